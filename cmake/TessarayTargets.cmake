@@ -1,0 +1,62 @@
+# Build helpers shared by every folder: one static library per source folder,
+# one GoogleTest binary per library, one benchmark program per bench file.
+
+set(TSY_WARNINGS -Wall -Wextra)
+if(TSY_WERROR)
+  list(APPEND TSY_WARNINGS -Werror)
+endif()
+
+if(TSY_SANITIZE)
+  add_compile_options(-fsanitize=${TSY_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${TSY_SANITIZE})
+  if(TSY_SANITIZE MATCHES "undefined")
+    add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+endif()
+
+# tsy_library(<folder> [DEPS <targets>...] [SOURCES <extra>...])
+# Builds every .cpp of src/<folder> (not its sub-folders) into the static library tsy_<folder>.
+# Headers are included from the src root: #include "base/TessarayThread.h".
+function(tsy_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
+  string(REPLACE "/" "_" name "${folder}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(tsy_${name} STATIC ${sources} ${ARG_SOURCES})
+  target_include_directories(tsy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(tsy_${name} PRIVATE ${TSY_WARNINGS})
+  target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tsy_tests(<folder> DEPS <targets>... [LABELS <labels>...])
+# Builds every .cpp of tests/<folder> into tsy_<folder>_tests and registers each test with CTest.
+# The label "tsan" marks suites of the threading core that also run under ThreadSanitizer.
+function(tsy_tests folder)
+  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  string(REPLACE "/" "_" name "${folder}")
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(tsy_${name}_tests ${sources})
+  target_compile_options(tsy_${name}_tests PRIVATE ${TSY_WARNINGS})
+  target_compile_definitions(tsy_${name}_tests PRIVATE
+    TSY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TSY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(tsy_${name}_tests PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # One label per suite (a list would be split apart by the discovery script).
+  set(label ${name})
+  if("tsan" IN_LIST ARG_LABELS)
+    set(label tsan)
+  endif()
+  gtest_discover_tests(tsy_${name}_tests
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${label} TIMEOUT 600)
+  if("tsan" IN_LIST ARG_LABELS)
+    set_property(GLOBAL APPEND PROPERTY TSY_TSAN_TEST_TARGETS tsy_${name}_tests)
+  endif()
+endfunction()
+
+# tsy_benchmark(<name> DEPS <targets>...): bench/<name>.cpp as the program bench_<name>.
+function(tsy_benchmark name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  target_compile_options(bench_${name} PRIVATE ${TSY_WARNINGS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()

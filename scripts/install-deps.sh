@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Tessaray needs.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  build-essential g++ cmake ninja-build ccache pkg-config git python3
+  # Qt 5 (Core, Gui, Widgets, Qml, Quick, Sql with SQLite)
+  qtbase5-dev qtdeclarative5-dev libqt5sql5-sqlite qml-module-qtquick2
+  qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtquick-window2
+  # libraries the engines use
+  libboost-dev libpugixml-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libopenjp2-7-dev
+  portaudio19-dev libhidapi-dev libgsoap-dev libmfx-dev
+  fonts-inconsolata
+  # tests, benchmarks and outside checking tools
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  ffmpeg mediainfo libxml2-utils xvfb
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the whole test suite, then builds the
+# threading-core suites with ThreadSanitizer and runs them. Fails on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export QT_QPA_PLATFORM=offscreen
+
+configure() { # <dir> <sanitizers>
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DTSY_WERROR=ON -DTSY_SANITIZE="$2"
+}
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+configure build/asan "address,undefined"
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" --no-tests=error
+
+echo "== ThreadSanitizer build of the threading core"
+configure build/tsan "thread"
+cmake --build build/tsan -j "$jobs" --target tsan_tests
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --no-tests=error
