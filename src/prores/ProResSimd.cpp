@@ -1,0 +1,17 @@
+#include "prores/ProResSimd.h"
+
+#include <atomic>
+
+namespace {
+std::atomic<bool> g_scalarOnly{false};
+}
+
+bool proResSimdAvailable()
+{
+    static const bool available = __builtin_cpu_supports("sse4.1");
+    return available;
+}
+
+void setProResScalarOnly(bool scalarOnly) { g_scalarOnly.store(scalarOnly, std::memory_order_relaxed); }
+
+bool proResUseSimd() { return proResSimdAvailable() && !g_scalarOnly.load(std::memory_order_relaxed); }
