@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -147,4 +150,19 @@ TEST(PrefsFlags, EachFlagReadsItsKeyOnceByItsRule)
             EXPECT_EQ(cache.isEnabled(flag.flag), expected) << flag.key;
         }
     }
+}
+
+TEST(PrefsFlags, ThreadsMakingTheFirstReadTogetherAgree)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    writePrefsInt("play_log", 1);
+    PrefsFlagCache cache;
+    std::atomic<int> enabled{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] { enabled += cache.isEnabled(PrefsFlag::PlayLog) ? 1 : 0; });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(enabled.load(), 8);
 }
