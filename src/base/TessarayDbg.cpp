@@ -199,8 +199,7 @@ void DbgInit(uint32_t mask, const char* logNameFormat)
     if (g_mask.load() != mask) {
         if (mask & DBG_OUT_FILE) {
             // A fresh installation has neither folder yet; without them nothing would be written.
-            if (!isExistingFolder(TSY_DUMP_FOLDER))
-                createDeepDir(TSY_DUMP_FOLDER);
+            createDeepDir(TSY_DUMP_FOLDER);
             if (logFileToOpen())
                 openLogFileIfNone(logNameFormat);
         } else {
