@@ -1,0 +1,119 @@
+#include "utils/CachedFileWriter.h"
+
+#include "base/TessarayDbg.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/types.h>
+
+CachedFileWriter::CachedFileWriter(FILE*& stream) : m_stream(stream), m_buffer(new uint8_t[kBufferSize]) {}
+
+CachedFileWriter::~CachedFileWriter() { flush(); }
+
+bool CachedFileWriter::writeToStream(const void* data, uint32_t length)
+{
+    if (length == 0)
+        return true;
+    if (m_stream && fwrite(data, 1, length, m_stream) == length)
+        return true;
+    fail(length);
+    // Keep the stream where the next bytes belong, so that later offsets stay right.
+    if (m_stream)
+        fseeko(m_stream, m_bufferPosition + length, SEEK_SET);
+    return false;
+}
+
+void CachedFileWriter::fail(uint32_t length)
+{
+    if (!m_failed)
+        TSY_LOG("CachedFileWriter: writing %u bytes at offset %lld failed: %s", length,
+                static_cast<long long>(m_bufferPosition), m_stream ? strerror(errno) : "no file");
+    m_failed = true;
+}
+
+void CachedFileWriter::raiseEndMark(int64_t position)
+{
+    if (m_endMark != 0 && position > m_endMark)
+        m_endMark = position;
+}
+
+bool CachedFileWriter::flush()
+{
+    const uint32_t length = m_buffered;
+    // The stream's own buffer is emptied too, so that its errors show here and not at close.
+    if (writeToStream(m_buffer.get(), length) && m_stream && fflush(m_stream) != 0)
+        fail(length);
+    m_bufferPosition += length;
+    m_buffered = 0;
+    raiseEndMark(m_bufferPosition);
+    return !m_failed;
+}
+
+bool CachedFileWriter::write(const void* data, uint32_t length)
+{
+    if (length == 0 || !data)
+        return !m_failed;
+    auto* bytes = static_cast<const uint8_t*>(data);
+    if (m_buffered + static_cast<uint64_t>(length) > kBufferSize) {
+        const uint32_t rest = kBufferSize - m_buffered;
+        memcpy(m_buffer.get() + m_buffered, bytes, rest);
+        m_buffered = kBufferSize;
+        bytes += rest;
+        length -= rest;
+        flush();
+        while (length >= kBufferSize) {
+            writeToStream(bytes, kBufferSize);
+            m_bufferPosition += kBufferSize;
+            raiseEndMark(m_bufferPosition);
+            bytes += kBufferSize;
+            length -= kBufferSize;
+        }
+    }
+    memcpy(m_buffer.get() + m_buffered, bytes, length);
+    m_buffered += length;
+    raiseEndMark(position());
+    return !m_failed;
+}
+
+int64_t CachedFileWriter::size()
+{
+    flush();
+    if (m_endMark != 0 || !m_stream)
+        return m_endMark;
+    const off_t here = ftello(m_stream);
+    fseeko(m_stream, 0, SEEK_END);
+    const off_t end = ftello(m_stream);
+    fseeko(m_stream, here, SEEK_SET);
+    return end;
+}
+
+void CachedFileWriter::seek(int64_t position)
+{
+    flush();
+    if (position == m_bufferPosition)
+        return;
+    m_bufferPosition = position;
+    if (m_stream)
+        fseeko(m_stream, position, SEEK_SET);
+}
+
+bool CachedFileWriter::seekToEnd()
+{
+    flush();
+    if (!m_stream)
+        return !m_failed;
+    if (m_endMark != 0)
+        fseeko(m_stream, m_endMark, SEEK_SET);
+    else
+        fseeko(m_stream, 0, SEEK_END);
+    m_bufferPosition = ftello(m_stream);
+    return !m_failed;
+}
+
+int CachedFileWriter::setPosition(int64_t position)
+{
+    m_endMark = position;
+    m_bufferPosition = position;
+    m_buffered = 0;
+    return m_stream ? fseeko(m_stream, position, SEEK_SET) : 0;
+}

@@ -1,0 +1,147 @@
+#include "utils/WaveWriter.h"
+
+#include "base/TessarayDbg.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Chunk offsets of the fixed header.
+constexpr int64_t kRiffSizeAt = 4;
+constexpr int64_t kTimeReferenceAt = 358;
+constexpr int64_t kVersionAt = 366;
+constexpr int64_t kJunkAt = 622;
+constexpr int64_t kDs64RiffSizeAt = 630;
+constexpr int64_t kDs64DataSizeAt = 638;
+constexpr int64_t kDs64SampleCountAt = 646;
+constexpr int64_t kFmtAt = 658;
+constexpr int64_t kFactAt = 682;
+constexpr int64_t kFactCountAt = 690;
+constexpr int64_t kDataAt = 694;
+constexpr int64_t kDataSizeAt = 698;
+constexpr uint32_t kBextSize = 602;
+constexpr uint32_t kJunkSize = 28;
+constexpr uint32_t kPlaceholder = 0xFFFFFFFFu;
+constexpr uint16_t kBextVersion = 256; // as stored files have always carried it
+const char kOriginator[] = "Tessaray";
+constexpr int64_t kOriginatorAt = 276;
+
+template <typename T> void putLE(uint8_t* at, T value)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        at[i] = static_cast<uint8_t>(static_cast<uint64_t>(value) >> (8 * i));
+}
+
+template <typename T> std::array<uint8_t, sizeof(T)> le(T value)
+{
+    std::array<uint8_t, sizeof(T)> bytes;
+    putLE(bytes.data(), value);
+    return bytes;
+}
+
+void putId(uint8_t* at, const char* id) { memcpy(at, id, 4); }
+
+std::array<uint8_t, WaveWriter::kHeaderSize> makeHeader(int bytesPerSample, uint32_t timeReference)
+{
+    std::array<uint8_t, WaveWriter::kHeaderSize> h{};
+    uint8_t* p = h.data();
+    putId(p, "RIFF");
+    putId(p + 8, "WAVE");
+    putId(p + 12, "bext");
+    putLE(p + 16, kBextSize);
+    memcpy(p + kOriginatorAt, kOriginator, sizeof kOriginator - 1);
+    putLE(p + kTimeReferenceAt, timeReference);
+    putLE(p + kVersionAt, kBextVersion);
+    putId(p + kJunkAt, "JUNK");
+    putLE(p + kJunkAt + 4, kJunkSize);
+    putId(p + kFmtAt, "fmt ");
+    putLE(p + kFmtAt + 4, uint32_t{16});
+    putLE(p + kFmtAt + 8, uint16_t{1}); // PCM
+    putLE(p + kFmtAt + 10, uint16_t{1}); // one channel
+    putLE(p + kFmtAt + 12, WaveWriter::kSampleRate);
+    putLE(p + kFmtAt + 16, static_cast<uint32_t>(WaveWriter::kSampleRate * bytesPerSample));
+    putLE(p + kFmtAt + 20, static_cast<uint16_t>(bytesPerSample));
+    putLE(p + kFmtAt + 22, static_cast<uint16_t>(8 * bytesPerSample));
+    putId(p + kFactAt, "fact");
+    putLE(p + kFactAt + 4, uint32_t{4});
+    putId(p + kDataAt, "data");
+    return h;
+}
+
+} // namespace
+
+WaveWriter::~WaveWriter() { close(); }
+
+uint64_t WaveWriter::timeReference(const WaveStartTime& t)
+{
+    const uint64_t seconds = (static_cast<uint64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds;
+    const uint64_t frames = t.frameRate > 0 ? static_cast<uint64_t>(t.frames) * kSampleRate / t.frameRate : 0;
+    return seconds * kSampleRate + frames;
+}
+
+bool WaveWriter::open(const std::string& path, int bytesPerSample, const WaveStartTime& startTime)
+{
+    close();
+    if (bytesPerSample <= 0)
+        return false;
+    m_stream = fopen(path.c_str(), "wb+");
+    if (!m_stream)
+        return false;
+    m_channels = 1;
+    m_bytesPerSample = bytesPerSample;
+    m_samples = 0;
+    m_writer = std::make_unique<CachedFileWriter>(m_stream);
+    // Only the low 32 bits of the time reference are stored; a day has fewer samples.
+    const auto header = makeHeader(bytesPerSample, static_cast<uint32_t>(timeReference(startTime)));
+    m_writer->write(header.data(), static_cast<uint32_t>(header.size()));
+    m_open = true;
+    return true;
+}
+
+bool WaveWriter::write(const void* data, uint32_t length)
+{
+    if (!m_open)
+        return false;
+    const bool written = m_writer->write(data, length);
+    m_samples += length / static_cast<uint32_t>(m_bytesPerSample * m_channels);
+    return written;
+}
+
+bool WaveWriter::patch(int64_t offset, const void* bytes, size_t length)
+{
+    return fseeko(m_stream, offset, SEEK_SET) == 0 && fwrite(bytes, 1, length, m_stream) == length;
+}
+
+bool WaveWriter::patchSizes(int64_t fileLength)
+{
+    const uint64_t riffSize = static_cast<uint64_t>(fileLength) - 8;
+    const uint64_t dataSize = static_cast<uint64_t>(fileLength - kHeaderSize);
+    if (riffSize <= m_riffSizeLimit) {
+        return patch(kDataSizeAt, le(static_cast<uint32_t>(dataSize)).data(), 4) &&
+               patch(kFactCountAt, le(static_cast<uint32_t>(m_samples)).data(), 4) &&
+               patch(kRiffSizeAt, le(static_cast<uint32_t>(riffSize)).data(), 4);
+    }
+    return patch(kDataSizeAt, le(kPlaceholder).data(), 4) && patch(kFactCountAt, le(kPlaceholder).data(), 4) &&
+           patch(kJunkAt, "ds64", 4) && patch(kDs64RiffSizeAt, le(riffSize).data(), 8) &&
+           patch(kDs64DataSizeAt, le(dataSize).data(), 8) && patch(kDs64SampleCountAt, le(m_samples).data(), 8) &&
+           patch(0, "RF64", 4) && patch(kRiffSizeAt, le(kPlaceholder).data(), 4);
+}
+
+bool WaveWriter::close()
+{
+    if (!m_open)
+        return true;
+    bool ok = m_writer->flush();
+    const int64_t fileLength = m_writer->size();
+    m_writer.reset();
+    ok = patchSizes(fileLength) && ok;
+    ok = fclose(m_stream) == 0 && ok;
+    if (!ok)
+        TSY_LOG("WaveWriter: the file could not be completed: %s", strerror(errno));
+    m_stream = nullptr;
+    m_samples = 0;
+    m_open = false;
+    return ok;
+}

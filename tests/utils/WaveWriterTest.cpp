@@ -1,0 +1,136 @@
+#include "utils/WaveWriter.h"
+
+#include "RunTool.h"
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+uint64_t le(const std::vector<uint8_t>& b, size_t at, size_t bytes)
+{
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        v |= static_cast<uint64_t>(b.at(at + i)) << (8 * i);
+    return v;
+}
+
+std::string id(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+
+std::string writeWave(const ScratchDir& dir, int bytesPerSample, size_t dataBytes, uint64_t riffLimit = 0)
+{
+    const std::string path = dir.file("side.wav");
+    WaveWriter writer;
+    if (riffLimit)
+        writer.setRiffSizeLimitForTest(riffLimit);
+    EXPECT_TRUE(writer.open(path, bytesPerSample, {10, 0, 0, 0, 25}));
+    std::vector<uint8_t> samples(dataBytes);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<uint8_t>(i * 13);
+    // Frame-sized pieces, as a recorder writes them.
+    for (size_t at = 0; at < samples.size(); at += 1920 * 3)
+        EXPECT_TRUE(writer.write(samples.data() + at, static_cast<uint32_t>(std::min<size_t>(1920 * 3, samples.size() - at))));
+    EXPECT_TRUE(writer.close());
+    return path;
+}
+
+} // namespace
+
+TEST(WaveWriter, HeaderOfAShortFile)
+{
+    ScratchDir dir;
+    const auto b = readFileBytes(writeWave(dir, 3, 4800));
+    ASSERT_EQ(b.size(), 5502u);
+    EXPECT_EQ(id(b, 0), "RIFF");
+    EXPECT_EQ(le(b, 4, 4), 5494u);
+    EXPECT_EQ(id(b, 8), "WAVE");
+    EXPECT_EQ(id(b, 12), "bext");
+    EXPECT_EQ(le(b, 16, 4), 602u);
+    EXPECT_EQ(std::string(b.begin() + 276, b.begin() + 285), std::string("Tessaray\0", 9));
+    EXPECT_EQ(le(b, 358, 8), 1728000000u);
+    EXPECT_EQ(b[366], 0x00); // version 256, as stored files carry it
+    EXPECT_EQ(b[367], 0x01);
+    EXPECT_EQ(id(b, 622), "JUNK");
+    EXPECT_EQ(le(b, 626, 4), 28u);
+    EXPECT_EQ(id(b, 658), "fmt ");
+    EXPECT_EQ(le(b, 666, 2), 1u);
+    EXPECT_EQ(le(b, 668, 2), 1u);
+    EXPECT_EQ(le(b, 670, 4), 48000u);
+    EXPECT_EQ(le(b, 674, 4), 144000u);
+    EXPECT_EQ(le(b, 678, 2), 3u);
+    EXPECT_EQ(le(b, 680, 2), 24u);
+    EXPECT_EQ(id(b, 682), "fact");
+    EXPECT_EQ(le(b, 690, 4), 1600u);
+    EXPECT_EQ(id(b, 694), "data");
+    EXPECT_EQ(le(b, 698, 4), 4800u);
+    EXPECT_EQ(b[702], 0);
+    EXPECT_EQ(b[703], 13);
+}
+
+TEST(WaveWriter, TimeReferenceFromTheStartTimecode)
+{
+    EXPECT_EQ(WaveWriter::timeReference({10, 0, 0, 0, 25}), 1728000000u);
+    EXPECT_EQ(WaveWriter::timeReference({0, 0, 0, 12, 25}), 23040u);
+    EXPECT_EQ(WaveWriter::timeReference({0, 0, 1, 1, 30}), 48000u + 1600u);
+    EXPECT_EQ(WaveWriter::timeReference({0, 0, 0, 5, 0}), 0u); // no rate: frames count nothing
+}
+
+TEST(WaveWriter, OutsideToolsReadFormatAndBroadcastFields)
+{
+    ScratchDir dir;
+    const std::string path = shellQuote(writeWave(dir, 3, 48000 * 3));
+    const std::string probe =
+        runTool("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,bits_per_sample,duration_ts"
+                ":format_tags=encoded_by,time_reference -of default=nw=1 " + path);
+    for (const char* line : {"codec_name=pcm_s24le", "sample_rate=48000", "channels=1", "bits_per_sample=24",
+                             "duration_ts=48000", "TAG:encoded_by=Tessaray", "TAG:time_reference=1728000000"})
+        EXPECT_NE(probe.find(line), std::string::npos) << line << " in\n" << probe;
+
+    const std::string info = runTool(
+        "mediainfo --Inform='General;%Format%|%Producer%\\n' " + path + " && mediainfo --Inform='Audio;%Format%|%SamplingRate%|%Channels%|%BitDepth%|%Delay%' " + path);
+    EXPECT_NE(info.find("Wave|Tessaray"), std::string::npos) << info;
+    EXPECT_NE(info.find("PCM|48000|1|24|36000000"), std::string::npos) << info;
+}
+
+TEST(WaveWriter, PromotesToRf64AboveTheRiffLimitOnly)
+{
+    // A lowered limit stands for 0xFFFFFFFF: at the limit the file stays RIFF, one byte more is RF64.
+    const size_t dataBytes = 30000;
+    const uint64_t riffSize = WaveWriter::kHeaderSize + dataBytes - 8;
+    {
+        ScratchDir dir;
+        const auto b = readFileBytes(writeWave(dir, 3, dataBytes, riffSize));
+        EXPECT_EQ(id(b, 0), "RIFF");
+        EXPECT_EQ(le(b, 4, 4), riffSize);
+        EXPECT_EQ(id(b, 622), "JUNK");
+    }
+    ScratchDir dir;
+    const std::string path = writeWave(dir, 3, dataBytes, riffSize - 1);
+    const auto b = readFileBytes(path);
+    EXPECT_EQ(id(b, 0), "RF64");
+    EXPECT_EQ(le(b, 4, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(id(b, 622), "ds64");
+    EXPECT_EQ(le(b, 630, 8), riffSize);
+    EXPECT_EQ(le(b, 638, 8), dataBytes);
+    EXPECT_EQ(le(b, 646, 8), dataBytes / 3);
+    EXPECT_EQ(le(b, 690, 4), 0xFFFFFFFFu);
+    EXPECT_EQ(le(b, 698, 4), 0xFFFFFFFFu);
+    // MediaInfo takes the true sizes from ds64. (FFmpeg refuses RF64 files whose ds64 is not
+    // the first chunk, which this layout keeps for the sake of stored files.)
+    EXPECT_EQ(runTool("mediainfo --Inform='General;%Format_Profile%|' " + shellQuote(path) +
+                      " && mediainfo --Inform='Audio;%SamplingCount%' " + shellQuote(path)),
+              "RF64|\n10000\n");
+}
+
+TEST(WaveWriter, AFailedWriteIsReported)
+{
+    WaveWriter writer;
+    EXPECT_FALSE(writer.open("/nonexistent-folder/x.wav", 3, {}));
+    EXPECT_FALSE(writer.write("abc", 3));
+    ASSERT_TRUE(writer.open("/dev/full", 3, {}));
+    std::vector<uint8_t> samples(200000);
+    EXPECT_FALSE(writer.write(samples.data(), static_cast<uint32_t>(samples.size())));
+    EXPECT_FALSE(writer.close());
+}
