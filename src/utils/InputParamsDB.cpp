@@ -1,0 +1,68 @@
+#include "utils/InputParamsDB.h"
+
+#include <algorithm>
+
+namespace {
+
+// Interlaced formats carry their field-rate code with the timing of their frames. NTSC
+// progressive at 23.98 counts timecode at 30.
+constexpr InputParams kCatalogue[] = {
+    {7, 0, 4096, 2160, false, 24, 24000, 1001, true},
+    {7, 1, 4096, 2160, false, 24, 24000, 1000, false},
+    {7, 2, 4096, 2160, false, 25, 25000, 1000, false},
+    {7, 3, 4096, 2160, false, 30, 30000, 1001, true},
+    {7, 5, 4096, 2160, false, 50, 50000, 1000, false},
+    {7, 6, 4096, 2160, false, 60, 60000, 1001, true},
+    {16, 0, 3840, 2160, false, 24, 24000, 1001, true},
+    {16, 1, 3840, 2160, false, 24, 24000, 1000, false},
+    {16, 2, 3840, 2160, false, 25, 25000, 1000, false},
+    {16, 3, 3840, 2160, false, 30, 30000, 1001, true},
+    {16, 5, 3840, 2160, false, 50, 50000, 1000, false},
+    {16, 6, 3840, 2160, false, 60, 60000, 1001, true},
+    {6, 0, 2048, 1080, false, 24, 24000, 1001, true},
+    {6, 1, 2048, 1080, false, 24, 24000, 1000, false},
+    {6, 2, 2048, 1080, false, 25, 25000, 1000, false},
+    {6, 3, 2048, 1080, false, 30, 30000, 1001, true},
+    {6, 4, 2048, 1080, false, 30, 30000, 1000, false},
+    {6, 5, 2048, 1080, false, 50, 50000, 1000, false},
+    {6, 6, 2048, 1080, false, 60, 60000, 1001, true},
+    {6, 7, 2048, 1080, false, 60, 60000, 1000, false},
+    {5, 0, 1920, 1080, false, 24, 24000, 1001, true},
+    {5, 1, 1920, 1080, false, 24, 24000, 1000, false},
+    {5, 2, 1920, 1080, false, 25, 25000, 1000, false},
+    {5, 3, 1920, 1080, false, 30, 30000, 1001, true},
+    {5, 4, 1920, 1080, false, 30, 30000, 1000, false},
+    {5, 5, 1920, 1080, false, 50, 50000, 1000, false},
+    {5, 6, 1920, 1080, false, 60, 60000, 1001, true},
+    {5, 7, 1920, 1080, false, 60, 60000, 1000, false},
+    {4, 5, 1920, 1080, true, 25, 25000, 1000, false},
+    {4, 6, 1920, 1080, true, 30, 30000, 1001, true},
+    {4, 7, 1920, 1080, true, 30, 30000, 1000, false},
+    {3, 0, 1280, 720, false, 24, 24000, 1001, true},
+    {3, 1, 1280, 720, false, 24, 24000, 1000, false},
+    {3, 2, 1280, 720, false, 25, 25000, 1000, false},
+    {3, 3, 1280, 720, false, 30, 30000, 1001, true},
+    {3, 4, 1280, 720, false, 30, 30000, 1000, false},
+    {3, 5, 1280, 720, false, 50, 50000, 1000, false},
+    {3, 6, 1280, 720, false, 60, 60000, 1001, true},
+    {3, 7, 1280, 720, false, 60, 60000, 1000, false},
+    {8, 2, 720, 576, false, 25, 25000, 1000, false},
+    {1, 5, 720, 576, true, 25, 25000, 1000, false},
+    {2, 0, 720, 486, false, 30, 24000, 1001, true},
+    {2, 3, 720, 486, false, 30, 30000, 1001, true},
+    {0, 6, 720, 486, true, 30, 30000, 1001, true},
+};
+
+} // namespace
+
+std::span<const InputParams> inputParamsCatalogue()
+{
+    return kCatalogue;
+}
+
+bool hasInputParams(TessarayResolution_t resolution, TessarayFramerate_t rate)
+{
+    return std::any_of(std::begin(kCatalogue), std::end(kCatalogue), [=](const InputParams& params) {
+        return params.resolution == resolution && params.frameRate == rate;
+    });
+}
