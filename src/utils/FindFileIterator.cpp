@@ -1,20 +1,17 @@
 #include "utils/FindFileIterator.h"
 
 #include <fnmatch.h>
+#include <string_view>
 #include <sys/stat.h>
 
 FindFileIterator::FindFileIterator(std::string pattern) : m_pattern(std::move(pattern))
 {
-    const size_t cut = m_pattern.find_last_of("/\\");
-    if (cut == std::string::npos) {
-        m_folder = ".";
-        m_wildcard = m_pattern;
-    } else {
-        m_folder = cut == 0 ? "/" : m_pattern.substr(0, cut);
-        m_wildcard = m_pattern.substr(cut + 1);
-    }
-    if (m_wildcard == "*.*")
-        m_wildcard = "*";
+    const std::string_view whole(m_pattern);
+    const size_t cut = whole.find_last_of("/\\");
+    const std::string_view folder = cut == std::string_view::npos ? "." : cut == 0 ? "/" : whole.substr(0, cut);
+    const std::string_view wildcard = cut == std::string_view::npos ? whole : whole.substr(cut + 1);
+    m_folder = std::string(folder);
+    m_wildcard = std::string(wildcard == "*.*" ? "*" : wildcard);
 }
 
 FindFileIterator::~FindFileIterator()

@@ -1,0 +1,50 @@
+// The streaming frame copy against the library memcpy on frame-sized buffers.
+
+#include "utils/FastMemcpy.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct AlignedFree {
+    void operator()(void* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<uint8_t, AlignedFree>;
+
+Buffer alignedBuffer(size_t bytes)
+{
+    auto* p = static_cast<uint8_t*>(std::aligned_alloc(64, bytes));
+    std::memset(p, 0x5A, bytes);
+    return Buffer(p);
+}
+
+template <void (*Copy)(void*, const void*, size_t)> void BM_Copy(benchmark::State& state)
+{
+    const auto bytes = static_cast<size_t>(state.range(0));
+    // Several frames in turn, as stages pass a stream of frames, so the caches stay cold.
+    constexpr int kFrames = 4;
+    Buffer sources[kFrames], destinations[kFrames];
+    for (int i = 0; i < kFrames; ++i) {
+        sources[i] = alignedBuffer(bytes);
+        destinations[i] = alignedBuffer(bytes);
+    }
+    int i = 0;
+    for (auto _ : state) {
+        Copy(destinations[i].get(), sources[i].get(), bytes);
+        benchmark::ClobberMemory();
+        i = (i + 1) % kFrames;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+}
+
+void libraryCopy(void* destination, const void* source, size_t length) { std::memcpy(destination, source, length); }
+
+} // namespace
+
+// 8 MiB: a 1080p 10-bit frame; 1 MiB and 33 MiB for the smaller and UHD sizes around it.
+BENCHMARK(BM_Copy<fastMemcpy>)->Name("fastMemcpy")->Arg(1 << 20)->Arg(8 << 20)->Arg(33 << 20);
+BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Arg(1 << 20)->Arg(8 << 20)->Arg(33 << 20);
