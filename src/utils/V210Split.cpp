@@ -1,6 +1,7 @@
 #include "utils/CodecTables.h"
 
 #include "base/TessarayDbg.h"
+#include "utils/FrameGeometry.h"
 
 #include <chrono>
 #include <cstring>
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kSamplesPerWord = 3;
 constexpr int kSamplesPerRemainderByte = 4;
-
-int v210Pitch(int width) { return ((width + 47) / 48) * 128; }
 
 uint32_t readWord(const uint8_t* p)
 {
@@ -44,7 +43,7 @@ void splitV210To8Plus2(const uint8_t* source, uint8_t* destination, int width, i
     uint8_t* lowPlane = destination;
     uint8_t* highPlane = destination + static_cast<size_t>(lowBytes) * lines;
     std::memset(lowPlane, 0, static_cast<size_t>(lowBytes) * lines);
-    const int pitch = v210Pitch(width);
+    const int pitch = getPitch(TsyPixelFormat::YUV10, width);
     for (int y = 0; y < lines; ++y)
         splitLine(source + static_cast<size_t>(y) * pitch, highPlane + static_cast<size_t>(y) * samples,
                   lowPlane + static_cast<size_t>(y) * lowBytes, samples, lowBytes);
