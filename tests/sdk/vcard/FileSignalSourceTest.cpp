@@ -1,0 +1,46 @@
+#include "TestSupport.h"
+
+#include "sdk/vcard/FileSignalSource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace vcard;
+
+TEST(FileSignalSource, DecodesScalesAndLoopsAFile)
+{
+    vcardtest::TempFolder temp;
+    const auto clip = temp.file("clip.mov");
+    // Six frames of 25 fps video with a stereo 1 kHz tone.
+    vcardtest::runCommand("ffmpeg -v error -f lavfi -i testsrc=size=160x90:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=44100"
+                          " -ac 2 -t 0.24 -c:v mpeg4 -c:a pcm_s16le -y " + clip);
+    std::string error;
+    auto source = FileSignalSource::open(clip, "10:00:00:00", error);
+    ASSERT_TRUE(source) << error;
+    const auto format = *parseVideoFormat("486i59.94");
+    uint64_t audible = 0;
+    EXPECT_EQ(Rp188Timecode::fromFrameCount(1078920, 30, true).text(), "10:00:00;00");
+    for (uint64_t k = 0; k < 14; ++k) { // past the end: the file loops
+        const auto f = source->render(FrameRequest{format, PixelLayout::V210, 4, k, false});
+        ASSERT_TRUE(f) << k;
+        EXPECT_EQ(f->video.size(), 1920u * 486);
+        EXPECT_EQ(f->audioSampleFrames(), audioSamplesForFrame(format.rate, k));
+        for (uint32_t s = 0; s < f->audioSampleFrames(); ++s)
+            audible += f->audio[s * 4] != 0 && f->audio[s * 4 + 2] == 0;
+        EXPECT_EQ(f->timecode->frameCount(30), k + 1078920); // 10:00:00;00 is frame 1078920 at 29.97
+    }
+    EXPECT_GT(audible, 1000u); // the tone arrived on the file's two channels only
+}
+
+TEST(FileSignalSource, DamagedOrMissingFilesAreRefusedClearly)
+{
+    vcardtest::TempFolder temp;
+    const auto junk = temp.file("junk.mov");
+    std::ofstream(junk) << std::string(4096, 'x');
+    for (const auto& path : {junk, temp.file("missing.mov")}) {
+        std::string error;
+        EXPECT_FALSE(FileSignalSource::open(path, "00:00:00:00", error));
+        EXPECT_EQ(error.rfind("media file '" + path + "': ", 0), 0u) << error;
+    }
+}
