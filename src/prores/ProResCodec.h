@@ -1,0 +1,47 @@
+#pragma once
+// The ProRes codec's function interface (SMPTE RDD 36 bitstream). The library reads no
+// settings, writes no files and keeps no state apart from its handles; everything it needs
+// comes through these calls. Results are integer codes (below), never exceptions.
+
+#include "prores/ProResPixelBuffer.h"
+
+#include <cstdint>
+
+// Result codes of the codec.
+inline constexpr int32_t kProResOk = 0;
+inline constexpr int32_t kProResNoKernel = -1;          // no output kernel for format and chroma
+inline constexpr int32_t kProResBadFrame = -2;          // size field, frame or picture header
+inline constexpr int32_t kProResBadDestination = -3;    // destination or decode type does not fit
+inline constexpr int32_t kProResBadArgument = -50;      // null, out of range, unknown codec, capacity
+inline constexpr int32_t kProResBadPropertySize = -2184;
+inline constexpr int32_t kProResUnknownProperty = -2195;
+
+// Decode types of decodeProResFrame.
+inline constexpr int32_t kProResDecodeFull = 0;          // the whole frame
+inline constexpr int32_t kProResDecodeHalfHeight = 1;    // first field, or a progressive frame at half height
+inline constexpr int32_t kProResDecodeHalfSize = 2;      // half width and half height
+
+// Called once by each worker thread of a codec object as it starts.
+using ProResThreadStartHook = void (*)();
+
+struct ProResDecoderCell;
+using ProResDecoderHandle = ProResDecoderCell*;
+
+// Creates a decoder with its worker pool: threadCount below 1 means one worker per usable
+// processor; at most 64. Returns null (after reporting why) when the pool cannot be built.
+ProResDecoderHandle createProResDecoder(int32_t threadCount, ProResThreadStartHook startHook);
+
+// Decodes one compressed frame of `size` bytes into `destination`. Returns the frame size that
+// the frame states (positive) or a negative result code. A non-zero skipAlpha ignores the
+// frame's alpha channel. One caller at a time per handle.
+int32_t decodeProResFrame(ProResDecoderHandle decoder, const void* frame, int32_t size,
+                          const ProResPixelBuffer* destination, int32_t decodeType, uint8_t skipAlpha);
+
+// Stops and joins the workers, frees the decoder and clears *decoder. Null is ignored.
+void destroyProResDecoder(ProResDecoderHandle* decoder);
+
+// The capacity an encoded frame of this profile and size may need (maximum) and the size the
+// encoder aims at (target). Either pointer may be null. Unknown profiles and sizes outside
+// 1..16384 give 0 in both.
+void proResFrameSize(uint32_t codec, uint8_t alpha, int32_t width, int32_t height, int32_t* maximum,
+                     int32_t* target);

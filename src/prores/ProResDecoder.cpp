@@ -1,0 +1,81 @@
+#include "prores/ProResDecoder.h"
+
+#include "prores/ProResPictureContext.h"
+
+#include <cstdlib>
+#include <new>
+
+uint8_t* ProResScratch::reserve(size_t bytes)
+{
+    if (bytes > capacity_) {
+        const size_t rounded = (bytes + 15) & ~size_t(15);
+        auto* p = static_cast<uint8_t*>(std::aligned_alloc(16, rounded));
+        if (!p)
+            throw std::bad_alloc();
+        data_.reset(p);
+        capacity_ = rounded;
+    }
+    return data_.get();
+}
+
+void ProResScratch::Free::operator()(uint8_t* p) const { std::free(p); }
+
+namespace {
+class DecodeWorker final : public ProResWorker {
+public:
+    explicit DecodeWorker(ProResDecoder& decoder) : decoder_(decoder) {}
+    void runJob(int32_t index) override { runProResDecodeJob(context_, decoder_.jobs[size_t(index)]); }
+
+private:
+    ProResDecoder& decoder_;
+    ProResDecodeContext context_;
+};
+} // namespace
+
+std::unique_ptr<ProResDecoder> ProResDecoder::create(int32_t threads, ProResThreadStartHook startHook)
+{
+    auto decoder = std::make_unique<ProResDecoder>();
+    decoder->startHook = startHook;
+    ProResDecoder* owner = decoder.get();
+    decoder->pool = ProResWorkerPool::create(threads, startHook, [owner]() -> std::unique_ptr<ProResWorker> {
+        return std::make_unique<DecodeWorker>(*owner);
+    });
+    if (!decoder->pool)
+        return nullptr;
+    return decoder;
+}
+
+void runProResDecodeJob(ProResDecodeContext& context, DecoderRowJob& job)
+{
+    if (job.sliceCount <= 0 || job.slices[0].lines <= 0)
+        return;
+    const int32_t lines = job.slices[0].lines;
+    const ProResPictureContext& picture = *job.slices[0].picture;
+    const PackerSelection& packers = *picture.packers;
+    const int32_t bytesPerMb = packers.bytesPerMacroblock;
+
+    uint8_t* rowBuffer = nullptr;
+    int32_t rowPitch = 0;
+    uint8_t* destination = job.destination;
+    int32_t pitch = picture.pitch;
+    if (!packers.writesDirect) {
+        rowPitch = bytesPerMb * job.mbWidth;
+        rowBuffer = context.rowBuffer.reserve(size_t(16) * size_t(rowPitch));
+        destination = rowBuffer;
+        pitch = rowPitch;
+    }
+    const ProResOutputKernel packer = chooseOutputPacker(packers, destination, pitch);
+    for (int32_t i = 0; i < job.sliceCount; ++i) {
+        DecoderSliceJob& slice = job.slices[i];
+        slice.packer = packer;
+        slice.destination = destination + int64_t(slice.firstMb) * bytesPerMb;
+        slice.pitch = pitch;
+        slice.alpha = nullptr;
+        slice.alphaPitch = 0;
+    }
+    initSliceDecoderContext(context.slice);
+    for (int32_t i = 0; i < job.sliceCount; ++i)
+        decodeSlice(context.slice, job.slices[i]);
+    convertPackedRow(packers, rowBuffer, rowPitch, nullptr, 0, job.destination, picture.pitch, picture.outputWidth,
+                     lines, picture.matrix);
+}

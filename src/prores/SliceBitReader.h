@@ -1,0 +1,63 @@
+#pragma once
+// The bit reader of the slice decoder. It never reads outside its data: past the end it feeds
+// zero bits, which the entropy decoder takes as the end of a component. The window always
+// holds at least 32 bits (data or those zeros), the next bit at the top.
+
+#include <cstdint>
+#include <cstring>
+
+struct SliceBitReader {
+    uint64_t window = 0;        // next bits at the top
+    int32_t bits = 0;           // bits of the window that are data or feed zeros
+    const uint8_t* position = nullptr;
+    const uint8_t* end = nullptr;
+};
+
+// Loads bytes below the bits in the window until it holds at least 57.
+inline void refillBits(SliceBitReader& reader)
+{
+    if (reader.end - reader.position >= 8) {
+        uint64_t next;
+        std::memcpy(&next, reader.position, 8);
+        // Bits of a byte only partly counted are loaded again, to the same place, next time.
+        reader.window |= __builtin_bswap64(next) >> reader.bits;
+        const int32_t bytes = (63 - reader.bits) >> 3;
+        reader.position += bytes;
+        reader.bits += bytes * 8;
+        return;
+    }
+    while (reader.bits <= 56) {
+        const uint64_t byte = reader.position < reader.end ? *reader.position++ : 0;
+        reader.window |= byte << (56 - reader.bits);
+        reader.bits += 8;
+    }
+}
+
+inline void initBitReader(SliceBitReader& reader, const uint8_t* data, int32_t length)
+{
+    reader.window = 0;
+    reader.bits = 0;
+    reader.position = data;
+    reader.end = data + (length > 0 ? length : 0);
+    refillBits(reader);
+}
+
+// The next 32 bits, not consumed.
+inline uint32_t peekBits(const SliceBitReader& reader) { return uint32_t(reader.window >> 32); }
+
+// Consumes n bits (0 to 32).
+inline void skipBits(SliceBitReader& reader, int32_t n)
+{
+    reader.window <<= n;
+    reader.bits -= n;
+    if (reader.bits < 32)
+        refillBits(reader);
+}
+
+// Reads n bits (1 to 32), the first one most significant.
+inline uint32_t readBits(SliceBitReader& reader, int32_t n)
+{
+    const uint32_t value = uint32_t(reader.window >> (64 - n));
+    skipBits(reader, n);
+    return value;
+}

@@ -1,0 +1,106 @@
+#include "prores/SliceDecoder.h"
+
+#include "prores/ComponentDecoder.h"
+#include "prores/ProResPictureContext.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+uint32_t readBe16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+
+// The quantisation scale of a slice's quantisation index.
+int32_t quantisationScale(uint8_t index)
+{
+    const int32_t clamped = std::clamp<int32_t>(index, 1, 224);
+    return clamped <= 128 ? clamped : 4 * clamped - 384;
+}
+
+void rebuildDequantisation(SliceDecoderContext& context, const ProResPictureContext& picture, int32_t scale)
+{
+    for (int i = 0; i < 64; ++i) {
+        context.lumaDequant[i] = int16_t(scale * picture.lumaMatrix[i]);
+        context.chromaDequant[i] = int16_t(scale * picture.chromaMatrix[i]);
+    }
+    context.cachedScale = scale;
+}
+
+int32_t log2Of(int32_t powerOfTwo) { return __builtin_ctz(uint32_t(powerOfTwo)); }
+} // namespace
+
+void decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
+{
+    const ProResPictureContext& picture = *job.picture;
+    const uint8_t* data = job.data;
+    const int32_t size = job.size;
+    // The size fields: Y' and Cb, and Cr too when the stream carries alpha.
+    const int32_t fieldBytes = picture.streamHasAlpha ? 8 : 6;
+    if (size < fieldBytes)
+        return;
+    const int32_t headerSize = data[0] == 0x7F ? 8 : data[0] >> 3;
+    if (headerSize == 0 || headerSize >= size)
+        return;
+    const int32_t lumaSize = int32_t(readBe16(data + 2));
+    const int32_t cbSize = int32_t(readBe16(data + 4));
+    const int32_t rest = size - headerSize - lumaSize - cbSize;
+    const int32_t crSize = picture.streamHasAlpha ? int32_t(readBe16(data + 6)) : rest;
+    if (crSize < 0 || rest - crSize < 0)
+        return;
+
+    const int32_t scale = quantisationScale(data[1]);
+    if (scale != context.cachedScale)
+        rebuildDequantisation(context, picture, scale);
+
+    const int32_t reduction = picture.hShift + picture.vShift;
+    const int32_t log2Stride = 6 - reduction; // values per block
+    const int32_t stride = 1 << log2Stride;
+    const int32_t macroblocks = job.widthMb;
+    const int32_t chromaPerMb = picture.blocksPerMb - 4; // Cb and Cr blocks of one macroblock
+    const int32_t lumaBlocks = 4 * macroblocks;
+    const int32_t chromaBlocks = macroblocks * chromaPerMb / 2; // per component
+    int16_t* luma = context.coefficients;
+    int16_t* chroma = luma + lumaBlocks * stride;
+    std::memset(context.coefficients, 0, size_t(lumaBlocks + 2 * chromaBlocks) * stride * sizeof(int16_t));
+
+    SliceBitReader reader;
+    const uint8_t* component = data + headerSize;
+    initBitReader(reader, component, lumaSize);
+    decodeComponent(reader, luma, log2Of(lumaBlocks), picture.scanPositions, log2Stride, picture.scan);
+    component += lumaSize;
+    // Cb and Cr blocks alternate in the chroma area.
+    initBitReader(reader, component, cbSize);
+    decodeComponent(reader, chroma, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1, picture.scan);
+    component += cbSize;
+    initBitReader(reader, component, crSize);
+    decodeComponent(reader, chroma + stride, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1,
+                    picture.scan);
+
+    const PackerSelection& packers = *picture.packers;
+    const int32_t mbPixels = 16 >> picture.hShift;
+    const InverseTransform transform = picture.inverseTransform;
+    int16_t* samples = context.samples;
+    uint8_t* destination = job.destination;
+    for (int32_t mb = 0; mb < macroblocks; ++mb, destination += packers.bytesPerMacroblock) {
+        const int16_t* lumaBlock = luma + (mb * 4) * stride;
+        for (int32_t i = 0; i < 4; ++i)
+            transform(lumaBlock + i * stride, samples + i * stride, picture.precision, context.lumaDequant);
+        const int16_t* chromaBlock = chroma + (mb * chromaPerMb) * stride;
+        for (int32_t i = 0; i < chromaPerMb; ++i) {
+            transform(chromaBlock + i * stride, samples + (4 + i) * stride, picture.precision,
+                      context.chromaDequant);
+        }
+        // The rightmost macroblock of a picture whose width is not whole macroblocks is clipped
+        // to the picture; a row buffer has room for whole macroblocks.
+        const int32_t visible = picture.outputWidth - (job.firstMb + mb) * mbPixels;
+        if (packers.writesDirect && visible < mbPixels) {
+            if (visible > 0) {
+                packClippedMacroblock(job.packer, visible * packers.bytesPerMacroblock / mbPixels, destination,
+                                      samples, job.pitch, job.lines, job.alpha, uint32_t(job.alphaPitch),
+                                      picture.matrix);
+            }
+        } else {
+            job.packer(destination, samples, job.pitch, job.lines, job.alpha, uint32_t(job.alphaPitch),
+                       picture.matrix);
+        }
+    }
+}
