@@ -1,0 +1,189 @@
+#include "utils/EditList.h"
+
+#include "RunTool.h"
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string fixture(const char* name) { return std::string(TSY_TEST_DATA_DIR) + "/" + name; }
+
+std::string text(const TessarayTimecodeValue& value)
+{
+    return TessarayTimecode(value, 30).toString();
+}
+
+// "in-out" of every segment, one per line.
+std::string ranges(const TessarayEditList& list)
+{
+    std::string out;
+    for (const TessarayEDLSegment& s : list)
+        out += text(s.in) + "-" + text(s.out) + (s.in.dropFrame ? " df" : "") + "\n";
+    return out;
+}
+
+std::string writeText(const ScratchDir& dir, const std::string& name, const std::string& content)
+{
+    const std::string path = dir.file(name);
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+}
+
+TessarayTimecodeValue tc(int h, int m, int s, int f, bool drop = false)
+{
+    return TessarayTimecode(h, m, s, f, drop, 30).value();
+}
+
+} // namespace
+
+TEST(EditList, CmxEdlWithCommentLinesKeepsEveryEvent)
+{
+    TessarayEditList list;
+    ASSERT_TRUE(readEditListFromFile(list, fixture("cmx_with_comments.edl").c_str()));
+    EXPECT_EQ(ranges(list), "01:00:00:00-01:00:05:00\n"
+                            "02:10:00:12-02:10:04:00\n"
+                            "01:00:10:00-01:00:12:24\n");
+    EXPECT_EQ(list[0].columnCount, 0u);
+    EXPECT_EQ(list[0].column(0), "");
+}
+
+TEST(EditList, CmxEdlWithoutCommentLinesKeepsEveryEvent)
+{
+    TessarayEditList list = {TessarayEDLSegment(tc(9, 0, 0, 0), tc(9, 0, 1, 0), 2)}; // appended to
+    ASSERT_TRUE(readEditListFromEDLFile(list, fixture("cmx_no_comments.edl")));
+    EXPECT_EQ(ranges(list), "09:00:00:00-09:00:01:00\n"
+                            "00:59:58;00-01:00:02;00 df\n"
+                            "01:00:10;02-01:00:12;00 df\n"
+                            "01:01:00;04-01:01:03;10 df\n"
+                            "01:02:00;00-01:02:01;00 df\n");
+}
+
+TEST(EditList, EdlEdgeCases)
+{
+    const struct {
+        const char* name;
+        const char* content;
+        bool result;
+        const char* ranges;
+    } cases[] = {
+        {"lower-case frame-code line", "T\nfcm: drop frame\n001 A V C 00:00:01:00 00:00:02:00\n", true,
+         "00:00:01;00-00:00:02;00 df\n"},
+        {"no blank after the colon", "T\nFCM:DROP FRAME\n001 A V C 00:00:01:00 00:00:02:00\n", true,
+         "00:00:01:00-00:00:02:00\n"},
+        {"two blanks between the timecodes", "T\nFCM: NON-DROP FRAME\n001 A V C 00:00:01:00  00:00:02:00\n", true,
+         "00:00:01:00-00:00:00:00\n"},
+        {"one timecode only ends the list", "T\nF\n001 A V C 00:00:01:00 00:00:02:00\n002 A V C 00:00:03:00\n"
+                                            "003 A V C 00:00:05:00 00:00:06:00\n",
+         true, "00:00:01:00-00:00:02:00\n"},
+        {"title only", "TITLE: X\n", false, ""},
+        {"title and frame-code line only", "TITLE: X\nFCM: NON-DROP FRAME\n", true, ""},
+        {"empty", "", false, ""},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        TessarayEditList list;
+        EXPECT_EQ(readEditListFromEDLFile(list, writeText(dir, "x.edl", c.content)), c.result) << c.name;
+        EXPECT_EQ(ranges(list), c.ranges) << c.name;
+    }
+    TessarayEditList list;
+    EXPECT_FALSE(readEditListFromEDLFile(list, dir.file("absent.edl")));
+}
+
+TEST(EditList, CsvReaderCases)
+{
+    const struct {
+        const char* name;
+        const char* content;
+        const char* ranges;
+        const char* columns; // "file|proxy" of the first segment
+    } cases[] = {
+        {"two timecodes only", "00:00:01:00,00:00:02:00\r\n", "00:00:01:00-00:00:02:00\n", "|"},
+        {"file and proxy", "01:00:00;00,01:00:10;00,a.mov,a_proxy.mov,extra\n", "01:00:00;00-01:00:10;00 df\n",
+         "a.mov|a_proxy.mov"},
+        {"semicolon line ends the list", "00:00:01:00,00:00:02:00,a\n00:00:03:00;00:00:04:00\n00:00:05:00,00:00:06:00\n",
+         "00:00:01:00-00:00:02:00\n", "a|"},
+        {"empty line ends the list", "00:00:01:00,00:00:02:00\n\n00:00:05:00,00:00:06:00\n",
+         "00:00:01:00-00:00:02:00\n", "|"},
+        {"leading blank is not trimmed", " 00:00:01:00,00:00:02:00\n", "00:00:00:00-00:00:02:00\n", "|"},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        TessarayEditList list;
+        ASSERT_TRUE(readEditListFromFile(list, writeText(dir, "x.tyl", c.content).c_str())) << c.name;
+        EXPECT_EQ(ranges(list), c.ranges) << c.name;
+        if (!list.empty()) {
+            EXPECT_EQ(list[0].columnCount, 2u);
+            EXPECT_EQ(list[0].column(0) + "|" + list[0].column(1), c.columns) << c.name;
+        }
+    }
+    TessarayEditList list;
+    EXPECT_FALSE(readEditListFromCSVFile(list, dir.file("absent.csv")));
+}
+
+TEST(EditList, FileNamesThatAreEdls)
+{
+    EXPECT_TRUE(isEdlFileName("/lists/a.edl"));
+    EXPECT_TRUE(isEdlFileName("C:\\LISTS\\A.EDL"));
+    EXPECT_TRUE(isEdlFileName(".Edl"));
+    EXPECT_FALSE(isEdlFileName("a.edl.csv"));
+    EXPECT_FALSE(isEdlFileName("edl"));
+    EXPECT_FALSE(isEdlFileName("a.tyl"));
+}
+
+TEST(EditList, CsvRoundTripReadByPython)
+{
+    ScratchDir dir;
+    TessarayEditList list;
+    list.emplace_back(tc(10, 0, 0, 0), tc(10, 0, 30, 12), 2);
+    list.back().columns = {"E:\\media\\take 1.mov", "E:\\proxy\\take 1.mov"};
+    list.emplace_back(tc(1, 2, 3, 4, true), tc(1, 2, 9, 29, true), 2);
+    list.back().columns = {"b.mxf", ""};
+    TessarayEditList fromEdl;
+    ASSERT_TRUE(readEditListFromEDLFile(fromEdl, fixture("cmx_no_comments.edl")));
+    list.push_back(fromEdl.front()); // no columns: the line ends in two commas
+
+    const std::string path = dir.file("list.tyl");
+    ASSERT_TRUE(writeEditListToCSVFile(list, path));
+    const std::string rows = runTool("python3 -c \"import csv,sys; [print('|'.join(r)) for r in "
+                                     "csv.reader(open(sys.argv[1], newline=''))]\" " + shellQuote(path));
+    EXPECT_EQ(rows, "10:00:00:00|10:00:30:12|E:\\media\\take 1.mov|E:\\proxy\\take 1.mov\n"
+                    "01:02:03;04|01:02:09;29|b.mxf|\n"
+                    "00:59:58;00|01:00:02;00||\n");
+    const auto bytes = readFileBytes(path);
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("01:00:02;00,,\r\n"), std::string::npos);
+
+    TessarayEditList back;
+    ASSERT_TRUE(readEditListFromCSVFile(back, path));
+    ASSERT_EQ(back.size(), list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(text(back[i].in), text(list[i].in));
+        EXPECT_EQ(text(back[i].out), text(list[i].out));
+        EXPECT_EQ(back[i].column(0), list[i].column(0));
+        EXPECT_EQ(back[i].column(1), list[i].column(1));
+    }
+}
+
+TEST(EditList, AFailedSaveKeepsTheEarlierFile)
+{
+    ScratchDir dir;
+    TessarayEditList list = {TessarayEDLSegment(tc(0, 0, 1, 0), tc(0, 0, 2, 0), 2)};
+    EXPECT_FALSE(writeEditListToCSVFile(list, dir.file("absent/list.tyl")));
+    const std::string path = writeText(dir, "list.tyl", "old");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const bool saved = writeEditListToCSVFile(list, path);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    if (!saved) { // (root may write anywhere)
+        const auto bytes = readFileBytes(path);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old");
+    }
+}
+
+TEST(EditList, SegmentsTravelThroughQtSignals)
+{
+    EXPECT_NE(QMetaType::type("TessarayEDLSegment"), QMetaType::UnknownType);
+    EXPECT_NE(QMetaType::type("std::deque<TessarayEDLSegment>"), QMetaType::UnknownType);
+}
