@@ -1,0 +1,60 @@
+#pragma once
+// Part 1.104: TSYThreadPoolImpl, the pool of pre-started worker threads.
+//
+// Construction with a count starts threads with ids 0 to count - 1 (in that order, each appended
+// to the free list). When acquire() finds no free thread it starts a new one whose id is the
+// number of threads plus one (with 64 threads the first extra one is 65, then 66, ...); it joins
+// the free list when its first job ends. The pool never shrinks.
+//
+// Mended fault F5 (shared/notes/digest-01-15.md §4): destroying the pool while jobs run waits for
+// the busy threads (those given a job by run() that has not ended) before anything is freed:
+// 3000 ms, then a log line, then on without limit with a line every 3000 ms; threads are never
+// terminated (DESIGN §2). Threads taken by acquire() but never given a job are logged and ended
+// with the others.
+
+#include "base/TSYThreadPool.h"
+#include "base/TessarayCritSec.h"
+#include "base/TessarayEvent.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <list>
+#include <map>
+#include <memory>
+
+// Pool threads have a stack of 64 KiB.
+constexpr size_t kPoolThreadStackSize = 0x10000;
+// How long the pool waits for a thread (or its busy threads) before it logs and waits on.
+constexpr uint32_t kPoolThreadQuitWaitMs = 3000;
+
+class TSYThreadImpl;
+
+class TSYThreadPoolImpl : public TSYThreadPool {
+public:
+    explicit TSYThreadPoolImpl(uint32_t threadCount);
+    ~TSYThreadPoolImpl();
+
+    TSYThread* acquire() override;
+    void release(TSYThread* thread) override;
+    int32_t reserved() override { return 0; }
+
+    // Diagnostics and tests.
+    size_t threadCount();
+    size_t freeCount();
+    // Waits until no thread runs a job (every job given by run() has ended and its thread is back
+    // on the free list): true, or false after `ms` (TSY_INFINITE: no limit).
+    bool waitIdle(uint32_t ms);
+
+private:
+    friend class TSYThreadImpl;
+    void jobGiven(); // a thread was given a job by run()
+
+    std::shared_ptr<TSYThreadImpl> startThread(uint64_t id);
+
+    std::list<TSYThread*> m_free;                              // in the order the threads became free
+    std::map<uint64_t, std::shared_ptr<TSYThreadImpl>> m_all;  // owns the threads
+    TessarayCritSec m_lock;                                    // guards both, and m_busy's waits
+    std::condition_variable_any m_idle;
+    std::atomic<size_t> m_busy{0}; // threads given a job that has not ended; lowered under m_lock
+};

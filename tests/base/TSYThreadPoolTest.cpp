@@ -1,0 +1,229 @@
+// Part 1.104: the thread pool — ids 0 to 63 then growth by the Part's id rule, reuse order,
+// concurrent jobs — and the mended fault F5 (destruction while jobs run).
+
+#include "base/TSYThreadPoolImpl.h"
+#include "base/TessarayEvent.h"
+#include "ThreadingTestSupport.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+void setEvent(void* arg)
+{
+    static_cast<TessarayEvent*>(arg)->set();
+}
+
+struct Gated {
+    TessarayEvent started;
+    TessarayEvent gate;
+    std::atomic<bool> finished{false};
+};
+
+void gatedJob(void* arg)
+{
+    auto* job = static_cast<Gated*>(arg);
+    job->started.set();
+    job->gate.wait(kMustSucceedMs);
+    job->finished.store(true);
+}
+
+} // namespace
+
+TEST(TSYThreadPool, AcquireIdsThenGrowth)
+{
+    const struct {
+        const char* name;
+        uint32_t initial;
+        std::vector<uint64_t> expected; // ids of successive acquire() calls without jobs
+    } rows[] = {
+        {"64 threads: 0 to 63, then 65 and 66", 64, {}},
+        {"no threads: 1, 2, 3", 0, {1, 2, 3}},
+        {"two threads: 0, 1, then 3, 4", 2, {0, 1, 3, 4}},
+    };
+    for (const auto& row : rows) {
+        std::vector<uint64_t> expected = row.expected;
+        if (row.initial == 64) {
+            for (uint64_t id = 0; id < 64; ++id)
+                expected.push_back(id);
+            expected.push_back(65); // the number of threads plus one, not 64
+            expected.push_back(66);
+        }
+        TSYThreadPoolImpl pool(row.initial);
+        EXPECT_EQ(pool.threadCount(), row.initial) << row.name;
+        EXPECT_EQ(pool.freeCount(), row.initial) << row.name;
+        std::vector<uint64_t> got;
+        for (size_t i = 0; i < expected.size(); ++i)
+            got.push_back(pool.acquire()->id());
+        EXPECT_EQ(got, expected) << row.name;
+        EXPECT_EQ(pool.threadCount(), std::max<size_t>(row.initial, expected.size())) << row.name;
+        EXPECT_EQ(pool.freeCount(), 0u) << row.name;
+        EXPECT_EQ(pool.reserved(), 0);
+    } // taken threads that never got a job are ended with the pool
+}
+
+TEST(TSYThreadPool, AFinishedThreadGoesToTheEndOfTheFreeList)
+{
+    TSYThreadPoolImpl pool(64);
+    TSYThread* used = pool.acquire();
+    ASSERT_EQ(used->id(), 0u);
+    TessarayEvent done;
+    EXPECT_NE(used->run(&done, &setEvent), 0);
+    EXPECT_EQ(done.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs)); // back on the free list
+    EXPECT_EQ(pool.freeCount(), 64u);
+    for (uint64_t id = 1; id < 64; ++id)
+        EXPECT_EQ(pool.acquire()->id(), id);
+    EXPECT_EQ(pool.acquire(), used) << "the used thread comes back after the other 63";
+    EXPECT_EQ(pool.threadCount(), 64u);
+}
+
+TEST(TSYThreadPool, ARunWithoutFunctionStillReturnsTheThread)
+{
+    TSYThreadPoolImpl pool(2);
+    TSYThread* thread = pool.acquire();
+    EXPECT_NE(thread->run(nullptr, nullptr), 0);
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+    EXPECT_EQ(pool.freeCount(), 2u);
+    pool.release(thread); // a stray release does not list the thread twice
+    EXPECT_EQ(pool.freeCount(), 2u);
+}
+
+TEST(TSYThreadPool, RunReturnsBeforeTheJobEnds)
+{
+    TSYThreadPoolImpl pool(4);
+    Gated job;
+    TSYThread* thread = pool.acquire();
+    EXPECT_NE(thread->run(&job, &gatedJob), 0);
+    EXPECT_EQ(job.started.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_FALSE(job.finished.load());
+    EXPECT_FALSE(pool.waitIdle(0));
+    job.gate.set();
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+    EXPECT_TRUE(job.finished.load());
+}
+
+TEST(TSYThreadPool, JobsRunConcurrently)
+{
+    // Each job signals its own event, then waits for the other's: both succeed only when the two
+    // jobs run at the same time.
+    TSYThreadPoolImpl pool(2);
+    TessarayEvent firstRuns;
+    TessarayEvent secondRuns;
+    struct Cross {
+        Cross(TessarayEvent* mine, TessarayEvent* other) : signal(mine), await(other) {}
+        TessarayEvent* signal;
+        TessarayEvent* await;
+        TessarayResult result = TSY_E_FAIL;
+        TessarayEvent done;
+    } first(&firstRuns, &secondRuns), second(&secondRuns, &firstRuns);
+    const auto crossJob = [](void* arg) {
+        auto* self = static_cast<Cross*>(arg);
+        self->signal->set();
+        self->result = self->await->wait(kMustSucceedMs);
+        self->done.set();
+    };
+    pool.acquire()->run(&first, crossJob);
+    pool.acquire()->run(&second, crossJob);
+    EXPECT_EQ(first.done.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_EQ(second.done.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_EQ(first.result, TSY_OK);
+    EXPECT_EQ(second.result, TSY_OK);
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+}
+
+TEST(TSYThreadPool, GrowsWhileAllThreadsAreBusy)
+{
+    TSYThreadPoolImpl pool(2);
+    Gated first;
+    Gated second;
+    pool.acquire()->run(&first, &gatedJob);
+    pool.acquire()->run(&second, &gatedJob);
+    EXPECT_EQ(first.started.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_EQ(second.started.wait(kMustSucceedMs), TSY_OK);
+    TSYThread* extra = pool.acquire();
+    EXPECT_EQ(extra->id(), 3u);
+    TessarayEvent done;
+    extra->run(&done, &setEvent);
+    EXPECT_EQ(done.wait(kMustSucceedMs), TSY_OK) << "the new thread runs while the others are busy";
+    first.gate.set();
+    second.gate.set();
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+    EXPECT_EQ(pool.freeCount(), 3u);
+    EXPECT_EQ(pool.threadCount(), 3u);
+}
+
+TEST(TSYThreadPool, ManyJobsAllRunOnce)
+{
+    constexpr int kJobs = 2000;
+    TSYThreadPoolImpl pool(8);
+    struct Shared {
+        std::atomic<int> count{0};
+        TessarayEvent all;
+    } shared;
+    const auto job = [](void* arg) {
+        auto* s = static_cast<Shared*>(arg);
+        if (s->count.fetch_add(1) + 1 == kJobs)
+            s->all.set();
+    };
+    for (int i = 0; i < kJobs; ++i)
+        pool.acquire()->run(&shared, job);
+    EXPECT_EQ(shared.all.wait(kMustSucceedMs), TSY_OK);
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+    EXPECT_EQ(shared.count.load(), kJobs);
+    EXPECT_EQ(pool.freeCount(), pool.threadCount());
+}
+
+TEST(TSYThreadPool, AcquireFromManyThreads)
+{
+    TSYThreadPoolImpl pool(16);
+    constexpr int kCallers = 4;
+    constexpr int kEach = 200;
+    std::atomic<int> count{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c) {
+        callers.emplace_back([&] {
+            for (int i = 0; i < kEach; ++i) {
+                TessarayEvent done;
+                struct Job {
+                    std::atomic<int>* count;
+                    TessarayEvent* done;
+                } job{&count, &done};
+                pool.acquire()->run(&job, [](void* arg) {
+                    auto* j = static_cast<Job*>(arg);
+                    j->count->fetch_add(1);
+                    j->done->set();
+                });
+                EXPECT_EQ(done.wait(kMustSucceedMs), TSY_OK);
+            }
+        });
+    }
+    for (auto& caller : callers)
+        caller.join();
+    EXPECT_EQ(count.load(), kCallers * kEach);
+    EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
+}
+
+// F5: destroying the pool while a job runs waits for the job instead of freeing under it.
+TEST(TSYThreadPool, DestructionWaitsForRunningJobs)
+{
+    auto pool = std::make_unique<TSYThreadPoolImpl>(4);
+    Gated job;
+    pool->acquire()->run(&job, &gatedJob);
+    pool->acquire(); // taken, never given a job: does not hold up the destruction
+    EXPECT_EQ(job.started.wait(kMustSucceedMs), TSY_OK);
+    TessarayEvent destroyed;
+    std::thread destroyer([&] {
+        pool.reset();
+        destroyed.set();
+    });
+    EXPECT_EQ(destroyed.wait(kNothingHappensMs), TSY_E_EVENT_TIMEOUT) << "the pool went away under a running job";
+    job.gate.set();
+    EXPECT_EQ(destroyed.wait(kMustSucceedMs), TSY_OK);
+    destroyer.join();
+    EXPECT_TRUE(job.finished.load());
+}
