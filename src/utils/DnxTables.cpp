@@ -1,12 +1,14 @@
 #include "utils/CodecTables.h"
 
+#include "utils/MediaCodes.h"
+
 #include <initializer_list>
 #include <span>
 
 namespace {
 
-// Resolution codes that the tables name.
-constexpr int k720p = 3, k1080i = 4, k1080p = 5, k2K = 6, k4K = 7, kUHD = 16;
+constexpr int k720p = TsyResolution::HD720p, k1080i = TsyResolution::HD1080i, k1080p = TsyResolution::HD1080p;
+constexpr int k2K = TsyResolution::DCI2K, k4K = TsyResolution::DCI4K, kUHD = TsyResolution::UHD;
 
 constexpr uint32_t bit(int n) { return 1u << n; }
 constexpr uint32_t kAnyRate = 0xFFFFFFFFu;

@@ -1,11 +1,12 @@
 #include "utils/CodecTables.h"
 
+#include "utils/MediaCodes.h"
+
 #include <array>
 #include <cstddef>
 
 namespace {
 
-constexpr int kProResCodec = 3;
 constexpr int kFirstProResQuality = 100, kLastProResQuality = 104;
 constexpr int64_t kMbit = 1000000;
 
@@ -15,17 +16,17 @@ enum Group { kNtsc, kPal, k720p, k1080i, k1080p, kNoGroup };
 Group groupOf(int resolution)
 {
     switch (resolution) {
-    case 0:
-    case 2:
+    case TsyResolution::NTSC:
+    case TsyResolution::NTSCp:
         return kNtsc;
-    case 1:
-    case 8:
+    case TsyResolution::PAL:
+    case TsyResolution::PALp:
         return kPal;
-    case 3:
+    case TsyResolution::HD720p:
         return k720p;
-    case 4:
+    case TsyResolution::HD1080i:
         return k1080i;
-    case 5:
+    case TsyResolution::HD1080p:
         return k1080p;
     default:
         return kNoGroup;
@@ -130,11 +131,13 @@ int64_t getTargetBitrate(int resolution, int rate, int quality, int codec)
     }
 
     // 2K, 4K and UHD are always progressive, so no rate is halved here.
-    const bool large = resolution == 6 || resolution == 7 || resolution == 16;
-    if (codec == kProResCodec && large && isProResQuality(quality) && isRate(rate)) {
-        const int64_t frameBytes = (resolution == 6 ? kFrameBytes2K : kFrameBytes4K)[quality - kFirstProResQuality];
+    const bool large = resolution == TsyResolution::DCI2K || resolution == TsyResolution::DCI4K ||
+                       resolution == TsyResolution::UHD;
+    if (codec == TsyCodec::ProRes && large && isProResQuality(quality) && isRate(rate)) {
+        const int64_t* frameBytes = resolution == TsyResolution::DCI2K ? kFrameBytes2K : kFrameBytes4K;
+        const int64_t bytes = frameBytes[quality - kFirstProResQuality];
         const Fraction fps = kRates[rate];
-        return frameBytes * 8 * fps.numerator / fps.denominator;
+        return bytes * 8 * fps.numerator / fps.denominator;
     }
     return 0;
 }
