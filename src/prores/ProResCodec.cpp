@@ -4,6 +4,7 @@
 #include "prores/ProResDecoder.h"
 #include "prores/ProResFourcc.h"
 
+#include <climits>
 #include <new>
 
 struct ProResDecoderCell {
@@ -59,14 +60,13 @@ constexpr SizeRow kBaseSizes[] = {
     {1555200, 0xD8000}, {2073600, 0xFC000}, {2359296, 0x120000},
 };
 
-constexpr int32_t kMaxDimension = 16384;
 } // namespace
 
 void proResFrameSize(uint32_t codec, uint8_t alpha, int32_t width, int32_t height, int32_t* maximum, int32_t* target)
 {
     int64_t profileSize = 0;
     int64_t area = 0;
-    if (width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension) {
+    if (width > 0 && height > 0) {
         area = int64_t(width) * height;
         int64_t base = area / 2 * 9 / 8;
         for (const SizeRow& row : kBaseSizes) {
@@ -85,9 +85,12 @@ void proResFrameSize(uint32_t codec, uint8_t alpha, int32_t width, int32_t heigh
         }
         profileSize &= ~int64_t(4095);
     }
-    const int64_t withAlpha = profileSize + (codec == proResFourcc("ap4h") && alpha ? 3 * area : 0);
+    int64_t withAlpha = profileSize + (codec == proResFourcc("ap4h") && alpha ? 3 * area : 0);
+    // A picture too large for a 32-bit frame size has no size.
+    if (withAlpha > INT32_MAX)
+        profileSize = withAlpha = 0;
     if (maximum)
-        *maximum = profileSize ? int32_t(withAlpha) : 0;
+        *maximum = int32_t(withAlpha);
     if (target)
         *target = int32_t(8 * profileSize / 9);
 }

@@ -41,7 +41,7 @@ int32_t decodeProResFrame(ProResDecoderHandle decoder, const void* frame, int32_
 void destroyProResDecoder(ProResDecoderHandle* decoder);
 
 // The capacity an encoded frame of this profile and size may need (maximum) and the size the
-// encoder aims at (target). Either pointer may be null. Unknown profiles and sizes outside
-// 1..16384 give 0 in both.
+// encoder aims at (target). Either pointer may be null. Unknown profiles, sizes below 1 and
+// pictures whose frame would not fit a 32-bit size give 0 in both.
 void proResFrameSize(uint32_t codec, uint8_t alpha, int32_t width, int32_t height, int32_t* maximum,
                      int32_t* target);

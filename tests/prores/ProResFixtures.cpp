@@ -42,7 +42,7 @@ std::optional<ProResClip> makeProResClip(const TempFolder& folder, const ProResF
     const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
     const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
                                ":r=25 -frames:v " + std::to_string(spec.frames) + " -vf " + filters +
-                               " -pix_fmt yuv422p10le " + (spec.fieldOrder ? "-flags +ildct " : "") + "-c:v " +
+                               " -pix_fmt " + spec.pixelFormat + " " + (spec.fieldOrder ? "-flags +ildct " : "") + "-c:v " +
                                spec.encoder + " -profile:v " + std::to_string(spec.profile) + " " + movie;
     const std::string extract = "ffmpeg -v error -y -i " + movie + " -c:v copy -f image2 " + stem + "_%03d.bin";
     const std::string decode = "ffmpeg -v error -y -i " + movie + " -f rawvideo -pix_fmt yuv422p10le " + stem + ".yuv";

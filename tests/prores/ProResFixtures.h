@@ -27,6 +27,7 @@ struct ProResFixtureSpec {
     const char* fieldOrder = nullptr;  // nullptr progressive, "tff" or "bff"
     int frames = 1;
     const char* filter = nullptr;      // an FFmpeg filter applied to the test pattern
+    const char* pixelFormat = "yuv422p10le"; // what the encoder codes from ("yuv444p10le" for 4444)
 };
 
 struct ProResClip {

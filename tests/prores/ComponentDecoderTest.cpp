@@ -1,0 +1,91 @@
+#include "prores/ComponentDecoder.h"
+#include "prores/ProResTables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+uint32_t decodeOne(std::vector<uint8_t> bits, uint8_t codebook)
+{
+    SliceBitReader reader;
+    initBitReader(reader, bits.data(), int32_t(bits.size()));
+    uint32_t value = 0xDEAD;
+    EXPECT_TRUE(readCodeword(reader, codebook, value));
+    return value;
+}
+} // namespace
+
+// Codebook 0x04: Rice order 0, exp-Golomb order 1, no Rice prefix beyond 0 zeros.
+// Codebook 0x4D: Rice order 2 for up to one zero, then exp-Golomb order 3.
+TEST(ComponentDecoder, Codewords)
+{
+    EXPECT_EQ(0u, decodeOne({0b10000000}, 0x04));
+    EXPECT_EQ(1u, decodeOne({0b01000000}, 0x04));
+    EXPECT_EQ(2u, decodeOne({0b01100000}, 0x04));
+    EXPECT_EQ(3u, decodeOne({0b00100000}, 0x04));
+    EXPECT_EQ(2u, decodeOne({0b11000000}, 0x4D));           // Rice: no zero, then 10
+    EXPECT_EQ(7u, decodeOne({0b01110000}, 0x4D));           // Rice: one zero, then 11
+    EXPECT_EQ(8u, decodeOne({0b00100000, 0x00}, 0x4D));     // exp-Golomb: 001 000 -> 8
+    EXPECT_EQ(5u, decodeOne({0b10010100}, kProResFirstDcCodebook)); // Rice order 5: 1 00101
+}
+
+// Two blocks: first DC 3 (codeword 6), a DC difference of -1 (codeword 1 of codebook 0x70),
+// then one AC level of -1 at scan position 1 of block 0 (run 0, level 1, sign 1).
+TEST(ComponentDecoder, WorkedComponent)
+{
+    // 1 00110 | 1 001 | 1 | 1 | 1, then zeros: 1001 1010 0111 1000
+    const std::vector<uint8_t> data = {0x9A, 0x78, 0x00};
+    alignas(16) int16_t coefficients[128] = {};
+    SliceBitReader reader;
+    initBitReader(reader, data.data(), int32_t(data.size()));
+    decodeComponent(reader, coefficients, 1, 64, 6, kProResProgressiveScan);
+    EXPECT_EQ(3, coefficients[0]);
+    EXPECT_EQ(-1, coefficients[kProResProgressiveScan[1]]);
+    EXPECT_EQ(2, coefficients[64]);
+    int nonZero = 0;
+    for (int16_t c : coefficients)
+        nonZero += c != 0;
+    EXPECT_EQ(3, nonZero);
+}
+
+// A reduced decode keeps only its scan positions: with one position per block only the DCs.
+TEST(ComponentDecoder, ReducedDecodeIgnoresLaterPositions)
+{
+    const std::vector<uint8_t> data = {0x9A, 0x78};
+    alignas(16) int16_t coefficients[2] = {};
+    SliceBitReader reader;
+    initBitReader(reader, data.data(), int32_t(data.size()));
+    decodeComponent(reader, coefficients, 1, 1, 0, proResReducedScan(false, 3));
+    EXPECT_EQ(3, coefficients[0]);
+    EXPECT_EQ(2, coefficients[1]);
+}
+
+// Data that ends early reads as zeros: the second DC difference takes the last bits and the
+// zeros after them (a difference of 0), then the zeros end the component.
+TEST(ComponentDecoder, TruncatedDataStops)
+{
+    const std::vector<uint8_t> data = {0x9A};
+    alignas(16) int16_t coefficients[128] = {};
+    SliceBitReader reader;
+    initBitReader(reader, data.data(), int32_t(data.size()));
+    decodeComponent(reader, coefficients, 1, 64, 6, kProResProgressiveScan);
+    EXPECT_EQ(3, coefficients[0]);
+    EXPECT_EQ(3, coefficients[64]);
+    for (int i = 1; i < 64; ++i)
+        EXPECT_EQ(0, coefficients[i] | coefficients[64 + i]) << i;
+}
+
+// No codeword starts within 32 zero bits, and none may be longer than 32 bits.
+TEST(ComponentDecoder, RejectsMissingAndOverlongCodewords)
+{
+    uint32_t value = 0;
+    const std::vector<uint8_t> zeros(8, 0);
+    SliceBitReader reader;
+    initBitReader(reader, zeros.data(), int32_t(zeros.size()));
+    EXPECT_FALSE(readCodeword(reader, 0x04, value));
+    // 20 zeros and a one: exp-Golomb of order 1 would need 2 x 20 + 1 = 41 bits.
+    const std::vector<uint8_t> longCode = {0x00, 0x00, 0x08, 0xFF, 0xFF, 0xFF};
+    initBitReader(reader, longCode.data(), int32_t(longCode.size()));
+    EXPECT_FALSE(readCodeword(reader, 0x04, value));
+}

@@ -1,0 +1,320 @@
+// The decode call and the frame driver: argument and destination checks, damaged frame
+// headers, fields, reduced sizes and refused requests.
+
+#include "ProResFixtures.h"
+#include "prores/ProResCodec.h"
+#include "prores/ProResDecoder.h"
+#include "prores/ProResFourcc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace ProResPixelFormat;
+
+namespace {
+
+// Fixtures made once for the whole suite.
+class ProResDecoderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder_ = std::make_unique<TempFolder>();
+        progressive_ = makeProResClip(*folder_, {"prores_ks", 2, 128, 64});
+        topFirst_ = makeProResClip(*folder_, {"prores_ks", 3, 96, 64, "tff"});
+        bottomFirst_ = makeProResClip(*folder_, {"prores", 1, 96, 64, "bff"});
+        ProResFixtureSpec full444{"prores_ks", 4, 64, 32};
+        full444.pixelFormat = "yuv444p10le";
+        chroma444_ = makeProResClip(*folder_, full444);
+    }
+    static void TearDownTestSuite()
+    {
+        progressive_.reset();
+        topFirst_.reset();
+        bottomFirst_.reset();
+        chroma444_.reset();
+        folder_.reset();
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(progressive_ && topFirst_ && bottomFirst_ && chroma444_) << "ffmpeg could not make the fixtures";
+        decoder_ = createProResDecoder(2, nullptr);
+        ASSERT_NE(nullptr, decoder_);
+    }
+    void TearDown() override { destroyProResDecoder(&decoder_); }
+
+    // Decodes into a fresh picture filled with 0xAB; the result code goes to *result.
+    std::vector<uint8_t> decode(const std::vector<uint8_t>& frame, uint32_t format, int32_t width, int32_t height,
+                                int32_t pitch, int32_t decodeType, int32_t* result)
+    {
+        std::vector<uint8_t> picture(size_t(pitch) * size_t(height), 0xAB);
+        ProResPixelBuffer destination{picture.data(), pitch, format, width, height};
+        *result = decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, decodeType, 1);
+        return picture;
+    }
+
+    int32_t resultOf(const std::vector<uint8_t>& frame, uint32_t format, int32_t width, int32_t height, int32_t pitch,
+                     int32_t decodeType = kProResDecodeFull)
+    {
+        int32_t result = 0;
+        decode(frame, format, width, height, pitch, decodeType, &result);
+        return result;
+    }
+
+    static std::unique_ptr<TempFolder> folder_;
+    static std::optional<ProResClip> progressive_, topFirst_, bottomFirst_, chroma444_;
+    ProResDecoderHandle decoder_ = nullptr;
+};
+
+std::unique_ptr<TempFolder> ProResDecoderTest::folder_;
+std::optional<ProResClip> ProResDecoderTest::progressive_;
+std::optional<ProResClip> ProResDecoderTest::topFirst_;
+std::optional<ProResClip> ProResDecoderTest::bottomFirst_;
+std::optional<ProResClip> ProResDecoderTest::chroma444_;
+
+void setBe32(std::vector<uint8_t>& frame, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        frame[offset + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+}
+
+// The luma of a "2vuy" picture against the reference luma averaged over blocks of
+// (1 << hShift) x (rowStep << vShift) samples, starting at row firstRow; PSNR at 8 bits.
+double lumaPsnr(const std::vector<uint8_t>& picture, int32_t pitch, int32_t width, int32_t height,
+                const ProResClip& clip, int hShift, int vShift, int firstRow, int rowStep)
+{
+    double squares = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double sum = 0;
+            int n = 0;
+            for (int dy = 0; dy < (1 << vShift); ++dy) {
+                for (int dx = 0; dx < (1 << hShift); ++dx) {
+                    sum += clip.reference[0][size_t(firstRow + (y * (1 << vShift) + dy) * rowStep) * clip.width +
+                                             size_t(x * (1 << hShift) + dx)];
+                    ++n;
+                }
+            }
+            const double d = picture[size_t(y) * pitch + size_t(x) * 2 + 1] - sum / n / 4;
+            squares += d * d;
+        }
+    }
+    return 10 * std::log10(255.0 * 255.0 * width * height / std::max(squares, 1e-9));
+}
+
+} // namespace
+
+TEST_F(ProResDecoderTest, NullArgumentsGiveMinus50)
+{
+    const std::vector<uint8_t>& frame = progressive_->frames[0];
+    std::vector<uint8_t> picture(128 * 64 * 2);
+    ProResPixelBuffer destination{picture.data(), 256, k2vuy, 128, 64};
+    const auto size = int32_t(frame.size());
+    EXPECT_EQ(kProResBadArgument, decodeProResFrame(nullptr, frame.data(), size, &destination, 0, 1));
+    EXPECT_EQ(kProResBadArgument, decodeProResFrame(decoder_, nullptr, size, &destination, 0, 1));
+    EXPECT_EQ(kProResBadArgument, decodeProResFrame(decoder_, frame.data(), size, nullptr, 0, 1));
+    ProResPixelBuffer noBuffer = destination;
+    noBuffer.buffer = nullptr;
+    EXPECT_EQ(kProResBadArgument, decodeProResFrame(decoder_, frame.data(), size, &noBuffer, 0, 1));
+    destroyProResDecoder(nullptr);
+    ProResDecoderHandle none = nullptr;
+    destroyProResDecoder(&none);
+}
+
+TEST_F(ProResDecoderTest, UnknownDecodeTypeDecodesTheFullFrame)
+{
+    int32_t full = 0, seven = 0;
+    const auto a = decode(progressive_->frames[0], k2vuy, 128, 64, 256, 0, &full);
+    const auto b = decode(progressive_->frames[0], k2vuy, 128, 64, 256, 7, &seven);
+    EXPECT_EQ(int32_t(progressive_->frames[0].size()), full);
+    EXPECT_EQ(full, seven);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(ProResDecoderTest, FrameSizeField)
+{
+    std::vector<uint8_t> frame = progressive_->frames[0];
+    const auto size = int32_t(frame.size());
+    ProResPixelBuffer destination{};
+    std::vector<uint8_t> picture(256 * 64);
+    destination = {picture.data(), 256, k2vuy, 128, 64};
+    EXPECT_EQ(kProResBadFrame, decodeProResFrame(decoder_, frame.data(), size - 1, &destination, 0, 1));
+    setBe32(frame, 0, 20);
+    EXPECT_EQ(kProResBadFrame, decodeProResFrame(decoder_, frame.data(), size, &destination, 0, 1));
+    EXPECT_EQ(kProResBadFrame, decodeProResFrame(decoder_, frame.data(), 3, &destination, 0, 1));
+}
+
+TEST_F(ProResDecoderTest, DestinationMustHoldThePicture)
+{
+    const std::vector<uint8_t>& frame = progressive_->frames[0];
+    EXPECT_EQ(kProResBadDestination, resultOf(frame, k2vuy, 127, 64, 256));
+    EXPECT_EQ(kProResBadDestination, resultOf(frame, k2vuy, 128, 63, 256));
+    EXPECT_EQ(kProResBadDestination, resultOf(frame, k2vuy, 128, 64, 255));
+    EXPECT_GT(resultOf(frame, k2vuy, 128, 64, 256), 0);
+    // "v210": the exact packed width (whole groups of six pixels) is enough.
+    EXPECT_GT(resultOf(frame, kV210, 128, 64, 22 * 16), 0);
+    EXPECT_EQ(kProResBadDestination, resultOf(frame, kV210, 128, 64, 22 * 16 - 1));
+}
+
+TEST_F(ProResDecoderTest, DamagedHeadersGiveMinus2)
+{
+    std::vector<uint8_t> frame = progressive_->frames[0];
+    frame[8 + 148] = 0x38; // picture header size 7
+    EXPECT_EQ(kProResBadFrame, resultOf(frame, k2vuy, 128, 64, 256));
+    frame = progressive_->frames[0];
+    frame[18] = frame[19] = 0; // width 0: no slices
+    EXPECT_EQ(kProResBadFrame, resultOf(frame, k2vuy, 128, 64, 256));
+    // The first field claims a size that reaches past the frame.
+    frame = topFirst_->frames[0];
+    setBe32(frame, 8 + 148 + 1, uint32_t(frame.size()));
+    EXPECT_EQ(kProResBadFrame, resultOf(frame, k2vuy, 96, 64, 192));
+    // Interlace mode 3 does not exist.
+    frame = topFirst_->frames[0];
+    frame[20] |= 0x0C;
+    EXPECT_EQ(kProResBadDestination, resultOf(frame, k2vuy, 96, 64, 192));
+}
+
+// A full decode of an interlaced frame writes every row; a field decoded alone equals the rows
+// of its field in the full decode.
+TEST_F(ProResDecoderTest, FieldsGoToAlternateRows)
+{
+    for (const ProResClip* clip : {&*topFirst_, &*bottomFirst_}) {
+        const int32_t pitch = clip->width * 4;
+        int32_t result = 0;
+        const std::vector<uint8_t> full = decode(clip->frames[0], kV216, clip->width, clip->height, pitch, 0, &result);
+        ASSERT_GT(result, 0);
+        for (int32_t row = 0; row < clip->height; ++row) {
+            const uint8_t* line = full.data() + size_t(row) * pitch;
+            EXPECT_FALSE(line[0] == 0xAB && line[1] == 0xAB && line[pitch - 1] == 0xAB) << "row " << row;
+        }
+        const std::vector<uint8_t> field =
+            decode(clip->frames[0], kV216, clip->width, clip->height / 2, pitch, kProResDecodeHalfHeight, &result);
+        ASSERT_GT(result, 0);
+        const int32_t firstRow = clip == &*topFirst_ ? 0 : 1; // the first coded field
+        for (int32_t row = 0; row < clip->height / 2; ++row) {
+            EXPECT_EQ(0, std::memcmp(field.data() + size_t(row) * pitch,
+                                     full.data() + size_t(2 * row + firstRow) * pitch, size_t(pitch)))
+                << "field row " << row;
+        }
+    }
+}
+
+TEST_F(ProResDecoderTest, DriverFieldModes)
+{
+    ProResDecoder& driver = *ProResDecoder::create(1, nullptr).release();
+    std::unique_ptr<ProResDecoder> owner(&driver);
+    const ProResClip& clip = *bottomFirst_;
+    const int32_t pitch = clip.width * 4;
+    std::vector<uint8_t> full(size_t(pitch) * clip.height), field(size_t(pitch) * clip.height / 2);
+    ProResPixelBuffer whole{full.data(), pitch, kV216, clip.width, clip.height};
+    ProResPixelBuffer half{field.data(), pitch, kV216, clip.width, clip.height / 2};
+    const auto* data = clip.frames[0].data();
+    const auto size = int32_t(clip.frames[0].size());
+    ASSERT_GT(decodeProResFrameDriver(driver, data, size, whole, 1, true), 0);
+    for (int32_t mode : {3, 4}) { // the top field, then the bottom field
+        ASSERT_GT(decodeProResFrameDriver(driver, data, size, half, mode, true), 0);
+        for (int32_t row = 0; row < clip.height / 2; ++row) {
+            EXPECT_EQ(0, std::memcmp(field.data() + size_t(row) * pitch,
+                                     full.data() + size_t(2 * row + (mode == 4)) * pitch, size_t(pitch)))
+                << "mode " << mode << " row " << row;
+        }
+    }
+    const ProResClip& p = *progressive_;
+    std::vector<uint8_t> picture(size_t(p.width) * 4 * p.height);
+    ProResPixelBuffer progressive{picture.data(), p.width * 4, kV216, p.width, p.height};
+    for (int32_t mode : {0, 3, 4, 5, 12})
+        EXPECT_EQ(kProResBadDestination, decodeProResFrameDriver(driver, p.frames[0].data(),
+                                                                 int32_t(p.frames[0].size()), progressive, mode, true))
+            << mode;
+}
+
+// Reduced-size decoding computes small blocks directly; the pictures must still look like the
+// picture scaled down (a sanity bound, not a match; mode 7 keeps only a quarter of the
+// coefficients of mode 6).
+TEST_F(ProResDecoderTest, ReducedSizesLookLikeTheScaledPicture)
+{
+    std::unique_ptr<ProResDecoder> driver = ProResDecoder::create(2, nullptr);
+    struct Case {
+        const ProResClip* clip;
+        int32_t mode, hShift, vShift; // vShift of the destination against the frame
+    };
+    const Case cases[] = {
+        {&*progressive_, 2, 0, 1}, {&*progressive_, 6, 1, 1}, {&*progressive_, 7, 1, 1}, {&*progressive_, 8, 1, 2},
+        {&*progressive_, 9, 2, 2}, {&*progressive_, 10, 2, 3}, {&*progressive_, 11, 3, 3}, {&*topFirst_, 6, 1, 1},
+        {&*topFirst_, 8, 1, 2},    {&*topFirst_, 9, 2, 2},     {&*topFirst_, 11, 3, 3},
+    };
+    for (const Case& c : cases) {
+        const ProResClip& clip = *c.clip;
+        const int32_t width = clip.width >> c.hShift, height = clip.height >> c.vShift, pitch = width * 2;
+        std::vector<uint8_t> picture(size_t(pitch) * height);
+        ProResPixelBuffer destination{picture.data(), pitch, k2vuy, width, height};
+        ASSERT_GT(decodeProResFrameDriver(*driver, clip.frames[0].data(), int32_t(clip.frames[0].size()), destination,
+                                          c.mode, true),
+                  0)
+            << "mode " << c.mode;
+        // A field decoded alone is the first field's rows, scaled.
+        const bool field = c.clip == &*topFirst_;
+        const double psnr = lumaPsnr(picture, pitch, width, height, clip, c.hShift, field ? c.vShift - 1 : c.vShift,
+                                     0, field ? 2 : 1);
+        EXPECT_GE(psnr, c.mode == 7 ? 20.0 : 28.0) << "mode " << c.mode << (field ? " field" : "");
+    }
+}
+
+// Formats packed only whole-size are refused at a reduced size instead of overrunning it.
+TEST_F(ProResDecoderTest, ReducedSizeIntoFullSizeOnlyFormatsIsRefused)
+{
+    const std::vector<uint8_t>& frame = progressive_->frames[0];
+    EXPECT_EQ(kProResNoKernel, resultOf(frame, kV210, 64, 32, 64 * 4, kProResDecodeHalfSize));
+    EXPECT_EQ(kProResNoKernel, resultOf(frame, kV216, 128, 32, 128 * 4, kProResDecodeHalfHeight));
+    EXPECT_GT(resultOf(frame, k2vuy, 64, 32, 64 * 2, kProResDecodeHalfSize), 0);
+}
+
+TEST_F(ProResDecoderTest, ChromaFormat444)
+{
+    const std::vector<uint8_t>& frame = chroma444_->frames[0];
+    EXPECT_EQ(kProResNoKernel, resultOf(frame, kL302, 64, 32, 64 * 4));
+    EXPECT_EQ(kProResNoKernel, resultOf(frame, proResFourcc("abcd"), 64, 32, 64 * 4));
+    int32_t result = 0;
+    const std::vector<uint8_t> picture = decode(frame, kV210, 64, 32, 11 * 16, 0, &result);
+    ASSERT_GT(result, 0);
+    // The 4:4:4 frame of a 4:2:2-subsampled test pattern: the 4:2:2 reference is close.
+    double squares = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 64; x += 6) {
+            uint32_t word;
+            std::memcpy(&word, picture.data() + size_t(y) * 11 * 16 + size_t(x / 6) * 16, 4);
+            const double d = int((word >> 10) & 1023) - int(chroma444_->reference[0][size_t(y) * 64 + size_t(x)]);
+            squares += d * d;
+        }
+    }
+    EXPECT_LT(squares / (32 * 11), 4.0);
+}
+
+// The compact frame header carries no matrices: such a frame decodes like the same pictures
+// behind a full header that loads none.
+TEST_F(ProResDecoderTest, CompactHeaderFrame)
+{
+    std::vector<uint8_t> full = progressive_->frames[0];
+    full[27] = 0; // no matrices loaded
+    const std::vector<uint8_t> pictures(full.begin() + 156, full.end());
+    std::vector<uint8_t> compact(24, 0);
+    compact[4] = 1;
+    compact[5] = 18;
+    compact[6] = full[16];
+    compact[7] = full[17];
+    compact[8] = full[18];
+    compact[9] = full[19];
+    compact[16] = 0; // progressive
+    compact[17] = 0x80;
+    compact.insert(compact.end(), pictures.begin(), pictures.end());
+    setBe32(compact, 0, uint32_t(compact.size()));
+    int32_t a = 0, b = 0;
+    const auto expected = decode(full, kV216, 128, 64, 512, 0, &a);
+    const auto actual = decode(compact, kV216, 128, 64, 512, 0, &b);
+    EXPECT_EQ(int32_t(full.size()), a);
+    EXPECT_EQ(int32_t(compact.size()), b);
+    EXPECT_EQ(expected, actual);
+}
