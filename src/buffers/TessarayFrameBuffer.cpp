@@ -1,0 +1,25 @@
+#include "buffers/TessarayFrameBuffer.h"
+
+TessarayFrameBuffer::TessarayFrameBuffer(void* data, uint64_t size, TessarayNativeFrame* nativeFrame, bool owns,
+                                         std::shared_ptr<TessarayAllocator> allocator)
+    : m_nativeFrame(nativeFrame)
+    , m_data(static_cast<uint8_t*>(data))
+    , m_size(size)
+    , m_owns(owns)
+    , m_allocator(std::move(allocator))
+{
+}
+
+TessarayFrameBuffer::~TessarayFrameBuffer()
+{
+    if (!m_owns)
+        return;
+    if (m_nativeFrame) {
+        // The memory is the card's: never the allocator's, even when one is set.
+        if (TessarayNativeFrame* rightEye = m_nativeFrame->rightEyeFrame())
+            rightEye->release();
+        m_nativeFrame->release();
+    } else if (m_allocator && m_data) {
+        m_allocator->free(m_data);
+    }
+}

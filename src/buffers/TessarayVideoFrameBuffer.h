@@ -1,0 +1,30 @@
+#pragma once
+// An uncompressed picture of `lines` lines of `pitch` bytes.
+
+#include "buffers/TessarayFrameBuffer.h"
+
+class TessarayVideoFrameBuffer : public TessarayFrameBuffer {
+public:
+    // The size is lines x pitch (a card input passes the frame's height and row bytes).
+    TessarayVideoFrameBuffer(void* data, uint32_t lines, uint32_t pitch, TessarayNativeFrame* nativeFrame, bool owns,
+                             std::shared_ptr<TessarayAllocator> allocator)
+        : TessarayFrameBuffer(data, uint64_t(lines) * pitch, nativeFrame, owns, std::move(allocator))
+        , m_lines(lines)
+        , m_pitch(pitch)
+    {
+    }
+
+    bool isVideo() const override { return true; }
+    uint32_t lines() const { return m_lines; }
+    uint32_t pitch() const { return m_pitch; }
+
+    // An opaque pointer the producer keeps with the picture (the card output keeps the
+    // frame's ancillary object there); null when made.
+    virtual void setFormatInfo(void* info) { m_formatInfo = info; }
+    virtual void* formatInfo() const { return m_formatInfo; }
+
+private:
+    uint32_t m_lines;
+    uint32_t m_pitch;
+    void* m_formatInfo = nullptr;
+};
