@@ -8,14 +8,18 @@
 
 namespace {
 
-// Chunk offsets of the fixed header.
+// Chunk offsets of the fixed header. The JUNK chunk that becomes "ds64" comes first after
+// "WAVE": RF64 readers (FFmpeg among them) look for ds64 there and nowhere else.
 constexpr int64_t kRiffSizeAt = 4;
-constexpr int64_t kTimeReferenceAt = 358;
-constexpr int64_t kVersionAt = 366;
-constexpr int64_t kJunkAt = 622;
-constexpr int64_t kDs64RiffSizeAt = 630;
-constexpr int64_t kDs64DataSizeAt = 638;
-constexpr int64_t kDs64SampleCountAt = 646;
+constexpr int64_t kJunkAt = 12;
+constexpr int64_t kDs64RiffSizeAt = 20;
+constexpr int64_t kDs64DataSizeAt = 28;
+constexpr int64_t kDs64SampleCountAt = 36;
+constexpr int64_t kBextAt = 48;
+constexpr int64_t kBextBodyAt = kBextAt + 8;
+constexpr int64_t kOriginatorAt = kBextBodyAt + 256; // after the description
+constexpr int64_t kTimeReferenceAt = kBextBodyAt + 338;
+constexpr int64_t kVersionAt = kBextBodyAt + 346;
 constexpr int64_t kFmtAt = 658;
 constexpr int64_t kFactAt = 682;
 constexpr int64_t kFactCountAt = 690;
@@ -26,7 +30,6 @@ constexpr uint32_t kJunkSize = 28;
 constexpr uint32_t kPlaceholder = 0xFFFFFFFFu;
 constexpr uint16_t kBextVersion = 256; // as stored files have always carried it
 const char kOriginator[] = "Tessaray";
-constexpr int64_t kOriginatorAt = 276;
 
 template <typename T> void putLE(uint8_t* at, T value)
 {
@@ -49,13 +52,13 @@ std::array<uint8_t, WaveWriter::kHeaderSize> makeHeader(int bytesPerSample, uint
     uint8_t* p = h.data();
     putId(p, "RIFF");
     putId(p + 8, "WAVE");
-    putId(p + 12, "bext");
-    putLE(p + 16, kBextSize);
+    putId(p + kJunkAt, "JUNK");
+    putLE(p + kJunkAt + 4, kJunkSize);
+    putId(p + kBextAt, "bext");
+    putLE(p + kBextAt + 4, kBextSize);
     memcpy(p + kOriginatorAt, kOriginator, sizeof kOriginator - 1);
     putLE(p + kTimeReferenceAt, timeReference);
     putLE(p + kVersionAt, kBextVersion);
-    putId(p + kJunkAt, "JUNK");
-    putLE(p + kJunkAt + 4, kJunkSize);
     putId(p + kFmtAt, "fmt ");
     putLE(p + kFmtAt + 4, uint32_t{16});
     putLE(p + kFmtAt + 8, uint16_t{1}); // PCM

@@ -1,6 +1,6 @@
 #pragma once
-// Writes one mono 48 kHz broadcast WAV side file: a fixed 702-byte header (bext with the
-// start time as its time reference, a JUNK chunk that keeps room for ds64, fmt, fact, data),
+// Writes one mono 48 kHz broadcast WAV side file: a fixed 702-byte header (a JUNK chunk that
+// keeps room for ds64, bext with the start time as its time reference, fmt, fact, data),
 // then the samples through a 64 KiB buffer. close() patches the sizes and turns the file into
 // RF64 when it has outgrown 32-bit sizes.
 //

@@ -43,28 +43,37 @@ TEST(WaveWriter, HeaderOfAShortFile)
     ScratchDir dir;
     const auto b = readFileBytes(writeWave(dir, 3, 4800));
     ASSERT_EQ(b.size(), 5502u);
-    EXPECT_EQ(id(b, 0), "RIFF");
-    EXPECT_EQ(le(b, 4, 4), 5494u);
-    EXPECT_EQ(id(b, 8), "WAVE");
-    EXPECT_EQ(id(b, 12), "bext");
-    EXPECT_EQ(le(b, 16, 4), 602u);
-    EXPECT_EQ(std::string(b.begin() + 276, b.begin() + 285), std::string("Tessaray\0", 9));
-    EXPECT_EQ(le(b, 358, 8), 1728000000u);
-    EXPECT_EQ(b[366], 0x00); // version 256, as stored files carry it
-    EXPECT_EQ(b[367], 0x01);
-    EXPECT_EQ(id(b, 622), "JUNK");
-    EXPECT_EQ(le(b, 626, 4), 28u);
-    EXPECT_EQ(id(b, 658), "fmt ");
-    EXPECT_EQ(le(b, 666, 2), 1u);
-    EXPECT_EQ(le(b, 668, 2), 1u);
-    EXPECT_EQ(le(b, 670, 4), 48000u);
-    EXPECT_EQ(le(b, 674, 4), 144000u);
-    EXPECT_EQ(le(b, 678, 2), 3u);
-    EXPECT_EQ(le(b, 680, 2), 24u);
-    EXPECT_EQ(id(b, 682), "fact");
-    EXPECT_EQ(le(b, 690, 4), 1600u);
-    EXPECT_EQ(id(b, 694), "data");
-    EXPECT_EQ(le(b, 698, 4), 4800u);
+    // Every header byte: the fields below, zeros everywhere else.
+    std::vector<uint8_t> expected(702, 0);
+    const auto put = [&](size_t at, uint64_t value, size_t bytes) {
+        for (size_t i = 0; i < bytes; ++i)
+            expected[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    const auto putText = [&](size_t at, const std::string& text) { std::copy(text.begin(), text.end(), expected.begin() + at); };
+    putText(0, "RIFF");
+    put(4, 5494, 4);
+    putText(8, "WAVE");
+    putText(12, "JUNK"); // ds64 must be the first chunk once the file is promoted
+    put(16, 28, 4);
+    putText(48, "bext");
+    put(52, 602, 4);
+    putText(312, "Tessaray");
+    put(394, 1728000000, 8);
+    put(402, 256, 2); // bytes 0x00 0x01, as stored files carry it
+    putText(658, "fmt ");
+    put(662, 16, 4);
+    put(666, 1, 2);
+    put(668, 1, 2);
+    put(670, 48000, 4);
+    put(674, 144000, 4);
+    put(678, 3, 2);
+    put(680, 24, 2);
+    putText(682, "fact");
+    put(686, 4, 4);
+    put(690, 1600, 4);
+    putText(694, "data");
+    put(698, 4800, 4);
+    EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + 702), expected);
     EXPECT_EQ(b[702], 0);
     EXPECT_EQ(b[703], 13);
 }
@@ -104,21 +113,26 @@ TEST(WaveWriter, PromotesToRf64AboveTheRiffLimitOnly)
         const auto b = readFileBytes(writeWave(dir, 3, dataBytes, riffSize));
         EXPECT_EQ(id(b, 0), "RIFF");
         EXPECT_EQ(le(b, 4, 4), riffSize);
-        EXPECT_EQ(id(b, 622), "JUNK");
+        EXPECT_EQ(id(b, 12), "JUNK");
     }
     ScratchDir dir;
     const std::string path = writeWave(dir, 3, dataBytes, riffSize - 1);
     const auto b = readFileBytes(path);
     EXPECT_EQ(id(b, 0), "RF64");
     EXPECT_EQ(le(b, 4, 4), 0xFFFFFFFFu);
-    EXPECT_EQ(id(b, 622), "ds64");
-    EXPECT_EQ(le(b, 630, 8), riffSize);
-    EXPECT_EQ(le(b, 638, 8), dataBytes);
-    EXPECT_EQ(le(b, 646, 8), dataBytes / 3);
+    EXPECT_EQ(id(b, 12), "ds64");
+    EXPECT_EQ(le(b, 20, 8), riffSize);
+    EXPECT_EQ(le(b, 28, 8), dataBytes);
+    EXPECT_EQ(le(b, 36, 8), dataBytes / 3);
+    EXPECT_EQ(id(b, 48), "bext");
     EXPECT_EQ(le(b, 690, 4), 0xFFFFFFFFu);
     EXPECT_EQ(le(b, 698, 4), 0xFFFFFFFFu);
-    // MediaInfo takes the true sizes from ds64. (FFmpeg refuses RF64 files whose ds64 is not
-    // the first chunk, which this layout keeps for the sake of stored files.)
+    // Both tools take the true sizes from ds64.
+    const std::string probe = runTool("ffprobe -v error -show_entries format=format_name:stream=codec_name,duration_ts"
+                                      " -of default=nw=1 " + shellQuote(path));
+    for (const char* line : {"codec_name=pcm_s24le", "duration_ts=10000", "format_name=wav"})
+        EXPECT_NE(probe.find(line), std::string::npos) << line << " in\n" << probe;
+    EXPECT_EQ(runTool("ffmpeg -v error -i " + shellQuote(path) + " -f s24le -"), std::string(b.begin() + 702, b.end()));
     EXPECT_EQ(runTool("mediainfo --Inform='General;%Format_Profile%|' " + shellQuote(path) +
                       " && mediainfo --Inform='Audio;%SamplingCount%' " + shellQuote(path)),
               "RF64|\n10000\n");
