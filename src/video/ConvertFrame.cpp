@@ -1,0 +1,245 @@
+#include "video/ConvertFrame.h"
+
+#include "utils/FastMemcpy.h"
+#include "utils/FrameGeometry.h"
+#include "utils/PixelValues.h"
+
+#include <cstddef>
+
+namespace {
+
+using namespace TsyResolution;
+using namespace TsyPixelFormat;
+
+struct Raster {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pitch = 0;
+};
+
+Raster raster(TessarayResolution_t resolution, TessarayPixelFormat_t format)
+{
+    Raster r;
+    bool interlaced = false;
+    getFrameGeometry(r.width, r.height, interlaced, resolution);
+    r.pitch = getPitch(format, r.width);
+    return r;
+}
+
+KernelFamily kernelFamily(TessarayPixelFormat_t source, TessarayPixelFormat_t destination)
+{
+    if (source != destination)
+        return kFamilyNone;
+    switch (source) {
+    case YUV8: return kFamilyYuv8;
+    case YUV10: return kFamilyV210;
+    case RGB10: return kFamilyRgb10;
+    default: return kFamilyNone;
+    }
+}
+
+bool isSdCode(TessarayResolution_t r) { return r == NTSC || r == PAL || r == NTSCp || r == PALp || (r >= 12 && r <= 15); }
+bool is1080(TessarayResolution_t r) { return r == HD1080i || r == HD1080p; }
+
+uint8_t* line(uint8_t* frame, int32_t pitch, int32_t y) { return frame + ptrdiff_t(y) * pitch; }
+
+void blackLines(uint8_t* frame, int32_t pitch, int32_t first, int32_t end, size_t bytes, TessarayPixelFormat_t format)
+{
+    for (int32_t y = first; y < end; ++y)
+        fillBlack(line(frame, pitch, y), bytes, format);
+}
+
+// 1080 to SD, YUV8: the centre rectangle with the destination's shape scaled onto it.
+void centreCut(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, int32_t stripes)
+{
+    const int32_t cutWidth = s.height * d.width / d.height;
+    const int32_t left = (s.width - cutWidth) / 2 & ~1;
+    scaleFrameStriped(src + ptrdiff_t(left) * 2, dst, cutWidth, s.height, d.width, d.height, s.pitch, d.pitch,
+                      kFamilyYuv8, stripes);
+}
+
+// 1080 to SD, YUV8: the whole picture at full width between black bars above and below.
+void letterboxToSd(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, int32_t stripes)
+{
+    const int32_t pictureHeight = s.height * d.width / s.width;
+    const int32_t top = (d.height - pictureHeight) / 2;
+    blackLines(dst, d.pitch, 0, top, size_t(d.width) * 2, YUV8);
+    scaleFrameStriped(src, line(dst, d.pitch, top), s.width, s.height, d.width, pictureHeight, s.pitch, d.pitch,
+                      kFamilyYuv8, stripes);
+    blackLines(dst, d.pitch, top + pictureHeight, d.height, size_t(d.width) * 2, YUV8);
+}
+
+// Scales the whole source onto a width x height rectangle; field-wise scales each field alone.
+void scaleFrameOrFields(const uint8_t* src, uint8_t* dst, const Raster& s, int32_t width, int32_t height,
+                        int32_t dstPitch, bool fieldWise, int32_t stripes)
+{
+    if (!fieldWise) {
+        scaleFrameStriped(src, dst, s.width, s.height, width, height, s.pitch, dstPitch, kFamilyYuv8, stripes);
+        return;
+    }
+    for (int field = 0; field < 2; ++field)
+        scaleFrameStriped(src + ptrdiff_t(field) * s.pitch, dst + ptrdiff_t(field) * dstPitch, s.width, s.height / 2,
+                          width, height / 2, s.pitch * 2, dstPitch * 2, kFamilyYuv8, stripes);
+}
+
+// SD to 1080, YUV8: a 4:3 picture between black bars left and right.
+void pillarbox(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, bool fieldWise, int32_t stripes)
+{
+    const int32_t pictureWidth = d.height * 4 / 3;
+    const int32_t side = (d.width - pictureWidth) / 2;
+    const size_t barBytes = size_t((side + 1) / 2) * 4;
+    for (int32_t y = 0; y < d.height; ++y) {
+        fillBlack(line(dst, d.pitch, y), barBytes, YUV8);
+        fillBlack(line(dst, d.pitch, y) + ptrdiff_t(pictureWidth + side) * 2, barBytes, YUV8);
+    }
+    scaleFrameOrFields(src, dst + ptrdiff_t(side) * 2, s, pictureWidth, d.height, d.pitch, fieldWise, stripes);
+}
+
+void letterbox4kTo1080(const uint8_t* source, uint8_t* destination, int32_t sourcePitch, int32_t destinationPitch,
+                       int32_t stripes, KernelFamily family, size_t blackBytes, TessarayPixelFormat_t format)
+{
+    constexpr int32_t kBar = 34, kPicture = 1012;
+    blackLines(destination, destinationPitch, 0, kBar, blackBytes, format);
+    scaleFrameStriped(source, line(destination, destinationPitch, kBar), 4096, 2160, 1920, kPicture, sourcePitch,
+                      destinationPitch, family, stripes);
+    blackLines(destination, destinationPitch, kBar + kPicture, 1080, blackBytes, format);
+}
+
+// 4K to 1080i or 1080p by aspect mode.
+void from4kTo1080(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, KernelFamily family,
+                  int32_t aspectMode, int32_t stripes)
+{
+    switch (aspectMode) {
+    case 1:
+        cropFrameStriped(src, dst, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family, stripes);
+        break;
+    case 3:
+        scaleFrameStriped(src, dst, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family, stripes);
+        break;
+    case 4:
+        cropHalve4kTo1080(src, dst, s.pitch, d.pitch, family, stripes);
+        break;
+    case 5:
+        if (family == kFamilyYuv8)
+            letterbox4kTo1080Yuv8(src, dst, s.pitch, d.pitch, stripes);
+        else if (family == kFamilyV210)
+            letterbox4kTo1080V210(src, dst, s.pitch, d.pitch, stripes);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void letterbox4kTo1080Yuv8(const uint8_t* source, uint8_t* destination, int32_t sourcePitch, int32_t destinationPitch,
+                           int32_t stripes)
+{
+    if (source && destination)
+        letterbox4kTo1080(source, destination, sourcePitch, destinationPitch, stripes, kFamilyYuv8, 1920 * 2, YUV8);
+}
+
+void letterbox4kTo1080V210(const uint8_t* source, uint8_t* destination, int32_t sourcePitch, int32_t destinationPitch,
+                           int32_t stripes)
+{
+    if (source && destination && destinationPitch > 0)
+        letterbox4kTo1080(source, destination, sourcePitch, destinationPitch, stripes, kFamilyV210,
+                          size_t(destinationPitch), YUV10);
+}
+
+void cropHalve4kTo1080(const uint8_t* source, uint8_t* destination, int32_t sourcePitch, int32_t destinationPitch,
+                       KernelFamily family, int32_t stripes)
+{
+    // 128 pixels in; v210 moves in whole groups (21 groups, 126 pixels).
+    if (!source || (family != kFamilyYuv8 && family != kFamilyV210))
+        return;
+    const ptrdiff_t offset = family == kFamilyYuv8 ? 128 * 2 : 21 * 16;
+    halveFrameStriped(source + offset, destination, 3840, 2160, sourcePitch, destinationPitch, family, stripes);
+}
+
+void composeQuadSplit(const uint8_t* topLeft, const uint8_t* topRight, const uint8_t* bottomLeft,
+                      const uint8_t* bottomRight, uint8_t* destination, TessarayResolution_t resolution,
+                      TessarayPixelFormat_t format)
+{
+    if (!destination || resolution < 0 || resolution > UHD || (format != YUV8 && format != YUV10))
+        return;
+    const Raster r = raster(resolution, format);
+    const KernelFamily family = format == YUV8 ? kFamilyYuv8 : kFamilyV210;
+    const ptrdiff_t right = r.pitch / 2, bottom = ptrdiff_t(r.height / 2) * r.pitch;
+    const struct {
+        const uint8_t* source;
+        ptrdiff_t offset;
+    } quadrants[] = {{topLeft, 0}, {topRight, right}, {bottomLeft, bottom}, {bottomRight, bottom + right}};
+    for (const auto& q : quadrants)
+        if (q.source)
+            halveFrameStriped(q.source, destination + q.offset, r.width, r.height, r.pitch, r.pitch, family, 16);
+}
+
+void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
+                  TessarayPixelFormat_t destinationFormat, TessarayResolution_t sourceResolution,
+                  TessarayResolution_t destinationResolution, int32_t aspectMode, int32_t stripes)
+{
+    if (!source || !destination)
+        return;
+    const Raster s = raster(sourceResolution, sourceFormat);
+    const Raster d = raster(destinationResolution, destinationFormat);
+    if (s.width == d.width && s.height == d.height) {
+        if (sourceFormat == destinationFormat)
+            fastMemcpy(destination, source, size_t(d.pitch) * size_t(d.height));
+        return;
+    }
+    const KernelFamily family = kernelFamily(sourceFormat, destinationFormat);
+    const bool yuv8 = family == kFamilyYuv8;
+    switch (sourceResolution) {
+    case DCI4K:
+        if (destinationResolution == DCI2K)
+            halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
+        else if (destinationResolution == UHD && aspectMode >= 1 && aspectMode <= 5 && aspectMode != 3)
+            cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family,
+                             stripes);
+        else if (is1080(destinationResolution))
+            from4kTo1080(source, destination, s, d, family, aspectMode, stripes);
+        break;
+    case UHD:
+        if (is1080(destinationResolution))
+            halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
+        break;
+    case DCI2K:
+        if (is1080(destinationResolution) || destinationResolution == HD720p || isSdCode(destinationResolution))
+            cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family,
+                             stripes);
+        break;
+    case HD1080i:
+    case HD1080p:
+        if (yuv8 && (destinationResolution == NTSC || destinationResolution == PAL || destinationResolution == NTSCp ||
+                     destinationResolution == PALp)) {
+            if (aspectMode == 4)
+                centreCut(source, destination, s, d, stripes);
+            else if (aspectMode == 5)
+                letterboxToSd(source, destination, s, d, stripes);
+        }
+        break;
+    case 12:
+    case 14:
+        if (yuv8 && destinationResolution == HD1080p)
+            scaleFrameOrFields(source, destination, s, d.width, d.height, d.pitch, false, stripes);
+        break;
+    case 13:
+    case 15:
+        if (yuv8 && destinationResolution == HD1080i)
+            scaleFrameOrFields(source, destination, s, d.width, d.height, d.pitch, true, stripes);
+        break;
+    case NTSCp:
+    case PALp:
+        if (yuv8 && destinationResolution == HD1080p)
+            pillarbox(source, destination, s, d, false, stripes);
+        break;
+    case NTSC:
+    case PAL:
+        if (yuv8 && destinationResolution == HD1080i)
+            pillarbox(source, destination, s, d, true, stripes);
+        break;
+    default:
+        break;
+    }
+}
