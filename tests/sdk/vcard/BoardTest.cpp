@@ -98,6 +98,7 @@ TEST(Board, ManualClockDeliversOneFramePerTickWithTimecodeAndAudio)
 TEST(Board, TimecodeCrossesTheDroppedNumbers)
 {
     auto board = manualBoard();
+    ASSERT_TRUE(board);
     auto recorder = std::make_shared<Recorder>(board->input(0), requestFor("486i59.94"));
     ASSERT_TRUE(board->acquireClock(recorder->request.format.rate, recorder));
     board->advance(1802);

@@ -1,0 +1,190 @@
+#include "sdk/decklink/OutputFrame.h"
+
+#include "sdk/decklink/FrameParts.h"
+#include "sdk/decklink/VideoFrameBase.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace decklink {
+
+namespace {
+
+constexpr size_t kFrameAlignment = 64;
+constexpr int32_t kMaxDimension = 8192;
+
+class OutputFrameImpl final : public VideoFrameBase<OutputFrameImpl, IDeckLinkMutableVideoFrame> {
+public:
+    OutputFrameImpl(int32_t width, int32_t height, int32_t rowBytes, BMDPixelFormat pixelFormat, BMDFrameFlags flags,
+                    void* data, IDeckLinkMemoryAllocator* allocator)
+        : VideoFrameBase(width, height, rowBytes, pixelFormat, flags, data), allocator_(allocator)
+    {
+    }
+
+    ~OutputFrameImpl()
+    {
+        if (allocator_)
+            allocator_->ReleaseBuffer(data_);
+        else
+            std::free(data_);
+    }
+
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        return answer(iid, out, {{IID_IDeckLinkMutableVideoFrame, this}, {IID_IDeckLinkVideoFrame, this}});
+    }
+
+    HRESULT GetTimecode(BMDTimecodeFormat, IDeckLinkTimecode** timecode) override
+    {
+        if (!timecode)
+            return E_POINTER;
+        *timecode = timecode_ ? createTimecode(*timecode_) : nullptr;
+        return *timecode ? S_OK : S_FALSE;
+    }
+
+    HRESULT GetAncillaryData(IDeckLinkVideoFrameAncillary** ancillary) override
+    {
+        if (!ancillary)
+            return E_POINTER;
+        *ancillary = ancillary_.get();
+        if (!*ancillary)
+            return S_FALSE;
+        ancillary_->AddRef();
+        return S_OK;
+    }
+
+    HRESULT SetFlags(BMDFrameFlags flags) override
+    {
+        flags_ = flags;
+        return S_OK;
+    }
+
+    HRESULT SetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode* timecode) override
+    {
+        if (!timecode) {
+            timecode_.reset();
+            return S_OK;
+        }
+        uint8_t h = 0, m = 0, s = 0, f = 0;
+        const HRESULT hr = timecode->GetComponents(&h, &m, &s, &f);
+        if (hr != S_OK)
+            return hr;
+        BMDTimecodeUserBits bits = 0;
+        timecode->GetTimecodeUserBits(&bits);
+        SetTimecodeFromComponents(format, h, m, s, f, timecode->GetFlags());
+        timecode_->userBits = bits;
+        return S_OK;
+    }
+
+    HRESULT SetTimecodeFromComponents(BMDTimecodeFormat, uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t frames,
+                                      BMDTimecodeFlags flags) override
+    {
+        timecode_ = vcard::Rp188Timecode{hours, minutes, seconds, frames, (flags & bmdTimecodeIsDropFrame) != 0, 0};
+        return S_OK;
+    }
+
+    HRESULT SetAncillaryData(IDeckLinkVideoFrameAncillary* ancillary) override
+    {
+        ancillary_ = ComPtr<IDeckLinkVideoFrameAncillary>(ancillary);
+        return S_OK;
+    }
+
+    HRESULT SetTimecodeUserBits(BMDTimecodeFormat, BMDTimecodeUserBits userBits) override
+    {
+        if (!timecode_)
+            return E_ACCESSDENIED;
+        timecode_->userBits = userBits;
+        return S_OK;
+    }
+
+private:
+    ComPtr<IDeckLinkMemoryAllocator> allocator_{};
+    std::optional<vcard::Rp188Timecode> timecode_;
+    ComPtr<IDeckLinkVideoFrameAncillary> ancillary_;
+};
+
+// Copies `frame`'s rows into `to` (rows of `mode`'s layout length).
+bool copyPicture(IDeckLinkVideoFrame* frame, std::vector<uint8_t>& to, uint32_t rowBytes, int height)
+{
+    void* bytes = nullptr;
+    if (frame->GetBytes(&bytes) != S_OK || !bytes)
+        return false;
+    const auto pitch = static_cast<size_t>(frame->GetRowBytes());
+    to.resize(static_cast<size_t>(rowBytes) * static_cast<size_t>(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(to.data() + static_cast<size_t>(row) * rowBytes, static_cast<uint8_t*>(bytes) + row * pitch, rowBytes);
+    return true;
+}
+
+} // namespace
+
+IDeckLinkMutableVideoFrame* createOutputFrame(int32_t width, int32_t height, int32_t rowBytes, BMDPixelFormat pixelFormat,
+                                              BMDFrameFlags flags, IDeckLinkMemoryAllocator* allocator)
+{
+    const auto layout = layoutOf(pixelFormat);
+    if (!layout || width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension
+        || rowBytes < static_cast<int32_t>(vcard::rowBytes(*layout, width)))
+        return nullptr;
+    const size_t size = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
+    void* data = nullptr;
+    if (allocator) {
+        if (allocator->AllocateBuffer(static_cast<uint32_t>(size), &data) != S_OK)
+            data = nullptr;
+    } else {
+        data = std::aligned_alloc(kFrameAlignment, (size + kFrameAlignment - 1) / kFrameAlignment * kFrameAlignment);
+    }
+    if (!data)
+        return nullptr;
+    return new OutputFrameImpl(width, height, rowBytes, pixelFormat, flags, data, allocator);
+}
+
+bool fitsMode(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode)
+{
+    const auto layout = layoutOf(frame->GetPixelFormat());
+    return layout && frame->GetWidth() == mode.format.width && frame->GetHeight() == mode.format.height
+        && frame->GetRowBytes() >= static_cast<long>(vcard::rowBytes(*layout, mode.format.width));
+}
+
+vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode)
+{
+    auto card = std::make_shared<vcard::CardFrame>();
+    card->format = mode.format;
+    card->layout = *layoutOf(frame->GetPixelFormat());
+    card->rowBytes = vcard::rowBytes(card->layout, mode.format.width);
+    if (!copyPicture(frame, card->video, card->rowBytes, mode.format.height))
+        return nullptr;
+
+    void* ext = nullptr;
+    if (frame->QueryInterface(IID_IDeckLinkVideoFrame3DExtensions, &ext) == S_OK && ext) {
+        auto extensions = ComPtr<IDeckLinkVideoFrame3DExtensions>::adopt(static_cast<IDeckLinkVideoFrame3DExtensions*>(ext));
+        IDeckLinkVideoFrame* right = nullptr;
+        if (extensions->GetFrameForRightEye(&right) == S_OK && right) {
+            auto rightEye = ComPtr<IDeckLinkVideoFrame>::adopt(right);
+            if (fitsMode(right, mode))
+                copyPicture(right, card->rightVideo, card->rowBytes, mode.format.height);
+        }
+    }
+
+    IDeckLinkTimecode* tc = nullptr;
+    if (frame->GetTimecode(bmdTimecodeRP188VITC1, &tc) == S_OK && tc) {
+        auto timecode = ComPtr<IDeckLinkTimecode>::adopt(tc);
+        vcard::Rp188Timecode value;
+        if (tc->GetComponents(&value.hours, &value.minutes, &value.seconds, &value.frames) == S_OK) {
+            value.dropFrame = (tc->GetFlags() & bmdTimecodeIsDropFrame) != 0;
+            tc->GetTimecodeUserBits(&value.userBits);
+            card->timecode = value;
+        }
+    }
+
+    IDeckLinkVideoFrameAncillary* anc = nullptr;
+    if (frame->GetAncillaryData(&anc) == S_OK && anc) {
+        auto ancillary = ComPtr<IDeckLinkVideoFrameAncillary>::adopt(anc);
+        // Only our own ancillary objects say how many lines they hold.
+        if (const auto* lines = dynamic_cast<AncillaryLines*>(anc); lines && lines->bytes().size() == card->rowBytes * kVancLines)
+            card->vanc = lines->bytes();
+    }
+    return card;
+}
+
+} // namespace decklink

@@ -1,0 +1,22 @@
+#pragma once
+// Frames on the output side: the mutable frames an output creates over memory from the
+// client's allocator (or its own), and the copy of any scheduled frame into a card frame
+// when it airs.
+
+#include "sdk/decklink/DisplayModes.h"
+#include "sdk/vcard/CardFrame.h"
+
+namespace decklink {
+
+// A new frame of one reference; null when the memory cannot be had. `allocator` may be null.
+IDeckLinkMutableVideoFrame* createOutputFrame(int32_t width, int32_t height, int32_t rowBytes, BMDPixelFormat pixelFormat,
+                                              BMDFrameFlags flags, IDeckLinkMemoryAllocator* allocator);
+
+// Whether a client frame fits the mode: size, a carried pixel format and whole rows.
+bool fitsMode(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode);
+
+// Copies a scheduled frame (picture, right eye, timecode, ancillary lines of this library's
+// own ancillary objects) into a card frame, read through the frame's interface only.
+vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode);
+
+} // namespace decklink
