@@ -49,14 +49,6 @@ int runLogWriter(const TempFolder& folder, std::vector<std::string> args)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> splitLines(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -128,7 +120,7 @@ bool parseLogLine(const std::string& line, LogLine& parsed)
 // Every line of the file parsed; fails the test on the first line that does not match.
 std::vector<LogLine> readLogFile(const std::string& path)
 {
-    const std::string text = readAll(path);
+    const std::string text = readFileText(path);
     EXPECT_EQ(text.find('\r'), std::string::npos) << "log lines end with a line feed only";
     std::vector<LogLine> lines;
     for (const auto& line : splitLines(text)) {
@@ -195,7 +187,7 @@ TEST(Logging, ProgramLogFileHasOneWellFormedLinePerCall)
     EXPECT_EQ(end[-1].text, std::strerror(ENOENT));
 
     // Before DbgInit the only output is the debugger copy: source file and line, then the bare line.
-    const auto errLines = splitLines(readAll(folder / "stderr.txt"));
+    const auto errLines = splitLines(readFileText(folder / "stderr.txt"));
     ASSERT_EQ(errLines.size(), 1u);
     EXPECT_TRUE(Pattern(R"(.*DbgLogWriter\.cpp\([0-9]+\) :\[t:0x[0-9a-f]{4,}\] before init)").match(errLines[0]))
         << errLines[0];
@@ -220,7 +212,7 @@ TEST(Logging, ThreadsThatFindNoLogFileOpenOneTogether)
     std::ofstream(folder / "logs") << "a file where the folder should be";
     ASSERT_EQ(runLogWriter(folder, {"lazy"}), 0);
 
-    EXPECT_NE(readAll(folder / "stderr.txt").find("logs: dir attrib not set"), std::string::npos);
+    EXPECT_NE(readFileText(folder / "stderr.txt").find("logs: dir attrib not set"), std::string::npos);
     const auto logs = filesIn(folder / "logs");
     ASSERT_EQ(logs.size(), 1u);
     const auto lines = readLogFile(folder / "logs" + "/" + logs[0]);
@@ -238,7 +230,7 @@ TEST(Logging, FailedAssertionIsLoggedAndEndsTheProcess)
     const auto lines = readLogFile(folder / "logs" + "/" + logs[0]);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "demo failed");
-    const std::string err = readAll(folder / "stderr.txt");
+    const std::string err = readFileText(folder / "stderr.txt");
     EXPECT_NE(err.find("Assertion Failed\nbase/Demo.cpp(7) :demo failed\nExpression: x == 1"), std::string::npos)
         << err;
 }

@@ -1,6 +1,6 @@
 #include "utils/AppFolders.h"
 
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ TEST(AppFolders, TheProcessTableFollowsTheStartDirectory)
 
 TEST(AppFolders, CreatesTheTreeParentsFirstAndOnlyWhatIsMissing)
 {
-    ScratchDir dir;
-    const QString base = QString::fromStdString(dir.path().string());
+    TempFolder dir;
+    const QString base = QString::fromStdString(dir.path());
     const AppFolderTable table = makeAppFolderTable(base + "/");
     createAppFolders(table);
     for (const QFileInfo& entry : table.folders)

@@ -1,6 +1,6 @@
 #include "utils/CachedFileWriter.h"
 
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ std::vector<uint8_t> pattern(size_t length, uint8_t seed = 0)
 }
 
 struct OpenFile {
-    ScratchDir dir;
-    std::string path = dir.file("out.bin");
+    TempFolder dir;
+    std::string path = dir / "out.bin";
     FILE* stream = fopen(path.c_str(), "wb+");
     ~OpenFile()
     {

@@ -1,7 +1,7 @@
 #include "utils/CachedFileReader.h"
 #include "utils/CachedReader.h"
 
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +12,15 @@ namespace {
 
 // A file of `length` bytes whose byte i is a function of i, opened as an InputFile.
 struct PatternFile {
-    ScratchDir dir;
+    TempFolder dir;
     InputFile file;
     explicit PatternFile(size_t length)
     {
-        std::ofstream out(dir.file("p.bin"), std::ios::binary);
+        std::ofstream out(dir / "p.bin", std::ios::binary);
         for (size_t i = 0; i < length; ++i)
             out.put(static_cast<char>(byteAt(i)));
         out.close();
-        EXPECT_TRUE(file.open(dir.file("p.bin")));
+        EXPECT_TRUE(file.open(dir / "p.bin"));
     }
     static uint8_t byteAt(size_t i) { return static_cast<uint8_t>(i * 7 + (i >> 16)); }
     static bool matches(const uint8_t* data, size_t from, size_t length)

@@ -1,7 +1,7 @@
 #include "utils/EditList.h"
 
 #include "RunTool.h"
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,9 +26,9 @@ std::string ranges(const TessarayEditList& list)
     return out;
 }
 
-std::string writeText(const ScratchDir& dir, const std::string& name, const std::string& content)
+std::string writeText(const TempFolder& dir, const std::string& name, const std::string& content)
 {
-    const std::string path = dir.file(name);
+    const std::string path = dir / name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -83,14 +83,14 @@ TEST(EditList, EdlEdgeCases)
         {"title and frame-code line only", "TITLE: X\nFCM: NON-DROP FRAME\n", true, ""},
         {"empty", "", false, ""},
     };
-    ScratchDir dir;
+    TempFolder dir;
     for (const auto& c : cases) {
         TessarayEditList list;
         EXPECT_EQ(readEditListFromEDLFile(list, writeText(dir, "x.edl", c.content)), c.result) << c.name;
         EXPECT_EQ(ranges(list), c.ranges) << c.name;
     }
     TessarayEditList list;
-    EXPECT_FALSE(readEditListFromEDLFile(list, dir.file("absent.edl")));
+    EXPECT_FALSE(readEditListFromEDLFile(list, dir / "absent.edl"));
 }
 
 TEST(EditList, CsvReaderCases)
@@ -110,7 +110,7 @@ TEST(EditList, CsvReaderCases)
          "00:00:01:00-00:00:02:00\n", "|"},
         {"leading blank is not trimmed", " 00:00:01:00,00:00:02:00\n", "00:00:00:00-00:00:02:00\n", "|"},
     };
-    ScratchDir dir;
+    TempFolder dir;
     for (const auto& c : cases) {
         TessarayEditList list;
         ASSERT_TRUE(readEditListFromFile(list, writeText(dir, "x.tyl", c.content).c_str())) << c.name;
@@ -121,7 +121,7 @@ TEST(EditList, CsvReaderCases)
         }
     }
     TessarayEditList list;
-    EXPECT_FALSE(readEditListFromCSVFile(list, dir.file("absent.csv")));
+    EXPECT_FALSE(readEditListFromCSVFile(list, dir / "absent.csv"));
 }
 
 TEST(EditList, FileNamesThatAreEdls)
@@ -136,7 +136,7 @@ TEST(EditList, FileNamesThatAreEdls)
 
 TEST(EditList, CsvRoundTripReadByPython)
 {
-    ScratchDir dir;
+    TempFolder dir;
     TessarayEditList list;
     list.emplace_back(tc(10, 0, 0, 0), tc(10, 0, 30, 12), 2);
     list.back().columns = {"E:\\media\\take 1.mov", "E:\\proxy\\take 1.mov"};
@@ -146,7 +146,7 @@ TEST(EditList, CsvRoundTripReadByPython)
     ASSERT_TRUE(readEditListFromEDLFile(fromEdl, fixture("cmx_no_comments.edl")));
     list.push_back(fromEdl.front()); // no columns: the line ends in two commas
 
-    const std::string path = dir.file("list.tyl");
+    const std::string path = dir / "list.tyl";
     ASSERT_TRUE(writeEditListToCSVFile(list, path));
     const std::string rows = runTool("python3 -c \"import csv,sys; [print('|'.join(r)) for r in "
                                      "csv.reader(open(sys.argv[1], newline=''))]\" " + shellQuote(path));
@@ -169,11 +169,11 @@ TEST(EditList, CsvRoundTripReadByPython)
 
 TEST(EditList, AnUnsavableFileIsReported)
 {
-    ScratchDir dir;
+    TempFolder dir;
     TessarayEditList list = {TessarayEDLSegment(tc(0, 0, 1, 0), tc(0, 0, 2, 0), 2)};
-    EXPECT_FALSE(writeEditListToCSVFile(list, dir.file("absent/list.tyl")));
-    std::filesystem::create_directory(dir.path() / "folder.tyl");
-    EXPECT_FALSE(writeEditListToCSVFile(list, dir.file("folder.tyl")));
+    EXPECT_FALSE(writeEditListToCSVFile(list, dir / "absent/list.tyl"));
+    std::filesystem::create_directory(dir / "folder.tyl");
+    EXPECT_FALSE(writeEditListToCSVFile(list, dir / "folder.tyl"));
 }
 
 TEST(EditList, SegmentsTravelThroughQtSignals)

@@ -1,6 +1,6 @@
 #include "utils/FindFileIterator.h"
 
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,29 +32,29 @@ std::set<Entry> walk(const std::string& pattern)
 
 TEST(FindFileIterator, MatchesTheWildcardAndReportsEntryKinds)
 {
-    ScratchDir dir;
+    TempFolder dir;
     for (const char* name : {"a.mov", "B.MOV", "c.wav", ".hidden.mov"})
-        std::ofstream(dir.file(name)) << "x";
-    std::filesystem::create_directory(dir.path() / "clips.mov");
+        std::ofstream(dir / name) << "x";
+    std::filesystem::create_directory(dir / "clips.mov");
 
     const std::set<Entry> movs = {{".hidden.mov", false, true},
                                   {"B.MOV", false, false},
                                   {"a.mov", false, false},
                                   {"clips.mov", true, false}};
-    EXPECT_EQ(walk(dir.file("*.mov")), movs);
+    EXPECT_EQ(walk(dir / "*.mov"), movs);
     // Stored patterns may use the other separator.
-    EXPECT_EQ(walk(dir.path().string() + "\\*.mov"), movs);
+    EXPECT_EQ(walk(dir.path() + "\\*.mov"), movs);
     // "*.*" also matches names without a dot, as the stored patterns expect.
-    std::ofstream(dir.file("README")) << "x";
-    EXPECT_EQ(walk(dir.file("*.*")).count({"README", false, false}), 1u);
+    std::ofstream(dir / "README") << "x";
+    EXPECT_EQ(walk(dir / "*.*").count({"README", false, false}), 1u);
 }
 
 TEST(FindFileIterator, NoMatchOrNoFolderIsFalseAtOnce)
 {
-    ScratchDir dir;
-    FindFileIterator none(dir.file("*.dpx"));
+    TempFolder dir;
+    FindFileIterator none(dir / "*.dpx");
     EXPECT_FALSE(none.next());
     EXPECT_FALSE(none.next());
-    FindFileIterator missing(dir.file("absent/*.*"));
+    FindFileIterator missing(dir / "absent/*.*");
     EXPECT_FALSE(missing.next());
 }

@@ -3,7 +3,7 @@
 #include "utils/FastMemcpy.h"
 #include "utils/FileHelpers.h"
 
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -114,22 +114,22 @@ TEST(AudioChannelMap, ReordersAndKeepsUnmappedChannels)
 
 TEST(FileHelpers, ListsMatchingFilesButNotFolders)
 {
-    ScratchDir dir;
+    TempFolder dir;
     for (const char* name : {"a.dpx", "b.dpx", "c.wav"})
-        std::ofstream(dir.file(name)) << "x";
-    std::filesystem::create_directory(dir.path() / "sub.dpx");
+        std::ofstream(dir / name) << "x";
+    std::filesystem::create_directory(dir / "sub.dpx");
 
     std::vector<std::string> plain = {"kept"};
-    listFilesInDir(dir.path().string(), "*.dpx", plain);
+    listFilesInDir(dir.path(), "*.dpx", plain);
     std::vector<std::string> slashed;
-    listFilesInDir(dir.path().string() + "/", "*.dpx", slashed);
+    listFilesInDir(dir.path() + "/", "*.dpx", slashed);
     std::sort(plain.begin() + 1, plain.end());
     std::sort(slashed.begin(), slashed.end());
-    EXPECT_EQ(plain, (std::vector<std::string>{"kept", dir.file("a.dpx"), dir.file("b.dpx")}));
+    EXPECT_EQ(plain, (std::vector<std::string>{"kept", dir / "a.dpx", dir / "b.dpx"}));
     EXPECT_EQ(slashed, std::vector<std::string>(plain.begin() + 1, plain.end()));
 
     std::vector<std::string> none;
-    listFilesInDir(dir.file("absent"), "*.*", none);
+    listFilesInDir(dir / "absent", "*.*", none);
     EXPECT_TRUE(none.empty());
 }
 

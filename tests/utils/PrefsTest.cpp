@@ -8,19 +8,10 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 namespace {
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs a Python program in the working folder and returns what it printed.
 std::string runPython(const std::string& program)
@@ -68,7 +59,7 @@ TEST(Prefs, WrittenValuesReadBackHereAndInPython)
     EXPECT_TRUE(readPrefsBool("journal", false));
     EXPECT_EQ(readPrefsInt("offset", 0), -12);
 
-    const std::string text = readAll("prefs.ini");
+    const std::string text = readFileText("prefs.ini");
     EXPECT_EQ(text.find("[prefs]"), 0u) << text;
     EXPECT_NE(text.find("\nsyscfg=3\n"), std::string::npos) << text;
     EXPECT_EQ(runPython("import configparser\n"

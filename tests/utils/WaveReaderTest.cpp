@@ -2,7 +2,7 @@
 #include "utils/WaveWriter.h"
 
 #include "RunTool.h"
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,14 @@ TEST(WaveReader, FilesMadeByFfmpegReadBackSampleExact)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchDir dir;
+        TempFolder dir;
         const int frames = 100003; // more than one window, odd
         const auto raw = rawSamples(static_cast<size_t>(frames) * c.channels * c.bytesPerSample);
-        writeFileBytes(dir.file("in.raw"), raw);
-        const std::string wav = dir.file("made.wav");
+        writeFileBytes(dir / "in.raw", raw);
+        const std::string wav = dir / "made.wav";
         int status = -1;
         runTool(std::string("ffmpeg -v error -y -f ") + c.format + " -ar 48000 -ac " + std::to_string(c.channels) +
-                    " -i " + shellQuote(dir.file("in.raw")) + " -c:a pcm_" + c.format + " " + c.options + " " +
+                    " -i " + shellQuote(dir / "in.raw") + " -c:a pcm_" + c.format + " " + c.options + " " +
                     shellQuote(wav),
                 &status);
         ASSERT_EQ(status, 0);
@@ -90,22 +90,22 @@ TEST(WaveReader, FilesMadeByFfmpegReadBackSampleExact)
 
 TEST(WaveReader, ReadsWhatTheWriterWroteAcrossWindowEdges)
 {
-    ScratchDir dir;
+    TempFolder dir;
     const auto raw = rawSamples(3 * 60000);
     WaveWriter writer;
     writer.setRiffSizeLimitForTest(1000); // RF64, as a long recording ends
-    ASSERT_TRUE(writer.open(dir.file("side.wav"), 3, {}));
+    ASSERT_TRUE(writer.open(dir / "side.wav", 3, {}));
     ASSERT_TRUE(writer.write(raw.data(), static_cast<uint32_t>(raw.size())));
     ASSERT_TRUE(writer.close());
 
     WaveReader reader;
-    ASSERT_TRUE(reader.open(dir.file("side.wav")));
+    ASSERT_TRUE(reader.open(dir / "side.wav"));
     EXPECT_EQ(reader.sampleCount(), 60000);
     // A range that starts in the window and ends past it equals the same range read cold.
     std::vector<uint8_t> warm(3 * 30000), cold(3 * 30000);
     ASSERT_TRUE(reader.readSamples(warm.data(), 30000, 1000));
     reader.close();
-    ASSERT_TRUE(reader.open(dir.file("side.wav")));
+    ASSERT_TRUE(reader.open(dir / "side.wav"));
     ASSERT_TRUE(reader.readSamples(cold.data(), 10, 59990));
     ASSERT_TRUE(reader.readSamples(cold.data(), 30000, 1000));
     EXPECT_EQ(warm, cold);
@@ -129,18 +129,18 @@ TEST(WaveReader, PadBytesAndDataSizeAreHonoured)
     appendChunk(b, "data", "\x11\x22\x33");
     appendChunk(b, "LIST", "INFOxxxx");
     putLE32(b, 4, static_cast<uint32_t>(b.size() - 8));
-    ScratchDir dir;
-    writeFileBytes(dir.file("odd.wav"), b);
+    TempFolder dir;
+    writeFileBytes(dir / "odd.wav", b);
 
     WaveReader reader;
-    ASSERT_TRUE(reader.open(dir.file("odd.wav")));
+    ASSERT_TRUE(reader.open(dir / "odd.wav"));
     EXPECT_EQ(reader.sampleCount(), 1);
     EXPECT_EQ(readEverything(reader), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
 }
 
 TEST(WaveReader, RefusesForeignAndUnusableFiles)
 {
-    ScratchDir dir;
+    TempFolder dir;
     auto header = [](uint32_t rate, uint16_t blockAlign, size_t junkBefore) {
         std::vector<uint8_t> b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
         if (junkBefore)
@@ -168,13 +168,13 @@ TEST(WaveReader, RefusesForeignAndUnusableFiles)
         {"short fmt", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 4, 0, 0, 0, 1, 0, 1, 0}},
     };
     WaveReader reader;
-    EXPECT_FALSE(reader.open(dir.file("absent.wav")));
+    EXPECT_FALSE(reader.open(dir / "absent.wav"));
     for (const auto& c : cases) {
-        writeFileBytes(dir.file("bad.wav"), c.bytes);
-        EXPECT_FALSE(reader.open(dir.file("bad.wav"))) << c.name;
+        writeFileBytes(dir / "bad.wav", c.bytes);
+        EXPECT_FALSE(reader.open(dir / "bad.wav")) << c.name;
         EXPECT_FALSE(reader.isOpen()) << c.name;
     }
-    writeFileBytes(dir.file("good.wav"), header(48000, 3, 1000));
-    EXPECT_TRUE(reader.open(dir.file("good.wav")));
+    writeFileBytes(dir / "good.wav", header(48000, 3, 1000));
+    EXPECT_TRUE(reader.open(dir / "good.wav"));
     EXPECT_EQ(reader.sampleCount(), 10);
 }

@@ -1,7 +1,7 @@
 #include "utils/WaveWriter.h"
 
 #include "RunTool.h"
-#include "ScratchDir.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@ uint64_t le(const std::vector<uint8_t>& b, size_t at, size_t bytes)
 
 std::string id(const std::vector<uint8_t>& b, size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
 
-std::string writeWave(const ScratchDir& dir, int bytesPerSample, size_t dataBytes, uint64_t riffLimit = 0)
+std::string writeWave(const TempFolder& dir, int bytesPerSample, size_t dataBytes, uint64_t riffLimit = 0)
 {
-    const std::string path = dir.file("side.wav");
+    const std::string path = dir / "side.wav";
     WaveWriter writer;
     if (riffLimit)
         writer.setRiffSizeLimitForTest(riffLimit);
@@ -40,7 +40,7 @@ std::string writeWave(const ScratchDir& dir, int bytesPerSample, size_t dataByte
 
 TEST(WaveWriter, HeaderOfAShortFile)
 {
-    ScratchDir dir;
+    TempFolder dir;
     const auto b = readFileBytes(writeWave(dir, 3, 4800));
     ASSERT_EQ(b.size(), 5502u);
     // Every header byte: the fields below, zeros everywhere else.
@@ -88,7 +88,7 @@ TEST(WaveWriter, TimeReferenceFromTheStartTimecode)
 
 TEST(WaveWriter, OutsideToolsReadFormatAndBroadcastFields)
 {
-    ScratchDir dir;
+    TempFolder dir;
     const std::string path = shellQuote(writeWave(dir, 3, 48000 * 3));
     const std::string probe =
         runTool("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,bits_per_sample,duration_ts"
@@ -109,13 +109,13 @@ TEST(WaveWriter, PromotesToRf64AboveTheRiffLimitOnly)
     const size_t dataBytes = 30000;
     const uint64_t riffSize = WaveWriter::kHeaderSize + dataBytes - 8;
     {
-        ScratchDir dir;
+        TempFolder dir;
         const auto b = readFileBytes(writeWave(dir, 3, dataBytes, riffSize));
         EXPECT_EQ(id(b, 0), "RIFF");
         EXPECT_EQ(le(b, 4, 4), riffSize);
         EXPECT_EQ(id(b, 12), "JUNK");
     }
-    ScratchDir dir;
+    TempFolder dir;
     const std::string path = writeWave(dir, 3, dataBytes, riffSize - 1);
     const auto b = readFileBytes(path);
     EXPECT_EQ(id(b, 0), "RF64");
