@@ -1,0 +1,25 @@
+#pragma once
+// Writing one DPX frame file: the caller's 2048-byte header, then the image data.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+class DpxFileWriter {
+public:
+    DpxFileWriter() = default;
+    ~DpxFileWriter();
+    DpxFileWriter(const DpxFileWriter&) = delete;
+    DpxFileWriter& operator=(const DpxFileWriter&) = delete;
+
+    // Closes any open file, creates or truncates the path and writes the 2048 header bytes:
+    // true only when all of them were written.
+    bool open(const char* path, const uint8_t* header);
+    // Writes the data after the header. True only when every byte reached the file: the data
+    // is flushed, so that a full disk is reported here and not lost at close.
+    bool writeImage(const uint8_t* data, uint32_t length);
+    void close();
+
+private:
+    FILE* file_ = nullptr;
+};
