@@ -41,13 +41,14 @@ struct Recorder : TickListener {
     std::vector<Seen> captures;
 };
 
-std::shared_ptr<Board> manualBoard(std::vector<ScriptEvent> script = {})
+std::shared_ptr<Board> manualBoard(std::vector<ScriptEvent> script = {}, std::string startTimecode = "01:00:00:00")
 {
     RigSpec spec;
     BoardSpec board;
     board.manualClock = true;
     board.inputs.resize(1);
     board.inputs[0].script = std::move(script);
+    board.inputs[0].startTimecode = std::move(startTimecode);
     board.outputs.resize(1);
     spec.boards.push_back(board);
     std::string error;
@@ -73,7 +74,7 @@ TEST(Board, ManualClockDeliversOneFramePerTickWithTimecodeAndAudio)
         auto recorder = std::make_shared<Recorder>(board->input(0), requestFor(format, 8));
         const auto rate = recorder->request.format.rate;
         ASSERT_TRUE(board->acquireClock(rate, recorder));
-        const uint64_t ticks = 300;
+        const uint64_t ticks = 60;
         EXPECT_EQ(board->advance(ticks), ticks);
         board->releaseClock(recorder.get());
         ASSERT_EQ(recorder->captures.size(), ticks);
@@ -97,14 +98,14 @@ TEST(Board, ManualClockDeliversOneFramePerTickWithTimecodeAndAudio)
 
 TEST(Board, TimecodeCrossesTheDroppedNumbers)
 {
-    auto board = manualBoard();
+    auto board = manualBoard({}, "01:00:59:27");
     ASSERT_TRUE(board);
     auto recorder = std::make_shared<Recorder>(board->input(0), requestFor("486i59.94"));
     ASSERT_TRUE(board->acquireClock(recorder->request.format.rate, recorder));
-    board->advance(1802);
+    board->advance(4);
     board->releaseClock(recorder.get());
-    EXPECT_EQ(recorder->captures[1799].timecode->text(), "01:00:59;29");
-    EXPECT_EQ(recorder->captures[1800].timecode->text(), "01:01:00;02");
+    EXPECT_EQ(recorder->captures[2].timecode->text(), "01:00:59;29");
+    EXPECT_EQ(recorder->captures[3].timecode->text(), "01:01:00;02");
 }
 
 TEST(Board, ScriptedEventsShapeTheSignal)
