@@ -2,7 +2,8 @@
 // Fixed facts about the codecs that the media codes name: DNx compression IDs and frame
 // sizes, the CineForm quality of a quality code, nominal bit rates, and the split of
 // 10-bit v210 video into an 8-bit picture plus a 2-bit remainder plane.
-// Resolution, rate, quality and codec arguments are the media codes' numbers.
+// Resolution, rate, quality and codec arguments are the media codes' numbers. The AVC-Intra
+// parameter sets are in AvcIntraHeader.h.
 
 #include <cstdint>
 
