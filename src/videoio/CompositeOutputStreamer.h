@@ -1,0 +1,71 @@
+#pragma once
+// The output of a soft-routed destination: it stands for one channel's output and forwards
+// everything to the attached streamers of the channels currently routed to it. The routing
+// engine maps it (the selection calls) while the outputs are stopped; the forwarding calls,
+// attach and detach hold the composite's mutex, so a forwarded call must not come back into
+// the same composite.
+
+#include "videoio/TessarayOutputStreamer.h"
+
+#include <mutex>
+#include <vector>
+
+class CompositeOutputStreamer final : public TessarayOutputStreamer {
+    Q_OBJECT
+
+public:
+    // Mapped, with `firstCurrentId` as the one current id (devices pass their own index twice).
+    CompositeOutputStreamer(uint64_t index, uint64_t firstCurrentId);
+
+    // False for null or an already attached streamer.
+    bool attach(TessarayOutputStreamer* streamer);
+    // False for null or a streamer that is not attached.
+    bool detach(TessarayOutputStreamer* streamer);
+    // When mapped, the streamer for position i of the current ids; else null.
+    TessarayOutputStreamer* streamerAt(size_t i);
+    size_t streamerCount();
+
+    // The selection: not locked (the routing changes it while the outputs are stopped).
+    uint64_t currentId() const; // all bits set when not mapped
+    bool isCurrent(uint64_t id) const;
+    void addCurrent(uint64_t id);
+    // Emptying the current ids unmaps the composite.
+    void removeCurrent(uint64_t id);
+    // False empties the current ids; true needs at least one (refused with a log line otherwise).
+    void setMapped(bool mapped);
+    bool isMapped() const { return m_mapped; }
+    size_t currentCount() const { return m_currents.size(); }
+
+    // Forwarded to every current streamer in turn; the first nonzero result ends the loop.
+    // -1 when not mapped.
+    int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback) override;
+    int32_t close() override;
+    int32_t sendFrame(std::shared_ptr<TessarayFrame> frame) override;
+    int32_t flush() override;
+    int32_t run() override;
+    int32_t stop() override;
+    // Forwarded to the first current streamer.
+    bool isRunning() override;
+    TessarayVideoFrameBuffer* allocVideoFrame() override;
+    void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
+    const TessarayOutputStreamerSettings* getSettings() override;
+    uint64_t getDeviceIndex() override;
+    uint64_t getChannelIndex() override;
+    void setRoutingId(int32_t id) override;
+    int32_t routingId() const override;
+    void setRoutable(bool routable) override;
+    bool isRoutable() const override;
+
+private:
+    // Callers hold the mutex.
+    TessarayOutputStreamer* findStreamer(size_t i) const;
+    TessarayOutputStreamer* firstCurrent() const { return m_mapped ? findStreamer(0) : nullptr; }
+    template <typename Call>
+    int32_t forEachCurrent(Call call);
+
+    mutable std::mutex m_mutex;
+    bool m_mapped = true;
+    uint64_t m_index;
+    std::vector<uint64_t> m_currents;
+    std::vector<TessarayOutputStreamer*> m_streamers;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// Small stand-ins for the device-layer tests: a device whose answers a test chooses, and an
+// output streamer that records what reaches it.
+
+#include "videoio/TessarayVideoIODevice.h"
+
+#include <string>
+#include <vector>
+
+namespace videoiotest {
+
+class FakeDevice final : public TessarayVideoIODevice {
+public:
+    explicit FakeDevice(uint64_t index, bool routing = true) : TessarayVideoIODevice(index), m_routing(routing) {}
+
+    bool open() override
+    {
+        m_routingImpl = std::make_unique<TessaraySoftRoutingImpl>(this);
+        m_router = std::make_unique<TessarayRouter>(m_routingImpl.get());
+        return true;
+    }
+    int vendorType() const override { return 0; }
+    int model() const override { return 0; }
+    bool supportsVideoInput(TessarayVideoInput) const override { return false; }
+    bool supportsAudioInput(TessarayAudioInput) const override { return false; }
+    bool supportsResolution(TessarayVideoInput, TessarayResolution_t) const override { return false; }
+    bool supportsFrameRate(TessarayVideoInput, TessarayResolution_t, TessarayFramerate_t) const override { return false; }
+    bool supportsPixelFormat(TessarayVideoInput, TessarayResolution_t, TessarayFramerate_t,
+                             TessarayPixelFormat_t) const override
+    {
+        return false;
+    }
+    bool supportsSyncSource(TessaraySyncSource) const override { return false; }
+    bool supportsRouting() const override { return m_routing; }
+
+private:
+    bool m_routing;
+};
+
+// Records the calls it gets; `openResult` is what open answers.
+class RecordingStreamer final : public TessarayOutputStreamer {
+public:
+    RecordingStreamer(uint64_t deviceIndex, std::vector<std::string>& log, int32_t openResult = 0)
+        : TessarayOutputStreamer(deviceIndex, 0, kVendorDeckLink, 0), m_log(log), m_openResult(openResult)
+    {
+    }
+
+    int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback) override
+    {
+        note("open");
+        TessarayOutputStreamer::open(settings, callback);
+        return m_openResult;
+    }
+    int32_t sendFrame(std::shared_ptr<TessarayFrame>) override { return note("send"); }
+    int32_t flush() override { return note("flush"); }
+    int32_t run() override { return note("run"); }
+    int32_t stop() override { return note("stop"); }
+    bool isRunning() override { return true; }
+    TessarayVideoFrameBuffer* allocVideoFrame() override { return nullptr; }
+    void freeVideoFrame(TessarayVideoFrameBuffer*) override { note("free"); }
+
+private:
+    int32_t note(const char* what)
+    {
+        m_log.push_back(std::string(what) + " " + std::to_string(getDeviceIndex()));
+        return 0;
+    }
+
+    std::vector<std::string>& m_log;
+    int32_t m_openResult;
+};
+
+} // namespace videoiotest
