@@ -3,43 +3,134 @@
 #include "prores/ProResTables.h"
 
 #include <algorithm>
+#include <array>
 
-bool readCodeword(SliceBitReader& reader, uint8_t codebook, uint32_t& value)
+namespace {
+
+// A codebook descriptor taken apart once.
+struct Codebook {
+    uint8_t riceOrder;
+    uint8_t expOrder;
+    uint8_t switchBits;
+    uint32_t expOffset; // added to an exp-Golomb codeword read as a number
+};
+
+constexpr Codebook unpack(uint8_t codebook)
 {
+    const uint8_t rice = codebook >> 5, exp = (codebook >> 2) & 7, switchBits = codebook & 3;
+    return {rice, exp, switchBits, (uint32_t(switchBits + 1) << rice) - (1u << exp)};
+}
+
+template <size_t N>
+constexpr std::array<Codebook, N> unpackAll(const uint8_t (&codebooks)[N])
+{
+    std::array<Codebook, N> unpacked{};
+    for (size_t i = 0; i < N; ++i)
+        unpacked[i] = unpack(codebooks[i]);
+    return unpacked;
+}
+
+constexpr std::array<Codebook, 4> kDcBooks = unpackAll(kProResDcCodebooks);
+constexpr std::array<Codebook, 16> kRunBooks = unpackAll(kProResRunCodebooks);
+constexpr std::array<Codebook, 10> kLevelBooks = unpackAll(kProResLevelCodebooks);
+
+struct Codeword {
+    int32_t length;
+    uint32_t value;
+};
+
+// The codeword at the top of `next` (not zero). Exp-Golomb after an escape of switchBits + 1
+// zeros (the codeword read as a number is the Golomb value plus 2^expOrder), or Rice for fewer
+// zeros: the zeros, a one, riceOrder bits. Both readings are formed and one is chosen by mask:
+// a branch here would follow the data and be mispredicted often. A length above 32 is no
+// codeword.
+constexpr Codeword parseCodeword(const Codebook& book, uint32_t next)
+{
+    const int32_t zeros = __builtin_clz(next);
+    const int32_t expLength = 2 * zeros - book.switchBits + book.expOrder;
+    const uint32_t expValue = uint32_t(uint64_t(next) >> (32 - std::min(expLength, 32))) + book.expOffset;
+    const int32_t riceLength = std::min(zeros + 1 + book.riceOrder, 32);
+    const uint32_t riceValue = (uint32_t(zeros) << book.riceOrder) +
+                               (uint32_t(uint64_t(next) >> (32 - riceLength)) & ((1u << book.riceOrder) - 1));
+    const uint32_t exp = 0u - uint32_t(zeros > book.switchBits);
+    return {int32_t((uint32_t(expLength) & exp) | (uint32_t(riceLength) & ~exp)), (expValue & exp) | (riceValue & ~exp)};
+}
+
+// Reads one codeword (see readCodeword).
+inline __attribute__((always_inline)) bool decodeCodeword(SliceBitReader& reader, const Codebook& book,
+                                                          uint32_t& value)
+{
+    refillBits(reader);
     const uint32_t next = peekBits(reader);
     if (next == 0)
         return false;
-    const int32_t riceOrder = codebook >> 5;
-    const int32_t expOrder = (codebook >> 2) & 7;
-    const int32_t switchBits = codebook & 3;
-    const int32_t zeros = __builtin_clz(next);
-    if (zeros > switchBits) {
-        // Exp-Golomb of expOrder after the escape of switchBits + 1 zeros: the codeword read
-        // as a number is the Golomb value plus 2^expOrder.
-        const int32_t length = 2 * zeros - switchBits + expOrder;
-        if (length > 32)
-            return false;
-        value = (next >> (32 - length)) - (1u << expOrder) + (uint32_t(switchBits + 1) << riceOrder);
-        skipBits(reader, length);
-        return true;
-    }
-    // Rice: the zeros, a one, riceOrder bits.
-    const int32_t length = zeros + 1 + riceOrder;
-    value = (uint32_t(zeros) << riceOrder) + ((next >> (32 - length)) & ((1u << riceOrder) - 1));
-    skipBits(reader, length);
+    const Codeword codeword = parseCodeword(book, next);
+    if (__builtin_expect(codeword.length > 32, 0))
+        return false;
+    value = codeword.value;
+    skipBits(reader, codeword.length);
     return true;
 }
 
-void decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+// Short codewords in one lookup: for each codebook and each value of the next kPrefixBits
+// bits, the length (0 when the codeword is longer or does not start there) and the value.
+constexpr int32_t kPrefixBits = 8;
+
+struct ShortCode {
+    uint8_t length;
+    uint16_t value;
+};
+using ShortCodes = std::array<ShortCode, size_t(1) << kPrefixBits>;
+
+template <size_t N>
+constexpr std::array<ShortCodes, N> shortCodes(const std::array<Codebook, N>& books)
+{
+    std::array<ShortCodes, N> tables{};
+    for (size_t i = 0; i < N; ++i) {
+        for (uint32_t prefix = 1; prefix < (1u << kPrefixBits); ++prefix) {
+            const Codeword codeword = parseCodeword(books[i], prefix << (32 - kPrefixBits));
+            if (codeword.length <= kPrefixBits)
+                tables[i][prefix] = {uint8_t(codeword.length), uint16_t(codeword.value)};
+        }
+    }
+    return tables;
+}
+
+constexpr std::array<ShortCodes, 16> kShortRuns = shortCodes(kRunBooks);
+constexpr std::array<ShortCodes, 10> kShortLevels = shortCodes(kLevelBooks);
+
+// A codeword from the short table when it is there, else read in full. The window must hold
+// kPrefixBits bits.
+inline __attribute__((always_inline)) bool decodeAcCodeword(SliceBitReader& reader, const ShortCodes& shortTable,
+                                                            const Codebook& book, uint32_t& value)
+{
+    const ShortCode code = shortTable[size_t(reader.window >> (64 - kPrefixBits))];
+    if (__builtin_expect(code.length != 0, 1)) {
+        value = code.value;
+        skipBits(reader, code.length);
+        return true;
+    }
+    return decodeCodeword(reader, book, value);
+}
+
+} // namespace
+
+bool readCodeword(SliceBitReader& reader, uint8_t codebook, uint32_t& value)
+{
+    return decodeCodeword(reader, unpack(codebook), value);
+}
+
+void decodeComponent(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
                      int32_t log2Stride, const uint8_t* scan)
 {
+    SliceBitReader reader = source; // kept in registers
     const int32_t blocks = 1 << log2Blocks;
     uint32_t code;
 
     // DC: the first as a folded value (even positive, odd negative); each further one as a
     // difference whose codebook follows the size of the previous difference and whose sign is
     // taken relative to the previous difference's.
-    if (!readCodeword(reader, kProResFirstDcCodebook, code))
+    if (!decodeCodeword(reader, unpack(kProResFirstDcCodebook), code))
         return;
     // Unsigned arithmetic: damaged data may wrap, which keeps it defined.
     uint32_t dc = (code >> 1) ^ (0u - (code & 1));
@@ -47,7 +138,7 @@ void decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2
     uint32_t magnitude = 3;
     bool negative = false;
     for (int32_t block = 1; block < blocks; ++block) {
-        if (!readCodeword(reader, kProResDcCodebooks[std::min(magnitude, 3u)], code))
+        if (!decodeCodeword(reader, kDcBooks[std::min(magnitude, 3u)], code))
             return;
         magnitude = (code + 1) >> 1;
         negative = code == 0 ? false : negative != bool(code & 1);
@@ -61,13 +152,17 @@ void decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2
     uint32_t run = 4;
     uint32_t level = 2;
     for (uint32_t t = uint32_t(blocks); t < end; ++t) {
-        if (!readCodeword(reader, kProResRunCodebooks[std::min(run, 15u)], run) || run >= end - t)
+        // One refill serves a short run, a short level and the sign; long codewords refill again.
+        refillBits(reader);
+        const uint32_t runIndex = std::min(run, 15u), levelIndex = std::min(level, 9u);
+        if (!decodeAcCodeword(reader, kShortRuns[runIndex], kRunBooks[runIndex], run) || run >= end - t)
             return;
         t += run;
-        if (!readCodeword(reader, kProResLevelCodebooks[std::min(level, 9u)], level))
+        if (!decodeAcCodeword(reader, kShortLevels[levelIndex], kLevelBooks[levelIndex], level))
             return;
         level += 1;
-        const bool minus = readBits(reader, 1) != 0;
-        coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t(minus ? 0u - level : level);
+        const uint32_t sign = 0u - uint32_t(reader.window >> 63); // all ones when negative
+        skipBits(reader, 1);
+        coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t((level ^ sign) - sign);
     }
 }

@@ -18,9 +18,13 @@ const uint8_t* proResReducedScan(bool interlaced, int hShift);
 // Codebook descriptors: bits 7-5 Rice order, bits 4-2 exp-Golomb order, bits 1-0 the largest
 // prefix still coded as Rice.
 inline constexpr uint8_t kProResFirstDcCodebook = 0xB8;
-extern const uint8_t kProResDcCodebooks[4];        // by min(|previous DC difference|, 3)
-extern const uint8_t kProResRunCodebooks[16];      // by min(previous run, 15)
-extern const uint8_t kProResLevelCodebooks[10];    // by min(previous level, 9)
+// By min(|previous DC difference|, 3).
+inline constexpr uint8_t kProResDcCodebooks[4] = {0x04, 0x28, 0x4D, 0x70};
+// By min(previous run, 15).
+inline constexpr uint8_t kProResRunCodebooks[16] = {0x06, 0x06, 0x05, 0x05, 0x04, 0x29, 0x29, 0x29,
+                                                    0x29, 0x28, 0x28, 0x28, 0x28, 0x28, 0x28, 0x4C};
+// By min(previous level, 9).
+inline constexpr uint8_t kProResLevelCodebooks[10] = {0x04, 0x0A, 0x05, 0x06, 0x04, 0x28, 0x28, 0x28, 0x28, 0x4C};
 
 // The quantisation matrices of the profiles, raster order, by matrix index (0 "apch"/"ap4h",
 // 1 "apcn", 2 "apcs", 3 "apco"). 255 marks a weight whose coefficient the encoder drops.

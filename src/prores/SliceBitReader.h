@@ -1,7 +1,8 @@
 #pragma once
 // The bit reader of the slice decoder. It never reads outside its data: past the end it feeds
-// zero bits, which the entropy decoder takes as the end of a component. The window always
-// holds at least 32 bits (data or those zeros), the next bit at the top.
+// zero bits, which the entropy decoder takes as the end of a component. After refillBits the
+// window holds at least 56 bits (data or those zeros), the next bit at the top; a reader
+// refills before each codeword, so the codeword (at most 32 bits) and a sign bit are there.
 
 #include <cstdint>
 #include <cstring>
@@ -13,7 +14,8 @@ struct SliceBitReader {
     const uint8_t* end = nullptr;
 };
 
-// Loads bytes below the bits in the window until it holds at least 57.
+// Loads bytes below the bits in the window until it holds at least 56. Away from the end of
+// the data this is a single load, without a branch on the bit count.
 inline void refillBits(SliceBitReader& reader)
 {
     if (reader.end - reader.position >= 8) {
@@ -45,18 +47,17 @@ inline void initBitReader(SliceBitReader& reader, const uint8_t* data, int32_t l
 // The next 32 bits, not consumed.
 inline uint32_t peekBits(const SliceBitReader& reader) { return uint32_t(reader.window >> 32); }
 
-// Consumes n bits (0 to 32).
+// Consumes n bits (0 to 32) of those the last refill made sure of.
 inline void skipBits(SliceBitReader& reader, int32_t n)
 {
     reader.window <<= n;
     reader.bits -= n;
-    if (reader.bits < 32)
-        refillBits(reader);
 }
 
 // Reads n bits (1 to 32), the first one most significant.
 inline uint32_t readBits(SliceBitReader& reader, int32_t n)
 {
+    refillBits(reader);
     const uint32_t value = uint32_t(reader.window >> (64 - n));
     skipBits(reader, n);
     return value;

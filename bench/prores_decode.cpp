@@ -1,0 +1,120 @@
+// Whole-frame ProRes decoding: a 1080p HQ and a UHD HQ frame made by FFmpeg (test pattern with
+// noise, so that the frames come near the HQ budget), decoded single-threaded and with the
+// decoder's worker pool, to "v210" and "2vuy". The frames-per-second counter can be compared
+// with FFmpeg's own decoder on the same file, e.g.
+//   ffmpeg -threads 1 -stream_loop 199 -i <printed path> -f null -
+// The 8x8 inverse transform is measured alone, scalar reference against its SSE4.1 twin.
+
+#include "prores/InverseTransform.h"
+#include "prores/ProResCodec.h"
+#include "prores/ProResFourcc.h"
+#include "prores/ProResSimd.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Clip {
+    std::string movie;
+    std::vector<uint8_t> frame;
+};
+
+// Made once per size in a folder that the program leaves behind for the FFmpeg comparison.
+const Clip& hqFrame(int width, int height)
+{
+    static std::map<int, Clip> clips;
+    Clip& clip = clips[width];
+    if (!clip.frame.empty())
+        return clip;
+    const std::string folder = (std::filesystem::temp_directory_path() / "tsy_prores_bench").string();
+    std::filesystem::create_directories(folder);
+    const std::string stem = folder + "/hq" + std::to_string(width) + "x" + std::to_string(height);
+    clip.movie = stem + ".mov";
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
+                               ":r=25 -frames:v 1 -vf noise=alls=8:allf=t -pix_fmt yuv422p10le -c:v prores_ks "
+                               "-profile:v 3 " + clip.movie + " && ffmpeg -v error -y -i " + clip.movie +
+                               " -c:v copy -f image2 " + stem + "_%03d.bin";
+    if (std::system(encode.c_str()) == 0) {
+        std::ifstream in(stem + "_001.bin", std::ios::binary);
+        clip.frame.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::fprintf(stderr, "%s: %zu bytes per frame\n", clip.movie.c_str(), clip.frame.size());
+    }
+    return clip;
+}
+
+// Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy").
+void BM_DecodeHqFrame(benchmark::State& state)
+{
+    const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
+    const Clip& clip = hqFrame(width, height);
+    if (clip.frame.empty()) {
+        state.SkipWithError("ffmpeg could not make the frame");
+        return;
+    }
+    const uint32_t format = state.range(3) == 0 ? ProResPixelFormat::kV210 : ProResPixelFormat::k2vuy;
+    const int32_t pitch = format == ProResPixelFormat::kV210 ? (width + 47) / 48 * 128 : width * 2;
+    std::vector<uint8_t> picture(size_t(pitch) * size_t(height));
+    ProResPixelBuffer destination{picture.data(), pitch, format, width, height};
+    ProResDecoderHandle decoder = createProResDecoder(int32_t(state.range(2)), nullptr);
+    for (auto _ : state) {
+        const int32_t result = decodeProResFrame(decoder, clip.frame.data(), int32_t(clip.frame.size()), &destination,
+                                                 kProResDecodeFull, 1);
+        if (result <= 0) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(picture.data());
+    }
+    destroyProResDecoder(&decoder);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecodeHqFrame)
+    ->ArgNames({"width", "height", "threads", "2vuy"})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 1, 1})
+    ->Args({1920, 1080, 0, 1})
+    ->Args({3840, 2160, 1, 0})
+    ->Args({3840, 2160, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Argument 0: scalar reference, 1: SSE4.1 twin.
+void BM_Idct8x8(benchmark::State& state)
+{
+    if (state.range(0) == 1 && !proResSimdAvailable()) {
+        state.SkipWithError("no SSE4.1");
+        return;
+    }
+    const InverseTransform kernel = state.range(0) == 1 ? idct8x8Sse41 : idct8x8;
+    constexpr int kBlocks = 256;
+    alignas(16) static int16_t coefficients[kBlocks][64], samples[64], matrix[64];
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> value(-300, 300);
+    for (auto& block : coefficients)
+        for (int16_t& c : block)
+            c = int16_t(value(random));
+    for (int16_t& m : matrix)
+        m = 4;
+    for (auto _ : state) {
+        for (auto& block : coefficients) {
+            kernel(block, samples, 10, matrix);
+            benchmark::DoNotOptimize(samples);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBlocks);
+}
+BENCHMARK(BM_Idct8x8)->Arg(0)->Arg(1);
+
+} // namespace
