@@ -1,6 +1,6 @@
 // The busiest picture conversions on 1080p frames against FFmpeg doing the same job (its v210
 // coder, which is where FFmpeg packs and unpacks v210, and libswscale) and against memcpy of
-// the same bytes. Converter cases take argument 0 for the scalar twins, 1 for the SSE4.1 kernels.
+// the same bytes. Our cases take argument 0 for the scalar twins, 1 for the SSE4.1 kernels.
 
 #include "video/BilinearScalers.h"
 #include "video/TessarayCSC.h"
@@ -184,6 +184,8 @@ constexpr int kScaledWidth = 1280, kScaledHeight = 720;
 
 void BM_ScaleUyvy1080To720(benchmark::State& state)
 {
+    if (!chooseKernels(state))
+        return;
     const auto src = randomBuffer(kUyvyBytes);
     const auto dst = randomBuffer(size_t(kScaledWidth) * 2 * kScaledHeight);
     for (auto _ : state) {
@@ -192,6 +194,7 @@ void BM_ScaleUyvy1080To720(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
+    setVideoSimdEnabled(true);
 }
 
 void BM_SwscaleUyvy1080To720(benchmark::State& state)
@@ -224,6 +227,6 @@ BENCHMARK_CAPTURE(BM_FfmpegFromV210, v210_to_planar_16bit, false);
 BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, kV210Bytes);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, kUyvyBytes);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy16_frame, kUyvy16Bytes);
-BENCHMARK(BM_ScaleUyvy1080To720);
+BENCHMARK(BM_ScaleUyvy1080To720)->Arg(0)->Arg(1);
 BENCHMARK(BM_SwscaleUyvy1080To720);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy_720p_frame, size_t(kScaledWidth) * 2 * kScaledHeight);

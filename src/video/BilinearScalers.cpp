@@ -1,6 +1,9 @@
 #include "video/BilinearScalers.h"
 
 #include "video/ByteIo.h"
+#include "video/ScalerTaps.h"
+#include "video/VideoSimd.h"
+#include "video/x86/ScalerSse41.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -14,24 +17,6 @@ int fixedStep(int sourceSize, int destinationSize)
     return destinationSize > 1 ? static_cast<int>((int64_t(sourceSize) * 65536 - 65536) / (destinationSize - 1)) : 0;
 }
 
-// A source sample, its neighbour to the right or below, and the neighbour's weight (0..127).
-struct Tap {
-    int index;
-    int next;
-    int weight;
-};
-
-Tap tapAt(int unit, int step, int count)
-{
-    const int64_t position = int64_t(unit) * step;
-    const int index = std::min(static_cast<int>(position >> 16), count - 1);
-    return {index, std::min(index + 1, count - 1), static_cast<int>(position >> 9) & 127};
-}
-
-int blend(int a00, int a01, int a10, int a11, int wx, int wy)
-{
-    return ((a00 * (128 - wy) + a10 * wy) * (128 - wx) + (a01 * (128 - wy) + a11 * wy) * wx) >> 14;
-}
 
 bool validSizes(int sw, int sh, int dw, int dh) { return sw > 0 && sh > 0 && dw > 0 && dh > 0; }
 
@@ -44,16 +29,20 @@ void scaleByteUnits(const uint8_t* src, uint8_t* dst, int srcUnits, int dstUnits
         return;
     const int vstep = fixedStep(sh, dh);
     for (int i = std::max(firstLine, 0); i < std::min(endLine, dh); ++i) {
-        const Tap ty = tapAt(i, vstep, sh);
+        const ScalerTap ty = scalerTapAt(i, vstep, sh);
         const uint8_t* top = src + ty.index * spitch;
         const uint8_t* below = src + ty.next * spitch;
         uint8_t* out = dst + i * dpitch;
+        if (bytes == 4 && videoSimdEnabled()) {
+            csc::sse41::scaleUyvyLine(top, below, out, dstUnits, hstep, srcUnits, ty.weight);
+            continue;
+        }
         for (int j = 0; j < dstUnits; ++j) {
-            const Tap tx = tapAt(j, hstep, srcUnits);
+            const ScalerTap tx = scalerTapAt(j, hstep, srcUnits);
             const int a = tx.index * bytes, b = tx.next * bytes;
             for (int k = 0; k < bytes; ++k)
                 out[j * bytes + k] =
-                    static_cast<uint8_t>(blend(top[a + k], top[b + k], below[a + k], below[b + k], tx.weight, ty.weight));
+                    static_cast<uint8_t>(scalerBlend(top[a + k], top[b + k], below[a + k], below[b + k], tx.weight, ty.weight));
         }
     }
 }
@@ -133,14 +122,14 @@ void scaleUyvyToPlanar444(const uint8_t* source, uint8_t* destinationY, uint8_t*
     const int hstep = fixedStep(sourceWidth, destinationWidth);
     const int vstep = fixedStep(sourceHeight, destinationHeight);
     for (int i = 0; i < destinationHeight; ++i) {
-        const Tap ty = tapAt(i, vstep, sourceHeight);
+        const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
         const uint8_t* top = source + ptrdiff_t(ty.index) * sourcePitch;
         const uint8_t* below = source + ptrdiff_t(ty.next) * sourcePitch;
         const ptrdiff_t out = ptrdiff_t(i) * destinationPitch;
         for (int j = 0; j < destinationWidth; ++j) {
-            const Tap tx = tapAt(j, hstep, sourceWidth);
+            const ScalerTap tx = scalerTapAt(j, hstep, sourceWidth);
             auto sample = [&](int a, int b) {
-                return static_cast<uint8_t>(blend(top[a], top[b], below[a], below[b], tx.weight, ty.weight));
+                return static_cast<uint8_t>(scalerBlend(top[a], top[b], below[a], below[b], tx.weight, ty.weight));
             };
             const int groupA = tx.index / 2 * 4, groupB = tx.next / 2 * 4;
             destinationY[out + j] = sample(2 * tx.index + 1, 2 * tx.next + 1);
@@ -161,12 +150,12 @@ void scaleV210Rows(const uint8_t* source, uint8_t* destination, int sourceWidth,
     const int vstep = fixedStep(sourceHeight, destinationHeight);
     const int srcPairs = sourceWidth / 2;
     for (int i = std::max(firstLine, 0); i < std::min(endLine, destinationHeight); ++i) {
-        const Tap ty = tapAt(i, vstep, sourceHeight);
+        const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
         const uint8_t* top = source + ptrdiff_t(ty.index) * sourcePitch;
         const uint8_t* below = source + ptrdiff_t(ty.next) * sourcePitch;
         uint8_t* out = destination + ptrdiff_t(i) * destinationPitch;
         for (int j = 0; j < destinationWidth / 2; ++j) {
-            const Tap tx = tapAt(j, hstep, srcPairs);
+            const ScalerTap tx = scalerTapAt(j, hstep, srcPairs);
             const uint8_t* g0 = v210Group(top, tx.index);
             const uint8_t* g1 = v210Group(top, tx.next);
             const uint8_t* h0 = v210Group(below, tx.index);
@@ -174,7 +163,7 @@ void scaleV210Rows(const uint8_t* source, uint8_t* destination, int sourceWidth,
             const int s0 = tx.index % 3 * 4, s1 = tx.next % 3 * 4;
             int samples[4];
             for (int c = 0; c < 4; ++c)
-                samples[c] = blend(v210Sample(g0, s0 + c), v210Sample(g1, s1 + c), v210Sample(h0, s0 + c),
+                samples[c] = scalerBlend(v210Sample(g0, s0 + c), v210Sample(g1, s1 + c), v210Sample(h0, s0 + c),
                                    v210Sample(h1, s1 + c), tx.weight, ty.weight);
             writeV210Pair(v210Group(out, j), j % 3, samples);
         }
@@ -194,7 +183,7 @@ void scaleDv100ToV210(const int16_t* luma, const int16_t* chromaR, const int16_t
         return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(plane) + ptrdiff_t(y) * stride);
     };
     for (int i = 0; i < destinationHeight; ++i) {
-        const Tap ty = tapAt(i, vstep, sourceHeight);
+        const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
         const int16_t* y0 = line(luma, lumaStride, ty.index);
         const int16_t* y1 = line(luma, lumaStride, ty.next);
         const int16_t* r0 = line(chromaR, chromaStride, ty.index);
@@ -203,10 +192,10 @@ void scaleDv100ToV210(const int16_t* luma, const int16_t* chromaR, const int16_t
         const int16_t* b1 = line(chromaB, chromaStride, ty.next);
         uint8_t* out = destination + ptrdiff_t(i) * destinationPitch;
         for (int j = 0; j < destinationWidth / 2; ++j) {
-            const Tap tx = tapAt(j, hstep, sourceWidth / 2);
+            const ScalerTap tx = scalerTapAt(j, hstep, sourceWidth / 2);
             const int p = tx.index, q = tx.next;
             auto value = [&](const int16_t* top, const int16_t* below, int a, int b) {
-                return std::clamp(blend(top[a], top[b], below[a], below[b], tx.weight, ty.weight), 0, 1023);
+                return std::clamp(scalerBlend(top[a], top[b], below[a], below[b], tx.weight, ty.weight), 0, 1023);
             };
             const int samples[4] = {value(b0, b1, p, q), value(y0, y1, 2 * p, 2 * q), value(r0, r1, p, q),
                                     value(y0, y1, 2 * p + 1, 2 * q + 1)};

@@ -3,6 +3,7 @@
 
 #include "VideoTestUtil.h"
 #include "video/BilinearScalers.h"
+#include "video/VideoSimd.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +183,21 @@ TEST(BilinearScalers, DegenerateSizesNeverReadOutside)
     scaleUyvyRows(src.data(), dst.data(), 16, 4, -2, 4, 32, 32, 0, 4);
     scaleV210Rows(src.data(), dst.data(), 1, 4, 6, 1, 128, 128, 0, 1);
     EXPECT_EQ(dst, std::vector<uint8_t>(64, 0xA5));
+}
+
+TEST(BilinearScalers, UyvyTwinsAgree)
+{
+    if (!videoSimdEnabled())
+        GTEST_SKIP() << "no SSE4.1 on this processor";
+    const struct {
+        int sw, sh, dw, dh;
+    } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3}, {10, 4, 2, 2}};
+    for (const auto& r : rows) {
+        const auto src = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
+        const auto vec = uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh);
+        setVideoSimdEnabled(false);
+        const auto sca = uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh);
+        setVideoSimdEnabled(true);
+        EXPECT_EQ(vec, sca) << r.sw << "->" << r.dw;
+    }
 }

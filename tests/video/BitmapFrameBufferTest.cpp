@@ -66,7 +66,7 @@ TEST(BitmapFrameBuffer, EveryPixelFormatIsConverted)
         auto picture = randomBytes(size_t(row.pitch) * h, uint32_t(row.format));
         const auto buffer = wrap(picture, h, row.pitch);
         BitmapFrameBuffer dump(w, h, row.format);
-        const auto path = dir.file("f" + std::to_string(row.format) + ".bmp");
+        const auto path = dir.file(std::to_string(row.format) + ".bmp");
         ASSERT_TRUE(dump.saveBmp(path.c_str(), buffer.get())) << row.format;
         const auto expected = convertPicture(row.layout, Bgra8, w, h, picture, row.pitch, w * 4, size_t(w) * h * 4);
         const auto file = readFile(path);
