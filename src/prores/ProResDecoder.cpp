@@ -24,7 +24,14 @@ namespace {
 class DecodeWorker final : public ProResWorker {
 public:
     explicit DecodeWorker(ProResDecoder& decoder) : decoder_(decoder) {}
-    void runJob(int32_t index) override { runProResDecodeJob(context_, decoder_.jobs[size_t(index)]); }
+    void runJob(int32_t index) override
+    {
+        try {
+            runProResDecodeJob(context_, decoder_.jobs[size_t(index)]);
+        } catch (const std::bad_alloc&) {
+            decoder_.rowFailed = true;
+        }
+    }
 
 private:
     ProResDecoder& decoder_;
@@ -35,7 +42,6 @@ private:
 std::unique_ptr<ProResDecoder> ProResDecoder::create(int32_t threads, ProResThreadStartHook startHook)
 {
     auto decoder = std::make_unique<ProResDecoder>();
-    decoder->startHook = startHook;
     ProResDecoder* owner = decoder.get();
     decoder->pool = ProResWorkerPool::create(threads, startHook, [owner]() -> std::unique_ptr<ProResWorker> {
         return std::make_unique<DecodeWorker>(*owner);

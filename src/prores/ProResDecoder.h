@@ -8,6 +8,7 @@
 #include "prores/ProResWorkerPool.h"
 #include "prores/SliceDecoder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -15,8 +16,8 @@
 struct ProResDecoder {
     std::vector<DecoderRowJob> jobs;        // one per macroblock row of the frame's pictures
     std::vector<DecoderSliceJob> slices;    // one per slice
-    std::unique_ptr<ProResWorkerPool> pool;
-    ProResThreadStartHook startHook = nullptr;
+    std::atomic<bool> rowFailed{false};     // a worker could not grow its row buffer this frame
+    std::unique_ptr<ProResWorkerPool> pool; // last: its workers use the members above
 
     // A decoder with its pool, or null when the pool cannot be built.
     static std::unique_ptr<ProResDecoder> create(int32_t threads, ProResThreadStartHook startHook);

@@ -1,6 +1,7 @@
 // The frame decode driver: checks a frame and its destination, fixes the decoding scale and
 // the kernels, lays out the pictures (one, or two fields) and runs their row jobs.
 
+#include "base/TessarayDbg.h"
 #include "prores/ProResDecoder.h"
 #include "prores/ProResFourcc.h"
 #include "prores/ProResFrameHeader.h"
@@ -200,6 +201,11 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
         rowJobs += layouts[size_t(i)].mbRows;
         sliceJobs += layouts[size_t(i)].sliceCount;
     }
+    decoder.rowFailed = false;
     decoder.pool->runJobs(int32_t(rows));
+    if (decoder.rowFailed) {
+        TSY_LOG("ProRes: out of memory decoding a frame");
+        return kProResBadArgument;
+    }
     return frameSize;
 }

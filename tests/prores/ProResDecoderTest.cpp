@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -29,6 +30,8 @@ protected:
         ProResFixtureSpec full444{"prores_ks", 4, 64, 32};
         full444.pixelFormat = "yuv444p10le";
         chroma444_ = makeProResClip(*folder_, full444);
+        full444.pixelFormat = "yuva444p10le"; // with a 16-bit alpha channel
+        alpha444_ = makeProResClip(*folder_, full444);
     }
     static void TearDownTestSuite()
     {
@@ -36,11 +39,12 @@ protected:
         topFirst_.reset();
         bottomFirst_.reset();
         chroma444_.reset();
+        alpha444_.reset();
         folder_.reset();
     }
     void SetUp() override
     {
-        ASSERT_TRUE(progressive_ && topFirst_ && bottomFirst_ && chroma444_) << "ffmpeg could not make the fixtures";
+        ASSERT_TRUE(progressive_ && topFirst_ && bottomFirst_ && chroma444_ && alpha444_) << "ffmpeg could not make the fixtures";
         decoder_ = createProResDecoder(2, nullptr);
         ASSERT_NE(nullptr, decoder_);
     }
@@ -65,7 +69,7 @@ protected:
     }
 
     static std::unique_ptr<TempFolder> folder_;
-    static std::optional<ProResClip> progressive_, topFirst_, bottomFirst_, chroma444_;
+    static std::optional<ProResClip> progressive_, topFirst_, bottomFirst_, chroma444_, alpha444_;
     ProResDecoderHandle decoder_ = nullptr;
 };
 
@@ -74,6 +78,7 @@ std::optional<ProResClip> ProResDecoderTest::progressive_;
 std::optional<ProResClip> ProResDecoderTest::topFirst_;
 std::optional<ProResClip> ProResDecoderTest::bottomFirst_;
 std::optional<ProResClip> ProResDecoderTest::chroma444_;
+std::optional<ProResClip> ProResDecoderTest::alpha444_;
 
 void setBe32(std::vector<uint8_t>& frame, size_t offset, uint32_t value)
 {
@@ -272,25 +277,34 @@ TEST_F(ProResDecoderTest, ReducedSizeIntoFullSizeOnlyFormatsIsRefused)
     EXPECT_GT(resultOf(frame, k2vuy, 64, 32, 64 * 2, kProResDecodeHalfSize), 0);
 }
 
-TEST_F(ProResDecoderTest, ChromaFormat444)
+// 4:4:4 frames, with and without alpha, decode into the 4:2:2 formats; the alpha channel is
+// skipped (its decoders are not part of this decoder yet: asking for it is refused).
+TEST_F(ProResDecoderTest, ChromaFormat444AndAlpha)
 {
-    const std::vector<uint8_t>& frame = chroma444_->frames[0];
-    EXPECT_EQ(kProResNoKernel, resultOf(frame, kL302, 64, 32, 64 * 4));
-    EXPECT_EQ(kProResNoKernel, resultOf(frame, proResFourcc("abcd"), 64, 32, 64 * 4));
-    int32_t result = 0;
-    const std::vector<uint8_t> picture = decode(frame, kV210, 64, 32, 11 * 16, 0, &result);
-    ASSERT_GT(result, 0);
-    // The 4:4:4 frame of a 4:2:2-subsampled test pattern: the 4:2:2 reference is close.
-    double squares = 0;
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 64; x += 6) {
-            uint32_t word;
-            std::memcpy(&word, picture.data() + size_t(y) * 11 * 16 + size_t(x / 6) * 16, 4);
-            const double d = int((word >> 10) & 1023) - int(chroma444_->reference[0][size_t(y) * 64 + size_t(x)]);
-            squares += d * d;
+    for (const ProResClip* clip : {&*chroma444_, &*alpha444_}) {
+        const std::vector<uint8_t>& frame = clip->frames[0];
+        EXPECT_EQ(kProResNoKernel, resultOf(frame, kL302, 64, 32, 64 * 4));
+        EXPECT_EQ(kProResNoKernel, resultOf(frame, proResFourcc("abcd"), 64, 32, 64 * 4));
+        int32_t result = 0;
+        const std::vector<uint8_t> picture = decode(frame, kV210, 64, 32, 11 * 16, 0, &result);
+        ASSERT_EQ(int32_t(frame.size()), result);
+        // Luma does not depend on how FFmpeg's reference subsampled the chroma.
+        int maxDifference = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                uint32_t word;
+                const int sample = (x / 6) * 12 + 2 * (x % 6) + 1;
+                std::memcpy(&word, picture.data() + size_t(y) * 11 * 16 + size_t(sample / 3) * 4, 4);
+                const int ours = int((word >> (10 * (sample % 3))) & 1023);
+                maxDifference = std::max(maxDifference, std::abs(ours - int(clip->reference[0][size_t(y) * 64 + x])));
+            }
         }
+        EXPECT_LE(maxDifference, 2);
     }
-    EXPECT_LT(squares / (32 * 11), 4.0);
+    std::vector<uint8_t> picture(64 * 4 * 32);
+    ProResPixelBuffer destination{picture.data(), 64 * 4, kY408, 64, 32};
+    const std::vector<uint8_t>& frame = alpha444_->frames[0];
+    EXPECT_EQ(kProResNoKernel, decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, 0, 0));
 }
 
 // The compact frame header carries no matrices: such a frame decodes like the same pictures

@@ -23,9 +23,17 @@ struct Target {
 
 // Direct packing ("2vuy", with a right-edge macroblock that must be clipped) and packing
 // through a row buffer ("v210"), at full size and at the reduced sizes of the interface.
-const Target kTargets[] = {
-    {k2vuy, 2, kProResDecodeFull}, {kV210, 0, kProResDecodeFull},       {kV216, 4, kProResDecodeFull},
+const std::vector<Target> kTargets422 = {
+    {k2vuy, 2, kProResDecodeFull},     {kV210, 0, kProResDecodeFull},       {kV216, 4, kProResDecodeFull},
     {k2vuy, 2, kProResDecodeHalfSize}, {k2vuy, 2, kProResDecodeHalfHeight},
+};
+// 4:4:4 streams go to the 4:2:2 formats at full size.
+const std::vector<Target> kTargets444 = {{kV210, 0, kProResDecodeFull}, {kV216, 4, kProResDecodeFull}};
+
+// Destroys the decoder however the test leaves.
+struct ScopedDecoder {
+    ProResDecoderHandle handle = createProResDecoder(2, nullptr);
+    ~ScopedDecoder() { destroyProResDecoder(&handle); }
 };
 
 std::vector<uint8_t> mutate(const std::vector<uint8_t>& frame, std::mt19937& random)
@@ -74,17 +82,18 @@ int32_t decodeInto(ProResDecoderHandle decoder, const ProResClip& clip, const st
                              target.decodeType, 1);
 }
 
-void decodeDamagedCopies(const ProResClip& clip, uint32_t seed, int count)
+void decodeDamagedCopies(const ProResClip& clip, const std::vector<Target>& targets, uint32_t seed, int count)
 {
-    ProResDecoderHandle decoder = createProResDecoder(2, nullptr);
+    ScopedDecoder scoped;
+    ProResDecoderHandle decoder = scoped.handle;
     ASSERT_NE(nullptr, decoder);
-    for (const Target& target : kTargets)
+    for (const Target& target : targets)
         ASSERT_GT(decodeInto(decoder, clip, clip.frames[0], target), 0) << "undamaged frame";
     std::mt19937 random(seed);
     int decoded = 0;
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> damaged = mutate(clip.frames[size_t(i) % clip.frames.size()], random);
-        const int32_t result = decodeInto(decoder, clip, damaged, kTargets[size_t(i) % std::size(kTargets)]);
+        const int32_t result = decodeInto(decoder, clip, damaged, targets[size_t(i) % targets.size()]);
         decoded += result > 0;
         EXPECT_TRUE(result > 0 || result == kProResBadFrame || result == kProResBadDestination ||
                     result == kProResNoKernel || result == kProResBadArgument)
@@ -92,7 +101,6 @@ void decodeDamagedCopies(const ProResClip& clip, uint32_t seed, int count)
     }
     // Most damage lies in slice data, which decodes (wrongly) without failing the frame.
     EXPECT_GT(decoded, count / 4);
-    destroyProResDecoder(&decoder);
 }
 
 } // namespace
@@ -104,11 +112,12 @@ TEST(ProResMutation, DamagedFramesDecodeWithoutAnyAccessOutsideTheBuffers)
         {"prores_ks", 3, 200, 40, nullptr, 2, "noise=alls=30:allf=t"},
         {"prores_ks", 0, 72, 36, "tff", 1, nullptr},
         {"prores", 2, 136, 34, "bff", 1, nullptr},
+        {"prores_ks", 4, 80, 32, nullptr, 1, nullptr, "yuva444p10le"}, // 4:4:4 slices with alpha data
     };
     uint32_t seed = 1;
     for (const ProResFixtureSpec& spec : specs) {
         const std::optional<ProResClip> clip = makeProResClip(folder, spec);
         ASSERT_TRUE(clip) << "ffmpeg could not make the fixture";
-        decodeDamagedCopies(*clip, seed++, 1500);
+        decodeDamagedCopies(*clip, spec.profile == 4 ? kTargets444 : kTargets422, seed++, 1500);
     }
 }
