@@ -6,7 +6,10 @@ namespace {
 
 bool processorHasSse41()
 {
-    static const bool has = __builtin_cpu_supports("sse4.1");
+    static const bool has = [] {
+        __builtin_cpu_init(); // the answer may be wanted before the library's own start-up ran
+        return __builtin_cpu_supports("sse4.1") != 0;
+    }();
     return has;
 }
 
