@@ -18,7 +18,8 @@ uint32_t readWord(const uint8_t* p)
 }
 
 // One line: `samples` 10-bit samples in v210 order become their top eight bits in `high`
-// and their low two bits in `low`, four to a byte, the first in bits 0-1.
+// and their low two bits in `low`, four to a byte, the first in bits 6-7 (the layout the
+// vector split of the common HD widths writes, so every width stores the same bytes).
 void splitLine(const uint8_t* source, uint8_t* high, uint8_t* low, int samples, int lowBytes)
 {
     for (int s = 0; s < samples; ++s) {
@@ -27,7 +28,7 @@ void splitLine(const uint8_t* source, uint8_t* high, uint8_t* low, int samples, 
         high[s] = static_cast<uint8_t>(sample >> 2);
         const int lowByte = s / kSamplesPerRemainderByte;
         if (lowByte < lowBytes)
-            low[lowByte] |= static_cast<uint8_t>((sample & 3) << (2 * (s % kSamplesPerRemainderByte)));
+            low[lowByte] |= static_cast<uint8_t>((sample & 3) << (6 - 2 * (s % kSamplesPerRemainderByte)));
     }
 }
 

@@ -118,9 +118,10 @@ TEST(V210Split, LowBitsFourToAByteHighBitsInSampleOrder)
     const std::vector<uint8_t> line = v210Line(samples, 6);
     std::vector<uint8_t> out(3 + 12, 0xAA);
     splitV210To8Plus2(line.data(), out.data(), 6, 1);
-    EXPECT_EQ(out[0], 0xE4);
-    EXPECT_EQ(out[1], 0xE4);
-    EXPECT_EQ(out[2], 0xE4);
+    // Low bits 0, 1, 2, 3 of four samples, the first sample in bits 6-7.
+    EXPECT_EQ(out[0], 0x1B);
+    EXPECT_EQ(out[1], 0x1B);
+    EXPECT_EQ(out[2], 0x1B);
     for (int s = 0; s < 12; ++s)
         EXPECT_EQ(out[3 + s], s + 10) << s;
 }
@@ -144,7 +145,7 @@ TEST(V210Split, PartialLastGroupAndSeveralLines)
         for (int s = 0; s < 2 * width; ++s) {
             const int value = (s * 7 + y * 3) & 0x3FF;
             ASSERT_EQ(high[y * 2 * width + s], value >> 2) << y << ":" << s;
-            ASSERT_EQ((out[y * width / 2 + s / 4] >> (2 * (s % 4))) & 3, value & 3) << y << ":" << s;
+            ASSERT_EQ((out[y * width / 2 + s / 4] >> (6 - 2 * (s % 4))) & 3, value & 3) << y << ":" << s;
         }
     }
 }

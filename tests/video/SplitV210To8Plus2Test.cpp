@@ -1,6 +1,7 @@
 // The two-plus-eight split of v210 pictures.
 
 #include "VideoTestUtil.h"
+#include "utils/CodecTables.h"
 #include "video/SplitV210To8Plus2.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +64,21 @@ TEST(SplitV210To8Plus2, HeightZeroWritesNothing)
 {
     const auto v210 = randomV210(48, 1, 1);
     EXPECT_EQ(split(v210, 48, 0, 128), std::vector<uint8_t>(8, 0xA5));
+}
+
+TEST(SplitV210To8Plus2, FoundationSplitStoresTheSameBytes)
+{
+    // The foundation's general split and this fast split must write identical planes, or a
+    // recording's bytes would depend on its picture width.
+    for (int width : {720, 1280, 1920}) {
+        const int height = 2, pitch = v210Pitch(width);
+        std::vector<uint8_t> v210(size_t(pitch) * height);
+        for (int y = 0; y < height; ++y)
+            for (int s = 0; s < 2 * width; ++s)
+                v210Put(&v210[size_t(y) * pitch], s, uint32_t(s * 29 + y * 5) & 0x3FF);
+        const auto fast = split(v210, width, height, pitch);
+        std::vector<uint8_t> general(fast.size(), 0xA5);
+        splitV210To8Plus2(v210.data(), general.data(), width, height);
+        EXPECT_EQ(general, fast) << width;
+    }
 }
