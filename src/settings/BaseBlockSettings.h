@@ -1,0 +1,80 @@
+#pragma once
+// One block of a channel's character output: a box drawn over the output picture. Its
+// position is a fraction of the picture (x of the width, y of the height); its size is in
+// picture pixels and grows to what the output reports it drew (setMinSize). The opacity is
+// not stored: it is the back colour's alpha seen as a percentage, and writing it sets the
+// alpha of both colours. Every property announces itself with baseSettingsChanged, emitted
+// only when a stored value changes.
+
+#include <QColor>
+#include <QObject>
+#include <QPointF>
+#include <QString>
+
+class BaseBlockSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(double x READ x WRITE setX NOTIFY baseSettingsChanged)
+    Q_PROPERTY(double y READ y WRITE setY NOTIFY baseSettingsChanged)
+    Q_PROPERTY(int width READ width WRITE setWidth NOTIFY baseSettingsChanged)
+    Q_PROPERTY(int height READ height WRITE setHeight NOTIFY baseSettingsChanged)
+    Q_PROPERTY(uint fontSize READ fontSize WRITE setFontSize NOTIFY baseSettingsChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY baseSettingsChanged)
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor NOTIFY baseSettingsChanged)
+    Q_PROPERTY(uint opacity READ opacity WRITE setOpacity NOTIFY baseSettingsChanged)
+
+public:
+    static constexpr uint MinFontSize = 8;
+    static constexpr uint MaxFontSize = 72;
+
+    // A block made from QML: position (0, 0), font size 0.
+    explicit BaseBlockSettings(QObject* parent = nullptr);
+    // The font size is taken as given (not clamped); size 0 by 0, opaque white on opaque black.
+    BaseBlockSettings(QPointF position, uint fontSize, QObject* parent = nullptr);
+
+    // The family every block's text is rendered in.
+    QString fontFamily() const { return QStringLiteral("Inconsolata"); }
+
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    uint fontSize() const { return m_fontSize; }
+    const QColor& textColor() const { return m_textColor; }
+    const QColor& backColor() const { return m_backColor; }
+    // The back colour's alpha times 100/255, rounded up: alpha 128 reads 51, 127 reads 50.
+    uint opacity() const;
+
+    // A value that is not a number is ignored.
+    void setX(double x);
+    void setY(double y);
+    void setWidth(int width);
+    void setHeight(int height);
+    // Clamped to 8..72 first, compared as unsigned: a negative size from QML becomes 72.
+    void setFontSize(uint size);
+    void setTextColor(const QColor& color);
+    void setBackColor(const QColor& color);
+    // Nothing happens when `percent` equals opacity(). Otherwise it is taken as signed and
+    // clamped to 0..100, and percent x 2.55 (truncated) becomes the alpha of both colours,
+    // announced once even when the alpha stays as it was.
+    void setOpacity(uint percent);
+
+public slots:
+    // Raises width to w, then height to h, where they are smaller; one signal per raised value.
+    // The block never shrinks this way.
+    void setMinSize(int w, int h);
+
+signals:
+    void baseSettingsChanged();
+
+private:
+    template <class T>
+    void store(T& field, const T& value);
+
+    double m_x;
+    double m_y;
+    int m_width = 0;
+    int m_height = 0;
+    uint m_fontSize;
+    QColor m_textColor{QStringLiteral("#FFF")};
+    QColor m_backColor{QStringLiteral("#000")};
+};
