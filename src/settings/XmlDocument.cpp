@@ -1,0 +1,125 @@
+#include "settings/XmlDocument.h"
+
+#include "settings/AtomicSave.h"
+
+#include <QFile>
+
+#include <sstream>
+
+namespace {
+
+// Stands for an "&" inside a tag name while pugixml parses; a private-use character, so no
+// real file holds it, and pugixml takes bytes above 0x7f as name characters.
+constexpr std::string_view kAmpersandStandIn = "\xEE\x80\xA6";
+
+bool isNameByte(unsigned char c)
+{
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.' || c == ':';
+}
+
+// Copies `text`, replacing every "&" that sits between name characters of a start or end
+// tag. Comments, CDATA sections and processing instructions are copied untouched.
+std::string standInTagAmpersands(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    auto copyThrough = [&](std::string_view terminator) {
+        const size_t end = text.find(terminator, i);
+        const size_t stop = end == std::string_view::npos ? text.size() : end + terminator.size();
+        out.append(text.substr(i, stop - i));
+        i = stop;
+    };
+    while (i < text.size()) {
+        if (text.substr(i, 4) == "<!--") {
+            copyThrough("-->");
+        } else if (text.substr(i, 9) == "<![CDATA[") {
+            copyThrough("]]>");
+        } else if (text.substr(i, 2) == "<?") {
+            copyThrough("?>");
+        } else if (text[i] == '<') {
+            out += text[i++];
+            if (i < text.size() && text[i] == '/')
+                out += text[i++];
+            while (i < text.size()) {
+                const unsigned char c = text[i];
+                const bool innerAmpersand =
+                    c == '&' && i + 1 < text.size() && isNameByte(static_cast<unsigned char>(text[i + 1]));
+                if (innerAmpersand)
+                    out += kAmpersandStandIn;
+                else if (isNameByte(c))
+                    out += char(c);
+                else
+                    break;
+                ++i;
+            }
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+void restoreTagAmpersands(pugi::xml_node node)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        std::string name = child.name();
+        if (name.find(kAmpersandStandIn) != std::string::npos) {
+            for (size_t at; (at = name.find(kAmpersandStandIn)) != std::string::npos;)
+                name.replace(at, kAmpersandStandIn.size(), "&");
+            child.set_name(name.c_str());
+        }
+        restoreTagAmpersands(child);
+    }
+}
+
+} // namespace
+
+bool XmlDocument::loadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_document.reset();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    return loadText(std::string_view(bytes.constData(), size_t(bytes.size())));
+}
+
+bool XmlDocument::loadText(std::string_view text)
+{
+    const std::string prepared = standInTagAmpersands(text);
+    const pugi::xml_parse_result result = m_document.load_buffer(prepared.data(), prepared.size());
+    if (!result) {
+        m_document.reset();
+        return false;
+    }
+    restoreTagAmpersands(m_document);
+    return true;
+}
+
+pugi::xml_node XmlDocument::addTopElement(const char* name)
+{
+    if (m_document.first_child().type() != pugi::node_declaration) {
+        pugi::xml_node declaration = m_document.prepend_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "utf-8";
+    }
+    return m_document.append_child(name);
+}
+
+std::string XmlDocument::text() const
+{
+    std::ostringstream out;
+    m_document.save(out, "\t", pugi::format_default | pugi::format_write_bom, pugi::encoding_utf8);
+    return out.str();
+}
+
+bool XmlDocument::saveFile(const QString& path) const
+{
+    const std::string bytes = text();
+    return saveFileAtomically(path, QByteArray(bytes.data(), int(bytes.size()))) == SaveResult::Saved;
+}
