@@ -43,7 +43,7 @@ std::unique_ptr<ProResDecoder> ProResDecoder::create(int32_t threads, ProResThre
 {
     auto decoder = std::make_unique<ProResDecoder>();
     ProResDecoder* owner = decoder.get();
-    decoder->pool = ProResWorkerPool::create(threads, startHook, [owner]() -> std::unique_ptr<ProResWorker> {
+    decoder->pool = createProResWorkerPool(threads, startHook, [owner]() -> std::unique_ptr<ProResWorker> {
         return std::make_unique<DecodeWorker>(*owner);
     });
     if (!decoder->pool)

@@ -202,7 +202,7 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
         sliceJobs += layouts[size_t(i)].sliceCount;
     }
     decoder.rowFailed = false;
-    decoder.pool->runJobs(int32_t(rows));
+    decoder.pool->runProResJobs(int32_t(rows));
     if (decoder.rowFailed) {
         TSY_LOG("ProRes: out of memory decoding a frame");
         return kProResBadArgument;

@@ -28,8 +28,8 @@ ProResWorkerPool::ProResWorkerPool(int32_t threads, ProResThreadStartHook startH
 {
 }
 
-std::unique_ptr<ProResWorkerPool> ProResWorkerPool::create(int32_t threads, ProResThreadStartHook startHook,
-                                                           ProResWorkerFactory factory)
+std::unique_ptr<ProResWorkerPool> createProResWorkerPool(int32_t threads, ProResThreadStartHook startHook,
+                                                         ProResWorkerFactory factory)
 {
     std::unique_ptr<ProResWorkerPool> pool(new ProResWorkerPool(threads, startHook, std::move(factory)));
     std::unique_lock<std::mutex> lock(pool->lock_);
@@ -73,7 +73,7 @@ void ProResWorkerPool::waitUntilIdle(std::unique_lock<std::mutex>& lock)
     done_.wait(lock, [this] { return !busy_ || (startFailed_ && idle_ == int32_t(threads_.size())); });
 }
 
-void ProResWorkerPool::runJobs(int32_t jobCount)
+void ProResWorkerPool::runProResJobs(int32_t jobCount)
 {
     std::unique_lock<std::mutex> lock(lock_);
     busy_ = true;

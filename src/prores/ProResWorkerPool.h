@@ -1,7 +1,7 @@
 #pragma once
 // The worker pool that a ProRes decoder or encoder owns: a fixed set of threads that run the
 // jobs of one frame (one job per macroblock row) and go idle until the next frame. The frame
-// driver hands out a frame's jobs with runJobs, which returns when the last worker has gone idle.
+// driver hands out a frame's jobs with runProResJobs, which returns when the last worker has gone idle.
 
 #include "prores/ProResCodec.h"
 
@@ -31,13 +31,16 @@ int32_t usableProcessorCount(int32_t processors, int32_t activeProcessors);
 
 inline constexpr int32_t kProResMaxThreads = 64;
 
+class ProResWorkerPool;
+
+// Starts min(threads, 64) workers (a count below 1: usableProcessorCount()) and returns once
+// each has made its context and run the start hook. Null, with nothing left running, when a
+// thread or a context cannot be made.
+std::unique_ptr<ProResWorkerPool> createProResWorkerPool(int32_t threads, ProResThreadStartHook startHook,
+                                                         ProResWorkerFactory factory);
+
 class alignas(64) ProResWorkerPool {
 public:
-    // Starts min(threads, 64) workers (a count below 1: usableProcessorCount()) and returns once
-    // each has made its context and run the start hook. Null, with nothing left running, when a
-    // thread or a context cannot be made.
-    static std::unique_ptr<ProResWorkerPool> create(int32_t threads, ProResThreadStartHook startHook,
-                                                    ProResWorkerFactory factory);
     // Stops and joins every worker.
     ~ProResWorkerPool();
 
@@ -46,11 +49,13 @@ public:
 
     // Runs jobs 0 .. jobCount - 1 on the workers, in list order as workers come free, and returns
     // when all are done. One caller at a time.
-    void runJobs(int32_t jobCount);
+    void runProResJobs(int32_t jobCount);
 
     int32_t threadCount() const { return configured_; }
 
 private:
+    friend std::unique_ptr<ProResWorkerPool> createProResWorkerPool(int32_t, ProResThreadStartHook,
+                                                                    ProResWorkerFactory);
     ProResWorkerPool(int32_t threads, ProResThreadStartHook startHook, ProResWorkerFactory factory);
     void workerMain();
     void waitUntilIdle(std::unique_lock<std::mutex>& lock);

@@ -68,7 +68,8 @@ TEST(InverseTransform, SimdTwinsMatchTheScalarReferencesBitForBit)
 }
 
 // A block with only a DC coefficient gives D * 2^(p-15) (D = coefficient x weight) in every
-// sample; an exact half rounds by the checkerboard in the 8-tall kernels.
+// sample, within one: exact halves round by the checkerboard in the 8-tall kernels, and the row
+// rounders of rows 1 and 2 (above 2^14) add one to rows of the 8-tall and 4-tall kernels.
 TEST(InverseTransform, DcOnlyBlocksGiveTheScaledDcEverywhere)
 {
     for (const Kernel& kernel : kKernels) {
@@ -88,13 +89,26 @@ TEST(InverseTransform, DcOnlyBlocksGiveTheScaledDcEverywhere)
     }
 }
 
-// Worked values: the DC of 100 x 4 at 13 bits is 400 / 4 = 100 in every 8x8 sample once the
-// row rounders' share is taken into account, and exactly 100 in the kernels without them.
+// Worked values: a DC of 100 with weight 4 is 100 at 13 bits. In the 8x8 kernel rows 1 and 2
+// of zeros leave the row pass as 1 (their rounders exceed 2^14); the column pass turns that into
+// one more in the first output row and one less (before the checkerboard rounding) in rows 3, 4.
 TEST(InverseTransform, WorkedDcValues)
 {
     Block block;
     fillMatrix(block, 4);
     block.coefficients[0] = 100;
+    const int16_t expected[64] = {
+        101, 101, 101, 101, 101, 101, 101, 101, 100, 100, 100, 100, 100, 100, 100, 100,
+        100, 100, 100, 100, 100, 100, 100, 100, 99,  100, 99,  100, 99,  100, 99,  100,
+        100, 99,  100, 99,  100, 99,  100, 99,  100, 100, 100, 100, 100, 100, 100, 100,
+        100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100,
+    };
+    for (InverseTransform kernel : {idct8x8, idct8x8Sse41}) {
+        if (kernel == idct8x8Sse41 && !cpuHasSse41())
+            continue;
+        kernel(block.coefficients, block.samples, 13, block.matrix);
+        EXPECT_EQ(0, std::memcmp(expected, block.samples, sizeof expected));
+    }
     idct2x2(block.coefficients, block.samples, 13, block.matrix);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(100, block.samples[i]);

@@ -60,13 +60,13 @@ TEST(ProResWorkerPool, ThreadCountsAndStartHook)
 {
     JobLog log(1);
     g_hookCalls = 0;
-    auto pool = ProResWorkerPool::create(100, countingHook, loggingFactory(log));
+    auto pool = createProResWorkerPool(100, countingHook, loggingFactory(log));
     ASSERT_NE(nullptr, pool);
     EXPECT_EQ(64, pool->threadCount());
     EXPECT_EQ(64, g_hookCalls.load()); // every worker ran it before create returned
 
     overrideLogicalProcessorCount(1);
-    auto automatic = ProResWorkerPool::create(0, nullptr, loggingFactory(log));
+    auto automatic = createProResWorkerPool(0, nullptr, loggingFactory(log));
     overrideLogicalProcessorCount(0);
     ASSERT_NE(nullptr, automatic);
     EXPECT_EQ(1, automatic->threadCount());
@@ -75,10 +75,10 @@ TEST(ProResWorkerPool, ThreadCountsAndStartHook)
 TEST(ProResWorkerPool, RunsEveryJobOnceFrameAfterFrame)
 {
     JobLog log(200);
-    auto pool = ProResWorkerPool::create(4, countingHook, loggingFactory(log));
+    auto pool = createProResWorkerPool(4, countingHook, loggingFactory(log));
     ASSERT_NE(nullptr, pool);
     for (int32_t jobs : {200, 3, 0, 1, 200}) // fewer jobs than workers, and none at all
-        pool->runJobs(jobs);
+        pool->runProResJobs(jobs);
     EXPECT_EQ(4, log.runs[0].load()); // frames of 200, 3, 1 and 200 jobs
     EXPECT_EQ(3, log.runs[2].load());
     EXPECT_EQ(2, log.runs[3].load());
@@ -89,7 +89,7 @@ TEST(ProResWorkerPool, RunsEveryJobOnceFrameAfterFrame)
 TEST(ProResWorkerPool, PoolWithoutFramesShutsDown)
 {
     JobLog log(1);
-    auto pool = ProResWorkerPool::create(3, nullptr, loggingFactory(log));
+    auto pool = createProResWorkerPool(3, nullptr, loggingFactory(log));
     EXPECT_NE(nullptr, pool);
     pool.reset(); // joins its idle workers
 }
@@ -98,7 +98,7 @@ TEST(ProResWorkerPool, WorkerWithoutContextFailsTheWholePool)
 {
     JobLog log(1);
     std::atomic<int> made{0};
-    auto pool = ProResWorkerPool::create(4, nullptr, [&]() -> std::unique_ptr<ProResWorker> {
+    auto pool = createProResWorkerPool(4, nullptr, [&]() -> std::unique_ptr<ProResWorker> {
         if (++made == 3)
             return nullptr;
         return std::make_unique<LoggingWorker>(log);
