@@ -14,16 +14,24 @@
 
 namespace {
 
-// Logs the items in the debug stream's form: separated by blanks, texts quoted.
+// The items in the debug stream's form: separated by blanks, texts quoted.
 template <class... Items>
-void logItems(const Items&... items)
+QString debugItems(const Items&... items)
 {
     QString text;
     {
         QDebug stream(&text);
         (stream << ... << items);
     }
-    TSY_LOG("%s", text.trimmed().toUtf8().constData());
+    while (text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+template <class... Items>
+void logItems(const Items&... items)
+{
+    TSY_LOG("%s", debugItems(items...).toUtf8().constData());
 }
 
 QString joinedErrors(const QStringList& errors)
@@ -49,9 +57,10 @@ QString GlobalSettings::defaultFilePath()
 void GlobalSettings::loadSettings()
 {
     QFile file(m_filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
+    if (!opened)
         logItems("Can't open", m_filePath, ":", file.errorString());
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
     if (file.error() != QFileDevice::NoError)
         logItems("Can't read", m_filePath, ":", file.errorString());
 
@@ -65,9 +74,8 @@ void GlobalSettings::loadSettings()
     }
     QStringList errors;
     if (!fromJsonValue(QJsonValue(document.object()), *this, errors)) {
-        QString text;
-        QDebug(&text) << "Can't convert JSON from" << m_filePath << "to project settings:\n";
-        TSY_LOG("%s%s", text.toUtf8().constData(), joinedErrors(errors).toUtf8().constData());
+        const QString heading = debugItems("Can't convert JSON from", m_filePath, "to project settings:\n");
+        TSY_LOG("%s%s", heading.toUtf8().constData(), joinedErrors(errors).toUtf8().constData());
         keepUnusableFile();
     }
 }

@@ -3,6 +3,9 @@
 #include <QDebug>
 #include <QMetaType>
 
+namespace {
+
+// "Can't convert <variant> to <type> (when parsing "<key>" )", built by Qt's debug stream.
 QString propertyConversionError(const QVariant& value, int metaType, const char* key)
 {
     QString text;
@@ -10,6 +13,8 @@ QString propertyConversionError(const QVariant& value, int metaType, const char*
                   << QString::fromLatin1(key) << ")";
     return text.trimmed();
 }
+
+} // namespace
 
 bool JsonAttributeWriter::convertProperty(const char* key, int metaType, QVariant& value)
 {

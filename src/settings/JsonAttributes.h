@@ -9,6 +9,8 @@
 //       v.optionalAttribute("note", m_note);            // absent: left as it is
 //       v.accessorAttribute("width", getter, setter, 0);
 //       v.propertyAttribute("showErrors", true);        // through the Qt property
+//       v.propertyAttribute("tcSource", timecodeSourceNames, TimecodeSource(1)); // enum property
+//       v.attribute("resolution", enumRef(m_resolution, resolutionNames), 4);    // int code by name
 //   }
 //
 // (or a free visitAttributes(V&, T&) for a type that cannot have the member), and the same list
@@ -41,9 +43,6 @@ constexpr bool isJsonDefault = std::is_same_v<D, QJsonValue> || std::is_same_v<D
 // The value kind of a property entry, taken from its default ("text" is a QString).
 template <class D>
 using PropertyKind = std::conditional_t<std::is_convertible_v<const D&, const char*>, QString, std::decay_t<D>>;
-
-// "Can't convert <variant> to <type> (when parsing "<key>" )", built by Qt's debug stream.
-QString propertyConversionError(const QVariant& value, int metaType, const char* key);
 
 class JsonAttributeWriter {
 public:

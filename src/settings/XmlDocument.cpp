@@ -66,11 +66,15 @@ void restoreTagAmpersands(pugi::xml_node node)
     for (pugi::xml_node child : node.children()) {
         if (child.type() != pugi::node_element)
             continue;
-        std::string name = child.name();
-        if (name.find(kAmpersandStandIn) != std::string::npos) {
-            for (size_t at; (at = name.find(kAmpersandStandIn)) != std::string::npos;)
-                name.replace(at, kAmpersandStandIn.size(), "&");
-            child.set_name(name.c_str());
+        const std::string_view name = child.name();
+        if (name.find(kAmpersandStandIn) != std::string_view::npos) {
+            std::string restored;
+            for (size_t i = 0; i < name.size();) {
+                const bool standIn = name.substr(i, kAmpersandStandIn.size()) == kAmpersandStandIn;
+                restored += standIn ? '&' : name[i];
+                i += standIn ? kAmpersandStandIn.size() : 1;
+            }
+            child.set_name(restored.c_str());
         }
         restoreTagAmpersands(child);
     }

@@ -99,7 +99,8 @@ TEST_F(WildcardSettingsTest, JsonReadsTheWholeArrayBeforeChangingAnEntry)
         EXPECT_EQ(fromJsonValue(holder, owner, lines), row.lines.isEmpty());
         EXPECT_EQ(lines, row.lines);
         for (int k = 0; k < 6; ++k) {
-            const WildcardEntry expected = k < row.applied ? WildcardEntry{"t" + std::to_string(k), "e" + std::to_string(k)}
+            const WildcardEntry expected = k < row.applied ? WildcardEntry{QString("t%1").arg(k).toStdString(),
+                                                                           QString("e%1").arg(k).toStdString()}
                                            : k == 5      ? WildcardEntry{"kept", ""}
                                                          : WildcardEntry{};
             EXPECT_EQ(read.wildcardData()[size_t(k)], expected) << k;
