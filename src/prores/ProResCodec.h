@@ -7,14 +7,11 @@
 
 #include <cstdint>
 
-// Result codes of the codec.
-inline constexpr int32_t kProResOk = 0;
+// Result codes of decoding (success is the positive frame size).
 inline constexpr int32_t kProResNoKernel = -1;          // no output kernel for format and chroma
 inline constexpr int32_t kProResBadFrame = -2;          // size field, frame or picture header
 inline constexpr int32_t kProResBadDestination = -3;    // destination or decode type does not fit
-inline constexpr int32_t kProResBadArgument = -50;      // null, out of range, unknown codec, capacity
-inline constexpr int32_t kProResBadPropertySize = -2184;
-inline constexpr int32_t kProResUnknownProperty = -2195;
+inline constexpr int32_t kProResBadArgument = -50;      // null argument; out of memory while decoding
 
 // Decode types of decodeProResFrame.
 inline constexpr int32_t kProResDecodeFull = 0;          // the whole frame
