@@ -11,6 +11,7 @@
 // on other threads only read.
 
 #include "buffers/TessarayAudioFrameBuffer.h"
+#include "buffers/TessarayAudioRoutingData.h"
 #include "buffers/TimecodeSource.h"
 #include "utils/SystemTime.h"
 #include "utils/TessarayTimecode.h"
@@ -65,6 +66,10 @@ public:
     int32_t timeOfDayKey() const { return m_timeOfDayKey; }
     void setTimeOfDayKey(int32_t key) { m_timeOfDayKey = key; }
 
+    // Where each output channel's audio comes from; the audio router empties it after use.
+    TessarayAudioRoutingData& audioRouting() { return m_audioRouting; }
+    const TessarayAudioRoutingData& audioRouting() const { return m_audioRouting; }
+
     std::vector<int64_t>& values() { return m_values; }
     const std::vector<int64_t>& values() const { return m_values; }
     // UTC time at which the input received the frame.
@@ -97,6 +102,7 @@ private:
     std::shared_ptr<TessarayFrameBuffer> m_videoBuffer;
     std::shared_ptr<TessarayFrameBuffer> m_encodedBuffer;
     std::shared_ptr<TessarayAudioFrameBuffer> m_audioBuffer;
+    TessarayAudioRoutingData m_audioRouting;
     std::vector<int64_t> m_values;
     int32_t m_timecodeKey = TimecodeSourceSdi;
     int32_t m_timeOfDayKey = TimecodeSourceNone;

@@ -1,0 +1,13 @@
+#pragma once
+// The audio routing list a frame carries: one entry per output channel, in channel order, naming
+// where that channel's audio comes from. The audio router rebuilds the frame's audio from it.
+
+#include <cstdint>
+#include <vector>
+
+struct TessarayAudioRoutingEntry {
+    int32_t source = -1; // -1 off, 0 silent, 1 test tone, 2 file, 3 digital input, 4 analog input
+    int32_t value = 0;   // the input channel (digital, analog) or the tone's frequency in hertz
+};
+
+using TessarayAudioRoutingData = std::vector<TessarayAudioRoutingEntry>;
