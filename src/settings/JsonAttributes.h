@@ -16,7 +16,9 @@
 // (or a free visitAttributes(V&, T&) for a type that cannot have the member), and the same list
 // writes the object (JsonAttributeWriter) and reads it back (JsonAttributeReader). The default
 // of a nested object or container is a JSON value (QJsonObject{}, QJsonArray{}) that is read
-// as if it had been found under the key.
+// as if it had been found under the key. Child objects and list models may be held by pointer
+// (v.attribute("wildcards", m_wildcards, QJsonArray())); a list model brings its own converters
+// (writeJson, readJson), which may wrap a model reset or fall back to built-in rows.
 //
 // Nothing throws: each failure appends one line to the error list and clears the ok flag of
 // the object being converted, which skips every later entry at every level. Reading applies
@@ -30,7 +32,6 @@
 #include <QSize>
 #include <QVariant>
 
-#include <functional>
 #include <type_traits>
 
 class GlobalKeywordsModel;

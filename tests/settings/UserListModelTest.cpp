@@ -62,12 +62,10 @@ TEST_F(UserListModelTest, DeletingFollowsTheCurrentName)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.names.join(',').toStdString() + " delete " + std::to_string(row.deleted));
         UserListModel list;
-        for (const QString& name : row.names)
-            list.addUser(name);
-        if (row.names == QStringList({"X", "Y", "X"})) {
-            list.addUser(QStringLiteral("Z"));
-            list.renameUser(2, QStringLiteral("X")); // renaming may make equal names
-            list.deleteUser(3);
+        // Names are added unique; renaming is the way to equal names.
+        for (int i = 0; i < row.names.size(); ++i) {
+            list.addUser(QString::number(i));
+            list.renameUser(i, row.names[i]);
         }
         list.setCurrentIndex(row.current);
         list.deleteUser(row.deleted);
