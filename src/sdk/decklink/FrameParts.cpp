@@ -8,7 +8,7 @@ namespace {
 
 class TimecodeImpl final : public ComObject<TimecodeImpl, IDeckLinkTimecode> {
 public:
-    explicit TimecodeImpl(const vcard::Rp188Timecode& value) : value_(value) {}
+    explicit TimecodeImpl(const vcard::CardTimecode& value) : value_(value) {}
 
     HRESULT QueryInterface(REFIID iid, void** out) override { return answer(iid, out, {{IID_IDeckLinkTimecode, this}}); }
     BMDTimecodeBCD GetBCD() override { return value_.bcd(); }
@@ -39,12 +39,12 @@ public:
     }
 
 private:
-    const vcard::Rp188Timecode value_;
+    const vcard::CardTimecode value_;
 };
 
 } // namespace
 
-IDeckLinkTimecode* createTimecode(const vcard::Rp188Timecode& value)
+IDeckLinkTimecode* createTimecode(const vcard::CardTimecode& value)
 {
     return new TimecodeImpl(value);
 }

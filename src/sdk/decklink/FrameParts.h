@@ -2,7 +2,7 @@
 // The small objects a frame hands out: its RP188 timecode and its vertical ancillary lines.
 
 #include "sdk/decklink/ComObject.h"
-#include "sdk/vcard/Rp188Timecode.h"
+#include "sdk/vcard/CardTimecode.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace decklink {
 // Ancillary lines kept per frame, from line 1 on.
 constexpr uint32_t kVancLines = 32;
 
-IDeckLinkTimecode* createTimecode(const vcard::Rp188Timecode& value);
+IDeckLinkTimecode* createTimecode(const vcard::CardTimecode& value);
 
 // Lines of `rowBytes` each, starting black in `layout`, or taken over from `lines` when those
 // hold all kVancLines.

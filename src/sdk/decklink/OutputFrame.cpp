@@ -14,6 +14,18 @@ namespace {
 constexpr size_t kFrameAlignment = 64;
 constexpr int32_t kMaxDimension = 8192;
 
+// Reads the numbers, flags and user bits of a timecode object into `value`; what GetComponents
+// answered.
+HRESULT readTimecode(IDeckLinkTimecode* timecode, vcard::CardTimecode& value)
+{
+    const HRESULT hr = timecode->GetComponents(&value.hours, &value.minutes, &value.seconds, &value.frames);
+    if (hr != S_OK)
+        return hr;
+    value.dropFrame = (timecode->GetFlags() & bmdTimecodeIsDropFrame) != 0;
+    timecode->GetTimecodeUserBits(&value.userBits);
+    return S_OK;
+}
+
 class OutputFrameImpl final : public VideoFrameBase<OutputFrameImpl, IDeckLinkMutableVideoFrame> {
 public:
     OutputFrameImpl(int32_t width, int32_t height, int32_t rowBytes, BMDPixelFormat pixelFormat, BMDFrameFlags flags,
@@ -60,27 +72,23 @@ public:
         return S_OK;
     }
 
-    HRESULT SetTimecode(BMDTimecodeFormat format, IDeckLinkTimecode* timecode) override
+    HRESULT SetTimecode(BMDTimecodeFormat, IDeckLinkTimecode* timecode) override
     {
         if (!timecode) {
             timecode_.reset();
             return S_OK;
         }
-        uint8_t h = 0, m = 0, s = 0, f = 0;
-        const HRESULT hr = timecode->GetComponents(&h, &m, &s, &f);
-        if (hr != S_OK)
-            return hr;
-        BMDTimecodeUserBits bits = 0;
-        timecode->GetTimecodeUserBits(&bits);
-        SetTimecodeFromComponents(format, h, m, s, f, timecode->GetFlags());
-        timecode_->userBits = bits;
-        return S_OK;
+        vcard::CardTimecode value;
+        const HRESULT hr = readTimecode(timecode, value);
+        if (hr == S_OK)
+            timecode_ = value;
+        return hr;
     }
 
     HRESULT SetTimecodeFromComponents(BMDTimecodeFormat, uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t frames,
                                       BMDTimecodeFlags flags) override
     {
-        timecode_ = vcard::Rp188Timecode{hours, minutes, seconds, frames, (flags & bmdTimecodeIsDropFrame) != 0, 0};
+        timecode_ = vcard::CardTimecode{hours, minutes, seconds, frames, (flags & bmdTimecodeIsDropFrame) != 0, 0};
         return S_OK;
     }
 
@@ -100,7 +108,7 @@ public:
 
 private:
     ComPtr<IDeckLinkMemoryAllocator> allocator_{};
-    std::optional<vcard::Rp188Timecode> timecode_;
+    std::optional<vcard::CardTimecode> timecode_;
     ComPtr<IDeckLinkVideoFrameAncillary> ancillary_;
 };
 
@@ -169,12 +177,9 @@ vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayMod
     IDeckLinkTimecode* tc = nullptr;
     if (frame->GetTimecode(bmdTimecodeRP188VITC1, &tc) == S_OK && tc) {
         auto timecode = ComPtr<IDeckLinkTimecode>::adopt(tc);
-        vcard::Rp188Timecode value;
-        if (tc->GetComponents(&value.hours, &value.minutes, &value.seconds, &value.frames) == S_OK) {
-            value.dropFrame = (tc->GetFlags() & bmdTimecodeIsDropFrame) != 0;
-            tc->GetTimecodeUserBits(&value.userBits);
+        vcard::CardTimecode value;
+        if (readTimecode(tc, value) == S_OK)
             card->timecode = value;
-        }
     }
 
     IDeckLinkVideoFrameAncillary* anc = nullptr;

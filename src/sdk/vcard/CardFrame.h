@@ -3,7 +3,7 @@
 // belongs to it, its RP188 timecode and whether a signal carried it. Sources fill a new
 // frame per tick and hand it over whole; the maker facades wrap or copy it.
 
-#include "sdk/vcard/Rp188Timecode.h"
+#include "sdk/vcard/CardTimecode.h"
 #include "sdk/vcard/VideoFormat.h"
 
 #include <cstdint>
@@ -24,7 +24,7 @@ struct CardFrame {
     // Interleaved 48 kHz PCM, 32-bit with the sample in the most significant bits.
     uint32_t audioChannels = 0;
     std::vector<int32_t> audio;
-    std::optional<Rp188Timecode> timecode;
+    std::optional<CardTimecode> timecode;
     bool signalPresent = true;
     uint64_t sourceFrame = 0; // the source's own running frame number (the counter in the bars)
 

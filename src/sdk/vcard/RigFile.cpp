@@ -1,5 +1,7 @@
 #include "sdk/vcard/RigFile.h"
 
+#include "sdk/vcard/CardTimecode.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -189,7 +191,7 @@ InputSpec inputFrom(const QJsonValue& value, const std::string& where, int outpu
     if (format != "auto")
         in.format = formatFrom(format, r.at("format"));
     in.startTimecode = r.text("timecode", in.startTimecode);
-    if (!Rp188Timecode::parse(in.startTimecode, 60))
+    if (!CardTimecode::parse(in.startTimecode, 60))
         throw RigError{r.at("timecode") + ": must be hh:mm:ss:ff"};
     if (in.source == SourceKind::File) {
         in.path = r.text("path", "");

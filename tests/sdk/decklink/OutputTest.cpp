@@ -1,5 +1,6 @@
 #include "TestRig.h"
 
+#include "../../support/TempFolder.h"
 #include "../vcard/TestSupport.h"
 #include "sdk/vcard/DiskCapture.h"
 #include "sdk/vcard/MemoryCapture.h"
@@ -145,9 +146,9 @@ TEST(Output, FramesInThePastAreDroppedAndTheQueueIsBounded)
 
 TEST(Output, AiredFramesDumpToFilesThatFfprobeOpens)
 {
-    vcardtest::TempFolder temp;
+    TempFolder temp;
     dltest::ActiveRig rig(dltest::manualBoard(0, 1));
-    auto disk = std::make_shared<vcard::DiskCapture>(temp.path().string(), "b0o0");
+    auto disk = std::make_shared<vcard::DiskCapture>(temp.path(), "b0o0");
     rig.board().output(0).setSink(disk);
     auto p = enableOutput(bmdModeHD1080p2997);
     for (uint8_t k = 0; k < 3; ++k)

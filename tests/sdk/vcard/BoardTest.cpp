@@ -16,7 +16,7 @@ struct Seen {
     VideoFormat format;
     bool signalPresent;
     uint64_t sourceFrame;
-    std::optional<Rp188Timecode> timecode;
+    std::optional<CardTimecode> timecode;
     uint32_t audioChannels;
     uint32_t samples;
 };

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "../../support/TempFolder.h"
 
 #include "sdk/vcard/DiskCapture.h"
 #include "sdk/vcard/LoopbackSource.h"
@@ -12,7 +13,6 @@
 
 using namespace vcard;
 using vcardtest::runCommand;
-using vcardtest::TempFolder;
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Capture, DiskDumpOpensInFfprobeWithTheStatedSizeAndFormat)
     for (const auto& c : cases) {
         SCOPED_TRACE(layoutName(c.layout));
         TempFolder temp;
-        OutputPort port(0, std::make_shared<DiskCapture>(temp.path().string(), "b0o0"));
+        OutputPort port(0, std::make_shared<DiskCapture>(temp.path(), "b0o0"));
         for (uint64_t k = 0; k < 5; ++k)
             port.air(bars("720p59.94", c.layout, 8, k), false);
         const auto files = std::dynamic_pointer_cast<DiskCapture>(port.sink())->files();
@@ -58,7 +58,7 @@ TEST(Capture, DiskDumpOpensInFfprobeWithTheStatedSizeAndFormat)
 TEST(Capture, DiskStartsNewFilesOnAFormatChangeAndStopsOnAWriteError)
 {
     TempFolder temp;
-    auto disk = std::make_shared<DiskCapture>(temp.path().string(), "b1o2");
+    auto disk = std::make_shared<DiskCapture>(temp.path(), "b1o2");
     disk->capture(bars("1080i50", PixelLayout::Uyvy8, 2, 0));
     disk->capture(bars("1080i50", PixelLayout::V210, 2, 1));
     const auto files = disk->files();

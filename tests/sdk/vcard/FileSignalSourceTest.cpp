@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "../../support/TempFolder.h"
 
 #include "sdk/vcard/FileSignalSource.h"
 
@@ -10,8 +11,8 @@ using namespace vcard;
 
 TEST(FileSignalSource, DecodesScalesAndLoopsAFile)
 {
-    vcardtest::TempFolder temp;
-    const auto clip = temp.file("clip.mov");
+    TempFolder temp;
+    const auto clip = temp / "clip.mov";
     // Six frames of 25 fps video with a stereo 1 kHz tone.
     vcardtest::runCommand("ffmpeg -v error -f lavfi -i testsrc=size=160x90:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=44100"
                           " -ac 2 -t 0.24 -c:v mpeg4 -c:a pcm_s16le -y " + clip);
@@ -20,7 +21,7 @@ TEST(FileSignalSource, DecodesScalesAndLoopsAFile)
     ASSERT_TRUE(source) << error;
     const auto format = *parseVideoFormat("486i59.94");
     uint64_t audible = 0;
-    EXPECT_EQ(Rp188Timecode::fromFrameCount(1078920, 30, true).text(), "10:00:00;00");
+    EXPECT_EQ(runningTimecode("00:00:00:00", {30000, 1001}, 1078920).text(), "10:00:00;00");
     for (uint64_t k = 0; k < 14; ++k) { // past the end: the file loops
         const auto f = source->render(FrameRequest{format, PixelLayout::V210, 4, k, false});
         ASSERT_TRUE(f) << k;
@@ -35,10 +36,10 @@ TEST(FileSignalSource, DecodesScalesAndLoopsAFile)
 
 TEST(FileSignalSource, DamagedOrMissingFilesAreRefusedClearly)
 {
-    vcardtest::TempFolder temp;
-    const auto junk = temp.file("junk.mov");
+    TempFolder temp;
+    const auto junk = temp / "junk.mov";
     std::ofstream(junk) << std::string(4096, 'x');
-    for (const auto& path : {junk, temp.file("missing.mov")}) {
+    for (const auto& path : {junk, temp / "missing.mov"}) {
         std::string error;
         EXPECT_FALSE(FileSignalSource::open(path, "00:00:00:00", error));
         EXPECT_EQ(error.rfind("media file '" + path + "': ", 0), 0u) << error;

@@ -1,7 +1,7 @@
 #include "sdk/vcard/Rig.h"
 #include "sdk/vcard/RigFile.h"
 
-#include "TestSupport.h"
+#include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,19 +105,18 @@ TEST(RigFile, BadRigsAreRefusedWithWhereAndWhat)
 
 TEST(RigFile, LoadingNamesTheFileInEveryError)
 {
-    vcardtest::TempFolder temp;
-    const auto& folder = temp.path();
-    const auto missing = (folder / "missing.json").string();
+    TempFolder temp;
+    const auto missing = temp / "missing.json";
     std::string error;
     EXPECT_FALSE(loadRig(missing, error));
     EXPECT_NE(error.find("rig file '" + missing + "': cannot be opened"), std::string::npos) << error;
 
-    const auto badMedia = (folder / "media.json").string();
+    const auto badMedia = temp / "media.json";
     std::ofstream(badMedia) << R"({"boards": [{"inputs": [{"source": "file", "path": "/nonexistent/clip.mov"}]}]})";
     EXPECT_FALSE(loadRig(badMedia, error));
     EXPECT_NE(error.find("board 0 input 0: media file '/nonexistent/clip.mov'"), std::string::npos) << error;
 
-    const auto good = (folder / "good.json").string();
+    const auto good = temp / "good.json";
     std::ofstream(good) << R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}, {}]}]})";
     const auto rig = loadRig(good, error);
     ASSERT_TRUE(rig) << error;

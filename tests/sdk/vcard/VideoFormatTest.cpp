@@ -1,4 +1,4 @@
-#include "sdk/vcard/Rp188Timecode.h"
+#include "sdk/vcard/CardTimecode.h"
 #include "sdk/vcard/VideoFormat.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST(VideoFormat, FrameTimesAreExact)
     EXPECT_EQ(frameStartIn({25, 1}, 3, 25000), 3000);
 }
 
-TEST(Rp188Timecode, DropFrameSkipsTheFirstNumbersOfMostMinutes)
+TEST(CardTimecode, DropFrameSkipsTheFirstNumbersOfMostMinutes)
 {
     struct Case {
         uint64_t count;
@@ -102,14 +102,14 @@ TEST(Rp188Timecode, DropFrameSkipsTheFirstNumbersOfMostMinutes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto tc = Rp188Timecode::fromFrameCount(c.count, c.base, true);
+        const auto tc = runningTimecode("00:00:00:00", {c.base * 1000, 1001}, c.count);
         EXPECT_EQ(tc.text(), c.text);
         const uint64_t perDay = c.base == 60 ? 5178816 : 2589408;
         EXPECT_EQ(tc.frameCount(c.base), c.count % perDay);
     }
 }
 
-TEST(Rp188Timecode, CountsRoundTripOverADay)
+TEST(CardTimecode, CountsRoundTripOverADay)
 {
     for (int base : {24, 25, 30, 50, 60}) {
         for (bool drop : {false, true}) {
@@ -117,7 +117,7 @@ TEST(Rp188Timecode, CountsRoundTripOverADay)
                 continue;
             const uint64_t perDay = static_cast<uint64_t>(base) * 86400 - (drop ? base / 15 * 54 * 24 : 0);
             for (uint64_t n = 0; n < perDay; n += 997) {
-                const auto tc = Rp188Timecode::fromFrameCount(n, base, drop);
+                const auto tc = runningTimecode("00:00:00:00", drop ? FrameRate{base * 1000, 1001} : FrameRate{base, 1}, n);
                 ASSERT_EQ(tc.frameCount(base), n) << base << (drop ? " drop " : " ") << tc.text();
                 ASSERT_LT(tc.frames, base);
             }
@@ -125,14 +125,14 @@ TEST(Rp188Timecode, CountsRoundTripOverADay)
     }
 }
 
-TEST(Rp188Timecode, TextBcdAndParsing)
+TEST(CardTimecode, TextBcdAndParsing)
 {
-    const auto tc = Rp188Timecode::parse("23:59:59:29", 30);
+    const auto tc = CardTimecode::parse("23:59:59:29", 30);
     ASSERT_TRUE(tc);
     EXPECT_EQ(tc->bcd(), 0x23595929u);
-    EXPECT_EQ(Rp188Timecode::fromFrameCount(90000, 25, false).text(), "01:00:00:00");
+    EXPECT_EQ(runningTimecode("00:00:00:00", {25, 1}, 90000).text(), "01:00:00:00");
     for (const char* bad : {"24:00:00:00", "00:60:00:00", "00:00:00:30", "1:2:3", "00:00:00:00x", ""})
-        EXPECT_FALSE(Rp188Timecode::parse(bad, 30)) << bad;
+        EXPECT_FALSE(CardTimecode::parse(bad, 30)) << bad;
     EXPECT_EQ(runningTimecode("01:00:00:00", {30000, 1001}, 1800).text(), "01:01:00;02");
     EXPECT_EQ(runningTimecode("garbage", {25, 1}, 26).text(), "00:00:01:01");
 }
