@@ -78,10 +78,7 @@ public:
 
     HRESULT enableAudio(BMDAudioSampleRate rate, BMDAudioSampleType type, uint32_t channels)
     {
-        if (rate != bmdAudioSampleRate48kHz
-            || (type != bmdAudioSampleType16bitInteger && type != bmdAudioSampleType32bitInteger)
-            || (channels != 2 && channels != 8 && channels != 16)
-            || static_cast<int>(channels) > device_->board->spec().maxAudioChannels)
+        if (!device_->takesAudio(rate, type, channels))
             return E_INVALIDARG;
         std::lock_guard lock(mutex_);
         if (started_)
@@ -259,14 +256,9 @@ public:
     HRESULT DoesSupportVideoMode(BMDDisplayMode mode, BMDPixelFormat pixelFormat, BMDVideoInputFlags flags,
                                  BMDDisplayModeSupport* support, IDeckLinkDisplayMode** resultMode) override
     {
-        if (!support)
-            return E_POINTER;
         const auto info = findDisplayMode(mode);
-        const bool ok = supportsInput(*device_, info ? &*info : nullptr, pixelFormat, flags);
-        *support = ok ? bmdDisplayModeSupported : bmdDisplayModeNotSupported;
-        if (resultMode)
-            *resultMode = ok ? createDisplayMode(*info) : nullptr;
-        return S_OK;
+        return answerModeSupport(supportsInput(*device_, info ? &*info : nullptr, pixelFormat, flags), info, support,
+                                 resultMode);
     }
     HRESULT EnableVideoInput(BMDDisplayMode mode, BMDPixelFormat pixelFormat, BMDVideoInputFlags flags) override
     {

@@ -77,10 +77,7 @@ public:
 
     HRESULT enableAudio(BMDAudioSampleRate rate, BMDAudioSampleType type, uint32_t channels, BMDAudioOutputStreamType stream)
     {
-        if (rate != bmdAudioSampleRate48kHz
-            || (type != bmdAudioSampleType16bitInteger && type != bmdAudioSampleType32bitInteger)
-            || (channels != 2 && channels != 8 && channels != 16)
-            || static_cast<int>(channels) > device_->board->spec().maxAudioChannels
+        if (!device_->takesAudio(rate, type, channels)
             || (stream != bmdAudioOutputStreamContinuous && stream != bmdAudioOutputStreamTimestamped))
             return E_INVALIDARG;
         std::lock_guard lock(mutex_);
@@ -409,14 +406,9 @@ public:
     HRESULT DoesSupportVideoMode(BMDDisplayMode mode, BMDPixelFormat pixelFormat, BMDVideoOutputFlags flags,
                                  BMDDisplayModeSupport* support, IDeckLinkDisplayMode** resultMode) override
     {
-        if (!support)
-            return E_POINTER;
         const auto info = findDisplayMode(mode);
-        const bool ok = info && layoutOf(pixelFormat) && (!(flags & bmdVideoOutputDualStream3D) || stereo3D_);
-        *support = ok ? bmdDisplayModeSupported : bmdDisplayModeNotSupported;
-        if (resultMode)
-            *resultMode = ok ? createDisplayMode(*info) : nullptr;
-        return S_OK;
+        return answerModeSupport(info && layoutOf(pixelFormat) && (!(flags & bmdVideoOutputDualStream3D) || stereo3D_),
+                                 info, support, resultMode);
     }
     HRESULT EnableVideoOutput(BMDDisplayMode mode, BMDVideoOutputFlags flags) override { return state_->enableVideo(mode, flags); }
     HRESULT DisableVideoOutput() override { return state_->disableVideo(); }

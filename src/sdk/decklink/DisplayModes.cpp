@@ -122,6 +122,17 @@ IDeckLinkDisplayMode* createDisplayMode(const DisplayModeInfo& info)
     return new DisplayModeImpl(info);
 }
 
+HRESULT answerModeSupport(bool supported, const std::optional<DisplayModeInfo>& info, BMDDisplayModeSupport* support,
+                          IDeckLinkDisplayMode** resultMode)
+{
+    if (!support)
+        return E_POINTER;
+    *support = supported ? bmdDisplayModeSupported : bmdDisplayModeNotSupported;
+    if (resultMode)
+        *resultMode = supported ? createDisplayMode(*info) : nullptr;
+    return S_OK;
+}
+
 IDeckLinkDisplayModeIterator* createDisplayModeIterator()
 {
     return new DisplayModeIteratorImpl();

@@ -26,6 +26,10 @@ BMDPixelFormat pixelFormatOf(vcard::PixelLayout layout);
 
 // A new display-mode object (one reference).
 IDeckLinkDisplayMode* createDisplayMode(const DisplayModeInfo& info);
+// Answers whether a mode is supported: `support`, and the mode object (one reference, null when
+// not supported) where `resultMode` asks for it. `info` is the mode looked up, set when supported.
+HRESULT answerModeSupport(bool supported, const std::optional<DisplayModeInfo>& info, BMDDisplayModeSupport* support,
+                          IDeckLinkDisplayMode** resultMode);
 // A new iterator over the whole table (one reference).
 IDeckLinkDisplayModeIterator* createDisplayModeIterator();
 

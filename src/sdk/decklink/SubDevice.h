@@ -19,6 +19,14 @@ struct SubDevice {
 
     bool hasInput() const { return index < board->inputCount(); }
     bool hasOutput() const { return index < board->outputCount(); }
+    // The audio the board takes: 48 kHz, 16- or 32-bit integers, 2, 8 or 16 channels up to its maximum.
+    bool takesAudio(BMDAudioSampleRate rate, BMDAudioSampleType type, uint32_t channels) const
+    {
+        return rate == bmdAudioSampleRate48kHz
+            && (type == bmdAudioSampleType16bitInteger || type == bmdAudioSampleType32bitInteger)
+            && (channels == 2 || channels == 8 || channels == 16)
+            && static_cast<int>(channels) <= board->spec().maxAudioChannels;
+    }
 
     const std::shared_ptr<vcard::Board> board;
     const int index;
