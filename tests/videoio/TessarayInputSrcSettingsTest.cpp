@@ -1,4 +1,4 @@
-#include "videoio/TessarayInputSrc.h"
+#include "VideoIOTestSupport.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -11,30 +11,6 @@ TessarayInputSrcSettings settingsFor(int32_t resolution, int32_t videoInput, int
     return TessarayInputSrcSettings(resolution, 3, false, 2, videoInput, audioInput, 0x8001, 1, 0, generator, {}, 0, 0,
                                     0, 21, false);
 }
-
-// The smallest concrete source: only what the base decides is under test.
-class BareSource final : public TessarayInputSrc {
-public:
-    BareSource() : TessarayInputSrc(3, 1) {}
-    int32_t open(const TessarayInputSrcSettings&, TessarayInputSink*) override { return 0; }
-    int32_t close() override { return 0; }
-    int32_t start() override { return 0; }
-    int32_t stop() override { return 0; }
-    bool isStreaming() const override { return false; }
-    bool isStarted() const override { return false; }
-    bool isOpen() const override { return false; }
-    bool hasAudio() const override { return false; }
-    bool isGenlocked() const override { return false; }
-    bool isDropFrame() const override { return false; }
-    bool isStereo3D() const override { return false; }
-    int64_t hardwareClock() const override { return 0; }
-    const TessarayInputSrcSettings* settings() const override { return &m_settings; }
-    void reservedHook() override {}
-    int32_t sourceCode() const override { return 0; }
-
-private:
-    TessarayInputSrcSettings m_settings;
-};
 
 } // namespace
 
@@ -103,7 +79,7 @@ TEST(TessarayInputSrcSettings, CopiesShareTheGeneratorFlagArrays)
 
 TEST(TessarayInputSrc, FreshSourceAnswersTheBaseDefaults)
 {
-    BareSource source;
+    videoiotest::StubSource source(3, 1);
     DetectedFormat format{16, 7, 3, true};
     EXPECT_FALSE(source.getDetectedFormat(format));
     EXPECT_EQ(format.resolution, 5);

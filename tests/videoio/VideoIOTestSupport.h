@@ -1,6 +1,6 @@
 #pragma once
-// Small stand-ins for the device-layer tests: a device whose answers a test chooses, and an
-// output streamer that records what reaches it.
+// Small stand-ins for the device-layer tests: an input source that only counts its closes, a
+// device whose answers a test chooses, and an output streamer that records what reaches it.
 
 #include "videoio/TessarayVideoIODevice.h"
 
@@ -8,6 +8,38 @@
 #include <vector>
 
 namespace videoiotest {
+
+class StubSource final : public TessarayInputSrc {
+public:
+    explicit StubSource(uint64_t deviceIndex = 0, int32_t inputIndex = 0, int* closes = nullptr)
+        : TessarayInputSrc(deviceIndex, inputIndex), m_closes(closes)
+    {
+    }
+    int32_t open(const TessarayInputSrcSettings&, TessarayInputSink*) override { return 0; }
+    int32_t close() override
+    {
+        if (m_closes)
+            ++*m_closes;
+        return 0;
+    }
+    int32_t start() override { return 0; }
+    int32_t stop() override { return 0; }
+    bool isStreaming() const override { return false; }
+    bool isStarted() const override { return false; }
+    bool isOpen() const override { return false; }
+    bool hasAudio() const override { return false; }
+    bool isGenlocked() const override { return false; }
+    bool isDropFrame() const override { return false; }
+    bool isStereo3D() const override { return false; }
+    int64_t hardwareClock() const override { return 0; }
+    const TessarayInputSrcSettings* settings() const override { return &m_settings; }
+    void reservedHook() override {}
+    int32_t sourceCode() const override { return 0; }
+
+private:
+    int* m_closes;
+    TessarayInputSrcSettings m_settings;
+};
 
 class FakeDevice final : public TessarayVideoIODevice {
 public:

@@ -1,0 +1,55 @@
+#pragma once
+// Installs a rig of virtual DeckLink-shaped boards for a test, and the stand-in input maker
+// that DeckLink devices of the device-layer tests build their input with.
+
+#include "videoio/DeckLinkApi.h"
+
+#include "sdk/vcard/Rig.h"
+#include "sdk/vcard/RigFile.h"
+#include "videoio/DeckLinkEndpointMakers.h"
+
+#include <gtest/gtest.h>
+
+namespace videoiotest {
+
+class ActiveRig {
+public:
+    explicit ActiveRig(const vcard::RigSpec& spec)
+    {
+        std::string error;
+        m_rig = vcard::Rig::create(spec, error);
+        EXPECT_TRUE(m_rig) << error;
+        vcard::setActiveRig(m_rig);
+    }
+    ~ActiveRig() { vcard::setActiveRig(nullptr); }
+    ActiveRig(const ActiveRig&) = delete;
+    ActiveRig& operator=(const ActiveRig&) = delete;
+
+    vcard::Board& board(size_t i = 0) const { return *m_rig->boards().at(i); }
+
+private:
+    std::shared_ptr<vcard::Rig> m_rig;
+};
+
+// A manual-clock board of the model with `ports` inputs and outputs.
+inline vcard::RigSpec boardOf(const std::string& model, int ports = 1, uint32_t inputConnections = vcard::kConnectorSdi)
+{
+    vcard::BoardSpec board;
+    board.model = model;
+    board.manualClock = true;
+    board.inputConnections = inputConnections;
+    board.inputs.resize(size_t(ports));
+    board.outputs.resize(size_t(ports));
+    return vcard::RigSpec{{board}};
+}
+
+// Registers an input maker for the scope of the object: `make` says what it returns.
+class InputMakerScope {
+public:
+    explicit InputMakerScope(DeckLinkInputMaker make) { setDeckLinkInputMaker(std::move(make)); }
+    ~InputMakerScope() { setDeckLinkInputMaker(nullptr); }
+    InputMakerScope(const InputMakerScope&) = delete;
+    InputMakerScope& operator=(const InputMakerScope&) = delete;
+};
+
+} // namespace videoiotest
