@@ -1,5 +1,5 @@
-// Throughput of the threading core: thread-pool job dispatch (Part 1.104) and message posting
-// (Part 1.103). Built in CI, never run as a test:
+// Throughput of the threading core: thread-pool job dispatch and message posting.
+// Built in CI, never run as a test:
 //   build/release/bench/bench_base_threading --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"

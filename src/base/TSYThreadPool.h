@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.104: the interfaces of the process-wide thread pool. A caller takes a free thread with
+// The interfaces of the process-wide thread pool. A caller takes a free thread with
 // acquire(), hands it one job with run(arg, fn), and the thread runs fn(arg) and returns itself
 // to the pool. No completion signal: a job that must be waited for signals its own event.
 // The system object creates the one TSYThreadPoolImpl (TSYThreadPoolImpl.h) with 64 threads.
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// A pool job: takes the pointer-sized argument; it returns nothing (the Part ignores a result).
+// A pool job: takes the pointer-sized argument and returns nothing (the pool has no use for a result).
 using TSYJobFunction = void (*)(void* arg);
 
 class TSYThread {

@@ -173,7 +173,7 @@ TSYThreadPoolImpl::~TSYThreadPoolImpl()
         std::unique_lock hold(m_lock);
         const auto idle = [this] { return m_busy.load() == 0; };
         if (!m_idle.wait_for(hold, kQuitWait, idle)) {
-            // F5: never free a thread under a running job.
+            // Never free a thread under a running job.
             TSY_LOG("TSYThreadPool: %zu pool threads still run jobs after %u ms; waiting for them before the "
                     "pool is destroyed",
                     m_busy.load(), kPoolThreadQuitWaitMs);

@@ -1,16 +1,16 @@
 #pragma once
-// Part 1.104: TSYThreadPoolImpl, the pool of pre-started worker threads.
+// TSYThreadPoolImpl, the pool of pre-started worker threads.
 //
 // Construction with a count starts threads with ids 0 to count - 1 (in that order, each appended
 // to the free list). When acquire() finds no free thread it starts a new one whose id is the
 // number of threads plus one (with 64 threads the first extra one is 65, then 66, ...); it joins
 // the free list when its first job ends. The pool never shrinks.
 //
-// Mended fault F5 (shared/notes/digest-01-15.md §4): destroying the pool while jobs run waits for
-// the busy threads (those given a job by run() that has not ended) before anything is freed:
-// 3000 ms, then a log line, then on without limit with a line every 3000 ms; threads are never
-// terminated (DESIGN §2). Threads taken by acquire() but never given a job are logged and ended
-// with the others.
+// Destroying the pool while jobs run waits for the busy threads (those given a job by run() that
+// has not ended) before anything is freed, so no job is left running on freed memory: 3000 ms,
+// then a log line, then on without limit with a line every 3000 ms. Threads are never terminated
+// by force, since that could leave locks held and state half-written. Threads taken by acquire()
+// but never given a job are logged and ended with the others.
 
 #include "base/TSYThreadPool.h"
 #include "base/TessarayCritSec.h"

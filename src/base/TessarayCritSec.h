@@ -1,6 +1,6 @@
 #pragma once
-// Part 1.101: TessarayCritSec, the recursive critical section of the system (DESIGN §2:
-// std::recursive_mutex). Re-entrant for the owning thread, which must leave it as often as it
+// TessarayCritSec, the recursive critical section of the system (a std::recursive_mutex).
+// Re-entrant for the owning thread, which must leave it as often as it
 // entered. lock() tries kCritSecSpinCount times before it blocks, as every critical section of
 // the system is created with that spin count.
 

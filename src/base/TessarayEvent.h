@@ -1,6 +1,6 @@
 #pragma once
-// Part 1.101: TessarayEvent, one unnamed auto-reset event created clear. On Linux (DESIGN §2)
-// an eventfd: set() adds to its counter, a successful wait reads the counter back to zero, so
+// TessarayEvent, one unnamed auto-reset event created clear. On Linux it is an eventfd: set() adds
+// to its counter, a successful wait reads the counter back to zero, so
 // one set() releases exactly one waiter however many wait, and setting a signalled event leaves
 // it signalled. handle() is the descriptor, for waits on several events at once
 // (TessarayEventWait.h).
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-// A wait without time limit (the Parts' 0xFFFFFFFF).
+// A wait without time limit (0xFFFFFFFF).
 constexpr uint32_t TSY_INFINITE = 0xFFFFFFFFu;
 
 class TessarayEvent {

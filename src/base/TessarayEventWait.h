@@ -1,6 +1,6 @@
 #pragma once
-// DESIGN §2: the one primitive of the base layer for waits on several events at once; the Parts'
-// multi-object waits (WaitForMultipleObjects) translate to it one to one.
+// The one primitive of the base layer for waits on several events at once; every multi-object wait
+// of the system (WaitForMultipleObjects) maps to it one to one.
 //
 // Wait-any returns the index of the signalled event; when several are signalled, the lowest index
 // wins and only that event is consumed (the others stay signalled).

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.101: the common interface of the exclusive locks (TessarayCritSec, TessarayMutex,
+// The common interface of the exclusive locks (TessarayCritSec, TessarayMutex,
 // TessaraySRWLock). Objects are never deleted through this interface, so it has no virtual
 // destructor; its destructor is protected to make that a compile-time rule.
 // std::lock_guard<TessarayLock> and std::scoped_lock work on it (lock() / unlock()).

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.103: TessarayMessage, the record that message threads queue (TessarayMsgThread.h).
+// TessarayMessage, the record that message threads queue (TessarayMsgThread.h).
 
 #include "base/TessarayEvent.h"
 #include "base/TessarayResult.h"

@@ -15,7 +15,8 @@ TessarayMsgThread::TessarayMsgThread() = default;
 
 TessarayMsgThread::~TessarayMsgThread()
 {
-    // F1: stop and join before anything of this object is freed.
+    // Stop and join before anything of this object is freed, so the loop never runs on freed
+    // members.
     if (hasThread() && m_loopThreadId.load() != tsyCurrentThreadId()) {
         TessarayMessage quit(MsgQuit, uint64_t{0}, kUrgentPriority);
         TessarayMsgThread::post(quit);
@@ -116,7 +117,8 @@ uint32_t TessarayMsgThread::run()
             m_queue.erase(m_queue.begin());
             --m_queuedCount;
             if (m_quit.load()) {
-                fail(msg, TSY_E_THREAD_NONE); // removed after the quit: not handled (F2)
+                // Removed after the quit: not handled, but a waiting sender is released.
+                fail(msg, TSY_E_THREAD_NONE);
                 break;
             }
             hold.unlock();
@@ -175,12 +177,13 @@ TessarayResult TessarayMsgThread::postUnique(TessarayMessage& msg)
             signal = insertLocked(msg);
         } else {
             const TessarayMessage old = *it;
-            // F4: never change a key in place; the replacement keeps the old enqueue time.
+            // Never change a key of the ordered queue in place; the replacement keeps the old
+            // enqueue time.
             m_queue.erase(it);
             TessarayMessage replacement = msg;
             replacement.enqueueTime = old.enqueueTime;
             m_queue.insert(replacement);
-            // F3: the replaced message's sender always learns of it and is always woken.
+            // The replaced message's sender always learns of it and is always woken.
             if (old.result && old.result != msg.result) {
                 *old.result = TSY_E_MSG_REPLACED;
                 outcome = TSY_E_MSG_REPLACED;

@@ -1,26 +1,26 @@
 #pragma once
-// Part 1.103: TessarayMsgThread, a worker thread (Part 1.102) with a queue of prioritised
+// TessarayMsgThread, a worker thread (TessarayThread.h) with a queue of prioritised
 // messages. Other threads post, post-unique (replace a queued message of the same id) or send
 // (post and wait until handled); the thread takes the messages one by one in queue order
 // (TessarayMessage::operator<) and hands each to handleMessage(). A subclass adds its own ids in
 // its override and passes the others to the base.
 //
-// Mended faults (shared/notes/digest-01-15.md §4):
-// F1 The destructor first stops the thread (urgent quit) and waits for it, and only then frees
+// Guarantees:
+// - The destructor first stops the thread (urgent quit) and waits for it, and only then frees
 //    the queue, events and lock. A subclass whose handlers use its own members must still call
 //    stop() in its own destructor (the base cannot stop a thread before the subclass is gone).
-// F2 A send never waits forever. When the thread ends (quit, failed onInit, destruction), every
+// - A send never waits forever. When the thread ends (quit, failed onInit, destruction), every
 //    queued message that carries a result pointer or a done event, and the message removed after
 //    the quit, is taken out of the queue, gets TSY_E_THREAD_NONE through its result pointer and
 //    has its done event set. A send while no thread runs the loop is not queued: the result gets
 //    TSY_E_THREAD_NONE and send returns TSY_E_THREAD_NONE at once. A send from the message thread
 //    itself handles the message inline (it could never be handled otherwise).
-//    Plain messages (no result pointer, no done event) stay queued as the Part says, for a later
+//    Plain messages (no result pointer, no done event) stay queued, for a later
 //    start; a quit left over from an earlier stop() is dropped by start().
-// F3 postUnique always wakes the waiting sender of the message it replaces: the old done event is
+// - postUnique always wakes the waiting sender of the message it replaces: the old done event is
 //    set whenever the new message does not carry the same one, and the old result pointer gets
 //    TSY_E_MSG_REPLACED whenever the new message does not carry the same one.
-// F4 postUnique erases the queued message and inserts the replacement with the old enqueue time,
+// - postUnique erases the queued message and inserts the replacement with the old enqueue time,
 //    never changing a key of the ordered queue in place; with the same priority it keeps its place.
 
 #include "base/TessarayCritSec.h"
@@ -38,7 +38,7 @@ public:
 
     // Starts the thread (4 MiB stack, named `name`, "TessarayMsgThread" when null, cut to 15
     // characters) and blocks until its onInit() has run; returns onInit()'s result or the create
-    // error of Part 1.102 (TSY_E_THREAD_RUNNING when a thread is already held).
+    // error of TessarayThread (TSY_E_THREAD_RUNNING when a thread is already held).
     virtual TessarayResult start(void* userData, const char* name);
     // The base's create() starts the message thread.
     TessarayResult create(void* userData, const char* name) override { return start(userData, name); }
@@ -52,7 +52,7 @@ public:
     // when the old done event was set, else 0. The queued count does not change then.
     virtual TessarayResult postUnique(TessarayMessage& msg);
     // Queues `msg` and waits until it has been handled, replaced or dropped; 0, the handler's
-    // result arriving through msg.result. TSY_E_THREAD_NONE when no thread runs the loop (F2).
+    // result arriving through msg.result. TSY_E_THREAD_NONE when no thread runs the loop.
     virtual TessarayResult send(TessarayMessage& msg);
     virtual int32_t queuedCount();
     // Posts MsgQuit (priority 0 when urgent, else 16), then waits without limit for the thread
@@ -77,7 +77,8 @@ private:
 
     // Queues a copy; true when the queue was empty, so the queue event must be set.
     bool insertLocked(const TessarayMessage& msg);
-    // F2: takes every message with a result pointer or a done event out of the queue and fails it.
+    // Takes every message with a result pointer or a done event out of the queue and fails it, so
+    // no sender is left waiting once the loop has ended.
     void failWaitersLocked(TessarayResult code);
     static void fail(const TessarayMessage& msg, TessarayResult code);
     void endLoop();

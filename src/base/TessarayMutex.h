@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.101: TessarayMutex, one unnamed mutex created not owned. On Linux (DESIGN §2) a robust
+// TessarayMutex, one unnamed mutex created not owned. On Linux it is a robust
 // recursive pthread mutex: when its owner thread ends without releasing it, the next wait()
 // takes it, makes it consistent again and reports TSY_E_MUTEX_WAIT_FAILED (Windows' abandoned
 // mutex); the caller then owns it and releases it as usual.

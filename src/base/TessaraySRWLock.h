@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.101: TessaraySRWLock, one slim reader/writer lock (DESIGN §2: std::shared_mutex).
+// TessaraySRWLock, one slim reader/writer lock (a std::shared_mutex).
 // Not re-entrant. No virtual destructor (the class is final, so it is never deleted through a
 // base); the destructor releases nothing.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.101: TessaraySemaphore, one unnamed counting semaphore with an initial and a maximum
+// TessaraySemaphore, one unnamed counting semaphore with an initial and a maximum
 // count (both signed 32-bit). A mutex, a condition variable and the count (std::counting_semaphore
 // has neither the maximum check nor the previous count). As CreateSemaphore does, construction
 // with a maximum below 1 or an initial count outside 0..maximum leaves the object without handle.

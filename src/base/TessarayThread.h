@@ -1,6 +1,6 @@
 #pragma once
-// Part 1.102: TessarayThread, the base of every long-lived worker thread, and the free functions
-// that start named threads. On Linux (DESIGN §2): pthreads with the Part's stack sizes, names cut
+// TessarayThread, the base of every long-lived worker thread, and the free functions
+// that start named threads. On Linux: pthreads with fixed stack sizes (below), names cut
 // to 15 characters, and no thread is ever terminated or suspended by force: kill() and the
 // destructor's time-out log that the thread did not end and go on waiting for it; suspend() and
 // resume() report failure.
@@ -114,5 +114,5 @@ TessarayThreadHandle startNamedThread(const char* name, TessarayThreadProc proc,
 
 // Starts proc(arg) through a small heap record, which the thread frees before it calls proc;
 // a missing procedure ends the thread with exit code 0xFFFFFFFF, otherwise the exit code is 0.
-// Its callers start the GPS reader thread "Garmin" with it (Part 0.22).
+// Its callers start the GPS reader thread "Garmin" with it.
 TessarayThreadHandle startGarminThread(const char* name, TessarayGarminProc proc, void* arg);

@@ -1,5 +1,5 @@
-// Part 1.104: the thread pool — ids 0 to 63 then growth by the Part's id rule, reuse order,
-// concurrent jobs — and the mended fault F5 (destruction while jobs run).
+// The thread pool: ids 0 to 63, then growth with id = thread count + 1, reuse order, concurrent
+// jobs, and destruction while jobs run (it must wait for them).
 
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayEvent.h"
@@ -208,7 +208,7 @@ TEST(TSYThreadPool, AcquireFromManyThreads)
     EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
 }
 
-// F5: destroying the pool while a job runs waits for the job instead of freeing under it.
+// Destroying the pool while a job runs waits for the job instead of freeing under it.
 TEST(TSYThreadPool, DestructionWaitsForRunningJobs)
 {
     auto pool = std::make_unique<TSYThreadPoolImpl>(4);

@@ -1,4 +1,4 @@
-// Part 1.101: auto-reset events, and DESIGN §2's wait-any / wait-all over several events.
+// Auto-reset events, and wait-any / wait-all over several events.
 
 #include "base/TessarayEvent.h"
 #include "base/TessarayEventWait.h"

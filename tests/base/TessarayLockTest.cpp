@@ -1,4 +1,4 @@
-// Part 1.101: the exclusive locks (critical section, mutex with owner death, reader/writer lock).
+// The exclusive locks (critical section, mutex with owner death, reader/writer lock).
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayEvent.h"

@@ -1,5 +1,6 @@
-// Part 1.103: message threads — queue order, urgent stop, post-replacing, synchronous send —
-// and the mended faults F1 to F4 (shared/notes/digest-01-15.md §4).
+// Message threads: queue order, urgent stop, post-replacing, synchronous send, and the guarantees
+// that no sender waits forever, that a replaced message's waiter is released, that a replacement
+// re-sorts correctly, and that destruction stops the thread before freeing anything.
 
 #include "base/TessarayMsgThread.h"
 #include "ThreadingTestSupport.h"
@@ -323,7 +324,7 @@ TEST(TessarayMsgThread, SendWithoutARunningThreadReturnsAtOnce)
     EXPECT_EQ(recorder.queuedCount(), 0);
 }
 
-// F2: a stop while senders wait never leaves them waiting.
+// A stop while senders wait never leaves them waiting.
 TEST(TessarayMsgThread, StopWhileASenderWaits)
 {
     const struct {
@@ -400,21 +401,21 @@ TEST(TessarayMsgThread, PostUniqueReplacesTheQueuedMessage)
     const UniqueRow rows[] = {
         {"plain by plain keeps its place", false, false, Pointer::None, Pointer::None, 5, 5, TSY_OK, false, false,
          {7, 8}},
-        {"result by no result (F3)", true, false, Pointer::None, Pointer::None, 5, 5, TSY_E_MSG_REPLACED, true,
-         false, {7, 8}},
+        {"result by no result still reports the replacement", true, false, Pointer::None, Pointer::None, 5, 5,
+         TSY_E_MSG_REPLACED, true, false, {7, 8}},
         {"result by another result", true, false, Pointer::Other, Pointer::None, 5, 5, TSY_E_MSG_REPLACED,
          true, false, {7, 8}},
         {"result by the same result", true, false, Pointer::Same, Pointer::None, 5, 5, TSY_OK, false, false, {7, 8}},
         {"done by another done", false, true, Pointer::None, Pointer::Other, 5, 5, TSY_E_MSG_WAITER_RELEASED, false,
          true, {7, 8}},
-        {"done by no done (F3)", false, true, Pointer::None, Pointer::None, 5, 5, TSY_E_MSG_WAITER_RELEASED, false,
-         true, {7, 8}},
+        {"done by no done still wakes the waiter", false, true, Pointer::None, Pointer::None, 5, 5,
+         TSY_E_MSG_WAITER_RELEASED, false, true, {7, 8}},
         {"done by the same done", false, true, Pointer::None, Pointer::Same, 5, 5, TSY_OK, false, false, {7, 8}},
         {"result and done by others", true, true, Pointer::Other, Pointer::Other, 5, 5, TSY_E_MSG_REPLACED, true,
          true, {7, 8}},
-        {"raised priority value moves it behind (F4)", false, false, Pointer::None, Pointer::None, 5, 9, TSY_OK,
+        {"raised priority value re-sorts it behind", false, false, Pointer::None, Pointer::None, 5, 9, TSY_OK,
          false, false, {8, 7}},
-        {"lowered priority value moves it ahead (F4)", false, false, Pointer::None, Pointer::None, 9, 1, TSY_OK,
+        {"lowered priority value re-sorts it ahead", false, false, Pointer::None, Pointer::None, 9, 1, TSY_OK,
          false, false, {7, 8}},
     };
     for (const auto& row : rows) {
@@ -481,7 +482,7 @@ TEST(TessarayMsgThread, PostUniqueWithoutMatchQueuesANewMessage)
     EXPECT_EQ(recorder.stop(false), 0);
 }
 
-// F3: the sender waiting in send() for a message that is replaced is woken.
+// The sender waiting in send() for a message that is replaced is woken.
 TEST(TessarayMsgThread, ReplacingASentMessageWakesItsSender)
 {
     const struct {
@@ -553,7 +554,7 @@ TEST(TessarayMsgThread, WaitDone)
     }
 }
 
-// F1: destroying a running message thread without stop() stops it first; no message is left
+// Destroying a running message thread without stop() stops it first; no message is left
 // with a waiter, and nothing is freed under the thread (AddressSanitizer).
 TEST(TessarayMsgThread, DestructorStopsTheThreadFirst)
 {

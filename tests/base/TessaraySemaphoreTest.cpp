@@ -1,4 +1,4 @@
-// Part 1.101: counting semaphores with a maximum count.
+// Counting semaphores with a maximum count.
 
 #include "base/TessarayEvent.h"
 #include "base/TessaraySemaphore.h"

@@ -1,4 +1,4 @@
-// Part 1.102: worker threads (TessarayThread) and the free thread starters.
+// Worker threads (TessarayThread) and the free thread starters.
 
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
