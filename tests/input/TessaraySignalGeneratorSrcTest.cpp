@@ -1,0 +1,190 @@
+#include "InputTestSupport.h"
+
+#include "../support/TempFolder.h"
+
+#include "buffers/TessarayVideoFrameBuffer.h"
+#include "input/TessaraySignalGeneratorSrc.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace inputtest;
+
+namespace {
+
+// A card source that writes down what it is asked.
+class CardSource final : public TessarayInputSrc {
+public:
+    CardSource() : TessarayInputSrc(0, 0) {}
+    int32_t open(const TessarayInputSrcSettings& s, TessarayInputSink*) override
+    {
+        m_settings = s;
+        return note("open");
+    }
+    int32_t close() override { return note("close"); }
+    int32_t start() override { return note("start"); }
+    int32_t stop() override { return note("stop"); }
+    bool isStreaming() const override { return true; }
+    bool isStarted() const override { return true; }
+    bool isOpen() const override { return true; }
+    bool hasAudio() const override { return false; }
+    bool isGenlocked() const override { return true; }
+    bool isDropFrame() const override { return true; }
+    bool isStereo3D() const override { return true; }
+    int64_t hardwareClock() const override { return 1234; }
+    const TessarayInputSrcSettings* settings() const override { return &m_settings; }
+    void reservedHook() override { note("hook"); }
+    int32_t sourceCode() const override { return 1; }
+
+    std::vector<std::string> calls;
+
+private:
+    int32_t note(const char* what)
+    {
+        calls.emplace_back(what);
+        return 7;
+    }
+    TessarayInputSrcSettings m_settings;
+};
+
+InputSrcSubSettings generating(bool enabled = true, bool dropFrame = false)
+{
+    const int8_t tones[kToneChannels] = {5, 5};
+    return InputSrcSubSettings(enabled, 1, nullptr, nullptr, true, tones, nullptr, nullptr, dropFrame, 0, 0);
+}
+
+} // namespace
+
+TEST(TessaraySignalGeneratorSrc, PassesEverythingToTheCardWhenNotGenerating)
+{
+    auto card = std::make_shared<CardSource>();
+    TessaraySignalGeneratorSrc generator(0, 0);
+    generator.setInputSrc(card);
+    auto ltc = std::make_shared<FixedTimecodeDevice>(TessarayTimecodeValue{});
+    generator.setTimecodeDevice(ltc); // as the channel set-up does before any open
+    EXPECT_EQ(card->timecodeDevice(), ltc);
+
+    RecordingSink sink;
+    EXPECT_EQ(generator.open(generatorSettings(4, 5, 2, 1, generating(false)), &sink), 7);
+    EXPECT_EQ(card->settings()->resolution, 4);
+    EXPECT_EQ(generator.start(), 7);
+    EXPECT_EQ(generator.stop(), 7);
+    EXPECT_EQ(generator.close(), 7);
+    generator.reservedHook();
+    EXPECT_EQ(card->calls, (std::vector<std::string>{"open", "start", "stop", "close", "hook"}));
+    EXPECT_EQ(generator.sourceCode(), 1);
+    EXPECT_TRUE(generator.isGenlocked());
+    EXPECT_TRUE(generator.isDropFrame());
+    EXPECT_FALSE(generator.hasAudio());
+    EXPECT_EQ(generator.hardwareClock(), 1234);
+    EXPECT_EQ(generator.settings(), card->settings());
+    generator.setRoutable(false);
+    EXPECT_FALSE(card->isRoutable());
+    EXPECT_TRUE(static_cast<TessarayInputSrc&>(generator).TessarayInputSrc::isRoutable());
+
+    QSignalSpy streaming(&generator, &TessarayInputSrc::streamingChanged);
+    QSignalSpy genlocked(&generator, &TessarayInputSrc::genlockedChanged);
+    emit card->streamingChanged();
+    emit card->genlockedChanged();
+    EXPECT_EQ(streaming.count(), 1);
+    EXPECT_EQ(genlocked.count(), 1);
+}
+
+TEST(TessaraySignalGeneratorSrc, WithoutACardItOnlyGenerates)
+{
+    TessaraySignalGeneratorSrc generator(0, 0);
+    RecordingSink sink;
+    EXPECT_EQ(generator.open(generatorSettings(5, 2, 1, 1, generating(false)), &sink), TSY_E_INPUT_DEVICE);
+    EXPECT_EQ(generator.open(generatorSettings(17, 2, 1, 1, generating()), &sink), TSY_E_INPUT_SETTINGS);
+    EXPECT_EQ(generator.open(generatorSettings(5, 12, 1, 1, generating()), &sink), TSY_E_INPUT_SETTINGS);
+    EXPECT_FALSE(generator.isOpen());
+}
+
+TEST(TessaraySignalGeneratorSrc, OpenStartStopAndCloseWhileGenerating)
+{
+    auto card = std::make_shared<CardSource>();
+    TessaraySignalGeneratorSrc generator(0, 0);
+    generator.setInputSrc(card);
+    generator.setTimecodeDevice(std::make_shared<FixedTimecodeDevice>(TessarayTimecodeValue{}));
+    EXPECT_TRUE(generator.isStreaming()); // from construction
+    RecordingSink sink;
+    EXPECT_EQ(generator.start(), 7);      // not generating yet: the card's answer
+    card->calls.clear();
+
+    EXPECT_EQ(generator.open(generatorSettings(0, 6, 1, 1, generating(true, true)), &sink), 0);
+    EXPECT_EQ(generator.open(generatorSettings(3, 5, 1, 1, generating()), &sink), TSY_E_INPUT_ALREADY_OPEN);
+    EXPECT_EQ(generator.settings()->resolution, 3); // the copy is replaced all the same
+    EXPECT_TRUE(generator.isGenerating());
+    EXPECT_EQ(generator.stop(), TSY_E_FAIL); // no thread yet
+    EXPECT_TRUE(generator.hasAudio());
+    EXPECT_FALSE(generator.isGenlocked());
+    EXPECT_EQ(generator.sourceCode(), 4);
+    EXPECT_EQ(generator.timecodeDevice(), nullptr); // the one attached before went to the card
+
+    QSignalSpy streaming(&generator, &TessarayInputSrc::streamingChanged);
+    EXPECT_EQ(generator.start(), 0);
+    EXPECT_EQ(generator.start(), 0); // one delivery thread at a time
+    ASSERT_TRUE(sink.waitForFrames(3));
+    EXPECT_EQ(generator.stop(), 0);
+    EXPECT_FALSE(generator.isStreaming());
+    EXPECT_TRUE(generator.isStarted()); // until close
+    EXPECT_EQ(streaming.count(), 2);
+    const size_t delivered = sink.frameCount();
+
+    // A started generator closed without a stop stops first.
+    EXPECT_EQ(generator.start(), 0);
+    ASSERT_TRUE(sink.waitForFrames(delivered + 2));
+    EXPECT_EQ(generator.close(), 0);
+    EXPECT_FALSE(generator.isOpen());
+    EXPECT_FALSE(generator.isStarted());
+    EXPECT_EQ(generator.close(), TSY_E_INPUT_NOT_OPEN);
+    EXPECT_EQ(generator.start(), TSY_E_INPUT_NOT_OPEN);
+    EXPECT_TRUE(card->calls.empty());
+
+    for (const auto& frame : sink.frames()) {
+        EXPECT_EQ(frame->frameId(), 0u);
+        EXPECT_EQ(frame->timecodes().count(TimecodeSourceAdrienne), 0u);
+        EXPECT_TRUE(frame->getTimecode(TimecodeSourceSdi).dropFrame);
+        ASSERT_TRUE(frame->audioBuffer());
+        EXPECT_EQ(frame->audioBuffer()->channelCount(), 2u);
+    }
+}
+
+TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeAtTheExactRate)
+{
+    TempFolder folder;
+    WorkingFolderScope scope(folder.path());
+    std::filesystem::create_directories("assets/siggen/colorbars");
+    ASSERT_TRUE(makePicture("smptebars=size=720x486", "assets/siggen/colorbars/ntsc.png"));
+
+    TessaraySignalGeneratorSrc generator(0, 0); // a channel with no card input
+    RecordingSink sink;
+    ASSERT_EQ(generator.open(generatorSettings(0, 6, 1, 1, generating(true, true)), &sink), 0);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(generator.start(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    generator.stop();
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const auto frames = sink.frames();
+    // 1080i59.94 on NTSC: 29.97 frames a second, frame k due at k x 1001/30000 s.
+    EXPECT_NEAR(double(frames.size()), elapsed * 30000 / 1001, 3.0);
+    ASSERT_GE(frames.size(), 10u);
+    uint32_t samples = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto& frame = frames[i];
+        const auto* video = dynamic_cast<TessarayVideoFrameBuffer*>(frame->videoBuffer().get());
+        ASSERT_TRUE(video);
+        ASSERT_EQ(video->lines(), 486u);
+        EXPECT_GT(video->data()[100 * 2 + 1], 100) << "a bar, not black";
+        if (i > 0) {
+            ASSERT_EQ(frame->getTimecode(TimecodeSourceSdi).toFrames(),
+                      frames[i - 1]->getTimecode(TimecodeSourceSdi).toFrames() + 1);
+        }
+        if (i < 5)
+            samples += frame->audioBuffer()->sampleCount();
+    }
+    EXPECT_EQ(samples, 8008u);
+}
