@@ -1,0 +1,260 @@
+#include "filter/LutKernels.h"
+
+#include "base/TSYThreadPool.h"
+#include "base/TessarayEventWait.h"
+#include "video/VideoThreadPool.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kMaxLutStripes = 64; // one wait on several events takes at most 64
+
+// The eight grid points around one colour and their trilinear weights.
+struct Corners {
+    int32_t index[8];
+    float weight[8];
+};
+
+Corners cornersOf(const LutGrid& grid, uint32_t red, uint32_t green, uint32_t blue)
+{
+    const LutAxisStep& r = grid.axis[red];
+    const LutAxisStep& g = grid.axis[green];
+    const LutAxisStep& b = grid.axis[blue];
+    const int32_t n = grid.size;
+    const int32_t rs[2] = {r.lower, r.upper};
+    const int32_t gs[2] = {g.lower * n, g.upper * n};
+    const int32_t bs[2] = {b.lower * n * n, b.upper * n * n};
+    const float rw[2] = {1 - r.fraction, r.fraction};
+    const float gw[2] = {1 - g.fraction, g.fraction};
+    const float bw[2] = {1 - b.fraction, b.fraction};
+    Corners corners;
+    for (int k = 0; k < 8; ++k) {
+        corners.index[k] = rs[k & 1] + gs[(k >> 1) & 1] + bs[k >> 2];
+        corners.weight[k] = rw[k & 1] * gw[(k >> 1) & 1] * bw[k >> 2];
+    }
+    return corners;
+}
+
+template <class T>
+uint32_t lookup(const Corners& corners, const T* table)
+{
+    float value = 0;
+    for (int k = 0; k < 8; ++k)
+        value += corners.weight[k] * static_cast<float>(table[corners.index[k]]);
+    return static_cast<uint32_t>(value + 0.5f);
+}
+
+uint32_t clampTo(int32_t value, int32_t top) { return static_cast<uint32_t>(std::clamp(value, 0, top)); }
+
+// The 8-bit RGB of one studio-range BT.601 pixel.
+Corners cornersOfYuv8(const LutGrid& grid, int32_t y, int32_t cb, int32_t cr)
+{
+    const uint32_t r = clampTo((298 * y + 409 * cr - 56992) >> 8, 255);
+    const uint32_t g = clampTo((298 * y - 100 * cb - 208 * cr + 34784) >> 8, 255);
+    const uint32_t b = clampTo((298 * y + 516 * cb - 70688) >> 8, 255);
+    return cornersOf(grid, r, g, b);
+}
+
+// The 10-bit RGB of a 10-bit pixel, with weights of 13 fractional bits, which 10-bit codes need.
+Corners cornersOfYuv10(const LutGrid& grid, int32_t y, int32_t cb, int32_t cr)
+{
+    const uint32_t r = clampTo((9567 * y + 13113 * cr - 7322048) >> 13, 1023);
+    const uint32_t g = clampTo((9567 * y - 3219 * cb - 6679 * cr + 4459584) >> 13, 1023);
+    const uint32_t b = clampTo((9567 * y + 16574 * cb - 9094080) >> 13, 1023);
+    return cornersOf(grid, r, g, b);
+}
+
+enum Column { YOrFirst = 0, CrOrSecond = 1, CbOrThird = 2 };
+
+void yuv8Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
+{
+    for (int32_t pair = 0; pair < (width + 1) / 2; ++pair, source += 4, destination += 4) {
+        const int32_t cb = source[0], y0 = source[1], cr = source[2], y1 = source[3];
+        const Corners first = cornersOfYuv8(grid, y0, cb, cr);
+        const Corners second = cornersOfYuv8(grid, y1, cb, cr);
+        destination[0] = static_cast<uint8_t>(lookup(first, grid.bytes[CbOrThird]));
+        destination[1] = static_cast<uint8_t>(lookup(first, grid.bytes[YOrFirst]));
+        destination[2] = static_cast<uint8_t>(lookup(first, grid.bytes[CrOrSecond]));
+        destination[3] = static_cast<uint8_t>(lookup(second, grid.bytes[YOrFirst]));
+    }
+}
+
+uint32_t loadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t loadBe32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
+void storeLe32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void storeBe32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+}
+
+// One v210 group: four words of three 10-bit samples, Cb0 Y0 Cr0 | Y1 Cb2 Y2 | Cr2 Y3 Cb4 |
+// Y4 Cr4 Y5. The bits above the samples are kept.
+void yuv10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
+{
+    for (int32_t group = 0; group < (width + 5) / 6; ++group, source += 16, destination += 16) {
+        uint32_t words[4];
+        uint32_t samples[12];
+        for (int w = 0; w < 4; ++w) {
+            words[w] = loadLe32(source + 4 * w);
+            for (int s = 0; s < 3; ++s)
+                samples[3 * w + s] = (words[w] >> (10 * s)) & 0x3FF;
+        }
+        for (int pair = 0; pair < 3; ++pair) {
+            uint32_t* p = samples + 4 * pair; // Cb Y0 Cr Y1
+            const auto cb = static_cast<int32_t>(p[0]), cr = static_cast<int32_t>(p[2]);
+            const Corners first = cornersOfYuv10(grid, static_cast<int32_t>(p[1]), cb, cr);
+            const Corners second = cornersOfYuv10(grid, static_cast<int32_t>(p[3]), cb, cr);
+            p[0] = lookup(first, grid.words[CbOrThird]);
+            p[1] = lookup(first, grid.words[YOrFirst]);
+            p[2] = lookup(first, grid.words[CrOrSecond]);
+            p[3] = lookup(second, grid.words[YOrFirst]);
+        }
+        for (int w = 0; w < 4; ++w)
+            storeLe32(destination + 4 * w,
+                      (words[w] & 0xC0000000u) | samples[3 * w] | samples[3 * w + 1] << 10 | samples[3 * w + 2] << 20);
+    }
+}
+
+void rgb10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x, source += 4, destination += 4) {
+        const uint32_t word = loadBe32(source);
+        const Corners corners = cornersOf(grid, (word >> 20) & 0x3FF, (word >> 10) & 0x3FF, word & 0x3FF);
+        storeBe32(destination, 0xC0000000u | lookup(corners, grid.words[YOrFirst]) << 20 |
+                                   lookup(corners, grid.words[CrOrSecond]) << 10 |
+                                   lookup(corners, grid.words[CbOrThird]));
+    }
+}
+
+uint16_t loadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+void storeLe16(uint8_t* p, uint16_t v)
+{
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+}
+
+// Words A R G B; the alpha word is copied.
+void rgb12Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
+{
+    const int32_t top = grid.size - 1;
+    auto nearest = [top](uint16_t word) { return (int32_t(word >> 4) * top + 2047) / 4095; };
+    for (int32_t x = 0; x < width; ++x, source += 8, destination += 8) {
+        const uint16_t alpha = loadLe16(source);
+        const int32_t index =
+            nearest(loadLe16(source + 2)) + grid.size * (nearest(loadLe16(source + 4)) + grid.size * nearest(loadLe16(source + 6)));
+        storeLe16(destination, alpha);
+        for (int column = YOrFirst; column <= CbOrThird; ++column)
+            storeLe16(destination + 2 + 2 * column, grid.words[column][index]);
+    }
+}
+
+struct LutStripeJob {
+    const LutGrid* grid;
+    LutImage image;
+    TessarayEvent done;
+};
+
+void runLutStripe(void* arg)
+{
+    auto* job = static_cast<LutStripeJob*>(arg);
+    applyLutLines(*job->grid, job->image);
+    job->done.set();
+}
+
+} // namespace
+
+int32_t lutAxisCodes(LutProcessingType type)
+{
+    switch (type) {
+    case LutYuv8:
+        return 256;
+    case LutYuv10:
+    case LutRgb10:
+        return 1024;
+    default:
+        return 0;
+    }
+}
+
+std::vector<LutAxisStep> makeLutAxis(int32_t gridSize, int32_t codes)
+{
+    std::vector<LutAxisStep> axis(codes);
+    const float scale = static_cast<float>(gridSize - 1) / static_cast<float>(codes - 1);
+    for (int32_t v = 0; v < codes; ++v) {
+        const float x = static_cast<float>(v) * scale;
+        const int32_t lower = std::min(static_cast<int32_t>(x), gridSize - 1);
+        axis[v] = {lower, std::min(lower + 1, gridSize - 1), x - static_cast<float>(lower)};
+    }
+    return axis;
+}
+
+size_t lutLineBytes(LutProcessingType type, int32_t width)
+{
+    switch (type) {
+    case LutYuv8:
+        return size_t((width + 1) / 2) * 4;
+    case LutYuv10:
+        return size_t((width + 5) / 6) * 16;
+    case LutRgb10:
+        return size_t(width) * 4;
+    case LutRgb12:
+        return size_t(width) * 8;
+    default:
+        return 0;
+    }
+}
+
+void applyLutLines(const LutGrid& grid, const LutImage& image)
+{
+    using LineKernel = void (*)(const LutGrid&, const uint8_t*, uint8_t*, int32_t);
+    LineKernel kernel = nullptr;
+    switch (grid.type) {
+    case LutYuv8: kernel = yuv8Line; break;
+    case LutYuv10: kernel = yuv10Line; break;
+    case LutRgb10: kernel = rgb10Line; break;
+    case LutRgb12: kernel = rgb12Line; break;
+    default: return;
+    }
+    for (int32_t line = 0; line < image.height; ++line) {
+        const size_t offset = size_t(line) * image.pitch;
+        kernel(grid, image.source + offset, image.destination + offset, image.width);
+    }
+}
+
+void applyLutStriped(const LutGrid& grid, const LutImage& image, int32_t stripes)
+{
+    TSYThreadPool* pool = videoThreadPool();
+    const int32_t count = std::min(stripes, kMaxLutStripes);
+    if (count <= 0 || !pool) {
+        applyLutLines(grid, image);
+        return;
+    }
+    std::unique_ptr<LutStripeJob[]> jobs(new LutStripeJob[count]);
+    std::vector<TessarayEvent*> events(count);
+    for (int32_t s = 0; s < count; ++s) {
+        if (jobs[s].done.handle() < 0) {
+            applyLutLines(grid, image); // no events to wait on: no stripes either
+            return;
+        }
+        events[s] = &jobs[s].done;
+    }
+    const int32_t linesEach = image.height / count;
+    for (int32_t s = 0; s < count; ++s) {
+        const size_t offset = size_t(s) * linesEach * image.pitch;
+        const int32_t lines = s + 1 < count ? linesEach : image.height - s * linesEach;
+        jobs[s].grid = &grid;
+        jobs[s].image = {image.source + offset, image.destination + offset, image.width, lines, image.pitch};
+        pool->acquire()->run(&jobs[s], runLutStripe);
+    }
+    if (waitForAllEvents(events, TSY_INFINITE) != TSY_OK) {
+        for (TessarayEvent* event : events) // the jobs must outlive every stripe
+            event->wait(TSY_INFINITE);
+    }
+}
