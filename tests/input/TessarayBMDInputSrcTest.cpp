@@ -1,0 +1,158 @@
+#include "BMDTestRig.h"
+
+#include "buffers/TessarayStereoVideoFrameBuffer.h"
+#include "input/AnalogAudio.h"
+#include "videoio/TessarayPreviewHandler.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <mutex>
+
+using namespace inputtest;
+
+namespace {
+
+int64_t configured(IDeckLink* card, BMDDeckLinkConfigurationID id)
+{
+    void* out = nullptr;
+    EXPECT_EQ(card->QueryInterface(IID_IDeckLinkConfiguration, &out), S_OK);
+    auto configuration = decklink::ComPtr<IDeckLinkConfiguration>::adopt(static_cast<IDeckLinkConfiguration*>(out));
+    int64_t value = 0;
+    configuration->GetInt(id, &value);
+    return value;
+}
+
+// An analog device that exists; the test hands the audio to the receiver itself.
+class PresentAnalogDevice final : public AnalogAudioEngine {
+public:
+    bool isDevicePresent(int32_t id) override { return id == 0x8001; }
+    void addSource(int32_t, IAnalogAudioCallback* receiver) override { this->receiver = receiver; }
+    void removeSource(int32_t, IAnalogAudioCallback*) override { receiver = nullptr; }
+    IAnalogAudioCallback* receiver = nullptr;
+};
+
+class AnalogEngineScope {
+public:
+    explicit AnalogEngineScope(std::shared_ptr<AnalogAudioEngine> engine) { setAnalogAudioEngine(std::move(engine)); }
+    ~AnalogEngineScope() { setAnalogAudioEngine(nullptr); }
+};
+
+class KeepingPreview final : public TessarayPreviewHandler {
+public:
+    explicit KeepingPreview(bool stereo) : m_stereo(stereo) {}
+    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer> buffer) override
+    {
+        std::lock_guard lock(m_mutex);
+        buffers.push_back(std::move(buffer));
+    }
+    PreviewFormat previewFormat() const override { return {m_stereo}; }
+    std::vector<std::shared_ptr<TessarayVideoFrameBuffer>> buffers;
+
+private:
+    bool m_stereo;
+    std::mutex m_mutex;
+};
+
+} // namespace
+
+TEST(TessarayBMDInputSrc, OpenRefusesWhatTheCardCannotDo)
+{
+    CardInput input(CardInput::board());
+    TessarayBMDInputSrc& source = *input.source;
+    EXPECT_EQ(source.start(), TSY_E_INPUT_NOT_OPEN);
+    EXPECT_EQ(source.open(cardSettings(5, 2, 1, 8), &input.sink), TSY_E_INPUT_SETTINGS);       // no video input 8
+    EXPECT_EQ(source.open(cardSettings(5, 2, 1, 1), &input.sink), TSY_E_INPUT_DEVICE);         // no HDMI on this card
+    EXPECT_EQ(source.open(cardSettings(TsyResolution::DCI4K, 2), &input.sink), TSY_E_INPUT_SETTINGS);
+    EXPECT_EQ(source.open(cardSettings(5, 2, 8), &input.sink), TSY_E_INPUT_SETTINGS);          // no analog device
+    EXPECT_FALSE(source.hasAudio());
+    EXPECT_FALSE(source.isOpen());
+
+    EXPECT_EQ(source.open(cardSettings(5, 2, 7), &input.sink), 0); // AES 8: embedded, no audio flag
+    EXPECT_FALSE(source.hasAudio());
+    EXPECT_EQ(configured(input.card.get(), bmdDeckLinkConfigAudioInputConnection), bmdAudioConnectionEmbedded);
+    EXPECT_EQ(source.open(cardSettings(4, 5), &input.sink), TSY_E_INPUT_ALREADY_OPEN);
+    EXPECT_EQ(source.settings()->audioInput, 7); // unchanged by the refused open
+    QSignalSpy streaming(&source, &TessarayInputSrc::streamingChanged);
+    EXPECT_EQ(source.stop(), 0);
+    EXPECT_EQ(streaming.count(), 0);
+    EXPECT_TRUE(source.isGenlocked());
+    EXPECT_EQ(source.sourceCode(), 1);
+    EXPECT_EQ(source.close(), 0);
+    EXPECT_EQ(source.close(), 0);
+}
+
+TEST(TessarayBMDInputSrc, AnalogAudioFollowsTheFrameCadenceAndSilenceFillsGaps)
+{
+    for (int32_t behavior : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "signal_loss_behavior " << behavior);
+        LossBehavior loss(behavior);
+        auto engine = std::make_shared<PresentAnalogDevice>();
+        AnalogEngineScope scope(engine);
+        CardInput input(CardInput::board());
+        ASSERT_EQ(input.source->open(cardSettings(5, 3, 8), &input.sink), 0);
+        EXPECT_TRUE(input.source->hasAudio());
+        ASSERT_EQ(input.source->start(), 0);
+        ASSERT_EQ(engine->receiver, input.source.get());
+        // Enough analog audio for five frames, counting up, then none.
+        std::vector<uint8_t> block(8008 * 4);
+        for (size_t i = 0; i < block.size(); i += 2)
+            std::memcpy(&block[i], &i, 2);
+        engine->receiver->deliverAnalogAudio(block.data(), uint32_t(block.size()));
+        input.rig.board().advance(10);
+        input.source->close();
+        EXPECT_EQ(engine->receiver, nullptr);
+
+        const auto frames = input.sink.frames();
+        ASSERT_EQ(frames.size(), 10u);
+        const uint32_t cadence[] = {1602, 1601, 1602, 1601, 1602};
+        size_t offset = 0;
+        for (size_t k = 0; k < 10; ++k) {
+            const auto& audio = *frames[k]->audioBuffer();
+            ASSERT_EQ(audio.sampleCount(), cadence[k % 5]) << k;
+            ASSERT_EQ(audio.channelCount(), 2u);
+            if (k < 5) {
+                EXPECT_EQ(std::memcmp(audio.data(), block.data() + offset, audio.size()), 0) << k;
+                offset += audio.size();
+                continue;
+            }
+            // Silence of the frame's length; holding the last good frame repeats its audio.
+            const uint8_t* lastGood = frames[4]->audioBuffer()->data();
+            const std::vector<uint8_t> expected = behavior == 2 ? std::vector<uint8_t>(lastGood, lastGood + audio.size())
+                                                                : std::vector<uint8_t>(audio.size(), 0);
+            EXPECT_EQ(std::vector<uint8_t>(audio.data(), audio.data() + audio.size()), expected) << k;
+        }
+    }
+}
+
+TEST(TessarayBMDInputSrc, PreviewBuffersKeepTheCardFrame)
+{
+    for (bool stereo : {false, true}) {
+        auto spec = CardInput::board();
+        spec.boards[0].stereo3D = stereo;
+        CardInput input(spec);
+        KeepingPreview preview(stereo);
+        EXPECT_EQ(input.source->setPreviewHandler(&preview), 0);
+        EXPECT_EQ(input.source->previewHandler(), nullptr); // not open: not taken
+        ASSERT_EQ(input.source->open(cardSettings(5, 2, 1, stereo ? 5 : 0), &input.sink), 0);
+        input.source->setPreviewHandler(&preview);
+        ASSERT_EQ(input.source->start(), 0);
+        input.rig.board().advance(3);
+        input.source->close();
+        ASSERT_EQ(preview.buffers.size(), 3u);
+        const auto frames = input.sink.frames();
+        ASSERT_EQ(frames.size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const auto& kept = *preview.buffers[i];
+            EXPECT_EQ(kept.isStereo(), stereo);
+            EXPECT_EQ(frames[i]->videoBuffer()->isStereo(), stereo);
+            // The preview and the frame show the same card memory, still there after the call.
+            EXPECT_EQ(kept.data(), frames[i]->videoBuffer()->data());
+            EXPECT_EQ(kept.data()[1], frames[i]->videoBuffer()->data()[1]);
+            if (stereo) {
+                EXPECT_NE(kept.rightEyeData(), nullptr);
+            }
+        }
+    }
+}
