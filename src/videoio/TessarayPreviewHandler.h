@@ -1,7 +1,8 @@
 #pragma once
-// Where an input source sends its confidence preview: the live picture of the card, wrapped
-// without a copy and valid only for the call.
+// Where live pictures are shown: an input source's confidence preview (the card's picture,
+// wrapped without a copy and valid only for the call) and the preview of an output graph.
 
+#include <cstdint>
 #include <memory>
 
 class TessarayVideoFrameBuffer;
@@ -16,4 +17,11 @@ public:
 
     virtual void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer> buffer) = 0;
     virtual PreviewFormat previewFormat() const = 0;
+
+    // What an output graph's preview calls around its frames: the picture format first, then
+    // open (a negative result is a failure), and close at the end. An input source's confidence
+    // preview makes none of these calls.
+    virtual void setFormat(uint32_t /*frameWidth*/, uint32_t /*frameHeight*/, int32_t /*pixelFormat*/, bool /*stereo*/) {}
+    virtual int32_t open() { return 0; }
+    virtual int32_t close() { return 0; }
 };
