@@ -155,7 +155,12 @@ void TessaraySignalGeneratorSrc::joinThread()
 void TessaraySignalGeneratorSrc::deliver(TessarayFramerate_t rate, bool interlaced)
 {
     SetThreadName("SignalGenerator", 0);
-    m_streaming = true;
+    {
+        std::lock_guard lock(m_wakeMutex);
+        if (!m_running)
+            return; // stopped before it began: stays not streaming
+        m_streaming = true;
+    }
     emit streamingChanged();
     // Frame k is due k exact frame periods after the first: slow frames shorten the next
     // wait, and nothing accumulates.

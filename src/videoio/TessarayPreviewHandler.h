@@ -1,6 +1,7 @@
 #pragma once
 // Where live pictures are shown: an input source's confidence preview (the card's picture,
-// wrapped without a copy and valid only for the call) and the preview of an output graph.
+// wrapped without a copy; the buffer keeps the card frame for as long as it is held) and the
+// preview of an output graph.
 
 #include <cstdint>
 #include <memory>
