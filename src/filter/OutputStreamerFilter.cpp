@@ -1,0 +1,127 @@
+#include "filter/OutputStreamerFilter.h"
+
+#include "base/TessarayDbg.h"
+#include "buffers/TessarayFrame.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
+#include "utils/FastMemcpy.h"
+#include "utils/FrameGeometry.h"
+#include "utils/PixelValues.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t kDeckLinkVendor = 2;
+constexpr int kPrimingBlackFrames = 3;
+constexpr int32_t kBlackTimecodeKey = 1;
+} // namespace
+
+OutputStreamerFilter::OutputStreamerFilter(TessarayOutputStreamer* streamer, TessarayOutputStreamerCallback* callback,
+                                           std::string name)
+    : TessaraySinkFilter(std::move(name))
+    , m_streamer(streamer)
+    , m_callback(callback)
+    , m_copyToDeviceFrames(streamer->vendor() == kDeckLinkVendor)
+{
+}
+
+std::shared_ptr<TessarayVideoFrameBuffer> OutputStreamerFilter::deviceFrame()
+{
+    TessarayVideoFrameBuffer* frame = m_streamer->allocVideoFrame();
+    if (!frame) {
+        if (!m_noDeviceFrame)
+            TSY_LOG("%s: the output has no device frame; frames are not sent until it has", logName());
+        m_noDeviceFrame = true;
+        return nullptr;
+    }
+    m_noDeviceFrame = false;
+    return {frame, OutputDeleter{m_streamer}};
+}
+
+bool OutputStreamerFilter::open(const TessarayFilterSettings* settings)
+{
+    if (state() != FilterState::Idle)
+        return false;
+    setState(FilterState::Open);
+    const auto* output = dynamic_cast<const OutputStreamerFilterSettings*>(settings);
+    if (!output) {
+        TSY_LOG("%s: invalid streamer settings passed!", logName());
+        return false;
+    }
+    if (m_streamer->open(output->settings, m_callback) != 0) {
+        TSY_LOG("%s: failed to open output streamer!", logName());
+        return false;
+    }
+    if (!m_copyToDeviceFrames)
+        return true;
+
+    std::shared_ptr<TessarayVideoFrameBuffer> black = deviceFrame();
+    if (!black)
+        return true; // no priming then
+    int32_t width = 0, height = 0;
+    bool interlaced = false;
+    getFrameGeometry(width, height, interlaced, output->settings.resolution);
+    const TessarayPixelFormat_t format = output->settings.pixelFormat;
+    const uint64_t bytes = std::min(uint64_t(std::max(height, 0)) * uint64_t(std::max(getPitch(format, width), 0)),
+                                    black->size());
+    fillBlack(black->data(), bytes, format);
+    black->setUsedLength(bytes);
+    m_blackFrame = std::make_shared<TessarayFrame>(0);
+    m_blackFrame->setVideoBuffer(std::move(black));
+    m_blackFrame->setTimecodeKey(kBlackTimecodeKey);
+    m_blackFrame->setTimecode(kBlackTimecodeKey, TessarayTimecode()); // 00:00:00:00 at base 30
+    return true;
+}
+
+bool OutputStreamerFilter::close()
+{
+    if (!TessaraySinkFilter::close())
+        return false;
+    m_streamer->close();
+    m_blackFrame.reset();
+    return true;
+}
+
+bool OutputStreamerFilter::run()
+{
+    if (!TessaraySinkFilter::run())
+        return false;
+    m_streamer->run();
+    for (int i = 0; m_blackFrame && i < kPrimingBlackFrames; ++i)
+        m_streamer->sendFrame(m_blackFrame);
+    return true;
+}
+
+bool OutputStreamerFilter::stop()
+{
+    if (!TessaraySinkFilter::stop())
+        return false;
+    m_streamer->stop();
+    return true;
+}
+
+bool OutputStreamerFilter::push(std::shared_ptr<TessarayFrame> frame)
+{
+    const std::shared_ptr<TessarayFrameBuffer> picture = frame->videoBuffer();
+    if (!m_copyToDeviceFrames || !picture) {
+        m_streamer->sendFrame(std::move(frame));
+        return true;
+    }
+    std::shared_ptr<TessarayVideoFrameBuffer> device = deviceFrame();
+    if (!device)
+        return true;
+    const uint64_t bytes = std::min(picture->size(), device->size());
+    if (picture->data())
+        fastMemcpy(device->data(), picture->data(), bytes);
+    device->setUsedLength(bytes);
+    device->copyMetadataFrom(*picture);
+    auto copy = std::make_shared<TessarayFrame>(*frame);
+    copy->setVideoBuffer(std::move(device));
+    m_streamer->sendFrame(std::move(copy));
+    return true;
+}
+
+std::shared_ptr<TessarayFilter> createOutputStreamerFilter(TessarayOutputStreamer* streamer,
+                                                           TessarayOutputStreamerCallback* callback, std::string name)
+{
+    return std::make_shared<OutputStreamerFilter>(streamer, callback, std::move(name));
+}

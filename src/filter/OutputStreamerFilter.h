@@ -1,0 +1,51 @@
+#pragma once
+// The sink at the end of an output graph: it opens, runs, stops and closes one card output
+// together with the node and hands every frame pushed into it to that output. For DeckLink
+// outputs (vendor 2) each picture is copied into a device frame of the output, and the output is
+// primed with three black frames when it starts running.
+
+#include "filter/TessaraySinkFilter.h"
+#include "videoio/TessarayOutputStreamer.h"
+
+class TessarayVideoFrameBuffer;
+
+struct OutputStreamerFilterSettings : TessarayFilterSettings {
+    explicit OutputStreamerFilterSettings(const TessarayOutputStreamerSettings& output)
+        : settings(output)
+    {
+    }
+    TessarayOutputStreamerSettings settings; // copied whole
+};
+
+// The deleter of shared references to device frames: gives the frame back to its output.
+struct OutputDeleter {
+    TessarayOutputStreamer* streamer;
+    void operator()(TessarayVideoFrameBuffer* frame) const { streamer->freeVideoFrame(frame); }
+};
+
+class OutputStreamerFilter : public TessaraySinkFilter {
+public:
+    // Neither the streamer nor the callback is owned; both must outlive the node.
+    OutputStreamerFilter(TessarayOutputStreamer* streamer, TessarayOutputStreamerCallback* callback, std::string name);
+
+    // Open first; then the output is opened with the settings (and the black frame prepared).
+    bool open(const TessarayFilterSettings* settings) override;
+    bool close() override;
+    bool run() override;
+    bool stop() override;
+    // Whatever the state, the frame (or its copy in a device frame) goes to the output; true.
+    bool push(std::shared_ptr<TessarayFrame> frame) override;
+
+private:
+    // A device frame of the output, given back when the last reference goes; null when none.
+    std::shared_ptr<TessarayVideoFrameBuffer> deviceFrame();
+
+    TessarayOutputStreamer* m_streamer;
+    TessarayOutputStreamerCallback* m_callback;
+    const bool m_copyToDeviceFrames;
+    std::shared_ptr<TessarayFrame> m_blackFrame;
+    bool m_noDeviceFrame = false; // logged once a run of refusals
+};
+
+std::shared_ptr<TessarayFilter> createOutputStreamerFilter(TessarayOutputStreamer* streamer,
+                                                           TessarayOutputStreamerCallback* callback, std::string name);
