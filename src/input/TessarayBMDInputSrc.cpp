@@ -17,7 +17,7 @@ namespace {
 
 constexpr uint64_t kHeldBlocks = 20;
 // The output conversion mode that means "no conversion": conv_mode_2 then applies.
-constexpr int64_t kNoVideoOutputConversion = deckLinkFourCC("none");
+constexpr int64_t kNoVideoOutputConversion = fourCC("none");
 
 AlignedAllocator& sharedAlignedAllocator()
 {

@@ -4,6 +4,8 @@
 // are stored in projects, clip databases and sidecar files, so none may ever change.
 // -1 means "invalid" wherever the settings use it.
 
+#include "base/FourCC.h"
+
 #include <cstdint>
 
 using TessarayResolution_t = int32_t;
@@ -75,13 +77,6 @@ constexpr TessarayCodec ProResSD = 16;
 constexpr TessarayCodec DNxHR = 17;
 constexpr TessarayCodec XAVC = 18;
 } // namespace TsyCodec
-
-// A four-character code, first character in the most significant byte ("2vuy" is 0x32767579).
-constexpr uint32_t fourCC(const char (&text)[5])
-{
-    return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 | uint32_t(uint8_t(text[2])) << 8 |
-           uint32_t(uint8_t(text[3]));
-}
 
 // Pixel formats of the card and codec interfaces, as four-character codes. They are types of
 // their own so that the helpers taking them cannot be confused with our pixel-format codes.

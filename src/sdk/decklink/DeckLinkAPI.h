@@ -8,6 +8,8 @@
 // Devices are listed from the boards of maker "decklink" in the active rig (sdk/vcard/Rig.h):
 // every board yields one device per connector pair, device i owning input i and output i.
 
+#include "base/FourCC.h"
+
 #include <cstdint>
 #include <string>
 
@@ -47,13 +49,6 @@ consteval DLInterfaceId makeInterfaceId(const char (&text)[37])
         ++n;
     }
     return id;
-}
-
-// A four-character code ('Hp29') as the 32-bit value the card uses.
-consteval uint32_t fourCC(const char (&text)[5])
-{
-    return static_cast<uint32_t>(static_cast<uint8_t>(text[0])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(text[1])) << 16
-        | static_cast<uint32_t>(static_cast<uint8_t>(text[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(text[3]));
 }
 
 class IUnknown {
