@@ -6,9 +6,7 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 using namespace inputtest;
 using Kind = vcard::ScriptEvent::Kind;
@@ -155,22 +153,4 @@ TEST(BMDFramePath, ClosingAStreamingSourceStopsItFirst)
     EXPECT_FALSE(input.source->isOpen());
     EXPECT_EQ(input.rig.board().advance(3), 0u); // the card's clock stopped with the stream
     EXPECT_EQ(input.sink.frameCount(), 3u);
-}
-
-TEST(BMDFramePath, RealClockDeliversEveryTick)
-{
-    auto spec = CardInput::board();
-    spec.boards[0].manualClock = false;
-    CardInput input(spec);
-    ASSERT_EQ(input.source->open(cardSettings(0, 6), &input.sink), 0); // NTSC: 29.97 frames a second
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_EQ(input.source->start(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    input.source->stop();
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    const auto frames = input.sink.frames();
-    EXPECT_NEAR(double(frames.size()), elapsed * 30000 / 1001, 2.0);
-    for (size_t i = 0; i < frames.size(); ++i)
-        ASSERT_EQ(frames[i]->frameId(), i);
-    EXPECT_GT(input.source->hardwareClock(), 0);
 }

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace inputtest;
 
 namespace {
@@ -61,5 +64,49 @@ TEST(DeckLinkRoad, TheDevicesInputGeneratesWithoutTheCard)
     for (const auto& frame : sink.frames()) {
         EXPECT_EQ(frame->frameId(), 0u);
         EXPECT_EQ(frame->audioBuffer()->bytesPerSample(), 3u);
+    }
+}
+
+TEST(DeckLinkRoad, TheDefaultRigsInputZeroRunsAtTheRealRate)
+{
+    vcard::setActiveRig(nullptr); // the built-in rig, on real clocks
+    LossBehavior noHeldFrames(1);  // no copy of every frame: keeps up in slow builds
+    InputMakerRegistration maker;
+    VideoIOManager manager;
+    ASSERT_TRUE(manager.scanDeckLink());
+    ASSERT_EQ(manager.deviceCount(), 4u);
+    auto input = manager.device(0).inputs()[0];
+    for (auto [rate, fps] : {std::pair{3, 30000.0 / 1001}, std::pair{5, 50.0}}) {
+        SCOPED_TRACE(testing::Message() << "rate " << rate);
+        RecordingSink sink;
+        ASSERT_EQ(input->open(cardSettings(5, rate), &sink), 0);
+        const auto started = std::chrono::steady_clock::now();
+        ASSERT_EQ(input->start(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        EXPECT_GT(input->hardwareClock(), 0);
+        input->stop();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        input->close();
+        // Frame ids count the card's ticks; the timecode follows them. A build too slow to keep up
+        // (sanitizers) misses ticks, and each gap is then reported once as dropped frames.
+        const auto frames = sink.frames();
+        ASSERT_FALSE(frames.empty());
+        int gaps = 0;
+        for (size_t i = 1; i < frames.size(); ++i) {
+            const uint64_t step = frames[i]->frameId() - frames[i - 1]->frameId();
+            ASSERT_GE(step, 1u);
+            gaps += step > 1;
+            ASSERT_EQ(frames[i]->getTimecode(TimecodeSourceSdi).toFrames(),
+                      frames[i - 1]->getTimecode(TimecodeSourceSdi).toFrames() + step);
+        }
+        EXPECT_EQ(sink.dropped(), gaps);
+        EXPECT_LE(double(frames.back()->frameId() + 1), elapsed * fps + 2.0);
+        if (gaps == 0) {
+            // Every tick up to the stop, less those a slow build still had queued when the
+            // stream stopped (the card keeps four).
+            EXPECT_EQ(frames.front()->frameId(), 0u);
+            EXPECT_LE(double(frames.size()), elapsed * fps + 2.0);
+            EXPECT_GE(double(frames.size()), elapsed * fps - 2.0 - 4.0);
+        }
     }
 }
