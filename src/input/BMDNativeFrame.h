@@ -3,7 +3,7 @@
 // wraps without copying: it holds one reference to the object and gives it back when the
 // buffer lets go, so the card memory lives as long as any holder of the buffer.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include "buffers/TessarayNativeFrame.h"
 

@@ -3,7 +3,7 @@
 // that the frame path treats them like the card's own audio. Its single holder releases it
 // once, which deletes it.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include <cstdint>
 #include <memory>

@@ -11,7 +11,7 @@
 // stop waits for a frame being delivered, so the frame path never touches what stop gives
 // back. close stops a started stream first.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include "base/TessarayCritSec.h"
 #include "input/AnalogAudio.h"

@@ -3,7 +3,7 @@
 // handler as a video buffer over the card frame's own memory. The handler is set and used
 // under the callback's lock. Counted by COM rules: the last Release deletes it.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include <atomic>
 #include <mutex>

@@ -3,7 +3,7 @@
 // from the input library and its output streamer from the output library, both above this
 // one. Each registers its maker at start-up, before discovery opens the devices.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 // DeckLink output) keeps each object while the card may use it and deletes it itself. None of
 // them owns the picture memory.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include "utils/TessarayTimecode.h"
 

@@ -4,7 +4,7 @@
 // builds one input (the card's input source behind the test-signal generator) and one output
 // streamer with frame memory of its own; its routing goes through the soft routing engine.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 #include "videoio/TessarayVideoIODevice.h"
 
 class TessarayVideoIO_BMD final : public TessarayVideoIODevice {

@@ -1,6 +1,6 @@
 #include "videoio/VideoIOManager.h"
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include "sdk/decklink/ComObject.h"
 

@@ -3,7 +3,7 @@
 // here is the DeckLink facade's over the virtual card, where the test reads the aired pictures
 // back; the others record what they are given.
 
-#include "videoio/DeckLinkApi.h" // first: the card's fourCC helper under its own name
+#include "sdk/decklink/DeckLinkAPI.h" // first: the card's fourCC helper under its own name
 
 #include "filter/OutputStreamerFilter.h"
 #include "FilterTestSupport.h"

@@ -2,7 +2,7 @@
 // Installs a rig of virtual DeckLink-shaped boards for a test, and the stand-in input maker
 // that DeckLink devices of the device-layer tests build their input with.
 
-#include "videoio/DeckLinkApi.h"
+#include "sdk/decklink/DeckLinkAPI.h"
 
 #include "sdk/vcard/Rig.h"
 #include "sdk/vcard/RigFile.h"
@@ -14,7 +14,7 @@ namespace videoiotest {
 
 class ActiveRig {
 public:
-    explicit ActiveRig(const vcard::RigSpec& spec)
+    explicit ActiveRig(const vcard::RigDescription& spec)
     {
         std::string error;
         m_rig = vcard::Rig::create(spec, error);
@@ -32,15 +32,15 @@ private:
 };
 
 // A manual-clock board of the model with `ports` inputs and outputs.
-inline vcard::RigSpec boardOf(const std::string& model, int ports = 1, uint32_t inputConnections = vcard::kConnectorSdi)
+inline vcard::RigDescription boardOf(const std::string& model, int ports = 1, uint32_t inputConnections = vcard::kConnectorSdi)
 {
-    vcard::BoardSpec board;
+    vcard::BoardDescription board;
     board.model = model;
     board.manualClock = true;
     board.inputConnections = inputConnections;
     board.inputs.resize(size_t(ports));
     board.outputs.resize(size_t(ports));
-    return vcard::RigSpec{{board}};
+    return vcard::RigDescription{{board}};
 }
 
 // Registers an input maker for the scope of the object: `make` says what it returns.
