@@ -33,16 +33,16 @@ inline decklink::ComPtr<IDeckLink> firstCard()
 }
 
 struct CardInput {
-    explicit CardInput(vcard::RigSpec spec) : rig(spec), card(firstCard())
+    explicit CardInput(vcard::RigDescription spec) : rig(spec), card(firstCard())
     {
         source = std::make_shared<TessarayBMDInputSrc>(card.get(), 0, 0);
         EXPECT_EQ(source->initConfig(), 0);
     }
     // A manual board of one SDI input fed by bars with a script and a start timecode.
-    static vcard::RigSpec board(std::vector<vcard::ScriptEvent> script = {},
+    static vcard::RigDescription board(std::vector<vcard::ScriptEvent> script = {},
                                 const std::string& startTimecode = "01:00:00:00")
     {
-        vcard::RigSpec spec = videoiotest::boardOf("Tessaray Virtual 1x1");
+        vcard::RigDescription spec = videoiotest::boardOf("Tessaray Virtual 1x1");
         spec.boards[0].inputs[0].script = std::move(script);
         spec.boards[0].inputs[0].startTimecode = startTimecode;
         return spec;

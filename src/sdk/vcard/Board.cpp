@@ -7,7 +7,7 @@
 
 namespace vcard {
 
-Board::Board(int index, BoardSpec spec, std::vector<std::unique_ptr<InputPort>> inputs,
+Board::Board(int index, BoardDescription spec, std::vector<std::unique_ptr<InputPort>> inputs,
              std::vector<std::shared_ptr<OutputPort>> outputs, std::unique_ptr<Clock> clock)
     : index_(index), spec_(std::move(spec)), name_("vcard[" + std::to_string(index) + "]"),
       outputs_(std::move(outputs)), inputs_(std::move(inputs)), clock_(std::move(clock))

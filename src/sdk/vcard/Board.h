@@ -7,7 +7,7 @@
 #include "sdk/vcard/Clock.h"
 #include "sdk/vcard/InputPort.h"
 #include "sdk/vcard/OutputPort.h"
-#include "sdk/vcard/RigSpec.h"
+#include "sdk/vcard/RigDescription.h"
 
 #include <mutex>
 #include <vector>
@@ -26,14 +26,14 @@ public:
 
 class Board {
 public:
-    Board(int index, BoardSpec spec, std::vector<std::unique_ptr<InputPort>> inputs,
+    Board(int index, BoardDescription spec, std::vector<std::unique_ptr<InputPort>> inputs,
           std::vector<std::shared_ptr<OutputPort>> outputs, std::unique_ptr<Clock> clock);
     Board(const Board&) = delete;
     Board& operator=(const Board&) = delete;
     ~Board();
 
     int index() const { return index_; }
-    const BoardSpec& spec() const { return spec_; }
+    const BoardDescription& spec() const { return spec_; }
     // "vcard[0]", the prefix of the board's log lines.
     const std::string& name() const { return name_; }
     int inputCount() const { return static_cast<int>(inputs_.size()); }
@@ -58,7 +58,7 @@ private:
     void tick(uint64_t boardTick);
 
     const int index_;
-    const BoardSpec spec_;
+    const BoardDescription spec_;
     const std::string name_;
     // Outputs first: loopback sources of the inputs refer to them.
     std::vector<std::shared_ptr<OutputPort>> outputs_;

@@ -15,7 +15,7 @@ namespace vcard {
 
 namespace {
 
-std::unique_ptr<SignalSource> makeSource(const InputSpec& in, const std::vector<std::shared_ptr<OutputPort>>& outputs,
+std::unique_ptr<SignalSource> makeSource(const InputDescription& in, const std::vector<std::shared_ptr<OutputPort>>& outputs,
                                          std::string& error)
 {
     switch (in.source) {
@@ -35,7 +35,7 @@ std::unique_ptr<SignalSource> makeSource(const InputSpec& in, const std::vector<
     return std::make_unique<NoSignalSource>();
 }
 
-std::shared_ptr<OutputSink> makeSink(const OutputSpec& out, int board, int port)
+std::shared_ptr<OutputSink> makeSink(const OutputDescription& out, int board, int port)
 {
     if (out.sink == SinkKind::Disk)
         return std::make_shared<DiskCapture>(out.folder, "b" + std::to_string(board) + "o" + std::to_string(port));
@@ -47,7 +47,7 @@ std::shared_ptr<Rig> g_active;
 
 } // namespace
 
-std::shared_ptr<Rig> Rig::create(const RigSpec& spec, std::string& error)
+std::shared_ptr<Rig> Rig::create(const RigDescription& spec, std::string& error)
 {
     auto rig = std::make_shared<Rig>();
     for (size_t b = 0; b < spec.boards.size(); ++b) {
@@ -102,7 +102,7 @@ std::shared_ptr<Rig> activeRig()
     std::lock_guard lock(g_activeMutex);
     if (!g_active) {
         std::string error;
-        g_active = Rig::create(defaultRigSpec(), error);
+        g_active = Rig::create(defaultRigDescription(), error);
     }
     return g_active;
 }

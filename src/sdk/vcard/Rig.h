@@ -13,7 +13,7 @@ class Rig {
 public:
     // Builds live boards from a description; null, with the reason in `error`, when a source
     // cannot be made (a media file that does not open, a loopback of a missing output).
-    static std::shared_ptr<Rig> create(const RigSpec& spec, std::string& error);
+    static std::shared_ptr<Rig> create(const RigDescription& spec, std::string& error);
 
     const std::vector<std::shared_ptr<Board>>& boards() const { return boards_; }
     std::vector<std::shared_ptr<Board>> boardsOf(const std::string& maker) const;

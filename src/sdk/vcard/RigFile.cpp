@@ -178,10 +178,10 @@ ScriptEvent eventFrom(const QJsonValue& value, const std::string& where)
     return e;
 }
 
-InputSpec inputFrom(const QJsonValue& value, const std::string& where, int outputs)
+InputDescription inputFrom(const QJsonValue& value, const std::string& where, int outputs)
 {
     Reader r(value, where);
-    InputSpec in;
+    InputDescription in;
     in.source = r.choice<SourceKind, 4>("source", SourceKind::Bars,
                                         {{{"bars", SourceKind::Bars},
                                           {"file", SourceKind::File},
@@ -211,10 +211,10 @@ InputSpec inputFrom(const QJsonValue& value, const std::string& where, int outpu
     return in;
 }
 
-OutputSpec outputFrom(const QJsonValue& value, const std::string& where)
+OutputDescription outputFrom(const QJsonValue& value, const std::string& where)
 {
     Reader r(value, where);
-    OutputSpec out;
+    OutputDescription out;
     out.sink = r.choice<SinkKind, 2>("sink", SinkKind::Memory, {{{"memory", SinkKind::Memory}, {"disk", SinkKind::Disk}}});
     out.depth = static_cast<size_t>(r.number("depth", static_cast<double>(out.depth), 1, kMaxDepth));
     if (out.sink == SinkKind::Disk) {
@@ -226,10 +226,10 @@ OutputSpec outputFrom(const QJsonValue& value, const std::string& where)
     return out;
 }
 
-BoardSpec boardFrom(const QJsonValue& value, const std::string& where)
+BoardDescription boardFrom(const QJsonValue& value, const std::string& where)
 {
     Reader r(value, where);
-    BoardSpec b;
+    BoardDescription b;
     b.maker = r.choice<std::string, 3>("maker", b.maker,
                                        {{{"decklink", "decklink"}, {"aja", "aja"}, {"bluefish", "bluefish"}}});
     b.model = r.text("model", b.model);
@@ -255,15 +255,15 @@ BoardSpec boardFrom(const QJsonValue& value, const std::string& where)
 
 } // namespace
 
-RigSpec defaultRigSpec()
+RigDescription defaultRigDescription()
 {
-    BoardSpec board;
+    BoardDescription board;
     board.inputs.resize(4);
     board.outputs.resize(4);
-    return RigSpec{{board}};
+    return RigDescription{{board}};
 }
 
-std::optional<RigSpec> parseRigJson(const std::string& text, std::string& error)
+std::optional<RigDescription> parseRigJson(const std::string& text, std::string& error)
 {
     QJsonParseError parseError{};
     const auto doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &parseError);
@@ -274,7 +274,7 @@ std::optional<RigSpec> parseRigJson(const std::string& text, std::string& error)
     }
     try {
         Reader r(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), "rig");
-        RigSpec spec;
+        RigDescription spec;
         const auto boards = r.array("boards");
         if (boards.isEmpty() || boards.size() > kMaxBoards)
             throw RigError{r.at("boards") + ": must list 1 to " + std::to_string(kMaxBoards) + " boards"};
@@ -288,7 +288,7 @@ std::optional<RigSpec> parseRigJson(const std::string& text, std::string& error)
     }
 }
 
-std::optional<RigSpec> readRigFile(const std::string& path, std::string& error)
+std::optional<RigDescription> readRigFile(const std::string& path, std::string& error)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {

@@ -33,7 +33,7 @@
 // VideoFormat.h does ("auto": the signal follows what the input is set to). Unknown keys and
 // values of the wrong type are refused, naming where they are ("boards[0].inputs[2].source").
 
-#include "sdk/vcard/RigSpec.h"
+#include "sdk/vcard/RigDescription.h"
 
 #include <optional>
 #include <string>
@@ -44,8 +44,8 @@ constexpr const char* kRigPrefsKey = "vcard_rig";
 constexpr int kMaxBoards = 16;
 constexpr int kMaxPorts = 16;
 
-RigSpec defaultRigSpec();
-std::optional<RigSpec> parseRigJson(const std::string& text, std::string& error);
-std::optional<RigSpec> readRigFile(const std::string& path, std::string& error);
+RigDescription defaultRigDescription();
+std::optional<RigDescription> parseRigJson(const std::string& text, std::string& error);
+std::optional<RigDescription> readRigFile(const std::string& path, std::string& error);
 
 } // namespace vcard

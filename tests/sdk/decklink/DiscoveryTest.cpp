@@ -6,7 +6,7 @@ using dltest::query;
 TEST(Discovery, DefaultRigListsOneDeviceForEachOfFourConnectorPairs)
 {
     std::string error;
-    vcard::setActiveRig(vcard::Rig::create(vcard::defaultRigSpec(), error));
+    vcard::setActiveRig(vcard::Rig::create(vcard::defaultRigDescription(), error));
 
     IDeckLinkAPIInformation* info = nullptr;
     ASSERT_EQ(CreateDeckLinkInstance(CLSID_CDeckLinkAPIInformation, IID_IDeckLinkAPIInformation, reinterpret_cast<void**>(&info)),

@@ -17,10 +17,10 @@ namespace dltest {
 // Installs a rig of one DeckLink-shaped board for the life of the object.
 class ActiveRig {
 public:
-    explicit ActiveRig(vcard::BoardSpec board)
+    explicit ActiveRig(vcard::BoardDescription board)
     {
         std::string error;
-        rig_ = vcard::Rig::create(vcard::RigSpec{{board}}, error);
+        rig_ = vcard::Rig::create(vcard::RigDescription{{board}}, error);
         EXPECT_TRUE(rig_) << error;
         vcard::setActiveRig(rig_);
     }
@@ -32,9 +32,9 @@ private:
 };
 
 // A board with a manual clock, n bars inputs and m memory outputs.
-inline vcard::BoardSpec manualBoard(int inputs = 1, int outputs = 1)
+inline vcard::BoardDescription manualBoard(int inputs = 1, int outputs = 1)
 {
-    vcard::BoardSpec b;
+    vcard::BoardDescription b;
     b.manualClock = true;
     b.inputs.resize(static_cast<size_t>(inputs));
     b.outputs.resize(static_cast<size_t>(outputs));

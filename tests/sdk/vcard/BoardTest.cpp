@@ -43,8 +43,8 @@ struct Recorder : TickListener {
 
 std::shared_ptr<Board> manualBoard(std::vector<ScriptEvent> script = {}, std::string startTimecode = "01:00:00:00")
 {
-    RigSpec spec;
-    BoardSpec board;
+    RigDescription spec;
+    BoardDescription board;
     board.manualClock = true;
     board.inputs.resize(1);
     board.inputs[0].script = std::move(script);

@@ -11,7 +11,7 @@ using namespace vcard;
 
 TEST(RigFile, DefaultRigIsOneDeckLinkBoardWithFourInputsAndOutputs)
 {
-    const auto spec = defaultRigSpec();
+    const auto spec = defaultRigDescription();
     ASSERT_EQ(spec.boards.size(), 1u);
     EXPECT_EQ(spec.boards[0].maker, "decklink");
     EXPECT_EQ(spec.boards[0].inputs.size(), 4u);

@@ -21,7 +21,7 @@ enum Connector : uint32_t {
 enum class SourceKind { Bars, File, Loopback, None };
 enum class SinkKind { Memory, Disk };
 
-struct InputSpec {
+struct InputDescription {
     SourceKind source = SourceKind::Bars;
     std::optional<VideoFormat> format; // nothing: the signal follows the input's configuration
     std::string path;                  // media file of a file source
@@ -30,13 +30,13 @@ struct InputSpec {
     std::vector<ScriptEvent> script;
 };
 
-struct OutputSpec {
+struct OutputDescription {
     SinkKind sink = SinkKind::Memory;
     size_t depth = 4;   // frames a memory sink keeps
     std::string folder; // where a disk sink writes
 };
 
-struct BoardSpec {
+struct BoardDescription {
     std::string maker = "decklink"; // "decklink", "aja" or "bluefish": which facade lists the board
     std::string model = "Tessaray Virtual 4x4";
     bool manualClock = false;
@@ -46,12 +46,12 @@ struct BoardSpec {
     bool formatDetection = true;
     bool genlocked = true;
     bool stereo3D = false;
-    std::vector<InputSpec> inputs;
-    std::vector<OutputSpec> outputs;
+    std::vector<InputDescription> inputs;
+    std::vector<OutputDescription> outputs;
 };
 
-struct RigSpec {
-    std::vector<BoardSpec> boards;
+struct RigDescription {
+    std::vector<BoardDescription> boards;
 };
 
 } // namespace vcard
