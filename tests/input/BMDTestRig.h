@@ -22,18 +22,8 @@ inline TessarayInputSrcSettings cardSettings(int32_t resolution, int32_t frameRa
                                     {}, {}, 0, 0, 0, 21, false);
 }
 
-inline decklink::ComPtr<IDeckLink> firstCard()
-{
-    void* out = nullptr;
-    EXPECT_EQ(CreateDeckLinkInstance(CLSID_CDeckLinkIterator, IID_IDeckLinkIterator, &out), S_OK);
-    auto iterator = decklink::ComPtr<IDeckLinkIterator>::adopt(static_cast<IDeckLinkIterator*>(out));
-    IDeckLink* card = nullptr;
-    EXPECT_EQ(iterator->Next(&card), S_OK);
-    return decklink::ComPtr<IDeckLink>::adopt(card);
-}
-
 struct CardInput {
-    explicit CardInput(vcard::RigDescription spec) : rig(spec), card(firstCard())
+    explicit CardInput(vcard::RigDescription spec) : rig(spec), card(videoiotest::firstCard())
     {
         source = std::make_shared<TessarayBMDInputSrc>(card.get(), 0, 0);
         EXPECT_EQ(source->initConfig(), 0);

@@ -2,6 +2,7 @@
 // Installs a rig of virtual DeckLink-shaped boards for a test, and the stand-in input maker
 // that DeckLink devices of the device-layer tests build their input with.
 
+#include "sdk/decklink/ComObject.h"
 #include "sdk/decklink/DeckLinkAPI.h"
 
 #include "sdk/vcard/Rig.h"
@@ -30,6 +31,17 @@ public:
 private:
     std::shared_ptr<vcard::Rig> m_rig;
 };
+
+// The first card the card library lists.
+inline decklink::ComPtr<IDeckLink> firstCard()
+{
+    void* out = nullptr;
+    EXPECT_EQ(CreateDeckLinkInstance(CLSID_CDeckLinkIterator, IID_IDeckLinkIterator, &out), S_OK);
+    auto iterator = decklink::ComPtr<IDeckLinkIterator>::adopt(static_cast<IDeckLinkIterator*>(out));
+    IDeckLink* card = nullptr;
+    EXPECT_EQ(iterator->Next(&card), S_OK);
+    return decklink::ComPtr<IDeckLink>::adopt(card);
+}
 
 // A manual-clock board of the model with `ports` inputs and outputs.
 inline vcard::RigDescription boardOf(const std::string& model, int ports = 1, uint32_t inputConnections = vcard::kConnectorSdi)

@@ -11,16 +11,6 @@ using namespace videoiotest;
 
 namespace {
 
-decklink::ComPtr<IDeckLink> firstCard()
-{
-    void* out = nullptr;
-    EXPECT_EQ(CreateDeckLinkInstance(CLSID_CDeckLinkIterator, IID_IDeckLinkIterator, &out), S_OK);
-    auto iterator = decklink::ComPtr<IDeckLinkIterator>::adopt(static_cast<IDeckLinkIterator*>(out));
-    IDeckLink* card = nullptr;
-    EXPECT_EQ(iterator->Next(&card), S_OK);
-    return decklink::ComPtr<IDeckLink>::adopt(card);
-}
-
 // An opened device over the first card of a one-board rig of `model`.
 struct OpenedDevice {
     OpenedDevice(const std::string& model, int64_t channels = 16, uint32_t inputs = vcard::kConnectorSdi)
