@@ -36,9 +36,11 @@ TEST(AudioSampleConversion, RepackKeepsTheMostSignificantBytes)
 TEST(AudioSampleConversion, BufferWidensChannelsAndZeroesTheRest)
 {
     const uint32_t samples = 3;
-    Bytes in;
-    for (uint32_t s = 0; s < samples; ++s)
-        in.insert(in.end(), {uint8_t(s), 0x10, uint8_t(s), 0x20});
+    Bytes in(samples * 4);
+    for (uint32_t s = 0; s < samples; ++s) {
+        const uint8_t sample[4] = {uint8_t(s), 0x10, uint8_t(s), 0x20};
+        std::copy(sample, sample + 4, in.begin() + s * 4);
+    }
     Bytes out(samples * 16 * 3, 0xEE);
     convertAudioBuffer(in.data(), out.data(), 2, 16, 2, 3, samples);
     for (uint32_t s = 0; s < samples; ++s) {

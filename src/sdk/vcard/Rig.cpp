@@ -37,8 +37,12 @@ std::unique_ptr<SignalSource> makeSource(const InputDescription& in, const std::
 
 std::shared_ptr<OutputSink> makeSink(const OutputDescription& out, int board, int port)
 {
-    if (out.sink == SinkKind::Disk)
-        return std::make_shared<DiskCapture>(out.folder, "b" + std::to_string(board) + "o" + std::to_string(port));
+    if (out.sink == SinkKind::Disk) {
+        // Appended piece by piece: g++ 12 reports a false overlap on the concatenated form at -O3.
+        std::string name = "b";
+        name.append(std::to_string(board)).append("o").append(std::to_string(port));
+        return std::make_shared<DiskCapture>(out.folder, name);
+    }
     return std::make_shared<MemoryCapture>(out.depth);
 }
 
