@@ -32,14 +32,14 @@ TessarayResult TessaraySemaphore::release(int32_t count, int32_t* previousCountO
 {
     if (!m_valid || count < 1)
         return TSY_E_SEMAPHORE_NO_HANDLE;
-    {
-        std::lock_guard hold(m_mutex);
-        if (count > m_maximum - m_count)
-            return TSY_E_SEMAPHORE_NO_HANDLE;
-        if (previousCountOut)
-            *previousCountOut = m_count;
-        m_count += count;
-    }
+    // Notified under the lock: a waiter that takes the count may destroy the semaphore as soon
+    // as its wait returns, which it cannot do before this lock is released.
+    std::lock_guard hold(m_mutex);
+    if (count > m_maximum - m_count)
+        return TSY_E_SEMAPHORE_NO_HANDLE;
+    if (previousCountOut)
+        *previousCountOut = m_count;
+    m_count += count;
     if (count == 1)
         m_available.notify_one();
     else

@@ -76,3 +76,22 @@ TEST(TessaraySemaphore, ReleaseWakesAWaitingThread)
     EXPECT_EQ(semaphore.wait(0), TSY_E_SEMAPHORE_TIMEOUT);
     EXPECT_EQ(semaphore.wait(20), TSY_E_SEMAPHORE_TIMEOUT);
 }
+
+// A waiter may destroy the semaphore as soon as its wait has returned, as it may a system
+// semaphore: release() must be done with the object by then (ThreadSanitizer sees the difference).
+TEST(TessaraySemaphore, WaiterMayDestroyItAtOnce)
+{
+    for (const uint32_t ms : {TSY_INFINITE, kMustSucceedMs}) {
+        for (int round = 0; round < 10; ++round) {
+            auto* semaphore = new TessaraySemaphore(0, 1);
+            TessarayResult got = TSY_E_FAIL;
+            std::thread waiter([&got, semaphore, ms] {
+                got = semaphore->wait(ms);
+                delete semaphore;
+            });
+            EXPECT_EQ(semaphore->release(1, nullptr), TSY_OK);
+            waiter.join();
+            EXPECT_EQ(got, TSY_OK) << "wait(" << ms << ")";
+        }
+    }
+}
