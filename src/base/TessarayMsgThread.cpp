@@ -48,14 +48,17 @@ void TessarayMsgThread::failWaitersLocked(TessarayResult code)
     }
 }
 
-bool TessarayMsgThread::insertLocked(const TessarayMessage& msg)
+void TessarayMsgThread::insertLocked(const TessarayMessage& msg)
 {
     const bool wasEmpty = m_queue.empty();
     m_queue.insert(msg); // behind the messages that compare equal
     ++m_queuedCount;
     // The loop empties the queue before it waits again, so only a message that finds the queue
     // empty needs to signal the queue event; later ones are found by the same wake-up.
-    return wasEmpty;
+    // Signalled under the lock: once the lock is released the loop may handle the message and
+    // end, and the owner may destroy this object while its sender still waits to be released.
+    if (wasEmpty)
+        m_queueEvent.set();
 }
 
 TessarayResult TessarayMsgThread::start(void* userData, const char* name)
@@ -153,13 +156,8 @@ TessarayResult TessarayMsgThread::handleMessage(TessarayMessage& msg)
 TessarayResult TessarayMsgThread::post(TessarayMessage& msg)
 {
     msg.stamp();
-    bool signal;
-    {
-        std::lock_guard hold(m_queueLock);
-        signal = insertLocked(msg);
-    }
-    if (signal)
-        m_queueEvent.set();
+    std::lock_guard hold(m_queueLock);
+    insertLocked(msg);
     return TSY_OK;
 }
 
@@ -167,14 +165,13 @@ TessarayResult TessarayMsgThread::postUnique(TessarayMessage& msg)
 {
     msg.stamp();
     TessarayResult outcome = TSY_OK;
-    bool signal = false; // a replaced message was in a non-empty queue: no new wake-up needed
     {
         std::lock_guard hold(m_queueLock);
         auto it = m_queue.begin();
         while (it != m_queue.end() && it->id != msg.id)
             ++it;
         if (it == m_queue.end()) {
-            signal = insertLocked(msg);
+            insertLocked(msg);
         } else {
             const TessarayMessage old = *it;
             // Never change a key of the ordered queue in place; the replacement keeps the old
@@ -195,8 +192,6 @@ TessarayResult TessarayMsgThread::postUnique(TessarayMessage& msg)
             }
         }
     }
-    if (signal)
-        m_queueEvent.set();
     return outcome;
 }
 
@@ -232,20 +227,17 @@ TessarayResult TessarayMsgThread::send(TessarayMessage& msg)
         msg.done->reset();
     msg.stamp();
     bool queued = false;
-    bool signal = false;
     {
         std::lock_guard hold(m_queueLock);
         if (m_accepting) {
-            signal = insertLocked(msg);
+            insertLocked(msg);
             queued = true;
         }
     }
-    if (queued) {
-        if (signal)
-            m_queueEvent.set();
-        if (waitable)
-            msg.done->wait(TSY_INFINITE);
-    }
+    // From here on only the caller's message and its done event are touched: the thread may
+    // end and this object be destroyed as soon as the message is released.
+    if (queued && waitable)
+        msg.done->wait(TSY_INFINITE);
     msg.done = callerDone;
     if (!queued) {
         if (msg.result)

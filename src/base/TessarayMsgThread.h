@@ -75,8 +75,8 @@ protected:
 private:
     using Queue = std::multiset<TessarayMessage>;
 
-    // Queues a copy; true when the queue was empty, so the queue event must be set.
-    bool insertLocked(const TessarayMessage& msg);
+    // Queues a copy, and sets the queue event when the queue was empty.
+    void insertLocked(const TessarayMessage& msg);
     // Takes every message with a result pointer or a done event out of the queue and fails it, so
     // no sender is left waiting once the loop has ended.
     void failWaitersLocked(TessarayResult code);

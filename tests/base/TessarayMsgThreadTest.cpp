@@ -577,6 +577,31 @@ TEST(TessarayMsgThread, DestructorStopsTheThreadFirst)
     }
 }
 
+// A sender still in send() while the owner destroys the thread is released with
+// TSY_E_THREAD_NONE, and send() is done with the object before the destructor can free it: the
+// thread picks the message up without the sender's wake-up here (ThreadSanitizer).
+TEST(TessarayMsgThread, DestroyedWhileASenderWaits)
+{
+    auto recorder = std::make_unique<Recorder>();
+    startBlocked(*recorder); // the queue is empty: the sender's message must wake the thread
+    TessarayResult sentResult = kSentinel;
+    TessarayResult sendCode = kSentinel;
+    std::thread sender([&sentResult, &sendCode, target = recorder.get()] {
+        TessarayMessage msg(3, uint64_t{3}, 16u);
+        msg.result = &sentResult;
+        sendCode = target->send(msg);
+    });
+    ASSERT_TRUE(spinUntil([&] { return recorder->queuedCount() == 1; }));
+    // The urgent quit goes in beside the sent message; the thread takes both after the handler,
+    // without waiting for the queue event again, and ends.
+    std::thread opener = openGateWhenQueued(*recorder, 2);
+    recorder.reset();
+    opener.join();
+    sender.join();
+    EXPECT_EQ(sendCode, TSY_OK);
+    EXPECT_EQ(sentResult, TSY_E_THREAD_NONE);
+}
+
 // Many producers, posting and sending at once (ThreadSanitizer).
 TEST(TessarayMsgThread, ConcurrentProducers)
 {
