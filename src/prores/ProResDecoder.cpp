@@ -2,7 +2,9 @@
 
 #include "prores/ProResPictureContext.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 uint8_t* ProResScratch::reserve(size_t bytes)
@@ -21,6 +23,19 @@ uint8_t* ProResScratch::reserve(size_t bytes)
 void ProResScratch::Free::operator()(uint8_t* p) const { std::free(p); }
 
 namespace {
+// Fills `lines` lines of `bytes` bytes of an intermediate row (little-endian words Cb Y Cr Y)
+// with black: luma 4096 and chroma 32768 are black in both row forms, the 10-bit codes 64 and
+// 512 of "w216" and the 13-bit codes 512 and 4096 of "v216".
+void fillBlack(uint8_t* row, int32_t pitch, int32_t bytes, int32_t lines)
+{
+    static constexpr uint8_t kBlackPair[8] = {0x00, 0x80, 0x00, 0x10, 0x00, 0x80, 0x00, 0x10};
+    for (int32_t y = 0; y < lines; ++y) {
+        uint8_t* line = row + ptrdiff_t(y) * pitch;
+        for (int32_t x = 0; x + 8 <= bytes; x += 8)
+            std::memcpy(line + x, kBlackPair, 8);
+    }
+}
+
 class DecodeWorker final : public ProResWorker {
 public:
     explicit DecodeWorker(ProResDecoder& decoder) : decoder_(decoder) {}
@@ -80,8 +95,14 @@ void runProResDecodeJob(ProResDecodeContext& context, DecoderRowJob& job)
         slice.alphaPitch = 0;
     }
     initSliceDecoderContext(context.slice);
-    for (int32_t i = 0; i < job.sliceCount; ++i)
-        decodeSlice(context.slice, job.slices[i]);
+    for (int32_t i = 0; i < job.sliceCount; ++i) {
+        // Written straight to the caller, an undecodable slice leaves its pixels as they were.
+        // In the row buffer its place still holds an earlier row (or memory never written), which
+        // the conversion would hand to the caller: it goes out black instead.
+        DecoderSliceJob& slice = job.slices[i];
+        if (!decodeSlice(context.slice, slice) && rowBuffer)
+            fillBlack(slice.destination, rowPitch, slice.widthMb * bytesPerMb, lines);
+    }
     convertPackedRow(packers, rowBuffer, rowPitch, nullptr, 0, job.destination, picture.pitch, picture.outputWidth,
                      lines, picture.matrix);
 }

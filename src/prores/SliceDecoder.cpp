@@ -28,7 +28,7 @@ void rebuildDequantisation(SliceDecoderContext& context, const ProResPictureCont
 int32_t log2Of(int32_t powerOfTwo) { return __builtin_ctz(uint32_t(powerOfTwo)); }
 } // namespace
 
-void decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
+bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
 {
     const ProResPictureContext& picture = *job.picture;
     const uint8_t* data = job.data;
@@ -36,16 +36,16 @@ void decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
     // The size fields: Y' and Cb, and Cr too when the stream carries alpha.
     const int32_t fieldBytes = picture.streamHasAlpha ? 8 : 6;
     if (size < fieldBytes)
-        return;
+        return false;
     const int32_t headerSize = data[0] == 0x7F ? 8 : data[0] >> 3;
     if (headerSize == 0 || headerSize >= size)
-        return;
+        return false;
     const int32_t lumaSize = int32_t(readBe16(data + 2));
     const int32_t cbSize = int32_t(readBe16(data + 4));
     const int32_t rest = size - headerSize - lumaSize - cbSize;
     const int32_t crSize = picture.streamHasAlpha ? int32_t(readBe16(data + 6)) : rest;
     if (crSize < 0 || rest - crSize < 0)
-        return;
+        return false;
 
     const int32_t scale = quantisationScale(data[1]);
     if (scale != context.cachedScale)
@@ -103,4 +103,5 @@ void decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
                        picture.matrix);
         }
     }
+    return true;
 }

@@ -20,5 +20,5 @@ struct SliceDecoderContext {
 inline void initSliceDecoderContext(SliceDecoderContext& context) { context.cachedScale = 0; }
 
 // Decodes the slice of `job` into its destination. A slice whose header or sizes do not fit
-// its data is left undecoded: its macroblocks are not written.
-void decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job);
+// its data is left undecoded: its macroblocks are not written, and the result is false.
+bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job);

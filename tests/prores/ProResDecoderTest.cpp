@@ -307,6 +307,53 @@ TEST_F(ProResDecoderTest, ChromaFormat444AndAlpha)
     EXPECT_EQ(kProResNoKernel, decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, 0, 0));
 }
 
+// A slice that cannot be decoded must not show what a worker's row buffer held before: through
+// the row buffer ("v210", and RGB from 4:2:2) its part of the picture comes out black, even
+// right after another frame has filled the workers' buffers with picture rows.
+TEST_F(ProResDecoderTest, UndecodableSliceThroughTheRowBufferComesOutBlack)
+{
+    const std::vector<uint8_t>& frame = progressive_->frames[0];
+    std::vector<uint8_t> damaged = frame;
+    const size_t picture = 8 + 148;
+    const size_t sliceCount = size_t(damaged[picture + 5]) << 8 | damaged[picture + 6];
+    const int32_t slicePixels = 16 << (damaged[picture + 7] >> 4); // the first slice's width
+    damaged[picture + (damaged[picture] >> 3) + 2 * sliceCount] = 0; // its header size 0
+    ASSERT_LE(slicePixels, 128);
+
+    int32_t result = 0;
+    decode(frame, kV210, 128, 64, 22 * 16, 0, &result);
+    ASSERT_GT(result, 0);
+    std::vector<uint8_t> v210 = decode(damaged, kV210, 128, 64, 22 * 16, 0, &result);
+    ASSERT_GT(result, 0);
+    auto code = [&](int32_t y, int sample) {
+        uint32_t word;
+        std::memcpy(&word, v210.data() + size_t(y) * 22 * 16 + size_t(sample / 3) * 4, 4);
+        return int((word >> (10 * (sample % 3))) & 1023);
+    };
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < slicePixels; ++x) {
+            const int sample = (x / 6) * 12 + 2 * (x % 6); // the pair's Cb (or Cr), then Y
+            ASSERT_EQ(64, code(y, sample + 1)) << "luma of pixel " << x << " line " << y;
+            ASSERT_EQ(512, code(y, sample)) << "chroma of pixel " << x << " line " << y;
+        }
+    }
+
+    decode(frame, kArgb, 128, 64, 128 * 4, 0, &result);
+    ASSERT_GT(result, 0);
+    const std::vector<uint8_t> argb = decode(damaged, kArgb, 128, 64, 128 * 4, 0, &result);
+    ASSERT_GT(result, 0);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < slicePixels; ++x) {
+            const uint8_t* pixel = argb.data() + size_t(y) * 128 * 4 + size_t(x) * 4;
+            ASSERT_TRUE(pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 0)
+                << "pixel " << x << " line " << y;
+        }
+    }
+    // The other slices still decode.
+    const auto line16 = argb.begin() + 16 * 128 * 4;
+    EXPECT_TRUE(std::any_of(line16, line16 + 128 * 4, [](uint8_t b) { return b != 0 && b != 255; }));
+}
+
 // The compact frame header carries no matrices: such a frame decodes like the same pictures
 // behind a full header that loads none.
 TEST_F(ProResDecoderTest, CompactHeaderFrame)
