@@ -1,6 +1,7 @@
 // Damaged frames never make the decoder read or write outside its buffers: thousands of
 // truncated and bit-flipped copies of FFmpeg-made frames are decoded into destinations of
-// exactly the size they claim (the sanitizers report any access beyond them).
+// exactly the size they claim (the sanitizers report any access beyond them), from ordinary
+// sizes down to a picture of one partial macroblock.
 
 #include "ProResFixtures.h"
 #include "prores/ProResCodec.h"
@@ -113,6 +114,10 @@ TEST(ProResMutation, DamagedFramesDecodeWithoutAnyAccessOutsideTheBuffers)
         {"prores_ks", 0, 72, 36, "tff", 1, nullptr},
         {"prores", 2, 136, 34, "bff", 1, nullptr},
         {"prores_ks", 4, 80, 32, nullptr, 1, nullptr, "yuva444p10le"}, // 4:4:4 slices with alpha data
+        // Odd sizes: a right-edge macroblock one pixel wide, fields of 18 and 17 lines.
+        {"prores_ks", 1, 17, 35, "tff", 1, "scale=17:35"},
+        // A single macroblock, cut in both directions, 4:4:4 with alpha data.
+        {"prores_ks", 4, 9, 5, nullptr, 1, "scale=9:5", "yuva444p10le"},
     };
     uint32_t seed = 1;
     for (const ProResFixtureSpec& spec : specs) {
