@@ -61,6 +61,13 @@ private:
 
 bool TSYThreadImpl::start()
 {
+    // Without its events (no descriptors left) a thread would end at once and leave every job
+    // given to it unrun; such an entry runs its jobs on the caller's thread instead.
+    if (m_work.handle() < 0 || m_quit.handle() < 0) {
+        TSY_LOG("TSYThreadPool: no events for pool thread %llu; its jobs run on the caller's thread",
+                static_cast<unsigned long long>(m_id));
+        return false;
+    }
     pthread_attr_t attr;
     int err = pthread_attr_init(&attr);
     if (err == 0) {

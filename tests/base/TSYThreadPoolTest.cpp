@@ -6,6 +6,9 @@
 #include "ThreadingTestSupport.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -176,6 +179,43 @@ TEST(TSYThreadPool, ManyJobsAllRunOnce)
     EXPECT_TRUE(pool.waitIdle(kMustSucceedMs));
     EXPECT_EQ(shared.count.load(), kJobs);
     EXPECT_EQ(pool.freeCount(), pool.threadCount());
+}
+
+// Runs one job on each of four pool threads after lowering the descriptor limit so that only
+// some of the threads get their events; exits 0 when every job ran.
+int runOneJobPerThread()
+{
+    constexpr int kThreads = 4;
+    std::atomic<int> count{0};
+    {
+        TSYThreadPoolImpl pool(kThreads);
+        std::vector<TSYThread*> threads;
+        for (int i = 0; i < kThreads; ++i)
+            threads.push_back(pool.acquire());
+        for (TSYThread* thread : threads)
+            thread->run(&count, [](void* arg) { static_cast<std::atomic<int>*>(arg)->fetch_add(1); });
+        pool.waitIdle(kMustSucceedMs);
+    }
+    return count.load() == kThreads ? 0 : 1;
+}
+
+[[noreturn]] void runJobsWithFewDescriptors()
+{
+    // A first round with descriptors to spare lets the sanitizers' runtimes do their one-time
+    // file work before the limit leaves them none.
+    runOneJobPerThread();
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t(lowestFree + 3);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::_Exit(runOneJobPerThread());
+}
+
+TEST(TSYThreadPool, ThreadsWithoutEventsStillRunTheirJobs)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runJobsWithFewDescriptors(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TSYThreadPool, AcquireFromManyThreads)
