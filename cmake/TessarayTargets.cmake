@@ -68,3 +68,19 @@ function(tsy_benchmark name)
   target_compile_options(bench_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# tsy_side_library(<folder> <name> <source> DEPS <targets>...)
+# Moves one source of tsy_<folder> into a library of its own, tsy_<folder>_<name>, so that only
+# its users link what it needs (a private link of a static library still reaches every program
+# that links it).
+function(tsy_side_library folder name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  string(REPLACE "/" "_" base "${folder}")
+  set(path ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+  get_target_property(sources tsy_${base} SOURCES)
+  list(REMOVE_ITEM sources ${path})
+  set_property(TARGET tsy_${base} PROPERTY SOURCES ${sources})
+  add_library(tsy_${base}_${name} STATIC ${path})
+  target_compile_options(tsy_${base}_${name} PRIVATE ${TSY_WARNINGS})
+  target_link_libraries(tsy_${base}_${name} PUBLIC tsy_${base} ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,73 @@
+#include "utils/ColorDialog.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Fontconfig, which the dialog's text rendering loads, keeps caches it never frees.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
+namespace {
+
+QApplication& application()
+{
+    static int argc = 1;
+    static char name[] = "tsy_utils_tests";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept for the whole run and never destroyed: the offscreen platform frees its screens
+    // only in part when the application goes, which the leak checker would report.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// Runs chooseColorDialog and answers the dialog with `answer` once it is shown.
+QColor answerDialog(const QColor& initial, const std::function<void(QColorDialog&)>& answer)
+{
+    application();
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        answer(*dialog);
+    });
+    return chooseColorDialog(initial);
+}
+
+} // namespace
+
+TEST(ColorDialog, ConfirmedGivesTheChoiceOpaqueCancelledKeepsTheInitialColour)
+{
+    const QColor initial(10, 20, 30, 40);
+    EXPECT_EQ(answerDialog(initial, [](QColorDialog& d) { d.reject(); }), initial);
+
+    QColor seen;
+    const QColor confirmed = answerDialog(initial, [&](QColorDialog& d) {
+        seen = d.currentColor();
+        d.setCurrentColor(QColor(200, 100, 50, 7));
+        d.accept();
+    });
+    EXPECT_EQ(seen.rgb(), initial.rgb()); // the dialog starts from the initial colour
+    EXPECT_EQ(confirmed, QColor(200, 100, 50, 255));
+}
+
+TEST(ColorDialog, CustomColoursStartWhiteAndAreKeptBetweenCalls)
+{
+    answerDialog(Qt::black, [](QColorDialog& d) {
+        for (int i = 0; i < QColorDialog::customCount(); ++i)
+            EXPECT_EQ(QColorDialog::customColor(i), QColor(Qt::white)) << i;
+        QColorDialog::setCustomColor(3, Qt::red);
+        d.reject();
+    });
+    answerDialog(Qt::black, [](QColorDialog& d) {
+        EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::red));
+        d.reject();
+    });
+}
