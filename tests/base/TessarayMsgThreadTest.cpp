@@ -115,6 +115,18 @@ std::thread openGateWhenQueued(Recorder& recorder, int32_t count)
     });
 }
 
+// Sends message `id` (parameter `param`, priority 16) to `recorder` from a thread of its own,
+// which then waits in send(); the message's result and send's code land in `result` and `code`.
+std::thread sendFromThread(Recorder* recorder, int32_t id, uint64_t param, TessarayResult& result,
+                           TessarayResult& code)
+{
+    return std::thread([recorder, id, param, &result, &code] {
+        TessarayMessage msg(id, param, 16u);
+        msg.result = &result;
+        code = recorder->send(msg);
+    });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -345,11 +357,7 @@ TEST(TessarayMsgThread, StopWhileASenderWaits)
 
         TessarayResult sentResult = kSentinel;
         TessarayResult sendCode = kSentinel;
-        std::thread sender([&] {
-            TessarayMessage msg(3, uint64_t{3}, 16u);
-            msg.result = &sentResult;
-            sendCode = recorder.send(msg);
-        });
+        std::thread sender = sendFromThread(&recorder, 3, 3, sentResult, sendCode);
         ASSERT_TRUE(spinUntil([&] { return recorder.queuedCount() == 1; }));
 
         TessarayEvent postedDone;
@@ -497,11 +505,7 @@ TEST(TessarayMsgThread, ReplacingASentMessageWakesItsSender)
         startBlocked(recorder);
         TessarayResult sentResult = kSentinel;
         TessarayResult sendCode = kSentinel;
-        std::thread sender([&] {
-            TessarayMessage msg(7, uint64_t{1}, 16u);
-            msg.result = &sentResult;
-            sendCode = recorder.send(msg);
-        });
+        std::thread sender = sendFromThread(&recorder, 7, 1, sentResult, sendCode);
         ASSERT_TRUE(spinUntil([&] { return recorder.queuedCount() == 1; }));
 
         TessarayResult newResult = kSentinel;
@@ -586,11 +590,7 @@ TEST(TessarayMsgThread, DestroyedWhileASenderWaits)
     startBlocked(*recorder); // the queue is empty: the sender's message must wake the thread
     TessarayResult sentResult = kSentinel;
     TessarayResult sendCode = kSentinel;
-    std::thread sender([&sentResult, &sendCode, target = recorder.get()] {
-        TessarayMessage msg(3, uint64_t{3}, 16u);
-        msg.result = &sentResult;
-        sendCode = target->send(msg);
-    });
+    std::thread sender = sendFromThread(recorder.get(), 3, 3, sentResult, sendCode);
     ASSERT_TRUE(spinUntil([&] { return recorder->queuedCount() == 1; }));
     // The urgent quit goes in beside the sent message; the thread takes both after the handler,
     // without waiting for the queue event again, and ends.
