@@ -3,7 +3,7 @@
 
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayEvent.h"
-#include "ThreadingTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <atomic>
 #include <cstdlib>

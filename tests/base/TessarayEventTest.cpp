@@ -2,7 +2,7 @@
 
 #include "base/TessarayEvent.h"
 #include "base/TessarayEventWait.h"
-#include "ThreadingTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <array>
 #include <atomic>

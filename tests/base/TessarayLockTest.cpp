@@ -4,7 +4,7 @@
 #include "base/TessarayEvent.h"
 #include "base/TessarayMutex.h"
 #include "base/TessaraySRWLock.h"
-#include "ThreadingTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <gtest/gtest.h>
 #include <mutex>

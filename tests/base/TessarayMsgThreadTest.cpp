@@ -3,7 +3,7 @@
 // re-sorts correctly, and that destruction stops the thread before freeing anything.
 
 #include "base/TessarayMsgThread.h"
-#include "ThreadingTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "base/TessarayEvent.h"
 #include "base/TessaraySemaphore.h"
-#include "ThreadingTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -2,7 +2,7 @@
 
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
-#include "ThreadingTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <atomic>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "filter/LUTProcessor.h"
 #include "FilterTestSupport.h"
 #include "LutTestSupport.h"
-#include "../utils/RunTool.h"
+#include "../support/RunTool.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Stand-ins for the input-source tests: a sink that keeps what reaches it, a timecode device
 // with a fixed value, and running the outside tools that make and check media.
 
-#include "../utils/RunTool.h"
+#include "../support/RunTool.h"
 
 #include "buffers/TessarayFrame.h"
 #include "videoio/TessarayInputSrc.h"

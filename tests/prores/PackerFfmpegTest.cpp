@@ -6,6 +6,8 @@
 #include "prores/ProResFourcc.h"
 #include "prores/ProResPixelBuffer.h"
 
+#include "../support/RunTool.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -107,7 +109,7 @@ class FfmpegComparison : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (std::system("ffmpeg -version > /dev/null 2>&1") != 0)
+        if (runQuietly("ffmpeg -version") != 0)
             GTEST_SKIP() << "ffmpeg is not installed";
         dir_ = std::filesystem::temp_directory_path() /
                ("tsy_packers_" + std::to_string(getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -127,7 +129,7 @@ protected:
         const std::string cmd = "ffmpeg -v error -y -f rawvideo -pix_fmt " + pixFmt + " -s " + std::to_string(pic.width) +
                                 "x" + std::to_string(pic.height) + " -i '" + in.string() + "' " + args + " -f rawvideo '" +
                                 out.string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        EXPECT_EQ(runQuietly(cmd), 0) << cmd;
         std::ifstream file(out, std::ios::binary);
         return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     }

@@ -1,5 +1,7 @@
 #include "ProResFixtures.h"
 
+#include "../support/RunTool.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +30,7 @@ std::vector<uint8_t> readWholeFile(const std::string& path)
 }
 
 namespace {
-bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+bool run(const std::string& command) { return runQuietly(command) == 0; }
 } // namespace
 
 std::optional<ProResClip> makeProResClip(const TempFolder& folder, const ProResFixtureSpec& spec)

@@ -2,6 +2,8 @@
 // Helpers shared by the settings tests: readable Qt strings in failure messages, the outside
 // checkers run on written files, and whole-file reads.
 
+#include "../support/RunTool.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -22,12 +24,6 @@ inline std::string readWholeFile(const std::string& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The exit status of a shell command, its output discarded.
-inline int runQuietly(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str());
 }
 
 inline bool xmllintAccepts(const std::string& path)

@@ -2,7 +2,7 @@
 
 #include "../support/TempFolder.h"
 #include "H264Sps.h"
-#include "RunTool.h"
+#include "../support/RunTool.h"
 
 #include <gtest/gtest.h>
 

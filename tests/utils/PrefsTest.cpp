@@ -1,6 +1,7 @@
 #include "utils/Prefs.h"
 #include "utils/PrefsFlags.h"
 
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,9 @@ namespace {
 std::string runPython(const std::string& program)
 {
     std::ofstream("check.py") << program;
-    std::string output;
-    if (FILE* pipe = popen("python3 check.py", "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        EXPECT_EQ(pclose(pipe), 0) << output;
-    }
+    int status = -1;
+    const std::string output = runTool("python3 check.py", &status);
+    EXPECT_EQ(status, 0) << output;
     return output;
 }
 

@@ -1,7 +1,7 @@
 #include "utils/WaveReader.h"
 #include "utils/WaveWriter.h"
 
-#include "RunTool.h"
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "utils/WaveWriter.h"
 
-#include "RunTool.h"
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "VideoTestUtil.h"
 
+#include "../support/RunTool.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,21 +38,12 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path)
 
 bool ffmpeg(const std::string& arguments)
 {
-    const std::string command = "ffmpeg -nostdin -hide_banner -v error -y " + arguments;
-    return std::system(command.c_str()) == 0;
+    return runQuietly("ffmpeg -hide_banner -v error -y " + arguments) == 0;
 }
 
 std::string ffprobe(const std::string& arguments)
 {
-    const std::string command = "ffprobe -v error " + arguments;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    if (!pipe)
-        return out;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe.get()))
-        out.append(buffer, n);
-    return out;
+    return runTool("ffprobe -v error " + arguments);
 }
 
 } // namespace vt

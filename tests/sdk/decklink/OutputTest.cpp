@@ -1,7 +1,7 @@
 #include "TestRig.h"
 
 #include "../../support/TempFolder.h"
-#include "../vcard/TestSupport.h"
+#include "../../support/RunTool.h"
 #include "sdk/vcard/DiskCapture.h"
 #include "sdk/vcard/MemoryCapture.h"
 
@@ -159,10 +159,10 @@ TEST(Output, AiredFramesDumpToFilesThatFfprobeOpens)
     close(p);
     const auto files = disk->files();
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(vcardtest::runCommand("ffprobe -v error -f v210 -video_size 1920x1080 -count_frames -show_entries"
+    EXPECT_EQ(runTool("ffprobe -v error -f v210 -video_size 1920x1080 -count_frames -show_entries"
                                     " stream=codec_name,width,height,nb_read_frames -of csv=p=0 " + files[0]),
               "v210,1920,1080,4\n");
-    EXPECT_EQ(vcardtest::runCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,duration_ts"
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,duration_ts"
                                     " -of csv=p=0 " + files[1]),
               "pcm_s32le,48000,2,6406\n"); // 1602 + 1601 + 1602 + 1601
 }

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"
 
 #include "sdk/vcard/DiskCapture.h"
@@ -12,7 +12,6 @@
 #include <random>
 
 using namespace vcard;
-using vcardtest::runCommand;
 
 namespace {
 
@@ -43,12 +42,12 @@ TEST(Capture, DiskDumpOpensInFfprobeWithTheStatedSizeAndFormat)
             port.air(bars("720p59.94", c.layout, 8, k), false);
         const auto files = std::dynamic_pointer_cast<DiskCapture>(port.sink())->files();
         ASSERT_EQ(files.size(), 2u);
-        const auto video = runCommand(std::string("ffprobe -v error ") + c.probeArgs
+        const auto video = runTool(std::string("ffprobe -v error ") + c.probeArgs
                                       + " -video_size 1280x720 -framerate 60000/1001 -count_frames -show_entries"
                                         " stream=codec_name,width,height,nb_read_frames -of csv=p=0 "
                                       + files[0]);
         EXPECT_EQ(video, std::string(c.codec) + ",1280,720,5\n");
-        const auto audio = runCommand("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,duration_ts"
+        const auto audio = runTool("ffprobe -v error -show_entries stream=codec_name,sample_rate,channels,duration_ts"
                                       " -of csv=p=0 " + files[1]);
         // 801 + 801 + 800 + 801 + 801 samples of 8 channels.
         EXPECT_EQ(audio, "pcm_s32le,48000,8,4004\n");

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"
 
 #include "sdk/vcard/FileSignalSource.h"
@@ -14,7 +14,7 @@ TEST(FileSignalSource, DecodesScalesAndLoopsAFile)
     TempFolder temp;
     const auto clip = temp / "clip.mov";
     // Six frames of 25 fps video with a stereo 1 kHz tone.
-    vcardtest::runCommand("ffmpeg -v error -f lavfi -i testsrc=size=160x90:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=44100"
+    runTool("ffmpeg -v error -f lavfi -i testsrc=size=160x90:rate=25 -f lavfi -i sine=frequency=1000:sample_rate=44100"
                           " -ac 2 -t 0.24 -c:v mpeg4 -c:a pcm_s16le -y " + clip);
     std::string error;
     auto source = FileSignalSource::open(clip, "10:00:00:00", error);

@@ -1,14 +1,15 @@
 #pragma once
-// Helpers shared by the threading-core suites. Tests wait on events, never on time; the bound
-// below only turns a hang into a failure.
+// Waiting in tests. Tests wait for a condition or an event, never for an amount of time; the
+// bounds below only turn a hang into a failure, so they are the same for every suite.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <thread>
 
-// A wait that must succeed: long enough for a slow sanitizer build on 2 cores.
+// A wait that must succeed: long enough for a sanitizer build on a loaded 2-core machine.
 constexpr uint32_t kMustSucceedMs = 30000;
+constexpr std::chrono::milliseconds kMustSucceed{kMustSucceedMs};
 // A wait that must time out because nothing may happen (a negative check: it cannot fail a
 // correct build, however slow the machine).
 constexpr uint32_t kNothingHappensMs = 50;
@@ -16,7 +17,7 @@ constexpr uint32_t kNothingHappensMs = 50;
 // Yields until `ready` holds; false when it did not within kMustSucceedMs.
 inline bool spinUntil(const std::function<bool()>& ready)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustSucceedMs);
+    const auto end = std::chrono::steady_clock::now() + kMustSucceed;
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
