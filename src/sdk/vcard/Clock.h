@@ -5,8 +5,11 @@
 
 #include "sdk/vcard/VideoFormat.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace vcard {
 
@@ -36,7 +39,28 @@ public:
     virtual int64_t elapsed(int64_t timeScale) const = 0;
 };
 
+// Where a real clock reads the time and sleeps: the steady clock, or a fake in tests that
+// decides how late each wake-up comes.
+class TimeSource {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
+    TimeSource() = default;
+    TimeSource(const TimeSource&) = delete;
+    TimeSource& operator=(const TimeSource&) = delete;
+    virtual ~TimeSource() = default;
+
+    virtual TimePoint now() const = 0;
+    // Sleeps on `wake` (whose mutex `lock` holds) until `deadline` or until `stopping` holds;
+    // returns `stopping()`.
+    virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, TimePoint deadline,
+                           const std::function<bool()>& stopping) = 0;
+};
+
+std::shared_ptr<TimeSource> steadyTimeSource();
+
 // `boardName` names the thread and log lines of a real clock.
-std::unique_ptr<Clock> createRealtimeClock(const std::string& boardName);
+std::unique_ptr<Clock> createRealtimeClock(const std::string& boardName,
+                                           std::shared_ptr<TimeSource> time = steadyTimeSource());
 
 } // namespace vcard

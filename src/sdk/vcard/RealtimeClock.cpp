@@ -11,14 +11,24 @@ namespace vcard {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
+class SteadyTimeSource final : public TimeSource {
+public:
+    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, TimePoint deadline,
+                   const std::function<bool()>& stopping) override
+    {
+        return wake.wait_until(lock, deadline, stopping);
+    }
+};
 
 // Ticks on its own thread at absolute deadlines. A tick that fires late is counted; when the
 // thread wakes after the next deadline has passed too, the ticks in between are skipped and
 // counted rather than fired in a burst, so consumers see a gap in the tick numbers.
 class RealtimeClock final : public Clock {
 public:
-    explicit RealtimeClock(std::string name) : name_(std::move(name)) {}
+    RealtimeClock(std::string name, std::shared_ptr<TimeSource> time) : name_(std::move(name)), time_(std::move(time))
+    {
+    }
     ~RealtimeClock() override { stop(); }
 
     void start(const FrameRate& rate, TickFn onTick) override
@@ -27,7 +37,7 @@ public:
         std::lock_guard lock(mutex_);
         rate_ = rate;
         stopping_ = false;
-        startTime_ = SteadyClock::now();
+        startTime_ = time_->now();
         thread_ = std::thread([this, fn = std::move(onTick)] { run(fn); });
     }
 
@@ -53,7 +63,7 @@ public:
     int64_t elapsed(int64_t timeScale) const override
     {
         std::lock_guard lock(mutex_);
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(SteadyClock::now() - startTime_).count();
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(time_->now() - startTime_).count();
         return static_cast<int64_t>(static_cast<__int128>(ns) * timeScale / 1'000'000'000);
     }
 
@@ -74,9 +84,9 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             const auto deadline = startTime_ + frameStart(rate_, k);
-            if (wake_.wait_until(lock, deadline, [&] { return stopping_; }))
+            if (time_->waitUntil(lock, wake_, deadline, [this] { return stopping_; }))
                 return;
-            const auto since = SteadyClock::now() - startTime_;
+            const auto since = time_->now() - startTime_;
             const uint64_t due = dueTick(std::chrono::duration_cast<std::chrono::nanoseconds>(since));
             if (due > k) {
                 stats_.skipped += due - k;
@@ -95,7 +105,7 @@ private:
         }
     }
 
-    void report(const char* what, uint64_t count, SteadyClock::duration behind)
+    void report(const char* what, uint64_t count, std::chrono::nanoseconds behind)
     {
         if (reports_++ % 100 != 0)
             return;
@@ -106,11 +116,12 @@ private:
     }
 
     const std::string name_;
+    const std::shared_ptr<TimeSource> time_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::thread thread_;
     FrameRate rate_;
-    SteadyClock::time_point startTime_;
+    TimeSource::TimePoint startTime_;
     bool stopping_ = false;
     ClockStats stats_;
     uint64_t reports_ = 0;
@@ -118,9 +129,15 @@ private:
 
 } // namespace
 
-std::unique_ptr<Clock> createRealtimeClock(const std::string& boardName)
+std::shared_ptr<TimeSource> steadyTimeSource()
 {
-    return std::make_unique<RealtimeClock>(boardName);
+    static const auto steady = std::make_shared<SteadyTimeSource>();
+    return steady;
+}
+
+std::unique_ptr<Clock> createRealtimeClock(const std::string& boardName, std::shared_ptr<TimeSource> time)
+{
+    return std::make_unique<RealtimeClock>(boardName, std::move(time));
 }
 
 } // namespace vcard

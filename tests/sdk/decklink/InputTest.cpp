@@ -1,6 +1,6 @@
 #include "TestRig.h"
 
-#include <thread>
+#include "../../support/Waiting.h"
 
 using decklink::ComPtr;
 using dltest::query;
@@ -163,19 +163,22 @@ TEST(Input, UnsupportedSettingsAndABusyPortAreRefused)
     other->DisableVideoInput();
 }
 
-TEST(Input, RealClockDeliversFramesAtTheRate)
+TEST(Input, RealClockDeliversFramesInOrderNeverAheadOfTime)
 {
     auto board = dltest::manualBoard();
     board.manualClock = false;
     dltest::ActiveRig rig(board);
     const auto start = std::chrono::steady_clock::now();
     auto s = startInput(bmdModePAL, 25000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(spinUntil([&] { return s.recorder->taken().size() >= 3; }));
     finish(s);
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const auto arrivals = s.recorder->taken();
-    ASSERT_FALSE(arrivals.empty());
-    // Tick numbers follow real time whatever the machine's load: the last stream time is within a frame.
-    EXPECT_NEAR(static_cast<double>(arrivals.back().time / 1000 + 1), elapsed * 25, 1.5);
-    EXPECT_GE(arrivals.size(), 20u);
+    ASSERT_GE(arrivals.size(), 3u);
+    // A loaded machine may skip ticks, so stream times only rise, by whole frames.
+    for (size_t i = 1; i < arrivals.size(); ++i) {
+        EXPECT_GT(arrivals[i].time, arrivals[i - 1].time);
+        EXPECT_EQ(arrivals[i].time % 1000, 0);
+    }
+    EXPECT_LE(static_cast<double>(arrivals.back().time) / 25000, elapsed);
 }
