@@ -26,6 +26,7 @@ struct CallbackWorker::State {
     std::deque<std::function<void()>> jobs;
     bool running = false; // a job is executing
     bool stopping = false;
+    bool exited = false; // the loop has ended: no job runs any more
     uint64_t dropped = 0;
     std::thread thread;
     std::thread::id id;    // set once at construction
@@ -52,6 +53,7 @@ struct CallbackWorker::State {
         }
         jobs.clear();
         running = false;
+        exited = true;
         idle.notify_all();
     }
 
@@ -96,11 +98,17 @@ void CallbackWorker::stop()
         state_->wake.notify_one();
     }
     if (state_->onThread()) {
-        // Another thread may be joining us already; otherwise nobody will, so let go.
-        std::unique_lock join(state_->joinMutex, std::try_to_lock);
-        if (join && state_->thread.joinable())
-            state_->thread.detach(); // the thread holds the state until it returns
+        // Nobody joins a thread from inside it: let it go (it holds the state until it returns).
+        // Other threads join only once its loop has ended, so this lock is free now.
+        std::lock_guard join(state_->joinMutex);
+        if (state_->thread.joinable())
+            state_->thread.detach();
         return;
+    }
+    // A thread that was let go cannot be joined, so wait for its loop to end in any case.
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->idle.wait(lock, [&] { return state_->exited; });
     }
     std::lock_guard join(state_->joinMutex);
     if (state_->thread.joinable())

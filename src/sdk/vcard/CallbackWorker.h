@@ -23,7 +23,8 @@ public:
     // False when the job was dropped (queue full) or the worker is stopped.
     bool post(std::function<void()> job);
     // Drops the queued jobs and ends the thread. From another thread it waits for the running
-    // job; from a job of its own it returns at once and the thread ends after that job.
+    // job, even one that stopped the worker itself; from a job of its own it returns at once
+    // and the thread ends after that job.
     void stop();
     // Returns once no job is queued or running (at once when stopped or on the worker itself).
     void waitIdle();
