@@ -3,7 +3,6 @@
 #include "sdk/vcard/PicturePacker.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vcard {
 
@@ -53,10 +52,11 @@ CardFramePtr LoopbackSource::render(const FrameRequest& request)
     frame->audioChannels = request.audioChannels;
     const uint32_t samples = aired->audioSampleFrames();
     frame->audio.assign(static_cast<size_t>(samples) * request.audioChannels, 0);
+    // Iterators rather than element addresses: either side may have no audio at all.
     const uint32_t shared = std::min(aired->audioChannels, request.audioChannels);
     for (uint32_t s = 0; s < samples; ++s)
-        std::memcpy(&frame->audio[static_cast<size_t>(s) * request.audioChannels],
-                    &aired->audio[static_cast<size_t>(s) * aired->audioChannels], shared * sizeof(int32_t));
+        std::copy_n(aired->audio.begin() + static_cast<long>(s) * aired->audioChannels, shared,
+                    frame->audio.begin() + static_cast<long>(s) * request.audioChannels);
     return frame;
 }
 

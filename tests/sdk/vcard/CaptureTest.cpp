@@ -90,7 +90,9 @@ TEST(Capture, MemoryRingKeepsTheLastFrames)
 
 TEST(Capture, PackingRoundTripsBothLayouts)
 {
-    std::mt19937 random(7);
+    const unsigned seed = 7;
+    SCOPED_TRACE("random seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     for (int width : {720, 1280, 1920, 2048, 3840, 14}) {
         PlanarLine line(width);
         for (auto* plane : {&line.y, &line.cb, &line.cr}) {
@@ -132,6 +134,11 @@ TEST(Capture, LoopbackCarriesTheAiredFrameInTheInputsLayout)
     ASSERT_EQ(got->audioChannels, 4u);
     EXPECT_EQ(got->audio[12 * 4], v210->audio[12 * 2]);
     EXPECT_EQ(got->audio[12 * 4 + 3], 0); // channels the output did not carry are silent
+    request.audioChannels = 0; // an input with its audio off
+    const auto mute = loop.render(request);
+    ASSERT_TRUE(mute);
+    EXPECT_EQ(mute->audioChannels, 0u);
+    EXPECT_TRUE(mute->audio.empty());
     request.format = *parseVideoFormat("1080i50");
     EXPECT_FALSE(loop.render(request)); // another format on the wire
 }
