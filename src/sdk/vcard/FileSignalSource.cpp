@@ -64,10 +64,17 @@ struct FileSignalSource::Decoder {
     CodecPtr video;
     CodecPtr audio;
     SwsContext* scaler = nullptr;
+    // The resampler converts to the audio's layout at open, so that the buffered samples keep
+    // one width when a stream changes its layout, sample format or rate on the way; it is made
+    // again for each new input shape.
     SwrContext* resampler = nullptr;
+    AVChannelLayout outLayout{};
+    AVChannelLayout inLayout{};
+    int inFormat = -1;
+    int inRate = 0;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    std::deque<int32_t> samples; // interleaved, audio->ch_layout.nb_channels wide
+    std::deque<int32_t> samples; // interleaved, outLayout.nb_channels wide
     bool draining = false;
     bool failed = false;
 
@@ -75,6 +82,8 @@ struct FileSignalSource::Decoder {
     {
         sws_freeContext(scaler);
         swr_free(&resampler);
+        av_channel_layout_uninit(&outLayout);
+        av_channel_layout_uninit(&inLayout);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avformat_close_input(&format);
@@ -105,7 +114,8 @@ struct FileSignalSource::Decoder {
         if (audioIndex >= 0) {
             std::string audioError;
             audio = openDecoder(format->streams[audioIndex], audioError);
-            if (!audio || !openResampler()) {
+            if (!audio || av_channel_layout_copy(&outLayout, &audio->ch_layout) < 0
+                || !fitResampler(audio->ch_layout, audio->sample_fmt, audio->sample_rate)) {
                 TSY_LOG("FileSignalSource: '%s': audio left out: %s", path.c_str(), audioError.c_str());
                 audio.reset();
                 audioIndex = -1;
@@ -119,12 +129,38 @@ struct FileSignalSource::Decoder {
         return true;
     }
 
-    bool openResampler()
+    // Makes the resampler take audio of this shape, keeping what the previous one still held.
+    bool fitResampler(AVChannelLayout& layout, int format, int rate)
     {
-        return swr_alloc_set_opts2(&resampler, &audio->ch_layout, AV_SAMPLE_FMT_S32, 48000, &audio->ch_layout,
-                                   audio->sample_fmt, audio->sample_rate, 0, nullptr)
-            >= 0
-            && swr_init(resampler) >= 0;
+        if (resampler && format == inFormat && rate == inRate && !av_channel_layout_compare(&layout, &inLayout))
+            return true;
+        if (resampler)
+            resample(nullptr, 0); // flush
+        if (swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S32, 48000, &layout,
+                                static_cast<AVSampleFormat>(format), rate, 0, nullptr)
+                < 0
+            || swr_init(resampler) < 0 || av_channel_layout_copy(&inLayout, &layout) < 0) {
+            swr_free(&resampler);
+            return false;
+        }
+        inFormat = format;
+        inRate = rate;
+        return true;
+    }
+
+    // Converts `count` input samples (none: what the resampler holds back) into `samples`.
+    void resample(const uint8_t** in, int count)
+    {
+        const int channels = outLayout.nb_channels;
+        const int room = swr_get_out_samples(resampler, count);
+        std::vector<int32_t> out(static_cast<size_t>(std::max(room, 0) * channels));
+        auto* to = reinterpret_cast<uint8_t*>(out.data());
+        const int got = swr_convert(resampler, &to, room, in, count);
+        if (got > 0)
+            samples.insert(samples.end(), out.begin(), out.begin() + got * channels);
+        const size_t limit = kMaxBufferedSeconds * 48000 * static_cast<size_t>(channels);
+        if (samples.size() > limit)
+            samples.erase(samples.begin(), samples.begin() + static_cast<long>(samples.size() - limit));
     }
 
     void decodeAudio()
@@ -132,17 +168,8 @@ struct FileSignalSource::Decoder {
         if (avcodec_send_packet(audio.get(), packet) < 0)
             return;
         while (avcodec_receive_frame(audio.get(), frame) >= 0) {
-            const int channels = audio->ch_layout.nb_channels;
-            const int room = swr_get_out_samples(resampler, frame->nb_samples);
-            std::vector<int32_t> out(static_cast<size_t>(std::max(room, 0) * channels));
-            auto* to = reinterpret_cast<uint8_t*>(out.data());
-            const int got = swr_convert(resampler, &to, room, const_cast<const uint8_t**>(frame->extended_data),
-                                        frame->nb_samples);
-            if (got > 0)
-                samples.insert(samples.end(), out.begin(), out.begin() + got * channels);
-            const size_t limit = kMaxBufferedSeconds * 48000 * static_cast<size_t>(channels);
-            if (samples.size() > limit)
-                samples.erase(samples.begin(), samples.begin() + static_cast<long>(samples.size() - limit));
+            if (fitResampler(frame->ch_layout, frame->format, frame->sample_rate))
+                resample(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
             av_frame_unref(frame);
         }
     }
@@ -222,7 +249,7 @@ struct FileSignalSource::Decoder {
     void takeAudio(CardFrame& out, uint32_t count)
     {
         out.audio.assign(static_cast<size_t>(count) * out.audioChannels, 0);
-        const auto inChannels = static_cast<uint32_t>(audio ? audio->ch_layout.nb_channels : 0);
+        const auto inChannels = static_cast<uint32_t>(audio ? outLayout.nb_channels : 0);
         if (!inChannels)
             return;
         const uint32_t available = static_cast<uint32_t>(samples.size() / inChannels);
