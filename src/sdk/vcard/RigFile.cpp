@@ -8,6 +8,7 @@
 #include <QJsonObject>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 
@@ -91,7 +92,8 @@ public:
         if (!v)
             return fallback;
         const double n = v->toDouble(-1);
-        if (!v->isDouble() || n != static_cast<double>(static_cast<int64_t>(n)) || n < low || n > high)
+        // The range before anything else: a double beyond 64 bits must never reach an integer cast.
+        if (!v->isDouble() || n < low || n > high || n != std::trunc(n))
             throw RigError{at(key) + ": must be a whole number from " + std::to_string(static_cast<int64_t>(low))
                            + " to " + std::to_string(static_cast<int64_t>(high))};
         return n;
