@@ -42,20 +42,20 @@ TEST(Input, ManualClockDeliversOneFramePerTickWithTimecodeAndAudioCadence)
         BMDTimeScale scale;
         BMDTimeValue duration;
         const char* first;
-        const char* atTen; // the frame 10 ticks in: past a minute's start
+        const char* atThree; // past a minute's start
         std::vector<long> samples;
     };
     const Case cases[] = {
-        {bmdModeHD1080p2997, 30000, 1001, "00:00:59;22", "00:01:00;04", {1602, 1601, 1602, 1601, 1602}},
-        {bmdModeHD1080p50, 50000, 1000, "00:00:59:22", "00:00:59:32", {960, 960, 960, 960, 960}},
+        {bmdModeHD1080p2997, 30000, 1001, "00:00:59;27", "00:01:00;02", {1602, 1601, 1602, 1601, 1602}},
+        {bmdModeHD1080p50, 50000, 1000, "00:00:59:27", "00:00:59:30", {960, 960, 960, 960, 960}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         auto board = dltest::manualBoard();
-        board.inputs[0].startTimecode = "00:00:59:22";
+        board.inputs[0].startTimecode = "00:00:59:27";
         dltest::ActiveRig rig(board);
         auto s = startInput(c.mode, c.scale);
-        const uint64_t ticks = 40;
+        const uint64_t ticks = 5; // a whole audio cadence
         EXPECT_EQ(rig.board().advance(ticks), ticks);
         finish(s);
         EXPECT_EQ(rig.board().advance(3), 0u); // nothing runs the clock any more
@@ -66,12 +66,12 @@ TEST(Input, ManualClockDeliversOneFramePerTickWithTimecodeAndAudioCadence)
             ASSERT_EQ(a.flags, bmdFrameFlagDefault);
             ASSERT_EQ(a.time, static_cast<BMDTimeValue>(k) * c.duration);
             ASSERT_EQ(a.duration, c.duration);
-            ASSERT_EQ(a.samples, c.samples[k % 5]) << k;
+            ASSERT_EQ(a.samples, c.samples[k]) << k;
             ASSERT_TRUE(a.timecode && a.hasBytes);
             ASSERT_EQ(a.dropFrame, c.mode == bmdModeHD1080p2997);
         }
         EXPECT_EQ(arrivals[0].timecode, c.first);
-        EXPECT_EQ(arrivals[10].timecode, c.atTen);
+        EXPECT_EQ(arrivals[3].timecode, c.atThree);
         EXPECT_EQ(arrivals[0].width, 1920);
         EXPECT_EQ(arrivals[0].rowBytes, 3840);
     }

@@ -66,20 +66,32 @@ CaptureRequest requestFor(const char* format, uint32_t channels = 2)
 
 } // namespace
 
+// Five ticks hold a whole 48 kHz cadence at every rate; each run starts just before a minute,
+// so the timecode crosses it (dropping numbers at 29.97 and 59.94).
 TEST(Board, ManualClockDeliversOneFramePerTickWithTimecodeAndAudio)
 {
-    for (const char* format : {"1080p29.97", "1080p50", "720p59.94"}) {
-        SCOPED_TRACE(format);
-        auto board = manualBoard();
-        auto recorder = std::make_shared<Recorder>(board->input(0), requestFor(format, 8));
+    struct Case {
+        const char* format;
+        const char* start;
+        const char* last; // the fifth tick's timecode
+    };
+    const Case cases[] = {
+        {"1080p29.97", "01:00:59:28", "01:01:00;04"},
+        {"1080p50", "01:00:59:48", "01:01:00:02"},
+        {"720p59.94", "01:00:59:58", "01:01:00;06"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        auto board = manualBoard({}, c.start);
+        auto recorder = std::make_shared<Recorder>(board->input(0), requestFor(c.format, 8));
         const auto rate = recorder->request.format.rate;
         ASSERT_TRUE(board->acquireClock(rate, recorder));
-        const uint64_t ticks = 60;
+        const uint64_t ticks = 5;
         EXPECT_EQ(board->advance(ticks), ticks);
         board->releaseClock(recorder.get());
         ASSERT_EQ(recorder->captures.size(), ticks);
         const int base = timecodeBase(rate);
-        const uint64_t start = runningTimecode("01:00:00:00", rate, 0).frameCount(base);
+        const uint64_t start = runningTimecode(c.start, rate, 0).frameCount(base);
         int64_t samples = 0;
         for (uint64_t k = 0; k < ticks; ++k) {
             const auto& c = recorder->captures[k];
@@ -91,6 +103,7 @@ TEST(Board, ManualClockDeliversOneFramePerTickWithTimecodeAndAudio)
             ASSERT_EQ(c.audioChannels, 8u);
             samples += c.samples;
         }
+        EXPECT_EQ(recorder->captures.back().timecode->text(), c.last);
         EXPECT_EQ(samples, audioSamplesBefore(rate, ticks));
         EXPECT_EQ(board->hardwareTime(rate.num), (ticks - 1) * rate.den);
     }
