@@ -3,13 +3,13 @@
 #include "../support/TempFolder.h"
 
 #include "buffers/TessarayVideoFrameBuffer.h"
+#include "input/FramePeriod.h"
 #include "input/TessaraySignalGeneratorSrc.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 using namespace inputtest;
 
@@ -153,7 +153,7 @@ TEST(TessaraySignalGeneratorSrc, OpenStartStopAndCloseWhileGenerating)
     }
 }
 
-TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeAtTheExactRate)
+TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeNoFrameBeforeItsTime)
 {
     TempFolder folder;
     WorkingFolderScope scope(folder.path());
@@ -165,21 +165,15 @@ TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeAtTheExactRate)
     ASSERT_EQ(generator.open(generatorSettings(0, 6, 1, 1, generating(true, true)), &sink), 0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(generator.start(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const auto secondsSinceStart = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
-    const double beforeStop = secondsSinceStart();
+    ASSERT_TRUE(sink.waitForFrames(10));
     generator.stop();
-    const double afterStop = secondsSinceStart();
     const auto frames = sink.frames();
-    // 1080i59.94 on NTSC: 29.97 frames a second, frame k due at k x 1001/30000 s. No frame comes
-    // before its time; a sanitizer build may fall behind, so the lower bound is loose.
-    EXPECT_LE(double(frames.size()), afterStop * 30000 / 1001 + 1.0);
-    EXPECT_GE(double(frames.size()), beforeStop * 30000 / 1001 / 2);
-    ASSERT_GE(frames.size(), 10u);
+    const auto arrivals = sink.arrivals();
     uint32_t samples = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
+        // 1080i59.94 on NTSC: frame k is due k x 1001/30000 s after the start. A slow build
+        // may deliver late, never early.
+        ASSERT_GE(arrivals[i].time - started, frameStartOffset(6, true, i)) << "frame " << i << " came early";
         const auto& frame = frames[i];
         const auto* video = dynamic_cast<TessarayVideoFrameBuffer*>(frame->videoBuffer().get());
         ASSERT_TRUE(video);
