@@ -95,11 +95,12 @@ private:
     TessarayTimecodeValue m_value;
 };
 
-// Makes a picture file with ffmpeg from a lavfi source ("smptehdbars=size=1920x1080").
-inline bool makePicture(const std::string& source, const std::string& path)
+// Makes a picture file with ffmpeg from a lavfi source ("smptehdbars=size=1920x1080"), with
+// the given output options ("-pix_fmt monob").
+inline bool makePicture(const std::string& source, const std::string& path, const std::string& options = "")
 {
     int status = -1;
-    runTool("ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v 1 '" + path + "' 2>&1", &status);
+    runTool("ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v 1 " + options + " '" + path + "' 2>&1", &status);
     return status == 0;
 }
 
