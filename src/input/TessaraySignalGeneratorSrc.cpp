@@ -222,13 +222,13 @@ void TessaraySignalGeneratorSrc::deliverRun(uint64_t run, TessarayFramerate_t ra
 {
     // Frame k is due k exact frame periods after the first: slow frames shorten the next
     // wait, and nothing accumulates.
-    const auto first = std::chrono::steady_clock::now();
+    const auto first = m_clock->now();
     for (uint64_t k = 0;; ++k) {
         std::shared_ptr<TessarayTimecodeDevice> ltc, channelTc;
         {
             std::unique_lock lock(m_stateMutex);
             const auto due = first + frameStartOffset(rate, interlaced, k);
-            if (m_wake.wait_until(lock, due, [&] { return !m_running || m_run != run; }))
+            if (m_clock->waitUntil(lock, m_wake, due, [&] { return !m_running || m_run != run; }))
                 return;
             ltc = TessarayInputSrc::timecodeDevice();
             channelTc = TessarayInputSrc::channelTimecodeDevice();

@@ -11,8 +11,10 @@
 // generator from inside its receive: those two calls then take no operation lock (another
 // thread may hold it, waiting for the delivery thread to end) and do not wait for the thread
 // they are on; a start before that thread has left its loop makes it deliver again, so there
-// is never more than one. The timecode devices are read for every frame.
+// is never more than one. The timecode devices are read for every frame. Frames are paced by
+// the steady clock unless another clock is set.
 
+#include "input/GeneratorClock.h"
 #include "utils/MediaCodes.h"
 #include "videoio/TessarayInputSrc.h"
 
@@ -38,6 +40,8 @@ public:
     std::shared_ptr<TessarayInputSrc> inputSrc() const { return m_wrapped; }
     // The settings of the last open asked for the test signal.
     bool isGenerating() const { return m_generating; }
+    // Only while not started: the clock that paces the frames.
+    void setClock(std::shared_ptr<GeneratorClock> clock) { m_clock = std::move(clock); }
 
     int32_t open(const TessarayInputSrcSettings& settings, TessarayInputSink* sink) override;
     int32_t close() override;
@@ -84,6 +88,7 @@ private:
     std::atomic<bool> m_opened{false};
     std::atomic<bool> m_started{false}; // from start until close
     std::atomic<bool> m_streaming{true};
+    std::shared_ptr<GeneratorClock> m_clock = steadyGeneratorClock();
     std::thread m_thread;
 
     // The delivery state and the generator's timecode devices; the thread waits on m_wake.

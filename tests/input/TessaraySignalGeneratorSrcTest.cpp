@@ -227,6 +227,38 @@ TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeNoFrameBeforeItsTime
     EXPECT_EQ(samples, 8008u);
 }
 
+TEST(TessaraySignalGeneratorSrc, OnTheManualClockEachFrameComesAtTheStartOfItsPeriod)
+{
+    auto clock = std::make_shared<ManualGeneratorClock>();
+    TessaraySignalGeneratorSrc generator(0, 0);
+    generator.setClock(clock);
+    RecordingSink sink;
+    ASSERT_EQ(generator.open(blackGenerator(), &sink), 0); // 59.94i: 30000/1001 frames a second
+    ASSERT_EQ(generator.start(), 0);
+    ASSERT_TRUE(sink.waitForFrames(1)); // frame 0 at once
+    const auto untilFrame = [&](uint64_t k) { return frameStartOffset(6, true, k) - clock->now(); };
+    const auto nothingMoreThan = [&](size_t frames) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kNothingHappensMs));
+        return sink.frameCount() == frames;
+    };
+    for (uint64_t k = 1; k <= 4; ++k) {
+        clock->advance(untilFrame(k) - std::chrono::nanoseconds(1));
+        EXPECT_TRUE(nothingMoreThan(k)) << "frame " << k << " came early";
+        clock->advance(std::chrono::nanoseconds(1));
+        ASSERT_TRUE(sink.waitForFrames(k + 1));
+    }
+    // Frames that fell due together come together: late frames are caught up, none is added.
+    clock->advance(untilFrame(9));
+    ASSERT_TRUE(sink.waitForFrames(10));
+    EXPECT_TRUE(nothingMoreThan(10));
+    EXPECT_EQ(generator.stop(), 0);
+    const auto frames = sink.frames();
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]->getTimecode(TimecodeSourceSdi).toFrames(),
+                  frames[i - 1]->getTimecode(TimecodeSourceSdi).toFrames() + 1);
+    }
+}
+
 TEST(TessaraySignalGeneratorSrc, StopsFromTwoThreadsAtOnceBothReturn)
 {
     TessaraySignalGeneratorSrc generator(0, 0);
