@@ -52,7 +52,8 @@ bool StillPictureReader::open(const std::string& path)
         TSY_LOG("StillPictureReader: pixel format %d cannot be made from a picture", m_format);
         return false;
     }
-    // The size a file declares is checked before anything of that size is allocated.
+    // The size a file declares is checked before anything of that size is allocated; no size
+    // at all means no picture file.
     QImageReader reader(QString::fromStdString(path));
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxPictureWidth || size.height() > kMaxPictureHeight)) {
@@ -61,7 +62,7 @@ bool StillPictureReader::open(const std::string& path)
         return false;
     }
     QImage image;
-    if (path.empty() || !size.isValid() || !reader.read(&image)) {
+    if (!size.isValid() || !reader.read(&image)) {
         TSY_LOG("StillPictureReader: cannot read '%s'", path.c_str());
         return false;
     }
