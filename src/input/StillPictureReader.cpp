@@ -5,8 +5,14 @@
 #include "video/TessarayCSC.h"
 
 #include <QImage>
+#include <QImageReader>
 
 namespace {
+
+// The largest picture read: the largest frame of the formats (DCI 4K). Nothing larger can be
+// shown, and a small compressed file can declare a picture that would take gigabytes.
+constexpr int32_t kMaxPictureWidth = 4096;
+constexpr int32_t kMaxPictureHeight = 2160;
 
 // The converter layout of a pixel format, or -1 when the reader cannot make it.
 int32_t layoutOf(TessarayPixelFormat_t format)
@@ -46,8 +52,17 @@ bool StillPictureReader::open(const std::string& path)
         TSY_LOG("StillPictureReader: pixel format %d cannot be made from a picture", m_format);
         return false;
     }
+    // The size a file declares is checked before anything of that size is allocated; no size
+    // at all means no picture file.
+    QImageReader reader(QString::fromStdString(path));
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxPictureWidth || size.height() > kMaxPictureHeight)) {
+        TSY_LOG("StillPictureReader: '%s' is %dx%d, larger than the largest picture read (%dx%d)", path.c_str(),
+                size.width(), size.height(), kMaxPictureWidth, kMaxPictureHeight);
+        return false;
+    }
     QImage image;
-    if (path.empty() || !image.load(QString::fromStdString(path))) {
+    if (!size.isValid() || !reader.read(&image)) {
         TSY_LOG("StillPictureReader: cannot read '%s'", path.c_str());
         return false;
     }

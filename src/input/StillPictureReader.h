@@ -12,8 +12,8 @@ class StillPictureReader {
 public:
     explicit StillPictureReader(TessarayPixelFormat_t format);
 
-    // Replaces the previous picture; false (and nothing open) when the file cannot be read or
-    // the pixel format has no conversion.
+    // Replaces the previous picture; false (and nothing open) when the file cannot be read, it
+    // declares a picture larger than DCI 4K, or the pixel format has no conversion.
     bool open(const std::string& path);
     bool isOpen() const { return !m_picture.empty(); }
 

@@ -247,10 +247,12 @@ int32_t TessarayBMDInputSrc::enableVideo()
         TSY_LOG("BMDInputSrc: DoesSupportVideoMode returned NULL dlMode");
         return TSY_E_INPUT_SETTINGS;
     }
-    mode->GetFrameRate(&m_frameDuration, &m_timeScale);
+    {
+        std::lock_guard query(m_queryLock);
+        mode->GetFrameRate(&m_frameDuration, &m_timeScale);
+    }
     TSY_LOG("BMDInputSrc %d: Field Dominance = %s", int(messageIndex()), fieldDominanceText(mode->GetFieldDominance()));
     mode->Release();
-    m_lastStreamTime = 0;
     const HRESULT hr = m_input->EnableVideoInput(m_displayMode, m_pixelFormat, flags);
     if (hr != S_OK) {
         TSY_LOG("BMDInputSrc: Cannot enable video input, hr = 0x%08X", uint32_t(hr));
@@ -320,7 +322,10 @@ int32_t TessarayBMDInputSrc::open(const TessarayInputSrcSettings& settings, Tess
         result = chooseAudioInput();
     if (result != 0)
         return result;
-    m_input = queryCard<IDeckLinkInput>(m_deckLink, IID_IDeckLinkInput);
+    {
+        std::lock_guard query(m_queryLock);
+        m_input = queryCard<IDeckLinkInput>(m_deckLink, IID_IDeckLinkInput);
+    }
     if (!m_input) {
         TSY_LOG("BMDInputSrc: Cannot get DeckLink input interface");
         return TSY_E_INPUT_DEVICE;
@@ -343,11 +348,7 @@ int32_t TessarayBMDInputSrc::open(const TessarayInputSrcSettings& settings, Tess
         // Nothing of a failed open stays with the card.
         disableAudio();
         m_input->DisableVideoInput();
-        m_input->SetScreenPreviewCallback(nullptr);
-        m_preview->Release();
-        m_preview = nullptr;
-        m_input->Release();
-        m_input = nullptr;
+        releaseInput();
         return result;
     }
     m_opened = true;
@@ -372,6 +373,7 @@ int32_t TessarayBMDInputSrc::start()
     }
     m_lossCount = 0;
     m_lossReported = false;
+    m_lastStreamTime.reset(); // a new stream: its first frame follows no other
     m_started = true; // before the first frame can arrive
     if ((hr = m_input->StartStreams()) != S_OK) {
         m_started = false;
@@ -420,24 +422,31 @@ int32_t TessarayBMDInputSrc::close()
     HRESULT hr = m_input->DisableVideoInput();
     if (hr != S_OK)
         TSY_LOG("BMDInputSrc: Cannot disable video input, hr = 0x%08X", uint32_t(hr));
-    m_frameDuration = 0;
-    m_timeScale = 0;
     if (m_settings.numAudioChannels != 0)
         disableAudio();
-    m_input->SetScreenPreviewCallback(nullptr);
-    m_preview->Release();
-    m_preview = nullptr;
-    m_input->Release();
-    m_input = nullptr;
+    releaseInput();
     m_sink = nullptr;
     m_opened = false;
     return 0;
+}
+
+void TessarayBMDInputSrc::releaseInput()
+{
+    m_input->SetScreenPreviewCallback(nullptr);
+    m_preview->Release();
+    m_preview = nullptr;
+    std::lock_guard query(m_queryLock);
+    m_input->Release();
+    m_input = nullptr;
+    m_frameDuration = 0;
+    m_timeScale = 0;
 }
 
 // ---- Queries ----------------------------------------------------------------------------
 
 bool TessarayBMDInputSrc::isGenlocked() const
 {
+    std::lock_guard query(m_queryLock);
     if (!m_output) {
         m_output = queryCard<IDeckLinkOutput>(m_deckLink, IID_IDeckLinkOutput);
         if (!m_output) {
@@ -451,6 +460,7 @@ bool TessarayBMDInputSrc::isGenlocked() const
 
 int64_t TessarayBMDInputSrc::hardwareClock() const
 {
+    std::lock_guard query(m_queryLock);
     if (!m_input)
         return 0;
     BMDTimeValue time = 0, inFrame = 0, perFrame = 0;

@@ -9,7 +9,9 @@
 //
 // open, close, start and stop are serialised by the main lock; the flags are read without it.
 // stop waits for a frame being delivered, so the frame path never touches what stop gives
-// back. close stops a started stream first.
+// back. close stops a started stream first. The card queries (hardwareClock, isGenlocked) may
+// come from any thread, the sink's calls included, so they take a lock of their own that only
+// guards the card interfaces and the time scale they read.
 
 #include "sdk/decklink/DeckLinkAPI.h"
 
@@ -23,6 +25,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 class TessarayAudioFrameBuffer;
@@ -81,6 +85,8 @@ private:
     void disableAudio();
     int32_t setAudioEnabled(bool enabled);
     void releaseHeld();
+    // Gives back the preview callback and the card's input interface (null afterwards).
+    void releaseInput();
 
     // The frame path, on the card's thread.
     bool signalLost(); // true: drop the frame
@@ -108,7 +114,7 @@ private:
     BMDPixelFormat m_pixelFormat = 0;
     BMDTimeValue m_frameDuration = 0;
     BMDTimeScale m_timeScale = 0;
-    BMDTimeValue m_lastStreamTime = 0;
+    std::optional<BMDTimeValue> m_lastStreamTime; // of the previous frame of the stream, if any
     std::atomic<bool> m_dropFrame{false};
     std::atomic<uint64_t> m_frameCounter{0};
     std::atomic<bool> m_opened{false};
@@ -134,5 +140,6 @@ private:
     CaptionDecoder m_captions;
     std::unique_ptr<AudioDelayLine> m_delayLine;
     TessarayCritSec m_lock;
+    mutable std::mutex m_queryLock; // m_input, m_output and m_timeScale as the queries read them
     std::atomic<ULONG> m_refs{1};
 };

@@ -20,6 +20,7 @@
 
 #include <cinttypes>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -181,7 +182,7 @@ bool TessarayBMDInputSrc::signalLost()
     if (m_lossCount == 0)
         TSY_LOG("BMDInputSrc: Lost input source");
     ++m_lossCount;
-    m_lastStreamTime = 0; // the first good frame afterwards is no drop
+    m_lastStreamTime.reset(); // the first good frame afterwards is no drop
     if (m_lossCount <= kToleratedLostFrames)
         return false;
     if (m_streaming && !m_lossReported) {
@@ -194,8 +195,8 @@ bool TessarayBMDInputSrc::signalLost()
         }
         m_lossReported = true;
     }
-    m_streaming = false;
-    emit streamingChanged();
+    if (m_streaming.exchange(false))
+        emit streamingChanged();
     return true;
 }
 
@@ -231,18 +232,16 @@ IDeckLinkAudioInputPacket* TessarayBMDInputSrc::takeAnalogAudio(uint64_t frameNu
 
 void TessarayBMDInputSrc::checkDrops(BMDTimeValue streamTime, BMDTimeValue frameDuration)
 {
-    if (m_lastStreamTime == 0 || streamTime - m_lastStreamTime < 2 * frameDuration) {
-        m_lastStreamTime = streamTime;
+    const std::optional<BMDTimeValue> previous = std::exchange(m_lastStreamTime, streamTime);
+    if (!previous || streamTime - *previous < 2 * frameDuration)
         return;
-    }
     if (m_sink)
         m_sink->framesDropped();
     if (frameDuration)
         TSY_LOG("BMDInputSrc: dropped %" PRId64 " frame(s) %" PRId64 " %" PRId64 " %" PRId64,
-                (streamTime - m_lastStreamTime) / frameDuration - 1, streamTime, m_lastStreamTime, frameDuration);
+                (streamTime - *previous) / frameDuration - 1, streamTime, *previous, frameDuration);
     else
         TSY_LOG("BMDInputSrc: dropped frames, frameDuration is null!");
-    m_lastStreamTime = streamTime;
 }
 
 TessarayTimecode TessarayBMDInputSrc::readTimecode(IDeckLinkVideoInputFrame* video, uint32_t& userBits)

@@ -8,6 +8,7 @@
 #include "videoio/TessarayTimecodeDevice.h"
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -37,7 +38,7 @@ TessaraySignalGeneratorSrc::~TessaraySignalGeneratorSrc()
         m_wrapped->stop();
         m_wrapped->close();
     }
-    joinThread();
+    endThread();
 }
 
 void TessaraySignalGeneratorSrc::setInputSrc(std::shared_ptr<TessarayInputSrc> source)
@@ -63,6 +64,7 @@ TessarayInputSrc* TessaraySignalGeneratorSrc::passThrough() const
 
 int32_t TessaraySignalGeneratorSrc::open(const TessarayInputSrcSettings& settings, TessarayInputSink* sink)
 {
+    std::lock_guard operation(m_operationMutex);
     m_settings = settings;
     if (m_opened)
         return TSY_E_INPUT_ALREADY_OPEN; // a running generator keeps its engine and its mode
@@ -89,13 +91,13 @@ int32_t TessaraySignalGeneratorSrc::close()
 {
     if (TessarayInputSrc* wrapped = passThrough())
         return wrapped->close();
+    std::lock_guard operation(m_operationMutex);
     if (!m_opened)
         return TSY_E_INPUT_NOT_OPEN;
-    if (m_running)
-        stop();
-    joinThread();
+    if (endThread())
+        emit streamingChanged();
     m_opened = false;
-    m_threadMade = false;
+    m_started = false;
     m_sink = nullptr;
     m_engine.reset();
     return 0;
@@ -105,16 +107,36 @@ int32_t TessaraySignalGeneratorSrc::start()
 {
     if (TessarayInputSrc* wrapped = passThrough())
         return wrapped->start();
+    std::unique_lock operation(m_operationMutex, std::defer_lock);
+    if (!onDeliveryThread())
+        operation.lock();
     if (!m_opened)
         return TSY_E_INPUT_NOT_OPEN;
-    if (m_running)
-        return 0; // one delivery thread at a time
-    joinThread();
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (m_running)
+            return 0; // one delivery thread at a time
+        if (m_threadInLoop) {
+            // Stopped, but still in the sink's call: the same thread delivers again, unless
+            // another caller waits for it to end.
+            if (m_waitedFor)
+                return TSY_E_FAIL;
+            m_running = true;
+            ++m_run;
+            m_started = true;
+            return 0;
+        }
+    }
+    endThread(); // one that has left its loop
+    std::lock_guard lock(m_stateMutex); // the thread begins once its id is known
     m_running = true;
-    m_threadMade = true;
+    ++m_run;
+    m_threadInLoop = true;
+    m_started = true;
     m_thread = std::thread([this, rate = m_settings.frameRate, interlaced = m_settings.interlaced] {
         deliver(rate, interlaced);
     });
+    m_deliveryThread = m_thread.get_id();
     return 0;
 }
 
@@ -122,57 +144,94 @@ int32_t TessaraySignalGeneratorSrc::stop()
 {
     if (TessarayInputSrc* wrapped = passThrough())
         return wrapped->stop();
+    const bool fromSink = onDeliveryThread();
+    std::unique_lock operation(m_operationMutex, std::defer_lock);
+    if (!fromSink)
+        operation.lock();
+    return stopDelivery(fromSink);
+}
+
+int32_t TessaraySignalGeneratorSrc::stopDelivery(bool fromSink)
+{
     if (!m_opened)
         return TSY_E_INPUT_NOT_OPEN;
-    if (!m_threadMade)
+    if (!m_started)
         return TSY_E_FAIL;
-    {
-        std::lock_guard lock(m_wakeMutex);
+    if (fromSink) {
+        // The thread ends when the sink's call returns; a later operation joins it.
+        std::lock_guard lock(m_stateMutex);
         m_running = false;
         m_streaming = false;
+    } else {
+        endThread();
     }
-    m_wake.notify_all();
-    joinThread();
     emit streamingChanged();
     return 0;
 }
 
-void TessaraySignalGeneratorSrc::joinThread()
+bool TessaraySignalGeneratorSrc::onDeliveryThread() const
 {
-    if (!m_thread.joinable())
-        return;
-    if (m_thread.get_id() == std::this_thread::get_id()) {
-        m_thread.detach(); // stopped from the sink's call: the thread ends when that returns
-        return;
+    std::lock_guard lock(m_stateMutex);
+    return m_deliveryThread == std::this_thread::get_id();
+}
+
+bool TessaraySignalGeneratorSrc::endThread()
+{
+    bool wasRunning = false;
+    {
+        std::lock_guard lock(m_stateMutex);
+        wasRunning = std::exchange(m_running, false);
+        m_streaming = false;
+        m_waitedFor = true;
     }
-    const auto asked = std::chrono::steady_clock::now();
-    m_thread.join();
-    if (std::chrono::steady_clock::now() - asked > kSlowStop)
-        TSY_LOG("SignalGenerator[%d]: the delivery thread took more than %lld ms to end", int(deviceIndex()),
-                static_cast<long long>(kSlowStop.count()));
+    m_wake.notify_all();
+    if (m_thread.joinable() && !onDeliveryThread()) {
+        const auto asked = std::chrono::steady_clock::now();
+        m_thread.join();
+        if (std::chrono::steady_clock::now() - asked > kSlowStop)
+            TSY_LOG("SignalGenerator[%d]: the delivery thread took more than %lld ms to end", int(deviceIndex()),
+                    static_cast<long long>(kSlowStop.count()));
+        std::lock_guard lock(m_stateMutex);
+        m_deliveryThread = {};
+    }
+    std::lock_guard lock(m_stateMutex);
+    m_waitedFor = false;
+    return wasRunning;
 }
 
 void TessaraySignalGeneratorSrc::deliver(TessarayFramerate_t rate, bool interlaced)
 {
     SetThreadName("SignalGenerator", 0);
-    {
-        std::lock_guard lock(m_wakeMutex);
-        if (!m_running)
-            return; // stopped before it began: stays not streaming
-        m_streaming = true;
+    for (;;) {
+        uint64_t run = 0;
+        {
+            std::lock_guard lock(m_stateMutex);
+            if (!m_running) {
+                m_threadInLoop = false; // stopped (maybe before it began): stays not streaming
+                return;
+            }
+            run = m_run;
+            m_streaming = true;
+        }
+        emit streamingChanged();
+        deliverRun(run, rate, interlaced);
     }
-    emit streamingChanged();
+}
+
+void TessaraySignalGeneratorSrc::deliverRun(uint64_t run, TessarayFramerate_t rate, bool interlaced)
+{
     // Frame k is due k exact frame periods after the first: slow frames shorten the next
     // wait, and nothing accumulates.
-    const auto first = std::chrono::steady_clock::now();
-    const std::shared_ptr<TessarayTimecodeDevice> ltc = TessarayInputSrc::timecodeDevice();
-    const std::shared_ptr<TessarayTimecodeDevice> channelTc = TessarayInputSrc::channelTimecodeDevice();
+    const auto first = m_clock->now();
     for (uint64_t k = 0;; ++k) {
+        std::shared_ptr<TessarayTimecodeDevice> ltc, channelTc;
         {
-            std::unique_lock lock(m_wakeMutex);
+            std::unique_lock lock(m_stateMutex);
             const auto due = first + frameStartOffset(rate, interlaced, k);
-            if (m_wake.wait_until(lock, due, [this] { return !m_running; }))
-                break;
+            if (m_clock->waitUntil(lock, m_wake, due, [&] { return !m_running || m_run != run; }))
+                return;
+            ltc = TessarayInputSrc::timecodeDevice();
+            channelTc = TessarayInputSrc::channelTimecodeDevice();
         }
         if (auto frame = m_engine->buildFrame(ltc.get(), channelTc.get()); frame && m_sink)
             m_sink->receive(std::move(frame));
@@ -188,13 +247,13 @@ bool TessaraySignalGeneratorSrc::isStreaming() const
 bool TessaraySignalGeneratorSrc::isStarted() const
 {
     const TessarayInputSrc* wrapped = passThrough();
-    return wrapped ? wrapped->isStarted() : m_threadMade;
+    return wrapped ? wrapped->isStarted() : m_started.load();
 }
 
 bool TessaraySignalGeneratorSrc::isOpen() const
 {
     const TessarayInputSrc* wrapped = passThrough();
-    return wrapped ? wrapped->isOpen() : m_opened;
+    return wrapped ? wrapped->isOpen() : m_opened.load();
 }
 
 bool TessaraySignalGeneratorSrc::hasAudio() const
@@ -241,30 +300,38 @@ bool TessaraySignalGeneratorSrc::getDetectedFormat(DetectedFormat& format) const
 
 void TessaraySignalGeneratorSrc::setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
 {
-    if (TessarayInputSrc* wrapped = passThrough())
+    if (TessarayInputSrc* wrapped = passThrough()) {
         wrapped->setTimecodeDevice(std::move(device));
-    else
-        TessarayInputSrc::setTimecodeDevice(std::move(device));
+        return;
+    }
+    std::lock_guard lock(m_stateMutex);
+    TessarayInputSrc::setTimecodeDevice(std::move(device));
 }
 
 std::shared_ptr<TessarayTimecodeDevice> TessaraySignalGeneratorSrc::timecodeDevice() const
 {
-    const TessarayInputSrc* wrapped = passThrough();
-    return wrapped ? wrapped->timecodeDevice() : TessarayInputSrc::timecodeDevice();
+    if (const TessarayInputSrc* wrapped = passThrough())
+        return wrapped->timecodeDevice();
+    std::lock_guard lock(m_stateMutex);
+    return TessarayInputSrc::timecodeDevice();
 }
 
 void TessaraySignalGeneratorSrc::setChannelTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
 {
-    if (TessarayInputSrc* wrapped = passThrough())
+    if (TessarayInputSrc* wrapped = passThrough()) {
         wrapped->setChannelTimecodeDevice(std::move(device));
-    else
-        TessarayInputSrc::setChannelTimecodeDevice(std::move(device));
+        return;
+    }
+    std::lock_guard lock(m_stateMutex);
+    TessarayInputSrc::setChannelTimecodeDevice(std::move(device));
 }
 
 std::shared_ptr<TessarayTimecodeDevice> TessaraySignalGeneratorSrc::channelTimecodeDevice() const
 {
-    const TessarayInputSrc* wrapped = passThrough();
-    return wrapped ? wrapped->channelTimecodeDevice() : TessarayInputSrc::channelTimecodeDevice();
+    if (const TessarayInputSrc* wrapped = passThrough())
+        return wrapped->channelTimecodeDevice();
+    std::lock_guard lock(m_stateMutex);
+    return TessarayInputSrc::channelTimecodeDevice();
 }
 
 bool TessaraySignalGeneratorSrc::supportsSignalDetection() const

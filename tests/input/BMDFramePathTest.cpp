@@ -4,6 +4,7 @@
 #include "utils/SystemTime.h"
 
 #include <QSignalSpy>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +13,8 @@ using namespace inputtest;
 using Kind = vcard::ScriptEvent::Kind;
 
 namespace {
+
+using YearAndMonth = std::pair<int32_t, int32_t>;
 
 std::vector<uint8_t> pictureOf(const TessarayFrame& frame)
 {
@@ -38,9 +41,14 @@ TEST(BMDFramePath, OneFramePerTickWithTimecodeAudioAndTimeOfDay)
         SCOPED_TRACE(testing::Message() << "rate " << c.rate);
         CardInput input(CardInput::board({}, c.start));
         QSignalSpy streaming(input.source.get(), &TessarayInputSrc::streamingChanged);
-        const SystemTime before = systemTimeLocalNow();
-        const uint64_t ticks = 40;
+        const SystemTime localBefore = systemTimeLocalNow(), utcBefore = systemTimeUtcNow();
+        const uint64_t ticks = 10; // two audio cadences and the change of minute
         input.run(cardSettings(5, c.rate), ticks);
+        const SystemTime localAfter = systemTimeLocalNow(), utcAfter = systemTimeUtcNow();
+        // The run may cross midnight at the end of a month or a year: either date is right.
+        const std::vector<YearAndMonth> localMonths = {{localBefore.year % 100, localBefore.month},
+                                                       {localAfter.year % 100, localAfter.month}};
+        const std::vector<int32_t> utcYears = {utcBefore.year, utcAfter.year};
         const auto frames = input.sink.frames();
         ASSERT_EQ(frames.size(), ticks);
         EXPECT_EQ(input.sink.dropped(), 0);
@@ -69,9 +77,8 @@ TEST(BMDFramePath, OneFramePerTickWithTimecodeAudioAndTimeOfDay)
             ASSERT_EQ(f.timeOfDayKey(), TimecodeSourceIrigSystime);
             const TessarayTimecode timeOfDay = f.getTimecode(TimecodeSourceIrigSystime);
             ASSERT_TRUE(timeOfDay.isIrig());
-            ASSERT_EQ(timeOfDay.year, before.year % 100);
-            ASSERT_EQ(timeOfDay.month, before.month);
-            ASSERT_EQ(f.captureTime().year, before.year);
+            ASSERT_THAT(localMonths, testing::Contains(YearAndMonth{timeOfDay.year, timeOfDay.month}));
+            ASSERT_THAT(utcYears, testing::Contains(f.captureTime().year));
             ASSERT_EQ(f.timecodes().count(TimecodeSourceAdrienne), 0u);
         }
         EXPECT_EQ(samples, ticks / 5 * (c.rate == 3 ? 8008u : 4800u));
@@ -103,43 +110,45 @@ TEST(BMDFramePath, ALostSignalIsToleratedForTenFramesThenReportedOnce)
     for (int32_t behavior : {2, 1, 0}) {
         SCOPED_TRACE(testing::Message() << "signal_loss_behavior " << behavior);
         LossBehavior loss(behavior);
-        CardInput input(CardInput::board({{Kind::Loss, 5, 20, {}}}));
-        input.run(cardSettings(5, 2), 30);
+        CardInput input(CardInput::board({{Kind::Loss, 1, 12, {}}}));
+        input.run(cardSettings(1, 5), 14); // PAL: small frames
         const auto frames = input.sink.frames();
-        // 5 good, 10 tolerated, 10 dropped, 5 good again.
-        ASSERT_EQ(frames.size(), 20u);
+        // 1 good, 10 tolerated, 2 dropped, 1 good again.
+        ASSERT_EQ(frames.size(), 12u);
         EXPECT_EQ(input.sink.lost(), behavior == 0 ? 0 : 1);
         EXPECT_EQ(input.sink.stopped(), behavior == 0 ? 1 : 0);
         EXPECT_EQ(input.sink.dropped(), 0); // the gap after the loss is no drop
-        const auto lastGood = pictureOf(*frames[4]);
-        for (size_t i = 5; i < 15; ++i) {
+        const auto lastGood = pictureOf(*frames[0]);
+        for (size_t i = 1; i < 11; ++i) {
             const bool held = pictureOf(*frames[i]) == lastGood;
             EXPECT_EQ(held, behavior == 2) << i;
         }
-        EXPECT_EQ(frames[15]->frameId(), 25u);
-        EXPECT_NE(pictureOf(*frames[15]), lastGood);
+        EXPECT_EQ(frames[11]->frameId(), 13u);
+        EXPECT_NE(pictureOf(*frames[11]), lastGood);
     }
 }
 
-TEST(BMDFramePath, AFormatChangeIsASignalLossAndSkippedTicksAreDrops)
+TEST(BMDFramePath, AFormatChangeIsASignalLossSignalledOnce)
 {
     LossBehavior loss(2);
-    {
-        CardInput input(CardInput::board({{Kind::Format, 8, 0, *vcard::parseVideoFormat("1080i50")}}));
-        QSignalSpy streaming(input.source.get(), &TessarayInputSrc::streamingChanged);
-        input.run(cardSettings(5, 2), 25);
-        EXPECT_EQ(input.sink.frameCount(), 18u); // 8 good and 10 tolerated
-        EXPECT_EQ(input.sink.lost(), 1);
-        EXPECT_FALSE(input.source->isStreaming());
-    }
-    {
-        CardInput input(CardInput::board({{Kind::Skip, 10, 2, {}}, {Kind::Skip, 20, 1, {}}}));
-        input.run(cardSettings(5, 3), 30);
-        const auto frames = input.sink.frames();
-        EXPECT_EQ(frames.size(), 27u);
-        EXPECT_EQ(input.sink.dropped(), 2);
-        EXPECT_EQ(frames[10]->frameId(), 12u);
-    }
+    CardInput input(CardInput::board({{Kind::Format, 1, 0, *vcard::parseVideoFormat("1080i50")}}));
+    QSignalSpy streaming(input.source.get(), &TessarayInputSrc::streamingChanged);
+    input.run(cardSettings(1, 5), 14);
+    EXPECT_EQ(input.sink.frameCount(), 11u); // 1 good and 10 tolerated
+    EXPECT_EQ(input.sink.lost(), 1);
+    EXPECT_FALSE(input.source->isStreaming());
+    EXPECT_EQ(streaming.count(), 3); // signal detected, lost (not once a dropped frame), stopped
+}
+
+TEST(BMDFramePath, SkippedTicksAreDropsFromTheFirstFrameOn)
+{
+    CardInput input(CardInput::board({{Kind::Skip, 1, 2, {}}, {Kind::Skip, 6, 1, {}}}));
+    input.run(cardSettings(1, 5), 10);
+    const auto frames = input.sink.frames();
+    ASSERT_EQ(frames.size(), 7u);
+    EXPECT_EQ(input.sink.dropped(), 2);
+    EXPECT_EQ(frames[1]->frameId(), 3u);
+    EXPECT_EQ(frames[4]->frameId(), 7u);
 }
 
 TEST(BMDFramePath, ClosingAStreamingSourceStopsItFirst)

@@ -3,25 +3,35 @@
 // with a fixed value, and running the outside tools that make and check media.
 
 #include "../support/RunTool.h"
+#include "../support/Waiting.h"
 
 #include "buffers/TessarayFrame.h"
 #include "videoio/TessarayInputSrc.h"
 #include "videoio/TessarayTimecodeDevice.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace inputtest {
 
-// Keeps every frame and counts the stream events; any thread may call it.
+// Keeps every frame, when it arrived and on which thread, and counts the stream events; any
+// thread may call it.
 class RecordingSink final : public TessarayInputSink {
 public:
+    struct Arrival {
+        std::chrono::steady_clock::time_point time;
+        std::thread::id thread;
+    };
+
     void receive(std::shared_ptr<TessarayFrame> frame) override
     {
         std::lock_guard lock(m_mutex);
         m_frames.push_back(std::move(frame));
+        m_arrivals.push_back({std::chrono::steady_clock::now(), std::this_thread::get_id()});
         m_changed.notify_all();
     }
     void streamStopped() override { count(m_stopped); }
@@ -34,16 +44,21 @@ public:
         std::lock_guard lock(m_mutex);
         return m_frames;
     }
+    std::vector<Arrival> arrivals()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_arrivals;
+    }
     size_t frameCount()
     {
         std::lock_guard lock(m_mutex);
         return m_frames.size();
     }
-    // Waits (up to 10 s) until at least `n` frames arrived.
+    // Waits until at least `n` frames arrived; false when they did not within the must-succeed limit.
     bool waitForFrames(size_t n)
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return m_frames.size() >= n; });
+        return m_changed.wait_for(lock, kMustSucceed, [&] { return m_frames.size() >= n; });
     }
     int stopped() { return get(m_stopped); }
     int dropped() { return get(m_dropped); }
@@ -65,6 +80,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::shared_ptr<TessarayFrame>> m_frames;
+    std::vector<Arrival> m_arrivals;
     int m_stopped = 0, m_dropped = 0, m_lost = 0, m_missed = 0;
 };
 
@@ -79,11 +95,12 @@ private:
     TessarayTimecodeValue m_value;
 };
 
-// Makes a picture file with ffmpeg from a lavfi source ("smptehdbars=size=1920x1080").
-inline bool makePicture(const std::string& source, const std::string& path)
+// Makes a picture file with ffmpeg from a lavfi source ("smptehdbars=size=1920x1080"), with
+// the given output options ("-pix_fmt monob").
+inline bool makePicture(const std::string& source, const std::string& path, const std::string& options = "")
 {
     int status = -1;
-    runTool("ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v 1 '" + path + "' 2>&1", &status);
+    runTool("ffmpeg -v error -y -f lavfi -i '" + source + "' -frames:v 1 " + options + " '" + path + "' 2>&1", &status);
     return status == 0;
 }
 

@@ -5,6 +5,7 @@
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "input/FramePeriod.h"
 #include "input/SignalGeneratorEngine.h"
+#include "input/StillPictureReader.h"
 #include "input/ToneGenerator.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +244,25 @@ TEST(SignalGeneratorEngine, AStillOfAnotherSizeIsConverted)
     ASSERT_TRUE(makePicture("color=c=white:size=1280x720", still));
     SignalGeneratorEngine small(generatorSettings(5, 2, 1, 0, pictureGenerator(2, still)));
     EXPECT_EQ(lumaAt(*small.buildVideo(), 960, 540), 16);
+}
+
+TEST(StillPictureReader, RefusesAPictureLargerThanTheLargestFrameBeforeReadingIt)
+{
+    TempFolder folder;
+    const std::string still = folder / "still.png";
+    const struct {
+        const char* size;
+        bool read;
+    } cases[] = {{"4096x2160", true}, {"4098x2160", false}, {"4096x2162", false}, {"8000x8000", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        // One bit a pixel: a few kilobytes whatever the size it declares.
+        ASSERT_TRUE(makePicture(std::string("color=c=white:size=") + c.size, still, "-pix_fmt monob"));
+        StillPictureReader reader(TsyPixelFormat::YUV8);
+        EXPECT_EQ(reader.open(still), c.read);
+        EXPECT_EQ(reader.isOpen(), c.read);
+        EXPECT_EQ(reader.picture().size(), c.read ? size_t(4096 * 2 * 2160) : 0u);
+    }
 }
 
 TEST(SignalGeneratorEngine, APictureSequenceShowsOneFileAFrameInTurn)

@@ -7,8 +7,10 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 using namespace inputtest;
 
@@ -155,4 +157,27 @@ TEST(TessarayBMDInputSrc, PreviewBuffersKeepTheCardFrame)
             }
         }
     }
+}
+
+TEST(TessarayBMDInputSrc, CardQueriesFromAnotherThreadWhileItOpensAndCloses)
+{
+    // Checked by the sanitizers: the queries must never see a card interface being given back.
+    CardInput input(CardInput::board());
+    std::atomic<bool> done{false};
+    std::atomic<int> queries{0};
+    std::thread asking([&] {
+        while (!done) {
+            input.source->hardwareClock();
+            input.source->isGenlocked();
+            ++queries;
+        }
+    });
+    for (int i = 0; i < 10; ++i) {
+        const int before = queries;
+        EXPECT_EQ(input.source->open(cardSettings(1, 5), &input.sink), 0);
+        EXPECT_TRUE(spinUntil([&] { return queries > before + 1; })); // asked while open
+        EXPECT_EQ(input.source->close(), 0);
+    }
+    done = true;
+    asking.join();
 }

@@ -3,12 +3,15 @@
 #include "../support/TempFolder.h"
 
 #include "buffers/TessarayVideoFrameBuffer.h"
+#include "input/FramePeriod.h"
 #include "input/TessaraySignalGeneratorSrc.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <thread>
 
 using namespace inputtest;
@@ -55,6 +58,41 @@ InputSrcSubSettings generating(bool enabled = true, bool dropFrame = false)
     const int8_t tones[kToneChannels] = {5, 5};
     return InputSrcSubSettings(enabled, 1, nullptr, nullptr, true, tones, nullptr, nullptr, dropFrame, 0, 0);
 }
+
+// A black NTSC generator without audio: the cheapest frames.
+TessarayInputSrcSettings blackGenerator()
+{
+    return generatorSettings(0, 6, 1, 0, InputSrcSubSettings(true, 0, nullptr, nullptr, false, nullptr, nullptr,
+                                                             nullptr, false, 0, 0));
+}
+
+// Stops the generator from inside its first receive, then holds that call until the test has
+// started the generator again.
+class StopInsideFirstFrame final : public TessarayInputSink {
+public:
+    explicit StopInsideFirstFrame(TessarayInputSrc& source) : m_source(source) {}
+    void receive(std::shared_ptr<TessarayFrame> frame) override
+    {
+        const bool first = recorded.frameCount() == 0;
+        recorded.receive(std::move(frame));
+        if (!first)
+            return;
+        EXPECT_EQ(m_source.stop(), 0);
+        stopped = true;
+        EXPECT_TRUE(spinUntil([&] { return restarted.load(); }));
+    }
+    void streamStopped() override {}
+    void framesDropped() override {}
+    void streamLost() override {}
+    void audioFrameMissed() override {}
+
+    RecordingSink recorded;
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> restarted{false};
+
+private:
+    TessarayInputSrc& m_source;
+};
 
 } // namespace
 
@@ -153,7 +191,7 @@ TEST(TessaraySignalGeneratorSrc, OpenStartStopAndCloseWhileGenerating)
     }
 }
 
-TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeAtTheExactRate)
+TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeNoFrameBeforeItsTime)
 {
     TempFolder folder;
     WorkingFolderScope scope(folder.path());
@@ -165,21 +203,15 @@ TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeAtTheExactRate)
     ASSERT_EQ(generator.open(generatorSettings(0, 6, 1, 1, generating(true, true)), &sink), 0);
     const auto started = std::chrono::steady_clock::now();
     ASSERT_EQ(generator.start(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    const auto secondsSinceStart = [&] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    };
-    const double beforeStop = secondsSinceStart();
+    ASSERT_TRUE(sink.waitForFrames(10));
     generator.stop();
-    const double afterStop = secondsSinceStart();
     const auto frames = sink.frames();
-    // 1080i59.94 on NTSC: 29.97 frames a second, frame k due at k x 1001/30000 s. No frame comes
-    // before its time; a sanitizer build may fall behind, so the lower bound is loose.
-    EXPECT_LE(double(frames.size()), afterStop * 30000 / 1001 + 1.0);
-    EXPECT_GE(double(frames.size()), beforeStop * 30000 / 1001 / 2);
-    ASSERT_GE(frames.size(), 10u);
+    const auto arrivals = sink.arrivals();
     uint32_t samples = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
+        // 1080i59.94 on NTSC: frame k is due k x 1001/30000 s after the start. A slow build
+        // may deliver late, never early.
+        ASSERT_GE(arrivals[i].time - started, frameStartOffset(6, true, i)) << "frame " << i << " came early";
         const auto& frame = frames[i];
         const auto* video = dynamic_cast<TessarayVideoFrameBuffer*>(frame->videoBuffer().get());
         ASSERT_TRUE(video);
@@ -193,4 +225,106 @@ TEST(TessaraySignalGeneratorSrc, DeliversBarsToneAndTimecodeAtTheExactRate)
             samples += frame->audioBuffer()->sampleCount();
     }
     EXPECT_EQ(samples, 8008u);
+}
+
+TEST(TessaraySignalGeneratorSrc, OnTheManualClockEachFrameComesAtTheStartOfItsPeriod)
+{
+    auto clock = std::make_shared<ManualGeneratorClock>();
+    TessaraySignalGeneratorSrc generator(0, 0);
+    generator.setClock(clock);
+    RecordingSink sink;
+    ASSERT_EQ(generator.open(blackGenerator(), &sink), 0); // 59.94i: 30000/1001 frames a second
+    ASSERT_EQ(generator.start(), 0);
+    ASSERT_TRUE(sink.waitForFrames(1)); // frame 0 at once
+    const auto untilFrame = [&](uint64_t k) { return frameStartOffset(6, true, k) - clock->now(); };
+    const auto nothingMoreThan = [&](size_t frames) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kNothingHappensMs));
+        return sink.frameCount() == frames;
+    };
+    for (uint64_t k = 1; k <= 4; ++k) {
+        clock->advance(untilFrame(k) - std::chrono::nanoseconds(1));
+        EXPECT_TRUE(nothingMoreThan(k)) << "frame " << k << " came early";
+        clock->advance(std::chrono::nanoseconds(1));
+        ASSERT_TRUE(sink.waitForFrames(k + 1));
+    }
+    // Frames that fell due together come together: late frames are caught up, none is added.
+    clock->advance(untilFrame(9));
+    ASSERT_TRUE(sink.waitForFrames(10));
+    EXPECT_TRUE(nothingMoreThan(10));
+    EXPECT_EQ(generator.stop(), 0);
+    const auto frames = sink.frames();
+    for (size_t i = 1; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]->getTimecode(TimecodeSourceSdi).toFrames(),
+                  frames[i - 1]->getTimecode(TimecodeSourceSdi).toFrames() + 1);
+    }
+}
+
+TEST(TessaraySignalGeneratorSrc, StopsFromTwoThreadsAtOnceBothReturn)
+{
+    TessaraySignalGeneratorSrc generator(0, 0);
+    RecordingSink sink;
+    ASSERT_EQ(generator.open(blackGenerator(), &sink), 0);
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        ASSERT_EQ(generator.start(), 0);
+        ASSERT_TRUE(sink.waitForFrames(sink.frameCount() + 1));
+        std::atomic<int> returned{0};
+        const auto stop = [&] {
+            EXPECT_EQ(generator.stop(), 0);
+            ++returned;
+        };
+        std::thread first(stop), second(stop);
+        ASSERT_TRUE(spinUntil([&] { return returned == 2; })); // else the threads hang in stop
+        first.join();
+        second.join();
+        EXPECT_FALSE(generator.isStreaming());
+    }
+    EXPECT_EQ(generator.close(), 0);
+}
+
+TEST(TessaraySignalGeneratorSrc, StoppedInsideReceiveAndStartedBeforeItReturnsStillOneDeliveryThread)
+{
+    TessaraySignalGeneratorSrc generator(0, 0);
+    StopInsideFirstFrame sink(generator);
+    ASSERT_EQ(generator.open(blackGenerator(), &sink), 0);
+    QSignalSpy streaming(&generator, &TessarayInputSrc::streamingChanged);
+    ASSERT_EQ(generator.start(), 0);
+    ASSERT_TRUE(spinUntil([&] { return sink.stopped.load(); }));
+    EXPECT_FALSE(generator.isStreaming());
+    EXPECT_EQ(generator.start(), 0);
+    sink.restarted = true;
+    ASSERT_TRUE(sink.recorded.waitForFrames(8));
+    EXPECT_EQ(generator.stop(), 0);
+    const size_t delivered = sink.recorded.frameCount();
+    EXPECT_EQ(generator.close(), 0);
+    EXPECT_EQ(sink.recorded.frameCount(), delivered); // nothing after the stop
+    std::set<std::thread::id> threads;
+    for (const auto& arrival : sink.recorded.arrivals())
+        threads.insert(arrival.thread);
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_EQ(streaming.count(), 4); // streaming, stopped inside, streaming again, stopped
+}
+
+TEST(TessaraySignalGeneratorSrc, TimecodeDevicesAttachedWhileRunningAreReadForTheFollowingFrames)
+{
+    TessaraySignalGeneratorSrc generator(0, 0);
+    RecordingSink sink;
+    ASSERT_EQ(generator.open(blackGenerator(), &sink), 0);
+    ASSERT_EQ(generator.start(), 0);
+    ASSERT_TRUE(sink.waitForFrames(1));
+    TessarayTimecodeValue ltc, channel;
+    ltc.hours = 9;
+    channel.hours = 7;
+    generator.setTimecodeDevice(std::make_shared<FixedTimecodeDevice>(ltc));
+    generator.setChannelTimecodeDevice(std::make_shared<FixedTimecodeDevice>(channel));
+    // The frame being made meanwhile may or may not have them; the one after it was begun later.
+    const size_t attached = sink.frameCount();
+    ASSERT_TRUE(sink.waitForFrames(attached + 2));
+    EXPECT_EQ(generator.close(), 0);
+    const auto frames = sink.frames();
+    EXPECT_EQ(frames[0]->timecodes().count(TimecodeSourceAdrienne), 0u);
+    EXPECT_EQ(frames[0]->timecodes().count(TimecodeSourceTriggerTimer), 0u);
+    const TessarayFrame& later = *frames[attached + 1];
+    EXPECT_EQ(later.getTimecode(TimecodeSourceAdrienne).hours, 9);
+    EXPECT_EQ(later.getTimecode(TimecodeSourceTriggerTimer).hours, 7);
 }
