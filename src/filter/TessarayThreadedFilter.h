@@ -6,7 +6,8 @@
 //
 // An instance that finishes delivers every result that is now at the head of the arrival queue
 // and then takes the oldest waiting frame itself, so a slow frame holds back the delivery of
-// every later result until it is done, and at most instanceCount frames are in work at once.
+// every later result until it is done, and at most instanceCount frames are in work at once
+// (besides those of retired instances, below).
 //
 // The arrival queue is bounded: a frame pushed while kMaxQueuedFrames frames are held (in work,
 // waiting, or done but held back by an older one) is counted as dropped, and the first drop of

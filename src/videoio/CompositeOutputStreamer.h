@@ -23,7 +23,8 @@ public:
 
     // False for null or an already attached streamer.
     bool attach(TessarayOutputStreamer* streamer);
-    // False for null or a streamer that is not attached.
+    // False for null or a streamer that is not attached. Calls to the streamer go out without the
+    // mutex, so detach it only when none can be under way (its outputs stopped).
     bool detach(TessarayOutputStreamer* streamer);
     // When mapped, the streamer for position i of the current ids; else null.
     TessarayOutputStreamer* streamerAt(size_t i) const;
