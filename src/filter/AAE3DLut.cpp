@@ -73,6 +73,8 @@ bool AAE3DLut::load(const std::string& path)
     }
 
     const size_t entries = size_t(size) * size * size;
+    if (!file.canHold(entries))
+        return false;
     allocate(entries);
     size_t entry = 0;
     while (const char* line = file.nextLine()) {

@@ -4,7 +4,8 @@
 // the RGB layouts, or only the 16-bit table.
 //
 // The file is refused, with its reason logged and no tables kept, when it cannot be opened, has
-// no size line, declares a grid size outside 2 to 256, or holds fewer entries than the grid has
+// no size line, declares a grid size outside 2 to 256, is too short to hold an entry for every
+// grid point (checked before any table is made), or holds fewer entries than the grid has
 // points. After the size line, every line that starts with a number is the next entry, first
 // axis fastest; other lines (keywords such as "TITLE" or "DOMAIN_MIN", blank lines) are skipped,
 // and entries past the last grid point are ignored. Values are clamped to 0.0 to 1.0; a missing

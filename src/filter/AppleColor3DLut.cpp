@@ -53,6 +53,8 @@ bool AppleColor3DLut::load(const std::string& path)
     }
 
     const size_t entries = static_cast<size_t>(declared);
+    if (!file.canHold(entries))
+        return false;
     m_table.resize(entries * 3);
     size_t entry = 0;
     while (const char* line = file.nextLine()) {

@@ -5,7 +5,8 @@
 // is the cube root of E. Nothing is applied to pictures.
 //
 // The file is refused, with its reason logged and no table kept, when it cannot be opened, has
-// no "in" line, declares fewer than 8 or more than 256^3 entries, or holds fewer entries than it
+// no "in" line, declares fewer than 8 or more than 256^3 entries, is too short to hold the
+// entries it declares (checked before the table is made), or holds fewer entries than it
 // declares. Entries past E are ignored.
 
 #include "filter/Lut3DBase.h"

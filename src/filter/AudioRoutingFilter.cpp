@@ -14,6 +14,5 @@ bool AudioRoutingFilter::open(const TessarayFilterSettings* settings)
 
 std::shared_ptr<TessarayFrame> AudioRoutingFilter::process(std::shared_ptr<TessarayFrame> frame)
 {
-    m_helper->apply(frame);
-    return frame;
+    return m_helper->apply(frame);
 }

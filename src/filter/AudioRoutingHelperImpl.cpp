@@ -22,7 +22,7 @@ public:
     {
     }
 
-    void apply(TessarayFrame& frame) override;
+    std::shared_ptr<TessarayFrame> apply(const std::shared_ptr<TessarayFrame>& frame) override;
     void reset() override { m_tones.clear(); }
 
 private:
@@ -35,12 +35,12 @@ private:
     bool m_allocFailed = false; // logged once until a block comes again
 };
 
-void AudioRoutingHelperImpl::apply(TessarayFrame& frame)
+std::shared_ptr<TessarayFrame> AudioRoutingHelperImpl::apply(const std::shared_ptr<TessarayFrame>& frame)
 {
-    const std::shared_ptr<TessarayAudioFrameBuffer> input = frame.audioBuffer();
+    const std::shared_ptr<TessarayAudioFrameBuffer> input = frame ? frame->audioBuffer() : nullptr;
     if (!input || input->sampleCount() == 0)
-        return;
-    TessarayAudioRoutingData& routing = frame.audioRouting();
+        return frame;
+    const TessarayAudioRoutingData& routing = frame->audioRouting();
     const auto outputChannels = static_cast<uint32_t>(routing.size());
     const uint32_t samples = input->sampleCount();
     const uint32_t width = input->bytesPerSample();
@@ -54,7 +54,7 @@ void AudioRoutingHelperImpl::apply(TessarayFrame& frame)
                 TSY_LOG("AudioRouting: no block of %zu bytes for %u channels, audio left as it was", bytes,
                         outputChannels);
             m_allocFailed = true;
-            return;
+            return frame;
         }
         m_allocFailed = false;
         // Channels that nothing writes (and silent ones) stay zero, never a former frame's audio.
@@ -82,8 +82,10 @@ void AudioRoutingHelperImpl::apply(TessarayFrame& frame)
     }
 
     output->setUsedLength(output->size());
-    frame.setAudioBuffer(std::move(output));
-    routing.clear();
+    auto routed = std::make_shared<TessarayFrame>(*frame);
+    routed->setAudioBuffer(std::move(output));
+    routed->audioRouting().clear();
+    return routed;
 }
 
 void AudioRoutingHelperImpl::buildChannelMap(const TessarayAudioRoutingData& routing, uint32_t inputChannels)

@@ -76,8 +76,8 @@ bool OutputStreamerFilter::close()
 {
     if (!TessaraySinkFilter::close())
         return false;
+    m_blackFrame.reset(); // its device frame goes back while the output is still open
     m_streamer->close();
-    m_blackFrame.reset();
     return true;
 }
 

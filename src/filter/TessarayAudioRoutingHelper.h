@@ -4,7 +4,8 @@
 // file, or an input channel the buffer does not have) are silent.
 //
 // A helper has no lock and belongs to one user: apply() and reset() must not overlap. apply()
-// changes the frame object it is given (its audio buffer and its routing list).
+// leaves the frame it is given as it was: a tee hands one frame to several branches, and no
+// branch may see what another one's routing made of it.
 
 #include <cstdint>
 #include <memory>
@@ -26,15 +27,11 @@ class TessarayAudioRoutingHelper {
 public:
     virtual ~TessarayAudioRoutingHelper() = default;
 
-    // Nothing happens to a frame without audio or with 0 samples. Otherwise the frame gets a new
-    // audio buffer of one channel per entry, with the input's sample count and sample width, and
-    // an empty routing list. When the allocator has no block, the frame is left as it was.
-    virtual void apply(TessarayFrame& frame) = 0;
-    void apply(const std::shared_ptr<TessarayFrame>& frame)
-    {
-        if (frame)
-            apply(*frame);
-    }
+    // A copy of the frame with a new audio buffer of one channel per entry, with the input's
+    // sample count and sample width, and an empty routing list. A frame without audio or with 0
+    // samples (and null) comes back itself, and so does every frame while the allocator has no
+    // block.
+    virtual std::shared_ptr<TessarayFrame> apply(const std::shared_ptr<TessarayFrame>& frame) = 0;
     // Forgets the tones (the next one starts at sample 0 with the frequency then in the list).
     virtual void reset() = 0;
 };

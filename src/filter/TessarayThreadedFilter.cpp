@@ -7,7 +7,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <mutex>
+
+namespace {
+
+template <typename Instances>
+auto findInstance(Instances& instances, const TessarayThreadedFilter::Inst* instance)
+{
+    return std::ranges::find_if(instances, [instance](const auto& held) { return held.get() == instance; });
+}
+
+} // namespace
 
 struct TessarayThreadedFilter::InstJob {
     std::shared_ptr<TessarayFilter> keepAlive; // the filter outlives the job
@@ -44,6 +55,16 @@ bool TessarayThreadedFilter::close()
         return false;
     std::lock_guard hold(m_poolLock);
     m_idleInstances.clear();
+    std::ranges::move(m_busyInstances, std::back_inserter(m_retiredInstances));
+    m_busyInstances.clear();
+    for (auto entry = m_arrivalQueue.begin(); entry != m_arrivalQueue.end();) {
+        const auto next = std::next(entry);
+        if (entry->status == EntryStatus::Processing)
+            m_retiredEntries.splice(m_retiredEntries.end(), m_arrivalQueue, entry); // its instance holds it
+        else
+            m_arrivalQueue.erase(entry);
+        entry = next;
+    }
     return true;
 }
 
@@ -56,6 +77,10 @@ bool TessarayThreadedFilter::stop()
 
 bool TessarayThreadedFilter::push(std::shared_ptr<TessarayFrame> frame)
 {
+    if (!frame) {
+        TSY_LOG("%s: null frame refused", logName());
+        return false;
+    }
     std::unique_ptr<InstJob> job;
     {
         std::lock_guard hold(m_poolLock);
@@ -117,6 +142,12 @@ std::shared_ptr<TessarayFrame> TessarayThreadedFilter::instanceDone(Inst* instan
                                                                     std::shared_ptr<TessarayFrame> result)
 {
     std::lock_guard hold(m_poolLock);
+    const auto retired = findInstance(m_retiredInstances, instance);
+    if (retired != m_retiredInstances.end()) {
+        m_retiredEntries.erase(entry);
+        m_retiredInstances.erase(retired);
+        return nullptr;
+    }
     entry->result = std::move(result);
     entry->status = EntryStatus::Done;
     while (!m_arrivalQueue.empty() && m_arrivalQueue.front().status == EntryStatus::Done) {
@@ -132,8 +163,7 @@ std::shared_ptr<TessarayFrame> TessarayThreadedFilter::instanceDone(Inst* instan
             return waiting->input;
         }
     }
-    auto busy = std::find_if(m_busyInstances.begin(), m_busyInstances.end(),
-                             [instance](const auto& held) { return held.get() == instance; });
+    const auto busy = findInstance(m_busyInstances, instance);
     m_idleInstances.push_back(std::move(*busy));
     m_busyInstances.erase(busy);
     m_instanceIdle.notify_all();
@@ -142,8 +172,7 @@ std::shared_ptr<TessarayFrame> TessarayThreadedFilter::instanceDone(Inst* instan
 
 bool TessarayThreadedFilter::isBusy(const Inst* instance) const
 {
-    return std::any_of(m_busyInstances.begin(), m_busyInstances.end(),
-                       [instance](const auto& held) { return held.get() == instance; });
+    return findInstance(m_busyInstances, instance) != m_busyInstances.end();
 }
 
 bool TessarayThreadedFilter::waitForBusyInstances()

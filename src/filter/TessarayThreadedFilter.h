@@ -6,7 +6,8 @@
 //
 // An instance that finishes delivers every result that is now at the head of the arrival queue
 // and then takes the oldest waiting frame itself, so a slow frame holds back the delivery of
-// every later result until it is done, and at most instanceCount frames are in work at once.
+// every later result until it is done, and at most instanceCount frames are in work at once
+// (besides those of retired instances, below).
 //
 // The arrival queue is bounded: a frame pushed while kMaxQueuedFrames frames are held (in work,
 // waiting, or done but held back by an older one) is counted as dropped, and the first drop of
@@ -14,7 +15,10 @@
 //
 // A pool job keeps its filter alive, so a filter is never destroyed while one of its instances
 // still runs, whatever stop() returned; a filter that is not held by a shared reference gets no
-// such guard. Lock order: poolLock before the node lock (an instance delivers under poolLock).
+// such guard. An instance still at work when the filter closes (its stop timed out) is retired:
+// it was made with the settings of that opening, so when it is done its result is dropped and
+// the instance deleted, never reused after a reopen. Lock order: poolLock before the node lock
+// (an instance delivers under poolLock).
 
 #include "filter/TessarayFilter.h"
 
@@ -56,11 +60,12 @@ public:
 
     // Open, then instanceCount calls of createInst (true even when none gave an instance).
     bool open(const TessarayFilterSettings* settings) override;
-    // Closed, then the idle instances are deleted; a busy one is deleted later.
+    // Closed, then the idle instances are deleted, the frames not yet delivered released, and the
+    // busy instances retired.
     bool close() override;
     // Stopped, then up to kStopWaitMs for the instances busy at that moment.
     bool stop() override;
-    // Looks at neither the state nor the enabled flag; false only when the frame was dropped.
+    // Looks at neither the state nor the enabled flag; false when the frame was dropped or null.
     bool push(std::shared_ptr<TessarayFrame> frame) override;
 
     uint64_t droppedFrames() const { return m_dropped.load(); }
@@ -84,7 +89,8 @@ private:
     static void startJob(InstJob* job);
     void runInstance(Inst* instance, EntryList::iterator entry, std::shared_ptr<TessarayFrame> frame);
     // Stores the result, delivers what is now in order, and gives the instance the oldest waiting
-    // frame (moving `entry` to it), or sends it back to the idle instances and returns empty.
+    // frame (moving `entry` to it), or sends it back to the idle instances and returns empty. A
+    // retired instance is deleted with its entry instead.
     std::shared_ptr<TessarayFrame> instanceDone(Inst* instance, EntryList::iterator& entry,
                                                 std::shared_ptr<TessarayFrame> result);
     bool waitForBusyInstances();
@@ -95,7 +101,9 @@ private:
     std::condition_variable_any m_instanceIdle; // an instance went back to the idle instances
     std::deque<std::unique_ptr<Inst>> m_idleInstances;
     std::vector<std::unique_ptr<Inst>> m_busyInstances;
+    std::vector<std::unique_ptr<Inst>> m_retiredInstances; // busy when the filter closed
     EntryList m_arrivalQueue;
+    EntryList m_retiredEntries; // the frames of the retired instances
     std::atomic<uint64_t> m_dropped{0};
     bool m_dropping = false; // the last push was dropped
 };

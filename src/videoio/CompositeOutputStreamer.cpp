@@ -38,7 +38,7 @@ bool CompositeOutputStreamer::detach(TessarayOutputStreamer* streamer)
     return true;
 }
 
-TessarayOutputStreamer* CompositeOutputStreamer::streamerAt(size_t i)
+TessarayOutputStreamer* CompositeOutputStreamer::streamerAt(size_t i) const
 {
     std::lock_guard lock(m_mutex);
     return m_mapped ? findStreamer(i) : nullptr;
@@ -52,22 +52,26 @@ size_t CompositeOutputStreamer::streamerCount()
 
 uint64_t CompositeOutputStreamer::currentId() const
 {
+    std::lock_guard lock(m_mutex);
     return m_mapped && !m_currents.empty() ? m_currents.front() : kNoIndex;
 }
 
 bool CompositeOutputStreamer::isCurrent(uint64_t id) const
 {
-    return std::ranges::find(m_currents, id) != m_currents.end();
+    std::lock_guard lock(m_mutex);
+    return holdsCurrent(id);
 }
 
 void CompositeOutputStreamer::addCurrent(uint64_t id)
 {
-    if (!isCurrent(id))
+    std::lock_guard lock(m_mutex);
+    if (!holdsCurrent(id))
         m_currents.push_back(id);
 }
 
 void CompositeOutputStreamer::removeCurrent(uint64_t id)
 {
+    std::lock_guard lock(m_mutex);
     std::erase(m_currents, id);
     if (m_currents.empty())
         m_mapped = false;
@@ -75,6 +79,7 @@ void CompositeOutputStreamer::removeCurrent(uint64_t id)
 
 void CompositeOutputStreamer::setMapped(bool mapped)
 {
+    std::lock_guard lock(m_mutex);
     if (mapped && m_currents.empty()) {
         TSY_LOG("CompositeOutput[%d]: cannot map an output without a current channel", int(m_index));
         return;
@@ -82,6 +87,23 @@ void CompositeOutputStreamer::setMapped(bool mapped)
     m_mapped = mapped;
     if (!mapped)
         m_currents.clear();
+}
+
+bool CompositeOutputStreamer::isMapped() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_mapped;
+}
+
+size_t CompositeOutputStreamer::currentCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_currents.size();
+}
+
+bool CompositeOutputStreamer::holdsCurrent(uint64_t id) const
+{
+    return std::ranges::find(m_currents, id) != m_currents.end();
 }
 
 TessarayOutputStreamer* CompositeOutputStreamer::findStreamer(size_t i) const
@@ -97,14 +119,19 @@ TessarayOutputStreamer* CompositeOutputStreamer::findStreamer(size_t i) const
 template <typename Call>
 int32_t CompositeOutputStreamer::forEachCurrent(Call call)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_mapped)
-        return -1;
-    for (size_t i = 0; i < m_currents.size(); ++i) {
-        if (TessarayOutputStreamer* streamer = findStreamer(i)) {
-            if (const int32_t result = call(*streamer))
-                return result;
+    std::vector<TessarayOutputStreamer*> currents;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_mapped)
+            return -1;
+        for (size_t i = 0; i < m_currents.size(); ++i) {
+            if (TessarayOutputStreamer* streamer = findStreamer(i))
+                currents.push_back(streamer);
         }
+    }
+    for (TessarayOutputStreamer* streamer : currents) {
+        if (const int32_t result = call(*streamer))
+            return result;
     }
     return 0;
 }
@@ -146,76 +173,77 @@ int32_t CompositeOutputStreamer::stop()
 
 bool CompositeOutputStreamer::isRunning()
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
+    TessarayOutputStreamer* first = streamerAt(0);
     return first && first->isRunning();
 }
 
 TessarayVideoFrameBuffer* CompositeOutputStreamer::allocVideoFrame()
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
-    return first ? first->allocVideoFrame() : nullptr;
+    TessarayOutputStreamer* first = streamerAt(0);
+    TessarayVideoFrameBuffer* frame = first ? first->allocVideoFrame() : nullptr;
+    if (frame) {
+        std::lock_guard lock(m_mutex);
+        m_lenders[frame] = first;
+    }
+    return frame;
 }
 
 void CompositeOutputStreamer::freeVideoFrame(TessarayVideoFrameBuffer* frame)
 {
-    std::lock_guard lock(m_mutex);
-    if (TessarayOutputStreamer* first = firstCurrent())
-        first->freeVideoFrame(frame);
+    TessarayOutputStreamer* lender = nullptr;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_lenders.find(frame); it != m_lenders.end()) {
+            lender = it->second;
+            m_lenders.erase(it);
+        }
+    }
+    if (lender)
+        lender->freeVideoFrame(frame);
     else
-        TSY_LOG("CompositeOutput[%d]: no current output streamer to give a video frame back to", int(m_index));
+        TSY_LOG("CompositeOutput[%d]: a video frame that no streamer of this output lent is not given back", int(m_index));
 }
 
 const TessarayOutputStreamerSettings* CompositeOutputStreamer::getSettings()
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
+    TessarayOutputStreamer* first = streamerAt(0);
     return first ? first->getSettings() : TessarayOutputStreamer::getSettings();
 }
 
 uint64_t CompositeOutputStreamer::getDeviceIndex()
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
+    TessarayOutputStreamer* first = streamerAt(0);
     return first ? first->getDeviceIndex() : kNoIndex;
 }
 
 uint64_t CompositeOutputStreamer::getChannelIndex()
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
+    TessarayOutputStreamer* first = streamerAt(0);
     return first ? first->getChannelIndex() : kNoIndex;
 }
 
 void CompositeOutputStreamer::setRoutingId(int32_t id)
 {
-    std::lock_guard lock(m_mutex);
-    if (TessarayOutputStreamer* first = firstCurrent())
+    if (TessarayOutputStreamer* first = streamerAt(0))
         first->setRoutingId(id);
 }
 
 int32_t CompositeOutputStreamer::routingId() const
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
+    TessarayOutputStreamer* first = streamerAt(0);
     return first ? first->routingId() : 0;
 }
 
 void CompositeOutputStreamer::setRoutable(bool routable)
 {
-    std::lock_guard lock(m_mutex);
-    if (!m_mapped)
-        return;
-    for (size_t i = 0; i < m_currents.size(); ++i) {
-        if (TessarayOutputStreamer* streamer = findStreamer(i))
-            streamer->setRoutable(routable);
-    }
+    forEachCurrent([routable](TessarayOutputStreamer& s) {
+        s.setRoutable(routable);
+        return 0;
+    });
 }
 
 bool CompositeOutputStreamer::isRoutable() const
 {
-    std::lock_guard lock(m_mutex);
-    TessarayOutputStreamer* first = firstCurrent();
+    TessarayOutputStreamer* first = streamerAt(0);
     return first && first->isRoutable();
 }

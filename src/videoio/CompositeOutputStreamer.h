@@ -1,13 +1,17 @@
 #pragma once
 // The output of a soft-routed destination: it stands for one channel's output and forwards
 // everything to the attached streamers of the channels currently routed to it. The routing
-// engine maps it (the selection calls) while the outputs are stopped; the forwarding calls,
-// attach and detach hold the composite's mutex, so a forwarded call must not come back into
-// the same composite.
+// engine maps it (the selection calls) while the outputs are stopped.
+//
+// The mutex guards only the composite's own lists: the streamers to call are picked under it and
+// called without it, because a call may come back into the composite (a streamer's stop waits
+// for its frame-sync thread, whose answer sends the next frame here). A device frame goes back
+// to the streamer that lent it, whatever the routing has changed since.
 
 #include "videoio/TessarayOutputStreamer.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 class CompositeOutputStreamer final : public TessarayOutputStreamer {
@@ -19,13 +23,14 @@ public:
 
     // False for null or an already attached streamer.
     bool attach(TessarayOutputStreamer* streamer);
-    // False for null or a streamer that is not attached.
+    // False for null or a streamer that is not attached. Calls to the streamer go out without the
+    // mutex, so detach it only when none can be under way (its outputs stopped).
     bool detach(TessarayOutputStreamer* streamer);
     // When mapped, the streamer for position i of the current ids; else null.
-    TessarayOutputStreamer* streamerAt(size_t i);
+    TessarayOutputStreamer* streamerAt(size_t i) const;
     size_t streamerCount();
 
-    // The selection: not locked (the routing changes it while the outputs are stopped).
+    // The selection.
     uint64_t currentId() const; // all bits set when not mapped
     bool isCurrent(uint64_t id) const;
     void addCurrent(uint64_t id);
@@ -33,8 +38,8 @@ public:
     void removeCurrent(uint64_t id);
     // False empties the current ids; true needs at least one (refused with a log line otherwise).
     void setMapped(bool mapped);
-    bool isMapped() const { return m_mapped; }
-    size_t currentCount() const { return m_currents.size(); }
+    bool isMapped() const;
+    size_t currentCount() const;
 
     // Forwarded to every current streamer in turn; the first nonzero result ends the loop.
     // -1 when not mapped.
@@ -47,6 +52,7 @@ public:
     // Forwarded to the first current streamer.
     bool isRunning() override;
     TessarayVideoFrameBuffer* allocVideoFrame() override;
+    // To the streamer that lent the frame.
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
     const TessarayOutputStreamerSettings* getSettings() override;
     uint64_t getDeviceIndex() override;
@@ -59,7 +65,8 @@ public:
 private:
     // Callers hold the mutex.
     TessarayOutputStreamer* findStreamer(size_t i) const;
-    TessarayOutputStreamer* firstCurrent() const { return m_mapped ? findStreamer(0) : nullptr; }
+    bool holdsCurrent(uint64_t id) const;
+    // Calls each current streamer, without the mutex, until one gives a nonzero result.
     template <typename Call>
     int32_t forEachCurrent(Call call);
 
@@ -68,4 +75,5 @@ private:
     uint64_t m_index;
     std::vector<uint64_t> m_currents;
     std::vector<TessarayOutputStreamer*> m_streamers;
+    std::unordered_map<TessarayVideoFrameBuffer*, TessarayOutputStreamer*> m_lenders; // of the frames out
 };

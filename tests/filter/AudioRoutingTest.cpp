@@ -5,6 +5,7 @@
 #include "buffers/TessarayCachedAllocator.h"
 #include "filter/AudioRoutingFilter.h"
 #include "FilterTestSupport.h"
+#include "ScriptedFilters.h"
 
 #include <gtest/gtest.h>
 
@@ -118,16 +119,15 @@ TEST_P(AudioRouting, RebuildsTheChannels)
     auto allocator = std::make_shared<TestAllocator>();
     auto helper = createAudioRoutingHelper(allocator);
     constexpr uint32_t kSamples = 1601;
-    auto frame = frameWithAudio(c.inputChannels, kSamples, c.width, c.routing);
-    helper->apply(frame);
+    const auto routed = helper->apply(frameWithAudio(c.inputChannels, kSamples, c.width, c.routing));
 
-    const auto audio = frame->audioBuffer();
+    const auto audio = routed->audioBuffer();
     ASSERT_TRUE(audio);
     EXPECT_EQ(audio->channelCount(), c.outputs.size());
     EXPECT_EQ(audio->sampleCount(), kSamples);
     EXPECT_EQ(audio->bytesPerSample(), c.width);
     EXPECT_EQ(audio->usedLength(), audio->size());
-    EXPECT_TRUE(frame->audioRouting().empty());
+    EXPECT_TRUE(routed->audioRouting().empty());
     for (uint32_t channel = 0; channel < c.outputs.size(); ++channel)
         expectChannel(*audio, channel, c.outputs[channel], 0);
 }
@@ -158,24 +158,16 @@ TEST(AudioRoutingHelper, ToneRunsOnAcrossFramesUntilReset)
     const uint32_t counts[] = {1602, 1601, 1602};
     uint64_t first = 0;
     for (uint32_t samples : counts) {
-        auto frame = frameWithAudio(2, samples, 2, tone);
-        helper->apply(frame);
-        expectChannel(*frame->audioBuffer(), 0, {Expect::Tone, 1000}, first);
+        expectChannel(*helper->apply(frameWithAudio(2, samples, 2, tone))->audioBuffer(), 0, {Expect::Tone, 1000}, first);
         first += samples;
     }
     // A tone keeps its phase exact long after its first second.
-    for (; first < 48000 * 10; first += 1600) {
-        auto frame = frameWithAudio(1, 1600, 2, tone);
-        helper->apply(frame);
-    }
-    auto late = frameWithAudio(1, 1600, 2, tone);
-    helper->apply(late);
-    expectChannel(*late->audioBuffer(), 0, {Expect::Tone, 1000}, first);
+    for (; first < 48000 * 10; first += 1600)
+        helper->apply(frameWithAudio(1, 1600, 2, tone));
+    expectChannel(*helper->apply(frameWithAudio(1, 1600, 2, tone))->audioBuffer(), 0, {Expect::Tone, 1000}, first);
 
     helper->reset();
-    auto again = frameWithAudio(2, 100, 2, tone);
-    helper->apply(again);
-    expectChannel(*again->audioBuffer(), 0, {Expect::Tone, 1000}, 0);
+    expectChannel(*helper->apply(frameWithAudio(2, 100, 2, tone))->audioBuffer(), 0, {Expect::Tone, 1000}, 0);
 }
 
 TEST(AudioRoutingHelper, LeavesFramesWithoutAudioOrWithoutABlockAsTheyWere)
@@ -184,14 +176,15 @@ TEST(AudioRoutingHelper, LeavesFramesWithoutAudioOrWithoutABlockAsTheyWere)
     auto helper = createAudioRoutingHelper(allocator);
     const TessarayAudioRoutingData routing{{Src::Digital, 0}};
 
+    EXPECT_EQ(helper->apply(nullptr), nullptr);
     auto silent = std::make_shared<TessarayFrame>(1);
     silent->audioRouting() = routing;
-    helper->apply(silent);
+    EXPECT_EQ(helper->apply(silent), silent);
     EXPECT_EQ(silent->audioRouting().size(), 1u);
 
     auto empty = frameWithAudio(2, 0, 2, routing);
     const auto emptyAudio = empty->audioBuffer();
-    helper->apply(empty);
+    EXPECT_EQ(helper->apply(empty), empty);
     EXPECT_EQ(empty->audioBuffer(), emptyAudio);
     EXPECT_EQ(empty->audioRouting().size(), 1u);
 
@@ -199,8 +192,8 @@ TEST(AudioRoutingHelper, LeavesFramesWithoutAudioOrWithoutABlockAsTheyWere)
     auto frame = frameWithAudio(2, 100, 2, routing);
     const auto audio = frame->audioBuffer();
     LogCapture log;
-    helper->apply(frame);
-    helper->apply(frame);
+    EXPECT_EQ(helper->apply(frame), frame);
+    EXPECT_EQ(helper->apply(frame), frame);
     EXPECT_EQ(frame->audioBuffer(), audio);
     EXPECT_EQ(frame->audioRouting().size(), 1u);
     EXPECT_EQ(countOf(log.text(), "audio left as it was"), 1);
@@ -230,6 +223,39 @@ TEST(AudioRoutingFilter, RoutesWhileEnabledAndRestartsTonesWhenOpened)
     ASSERT_TRUE(router->push(frame));
     EXPECT_EQ(frame->audioBuffer(), audio);
     EXPECT_EQ(frame->audioRouting().size(), 1u);
+}
+
+// A tee hands one frame to two branches, each routing it: each branch gets the whole routing
+// of the frame it was handed, and the frame itself stays as it was.
+TEST(AudioRoutingFilter, LeavesTheFrameThatATeeSharesAsItWas)
+{
+    auto tee = std::make_shared<ScriptedSerialFilter>(2, "Tee", unchanged);
+    const auto allocator = std::make_shared<TestAllocator>();
+    std::shared_ptr<RecordingSink> sinks[2];
+    ASSERT_TRUE(tee->open(nullptr));
+    for (size_t branch = 0; branch < 2; ++branch) {
+        auto router = std::make_shared<AudioRoutingFilter>(1, allocator, "AudioRouter[" + std::to_string(branch) + "]");
+        sinks[branch] = std::make_shared<RecordingSink>("Sink");
+        sinks[branch]->keepFrames = true;
+        ASSERT_TRUE(router->open(nullptr));
+        ASSERT_TRUE(sinks[branch]->open(nullptr));
+        ASSERT_TRUE(router->attach(sinks[branch], 0));
+        ASSERT_TRUE(tee->attach(router, branch));
+    }
+    ASSERT_TRUE(tee->run());
+
+    auto frame = frameWithAudio(2, 100, 2, {{Src::Digital, 1}, {Src::Digital, 0}});
+    const auto audio = frame->audioBuffer();
+    ASSERT_TRUE(tee->push(frame));
+    EXPECT_EQ(frame->audioBuffer(), audio);
+    EXPECT_EQ(frame->audioRouting().size(), 2u);
+    for (const auto& sink : sinks) {
+        ASSERT_EQ(sink->count(), 1u);
+        const auto routed = sink->frame(0)->audioBuffer();
+        ASSERT_EQ(routed->channelCount(), 2u);
+        expectChannel(*routed, 0, {Expect::Copy, 1}, 0);
+        expectChannel(*routed, 1, {Expect::Copy, 0}, 0);
+    }
 }
 
 } // namespace

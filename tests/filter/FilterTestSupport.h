@@ -3,6 +3,7 @@
 // releases, a sink that records what reaches it, and capture of the log lines a call writes.
 // Tests wait on conditions, never on time; the bound only turns a hang into a failure.
 
+#include "../support/Waiting.h"
 #include "buffers/TessarayFrame.h"
 #include "filter/TessaraySinkFilter.h"
 
@@ -17,12 +18,9 @@
 #include <thread>
 #include <vector>
 
-// Long enough for a sanitizer build on 2 cores.
-constexpr int kMustSucceedMs = 60000;
-
 inline bool waitUntil(const std::function<bool()>& ready)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kMustSucceedMs);
+    const auto end = std::chrono::steady_clock::now() + kMustSucceed;
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"SizeOne", "LUT_3D_SIZE 1\n0 0 0\n", "grid size 1 is outside"},
         Refused{"SizeNegative", "LUT_3D_SIZE -33\n", "grid size -33 is outside"},
         Refused{"SizeTooLarge", "LUT_3D_SIZE 2000000\n0 0 0\n", "grid size 2000000 is outside"},
+        Refused{"SizeBeyondTheFile", "LUT_3D_SIZE 256\n", "the 0 bytes after its header cannot hold 16777216 entries"},
         Refused{"CutShort", kIdentity2LastLineCut, "7 of the 8 entries"},
         Refused{"WordsForNumbers", "LUT_3D_SIZE 2\n" + std::string(8, 'x') + "\nred green blue\n", "0 of the 8 entries"},
         Refused{"Empty", "", "no \"LUT_3D_SIZE\" line"}),
@@ -166,6 +167,7 @@ TEST(LutFile, InValuesFormRefusesDamage)
         {"values\n0 0 0 0\n", "no \"in\" line"},
         {"in 4\nvalues\n0 1 2 3\n", "no \"in\" line"},
         {"in 2000000000\nvalues\n0 1 2 3\n", "no \"in\" line"},
+        {"in 16777216\nvalues\n0 1 2 3\n", "the 8 bytes after its header cannot hold 16777216 entries"},
         {inValuesText(27, 26), "26 of the 27 declared entries"},
     };
     for (const auto& [text, reason] : cases) {

@@ -69,6 +69,8 @@ public:
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override
     {
         --deviceFramesLent;
+        if (!isOpen())
+            ++freedWhileClosed;
         delete[] frame->data();
         delete frame;
     }
@@ -78,6 +80,7 @@ public:
     int32_t openResult = 0;
     bool running = false;
     int deviceFramesLent = 0;
+    int freedWhileClosed = 0;
 };
 
 // A DeckLink output in its least form over the card facade: device frames are the card's own
@@ -209,6 +212,22 @@ TEST(OutputStreamerFilter, SendsWhatHasNoPictureAsItIsAndPushesWhileNotRunning)
     streamer.sent.clear();
     ASSERT_TRUE(filter->close());
     EXPECT_EQ(streamer.deviceFramesLent, 0); // the black frame and the copies went back
+}
+
+// An output may give up its device frames when it closes; the black frame goes back before.
+TEST(OutputStreamerFilter, GivesTheBlackFrameBackBeforeTheOutputCloses)
+{
+    RecordingStreamer streamer(kDeckLink);
+    auto filter = createOutputStreamerFilter(&streamer, nullptr, "Out1");
+    const OutputStreamerFilterSettings settings(hd1080p25V210());
+    ASSERT_TRUE(filter->open(&settings));
+    ASSERT_TRUE(filter->run());
+    ASSERT_EQ(streamer.sent.size(), 3u);
+    ASSERT_TRUE(filter->stop());
+    streamer.sent.clear(); // the stopped output lets go of what it had queued
+    ASSERT_TRUE(filter->close());
+    EXPECT_EQ(streamer.deviceFramesLent, 0);
+    EXPECT_EQ(streamer.freedWhileClosed, 0);
 }
 
 TEST(OutputStreamerFilter, OtherOutputsGetTheFramesThemselves)

@@ -1,7 +1,7 @@
 #pragma once
 // Filters whose per-frame work a test scripts: a serial filter and a threaded one whose
-// instances run a given function, count how many run at once, and can be held at a gate until
-// the test opens it for their frame.
+// instances run a given function, count how many run at once, note the settings they were made
+// with for each frame, and can be held at a gate until the test opens it for their frame.
 
 #include "filter/TessaraySerialFilter.h"
 #include "filter/TessarayThreadedFilter.h"
@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -82,6 +83,13 @@ public:
     // Instances alive, kept outside the filter so a test can watch it go.
     std::shared_ptr<std::atomic<int>> instancesAlive = std::make_shared<std::atomic<int>>(0);
 
+    // The settings record of the opening that made the instance which processed the frame.
+    const TessarayFilterSettings* settingsUsedFor(uint64_t id)
+    {
+        std::lock_guard hold(m_settingsLock);
+        return m_settingsUsed.at(id);
+    }
+
 protected:
     class Instance : public Inst {
     public:
@@ -93,9 +101,17 @@ protected:
             ++*m_alive;
         }
         ~Instance() override { --*m_alive; }
-        bool init(const TessarayFilterSettings*) override { return !m_filter->m_initFails; }
+        bool init(const TessarayFilterSettings* settings) override
+        {
+            m_settings = settings;
+            return !m_filter->m_initFails;
+        }
         std::shared_ptr<TessarayFrame> process(std::shared_ptr<TessarayFrame> frame) override
         {
+            {
+                std::lock_guard hold(m_filter->m_settingsLock);
+                m_filter->m_settingsUsed[frame->frameId()] = m_settings;
+            }
             const int now = ++m_filter->running;
             for (int peak = m_filter->peakRunning; now > peak && !m_filter->peakRunning.compare_exchange_weak(peak, now);)
                 ;
@@ -110,6 +126,7 @@ protected:
     private:
         ScriptedThreadedFilter* m_filter;
         std::shared_ptr<std::atomic<int>> m_alive;
+        const TessarayFilterSettings* m_settings = nullptr;
     };
 
     std::unique_ptr<Inst> createInst(const TessarayFilterSettings* settings) override
@@ -124,4 +141,6 @@ private:
     FrameWork m_work;
     Gates* m_gates;
     bool m_initFails;
+    std::mutex m_settingsLock;
+    std::map<uint64_t, const TessarayFilterSettings*> m_settingsUsed;
 };

@@ -125,6 +125,58 @@ TEST(ThreadedFilter, OutlivesAnInstanceStillAtWorkAfterTeardown)
     EXPECT_EQ(sink->count(), 0u);
 }
 
+// An instance still at work after a stop that timed out was made with the old settings: after
+// a reopen it must not come back. It goes when done, with its frame of the old run, and every
+// frame of the new run is processed by the one instance made with the new settings.
+TEST(ThreadedFilter, ReopenedAfterATimedOutStopUsesOnlyInstancesOfTheNewSettings)
+{
+    Gates gates;
+    auto filter = std::make_shared<ScriptedThreadedFilter>(1, 1, "Threaded", unchanged, &gates);
+    auto sink = std::make_shared<RecordingSink>("Sink");
+    const TessarayFilterSettings before, after;
+    ASSERT_TRUE(filter->open(&before));
+    ASSERT_TRUE(sink->open(nullptr));
+    ASSERT_TRUE(filter->attach(sink, 0));
+    ASSERT_TRUE(filter->run());
+    pushFrames(*filter, 0, 1);
+    ASSERT_TRUE(waitUntil([&] { return filter->running == 1; }));
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(filter->stop());
+    }
+    ASSERT_TRUE(filter->close());
+
+    ASSERT_TRUE(filter->open(&after));
+    ASSERT_TRUE(sink->open(nullptr));
+    ASSERT_TRUE(filter->run());
+    pushFrames(*filter, 1, 2); // frame 1 to the new instance, frame 2 waits
+    ASSERT_TRUE(waitUntil([&] { return filter->running == 2; }));
+    EXPECT_EQ(filter->queuedFrames(), 2u);
+    gates.open(0);
+    ASSERT_TRUE(waitUntil([&] { return *filter->instancesAlive == 1; }));
+    gates.openAll();
+    ASSERT_TRUE(waitUntil([&] { return sink->count() == 2 && filter->queuedFrames() == 0; }));
+    EXPECT_EQ(sink->ids(), (std::vector<uint64_t>{1, 2}));
+    EXPECT_EQ(filter->settingsUsedFor(1), &after);
+    EXPECT_EQ(filter->settingsUsedFor(2), &after);
+    EXPECT_EQ(*filter->instancesAlive, 1);
+}
+
+// A null frame would take an instance that never comes back and hold every later result.
+TEST(ThreadedFilter, RefusesANullFrameAndKeepsWorking)
+{
+    auto filter = std::make_shared<ScriptedThreadedFilter>(1, 1, "Threaded", unchanged);
+    auto sink = std::make_shared<RecordingSink>("Sink");
+    buildAndRun(filter, {sink});
+    LogCapture log;
+    EXPECT_FALSE(filter->push(nullptr));
+    EXPECT_EQ(countOf(log.text(), "Threaded: null frame refused"), 1);
+    EXPECT_EQ(filter->queuedFrames(), 0u);
+    pushFrames(*filter, 1, 2);
+    ASSERT_TRUE(waitUntil([&] { return sink->count() == 2; }));
+    EXPECT_EQ(sink->ids(), (std::vector<uint64_t>{1, 2}));
+}
+
 TEST(ThreadedFilter, StopReturnsOnceTheBusyInstancesAreDone)
 {
     Gates gates;

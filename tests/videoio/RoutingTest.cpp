@@ -1,10 +1,15 @@
 #include "VideoIOTestSupport.h"
+#include "../support/Waiting.h"
 
 #include "videoio/CompositeOutputStreamer.h"
 #include "videoio/RouteConnectors.h"
 #include "videoio/SoftRoutingEngine.h"
 
 #include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 using namespace videoiotest;
 
@@ -23,6 +28,78 @@ public:
     }
     void commitRouting() override { calls.push_back("commit"); }
     std::vector<std::string> calls;
+};
+
+// An output whose stop waits for its frame-sync thread, as a card output does. The thread asks
+// for one frame, and the source answers it only once stop is under way.
+class ClockedStreamer final : public TessarayOutputStreamer {
+public:
+    explicit ClockedStreamer(uint64_t deviceIndex) : TessarayOutputStreamer(deviceIndex, 0, kVendorDeckLink, 0) {}
+    ~ClockedStreamer() override
+    {
+        if (m_clock.joinable())
+            m_clock.join();
+    }
+
+    int32_t run() override
+    {
+        m_clock = std::thread([this] {
+            callback()->frameSync();
+            std::lock_guard hold(m_lock);
+            m_synced = true;
+            m_changed.notify_all();
+        });
+        return 0;
+    }
+    // -1 when the frame-sync thread did not finish within the must-succeed limit.
+    int32_t stop() override
+    {
+        std::unique_lock hold(m_lock);
+        m_stopping = true;
+        m_changed.notify_all();
+        return m_changed.wait_for(hold, kMustSucceed, [&] { return m_synced; }) ? 0 : -1;
+    }
+    void waitUntilStopping()
+    {
+        std::unique_lock hold(m_lock);
+        m_changed.wait(hold, [&] { return m_stopping; });
+    }
+    int32_t sendFrame(std::shared_ptr<TessarayFrame>) override
+    {
+        ++framesSent;
+        return 0;
+    }
+    int32_t flush() override { return 0; }
+    bool isRunning() override { return m_clock.joinable(); }
+    TessarayVideoFrameBuffer* allocVideoFrame() override { return nullptr; }
+    void freeVideoFrame(TessarayVideoFrameBuffer*) override {}
+
+    std::atomic<int> framesSent{0};
+
+private:
+    std::thread m_clock;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_stopping = false;
+    bool m_synced = false;
+};
+
+// The channel's source: it answers a frame sync by sending a frame through the composite.
+class SendingSource final : public TessarayOutputStreamerCallback {
+public:
+    SendingSource(ClockedStreamer& streamer, CompositeOutputStreamer& composite)
+        : m_streamer(streamer), m_composite(composite)
+    {
+    }
+    void frameSync() override
+    {
+        m_streamer.waitUntilStopping();
+        m_composite.sendFrame(nullptr);
+    }
+
+private:
+    ClockedStreamer& m_streamer;
+    CompositeOutputStreamer& m_composite;
 };
 
 std::vector<uint64_t> currents(const CompositeOutputStreamer& composite)
@@ -201,6 +278,48 @@ TEST(CompositeOutputStreamer, ForwardsToTheStreamersOfItsCurrentIds)
     EXPECT_TRUE(composite.detach(&other));
     EXPECT_FALSE(composite.detach(&other));
     EXPECT_EQ(composite.streamerCount(), 4u);
+}
+
+TEST(CompositeOutputStreamer, StopsAStreamerWhoseFrameSyncAnswerComesBackThroughIt)
+{
+    CompositeOutputStreamer composite(5, 5);
+    ClockedStreamer streamer(5);
+    SendingSource source(streamer, composite);
+    ASSERT_TRUE(composite.attach(&streamer));
+    ASSERT_EQ(composite.open({}, &source), 0);
+    ASSERT_EQ(composite.run(), 0);
+    EXPECT_EQ(composite.stop(), 0);
+    EXPECT_EQ(streamer.framesSent, 1);
+}
+
+// A device frame goes back to the streamer that lent it, however the routing changes while the
+// frame is out; frames come back on another thread while it changes.
+TEST(CompositeOutputStreamer, GivesAFrameBackToTheStreamerThatLentIt)
+{
+    std::vector<std::string> lenderLog, otherLog;
+    RecordingStreamer lender(5, lenderLog), other(2, otherLog);
+    CompositeOutputStreamer composite(5, 5);
+    ASSERT_TRUE(composite.attach(&lender));
+    ASSERT_TRUE(composite.attach(&other));
+    constexpr int kFrames = 50;
+    std::vector<TessarayVideoFrameBuffer*> frames;
+    for (int i = 0; i < kFrames; ++i)
+        frames.push_back(composite.allocVideoFrame());
+    const auto routeTo = [&](uint64_t id) {
+        composite.setMapped(false);
+        composite.addCurrent(id);
+        composite.setMapped(true);
+    };
+    routeTo(2);
+    std::thread giveBack([&] {
+        for (TessarayVideoFrameBuffer* frame : frames)
+            composite.freeVideoFrame(frame);
+    });
+    for (int i = 0; i < kFrames; ++i)
+        routeTo(i % 2 ? 2 : 5);
+    giveBack.join();
+    EXPECT_EQ(lenderLog, std::vector<std::string>(kFrames, "free 5"));
+    EXPECT_TRUE(otherLog.empty());
 }
 
 TEST(TessarayOutputStreamer, FreshStreamerDefaults)

@@ -2,6 +2,7 @@
 // Small stand-ins for the device-layer tests: an input source that only counts its closes, a
 // device whose answers a test chooses, and an output streamer that records what reaches it.
 
+#include "buffers/TessarayVideoFrameBuffer.h"
 #include "videoio/TessarayVideoIODevice.h"
 
 #include <string>
@@ -69,7 +70,7 @@ private:
     bool m_routing;
 };
 
-// Records the calls it gets; `openResult` is what open answers.
+// Records the calls it gets; `openResult` is what open answers. Its device frames hold no picture.
 class RecordingStreamer final : public TessarayOutputStreamer {
 public:
     RecordingStreamer(uint64_t deviceIndex, std::vector<std::string>& log, int32_t openResult = 0)
@@ -88,8 +89,15 @@ public:
     int32_t run() override { return note("run"); }
     int32_t stop() override { return note("stop"); }
     bool isRunning() override { return true; }
-    TessarayVideoFrameBuffer* allocVideoFrame() override { return nullptr; }
-    void freeVideoFrame(TessarayVideoFrameBuffer*) override { note("free"); }
+    TessarayVideoFrameBuffer* allocVideoFrame() override
+    {
+        return new TessarayVideoFrameBuffer(nullptr, 0, 0, nullptr, false, nullptr);
+    }
+    void freeVideoFrame(TessarayVideoFrameBuffer* frame) override
+    {
+        note("free");
+        delete frame;
+    }
 
 private:
     int32_t note(const char* what)
