@@ -224,15 +224,15 @@ void TessaraySignalGeneratorSrc::deliverRun(uint64_t run, TessarayFramerate_t ra
     // wait, and nothing accumulates.
     const auto first = m_clock->now();
     for (uint64_t k = 0;; ++k) {
-        std::shared_ptr<TessarayTimecodeDevice> ltc, channelTc;
         {
             std::unique_lock lock(m_stateMutex);
             const auto due = first + frameStartOffset(rate, interlaced, k);
             if (m_clock->waitUntil(lock, m_wake, due, [&] { return !m_running || m_run != run; }))
                 return;
-            ltc = TessarayInputSrc::timecodeDevice();
-            channelTc = TessarayInputSrc::channelTimecodeDevice();
         }
+        // Read for every frame, so a device attached while running is used from the next frame.
+        const auto ltc = TessarayInputSrc::timecodeDevice();
+        const auto channelTc = TessarayInputSrc::channelTimecodeDevice();
         if (auto frame = m_engine->buildFrame(ltc.get(), channelTc.get()); frame && m_sink)
             m_sink->receive(std::move(frame));
     }
@@ -304,7 +304,6 @@ void TessaraySignalGeneratorSrc::setTimecodeDevice(std::shared_ptr<TessarayTimec
         wrapped->setTimecodeDevice(std::move(device));
         return;
     }
-    std::lock_guard lock(m_stateMutex);
     TessarayInputSrc::setTimecodeDevice(std::move(device));
 }
 
@@ -312,7 +311,6 @@ std::shared_ptr<TessarayTimecodeDevice> TessaraySignalGeneratorSrc::timecodeDevi
 {
     if (const TessarayInputSrc* wrapped = passThrough())
         return wrapped->timecodeDevice();
-    std::lock_guard lock(m_stateMutex);
     return TessarayInputSrc::timecodeDevice();
 }
 
@@ -322,7 +320,6 @@ void TessaraySignalGeneratorSrc::setChannelTimecodeDevice(std::shared_ptr<Tessar
         wrapped->setChannelTimecodeDevice(std::move(device));
         return;
     }
-    std::lock_guard lock(m_stateMutex);
     TessarayInputSrc::setChannelTimecodeDevice(std::move(device));
 }
 
@@ -330,7 +327,6 @@ std::shared_ptr<TessarayTimecodeDevice> TessaraySignalGeneratorSrc::channelTimec
 {
     if (const TessarayInputSrc* wrapped = passThrough())
         return wrapped->channelTimecodeDevice();
-    std::lock_guard lock(m_stateMutex);
     return TessarayInputSrc::channelTimecodeDevice();
 }
 

@@ -91,7 +91,7 @@ private:
     std::shared_ptr<GeneratorClock> m_clock = steadyGeneratorClock();
     std::thread m_thread;
 
-    // The delivery state and the generator's timecode devices; the thread waits on m_wake.
+    // The delivery state; the thread waits on m_wake.
     mutable std::mutex m_stateMutex;
     std::condition_variable m_wake;
     std::thread::id m_deliveryThread;

@@ -70,20 +70,24 @@ TessarayPreviewHandler* TessarayInputSrc::previewHandler() const
 
 void TessarayInputSrc::setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
 {
+    std::lock_guard lock(m_timecodeLock);
     m_timecodeDevice = std::move(device);
 }
 
 std::shared_ptr<TessarayTimecodeDevice> TessarayInputSrc::timecodeDevice() const
 {
+    std::lock_guard lock(m_timecodeLock);
     return m_timecodeDevice;
 }
 
 void TessarayInputSrc::setChannelTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
 {
+    std::lock_guard lock(m_timecodeLock);
     m_channelTimecodeDevice = std::move(device);
 }
 
 std::shared_ptr<TessarayTimecodeDevice> TessarayInputSrc::channelTimecodeDevice() const
 {
+    std::lock_guard lock(m_timecodeLock);
     return m_channelTimecodeDevice;
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,8 @@ private:
     uint64_t m_deviceIndex;
     int32_t m_inputIndex;
     int64_t m_messageIndex = 0;
+    // Devices may be attached while frames are delivered on a card or generator thread.
+    mutable std::mutex m_timecodeLock;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::shared_ptr<TessarayTimecodeDevice> m_channelTimecodeDevice;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 using namespace inputtest;
 using Kind = vcard::ScriptEvent::Kind;
@@ -103,6 +104,24 @@ TEST(BMDFramePath, TheTimecodeDeviceGoesUnderItsOwnKey)
     EXPECT_EQ(fromDevice.hours, 9);
     EXPECT_EQ(fromDevice.tcBase, 25);
     EXPECT_EQ(frames[0]->timeOfDayKey(), TimecodeSourceIrigSystime);
+}
+
+TEST(BMDFramePath, ATimecodeDeviceAttachedWhileStreamingIsUsedFromThenOn)
+{
+    CardInput input(CardInput::board());
+    TessarayTimecodeValue ltc;
+    ltc.hours = 9;
+    ASSERT_EQ(input.source->open(cardSettings(4, 5), &input.sink), 0);
+    ASSERT_EQ(input.source->start(), 0);
+    // Attached on another thread while the card thread reads it for every frame.
+    std::thread attach([&] { input.source->setTimecodeDevice(std::make_shared<FixedTimecodeDevice>(ltc)); });
+    EXPECT_EQ(input.rig.board().advance(3), 3u);
+    attach.join();
+    EXPECT_EQ(input.rig.board().advance(2), 2u);
+    input.source->stop();
+    const auto frames = input.sink.frames();
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames.back()->getTimecode(TimecodeSourceAdrienne).hours, 9);
 }
 
 TEST(BMDFramePath, ALostSignalIsToleratedForTenFramesThenReportedOnce)
