@@ -53,7 +53,9 @@ function(tsy_tests folder)
   if("tsan" IN_LIST ARG_LABELS)
     set(label tsan)
   endif()
+  # Test names without the printed parameter values: those of pointers change with every build.
   gtest_discover_tests(tsy_${name}_tests
+    NO_PRETTY_VALUES
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS ${label} TIMEOUT 600)
   if("tsan" IN_LIST ARG_LABELS)

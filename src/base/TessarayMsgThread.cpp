@@ -16,8 +16,12 @@ TessarayMsgThread::TessarayMsgThread() = default;
 TessarayMsgThread::~TessarayMsgThread()
 {
     // Stop and join before anything of this object is freed, so the loop never runs on freed
-    // members.
-    if (hasThread() && m_loopThreadId.load() != tsyCurrentThreadId()) {
+    // members. Deleted on its own thread (by a handler or onExit), the loop is told to return
+    // without touching the object.
+    if (hasThread() && threadId() == tsyCurrentThreadId()) {
+        if (m_deletedOnItsThread)
+            *m_deletedOnItsThread = true;
+    } else if (hasThread()) {
         TessarayMessage quit(MsgQuit, uint64_t{0}, kUrgentPriority);
         TessarayMsgThread::post(quit);
         waitAndLog(kTessarayThreadDestroyWaitMs, "destroying its TessarayMsgThread object");
@@ -103,6 +107,8 @@ void TessarayMsgThread::endLoop()
 
 uint32_t TessarayMsgThread::run()
 {
+    bool deleted = false;
+    m_deletedOnItsThread = &deleted;
     m_loopThreadId.store(tsyCurrentThreadId());
     m_exitCode = 0;
     const TessarayResult startResult = onInit();
@@ -126,12 +132,15 @@ uint32_t TessarayMsgThread::run()
             }
             hold.unlock();
             dispatch(msg);
+            if (deleted)
+                return 0; // nothing of this object may be touched any more
             hold.lock();
         }
     }
     endLoop();
-    onExit();
-    return static_cast<uint32_t>(m_exitCode);
+    const auto exitCode = static_cast<uint32_t>(m_exitCode);
+    onExit(); // may delete this object
+    return exitCode;
 }
 
 void TessarayMsgThread::dispatch(TessarayMessage& msg)

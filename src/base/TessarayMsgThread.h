@@ -17,6 +17,10 @@
 //    itself handles the message inline (it could never be handled otherwise).
 //    Plain messages (no result pointer, no done event) stay queued, for a later
 //    start; a quit left over from an earlier stop() is dropped by start().
+// - A handler (or onExit) may delete its own thread object. The loop then ends as soon as the
+//    handler returns, without touching the object (onExit is not called); the destructor
+//    releases the waiting senders as above and the thread is detached. A subclass destructor
+//    that calls stop() is fine: on the thread itself, stop() does not wait.
 // - postUnique always wakes the waiting sender of the message it replaces: the old done event is
 //    set whenever the new message does not carry the same one, and the old result pointer gets
 //    TSY_E_MSG_REPLACED whenever the new message does not carry the same one.
@@ -92,5 +96,6 @@ private:
     TessarayCritSec m_queueLock;
     TessarayEvent m_startedEvent;
     bool m_accepting = false;                  // a thread runs (or is about to run) the loop
+    bool* m_deletedOnItsThread = nullptr;      // the loop's flag, set by a destructor on the loop thread
     std::atomic<uint32_t> m_loopThreadId{0};   // the loop thread's id while it runs
 };

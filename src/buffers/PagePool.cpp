@@ -18,6 +18,8 @@ PagePool::~PagePool()
 
 void* PagePool::alloc(uint32_t length, bool secondClass)
 {
+    if (length == 0)
+        return nullptr; // before the free blocks are looked at: any of them would "hold" it
     std::lock_guard hold(m_lock);
     BlockClass& blockClass = m_classes[secondClass ? 1 : 0];
     if (!blockClass.free.empty()) {

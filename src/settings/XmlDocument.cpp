@@ -61,24 +61,25 @@ std::string standInTagAmpersands(std::string_view text)
     return out;
 }
 
-void restoreTagAmpersands(pugi::xml_node node)
-{
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        const std::string_view name = child.name();
-        if (name.find(kAmpersandStandIn) != std::string_view::npos) {
-            std::string restored;
-            for (size_t i = 0; i < name.size();) {
-                const bool standIn = name.substr(i, kAmpersandStandIn.size()) == kAmpersandStandIn;
-                restored += standIn ? '&' : name[i];
-                i += standIn ? kAmpersandStandIn.size() : 1;
-            }
-            child.set_name(restored.c_str());
+// Puts the "&" back into the tag names. pugixml's walk keeps no stack of its own, so a file
+// nested as deep as its size allows cannot exhaust ours.
+class TagAmpersandRestorer : public pugi::xml_tree_walker {
+public:
+    bool for_each(pugi::xml_node& node) override
+    {
+        const std::string_view name = node.name();
+        if (node.type() != pugi::node_element || name.find(kAmpersandStandIn) == std::string_view::npos)
+            return true;
+        std::string restored;
+        for (size_t i = 0; i < name.size();) {
+            const bool standIn = name.substr(i, kAmpersandStandIn.size()) == kAmpersandStandIn;
+            restored += standIn ? '&' : name[i];
+            i += standIn ? kAmpersandStandIn.size() : 1;
         }
-        restoreTagAmpersands(child);
+        node.set_name(restored.c_str());
+        return true;
     }
-}
+};
 
 } // namespace
 
@@ -101,7 +102,8 @@ bool XmlDocument::loadText(std::string_view text)
         m_document.reset();
         return false;
     }
-    restoreTagAmpersands(m_document);
+    TagAmpersandRestorer restorer;
+    m_document.traverse(restorer);
     return true;
 }
 

@@ -352,7 +352,12 @@ TessarayResult TessarayTimecode::fromString(const std::string& text)
     hours = minutes = seconds = frames = 0;
     if (text.size() != 11 && text.size() != 12)
         return TSY_E_FAIL;
-    hours = readNumber(text, 0, text.size());
+    // Hours are two digits like the fields behind them, which sit at fixed places: a longer
+    // number is no timecode text (read whole, it gave hours that overflow when stepped).
+    const auto isDigit = [&](size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (isDigit(0) && isDigit(1) && isDigit(2))
+        return TSY_E_FAIL;
+    hours = readNumber(text, 0, 2);
     minutes = readNumber(text, 3, 5);
     seconds = readNumber(text, 6, 8);
     frames = readNumber(text, 9, 11);

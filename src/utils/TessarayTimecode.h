@@ -112,8 +112,9 @@ public:
     // value in the plain form too, its frames taken from the milliseconds.
     std::string toString(bool halveFrames = false, bool markSecondField = false, bool forceTimecodeStyle = false) const;
     void format(std::string& out, bool halveFrames, bool markSecondField, bool forceTimecodeStyle) const;
-    // Reads "HH:MM:SS:FF" (";" before the frames for drop frame, an optional trailing "*").
-    // TSY_E_FAIL for a text that is not 11 or 12 characters long, leaving 00:00:00:00.
+    // Reads "HH:MM:SS:FF" (";" before the frames for drop frame, an optional trailing "*"), each
+    // field two digits at its fixed place. TSY_E_FAIL for a text that is not 11 or 12 characters
+    // long or that starts with more than two digits, leaving 00:00:00:00.
     TessarayResult fromString(const std::string& text);
 
     // Frame steps of plain values; IRIG values and bases below 1 are left alone. Counts wrap at 24 hours.

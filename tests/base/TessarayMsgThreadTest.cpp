@@ -6,9 +6,11 @@
 #include "../support/Waiting.h"
 
 #include <atomic>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,6 +20,7 @@ namespace {
 constexpr int32_t kBlock = 100;    // the handler waits for the gate
 constexpr int32_t kSendSelf = 101; // the handler sends kEcho to its own thread
 constexpr int32_t kEcho = 102;
+constexpr int32_t kDeleteSelf = 103; // the handler deletes its own thread object
 constexpr uint32_t kLast = 0xFFFFFFFFu; // a priority behind every other
 constexpr TessarayResult kSentinel = 999;
 
@@ -85,6 +88,7 @@ protected:
             return TSY_OK;
         }
         case kEcho: return static_cast<TessarayResult>(msg.param1);
+        case kDeleteSelf: delete this; return TSY_OK;
         default:
             if (msg.id < 100)
                 return static_cast<TessarayResult>(msg.param1);
@@ -600,6 +604,26 @@ TEST(TessarayMsgThread, DestroyedWhileASenderWaits)
     sender.join();
     EXPECT_EQ(sendCode, TSY_OK);
     EXPECT_EQ(sentResult, TSY_E_THREAD_NONE);
+}
+
+// A handler may delete its own thread object: the loop ends without touching the freed object
+// (AddressSanitizer), and a sender whose message was still queued is released.
+TEST(TessarayMsgThread, HandlerDeletesItsOwnThread)
+{
+    auto* recorder = new Recorder;
+    startBlocked(*recorder);
+    const std::string task = "/proc/self/task/" + std::to_string(recorder->threadId());
+    TessarayMessage deleteSelf(kDeleteSelf, uint64_t{0}, 16u);
+    recorder->post(deleteSelf);
+    TessarayResult sentResult = kSentinel;
+    TessarayResult sendCode = kSentinel;
+    std::thread sender = sendFromThread(recorder, 3, 3, sentResult, sendCode);
+    ASSERT_TRUE(spinUntil([&] { return recorder->queuedCount() == 2; }));
+    recorder->gate.set(); // the last touch: the handler behind the gate deletes the recorder
+    sender.join();
+    EXPECT_EQ(sendCode, TSY_OK);
+    EXPECT_EQ(sentResult, TSY_E_THREAD_NONE);
+    EXPECT_TRUE(spinUntil([&] { return !std::filesystem::exists(task); })) << "the thread did not end";
 }
 
 // Many producers, posting and sending at once (ThreadSanitizer).

@@ -61,6 +61,9 @@ TEST(PagePool, LengthsOutOfRangeGiveNull)
         PagePool pool;
         EXPECT_EQ(pool.alloc(length, false), nullptr) << length;
         EXPECT_EQ(pool.ownedCount(false), 0u);
+        // A free block that would hold the request changes nothing.
+        pool.free(pool.alloc(4096, false));
+        EXPECT_EQ(pool.alloc(length, false), nullptr) << length << " with a free block";
     }
 }
 

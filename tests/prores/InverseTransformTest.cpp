@@ -1,3 +1,4 @@
+#include "../support/SeededRandom.h"
 #include "prores/InverseTransform.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ TEST(InverseTransform, SimdTwinsMatchTheScalarReferencesBitForBit)
 {
     if (!cpuHasSse41())
         GTEST_SKIP() << "no SSE4.1 on this processor";
-    std::mt19937 random(2024);
+    SeededRandom random(2024);
     for (const Kernel& kernel : kKernels) {
         if (!kernel.simd)
             continue;
@@ -138,7 +139,7 @@ TEST(InverseTransform, FloatKernelsRoundHalvesToEven)
 // A reduced kernel reads only its W x H corner: whatever lies beyond changes nothing.
 TEST(InverseTransform, ReducedKernelsIgnoreCoefficientsOutsideTheirCorner)
 {
-    std::mt19937 random(7);
+    SeededRandom random(7);
     std::uniform_int_distribution<int> value(-500, 500);
     for (const Kernel& kernel : kKernels) {
         if (kernel.width == 8 && kernel.height == 8)

@@ -1,6 +1,7 @@
 // Output packers against the placement tables and worked values of their formats, for the scalar
 // references and the SSE4.1 twins alike.
 
+#include "../support/SeededRandom.h"
 #include "PackerTestSupport.h"
 #include "prores/OutputPackers.h"
 
@@ -129,7 +130,7 @@ void modelPixel(Layout l, uint8_t* out, const PixelSamples& s, bool odd, const u
 // gives, rows below `rows` and bytes right of the macroblock untouched.
 TEST(OutputPackers, PixelsComeFromTheirBlocksAtEveryScale)
 {
-    std::mt19937 rng(11);
+    SeededRandom rng(11);
     for (const bool simd : packerImplementations()) {
         for (const FamilyCase& fc : k422Families) {
             for (int scale = 0; scale < (fc.everyScale ? kPackerScaleCount : 1); ++scale) {
@@ -327,7 +328,7 @@ TEST(OutputPackers, From444OnlyEvenColumnChromaCounts)
 {
     for (const bool simd : packerImplementations()) {
         for (const PackerFamily f : {F::Pack444ToV216, F::Pack444ToW216}) {
-            std::mt19937 rng(5);
+            SeededRandom rng(5);
             TestMacroblock mb;
             mb.randomise(rng, -400, 400);
             TestImage before(64, 16), after(64, 16);

@@ -7,6 +7,7 @@
 #include "prores/ProResPixelBuffer.h"
 
 #include "../support/RunTool.h"
+#include "../support/SeededRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ uint32_t le32(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 
 // multiple of 128 bytes.
 TEST_F(FfmpegComparison, V210EqualsFfmpegsV210Encoder)
 {
-    std::mt19937 rng(1);
+    SeededRandom rng(1);
     for (const auto& [width, height] : {std::pair{96, 4}, {100, 21}, {34, 18}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         const Picture pic(width, height, 10, rng, 0, 1023);
@@ -179,7 +180,7 @@ TEST_F(FfmpegComparison, V210EqualsFfmpegsV210Encoder)
 // 254), while ffmpeg's uyvy422 copies them; inside that range the two agree byte for byte.
 TEST_F(FfmpegComparison, TwoVuyEqualsFfmpegsUyvy422)
 {
-    std::mt19937 rng(2);
+    SeededRandom rng(2);
     for (const auto& [width, height] : {std::pair{64, 16}, {100, 21}}) {
         SCOPED_TRACE(testing::Message() << width << "x" << height);
         const Picture pic(width, height, 8, rng, 1, 254);

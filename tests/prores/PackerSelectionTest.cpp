@@ -1,3 +1,4 @@
+#include "../support/SeededRandom.h"
 #include "PackerTestSupport.h"
 #include "prores/OutputPackers.h"
 #include "prores/PackerSelection.h"
@@ -130,7 +131,7 @@ TEST(PackerSelection, FormatTables)
 // visible bytes reach the destination, which has no room for more.
 TEST(PackerSelection, ClippedMacroblockWritesOnlyItsVisibleBytes)
 {
-    std::mt19937 rng(3);
+    SeededRandom rng(3);
     TestMacroblock mb;
     mb.randomise(rng, -100, 100);
     ProResPixelBuffer output{nullptr, 0, k2vuy, 5, 16};

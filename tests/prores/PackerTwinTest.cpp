@@ -1,6 +1,7 @@
 // Every SSE4.1 twin writes the same bytes as its scalar reference, on random input, for aligned
 // and unaligned destinations, and writes nothing outside its lines.
 
+#include "../support/SeededRandom.h"
 #include "PackerTestSupport.h"
 #include "prores/OutputPackers.h"
 #include "prores/PackedRowConverter.h"
@@ -32,7 +33,7 @@ TEST(PackerTwins, EveryVectorPackerWritesTheBytesOfItsScalarReference)
 {
     if (!proResSimdAvailable())
         GTEST_SKIP() << "no SSE4.1";
-    std::mt19937 rng(20261217);
+    SeededRandom rng(20261217);
     const Destination unaligned[] = {{272, 0}, {275, 0}, {280, 7}, {283, 3}};
     const Destination aligned = {288, 0};
     for (size_t f = 0; f < size_t(PackerFamily::Count); ++f) {
@@ -94,7 +95,7 @@ TEST(PackerTwins, EveryVectorRowConverterWritesTheBytesOfItsScalarReference)
     };
     const RowConverterSet& scalar = scalarRowConverters();
     const RowConverterSet& sse = sseRowConverters();
-    std::mt19937 rng(7);
+    SeededRandom rng(7);
     constexpr int kLines = 3;
     // A caller's rounding mode other than the default must not change anything.
     for (const int mode : {FE_TONEAREST, FE_UPWARD}) {

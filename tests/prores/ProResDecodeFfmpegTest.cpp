@@ -105,12 +105,7 @@ Comparison compare(const Planar& ours, const std::vector<uint16_t>& reference)
     return result;
 }
 
-struct Row {
-    ProResFixtureSpec spec;
-    const char* name;
-};
-
-class ProResDecodeVsFfmpeg : public testing::TestWithParam<Row> {};
+class ProResDecodeVsFfmpeg : public testing::TestWithParam<const char*> {};
 
 // Decodes every frame into the format with the given bytes per row and checks it against
 // FFmpeg's decode.
@@ -136,9 +131,8 @@ void expectMatchesFfmpeg(const ProResClip& clip, uint32_t format, int pitch, int
 
 TEST_P(ProResDecodeVsFfmpeg, MatchesFfmpegsDecode)
 {
-    TempFolder folder;
-    const std::optional<ProResClip> clip = makeProResClip(folder, GetParam().spec);
-    ASSERT_TRUE(clip) << "ffmpeg could not make the fixture";
+    const std::optional<ProResClip> clip = loadProResClip(GetParam());
+    ASSERT_TRUE(clip) << "the build made no clip " << GetParam();
     const int width = clip->width;
     // "v210" rows of whole 48-pixel groups as callers allocate them; "v216" rows just wide enough.
     expectMatchesFfmpeg(*clip, kV210, (width + 47) / 48 * 128, 2);
@@ -149,29 +143,11 @@ TEST_P(ProResDecodeVsFfmpeg, MatchesFfmpegsDecode)
     setProResScalarOnly(false);
 }
 
-ProResFixtureSpec spec(const char* encoder, int profile, int width, int height, const char* fieldOrder = nullptr,
-                       int frames = 1, const char* filter = nullptr)
-{
-    return ProResFixtureSpec{encoder, profile, width, height, fieldOrder, frames, filter};
-}
-
-// Every 4:2:2 profile of both encoders, progressive and both field orders, widths 1920, 1916
-// and 720; short pictures keep the suite quick.
-const Row kRows[] = {
-    {spec("prores_ks", 0, 1920, 40), "ks_proxy_1920"},
-    {spec("prores_ks", 1, 1916, 40, nullptr, 2), "ks_lt_1916"},
-    {spec("prores_ks", 2, 720, 486, "tff"), "ks_standard_720_tff"},
-    {spec("prores_ks", 3, 1920, 72, nullptr, 1, "noise=alls=40:allf=t"), "ks_hq_1920_noise"},
-    {spec("prores_ks", 3, 1916, 66, "bff"), "ks_hq_1916_bff"},
-    {spec("prores_ks", 0, 720, 90, "bff"), "ks_proxy_720_bff"},
-    {spec("prores", 0, 720, 48), "aw_proxy_720"},
-    {spec("prores", 1, 1920, 36, "tff"), "aw_lt_1920_tff"},
-    {spec("prores", 2, 1916, 50, "bff"), "aw_standard_1916_bff"},
-    {spec("prores", 3, 1920, 48, nullptr, 1, "noise=alls=40:allf=t"), "aw_hq_1920_noise"},
-    {spec("prores", 3, 720, 486, "tff"), "aw_hq_720_tff"},
-};
-
-INSTANTIATE_TEST_SUITE_P(Fixtures, ProResDecodeVsFfmpeg, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+// The clips of the fixture table made for this comparison.
+INSTANTIATE_TEST_SUITE_P(Fixtures, ProResDecodeVsFfmpeg,
+                         testing::Values("ks_proxy_1920", "ks_lt_1916", "ks_standard_720_tff", "ks_hq_1920_noise",
+                                         "ks_hq_1916_bff", "ks_proxy_720_bff", "aw_proxy_720", "aw_lt_1920_tff",
+                                         "aw_standard_1916_bff", "aw_hq_1920_noise", "aw_hq_720_tff"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace

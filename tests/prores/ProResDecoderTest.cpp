@@ -18,20 +18,16 @@ using namespace ProResPixelFormat;
 
 namespace {
 
-// Fixtures made once for the whole suite.
+// The suite's clips, read once.
 class ProResDecoderTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = std::make_unique<TempFolder>();
-        progressive_ = makeProResClip(*folder_, {"prores_ks", 2, 128, 64});
-        topFirst_ = makeProResClip(*folder_, {"prores_ks", 3, 96, 64, "tff"});
-        bottomFirst_ = makeProResClip(*folder_, {"prores", 1, 96, 64, "bff"});
-        ProResFixtureSpec full444{"prores_ks", 4, 64, 32};
-        full444.pixelFormat = "yuv444p10le";
-        chroma444_ = makeProResClip(*folder_, full444);
-        full444.pixelFormat = "yuva444p10le"; // with a 16-bit alpha channel
-        alpha444_ = makeProResClip(*folder_, full444);
+        progressive_ = loadProResClip("progressive");
+        topFirst_ = loadProResClip("top_first");
+        bottomFirst_ = loadProResClip("bottom_first");
+        chroma444_ = loadProResClip("chroma444");
+        alpha444_ = loadProResClip("alpha444");
     }
     static void TearDownTestSuite()
     {
@@ -40,11 +36,10 @@ protected:
         bottomFirst_.reset();
         chroma444_.reset();
         alpha444_.reset();
-        folder_.reset();
     }
     void SetUp() override
     {
-        ASSERT_TRUE(progressive_ && topFirst_ && bottomFirst_ && chroma444_ && alpha444_) << "ffmpeg could not make the fixtures";
+        ASSERT_TRUE(progressive_ && topFirst_ && bottomFirst_ && chroma444_ && alpha444_) << "the build made no clips";
         decoder_ = createProResDecoder(2, nullptr);
         ASSERT_NE(nullptr, decoder_);
     }
@@ -68,12 +63,10 @@ protected:
         return result;
     }
 
-    static std::unique_ptr<TempFolder> folder_;
     static std::optional<ProResClip> progressive_, topFirst_, bottomFirst_, chroma444_, alpha444_;
     ProResDecoderHandle decoder_ = nullptr;
 };
 
-std::unique_ptr<TempFolder> ProResDecoderTest::folder_;
 std::optional<ProResClip> ProResDecoderTest::progressive_;
 std::optional<ProResClip> ProResDecoderTest::topFirst_;
 std::optional<ProResClip> ProResDecoderTest::bottomFirst_;

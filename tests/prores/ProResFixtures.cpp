@@ -1,69 +1,98 @@
 #include "ProResFixtures.h"
 
-#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "tsy_prores_XXXXXX").string();
-    if (mkdtemp(pattern.data()))
-        path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    if (!path_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-}
-
-std::vector<uint8_t> readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 namespace {
-bool run(const std::string& command) { return runQuietly(command) == 0; }
+
+ProResFixtureSpec spec(const char* encoder, int profile, int width, int height, const char* fieldOrder = nullptr,
+                       int frames = 1, const char* filter = nullptr, const char* pixelFormat = "yuv422p10le")
+{
+    return ProResFixtureSpec{encoder, profile, width, height, fieldOrder, frames, filter, pixelFormat};
+}
+
+const ProResFixture kFixtures[] = {
+    // The decode call and frame driver.
+    {"progressive", spec("prores_ks", 2, 128, 64)},
+    {"top_first", spec("prores_ks", 3, 96, 64, "tff")},
+    {"bottom_first", spec("prores", 1, 96, 64, "bff")},
+    {"chroma444", spec("prores_ks", 4, 64, 32, nullptr, 1, nullptr, "yuv444p10le")},
+    {"alpha444", spec("prores_ks", 4, 64, 32, nullptr, 1, nullptr, "yuva444p10le")}, // 16-bit alpha
+    // Against FFmpeg's decode: every 4:2:2 profile of both encoders, progressive and both field
+    // orders, widths 1920, 1916 and 720; short pictures keep the suite quick.
+    {"ks_proxy_1920", spec("prores_ks", 0, 1920, 40)},
+    {"ks_lt_1916", spec("prores_ks", 1, 1916, 40, nullptr, 2)},
+    {"ks_standard_720_tff", spec("prores_ks", 2, 720, 486, "tff")},
+    {"ks_hq_1920_noise", spec("prores_ks", 3, 1920, 72, nullptr, 1, "noise=alls=40:allf=t")},
+    {"ks_hq_1916_bff", spec("prores_ks", 3, 1916, 66, "bff")},
+    {"ks_proxy_720_bff", spec("prores_ks", 0, 720, 90, "bff")},
+    {"aw_proxy_720", spec("prores", 0, 720, 48)},
+    {"aw_lt_1920_tff", spec("prores", 1, 1920, 36, "tff")},
+    {"aw_standard_1916_bff", spec("prores", 2, 1916, 50, "bff")},
+    {"aw_hq_1920_noise", spec("prores", 3, 1920, 48, nullptr, 1, "noise=alls=40:allf=t")},
+    {"aw_hq_720_tff", spec("prores", 3, 720, 486, "tff")},
+    // Damaged copies.
+    {"damage_hq_noise", spec("prores_ks", 3, 200, 40, nullptr, 2, "noise=alls=30:allf=t")},
+    {"damage_proxy_tff", spec("prores_ks", 0, 72, 36, "tff")},
+    {"damage_standard_bff", spec("prores", 2, 136, 34, "bff")},
+    {"damage_4444_alpha", spec("prores_ks", 4, 80, 32, nullptr, 1, nullptr, "yuva444p10le")}, // slices with alpha data
+    // Odd sizes: a right-edge macroblock one pixel wide, fields of 18 and 17 lines.
+    {"damage_lt_17x35_tff", spec("prores_ks", 1, 17, 35, "tff", 1, "scale=17:35")},
+    // A single macroblock, cut in both directions, 4:4:4 with alpha data.
+    {"damage_4444_9x5", spec("prores_ks", 4, 9, 5, nullptr, 1, "scale=9:5", "yuva444p10le")},
+};
+
 } // namespace
 
-std::optional<ProResClip> makeProResClip(const TempFolder& folder, const ProResFixtureSpec& spec)
+std::span<const ProResFixture> proResFixtures()
 {
-    static int counter = 0;
-    const std::string stem = folder.path() + "/clip" + std::to_string(++counter);
-    const std::string movie = stem + ".mov";
-    std::string filters = spec.filter ? spec.filter : "null";
-    if (spec.fieldOrder)
-        filters += std::string(",setfield=") + spec.fieldOrder;
-    const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
-    const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
-                               ":r=25 -frames:v " + std::to_string(spec.frames) + " -vf " + filters +
-                               " -pix_fmt " + spec.pixelFormat + " " + (spec.fieldOrder ? "-flags +ildct " : "") + "-c:v " +
-                               spec.encoder + " -profile:v " + std::to_string(spec.profile) + " " + movie;
-    const std::string extract = "ffmpeg -v error -y -i " + movie + " -c:v copy -f image2 " + stem + "_%03d.bin";
-    const std::string decode = "ffmpeg -v error -y -i " + movie + " -f rawvideo -pix_fmt yuv422p10le " + stem + ".yuv";
-    if (!run(encode) || !run(extract) || !run(decode))
-        return std::nullopt;
+    return kFixtures;
+}
 
-    ProResClip clip;
-    clip.width = spec.width;
-    clip.height = spec.height;
-    const std::vector<uint8_t> yuv = readWholeFile(stem + ".yuv");
-    const size_t frameSamples = size_t(spec.width) * spec.height * 2; // Y + Cb + Cr of 4:2:2
-    for (int i = 1; i <= spec.frames; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "_%03d.bin", i);
-        clip.frames.push_back(readWholeFile(stem + name));
-        if (yuv.size() < size_t(i) * frameSamples * 2 || clip.frames.back().empty())
-            return std::nullopt;
-        const auto* samples = reinterpret_cast<const uint16_t*>(yuv.data()) + size_t(i - 1) * frameSamples;
-        clip.reference.emplace_back(samples, samples + frameSamples);
+std::string proResClipFolder()
+{
+    return TSY_PRORES_CLIPS_DIR;
+}
+
+std::string proResClipMovie(const ProResFixture& fixture)
+{
+    return proResClipFolder() + "/" + fixture.name + ".mov";
+}
+
+std::string proResClipFramePattern(const ProResFixture& fixture)
+{
+    return proResClipFolder() + "/" + fixture.name + "_%03d.bin";
+}
+
+std::string proResClipReference(const ProResFixture& fixture)
+{
+    return proResClipFolder() + "/" + fixture.name + ".yuv";
+}
+
+std::optional<ProResClip> loadProResClip(const std::string& name)
+{
+    for (const ProResFixture& fixture : kFixtures) {
+        if (name != fixture.name)
+            continue;
+        const ProResFixtureSpec& spec = fixture.spec;
+        ProResClip clip;
+        clip.width = spec.width;
+        clip.height = spec.height;
+        clip.profile = spec.profile;
+        const std::vector<uint8_t> yuv = readFileBytes(proResClipReference(fixture));
+        const size_t frameSamples = size_t(spec.width) * spec.height * 2; // Y + Cb + Cr of 4:2:2
+        const std::string pattern = proResClipFramePattern(fixture);
+        for (int i = 1; i <= spec.frames; ++i) {
+            std::vector<char> path(pattern.size() + 16);
+            std::snprintf(path.data(), path.size(), pattern.c_str(), i);
+            clip.frames.push_back(readFileBytes(path.data()));
+            if (yuv.size() < size_t(i) * frameSamples * 2 || clip.frames.back().empty())
+                return std::nullopt;
+            const auto* samples = reinterpret_cast<const uint16_t*>(yuv.data()) + size_t(i - 1) * frameSamples;
+            clip.reference.emplace_back(samples, samples + frameSamples);
+        }
+        return clip;
     }
-    return clip;
+    return std::nullopt;
 }

@@ -1,27 +1,17 @@
 #pragma once
-// ProRes frames made by FFmpeg at test time, with FFmpeg's own decode as the reference, in a
-// temporary folder that is removed afterwards.
+// ProRes frames made by FFmpeg, with FFmpeg's own decode as the reference. FFmpeg makes every
+// clip of the table below once per build (clips/MakeProResClips.cpp writes them into the build
+// tree); the suites read them by name.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 struct ProResFixtureSpec {
     const char* encoder = "prores_ks"; // or "prores"
-    int profile = 3;                   // 0 Proxy, 1 LT, 2 standard, 3 HQ
+    int profile = 3;                   // 0 Proxy, 1 LT, 2 standard, 3 HQ, 4 4444
     int width = 64;
     int height = 48;
     const char* fieldOrder = nullptr;  // nullptr progressive, "tff" or "bff"
@@ -30,15 +20,28 @@ struct ProResFixtureSpec {
     const char* pixelFormat = "yuv422p10le"; // what the encoder codes from ("yuv444p10le" for 4444)
 };
 
+struct ProResFixture {
+    const char* name; // also the stem of the clip's files
+    ProResFixtureSpec spec;
+};
+
+// Every clip the suites use.
+std::span<const ProResFixture> proResFixtures();
+
 struct ProResClip {
     int width = 0;
     int height = 0;
+    int profile = 0;
     std::vector<std::vector<uint8_t>> frames;      // compressed frames
     std::vector<std::vector<uint16_t>> reference;  // FFmpeg's decode, yuv422p10le, per frame
 };
 
-// Encodes the clip with FFmpeg and decodes it again; empty when FFmpeg fails.
-std::optional<ProResClip> makeProResClip(const TempFolder& folder, const ProResFixtureSpec& spec);
+// The clip of that name as the build made it; empty when it is not in the table or its files
+// are missing or short.
+std::optional<ProResClip> loadProResClip(const std::string& name);
 
-// Reads a whole file; empty when it cannot be read.
-std::vector<uint8_t> readWholeFile(const std::string& path);
+// The folder of the clips and the paths of one clip's files in it.
+std::string proResClipFolder();
+std::string proResClipMovie(const ProResFixture& fixture);      // the encoded movie
+std::string proResClipFramePattern(const ProResFixture& fixture); // frame n at "%03d" = n, from 1
+std::string proResClipReference(const ProResFixture& fixture);  // FFmpeg's decode

@@ -3,6 +3,7 @@
 // exactly the size they claim (the sanitizers report any access beyond them), from ordinary
 // sizes down to a picture of one partial macroblock.
 
+#include "../support/SeededRandom.h"
 #include "ProResFixtures.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
@@ -90,7 +91,7 @@ void decodeDamagedCopies(const ProResClip& clip, const std::vector<Target>& targ
     ASSERT_NE(nullptr, decoder);
     for (const Target& target : targets)
         ASSERT_GT(decodeInto(decoder, clip, clip.frames[0], target), 0) << "undamaged frame";
-    std::mt19937 random(seed);
+    SeededRandom random(seed);
     int decoded = 0;
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> damaged = mutate(clip.frames[size_t(i) % clip.frames.size()], random);
@@ -108,21 +109,12 @@ void decodeDamagedCopies(const ProResClip& clip, const std::vector<Target>& targ
 
 TEST(ProResMutation, DamagedFramesDecodeWithoutAnyAccessOutsideTheBuffers)
 {
-    TempFolder folder;
-    const ProResFixtureSpec specs[] = {
-        {"prores_ks", 3, 200, 40, nullptr, 2, "noise=alls=30:allf=t"},
-        {"prores_ks", 0, 72, 36, "tff", 1, nullptr},
-        {"prores", 2, 136, 34, "bff", 1, nullptr},
-        {"prores_ks", 4, 80, 32, nullptr, 1, nullptr, "yuva444p10le"}, // 4:4:4 slices with alpha data
-        // Odd sizes: a right-edge macroblock one pixel wide, fields of 18 and 17 lines.
-        {"prores_ks", 1, 17, 35, "tff", 1, "scale=17:35"},
-        // A single macroblock, cut in both directions, 4:4:4 with alpha data.
-        {"prores_ks", 4, 9, 5, nullptr, 1, "scale=9:5", "yuva444p10le"},
-    };
     uint32_t seed = 1;
-    for (const ProResFixtureSpec& spec : specs) {
-        const std::optional<ProResClip> clip = makeProResClip(folder, spec);
-        ASSERT_TRUE(clip) << "ffmpeg could not make the fixture";
-        decodeDamagedCopies(*clip, spec.profile == 4 ? kTargets444 : kTargets422, seed++, 1500);
+    for (const char* name : {"damage_hq_noise", "damage_proxy_tff", "damage_standard_bff", "damage_4444_alpha",
+                             "damage_lt_17x35_tff", "damage_4444_9x5"}) {
+        SCOPED_TRACE(name);
+        const std::optional<ProResClip> clip = loadProResClip(name);
+        ASSERT_TRUE(clip) << "the build made no clip";
+        decodeDamagedCopies(*clip, clip->profile == 4 ? kTargets444 : kTargets422, seed++, 1500);
     }
 }

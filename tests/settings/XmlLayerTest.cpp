@@ -111,6 +111,25 @@ TEST(XmlDocument, AmpersandsOutsideTagNamesAreLeftAlone)
     EXPECT_FALSE(xmlChild(a, "b&c"));
 }
 
+// A hostile file nests elements as deep as its size allows: loading must not take stack for
+// each level (sanitizer builds have the largest frames).
+TEST(XmlDocument, DeeplyNestedElementsLoad)
+{
+    constexpr int kLevels = 40000;
+    std::string text;
+    for (int i = 0; i < kLevels; ++i)
+        text += "<l>";
+    text += "<x&y/>";
+    for (int i = 0; i < kLevels; ++i)
+        text += "</l>";
+    XmlDocument document;
+    ASSERT_TRUE(document.loadText(text));
+    pugi::xml_node node = document.root();
+    for (int i = 0; i < kLevels; ++i)
+        node = xmlChild(node, "l");
+    EXPECT_TRUE(xmlChild(node, "x&y")); // the ampersand is restored at the deepest level too
+}
+
 TEST(XmlDocument, BrokenTextIsRefused)
 {
     XmlDocument document;

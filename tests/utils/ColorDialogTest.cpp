@@ -1,5 +1,7 @@
 #include "utils/ColorDialog.h"
 
+#include "../support/TempFolder.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QTimer>
@@ -23,6 +25,10 @@ QApplication& application()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt keeps the dialog's custom colours in the user's Qt settings and writes them at exit: a
+    // folder of this run's own takes them instead (removed after Qt wrote it, as it was made first).
+    static const TempFolder config;
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
     // Kept for the whole run and never destroyed: the offscreen platform frees its screens
     // only in part when the application goes, which the leak checker would report.
     static QApplication* app = new QApplication(argc, argv);
@@ -58,6 +64,8 @@ TEST(ColorDialog, ConfirmedGivesTheChoiceOpaqueCancelledKeepsTheInitialColour)
     EXPECT_EQ(confirmed, QColor(200, 100, 50, 255));
 }
 
+// The table lives for the whole process: the test puts back what it stored, so that it holds
+// however often and in whatever order the tests run.
 TEST(ColorDialog, CustomColoursStartWhiteAndAreKeptBetweenCalls)
 {
     answerDialog(Qt::black, [](QColorDialog& d) {
@@ -70,4 +78,5 @@ TEST(ColorDialog, CustomColoursStartWhiteAndAreKeptBetweenCalls)
         EXPECT_EQ(QColorDialog::customColor(3), QColor(Qt::red));
         d.reject();
     });
+    QColorDialog::setCustomColor(3, Qt::white);
 }

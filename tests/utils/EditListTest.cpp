@@ -109,6 +109,8 @@ TEST(EditList, CsvReaderCases)
         {"empty line ends the list", "00:00:01:00,00:00:02:00\n\n00:00:05:00,00:00:06:00\n",
          "00:00:01:00-00:00:02:00\n", "|"},
         {"leading blank is not trimmed", " 00:00:01:00,00:00:02:00\n", "00:00:00:00-00:00:02:00\n", "|"},
+        {"hours of more than two digits read as zero", "999999999999,01:00:00:00,a\n", "00:00:00:00-01:00:00:00\n",
+         "a|"},
     };
     TempFolder dir;
     for (const auto& c : cases) {

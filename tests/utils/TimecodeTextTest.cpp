@@ -61,7 +61,11 @@ TEST(TimecodeText, ParsingTakesElevenOrTwelveCharacters)
         {"01:00:00:000", TSY_OK, 1, 0, 0, 0, false},
         {"01:00:00:00:0", TSY_E_FAIL, 0, 0, 0, 0, false},
         {"", TSY_E_FAIL, 0, 0, 0, 0, false},
-        {"99999999999", TSY_OK, 2147483647, 99, 99, 99, false},
+        {"99:00:00:00", TSY_OK, 99, 0, 0, 0, false},
+        // Hours are two digits like the other fields: a longer number is no text form.
+        {"100:00:00:00", TSY_E_FAIL, 0, 0, 0, 0, false},
+        {"99999999999", TSY_E_FAIL, 0, 0, 0, 0, false},
+        {"999999999999", TSY_E_FAIL, 0, 0, 0, 0, false},
     };
     for (const auto& row : rows) {
         TessarayTimecode timecode(5, 6, 7, 8, false, 25);

@@ -17,25 +17,24 @@ std::unique_ptr<TessarayVideoFrameBuffer> wrap(std::vector<uint8_t>& bytes, uint
 }
 
 // The BGRA pixels ffmpeg decodes from a BMP file.
-std::vector<uint8_t> ffmpegPixels(const TempDir& dir, const std::filesystem::path& bmp)
+std::vector<uint8_t> ffmpegPixels(const TempFolder& dir, const std::string& bmp)
 {
-    const auto out = dir.file("pixels.bgra");
-    return ffmpeg("-i " + bmp.string() + " -pix_fmt bgra -f rawvideo " + out.string()) ? readFile(out)
-                                                                                       : std::vector<uint8_t>{};
+    const std::string out = dir / "pixels.bgra";
+    return ffmpeg("-i " + bmp + " -pix_fmt bgra -f rawvideo " + out) ? readFileBytes(out) : std::vector<uint8_t>{};
 }
 
 } // namespace
 
 TEST(BitmapFrameBuffer, A1080FrameIsDumpedUpright)
 {
-    TempDir dir;
+    TempFolder dir;
     const int w = 1920, h = 1080;
     auto yuv = randomBytes(size_t(w) * 2 * h, 1);
     const auto buffer = wrap(yuv, h, w * 2);
     BitmapFrameBuffer dump(w, h, TsyPixelFormat::YUV8);
-    const auto path = dir.file("grab.bmp");
+    const std::string path = dir / "grab.bmp";
     ASSERT_TRUE(dump.saveBmp(path.c_str(), buffer.get()));
-    const auto file = readFile(path);
+    const auto file = readFileBytes(path);
     ASSERT_EQ(file.size(), 8294454u);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(le32(&file[2]), 8294454u);
@@ -52,7 +51,7 @@ TEST(BitmapFrameBuffer, A1080FrameIsDumpedUpright)
 TEST(BitmapFrameBuffer, EveryPixelFormatIsConverted)
 {
     // RGB12 included: its dump holds the picture, never the bitmap's old contents.
-    TempDir dir;
+    TempFolder dir;
     const int w = 48, h = 4;
     const struct {
         TessarayPixelFormat_t format;
@@ -66,21 +65,21 @@ TEST(BitmapFrameBuffer, EveryPixelFormatIsConverted)
         auto picture = randomBytes(size_t(row.pitch) * h, uint32_t(row.format));
         const auto buffer = wrap(picture, h, row.pitch);
         BitmapFrameBuffer dump(w, h, row.format);
-        const auto path = dir.file(std::to_string(row.format) + ".bmp");
+        const std::string path = dir / (std::to_string(row.format) + ".bmp");
         ASSERT_TRUE(dump.saveBmp(path.c_str(), buffer.get())) << row.format;
         const auto expected = convertPicture(row.layout, Bgra8, w, h, picture, row.pitch, w * 4, size_t(w) * h * 4);
-        const auto file = readFile(path);
+        const auto file = readFileBytes(path);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), file.begin() + 54)) << row.format;
     }
 }
 
 TEST(BitmapFrameBuffer, FailuresWriteNothing)
 {
-    TempDir dir;
+    TempFolder dir;
     const int w = 48, h = 4;
     auto picture = randomBytes(size_t(w) * 2 * h, 2);
     BitmapFrameBuffer dump(w, h, TsyPixelFormat::YUV8);
-    const auto path = dir.file("x.bmp");
+    const std::string path = dir / "x.bmp";
     EXPECT_FALSE(dump.saveBmp(path.c_str(), nullptr));
     const auto tooSmall = wrap(picture, h - 1, w * 2);
     EXPECT_FALSE(dump.saveBmp(path.c_str(), tooSmall.get()));
@@ -88,7 +87,7 @@ TEST(BitmapFrameBuffer, FailuresWriteNothing)
     EXPECT_FALSE(dump.saveBmp(path.c_str(), narrow.get()));
     EXPECT_FALSE(std::filesystem::exists(path));
     const auto buffer = wrap(picture, h, w * 2);
-    EXPECT_FALSE(dump.saveBmp(dir.file("no/folder.bmp").c_str(), buffer.get()));
+    EXPECT_FALSE(dump.saveBmp((dir / "no/folder.bmp").c_str(), buffer.get()));
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_FALSE(dump.saveBmp("/dev/full", buffer.get()));
     }

@@ -22,14 +22,14 @@ constexpr int kHeight = 4;
 std::string size(int width) { return std::to_string(width) + "x" + std::to_string(kHeight); }
 
 // Converts `in` with ffmpeg from one rawvideo format (or coder) to another; empty on failure.
-std::vector<uint8_t> ffmpegConvert(const TempDir& dir, const std::vector<uint8_t>& in, const std::string& input,
+std::vector<uint8_t> ffmpegConvert(const TempFolder& dir, const std::vector<uint8_t>& in, const std::string& input,
                                    int width, const std::string& output, const std::string& filter = "")
 {
-    writeFile(dir.file("in.raw"), in);
-    const std::string args = input + " -s " + size(width) + " -i " + dir.file("in.raw").string() +
+    writeFileBytes(dir / "in.raw", in);
+    const std::string args = input + " -s " + size(width) + " -i " + (dir / "in.raw") +
                              (filter.empty() ? "" : " -vf " + filter) + " " + output + " -f rawvideo " +
-                             dir.file("out.raw").string();
-    return ffmpeg(args) ? readFile(dir.file("out.raw")) : std::vector<uint8_t>{};
+                             (dir / "out.raw");
+    return ffmpeg(args) ? readFileBytes(dir / "out.raw") : std::vector<uint8_t>{};
 }
 
 // Inputs: v210 through its own demuxer, r210 in packets of four bytes a pixel.
@@ -107,7 +107,7 @@ std::vector<uint8_t> randomR210(int width, uint32_t seed, bool pairs)
 
 class CscFfmpeg : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
 };
 
 } // namespace

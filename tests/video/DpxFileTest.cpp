@@ -46,7 +46,7 @@ std::vector<uint8_t> readDpxImage(const std::filesystem::path& path, uint32_t ca
 
 class DpxFile : public ::testing::Test {
 protected:
-    TempDir dir;
+    TempFolder dir;
 };
 
 } // namespace
@@ -59,19 +59,19 @@ TEST_F(DpxFile, OurTenBitFileOpensInFfprobeAndDecodesToItsPicture)
         r210[i] &= 0x3F;
     std::vector<uint8_t> dpx(r210.size());
     convertR210ToDpx10(r210.data(), dpx.data(), dpx.size());
-    const auto path = dir.file("take_0000001.dpx");
+    const std::string path = dir / "take_0000001.dpx";
     DpxFileWriter writer;
     ASSERT_TRUE(writer.open(path.c_str(), dpxHeader(width, height, 0x10203012).data()));
     ASSERT_TRUE(writer.writeImage(dpx.data(), uint32_t(dpx.size())));
     writer.close();
 
-    const std::string probe = ffprobe("-show_streams -show_frames " + path.string());
+    const std::string probe = ffprobe("-show_streams -show_frames " + path);
     EXPECT_NE(probe.find("width=128"), std::string::npos) << probe;
     EXPECT_NE(probe.find("height=16"), std::string::npos) << probe;
     EXPECT_NE(probe.find("bits_per_raw_sample=10"), std::string::npos) << probe;
     EXPECT_NE(probe.find("timecode=10:20:30:12"), std::string::npos) << probe;
-    ASSERT_TRUE(ffmpeg("-i " + path.string() + " -c:v r210 -f rawvideo " + dir.file("back.r210").string()));
-    EXPECT_EQ(readFile(dir.file("back.r210")), r210);
+    ASSERT_TRUE(ffmpeg("-i " + path + " -c:v r210 -f rawvideo " + (dir / "back.r210")));
+    EXPECT_EQ(readFileBytes(dir / "back.r210"), r210);
 }
 
 TEST_F(DpxFile, FfmpegFilesAreRead)
@@ -79,18 +79,18 @@ TEST_F(DpxFile, FfmpegFilesAreRead)
     // 10-bit RGB (filled words) becomes our R210 picture; 16-bit RGB is read as stored.
     const int width = 128, height = 16;
     const std::string source = "-f lavfi -i testsrc=size=128x16 -frames:v 1 ";
-    ASSERT_TRUE(ffmpeg(source + "-pix_fmt gbrp10be -c:v dpx " + dir.file("t10.dpx").string()));
-    ASSERT_TRUE(ffmpeg(source + "-pix_fmt gbrp10le -c:v r210 -f rawvideo " + dir.file("t10.r210").string()));
-    ASSERT_TRUE(ffmpeg(source + "-pix_fmt rgb48be -c:v dpx " + dir.file("t16.dpx").string()));
-    ASSERT_TRUE(ffmpeg(source + "-pix_fmt rgb48be -f rawvideo " + dir.file("t16.raw").string()));
+    ASSERT_TRUE(ffmpeg(source + "-pix_fmt gbrp10be -c:v dpx " + (dir / "t10.dpx")));
+    ASSERT_TRUE(ffmpeg(source + "-pix_fmt gbrp10le -c:v r210 -f rawvideo " + (dir / "t10.r210")));
+    ASSERT_TRUE(ffmpeg(source + "-pix_fmt rgb48be -c:v dpx " + (dir / "t16.dpx")));
+    ASSERT_TRUE(ffmpeg(source + "-pix_fmt rgb48be -f rawvideo " + (dir / "t16.raw")));
     bool ok = false;
-    auto image = readDpxImage(dir.file("t10.dpx"), width * height * 4, &ok);
+    auto image = readDpxImage(dir / "t10.dpx", width * height * 4, &ok);
     ASSERT_TRUE(ok);
     convertDpx10ToR210(image.data(), image.data(), image.size());
-    EXPECT_EQ(image, readFile(dir.file("t10.r210")));
-    image = readDpxImage(dir.file("t16.dpx"), width * height * 6, &ok);
+    EXPECT_EQ(image, readFileBytes(dir / "t10.r210"));
+    image = readDpxImage(dir / "t16.dpx", width * height * 6, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(image, readFile(dir.file("t16.raw")));
+    EXPECT_EQ(image, readFileBytes(dir / "t16.raw"));
 }
 
 TEST_F(DpxFile, ImageOffsetFollowsTheMagic)
@@ -103,9 +103,9 @@ TEST_F(DpxFile, ImageOffsetFollowsTheMagic)
         std::copy(offsetBytes.begin(), offsetBytes.end(), file.begin() + 4);
         for (int i = 0; i < 100; ++i)
             file[8192 + size_t(i)] = uint8_t(i + 1);
-        writeFile(dir.file("o.dpx"), file);
+        writeFileBytes(dir / "o.dpx", file);
         DpxFileReader reader;
-        ASSERT_TRUE(reader.open(dir.file("o.dpx").c_str()));
+        ASSERT_TRUE(reader.open((dir / "o.dpx").c_str()));
         EXPECT_EQ(reader.imageOffset(), 8192u) << magic;
         std::vector<uint8_t> image(200, 0xA5);
         EXPECT_TRUE(reader.readImage(image.data(), 200)) << magic; // more room than image: up to the end
@@ -123,7 +123,7 @@ TEST_F(DpxFile, PiecesOfEveryLengthRoundTrip)
 {
     for (uint32_t length : {0u, 1u, 65535u, 65536u, 65537u, 3u * 65536u + 7u}) {
         const auto image = randomBytes(length, length);
-        const auto path = dir.file("p.dpx");
+        const std::string path = dir / "p.dpx";
         DpxFileWriter writer;
         ASSERT_TRUE(writer.open(path.c_str(), dpxHeader(1, 1, 0).data()));
         ASSERT_TRUE(writer.writeImage(image.data(), length)) << length;
@@ -140,20 +140,20 @@ TEST_F(DpxFile, FailuresAreReported)
     DpxFileReader reader;
     std::vector<uint8_t> image(64);
     EXPECT_FALSE(reader.readImage(image.data(), 64)); // nothing open
-    EXPECT_FALSE(reader.open(dir.file("missing.dpx").c_str()));
-    writeFile(dir.file("short.dpx"), std::vector<uint8_t>(2047, 0));
-    EXPECT_FALSE(reader.open(dir.file("short.dpx").c_str()));
+    EXPECT_FALSE(reader.open((dir / "missing.dpx").c_str()));
+    writeFileBytes(dir / "short.dpx", std::vector<uint8_t>(2047, 0));
+    EXPECT_FALSE(reader.open((dir / "short.dpx").c_str()));
     // An image offset beyond the end of the file.
     auto header = dpxHeader(4, 4, 0);
     putBe32(&header[4], 100000);
-    writeFile(dir.file("far.dpx"), header);
-    ASSERT_TRUE(reader.open(dir.file("far.dpx").c_str()));
+    writeFileBytes(dir / "far.dpx", header);
+    ASSERT_TRUE(reader.open((dir / "far.dpx").c_str()));
     EXPECT_FALSE(reader.readImage(image.data(), 64));
     // Opening another file closes the first and reads the new one.
     std::vector<uint8_t> other = dpxHeader(1, 1, 0);
     other.push_back(42);
-    writeFile(dir.file("other.dpx"), other);
-    ASSERT_TRUE(reader.open(dir.file("other.dpx").c_str()));
+    writeFileBytes(dir / "other.dpx", other);
+    ASSERT_TRUE(reader.open((dir / "other.dpx").c_str()));
     EXPECT_TRUE(reader.readImage(image.data(), 64));
     EXPECT_EQ(image[0], 42);
     reader.clear();
@@ -162,7 +162,7 @@ TEST_F(DpxFile, FailuresAreReported)
     // A full disk is a failed write, not a success.
     DpxFileWriter writer;
     EXPECT_FALSE(writer.writeImage(image.data(), 64)); // nothing open
-    EXPECT_FALSE(writer.open(dir.file("no/such/folder.dpx").c_str(), header.data()));
+    EXPECT_FALSE(writer.open((dir / "no/such/folder.dpx").c_str(), header.data()));
     if (std::filesystem::exists("/dev/full") && writer.open("/dev/full", header.data())) {
         EXPECT_FALSE(writer.writeImage(image.data(), 64));
     }

@@ -1,9 +1,11 @@
 #pragma once
 // Helpers of the video tests: picture buffers, the v210 sample layout read and written one
-// sample at a time, a temporary folder, and ffmpeg as the independent reference.
+// sample at a time, and ffmpeg as the independent reference. Temporary folders and whole-file
+// reads and writes are those of the shared test helpers.
+
+#include "../support/TempFolder.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -65,21 +67,6 @@ inline std::vector<uint8_t> randomV210(int width, int height, uint32_t seed)
     return pic;
 }
 
-// A folder below the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::filesystem::path file(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
-
-void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
-std::vector<uint8_t> readFile(const std::filesystem::path& path);
 // Runs "ffmpeg -v error -y <arguments>"; true when it exits with 0.
 bool ffmpeg(const std::string& arguments);
 // The output of "ffprobe -v error <arguments>".
