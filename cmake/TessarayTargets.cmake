@@ -11,6 +11,12 @@ if(TSY_SANITIZE)
   add_link_options(-fsanitize=${TSY_SANITIZE})
   if(TSY_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
+    # g++ leaves float-to-integer overflow out of "undefined" (clang has it in): a huge number
+    # read from a file and cast before its range check must fail the tests.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      add_compile_options(-fsanitize=float-cast-overflow -fno-sanitize-recover=float-cast-overflow)
+      add_link_options(-fsanitize=float-cast-overflow)
+    endif()
   endif()
 endif()
 
