@@ -10,8 +10,9 @@ cd "$(dirname "$0")/.."
 runs=${FUZZ_RUNS:-2000}
 build=build/fuzz
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+asan_options="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== fuzz targets (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
@@ -36,6 +37,11 @@ for program in "$build"/fuzz/fuzz_*; do
   [ -d "fuzz/regressions/$name" ] && corpora+=("$PWD/fuzz/regressions/$name")
   # New inputs go to a scratch folder first, so the seeds stay as made.
   mkdir -p "$scratch/$name"
+  # Qt's JSON parser leaks (see fuzz/lsan.supp): full allocation stacks let the suppression match.
+  case $name in
+    rig_file | settings_json) export ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" ;;
+    *) export ASAN_OPTIONS="$asan_options" ;;
+  esac
   start=$SECONDS
   if "$program" -runs="$runs" -seed=1 -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
