@@ -34,11 +34,13 @@ prores lt_odd 1 17x9 yuv422p10le
 prores hq_tff 3 48x32 yuv422p10le -vf setfield=tff -flags +ildct
 prores 4444_alpha 4 16x16 yuva444p10le
 
-# WAV: 48 kHz PCM of a few sizes, one RF64, and one whose data chunk is followed by others.
+# WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
+# with a chunk before its data.
 mkdir -p "$out/wave_reader"
 tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }
 tone 0.01 -ac 2 -c:a pcm_s16le "$out/wave_reader/stereo16.wav"
 tone 0.005 -ac 6 -c:a pcm_s24le "$out/wave_reader/six24.wav"
+tone 0.25 -ac 2 -c:a pcm_s24le "$out/wave_reader/long24.wav"
 tone 0.005 -ac 1 -c:a pcm_s32le -rf64 always "$out/wave_reader/rf64.wav"
 tone 0.005 -ac 2 -c:a pcm_s16le -write_bext 1 -metadata title=seed "$out/wave_reader/bext.wav"
 
