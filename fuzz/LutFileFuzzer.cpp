@@ -1,5 +1,6 @@
 // A 3D LUT text file of the form LUT_FILE_TYPE names (1: "LUT_3D_SIZE", 3: "in"/"values"),
-// loaded for a pixel layout chosen by the input's length, then applied to a small picture.
+// loaded for a pixel layout chosen by the input's length (the "in"/"values" form only builds the
+// table of layout 0), then applied to a small picture.
 
 #include "FuzzSupport.h"
 
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeFuzzInput("input.lut", data, size);
-    const auto type = LutProcessingType(size % 5);
+    const auto type = LUT_FILE_TYPE == 3 ? LutTableOnly : LutProcessingType(size % 5);
     const std::shared_ptr<LUTProcessor> lut = CreateLut(path, LUT_FILE_TYPE, type);
     FUZZ_CHECK(lut);
     if (!lut->isValid())

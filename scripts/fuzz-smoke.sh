@@ -38,12 +38,15 @@ for program in "$build"/fuzz/fuzz_*; do
   # New inputs go to a scratch folder first, so the seeds stay as made.
   mkdir -p "$scratch/$name"
   # Qt's JSON parser leaks (see fuzz/lsan.supp): full allocation stacks let the suppression match.
+  # A LUT file of a few KiB has too few lines for a table of 16 MiB.
+  export ASAN_OPTIONS="$asan_options"
+  options=()
   case $name in
-    rig_file | settings_json) export ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" ;;
-    *) export ASAN_OPTIONS="$asan_options" ;;
+    rig_file | settings_json) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
+    lut_*) options+=(-malloc_limit_mb=16) ;;
   esac
   start=$SECONDS
-  if "$program" -runs="$runs" -seed=1 -rss_limit_mb=2048 -artifact_prefix="$artifacts/$name-" \
+  if "$program" -runs="$runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
     echo "fuzz_$name: $runs runs in $((SECONDS - start)) s"
   else
