@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int64_t grid = lut->getGridSize();
     FUZZ_CHECK(grid >= 2 && grid <= kMaxLutGridSize);
-    FUZZ_CHECK(lut->getTable() && lut->getTableSize() == grid * grid * grid * 6);
+    // The table holds at least the grid's points ("in"/"values" files may declare more entries).
+    FUZZ_CHECK(lut->getTable() && lut->getTableSize() >= grid * grid * grid * 6);
 
     // Two lines of twelve pixels whose bytes run through every value.
     constexpr int32_t kWidth = 12;
