@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential g++ cmake ninja-build ccache pkg-config git python3
+  # the fuzz targets: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer for their reports
+  clang libclang-rt-14-dev llvm
   # Qt 5 (Core, Gui, Widgets, Qml, Quick, Sql with SQLite)
   qtbase5-dev qtdeclarative5-dev libqt5sql5-sqlite qml-module-qtquick2
   qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtquick-window2

@@ -30,7 +30,7 @@ constexpr uint32_t kPoolThreadQuitWaitMs = 3000;
 
 class TSYThreadImpl;
 
-class TSYThreadPoolImpl : public TSYThreadPool {
+class TSYThreadPoolImpl final : public TSYThreadPool {
 public:
     explicit TSYThreadPoolImpl(uint32_t threadCount);
     ~TSYThreadPoolImpl();

@@ -63,6 +63,8 @@ public:
     // Always true: a list that cannot be read falls back to its defaults and the project's
     // reading goes on; the lines of the failure stay in `errors`.
     bool readJson(const QJsonValue& in, QStringList& errors);
+    // Qt's sort(column, order) stays callable beside the list's own sort().
+    using QAbstractListModel::sort;
 
 public slots:
     // Appends the keyword unless an entry with the same text (case-sensitive) exists.

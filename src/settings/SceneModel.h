@@ -85,6 +85,8 @@ public:
     Q_INVOKABLE void addScene(const Scene& scene);
     Q_INVOKABLE void renameScene(int idx, const QString& name);
     Q_INVOKABLE void deleteScene(int idx);
+    // Qt's sort(column, order) stays callable beside the list's own sort().
+    using QAbstractListModel::sort;
     Q_INVOKABLE void sort();
     Q_INVOKABLE QString name(int idx) const;
     Q_INVOKABLE bool night(int idx) const;

@@ -49,6 +49,8 @@ public:
     // project's "users_list"); reading replaces the list inside a model reset.
     void writeXmlEntries(pugi::xml_node element) const;
     void readXmlEntries(pugi::xml_node element);
+    // Qt's sort(column, order) stays callable beside the list's own sort().
+    using QAbstractListModel::sort;
 
 public slots:
     // Appends the name unless an equal one (case-sensitive) is in the list.

@@ -1,0 +1,36 @@
+// The legacy settings XML: the document loaded by our XML layer (which lets "&" through inside
+// tag names), then every element below the top one read by each of the settings readers, as if
+// it were their list (scenes, user names, wildcards, audio labels), and the document written again.
+
+#include "FuzzSupport.h"
+
+#include "settings/AudioLabelsXml.h"
+#include "settings/SceneModel.h"
+#include "settings/UserListModel.h"
+#include "settings/WildcardSettings.h"
+#include "settings/XmlDocument.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    XmlDocument document;
+    if (!document.loadText(fuzzText(data, size)))
+        return 0;
+    SceneModel scenes(QStringLiteral("scene1"));
+    UserListModel users;
+    WildcardSettings wildcards;
+    AudioLabelList labels;
+    for (pugi::xml_node top : document.root().children()) {
+        for (pugi::xml_node list : top.children()) {
+            if (list.type() != pugi::node_element)
+                continue;
+            scenes.readXmlScenes(list);
+            FUZZ_CHECK(scenes.count() >= 1);
+            users.readXmlEntries(list);
+            wildcards.readXml(list);
+            FUZZ_CHECK(wildcards.rowCount() == WildcardSettings::EntryCount);
+            readAudioLabelsXml(list, labels);
+        }
+    }
+    (void)document.text();
+    return 0;
+}

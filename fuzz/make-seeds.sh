@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Makes the seed corpora of the fuzz targets in <folder>/<target>/: the small text seeds kept in
+# fuzz/seeds, the test suites' own sample files, and binary seeds made here with ffmpeg (ProRes
+# frames, WAV and DPX files), so that no binary seed is kept in the repository.
+set -euo pipefail
+out=${1:?usage: make-seeds.sh <folder>}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(dirname "$here")
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+ff() { ffmpeg -nostdin -v error -y "$@"; }
+
+for dir in "$here"/seeds/*/; do
+  mkdir -p "$out/$(basename "$dir")"
+  cp "$dir"* "$out/$(basename "$dir")/"
+done
+cp "$root"/tests/utils/data/*.edl "$out/edit_list_edl/"
+cp "$root"/tests/settings/data/legacy_project.xml "$out/settings_xml/"
+
+# ProRes: each profile, progressive and interlaced, odd sizes with a partial macroblock, and
+# 4:4:4 with alpha; the frames are taken out of the movie as they are.
+mkdir -p "$out/prores_decode"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prores() { # <name> <profile> <size> <pixel format> [extra options...]
+  local name=$1 profile=$2 size=$3 format=$4
+  shift 4
+  ff -f lavfi -i "testsrc2=s=$size:r=25" -frames:v 1 -pix_fmt "$format" "$@" \
+    -c:v prores_ks -profile:v "$profile" "$work/$name.mov"
+  ff -i "$work/$name.mov" -c:v copy -f image2 "$out/prores_decode/$name.bin"
+}
+prores proxy 0 32x16 yuv422p10le
+prores lt_odd 1 17x9 yuv422p10le
+prores hq_tff 3 48x32 yuv422p10le -vf setfield=tff -flags +ildct
+prores 4444_alpha 4 16x16 yuva444p10le
+
+# WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
+# with a chunk before its data.
+mkdir -p "$out/wave_reader"
+tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }
+tone 0.01 -ac 2 -c:a pcm_s16le "$out/wave_reader/stereo16.wav"
+tone 0.005 -ac 6 -c:a pcm_s24le "$out/wave_reader/six24.wav"
+tone 0.25 -ac 2 -c:a pcm_s24le "$out/wave_reader/long24.wav"
+tone 0.005 -ac 1 -c:a pcm_s32le -rf64 always "$out/wave_reader/rf64.wav"
+tone 0.005 -ac 2 -c:a pcm_s16le -write_bext 1 -metadata title=seed "$out/wave_reader/bext.wav"
+
+# DPX: big-endian ("SDPX") and little-endian headers, 8 and 10 bits.
+mkdir -p "$out/dpx_reader"
+still() { ff -f lavfi -i testsrc2=s=32x16 -frames:v 1 -pix_fmt "$1" "$out/dpx_reader/$2.dpx"; }
+still rgb24 rgb24
+still rgb48le rgb48le
+still gbrp10be gbrp10

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (fuzz/) with clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, makes their seed corpora and gives each target a short smoke run:
+# its seeds, every input that once crashed it (fuzz/regressions/<target>/), then a fixed number
+# of mutated inputs from a fixed random seed. Fails if any target crashes or reports.
+# FUZZ_RUNS sets the number of inputs a target runs (default 2000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${FUZZ_RUNS:-2000}
+build=build/fuzz
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
+asan_options="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
+export QT_QPA_PLATFORM=offscreen
+
+echo "== fuzz targets (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+  -DTSY_WERROR=ON -DTSY_SANITIZE="address,undefined" \
+  -DTSY_BUILD_TESTS=OFF -DTSY_BUILD_BENCH=OFF -DTSY_BUILD_FUZZ=ON
+cmake --build "$build" -j "$(nproc)" --target fuzzers
+
+seeds=$PWD/$build/fuzz-seeds
+rm -rf "$seeds"
+fuzz/make-seeds.sh "$seeds"
+artifacts=$PWD/$build/fuzz-artifacts
+mkdir -p "$artifacts"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+failed=()
+for program in "$build"/fuzz/fuzz_*; do
+  name=${program##*/fuzz_}
+  corpora=("$seeds/$name")
+  [ -d "fuzz/regressions/$name" ] && corpora+=("$PWD/fuzz/regressions/$name")
+  # New inputs go to a scratch folder first, so the seeds stay as made.
+  mkdir -p "$scratch/$name"
+  # Qt's JSON parser leaks (see fuzz/lsan.supp): full allocation stacks let the suppression match.
+  # A LUT file of a few KiB has too few lines for a table of 16 MiB.
+  export ASAN_OPTIONS="$asan_options"
+  options=()
+  case $name in
+    rig_file | settings_json) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
+    lut_*) options+=(-malloc_limit_mb=16) ;;
+  esac
+  start=$SECONDS
+  if "$program" -runs="$runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
+      "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
+    echo "fuzz_$name: $runs runs in $((SECONDS - start)) s"
+  else
+    tail -n 60 "$scratch/$name.log"
+    echo "fuzz_$name: FAILED (the input is kept in $artifacts)"
+    failed+=("$name")
+  fi
+done
+if ((${#failed[@]})); then
+  echo "fuzz targets that failed: ${failed[*]}"
+  exit 1
+fi
