@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the whole test suite, then builds the
-# threading-core suites with ThreadSanitizer and runs them. Fails on any failure.
+# threading-core suites with ThreadSanitizer and runs them, then gives every fuzz
+# target a short run over its seeds. Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,3 +29,6 @@ echo "== ThreadSanitizer build of the threading core"
 configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --no-tests=error
+
+echo "== Fuzz targets: a short run of each over its seeds and past crashes"
+./scripts/fuzz-smoke.sh

@@ -72,6 +72,17 @@ bool AppleColor3DLut::load(const std::string& path)
         return false;
     }
     m_tableBytes = static_cast<int32_t>(entries * 6);
-    m_gridSize = static_cast<int32_t>(std::pow(static_cast<float>(declared), 0.33333334f));
+    m_gridSize = gridSizeFor(declared);
     return true;
+}
+
+int32_t AppleColor3DLut::gridSizeFor(int64_t entries)
+{
+    // A floating-point cube root can land one above the whole root (125^3 - 1 gave 125).
+    auto grid = static_cast<int64_t>(std::cbrt(static_cast<double>(entries)));
+    while (grid > 0 && grid * grid * grid > entries)
+        --grid;
+    while ((grid + 1) * (grid + 1) * (grid + 1) <= entries)
+        ++grid;
+    return static_cast<int32_t>(grid);
 }

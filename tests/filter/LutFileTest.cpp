@@ -1,6 +1,7 @@
 // Reading the two LUT file forms: what is read, what is skipped, and damaged files refused with
 // their reason, never a crash.
 
+#include "filter/AppleColor3DLut.h"
 #include "filter/LUTProcessor.h"
 #include "FilterTestSupport.h"
 #include "LutTestSupport.h"
@@ -158,6 +159,14 @@ TEST(LutFile, InValuesFormGivesItsTableLastValueFirst)
         uint8_t pixels[16] = {};
         EXPECT_FALSE(lut->apply({pixels, pixels, 2, 1, 16}, 0));
     }
+}
+
+TEST(LutFile, InValuesGridIsTheWholeCubeRootOfTheEntryCount)
+{
+    const std::pair<int64_t, int32_t> cases[] = {{8, 2},         {26, 2},        {27, 3},        {1953124, 124},
+                                                 {1953125, 125}, {2000375, 125}, {2097151, 127}, {16777216, 256}};
+    for (const auto& [entries, grid] : cases)
+        EXPECT_EQ(AppleColor3DLut::gridSizeFor(entries), grid) << entries;
 }
 
 TEST(LutFile, InValuesFormRefusesDamage)
