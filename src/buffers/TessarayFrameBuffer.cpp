@@ -23,3 +23,21 @@ TessarayFrameBuffer::~TessarayFrameBuffer()
         m_allocator->free(m_data);
     }
 }
+
+uint8_t* TessarayFrameBuffer::allocate(uint64_t size)
+{
+    if (size == 0)
+        return m_data;
+    if (!m_allocator || m_nativeFrame)
+        return nullptr;
+    auto* block = static_cast<uint8_t*>(m_allocator->alloc(size));
+    if (!block)
+        return nullptr;
+    if (m_owns && m_data)
+        m_allocator->free(m_data);
+    m_data = block;
+    m_size = size;
+    m_usedLength.store(size);
+    m_owns = true;
+    return block;
+}

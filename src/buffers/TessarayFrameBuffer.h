@@ -58,6 +58,11 @@ public:
     virtual uint32_t bytesPerSample() const { return 0; }
 
     uint8_t* data() const { return m_data; }
+    // Gives the buffer a new block of `size` bytes from its allocator, with size and used
+    // length both `size`, and returns it; an owned block it held goes back first. Size 0 returns
+    // the current data and changes nothing. Null, with the buffer unchanged, when there is no
+    // allocator, the memory is a card's, or the allocator has no block.
+    uint8_t* allocate(uint64_t size);
     uint64_t size() const { return m_size; }
     // Bytes of valid content: inputs set the size, encoders the size of the encoded frame.
     uint64_t usedLength() const { return m_usedLength.load(); }

@@ -149,3 +149,46 @@ TEST(FrameBuffer, MetadataIsCopiedWithTheBlockShared)
     EXPECT_EQ(copy.metadata().captionSdid, 1u);
     EXPECT_EQ(metadata.ancillaryData.use_count(), 3);
 }
+
+TEST(FrameBuffer, AllocateTakesABlockFromTheAllocatorAndGivesTheOldOneBack)
+{
+    auto allocator = std::make_shared<TrackingAllocator>();
+    {
+        TessarayFrameBuffer buffer(nullptr, 0, nullptr, false, allocator);
+        uint8_t* first = buffer.allocate(64);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(buffer.data(), first);
+        EXPECT_EQ(buffer.size(), 64u);
+        EXPECT_EQ(buffer.usedLength(), 64u);
+
+        buffer.setUsedLength(10);
+        EXPECT_EQ(buffer.allocate(0), first); // size 0 changes nothing
+        EXPECT_EQ(buffer.size(), 64u);
+        EXPECT_EQ(buffer.usedLength(), 10u);
+
+        uint8_t* second = buffer.allocate(32);
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(allocator->liveCount(), 1u);
+        EXPECT_EQ(buffer.size(), 32u);
+
+        allocator->refuse = true;
+        EXPECT_EQ(buffer.allocate(16), nullptr);
+        EXPECT_EQ(buffer.data(), second);
+        EXPECT_EQ(buffer.size(), 32u);
+    }
+    EXPECT_EQ(allocator->liveCount(), 0u);
+    EXPECT_EQ(allocator->badFreeCount(), 0u);
+}
+
+TEST(FrameBuffer, AllocateRefusesWithoutAnAllocatorOrOnACardFrame)
+{
+    uint8_t bytes[8] = {};
+    FakeNativeFrame native;
+    TessarayFrameBuffer lent(bytes, 8, nullptr, false, nullptr);
+    TessarayFrameBuffer card(bytes, 8, &native, false, std::make_shared<TrackingAllocator>());
+    for (TessarayFrameBuffer* buffer : {&lent, &card}) {
+        EXPECT_EQ(buffer->allocate(4), nullptr);
+        EXPECT_EQ(buffer->data(), bytes);
+        EXPECT_EQ(buffer->size(), 8u);
+    }
+}
