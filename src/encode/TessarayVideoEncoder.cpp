@@ -59,7 +59,8 @@ int TessarayVideoEncoder::encode(std::shared_ptr<TessarayFrameBuffer> input, Tes
 void TessarayVideoEncoder::computeGeometry()
 {
     m_bytesPerPixel = bytesPerPixelOf(m_pixelFormat);
-    m_pitch = m_width > 0 ? getPitch(m_pixelFormat, m_width) : 0;
+    // A format of unknown pixel size has no pitch: such an encoder encodes nothing.
+    m_pitch = m_width > 0 && m_bytesPerPixel > 0 ? getPitch(m_pixelFormat, m_width) : 0;
     m_frameSize = m_height * m_pitch;
     m_opened = false;
 }

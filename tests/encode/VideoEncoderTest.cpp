@@ -40,6 +40,7 @@ TEST(VideoEncoder, GeometryFollowsResolutionAndPixelFormat)
         {TsyResolution::DCI4K, TsyPixelFormat::RGB10, 4096, 2160, 4, 16384, 35389440, false},
         {TsyResolution::PAL, TsyPixelFormat::RGB12, 720, 576, 8, 5760, 3317760, true},
         {20, TsyPixelFormat::YUV10, 0, 0, 3, 0, 0, false}, // no such standard
+        {TsyResolution::HD1080p, 9, 1920, 1080, 0, 0, 0, false}, // no such pixel format
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.resolution);
