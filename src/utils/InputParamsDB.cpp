@@ -1,6 +1,6 @@
 #include "utils/InputParamsDB.h"
 
-#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -55,14 +55,67 @@ constexpr InputParams kCatalogue[] = {
 
 } // namespace
 
-std::span<const InputParams> inputParamsCatalogue()
+void InputParamsDB::build()
 {
-    return kCatalogue;
+    m_records.clear();
+    for (const InputParams& params : kCatalogue)
+        add(params);
+}
+
+bool InputParamsDB::add(const InputParams& params)
+{
+    return m_records.push_back(params).second;
+}
+
+bool InputParamsDB::has(TessarayResolution_t resolution, TessarayFramerate_t rate) const
+{
+    return find(resolution, rate).has_value();
+}
+
+std::optional<InputParams> InputParamsDB::find(TessarayResolution_t resolution, TessarayFramerate_t rate) const
+{
+    const auto& byPair = m_records.get<ByPair>();
+    const auto found = byPair.find(std::make_tuple(resolution, rate));
+    if (found == byPair.end())
+        return std::nullopt;
+    return *found;
+}
+
+std::vector<TessarayFramerate_t> InputParamsDB::frameRatesOf(TessarayResolution_t resolution) const
+{
+    std::vector<TessarayFramerate_t> rates;
+    const auto [first, last] = m_records.get<ByResolution>().equal_range(resolution);
+    for (auto it = first; it != last; ++it)
+        rates.push_back(it->frameRate);
+    return rates;
+}
+
+std::vector<InputParams> InputParamsDB::records() const
+{
+    return {m_records.begin(), m_records.end()};
+}
+
+const InputParamsDB& inputParamsDB()
+{
+    static const InputParamsDB db = [] {
+        InputParamsDB built;
+        built.build();
+        return built;
+    }();
+    return db;
 }
 
 bool hasInputParams(TessarayResolution_t resolution, TessarayFramerate_t rate)
 {
-    return std::any_of(std::begin(kCatalogue), std::end(kCatalogue), [=](const InputParams& params) {
-        return params.resolution == resolution && params.frameRate == rate;
-    });
+    return inputParamsDB().has(resolution, rate);
+}
+
+std::optional<InputParams> findInputParams(TessarayResolution_t resolution, TessarayFramerate_t rate)
+{
+    return inputParamsDB().find(resolution, rate);
+}
+
+std::vector<TessarayFramerate_t> frameRatesOf(TessarayResolution_t resolution)
+{
+    return inputParamsDB().frameRatesOf(resolution);
 }
