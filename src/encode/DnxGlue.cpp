@@ -72,6 +72,26 @@ uint64_t keyOf(int32_t width, int32_t compressionId)
     return uint64_t(uint32_t(width)) << 32 | uint32_t(compressionId);
 }
 
+// The parameters that encoders and decoders share, from the pixel code (1 8-bit YCbCr, 2 10-bit
+// YCbCr, 3 10-bit RGB); progressive.
+void libraryParams(int32_t width, int32_t height, int32_t compressionId, int32_t pixelCode,
+                   DnxCompressedParams& compressed, DnxPictureParams& picture)
+{
+    compressed.width = width;
+    compressed.height = height;
+    compressed.compressionId = compressionId;
+    compressed.colourLayout = pixelCode == 1 || pixelCode == 2 ? kDnxColourYCbCr : kDnxColourRgb;
+    compressed.bitDepth = pixelCode == 1 ? 8 : pixelCode == 2 || pixelCode == 3 ? 10 : 12;
+    picture.componentType = pixelCode == 1 ? kDnxComponent8Bit : kDnxComponent10Bit;
+    picture.colourLayout = compressed.colourLayout;
+}
+
+void logCreateFailure(const char* context, int32_t pixelCode, int32_t compressionId, int result)
+{
+    TSY_LOG("init_dnx: SetCompressionID failure, codec=%d, dnx id = %d", pixelCode, compressionId);
+    dnxError(context, result);
+}
+
 } // namespace
 
 DnxEncoder* initDnx(int32_t width, int32_t height, int32_t compressionId, bool interlaced, int32_t pixelCode,
@@ -83,21 +103,14 @@ DnxEncoder* initDnx(int32_t width, int32_t height, int32_t compressionId, bool i
         return cached.encoder;
     }
     DnxCompressedParams compressed;
-    compressed.width = width;
-    compressed.height = height;
-    compressed.compressionId = compressionId;
-    compressed.colourLayout = pixelCode == 1 || pixelCode == 2 ? kDnxColourYCbCr : kDnxColourRgb;
-    compressed.bitDepth = pixelCode == 1 ? 8 : pixelCode == 2 || pixelCode == 3 ? 10 : 12;
     DnxPictureParams picture;
-    picture.componentType = pixelCode == 1 ? kDnxComponent8Bit : kDnxComponent10Bit;
-    picture.colourLayout = compressed.colourLayout;
+    libraryParams(width, height, compressionId, pixelCode, compressed, picture);
     picture.fieldMode = interlaced && compressionId != 1253 ? kDnxFieldCoded : kDnxProgressive;
     compressedSize = DNX_GetCompressedBufferSize(compressed);
     DnxEncoder* encoder = nullptr;
     const int result = DNX_CreateEncoder(compressed, picture, &encoder);
     if (result != 0) {
-        TSY_LOG("init_dnx: SetCompressionID failure, codec=%d, dnx id = %d", pixelCode, compressionId);
-        dnxError("init_dnx", result);
+        logCreateFailure("init_dnx", pixelCode, compressionId, result);
         return nullptr;
     }
     return encoder;
@@ -109,6 +122,30 @@ void releaseDnx(DnxEncoder* encoder, int32_t width, int32_t compressionId, uint3
         DNX_DeleteEncoder(encoder);
     else
         cache().give(keyOf(width, compressionId), {encoder, compressedSize});
+}
+
+DnxDecoder* initDnxDecoder(int32_t width, int32_t height, int32_t compressionId, int32_t pixelCode)
+{
+    DnxCompressedParams compressed;
+    DnxPictureParams picture;
+    libraryParams(width, height, compressionId, pixelCode, compressed, picture);
+    DnxDecoder* decoder = nullptr;
+    const int result = DNX_CreateDecoder(compressed, picture, &decoder);
+    if (result != 0) {
+        logCreateFailure("init_dnx_decoder", pixelCode, compressionId, result);
+        return nullptr;
+    }
+    return decoder;
+}
+
+int decodeDnx(DnxDecoder* decoder, const uint8_t* input, uint8_t* output, uint32_t inputSize, uint32_t outputSize)
+{
+    const int result = DNX_DecodeFrame(decoder, input, output, inputSize, outputSize);
+    if (result != 0) {
+        dnxError("decode", result);
+        return 0;
+    }
+    return 1;
 }
 
 uint32_t encodeDnx(DnxEncoder* encoder, const uint8_t* input, uint8_t* output, uint32_t inputSize,

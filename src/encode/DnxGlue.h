@@ -15,6 +15,11 @@ DnxEncoder* initDnx(int32_t width, int32_t height, int32_t compressionId, bool i
                     uint32_t& compressedSize);
 // Gives an encoder back: cached when large (the smallest key makes room in a full cache), else deleted.
 void releaseDnx(DnxEncoder* encoder, int32_t width, int32_t compressionId, uint32_t compressedSize);
+// A new decoder of pictures of this size and pixel code; null, logged, on failure. The
+// library's DNX_DeleteDecoder deletes it.
+DnxDecoder* initDnxDecoder(int32_t width, int32_t height, int32_t compressionId, int32_t pixelCode);
+// 1 when `output` received the picture, 0, logged, when the library fails.
+int decodeDnx(DnxDecoder* decoder, const uint8_t* input, uint8_t* output, uint32_t inputSize, uint32_t outputSize);
 // The compressed size in bytes; 0, logged, when the library fails.
 uint32_t encodeDnx(DnxEncoder* encoder, const uint8_t* input, uint8_t* output, uint32_t inputSize,
                    uint32_t outputSize);

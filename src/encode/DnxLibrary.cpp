@@ -8,7 +8,10 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 
 // A CID of the DNxHD family is not asked of libavcodec directly: it picks the CID whose raster,
 // scan, bit depth and bit rate (in Mbit/s) match the context. DNxHR CIDs are its profiles.
@@ -58,13 +61,20 @@ enum class Layout { Uyvy8, Uyvy16, R210 };
 
 } // namespace
 
-struct DnxEncoder {
+// What an encoder and a decoder hold: the codec, one picture in its planes and one packet.
+struct DnxCodecHandle {
     AVCodecContext* context = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     Layout layout = Layout::Uyvy8;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE; // of the planes
+    int32_t width = 0;
+    int32_t height = 0;
 
-    ~DnxEncoder()
+    DnxCodecHandle() = default;
+    DnxCodecHandle(const DnxCodecHandle&) = delete;
+    DnxCodecHandle& operator=(const DnxCodecHandle&) = delete;
+    ~DnxCodecHandle()
     {
         av_packet_free(&packet);
         av_frame_free(&frame);
@@ -72,51 +82,73 @@ struct DnxEncoder {
     }
 };
 
+struct DnxEncoder : DnxCodecHandle {};
+struct DnxDecoder : DnxCodecHandle {};
+
 namespace {
 
-int32_t inputPitch(Layout layout, int32_t width)
+int32_t packedPitch(Layout layout, int32_t width)
 {
     return layout == Layout::Uyvy8 ? width * 2 : width * 4;
 }
 
-// Deals the packed input into the planes of the codec's frame.
-void repack(const uint8_t* input, Layout layout, AVFrame* frame)
+// Moves one picture between its packed layout and the planes of `frame`: from the packed
+// picture into the planes when `Byte` is const, the other way round otherwise.
+template <typename Byte>
+void movePicture(Byte* packed, Layout layout, AVFrame* frame)
 {
-    const int32_t pitch = inputPitch(layout, frame->width);
+    constexpr bool intoPlanes = std::is_const_v<Byte>;
+    auto move8 = [](Byte& packedByte, uint8_t& planeByte) {
+        if constexpr (intoPlanes)
+            planeByte = packedByte;
+        else
+            packedByte = planeByte;
+    };
+    // 16-bit little-endian samples aligned high against 10-bit plane samples.
+    auto move16 = [](Byte* packedSample, uint16_t& planeSample) {
+        if constexpr (intoPlanes) {
+            planeSample = uint16_t((packedSample[0] | packedSample[1] << 8) >> 6);
+        } else {
+            packedSample[0] = uint8_t(planeSample << 6);
+            packedSample[1] = uint8_t(planeSample >> 2);
+        }
+    };
+    const int32_t pitch = packedPitch(layout, frame->width);
     for (int y = 0; y < frame->height; ++y) {
-        const uint8_t* line = input + size_t(y) * size_t(pitch);
+        Byte* line = packed + size_t(y) * size_t(pitch);
+        auto plane8 = [&](int p) { return frame->data[p] + y * frame->linesize[p]; };
+        auto plane16 = [&](int p) { return reinterpret_cast<uint16_t*>(plane8(p)); };
         if (layout == Layout::Uyvy8) {
-            uint8_t* luma = frame->data[0] + y * frame->linesize[0];
-            uint8_t* cb = frame->data[1] + y * frame->linesize[1];
-            uint8_t* cr = frame->data[2] + y * frame->linesize[2];
+            uint8_t *luma = plane8(0), *cb = plane8(1), *cr = plane8(2);
             for (int x = 0; x < frame->width / 2; ++x) {
-                cb[x] = line[4 * x];
-                luma[2 * x] = line[4 * x + 1];
-                cr[x] = line[4 * x + 2];
-                luma[2 * x + 1] = line[4 * x + 3];
+                move8(line[4 * x], cb[x]);
+                move8(line[4 * x + 1], luma[2 * x]);
+                move8(line[4 * x + 2], cr[x]);
+                move8(line[4 * x + 3], luma[2 * x + 1]);
             }
         } else if (layout == Layout::Uyvy16) {
-            auto* luma = reinterpret_cast<uint16_t*>(frame->data[0] + y * frame->linesize[0]);
-            auto* cb = reinterpret_cast<uint16_t*>(frame->data[1] + y * frame->linesize[1]);
-            auto* cr = reinterpret_cast<uint16_t*>(frame->data[2] + y * frame->linesize[2]);
-            auto sample = [line](int i) { return uint16_t((line[2 * i] | line[2 * i + 1] << 8) >> 6); };
+            uint16_t *luma = plane16(0), *cb = plane16(1), *cr = plane16(2);
             for (int x = 0; x < frame->width / 2; ++x) {
-                cb[x] = sample(4 * x);
-                luma[2 * x] = sample(4 * x + 1);
-                cr[x] = sample(4 * x + 2);
-                luma[2 * x + 1] = sample(4 * x + 3);
+                move16(line + 8 * x, cb[x]);
+                move16(line + 8 * x + 2, luma[2 * x]);
+                move16(line + 8 * x + 4, cr[x]);
+                move16(line + 8 * x + 6, luma[2 * x + 1]);
             }
         } else {
             // gbrp10 keeps green, blue, red in planes 0, 1, 2.
-            auto* green = reinterpret_cast<uint16_t*>(frame->data[0] + y * frame->linesize[0]);
-            auto* blue = reinterpret_cast<uint16_t*>(frame->data[1] + y * frame->linesize[1]);
-            auto* red = reinterpret_cast<uint16_t*>(frame->data[2] + y * frame->linesize[2]);
+            uint16_t *green = plane16(0), *blue = plane16(1), *red = plane16(2);
             for (int x = 0; x < frame->width; ++x) {
-                const uint8_t* p = line + 4 * x;
-                const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-                red[x] = uint16_t(word >> 20 & 0x3FF);
-                green[x] = uint16_t(word >> 10 & 0x3FF);
-                blue[x] = uint16_t(word & 0x3FF);
+                Byte* p = line + 4 * x;
+                if constexpr (intoPlanes) {
+                    const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+                    red[x] = uint16_t(word >> 20 & 0x3FF);
+                    green[x] = uint16_t(word >> 10 & 0x3FF);
+                    blue[x] = uint16_t(word & 0x3FF);
+                } else {
+                    const uint32_t word = uint32_t(red[x]) << 20 | uint32_t(green[x]) << 10 | blue[x];
+                    for (int b = 0; b < 4; ++b)
+                        p[b] = uint8_t(word >> (24 - 8 * b));
+                }
             }
         }
     }
@@ -170,24 +202,19 @@ int DNX_CreateEncoder(const DnxCompressedParams& compressed, const DnxPicturePar
     if (fixedRaster && (compressed.width != format->width || compressed.height != format->height ||
                         fieldCoded != format->interlaced))
         return kDnxErrorParameters;
-    auto encoder = new DnxEncoder;
-    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    auto encoder = std::make_unique<DnxEncoder>();
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_DNXHD);
-    if (!codec || !layoutFor(picture, *format, encoder->layout, pixelFormat)) {
-        delete encoder;
+    if (!codec || !layoutFor(picture, *format, encoder->layout, encoder->pixelFormat))
         return kDnxErrorParameters;
-    }
     encoder->context = avcodec_alloc_context3(codec);
     encoder->frame = av_frame_alloc();
     encoder->packet = av_packet_alloc();
-    if (!encoder->context || !encoder->frame || !encoder->packet) {
-        delete encoder;
+    if (!encoder->context || !encoder->frame || !encoder->packet)
         return AVERROR(ENOMEM);
-    }
     AVCodecContext* context = encoder->context;
     context->width = compressed.width;
     context->height = compressed.height;
-    context->pix_fmt = pixelFormat;
+    context->pix_fmt = encoder->pixelFormat;
     context->time_base = {1, 25}; // the coder needs one; nothing in the stream depends on it
     context->bit_rate = int64_t(format->megabits) * 1000000;
     context->thread_count = 0;
@@ -199,18 +226,16 @@ int DNX_CreateEncoder(const DnxCompressedParams& compressed, const DnxPicturePar
     int result = avcodec_open2(context, codec, &options);
     av_dict_free(&options);
     if (result >= 0) {
-        encoder->frame->format = pixelFormat;
+        encoder->frame->format = encoder->pixelFormat;
         encoder->frame->width = compressed.width;
         encoder->frame->height = compressed.height;
         encoder->frame->interlaced_frame = fieldCoded;
         encoder->frame->top_field_first = fieldCoded;
         result = av_frame_get_buffer(encoder->frame, 0);
     }
-    if (result < 0) {
-        delete encoder;
+    if (result < 0)
         return result;
-    }
-    *handle = encoder;
+    *handle = encoder.release();
     return 0;
 }
 
@@ -219,12 +244,12 @@ int DNX_EncodeFrame(DnxEncoder* handle, const uint8_t* input, uint8_t* output, u
 {
     *compressedSize = 0;
     AVFrame* frame = handle->frame;
-    if (uint64_t(inputSize) < uint64_t(inputPitch(handle->layout, frame->width)) * uint64_t(frame->height))
+    if (uint64_t(inputSize) < uint64_t(packedPitch(handle->layout, frame->width)) * uint64_t(frame->height))
         return kDnxErrorInputTooSmall;
     int result = av_frame_make_writable(frame);
     if (result < 0)
         return result;
-    repack(input, handle->layout, frame);
+    movePicture(input, handle->layout, frame);
     result = avcodec_send_frame(handle->context, frame);
     if (result >= 0)
         result = avcodec_receive_packet(handle->context, handle->packet);
@@ -245,6 +270,65 @@ void DNX_DeleteEncoder(DnxEncoder* handle)
     delete handle;
 }
 
+int DNX_CreateDecoder(const DnxCompressedParams& compressed, const DnxPictureParams& picture, DnxDecoder** handle)
+{
+    *handle = nullptr;
+    const CidFormat* format = findFormat(compressed.compressionId);
+    if (!format)
+        return kDnxErrorUnknownCompressionId;
+    auto decoder = std::make_unique<DnxDecoder>();
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_DNXHD);
+    if (!codec || compressed.width <= 0 || compressed.height <= 0 ||
+        !layoutFor(picture, *format, decoder->layout, decoder->pixelFormat))
+        return kDnxErrorParameters;
+    decoder->width = compressed.width;
+    decoder->height = compressed.height;
+    decoder->context = avcodec_alloc_context3(codec);
+    decoder->frame = av_frame_alloc();
+    decoder->packet = av_packet_alloc();
+    if (!decoder->context || !decoder->frame || !decoder->packet)
+        return AVERROR(ENOMEM);
+    decoder->context->width = compressed.width;
+    decoder->context->height = compressed.height;
+    const int result = avcodec_open2(decoder->context, codec, nullptr);
+    if (result < 0)
+        return result;
+    *handle = decoder.release();
+    return 0;
+}
+
+int DNX_DecodeFrame(DnxDecoder* handle, const uint8_t* input, uint8_t* output, uint32_t inputSize,
+                    uint32_t outputSize)
+{
+    // An empty packet would tell the codec that the stream has ended.
+    if (inputSize == 0 || inputSize > uint32_t(INT32_MAX))
+        return kDnxErrorInputTooSmall;
+    int result = av_new_packet(handle->packet, int(inputSize));
+    if (result < 0)
+        return result;
+    std::memcpy(handle->packet->data, input, inputSize);
+    result = avcodec_send_packet(handle->context, handle->packet);
+    av_packet_unref(handle->packet);
+    if (result >= 0)
+        result = avcodec_receive_frame(handle->context, handle->frame);
+    if (result < 0)
+        return result;
+    AVFrame* frame = handle->frame;
+    if (frame->format != handle->pixelFormat || frame->width != handle->width || frame->height != handle->height)
+        result = kDnxErrorPictureMismatch;
+    else if (uint64_t(outputSize) < uint64_t(packedPitch(handle->layout, frame->width)) * uint64_t(frame->height))
+        result = kDnxErrorOutputTooSmall;
+    else
+        movePicture(output, handle->layout, frame);
+    av_frame_unref(frame);
+    return result;
+}
+
+void DNX_DeleteDecoder(DnxDecoder* handle)
+{
+    delete handle;
+}
+
 void DNX_GetErrorString(int code, char* text, size_t size)
 {
     switch (code) {
@@ -261,7 +345,10 @@ void DNX_GetErrorString(int code, char* text, size_t size)
         std::snprintf(text, size, "input smaller than one picture");
         break;
     case kDnxErrorOutputTooSmall:
-        std::snprintf(text, size, "compressed frame larger than the output buffer");
+        std::snprintf(text, size, "frame larger than the output buffer");
+        break;
+    case kDnxErrorPictureMismatch:
+        std::snprintf(text, size, "decoded picture differs from the decoder's format");
         break;
     default:
         av_strerror(code, text, size);

@@ -1,7 +1,7 @@
 #pragma once
-// The DNxHD/DNxHR coding library as the encoders call it, over libavcodec's `dnxhd` encoder: one
-// codec context a handle. Every call answers 0 for success or an error code that
-// DNX_GetErrorString describes; nothing raised inside the coder escapes these calls.
+// The DNxHD/DNxHR coding library as the encoders and decoders call it, over libavcodec's `dnxhd`
+// encoder and decoder: one codec context a handle. Every call answers 0 for success or an error
+// code that DNX_GetErrorString describes.
 //
 // The picture a handle takes is described by its component type and colour layout:
 //   8-bit YCbCr:  Cb Y0 Cr Y1 bytes, width x 2 bytes a line;
@@ -23,6 +23,7 @@ constexpr int kDnxErrorUnknownCompressionId = 1;
 constexpr int kDnxErrorParameters = 2;
 constexpr int kDnxErrorInputTooSmall = 3;
 constexpr int kDnxErrorOutputTooSmall = 4;
+constexpr int kDnxErrorPictureMismatch = 5;
 
 struct DnxCompressedParams {
     int32_t width = 0;
@@ -39,6 +40,7 @@ struct DnxPictureParams {
 };
 
 struct DnxEncoder;
+struct DnxDecoder;
 
 // The bytes one compressed frame of this format may need; 0 for a compression ID the coder cannot make.
 uint32_t DNX_GetCompressedBufferSize(const DnxCompressedParams& compressed);
@@ -46,5 +48,11 @@ int DNX_CreateEncoder(const DnxCompressedParams& compressed, const DnxPicturePar
 int DNX_EncodeFrame(DnxEncoder* handle, const uint8_t* input, uint8_t* output, uint32_t inputSize,
                     uint32_t outputSize, uint32_t* compressedSize);
 void DNX_DeleteEncoder(DnxEncoder* handle);
+// A decoder gives pictures of the size and layout it was made for; a frame of another size or
+// depth is refused.
+int DNX_CreateDecoder(const DnxCompressedParams& compressed, const DnxPictureParams& picture, DnxDecoder** handle);
+int DNX_DecodeFrame(DnxDecoder* handle, const uint8_t* input, uint8_t* output, uint32_t inputSize,
+                    uint32_t outputSize);
+void DNX_DeleteDecoder(DnxDecoder* handle);
 // Writes the text of `code` into `text` (at most `size` bytes with the terminating zero).
 void DNX_GetErrorString(int code, char* text, size_t size);

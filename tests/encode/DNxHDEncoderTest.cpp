@@ -4,6 +4,7 @@
 
 #include "encode/DnxGlue.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "video/TessarayCSC.h"
 
 #include "../buffers/BufferTestSupport.h"
 #include "../support/RunTool.h"
@@ -227,6 +228,108 @@ TEST(DNxHDEncoder, AFailedFrameIsReportedAndTheNextOneEncodes)
     EXPECT_GT(size, 0u);
     EXPECT_EQ(headerId(output.data()), 1252u);
     releaseDnx(encoder, 1280, 1252, compressedSize);
+}
+
+namespace {
+
+// The samples of a picture in the library's layout for a pixel code: bytes, 16-bit samples
+// aligned high, or the three fields of r210 words.
+std::vector<int> samplesOf(int32_t pixelCode, const std::vector<uint8_t>& picture)
+{
+    std::vector<int> samples;
+    for (size_t i = 0; i < picture.size(); i += pixelCode == 1 ? 1 : pixelCode == 2 ? 2 : 4) {
+        const uint8_t* p = &picture[i];
+        if (pixelCode == 1) {
+            samples.push_back(p[0]);
+        } else if (pixelCode == 2) {
+            samples.push_back((p[0] | p[1] << 8) >> 6);
+        } else {
+            const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            for (int shift : {20, 10, 0})
+                samples.push_back(int(word >> shift & 0x3FF));
+        }
+    }
+    return samples;
+}
+
+double samplesPsnr(const std::vector<int>& a, const std::vector<int>& b, int peak)
+{
+    double squares = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        squares += double(a[i] - b[i]) * (a[i] - b[i]);
+    return 10 * std::log10(double(peak) * peak / std::max(squares / double(a.size()), 1e-9));
+}
+
+} // namespace
+
+TEST(DNxHDEncoder, TheDecoderGivesBackThePictureInTheLayoutItWasMadeFor)
+{
+    const struct {
+        int32_t pixelCode;
+        int32_t id;
+        int width;
+        int height;
+    } cases[] = {{1, 1252, 1280, 720}, {2, 1250, 1280, 720}, {3, 1270, 256, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ID " << c.id);
+        std::vector<uint8_t> picture;
+        if (c.pixelCode == 2) {
+            // v210 lines of whole six-pixel groups, widened the way the encoder does it.
+            const int v210Pitch = (c.width + 5) / 6 * 16;
+            const std::vector<uint8_t> v210 = packedPicture(TsyPixelFormat::YUV10, c.width, c.height, v210Pitch, 0);
+            picture.resize(size_t(c.width) * size_t(c.height) * 4);
+            TessarayCSC widen(c.width, c.height, false, V210, Uyvy16);
+            widen.setDestination(picture.data(), c.width * 4);
+            widen.convert(v210.data(), v210Pitch);
+        } else {
+            const TessarayPixelFormat_t format = c.pixelCode == 1 ? TsyPixelFormat::YUV8 : TsyPixelFormat::RGB10;
+            picture = packedPicture(format, c.width, c.height, c.width * (c.pixelCode == 1 ? 2 : 4), 0);
+        }
+        uint32_t compressedSize = 0;
+        DnxEncoder* encoder = initDnx(c.width, c.height, c.id, false, c.pixelCode, compressedSize);
+        ASSERT_NE(encoder, nullptr);
+        std::vector<uint8_t> frame(compressedSize);
+        const uint32_t size =
+            encodeDnx(encoder, picture.data(), frame.data(), uint32_t(picture.size()), compressedSize);
+        releaseDnx(encoder, c.width, c.id, compressedSize);
+        ASSERT_GT(size, 0u);
+
+        DnxDecoder* decoder = initDnxDecoder(c.width, c.height, c.id, c.pixelCode);
+        ASSERT_NE(decoder, nullptr);
+        std::vector<uint8_t> decoded(picture.size());
+        EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, uint32_t(decoded.size())), 1);
+        DNX_DeleteDecoder(decoder);
+        EXPECT_GE(samplesPsnr(samplesOf(c.pixelCode, decoded), samplesOf(c.pixelCode, picture),
+                              c.pixelCode == 1 ? 255 : 1023),
+                  40.0);
+    }
+}
+
+TEST(DNxHDEncoder, AFrameTheDecoderCannotTakeFailsAndTheNextOneDecodes)
+{
+    const std::vector<uint8_t> picture = packedPicture(TsyPixelFormat::YUV8, 1280, 720, 2560, 0);
+    uint32_t compressedSize = 0;
+    DnxEncoder* encoder = initDnx(1280, 720, 1252, false, 1, compressedSize);
+    ASSERT_NE(encoder, nullptr);
+    std::vector<uint8_t> frame(compressedSize);
+    const uint32_t size = encodeDnx(encoder, picture.data(), frame.data(), uint32_t(picture.size()), compressedSize);
+    releaseDnx(encoder, 1280, 1252, compressedSize);
+    ASSERT_GT(size, 0u);
+
+    DnxDecoder* decoder = initDnxDecoder(1280, 720, 1252, 1);
+    ASSERT_NE(decoder, nullptr);
+    std::vector<uint8_t> decoded(picture.size());
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), 0, uint32_t(decoded.size())), 0);
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), 100, uint32_t(decoded.size())), 0);
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, 1000), 0);
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, uint32_t(decoded.size())), 1);
+    DNX_DeleteDecoder(decoder);
+
+    DnxDecoder* tenBitDecoder = initDnxDecoder(1280, 720, 1250, 2);
+    ASSERT_NE(tenBitDecoder, nullptr);
+    std::vector<uint8_t> wide(size_t(1280) * 720 * 4);
+    EXPECT_EQ(decodeDnx(tenBitDecoder, frame.data(), wide.data(), size, uint32_t(wide.size())), 0);
+    DNX_DeleteDecoder(tenBitDecoder);
 }
 
 namespace {
