@@ -40,7 +40,6 @@ DnxDecoder* decoderFor(size_t index)
         compressed.width = format.width;
         compressed.height = format.height;
         compressed.compressionId = format.compressionId;
-        compressed.colourLayout = format.colourLayout;
         DnxPictureParams picture;
         picture.componentType = format.componentType;
         picture.colourLayout = format.colourLayout;

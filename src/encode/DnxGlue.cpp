@@ -80,10 +80,8 @@ void libraryParams(int32_t width, int32_t height, int32_t compressionId, int32_t
     compressed.width = width;
     compressed.height = height;
     compressed.compressionId = compressionId;
-    compressed.colourLayout = pixelCode == 1 || pixelCode == 2 ? kDnxColourYCbCr : kDnxColourRgb;
-    compressed.bitDepth = pixelCode == 1 ? 8 : pixelCode == 2 || pixelCode == 3 ? 10 : 12;
     picture.componentType = pixelCode == 1 ? kDnxComponent8Bit : kDnxComponent10Bit;
-    picture.colourLayout = compressed.colourLayout;
+    picture.colourLayout = pixelCode == 1 || pixelCode == 2 ? kDnxColourYCbCr : kDnxColourRgb;
 }
 
 void logCreateFailure(const char* context, int32_t pixelCode, int32_t compressionId, int result)

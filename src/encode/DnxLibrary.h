@@ -29,10 +29,10 @@ struct DnxCompressedParams {
     int32_t width = 0;
     int32_t height = 0;
     int32_t compressionId = 0;
-    int32_t colourLayout = kDnxColourYCbCr;
-    int32_t bitDepth = 8;
 };
 
+// The packed picture the caller hands over or receives; the bit depth of the compressed frames
+// is the compression ID's own.
 struct DnxPictureParams {
     uint32_t componentType = kDnxComponent8Bit;
     int32_t colourLayout = kDnxColourYCbCr;
