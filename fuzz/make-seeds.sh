@@ -34,6 +34,19 @@ prores lt_odd 1 17x9 yuv422p10le
 prores hq_tff 3 48x32 yuv422p10le -vf setfield=tff -flags +ildct
 prores 4444_alpha 4 16x16 yuva444p10le
 
+# DNx: one frame for each decoder of the target, after the byte that chooses that decoder.
+mkdir -p "$out/dnx_decode"
+dnx() { # <name> <choice byte> <size> <pixel format> <encoder options...>
+  local name=$1 choice=$2 size=$3 format=$4
+  shift 4
+  { printf "\\x$choice"; ff -f lavfi -i "testsrc2=s=$size:r=25" -frames:v 1 -pix_fmt "$format" \
+      -c:v dnxhd "$@" -f dnxhd -; } >"$out/dnx_decode/$name.bin"
+}
+dnx 1252 00 1280x720 yuv422p -b:v 60M
+dnx 1250 01 1280x720 yuv422p10le -b:v 90M
+dnx dnxhr_lb 02 256x128 yuv422p -profile:v dnxhr_lb
+dnx dnxhr_444 03 256x128 gbrp10le -profile:v dnxhr_444
+
 # WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
 # with a chunk before its data.
 mkdir -p "$out/wave_reader"

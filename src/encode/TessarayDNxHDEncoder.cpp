@@ -1,0 +1,118 @@
+#include "encode/TessarayDNxHDEncoder.h"
+
+#include "base/TessarayDbg.h"
+#include "buffers/AlignedAllocator.h"
+#include "encode/DnxGlue.h"
+#include "utils/CodecTables.h"
+#include "video/StripedFrameOps.h"
+#include "video/TessarayCSC.h"
+
+namespace {
+
+constexpr int32_t kThinRasterId = 1259;
+constexpr int32_t kThinWidth = 1440;
+constexpr size_t kScratchAlignment = 16;
+
+bool isLargeRaster(TessarayResolution_t resolution)
+{
+    return resolution == TsyResolution::DCI2K || resolution == TsyResolution::DCI4K ||
+           resolution == TsyResolution::UHD;
+}
+
+} // namespace
+
+void TessarayDNxHDEncoder::ScratchFree::operator()(uint8_t* block) const
+{
+    alignedFree(block);
+}
+
+TessarayDNxHDEncoder::TessarayDNxHDEncoder(TessarayResolution_t resolution, TessarayPixelFormat_t pixelFormat,
+                                           int32_t quality, TessarayFramerate_t frameRate)
+    : TessarayVideoEncoder(resolution, pixelFormat, quality)
+    , m_frameRate(frameRate)
+{
+    TessarayDNxHDEncoder::computeGeometry();
+}
+
+TessarayDNxHDEncoder::~TessarayDNxHDEncoder()
+{
+    close();
+}
+
+void TessarayDNxHDEncoder::computeGeometry()
+{
+    close();
+    TessarayVideoEncoder::computeGeometry();
+    m_compressedBufferSize = 0;
+    m_compressionId = 0;
+    if (!getDNxCompressionId(m_compressionId, quality(), resolution(), m_frameRate, pixelFormat()))
+        m_compressionId = 0;
+}
+
+bool TessarayDNxHDEncoder::open(bool async)
+{
+    if (async)
+        return false;
+    if (m_opened)
+        return true;
+    const int32_t codedWidth = m_compressionId == kThinRasterId ? kThinWidth : width();
+    m_handle = initDnx(codedWidth, height(), m_compressionId, isInterlaced(), pixelFormat(), m_compressedBufferSize);
+    if (!m_handle) {
+        TSY_LOG("TessarayDNxHDEncoder:  Failed to open DNxHD encoder");
+        return false;
+    }
+    if (m_compressionId == kThinRasterId)
+        m_scratch.reset(static_cast<uint8_t*>(alignedMalloc(size_t(kThinWidth) * size_t(height()) * 2, kScratchAlignment)));
+    if (pixelFormat() == TsyPixelFormat::YUV10) {
+        m_scratch.reset(static_cast<uint8_t*>(alignedMalloc(size_t(width()) * size_t(height()) * 4, kScratchAlignment)));
+        m_converter = std::make_unique<TessarayCSC>(width(), height(), isInterlaced(), V210, Uyvy16);
+        m_converter->setDestination(m_scratch.get(), width() * 4);
+    }
+    m_opened = true;
+    return true;
+}
+
+void TessarayDNxHDEncoder::close()
+{
+    if (!m_opened)
+        return;
+    releaseDnx(m_handle, width(), m_compressionId, m_compressedBufferSize);
+    m_handle = nullptr;
+    m_scratch.reset();
+    m_converter.reset();
+    m_opened = false;
+}
+
+int TessarayDNxHDEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& output, uint32_t& encodedSize,
+                                    int32_t /*frameNumber*/, const std::string& /*timecodeText*/,
+                                    int64_t /*captureTime*/)
+{
+    if (!m_opened || !data)
+        return 0;
+    const uint32_t outputSize =
+        isLargeRaster(resolution()) ? m_compressedBufferSize : uint32_t(getDNxFrameSize(m_compressionId));
+    if (outputSize != 0)
+        output.allocate(outputSize);
+    if (!output.data()) {
+        TSY_LOG("DNX Encoder: Failed to allocate out buffer with size: %i", int(outputSize));
+        return 0;
+    }
+    const uint8_t* input = data;
+    uint32_t inputSize = uint32_t(height()) * uint32_t(pitch());
+    if (m_compressionId == kThinRasterId) {
+        if (!m_scratch)
+            return 0;
+        scaleFrameStriped(data, m_scratch.get(), width(), height(), kThinWidth, height(), width() * 2, kThinWidth * 2,
+                          kFamilyYuv8, 2);
+        input = m_scratch.get();
+        inputSize = uint32_t(kThinWidth) * uint32_t(height()) * 2;
+    } else if (m_converter) {
+        if (!m_scratch)
+            return 0;
+        m_converter->convert(data, pitch());
+        input = m_scratch.get();
+        inputSize = uint32_t(width()) * uint32_t(height()) * 4;
+    }
+    encodedSize = encodeDnx(m_handle, input, output.data(), inputSize, uint32_t(output.size()));
+    return encodedSize != 0 ? 1 : 0;
+}

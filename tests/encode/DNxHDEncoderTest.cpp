@@ -1,0 +1,402 @@
+// The DNx encoder: every compression ID that the codec makes gives frames that FFmpeg decodes
+// back close to the source, with the ID asked for in each frame header; the IDs it cannot make
+// are refused; large-raster library encoders are kept for the next recording.
+
+#include "encode/DnxGlue.h"
+#include "encode/TessarayDNxHDEncoder.h"
+#include "video/TessarayCSC.h"
+
+#include "../buffers/BufferTestSupport.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// A smooth picture, 10-bit scale, for the three components (Y Cb Cr or G B R) at luma position
+// x (a fraction where the picture was scaled) and line y; `frame` moves it along.
+double sample(int component, double x, int y, int frame)
+{
+    switch (component) {
+    case 0:
+        return 512 + 300 * std::sin((x + 9 * frame) / 97.0) * std::cos(y / 71.0);
+    case 1:
+        return 512 + 200 * std::cos(x / 113.0 + y / 83.0 + frame / 7.0);
+    default:
+        return 512 + 200 * std::sin(y / 89.0 - x / 101.0);
+    }
+}
+
+uint32_t tenBit(int component, int x, int y, int frame)
+{
+    return uint32_t(std::lround(sample(component, x, y, frame)));
+}
+
+// One picture as the capture side lays it out: UYVY, v210 (lines `pitch` apart) or r210.
+std::vector<uint8_t> packedPicture(TessarayPixelFormat_t format, int width, int height, int pitch, int frame)
+{
+    std::vector<uint8_t> picture(size_t(pitch) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* line = picture.data() + size_t(y) * size_t(pitch);
+        if (format == TsyPixelFormat::YUV8) {
+            for (int x = 0; x < width; x += 2) {
+                line[2 * x] = uint8_t(tenBit(1, x, y, frame) >> 2);
+                line[2 * x + 1] = uint8_t(tenBit(0, x, y, frame) >> 2);
+                line[2 * x + 2] = uint8_t(tenBit(2, x, y, frame) >> 2);
+                line[2 * x + 3] = uint8_t(tenBit(0, x + 1, y, frame) >> 2);
+            }
+        } else if (format == TsyPixelFormat::YUV10) {
+            // Six pixels in four words: Cb0 Y0 Cr0 | Y1 Cb1 Y2 | Cr1 Y3 Cb2 | Y4 Cr2 Y5.
+            for (int x = 0; x < width; x += 6) {
+                const uint32_t s[12] = {tenBit(1, x, y, frame),     tenBit(0, x, y, frame),
+                                        tenBit(2, x, y, frame),     tenBit(0, x + 1, y, frame),
+                                        tenBit(1, x + 2, y, frame), tenBit(0, x + 2, y, frame),
+                                        tenBit(2, x + 2, y, frame), tenBit(0, x + 3, y, frame),
+                                        tenBit(1, x + 4, y, frame), tenBit(0, x + 4, y, frame),
+                                        tenBit(2, x + 4, y, frame), tenBit(0, x + 5, y, frame)};
+                for (int w = 0; w < 4; ++w) {
+                    const uint32_t word = s[3 * w] | s[3 * w + 1] << 10 | s[3 * w + 2] << 20;
+                    for (int b = 0; b < 4; ++b)
+                        line[(x / 6) * 16 + 4 * w + b] = uint8_t(word >> (8 * b));
+                }
+            }
+        } else {
+            for (int x = 0; x < width; ++x) {
+                const uint32_t word = tenBit(2, x, y, frame) << 20 | tenBit(0, x, y, frame) << 10 | tenBit(1, x, y, frame);
+                for (int b = 0; b < 4; ++b)
+                    line[4 * x + b] = uint8_t(word >> (24 - 8 * b));
+            }
+        }
+    }
+    return picture;
+}
+
+uint32_t headerId(const uint8_t* frame)
+{
+    return uint32_t(frame[0x28]) << 24 | uint32_t(frame[0x29]) << 16 | uint32_t(frame[0x2A]) << 8 | frame[0x2B];
+}
+
+struct Decoded {
+    const char* pixelFormat;
+    int peak;
+    int bytesPerSample;
+    int chromaDivisor; // 1 for 4:4:4
+};
+
+Decoded decodedFormOf(TessarayPixelFormat_t format)
+{
+    if (format == TsyPixelFormat::YUV8)
+        return {"yuv422p", 255, 1, 2};
+    if (format == TsyPixelFormat::YUV10)
+        return {"yuv422p10le", 1023, 2, 2};
+    return {"gbrp10le", 1023, 2, 1};
+}
+
+// PSNR of one decoded planar frame against the smooth picture; `sourceWidth` is the width the
+// picture had before the encoder scaled it.
+double psnr(const uint8_t* frame, const Decoded& form, int width, int height, int sourceWidth, int frameIndex)
+{
+    const double scale = double(sourceWidth) / width;
+    double squares = 0;
+    size_t count = 0;
+    for (int component = 0; component < 3; ++component) {
+        const int step = component == 0 ? 1 : form.chromaDivisor;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; x += step) {
+                const int value = form.bytesPerSample == 1 ? frame[0] : frame[0] | frame[1] << 8;
+                frame += form.bytesPerSample;
+                double expected = sample(component, (x + 0.5) * scale - 0.5, y, frameIndex);
+                if (form.peak == 255)
+                    expected = std::floor(std::lround(expected) / 4.0);
+                squares += (value - expected) * (value - expected);
+                ++count;
+            }
+        }
+    }
+    const double meanSquare = std::max(squares / double(count), 1e-9);
+    return 10 * std::log10(double(form.peak) * form.peak / meanSquare);
+}
+
+} // namespace
+
+TEST(DNxHDEncoder, EveryMadeIdEncodesFramesThatFFmpegDecodesCloseToTheSource)
+{
+    using namespace TsyResolution;
+    using namespace TsyPixelFormat;
+    const struct {
+        TessarayResolution_t resolution;
+        TessarayPixelFormat_t format;
+        int32_t quality;
+        TessarayFramerate_t rate;
+        uint32_t id;
+        int codedWidth;
+        int frames;
+    } cases[] = {
+        {HD1080p, YUV10, 1016, TsyRate::Fps23_98, 1235, 1920, 2},
+        {HD1080p, YUV8, 1006, TsyRate::Fps23_98, 1237, 1920, 2},
+        {HD1080p, YUV8, 1009, TsyRate::Fps23_98, 1238, 1920, 2},
+        {HD1080i, YUV10, 1017, TsyRate::Fps50, 1241, 1920, 2},
+        {HD1080i, YUV8, 1007, TsyRate::Fps50, 1242, 1920, 2},
+        {HD1080i, YUV8, 1010, TsyRate::Fps50, 1243, 1920, 2},
+        {HD720p, YUV10, 1014, TsyRate::Fps23_98, 1250, 1280, 2},
+        {HD720p, YUV8, 1009, TsyRate::Fps50, 1251, 1280, 2},
+        {HD720p, YUV8, 1002, TsyRate::Fps23_98, 1252, 1280, 50},
+        {HD1080p, YUV8, 1000, TsyRate::Fps23_98, 1253, 1920, 2},
+        {HD1080i, YUV8, 1000, TsyRate::Fps50, 1253, 1920, 2}, // coded progressive
+        {HD1080p, YUV8, 1003, TsyRate::Fps50, 1259, 1440, 2},
+        {DCI2K, RGB10, 1022, TsyRate::Fps24, 1270, 2048, 2},
+        {DCI2K, YUV10, 1026, TsyRate::Fps24, 1271, 2048, 2},
+        {DCI2K, YUV8, 1025, TsyRate::Fps24, 1272, 2048, 2},
+        {DCI2K, YUV8, 1024, TsyRate::Fps24, 1273, 2048, 2},
+        {DCI2K, YUV8, 1023, TsyRate::Fps24, 1274, 2048, 2},
+    };
+    TempFolder folder;
+    auto allocator = std::make_shared<TrackingAllocator>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ID " << c.id << " resolution " << c.resolution);
+        TessarayDNxHDEncoder encoder(c.resolution, c.format, c.quality, c.rate);
+        ASSERT_EQ(encoder.compressionId(), int32_t(c.id));
+        ASSERT_TRUE(encoder.open(false));
+        const std::string stream = folder.path() + "/frames.dnxhd";
+        {
+            std::ofstream out(stream, std::ios::binary);
+            for (int n = 0; n < c.frames; ++n) {
+                const std::vector<uint8_t> picture =
+                    packedPicture(c.format, encoder.width(), encoder.height(), encoder.pitch(), n);
+                TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
+                uint32_t encodedSize = 0;
+                ASSERT_EQ(encoder.encodeRaw(picture.data(), output, encodedSize, n, "", 0), 1);
+                ASSERT_GT(encodedSize, 0x2Cu);
+                EXPECT_EQ(headerId(output.data()), c.id) << "frame " << n;
+                out.write(reinterpret_cast<const char*>(output.data()), std::streamsize(encodedSize));
+            }
+        }
+        encoder.close();
+
+        const Decoded form = decodedFormOf(c.format);
+        const std::string raw = folder.path() + "/frames.raw";
+        ASSERT_EQ(runQuietly("ffmpeg -v error -y -f dnxhd -i " + shellQuote(stream) + " -f rawvideo -pix_fmt " +
+                             form.pixelFormat + " " + shellQuote(raw)),
+                  0);
+        std::ifstream in(raw, std::ios::binary);
+        const std::vector<uint8_t> decoded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t frameBytes = size_t(c.codedWidth) * size_t(encoder.height()) * size_t(form.bytesPerSample) *
+                                  size_t(1 + 2 / form.chromaDivisor);
+        ASSERT_EQ(decoded.size(), frameBytes * size_t(c.frames));
+        for (int n = 0; n < c.frames; ++n)
+            EXPECT_GE(psnr(decoded.data() + frameBytes * size_t(n), form, c.codedWidth, encoder.height(),
+                           encoder.width(), n),
+                      40.0)
+                << "frame " << n;
+    }
+    EXPECT_EQ(allocator->liveCount(), 0u);
+}
+
+TEST(DNxHDEncoder, IdsTheCodecCannotMakeAndAsynchronousUseAreRefused)
+{
+    TessarayDNxHDEncoder rgb1080(TsyResolution::HD1080p, TsyPixelFormat::RGB10, 1022, TsyRate::Fps25);
+    EXPECT_EQ(rgb1080.compressionId(), 1256);
+    EXPECT_FALSE(rgb1080.open(false));
+    EXPECT_FALSE(rgb1080.isOpened());
+
+    TessarayDNxHDEncoder noId(TsyResolution::PAL, TsyPixelFormat::YUV8, 1009, TsyRate::Fps25);
+    EXPECT_EQ(noId.compressionId(), 0);
+    EXPECT_FALSE(noId.open(false));
+
+    TessarayDNxHDEncoder hd(TsyResolution::HD1080p, TsyPixelFormat::YUV8, 1009, TsyRate::Fps23_98);
+    EXPECT_FALSE(hd.open(true));
+    EXPECT_TRUE(hd.open(false));
+}
+
+TEST(DNxHDEncoder, AFailedFrameIsReportedAndTheNextOneEncodes)
+{
+    uint32_t compressedSize = 0;
+    DnxEncoder* encoder = initDnx(1280, 720, 1252, false, 1, compressedSize);
+    ASSERT_NE(encoder, nullptr);
+    const std::vector<uint8_t> picture = packedPicture(TsyPixelFormat::YUV8, 1280, 720, 2560, 0);
+    std::vector<uint8_t> output(compressedSize);
+    EXPECT_EQ(encodeDnx(encoder, picture.data(), output.data(), uint32_t(picture.size()), 64), 0u);
+    EXPECT_EQ(encodeDnx(encoder, picture.data(), output.data(), 1000, compressedSize), 0u);
+    const uint32_t size = encodeDnx(encoder, picture.data(), output.data(), uint32_t(picture.size()), compressedSize);
+    EXPECT_GT(size, 0u);
+    EXPECT_EQ(headerId(output.data()), 1252u);
+    releaseDnx(encoder, 1280, 1252, compressedSize);
+}
+
+namespace {
+
+// The samples of a picture in the library's layout for a pixel code: bytes, 16-bit samples
+// aligned high, or the three fields of r210 words.
+std::vector<int> samplesOf(int32_t pixelCode, const std::vector<uint8_t>& picture)
+{
+    std::vector<int> samples;
+    for (size_t i = 0; i < picture.size(); i += pixelCode == 1 ? 1 : pixelCode == 2 ? 2 : 4) {
+        const uint8_t* p = &picture[i];
+        if (pixelCode == 1) {
+            samples.push_back(p[0]);
+        } else if (pixelCode == 2) {
+            samples.push_back((p[0] | p[1] << 8) >> 6);
+        } else {
+            const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+            for (int shift : {20, 10, 0})
+                samples.push_back(int(word >> shift & 0x3FF));
+        }
+    }
+    return samples;
+}
+
+double samplesPsnr(const std::vector<int>& a, const std::vector<int>& b, int peak)
+{
+    double squares = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        squares += double(a[i] - b[i]) * (a[i] - b[i]);
+    return 10 * std::log10(double(peak) * peak / std::max(squares / double(a.size()), 1e-9));
+}
+
+} // namespace
+
+TEST(DNxHDEncoder, TheDecoderGivesBackThePictureInTheLayoutItWasMadeFor)
+{
+    const struct {
+        int32_t pixelCode;
+        int32_t id;
+        int width;
+        int height;
+    } cases[] = {{1, 1252, 1280, 720}, {2, 1250, 1280, 720}, {3, 1270, 256, 128}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ID " << c.id);
+        std::vector<uint8_t> picture;
+        if (c.pixelCode == 2) {
+            // v210 lines of whole six-pixel groups, widened the way the encoder does it.
+            const int v210Pitch = (c.width + 5) / 6 * 16;
+            const std::vector<uint8_t> v210 = packedPicture(TsyPixelFormat::YUV10, c.width, c.height, v210Pitch, 0);
+            picture.resize(size_t(c.width) * size_t(c.height) * 4);
+            TessarayCSC widen(c.width, c.height, false, V210, Uyvy16);
+            widen.setDestination(picture.data(), c.width * 4);
+            widen.convert(v210.data(), v210Pitch);
+        } else {
+            const TessarayPixelFormat_t format = c.pixelCode == 1 ? TsyPixelFormat::YUV8 : TsyPixelFormat::RGB10;
+            picture = packedPicture(format, c.width, c.height, c.width * (c.pixelCode == 1 ? 2 : 4), 0);
+        }
+        uint32_t compressedSize = 0;
+        DnxEncoder* encoder = initDnx(c.width, c.height, c.id, false, c.pixelCode, compressedSize);
+        ASSERT_NE(encoder, nullptr);
+        std::vector<uint8_t> frame(compressedSize);
+        const uint32_t size =
+            encodeDnx(encoder, picture.data(), frame.data(), uint32_t(picture.size()), compressedSize);
+        releaseDnx(encoder, c.width, c.id, compressedSize);
+        ASSERT_GT(size, 0u);
+
+        DnxDecoder* decoder = initDnxDecoder(c.width, c.height, c.id, c.pixelCode);
+        ASSERT_NE(decoder, nullptr);
+        std::vector<uint8_t> decoded(picture.size());
+        EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, uint32_t(decoded.size())), 1);
+        DNX_DeleteDecoder(decoder);
+        EXPECT_GE(samplesPsnr(samplesOf(c.pixelCode, decoded), samplesOf(c.pixelCode, picture),
+                              c.pixelCode == 1 ? 255 : 1023),
+                  40.0);
+    }
+}
+
+TEST(DNxHDEncoder, AFrameTheDecoderCannotTakeFailsAndTheNextOneDecodes)
+{
+    const std::vector<uint8_t> picture = packedPicture(TsyPixelFormat::YUV8, 1280, 720, 2560, 0);
+    uint32_t compressedSize = 0;
+    DnxEncoder* encoder = initDnx(1280, 720, 1252, false, 1, compressedSize);
+    ASSERT_NE(encoder, nullptr);
+    std::vector<uint8_t> frame(compressedSize);
+    const uint32_t size = encodeDnx(encoder, picture.data(), frame.data(), uint32_t(picture.size()), compressedSize);
+    releaseDnx(encoder, 1280, 1252, compressedSize);
+    ASSERT_GT(size, 0u);
+
+    DnxDecoder* decoder = initDnxDecoder(1280, 720, 1252, 1);
+    ASSERT_NE(decoder, nullptr);
+    std::vector<uint8_t> decoded(picture.size());
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), 0, uint32_t(decoded.size())), 0);
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), 100, uint32_t(decoded.size())), 0);
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, 1000), 0);
+    EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, uint32_t(decoded.size())), 1);
+    DNX_DeleteDecoder(decoder);
+
+    DnxDecoder* tenBitDecoder = initDnxDecoder(1280, 720, 1250, 2);
+    ASSERT_NE(tenBitDecoder, nullptr);
+    std::vector<uint8_t> wide(size_t(1280) * 720 * 4);
+    EXPECT_EQ(decodeDnx(tenBitDecoder, frame.data(), wide.data(), size, uint32_t(wide.size())), 0);
+    DNX_DeleteDecoder(tenBitDecoder);
+}
+
+namespace {
+
+constexpr uint64_t keyOf(uint64_t width, uint64_t id)
+{
+    return width << 32 | id;
+}
+
+// Deletes what earlier tests left in the process-wide cache.
+void emptyCache()
+{
+    for (uint64_t key : dnxCachedKeys()) {
+        uint32_t size = 0;
+        const int32_t width = int32_t(key >> 32);
+        releaseDnx(initDnx(width, 128, int32_t(key & 0xFFFFFFFF), false, 1, size), 1920, 0, size);
+    }
+}
+
+} // namespace
+
+TEST(DNxHDEncoder, LargeRasterEncodersAreKeptForTheNextOpenAndSmallOnesAreNot)
+{
+    emptyCache();
+    TessarayDNxHDEncoder hd(TsyResolution::HD1080p, TsyPixelFormat::YUV8, 1009, TsyRate::Fps23_98);
+    ASSERT_TRUE(hd.open(false));
+    hd.close();
+    EXPECT_TRUE(dnxCachedKeys().empty());
+
+    TessarayDNxHDEncoder first(TsyResolution::UHD, TsyPixelFormat::YUV8, 1023, TsyRate::Fps25);
+    TessarayDNxHDEncoder second(TsyResolution::UHD, TsyPixelFormat::YUV8, 1023, TsyRate::Fps25);
+    ASSERT_TRUE(first.open(false));
+    ASSERT_TRUE(second.open(false));
+    first.close();
+    EXPECT_EQ(dnxCachedKeys(), std::vector<uint64_t>{keyOf(3840, 1274)});
+    second.close();
+    EXPECT_EQ(dnxCachedKeys(), (std::vector<uint64_t>{keyOf(3840, 1274), keyOf(3840, 1274)}));
+    ASSERT_TRUE(first.open(false));
+    EXPECT_EQ(dnxCachedKeys(), std::vector<uint64_t>{keyOf(3840, 1274)});
+    first.close();
+    emptyCache();
+}
+
+TEST(DNxHDEncoder, AFullCacheLetsGoOfItsSmallestKey)
+{
+    emptyCache();
+    const int32_t ids[] = {1272, 1273, 1274, 1271};
+    std::vector<uint64_t> expected;
+    for (int32_t width : {4096, 2048}) {
+        for (int32_t id : ids) {
+            uint32_t size = 0;
+            DnxEncoder* encoder = initDnx(width, 128, id, false, id == 1271 ? 2 : 1, size);
+            ASSERT_NE(encoder, nullptr);
+            releaseDnx(encoder, width, id, size);
+            expected.push_back(keyOf(uint64_t(width), uint64_t(id)));
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dnxCachedKeys(), expected);
+
+    uint32_t size = 0;
+    DnxEncoder* ninth = initDnx(3840, 128, 1274, false, 1, size);
+    ASSERT_NE(ninth, nullptr);
+    releaseDnx(ninth, 3840, 1274, size);
+    expected.erase(expected.begin()); // 2048 wide, ID 1271
+    expected.push_back(keyOf(3840, 1274));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(dnxCachedKeys(), expected);
+    emptyCache();
+}
