@@ -78,6 +78,30 @@ constexpr TessarayCodec DNxHR = 17;
 constexpr TessarayCodec XAVC = 18;
 } // namespace TsyCodec
 
+// Wrapping formats.
+namespace TsyWrapper {
+constexpr TessarayWrapper MOV = 1; // QuickTime, stereo pairs
+constexpr TessarayWrapper AVI = 2;
+constexpr TessarayWrapper ASF = 3;
+constexpr TessarayWrapper AvidMXF = 4; // OP-Atom
+constexpr TessarayWrapper OP1aMXF = 5; // mono tracks
+constexpr TessarayWrapper MP4 = 6;
+constexpr TessarayWrapper P2 = 7;
+constexpr TessarayWrapper DPX = 8; // full range
+constexpr TessarayWrapper ARRIRAW = 9;
+constexpr TessarayWrapper Image = 10;
+constexpr TessarayWrapper MOVMono = 11;
+constexpr TessarayWrapper MOVWav = 12; // QuickTime video with WAV audio files
+constexpr TessarayWrapper DPP = 13; // OP1a with UK DPP metadata
+constexpr TessarayWrapper AS02 = 14;
+constexpr TessarayWrapper MOV2And51 = 15; // stereo pair and 5.1
+constexpr TessarayWrapper MXFInterplay = 16; // OP-Atom checked in to the asset service
+constexpr TessarayWrapper OP1aStereo = 17;
+constexpr TessarayWrapper OP1aInterleaved = 18;
+constexpr TessarayWrapper DPXHeadRange = 19; // head/video range
+constexpr TessarayWrapper MOVDiscrete = 20;
+} // namespace TsyWrapper
+
 // Pixel formats of the card and codec interfaces, as four-character codes. They are types of
 // their own so that the helpers taking them cannot be confused with our pixel-format codes.
 enum class DeckLinkPixelFormat : uint32_t {
