@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 #include "utils/FrameGeometry.h"
 #include "utils/InputParamsDB.h"
@@ -53,6 +54,8 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
     case EncoderClass::DNxHD:
         return std::make_shared<TessarayDNxHDEncoder>(choice.resolution, params.pixelFormat, params.quality,
                                                       params.frameRate);
+    case EncoderClass::RoviAVCI:
+        return std::make_shared<TessarayRoviAVCIEncoder>(params);
     case EncoderClass::None:
         return nullptr;
     default:
