@@ -8,6 +8,7 @@
 #include "prores/RoundToNearest.h"
 #include "prores/UnpackKernels.h"
 #include "prores/UnpackStaging.h"
+#include "prores/x86/SseRgb.h"
 
 #include <smmintrin.h>
 
@@ -15,13 +16,13 @@
 
 namespace {
 
+using namespace sse_source;
+
 struct LineSamples {
     __m128i y[2];
     __m128i cb[2]; // pixels 0-7 and 8-15; for pair formats cb[0] holds the 8 pairs
     __m128i cr[2];
 };
-
-__m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // The even 16-bit lanes of a, then those of b.
 __m128i evenLanes(__m128i a, __m128i b)
@@ -111,15 +112,6 @@ template <int YAt, int CbAt, int CrAt, __m128i (*Luma)(__m128i)> struct ReadByte
     }
 };
 
-// Four pixels of four 16-bit components (two loads of two pixels) regrouped by component: c01
-// holds component 0 of the four pixels, then component 1; c23 components 2 and 3.
-void transposeWords(__m128i a, __m128i b, __m128i& c01, __m128i& c23)
-{
-    const __m128i t0 = _mm_unpacklo_epi16(a, b), t1 = _mm_unpackhi_epi16(a, b);
-    c01 = _mm_unpacklo_epi16(t0, t1);
-    c23 = _mm_unpackhi_epi16(t0, t1);
-}
-
 // "y416": A Y' Cb Cr little-endian words, 128 bytes a line.
 struct ReadY416 {
     static constexpr int32_t kPixelBytes = 8;
@@ -176,53 +168,6 @@ struct ReadR4fl {
     }
 };
 
-// RGB sources: four pixels' components as 32-bit lanes.
-struct RgbLanes {
-    __m128i r, g, b;
-};
-
-__m128i byteSwap32(__m128i x)
-{
-    return _mm_shuffle_epi8(x, _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12));
-}
-
-RgbLanes top30(__m128i w)
-{
-    const __m128i ten = _mm_set1_epi32(0x3ff);
-    return {_mm_srli_epi32(w, 22), _mm_and_si128(_mm_srli_epi32(w, 12), ten), _mm_and_si128(_mm_srli_epi32(w, 2), ten)};
-}
-
-// Four pixels starting at p.
-RgbLanes argb(const uint8_t* p)
-{
-    const __m128i x = load(p), byte = _mm_set1_epi32(0xff);
-    return {_mm_and_si128(_mm_srli_epi32(x, 8), byte), _mm_and_si128(_mm_srli_epi32(x, 16), byte), _mm_srli_epi32(x, 24)};
-}
-RgbLanes n302(const uint8_t* p) { return top30(load(p)); }
-RgbLanes r10k(const uint8_t* p) { return top30(byteSwap32(load(p))); }
-RgbLanes r210(const uint8_t* p)
-{
-    const __m128i w = byteSwap32(load(p)), ten = _mm_set1_epi32(0x3ff);
-    return {_mm_and_si128(_mm_srli_epi32(w, 20), ten), _mm_and_si128(_mm_srli_epi32(w, 10), ten), _mm_and_si128(w, ten)};
-}
-RgbLanes b64a(const uint8_t* p)
-{
-    const __m128i swap = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
-    __m128i ar, gb;
-    transposeWords(_mm_shuffle_epi8(load(p), swap), _mm_shuffle_epi8(load(p + 16), swap), ar, gb);
-    return {_mm_cvtepu16_epi32(_mm_srli_si128(ar, 8)), _mm_cvtepu16_epi32(gb), _mm_cvtepu16_epi32(_mm_srli_si128(gb, 8))};
-}
-
-struct WeightVectors {
-    __m128 r, g, b;
-    explicit WeightVectors(const RgbWeights& w) : r(_mm_set1_ps(w.r)), g(_mm_set1_ps(w.g)), b(_mm_set1_ps(w.b)) {}
-    // (r R + g G) + b B, to the nearest integer.
-    __m128i weigh(__m128 R, __m128 G, __m128 B) const
-    {
-        return _mm_cvtps_epi32(_mm_add_ps(_mm_add_ps(_mm_mul_ps(r, R), _mm_mul_ps(g, G)), _mm_mul_ps(b, B)));
-    }
-};
-
 struct RgbContext {
     WeightVectors y, cb, cr;
 };
@@ -242,10 +187,10 @@ template <int32_t B, RgbLanes (*Extract)(const uint8_t*), int MaxCode> struct Re
         __m128i y[4], cb[4], cr[4];
         for (int q = 0; q < 4; ++q) {
             const RgbLanes lanes = Extract(line + 4 * B * q);
-            const __m128 R = _mm_cvtepi32_ps(lanes.r), G = _mm_cvtepi32_ps(lanes.g), Bl = _mm_cvtepi32_ps(lanes.b);
-            y[q] = c.y.weigh(R, G, Bl);
-            cb[q] = c.cb.weigh(R, G, Bl);
-            cr[q] = c.cr.weigh(R, G, Bl);
+            const __m128 R = lanes.rf(), G = lanes.gf(), Bl = lanes.bf();
+            y[q] = _mm_cvtps_epi32(c.y.weigh(R, G, Bl));
+            cb[q] = _mm_cvtps_epi32(c.cb.weigh(R, G, Bl));
+            cr[q] = _mm_cvtps_epi32(c.cr.weigh(R, G, Bl));
         }
         LineSamples s;
         const __m128i black = _mm_set1_epi16(1792);
