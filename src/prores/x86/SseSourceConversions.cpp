@@ -1,5 +1,5 @@
 // SSE4.1 twins of the scalar row preparations (ScalarSourceConversions.cpp), byte for byte the
-// same rows. The chroma prefilters have no vector members.
+// same rows. The chroma filter of "r4fl" has no vector member.
 
 #include "prores/RoundToNearest.h"
 #include "prores/SourceConversions.h"
@@ -131,6 +131,87 @@ void convertV210To422(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_
     }
 }
 
+// [1 2 1]/4 chroma filter of pixels of B bytes with four components of B / 4 bytes, Cb and Cr at
+// element CbAt and CrAt, one vector of 16 / B pixels at a time (starting at an even pixel).
+template <int B, int CbAt, int CrAt> struct ChromaFilter {
+    static constexpr int kPixels = 16 / B;
+    static constexpr int kElement = B / 4;
+
+    // The bytes of the even pixels' Cb and Cr within a vector.
+    static __m128i evenChromaMask()
+    {
+        alignas(16) int8_t mask[16] = {};
+        for (int p = 0; p < kPixels; p += 2)
+            for (int e = 0; e < kElement; ++e) {
+                mask[p * B + CbAt * kElement + e] = -1;
+                mask[p * B + CrAt * kElement + e] = -1;
+            }
+        return _mm_load_si128(reinterpret_cast<const __m128i*>(mask));
+    }
+
+    // (left + 2 x own + right + 2) >> 2 element by element, widened to twice the element size.
+    static __m128i smooth(__m128i left, __m128i own, __m128i right)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const auto half = [&](__m128i l, __m128i o, __m128i r) {
+            if constexpr (kElement == 1) {
+                const __m128i sum = _mm_add_epi16(_mm_add_epi16(l, _mm_add_epi16(o, o)), _mm_add_epi16(r, _mm_set1_epi16(2)));
+                return _mm_srli_epi16(sum, 2);
+            } else {
+                const __m128i sum = _mm_add_epi32(_mm_add_epi32(l, _mm_add_epi32(o, o)), _mm_add_epi32(r, _mm_set1_epi32(2)));
+                return _mm_srli_epi32(sum, 2);
+            }
+        };
+        if constexpr (kElement == 1) {
+            const __m128i lo = half(_mm_unpacklo_epi8(left, zero), _mm_unpacklo_epi8(own, zero), _mm_unpacklo_epi8(right, zero));
+            const __m128i hi = half(_mm_unpackhi_epi8(left, zero), _mm_unpackhi_epi8(own, zero), _mm_unpackhi_epi8(right, zero));
+            return _mm_packus_epi16(lo, hi);
+        } else {
+            const __m128i lo = half(_mm_unpacklo_epi16(left, zero), _mm_unpacklo_epi16(own, zero), _mm_unpacklo_epi16(right, zero));
+            const __m128i hi = half(_mm_unpackhi_epi16(left, zero), _mm_unpackhi_epi16(own, zero), _mm_unpackhi_epi16(right, zero));
+            return _mm_packus_epi32(lo, hi);
+        }
+    }
+
+    static void filter(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t width,
+                       int32_t lines, int32_t)
+    {
+        const __m128i mask = evenChromaMask();
+        for (int32_t l = 0; l < lines; ++l) {
+            const uint8_t* in = src + ptrdiff_t(l) * srcPitch;
+            uint8_t* out = dst + ptrdiff_t(l) * dstPitch;
+            __m128i previous = _mm_setzero_si128();
+            for (int32_t x = 0; x < width; x += kPixels) {
+                // The vector's pixels and the one right of them; at the line's end a copy in
+                // which the last pixel stands in for the missing ones.
+                alignas(16) uint8_t staged[2 * 16];
+                const uint8_t* at = in + x * B;
+                if (x + kPixels >= width) {
+                    for (int i = 0; i < 2 * kPixels; ++i)
+                        std::memcpy(staged + i * B, in + std::min(x + i, width - 1) * B, B);
+                    at = staged;
+                }
+                const __m128i own = load(at);
+                __m128i next = _mm_setzero_si128();
+                std::memcpy(&next, at + 16, B);
+                if (x == 0)
+                    previous = _mm_slli_si128(own, 16 - B); // pixel 0 stands in for its left neighbour
+                const __m128i left = _mm_alignr_epi8(own, previous, 16 - B);
+                const __m128i right = _mm_alignr_epi8(next, own, B);
+                const __m128i filtered = _mm_blendv_epi8(own, smooth(left, own, right), mask);
+                previous = own;
+                if (x + kPixels <= width) {
+                    store(out + x * B, filtered);
+                } else {
+                    alignas(16) uint8_t line[16];
+                    store(line, filtered);
+                    std::memcpy(out + x * B, line, size_t(width - x) * B);
+                }
+            }
+        }
+    }
+};
+
 } // namespace
 
 const SourceConversionTable& sseSourceConversions()
@@ -142,6 +223,9 @@ const SourceConversionTable& sseSourceConversions()
         t[size_t(SourceConversionId::ConvertR210To422)] = convertRgbTo422<4, r210, 1023>;
         t[size_t(SourceConversionId::ConvertB64aTo422)] = convertRgbTo422<8, b64a, 65535>;
         t[size_t(SourceConversionId::ConvertV210To422)] = convertV210To422;
+        t[size_t(SourceConversionId::PrefilterChroma408)] = ChromaFilter<4, 2, 3>::filter;
+        t[size_t(SourceConversionId::PrefilterChromaV408)] = ChromaFilter<4, 0, 2>::filter;
+        t[size_t(SourceConversionId::PrefilterChroma416)] = ChromaFilter<8, 2, 3>::filter;
         return t;
     }();
     return table;
