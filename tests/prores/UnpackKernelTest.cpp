@@ -403,3 +403,40 @@ TEST(UnpackKernels, EveryVectorKernelGivesTheBlocksOfItsScalarReference)
         }
     }
 }
+
+TEST(UnpackKernels, EdgeMacroblocksRepeatTheLastLineAndPixel)
+{
+    // "2vuy" line l, pair k: Cb = 20 + k, Y'0 = 40 + 2k + l, Cr = 100 + k, Y'1 = 41 + 2k + l; 12
+    // pixels and 8 lines inside the picture (a 1916 x 1080 frame's last macroblock).
+    TestPicture picture(24, 8);
+    for (int l = 0; l < 8; ++l)
+        for (int k = 0; k < 6; ++k) {
+            uint8_t* p = picture.line(l) + 4 * k;
+            p[0] = uint8_t(20 + k);
+            p[1] = uint8_t(40 + 2 * k + l);
+            p[2] = uint8_t(100 + k);
+            p[3] = uint8_t(41 + 2 * k + l);
+        }
+    TestBlocks b;
+    scalar(K::Unpack2vuyTo422)(picture.data(), b.s, 8, 12, picture.pitch(), 1);
+    const auto e8 = [](int v) { return int16_t((v - 128) * 16); };
+    for (int l = 0; l < 16; ++l) {
+        const int source = std::min(l, 7), half = l / 8, row = l % 8;
+        for (int x = 0; x < 16; ++x) {
+            const int px = x < 12 ? x : 10 + x % 2; // past the edge: the last pair, 10 and 11, again
+            ASSERT_EQ(b.at(2 * half + x / 8, row, x % 8), e8(40 + px + source)) << "line " << l << " pixel " << x;
+        }
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_EQ(b.at(4 + 2 * half, row, k), e8(20 + std::min(k, 5)));
+            ASSERT_EQ(b.at(5 + 2 * half, row, k), e8(100 + std::min(k, 5)));
+        }
+    }
+
+    // One pixel and one line of a "y408" picture fill the whole macroblock.
+    TestPicture one(4, 1);
+    const uint8_t pixel[4] = {0, 60, 70, 80};
+    std::memcpy(one.data(), pixel, 4);
+    TestBlocks single;
+    scalar(K::UnpackY408To444)(one.data(), single.s, 1, 1, 4, 1);
+    expectUniform(single, 3, e8(60), e8(70), e8(80));
+}
