@@ -69,26 +69,19 @@ void convertRgbTo422(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t
 
 // Six pixels in 16 bytes: four little-endian words of three 10-bit samples, in the order
 // Cb Y Cr Y Cb Y Cr Y Cb Y Cr Y; each becomes a 16-bit sample shifted left by 6.
+void convertV210Group(const uint8_t* in, uint8_t* out)
+{
+    for (int w = 0; w < 4; ++w) {
+        const uint32_t word = le32(in + 4 * w);
+        for (int s = 0; s < 3; ++s)
+            putLe16(out + 2 * (3 * w + s), ((word >> (10 * s)) & 0x3ff) << 6);
+    }
+}
+
 void convertV210To422(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t width,
                       int32_t lines, int32_t)
 {
-    const int32_t groups = (width + 5) / 6;
-    if (srcPitch < groups * 16)
-        return;
-    const int32_t outBytes = (width + 1) / 2 * 8;
-    for (int32_t l = 0; l < lines; ++l) {
-        const uint8_t* in = src + ptrdiff_t(l) * srcPitch;
-        uint8_t* out = dst + ptrdiff_t(l) * dstPitch;
-        for (int32_t g = 0; g < groups; ++g) {
-            uint8_t group[24];
-            for (int w = 0; w < 4; ++w) {
-                const uint32_t word = le32(in + 16 * g + 4 * w);
-                for (int s = 0; s < 3; ++s)
-                    putLe16(group + 2 * (3 * w + s), ((word >> (10 * s)) & 0x3ff) << 6);
-            }
-            std::memcpy(out + 24 * g, group, size_t(std::min(24, outBytes - 24 * g)));
-        }
-    }
+    convertV210Rows(convertV210Group, src, srcPitch, dst, dstPitch, width, lines);
 }
 
 // Chroma samples of pixels with four components of type T, Cb and Cr at the given indices.

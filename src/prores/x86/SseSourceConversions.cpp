@@ -113,22 +113,7 @@ void convertV210Group(const uint8_t* in, uint8_t* out)
 void convertV210To422(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t width,
                       int32_t lines, int32_t)
 {
-    const int32_t groups = (width + 5) / 6;
-    if (srcPitch < groups * 16)
-        return;
-    const int32_t outBytes = (width + 1) / 2 * 8;
-    for (int32_t l = 0; l < lines; ++l) {
-        const uint8_t* in = src + ptrdiff_t(l) * srcPitch;
-        uint8_t* out = dst + ptrdiff_t(l) * dstPitch;
-        int32_t g = 0;
-        for (; 24 * (g + 1) <= outBytes; ++g)
-            convertV210Group(in + 16 * g, out + 24 * g);
-        if (g < groups) {
-            uint8_t group[24];
-            convertV210Group(in + 16 * g, group);
-            std::memcpy(out + 24 * g, group, size_t(outBytes - 24 * g));
-        }
-    }
+    convertV210Rows(convertV210Group, src, srcPitch, dst, dstPitch, width, lines);
 }
 
 // [1 2 1]/4 chroma filter of pixels of B bytes with four components of B / 4 bytes, Cb and Cr at
