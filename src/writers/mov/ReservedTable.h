@@ -1,0 +1,53 @@
+#pragma once
+// A sample table that grows in place. It is written once inside the movie atom with a count of
+// 0 and a zero-filled reserve behind its fixed fields; entries handed to it wait in memory
+// until the next table update writes them into the reserve, raises the atom's count and size,
+// and covers the rest of the reserve with a free atom, so the file is a valid movie after every
+// update.
+//
+// A table never writes past its reserve: entries that would not fit are refused (the add call
+// returns false and logs why) and nothing already written changes.
+
+#include "writers/mov/MovAtom.h"
+
+#include <cstdint>
+#include <vector>
+
+class Reader;
+
+class ReservedTable : public PlacedAtom {
+public:
+    // The atom, then reserveBytes zero bytes.
+    bool write(Writer& writer) override;
+
+    uint32_t writtenCount() const { return m_written; }
+    uint32_t reserveBytes() const { return m_reserveBytes; }
+    // Entries the reserve still takes beyond those written and those waiting.
+    uint32_t room() const;
+
+protected:
+    // headerBytes: where the entries start; countOffset: the entry count field (0: none).
+    ReservedTable(uint32_t type, uint32_t reserveBytes, uint32_t entryBytes, uint32_t headerBytes,
+                  uint32_t countOffset);
+
+    virtual uint32_t pendingCount() const = 0;
+    // True when `more` entries fit; logs the refusal otherwise.
+    bool takes(uint64_t more) const;
+    // Writes `count` encoded entries behind those written, the free atom over the rest of the
+    // reserve, then the count and the atom size that make them visible.
+    bool commitEntries(Writer& writer, const std::vector<uint8_t>& encoded, uint32_t count);
+    int64_t entryOffset(uint32_t index) const { return position() + m_headerBytes + int64_t(m_entryBytes) * index; }
+
+    uint32_t m_written = 0;
+
+private:
+    uint32_t m_type;
+    uint32_t m_reserveBytes;
+    uint32_t m_entryBytes;
+    uint32_t m_headerBytes;
+    uint32_t m_countOffset;
+};
+
+// Big-endian encoding of table entries and reading them back for a cut.
+void appendBigEndian(std::vector<uint8_t>& out, uint64_t value, int bytes);
+uint64_t readBigEndian(Reader& reader, int64_t offset, int bytes);

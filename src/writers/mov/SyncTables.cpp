@@ -1,0 +1,152 @@
+#include "writers/mov/SyncTables.h"
+
+#include "base/FourCC.h"
+
+#include <algorithm>
+
+Stss::Stss(uint32_t reserveBytes)
+    : ReservedTable(fourCC("stss"), uint32_t(std::min<uint64_t>(uint64_t(reserveBytes) + 8, UINT32_MAX)), 4, 16, 12)
+{
+    addVersionAndFlags(*this);
+    addProperty(uint32Field(0));
+}
+
+bool Stss::addSyncSamples(const std::vector<uint32_t>& numbers)
+{
+    if (!takes(numbers.size()))
+        return false;
+    m_pending.insert(m_pending.end(), numbers.begin(), numbers.end());
+    return true;
+}
+
+bool Stss::writeEntries(Writer& writer)
+{
+    std::vector<uint8_t> encoded;
+    for (uint32_t number : m_pending)
+        appendBigEndian(encoded, number, 4);
+    const uint32_t count = uint32_t(m_pending.size());
+    m_pending.clear();
+    return commitEntries(writer, encoded, count);
+}
+
+uint32_t Stss::lastSyncAtOrBefore(uint32_t frame, Reader& reader) const
+{
+    uint32_t result = 0;
+    auto passes = [&](uint32_t number) {
+        if (number == 0 || frame < number - 1)
+            return false;
+        result = number - 1;
+        return true;
+    };
+    for (uint32_t i = 0; i < m_written; ++i) {
+        if (!passes(uint32_t(readBigEndian(reader, entryOffset(i), 4))))
+            return result;
+    }
+    for (uint32_t number : m_pending) {
+        if (!passes(number))
+            break;
+    }
+    return result;
+}
+
+bool Stss::truncate(uint32_t frame, Reader& reader)
+{
+    for (uint32_t i = 0; i < m_written; ++i) {
+        if (readBigEndian(reader, entryOffset(i), 4) >= uint64_t(frame) + 1) {
+            m_written = i;
+            m_pending.clear();
+            return true;
+        }
+    }
+    const auto dropped = std::find_if(m_pending.begin(), m_pending.end(),
+                                      [&](uint32_t number) { return number >= uint64_t(frame) + 1; });
+    if (dropped == m_pending.end())
+        return false;
+    m_pending.erase(dropped, m_pending.end());
+    return true;
+}
+
+Ctts::Ctts(uint32_t reserveBytes) : ReservedTable(fourCC("ctts"), reserveBytes, 8, 16, 12)
+{
+    addVersionAndFlags(*this);
+    addProperty(uint32Field(0));
+}
+
+bool Ctts::addOffsets(const std::vector<int32_t>& offsets)
+{
+    if (!takes(offsets.size()))
+        return false;
+    m_pending.insert(m_pending.end(), offsets.begin(), offsets.end());
+    return true;
+}
+
+bool Ctts::writeEntries(Writer& writer)
+{
+    std::vector<uint8_t> encoded;
+    for (int32_t offset : m_pending) {
+        appendBigEndian(encoded, 1, 4);
+        appendBigEndian(encoded, uint32_t(offset), 4);
+    }
+    const uint32_t count = uint32_t(m_pending.size());
+    m_pending.clear();
+    return commitEntries(writer, encoded, count);
+}
+
+void Ctts::truncate(uint32_t samples)
+{
+    if (m_written >= samples) {
+        m_written = samples;
+        m_pending.clear();
+    } else if (uint64_t(m_written) + m_pending.size() >= samples) {
+        m_pending.resize(samples - m_written);
+    }
+}
+
+Sdtp::Sdtp(uint32_t reserveBytes) : ReservedTable(fourCC("sdtp"), reserveBytes, 1, 12, 0)
+{
+    addVersionAndFlags(*this);
+}
+
+bool Sdtp::addFlags(const std::vector<uint8_t>& flags)
+{
+    if (!takes(flags.size()))
+        return false;
+    m_pending.insert(m_pending.end(), flags.begin(), flags.end());
+    return true;
+}
+
+bool Sdtp::writeEntries(Writer& writer)
+{
+    const std::vector<uint8_t> encoded(m_pending);
+    const uint32_t count = uint32_t(m_pending.size());
+    m_pending.clear();
+    return commitEntries(writer, encoded, count);
+}
+
+std::vector<uint8_t> Sdtp::truncate(uint32_t first, uint32_t end, Reader& reader)
+{
+    end = std::min(end, m_written);
+    first = std::min(first, end);
+    std::vector<uint8_t> flags;
+    for (uint32_t j = first; j < end; ++j)
+        flags.push_back(uint8_t(readBigEndian(reader, entryOffset(j), 1)));
+    m_written = first;
+    m_pending.clear();
+    return flags;
+}
+
+Cslg::Cslg() : PlacedAtom(fourCC("cslg"))
+{
+    addVersionAndFlags(*this);
+    for (int i = 0; i < 5; ++i)
+        addProperty(int32Field(0));
+}
+
+bool Cslg::update(Writer& writer, int32_t least, int32_t greatest, uint32_t endTime)
+{
+    const int32_t shift = least < 0 ? int32_t(-int64_t(least)) : 0;
+    bool ok = rewrite(writer, 12, int32Field(shift));
+    for (const Property& field : {int32Field(least), int32Field(greatest), int32Field(0)})
+        ok = field.write(writer) && ok;
+    return uint32Field(endTime).write(writer) && ok;
+}
