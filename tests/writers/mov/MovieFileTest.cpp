@@ -1,0 +1,189 @@
+// Movies assembled from the atoms are read by tools no one here wrote: ffprobe must find the
+// codec, picture size, field order, pixel aspect, colour, channel layout and start timecode
+// the atoms declare and complain about nothing; mediainfo must agree.
+
+#include "HandMadeMovie.h"
+
+#include "../../support/RunTool.h"
+#include "../../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+namespace {
+
+// key=value lines of one stream ("TAG:timecode" is filed under "timecode").
+std::map<std::string, std::string> probe(const std::string& path, const std::string& stream,
+                                         const std::string& entries)
+{
+    std::map<std::string, std::string> values;
+    std::istringstream lines(runTool("ffprobe -v error -select_streams " + stream + " -show_entries " + entries +
+                                     " -of default=nw=1 " + shellQuote(path)));
+    for (std::string line; std::getline(lines, line);) {
+        const size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        std::string key = line.substr(0, equals);
+        if (key.rfind("TAG:", 0) == 0)
+            key = key.substr(4);
+        values[key] = line.substr(equals + 1);
+    }
+    return values;
+}
+
+// What ffprobe and ffmpeg complain about when reading and decoding the whole movie.
+std::string complaints(const std::string& path)
+{
+    return runTool("ffprobe -v error " + shellQuote(path) + " 2>&1") +
+           runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:v -map 0:a -f null - 2>&1");
+}
+
+// The value of one field of the mediainfo XML of a track kind ("Video", "Audio", "Other").
+std::string mediainfo(const std::string& path, const std::string& track, const std::string& field)
+{
+    return runTool("mediainfo --Inform=" + shellQuote(track + ";%" + field + "%") + " " + shellQuote(path));
+}
+
+std::vector<std::vector<uint8_t>> proResFrames(const TempFolder& folder, const TrakParams& video, const char* field)
+{
+    const std::string size = std::to_string(video.width) + "x" + std::to_string(video.height);
+    const std::string rate = std::to_string(video.timeScale) + "/" + std::to_string(video.frameDuration);
+    const int status = runQuietly("ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size + ":r=" + rate +
+                                  " -frames:v 2 -vf setfield=" + field +
+                                  ",setparams=color_primaries=smpte170m:color_trc=bt709:colorspace=smpte170m"
+                                  " -flags +ildct -pix_fmt yuv422p10le -c:v prores_ks -profile:v 2 -f image2 " +
+                                  shellQuote(folder / "frame%d.prores"));
+    std::vector<std::vector<uint8_t>> frames;
+    if (status == 0) {
+        for (int i = 1; i <= 2; ++i)
+            frames.push_back(readFileBytes(folder / ("frame" + std::to_string(i) + ".prores")));
+    }
+    return frames;
+}
+
+std::vector<std::vector<uint8_t>> v210Frames(const TrakParams& video)
+{
+    std::vector<uint8_t> frame(size_t(video.width + 47) / 48 * 128 * video.height);
+    for (size_t i = 0; i < frame.size(); ++i)
+        frame[i] = uint8_t(i * 7);
+    return {frame};
+}
+
+MovieSetup setup(const char (&format)[5], uint16_t width, uint16_t height, bool interlaced, int32_t timeScale,
+                 int32_t frameDuration, int32_t channels, int32_t bits, int32_t label, uint32_t startFrame,
+                 bool dropFrame)
+{
+    MovieSetup s;
+    s.entry = format[0] == 'v' ? VideoEntry::UncompVide : VideoEntry::PRVide;
+    s.video.fourCC = fourCC(format);
+    s.video.frameLimit = 16;
+    s.video.timeScale = timeScale;
+    s.video.frameDuration = frameDuration;
+    s.video.width = width;
+    s.video.height = height;
+    s.video.interlaced = interlaced;
+    s.video.compressorName = "Apple ProRes 422";
+    s.sound = s.video;
+    s.sound.width = s.sound.height = 0;
+    s.sound.fourCC = fourCC(bits == 24 ? "in24" : "sowt");
+    s.sound.channels = channels;
+    s.sound.bitsPerSample = bits;
+    s.sound.sampleRate = 48000;
+    s.sound.littleEndian = true;
+    s.sound.channelLabel = label;
+    s.timecode = s.sound;
+    s.timecode.fourCC = fourCC("tmcd");
+    s.timecode.tcTimeScale = timeScale;
+    s.timecode.tcFrameDuration = frameDuration;
+    s.timecode.dropFrame = dropFrame;
+    s.timecode.use32BitOffsets = true;
+    s.timecode.reelName = "REEL7";
+    s.startFrame = startFrame;
+    return s;
+}
+
+struct MovieCase {
+    const char* name;
+    MovieSetup setup;
+    // What ffprobe reports.
+    std::string codec, fieldOrder, aspect, primaries, transfer, space, timecode;
+    // What mediainfo reports.
+    std::string scanType, pixelAspect, mediainfoPrimaries, channelLayout;
+};
+
+std::vector<MovieCase> movieCases(const TempFolder& folder)
+{
+    // ffprobe's reader knows no Core Audio mono label and names the layout of a track without
+    // a "chan" atom only by its count; mediainfo reads the labels.
+    MovieCase ntsc{"ProRes NTSC interlaced, mono 24-bit, drop-frame timecode",
+                   setup("apcn", 720, 486, true, 30000, 1001, 1, 24, 42, 107892, true),
+                   "prores", "bt", "10:11", "smpte170m", "bt709", "smpte170m", "01:00:00;00",
+                   "Interlaced", "0.909", "BT.601 NTSC", "M"};
+    ntsc.setup.frames = proResFrames(folder, ntsc.setup.video, "bff");
+    // Uncompressed entries carry no pasp atom: ffprobe leaves the aspect unknown.
+    MovieCase hd{"v210 720p50 with its own colour codes, stereo 16-bit",
+                 setup("v210", 1280, 720, false, 50000, 1000, 2, 16, 0, 1800000, false),
+                 "v210", "progressive", "N/A", "bt2020", "smpte2084", "bt2020nc", "10:00:00:00",
+                 "Progressive", "1.000", "BT.2020", "L R"};
+    hd.setup.video.colourPrimaries = 9;
+    hd.setup.video.transferCharacteristics = 16;
+    hd.setup.video.matrixCoefficients = 9;
+    hd.setup.frames = v210Frames(hd.setup.video);
+    return {ntsc, hd};
+}
+
+TEST(MovieFile, ToolsReadWhatTheAtomsDeclare)
+{
+    TempFolder folder;
+    for (const MovieCase& c : movieCases(folder)) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.setup.frames.empty() || c.setup.frames[0].empty());
+        const std::string path = folder / "movie.mov";
+        {
+            HandMadeMovie movie(path, c.setup);
+            for (int frame = 0; frame < 3; ++frame)
+                ASSERT_TRUE(movie.addFrame());
+            ASSERT_TRUE(movie.refreshHeaders());
+        }
+        EXPECT_EQ(complaints(path), "");
+
+        auto video = probe(path, "v:0",
+                           "stream=codec_name,width,height,field_order,sample_aspect_ratio,color_primaries,"
+                           "color_transfer,color_space,nb_frames:stream_tags=timecode");
+        EXPECT_EQ(video["codec_name"], c.codec);
+        EXPECT_EQ(video["width"], std::to_string(c.setup.video.width));
+        EXPECT_EQ(video["height"], std::to_string(c.setup.video.height));
+        EXPECT_EQ(video["field_order"], c.fieldOrder);
+        EXPECT_EQ(video["sample_aspect_ratio"], c.aspect);
+        EXPECT_EQ(video["color_primaries"], c.primaries);
+        EXPECT_EQ(video["color_transfer"], c.transfer);
+        EXPECT_EQ(video["color_space"], c.space);
+        EXPECT_EQ(video["nb_frames"], "3");
+        EXPECT_EQ(video["timecode"], c.timecode);
+
+        auto sound = probe(path, "a:0", "stream=codec_name,channels,sample_rate,nb_frames");
+        EXPECT_EQ(sound["codec_name"], c.setup.sound.bitsPerSample == 24 ? "pcm_s24le" : "pcm_s16le");
+        EXPECT_EQ(sound["channels"], std::to_string(c.setup.sound.channels));
+        EXPECT_EQ(sound["sample_rate"], "48000");
+        EXPECT_EQ(sound["nb_frames"], std::to_string(3 * c.setup.samplesPerFrame));
+
+        auto data = probe(path, "d:0", "stream=codec_tag_string:stream_tags=timecode,reel_name");
+        EXPECT_EQ(data["codec_tag_string"], "tmcd");
+        EXPECT_EQ(data["timecode"], c.timecode);
+        EXPECT_EQ(data["reel_name"], "REEL7");
+
+        EXPECT_EQ(mediainfo(path, "Video", "Width"), std::to_string(c.setup.video.width) + "\n");
+        EXPECT_EQ(mediainfo(path, "Video", "Height"), std::to_string(c.setup.video.height) + "\n");
+        EXPECT_EQ(mediainfo(path, "Video", "ScanType"), c.scanType + "\n");
+        EXPECT_EQ(mediainfo(path, "Video", "PixelAspectRatio"), c.pixelAspect + "\n");
+        EXPECT_EQ(mediainfo(path, "Video", "FrameCount"), "3\n");
+        EXPECT_EQ(mediainfo(path, "Video", "colour_primaries"), c.mediainfoPrimaries + "\n");
+        EXPECT_EQ(mediainfo(path, "Audio", "ChannelLayout"), c.channelLayout + "\n");
+        EXPECT_EQ(mediainfo(path, "Other", "TimeCode_FirstFrame"), c.timecode + "\n");
+    }
+}
+
+} // namespace
