@@ -187,3 +187,64 @@ TEST(MovieFile, ToolsReadWhatTheAtomsDeclare)
 }
 
 } // namespace
+
+namespace {
+
+MovieSetup smallV210Movie(uint32_t frameLimit)
+{
+    MovieSetup s = setup("v210", 96, 16, false, 25000, 1000, 2, 16, 0, 90000, false);
+    s.video.frameLimit = s.sound.frameLimit = s.timecode.frameLimit = frameLimit;
+    s.frames = v210Frames(s.video);
+    return s;
+}
+
+// A movie whose tables are full takes no further frame; what it holds stays a whole movie.
+TEST(MovieFile, FullTablesRefuseTheNextFrameAndTheMovieStaysWhole)
+{
+    TempFolder folder;
+    const std::string path = folder / "full.mov";
+    {
+        HandMadeMovie movie(path, smallV210Movie(4));
+        for (int frame = 0; frame < 4; ++frame)
+            ASSERT_TRUE(movie.addFrame());
+        EXPECT_FALSE(movie.addFrame());
+        ASSERT_TRUE(movie.refreshHeaders());
+        EXPECT_FALSE(movie.addFrame());
+        ASSERT_TRUE(movie.refreshHeaders());
+    }
+    EXPECT_EQ(complaints(path), "");
+    EXPECT_EQ(probe(path, "v:0", "stream=nb_frames")["nb_frames"], "4");
+    EXPECT_EQ(probe(path, "d:0", "stream=nb_frames")["nb_frames"], "4");
+}
+
+// A recording cut short after a header refresh (a crash, a pulled drive) keeps every frame the
+// refresh described: the media data runs to the end of the file whatever follows.
+TEST(MovieFile, RecordingCutAfterARefreshKeepsTheRefreshedFrames)
+{
+    TempFolder folder;
+    const std::string path = folder / "cut.mov";
+    int64_t refreshedEnd = 0;
+    {
+        HandMadeMovie movie(path, smallV210Movie(16));
+        for (int frame = 0; frame < 3; ++frame)
+            ASSERT_TRUE(movie.addFrame());
+        ASSERT_TRUE(movie.refreshHeaders());
+        refreshedEnd = int64_t(std::filesystem::file_size(path));
+        for (int frame = 0; frame < 2; ++frame)
+            ASSERT_TRUE(movie.addFrame());
+        movie.close();
+    }
+    const int64_t fullEnd = int64_t(std::filesystem::file_size(path));
+    ASSERT_GT(fullEnd, refreshedEnd);
+    for (int64_t cut : {fullEnd, (refreshedEnd + fullEnd) / 2, refreshedEnd}) {
+        SCOPED_TRACE(cut);
+        std::filesystem::resize_file(path, uint64_t(cut));
+        EXPECT_EQ(complaints(path), "");
+        EXPECT_EQ(probe(path, "v:0", "stream=nb_frames:stream_tags=timecode")["nb_frames"], "3");
+        EXPECT_EQ(probe(path, "v:0", "stream_tags=timecode")["timecode"], "01:00:00:00");
+        EXPECT_EQ(runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:v -f framecrc - 2>&1 | grep -vc '^#'"),
+                  "3\n");
+    }
+}
+
+} // namespace
