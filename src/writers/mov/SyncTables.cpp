@@ -66,6 +66,13 @@ bool Stss::truncate(uint32_t frame, Reader& reader)
     return true;
 }
 
+uint32_t stssReserveBytes(uint32_t frameLimit, uint32_t keyFrameSpacing)
+{
+    const uint64_t spacing = keyFrameSpacing ? keyFrameSpacing : 1;
+    const uint64_t syncSamples = (uint64_t(frameLimit) + spacing - 1) / spacing;
+    return uint32_t(std::min<uint64_t>(syncSamples * 4, UINT32_MAX - 8));
+}
+
 Ctts::Ctts(uint32_t reserveBytes) : ReservedTable(fourCC("ctts"), reserveBytes, 8, 16, 12)
 {
     addVersionAndFlags(*this);

@@ -48,6 +48,10 @@ private:
     std::vector<uint8_t> m_pending;
 };
 
+// The Stss argument for a track of at most frameLimit frames whose key frames come every
+// keyFrameSpacing frames (1, or 0, for intra codecs: every frame is a sync sample).
+uint32_t stssReserveBytes(uint32_t frameLimit, uint32_t keyFrameSpacing);
+
 // 32 bytes, rewritten whole at each update.
 class Cslg : public PlacedAtom {
 public:

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 namespace {
 
 template <class Table>
@@ -80,6 +82,22 @@ TEST(Stss, ReservesEightBytesMoreAndEndsFullWithoutFreeAtom)
     EXPECT_EQ(words(b, 64, 2), (std::vector<uint32_t>{145, 157}));
     EXPECT_EQ(w.table->room(), 0u);
     EXPECT_FALSE(w.table->addSyncSamples({169}));
+}
+
+TEST(Stss, ReserveFollowsTheKeyFrameSpacing)
+{
+    EXPECT_EQ(stssReserveBytes(90000, 15), 24000u);
+    EXPECT_EQ(stssReserveBytes(90000, 12), 30000u);
+    EXPECT_EQ(stssReserveBytes(100, 1), 400u);
+    EXPECT_EQ(stssReserveBytes(100, 0), 400u);
+    EXPECT_EQ(stssReserveBytes(0, 15), 0u);
+
+    // An intra track fills exactly the room its spacing gave it.
+    Written<Stss> w(stssReserveBytes(10, 1));
+    std::vector<uint32_t> numbers(10);
+    std::iota(numbers.begin(), numbers.end(), 1u);
+    EXPECT_TRUE(w.table->addSyncSamples(numbers));
+    EXPECT_EQ(w.table->room(), 2u); // the 8 bytes every sync table adds of its own
 }
 
 TEST(Ctts, OneEntryPerSampleInTwosComplement)
