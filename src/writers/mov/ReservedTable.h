@@ -51,3 +51,46 @@ private:
 // Big-endian encoding of table entries and reading them back for a cut.
 void appendBigEndian(std::vector<uint8_t>& out, uint64_t value, int bytes);
 uint64_t readBigEndian(Reader& reader, int64_t offset, int bytes);
+
+// A table whose entries are one value each, kept in a list until the next update.
+template <class Entry>
+class ListTable : public ReservedTable {
+protected:
+    using ReservedTable::ReservedTable;
+
+    uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
+    // Takes all the entries or, when they do not all fit, none.
+    bool addEntries(const std::vector<Entry>& entries)
+    {
+        if (!takes(entries.size()))
+            return false;
+        m_pending.insert(m_pending.end(), entries.begin(), entries.end());
+        return true;
+    }
+    // Writes the pending entries as `width` big-endian bytes each.
+    bool commitPending(Writer& writer, int width)
+    {
+        std::vector<uint8_t> encoded;
+        encoded.reserve(m_pending.size() * size_t(width));
+        for (Entry entry : m_pending)
+            appendBigEndian(encoded, uint64_t(entry), width);
+        const uint32_t count = uint32_t(m_pending.size());
+        m_pending.clear();
+        return commitEntries(writer, encoded, count);
+    }
+    // Cut: keeps `first` entries and returns those of first to end - 1, read back from the file
+    // (only entries in the file can be).
+    std::vector<Entry> readBack(uint32_t first, uint32_t end, Reader& reader, int width)
+    {
+        end = end < m_written ? end : m_written;
+        first = first < end ? first : end;
+        std::vector<Entry> entries;
+        for (uint32_t j = first; j < end; ++j)
+            entries.push_back(Entry(readBigEndian(reader, entryOffset(j), width)));
+        m_written = first;
+        m_pending.clear();
+        return entries;
+    }
+
+    std::vector<Entry> m_pending;
+};

@@ -5,43 +5,20 @@
 
 #include <algorithm>
 
-Stsz::Stsz(uint32_t reserveBytes) : ReservedTable(fourCC("stsz"), reserveBytes, 4, 20, 16)
+Stsz::Stsz(uint32_t reserveBytes) : ListTable(fourCC("stsz"), reserveBytes, 4, 20, 16)
 {
     addVersionAndFlags(*this);
     addProperty(uint32Field(0)); // sample size 0: the sizes follow
     addProperty(uint32Field(0));
 }
 
-bool Stsz::addSizes(const std::vector<uint32_t>& sizes)
-{
-    if (!takes(sizes.size()))
-        return false;
-    m_pending.insert(m_pending.end(), sizes.begin(), sizes.end());
-    return true;
-}
+bool Stsz::addSizes(const std::vector<uint32_t>& sizes) { return addEntries(sizes); }
 
-bool Stsz::writeEntries(Writer& writer)
-{
-    std::vector<uint8_t> encoded;
-    encoded.reserve(m_pending.size() * 4);
-    for (uint32_t size : m_pending)
-        appendBigEndian(encoded, size, 4);
-    const uint32_t count = uint32_t(m_pending.size());
-    m_pending.clear();
-    return commitEntries(writer, encoded, count);
-}
+bool Stsz::writeEntries(Writer& writer) { return commitPending(writer, 4); }
 
 std::vector<uint32_t> Stsz::truncate(uint32_t first, uint32_t end, Reader& reader)
 {
-    // Only entries in the file can be read back.
-    end = std::min(end, m_written);
-    first = std::min(first, end);
-    std::vector<uint32_t> sizes;
-    for (uint32_t j = first; j < end; ++j)
-        sizes.push_back(uint32_t(readBigEndian(reader, entryOffset(j), 4)));
-    m_written = first;
-    m_pending.clear();
-    return sizes;
+    return readBack(first, end, reader, 4);
 }
 
 FixedSizeStsz::FixedSizeStsz(uint32_t sampleSize) : PlacedAtom(fourCC("stsz"))
@@ -166,8 +143,8 @@ void Stsc::truncateSingleRun(uint32_t chunks)
 }
 
 Stco::Stco(uint32_t type, uint32_t reserveEntries, uint32_t width)
-    : ReservedTable(type, uint32_t(std::min<uint64_t>(uint64_t(reserveEntries) * width, UINT32_MAX / width * width)),
-                    width, 16, 12)
+    : ListTable(type, uint32_t(std::min<uint64_t>(uint64_t(reserveEntries) * width, UINT32_MAX / width * width)),
+                width, 16, 12)
 {
     addVersionAndFlags(*this);
     addProperty(uint32Field(0));
@@ -180,22 +157,10 @@ bool Stco::addChunkOffset(uint64_t offset)
                 static_cast<unsigned long long>(offset));
         return false;
     }
-    if (!takes(1))
-        return false;
-    m_pending.push_back(offset);
-    return true;
+    return addEntries({offset});
 }
 
-bool Stco::writeEntries(Writer& writer)
-{
-    std::vector<uint8_t> encoded;
-    encoded.reserve(m_pending.size() * entrySize());
-    for (uint64_t offset : m_pending)
-        appendBigEndian(encoded, offset, int(entrySize()));
-    const uint32_t count = uint32_t(m_pending.size());
-    m_pending.clear();
-    return commitEntries(writer, encoded, count);
-}
+bool Stco::writeEntries(Writer& writer) { return commitPending(writer, int(entrySize())); }
 
 int64_t Stco::truncate(uint32_t chunk, Reader& reader)
 {

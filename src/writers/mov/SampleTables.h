@@ -9,7 +9,7 @@
 #include <utility>
 
 // "stsz" with one size per sample, 4 reserve bytes per sample.
-class Stsz : public ReservedTable {
+class Stsz : public ListTable<uint32_t> {
 public:
     explicit Stsz(uint32_t reserveBytes);
     // The sizes of one chunk's samples; false, taking none, when they do not all fit.
@@ -17,10 +17,6 @@ public:
     bool writeEntries(Writer& writer);
     // Keeps the first `first` sizes; returns those of samples first to end - 1 from the file.
     std::vector<uint32_t> truncate(uint32_t first, uint32_t end, Reader& reader);
-
-private:
-    uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
-    std::vector<uint32_t> m_pending;
 };
 
 // "stsz" with one size for all samples and only a count.
@@ -71,7 +67,7 @@ private:
 };
 
 // Chunk offsets in chunk order; the two forms differ in entry width.
-class Stco : public ReservedTable {
+class Stco : public ListTable<uint64_t> {
 public:
     // False, taking nothing, when the reserve is full or the offset does not fit the width.
     bool addChunkOffset(uint64_t offset);
@@ -83,10 +79,6 @@ public:
 
 protected:
     Stco(uint32_t type, uint32_t reserveEntries, uint32_t width);
-
-private:
-    uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
-    std::vector<uint64_t> m_pending;
 };
 
 // "co64": 8-byte offsets.

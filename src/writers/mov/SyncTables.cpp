@@ -5,29 +5,15 @@
 #include <algorithm>
 
 Stss::Stss(uint32_t reserveBytes)
-    : ReservedTable(fourCC("stss"), uint32_t(std::min<uint64_t>(uint64_t(reserveBytes) + 8, UINT32_MAX)), 4, 16, 12)
+    : ListTable(fourCC("stss"), uint32_t(std::min<uint64_t>(uint64_t(reserveBytes) + 8, UINT32_MAX)), 4, 16, 12)
 {
     addVersionAndFlags(*this);
     addProperty(uint32Field(0));
 }
 
-bool Stss::addSyncSamples(const std::vector<uint32_t>& numbers)
-{
-    if (!takes(numbers.size()))
-        return false;
-    m_pending.insert(m_pending.end(), numbers.begin(), numbers.end());
-    return true;
-}
+bool Stss::addSyncSamples(const std::vector<uint32_t>& numbers) { return addEntries(numbers); }
 
-bool Stss::writeEntries(Writer& writer)
-{
-    std::vector<uint8_t> encoded;
-    for (uint32_t number : m_pending)
-        appendBigEndian(encoded, number, 4);
-    const uint32_t count = uint32_t(m_pending.size());
-    m_pending.clear();
-    return commitEntries(writer, encoded, count);
-}
+bool Stss::writeEntries(Writer& writer) { return commitPending(writer, 4); }
 
 uint32_t Stss::lastSyncAtOrBefore(uint32_t frame, Reader& reader) const
 {
@@ -73,19 +59,13 @@ uint32_t stssReserveBytes(uint32_t frameLimit, uint32_t keyFrameSpacing)
     return uint32_t(std::min<uint64_t>(syncSamples * 4, UINT32_MAX - 8));
 }
 
-Ctts::Ctts(uint32_t reserveBytes) : ReservedTable(fourCC("ctts"), reserveBytes, 8, 16, 12)
+Ctts::Ctts(uint32_t reserveBytes) : ListTable(fourCC("ctts"), reserveBytes, 8, 16, 12)
 {
     addVersionAndFlags(*this);
     addProperty(uint32Field(0));
 }
 
-bool Ctts::addOffsets(const std::vector<int32_t>& offsets)
-{
-    if (!takes(offsets.size()))
-        return false;
-    m_pending.insert(m_pending.end(), offsets.begin(), offsets.end());
-    return true;
-}
+bool Ctts::addOffsets(const std::vector<int32_t>& offsets) { return addEntries(offsets); }
 
 bool Ctts::writeEntries(Writer& writer)
 {
@@ -109,37 +89,18 @@ void Ctts::truncate(uint32_t samples)
     }
 }
 
-Sdtp::Sdtp(uint32_t reserveBytes) : ReservedTable(fourCC("sdtp"), reserveBytes, 1, 12, 0)
+Sdtp::Sdtp(uint32_t reserveBytes) : ListTable(fourCC("sdtp"), reserveBytes, 1, 12, 0)
 {
     addVersionAndFlags(*this);
 }
 
-bool Sdtp::addFlags(const std::vector<uint8_t>& flags)
-{
-    if (!takes(flags.size()))
-        return false;
-    m_pending.insert(m_pending.end(), flags.begin(), flags.end());
-    return true;
-}
+bool Sdtp::addFlags(const std::vector<uint8_t>& flags) { return addEntries(flags); }
 
-bool Sdtp::writeEntries(Writer& writer)
-{
-    const std::vector<uint8_t> encoded(m_pending);
-    const uint32_t count = uint32_t(m_pending.size());
-    m_pending.clear();
-    return commitEntries(writer, encoded, count);
-}
+bool Sdtp::writeEntries(Writer& writer) { return commitPending(writer, 1); }
 
 std::vector<uint8_t> Sdtp::truncate(uint32_t first, uint32_t end, Reader& reader)
 {
-    end = std::min(end, m_written);
-    first = std::min(first, end);
-    std::vector<uint8_t> flags;
-    for (uint32_t j = first; j < end; ++j)
-        flags.push_back(uint8_t(readBigEndian(reader, entryOffset(j), 1)));
-    m_written = first;
-    m_pending.clear();
-    return flags;
+    return readBack(first, end, reader, 1);
 }
 
 Cslg::Cslg() : PlacedAtom(fourCC("cslg"))

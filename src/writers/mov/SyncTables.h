@@ -5,7 +5,7 @@
 #include "writers/mov/ReservedTable.h"
 
 // 1-based numbers of the sync samples; reserves the argument + 8 bytes, 4 per entry.
-class Stss : public ReservedTable {
+class Stss : public ListTable<uint32_t> {
 public:
     explicit Stss(uint32_t reserveBytes);
     bool addSyncSamples(const std::vector<uint32_t>& numbers);
@@ -14,38 +14,26 @@ public:
     uint32_t lastSyncAtOrBefore(uint32_t frame, Reader& reader) const;
     // Drops the sync samples at and after the 0-based frame; false when none was there.
     bool truncate(uint32_t frame, Reader& reader);
-
-private:
-    uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
-    std::vector<uint32_t> m_pending;
 };
 
 // One entry (count 1, offset) per sample, 8 reserve bytes each.
-class Ctts : public ReservedTable {
+class Ctts : public ListTable<int32_t> {
 public:
     explicit Ctts(uint32_t reserveBytes);
     bool addOffsets(const std::vector<int32_t>& offsets);
     bool writeEntries(Writer& writer);
     // Keeps the entries of the first `samples` samples (in memory only).
     void truncate(uint32_t samples);
-
-private:
-    uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
-    std::vector<int32_t> m_pending;
 };
 
 // One dependency byte per sample; no count field, the size tells the count.
-class Sdtp : public ReservedTable {
+class Sdtp : public ListTable<uint8_t> {
 public:
     explicit Sdtp(uint32_t reserveBytes);
     bool addFlags(const std::vector<uint8_t>& flags);
     bool writeEntries(Writer& writer);
     // Keeps `first` bytes; returns those of samples first to end - 1 from the file.
     std::vector<uint8_t> truncate(uint32_t first, uint32_t end, Reader& reader);
-
-private:
-    uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
-    std::vector<uint8_t> m_pending;
 };
 
 // The Stss argument for a track of at most frameLimit frames whose key frames come every
