@@ -36,11 +36,14 @@ bool MovAtom::write(Writer& writer)
 bool PlacedAtom::write(Writer& writer)
 {
     m_position = writer.position();
+    m_placed = true;
     return MovAtom::write(writer);
 }
 
 bool PlacedAtom::rewrite(Writer& writer, uint32_t offset, const Property& field) const
 {
+    if (!m_placed)
+        return false;
     writer.seek(m_position + offset);
     return field.write(writer);
 }

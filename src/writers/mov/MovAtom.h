@@ -57,11 +57,15 @@ public:
     // Records the writer's position as the atom's start, then writes it.
     bool write(Writer& writer) override;
     int64_t position() const { return m_position; }
+    // Whether the atom has been written, so that it has a place to rewrite.
+    bool placed() const { return m_placed; }
 
 protected:
-    // Seeks to the atom's start + offset and writes the field there.
+    // Seeks to the atom's start + offset and writes the field there; false, writing nothing,
+    // before the atom was written (its place in the file is not known yet).
     bool rewrite(Writer& writer, uint32_t offset, const Property& field) const;
 
 private:
     int64_t m_position = 0;
+    bool m_placed = false;
 };

@@ -34,7 +34,8 @@ protected:
     // True when `more` entries fit; logs the refusal otherwise.
     bool takes(uint64_t more) const;
     // Writes `count` encoded entries behind those written, the free atom over the rest of the
-    // reserve, then the count and the atom size that make them visible.
+    // reserve, then the count and the atom size that make them visible. Callers keep their
+    // entries pending until the table itself has been written (placed()).
     bool commitEntries(Writer& writer, const std::vector<uint8_t>& encoded, uint32_t count);
     int64_t entryOffset(uint32_t index) const { return position() + m_headerBytes + int64_t(m_entryBytes) * index; }
 
@@ -70,6 +71,8 @@ protected:
     // Writes the pending entries as `width` big-endian bytes each.
     bool commitPending(Writer& writer, int width)
     {
+        if (!m_pending.empty() && !placed())
+            return false;
         std::vector<uint8_t> encoded;
         encoded.reserve(m_pending.size() * size_t(width));
         for (Entry entry : m_pending)

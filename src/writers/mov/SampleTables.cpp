@@ -59,6 +59,8 @@ bool Stsc::addChunk(uint32_t samples)
 
 bool Stsc::writeEntries(Writer& writer)
 {
+    if (!m_pending.empty() && !placed())
+        return false;
     std::vector<uint8_t> encoded;
     uint32_t runs = 0;
     for (uint32_t samples : m_pending) {

@@ -69,6 +69,8 @@ bool Ctts::addOffsets(const std::vector<int32_t>& offsets) { return addEntries(o
 
 bool Ctts::writeEntries(Writer& writer)
 {
+    if (!m_pending.empty() && !placed())
+        return false;
     std::vector<uint8_t> encoded;
     for (int32_t offset : m_pending) {
         appendBigEndian(encoded, 1, 4);

@@ -129,6 +129,28 @@ TEST(ReservedTables, EveryGrowingTableStopsAtItsReserve)
     EXPECT_EQ(words(stsc.tail(), 0, 2), (std::vector<uint32_t>{12, fourCC("aftr")}));
 }
 
+// Before the movie atom is written a table has no place in the file: an update writes nothing
+// (the front of the file is not overwritten) and keeps the entries for later.
+TEST(ReservedTables, UpdateBeforeTheTableIsWrittenWritesNothing)
+{
+    MemoryWriter writer;
+    writer.bytes.assign(64, 0xEE);
+    auto stsz = std::make_shared<Stsz>(40);
+    auto stsc = std::make_shared<Stsc>(24);
+    Stts stts(1);
+    stsz->addSizes({5});
+    stsc->addChunk(1);
+    EXPECT_FALSE(stsz->writeEntries(writer));
+    EXPECT_FALSE(stsc->writeEntries(writer));
+    EXPECT_FALSE(stts.setSampleCount(writer, 1));
+    EXPECT_EQ(writer.bytes, std::vector<uint8_t>(64, 0xEE));
+
+    writer.seekToEnd();
+    stsz->write(writer);
+    ASSERT_TRUE(stsz->writeEntries(writer));
+    EXPECT_EQ(words(writer.bytes, 64 + 16, 2), (std::vector<uint32_t>{1, 5}));
+}
+
 TEST(Stco32, RefusesOffsetsBeyondFourGibibytes)
 {
     Placed p(std::make_shared<Stco32>(4));
