@@ -31,8 +31,10 @@ HandMadeMovie::HandMadeMovie(const std::string& path, const MovieSetup& setup) :
     auto videoTrak = buildTrack(m_video, 1, v, uint32_t(v.timeScale), fourCC("vide"), {std::make_shared<Vmhd>()},
                                 makeVideoEntry(setup.entry, v), uint32_t(v.frameDuration), 0, tref);
     const TrakParams& s = setup.sound;
+    const bool aac = s.fourCC == fourCC("mp4a");
     auto soundTrak = buildTrack(m_sound, 2, s, uint32_t(s.sampleRate), fourCC("soun"), {std::make_shared<Smhd>()},
-                                makeSoun(s), 1, uint32_t(s.channels * s.bitsPerSample / 8), nullptr);
+                                aac ? makeAacSoun(s) : makeSoun(s), aac ? s.samplesPerFrame : 1,
+                                aac ? 0 : uint32_t(s.channels * s.bitsPerSample / 8), nullptr);
     const TrakParams& t = setup.timecode;
     auto timecodeTrak = buildTrack(m_timecode, 3, t, uint32_t(t.timeScale), fourCC("tmcd"),
                                    {std::make_shared<Gmhd>(), std::make_shared<Tmcd>()}, makeTmcdData(t),
@@ -41,12 +43,13 @@ HandMadeMovie::HandMadeMovie(const std::string& path, const MovieSetup& setup) :
     m_mvhd = std::make_shared<Mvhd>(v.timeScale, 0, 0);
     m_mvhd->setNextTrackId(4);
     auto moov = container(fourCC("moov"), {m_mvhd, videoTrak, soundTrak, timecodeTrak});
-    Ftyp(fourCC("qt  ")).write(*m_writer);
+    Ftyp(setup.brand).write(*m_writer);
     moov->write(*m_writer);
     m_mdat = std::make_unique<MdatWriter>(*m_writer);
     m_mdat->start();
 
-    m_pcm.assign(size_t(setup.samplesPerFrame) * uint32_t(s.channels * s.bitsPerSample / 8), 0);
+    if (!aac)
+        m_pcm.assign(size_t(setup.samplesPerFrame) * uint32_t(s.channels * s.bitsPerSample / 8), 0);
 }
 
 HandMadeMovie::~HandMadeMovie() { close(); }
@@ -120,12 +123,16 @@ bool HandMadeMovie::addFrame()
     const std::vector<uint8_t> timecode = {uint8_t(frameNumber >> 24), uint8_t(frameNumber >> 16),
                                            uint8_t(frameNumber >> 8), uint8_t(frameNumber)};
     const uint32_t sampleRate = uint32_t(m_setup.sound.sampleRate);
-    const uint32_t soundMovieTime = uint32_t(uint64_t(m_setup.samplesPerFrame) * uint32_t(v.timeScale) / sampleRate);
-    if (!hasRoom(m_video, 1) || !hasRoom(m_sound, m_setup.samplesPerFrame) || !hasRoom(m_timecode, 1))
+    const bool aac = !m_setup.aacPackets.empty();
+    const uint32_t soundSamples = aac ? 1 : m_setup.samplesPerFrame;
+    const uint32_t soundMediaTime = aac ? m_setup.sound.samplesPerFrame : m_setup.samplesPerFrame;
+    const uint32_t soundMovieTime = uint32_t(uint64_t(soundMediaTime) * uint32_t(v.timeScale) / sampleRate);
+    if (!hasRoom(m_video, 1) || !hasRoom(m_sound, soundSamples) || !hasRoom(m_timecode, 1))
         return false;
     const auto& picture = m_setup.frames[m_video.samples % m_setup.frames.size()];
     bool ok = appendChunk(m_video, picture, 1, frameTime, frameTime);
-    ok = appendChunk(m_sound, m_pcm, m_setup.samplesPerFrame, soundMovieTime, m_setup.samplesPerFrame) && ok;
+    const auto& sound = aac ? m_setup.aacPackets[m_video.samples % m_setup.aacPackets.size()] : m_pcm;
+    ok = appendChunk(m_sound, sound, soundSamples, soundMovieTime, soundMediaTime) && ok;
     return appendChunk(m_timecode, timecode, 1, frameTime, frameTime) && ok;
 }
 

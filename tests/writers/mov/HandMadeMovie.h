@@ -2,7 +2,8 @@
 // A QuickTime movie assembled by hand from the atoms, the way a movie lays itself out: the
 // file type, the whole movie atom with every table's reserve, the open media data, then
 // samples appended chunk by chunk and the tables refreshed in place. One video track (frames
-// given by the test), one PCM track and one timecode track referenced by the video.
+// given by the test), one sound track (PCM, or AAC packets given by the test) and one timecode
+// track referenced by the video.
 
 #include "base/FourCC.h"
 #include "utils/CachedFileWriter.h"
@@ -23,10 +24,12 @@ struct MovieSetup {
     VideoEntry entry = VideoEntry::UncompVide;
     std::vector<std::vector<uint8_t>> frames; // used in turn
     TrakParams video;
-    TrakParams sound;   // PCM
+    TrakParams sound;   // PCM, or "mp4a" with the AAC packets below
+    std::vector<std::vector<uint8_t>> aacPackets; // used in turn, one per video frame
     TrakParams timecode;
+    uint32_t brand = 0x71742020; // "qt  "
     uint32_t startFrame = 0; // the start timecode as a frame count
-    uint32_t samplesPerFrame = 1600;
+    uint32_t samplesPerFrame = 1600; // PCM samples written with each video frame
 };
 
 class HandMadeMovie {

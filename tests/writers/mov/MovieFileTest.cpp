@@ -248,3 +248,85 @@ TEST(MovieFile, RecordingCutAfterARefreshKeepsTheRefreshedFrames)
 }
 
 } // namespace
+
+namespace {
+
+// AAC LC access units made by FFmpeg, taken out of their ADTS headers.
+std::vector<std::vector<uint8_t>> aacPackets(const TempFolder& folder, int channels)
+{
+    const std::string path = folder / "sound.aac";
+    if (runQuietly("ffmpeg -v error -y -f lavfi -i sine=r=48000:d=0.5 -ac " + std::to_string(channels) +
+                   " -c:a aac -b:a 128k -f adts " + shellQuote(path)) != 0)
+        return {};
+    const std::vector<uint8_t> stream = readFileBytes(path);
+    std::vector<std::vector<uint8_t>> packets;
+    for (size_t at = 0; at + 7 <= stream.size();) {
+        const size_t header = (stream[at + 1] & 1) ? 7 : 9; // without or with CRC
+        const size_t length = size_t(stream[at + 3] & 3) << 11 | size_t(stream[at + 4]) << 3 | stream[at + 5] >> 5;
+        if (length <= header || at + length > stream.size())
+            break;
+        packets.emplace_back(stream.begin() + long(at + header), stream.begin() + long(at + length));
+        at += length;
+    }
+    return packets;
+}
+
+// The ES_Descriptor of AAC LC at 48 kHz: object type 0x40, a two-byte AudioSpecificConfig.
+std::vector<uint8_t> esDescriptor(int channels)
+{
+    return {0x03, 0x19, 0x00, 0x00, 0x00, 0x04, 0x11, 0x40, 0x15, 0x00, 0x00, 0x00, 0x00, 0x01,
+            0xF4, 0x00, 0x00, 0x01, 0xF4, 0x00, 0x05, 0x02, 0x11, uint8_t(0x80 | channels << 3), 0x06, 0x01, 0x02};
+}
+
+// AAC in both layouts of its sound description: the QuickTime one ("chan" and "wave") in a
+// "qt  " movie and the MP4 one (the "esds" alone) in an "mp42" file.
+TEST(MovieFile, AacTracksInBothLayoutsAreRead)
+{
+    struct Case {
+        const char* name;
+        uint32_t brand;
+        int32_t version;
+        int channels;
+        std::string layout;
+    };
+    const Case cases[] = {
+        {"QuickTime stereo", fourCC("qt  "), 1, 2, "stereo"},
+        {"QuickTime 5.1", fourCC("qt  "), 1, 6, "5.1"},
+        {"MP4 stereo", fourCC("mp42"), 0, 2, "stereo"},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovieSetup s = smallV210Movie(16);
+        s.brand = c.brand;
+        s.aacPackets = aacPackets(folder, c.channels);
+        ASSERT_GE(s.aacPackets.size(), 4u);
+        const std::vector<uint8_t> descriptor = esDescriptor(c.channels);
+        s.sound.fourCC = fourCC("mp4a");
+        s.sound.channels = c.channels;
+        s.sound.bitsPerSample = 16;
+        s.sound.samplesPerFrame = 1024;
+        s.sound.decoderConfig = descriptor.data();
+        s.sound.decoderConfigLength = uint32_t(descriptor.size());
+        s.sound.soundDescriptionVersion = c.version;
+        const std::string path = folder / "aac.mov";
+        {
+            HandMadeMovie movie(path, s);
+            for (int frame = 0; frame < 4; ++frame)
+                ASSERT_TRUE(movie.addFrame());
+            ASSERT_TRUE(movie.refreshHeaders());
+        }
+        EXPECT_EQ(complaints(path), "");
+        auto sound = probe(path, "a:0", "stream=codec_name,profile,channels,channel_layout,sample_rate,nb_frames");
+        EXPECT_EQ(sound["codec_name"], "aac");
+        EXPECT_EQ(sound["profile"], "LC");
+        EXPECT_EQ(sound["channels"], std::to_string(c.channels));
+        EXPECT_EQ(sound["channel_layout"], c.layout);
+        EXPECT_EQ(sound["sample_rate"], "48000");
+        EXPECT_EQ(sound["nb_frames"], "4");
+        EXPECT_EQ(mediainfo(path, "Audio", "Format"), "AAC\n");
+        EXPECT_EQ(mediainfo(path, "Audio", "Channels"), std::to_string(c.channels) + "\n");
+    }
+}
+
+} // namespace
