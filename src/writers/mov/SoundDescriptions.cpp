@@ -54,13 +54,13 @@ std::shared_ptr<MovAtom> makeSoun(const TrakParams& params)
     atom->addProperty(int32Field(params.bitsPerSample / 8));
     atom->addProperty(int32Field(int32_t(int64_t(params.channels) * params.bitsPerSample / 8)));
     atom->addProperty(int32Field(2)); // bytes per sample, whatever the sample size
-    atom->addChild(makePcmWave(params));
+    atom->addChild(makePCMWave(params));
     if (params.channels == 1)
         atom->addChild(makeMonoChan(params.channelLabel));
     return atom;
 }
 
-std::shared_ptr<MovAtom> makeAacSoun(const TrakParams& params)
+std::shared_ptr<MovAtom> makeAACSoun(const TrakParams& params)
 {
     const bool quickTime = params.soundDescriptionVersion != 0;
     auto atom = soundEntryHead(params, int16_t(params.soundDescriptionVersion), -2);
@@ -73,11 +73,11 @@ std::shared_ptr<MovAtom> makeAacSoun(const TrakParams& params)
     atom->addProperty(int32Field(2)); // bytes per frame
     atom->addProperty(int32Field(2)); // bytes per sample
     atom->addChild(makeChan(params.channels));
-    atom->addChild(makeAacWave(params));
+    atom->addChild(makeAACWave(params));
     return atom;
 }
 
-std::shared_ptr<MovAtom> makePcmWave(const TrakParams& params)
+std::shared_ptr<MovAtom> makePCMWave(const TrakParams& params)
 {
     auto atom = std::make_shared<MovAtom>(fourCC("wave"));
     atom->addChild(makeFrma(params.fourCC));
@@ -86,7 +86,7 @@ std::shared_ptr<MovAtom> makePcmWave(const TrakParams& params)
     return atom;
 }
 
-std::shared_ptr<MovAtom> makeAacWave(const TrakParams& params)
+std::shared_ptr<MovAtom> makeAACWave(const TrakParams& params)
 {
     auto atom = std::make_shared<MovAtom>(fourCC("wave"));
     atom->addChild(makeFrma(params.fourCC));

@@ -9,11 +9,11 @@
 
 std::shared_ptr<MovAtom> makeSoun(const TrakParams& params);
 // The "esds" below it refers to params.decoderConfig without copying it.
-std::shared_ptr<MovAtom> makeAacSoun(const TrakParams& params);
+std::shared_ptr<MovAtom> makeAACSoun(const TrakParams& params);
 
 // The parts, built by the entries above.
-std::shared_ptr<MovAtom> makePcmWave(const TrakParams& params);
-std::shared_ptr<MovAtom> makeAacWave(const TrakParams& params);
+std::shared_ptr<MovAtom> makePCMWave(const TrakParams& params);
+std::shared_ptr<MovAtom> makeAACWave(const TrakParams& params);
 // One channel described by its label (42 mono, 0x10000 + n discrete).
 std::shared_ptr<MovAtom> makeMonoChan(int32_t channelLabel);
 // The layout of an AAC track by its channel count: stereo for 2, the AAC 5.1 order for 6.

@@ -33,7 +33,7 @@ HandMadeMovie::HandMadeMovie(const std::string& path, const MovieSetup& setup) :
     const TrakParams& s = setup.sound;
     const bool aac = s.fourCC == fourCC("mp4a");
     auto soundTrak = buildTrack(m_sound, 2, s, uint32_t(s.sampleRate), fourCC("soun"), {std::make_shared<Smhd>()},
-                                aac ? makeAacSoun(s) : makeSoun(s), aac ? s.samplesPerFrame : 1,
+                                aac ? makeAACSoun(s) : makeSoun(s), aac ? s.samplesPerFrame : 1,
                                 aac ? 0 : uint32_t(s.channels * s.bitsPerSample / 8), nullptr);
     const TrakParams& t = setup.timecode;
     auto timecodeTrak = buildTrack(m_timecode, 3, t, uint32_t(t.timeScale), fourCC("tmcd"),

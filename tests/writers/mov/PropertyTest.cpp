@@ -65,6 +65,21 @@ TEST(Property, EncodesEveryKindBigEndianInOneWrite)
     }
 }
 
+TEST(Property, UnknownKindWritesNothingAndFails)
+{
+    const Property unknown(PropertyKind(12), 5);
+    MemoryWriter writer;
+    EXPECT_FALSE(unknown.write(writer));
+    EXPECT_EQ(unknown.encodedSize(), 0u);
+    EXPECT_EQ(writer.calls, 0);
+
+    MovAtom atom(fourCC("odd "));
+    atom.addProperty(unknown);
+    atom.addProperty(byteField(1));
+    EXPECT_FALSE(atom.write(writer));
+    EXPECT_EQ(writer.bytes, (std::vector<uint8_t>{0, 0, 0, 9, 'o', 'd', 'd', ' ', 1}));
+}
+
 TEST(MovAtom, TypeOnlyAtomIsEightBytes)
 {
     MovAtom atom(fourCC("free"));

@@ -85,7 +85,7 @@ TEST(Soun, MonoChannelLayoutCarriesTheLabel)
 
 TEST(AacSoun, QuickTimeLayout)
 {
-    const auto b = bytesOf(*makeAacSoun(aac(1)));
+    const auto b = bytesOf(*makeAACSoun(aac(1)));
     ASSERT_EQ(b.size(), 155u);
     EXPECT_EQ(words(b, 0, 6), (std::vector<uint32_t>{155, fourCC("mp4a"), 0, 1, 0x00010000, 0}));
     EXPECT_EQ(words(b, 24, 7), (std::vector<uint32_t>{0x00020010, 0xFFFE0000, 0xBB800000, 1024, 1, 2, 2}));
@@ -101,7 +101,7 @@ TEST(AacSoun, QuickTimeLayout)
 
 TEST(AacSoun, Mp4Layout)
 {
-    const auto b = bytesOf(*makeAacSoun(aac(0)));
+    const auto b = bytesOf(*makeAACSoun(aac(0)));
     ASSERT_EQ(b.size(), 75u);
     EXPECT_EQ(words(b, 0, 9), (std::vector<uint32_t>{75, fourCC("mp4a"), 0, 1, 0, 0, 0x00020010,
                                                      0xFFFE0000, 0xBB800000}));
@@ -112,17 +112,17 @@ TEST(AacSoun, EmptyDescriptorShrinksTheEntry)
 {
     TrakParams p = aac(0);
     p.decoderConfigLength = 0;
-    EXPECT_EQ(makeAacSoun(p)->getSize(), 48u);
+    EXPECT_EQ(makeAACSoun(p)->getSize(), 48u);
     EXPECT_EQ(makeEsds(kEsDescriptor, 0)->getSize(), 12u);
     p.soundDescriptionVersion = 1;
-    EXPECT_EQ(makeAacSoun(p)->getSize(), 128u);
+    EXPECT_EQ(makeAACSoun(p)->getSize(), 128u);
 }
 
 TEST(AacSoun, ChannelLayoutFollowsTheChannelCount)
 {
     EXPECT_EQ(be32(bytesOf(*makeChan(2)), 12), 0x00650002u);
     EXPECT_EQ(be32(bytesOf(*makeChan(6)), 12), 0x007C0006u);
-    EXPECT_EQ(be32(bytesOf(*makeAacSoun(aac(1, 6))), 52 + 12), 0x007C0006u);
+    EXPECT_EQ(be32(bytesOf(*makeAACSoun(aac(1, 6))), 52 + 12), 0x007C0006u);
 }
 
 TEST(SoundAtoms, Terminator)
