@@ -11,7 +11,7 @@ bool MovAtom::addProperty(const Property& property)
 
 bool MovAtom::addChild(const std::shared_ptr<MovAtom>& child)
 {
-    m_size += child->getSize();
+    m_size += child->oversized() ? uint64_t(UINT32_MAX) + 1 : child->getSize();
     m_children.push_back(child);
     return true;
 }
@@ -25,7 +25,9 @@ void MovAtom::replaceProperty(size_t index, const Property& property)
 
 bool MovAtom::write(Writer& writer)
 {
-    bool ok = uint32Field(m_size).write(writer);
+    if (oversized())
+        return false;
+    bool ok = uint32Field(uint32_t(m_size)).write(writer);
     for (const Property& property : m_properties)
         ok = property.write(writer) && ok;
     for (const auto& child : m_children)

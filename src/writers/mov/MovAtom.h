@@ -24,12 +24,14 @@ public:
     MovAtom(const MovAtom&) = delete;
     MovAtom& operator=(const MovAtom&) = delete;
 
-    uint32_t getSize() const { return m_size; }
+    uint32_t getSize() const { return uint32_t(m_size); }
     bool addProperty(const Property& property);
     bool addChild(const std::shared_ptr<MovAtom>& child);
     // Every field and child is offered to the writer even after a failure; true only when all
-    // writes succeeded.
+    // writes succeeded. An atom whose size passed 4 GiB (reserves too large for one movie
+    // atom) writes nothing and fails: its 32-bit size field could not describe it.
     virtual bool write(Writer& writer);
+    bool oversized() const { return m_size > UINT32_MAX; }
 
     const std::vector<std::shared_ptr<MovAtom>>& children() const { return m_children; }
 
@@ -42,7 +44,7 @@ protected:
 private:
     std::vector<Property> m_properties;
     std::vector<std::shared_ptr<MovAtom>> m_children;
-    uint32_t m_size = 4;
+    uint64_t m_size = 4;
 };
 
 // The version byte 0 and three flag bytes, the head of most atoms' fields.

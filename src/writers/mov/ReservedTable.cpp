@@ -18,6 +18,8 @@ ReservedTable::ReservedTable(uint32_t type, uint32_t reserveBytes, uint32_t entr
 bool ReservedTable::write(Writer& writer)
 {
     static const uint8_t zeros[65536] = {};
+    if (oversized())
+        return false;
     bool ok = PlacedAtom::write(writer);
     for (uint32_t left = m_reserveBytes; left > 0;) {
         const uint32_t block = std::min<uint32_t>(left, sizeof zeros);

@@ -1,6 +1,7 @@
 #include "AtomTestSupport.h"
 
 #include "base/FourCC.h"
+#include "writers/mov/MovieAtoms.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,22 @@ TEST(MovAtom, ChildGrownAfterAddingLeavesParentSize)
     child->addProperty(int32Field(1));
     EXPECT_EQ(parent.getSize(), 16u);
     EXPECT_EQ(bytesOf(parent).size(), 20u);
+}
+
+// Reserves too large for one movie atom cannot be described by a 32-bit size: such a tree
+// writes nothing rather than a size that wrapped around.
+TEST(MovAtom, TreeBeyondFourGibibytesWritesNothing)
+{
+    auto stbl = std::make_shared<MovAtom>(fourCC("stbl"));
+    stbl->addChild(std::make_shared<Free>(0xF0000000u));
+    stbl->addChild(std::make_shared<Free>(0x20000000u));
+    EXPECT_TRUE(stbl->oversized());
+    MovAtom moov(fourCC("moov"));
+    moov.addChild(stbl);
+    EXPECT_TRUE(moov.oversized());
+    MemoryWriter writer;
+    EXPECT_FALSE(moov.write(writer));
+    EXPECT_TRUE(writer.bytes.empty());
 }
 
 TEST(MovAtom, FailedFirstWriteStillOffersEveryFieldAndChild)
