@@ -40,6 +40,9 @@ bool ReservedTable::takes(uint64_t more) const
 {
     if (more <= room())
         return true;
+    if (m_refusalLogged)
+        return false;
+    m_refusalLogged = true;
     const char name[5] = {char(m_type >> 24), char(m_type >> 16), char(m_type >> 8), char(m_type), 0};
     TSY_LOG("The \"%s\" table has room for %u entries and %u are taken: %llu more are refused", name,
             m_reserveBytes / m_entryBytes, m_written + pendingCount(), static_cast<unsigned long long>(more));

@@ -31,7 +31,8 @@ protected:
                   uint32_t countOffset);
 
     virtual uint32_t pendingCount() const = 0;
-    // True when `more` entries fit; logs the refusal otherwise.
+    // True when `more` entries fit; logs the first refusal (a recording offers every later
+    // frame too).
     bool takes(uint64_t more) const;
     // Writes `count` encoded entries behind those written, the free atom over the rest of the
     // reserve, then the count and the atom size that make them visible. Callers keep their
@@ -47,6 +48,7 @@ private:
     uint32_t m_entryBytes;
     uint32_t m_headerBytes;
     uint32_t m_countOffset;
+    mutable bool m_refusalLogged = false;
 };
 
 // Big-endian encoding of table entries and reading them back for a cut.
