@@ -3,6 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "encode/TessarayDNxHDEncoder.h"
 #include "encode/TessarayJ2KEncoder.h"
+#include "encode/TessarayJPEGEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 #include "utils/FrameGeometry.h"
@@ -59,6 +60,8 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
         return std::make_shared<TessarayRoviAVCIEncoder>(params);
     case EncoderClass::J2K:
         return std::make_shared<TessarayJ2KEncoder>(params);
+    case EncoderClass::JPEG:
+        return std::make_shared<TessarayJPEGEncoder>(params);
     case EncoderClass::None:
         return nullptr;
     default:
