@@ -63,4 +63,34 @@ bool findEssenceStart(MxfFile& file, const Partition& partition, int64_t* positi
     return true;
 }
 
+bool listEssencePieces(MxfFile& file, const std::vector<Partition>& partitions, std::vector<EssencePiece>* pieces)
+{
+    const int64_t size = file.size();
+    MXF_CHECK(size >= 0);
+    for (size_t i = 0; i < partitions.size(); ++i) {
+        int64_t start;
+        if (!findEssenceStart(file, partitions[i], &start))
+            continue;
+        const int64_t end = i + 1 < partitions.size() ? file.runIn() + int64_t(partitions[i + 1].thisPartition) : size;
+        MXF_CHECK(end >= start);
+        pieces->push_back({partitions[i].bodySid, partitions[i].bodyOffset, start, end});
+    }
+    return true;
+}
+
+bool essencePosition(const std::vector<EssencePiece>& pieces, uint32_t bodySid, uint64_t streamOffset,
+                     int64_t* position)
+{
+    for (const EssencePiece& piece : pieces) {
+        if (piece.bodySid != bodySid || streamOffset < piece.bodyOffset)
+            continue;
+        const uint64_t into = streamOffset - piece.bodyOffset;
+        if (into < uint64_t(piece.fileEnd - piece.filePosition)) {
+            *position = piece.filePosition + int64_t(into);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace mxf

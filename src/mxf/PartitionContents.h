@@ -22,4 +22,19 @@ bool readPartitionIndexSegments(MxfFile& file, const Partition& partition, std::
 // BodyOffset); false for a partition without essence (BodySID 0) or without content.
 bool findEssenceStart(MxfFile& file, const Partition& partition, int64_t* position);
 
+// The part of a body stream one partition holds: stream offsets from bodyOffset on lie at
+// filePosition on, up to the next partition pack (fileEnd).
+struct EssencePiece {
+    uint32_t bodySid;
+    uint64_t bodyOffset;
+    int64_t filePosition;
+    int64_t fileEnd;
+};
+
+// The essence pieces of the partitions (in file order, as discovery gives them).
+bool listEssencePieces(MxfFile& file, const std::vector<Partition>& partitions, std::vector<EssencePiece>* pieces);
+// The file position of a stream offset of body stream `bodySid`; false when no piece holds it.
+bool essencePosition(const std::vector<EssencePiece>& pieces, uint32_t bodySid, uint64_t streamOffset,
+                     int64_t* position);
+
 } // namespace mxf

@@ -213,19 +213,12 @@ TEST_P(ForeignFiles, IndexGivesTheFramePositionsFfprobeReports)
     std::vector<Partition> partitions;
     ASSERT_TRUE(discoverPartitions(*file, &partitions));
     std::vector<IndexTableSegment> segments;
-    int64_t essenceStart = -1;
-    for (const Partition& partition : partitions) {
+    for (const Partition& partition : partitions)
         ASSERT_TRUE(readPartitionIndexSegments(*file, partition, &segments));
-        int64_t start;
-        if (findEssenceStart(*file, partition, &start)) {
-            // These files hold their essence in one partition.
-            EXPECT_EQ(essenceStart, -1);
-            EXPECT_EQ(partition.bodyOffset, 0u);
-            essenceStart = start;
-        }
-    }
+    std::vector<EssencePiece> pieces;
+    ASSERT_TRUE(listEssencePieces(*file, partitions, &pieces));
     ASSERT_FALSE(segments.empty());
-    ASSERT_GE(essenceStart, 0);
+    ASSERT_FALSE(pieces.empty());
     const std::vector<int64_t> positions = packetPositions(path());
     ASSERT_GE(positions.size(), 5u);
     Key key;
@@ -238,10 +231,12 @@ TEST_P(ForeignFiles, IndexGivesTheFramePositionsFfprobeReports)
     for (size_t n = 0; n < positions.size(); ++n) {
         SCOPED_TRACE(n);
         const uint64_t offset = streamOffsetOf(segments, int64_t(n) * unitsPerPacket);
-        ASSERT_TRUE(file->seek(essenceStart + int64_t(offset)));
+        int64_t position;
+        ASSERT_TRUE(essencePosition(pieces, segments[0].bodySid, offset, &position));
+        ASSERT_TRUE(file->seek(position));
         if (GetParam().clipWrapped) {
             // One element holds every frame; offsets count from its value.
-            ASSERT_TRUE(file->seek(essenceStart));
+            ASSERT_TRUE(file->seek(pieces[0].filePosition));
             ASSERT_TRUE(readKl(*file, &key, &llen, &length));
             EXPECT_EQ(file->tell() + int64_t(offset), positions[n]);
             continue;
