@@ -37,7 +37,9 @@ void PartitionList::dropAfter(size_t index)
 
 bool PartitionList::write(MxfFile& file, Partition& partition)
 {
-    const size_t index = static_cast<size_t>(&partition - m_partitions.data());
+    size_t index = 0;
+    while (index < m_partitions.size() && &m_partitions[index] != &partition)
+        ++index;
     MXF_CHECK(index < m_partitions.size());
     const int64_t position = file.tell();
     MXF_CHECK(position >= file.runIn());

@@ -89,6 +89,9 @@ TEST(Partition, AnUpdateThatWouldChangeThePackSizeIsRefused)
     WrittenFile w = writeThreePartitions();
     w.list[1].essenceContainers.push_back(kOp1aMultiTrack);
     EXPECT_FALSE(w.list.updatePacks(*w.file));
+    // Nor is a partition written through a list that does not hold it.
+    Partition stranger;
+    EXPECT_FALSE(w.list.write(*w.file, stranger));
 }
 
 TEST(Partition, DiscoveryFallsBackToTheFooterChainAndToAScan)
