@@ -146,6 +146,7 @@ TEST(IndexTableSegment, DamagedSegmentsAreRefused)
         {"huge entry count", arrayAt + 4, 0xff},
         {"entry size below the slices", arrayAt + 4 + 7, 11},
         {"wrong instance UID length", 20 + 3, 15},
+        {"no edit rate", 20 + 20 + 1, 0xee},
     };
     IndexTableSegment read;
     for (const ByteDamage& damage : damages) {
