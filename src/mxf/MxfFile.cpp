@@ -1,0 +1,246 @@
+#include "mxf/MxfFile.h"
+
+#include "mxf/MxfLog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace mxf {
+
+// Where the bytes live.
+class MxfStorage {
+public:
+    virtual ~MxfStorage() = default;
+    virtual size_t read(uint8_t* data, size_t count) = 0;
+    virtual bool write(const uint8_t* data, size_t count) = 0;
+    virtual bool seek(int64_t position) = 0;
+    virtual int64_t tell() const = 0;
+    virtual int64_t size() = 0;
+    virtual bool seekable() const = 0;
+    virtual bool flush() = 0;
+    virtual bool atEnd() = 0;
+    virtual const std::vector<uint8_t>& bytes() const = 0;
+};
+
+namespace {
+
+const std::vector<uint8_t> kNoBytes;
+
+// A stdio stream with a large buffer. Reading after writing (and the reverse) needs a
+// positioning call in between, which the stream makes when the direction changes.
+class DiskStorage : public MxfStorage {
+public:
+    explicit DiskStorage(FILE* file) : m_file(file) { setvbuf(m_file, nullptr, _IOFBF, 1 << 16); }
+    ~DiskStorage() override { fclose(m_file); }
+
+    size_t read(uint8_t* data, size_t count) override
+    {
+        if (!turnTo(Direction::Reading))
+            return 0;
+        return fread(data, 1, count, m_file);
+    }
+    bool write(const uint8_t* data, size_t count) override
+    {
+        if (!turnTo(Direction::Writing))
+            return false;
+        return fwrite(data, 1, count, m_file) == count;
+    }
+    bool seek(int64_t position) override
+    {
+        m_direction = Direction::None;
+        return position >= 0 && fseeko(m_file, position, SEEK_SET) == 0;
+    }
+    int64_t tell() const override { return ftello(m_file); }
+    int64_t size() override
+    {
+        if (m_direction == Direction::Writing && fflush(m_file) != 0)
+            return -1;
+        struct stat status;
+        if (fstat(fileno(m_file), &status) != 0)
+            return -1;
+        return status.st_size;
+    }
+    bool seekable() const override { return true; }
+    bool flush() override { return fflush(m_file) == 0; }
+    bool atEnd() override { return feof(m_file) != 0; }
+    const std::vector<uint8_t>& bytes() const override { return kNoBytes; }
+
+private:
+    enum class Direction { None, Reading, Writing };
+    bool turnTo(Direction direction)
+    {
+        if (m_direction != direction && m_direction != Direction::None
+            && fseeko(m_file, 0, SEEK_CUR) != 0)
+            return false;
+        m_direction = direction;
+        return true;
+    }
+
+    FILE* m_file;
+    Direction m_direction = Direction::None;
+};
+
+class MemoryStorage : public MxfStorage {
+public:
+    explicit MemoryStorage(std::vector<uint8_t> bytes) : m_bytes(std::move(bytes)) {}
+
+    size_t read(uint8_t* data, size_t count) override
+    {
+        const uint64_t available = m_position < m_bytes.size() ? m_bytes.size() - m_position : 0;
+        const size_t got = static_cast<size_t>(std::min<uint64_t>(count, available));
+        if (got)
+            memcpy(data, m_bytes.data() + m_position, got);
+        m_position += got;
+        m_atEnd = got < count;
+        return got;
+    }
+    bool write(const uint8_t* data, size_t count) override
+    {
+        if (m_position + count > m_bytes.size())
+            m_bytes.resize(m_position + count);
+        if (count)
+            memcpy(m_bytes.data() + m_position, data, count);
+        m_position += count;
+        return true;
+    }
+    bool seek(int64_t position) override
+    {
+        if (position < 0)
+            return false;
+        m_position = static_cast<uint64_t>(position);
+        m_atEnd = false;
+        return true;
+    }
+    int64_t tell() const override { return static_cast<int64_t>(m_position); }
+    int64_t size() override { return static_cast<int64_t>(m_bytes.size()); }
+    bool seekable() const override { return true; }
+    bool flush() override { return true; }
+    bool atEnd() override { return m_atEnd; }
+    const std::vector<uint8_t>& bytes() const override { return m_bytes; }
+
+private:
+    std::vector<uint8_t> m_bytes;
+    uint64_t m_position = 0;
+    bool m_atEnd = false;
+};
+
+// Modes end with "e": the descriptor is closed in child processes (ffmpeg and other helpers).
+std::unique_ptr<MxfStorage> openDisk(const std::string& path, const char* mode)
+{
+    FILE* file = fopen(path.c_str(), mode);
+    if (!file) {
+        mxfLog(LogLevel::Error, "Failed to open '%s': %s", path.c_str(), strerror(errno));
+        return nullptr;
+    }
+    return std::make_unique<DiskStorage>(file);
+}
+
+} // namespace
+
+MxfFile::MxfFile(std::unique_ptr<MxfStorage> storage) : m_storage(std::move(storage)) {}
+MxfFile::~MxfFile() = default;
+
+std::unique_ptr<MxfFile> MxfFile::openNew(const std::string& path)
+{
+    auto storage = openDisk(path, "w+be");
+    return storage ? std::unique_ptr<MxfFile>(new MxfFile(std::move(storage))) : nullptr;
+}
+
+std::unique_ptr<MxfFile> MxfFile::openRead(const std::string& path)
+{
+    auto storage = openDisk(path, "rbe");
+    return storage ? std::unique_ptr<MxfFile>(new MxfFile(std::move(storage))) : nullptr;
+}
+
+std::unique_ptr<MxfFile> MxfFile::openModify(const std::string& path)
+{
+    auto storage = openDisk(path, "r+be");
+    return storage ? std::unique_ptr<MxfFile>(new MxfFile(std::move(storage))) : nullptr;
+}
+
+std::unique_ptr<MxfFile> MxfFile::openMemory(std::vector<uint8_t> bytes)
+{
+    return std::unique_ptr<MxfFile>(new MxfFile(std::make_unique<MemoryStorage>(std::move(bytes))));
+}
+
+size_t MxfFile::read(uint8_t* data, size_t count) { return m_storage->read(data, count); }
+bool MxfFile::readExact(uint8_t* data, size_t count) { return m_storage->read(data, count) == count; }
+bool MxfFile::write(const uint8_t* data, size_t count) { return m_storage->write(data, count); }
+bool MxfFile::seek(int64_t position) { return m_storage->seek(position); }
+int64_t MxfFile::tell() const { return m_storage->tell(); }
+int64_t MxfFile::size() { return m_storage->size(); }
+bool MxfFile::isSeekable() const { return m_storage->seekable(); }
+bool MxfFile::flush() { return m_storage->flush(); }
+bool MxfFile::atEnd() { return m_storage->atEnd(); }
+const std::vector<uint8_t>& MxfFile::memoryBytes() const { return m_storage->bytes(); }
+
+bool MxfFile::skip(int64_t count)
+{
+    const int64_t position = tell();
+    return position >= 0 && seek(position + count);
+}
+
+void MxfFile::setMinLlen(uint8_t llen) { m_minLlen = std::clamp<uint8_t>(llen, 1, 9); }
+
+namespace {
+
+template <typename T>
+bool readNumber(MxfFile& file, T* value)
+{
+    uint8_t bytes[sizeof(T)];
+    if (!file.readExact(bytes, sizeof bytes))
+        return false;
+    *value = static_cast<T>(loadBE(bytes, sizeof(T)));
+    return true;
+}
+
+template <typename T>
+bool writeNumber(MxfFile& file, T value)
+{
+    uint8_t bytes[sizeof(T)];
+    storeBE(bytes, value, sizeof(T));
+    return file.write(bytes, sizeof bytes);
+}
+
+} // namespace
+
+bool MxfFile::readUInt8(uint8_t* value) { return readNumber(*this, value); }
+bool MxfFile::readUInt16(uint16_t* value) { return readNumber(*this, value); }
+bool MxfFile::readUInt32(uint32_t* value) { return readNumber(*this, value); }
+bool MxfFile::readUInt64(uint64_t* value) { return readNumber(*this, value); }
+bool MxfFile::readInt8(int8_t* value) { return readNumber(*this, value); }
+bool MxfFile::readInt16(int16_t* value) { return readNumber(*this, value); }
+bool MxfFile::readInt32(int32_t* value) { return readNumber(*this, value); }
+bool MxfFile::readInt64(int64_t* value) { return readNumber(*this, value); }
+bool MxfFile::readUl(Ul* ul) { return readExact(ul->bytes, 16); }
+bool MxfFile::readUuid(Uuid* uuid) { return readExact(uuid->bytes, 16); }
+bool MxfFile::readRational(Rational* value)
+{
+    return readInt32(&value->numerator) && readInt32(&value->denominator);
+}
+
+bool MxfFile::writeUInt8(uint8_t value) { return writeNumber(*this, value); }
+bool MxfFile::writeUInt16(uint16_t value) { return writeNumber(*this, value); }
+bool MxfFile::writeUInt32(uint32_t value) { return writeNumber(*this, value); }
+bool MxfFile::writeUInt64(uint64_t value) { return writeNumber(*this, value); }
+bool MxfFile::writeRational(const Rational& value)
+{
+    return writeInt32(value.numerator) && writeInt32(value.denominator);
+}
+
+bool MxfFile::writeZeros(uint64_t count)
+{
+    static const uint8_t zeros[4096] = {};
+    while (count > 0) {
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(count, sizeof zeros));
+        if (!write(zeros, chunk))
+            return false;
+        count -= chunk;
+    }
+    return true;
+}
+
+} // namespace mxf

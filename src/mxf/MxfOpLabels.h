@@ -1,0 +1,27 @@
+#pragma once
+// Operational pattern labels and the tests readers make on them. The tests compare the
+// pattern bytes only: the qualifier bytes that follow (internal/external essence, stream or
+// non-stream file, single or multi-track) and the registry version byte are left out.
+
+#include "mxf/MxfTypes.h"
+
+namespace mxf {
+
+// OP1a: single item, single package. Qualifier 01.00: internal essence, stream file, single
+// track; 09.00: the same with several tracks.
+constexpr Ul kOp1aSingleTrack = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01, 0x01, 0x01, 0x00}};
+constexpr Ul kOp1aMultiTrack = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01, 0x01, 0x09, 0x00}};
+// OP1b with external essence, several tracks (the AS-02 version file).
+constexpr Ul kOp1bExternalMultiTrack = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01, 0x02, 0x0b, 0x00}};
+// OP-Atom: one essence track (10.00) or several (10.02).
+constexpr Ul kOpAtomSingleTrack = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0d, 0x01, 0x02, 0x01, 0x10, 0x00, 0x00, 0x00}};
+constexpr Ul kOpAtomMultiTrack = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0d, 0x01, 0x02, 0x01, 0x10, 0x02, 0x00, 0x00}};
+
+// First 14 bytes: 06.0e.2b.34.04.01.01.xx.0d.01.02.01.01.01.
+bool isOp1a(const Ul& label);
+// First 14 bytes: 06.0e.2b.34.04.01.01.xx.0d.01.02.01.01.02.
+bool isOp1b(const Ul& label);
+// First 13 bytes: 06.0e.2b.34.04.01.01.xx.0d.01.02.01.10.
+bool isOpAtom(const Ul& label);
+
+} // namespace mxf
