@@ -10,6 +10,7 @@
 // meter belongs to its owner's frame-processing thread.
 
 #include "filter/AudioLevels.h"
+#include "settings/MeterChannelSource.h"
 
 #include <array>
 #include <cstdint>
@@ -19,12 +20,6 @@
 class TessarayAudioFrameBuffer;
 class TessarayFrameBuffer;
 
-// Where a displayed channel comes from: kind 0 silent, 1 tone generator, other a real input.
-struct MeterChannelSource {
-    int32_t kind = 2;
-    int32_t index = 0; // the source channel, from 0
-    bool operator==(const MeterChannelSource&) const = default;
-};
 
 // True for the standard-definition resolution codes 0, 1, 2 and 8.
 bool isSDResolution(int32_t resolution);
