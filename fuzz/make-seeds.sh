@@ -71,3 +71,23 @@ mxf() { ff -f lavfi -i testsrc2=s=64x48:r=25 -f lavfi -i sine=r=48000 -t 0.2 -pi
 mxf -c:v mpeg2video -g 3 -bf 1 -c:a pcm_s24le -f mxf "$out/mxf_structure/op1a_long_gop.mxf"
 mxf -c:v mpeg2video -g 1 -an -f mxf "$out/mxf_structure/op1a_intra.mxf"
 ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf_structure/opatom_pcm.mxf"
+
+# Burn-in font resources of one-pixel-wide glyphs in every size: a stream to be wrapped (first
+# byte odd), the same as a whole compressed resource (first byte even), and one lacking size 40.
+mkdir -p "$out/font_resource"
+python3 - "$out/font_resource" <<'PY'
+import struct, sys, zlib
+def stream(sizes):
+    data = struct.pack(">Q", len(sizes))
+    for size in sizes:
+        data += struct.pack(">IQ", size, 2) + bytes([65, 0]) + struct.pack(">II", 0, 1)
+        data += bytes([32, 0]) + struct.pack(">II", size * 4, 1)
+        block = bytes([255, 255, 255, 255]) * size + bytes(size * 4)
+        data += struct.pack(">Q", len(block)) + block
+    return data
+every = stream(range(8, 73))
+envelope = struct.pack(">I", len(every)) + zlib.compress(every)
+for name, body in (("stream.bin", b"\x01" + every), ("resource.bin", b"\x00" + envelope),
+                   ("no_size_40.bin", b"\x01" + stream([s for s in range(8, 73) if s != 40]))):
+    open(sys.argv[1] + "/" + name, "wb").write(body)
+PY

@@ -17,6 +17,8 @@ packages=(
   libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libopenjp2-7-dev
   portaudio19-dev libhidapi-dev libgsoap-dev libmfx-dev
   fonts-inconsolata
+  # the burn-in font generator (FreeType) and the font resource loader (zlib)
+  libfreetype-dev zlib1g-dev
   # tests, benchmarks and outside checking tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg mediainfo libxml2-utils xvfb libopenjp2-tools

@@ -9,8 +9,14 @@
 
 namespace {
 
-// (int)(extent x fraction) in picture pixels. A fraction far outside the picture, as a damaged
-// project may hold, saturates rather than overflowing the conversion.
+void setMinSize(TextOverlayElement& element, const BaseBlockSettings& block)
+{
+    element.setMinWidth(frameToCanvas(block.width()));
+    element.setMinHeight(frameToCanvas(block.height()));
+}
+
+} // namespace
+
 int32_t picturePosition(int extent, double fraction)
 {
     const double position = extent * fraction;
@@ -19,14 +25,6 @@ int32_t picturePosition(int extent, double fraction)
     using Limits = std::numeric_limits<int32_t>;
     return int32_t(std::clamp(position, double(Limits::min()), double(Limits::max())));
 }
-
-void setMinSize(TextOverlayElement& element, const BaseBlockSettings& block)
-{
-    element.setMinWidth(frameToCanvas(block.width()));
-    element.setMinHeight(frameToCanvas(block.height()));
-}
-
-} // namespace
 
 TextOverlayElement* createBurnInTextElement(TextOverlayList& list, const BaseBlockSettings& block,
                                             QSize pictureSize)

@@ -7,9 +7,15 @@
 
 #include <QSize>
 
+#include <cstdint>
+
 class BaseBlockSettings;
 class TextOverlayElement;
 class TextOverlayList;
+
+// (int)(extent x fraction) in picture pixels, saturated: a fraction far outside the picture,
+// as a damaged project may hold, never overflows.
+int32_t picturePosition(int extent, double fraction);
 
 TextOverlayElement* createBurnInTextElement(TextOverlayList& list, const BaseBlockSettings& block,
                                             QSize pictureSize);

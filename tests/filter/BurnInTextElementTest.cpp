@@ -1,5 +1,6 @@
 #include "filter/BurnInTextElement.h"
 
+#include "filter/MemoryFontManager.h"
 #include "filter/TextOverlayList.h"
 #include "settings/BaseBlockSettings.h"
 
@@ -39,7 +40,8 @@ void expectElementShowsBlock(const TextOverlayElement& element, const BaseBlockS
 
 TEST(BurnInTextElement, CreatedElementHoldsTheBlockInCanvasUnits)
 {
-    TextOverlayList list;
+    MemoryFontManager fonts(1920, 1080);
+    TextOverlayList list(fonts);
     BaseBlockSettings block;
     placeTimecodeBlock(block);
     const TextOverlayElement* element = createBurnInTextElement(list, block, kHd);
@@ -70,7 +72,8 @@ TEST(BurnInTextElement, PositionsOutsideThePictureStayDefined)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
-        TextOverlayList list;
+        MemoryFontManager fonts(1920, 1080);
+        TextOverlayList list(fonts);
         BaseBlockSettings block;
         block.setX(c.x);
         TextOverlayElement* element = createBurnInTextElement(list, block, c.picture);
@@ -105,7 +108,8 @@ TEST(BurnInTextElement, UpdateMarksChangedOnlyForFontSizePositionAndMinimumSize)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        TextOverlayList list;
+        MemoryFontManager fonts(1920, 1080);
+        TextOverlayList list(fonts);
         BaseBlockSettings block;
         placeTimecodeBlock(block);
         TextOverlayElement* element = createBurnInTextElement(list, block, kHd);
@@ -120,7 +124,8 @@ TEST(BurnInTextElement, UpdateMarksChangedOnlyForFontSizePositionAndMinimumSize)
 
 TEST(BurnInTextElement, NullElementAndEmptySlotAreLeftAlone)
 {
-    TextOverlayList list;
+    MemoryFontManager fonts(1920, 1080);
+    TextOverlayList list(fonts);
     BaseBlockSettings block;
     updateBurnInTextElement(nullptr, block, kHd);
     createBurnInTextElement(list, block, kHd);
@@ -131,7 +136,8 @@ TEST(BurnInTextElement, NullElementAndEmptySlotAreLeftAlone)
 
 TEST(BurnInTextElement, RemovalDeletesTheElementAndEmptiesTheSlot)
 {
-    TextOverlayList list;
+    MemoryFontManager fonts(1920, 1080);
+    TextOverlayList list(fonts);
     BaseBlockSettings block;
     TextOverlayElement* slot = createBurnInTextElement(list, block, kHd);
     removeBurnInTextElement(slot, list);

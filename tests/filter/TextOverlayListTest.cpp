@@ -1,10 +1,12 @@
+#include "filter/MemoryFontManager.h"
 #include "filter/TextOverlayList.h"
 
 #include <gtest/gtest.h>
 
 TEST(TextOverlayList, CreatedElementHoldsTheCanvasHalvesOfItsFramePosition)
 {
-    TextOverlayList list;
+    MemoryFontManager fonts(1920, 1080);
+    TextOverlayList list(fonts);
     const struct {
         int32_t x, y;
         int32_t canvasX, canvasY;
@@ -25,8 +27,9 @@ TEST(TextOverlayList, CreatedElementHoldsTheCanvasHalvesOfItsFramePosition)
 
 TEST(TextOverlayList, RemovesOnlyItsOwnElements)
 {
-    TextOverlayList list;
-    TextOverlayList other;
+    MemoryFontManager fonts(1920, 1080);
+    TextOverlayList list(fonts);
+    TextOverlayList other(fonts);
     TextOverlayElement* element = list.createElement("Inconsolata", 20, 0, 0, 0, 0);
     other.removeElement(element);
     list.removeElement(nullptr);
@@ -38,7 +41,7 @@ TEST(TextOverlayList, RemovesOnlyItsOwnElements)
 
 TEST(TextOverlayElement, OnlyLayoutChangesMakeItStale)
 {
-    TextOverlayElement element("Inconsolata", 20, 0, 0, 10, 10);
+    TextOverlayElement element("Inconsolata", 20, 0, 0, 10, 10, 960);
     const struct {
         const char* change;
         void (*apply)(TextOverlayElement&);

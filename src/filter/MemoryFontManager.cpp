@@ -1,0 +1,122 @@
+#include "filter/MemoryFontManager.h"
+
+#include "filter/FontKey.h"
+#include "filter/MemoryFont.h"
+#include "filter/MemorySymbols.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+const std::array<uint8_t, 256>& transparencyTable()
+{
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> entries{};
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            // The integer square root, exactly.
+            int root = int(std::sqrt(256.0 * alpha));
+            while (root * root > 256 * alpha)
+                --root;
+            while ((root + 1) * (root + 1) <= 256 * alpha)
+                ++root;
+            entries[size_t(alpha)] = uint8_t(255 - root);
+        }
+        return entries;
+    }();
+    return table;
+}
+
+TextRect clampedToCanvas(const TextRect& rect, int32_t width, int32_t height)
+{
+    return {std::clamp(rect.left, 0, width), std::clamp(rect.top, 0, height), std::clamp(rect.right, 0, width),
+            std::clamp(rect.bottom, 0, height)};
+}
+
+bool contains(const TextRect& rect, int32_t x, int32_t y)
+{
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
+} // namespace
+
+uint8_t transparencyOf(uint8_t alpha)
+{
+    return transparencyTable()[alpha];
+}
+
+uint32_t toYCbCrForm(uint32_t pixel)
+{
+    const int32_t r = int32_t((pixel >> 16) & 0xFF);
+    const int32_t g = int32_t((pixel >> 8) & 0xFF);
+    const int32_t b = int32_t(pixel & 0xFF);
+    const int32_t y = std::clamp(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16, 16, 235);
+    const int32_t cb = std::clamp(((112 * b - 74 * g - 38 * r + 128) >> 8) + 128, 0, 255);
+    const int32_t cr = std::clamp(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128, 0, 255);
+    return (pixel & 0xFF000000u) | uint32_t(y) << 16 | uint32_t(cb) << 8 | uint32_t(cr);
+}
+
+MemoryFontManager::MemoryFontManager(int32_t frameWidth, int32_t frameHeight)
+    : m_width(std::max(frameWidth, 0) / 2)
+    , m_height(std::max(frameHeight, 0) / 2)
+{
+}
+
+MemoryFontManager::~MemoryFontManager() = default;
+
+int32_t MemoryFontManager::init()
+{
+    m_canvas.assign(size_t(m_width) * size_t(m_height), 0);
+    return 0;
+}
+
+TessarayFont* MemoryFontManager::getFont(const char* family, int32_t size)
+{
+    const uint32_t key = fontKey(family, size);
+    std::unique_ptr<MemoryFont>& font = m_fonts[key];
+    if (!font) {
+        const MemorySymbolsList* symbols = memorySymbols();
+        font = std::make_unique<MemoryFont>(symbols ? symbols->find(family, size) : nullptr,
+                                            reinterpret_cast<uint8_t*>(m_canvas.data()), m_width, m_height);
+    }
+    return font.get();
+}
+
+void MemoryFontManager::beginDraw(const OverlayBoxes& boxes)
+{
+    if (m_canvas.empty())
+        return;
+    for (const OverlayBox& box : boxes) {
+        const TextRect area = clampedToCanvas(box.rect, m_width, m_height);
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            uint32_t* row = m_canvas.data() + size_t(y) * size_t(m_width);
+            std::fill(row + area.left, row + std::max(area.left, area.right), box.colour);
+        }
+    }
+}
+
+const uint8_t* MemoryFontManager::getPixels(const OverlayBoxes& rects, bool rgb)
+{
+    if (m_canvas.empty())
+        return nullptr;
+    std::vector<TextRect> done;
+    for (const OverlayBox& box : rects) {
+        const TextRect area = clampedToCanvas(box.rect, m_width, m_height);
+        for (int32_t y = area.top; y < area.bottom; ++y) {
+            uint32_t* row = m_canvas.data() + size_t(y) * size_t(m_width);
+            for (int32_t x = area.left; x < area.right; ++x) {
+                // A pixel under an earlier rectangle is converted already.
+                if (std::any_of(done.begin(), done.end(), [&](const TextRect& r) { return contains(r, x, y); }))
+                    continue;
+                const uint8_t transparency = transparencyOf(uint8_t(row[x] >> 24));
+                uint32_t pixel = (row[x] & 0x00FFFFFFu) | uint32_t(transparency) << 24;
+                if (!rgb && transparency != 255)
+                    pixel = toYCbCrForm(pixel);
+                row[x] = pixel;
+            }
+        }
+        done.push_back(area);
+    }
+    return reinterpret_cast<const uint8_t*>(m_canvas.data());
+}
