@@ -1,0 +1,184 @@
+#include "RecordTestSupport.h"
+
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include "capture/CaptureResults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+std::vector<uint32_t> upTo(uint32_t count)
+{
+    std::vector<uint32_t> ids(count);
+    for (uint32_t i = 0; i < count; ++i)
+        ids[i] = i;
+    return ids;
+}
+
+// Records `count` frames and closes; `queued` (may be null) gets what was queued.
+void record(const RecordParams& params, RecordingHandler& handler, MediaFixtures& media, uint32_t count,
+            QueuedMedia* queued = nullptr)
+{
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    EXPECT_EQ(manager->open(params), TSY_OK);
+    queuePaced(*manager, handler, media, params, count, queued);
+    manager->close(true);
+    manager->waitClosed();
+}
+
+} // namespace
+
+TEST(EncodeMgr, RecordsBarsAndToneToAnAviThatFfmpegReadsBackUnchanged)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const std::string path = folder / "take/take.avi";
+    const RecordParams params = aviRecord(TsyResolution::HD1080p, TsyRate::Fps25, 8, path);
+    MediaFixtures media(TsyResolution::HD1080p, 8);
+    RecordingHandler handler;
+    QueuedMedia queued;
+    record(params, handler, media, 250, &queued);
+
+    EXPECT_EQ(handler.ids("frameEncoded"), upTo(250));
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(250));
+    EXPECT_EQ(handler.finished(), 250u);
+    EXPECT_EQ(handler.count("encodeMgrClosed"), 1u);
+    ASSERT_EQ(handler.primaryFiles(), (std::vector<WriterFileEntry>{{path, TsyMediaFileType::AVI}}));
+    EXPECT_EQ(handler.masterFileName(), path);
+
+    const std::string streams = probeStreams(path);
+    for (const char* fact : {"codec_name=v210", "width=1920\nheight=1080\nr_frame_rate=25/1", "nb_read_frames=250",
+                             "codec_name=pcm_s24le", "sample_rate=48000\nchannels=8"})
+        EXPECT_NE(streams.find(fact), std::string::npos) << fact << " in\n" << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+    EXPECT_EQ(pictureMd5s(path), queued.pictureMd5s);
+    EXPECT_EQ(soundMd5(path), queued.sound.result().toHex().toStdString());
+    // 1.4 GB: the frames past the first 1000 MiB are in an "AVIX" part.
+    EXPECT_NE(runTool("mediainfo --Inform='General;%Format_Profile%' " + shellQuote(path)).find("OpenDML"),
+              std::string::npos);
+}
+
+TEST(EncodeMgr, RedundantRecordingWritesTwoIdenticalFiles)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "a/take.avi");
+    params.writeMode = TsyWriteMode::Redundant;
+    params.secondaryPath = folder / "b/take.avi";
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    record(params, handler, media, 20);
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(20));
+    EXPECT_EQ(runQuietly("cmp " + shellQuote(params.primaryPath) + " " + shellQuote(params.secondaryPath)), 0);
+    EXPECT_NE(probeStreams(params.secondaryPath).find("nb_read_frames=20"), std::string::npos);
+    // Each file's drive is flushed at the end, the secondary's as well.
+    EXPECT_EQ(system.flushes(), 2);
+}
+
+TEST(EncodeMgr, ASecondaryOnAFullDeviceFailsAloneAndThePrimaryCompletes)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    std::filesystem::create_directory(folder / "full");
+    std::filesystem::create_symlink("/dev/full", folder / "full/take.avi");
+    RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
+    params.writeMode = TsyWriteMode::Redundant;
+    params.secondaryPath = folder / "full/take.avi";
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    QueuedMedia queued;
+    record(params, handler, media, 12, &queued);
+
+    EXPECT_EQ(handler.ids("redundantWriteFailed"), std::vector<uint32_t>{0});
+    EXPECT_EQ(handler.count("writeFailed") + handler.count("primaryWriteFailed"), 0u);
+    std::vector<uint32_t> written = upTo(12);
+    written.erase(written.begin());
+    EXPECT_EQ(handler.ids("frameWritten"), written);
+    EXPECT_EQ(pictureMd5s(params.primaryPath), queued.pictureMd5s);
+}
+
+TEST(EncodeMgr, APathThatCannotBeCreatedFailsTheOpenAndEndsTheThread)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    writeFileBytes(folder / "file", {1});
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "file/below/take.avi");
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    EXPECT_EQ(manager->open(params), TSY_OK);
+    manager->waitClosed();
+    EXPECT_EQ(handler.count("fileOpenFailed"), 1u);
+    EXPECT_EQ(handler.count("encodeMgrClosed"), 1u);
+    EXPECT_FALSE(manager->isOpen());
+    MediaFixtures media(TsyResolution::PAL, 0);
+    EXPECT_EQ(manager->queueFrame(inputFrame(media, params, 0)), TSY_E_FAIL);
+}
+
+TEST(EncodeMgr, AWrappingFormatWithoutWriterFailsTheOpen)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.mov");
+    params.encoderParams.wrapper = TsyWrapper::ASF;
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    manager->open(params);
+    manager->waitClosed();
+    EXPECT_EQ(handler.ids("fileOpenFailed"), std::vector<uint32_t>{uint32_t(TSY_E_FAIL)});
+}
+
+TEST(EncodeMgr, FramesAreRefusedBeforeOpen)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.avi");
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    MediaFixtures media(TsyResolution::PAL, 0);
+    EXPECT_EQ(manager->queueFrame(inputFrame(media, params, 0)), TSY_E_FAIL);
+    EXPECT_EQ(handler.finished(), 0u);
+}
+
+TEST(EncodeMgr, TheTakeIsSavedWithItsLengthAndThumbnail)
+{
+    FakeTakeDatabase database(true);
+    FakeCaptureSystem system(&database);
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    record(params, handler, media, 10);
+
+    const auto saved = database.saved();
+    ASSERT_EQ(saved.size(), 1u);
+    const TYDbTakeInfo& take = saved.begin()->second;
+    EXPECT_EQ(take.name, "take.avi");
+    EXPECT_EQ(take.path_id, 7);
+    EXPECT_EQ(take.durationFrames, 10);
+    EXPECT_EQ(take.startTimecodeFrames, 0);
+    EXPECT_EQ(take.endTimecodeFrames, 9);
+    EXPECT_EQ(handler.ids("takeAdded"), std::vector<uint32_t>{uint32_t(take.id)});
+    const auto thumbnails = database.thumbnails();
+    ASSERT_EQ(thumbnails.size(), 1u);
+    EXPECT_EQ(thumbnails.begin()->second.size(), QSize(512, 256));
+}
+
+TEST(EncodeMgr, AFailingClipDatabaseDoesNotStopTheRecording)
+{
+    FakeTakeDatabase database(false);
+    FakeCaptureSystem system(&database);
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    record(params, handler, media, 10);
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(10));
+    EXPECT_EQ(handler.count("takeAdded"), 0u);
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=10"), std::string::npos);
+}
