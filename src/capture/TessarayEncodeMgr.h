@@ -22,7 +22,8 @@ class TessarayFrame;
 
 class TessarayEncodeMgr {
 public:
-    // Frames the input queue holds; a frame queued beyond is dropped and reported.
+    // Frames the manager holds at once (queued or in its stages); one queued beyond is dropped
+    // and reported.
     static constexpr size_t kQueueLimit = 30;
 
     virtual ~TessarayEncodeMgr() = default;

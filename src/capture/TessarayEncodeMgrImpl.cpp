@@ -317,6 +317,7 @@ void TessarayEncodeMgrImpl::feedChain()
         if (m_chain) {
             m_chain->push(std::move(frame));
         } else {
+            --m_inside;
             m_handler->frameEncodeDropped(m_encoderIndex, uint32_t(frame->frame->frameId()));
         }
         hold.lock();
@@ -383,6 +384,7 @@ void TessarayEncodeMgrImpl::drainChain()
 
 void TessarayEncodeMgrImpl::deliverFrame(const EncodeFrame& frame)
 {
+    --m_inside;
     const auto id = uint32_t(frame.frame->frameId());
     switch (frame.resultCode) {
     case EncodeFrame::kEncoded: {
@@ -413,8 +415,10 @@ void TessarayEncodeMgrImpl::dropQueued()
         std::lock_guard hold(m_queueLock);
         left.swap(m_queue);
     }
-    for (const std::shared_ptr<EncodeFrame>& frame : left)
+    for (const std::shared_ptr<EncodeFrame>& frame : left) {
+        --m_inside;
         m_handler->frameEncodeDropped(m_encoderIndex, uint32_t(frame->frame->frameId()));
+    }
 }
 
 TessarayResult TessarayEncodeMgrImpl::queueFrame(std::shared_ptr<TessarayFrame> frame)
@@ -425,7 +429,8 @@ TessarayResult TessarayEncodeMgrImpl::queueFrame(std::shared_ptr<TessarayFrame> 
         std::lock_guard hold(m_queueLock);
         if (!m_open.load() || m_done.load() || m_closing.load())
             return TSY_E_FAIL;
-        if (m_queue.size() < kQueueLimit) {
+        if (m_inside.load() < kQueueLimit) {
+            ++m_inside;
             frame->setFrameId(m_frameCounter++);
             m_queue.push_back(std::make_shared<EncodeFrame>(std::move(frame)));
             m_events[kFrames].set();

@@ -97,6 +97,8 @@ private:
     std::shared_ptr<TessarayWriteMgr> m_writer; // the encode thread's
     TessarayCritSec m_writerLock; // guards m_writer for setMasterFileName
     std::atomic<uint64_t> m_dropped{0};
+    // Frames taken by queueFrame that have not left the manager yet (queue and chain).
+    std::atomic<size_t> m_inside{0};
 
     std::vector<TessarayEvent*> m_waitList;
     std::vector<ProcessorMgr*> m_waitOwners; // the stage of each worker event of the wait list
