@@ -19,12 +19,11 @@ public:
 
     TessarayResult flushDrive(const std::string& path) override
     {
-        std::string folder = getDirectory(path);
-        if (folder.empty())
-            folder = ".";
-        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const std::string folder = getDirectory(path);
+        const char* target = folder.empty() ? "." : folder.c_str();
+        const int fd = ::open(target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) {
-            TSY_LOG("Unable to open drive for flushing: %s", folder.c_str());
+            TSY_LOG("Unable to open drive for flushing: %s", target);
             return TSY_E_FAIL;
         }
         const int result = ::syncfs(fd);
