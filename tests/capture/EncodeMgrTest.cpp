@@ -182,3 +182,61 @@ TEST(EncodeMgr, AFailingClipDatabaseDoesNotStopTheRecording)
     EXPECT_EQ(handler.count("takeAdded"), 0u);
     EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=10"), std::string::npos);
 }
+
+struct IrigCase {
+    const char* name;
+    TessarayFramerate_t rate;
+    int64_t endFrames; // 10:20:30 and the frames of 500 ms, at the rate's timecode base
+};
+
+class IrigTimeOfDay : public testing::TestWithParam<IrigCase> {};
+
+TEST_P(IrigTimeOfDay, IsWrittenAsSmpteTimecodeOfTheRate)
+{
+    FakeTakeDatabase database(true);
+    FakeCaptureSystem system(&database);
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, GetParam().rate, 0, folder / "take.avi");
+    MediaFixtures media(TsyResolution::PAL, 0);
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    ASSERT_EQ(manager->open(params), TSY_OK);
+    auto frame = inputFrame(media, params, 0);
+    TessarayTimecode irig;
+    irig.setIrigDateTime(26, 351, 10, 20, 30, 500);
+    frame->setTimecode(frame->timecodeKey(), irig);
+    ASSERT_EQ(manager->queueFrame(frame), TSY_OK);
+    manager->close(false);
+    manager->waitClosed();
+    const auto saved = database.saved();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.begin()->second.endTimecodeFrames, GetParam().endFrames);
+    EXPECT_EQ(saved.begin()->second.startTimecodeFrames, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, IrigTimeOfDay,
+                         testing::Values(IrigCase{"At25", TsyRate::Fps25, 37230 * 25 + 12},
+                                         IrigCase{"At29_97", TsyRate::Fps29_97, 37230 * 30 + 14}),
+                         [](const testing::TestParamInfo<IrigCase>& info) { return std::string(info.param.name); });
+
+TEST(EncodeMgr, ASeekSetsTheTakesLengthFromItsStart)
+{
+    FakeTakeDatabase database(true);
+    FakeCaptureSystem system(&database);
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.avi");
+    MediaFixtures media(TsyResolution::PAL, 0);
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    ASSERT_EQ(manager->open(params), TSY_OK);
+    auto frame = inputFrame(media, params, 0);
+    frame->setTimecode(frame->timecodeKey(), TessarayTimecode("01:00:00:00", 25));
+    ASSERT_EQ(manager->queueFrame(frame), TSY_OK);
+    ASSERT_TRUE(spinUntil([&] { return handler.count("frameWritten") == 1; }));
+    manager->seek(TessarayTimecode("01:00:10:00", 25));
+    manager->close(false);
+    manager->waitClosed();
+    const auto saved = database.saved();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.begin()->second.durationFrames, 250);
+}
