@@ -1,6 +1,7 @@
 #include "base/SystemInfo.h"
 
 #include <atomic>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -24,6 +25,23 @@ int logicalProcessorCount()
 void overrideLogicalProcessorCount(int count)
 {
     g_override.store(count > 0 ? count : 0, std::memory_order_relaxed);
+}
+
+const std::string& processorName()
+{
+    static const std::string name = [] {
+        std::ifstream cpuinfo("/proc/cpuinfo");
+        const std::string key = "model name";
+        for (std::string line; std::getline(cpuinfo, line);) {
+            const size_t colon = line.find(':');
+            if (line.compare(0, key.size(), key) != 0 || colon == std::string::npos)
+                continue;
+            const size_t start = line.find_first_not_of(' ', colon + 1);
+            return start == std::string::npos ? std::string() : line.substr(start);
+        }
+        return std::string();
+    }();
+    return name;
 }
 
 HardwareFamily hardwareFamily()

@@ -11,3 +11,7 @@ struct TessarayAudioRoutingEntry {
 };
 
 using TessarayAudioRoutingData = std::vector<TessarayAudioRoutingEntry>;
+
+// The routing a channel starts with: one entry per recorded channel, the first ones straight
+// from the digital input channels of the same number, the rest silent.
+void makeDefaultAudioRouting(TessarayAudioRoutingData& routing, uint16_t channelCount, int32_t digitalChannelCount);

@@ -84,10 +84,11 @@ using TessarayGuid = std::array<uint8_t, 16>;
 // 16 random bytes, version-4 style.
 TessarayGuid makeTessarayGuid();
 
+// Builders fill a record field by field with designated initialisers, in declaration order
+// (TessarayEncoderParams{.resolution = ..., .frameRate = ...}); fields left out keep their
+// defaults (every field has an initialiser so that a builder may leave any out). Every
+// construction makes a fresh GUID; a copy keeps the GUID of its source.
 struct TessarayEncoderParams {
-    // Every construction makes a fresh GUID; a copy keeps the GUID of its source.
-    TessarayEncoderParams() = default;
-
     // The resolution the encoder works at: the scaled one when a frame-size conversion is set.
     TessarayResolution_t effectiveResolution() const
     {
@@ -107,29 +108,29 @@ struct TessarayEncoderParams {
     int32_t auxValue = 0; // an encoder-settings integer carried for the encoders
     bool auxFlag = false; // no builder sets it
     int32_t numAudioChannels = 0;
-    TessarayAudioRoutingData audioRouting; // per recorded channel
-    std::vector<int32_t> audioLevels; // per channel
-    AudioLabelList audioLabels; // per channel
+    TessarayAudioRoutingData audioRouting{}; // per recorded channel
+    std::vector<int32_t> audioLevels{}; // per channel
+    AudioLabelList audioLabels{}; // per channel
     bool dropFrame = false;
     TessarayGuid guid = makeTessarayGuid();
-    std::string tapeName; // writers use it as the tape id
-    std::string auxText; // no builder sets it
+    std::string tapeName{}; // writers use it as the tape id
+    std::string auxText{}; // no builder sets it
     int32_t burnInTimecodeSource = 1;
-    TessarayTimecodeBurnIn timecodeBurnIn;
-    TessarayTextBurnIn systemTimeBurnIn;
-    TessarayTextBurnIn gpsBurnIn;
-    TessarayTextBurnIn fileNameBurnIn;
-    TessarayTextBurnIn frameNumberBurnIn;
-    TessarayTextBurnIn userTextBurnIn;
-    TessarayImageBurnIn stillImageBurnIn;
-    TessarayImageBurnIn imageSequenceBurnIn;
-    TessarayImageBurnIn clipBurnIn;
+    TessarayTimecodeBurnIn timecodeBurnIn{};
+    TessarayTextBurnIn systemTimeBurnIn{};
+    TessarayTextBurnIn gpsBurnIn{};
+    TessarayTextBurnIn fileNameBurnIn{};
+    TessarayTextBurnIn frameNumberBurnIn{};
+    TessarayTextBurnIn userTextBurnIn{};
+    TessarayImageBurnIn stillImageBurnIn{};
+    TessarayImageBurnIn imageSequenceBurnIn{};
+    TessarayImageBurnIn clipBurnIn{};
     int32_t segmentMode = 0; // 1: a new file every segmentDuration frames
     int32_t segmentDuration = 0; // frames
     int32_t segmentLimit = 0; // most segments, 0 no limit
     int32_t generateXML = 0; // which sidecar XML, 0 none
     bool overrideXMLPath = false; // write the XML to XMLPath instead of beside the media
-    std::string XMLPath;
+    std::string XMLPath{};
     int32_t writeKML = 0; // non-zero: write a KML side file
     int32_t KMLInterval = 1000;
     bool CBR = true; // pad every frame to the codec's nominal size where the codec offers it
@@ -137,15 +138,15 @@ struct TessarayEncoderParams {
     bool useMxfClipFolders = true;
     int32_t closedCaptions = 0; // captions mode, 0 none
     int32_t CCLine = 21; // video line of the captions
-    std::string lutFile; // 3D LUT to burn in, empty none
+    std::string lutFile{}; // 3D LUT to burn in, empty none
     int32_t lutType = 0; // LUT file kind for the LUT factory
-    TessarayDPPMetadata dppMetadata;
+    TessarayDPPMetadata dppMetadata{};
     bool anamorphic = false;
-    TessarayTimecode maxH264Duration; // hours, minutes and seconds are used
+    TessarayTimecode maxH264Duration{}; // hours, minutes and seconds are used
     bool bigEndianType = false; // sample order of formats that offer both
-    TessarayTimecodeValue recTCOffset; // added to the recorded timecode
+    TessarayTimecodeValue recTCOffset{}; // added to the recorded timecode
     bool recTCOffsetNegative = false; // recTCOffset is subtracted instead
-    std::string keywords; // comma-separated
+    std::string keywords{}; // comma-separated
     bool isTopFirst = true;
     bool hdr = false;
     bool hdrTransferPQ = false;
@@ -153,8 +154,8 @@ struct TessarayEncoderParams {
     bool useHighFPS = false;
     bool ewcEnabled = false; // check in to the asset service through the web client
     bool useCredentials = false; // check in with the stored credentials of interplayUsername
-    std::string interplayUrl;
-    std::string interplayUri; // folder
-    std::string interplayUsername;
+    std::string interplayUrl{};
+    std::string interplayUri{}; // folder
+    std::string interplayUsername{};
     bool multiResCheckIn = false; // check in several resolutions of one clip
 };

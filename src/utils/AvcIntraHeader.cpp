@@ -54,16 +54,6 @@ int codedWidth(int avcClass, int height)
     return height == 1080 ? 1920 : 1280;
 }
 
-void logFromX264(void*, int level, const char* format, va_list args)
-{
-    if (level > X264_LOG_WARNING)
-        return;
-    char text[512];
-    vsnprintf(text, sizeof text, format, args);
-    text[strcspn(text, "\n")] = '\0';
-    TSY_LOG("libx264: %s", text);
-}
-
 constexpr uint8_t kAccessUnitDelimiter[] = {0, 0, 0, 1, 0x09, 0x10};
 constexpr uint8_t kStartCode[] = {0, 0, 0, 1};
 constexpr size_t kPictureParameterSetAt = 256;
@@ -131,6 +121,16 @@ struct Slot {
 };
 
 } // namespace
+
+void logFromX264(void*, int level, const char* format, va_list args)
+{
+    if (level > X264_LOG_WARNING)
+        return;
+    char text[512];
+    vsnprintf(text, sizeof text, format, args);
+    text[strcspn(text, "\n")] = '\0';
+    TSY_LOG("libx264: %s", text);
+}
 
 const uint8_t* getAVCIntraHeader(TessarayFramerate_t rate, TessarayQuality quality, TessarayResolution_t resolution,
                                  bool interlaced)

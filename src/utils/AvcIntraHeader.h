@@ -8,6 +8,7 @@
 
 #include "utils/MediaCodes.h"
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,3 +21,6 @@ constexpr size_t kAVCIntraHeaderSize = 528;
 // stays valid for the life of the process.
 const uint8_t* getAVCIntraHeader(TessarayFramerate_t rate, TessarayQuality quality, TessarayResolution_t resolution,
                                  bool interlaced);
+
+// libx264's log callback: warnings and errors go to the system log.
+void logFromX264(void* context, int level, const char* format, va_list args);

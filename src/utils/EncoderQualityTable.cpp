@@ -1,10 +1,12 @@
 #include "utils/EncoderQualityTable.h"
 
+#include "base/TessarayDbg.h"
 #include "utils/CodecTables.h"
 
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <numeric>
 #include <tuple>
 
@@ -264,14 +266,36 @@ std::vector<int32_t> EncoderQualityTable::qualitiesFor(TessarayCodec codec, Tess
     return qualities;
 }
 
+namespace {
+
+std::once_flag g_tableBuilt;
+EncoderQualityTable g_table;
+
+void buildProcessTable(const QualityMachineFacts& facts)
+{
+    g_table.build(inputParamsDB(), facts);
+}
+
+} // namespace
+
+bool buildEncoderTables(const QualityMachineFacts& facts)
+{
+    TSY_LOG("Initializing InputParamsDB...\n");
+    bool built = false;
+    std::call_once(g_tableBuilt, [&] {
+        buildProcessTable(facts);
+        built = true;
+    });
+    if (!built)
+        TSY_LOG("buildEncoderTables: the quality table was already built\n");
+    TSY_LOG("InputParamsDB initialized\n");
+    return built;
+}
+
 const EncoderQualityTable& encoderQualityTable()
 {
-    static const EncoderQualityTable table = [] {
-        EncoderQualityTable built;
-        built.build(inputParamsDB(), QualityMachineFacts{});
-        return built;
-    }();
-    return table;
+    std::call_once(g_tableBuilt, buildProcessTable, QualityMachineFacts{});
+    return g_table;
 }
 
 std::vector<int32_t> qualitiesFor(TessarayCodec codec, TessarayResolution_t resolution, TessarayFramerate_t rate,

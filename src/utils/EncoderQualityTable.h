@@ -65,9 +65,13 @@ private:
         m_rows;
 };
 
-// The process-wide table, built on first use from the process-wide input-format catalogue.
-// Neither optional block applies on this platform: there is no CUDA encoder and no machine
-// of the kinds that encode H.264 beyond standard definition on the processor.
+// Start-up builds the input-format catalogue and then the process-wide quality table with the
+// machine's facts, between the log lines "Initializing InputParamsDB..." and "InputParamsDB
+// initialized". False when the table was already built (by an earlier call or a use before
+// start-up, which builds it without the optional rows).
+bool buildEncoderTables(const QualityMachineFacts& facts);
+
+// The process-wide table; built on first use when start-up has not built it.
 const EncoderQualityTable& encoderQualityTable();
 
 std::vector<int32_t> qualitiesFor(TessarayCodec codec, TessarayResolution_t resolution, TessarayFramerate_t rate,

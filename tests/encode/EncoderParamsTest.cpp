@@ -64,10 +64,12 @@ TEST(EncoderParams, EncodesAtTheScaledResolutionOnlyWhenAConversionIsSet)
 
 TEST(EncoderParams, CopiesKeepTheGuidAndEveryConstructionMakesANewOne)
 {
-    TessarayEncoderParams first;
-    first.tapeName = "A001";
-    const TessarayEncoderParams second;
+    // Two records built from the same values are still two recordings.
+    TessarayEncoderParams first{.resolution = TsyResolution::HD1080i, .codec = TsyCodec::DNxHD, .tapeName = "A001"};
+    const TessarayEncoderParams second{.resolution = TsyResolution::HD1080i, .codec = TsyCodec::DNxHD,
+                                       .tapeName = "A001"};
     EXPECT_NE(first.guid, second.guid);
+    EXPECT_EQ(second.wrapper, 1); // fields left out keep their defaults
 
     const TessarayEncoderParams copy = first;
     EXPECT_EQ(copy.guid, first.guid);

@@ -3,6 +3,7 @@
 // releases, a sink that records what reaches it, and capture of the log lines a call writes.
 // Tests wait on conditions, never on time; the bound only turns a hang into a failure.
 
+#include "../support/LogCapture.h"
 #include "../support/Waiting.h"
 #include "buffers/TessarayFrame.h"
 #include "filter/TessaraySinkFilter.h"
@@ -28,25 +29,6 @@ inline bool waitUntil(const std::function<bool()>& ready)
     }
     return true;
 }
-
-// The text a call logs (stderr carries every line at the default mask).
-class LogCapture {
-public:
-    LogCapture() { ::testing::internal::CaptureStderr(); }
-    ~LogCapture()
-    {
-        if (!m_taken)
-            ::testing::internal::GetCapturedStderr();
-    }
-    std::string text()
-    {
-        m_taken = true;
-        return ::testing::internal::GetCapturedStderr();
-    }
-
-private:
-    bool m_taken = false;
-};
 
 // How often `needle` occurs in `text`.
 inline int countOf(const std::string& text, const std::string& needle)

@@ -138,3 +138,15 @@ TEST(EncoderQualityTable, FirstOfEqualRowsStaysAndRebuildingEmptiesFirst)
     table.build(inputParamsDB(), QualityMachineFacts{});
     EXPECT_EQ(table.size(), 6785u);
 }
+
+// In a child process, so that no earlier test has built the process-wide table.
+TEST(EncoderQualityTableDeathTest, StartUpBuildsTheProcessTableOnceWithTheMachineFacts)
+{
+    EXPECT_EXIT(
+        {
+            const bool first = buildEncoderTables(QualityMachineFacts{true, false});
+            const bool again = buildEncoderTables(QualityMachineFacts{});
+            std::exit(first && !again && encoderQualityTable().size() == 9827u ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "Initializing InputParamsDB\\.\\.\\.\n.*InputParamsDB initialized");
+}

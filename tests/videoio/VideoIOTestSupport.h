@@ -44,7 +44,10 @@ private:
 
 class FakeDevice final : public TessarayVideoIODevice {
 public:
-    explicit FakeDevice(uint64_t index, bool routing = true) : TessarayVideoIODevice(index), m_routing(routing) {}
+    explicit FakeDevice(uint64_t index, bool routing = true, int vendor = 0, int model = 0)
+        : TessarayVideoIODevice(index), m_routing(routing), m_vendor(vendor), m_model(model)
+    {
+    }
 
     bool open() override
     {
@@ -52,8 +55,8 @@ public:
         m_router = std::make_unique<TessarayRouter>(m_routingImpl.get());
         return true;
     }
-    int vendorType() const override { return 0; }
-    int model() const override { return 0; }
+    int vendorType() const override { return m_vendor; }
+    int model() const override { return m_model; }
     bool supportsVideoInput(TessarayVideoInput) const override { return false; }
     bool supportsAudioInput(TessarayAudioInput) const override { return false; }
     bool supportsResolution(TessarayVideoInput, TessarayResolution_t) const override { return false; }
@@ -68,6 +71,8 @@ public:
 
 private:
     bool m_routing;
+    int m_vendor;
+    int m_model;
 };
 
 // Records the calls it gets; `openResult` is what open answers. Its device frames hold no picture.

@@ -1,0 +1,43 @@
+#include "videoio/MachineQueries.h"
+
+#include "base/SystemInfo.h"
+#include "videoio/TessarayVideoIODevice.h"
+#include "videoio/VideoIOManager.h"
+
+namespace {
+
+bool firstDeviceIs(const VideoIOManager& devices, int vendor)
+{
+    return devices.deviceCount() > 0 && devices.device(0).vendorType() == vendor;
+}
+
+} // namespace
+
+bool isVlb(const VideoIOManager& devices)
+{
+    return logicalProcessorCount() == 8 && devices.deviceCount() >= 2 && firstDeviceIs(devices, kVendorDeckLink);
+}
+
+bool isVl3g(const VideoIOManager& devices)
+{
+    return logicalProcessorCount() == 8 && firstDeviceIs(devices, kVendorBluefish)
+           && devices.device(0).model() == kModelBluefish2i2o;
+}
+
+bool isCpu6700K(const std::string& processorName)
+{
+    return processorName.find("6700K") != std::string::npos;
+}
+
+bool isCudaH264Supported()
+{
+    return false;
+}
+
+QualityMachineFacts qualityMachineFacts(const VideoIOManager& devices, const std::string& processorName)
+{
+    QualityMachineFacts facts;
+    facts.h264AboveSdOnCpu = isVlb(devices) || isVl3g(devices) || isCpu6700K(processorName);
+    facts.cudaEncoding = isCudaH264Supported();
+    return facts;
+}
