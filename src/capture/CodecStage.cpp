@@ -3,7 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayAllocator.h"
 #include "buffers/TessarayFrame.h"
-#include "capture/RecordEncoder.h"
+#include "encode/EncoderFactory.h"
 #include "filter/MakeImageFromFrame.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "utils/FrameGeometry.h"
@@ -110,7 +110,7 @@ TessarayEncodeMgrImpl::Codec::~Codec() = default;
 bool TessarayEncodeMgrImpl::Codec::init()
 {
     if (!m_encoder)
-        m_encoder = makeRecordEncoder(m_params, m_insertRecording, m_logPrefix);
+        m_encoder = createEncoder(m_params, m_insertRecording, m_logPrefix);
     if (m_encoder && m_encoder->open(false))
         return true;
     m_encoder.reset();
@@ -163,7 +163,7 @@ void TessarayEncodeMgrImpl::Codec::process()
     if (picture) {
         if (!encoded || picture->size() < uint64_t(m_encoder->frameSize())) {
             // An encoder reads a whole picture of its raster: a smaller one is never handed over.
-            TSY_LOG("%sframe %llu: picture of %llu bytes, the encoder needs %d", m_logPrefix.c_str(),
+            TSY_LOG("%s: frame %llu: picture of %llu bytes, the encoder needs %d", m_logPrefix.c_str(),
                     static_cast<unsigned long long>(current->frame->frameId()),
                     static_cast<unsigned long long>(picture->size()), m_encoder->frameSize());
             result = EncodeFrame::kFailed;

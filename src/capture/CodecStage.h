@@ -39,6 +39,7 @@ private:
 
 class TessarayEncodeMgrImpl::Codec final : public Processor {
 public:
+    // `logPrefix` names the encode manager: "EncodeMgr[channel:encoder] (name)".
     Codec(const TessarayEncoderParams& params, bool insertRecording, std::string logPrefix,
           std::shared_ptr<TessarayAllocator> audioAllocator);
     ~Codec() override;

@@ -29,10 +29,11 @@ constexpr uint64_t kCachedBlocks = 4;
 constexpr TessarayResolution_t kProResSdRasters[] = {TsyResolution::PAL, TsyResolution::PALp, TsyResolution::NTSC,
                                                      TsyResolution::NTSCp};
 
-std::string formatPrefix(int64_t channel, int64_t encoder, const std::string& name)
+// "EncodeMgr[channel:encoder] (name)", the start of every log line of the manager.
+std::string managerName(int64_t channel, int64_t encoder, const std::string& name)
 {
     char text[256];
-    std::snprintf(text, sizeof text, "EncodeMgr[%d:%d] (%s): ", int(channel), int(encoder), name.c_str());
+    std::snprintf(text, sizeof text, "EncodeMgr[%d:%d] (%s)", int(channel), int(encoder), name.c_str());
     return text;
 }
 
@@ -45,7 +46,7 @@ TessarayEncodeMgrImpl::TessarayEncodeMgrImpl(int64_t channelIndex, const RecordP
     : m_channel(channelIndex)
     , m_encoderIndex(encoderIndex)
     , m_name(encoderName)
-    , m_logPrefix(formatPrefix(channelIndex, encoderIndex, encoderName))
+    , m_logPrefix(managerName(channelIndex, encoderIndex, encoderName) + ": ")
     , m_handler(handler)
     , m_params(params)
     , m_allocators(std::move(allocators))
@@ -103,7 +104,7 @@ int TessarayEncodeMgrImpl::codecWorkerCount(const TessarayEncoderParams& params)
 
 std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr>
 TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& allocators,
-                                  const std::string& logPrefix, TSYThreadPool& pool)
+                                  const std::string& name, TSYThreadPool& pool)
 {
     const TessarayEncoderParams& encoder = params.encoderParams;
     std::vector<std::shared_ptr<ProcessorMgr>> stages;
@@ -111,7 +112,7 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
         auto codec = std::make_shared<CodecMgr>(encoder, allocators.encoded, pool);
         for (int i = 0; i < workers; ++i)
             codec->addWorker(
-                std::make_shared<Codec>(encoder, params.insertRecording, logPrefix, allocators.audio));
+                std::make_shared<Codec>(encoder, params.insertRecording, name, allocators.audio));
         stages.push_back(std::move(codec));
     }
     // Every worker of every stage initialises at the same time.
@@ -130,7 +131,7 @@ std::shared_ptr<TessarayEncodeMgr> createEncodeMgr(int64_t channelIndex, const R
 {
     TessarayEncodeMgrImpl::Allocators allocators = TessarayEncodeMgrImpl::makeAllocators(channelIndex, encoderIndex);
     std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr> chain = TessarayEncodeMgrImpl::buildChain(
-        params, allocators, formatPrefix(channelIndex, encoderIndex, encoderName), captureSystem().threadPool());
+        params, allocators, managerName(channelIndex, encoderIndex, encoderName), captureSystem().threadPool());
     return std::make_shared<TessarayEncodeMgrImpl>(channelIndex, params, handler, encoderIndex, encoderName,
                                                    std::move(allocators), std::move(chain));
 }

@@ -42,9 +42,10 @@ public:
     ~TessarayEncodeMgrImpl() override;
 
     static Allocators makeAllocators(int64_t channelIndex, int64_t encoderIndex);
-    // The stages the settings ask for, linked and with every worker initialised.
+    // The stages the settings ask for, linked and with every worker initialised. `name` is
+    // the manager's "EncodeMgr[channel:encoder] (name)".
     static std::shared_ptr<ProcessorMgr> buildChain(const RecordParams& params, const Allocators& allocators,
-                                                    const std::string& logPrefix, TSYThreadPool& pool);
+                                                    const std::string& name, TSYThreadPool& pool);
     // Workers of the codec stage for the settings' codec (0: no codec stage).
     static int codecWorkerCount(const TessarayEncoderParams& params);
 
