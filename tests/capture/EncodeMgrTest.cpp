@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -28,6 +31,36 @@ void record(const RecordParams& params, RecordingHandler& handler, MediaFixtures
     queuePaced(*manager, handler, media, params, count, queued);
     manager->close(true);
     manager->waitClosed();
+}
+
+// Records ten frames of which the disk takes five; ends the process with the frames written
+// when the reports say so, else 100.
+[[noreturn]] void recordOntoADiskThatFillsUp(const RecordParams& params)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    FakeCaptureSystem system;
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    manager->open(params);
+    manager->queueFrame(inputFrame(media, params, 0));
+    if (!spinUntil([&] { return handler.finished() == 1; }))
+        std::_Exit(100);
+    struct stat info {};
+    ::stat(params.primaryPath.c_str(), &info);
+    const uint64_t chunks = media.pictureSize() + 1920 * 2 * 3 + 16;
+    const rlimit limit{rlim_t(uint64_t(info.st_size) + chunks * 9 / 2), RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (uint32_t i = 1; i < 10; ++i) {
+        manager->queueFrame(inputFrame(media, params, i));
+        if (!spinUntil([&] { return handler.finished() == i + 1; }))
+            std::_Exit(100);
+    }
+    manager->close(false);
+    manager->waitClosed();
+    const bool reported = handler.ids("frameWritten") == upTo(5) &&
+                          handler.ids("writeFailed") == std::vector<uint32_t>{5, 6, 7, 8, 9};
+    std::_Exit(reported ? int(handler.count("frameWritten")) : 100);
 }
 
 } // namespace
@@ -100,6 +133,15 @@ TEST(EncodeMgr, ASecondaryOnAFullDeviceFailsAloneAndThePrimaryCompletes)
     written.erase(written.begin());
     EXPECT_EQ(handler.ids("frameWritten"), written);
     EXPECT_EQ(pictureMd5s(params.primaryPath), queued.pictureMd5s);
+}
+
+TEST(EncodeMgr, AFullDiskFailsEveryLaterFrameAndLeavesAFileOfTheFramesBefore)
+{
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
+    EXPECT_EXIT(recordOntoADiskThatFillsUp(params), testing::ExitedWithCode(5), "");
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=5"), std::string::npos);
+    EXPECT_EQ(decodeErrors(params.primaryPath), "");
 }
 
 TEST(EncodeMgr, APathThatCannotBeCreatedFailsTheOpenAndEndsTheThread)
