@@ -90,6 +90,11 @@ TessarayEncodeMgrImpl::Processor* TessarayEncodeMgrImpl::ProcessorMgr::workerFor
     return found == m_handles.end() ? nullptr : m_workers[size_t(found - m_handles.begin())].get();
 }
 
+bool TessarayEncodeMgrImpl::ProcessorMgr::isBusy(const Processor* worker) const
+{
+    return std::find(m_idle.begin(), m_idle.end(), worker) == m_idle.end();
+}
+
 void TessarayEncodeMgrImpl::ProcessorMgr::complete(TessarayEvent* handle)
 {
     Processor* worker = workerFor(handle);

@@ -104,6 +104,8 @@ public:
     void drainAll();
 
     bool isIdle() const { return m_waiting.empty() && m_idle.size() == m_workers.size(); }
+    // The worker has a frame on the pool (as the encode thread knows it: not completed yet).
+    bool isBusy(const Processor* worker) const;
     bool hasWaitingFrames() const { return !m_waiting.empty(); }
     const std::vector<TessarayEvent*>& workerHandles() const { return m_handles; }
     Processor* workerFor(TessarayEvent* handle) const;

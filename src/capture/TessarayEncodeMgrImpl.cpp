@@ -333,7 +333,7 @@ void TessarayEncodeMgrImpl::pauseChain()
         if (longGop && !stage->isIdle()) {
             // The long-GOP encoder must have every picture before it is reset.
             for (const std::shared_ptr<Processor>& worker : stage->workers()) {
-                if (worker->currentFrame()) {
+                if (stage->isBusy(worker.get())) {
                     worker->event().wait(TSY_INFINITE);
                     stage->complete(&worker->event());
                 }
