@@ -282,3 +282,53 @@ TEST(EncodeMgr, ASeekSetsTheTakesLengthFromItsStart)
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.begin()->second.durationFrames, 250);
 }
+
+TEST(EncodeMgr, StoppingThePrimaryLetsTheSecondaryRecordOn)
+{
+    FakeTakeDatabase database(true);
+    FakeCaptureSystem system(&database);
+    TempFolder folder;
+    RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "a/take.avi");
+    params.writeMode = TsyWriteMode::Redundant;
+    params.secondaryPath = folder / "b/take.avi";
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    ASSERT_EQ(manager->open(params), TSY_OK);
+    for (uint32_t i = 0; i < 10; ++i) {
+        if (i == 4) {
+            manager->stopPrimary();
+            ASSERT_TRUE(spinUntil([&] { return handler.count("takeAdded") == 1; }));
+        }
+        ASSERT_EQ(manager->queueFrame(inputFrame(media, params, i)), TSY_OK);
+        ASSERT_TRUE(spinUntil([&] { return handler.finished() == i + 1; }));
+    }
+    manager->close(false);
+    manager->waitClosed();
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(10));
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=4"), std::string::npos);
+    EXPECT_NE(probeStreams(params.secondaryPath).find("nb_read_frames=10"), std::string::npos);
+}
+
+TEST(EncodeMgr, AReopenedManagerWritesANewFileAndCountsOn)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams first = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "first.avi");
+    RecordParams second = first;
+    second.primaryPath = folder / "second.avi";
+    MediaFixtures media(TsyResolution::PAL, 0);
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, first, &handler, 0, "Uncomp");
+    for (const RecordParams* segment : {&first, &second}) {
+        ASSERT_EQ(manager->open(*segment), TSY_OK);
+        for (uint32_t i = 0; i < 3; ++i)
+            ASSERT_EQ(manager->queueFrame(inputFrame(media, *segment, i)), TSY_OK);
+        manager->close(false);
+        manager->waitClosed();
+    }
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(6));
+    EXPECT_EQ(handler.count("encodeMgrClosed"), 2u);
+    EXPECT_NE(probeStreams(second.primaryPath).find("nb_read_frames=3"), std::string::npos);
+}
