@@ -19,7 +19,7 @@ packages=(
   fonts-inconsolata
   # tests, benchmarks and outside checking tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg mediainfo libxml2-utils xvfb
+  ffmpeg mediainfo libxml2-utils xvfb libopenjp2-tools
 )
 
 missing=()

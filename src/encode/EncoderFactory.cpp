@@ -2,6 +2,8 @@
 
 #include "base/TessarayDbg.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayJ2KEncoder.h"
+#include "encode/TessarayJPEGEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 #include "utils/FrameGeometry.h"
@@ -56,6 +58,10 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
                                                       params.frameRate);
     case EncoderClass::RoviAVCI:
         return std::make_shared<TessarayRoviAVCIEncoder>(params);
+    case EncoderClass::J2K:
+        return std::make_shared<TessarayJ2KEncoder>(params);
+    case EncoderClass::JPEG:
+        return std::make_shared<TessarayJPEGEncoder>(params);
     case EncoderClass::None:
         return nullptr;
     default:

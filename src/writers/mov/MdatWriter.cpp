@@ -1,0 +1,20 @@
+#include "writers/mov/MdatWriter.h"
+
+#include "base/FourCC.h"
+#include "utils/CachedFileWriter.h"
+#include "writers/mov/Property.h"
+
+bool MdatWriter::start()
+{
+    m_headerOffset = m_writer.position();
+    const bool sizeWritten = uint32Field(0).write(m_writer);
+    return uint32Field(fourCC("mdat")).write(m_writer) && sizeWritten;
+}
+
+bool MdatWriter::append(const void* data, uint32_t length)
+{
+    const bool atEnd = m_writer.seekToEnd();
+    return m_writer.write(data, length) && atEnd;
+}
+
+int64_t MdatWriter::endOffset() { return m_writer.size(); }
