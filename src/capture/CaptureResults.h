@@ -1,0 +1,9 @@
+#pragma once
+// Result codes of the capture engine's record road.
+
+#include "base/TessarayResult.h"
+
+// The system refused a recording path as too long.
+constexpr TessarayResult TSY_E_PATH_TOO_LONG = tsyCode(0xE00080AC);
+// A queue between two threads of the record road was full: the frame was dropped and reported.
+constexpr TessarayResult TSY_E_QUEUE_FULL = tsyCode(0xE00080AD);

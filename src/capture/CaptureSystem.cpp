@@ -1,0 +1,55 @@
+#include "capture/CaptureSystem.h"
+
+#include "base/TSYThreadPoolImpl.h"
+#include "base/TessarayDbg.h"
+#include "utils/PathHelpers.h"
+
+#include <atomic>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Threads the stand-in's pool starts with; it grows when every one is busy.
+constexpr uint32_t kStandInPoolThreads = 8;
+
+class StandInCaptureSystem final : public TessarayCaptureSystem {
+public:
+    TSYThreadPool& threadPool() override { return m_pool; }
+
+    TessarayResult flushDrive(const std::string& path) override
+    {
+        const std::string folder = getDirectory(path);
+        const char* target = folder.empty() ? "." : folder.c_str();
+        const int fd = ::open(target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            TSY_LOG("Unable to open drive for flushing: %s", target);
+            return TSY_E_FAIL;
+        }
+        const int result = ::syncfs(fd);
+        ::close(fd);
+        return result == 0 ? TSY_OK : TSY_E_FAIL;
+    }
+
+    TessarayTakeDatabase* takeDatabase() override { return nullptr; }
+
+private:
+    TSYThreadPoolImpl m_pool{kStandInPoolThreads};
+};
+
+std::atomic<TessarayCaptureSystem*> g_installed{nullptr};
+
+} // namespace
+
+TessarayCaptureSystem& captureSystem()
+{
+    if (TessarayCaptureSystem* installed = g_installed.load(std::memory_order_acquire))
+        return *installed;
+    static StandInCaptureSystem standIn;
+    return standIn;
+}
+
+void setCaptureSystem(TessarayCaptureSystem* system)
+{
+    g_installed.store(system, std::memory_order_release);
+}

@@ -1,0 +1,204 @@
+// The per-file work of the write manager: opening the file, writing one frame, closing it and
+// saving its take in the clip database.
+
+#include "capture/TessarayWriteMgrImpl.h"
+
+#include "base/CreateDeepDir.h"
+#include "base/TessarayDbg.h"
+#include "buffers/TessarayFrame.h"
+#include "buffers/TimecodeSource.h"
+#include "capture/CaptureResults.h"
+#include "capture/CaptureSystem.h"
+#include "capture/TessarayEncodeResultHandler.h"
+#include "utils/PathHelpers.h"
+
+#include <cerrno>
+#include <chrono>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+// The trigger timer's timecode key.
+constexpr int32_t kTriggerTimerKey = 4;
+
+// Clip-database calls of all write managers go one at a time.
+std::mutex g_databaseLock;
+
+// The frame count of a timecode at its own base; 0 for IRIG values.
+int64_t framesAtOwnBase(const TessarayTimecode& timecode)
+{
+    return timecode.isIrig() ? 0 : int64_t(timecode.toFrames(timecode.tcBase));
+}
+
+void advanceOneFrame(TessarayTimecode& timecode)
+{
+    if (timecode.isIrig())
+        timecode.addMilliseconds(1);
+    else if (timecode.timeMode)
+        timecode.addSeconds(timecode.frameDuration);
+    else
+        timecode.incrementFrame(timecode.tcBase);
+}
+
+} // namespace
+
+TessarayWriteMgrImpl::Writer::Writer(TessarayWriteMgrImpl& owner_, std::string path_, const TYDbTakeInfo& take_,
+                                     std::shared_ptr<TessarayMediaFileWriter> mediaWriter_, bool useDatabase_)
+    : owner(owner_)
+    , path(std::move(path_))
+    , take(take_)
+    , mediaWriter(std::move(mediaWriter_))
+    , useDatabase(useDatabase_)
+{
+}
+
+TessarayResult TessarayWriteMgrImpl::Writer::openFile()
+{
+    const char* prefix = owner.m_logPrefix.c_str();
+    std::string trimmed = path;
+    trimString(trimmed);
+    const std::string folder = getDirectory(trimmed);
+    if (!folder.empty() && !isExistingFolder(folder)) {
+        TSY_LOG("%screating deep path %s", prefix, folder.c_str());
+        const TessarayResult created = createDeepDir(folder);
+        if (created == TSY_E_FILE_ALREADY_EXISTS) {
+            TSY_LOG("%spath %s already created", prefix, folder.c_str());
+        } else if (created < 0) {
+            TSY_LOG("%sfailed to create deep path %s, result = 0x%08X", prefix, folder.c_str(), unsigned(created));
+            return created;
+        }
+    }
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+        TSY_LOG("%spath %s is READ ONLY!", prefix, folder.c_str());
+        return TSY_E_FAIL;
+    }
+    isOpen = true;
+    if (!mediaWriter) {
+        TSY_LOG("%sno writer for wrapping format %d", prefix, owner.m_params.encoderParams.wrapper);
+        return TSY_E_FAIL;
+    }
+    if (!mediaWriter->open(trimmed, owner.m_params.encoderParams))
+        return errno == ENAMETOOLONG ? TSY_E_PATH_TOO_LONG : TSY_E_FAIL;
+    return TSY_OK;
+}
+
+void TessarayWriteMgrImpl::Writer::onWriteJob(void* arg)
+{
+    auto* writer = static_cast<Writer*>(arg);
+    writer->writeResult = writer->isOpen ? writer->writeOne() : TSY_OK;
+    writer->doneEvent.set();
+}
+
+TessarayResult TessarayWriteMgrImpl::Writer::writeOne()
+{
+    const char* prefix = owner.m_logPrefix.c_str();
+    const TessarayFrame& frame = *currentFrame;
+    const auto frameId = uint32_t(frame.frameId());
+    const TessarayTimecode frameTimecode = frame.getTimecode();
+    const TessarayTimecode output = owner.outputTimecode(frameTimecode, frameId == 0);
+
+    int32_t bytesWritten = 0;
+    if (!mediaWriter->writeFrame(frameId, frame.encodedBuffer(), frame.audioBuffer(), output, bytesWritten)) {
+        TSY_LOG("%sFailed to write frame %u", prefix, frameId);
+        return TSY_E_FAIL;
+    }
+
+    const bool hasTriggerTimer = frame.timecodes().count(kTriggerTimerKey) != 0;
+    const TessarayTimecode triggerTimer = frame.getTimecode(kTriggerTimerKey);
+    if (framesWritten == 0) {
+        startTimecode = frameTimecode;
+        TSY_LOG("%sStart TC = %s", prefix, startTimecode.toString().c_str());
+        durationTimecode = frameTimecode;
+        durationTimecode.clear();
+        if (hasTriggerTimer && (triggerTimer.triggerEnd1 || triggerTimer.triggerEnd2)) {
+            triggerStartTimecode = frameTimecode;
+            triggerTimerIn = triggerTimer;
+            triggerStartSet = triggerTimerInSet = true;
+        }
+        take.startTimecodeFrames = framesAtOwnBase(startTimecode);
+        take.dropframe = startTimecode.dropFrame;
+        mediaWriter->getFileList(files);
+        if (!files.empty()) {
+            path = files.front().path;
+            take.name = getFileName(path);
+        }
+        if (useDatabase && addTakeToDatabase() < 0)
+            TSY_LOG("%sFailed to add %s to DB", prefix, path.c_str());
+    }
+    take.endTimecodeFrames = framesAtOwnBase(output);
+    endTimecode = frameTimecode;
+    advanceOneFrame(durationTimecode);
+    if (hasTriggerTimer) {
+        if (triggerTimer.triggerStart) {
+            triggerStartTimecode = frameTimecode;
+            triggerTimerIn = triggerTimer;
+            triggerStartSet = triggerTimerInSet = true;
+        }
+        if (triggerTimer.triggerEnd1 || triggerTimer.triggerEnd2) {
+            triggerEndTimecode = frameTimecode;
+            triggerTimerOut = triggerTimer;
+            triggerEndSet = triggerTimerOutSet = true;
+        }
+    }
+    ++framesWritten;
+    return TSY_OK;
+}
+
+void TessarayWriteMgrImpl::Writer::closeFile()
+{
+    const char* prefix = owner.m_logPrefix.c_str();
+    const auto started = std::chrono::steady_clock::now();
+    if (mediaWriter)
+        mediaWriter->close();
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    TSY_LOG("%sclosing %s took %d ms", prefix, path.c_str(), int(took.count()));
+
+    // Every file of the recording is flushed to its own drive, the secondary as well.
+    if (owner.m_flushDrive.load() && captureSystem().flushDrive(path) < 0)
+        TSY_LOG("%sflushing the drive of %s failed", prefix, path.c_str());
+    take.durationFrames = framesAtOwnBase(durationTimecode);
+    if (useDatabase) {
+        if (addTakeToDatabase() < 0)
+            TSY_LOG("%sFAILED to add file %s to database", prefix, path.c_str());
+        else
+            owner.m_handler->takeAdded(owner.m_encoderIndex, take.id);
+    }
+    isOpen = false;
+}
+
+TessarayResult TessarayWriteMgrImpl::Writer::addTakeToDatabase()
+{
+    TessarayTakeDatabase* database = captureSystem().takeDatabase();
+    if (!database)
+        return TSY_E_FAIL;
+    std::lock_guard hold(g_databaseLock);
+    if (take.path_id <= 0) {
+        std::string trimmed = path;
+        trimString(trimmed);
+        const char letter = trimmed.size() > 1 && trimmed[1] == ':' ? trimmed[0] : 0;
+        const int64_t driveId = database->getDriveId(letter);
+        if (driveId <= 0)
+            return TSY_E_FAIL;
+        const int64_t pathId = database->addPath(trimmed, driveId);
+        if (pathId <= 0)
+            return TSY_E_FAIL;
+        take.path_id = pathId;
+    }
+    bool saved = database->saveTake(take);
+    if (saved && currentFrame && !currentFrame->thumbnail().isNull())
+        saved = database->setThumbnail(take.id, currentFrame->thumbnail());
+    return saved ? TSY_OK : TSY_E_FAIL;
+}
+
+void TessarayWriteMgrImpl::Writer::seekTo(const TessarayTimecode& timecode)
+{
+    durationTimecode = timecode;
+    if (timecode.timeMode) {
+        durationTimecode.timeSeconds = timecode.timeSeconds - startTimecode.timeSeconds;
+        return;
+    }
+    const uint32_t start = startTimecode.toFrames(timecode.tcBase);
+    if (start != 0)
+        durationTimecode.subtractFrames(start, timecode.tcBase);
+}

@@ -1,0 +1,54 @@
+#include "writers/MediaFileWriterFactory.h"
+
+#include "base/TessarayDbg.h"
+#include "writers/TessarayAviWriter.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+using WriterMaker = std::shared_ptr<TessarayMediaFileWriter> (*)(TessarayCodec codec, bool insert, bool interplay);
+
+struct WriterRow {
+    TessarayWrapper wrapper;
+    WriterMaker make;
+};
+
+// AVI has no insert-edit variant: inserts into an AVI recording write a new file the same way.
+std::shared_ptr<TessarayMediaFileWriter> makeAvi(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayAviWriter>();
+}
+
+// The writers built so far; every other wrapping format is refused until its writer exists.
+constexpr WriterRow kWriters[] = {
+    {TsyWrapper::AVI, &makeAvi},
+};
+
+WriterMaker findMaker(TessarayWrapper wrapper)
+{
+    const auto row = std::find_if(std::begin(kWriters), std::end(kWriters),
+                                  [wrapper](const WriterRow& r) { return r.wrapper == wrapper; });
+    return row == std::end(kWriters) ? nullptr : row->make;
+}
+
+} // namespace
+
+std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper wrapper, TessarayCodec codec,
+                                                               bool insert, bool interplay)
+{
+    if (WriterMaker make = findMaker(wrapper))
+        return make(codec, insert, interplay);
+    TSY_LOG("Unsupported wrapping format %d", wrapper);
+    return {};
+}
+
+std::shared_ptr<TessarayMediaFileWriter> createWriterFromParams(const TessarayEncoderParams& params)
+{
+    // P2 recordings are made by the capture engine only.
+    if (params.wrapper == TsyWrapper::P2)
+        return {};
+    WriterMaker make = findMaker(params.wrapper);
+    return make ? make(params.codec, false, false) : nullptr;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The two ways to a file writer. The capture engine chooses by wrapping format, codec and
+// insert flag; the tape creator and trim choose from a record's settings. Both return the
+// writer unopened, or an empty pointer for a wrapping format that has no writer.
+
+#include "writers/TessarayMediaFileWriter.h"
+
+#include <memory>
+
+// Logs "Unsupported wrapping format %d" when there is no writer. `interplay` is the
+// OP-Atom writer's asset-service flag; every other writer ignores it.
+std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper wrapper, TessarayCodec codec,
+                                                               bool insert, bool interplay);
+
+// A writer for the record's wrapping format (never an insert writer); logs nothing, the caller
+// reports the failure.
+std::shared_ptr<TessarayMediaFileWriter> createWriterFromParams(const TessarayEncoderParams& params);

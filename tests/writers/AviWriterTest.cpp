@@ -1,0 +1,192 @@
+#include "MediaFixtures.h"
+
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include "writers/TessarayAviWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+
+namespace {
+
+TessarayEncoderParams aviParams(TessarayResolution_t resolution, TessarayFramerate_t rate, int32_t channels)
+{
+    TessarayEncoderParams params;
+    params.resolution = resolution;
+    params.frameRate = rate;
+    params.codec = TsyCodec::Uncompressed;
+    params.quality = 2000;
+    params.pixelFormat = TsyPixelFormat::YUV10;
+    params.wrapper = TsyWrapper::AVI;
+    params.numAudioChannels = channels;
+    return params;
+}
+
+// Writes `frames` frames of bars and tone; returns how many the writer took.
+uint32_t writeFrames(TessarayAviWriter& writer, MediaFixtures& media, uint32_t frames, uint32_t samples)
+{
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < frames; ++i) {
+        int32_t bytes = 0;
+        if (!writer.writeFrame(i, media.picture(i), samples ? media.audio(samples) : nullptr, TessarayTimecode(), bytes))
+            break;
+        ++written;
+    }
+    return written;
+}
+
+uint64_t fileSize(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? uint64_t(info.st_size) : 0;
+}
+
+// Five frames, then frames past a file-size limit two and a half frames further; ends the
+// process with the number of frames the writer took.
+[[noreturn]] void writeUntilTheFileIsFull(const std::string& path)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    MediaFixtures media(TsyResolution::PAL, 2);
+    TessarayAviWriter writer;
+    if (!writer.open(path, aviParams(TsyResolution::PAL, TsyRate::Fps25, 2)))
+        std::_Exit(200);
+    uint32_t written = writeFrames(writer, media, 5, 1920);
+    const rlimit limit{rlim_t(fileSize(path) + media.pictureSize() * 5 / 2), RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    written += writeFrames(writer, media, 10, 1920);
+    writer.close();
+    std::_Exit(int(written));
+}
+
+} // namespace
+
+TEST(AviWriter, SegmentsPastTheLimitAreAvixPartsThatReadersFollow)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.avi";
+    MediaFixtures media(TsyResolution::PAL, 2);
+    // About two frames a segment; the first also holds the headers and takes one frame, so 12
+    // frames make one "AVI " and six "AVIX" parts.
+    TessarayAviWriter writer(2 * media.pictureSize() + 100000);
+    ASSERT_TRUE(writer.open(path, aviParams(TsyResolution::PAL, TsyRate::Fps25, 2)));
+    ASSERT_EQ(writeFrames(writer, media, 12, 1920), 12u);
+    writer.close();
+
+    const std::string streams = probeStreams(path);
+    EXPECT_NE(streams.find("codec_tag_string=v210"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("nb_read_frames=12"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_name=pcm_s24le"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("sample_rate=48000\nchannels=2"), std::string::npos) << streams;
+    EXPECT_EQ(pictureMd5s(path).size(), 12u);
+    const std::string bytes = readFileText(path);
+    size_t parts = 0;
+    for (size_t at = bytes.find("AVIX"); at != std::string::npos; at = bytes.find("AVIX", at + 4))
+        ++parts;
+    EXPECT_EQ(parts, 6u);
+    EXPECT_NE(runTool("mediainfo --Inform='General;%Format_Profile%' " + shellQuote(path)).find("OpenDML"),
+              std::string::npos);
+    EXPECT_EQ(decodeErrors(path), "");
+}
+
+TEST(AviWriter, OddSoundChunksArePaddedAndReadBackWhole)
+{
+    TempFolder folder;
+    const std::string path = folder / "mono.avi";
+    MediaFixtures media(TsyResolution::NTSCp, 1);
+    TessarayAviWriter writer;
+    ASSERT_TRUE(writer.open(path, aviParams(TsyResolution::NTSCp, TsyRate::Fps29_97, 1)));
+    QCryptographicHash sound(QCryptographicHash::Md5);
+    for (uint32_t i = 0; i < 5; ++i) {
+        const auto audio = media.audio(i % 2 ? 1601 : 1602); // 4803 bytes: odd
+        sound.addData(reinterpret_cast<const char*>(audio->data()), int(audio->size()));
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(i, media.picture(i), audio, TessarayTimecode(), bytes));
+    }
+    writer.close();
+    EXPECT_EQ(soundMd5(path), sound.result().toHex().toStdString());
+    EXPECT_NE(probeStreams(path).find("nb_read_frames=5"), std::string::npos);
+}
+
+struct StreamCase {
+    const char* name;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t rate;
+    TessarayPixelFormat_t pixelFormat;
+    const char* expected; // in ffprobe's output
+};
+
+class AviStreamDescription : public testing::TestWithParam<StreamCase> {};
+
+TEST_P(AviStreamDescription, IsWhatFfprobeReads)
+{
+    const StreamCase& row = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "one.avi";
+    TessarayEncoderParams params = aviParams(row.resolution, row.rate, 0);
+    params.pixelFormat = row.pixelFormat;
+    int32_t width = 0, height = 0;
+    bool interlaced = false;
+    getFrameGeometry(width, height, interlaced, row.resolution);
+    const size_t size = size_t(getPitch(row.pixelFormat, width)) * size_t(height);
+    std::vector<uint8_t> picture(size, 0x40);
+    auto buffer = std::make_shared<TessarayFrameBuffer>(picture.data(), size, nullptr, false, nullptr);
+    buffer->setUsedLength(size);
+    TessarayAviWriter writer;
+    ASSERT_TRUE(writer.open(path, params));
+    int32_t bytes = 0;
+    ASSERT_TRUE(writer.writeFrame(0, buffer, nullptr, TessarayTimecode(), bytes));
+    writer.close();
+    const std::string streams = probeStreams(path);
+    EXPECT_NE(streams.find(row.expected), std::string::npos) << streams;
+    EXPECT_EQ(streams.find("codec_type=audio"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AviStreamDescription,
+    testing::Values(StreamCase{"Interlaced1080AtCode5Is25", TsyResolution::HD1080i, TsyRate::Fps50,
+                               TsyPixelFormat::YUV8, "r_frame_rate=25/1"},
+                    StreamCase{"Progressive1080AtCode5Is50", TsyResolution::HD1080p, TsyRate::Fps50,
+                               TsyPixelFormat::YUV8, "r_frame_rate=50/1"},
+                    StreamCase{"Yuv8IsUyvy", TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV8,
+                               "codec_tag_string=UYVY"},
+                    StreamCase{"Rgb10IsR210", TsyResolution::HD720p, TsyRate::Fps59_94, TsyPixelFormat::RGB10,
+                               "codec_tag_string=r210\nwidth=1280\nheight=720\nr_frame_rate=60000/1001"}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+
+TEST(AviWriter, ACodecAviCannotCarryFailsTheFirstFrame)
+{
+    TempFolder folder;
+    TessarayEncoderParams params = aviParams(TsyResolution::PAL, TsyRate::Fps25, 0);
+    params.codec = TsyCodec::DNxHD;
+    MediaFixtures media(TsyResolution::PAL, 0);
+    TessarayAviWriter writer;
+    ASSERT_TRUE(writer.open(folder / "dnx.avi", params));
+    int32_t bytes = 0;
+    EXPECT_FALSE(writer.writeFrame(0, media.picture(0), nullptr, TessarayTimecode(), bytes));
+    std::vector<WriterFileEntry> files;
+    writer.getFileList(files);
+    EXPECT_TRUE(files.empty()); // the writer closed itself
+}
+
+TEST(AviWriter, AFullDeviceRefusesTheFirstFrame)
+{
+    MediaFixtures media(TsyResolution::PAL, 2);
+    TessarayAviWriter writer;
+    ASSERT_TRUE(writer.open("/dev/full", aviParams(TsyResolution::PAL, TsyRate::Fps25, 2)));
+    EXPECT_EQ(writeFrames(writer, media, 3, 1920), 0u);
+    writer.close();
+}
+
+TEST(AviWriter, ADiskThatFillsUpLeavesAFileOfEveryFrameWrittenBefore)
+{
+    TempFolder folder;
+    const std::string path = folder / "full.avi";
+    // The child process writes until its file-size limit stops it and exits with the count.
+    EXPECT_EXIT(writeUntilTheFileIsFull(path), testing::ExitedWithCode(7), "");
+    EXPECT_NE(probeStreams(path).find("nb_read_frames=7"), std::string::npos) << probeStreams(path);
+    EXPECT_EQ(decodeErrors(path), "");
+}
