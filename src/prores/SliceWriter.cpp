@@ -1,0 +1,308 @@
+#include "prores/SliceWriter.h"
+
+#include "prores/ProResTables.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Magnitudes above which a level is counted in each histogram bin: (3^k - 1) / 2.
+constexpr int32_t kHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
+
+// Codewords of the values below 1024 of every codebook the coder uses, by descriptor byte.
+struct CodeTable {
+    ProResCodeword codes[1024];
+};
+
+constexpr ProResCodeword computeCodeword(uint8_t codebook, uint32_t value)
+{
+    const uint32_t rice = codebook >> 5, exp = (codebook >> 2) & 7, switchBits = codebook & 3;
+    const uint32_t riceLimit = (switchBits + 1) << rice;
+    if (value < riceLimit) {
+        // value >> rice zeros, a one, the low rice bits
+        return {(1u << rice) | (value & ((1u << rice) - 1)), int32_t((value >> rice) + 1 + rice)};
+    }
+    // Escape: exp-Golomb of order `exp` after switchBits + 1 zeros.
+    const uint32_t n = value - riceLimit + (1u << exp);
+    const int32_t bits = 32 - __builtin_clz(n);
+    return {n, 2 * bits + int32_t(switchBits) - int32_t(exp)};
+}
+
+CodeTable makeTable(uint8_t codebook)
+{
+    CodeTable table{};
+    for (uint32_t v = 0; v < 1024; ++v)
+        table.codes[v] = computeCodeword(codebook, v);
+    return table;
+}
+
+constexpr uint8_t kTabulated[] = {0x04, 0x28, 0x4C, 0x70, 0xB8, 0x05, 0x29, 0x4D, 0x06, 0x0A};
+
+struct CodeTables {
+    CodeTable tables[std::size(kTabulated)];
+    int8_t slot[256];
+    CodeTables()
+    {
+        std::fill(std::begin(slot), std::end(slot), int8_t(-1));
+        for (size_t i = 0; i < std::size(kTabulated); ++i) {
+            tables[i] = makeTable(kTabulated[i]);
+            slot[kTabulated[i]] = int8_t(i);
+        }
+    }
+};
+
+const CodeTables& codeTables()
+{
+    static const CodeTables tables;
+    return tables;
+}
+
+inline ProResCodeword codeword(const CodeTables& t, uint8_t codebook, uint32_t value)
+{
+    const int slot = t.slot[codebook];
+    if (value < 1024 && slot >= 0)
+        return t.tables[slot].codes[value];
+    return computeCodeword(codebook, value);
+}
+
+void storeBe32(uint8_t* p, uint32_t v)
+{
+    v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+inline void putBits(SliceBitWriter& w, uint32_t code, int32_t length)
+{
+    w.freeBits -= length;
+    if (w.freeBits > 0) {
+        w.accumulator |= code << w.freeBits;
+        return;
+    }
+    const ptrdiff_t room = w.limitEnd - w.position;
+    if (room >= 8) {
+        const int32_t spill = -w.freeBits; // low bits of the code that start the next word
+        storeBe32(w.position, w.accumulator | (code >> spill));
+        w.position += 4;
+        w.freeBits += 32;
+        w.accumulator = spill == 0 ? 0 : code << w.freeBits;
+    } else {
+        // The last word: it takes the code only when the code ends exactly there.
+        if (room >= 4)
+            storeBe32(w.position, w.freeBits == 0 ? w.accumulator | code : w.accumulator);
+        w.position = w.limitEnd;
+        w.freeBits = 0;
+        w.accumulator = 0;
+    }
+}
+
+// Where the codes of a component go: the writer, or nowhere (counting).
+struct WriteSink {
+    SliceBitWriter& writer;
+    void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
+};
+struct CountSink {
+    void put(const ProResCodeword&) {}
+};
+
+inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32_t(-2 * x - 1); }
+
+template <class Sink>
+int64_t codeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                      const uint8_t* scan, Sink sink)
+{
+    const CodeTables& tables = codeTables();
+    stats = ComponentStatistics{};
+    int64_t bits = 0;
+    auto put = [&](const ProResCodeword& c) {
+        sink.put(c);
+        bits += c.length;
+        return c.length;
+    };
+    auto emit = [&](uint8_t codebook, uint32_t value) { return put(codeword(tables, codebook, value)); };
+    auto dcOf = [&](int32_t block) {
+        const int32_t v = folded[block * blockStride];
+        return (v & 1) ? -(v >> 1) : (v >> 1);
+    };
+
+    int32_t previousDc = dcOf(0);
+    emit(kProResFirstDcCodebook, foldSigned(previousDc));
+    stats.dcChanges = previousDc != 0;
+    int32_t previousDiff = 3;
+    for (int32_t b = 1; b < blocks; ++b) {
+        const int32_t dc = dcOf(b);
+        const int32_t d = dc - previousDc;
+        stats.dcChanges += d != 0;
+        emit(kProResDcCodebooks[std::min(std::abs(previousDiff), 3)], foldSigned(previousDiff < 0 ? -d : d));
+        previousDiff = d;
+        previousDc = dc;
+    }
+    stats.dcBits = int32_t(bits);
+
+    int32_t run = 0, previousRun = 4, previousLevel = 2;
+    for (int32_t i = 1; i < 64; ++i) {
+        const int16_t* position = folded + scan[i];
+        for (int32_t b = 0; b < blocks; ++b) {
+            const int32_t v = position[b * blockStride];
+            if (v == 0) {
+                ++run;
+                continue;
+            }
+            stats.runBits += emit(kProResRunCodebooks[std::min(previousRun, 15)], uint32_t(run));
+            const int32_t level = v >> 1;
+            emit(kProResLevelCodebooks[std::min(previousLevel, 9)], uint32_t(level - 1));
+            put({uint32_t(v & 1), 1}); // sign
+            previousRun = run;
+            previousLevel = level;
+            run = 0;
+            for (int k = 0; k < 8 && level > kHistogramThresholds[k]; ++k)
+                ++stats.levelHistogram[k];
+        }
+    }
+    stats.acBits = int32_t(bits) - stats.dcBits;
+    return bits;
+}
+
+} // namespace
+
+ProResCodeword proResCodeword(uint8_t codebook, uint32_t value) { return computeCodeword(codebook, value); }
+
+void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)
+{
+    writer.start = start;
+    writer.position = start;
+    writer.limitEnd = start + (std::max(limitBytes, 0) & ~3);
+    writer.accumulator = 0;
+    writer.freeBits = limitBytes >= 4 ? 32 : 0;
+}
+
+const uint8_t* proResEncoderScan(int32_t pictureStructure)
+{
+    return pictureStructure == 3 ? kProResProgressiveScan : kProResInterlacedScan;
+}
+
+int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                       const uint8_t* scan, SliceBitWriter& writer)
+{
+    codeComponent(stats, folded, blockStride, blocks, scan, WriteSink{writer});
+    // Pad to a byte boundary and store the accumulator's whole bytes, unless the limit was hit.
+    const int32_t used = 32 - writer.freeBits;
+    if (writer.position < writer.limitEnd && used > 0) {
+        const int32_t bytes = (used + 7) / 8;
+        for (int32_t i = 0; i < bytes; ++i)
+            writer.position[i] = uint8_t(writer.accumulator >> (24 - 8 * i));
+        writer.position += bytes;
+        writer.accumulator = 0;
+        writer.freeBits = 32;
+    }
+    return writer.freeBits;
+}
+
+void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                        const uint8_t* scan, int64_t& bitTotal)
+{
+    bitTotal += codeComponent(stats, folded, blockStride, blocks, scan, CountSink{});
+    bitTotal = (bitTotal + 7) & ~int64_t(7);
+}
+
+void storeComponentStatistics(ProResEncoderSlice& slice, int c, const ComponentStatistics& stats)
+{
+    slice.dcChanges[c] = stats.dcChanges;
+    std::copy(std::begin(stats.levelHistogram), std::end(stats.levelHistogram), slice.levelHistogram[c]);
+    slice.dcBits[c] = stats.dcBits;
+    slice.acBits[c] = stats.acBits;
+    slice.runBits[c] = stats.runBits;
+}
+
+namespace {
+
+// The component areas of a quantised slice: Y' blocks 64 values apart; Cb and Cr alternate
+// in the chroma area, so each steps over the other's blocks.
+struct ComponentArea {
+    const int16_t* values;
+    int32_t stride;
+    int32_t blocks;
+};
+
+ComponentArea componentArea(const ProResEncoderSlice& slice, QuantisedSlice& q, int c)
+{
+    if (c == 0)
+        return {q.luma(), 64, slice.lumaBlocks()};
+    return {q.chroma(slice) + (c == 2 ? 64 : 0), 128, slice.chromaBlocks()};
+}
+
+void finishStatistics(ProResEncoderSlice& slice, int32_t index)
+{
+    const int32_t headerSize = slice.owner->owner->sliceHeaderSize;
+    slice.indexUsed = index;
+    slice.symbolCount = 0;
+    slice.dcMinimum = 4;
+    for (int c = 0; c < 3; ++c) {
+        slice.symbolCount += slice.dcChanges[c] + slice.levelHistogram[c][0];
+        slice.dcMinimum += (slice.dcBits[c] + 7) / 8;
+    }
+    slice.codedSize = headerSize + slice.componentBytes[0] + slice.componentBytes[1] + slice.componentBytes[2];
+}
+
+void putBe16(uint8_t* p, int32_t v)
+{
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+
+} // namespace
+
+void countSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index)
+{
+    const uint8_t* scan = proResEncoderScan(slice.owner->pictureStructure);
+    for (int c = 0; c < 3; ++c) {
+        const ComponentArea area = componentArea(slice, quantised, c);
+        ComponentStatistics stats;
+        int64_t bits = 0;
+        countComponentBits(stats, area.values, area.stride, area.blocks, scan, bits);
+        storeComponentStatistics(slice, c, stats);
+        slice.componentBytes[c] = int32_t(bits / 8);
+    }
+    finishStatistics(slice, index);
+}
+
+void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
+                const int32_t* componentBudgets)
+{
+    const ProResEncoderContext& encoder = *slice.owner->owner;
+    const int32_t hs = encoder.sliceHeaderSize;
+    const int32_t room = 65541 - hs - slice.alphaSize;
+    int32_t limits[3];
+    if (componentBudgets) {
+        std::copy(componentBudgets, componentBudgets + 3, limits);
+    } else {
+        // The slice index entry is 16 bits: header, components and alpha stay within 65535 bytes.
+        limits[0] = room / 2 - 6;
+        limits[1] = limits[2] = room / 4;
+    }
+    uint8_t* out = slice.coded.reserve(size_t(std::max(bufferSize, hs)));
+    const int32_t capacity = int32_t(std::min<size_t>(slice.coded.capacity(), 1 << 20));
+    const uint8_t* scan = proResEncoderScan(slice.owner->pictureStructure);
+
+    std::memset(out, 0, size_t(hs));
+    out[0] = uint8_t(hs * 8);
+    out[1] = uint8_t(index);
+    int32_t offset = hs;
+    int32_t carry = 0; // bytes a component left of its limit, passed to the next
+    for (int c = 0; c < 3; ++c) {
+        const int32_t limit = std::min(limits[c] + carry, capacity - offset);
+        const ComponentArea area = componentArea(slice, quantised, c);
+        SliceBitWriter writer;
+        initSliceBitWriter(writer, out + offset, limit);
+        ComponentStatistics stats;
+        writeComponent(stats, area.values, area.stride, area.blocks, scan, writer);
+        storeComponentStatistics(slice, c, stats);
+        const int32_t bytes = int32_t(writer.position - writer.start);
+        slice.componentBytes[c] = bytes;
+        carry = limits[c] + carry - bytes;
+        offset += bytes;
+        if (c < 2 || hs == 8)
+            putBe16(out + 2 + 2 * c, bytes);
+    }
+    finishStatistics(slice, index);
+}
