@@ -1,0 +1,210 @@
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "EncoderTestSupport.h"
+#include "prores/ProResCodec.h"
+#include "prores/ProResFourcc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Profile {
+    const char* fourcc;
+    const char* ffprobeName;
+    int ffmpegProfile; // prores_ks -profile:v
+    double ourFloor;   // PSNR floor of a lightly noisy picture through our decoder
+};
+
+constexpr Profile kProfiles[] = {
+    {"apco", "Proxy", 0, 30}, {"apcs", "LT", 1, 36}, {"apcn", "Standard", 2, 38},
+    {"apch", "HQ", 3, 40},    {"ap4h", "4444", 4, 40},
+};
+
+bool is444(const Profile& p) { return std::string(p.fourcc) == "ap4h"; }
+
+struct Codec {
+    ProResEncoderHandle encoder = createProResEncoder(2, nullptr);
+    ProResDecoderHandle decoder = createProResDecoder(2, nullptr);
+    ~Codec()
+    {
+        destroyProResEncoder(&encoder);
+        destroyProResDecoder(&decoder);
+    }
+};
+
+struct Encoded {
+    int32_t result = 0;
+    int32_t maximum = 0;
+    std::vector<uint8_t> frame;
+};
+
+Encoded encode(ProResEncoderHandle encoder, const Profile& profile, int interlace, const TestPicture& picture)
+{
+    int32_t pitch = 0;
+    uint32_t format = 0;
+    std::vector<uint8_t> source = packSource(picture, pitch, format);
+    Encoded e;
+    const uint32_t fourcc = proResFourcc(reinterpret_cast<const char(&)[5]>(*profile.fourcc));
+    proResFrameSize(fourcc, 0, picture.width, picture.height, &e.maximum, nullptr);
+    std::vector<uint8_t> out(size_t(e.maximum));
+    ProResPixelBuffer src{source.data(), pitch, format, picture.width, picture.height};
+    int32_t size = 0;
+    uint8_t opaque = 0;
+    e.result = encodeProResFrame(encoder, {fourcc, interlace}, src, out.data(), int32_t(out.size()), &size, &opaque);
+    if (e.result == 0) {
+        out.resize(size_t(size));
+        e.frame = std::move(out);
+        EXPECT_EQ(1, opaque);
+    }
+    return e;
+}
+
+// Our decoder's "v216" picture of the frame against the source; a 4:4:4 stream gives the
+// chroma of each pixel pair's left pixel there.
+double psnrThroughOurDecoder(ProResDecoderHandle decoder, const Encoded& e, const TestPicture& picture)
+{
+    TestPicture reference = picture;
+    if (picture.chroma444) {
+        reference.chroma444 = false;
+        reference.cb.clear();
+        reference.cr.clear();
+        for (int y = 0; y < picture.height; ++y) {
+            for (int x = 0; x < picture.width; x += 2) {
+                reference.cb.push_back(picture.cb[size_t(y * picture.width + x)]);
+                reference.cr.push_back(picture.cr[size_t(y * picture.width + x)]);
+            }
+        }
+    }
+    const int32_t pitch = (picture.width * 4 + 15) & ~15;
+    std::vector<uint8_t> out(size_t(pitch) * size_t(picture.height));
+    ProResPixelBuffer dst{out.data(), pitch, ProResPixelFormat::kV216, picture.width, picture.height};
+    const int32_t got = decodeProResFrame(decoder, e.frame.data(), int32_t(e.frame.size()), &dst, kProResDecodeFull, 0);
+    EXPECT_EQ(int32_t(e.frame.size()), got);
+    return psnr10(reference, unpackDecoded(reference, out, pitch));
+}
+
+void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Muxes the frames in `folder` (f_001.bin ...) into a MOV of the profile's tag; the MOV's path.
+std::string muxFrames(const TempFolder& folder, const Profile& profile)
+{
+    const std::string movie = folder / "encoded.mov";
+    const int status = runQuietly("ffmpeg -v error -y -f image2 -framerate 25 -c:v prores -i " +
+                                  shellQuote(folder / "f_%03d.bin") + " -c copy -tag:v " + profile.fourcc + " " +
+                                  shellQuote(movie));
+    EXPECT_EQ(0, status);
+    return movie;
+}
+
+class ProResEncoderProfile : public testing::TestWithParam<Profile> {};
+
+} // namespace
+
+// Every profile, progressive and both field orders, widths 1920, 1280, 720 and 1000 (not a
+// multiple of 16), a height that ends in a part macroblock row: frames stay within the
+// profile's maximum, our decoder reads them back, and FFmpeg decodes them without an error and
+// reports the profile, pixel format (FFmpeg decodes every 4444 stream at 12 bits) and field
+// order asked.
+TEST_P(ProResEncoderProfile, GridDecodesInOurDecoderAndFfmpeg)
+{
+    const Profile& profile = GetParam();
+    Codec codec;
+    ASSERT_TRUE(codec.encoder && codec.decoder);
+    const char* scans[3] = {"progressive", "tff", "bff"};
+    for (int interlace = 0; interlace < 3; ++interlace) {
+        for (int width : {1920, 1280, 720, 1000}) {
+            SCOPED_TRACE(std::string(profile.fourcc) + " " + scans[interlace] + " " + std::to_string(width));
+            const TestPicture picture = makeTestPicture(width, 36, is444(profile), 2, uint32_t(width + interlace));
+            const Encoded e = encode(codec.encoder, profile, interlace, picture);
+            ASSERT_EQ(0, e.result);
+            EXPECT_LE(int32_t(e.frame.size()), e.maximum);
+            EXPECT_EQ(0u, e.frame.size() % 16);
+            EXPECT_GE(psnrThroughOurDecoder(codec.decoder, e, picture), profile.ourFloor);
+
+            TempFolder folder;
+            writeBytes(folder / "f_001.bin", e.frame);
+            writeBytes(folder / "f_002.bin", e.frame);
+            const std::string movie = muxFrames(folder, profile);
+            int status = -1;
+            const std::string errors =
+                runTool("ffmpeg -v error -xerror -c:v prores -i " + shellQuote(movie) + " -f null - 2>&1", &status);
+            EXPECT_EQ(0, status);
+            EXPECT_EQ("", errors);
+            const std::string stream = runTool("ffprobe -v error -select_streams v -show_entries "
+                                               "stream=profile,pix_fmt,width,height -of compact=p=0:nk=1 " +
+                                               shellQuote(movie));
+            EXPECT_EQ(std::string(profile.ffprobeName) + "|" + std::to_string(width) + "|36|" +
+                          (is444(profile) ? "yuv444p12le" : "yuv422p10le") + "\n",
+                      stream);
+            const std::string frame = runTool("ffprobe -v error -select_streams v -read_intervals %+#1 -show_entries "
+                                              "frame=interlaced_frame,top_field_first -of compact=p=0:nk=1 " +
+                                              shellQuote(movie));
+            const char* expected[3] = {"0|0\n", "1|1\n", "1|0\n"};
+            EXPECT_EQ(expected[interlace], frame);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProResEncoderProfile, testing::ValuesIn(kProfiles),
+                         [](const testing::TestParamInfo<Profile>& info) { return std::string(info.param.fourcc); });
+
+// The same picture gives the same bytes whatever the worker count, and a second frame of the
+// same size reuses the encoder's records to the same result.
+TEST(ProResEncoder, OutputIndependentOfThreads)
+{
+    const TestPicture picture = makeTestPicture(720, 64, false, 40, 7);
+    ProResEncoderHandle one = createProResEncoder(1, nullptr);
+    ProResEncoderHandle four = createProResEncoder(4, nullptr);
+    ASSERT_TRUE(one && four);
+    const Encoded a = encode(one, kProfiles[1], 0, picture);
+    const Encoded b = encode(four, kProfiles[1], 0, picture);
+    const Encoded c = encode(four, kProfiles[1], 0, picture);
+    ASSERT_EQ(0, a.result);
+    EXPECT_EQ(a.frame, b.frame);
+    EXPECT_EQ(a.frame, c.frame);
+    destroyProResEncoder(&one);
+    destroyProResEncoder(&four);
+}
+
+// Sources no kernel reads, sizes out of range and too small an output are refused before any
+// work, with the invalid-argument result.
+TEST(ProResEncoder, RefusesUnusableRequests)
+{
+    Codec codec;
+    std::vector<uint8_t> source(64 * 16 * 16, 0);
+    std::vector<uint8_t> out(1 << 20);
+    int32_t size = 0;
+    uint8_t opaque = 0;
+    auto run = [&](uint32_t profile, uint32_t format, int32_t width, int32_t height, int32_t capacity) {
+        ProResPixelBuffer src{source.data(), 64 * 4, format, width, height};
+        return encodeProResFrame(codec.encoder, {profile, 0}, src, out.data(), capacity, &size, &opaque);
+    };
+    using namespace ProResPixelFormat;
+    const uint32_t hq = proResFourcc("apch"), p4444 = proResFourcc("ap4h");
+    EXPECT_EQ(0, run(hq, kV216, 64, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kBgra, 64, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(p4444, kBgra, 64, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kN302, 64, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kL302, 64, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(proResFourcc("xxxx"), kV216, 64, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kV216, 0, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kV216, 64, -16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kV216, 20000, 16, int32_t(out.size())));
+    EXPECT_EQ(kProResBadArgument, run(hq, kV216, 65, 16, int32_t(out.size()))); // pitch below width
+    int32_t maximum = 0;
+    proResFrameSize(hq, 0, 64, 16, &maximum, nullptr);
+    EXPECT_EQ(kProResBadArgument, run(hq, kV216, 64, 16, maximum - 1));
+    EXPECT_EQ(0, run(hq, kV216, 64, 16, maximum));
+    ProResPixelBuffer src{source.data(), 64 * 4, kV216, 64, 16};
+    EXPECT_EQ(kProResBadArgument, encodeProResFrame(nullptr, {hq, 0}, src, out.data(), maximum, &size, &opaque));
+    EXPECT_EQ(kProResBadArgument, encodeProResFrame(codec.encoder, {hq, 3}, src, out.data(), maximum, &size, &opaque));
+}
