@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -19,11 +21,14 @@ struct Profile {
     const char* ffprobeName;
     int ffmpegProfile; // prores_ks -profile:v
     double ourFloor;   // PSNR floor of a lightly noisy picture through our decoder
+    // How far below prores_ks our PSNR may stay on heavy noise: LT and Standard aim at 8/9 of
+    // the profile's maximum, where prores_ks spends about a tenth more bytes.
+    double shortfallAllowed;
 };
 
 constexpr Profile kProfiles[] = {
-    {"apco", "Proxy", 0, 30}, {"apcs", "LT", 1, 36}, {"apcn", "Standard", 2, 38},
-    {"apch", "HQ", 3, 40},    {"ap4h", "4444", 4, 40},
+    {"apco", "Proxy", 0, 30, 0}, {"apcs", "LT", 1, 36, 0.5}, {"apcn", "Standard", 2, 38, 1.0},
+    {"apch", "HQ", 3, 40, 0},    {"ap4h", "4444", 4, 40, 0},
 };
 
 bool is444(const Profile& p) { return std::string(p.fourcc) == "ap4h"; }
@@ -208,3 +213,45 @@ TEST(ProResEncoder, RefusesUnusableRequests)
     EXPECT_EQ(kProResBadArgument, encodeProResFrame(nullptr, {hq, 0}, src, out.data(), maximum, &size, &opaque));
     EXPECT_EQ(kProResBadArgument, encodeProResFrame(codec.encoder, {hq, 3}, src, out.data(), maximum, &size, &opaque));
 }
+
+namespace {
+class ProResEncoderQuality : public testing::TestWithParam<Profile> {};
+} // namespace
+
+// On a noisy 1280x720 picture that makes the rate control work, our frames (decoded by FFmpeg)
+// are at least as close to the source as those of FFmpeg's prores_ks at the same profile
+// (LT and Standard: see shortfallAllowed).
+TEST_P(ProResEncoderQuality, PsnrAtLeastThatOfFfmpeg)
+{
+    const Profile& profile = GetParam();
+    const TestPicture picture = makeTestPicture(1280, 720, is444(profile), 60, 1440);
+    const std::string pixelFormat = is444(profile) ? "yuv444p10le" : "yuv422p10le";
+    const std::string size = " -s 1280x720 ";
+    TempFolder folder;
+    ASSERT_TRUE(writePlanar(picture, folder / "source.yuv"));
+
+    ASSERT_EQ(0, runQuietly("ffmpeg -v error -y -f rawvideo -pix_fmt " + pixelFormat + size + "-i " +
+                            shellQuote(folder / "source.yuv") + " -c:v prores_ks -profile:v " +
+                            std::to_string(profile.ffmpegProfile) + " " + shellQuote(folder / "ks.mov")));
+    Codec codec;
+    const Encoded e = encode(codec.encoder, profile, 0, picture);
+    ASSERT_EQ(0, e.result);
+    EXPECT_LE(int32_t(e.frame.size()), e.maximum);
+    writeBytes(folder / "f_001.bin", e.frame);
+    const std::string ours = muxFrames(folder, profile);
+
+    auto decode = [&](const std::string& movie, const std::string& out) {
+        EXPECT_EQ(0, runQuietly("ffmpeg -v error -y -i " + shellQuote(movie) + " -f rawvideo -pix_fmt " + pixelFormat +
+                                " " + shellQuote(out)));
+        return psnr10(picture, readPlanar(out));
+    };
+    const double ourPsnr = decode(ours, folder / "ours.yuv");
+    const double ffmpegPsnr = decode(folder / "ks.mov", folder / "ks.yuv");
+    const auto ksBytes = std::filesystem::file_size(folder / "ks.mov");
+    std::printf("%s: ours %.2f dB in %zu bytes, prores_ks %.2f dB (movie of %ju bytes)\n", profile.fourcc, ourPsnr,
+                e.frame.size(), ffmpegPsnr, uintmax_t(ksBytes));
+    EXPECT_GE(ourPsnr, ffmpegPsnr - profile.shortfallAllowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ProResEncoderQuality, testing::ValuesIn(kProfiles),
+                         [](const testing::TestParamInfo<Profile>& info) { return std::string(info.param.fourcc); });
