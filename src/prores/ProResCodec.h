@@ -58,8 +58,8 @@ struct ProResEncodeSettings {
     int32_t interlaceMode = 0;
 };
 
-// Encodes the picture in `source` (formats "2vuy" and "v216", and for "ap4h" also "y408",
-// "r408", "v408", "y416", "r4fl", 32, "n302", "R10k", "r210", "b64a") into `output`, whose
+// Encodes the picture in `source` ("2vuy", "v210", "v216", "y408", "r408", "v408", "y416",
+// "r4fl", 32, "R10k", "r210", "b64a"; "n302" only for "ap4h") into `output`, whose
 // capacity must be at least the profile's maximum frame size (proResFrameSize). Returns 0 with
 // the frame size in *frameSize (never above that maximum) and, in *alphaOpaque, 1; or
 // kProResBadArgument for a null or unusable argument, a source format the profile cannot read,

@@ -18,7 +18,8 @@ public:
     void runJob(int32_t index) override
     {
         try {
-            runProResEncodeJob(context_, encoder_.picture->jobs[size_t(index)]);
+            runProResEncodeJob(context_, encoder_.picture->jobs[size_t(index)], encoder_.conversion,
+                               encoder_.context.matrix);
         } catch (const std::bad_alloc&) {
             encoder_.rowFailed = true;
         }
@@ -51,19 +52,45 @@ std::unique_ptr<ProResEncoder> ProResEncoder::create(int32_t threads, ProResThre
     return encoder;
 }
 
-void runProResEncodeJob(ProResEncodeContext& context, ProResEncoderRowJob& job)
+void runProResEncodeJob(ProResEncodeContext& context, const ProResEncoderRowJob& job,
+                        const SourceConversion& conversion, int32_t matrix)
 {
     if (job.kind == 0) {
+        // Alpha comes from the caller's rows as they are, before any conversion.
         for (int32_t i = 0; i < job.sliceCount; ++i)
             codeSliceAlpha(*job.rowSlices[i], job);
+        ProResEncoderRowJob rows = job;
+        ProResSourcePicture converted;
+        if (conversion.convert) {
+            // Converted into the worker's own buffer: the caller's frame is only read.
+            const ProResSourcePicture& source = *job.source;
+            const int32_t pitch = sourceConversionPitch(conversion, source.width);
+            uint8_t* buffer = context.rowBuffer.reserve(size_t(16) * size_t(pitch));
+            conversion.convert(job.rowStart, source.pitch, buffer, pitch, source.width, job.lines, matrix);
+            converted = source;
+            converted.buffer = buffer;
+            converted.pitch = pitch;
+            converted.format = conversion.unpackFourcc;
+            rows.source = &converted;
+            rows.rowStart = buffer;
+            rows.bytesPer16Pixels = 16 * conversion.bytesPerPixel;
+        }
         for (int32_t i = 0; i < job.sliceCount; ++i) {
-            transformSlice(*job.rowSlices[i], job);
+            transformSlice(*job.rowSlices[i], rows);
             quantizeAndCodeSlice(context.slice, *job.rowSlices[i]);
         }
     } else if (job.kind == 1) {
         for (int32_t i = 0; i < job.sliceCount; ++i)
             quantizeAndCodeSlice(context.slice, *job.rowSlices[i]);
     }
+}
+
+int64_t proResMinimumSourcePitch(uint32_t format, int32_t width)
+{
+    // "v210" packs six pixels into 16 bytes.
+    if (format == kV210)
+        return (int64_t(width) + 5) / 6 * 16;
+    return int64_t(width) * proResSourceBytesPerPixel(format);
 }
 
 bool proResProfile(uint32_t profile, uint32_t sourceFormat, ProResProfile& out)
@@ -90,14 +117,16 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
     ProResProfile p;
     if (!proResProfile(profile, source.format, p))
         return kProResBadArgument;
-    const int32_t bytesPerPixel = proResSourceBytesPerPixel(source.format);
     if (source.width <= 0 || source.height <= 0 || source.width > 16384 || source.height > 16384 ||
-        bytesPerPixel == 0 || source.pitch < int64_t(source.width) * bytesPerPixel || interlaceMode < 0 ||
+        proResMinimumSourcePitch(source.format, source.width) == 0 ||
+        source.pitch < proResMinimumSourcePitch(source.format, source.width) || interlaceMode < 0 ||
         interlaceMode > 2)
         return kProResBadArgument;
     // A source no kernel reads for this chroma format is refused before any work.
     const int32_t matrix = source.height < 720 ? 6 : 1;
-    const UnpackerSelection unpacker = selectUnpacker(source.format, p.chromaFormat, matrix);
+    const SourceConversion conversion = selectSourceConversion(source.format, p.chromaFormat);
+    const UnpackerSelection unpacker =
+        selectUnpacker(conversion.convert ? conversion.unpackFourcc : source.format, p.chromaFormat, matrix);
     if (!unpacker.kernel) {
         TSY_LOG("ProRes: no encoder input for this source format and profile");
         return kProResBadArgument;
@@ -117,6 +146,7 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
     encoder.sourceFormat = source.format;
     encoder.alphaChannelType = 0;
     encoder.unpacker = unpacker;
+    encoder.conversion = conversion;
     if (!encoder.picture)
         encoder.picture = std::make_unique<ProResPictureEncoder>(&encoder.context);
     ProResPictureEncoder& picture = *encoder.picture;

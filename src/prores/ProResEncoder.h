@@ -9,6 +9,7 @@
 #include "prores/ProResScratch.h"
 #include "prores/ProResWorkerPool.h"
 #include "prores/SliceStages.h"
+#include "prores/SourceConversion.h"
 
 #include <atomic>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct ProResEncoder {
     int32_t alphaChannelType = 0; // no alpha is coded
     std::unique_ptr<ProResPictureEncoder> picture;
     UnpackerSelection unpacker;   // of the picture being coded
+    SourceConversion conversion;  // of the source rows before unpacking, per frame
     ProResSourcePicture source;   // of the picture being coded
     std::atomic<bool> rowFailed{false}; // a worker could not grow its row buffer this frame
     std::unique_ptr<ProResWorkerPool> pool; // last: its workers use the members above
@@ -40,8 +42,13 @@ struct ProResEncodeContext {
     ProResScratch rowBuffer; // converted source rows
 };
 
-// One macroblock row: kind 0 prepares, transforms and codes every slice; kind 1 codes again.
-void runProResEncodeJob(ProResEncodeContext& context, ProResEncoderRowJob& job);
+// One macroblock row: kind 0 prepares (codes alpha, converts the rows into the worker's row
+// buffer when `conversion` asks for it), transforms and codes every slice; kind 1 codes again.
+void runProResEncodeJob(ProResEncodeContext& context, const ProResEncoderRowJob& job,
+                        const SourceConversion& conversion, int32_t matrix);
+
+// The least pitch a source of this format and width needs; 0 for an unknown format.
+int64_t proResMinimumSourcePitch(uint32_t format, int32_t width);
 
 // What a profile codes with: chroma format, initial quantisation index, matrix index.
 struct ProResProfile {

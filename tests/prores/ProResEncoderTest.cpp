@@ -255,3 +255,81 @@ TEST_P(ProResEncoderQuality, PsnrAtLeastThatOfFfmpeg)
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProResEncoderQuality, testing::ValuesIn(kProfiles),
                          [](const testing::TestParamInfo<Profile>& info) { return std::string(info.param.fourcc); });
+
+namespace {
+
+// A v210 line of 10-bit Cb Y Cr Y samples, six pixels per 16 bytes.
+void packV210Line(const std::vector<uint16_t>& samples, uint8_t* out)
+{
+    for (size_t i = 0; i + 2 < samples.size() + 2; i += 3) {
+        uint32_t word = 0;
+        for (size_t k = 0; k < 3 && i + k < samples.size(); ++k)
+            word |= uint32_t(samples[i + k]) << (10 * k);
+        std::memcpy(out + 4 * (i / 3), &word, 4);
+    }
+}
+
+} // namespace
+
+// The packed Y'CbCr sources ("2vuy", "v210") are read through their converters and kernels and
+// come back through our decoder close to the picture; RGB sources (coded 4:2:2 through the
+// row converters, or read directly into 4444) give frames FFmpeg decodes without an error.
+TEST(ProResEncoder, SourceFormats)
+{
+    Codec codec;
+    const int width = 200, height = 40;
+    const TestPicture picture = makeTestPicture(width, height, false, 0, 3);
+    const uint32_t hq = proResFourcc("apch");
+    int32_t maximum = 0;
+    proResFrameSize(proResFourcc("ap4h"), 0, width, height, &maximum, nullptr);
+    std::vector<uint8_t> out(static_cast<size_t>(maximum));
+    auto run = [&](uint32_t profile, uint32_t format, const std::vector<uint8_t>& source, int32_t pitch) {
+        ProResPixelBuffer src{const_cast<uint8_t*>(source.data()), pitch, format, width, height};
+        int32_t size = 0;
+        uint8_t opaque = 0;
+        EXPECT_EQ(0, encodeProResFrame(codec.encoder, {profile, 0}, src, out.data(), maximum, &size, &opaque));
+        Encoded e;
+        e.frame.assign(out.begin(), out.begin() + size);
+        return e;
+    };
+
+    // "2vuy": 8-bit codes, so 10-bit values with the two low bits clear.
+    TestPicture eight = picture;
+    for (auto* plane : {&eight.y, &eight.cb, &eight.cr}) {
+        for (uint16_t& v : *plane)
+            v = uint16_t(v & ~3);
+    }
+    std::vector<uint8_t> yuv8(size_t(width) * 2 * height);
+    std::vector<uint8_t> v210(size_t((width + 47) / 48 * 128) * height);
+    const int32_t v210Pitch = (width + 47) / 48 * 128;
+    for (int y = 0; y < height; ++y) {
+        std::vector<uint16_t> line;
+        for (int x = 0; x < width; x += 2) {
+            const size_t c = size_t(y * width / 2 + x / 2), i = size_t(y * width + x);
+            const uint16_t row8[4] = {eight.cb[c], eight.y[i], eight.cr[c], eight.y[i + 1]};
+            for (int k = 0; k < 4; ++k)
+                yuv8[size_t(y * width * 2 + 2 * x + k)] = uint8_t(row8[k] >> 2);
+            line.insert(line.end(), {picture.cb[c], picture.y[i], picture.cr[c], picture.y[i + 1]});
+        }
+        packV210Line(line, v210.data() + size_t(y) * size_t(v210Pitch));
+    }
+    EXPECT_GE(psnrThroughOurDecoder(codec.decoder, run(hq, ProResPixelFormat::k2vuy, yuv8, width * 2), eight), 45);
+    EXPECT_GE(psnrThroughOurDecoder(codec.decoder, run(hq, ProResPixelFormat::kV210, v210, v210Pitch), picture), 45);
+
+    // RGB: every 4-byte format through the 4:2:2 converters and directly into 4444.
+    std::vector<uint8_t> rgb(size_t(width) * 8 * height);
+    for (size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = uint8_t((i * 7) ^ (i >> 9));
+    using namespace ProResPixelFormat;
+    for (uint32_t format : {kArgb, kR10k, kR210, kB64a}) {
+        for (uint32_t profile : {hq, proResFourcc("ap4h")}) {
+            const Encoded e = run(profile, format, rgb, format == kB64a ? width * 8 : width * 4);
+            TempFolder folder;
+            writeBytes(folder / "f_001.bin", e.frame);
+            const std::string movie = muxFrames(folder, kProfiles[profile == hq ? 3 : 4]);
+            int status = -1;
+            EXPECT_EQ("", runTool("ffmpeg -v error -xerror -i " + shellQuote(movie) + " -f null - 2>&1", &status));
+            EXPECT_EQ(0, status);
+        }
+    }
+}
