@@ -96,9 +96,10 @@ inline void putBits(SliceBitWriter& w, uint32_t code, int32_t length)
     }
 }
 
-// Where the codes of a component go: the writer, or nowhere (counting).
+// Where the codes of a component go: a writer (kept in locals while the component is coded, so
+// that its byte stores cannot be taken to touch the coder's counters), or nowhere (counting).
 struct WriteSink {
-    SliceBitWriter& writer;
+    SliceBitWriter writer;
     void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
 };
 struct CountSink {
@@ -107,59 +108,88 @@ struct CountSink {
 
 inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32_t(-2 * x - 1); }
 
+// The tabulated codewords of the run and level codebooks, by previous run (0..15) and previous
+// level (0..9).
+struct AcBooks {
+    const ProResCodeword* run[16];
+    const ProResCodeword* level[10];
+    AcBooks()
+    {
+        const CodeTables& t = codeTables();
+        for (int i = 0; i < 16; ++i)
+            run[i] = t.tables[t.slot[kProResRunCodebooks[i]]].codes;
+        for (int i = 0; i < 10; ++i)
+            level[i] = t.tables[t.slot[kProResLevelCodebooks[i]]].codes;
+    }
+};
+
+const AcBooks& acBooks()
+{
+    static const AcBooks books;
+    return books;
+}
+
+inline ProResCodeword lookup(const ProResCodeword* table, uint8_t codebook, uint32_t value)
+{
+    return value < 1024 ? table[value] : computeCodeword(codebook, value);
+}
+
 template <class Sink>
-int64_t codeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
-                      const uint8_t* scan, Sink sink)
+int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                      const uint8_t* scan, Sink& sink)
 {
     const CodeTables& tables = codeTables();
-    stats = ComponentStatistics{};
+    const AcBooks& books = acBooks();
+    ComponentStatistics stats;
     int64_t bits = 0;
     auto put = [&](const ProResCodeword& c) {
         sink.put(c);
         bits += c.length;
         return c.length;
     };
-    auto emit = [&](uint8_t codebook, uint32_t value) { return put(codeword(tables, codebook, value)); };
     auto dcOf = [&](int32_t block) {
         const int32_t v = folded[block * blockStride];
         return (v & 1) ? -(v >> 1) : (v >> 1);
     };
 
     int32_t previousDc = dcOf(0);
-    emit(kProResFirstDcCodebook, foldSigned(previousDc));
+    put(codeword(tables, kProResFirstDcCodebook, foldSigned(previousDc)));
     stats.dcChanges = previousDc != 0;
     int32_t previousDiff = 3;
     for (int32_t b = 1; b < blocks; ++b) {
         const int32_t dc = dcOf(b);
         const int32_t d = dc - previousDc;
         stats.dcChanges += d != 0;
-        emit(kProResDcCodebooks[std::min(std::abs(previousDiff), 3)], foldSigned(previousDiff < 0 ? -d : d));
+        put(codeword(tables, kProResDcCodebooks[std::min(std::abs(previousDiff), 3)],
+                     foldSigned(previousDiff < 0 ? -d : d)));
         previousDiff = d;
         previousDc = dc;
     }
     stats.dcBits = int32_t(bits);
 
-    int32_t run = 0, previousRun = 4, previousLevel = 2;
+    uint32_t run = 0, previousRun = 4, previousLevel = 2;
     for (int32_t i = 1; i < 64; ++i) {
         const int16_t* position = folded + scan[i];
-        for (int32_t b = 0; b < blocks; ++b) {
-            const int32_t v = position[b * blockStride];
+        for (int32_t b = 0; b < blocks; ++b, position += blockStride) {
+            const uint32_t v = uint16_t(*position);
             if (v == 0) {
                 ++run;
                 continue;
             }
-            stats.runBits += emit(kProResRunCodebooks[std::min(previousRun, 15)], uint32_t(run));
-            const int32_t level = v >> 1;
-            emit(kProResLevelCodebooks[std::min(previousLevel, 9)], uint32_t(level - 1));
-            put({uint32_t(v & 1), 1}); // sign
+            const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
+            stats.runBits += put(lookup(books.run[runBook], kProResRunCodebooks[runBook], run));
+            const uint32_t level = v >> 1;
+            put(lookup(books.level[levelBook], kProResLevelCodebooks[levelBook], level - 1));
+            put({v & 1, 1}); // sign
             previousRun = run;
             previousLevel = level;
             run = 0;
-            for (int k = 0; k < 8 && level > kHistogramThresholds[k]; ++k)
+            for (int k = 0; k < 8 && int32_t(level) > kHistogramThresholds[k]; ++k)
                 ++stats.levelHistogram[k];
         }
     }
     stats.acBits = int32_t(bits) - stats.dcBits;
+    out = stats;
     return bits;
 }
 
@@ -184,7 +214,9 @@ const uint8_t* proResEncoderScan(int32_t pictureStructure)
 int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                        const uint8_t* scan, SliceBitWriter& writer)
 {
-    codeComponent(stats, folded, blockStride, blocks, scan, WriteSink{writer});
+    WriteSink sink{writer};
+    codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    writer = sink.writer;
     // Pad to a byte boundary and store the accumulator's whole bytes, unless the limit was hit.
     const int32_t used = 32 - writer.freeBits;
     if (writer.position < writer.limitEnd && used > 0) {
@@ -201,7 +233,8 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
 void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                         const uint8_t* scan, int64_t& bitTotal)
 {
-    bitTotal += codeComponent(stats, folded, blockStride, blocks, scan, CountSink{});
+    CountSink sink;
+    bitTotal += codeComponent(stats, folded, blockStride, blocks, scan, sink);
     bitTotal = (bitTotal + 7) & ~int64_t(7);
 }
 
