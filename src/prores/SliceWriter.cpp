@@ -7,6 +7,9 @@
 
 namespace {
 
+// Room for the non-zero flags of the AC levels of 32 blocks (63 x 32 bits).
+constexpr int32_t kBitmapWords = 32;
+
 // Magnitudes above which a level is counted in each histogram bin: (3^k - 1) / 2.
 constexpr int32_t kHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
 
@@ -167,15 +170,29 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     }
     stats.dcBits = int32_t(bits);
 
-    uint32_t run = 0, previousRun = 4, previousLevel = 2;
+    // AC levels in coding order t = (scan position - 1) x blocks + block. A bitmap of the
+    // non-zero ones is built without branches first; the coder then jumps from one to the next,
+    // the distance being the run, instead of testing every coefficient (which the branch
+    // predictor cannot follow on noisy pictures). Block counts are powers of two.
+    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
+    uint64_t nonZero[kBitmapWords] = {};
     for (int32_t i = 1; i < 64; ++i) {
         const int16_t* position = folded + scan[i];
-        for (int32_t b = 0; b < blocks; ++b, position += blockStride) {
-            const uint32_t v = uint16_t(*position);
-            if (v == 0) {
-                ++run;
-                continue;
-            }
+        const int32_t base = (i - 1) << log2Blocks;
+        for (int32_t b = 0; b < blocks; ++b) {
+            const int32_t t = base + b;
+            nonZero[t >> 6] |= uint64_t(position[b * blockStride] != 0) << (t & 63);
+        }
+    }
+    const int32_t words = ((63 << log2Blocks) + 63) >> 6;
+    uint32_t previousRun = 4, previousLevel = 2;
+    int32_t last = -1;
+    for (int32_t w = 0; w < words; ++w) {
+        for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
+            const int32_t t = (w << 6) + __builtin_ctzll(mask);
+            const uint32_t run = uint32_t(t - last - 1);
+            last = t;
+            const uint32_t v = uint16_t(folded[scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride]);
             const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
             stats.runBits += put(lookup(books.run[runBook], kProResRunCodebooks[runBook], run));
             const uint32_t level = v >> 1;
@@ -183,7 +200,6 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             put({v & 1, 1}); // sign
             previousRun = run;
             previousLevel = level;
-            run = 0;
             for (int k = 0; k < 8 && int32_t(level) > kHistogramThresholds[k]; ++k)
                 ++stats.levelHistogram[k];
         }
