@@ -1,6 +1,7 @@
 // Scalar references of the encoder's row preparations (SourceConversion.h).
 
 #include "prores/EncoderColourCoefficients.h"
+#include "prores/RgbSourcePixels.h"
 #include "prores/RoundToNearest.h"
 #include "prores/SourceConversions.h"
 
@@ -16,28 +17,9 @@ void putLe16(uint8_t* p, uint32_t v)
     p[0] = uint8_t(v);
     p[1] = uint8_t(v >> 8);
 }
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint32_t be32(const uint8_t* p) { return uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24; }
-uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-
-struct Rgb {
-    float r, g, b;
-};
-
-Rgb argb(const uint8_t* p) { return {float(p[1]), float(p[2]), float(p[3])}; }
-Rgb r10k(const uint8_t* p)
-{
-    const uint32_t w = be32(p);
-    return {float(w >> 22), float((w >> 12) & 0x3ff), float((w >> 2) & 0x3ff)};
-}
-Rgb r210(const uint8_t* p)
-{
-    const uint32_t w = be32(p);
-    return {float((w >> 20) & 0x3ff), float((w >> 10) & 0x3ff), float(w & 0x3ff)};
-}
-Rgb b64a(const uint8_t* p) { return {float(be16(p + 2)), float(be16(p + 4)), float(be16(p + 6))}; }
-
-float weigh(const RgbWeights& w, const Rgb& c) { return (w.r * c.r + w.g * c.g) + w.b * c.b; }
+using rgb_source::le32;
+using rgb_source::Rgb;
+using rgb_source::weigh;
 
 // To the nearest integer, saturated to signed 16 bits, then offset into unsigned 16 bits.
 uint32_t toWord(float v) { return uint32_t(std::clamp(std::lrint(v), -32768L, 32767L) + 32768); }
@@ -131,10 +113,10 @@ void prefilterChroma(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t
 const SourceConversionTable& scalarSourceConversions()
 {
     static const SourceConversionTable table = {
-        convertRgbTo422<4, argb, 255>,
-        convertRgbTo422<4, r10k, 1023>,
-        convertRgbTo422<4, r210, 1023>,
-        convertRgbTo422<8, b64a, 65535>,
+        convertRgbTo422<4, rgb_source::argb, 255>,
+        convertRgbTo422<4, rgb_source::r10k, 1023>,
+        convertRgbTo422<4, rgb_source::r210, 1023>,
+        convertRgbTo422<8, rgb_source::b64a, 65535>,
         convertV210To422,
         prefilterChroma<Chroma4<uint8_t, 2, 3>>,
         prefilterChroma<Chroma4<uint8_t, 0, 2>>,

@@ -3,6 +3,7 @@
 // and the body places them into the blocks of the chroma format.
 
 #include "prores/EncoderColourCoefficients.h"
+#include "prores/RgbSourcePixels.h"
 #include "prores/RoundToNearest.h"
 #include "prores/UnpackKernels.h"
 #include "prores/UnpackStaging.h"
@@ -81,30 +82,12 @@ using FormatV408 = YccFormat<Byte, false, 1, 0, 2, e8, e8>;
 using FormatY416 = YccFormat<Word, false, 1, 2, 3, e16, e16>;
 using FormatR4fl = YccFormat<Float, false, 1, 2, 3, ef<1792>, ef<2048>>;
 
-struct Rgb {
-    uint32_t r, g, b;
-};
+using rgb_source::Rgb;
 
-uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-uint32_t be32(const uint8_t* p) { return uint32_t(p[3]) | uint32_t(p[2]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[0]) << 24; }
-uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-
-Rgb argb(const uint8_t* p) { return {p[1], p[2], p[3]}; }
-Rgb top30(uint32_t w) { return {w >> 22, (w >> 12) & 0x3ff, (w >> 2) & 0x3ff}; }
-Rgb n302(const uint8_t* p) { return top30(le32(p)); }
-Rgb r10k(const uint8_t* p) { return top30(be32(p)); }
-Rgb r210(const uint8_t* p)
+// To the nearest integer, saturated to 16 bits.
+int16_t weighToSample(const RgbWeights& w, const Rgb& c)
 {
-    const uint32_t w = be32(p);
-    return {(w >> 20) & 0x3ff, (w >> 10) & 0x3ff, w & 0x3ff};
-}
-Rgb b64a(const uint8_t* p) { return {be16(p + 2), be16(p + 4), be16(p + 6)}; }
-
-// Single precision, additions in this order, to the nearest integer and saturated to 16 bits.
-int16_t weigh(const RgbWeights& w, const Rgb& c)
-{
-    const float v = (w.r * float(c.r) + w.g * float(c.g)) + w.b * float(c.b);
-    return int16_t(std::clamp(std::lrint(v), -32768L, 32767L));
+    return int16_t(std::clamp(std::lrint(rgb_source::weigh(w, c)), -32768L, 32767L));
 }
 
 template <int32_t B, Rgb (*Extract)(const uint8_t*), int MaxCode> struct RgbFormat {
@@ -116,15 +99,15 @@ template <int32_t B, Rgb (*Extract)(const uint8_t*), int MaxCode> struct RgbForm
     static Ycc sample(const uint8_t* line, int x, const Context& c)
     {
         const Rgb rgb = Extract(line + x * B);
-        return {int16_t(weigh(c.y, rgb) - 1792), weigh(c.cb, rgb), weigh(c.cr, rgb)};
+        return {int16_t(weighToSample(c.y, rgb) - 1792), weighToSample(c.cb, rgb), weighToSample(c.cr, rgb)};
     }
 };
 
-using FormatArgb = RgbFormat<4, argb, 255>;
-using FormatN302 = RgbFormat<4, n302, 1023>;
-using FormatR10k = RgbFormat<4, r10k, 1023>;
-using FormatR210 = RgbFormat<4, r210, 1023>;
-using FormatB64a = RgbFormat<8, b64a, 65535>;
+using FormatArgb = RgbFormat<4, rgb_source::argb, 255>;
+using FormatN302 = RgbFormat<4, rgb_source::n302, 1023>;
+using FormatR10k = RgbFormat<4, rgb_source::r10k, 1023>;
+using FormatR210 = RgbFormat<4, rgb_source::r210, 1023>;
+using FormatB64a = RgbFormat<8, rgb_source::b64a, 65535>;
 
 template <class Format, bool Full444>
 void unpack(const uint8_t* src, int16_t* blocks, int32_t rows, int32_t cols, int32_t pitch, int32_t matrix)

@@ -50,7 +50,8 @@ Pair pairAt(const uint8_t* line, int k)
 }
 
 // One line of `width` ARGB pixels all of one colour, converted with a matrix.
-std::vector<Pair> convertArgbLine(int width, uint8_t r, uint8_t g, uint8_t b, int32_t matrix)
+std::vector<Pair> convertArgbLine(int width, uint8_t r, uint8_t g, uint8_t b, int32_t matrix,
+                                  ProResRowConversion convert = scalar(C::ConvertArgbTo422))
 {
     TestPicture src(width * 4, 1), dst(sourceConversionPitch({nullptr, kV216, 4}, width), 1);
     for (int x = 0; x < width; ++x) {
@@ -60,7 +61,7 @@ std::vector<Pair> convertArgbLine(int width, uint8_t r, uint8_t g, uint8_t b, in
         p[2] = g;
         p[3] = b;
     }
-    scalar(C::ConvertArgbTo422)(src.data(), src.pitch(), dst.data(), dst.pitch(), width, 1, matrix);
+    convert(src.data(), src.pitch(), dst.data(), dst.pitch(), width, 1, matrix);
     std::vector<Pair> pairs;
     for (int k = 0; k < (width + 1) / 2; ++k)
         pairs.push_back(pairAt(dst.line(0), k));
@@ -171,11 +172,20 @@ TEST(SourceConversion, RgbChromaIsFilteredAroundTheEvenPixel)
 
 TEST(SourceConversion, RgbConvertersRoundToNearestWhateverTheCallersMode)
 {
-    std::fesetround(FE_DOWNWARD);
-    const std::vector<Pair> down = convertArgbLine(6, 255, 0, 0, 1);
-    EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
-    std::fesetround(FE_TONEAREST);
-    EXPECT_EQ(down[0].y0, 16015);
+    // Red's luma, 46.741985 x 255 - 28672 = -16752.8, would round up to -16752.
+    std::vector<ProResRowConversion> routines = {scalar(C::ConvertArgbTo422)};
+    if (proResSimdAvailable())
+        routines.push_back(sseSourceConversions()[size_t(C::ConvertArgbTo422)]);
+    for (const ProResRowConversion convert : routines) {
+        std::fesetround(FE_UPWARD);
+        const std::vector<Pair> up = convertArgbLine(10, 255, 0, 0, 1, convert);
+        EXPECT_EQ(std::fegetround(), FE_UPWARD);
+        std::fesetround(FE_TONEAREST);
+        for (const Pair& p : up) {
+            EXPECT_EQ(p.y0, 16015);
+            EXPECT_EQ(p.y1, 16015);
+        }
+    }
 }
 
 TEST(SourceConversion, V210RowsBecomeSixteenBitPairs)

@@ -146,16 +146,32 @@ TEST(UnpackKernels, YccSamplesLandOnTheCommonScale)
 TEST(UnpackKernels, FloatSamplesRoundToNearestEvenWhateverTheCallersMode)
 {
     // 0.30f x 4080 and 0.55f x 4080 lie a little above whole numbers: upward rounding, had it
-    // leaked into the kernel, would give the next integers.
-    std::fesetround(FE_UPWARD);
-    const TestBlocks up = unpackUniform(K::UnpackR4flTo444, floats({0.0f, 0.30f, 0.55f, 0.45f}));
-    EXPECT_EQ(std::fegetround(), FE_UPWARD);
-    std::fesetround(FE_TONEAREST);
-    const TestBlocks nearest = unpackUniform(K::UnpackR4flTo444, floats({0.0f, 0.30f, 0.55f, 0.45f}));
-    EXPECT_EQ(std::memcmp(up.s, nearest.s, sizeof up.s), 0);
-    EXPECT_EQ(nearest.s[0], 1224 - 1792);
-    EXPECT_EQ(nearest.s[4 * 64], 2244 - 2048);
-    EXPECT_EQ(nearest.s[5 * 64], 1836 - 2048);
+    // leaked into the kernel, would give the next integers. Red 200 of an ARGB pixel gives a
+    // luma of 584.27 (BT.709) before the black offset.
+    std::vector<std::pair<UnpackKernelId, ProResUnpackKernel>> kernels = {{K::UnpackR4flTo444, scalar(K::UnpackR4flTo444)},
+                                                                          {K::ConvertArgbTo444, scalar(K::ConvertArgbTo444)}};
+    if (proResSimdAvailable()) {
+        kernels.push_back({K::UnpackR4flTo444, sseUnpackKernels()[size_t(K::UnpackR4flTo444)]});
+        kernels.push_back({K::ConvertArgbTo444, sseUnpackKernels()[size_t(K::ConvertArgbTo444)]});
+    }
+    for (const auto& [id, kernel] : kernels) {
+        const std::vector<uint8_t> pixel =
+            id == K::UnpackR4flTo444 ? floats({0.0f, 0.30f, 0.55f, 0.45f}) : std::vector<uint8_t>{0, 200, 0, 0};
+        TestPicture picture(16 * info(id).pixelBytes, 16);
+        for (int l = 0; l < 16; ++l)
+            for (int x = 0; x < 16; ++x)
+                std::memcpy(picture.line(l) + x * info(id).pixelBytes, pixel.data(), pixel.size());
+        TestBlocks up;
+        std::fesetround(FE_UPWARD);
+        kernel(picture.data(), up.s, 16, 16, picture.pitch(), 1);
+        EXPECT_EQ(std::fegetround(), FE_UPWARD);
+        std::fesetround(FE_TONEAREST);
+        if (id == K::UnpackR4flTo444) {
+            expectUniform(up, 3, 1224 - 1792, 2244 - 2048, 1836 - 2048);
+        } else {
+            EXPECT_EQ(up.s[0], 584 - 1792);
+        }
+    }
 }
 
 TEST(UnpackKernels, AlphaHasNoInfluence)

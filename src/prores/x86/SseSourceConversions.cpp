@@ -1,5 +1,5 @@
 // SSE4.1 twins of the scalar row preparations (ScalarSourceConversions.cpp), byte for byte the
-// same rows. The chroma filter of "r4fl" has no vector member.
+// same rows.
 
 #include "prores/RoundToNearest.h"
 #include "prores/SourceConversions.h"
@@ -197,6 +197,31 @@ template <int B, int CbAt, int CrAt> struct ChromaFilter {
     }
 };
 
+// "r4fl": one pixel (A Y' Cb Cr floats) per vector; Cb and Cr of the even pixels become
+// (left + 2 x own + right) x 0.25 in double precision.
+void prefilterChromaFloat(const uint8_t* src, int32_t srcPitch, uint8_t* dst, int32_t dstPitch, int32_t width,
+                          int32_t lines, int32_t)
+{
+    const auto chroma = [](__m128 pixel) { return _mm_cvtps_pd(_mm_movehl_ps(pixel, pixel)); };
+    for (int32_t l = 0; l < lines; ++l) {
+        const float* in = reinterpret_cast<const float*>(src + ptrdiff_t(l) * srcPitch);
+        float* out = reinterpret_cast<float*>(dst + ptrdiff_t(l) * dstPitch);
+        for (int32_t x = 0; x < width; ++x) {
+            const __m128 own = _mm_loadu_ps(in + 4 * x);
+            if (x % 2 == 0) {
+                const __m128d left = chroma(_mm_loadu_ps(in + 4 * std::max(x - 1, 0)));
+                const __m128d right = chroma(_mm_loadu_ps(in + 4 * std::min(x + 1, width - 1)));
+                const __m128d centre = chroma(own);
+                const __m128d sum = _mm_add_pd(_mm_add_pd(left, _mm_add_pd(centre, centre)), right);
+                const __m128 filtered = _mm_cvtpd_ps(_mm_mul_pd(sum, _mm_set1_pd(0.25)));
+                _mm_storeu_ps(out + 4 * x, _mm_movelh_ps(own, filtered));
+            } else {
+                _mm_storeu_ps(out + 4 * x, own);
+            }
+        }
+    }
+}
+
 } // namespace
 
 const SourceConversionTable& sseSourceConversions()
@@ -211,6 +236,7 @@ const SourceConversionTable& sseSourceConversions()
         t[size_t(SourceConversionId::PrefilterChroma408)] = ChromaFilter<4, 2, 3>::filter;
         t[size_t(SourceConversionId::PrefilterChromaV408)] = ChromaFilter<4, 0, 2>::filter;
         t[size_t(SourceConversionId::PrefilterChroma416)] = ChromaFilter<8, 2, 3>::filter;
+        t[size_t(SourceConversionId::PrefilterChromaFloat)] = prefilterChromaFloat;
         return t;
     }();
     return table;
