@@ -333,3 +333,26 @@ TEST(ProResEncoder, SourceFormats)
         }
     }
 }
+
+// The picture headers: 1080 progressive lines make 68 rows of 15 slices (0x03FC); each field of
+// 1080 interlaced lines 34 rows (0x01FE). Header byte 0 is 0x40, bytes 1-4 the picture size,
+// byte 7 0x30; the second field follows the first.
+TEST(ProResEncoder, PictureHeaders)
+{
+    Codec codec;
+    const TestPicture picture = makeTestPicture(1920, 1080, false, 0, 9);
+    for (int interlace : {0, 1}) {
+        const Encoded e = encode(codec.encoder, kProfiles[0], interlace, picture);
+        ASSERT_EQ(0, e.result);
+        size_t offset = 156;
+        for (int field = 0; field < (interlace ? 2 : 1); ++field) {
+            const uint8_t* header = e.frame.data() + offset;
+            EXPECT_EQ(0x40, header[0]);
+            EXPECT_EQ(interlace ? 0x01FE : 0x03FC, header[5] << 8 | header[6]);
+            EXPECT_EQ(0x30, header[7]);
+            offset += size_t(header[1]) << 24 | size_t(header[2]) << 16 | size_t(header[3]) << 8 | header[4];
+        }
+        EXPECT_LE(offset + 50, e.frame.size());
+        EXPECT_GT(offset + 66, e.frame.size());
+    }
+}
