@@ -142,8 +142,12 @@ bool assemblePicture(ProResPictureEncoder& picture)
 {
     const int64_t n = picture.sliceCount();
     int64_t size = picture.pictureHeaderSize + 2 * n;
-    for (const ProResEncoderSlice* s : picture.slices)
+    for (const ProResEncoderSlice* s : picture.slices) {
+        // A slice whose coded buffer could not be made in the last pass has nothing to copy.
+        if (size_t(s->codedSize) > s->coded.capacity())
+            return false;
         size += s->codedSize + s->alphaSize;
+    }
     if (size > picture.outputCapacity)
         return false;
 

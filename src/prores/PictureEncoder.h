@@ -22,5 +22,5 @@ bool codeAndAssemblePicture(ProResPictureEncoder& picture, const ProResRateParam
                             void (*runPass)(void* context), void* context, uint8_t& alphaOpaque);
 
 // Writes the 8-byte picture header, the slice index table and the slices; false when they do
-// not fit the output capacity.
+// not fit the output capacity or a slice has no coded bytes to give.
 bool assemblePicture(ProResPictureEncoder& picture);

@@ -330,7 +330,7 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
         limits[1] = limits[2] = room / 4;
     }
     uint8_t* out = slice.coded.reserve(size_t(std::max(bufferSize, hs)));
-    const int32_t capacity = int32_t(std::min<size_t>(slice.coded.capacity(), 1 << 20));
+    const int32_t capacity = int32_t(slice.coded.capacity()); // grown from an int32_t size
     const uint8_t* scan = proResEncoderScan(slice.owner->pictureStructure);
 
     std::memset(out, 0, size_t(hs));
