@@ -16,7 +16,9 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -124,8 +126,18 @@ double psnrAfterFfmpeg(const uint8_t* frame, int size, const Pictures& p)
     return psnr;
 }
 
-void setCounters(benchmark::State& state, double bytes, double psnr)
+// The process's processor time (all threads) in milliseconds: on a machine shared with other
+// work the wall-clock rate of the threaded runs says little, the processor time per frame does.
+double processMilliseconds()
 {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void setCounters(benchmark::State& state, double bytes, double psnr, double cpuStart)
+{
+    state.counters["cpu_ms_per_frame"] = (processMilliseconds() - cpuStart) / double(std::max<int64_t>(state.iterations(), 1));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["bytes"] = bytes;
     state.counters["psnr"] = psnr;
@@ -147,12 +159,14 @@ void BM_OursProResHq(benchmark::State& state)
     const ProResPixelBuffer source{const_cast<uint8_t*>(p.v216.data()), p.size.width * 4, ProResPixelFormat::kV216,
                                    p.size.width, p.size.height};
     int32_t size = 0;
+    const double cpuStart = processMilliseconds();
     for (auto _ : state) {
         const int32_t result =
             encodeProResFrame(encoder, {hq, 0}, source, output.data(), maximum, &size, nullptr);
         benchmark::DoNotOptimize(result);
     }
-    setCounters(state, size, psnrAfterFfmpeg(output.data(), size, p));
+    const double cpuEnd = processMilliseconds();
+    setCounters(state, size, psnrAfterFfmpeg(output.data(), size, p), cpuStart + (processMilliseconds() - cpuEnd));
     destroyProResEncoder(&encoder);
 }
 
@@ -179,6 +193,7 @@ void ffmpegProResHq(benchmark::State& state, const char* name)
         state.SkipWithError("FFmpeg cannot open the encoder");
     } else {
         // Frame threads hold frames back: every iteration sends one and takes what is ready.
+        const double cpuStart = processMilliseconds();
         for (auto _ : state) {
             avcodec_send_frame(context, p.planar);
             while (avcodec_receive_packet(context, packet) == 0) {
@@ -193,7 +208,9 @@ void ffmpegProResHq(benchmark::State& state, const char* name)
                 last.assign(packet->data, packet->data + packet->size);
             av_packet_unref(packet);
         }
-        setCounters(state, double(last.size()), psnrAfterFfmpeg(last.data(), int(last.size()), p));
+        const double cpuEnd = processMilliseconds();
+        const double psnr = psnrAfterFfmpeg(last.data(), int(last.size()), p);
+        setCounters(state, double(last.size()), psnr, cpuStart + (processMilliseconds() - cpuEnd));
     }
     av_packet_free(&packet);
     avcodec_free_context(&context);

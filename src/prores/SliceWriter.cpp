@@ -3,6 +3,7 @@
 #include "prores/ProResTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -10,8 +11,23 @@ namespace {
 // Room for the non-zero flags of the AC levels of 32 blocks (63 x 32 bits).
 constexpr int32_t kBitmapWords = 32;
 
-// Magnitudes above which a level is counted in each histogram bin: (3^k - 1) / 2.
+// Magnitudes above which a level is counted in each histogram entry: (3^k - 1) / 2.
 constexpr int32_t kHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
+
+// The highest entry a level up to 1093 counts in; larger levels count in all eight.
+constexpr uint32_t kLevelBinTableSize = 1094;
+constexpr std::array<uint8_t, kLevelBinTableSize> levelBinTable()
+{
+    std::array<uint8_t, kLevelBinTableSize> bins{};
+    for (uint32_t level = 1; level < kLevelBinTableSize; ++level) {
+        int k = 0;
+        while (k < 7 && int32_t(level) > kHistogramThresholds[k + 1])
+            ++k;
+        bins[level] = uint8_t(k);
+    }
+    return bins;
+}
+constexpr std::array<uint8_t, kLevelBinTableSize> kLevelBins = levelBinTable();
 
 // Codewords of the values below 1024 of every codebook the coder uses, by descriptor byte.
 struct CodeTable {
@@ -187,6 +203,7 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     const int32_t words = ((63 << log2Blocks) + 63) >> 6;
     uint32_t previousRun = 4, previousLevel = 2;
     int32_t last = -1;
+    int32_t levelBins[8] = {}; // non-zero levels by the highest histogram entry they count in
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
@@ -194,16 +211,29 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             last = t;
             const uint32_t v = uint16_t(folded[scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride]);
             const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
-            stats.runBits += put(lookup(books.run[runBook], kProResRunCodebooks[runBook], run));
+            const ProResCodeword runCode = lookup(books.run[runBook], kProResRunCodebooks[runBook], run);
             const uint32_t level = v >> 1;
-            put(lookup(books.level[levelBook], kProResLevelCodebooks[levelBook], level - 1));
-            put({v & 1, 1}); // sign
+            const ProResCodeword levelCode =
+                lookup(books.level[levelBook], kProResLevelCodebooks[levelBook], level - 1);
+            stats.runBits += runCode.length;
+            // Run, level and sign go out as one code when they fit 32 bits, as they nearly always do.
+            const int32_t length = runCode.length + levelCode.length + 1;
+            if (length <= 32) {
+                put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
+            } else {
+                put(runCode);
+                put(levelCode);
+                put({v & 1, 1});
+            }
             previousRun = run;
             previousLevel = level;
-            for (int k = 0; k < 8 && int32_t(level) > kHistogramThresholds[k]; ++k)
-                ++stats.levelHistogram[k];
+            ++levelBins[level < kLevelBinTableSize ? kLevelBins[level] : 7];
         }
     }
+    // A level in bin j counts in histogram entries 0..j.
+    for (int k = 6; k >= 0; --k)
+        levelBins[k] += levelBins[k + 1];
+    std::copy(levelBins, levelBins + 8, stats.levelHistogram);
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
     return bits;
