@@ -3,6 +3,7 @@
 #include "EncoderTestSupport.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
+#include "prores/ProResSimd.h"
 
 #include <gtest/gtest.h>
 
@@ -162,9 +163,10 @@ TEST_P(ProResEncoderProfile, GridDecodesInOurDecoderAndFfmpeg)
 INSTANTIATE_TEST_SUITE_P(Profiles, ProResEncoderProfile, testing::ValuesIn(kProfiles),
                          [](const testing::TestParamInfo<Profile>& info) { return std::string(info.param.fourcc); });
 
-// The same picture gives the same bytes whatever the worker count, and a second frame of the
-// same size reuses the encoder's records to the same result.
-TEST(ProResEncoder, OutputIndependentOfThreads)
+// The same picture gives the same bytes whatever the worker count, with the SIMD kernels or
+// the scalar ones, and a second frame of the same size reuses the encoder's records to the
+// same result.
+TEST(ProResEncoder, OutputIndependentOfThreadsAndKernels)
 {
     const TestPicture picture = makeTestPicture(720, 64, false, 40, 7);
     ProResEncoderHandle one = createProResEncoder(1, nullptr);
@@ -176,6 +178,10 @@ TEST(ProResEncoder, OutputIndependentOfThreads)
     ASSERT_EQ(0, a.result);
     EXPECT_EQ(a.frame, b.frame);
     EXPECT_EQ(a.frame, c.frame);
+    setProResScalarOnly(true);
+    const Encoded scalar = encode(four, kProfiles[1], 0, picture);
+    setProResScalarOnly(false);
+    EXPECT_EQ(a.frame, scalar.frame);
     destroyProResEncoder(&one);
     destroyProResEncoder(&four);
 }
