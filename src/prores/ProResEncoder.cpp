@@ -120,7 +120,7 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
     if (source.width <= 0 || source.height <= 0 || source.width > 16384 || source.height > 16384 ||
         proResMinimumSourcePitch(source.format, source.width) == 0 ||
         source.pitch < proResMinimumSourcePitch(source.format, source.width) || interlaceMode < 0 ||
-        interlaceMode > 2)
+        interlaceMode > 2 || (interlaceMode != 0 && source.height < 2)) // each field needs a line
         return kProResBadArgument;
     // A source no kernel reads for this chroma format is refused before any work.
     const int32_t matrix = source.height < 720 ? 6 : 1;

@@ -218,6 +218,12 @@ TEST(ProResEncoder, RefusesUnusableRequests)
     ProResPixelBuffer src{source.data(), 64 * 4, kV216, 64, 16};
     EXPECT_EQ(kProResBadArgument, encodeProResFrame(nullptr, {hq, 0}, src, out.data(), maximum, &size, &opaque));
     EXPECT_EQ(kProResBadArgument, encodeProResFrame(codec.encoder, {hq, 3}, src, out.data(), maximum, &size, &opaque));
+    src.height = 1; // a frame of one line has no second field
+    EXPECT_EQ(kProResBadArgument, encodeProResFrame(codec.encoder, {hq, 1}, src, out.data(), maximum, &size, &opaque));
+    EXPECT_EQ(0, encodeProResFrame(codec.encoder, {hq, 0}, src, out.data(), maximum, &size, &opaque));
+    const ProResPixelBuffer pixel{source.data(), 16, kV216, 1, 1}; // one macroblock, one slice
+    proResFrameSize(hq, 0, 1, 1, &maximum, nullptr);
+    EXPECT_EQ(0, encodeProResFrame(codec.encoder, {hq, 0}, pixel, out.data(), maximum, &size, &opaque));
 }
 
 namespace {
