@@ -56,8 +56,8 @@ Pictures::Pictures()
                                        patternSample(2, x / 2, y, noise), patternSample(0, x + 1, y, noise)};
                 for (int k = 0; k < 4; ++k) {
                     const uint16_t high = uint16_t(s[k] << 6);
-                    line[2 * x + 2 * k] = uint8_t(high);
-                    line[2 * x + 2 * k + 1] = uint8_t(high >> 8);
+                    line[4 * x + 2 * k] = uint8_t(high);
+                    line[4 * x + 2 * k + 1] = uint8_t(high >> 8);
                 }
                 auto put = [&](int plane, int i, uint16_t v) {
                     reinterpret_cast<uint16_t*>(planes[plane] + y * p.planar->linesize[plane])[i] = v;

@@ -4,6 +4,7 @@
 #include "encode/TessarayDNxHDEncoder.h"
 #include "encode/TessarayJ2KEncoder.h"
 #include "encode/TessarayJPEGEncoder.h"
+#include "encode/TessarayProResEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 #include "utils/FrameGeometry.h"
@@ -56,6 +57,8 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
     case EncoderClass::DNxHD:
         return std::make_shared<TessarayDNxHDEncoder>(choice.resolution, params.pixelFormat, params.quality,
                                                       params.frameRate);
+    case EncoderClass::ProRes:
+        return std::make_shared<TessarayProResEncoder>(choice.resolution, params, params.CBR);
     case EncoderClass::RoviAVCI:
         return std::make_shared<TessarayRoviAVCIEncoder>(params);
     case EncoderClass::J2K:

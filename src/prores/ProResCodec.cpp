@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "prores/ProResDecoder.h"
+#include "prores/ProResEncoder.h"
 #include "prores/ProResFourcc.h"
 
 #include <climits>
@@ -47,6 +48,48 @@ void destroyProResDecoder(ProResDecoderHandle* decoder)
     (*decoder)->decoder.reset();
     delete *decoder;
     *decoder = nullptr;
+}
+
+struct ProResEncoderCell {
+    std::unique_ptr<ProResEncoder> encoder;
+};
+
+ProResEncoderHandle createProResEncoder(int32_t threadCount, ProResThreadStartHook startHook)
+{
+    try {
+        std::unique_ptr<ProResEncoder> encoder = ProResEncoder::create(threadCount, startHook);
+        if (!encoder)
+            return nullptr;
+        return new ProResEncoderCell{std::move(encoder)};
+    } catch (const std::bad_alloc&) {
+        TSY_LOG("ProRes: out of memory creating an encoder");
+        return nullptr;
+    }
+}
+
+int32_t encodeProResFrame(ProResEncoderHandle encoder, const ProResEncodeSettings& settings,
+                          const ProResPixelBuffer& source, void* output, int32_t capacity, int32_t* frameSize,
+                          uint8_t* alphaOpaque)
+{
+    if (!encoder || !encoder->encoder || !source.buffer || !output)
+        return kProResBadArgument;
+    try {
+        return encodeProResFrameDriver(*encoder->encoder, settings.profile, settings.interlaceMode, source,
+                                       static_cast<uint8_t*>(output), capacity, frameSize, alphaOpaque);
+    } catch (const std::bad_alloc&) {
+        // Slice records, coefficient or coded buffers could not grow.
+        TSY_LOG("ProRes: out of memory encoding a frame");
+        return kProResBadArgument;
+    }
+}
+
+void destroyProResEncoder(ProResEncoderHandle* encoder)
+{
+    if (!encoder || !*encoder)
+        return;
+    (*encoder)->encoder.reset();
+    delete *encoder;
+    *encoder = nullptr;
 }
 
 namespace {

@@ -42,3 +42,31 @@ void destroyProResDecoder(ProResDecoderHandle* decoder);
 // pictures whose frame would not fit a 32-bit size give 0 in both.
 void proResFrameSize(uint32_t codec, uint8_t alpha, int32_t width, int32_t height, int32_t* maximum,
                      int32_t* target);
+
+struct ProResEncoderCell;
+using ProResEncoderHandle = ProResEncoderCell*;
+
+// Creates an encoder with its worker pool (threadCount as for the decoder). Null, after
+// reporting why, when it cannot be built.
+ProResEncoderHandle createProResEncoder(int32_t threadCount, ProResThreadStartHook startHook);
+
+// The stream to make: profile "apco", "apcs", "apcn", "apch" or "ap4h" (4:2:2 sources are
+// coded 4:2:2 in a "ap4h" stream), and interlace mode 0 progressive, 1 top field first, 2
+// bottom field first.
+struct ProResEncodeSettings {
+    uint32_t profile = 0;
+    int32_t interlaceMode = 0;
+};
+
+// Encodes the picture in `source` ("2vuy", "v210", "v216", "y408", "r408", "v408", "y416",
+// "r4fl", 32, "R10k", "r210", "b64a"; "n302" only for "ap4h") into `output`, whose
+// capacity must be at least the profile's maximum frame size (proResFrameSize). Returns 0 with
+// the frame size in *frameSize (never above that maximum) and, in *alphaOpaque, 1; or
+// kProResBadArgument for a null or unusable argument, a source format the profile cannot read,
+// too small an output, or a failed allocation. One caller at a time per handle.
+int32_t encodeProResFrame(ProResEncoderHandle encoder, const ProResEncodeSettings& settings,
+                          const ProResPixelBuffer& source, void* output, int32_t capacity, int32_t* frameSize,
+                          uint8_t* alphaOpaque);
+
+// Stops and joins the workers, frees the encoder and clears *encoder. Null is ignored.
+void destroyProResEncoder(ProResEncoderHandle* encoder);

@@ -7,21 +7,6 @@
 #include <cstring>
 #include <new>
 
-uint8_t* ProResScratch::reserve(size_t bytes)
-{
-    if (bytes > capacity_) {
-        const size_t rounded = (bytes + 15) & ~size_t(15);
-        auto* p = static_cast<uint8_t*>(std::aligned_alloc(16, rounded));
-        if (!p)
-            throw std::bad_alloc();
-        data_.reset(p);
-        capacity_ = rounded;
-    }
-    return data_.get();
-}
-
-void ProResScratch::Free::operator()(uint8_t* p) const { std::free(p); }
-
 namespace {
 // Fills `lines` lines of `bytes` bytes of an intermediate row (little-endian words Cb Y Cr Y)
 // with black: luma 4096 and chroma 32768 are black in both row forms, the 10-bit codes 64 and

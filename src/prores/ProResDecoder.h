@@ -5,6 +5,7 @@
 
 #include "prores/PictureHeader.h"
 #include "prores/ProResCodec.h"
+#include "prores/ProResScratch.h"
 #include "prores/ProResWorkerPool.h"
 #include "prores/SliceDecoder.h"
 
@@ -21,19 +22,6 @@ struct ProResDecoder {
 
     // A decoder with its pool, or null when the pool cannot be built.
     static std::unique_ptr<ProResDecoder> create(int32_t threads, ProResThreadStartHook startHook);
-};
-
-// A 16-byte aligned scratch area that grows and never shrinks.
-class ProResScratch {
-public:
-    uint8_t* reserve(size_t bytes);
-
-private:
-    struct Free {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t, Free> data_;
-    size_t capacity_ = 0;
 };
 
 // The per-thread context of a decoder worker.

@@ -4,6 +4,7 @@
 #include "../support/LogCapture.h"
 #include "encode/EncoderFactory.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayProResEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,14 @@ TEST(EncoderFactory, BuildsTheChosenEncoderUnopened)
     ASSERT_TRUE(std::dynamic_pointer_cast<TessarayDNxHDEncoder>(dnx));
     EXPECT_EQ(dnx->resolution(), TsyResolution::DCI2K);
     EXPECT_EQ(dnx->quality(), 1272);
+
+    // ProRes SD is coded at the SD raster of the rate, not at the source's.
+    params = block(Codec::ProResSD);
+    params.resolution = TsyResolution::HD1080i;
+    params.frameRate = TsyRate::Fps50;
+    const auto proResSd = createEncoder(params, false, "EncodeMgr[0:0] (A)");
+    ASSERT_TRUE(std::dynamic_pointer_cast<TessarayProResEncoder>(proResSd));
+    EXPECT_EQ(proResSd->resolution(), TsyResolution::PAL);
 }
 
 TEST(EncoderFactory, ReportsWhyNoEncoderWasMade)

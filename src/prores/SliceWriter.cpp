@@ -1,0 +1,387 @@
+#include "prores/SliceWriter.h"
+
+#include "prores/ProResTables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Room for the non-zero flags of the AC levels of 32 blocks (63 x 32 bits).
+constexpr int32_t kBitmapWords = 32;
+
+// Magnitudes above which a level is counted in each histogram entry: (3^k - 1) / 2.
+constexpr int32_t kHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
+
+// The highest entry a level up to 1093 counts in; larger levels count in all eight.
+constexpr uint32_t kLevelBinTableSize = 1094;
+constexpr std::array<uint8_t, kLevelBinTableSize> levelBinTable()
+{
+    std::array<uint8_t, kLevelBinTableSize> bins{};
+    for (uint32_t level = 1; level < kLevelBinTableSize; ++level) {
+        int k = 0;
+        while (k < 7 && int32_t(level) > kHistogramThresholds[k + 1])
+            ++k;
+        bins[level] = uint8_t(k);
+    }
+    return bins;
+}
+constexpr std::array<uint8_t, kLevelBinTableSize> kLevelBins = levelBinTable();
+
+// Codewords of the values below 1024 of every codebook the coder uses, by descriptor byte.
+struct CodeTable {
+    ProResCodeword codes[1024];
+};
+
+constexpr ProResCodeword computeCodeword(uint8_t codebook, uint32_t value)
+{
+    const uint32_t rice = codebook >> 5, exp = (codebook >> 2) & 7, switchBits = codebook & 3;
+    const uint32_t riceLimit = (switchBits + 1) << rice;
+    if (value < riceLimit) {
+        // value >> rice zeros, a one, the low rice bits
+        return {(1u << rice) | (value & ((1u << rice) - 1)), int32_t((value >> rice) + 1 + rice)};
+    }
+    // Escape: exp-Golomb of order `exp` after switchBits + 1 zeros.
+    const uint32_t n = value - riceLimit + (1u << exp);
+    const int32_t bits = 32 - __builtin_clz(n);
+    return {n, 2 * bits + int32_t(switchBits) - int32_t(exp)};
+}
+
+CodeTable makeTable(uint8_t codebook)
+{
+    CodeTable table{};
+    for (uint32_t v = 0; v < 1024; ++v)
+        table.codes[v] = computeCodeword(codebook, v);
+    return table;
+}
+
+constexpr uint8_t kTabulated[] = {0x04, 0x28, 0x4C, 0x70, 0xB8, 0x05, 0x29, 0x4D, 0x06, 0x0A};
+
+struct CodeTables {
+    CodeTable tables[std::size(kTabulated)];
+    int8_t slot[256];
+    CodeTables()
+    {
+        std::fill(std::begin(slot), std::end(slot), int8_t(-1));
+        for (size_t i = 0; i < std::size(kTabulated); ++i) {
+            tables[i] = makeTable(kTabulated[i]);
+            slot[kTabulated[i]] = int8_t(i);
+        }
+    }
+};
+
+const CodeTables& codeTables()
+{
+    static const CodeTables tables;
+    return tables;
+}
+
+inline ProResCodeword codeword(const CodeTables& t, uint8_t codebook, uint32_t value)
+{
+    const int slot = t.slot[codebook];
+    if (value < 1024 && slot >= 0)
+        return t.tables[slot].codes[value];
+    return computeCodeword(codebook, value);
+}
+
+void storeBe32(uint8_t* p, uint32_t v)
+{
+    v = __builtin_bswap32(v);
+    std::memcpy(p, &v, 4);
+}
+
+inline void putBits(SliceBitWriter& w, uint32_t code, int32_t length)
+{
+    w.freeBits -= length;
+    if (w.freeBits > 0) {
+        w.accumulator |= code << w.freeBits;
+        return;
+    }
+    const ptrdiff_t room = w.limitEnd - w.position;
+    if (room >= 8) {
+        const int32_t spill = -w.freeBits; // low bits of the code that start the next word
+        storeBe32(w.position, w.accumulator | (code >> spill));
+        w.position += 4;
+        w.freeBits += 32;
+        w.accumulator = spill == 0 ? 0 : code << w.freeBits;
+    } else {
+        // The last word: it takes the code only when the code ends exactly there.
+        if (room >= 4)
+            storeBe32(w.position, w.freeBits == 0 ? w.accumulator | code : w.accumulator);
+        w.position = w.limitEnd;
+        w.freeBits = 0;
+        w.accumulator = 0;
+    }
+}
+
+// Where the codes of a component go: a writer (kept in locals while the component is coded, so
+// that its byte stores cannot be taken to touch the coder's counters), or nowhere (counting).
+struct WriteSink {
+    SliceBitWriter writer;
+    void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
+};
+struct CountSink {
+    void put(const ProResCodeword&) {}
+};
+
+inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32_t(-2 * x - 1); }
+
+// The tabulated codewords of the run and level codebooks, by previous run (0..15) and previous
+// level (0..9).
+struct AcBooks {
+    const ProResCodeword* run[16];
+    const ProResCodeword* level[10];
+    AcBooks()
+    {
+        const CodeTables& t = codeTables();
+        for (int i = 0; i < 16; ++i)
+            run[i] = t.tables[t.slot[kProResRunCodebooks[i]]].codes;
+        for (int i = 0; i < 10; ++i)
+            level[i] = t.tables[t.slot[kProResLevelCodebooks[i]]].codes;
+    }
+};
+
+const AcBooks& acBooks()
+{
+    static const AcBooks books;
+    return books;
+}
+
+inline ProResCodeword lookup(const ProResCodeword* table, uint8_t codebook, uint32_t value)
+{
+    return value < 1024 ? table[value] : computeCodeword(codebook, value);
+}
+
+template <class Sink>
+int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                      const uint8_t* scan, Sink& sink)
+{
+    const CodeTables& tables = codeTables();
+    const AcBooks& books = acBooks();
+    ComponentStatistics stats;
+    int64_t bits = 0;
+    auto put = [&](const ProResCodeword& c) {
+        sink.put(c);
+        bits += c.length;
+        return c.length;
+    };
+    auto dcOf = [&](int32_t block) {
+        const int32_t v = folded[block * blockStride];
+        return (v & 1) ? -(v >> 1) : (v >> 1);
+    };
+
+    int32_t previousDc = dcOf(0);
+    put(codeword(tables, kProResFirstDcCodebook, foldSigned(previousDc)));
+    stats.dcChanges = previousDc != 0;
+    int32_t previousDiff = 3;
+    for (int32_t b = 1; b < blocks; ++b) {
+        const int32_t dc = dcOf(b);
+        const int32_t d = dc - previousDc;
+        stats.dcChanges += d != 0;
+        put(codeword(tables, kProResDcCodebooks[std::min(std::abs(previousDiff), 3)],
+                     foldSigned(previousDiff < 0 ? -d : d)));
+        previousDiff = d;
+        previousDc = dc;
+    }
+    stats.dcBits = int32_t(bits);
+
+    // AC levels in coding order t = (scan position - 1) x blocks + block. A bitmap of the
+    // non-zero ones is built without branches first; the coder then jumps from one to the next,
+    // the distance being the run, instead of testing every coefficient (which the branch
+    // predictor cannot follow on noisy pictures). Block counts are powers of two.
+    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
+    uint64_t nonZero[kBitmapWords] = {};
+    for (int32_t i = 1; i < 64; ++i) {
+        const int16_t* position = folded + scan[i];
+        const int32_t base = (i - 1) << log2Blocks;
+        for (int32_t b = 0; b < blocks; ++b) {
+            const int32_t t = base + b;
+            nonZero[t >> 6] |= uint64_t(position[b * blockStride] != 0) << (t & 63);
+        }
+    }
+    const int32_t words = ((63 << log2Blocks) + 63) >> 6;
+    uint32_t previousRun = 4, previousLevel = 2;
+    int32_t last = -1;
+    int32_t levelBins[8] = {}; // non-zero levels by the highest histogram entry they count in
+    for (int32_t w = 0; w < words; ++w) {
+        for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
+            const int32_t t = (w << 6) + __builtin_ctzll(mask);
+            const uint32_t run = uint32_t(t - last - 1);
+            last = t;
+            const uint32_t v = uint16_t(folded[scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride]);
+            const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
+            const ProResCodeword runCode = lookup(books.run[runBook], kProResRunCodebooks[runBook], run);
+            const uint32_t level = v >> 1;
+            const ProResCodeword levelCode =
+                lookup(books.level[levelBook], kProResLevelCodebooks[levelBook], level - 1);
+            stats.runBits += runCode.length;
+            // Run, level and sign go out as one code when they fit 32 bits, as they nearly always do.
+            const int32_t length = runCode.length + levelCode.length + 1;
+            if (length <= 32) {
+                put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
+            } else {
+                put(runCode);
+                put(levelCode);
+                put({v & 1, 1});
+            }
+            previousRun = run;
+            previousLevel = level;
+            ++levelBins[level < kLevelBinTableSize ? kLevelBins[level] : 7];
+        }
+    }
+    // A level in bin j counts in histogram entries 0..j.
+    for (int k = 6; k >= 0; --k)
+        levelBins[k] += levelBins[k + 1];
+    std::copy(levelBins, levelBins + 8, stats.levelHistogram);
+    stats.acBits = int32_t(bits) - stats.dcBits;
+    out = stats;
+    return bits;
+}
+
+} // namespace
+
+ProResCodeword proResCodeword(uint8_t codebook, uint32_t value) { return computeCodeword(codebook, value); }
+
+void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)
+{
+    writer.start = start;
+    writer.position = start;
+    writer.limitEnd = start + (std::max(limitBytes, 0) & ~3);
+    writer.accumulator = 0;
+    writer.freeBits = limitBytes >= 4 ? 32 : 0;
+}
+
+const uint8_t* proResEncoderScan(int32_t pictureStructure)
+{
+    return pictureStructure == 3 ? kProResProgressiveScan : kProResInterlacedScan;
+}
+
+int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                       const uint8_t* scan, SliceBitWriter& writer)
+{
+    WriteSink sink{writer};
+    codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    writer = sink.writer;
+    // Pad to a byte boundary and store the accumulator's whole bytes, unless the limit was hit.
+    const int32_t used = 32 - writer.freeBits;
+    if (writer.position < writer.limitEnd && used > 0) {
+        const int32_t bytes = (used + 7) / 8;
+        for (int32_t i = 0; i < bytes; ++i)
+            writer.position[i] = uint8_t(writer.accumulator >> (24 - 8 * i));
+        writer.position += bytes;
+        writer.accumulator = 0;
+        writer.freeBits = 32;
+    }
+    return writer.freeBits;
+}
+
+void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                        const uint8_t* scan, int64_t& bitTotal)
+{
+    CountSink sink;
+    bitTotal += codeComponent(stats, folded, blockStride, blocks, scan, sink);
+    bitTotal = (bitTotal + 7) & ~int64_t(7);
+}
+
+void storeComponentStatistics(ProResEncoderSlice& slice, int c, const ComponentStatistics& stats)
+{
+    slice.dcChanges[c] = stats.dcChanges;
+    std::copy(std::begin(stats.levelHistogram), std::end(stats.levelHistogram), slice.levelHistogram[c]);
+    slice.dcBits[c] = stats.dcBits;
+    slice.acBits[c] = stats.acBits;
+    slice.runBits[c] = stats.runBits;
+}
+
+namespace {
+
+// The component areas of a quantised slice: Y' blocks 64 values apart; Cb and Cr alternate
+// in the chroma area, so each steps over the other's blocks.
+struct ComponentArea {
+    const int16_t* values;
+    int32_t stride;
+    int32_t blocks;
+};
+
+ComponentArea componentArea(const ProResEncoderSlice& slice, QuantisedSlice& q, int c)
+{
+    if (c == 0)
+        return {q.luma(), 64, slice.lumaBlocks()};
+    return {q.chroma(slice) + (c == 2 ? 64 : 0), 128, slice.chromaBlocks()};
+}
+
+void finishStatistics(ProResEncoderSlice& slice, int32_t index)
+{
+    const int32_t headerSize = slice.owner->owner->sliceHeaderSize;
+    slice.indexUsed = index;
+    slice.symbolCount = 0;
+    slice.dcMinimum = 4;
+    for (int c = 0; c < 3; ++c) {
+        slice.symbolCount += slice.dcChanges[c] + slice.levelHistogram[c][0];
+        slice.dcMinimum += (slice.dcBits[c] + 7) / 8;
+    }
+    slice.codedSize = headerSize + slice.componentBytes[0] + slice.componentBytes[1] + slice.componentBytes[2];
+}
+
+void putBe16(uint8_t* p, int32_t v)
+{
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+
+} // namespace
+
+void countSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index)
+{
+    const uint8_t* scan = proResEncoderScan(slice.owner->pictureStructure);
+    for (int c = 0; c < 3; ++c) {
+        const ComponentArea area = componentArea(slice, quantised, c);
+        ComponentStatistics stats;
+        int64_t bits = 0;
+        countComponentBits(stats, area.values, area.stride, area.blocks, scan, bits);
+        storeComponentStatistics(slice, c, stats);
+        slice.componentBytes[c] = int32_t(bits / 8);
+    }
+    finishStatistics(slice, index);
+}
+
+void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
+                const int32_t* componentBudgets)
+{
+    const ProResEncoderContext& encoder = *slice.owner->owner;
+    const int32_t hs = encoder.sliceHeaderSize;
+    const int32_t room = 65541 - hs - slice.alphaSize;
+    int32_t limits[3];
+    if (componentBudgets) {
+        std::copy(componentBudgets, componentBudgets + 3, limits);
+    } else {
+        // The slice index entry is 16 bits: header, components and alpha stay within 65535 bytes.
+        limits[0] = room / 2 - 6;
+        limits[1] = limits[2] = room / 4;
+    }
+    uint8_t* out = slice.coded.reserve(size_t(std::max(bufferSize, hs)));
+    const int32_t capacity = int32_t(slice.coded.capacity()); // grown from an int32_t size
+    const uint8_t* scan = proResEncoderScan(slice.owner->pictureStructure);
+
+    std::memset(out, 0, size_t(hs));
+    out[0] = uint8_t(hs * 8);
+    out[1] = uint8_t(index);
+    int32_t offset = hs;
+    int32_t carry = 0; // bytes a component left of its limit, passed to the next
+    for (int c = 0; c < 3; ++c) {
+        const int32_t limit = std::min(limits[c] + carry, capacity - offset);
+        const ComponentArea area = componentArea(slice, quantised, c);
+        SliceBitWriter writer;
+        initSliceBitWriter(writer, out + offset, limit);
+        ComponentStatistics stats;
+        writeComponent(stats, area.values, area.stride, area.blocks, scan, writer);
+        storeComponentStatistics(slice, c, stats);
+        const int32_t bytes = int32_t(writer.position - writer.start);
+        slice.componentBytes[c] = bytes;
+        carry = limits[c] + carry - bytes;
+        offset += bytes;
+        if (c < 2 || hs == 8)
+            putBe16(out + 2 + 2 * c, bytes);
+    }
+    finishStatistics(slice, index);
+}

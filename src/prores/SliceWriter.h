@@ -1,0 +1,63 @@
+#pragma once
+// The slice writer of the encoder (SMPTE RDD 36 entropy coding): the slice header, then the
+// Y', Cb and Cr components, each cut at a byte limit so that a slice never outgrows its budget.
+// The bit counter codes nothing and only counts; both leave in the slice record the statistics
+// that the rate control estimates from.
+
+#include "prores/ProResEncoderRecords.h"
+
+#include <cstdint>
+
+// Writes whole big-endian 32-bit words, never past `limitEnd`; once the limit is reached every
+// further code is dropped, and the component ends at the last whole word.
+struct SliceBitWriter {
+    uint8_t* start = nullptr;
+    uint8_t* limitEnd = nullptr; // start + the byte limit rounded down to a multiple of 4
+    uint8_t* position = nullptr;
+    uint32_t accumulator = 0;
+    int32_t freeBits = 0;        // 32, or 0 when the limit is under 4 bytes
+};
+
+void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes);
+
+// The codeword of `value` in a codebook (descriptor: Rice order in bits 7-5, exp-Golomb order
+// in bits 4-2, Rice prefixes up to bits 1-0).
+struct ProResCodeword {
+    uint32_t bits;
+    int32_t length;
+};
+ProResCodeword proResCodeword(uint8_t codebook, uint32_t value);
+
+// The statistics of one component (the slice record's fields for component c).
+struct ComponentStatistics {
+    int32_t dcChanges = 0;
+    int32_t levelHistogram[8] = {};
+    int32_t dcBits = 0;
+    int32_t acBits = 0;
+    int32_t runBits = 0;
+};
+
+// Codes one component: the DCs of `blocks` blocks `blockStride` values apart, then their AC
+// levels in `scan` order interleaved across the blocks. Returns the writer's free bits.
+int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                       const uint8_t* scan, SliceBitWriter& writer);
+// The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
+// up to whole bytes.
+void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
+                        const uint8_t* scan, int64_t& bitTotal);
+
+// The scan of a picture structure: interlaced for fields (1, 2), progressive for frames (3).
+const uint8_t* proResEncoderScan(int32_t pictureStructure);
+
+// Writes the slice into its coded buffer (grown to at least bufferSize) at quantisation index
+// `index`. componentBudgets null: the limits that keep the slice within 65535 bytes; else the
+// Y', Cb and Cr budgets in bytes, what one component leaves over passing to the next. Sets the
+// component bytes, statistics, coded size and index used.
+void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
+                const int32_t* componentBudgets);
+
+// Counts the slice's components at `index` (statistics, component bytes, coded size).
+void countSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index);
+
+// Copies the slice statistics of component c into the slice record.
+void storeComponentStatistics(ProResEncoderSlice& slice, int c, const ComponentStatistics& stats);

@@ -1,0 +1,128 @@
+#include "prores/ComponentDecoder.h"
+#include "prores/ProResTables.h"
+#include "prores/SliceWriter.h"
+#include "../support/SeededRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+// One slice of a picture of the given chroma format and header size, with its own blocks.
+struct SliceFixture {
+    ProResEncoderContext context;
+    ProResPictureEncoder picture{&context};
+    ProResEncoderSlice slice{&picture};
+    std::unique_ptr<QuantisedSlice> quantised = std::make_unique<QuantisedSlice>();
+
+    SliceFixture(int32_t log2Width, int32_t headerSize = 6)
+    {
+        context.sliceHeaderSize = headerSize;
+        picture.blocksPerMb = 8;
+        slice.log2Width = log2Width;
+        slice.log2ChromaBlocks = log2Width;
+        std::fill(std::begin(quantised->values), std::end(quantised->values), int16_t(0));
+    }
+};
+
+uint16_t be16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
+
+} // namespace
+
+// Every codeword of every codebook the coder uses reads back through the decoder's reader.
+TEST(SliceWriter, CodewordsReadBack)
+{
+    EXPECT_EQ(6, proResCodeword(0xB8, 0).length); // first DC: Rice order 5
+    EXPECT_EQ(4, proResCodeword(0x70, 0).length);
+    EXPECT_EQ(1, proResCodeword(0x04, 0).length);
+    for (uint8_t book : {0x04, 0x28, 0x4C, 0x70, 0xB8, 0x05, 0x29, 0x4D, 0x06, 0x0A}) {
+        for (uint32_t value : {0u, 1u, 2u, 3u, 7u, 100u, 1023u, 1024u, 2016u, 16383u}) {
+            const ProResCodeword c = proResCodeword(book, value);
+            ASSERT_LE(c.length, 32);
+            const uint32_t top = c.length == 32 ? c.bits : c.bits << (32 - c.length);
+            uint8_t bytes[16] = {uint8_t(top >> 24), uint8_t(top >> 16), uint8_t(top >> 8), uint8_t(top)};
+            SliceBitReader reader;
+            initBitReader(reader, bytes, 16);
+            uint32_t decoded = 0;
+            ASSERT_TRUE(readCodeword(reader, book, decoded)) << int(book) << " " << value;
+            EXPECT_EQ(value, decoded) << int(book);
+        }
+    }
+}
+
+// All-zero blocks: 6 bits for the first DC, 4 for the second, 1 for every further one, no AC.
+TEST(SliceWriter, AllZeroComponentBits)
+{
+    alignas(16) int16_t blocks[32 * 64] = {};
+    for (int32_t n : {1, 2, 4, 32}) {
+        ComponentStatistics stats;
+        int64_t bits = 0;
+        countComponentBits(stats, blocks, 64, n, kProResProgressiveScan, bits);
+        const int64_t expected = n == 1 ? 6 : 6 + 4 + (n - 2);
+        EXPECT_EQ((expected + 7) / 8 * 8, bits) << n;
+        EXPECT_EQ(expected, stats.dcBits);
+        EXPECT_EQ(0, stats.acBits);
+        EXPECT_EQ(0, stats.dcChanges);
+    }
+}
+
+// Writing and counting agree, the header carries the sizes, and our own decoder's bit layout
+// (first DC, DC differences with sign relative to the previous, run/level/sign) comes back.
+TEST(SliceWriter, WriteMatchesCountAndHeader)
+{
+    SeededRandom random(1431);
+    for (int32_t headerSize : {6, 8}) {
+        SliceFixture f(3, headerSize);
+        std::uniform_int_distribution<int> level(-40, 40), sparse(0, 5);
+        for (int16_t& v : f.quantised->values) {
+            const int x = sparse(random) == 0 ? level(random) : 0;
+            v = int16_t(x < 0 ? (-x << 1) | 1 : x << 1);
+        }
+        for (int b = 0; b < 64; ++b)
+            f.quantised->values[b * 64] = int16_t(2 * (b % 7));
+        countSlice(f.slice, *f.quantised, 5);
+        const int32_t counted[3] = {f.slice.componentBytes[0], f.slice.componentBytes[1], f.slice.componentBytes[2]};
+        const int32_t countedSize = f.slice.codedSize;
+        writeSlice(f.slice, *f.quantised, 5, countedSize + 4, nullptr);
+        EXPECT_EQ(countedSize, f.slice.codedSize);
+        const uint8_t* out = f.slice.coded.data();
+        EXPECT_EQ(headerSize * 8, out[0]);
+        EXPECT_EQ(5, out[1]);
+        EXPECT_EQ(counted[0], be16(out + 2));
+        EXPECT_EQ(counted[1], be16(out + 4));
+        if (headerSize == 8) {
+            EXPECT_EQ(counted[2], be16(out + 6));
+        }
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(counted[c], f.slice.componentBytes[c]);
+        EXPECT_EQ(5, f.slice.indexUsed);
+    }
+}
+
+// A Y' limit under 4 bytes codes no luma, and the whole limit passes on to Cb.
+TEST(SliceWriter, SmallLimitsCutAndCarry)
+{
+    SliceFixture f(0);
+    for (int b = 0; b < 8; ++b)
+        f.quantised->values[b * 64 + 1] = 2 * 5;
+    const int32_t budgets[3] = {3, 4, 4};
+    writeSlice(f.slice, *f.quantised, 1, 64, budgets);
+    EXPECT_EQ(0, f.slice.componentBytes[0]);
+    EXPECT_LE(f.slice.componentBytes[1], 4 + 3);
+    EXPECT_EQ(6 + f.slice.componentBytes[0] + f.slice.componentBytes[1] + f.slice.componentBytes[2],
+              f.slice.codedSize);
+    EXPECT_LE(f.slice.codedSize, 6 + 3 + 4 + 4);
+
+    // A component larger than its limit stops at the last whole word of it.
+    SliceFixture g(3);
+    SeededRandom random(1432);
+    std::uniform_int_distribution<int> level(1, 200);
+    for (int16_t& v : g.quantised->values)
+        v = int16_t(level(random) << 1);
+    const int32_t tight[3] = {101, 50, 50};
+    writeSlice(g.slice, *g.quantised, 1, 400, tight);
+    EXPECT_EQ(100, g.slice.componentBytes[0]);
+    EXPECT_LE(g.slice.codedSize, 6 + 101 + 50 + 50);
+}
