@@ -63,3 +63,11 @@ still() { ff -f lavfi -i testsrc2=s=32x16 -frames:v 1 -pix_fmt "$1" "$out/dpx_re
 still rgb24 rgb24
 still rgb48le rgb48le
 still gbrp10be gbrp10
+
+# MXF: OP1a with long-GOP MPEG-2 and PCM (body partition, VBE index in the footer), OP1a with
+# intra frames (CBE index in the header), and OP-Atom PCM (clip-wrapped, llen 9).
+mkdir -p "$out/mxf_structure"
+mxf() { ff -f lavfi -i testsrc2=s=64x48:r=25 -f lavfi -i sine=r=48000 -t 0.2 -pix_fmt yuv422p "$@"; }
+mxf -c:v mpeg2video -g 3 -bf 1 -c:a pcm_s24le -f mxf "$out/mxf_structure/op1a_long_gop.mxf"
+mxf -c:v mpeg2video -g 1 -an -f mxf "$out/mxf_structure/op1a_intra.mxf"
+ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf_structure/opatom_pcm.mxf"

@@ -10,6 +10,7 @@
 
 #include "mxf/MxfFile.h"
 #include "mxf/MxfTypes.h"
+#include "mxf/PrimerPack.h"
 
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,11 @@ struct IndexTableSegment {
     int64_t entryArrayPosition = -1;
     uint32_t entrySize = 0;
 };
+
+// The items of an index table segment with their static local tags. Readers such as mediainfo
+// resolve the segment's tags through the primer pack, so writers enter these there.
+const std::vector<PrimerEntry>& indexTableSegmentItems();
+bool registerIndexTableSegmentItems(PrimerPack& primer);
 
 // 11 + 4 per slice + 8 per position table entry.
 uint32_t indexEntrySize(uint8_t sliceCount, uint8_t posTableCount);
