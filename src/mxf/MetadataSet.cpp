@@ -120,6 +120,10 @@ const ItemValue& MetadataSet::requireItem(std::string_view name) const
     if (!item)
         throw MxfException::format("the %s set has no item '%.*s'", className().c_str(), int(name.size()),
                                    name.data());
+    // A value read from a file that does not fit its type is kept, but never interpreted.
+    if (!item->def)
+        throw MxfException::format("item '%.*s' of a %s set holds a malformed value", int(name.size()), name.data(),
+                                   className().c_str());
     return *item;
 }
 
