@@ -1,11 +1,13 @@
 // An MXF file's structure as the layer's readers see it: partition discovery (RIP, footer
-// chain, scan), then every KLV from the start with primer packs, index table segments and
-// partition packs read where they are met, and the random index pack.
+// chain, scan) with each partition's index segments and essence pieces, the random index pack,
+// then every KLV from the start with primer packs, index table segments and partition packs
+// read where they are met.
 
 #include "FuzzSupport.h"
 
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
+#include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
 #include "mxf/PrimerPack.h"
 #include "mxf/RandomIndexPack.h"
@@ -20,8 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<Partition> partitions;
     if (discoverPartitions(*file, &partitions)) {
         FUZZ_CHECK(!partitions.empty());
-        for (const Partition& partition : partitions)
+        std::vector<IndexTableSegment> segments;
+        for (const Partition& partition : partitions) {
             FUZZ_CHECK(partition.thisPartition < size);
+            readPartitionIndexSegments(*file, partition, &segments);
+        }
+        std::vector<EssencePiece> pieces;
+        if (listEssencePieces(*file, partitions, &pieces)) {
+            for (const EssencePiece& piece : pieces)
+                FUZZ_CHECK(piece.filePosition <= piece.fileEnd && piece.fileEnd <= int64_t(size));
+        }
     }
     std::vector<RipEntry> rip;
     if (readRandomIndexPack(*file, &rip)) {

@@ -4,6 +4,7 @@
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
+#include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
 #include "mxf/PrimerPack.h"
 #include "mxf/RandomIndexPack.h"
@@ -178,42 +179,6 @@ TEST_P(ForeignFiles, PrimerTagsAreThoseMediaInfoShows)
     EXPECT_EQ(ours, shown);
 }
 
-// Essence bytes of one body stream: where a partition's part of the stream starts in the file
-// and which stream offset that is.
-struct EssencePiece {
-    int64_t filePosition;
-    uint64_t streamOffset;
-};
-
-// Index segments and essence pieces of every partition.
-void readIndexAndEssence(MxfFile& file, const std::vector<Partition>& partitions,
-                         std::vector<IndexTableSegment>* segments, std::vector<EssencePiece>* pieces)
-{
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    for (const Partition& partition : partitions) {
-        Partition again;
-        ASSERT_TRUE(readPartitionAt(file, partition.thisPartition, &again));
-        if (!readNextNonFillerKl(file, &key, &llen, &length))
-            continue; // the pack ends the file
-        const int64_t start = file.tell() - 16 - llen;
-        int64_t indexStart = start + int64_t(partition.headerByteCount);
-        const int64_t essenceStart = indexStart + int64_t(partition.indexByteCount);
-        ASSERT_TRUE(file.seek(indexStart));
-        while (file.tell() < essenceStart && readNextNonFillerKl(file, &key, &llen, &length)) {
-            if (!isIndexTableSegment(key)) {
-                ASSERT_TRUE(skipValue(file, length));
-                continue;
-            }
-            segments->emplace_back();
-            ASSERT_TRUE(readIndexTableSegment(file, length, &segments->back()));
-        }
-        if (partition.bodySid != 0 && file.seek(essenceStart) && readNextNonFillerKl(file, &key, &llen, &length))
-            pieces->push_back({file.tell() - 16 - llen, partition.bodyOffset});
-    }
-}
-
 // Stream offset of edit unit `n`.
 uint64_t streamOffsetOf(const std::vector<IndexTableSegment>& segments, int64_t n)
 {
@@ -248,10 +213,12 @@ TEST_P(ForeignFiles, IndexGivesTheFramePositionsFfprobeReports)
     std::vector<Partition> partitions;
     ASSERT_TRUE(discoverPartitions(*file, &partitions));
     std::vector<IndexTableSegment> segments;
+    for (const Partition& partition : partitions)
+        ASSERT_TRUE(readPartitionIndexSegments(*file, partition, &segments));
     std::vector<EssencePiece> pieces;
-    readIndexAndEssence(*file, partitions, &segments, &pieces);
+    ASSERT_TRUE(listEssencePieces(*file, partitions, &pieces));
     ASSERT_FALSE(segments.empty());
-    ASSERT_EQ(pieces.size(), 1u);
+    ASSERT_FALSE(pieces.empty());
     const std::vector<int64_t> positions = packetPositions(path());
     ASSERT_GE(positions.size(), 5u);
     Key key;
@@ -264,7 +231,9 @@ TEST_P(ForeignFiles, IndexGivesTheFramePositionsFfprobeReports)
     for (size_t n = 0; n < positions.size(); ++n) {
         SCOPED_TRACE(n);
         const uint64_t offset = streamOffsetOf(segments, int64_t(n) * unitsPerPacket);
-        ASSERT_TRUE(file->seek(pieces[0].filePosition + int64_t(offset - pieces[0].streamOffset)));
+        int64_t position;
+        ASSERT_TRUE(essencePosition(pieces, segments[0].bodySid, offset, &position));
+        ASSERT_TRUE(file->seek(position));
         if (GetParam().clipWrapped) {
             // One element holds every frame; offsets count from its value.
             ASSERT_TRUE(file->seek(pieces[0].filePosition));

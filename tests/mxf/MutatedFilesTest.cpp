@@ -3,6 +3,7 @@
 
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
+#include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
 #include "mxf/PrimerPack.h"
 #include "mxf/RandomIndexPack.h"
@@ -56,12 +57,9 @@ Outcome readAll(const std::vector<uint8_t>& bytes)
     }
     // Every index segment of every partition found.
     for (const Partition& partition : partitions) {
-        if (partition.indexByteCount == 0 || !readPartitionAt(*file, partition.thisPartition, &header))
-            continue;
-        if (readNextNonFillerKl(*file, &key, &llen, &length) && isIndexTableSegment(key)) {
-            IndexTableSegment segment;
-            outcome.index = readIndexTableSegment(*file, length, &segment);
-        }
+        std::vector<IndexTableSegment> segments;
+        if (partition.indexByteCount != 0)
+            outcome.index = readPartitionIndexSegments(*file, partition, &segments) && !segments.empty();
     }
     return outcome;
 }

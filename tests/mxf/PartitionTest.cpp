@@ -1,5 +1,6 @@
 #include "mxf/Klv.h"
 #include "mxf/MxfOpLabels.h"
+#include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
 #include "mxf/PartitionList.h"
 #include "mxf/RandomIndexPack.h"
@@ -124,6 +125,32 @@ TEST(Partition, RunInIsSkippedAndOffsetsCountFromTheHeader)
     EXPECT_EQ(file->runIn(), 100);
     ASSERT_EQ(read.size(), 3u);
     EXPECT_EQ(read[1].thisPartition, 1024u);
+}
+
+TEST(Partition, EssenceStreamOffsetsMapToFilePositions)
+{
+    WrittenFile w = writeThreePartitions();
+    std::vector<Partition> read;
+    ASSERT_TRUE(discoverPartitions(*w.file, &read));
+    std::vector<EssencePiece> pieces;
+    ASSERT_TRUE(listEssencePieces(*w.file, read, &pieces));
+    ASSERT_EQ(pieces.size(), 1u);
+    // The body pack at 1024 fills to the next KAG; its essence element runs up to the footer.
+    EXPECT_EQ(pieces[0].filePosition, 1536);
+    EXPECT_EQ(pieces[0].fileEnd, int64_t(read[2].thisPartition));
+    int64_t position;
+    ASSERT_TRUE(essencePosition(pieces, 1, 20, &position));
+    EXPECT_EQ(position, 1536 + 20);
+    EXPECT_FALSE(essencePosition(pieces, 2, 20, &position));
+    EXPECT_FALSE(essencePosition(pieces, 1, 1000, &position));
+
+    // A stream split over two partitions.
+    const std::vector<EssencePiece> split = {{1, 0, 1000, 1500}, {1, 500, 3000, 4000}};
+    ASSERT_TRUE(essencePosition(split, 1, 499, &position));
+    EXPECT_EQ(position, 1499);
+    ASSERT_TRUE(essencePosition(split, 1, 500, &position));
+    EXPECT_EQ(position, 3000);
+    EXPECT_FALSE(essencePosition(split, 1, 1500, &position));
 }
 
 TEST(Partition, DamagedRipIsRefused)

@@ -1,0 +1,114 @@
+#include "mxf/Klv.h"
+#include "mxf/MxfFile.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfLog.h"
+
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace mxf;
+
+namespace {
+
+TEST(MxfFile, PositionsBeyondFourGigabytesAndDirectionChanges)
+{
+    TempFolder folder;
+    const std::string path = folder / "big.mxf";
+    const int64_t far = (int64_t(5) << 30) + 7;
+    {
+        auto file = MxfFile::openNew(path);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(writeKl(*file, kFillKey, 0));
+        // Sparse: only the pages written take space.
+        ASSERT_TRUE(file->seek(far));
+        ASSERT_TRUE(writeKl(*file, kRandomIndexPackKey, 3) && file->writeZeros(3));
+        EXPECT_EQ(file->size(), far + 23);
+        // A read straight after a write, at the start.
+        ASSERT_TRUE(file->seek(0));
+        Key key;
+        uint8_t llen;
+        uint64_t length;
+        ASSERT_TRUE(readKl(*file, &key, &llen, &length));
+        EXPECT_EQ(key, kFillKey);
+        // A write straight after a read.
+        ASSERT_TRUE(writeKl(*file, kPrimerPackKey, 0));
+        ASSERT_TRUE(file->flush());
+    }
+    auto modify = MxfFile::openModify(path);
+    ASSERT_TRUE(modify);
+    EXPECT_EQ(modify->size(), far + 23);
+    Key key;
+    uint8_t llen;
+    uint64_t length;
+    ASSERT_TRUE(modify->seek(far) && readKl(*modify, &key, &llen, &length));
+    EXPECT_EQ(key, kRandomIndexPackKey);
+    ASSERT_TRUE(modify->seek(20) && readKl(*modify, &key, &llen, &length));
+    EXPECT_EQ(key, kPrimerPackKey);
+    EXPECT_TRUE(skipValue(*modify, length));
+    uint8_t byte;
+    ASSERT_TRUE(modify->seek(far + 23));
+    EXPECT_FALSE(modify->readUInt8(&byte));
+    EXPECT_TRUE(modify->atEnd());
+    EXPECT_FALSE(modify->seek(-1));
+}
+
+TEST(MxfFile, OpeningAMissingFileFails)
+{
+    TempFolder folder;
+    EXPECT_FALSE(MxfFile::openRead(folder / "none.mxf"));
+    EXPECT_FALSE(MxfFile::openModify(folder / "none.mxf"));
+    EXPECT_FALSE(MxfFile::openNew(folder / "no/folder.mxf"));
+    auto readOnly = MxfFile::openNew(folder / "r.mxf");
+    readOnly.reset();
+    auto file = MxfFile::openRead(folder / "r.mxf");
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->writeUInt32(1) && file->flush());
+}
+
+TEST(MxfFile, BigEndianNumbersRoundTrip)
+{
+    auto file = MxfFile::openMemory();
+    ASSERT_TRUE(file->writeUInt16(0x1234) && file->writeInt32(-2) && file->writeUInt64(0x0102030405060708));
+    ASSERT_TRUE(file->writeRational({30000, 1001}));
+    EXPECT_EQ(file->memoryBytes()[0], 0x12);
+    EXPECT_EQ(file->memoryBytes()[6], 0x01);
+    ASSERT_TRUE(file->seek(0));
+    uint16_t a;
+    int32_t b;
+    uint64_t c;
+    Rational r;
+    ASSERT_TRUE(file->readUInt16(&a) && file->readInt32(&b) && file->readUInt64(&c) && file->readRational(&r));
+    EXPECT_EQ(a, 0x1234);
+    EXPECT_EQ(b, -2);
+    EXPECT_EQ(c, 0x0102030405060708u);
+    EXPECT_EQ(r, (Rational{30000, 1001}));
+    uint8_t past;
+    EXPECT_FALSE(file->readUInt8(&past));
+}
+
+bool failingCheck(int value)
+{
+    MXF_CHECK(value > 3);
+    return true;
+}
+
+void failingRequire(int value) { MXF_REQUIRE(value > 3); }
+
+TEST(MxfLog, FunctionTierLogsTheFailedConditionAndObjectTierThrows)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(failingCheck(1));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("'value > 3' failed, in "), std::string::npos) << logged;
+    EXPECT_NE(logged.find("MxfFileTest.cpp:"), std::string::npos) << logged;
+    EXPECT_TRUE(failingCheck(4));
+    try {
+        failingRequire(0);
+        FAIL() << "no exception";
+    } catch (const MxfException& error) {
+        EXPECT_EQ(std::string(error.what()).find("'value > 3' failed, at "), 0u) << error.what();
+    }
+}
+
+} // namespace
