@@ -152,4 +152,8 @@ private:
     int64_t m_writtenEnd = -1;
 };
 
+// The function face of HeaderMetadata::read for record-style readers: false, with the reason
+// logged, where the object face throws.
+bool readHeaderMetadata(MxfFile& file, uint64_t headerByteCount, HeaderMetadata* header);
+
 } // namespace mxf

@@ -118,4 +118,15 @@ void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, 
     adopt(std::move(set));
 }
 
+bool readHeaderMetadata(MxfFile& file, uint64_t headerByteCount, HeaderMetadata* header)
+{
+    try {
+        header->read(file, headerByteCount);
+        return true;
+    } catch (const MxfException& error) {
+        mxfLog(LogLevel::Error, "Header metadata cannot be read: %s\n", error.what());
+        return false;
+    }
+}
+
 } // namespace mxf

@@ -114,6 +114,14 @@ const ItemDef& MetadataSet::itemDef(std::string_view name) const
     return *def;
 }
 
+const ItemDef& MetadataSet::itemDefOf(const Ul& key) const
+{
+    const ItemDef* def = m_owner->dataModel().findItemDef(key);
+    if (!def)
+        throw MxfException::format("the data model has no item %s", toString(key).c_str());
+    return *def;
+}
+
 const ItemValue& MetadataSet::requireItem(std::string_view name) const
 {
     const ItemValue* item = findItem(itemDef(name).key);

@@ -68,6 +68,18 @@ public:
         const ItemDef& def = itemDef(name);
         setRawItem(def.key, ValueCodec<T>::encode(def.type, value));
     }
+    // The same by the item's 16-byte key, for items a caller knows by label (extension items).
+    template <class T>
+    T get(const Ul& key) const
+    {
+        return get<T>(itemDefOf(key).name);
+    }
+    template <class T>
+    void set(const Ul& key, const T& value)
+    {
+        const ItemDef& def = itemDefOf(key);
+        setRawItem(def.key, ValueCodec<T>::encode(def.type, value));
+    }
 
     // References.
     MetadataSet* getRef(std::string_view name) const; // throws when absent or unresolved
@@ -81,6 +93,8 @@ public:
 
     // The definition of the item `name` of this set's class; throws when it has none.
     const ItemDef& itemDef(std::string_view name) const;
+    // The data model's definition of the item with `key`; throws when it has none.
+    const ItemDef& itemDefOf(const Ul& key) const;
 
 protected:
     // Typed reference getters for the set classes: a target of another class is an error.

@@ -285,9 +285,31 @@ TEST(MxfHeaderMetadata, UnknownSetsAndDarkItemsAreKeptOrDropped)
     backInRich->read(*again.file, again.partition.headerByteCount);
     EXPECT_EQ(backInRich->findSet(extra->instanceUid())->get<std::string>("Title"), "News");
     EXPECT_EQ(backInRich->findSet(h.track->instanceUid())->get<std::string>("Nickname"), "V1");
+    EXPECT_EQ(backInRich->findSet(extra->instanceUid())->get<std::string>(extraItem), "News");
+    // Items registered without a static tag got dynamic ones in the primer.
+    uint16_t tag = 0;
+    ASSERT_TRUE(kept->primer().findTag(extraItem, &tag));
+    EXPECT_GE(tag, PrimerPack::kFirstDynamicTag);
 
     // Or drops the unknown set.
     auto dropped = readHeader(*written.file, written.partition.headerByteCount, {.keepUnknownSets = false});
     EXPECT_EQ(dropped->findSet(extra->instanceUid()), nullptr);
     EXPECT_NE(dropped->findSet(h.track->instanceUid()), nullptr);
+}
+
+TEST(MxfHeaderMetadata, TheFunctionFaceReportsFailureWithoutThrowing)
+{
+    SmallHeader h;
+    WrittenHeader written = writeHeader(h.header);
+    ASSERT_TRUE(written.file->seek(0));
+    Partition partition;
+    ASSERT_TRUE(readHeaderPartition(*written.file, &partition));
+    const int64_t start = written.file->tell();
+    HeaderMetadata good;
+    EXPECT_TRUE(readHeaderMetadata(*written.file, written.partition.headerByteCount, &good));
+    EXPECT_EQ(good.sets().size(), h.header.sets().size());
+    // Reading from the middle of the primer pack finds no header metadata.
+    ASSERT_TRUE(written.file->seek(start + 20));
+    HeaderMetadata bad;
+    EXPECT_FALSE(readHeaderMetadata(*written.file, written.partition.headerByteCount, &bad));
 }
