@@ -85,6 +85,7 @@ void MetadataSet::setRawItem(const Ul& key, std::vector<uint8_t> bytes)
     if (def && !isValidValueSize(def->type, bytes.data(), bytes.size()))
         throw MxfException::format("%zu bytes are not a valid value of item '%s'", bytes.size(), def->name.c_str());
     if (key == kInstanceUidKey) {
+        MXF_REQUIRE(bytes.size() == sizeof(Uuid::bytes));
         Uuid uid;
         std::memcpy(uid.bytes, bytes.data(), 16);
         setInstanceUid(uid);
