@@ -106,10 +106,13 @@ public:
         // Sets of classes the data model does not know: kept (as plain MetadataSets, written
         // back as read) or dropped.
         bool keepUnknownSets = true;
+        // Items the data model does not know (dark items): kept (written back as read) or
+        // dropped.
+        bool keepDarkItems = true;
     };
     // Reads header metadata from the file's position, which is just after the header
     // partition pack, over at most `headerByteCount` bytes: the primer pack, then every set.
-    // Items the model does not know are kept as dark items. Malformed input (lengths past the
+    // Malformed input (lengths past the
     // byte count or the file, sets without an InstanceUID, strong-reference loops) throws.
     void read(MxfFile& file, uint64_t headerByteCount, const ReadOptions& options);
     void read(MxfFile& file, uint64_t headerByteCount) { read(file, headerByteCount, ReadOptions{}); }

@@ -106,6 +106,8 @@ void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, 
         }
         if (itemKey == kInstanceUidKey && !itemDef)
             throw MxfException::format("a %s set has a malformed InstanceUID", set->className().c_str());
+        if (!itemDef && !m_model->findItemDef(itemKey) && !options.keepDarkItems)
+            continue;
         set->m_items.push_back({itemKey, itemDef, std::move(bytes)});
     }
     if (!set->haveItem(kInstanceUidKey))

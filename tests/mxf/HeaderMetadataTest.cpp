@@ -291,10 +291,13 @@ TEST(MxfHeaderMetadata, UnknownSetsAndDarkItemsAreKeptOrDropped)
     ASSERT_TRUE(kept->primer().findTag(extraItem, &tag));
     EXPECT_GE(tag, PrimerPack::kFirstDynamicTag);
 
-    // Or drops the unknown set.
-    auto dropped = readHeader(*written.file, written.partition.headerByteCount, {.keepUnknownSets = false});
+    // Or drops the unknown set and the dark item.
+    auto dropped = readHeader(*written.file, written.partition.headerByteCount,
+                              {.keepUnknownSets = false, .keepDarkItems = false});
     EXPECT_EQ(dropped->findSet(extra->instanceUid()), nullptr);
-    EXPECT_NE(dropped->findSet(h.track->instanceUid()), nullptr);
+    auto* plainTrack = setAs<Track>(dropped->findSet(h.track->instanceUid()));
+    EXPECT_EQ(plainTrack->items().size(), track->items().size() - 1);
+    EXPECT_EQ(plainTrack->getTrackID(), 1u);
 }
 
 TEST(MxfHeaderMetadata, TheFunctionFaceReportsFailureWithoutThrowing)
