@@ -9,15 +9,6 @@
 
 namespace mxf {
 
-namespace {
-
-uint16_t loadUInt16(const uint8_t* p)
-{
-    return uint16_t(p[0] << 8 | p[1]);
-}
-
-} // namespace
-
 void HeaderMetadata::read(MxfFile& file, uint64_t headerByteCount, const ReadOptions& options)
 {
     MXF_REQUIRE(m_order.empty());
@@ -76,8 +67,8 @@ void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, 
     while (at < value.size()) {
         if (value.size() - at < 4)
             throw MxfException::format("an item of a %s set is cut short", set->className().c_str());
-        const uint16_t tag = loadUInt16(&value[at]);
-        const uint16_t size = loadUInt16(&value[at + 2]);
+        const uint16_t tag = static_cast<uint16_t>(loadBE(&value[at], 2));
+        const uint16_t size = static_cast<uint16_t>(loadBE(&value[at + 2], 2));
         at += 4;
         if (size > value.size() - at)
             throw MxfException::format("item 0x%04x of a %s set runs past the set", tag, set->className().c_str());

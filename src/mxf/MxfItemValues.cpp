@@ -1,28 +1,22 @@
 #include "mxf/MxfItemValues.h"
 
+#include "mxf/MxfFile.h"
 #include "mxf/MxfLog.h"
 #include "mxf/Utf16.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 namespace mxf {
 
 namespace {
 
-uint64_t loadBE(const uint8_t* p, size_t bytes)
+void appendBE(std::vector<uint8_t>& out, uint64_t value, int bytes)
 {
-    uint64_t value = 0;
-    for (size_t i = 0; i < bytes; ++i)
-        value = value << 8 | p[i];
-    return value;
-}
-
-void appendBE(std::vector<uint8_t>& out, uint64_t value, size_t bytes)
-{
-    for (size_t i = bytes; i-- > 0;)
-        out.push_back(uint8_t(value >> (8 * i)));
+    out.resize(out.size() + bytes);
+    storeBE(out.data() + out.size() - bytes, value, bytes);
 }
 
 [[noreturn]] void refuse(const char* what, ItemType type)
@@ -90,7 +84,7 @@ struct IntegerCodec {
         if (!accepts(type))
             refuse("integer", type);
         requireSize(type, bytes);
-        const uint64_t raw = loadBE(bytes.data(), sizeof(T));
+        const uint64_t raw = loadBE(bytes.data(), int(sizeof(T)));
         if constexpr (std::is_same_v<T, bool>)
             return raw != 0;
         else
@@ -104,7 +98,7 @@ struct IntegerCodec {
         if constexpr (std::is_same_v<T, bool>)
             out.push_back(value ? 1 : 0);
         else
-            appendBE(out, static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value)), sizeof(T));
+            appendBE(out, static_cast<uint64_t>(static_cast<std::make_unsigned_t<T>>(value)), int(sizeof(T)));
         return out;
     }
 };
@@ -136,12 +130,77 @@ MXF_INTEGER_CODEC(int32_t)
 MXF_INTEGER_CODEC(int64_t)
 #undef MXF_INTEGER_CODEC
 
-// Fixed-size structures: the accepted type, then the byte layout both ways.
-#define MXF_FIXED_CODEC(T, itemType, decodeBody, encodeBody)                                                      \
+// Fixed-size structures: the item type that holds one, and its bytes both ways.
+template <class T>
+struct FixedForm;
+
+template <>
+struct FixedForm<Rational> {
+    static constexpr ItemType kType = ItemType::Rational;
+    static Rational load(const uint8_t* p) { return {int32_t(loadBE(p, 4)), int32_t(loadBE(p + 4, 4))}; }
+    static void store(std::vector<uint8_t>& out, const Rational& value)
+    {
+        appendBE(out, uint32_t(value.numerator), 4);
+        appendBE(out, uint32_t(value.denominator), 4);
+    }
+};
+
+template <>
+struct FixedForm<Timestamp> {
+    static constexpr ItemType kType = ItemType::Timestamp;
+    static Timestamp load(const uint8_t* p) { return {int16_t(loadBE(p, 2)), p[2], p[3], p[4], p[5], p[6], p[7]}; }
+    static void store(std::vector<uint8_t>& out, const Timestamp& value)
+    {
+        appendBE(out, uint16_t(value.year), 2);
+        out.insert(out.end(),
+                   {value.month, value.day, value.hour, value.minute, value.second, value.quarterMilliseconds});
+    }
+};
+
+template <>
+struct FixedForm<ProductVersion> {
+    static constexpr ItemType kType = ItemType::ProductVersion;
+    static ProductVersion load(const uint8_t* p)
+    {
+        return {uint16_t(loadBE(p, 2)), uint16_t(loadBE(p + 2, 2)), uint16_t(loadBE(p + 4, 2)),
+                uint16_t(loadBE(p + 6, 2)), uint16_t(loadBE(p + 8, 2))};
+    }
+    static void store(std::vector<uint8_t>& out, const ProductVersion& value)
+    {
+        for (uint16_t part : {value.major, value.minor, value.patch, value.build, value.release})
+            appendBE(out, part, 2);
+    }
+};
+
+// The identifiers and the layout: their bytes as they are.
+template <class T, ItemType type>
+struct ByteForm {
+    static constexpr ItemType kType = type;
+    static T load(const uint8_t* p)
+    {
+        T value;
+        std::memcpy(std::data(value.bytes), p, std::size(value.bytes));
+        return value;
+    }
+    static void store(std::vector<uint8_t>& out, const T& value)
+    {
+        out.insert(out.end(), std::begin(value.bytes), std::end(value.bytes));
+    }
+};
+template <>
+struct FixedForm<Uuid> : ByteForm<Uuid, ItemType::Uuid> {};
+template <>
+struct FixedForm<Ul> : ByteForm<Ul, ItemType::Ul> {};
+template <>
+struct FixedForm<Umid> : ByteForm<Umid, ItemType::Umid> {};
+template <>
+struct FixedForm<RgbaLayout> : ByteForm<RgbaLayout, ItemType::RgbaLayout> {};
+
+#define MXF_FIXED_CODEC(T)                                                                                        \
     template <>                                                                                                   \
     bool ValueCodec<T>::accepts(ItemType type)                                                                    \
     {                                                                                                             \
-        return type == itemType;                                                                                  \
+        return type == FixedForm<T>::kType;                                                                       \
     }                                                                                                             \
     template <>                                                                                                   \
     T ValueCodec<T>::decode(ItemType type, const std::vector<uint8_t>& bytes)                                     \
@@ -149,10 +208,7 @@ MXF_INTEGER_CODEC(int64_t)
         if (!accepts(type))                                                                                       \
             refuse(#T, type);                                                                                     \
         requireSize(type, bytes);                                                                                 \
-        const uint8_t* p = bytes.data();                                                                          \
-        T value{};                                                                                                \
-        decodeBody;                                                                                               \
-        return value;                                                                                             \
+        return FixedForm<T>::load(bytes.data());                                                                  \
     }                                                                                                             \
     template <>                                                                                                   \
     std::vector<uint8_t> ValueCodec<T>::encode(ItemType type, const T& value)                                     \
@@ -160,31 +216,16 @@ MXF_INTEGER_CODEC(int64_t)
         if (!accepts(type))                                                                                       \
             refuse(#T, type);                                                                                     \
         std::vector<uint8_t> out;                                                                                 \
-        encodeBody;                                                                                               \
+        FixedForm<T>::store(out, value);                                                                          \
         return out;                                                                                               \
     }
-
-MXF_FIXED_CODEC(Rational, ItemType::Rational,
-                (value.numerator = int32_t(loadBE(p, 4)), value.denominator = int32_t(loadBE(p + 4, 4))),
-                (appendBE(out, uint32_t(value.numerator), 4), appendBE(out, uint32_t(value.denominator), 4)))
-MXF_FIXED_CODEC(Timestamp, ItemType::Timestamp,
-                (value.year = int16_t(loadBE(p, 2)), value.month = p[2], value.day = p[3], value.hour = p[4],
-                 value.minute = p[5], value.second = p[6], value.quarterMilliseconds = p[7]),
-                (appendBE(out, uint16_t(value.year), 2),
-                 out.insert(out.end(), {value.month, value.day, value.hour, value.minute, value.second,
-                                        value.quarterMilliseconds})))
-MXF_FIXED_CODEC(Uuid, ItemType::Uuid, std::memcpy(value.bytes, p, 16),
-                out.assign(value.bytes, value.bytes + 16))
-MXF_FIXED_CODEC(Ul, ItemType::Ul, std::memcpy(value.bytes, p, 16), out.assign(value.bytes, value.bytes + 16))
-MXF_FIXED_CODEC(Umid, ItemType::Umid, std::memcpy(value.bytes, p, 32), out.assign(value.bytes, value.bytes + 32))
-MXF_FIXED_CODEC(RgbaLayout, ItemType::RgbaLayout, std::memcpy(value.bytes.data(), p, 16),
-                out.assign(value.bytes.begin(), value.bytes.end()))
-MXF_FIXED_CODEC(ProductVersion, ItemType::ProductVersion,
-                (value.major = uint16_t(loadBE(p, 2)), value.minor = uint16_t(loadBE(p + 2, 2)),
-                 value.patch = uint16_t(loadBE(p + 4, 2)), value.build = uint16_t(loadBE(p + 6, 2)),
-                 value.release = uint16_t(loadBE(p + 8, 2))),
-                (appendBE(out, value.major, 2), appendBE(out, value.minor, 2), appendBE(out, value.patch, 2),
-                 appendBE(out, value.build, 2), appendBE(out, value.release, 2)))
+MXF_FIXED_CODEC(Rational)
+MXF_FIXED_CODEC(Timestamp)
+MXF_FIXED_CODEC(ProductVersion)
+MXF_FIXED_CODEC(Uuid)
+MXF_FIXED_CODEC(Ul)
+MXF_FIXED_CODEC(Umid)
+MXF_FIXED_CODEC(RgbaLayout)
 #undef MXF_FIXED_CODEC
 
 // Text: UTF-8 here, UTF-16BE in the file.
