@@ -99,6 +99,10 @@ public:
     // Writes the header metadata again where write() put it, filled up to the same end. Throws,
     // writing nothing, when it no longer fits there. The file position is left after the fill.
     void rewrite(MxfFile& file);
+    // Fixes the local tag of an item before writing, for items whose tag other metadata names
+    // (extension property definitions): `tag` 0 takes the next dynamic tag. Every primer this
+    // header metadata writes starts from these. Returns the tag; throws when it is taken.
+    uint16_t registerLocalTag(const Ul& item, uint16_t tag = 0);
     // Bytes the primer pack and the sets take when written to `file` now.
     uint64_t encodedSize(const MxfFile& file) const;
 
@@ -149,6 +153,7 @@ private:
     std::map<Uuid, MetadataSet*> m_byUid;
     std::optional<Uuid> m_generationUid;
     PrimerPack m_primer;
+    PrimerPack m_registeredTags;
     // Where write() put the header metadata: its start, the end of its fill, and the pack
     // start and KAG of its partition.
     int64_t m_writtenStart = -1;

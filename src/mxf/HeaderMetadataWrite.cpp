@@ -32,9 +32,17 @@ uint64_t klSize(const MxfFile& file, uint64_t length)
 
 } // namespace
 
+uint16_t HeaderMetadata::registerLocalTag(const Ul& item, uint16_t tag)
+{
+    const uint16_t registered = m_registeredTags.registerItem(item, tag);
+    if (registered == 0 || (tag != 0 && registered != tag))
+        throw MxfException::format("local tag 0x%04x cannot be given to item %s", tag, toString(item).c_str());
+    return registered;
+}
+
 PrimerPack HeaderMetadata::buildPrimer() const
 {
-    PrimerPack primer;
+    PrimerPack primer = m_registeredTags;
     for (MetadataSet* set : m_order) {
         for (const ItemValue& item : set->items()) {
             // Items the model does not know, and items without a static tag, get dynamic tags.

@@ -300,6 +300,30 @@ TEST(MxfHeaderMetadata, UnknownSetsAndDarkItemsAreKeptOrDropped)
     EXPECT_EQ(plainTrack->getTrackID(), 1u);
 }
 
+TEST(MxfHeaderMetadata, RegisteredLocalTagsAreThoseOfThePrimerWritten)
+{
+    auto model = std::make_shared<DataModel>();
+    model->loadBaseline();
+    const Ul itemKey = ulFromText("06.0e.2b.34.01.01.01.01.0d.01.07.01.0b.01.01.05");
+    model->registerItemDef("Track", "Extension", itemKey, 0, ItemType::UInt32, false);
+    model->finalise();
+    HeaderMetadata header(model);
+    const uint16_t tag = header.registerLocalTag(itemKey);
+    EXPECT_GE(tag, PrimerPack::kFirstDynamicTag);
+    EXPECT_EQ(header.registerLocalTag(itemKey), tag);
+    EXPECT_THROW(header.registerLocalTag(ulFromText("06.0e.2b.34.01.01.01.01.0d.01.07.01.0b.01.01.06"), tag),
+                 MxfException);
+    header.create<Track>()->set<uint32_t>("Extension", 5);
+    WrittenHeader written = writeHeader(header);
+    uint16_t writtenTag = 0;
+    ASSERT_TRUE(header.primer().findTag(itemKey, &writtenTag));
+    EXPECT_EQ(writtenTag, tag);
+    auto read = readBack(written);
+    uint16_t readTag = 0;
+    ASSERT_TRUE(read->primer().findTag(itemKey, &readTag));
+    EXPECT_EQ(readTag, tag);
+}
+
 TEST(MxfHeaderMetadata, TheFunctionFaceReportsFailureWithoutThrowing)
 {
     SmallHeader h;
