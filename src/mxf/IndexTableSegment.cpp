@@ -258,6 +258,8 @@ bool readIndexTableSegment(MxfFile& file, uint64_t length, IndexTableSegment* se
     IndexTableSegment read;
     ArrayPlace deltas;
     ArrayPlace entries;
+    // What the segment indexes must be stated; an empty or cut segment is refused.
+    int required = 0;
     // The items first; the arrays after, once the slice and position table counts are known.
     while (file.tell() < end) {
         uint16_t tag;
@@ -273,12 +275,15 @@ bool readIndexTableSegment(MxfFile& file, uint64_t length, IndexTableSegment* se
             break;
         case kIndexEditRateTag:
             MXF_CHECK(itemLength == 8 && file.readRational(&read.indexEditRate));
+            ++required;
             break;
         case kIndexStartPositionTag:
             MXF_CHECK(readItemValue(file, itemLength, &read.indexStartPosition, &MxfFile::readInt64));
+            ++required;
             break;
         case kIndexDurationTag:
             MXF_CHECK(readItemValue(file, itemLength, &read.indexDuration, &MxfFile::readInt64));
+            ++required;
             break;
         case kEditUnitByteCountTag:
             MXF_CHECK(readItemValue(file, itemLength, &read.editUnitByteCount, &MxfFile::readUInt32));
@@ -316,6 +321,7 @@ bool readIndexTableSegment(MxfFile& file, uint64_t length, IndexTableSegment* se
         MXF_CHECK(itemBytes <= rest);
         MXF_CHECK(file.seek(itemStart + static_cast<int64_t>(itemBytes)));
     }
+    MXF_CHECK(required == 3);
     if (deltas.position >= 0)
         MXF_CHECK(readDeltaEntries(file, deltas, &read));
     if (entries.position >= 0)

@@ -85,7 +85,8 @@ bool writeAvidIndexTableSegmentHeader(MxfFile& file, const IndexTableSegment& se
 bool writeAvidIndexEntryArrayHeader(MxfFile& file, uint8_t sliceCount, uint8_t posTableCount, uint32_t count);
 
 // Reads a segment's value after its KL. Entries are kept in the segment, or, with `onEntry`,
-// handed to it one by one (it returns false to stop the read as a failure).
+// handed to it one by one (it returns false to stop the read as a failure). A segment without
+// its edit rate, start position or duration (an empty one, say) is refused.
 bool readIndexTableSegment(MxfFile& file, uint64_t length, IndexTableSegment* segment,
                            const std::function<bool(const IndexEntry&)>& onEntry = {});
 

@@ -127,6 +127,7 @@ private:
     bool m_atEnd = false;
 };
 
+// Modes end with "e": the descriptor is closed in child processes (ffmpeg and other helpers).
 std::unique_ptr<MxfStorage> openDisk(const std::string& path, const char* mode)
 {
     FILE* file = fopen(path.c_str(), mode);
@@ -144,19 +145,19 @@ MxfFile::~MxfFile() = default;
 
 std::unique_ptr<MxfFile> MxfFile::openNew(const std::string& path)
 {
-    auto storage = openDisk(path, "w+b");
+    auto storage = openDisk(path, "w+be");
     return storage ? std::unique_ptr<MxfFile>(new MxfFile(std::move(storage))) : nullptr;
 }
 
 std::unique_ptr<MxfFile> MxfFile::openRead(const std::string& path)
 {
-    auto storage = openDisk(path, "rb");
+    auto storage = openDisk(path, "rbe");
     return storage ? std::unique_ptr<MxfFile>(new MxfFile(std::move(storage))) : nullptr;
 }
 
 std::unique_ptr<MxfFile> MxfFile::openModify(const std::string& path)
 {
-    auto storage = openDisk(path, "r+b");
+    auto storage = openDisk(path, "r+be");
     return storage ? std::unique_ptr<MxfFile>(new MxfFile(std::move(storage))) : nullptr;
 }
 

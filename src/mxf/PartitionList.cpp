@@ -37,7 +37,9 @@ void PartitionList::dropAfter(size_t index)
 
 bool PartitionList::write(MxfFile& file, Partition& partition)
 {
-    const size_t index = static_cast<size_t>(&partition - m_partitions.data());
+    size_t index = 0;
+    while (index < m_partitions.size() && &m_partitions[index] != &partition)
+        ++index;
     MXF_CHECK(index < m_partitions.size());
     const int64_t position = file.tell();
     MXF_CHECK(position >= file.runIn());
@@ -83,32 +85,33 @@ bool PartitionList::writeRandomIndexPack(MxfFile& file) const
     return mxf::writeRandomIndexPack(file, entries);
 }
 
-bool markHeaderStart(MxfFile& file, Partition& partition)
+namespace {
+
+bool markStart(MxfFile& file, int64_t* start)
 {
-    partition.headerStart = file.tell();
-    return partition.headerStart >= 0;
+    *start = file.tell();
+    return *start >= 0;
 }
 
+bool markEnd(MxfFile& file, int64_t start, uint64_t* byteCount)
+{
+    const int64_t position = file.tell();
+    MXF_CHECK(start >= 0 && position >= start);
+    *byteCount = static_cast<uint64_t>(position - start);
+    return true;
+}
+
+} // namespace
+
+bool markHeaderStart(MxfFile& file, Partition& partition) { return markStart(file, &partition.headerStart); }
 bool markHeaderEnd(MxfFile& file, Partition& partition)
 {
-    const int64_t position = file.tell();
-    MXF_CHECK(partition.headerStart >= 0 && position >= partition.headerStart);
-    partition.headerByteCount = static_cast<uint64_t>(position - partition.headerStart);
-    return true;
+    return markEnd(file, partition.headerStart, &partition.headerByteCount);
 }
-
-bool markIndexStart(MxfFile& file, Partition& partition)
-{
-    partition.indexStart = file.tell();
-    return partition.indexStart >= 0;
-}
-
+bool markIndexStart(MxfFile& file, Partition& partition) { return markStart(file, &partition.indexStart); }
 bool markIndexEnd(MxfFile& file, Partition& partition)
 {
-    const int64_t position = file.tell();
-    MXF_CHECK(partition.indexStart >= 0 && position >= partition.indexStart);
-    partition.indexByteCount = static_cast<uint64_t>(position - partition.indexStart);
-    return true;
+    return markEnd(file, partition.indexStart, &partition.indexByteCount);
 }
 
 } // namespace mxf

@@ -11,6 +11,7 @@
 
 namespace mxf {
 
+// A reference to a partition of the list stays valid until the next append.
 class PartitionList {
 public:
     // A new partition of `kind` and `status` that starts from the previous pack's versions,

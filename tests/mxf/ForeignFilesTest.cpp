@@ -18,6 +18,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -57,22 +58,27 @@ std::string expand(std::string text)
     return text;
 }
 
+// Each recipe's file is made once, when a test first needs it (CTest runs every test in a
+// process of its own).
 class ForeignFiles : public testing::TestWithParam<Recipe> {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_folder = std::make_unique<TempFolder>();
-        for (const Recipe& recipe : kRecipes) {
-            const std::string command = "ffmpeg -nostdin -v error -y " + expand(recipe.arguments) + " "
-                + shellQuote(*s_folder / (std::string(recipe.name) + ".mxf"));
-            ASSERT_EQ(runQuietly(command), 0) << command;
-        }
-    }
     static void TearDownTestSuite() { s_folder.reset(); }
 
-    std::string path() const { return *s_folder / (std::string(GetParam().name) + ".mxf"); }
+    void SetUp() override
+    {
+        if (!s_folder)
+            s_folder = std::make_unique<TempFolder>();
+        m_path = *s_folder / (std::string(GetParam().name) + ".mxf");
+        if (std::filesystem::exists(m_path))
+            return;
+        const std::string command = "ffmpeg -nostdin -v error -y " + expand(GetParam().arguments) + " " + shellQuote(m_path);
+        ASSERT_EQ(runQuietly(command), 0) << command;
+    }
+
+    const std::string& path() const { return m_path; }
 
     static std::unique_ptr<TempFolder> s_folder;
+    std::string m_path;
 };
 
 std::unique_ptr<TempFolder> ForeignFiles::s_folder;

@@ -3,6 +3,8 @@
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfKeys.h"
 
+#include "KlvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace mxf;
@@ -12,13 +14,10 @@ namespace {
 IndexTableSegment readBack(MxfFile& file, int64_t at = 0)
 {
     EXPECT_TRUE(file.seek(at));
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    EXPECT_TRUE(readKl(file, &key, &llen, &length));
-    EXPECT_TRUE(isIndexTableSegment(key));
+    const ReadKl kl = readKlOrFail(file);
+    EXPECT_TRUE(isIndexTableSegment(kl.key));
     IndexTableSegment segment;
-    EXPECT_TRUE(readIndexTableSegment(file, length, &segment));
+    EXPECT_TRUE(readIndexTableSegment(file, kl.length, &segment));
     EXPECT_EQ(file.tell(), file.size());
     return segment;
 }
@@ -121,13 +120,9 @@ TEST(IndexTableSegment, AvidFormsAreReadBack)
     for (uint32_t i = 0; i < count; ++i)
         ASSERT_TRUE(writeIndexEntry(*big, {0, 0, 0x80, i * 1000ull, {}, {}}, 0, 0));
     ASSERT_TRUE(big->seek(0));
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    ASSERT_TRUE(readKl(*big, &key, &llen, &length));
     uint64_t seen = 0;
     IndexTableSegment read;
-    ASSERT_TRUE(readIndexTableSegment(*big, length, &read, [&](const IndexEntry& entry) {
+    ASSERT_TRUE(readIndexTableSegment(*big, readKlOrFail(*big).length, &read, [&](const IndexEntry& entry) {
         EXPECT_EQ(entry.streamOffset, seen * 1000);
         ++seen;
         return true;
@@ -145,38 +140,23 @@ TEST(IndexTableSegment, DamagedSegmentsAreRefused)
     ASSERT_TRUE(writeIndexTableSegment(*file, segment));
     const std::vector<uint8_t> good = file->memoryBytes();
     const size_t arrayAt = good.size() - (4 + 8 + 2 * 15);
-    struct Damage {
-        const char* what;
-        size_t at;
-        uint8_t value;
-    };
-    const Damage damages[] = {
+    const ByteDamage damages[] = {
         {"item length past the value", 20 + 2, 0x7f},
         {"entry count past the array", arrayAt + 4 + 3, 3},
         {"huge entry count", arrayAt + 4, 0xff},
         {"entry size below the slices", arrayAt + 4 + 7, 11},
         {"wrong instance UID length", 20 + 3, 15},
+        {"no edit rate", 20 + 20 + 1, 0xee},
     };
-    for (const Damage& damage : damages) {
+    IndexTableSegment read;
+    for (const ByteDamage& damage : damages) {
         SCOPED_TRACE(damage.what);
-        std::vector<uint8_t> bytes = good;
-        bytes[damage.at] = damage.value;
-        auto damaged = MxfFile::openMemory(bytes);
-        Key key;
-        uint8_t llen;
-        uint64_t length;
-        ASSERT_TRUE(readKl(*damaged, &key, &llen, &length));
-        IndexTableSegment read;
-        EXPECT_FALSE(readIndexTableSegment(*damaged, length, &read));
+        auto damaged = damagedCopy(good, damage);
+        EXPECT_FALSE(readIndexTableSegment(*damaged, readKlOrFail(*damaged).length, &read));
     }
     // A length past the end of the file.
     auto cut = MxfFile::openMemory(std::vector<uint8_t>(good.begin(), good.end() - 1));
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    ASSERT_TRUE(readKl(*cut, &key, &llen, &length));
-    IndexTableSegment read;
-    EXPECT_FALSE(readIndexTableSegment(*cut, length, &read));
+    EXPECT_FALSE(readIndexTableSegment(*cut, readKlOrFail(*cut).length, &read));
 }
 
 } // namespace

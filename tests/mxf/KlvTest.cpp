@@ -1,6 +1,8 @@
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
 
+#include "KlvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -73,13 +75,10 @@ TEST(Klv, WritesKlWithTheFileMinimumAndReadsItBack)
     EXPECT_EQ(bytes[61], 0x87);
 
     ASSERT_TRUE(file->seek(0));
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    ASSERT_TRUE(readKl(*file, &key, &llen, &length));
-    EXPECT_EQ(key, kPrimerPackKey);
-    EXPECT_EQ(llen, 4);
-    EXPECT_EQ(length, 5u);
+    const ReadKl kl = readKlOrFail(*file);
+    EXPECT_EQ(kl.key, kPrimerPackKey);
+    EXPECT_EQ(kl.llen, 4);
+    EXPECT_EQ(kl.length, 5u);
 }
 
 TEST(Klv, NextNonFillerSkipsBothFillKeyVersions)
@@ -134,13 +133,10 @@ TEST(Klv, FillToKagWritesTheGapOrOneMoreKag)
         if (c.expectedFill == 0)
             continue;
         ASSERT_TRUE(file->seek(c.position));
-        Key key;
-        uint8_t llen;
-        uint64_t length;
-        ASSERT_TRUE(readKl(*file, &key, &llen, &length));
-        EXPECT_EQ(key, kFillKey);
-        EXPECT_EQ(llen, c.minLlen);
-        EXPECT_EQ(16 + llen + length, c.expectedFill);
+        const ReadKl kl = readKlOrFail(*file);
+        EXPECT_EQ(kl.key, kFillKey);
+        EXPECT_EQ(kl.llen, c.minLlen);
+        EXPECT_EQ(16 + kl.llen + kl.length, c.expectedFill);
         EXPECT_EQ((c.position + int64_t(c.expectedFill) - c.partitionStart) % c.kag, 0);
     }
 }

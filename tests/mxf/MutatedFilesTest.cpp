@@ -118,7 +118,7 @@ const Mutation kMutations[] = {
     {"primer count past its value", [](auto& b, const auto& l) { put(b, l.primer + 20, 0x7fffffff, 4); },
      {true, PartitionSource::RandomIndexPack, 3, false, true}},
     {"zero-length index segment", [](auto& b, const auto& l) { put(b, l.index + 16, 0x83000000, 4); },
-     {true, PartitionSource::RandomIndexPack, 3, true, true}},
+     {true, PartitionSource::RandomIndexPack, 3, true, false}},
     {"index length past the end", [](auto& b, const auto& l) { put(b, l.index + 16, 0x88ffffffull, 4); },
      {true, PartitionSource::RandomIndexPack, 3, true, false}},
     {"RIP offset past the end", [](auto& b, const auto& l) { put(b, l.rip + 20 + 12 + 4, 0x7fffffff, 8); },

@@ -5,6 +5,8 @@
 
 #include "../support/TempFolder.h"
 
+#include "KlvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace mxf;
@@ -26,11 +28,7 @@ TEST(MxfFile, PositionsBeyondFourGigabytesAndDirectionChanges)
         EXPECT_EQ(file->size(), far + 23);
         // A read straight after a write, at the start.
         ASSERT_TRUE(file->seek(0));
-        Key key;
-        uint8_t llen;
-        uint64_t length;
-        ASSERT_TRUE(readKl(*file, &key, &llen, &length));
-        EXPECT_EQ(key, kFillKey);
+        EXPECT_EQ(readKlOrFail(*file).key, kFillKey);
         // A write straight after a read.
         ASSERT_TRUE(writeKl(*file, kPrimerPackKey, 0));
         ASSERT_TRUE(file->flush());
@@ -38,14 +36,12 @@ TEST(MxfFile, PositionsBeyondFourGigabytesAndDirectionChanges)
     auto modify = MxfFile::openModify(path);
     ASSERT_TRUE(modify);
     EXPECT_EQ(modify->size(), far + 23);
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    ASSERT_TRUE(modify->seek(far) && readKl(*modify, &key, &llen, &length));
-    EXPECT_EQ(key, kRandomIndexPackKey);
-    ASSERT_TRUE(modify->seek(20) && readKl(*modify, &key, &llen, &length));
-    EXPECT_EQ(key, kPrimerPackKey);
-    EXPECT_TRUE(skipValue(*modify, length));
+    ASSERT_TRUE(modify->seek(far));
+    EXPECT_EQ(readKlOrFail(*modify).key, kRandomIndexPackKey);
+    ASSERT_TRUE(modify->seek(20));
+    const ReadKl primer = readKlOrFail(*modify);
+    EXPECT_EQ(primer.key, kPrimerPackKey);
+    EXPECT_TRUE(skipValue(*modify, primer.length));
     uint8_t byte;
     ASSERT_TRUE(modify->seek(far + 23));
     EXPECT_FALSE(modify->readUInt8(&byte));

@@ -5,6 +5,8 @@
 #include "mxf/PartitionList.h"
 #include "mxf/RandomIndexPack.h"
 
+#include "KlvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace mxf;
@@ -89,6 +91,9 @@ TEST(Partition, AnUpdateThatWouldChangeThePackSizeIsRefused)
     WrittenFile w = writeThreePartitions();
     w.list[1].essenceContainers.push_back(kOp1aMultiTrack);
     EXPECT_FALSE(w.list.updatePacks(*w.file));
+    // Nor is a partition written through a list that does not hold it.
+    Partition stranger;
+    EXPECT_FALSE(w.list.write(*w.file, stranger));
 }
 
 TEST(Partition, DiscoveryFallsBackToTheFooterChainAndToAScan)
@@ -158,22 +163,15 @@ TEST(Partition, DamagedRipIsRefused)
     WrittenFile w = writeThreePartitions();
     const std::vector<uint8_t> good = w.file->memoryBytes();
     const size_t ripStart = good.size() - (16 + 4 + 3 * 12 + 4);
-    struct Damage {
-        const char* what;
-        size_t at;
-        uint8_t value;
-    };
-    const Damage damages[] = {
+    const ByteDamage damages[] = {
         {"overall length past the start", good.size() - 2, 0xff},
         {"offset past the end", ripStart + 20 + 12 + 4, 0x7f},
         {"wrong key", ripStart + 13, 0x12},
         {"length not a whole entry", ripStart + 19, 39},
     };
-    for (const Damage& damage : damages) {
+    for (const ByteDamage& damage : damages) {
         SCOPED_TRACE(damage.what);
-        std::vector<uint8_t> bytes = good;
-        bytes[damage.at] = damage.value;
-        auto file = MxfFile::openMemory(bytes);
+        auto file = damagedCopy(good, damage);
         std::vector<RipEntry> rip;
         EXPECT_FALSE(readRandomIndexPack(*file, &rip));
         std::vector<Partition> read;

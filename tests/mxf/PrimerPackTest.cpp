@@ -2,6 +2,8 @@
 #include "mxf/MxfKeys.h"
 #include "mxf/PrimerPack.h"
 
+#include "KlvTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace mxf;
@@ -30,13 +32,10 @@ TEST(PrimerPack, StaticAndDynamicTagsRoundTrip)
     ASSERT_EQ(file->memoryBytes().size(), 16u + 4 + 8 + 4 * 18);
     EXPECT_EQ(file->memoryBytes()[16 + 4 + 7], 18);
     ASSERT_TRUE(file->seek(0));
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    ASSERT_TRUE(readKl(*file, &key, &llen, &length));
-    ASSERT_TRUE(isPrimerPack(key));
+    const ReadKl kl = readKlOrFail(*file);
+    ASSERT_TRUE(isPrimerPack(kl.key));
     PrimerPack read;
-    ASSERT_TRUE(PrimerPack::read(*file, length, &read));
+    ASSERT_TRUE(PrimerPack::read(*file, kl.length, &read));
     EXPECT_EQ(read.entries(), primer.entries());
     Ul found;
     ASSERT_TRUE(read.findItem(0xfffd, &found));
@@ -51,29 +50,18 @@ TEST(PrimerPack, DamagedPacksAreRefused)
     auto file = MxfFile::openMemory();
     ASSERT_TRUE(primer.write(*file));
     const std::vector<uint8_t> good = file->memoryBytes();
-    struct Damage {
-        const char* what;
-        size_t at;
-        uint8_t value;
-    };
-    const Damage damages[] = {
+    const ByteDamage damages[] = {
         {"count past the value", 20 + 3, 9},
         {"huge count", 20 + 0, 0xff},
         {"entry size", 20 + 7, 17},
         {"a tag given twice", 20 + 8 + 18 + 1, 0x0a},
         {"length past the end", 19, 0xff},
     };
-    for (const Damage& damage : damages) {
+    for (const ByteDamage& damage : damages) {
         SCOPED_TRACE(damage.what);
-        std::vector<uint8_t> bytes = good;
-        bytes[damage.at] = damage.value;
-        auto damaged = MxfFile::openMemory(bytes);
-        Key key;
-        uint8_t llen;
-        uint64_t length;
-        ASSERT_TRUE(readKl(*damaged, &key, &llen, &length));
+        auto damaged = damagedCopy(good, damage);
         PrimerPack read;
-        EXPECT_FALSE(PrimerPack::read(*damaged, length, &read));
+        EXPECT_FALSE(PrimerPack::read(*damaged, readKlOrFail(*damaged).length, &read));
     }
 }
 
