@@ -123,14 +123,6 @@ void HeaderMetadata::forgetSet(MetadataSet* set)
         m_byUid.erase(byUid);
 }
 
-void HeaderMetadata::removeSet(MetadataSet* set)
-{
-    auto owned = std::find_if(m_owned.begin(), m_owned.end(), [&](const auto& entry) { return entry.get() == set; });
-    MXF_REQUIRE(owned != m_owned.end());
-    forgetSet(set);
-    m_owned.erase(owned);
-}
-
 void HeaderMetadata::addBorrowed(MetadataSet* set)
 {
     MXF_REQUIRE(set != nullptr && &set->headerMetadata() != this);

@@ -40,7 +40,6 @@ public:
     HeaderMetadata& operator=(const HeaderMetadata&) = delete;
 
     DataModel& dataModel() const { return *m_model; }
-    const std::shared_ptr<DataModel>& sharedDataModel() const { return m_model; }
 
     // Factories: a later registration for the same key replaces the earlier one.
     void registerFactory(const Key& key, SetFactory factory);
@@ -75,8 +74,6 @@ public:
 
     // Moves a set to the end of the set list.
     void moveToEnd(MetadataSet* set);
-    // Removes an owned set and frees it; references to it dangle.
-    void removeSet(MetadataSet* set);
     // Adds a set owned by another header metadata to the set list, and takes it out again.
     void addBorrowed(MetadataSet* set);
     void removeBorrowed(MetadataSet* set);
@@ -89,7 +86,6 @@ public:
 
     // When switched on, every set but the Identifications is written with this GenerationUID.
     void setGenerationUid(std::optional<Uuid> generationUid) { m_generationUid = generationUid; }
-    const std::optional<Uuid>& generationUid() const { return m_generationUid; }
 
     // Writes the primer pack and every set of the list at the file's position, then one fill
     // item that reserves at least `reserveBytes` and ends on the KAG of `partition` (whose pack

@@ -32,12 +32,6 @@ bool MetadataSet::isSubclassOf(const Key& key) const
     return m_owner->dataModel().isSubclassOf(m_key, key);
 }
 
-bool MetadataSet::isSubclassOf(std::string_view className) const
-{
-    const SetDef* def = m_owner->dataModel().findSetDef(className);
-    return def && isSubclassOf(def->key);
-}
-
 Uuid MetadataSet::instanceUid() const
 {
     const ItemValue* item = findItem(kInstanceUidKey);
@@ -172,15 +166,6 @@ MetadataSet* MetadataSet::getRef(std::string_view name) const
     return target;
 }
 
-MetadataSet* MetadataSet::getRefOrNull(std::string_view name) const
-{
-    if (!haveItem(name))
-        return nullptr;
-    const ItemValue& item = requireItem(name);
-    const std::vector<Uuid> uids = refUids(item);
-    return uids.size() == 1 && !isArrayType(item.def->type) ? resolve(uids[0]) : nullptr;
-}
-
 std::vector<MetadataSet*> MetadataSet::getRefArray(std::string_view name) const
 {
     if (!haveItem(name))
@@ -206,19 +191,6 @@ void MetadataSet::setRef(std::string_view name, const MetadataSet* target)
         throw MxfException::format("item '%s' is not a single reference", def.name.c_str());
     MXF_REQUIRE(target != nullptr);
     setRawItem(def.key, ValueCodec<Uuid>::encode(ItemType::Uuid, target->instanceUid()));
-}
-
-void MetadataSet::setRefArray(std::string_view name, const std::vector<MetadataSet*>& targets)
-{
-    const ItemDef& def = itemDef(name);
-    if (!isArrayType(def.type) || !(isStrongRefType(def.type) || isWeakRefType(def.type)))
-        throw MxfException::format("item '%s' is not a reference array", def.name.c_str());
-    std::vector<Uuid> uids;
-    for (const MetadataSet* target : targets) {
-        MXF_REQUIRE(target != nullptr);
-        uids.push_back(target->instanceUid());
-    }
-    setRawItem(def.key, encodeUuidArray(uids));
 }
 
 void MetadataSet::appendRef(std::string_view name, const MetadataSet* target)

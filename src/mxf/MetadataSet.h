@@ -39,7 +39,6 @@ public:
     std::string className() const;
     // True when the set's class is `key` or derives from it.
     bool isSubclassOf(const Key& key) const;
-    bool isSubclassOf(std::string_view className) const;
 
     Uuid instanceUid() const;
     // Changes the InstanceUID and the header metadata's lookup with it.
@@ -83,10 +82,8 @@ public:
 
     // References.
     MetadataSet* getRef(std::string_view name) const; // throws when absent or unresolved
-    MetadataSet* getRefOrNull(std::string_view name) const; // null when absent or unresolved
     std::vector<MetadataSet*> getRefArray(std::string_view name) const; // empty when absent
     void setRef(std::string_view name, const MetadataSet* target);
-    void setRefArray(std::string_view name, const std::vector<MetadataSet*>& targets);
     void appendRef(std::string_view name, const MetadataSet* target);
     // The InstanceUIDs an item refers to (one for a single reference).
     std::vector<Uuid> refUids(const ItemValue& item) const;

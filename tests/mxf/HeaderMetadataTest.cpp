@@ -60,6 +60,9 @@ TEST(MxfHeaderMetadata, TypedItemsAndReferencesResolve)
     EXPECT_EQ(descriptor->getVideoLineMap(), (std::vector<int32_t>{21, 584}));
     EXPECT_FALSE(descriptor->haveStoredHeight());
     EXPECT_THROW(descriptor->getStoredHeight(), MxfException);
+    descriptor->removeItem("StoredWidth");
+    EXPECT_FALSE(descriptor->haveStoredWidth());
+    EXPECT_THROW(descriptor->removeItem("InstanceUID"), MxfException);
     EXPECT_EQ(h.track->getEditRate(), (Rational{25, 1}));
     // Items are typed: a wrong C++ type or an item of another class is refused.
     EXPECT_THROW(h.track->get<uint16_t>("TrackID"), MxfException);
