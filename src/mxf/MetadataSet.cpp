@@ -119,13 +119,17 @@ const ItemDef& MetadataSet::itemDefOf(const Ul& key) const
 
 const ItemValue& MetadataSet::requireItem(std::string_view name) const
 {
-    const ItemValue* item = findItem(itemDef(name).key);
+    return requireItem(itemDef(name));
+}
+
+const ItemValue& MetadataSet::requireItem(const ItemDef& def) const
+{
+    const ItemValue* item = findItem(def.key);
     if (!item)
-        throw MxfException::format("the %s set has no item '%.*s'", className().c_str(), int(name.size()),
-                                   name.data());
+        throw MxfException::format("the %s set has no item '%s'", className().c_str(), def.name.c_str());
     // A value read from a file that does not fit its type is kept, but never interpreted.
     if (!item->def)
-        throw MxfException::format("item '%.*s' of a %s set holds a malformed value", int(name.size()), name.data(),
+        throw MxfException::format("item '%s' of a %s set holds a malformed value", def.name.c_str(),
                                    className().c_str());
     return *item;
 }

@@ -71,7 +71,8 @@ public:
     template <class T>
     T get(const Ul& key) const
     {
-        return get<T>(itemDefOf(key).name);
+        const ItemValue& item = requireItem(itemDefOf(key));
+        return ValueCodec<T>::decode(item.def->type, item.bytes);
     }
     template <class T>
     void set(const Ul& key, const T& value)
@@ -103,6 +104,7 @@ protected:
 private:
     friend class HeaderMetadata;
     const ItemValue& requireItem(std::string_view name) const;
+    const ItemValue& requireItem(const ItemDef& def) const;
     const ItemValue* findItem(const Ul& key) const;
     MetadataSet* resolve(const Uuid& uid) const;
 
