@@ -9,6 +9,12 @@
 
 namespace mxf {
 
+namespace {
+
+constexpr size_t kMaxCloneDepth = 256;
+
+} // namespace
+
 HeaderMetadata::HeaderMetadata(std::shared_ptr<DataModel> model) : m_model(std::move(model))
 {
     MXF_REQUIRE(m_model && m_model->isFinalised());
@@ -169,6 +175,10 @@ MetadataSet* HeaderMetadata::cloneRecursive(const MetadataSet& source, std::vect
 {
     if (std::find(path.begin(), path.end(), &source) != path.end())
         throw MxfException::format("the strong references of a %s set loop back to it", source.className().c_str());
+    // Metadata trees are a few levels deep; a chain this long is damage, and would exhaust the
+    // stack.
+    if (path.size() >= kMaxCloneDepth)
+        throw MxfException::format("strong references nest deeper than %zu sets", kMaxCloneDepth);
     path.push_back(&source);
     std::unique_ptr<MetadataSet> copy = makeSet(source.key());
     for (const ItemValue& item : source.items())

@@ -199,6 +199,20 @@ TEST(MxfHeaderMetadata, CloneRefusesAStrongReferenceLoop)
     EXPECT_THROW(source.header.checkStrongReferences(), MxfException);
 }
 
+TEST(MxfHeaderMetadata, CloneRefusesAnEndlessChainOfSets)
+{
+    HeaderMetadata source;
+    auto* first = source.create<Sequence>();
+    Sequence* last = first;
+    for (int i = 0; i < 1000; ++i) {
+        auto* next = source.create<Sequence>();
+        last->appendStructuralComponents(next);
+        last = next;
+    }
+    HeaderMetadata target;
+    EXPECT_THROW(target.deepClone(*first), MxfException);
+}
+
 TEST(MxfHeaderMetadata, BorrowedSetsAreWrittenButNotOwned)
 {
     SmallHeader owner;
