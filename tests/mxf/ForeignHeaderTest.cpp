@@ -66,6 +66,10 @@ const Case kCases[] = {
      "10:00:00:12"},
     {"op1a_dnxhd_1080",
      "-f lavfi -i testsrc=s=1920x1080:r=25 -t 0.04 -c:v dnxhd -b:v 120M -pix_fmt yuv422p -f mxf", "00:00:00:00"},
+    {"op1a_mpeg2_long_gop",
+     "-f lavfi -i testsrc=s=320x240:r=25 -f lavfi -i sine=r=48000 -t 0.2 -c:v mpeg2video -g 3 -bf 1 "
+     "-pix_fmt yuv422p -c:a pcm_s24le -f mxf",
+     "00:00:00:00"},
     {"d10_imx50",
      "-f lavfi -i testsrc=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 0.08 -c:v mpeg2video -pix_fmt yuv422p "
      "-intra_vlc 1 -non_linear_quant 1 -b:v 50M -minrate 50M -maxrate 50M -bufsize 2000000 "
