@@ -15,8 +15,8 @@ namespace {
 
 void appendBE(std::vector<uint8_t>& out, uint64_t value, int bytes)
 {
-    out.resize(out.size() + bytes);
-    storeBE(out.data() + out.size() - bytes, value, bytes);
+    for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
 }
 
 [[noreturn]] void refuse(const char* what, ItemType type)
@@ -216,6 +216,7 @@ struct FixedForm<RgbaLayout> : ByteForm<RgbaLayout, ItemType::RgbaLayout> {};
         if (!accepts(type))                                                                                       \
             refuse(#T, type);                                                                                     \
         std::vector<uint8_t> out;                                                                                 \
+        out.reserve(itemTypeTraits(type).fixedSize);                                                              \
         FixedForm<T>::store(out, value);                                                                          \
         return out;                                                                                               \
     }
@@ -282,7 +283,9 @@ std::vector<uint8_t> ValueCodec<IndirectValue>::encode(ItemType type, const Indi
 {
     if (!accepts(type))
         refuse("indirect", type);
-    std::vector<uint8_t> out{uint8_t(value.bigEndian ? 0x42 : 0x4c)};
+    std::vector<uint8_t> out;
+    out.reserve(17 + value.value.size());
+    out.push_back(value.bigEndian ? 0x42 : 0x4c);
     out.insert(out.end(), value.type.bytes + 8, value.type.bytes + 16);
     out.insert(out.end(), value.type.bytes, value.type.bytes + 8);
     out.insert(out.end(), value.value.begin(), value.value.end());
