@@ -81,24 +81,26 @@ void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, 
                    set->className().c_str());
             continue;
         }
+        const ItemDef* itemDef = m_model->findItemDef(itemKey);
+        if (itemDef)
+            itemKey = itemDef->key; // the registered form, whatever version byte the file wrote
+        else if (!options.keepDarkItems)
+            continue;
         if (set->haveItem(itemKey)) {
             mxfLog(LogLevel::Warning, "Item 0x%04x of a %s set appears twice; the first is kept\n", tag,
                    set->className().c_str());
             continue;
         }
-        const ItemDef* itemDef = m_model->findItemDef(itemKey);
         if (itemDef && !isValidValueSize(itemDef->type, bytes.data(), bytes.size())) {
-            // A value that does not fit its type stays dark: kept and written back, never
+            // A value that does not fit its type is kept and written back, but never
             // interpreted.
             mxfLog(LogLevel::Warning, "Item %s of a %s set has %zu bytes, not a valid %s value\n",
                    itemDef->name.c_str(), set->className().c_str(), bytes.size(),
                    std::string(itemTypeTraits(itemDef->type).name).c_str());
+            if (itemKey == kInstanceUidKey)
+                throw MxfException::format("a %s set has a malformed InstanceUID", set->className().c_str());
             itemDef = nullptr;
         }
-        if (itemKey == kInstanceUidKey && !itemDef)
-            throw MxfException::format("a %s set has a malformed InstanceUID", set->className().c_str());
-        if (!itemDef && !m_model->findItemDef(itemKey) && !options.keepDarkItems)
-            continue;
         set->m_items.push_back({itemKey, itemDef, std::move(bytes)});
     }
     if (!set->haveItem(kInstanceUidKey))

@@ -73,9 +73,10 @@ const std::vector<uint8_t>* MetadataSet::rawItem(const Ul& key) const
     return item ? &item->bytes : nullptr;
 }
 
-void MetadataSet::setRawItem(const Ul& key, std::vector<uint8_t> bytes)
+void MetadataSet::setRawItem(const Ul& label, std::vector<uint8_t> bytes)
 {
-    const ItemDef* def = m_owner->dataModel().findItemDef(key);
+    const ItemDef* def = m_owner->dataModel().findItemDef(label);
+    const Ul& key = def ? def->key : label; // the registered form of a known item
     if (def && !isValidValueSize(def->type, bytes.data(), bytes.size()))
         throw MxfException::format("%zu bytes are not a valid value of item '%s'", bytes.size(), def->name.c_str());
     if (key == kInstanceUidKey) {

@@ -1,10 +1,21 @@
 #include "mxf/MxfDataModel.h"
 
+#include "mxf/MxfKeys.h"
 #include "mxf/MxfLog.h"
 
 #include <set>
 
 namespace mxf {
+
+namespace {
+
+Ul withoutVersion(Ul ul)
+{
+    ul.bytes[kUlVersionByte] = 0;
+    return ul;
+}
+
+} // namespace
 
 DataModel::DataModel() = default;
 DataModel::~DataModel() = default;
@@ -50,6 +61,7 @@ void DataModel::registerItemDef(std::string_view setName, std::string_view name,
     auto item = std::make_unique<ItemDef>(ItemDef{std::string(name), key, set->second->key, localTag, type, required});
     set->second->items.push_back(item.get());
     m_itemsByKey[key] = item.get();
+    m_itemsByKeyWithoutVersion.emplace(withoutVersion(key), item.get());
     if (localTag != 0)
         m_itemsByTag[localTag] = item.get();
     m_items.push_back(std::move(item));
@@ -89,7 +101,10 @@ const SetDef* DataModel::findSetDef(std::string_view name) const
 const ItemDef* DataModel::findItemDef(const Ul& key) const
 {
     auto found = m_itemsByKey.find(key);
-    return found == m_itemsByKey.end() ? nullptr : found->second;
+    if (found != m_itemsByKey.end())
+        return found->second;
+    auto similar = m_itemsByKeyWithoutVersion.find(withoutVersion(key));
+    return similar == m_itemsByKeyWithoutVersion.end() ? nullptr : similar->second;
 }
 
 const ItemDef* DataModel::findItemDefByTag(uint16_t localTag) const

@@ -59,6 +59,8 @@ public:
 
     const SetDef* findSetDef(const Key& key) const;
     const SetDef* findSetDef(std::string_view name) const;
+    // By the item's UL; a UL that differs only in its registry version byte (byte 7), as some
+    // writers put it, finds the same item.
     const ItemDef* findItemDef(const Ul& key) const;
     const ItemDef* findItemDefByTag(uint16_t localTag) const;
     // The item `name` of the class or one of its parents.
@@ -77,6 +79,7 @@ private:
     std::map<Key, SetDef*> m_setsByKey;
     std::map<std::string, SetDef*, std::less<>> m_setsByName;
     std::map<Ul, const ItemDef*> m_itemsByKey;
+    std::map<Ul, const ItemDef*> m_itemsByKeyWithoutVersion;
     std::map<uint16_t, const ItemDef*> m_itemsByTag;
     bool m_finalised = false;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace mxf;
 
 namespace {
@@ -339,6 +341,23 @@ TEST(MxfHeaderMetadata, RegisteredLocalTagsAreThoseOfThePrimerWritten)
     uint16_t readTag = 0;
     ASSERT_TRUE(read->primer().findTag(itemKey, &readTag));
     EXPECT_EQ(readTag, tag);
+}
+
+TEST(MxfHeaderMetadata, ItemLabelsOfAnotherRegistryVersionAreTheSameItems)
+{
+    SmallHeader h;
+    WrittenHeader written = writeHeader(h.header);
+    std::vector<uint8_t> bytes = written.file->memoryBytes();
+    // The primer's StoredWidth label, written with registry version 0x05 instead of 0x01.
+    const Ul storedWidth = h.descriptor->itemDef("StoredWidth").key;
+    auto found = std::search(bytes.begin(), bytes.end(), storedWidth.bytes, storedWidth.bytes + 16);
+    ASSERT_NE(found, bytes.end());
+    found[7] = 0x05;
+    auto file = MxfFile::openMemory(bytes);
+    auto read = readHeader(*file, written.partition.headerByteCount);
+    auto* descriptor = setAs<CDCIEssenceDescriptor>(read->findSet(h.descriptor->instanceUid()));
+    EXPECT_EQ(descriptor->getStoredWidth(), 1920u);
+    EXPECT_EQ(descriptor->get<uint32_t>(storedWidth), 1920u);
 }
 
 TEST(MxfHeaderMetadata, TheFunctionFaceReportsFailureWithoutThrowing)
