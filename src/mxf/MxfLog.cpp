@@ -38,19 +38,32 @@ const char* prefix(LogLevel level)
     return "MXF error: ";
 }
 
+void logText(LogLevel level, const char* srcFile, int line, const char* format, va_list args)
+{
+    char text[1024];
+    vsnprintf(text, sizeof text, format, args);
+    // The log adds its own line end.
+    for (size_t end = strlen(text); end > 0 && text[end - 1] == '\n'; --end)
+        text[end - 1] = '\0';
+    DbgPrint("%s%s", dbgLevel(level), 0, srcFile, line, prefix(level), text);
+}
+
 } // namespace
 
 void mxfLog(LogLevel level, const char* format, ...)
 {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
+    logText(level, tsySourcePath(__FILE__), __LINE__, format, args);
     va_end(args);
-    // The log adds its own line end.
-    for (size_t end = strlen(text); end > 0 && text[end - 1] == '\n'; --end)
-        text[end - 1] = '\0';
-    DbgPrint("%s%s", dbgLevel(level), 0, tsySourcePath(__FILE__), __LINE__, prefix(level), text);
+}
+
+void mxfLogAt(LogLevel level, const char* srcFile, int line, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    logText(level, srcFile, line, format, args);
+    va_end(args);
 }
 
 MxfException MxfException::format(const char* format, ...)

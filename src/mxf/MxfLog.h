@@ -19,6 +19,9 @@ namespace mxf {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 void mxfLog(LogLevel level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The same, with the caller's source place on the log line.
+void mxfLogAt(LogLevel level, const char* srcFile, int line, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
 
 class MxfException : public std::runtime_error {
 public:
@@ -33,8 +36,8 @@ public:
 #define MXF_CHECK(cond)                                                                            \
     do {                                                                                           \
         if (!(cond)) {                                                                             \
-            ::mxf::mxfLog(::mxf::LogLevel::Error, "'%s' failed, in %s:%d\n", #cond,                \
-                          tsySourcePath(__FILE__), __LINE__);                                      \
+            ::mxf::mxfLogAt(::mxf::LogLevel::Error, tsySourcePath(__FILE__), __LINE__,             \
+                            "'%s' failed, in %s:%d\n", #cond, tsySourcePath(__FILE__), __LINE__); \
             return 0;                                                                              \
         }                                                                                          \
     } while (false)
