@@ -95,6 +95,7 @@ void HeaderMetadata::stampGenerationUid()
 void HeaderMetadata::write(MxfFile& file, Partition& partition, uint64_t reserveBytes)
 {
     stampGenerationUid();
+    encodedSize(file); // refuses what cannot be written before a byte is
     m_primer = buildPrimer();
     MXF_REQUIRE(markHeaderStart(file, partition));
     m_writtenStart = partition.headerStart;

@@ -148,6 +148,19 @@ TEST(MxfHeaderMetadata, RewriteInPlaceFitsUntilTheReservedBytesAreUsed)
     EXPECT_EQ(written.file->memoryBytes(), before);
 }
 
+TEST(MxfHeaderMetadata, AnItemTooLongForALocalSetIsRefusedBeforeWriting)
+{
+    SmallHeader h;
+    h.locator->setURLString(std::string(40000, 'x')); // 80000 bytes of UTF-16
+    auto file = MxfFile::openMemory();
+    Partition partition;
+    ASSERT_TRUE(writePartition(*file, partition));
+    const int64_t end = file->tell();
+    EXPECT_THROW(h.header.write(*file, partition, 0), MxfException);
+    EXPECT_EQ(file->tell(), end);
+    EXPECT_EQ(file->memoryBytes().size(), size_t(end));
+}
+
 TEST(MxfHeaderMetadata, GenerationUidGoesOnEverySetButIdentifications)
 {
     SmallHeader h;
