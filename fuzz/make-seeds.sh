@@ -91,3 +91,20 @@ for name, body in (("stream.bin", b"\x01" + every), ("resource.bin", b"\x00" + e
                    ("no_size_40.bin", b"\x01" + stream([s for s in range(8, 73) if s != 40]))):
     open(sys.argv[1] + "/" + name, "wb").write(body)
 PY
+
+# MXF header metadata: the header partitions (pack, primer, sets and fill; the first 16 KiB) of
+# files ffmpeg makes: OP1a DNxHR with PCM and timecode, D-10 with AES3 sound, OP-Atom picture.
+mkdir -p "$out/mxf_header_metadata"
+header_seed() { # <name> <ffmpeg arguments...>
+  local name=$1
+  shift
+  ff "$@" "$work/$name.mxf"
+  head -c 16384 "$work/$name.mxf" >"$out/mxf_header_metadata/$name.bin"
+}
+header_seed op1a_dnxhr -f lavfi -i testsrc2=s=256x144:r=25 -f lavfi -i sine=r=48000 -t 0.08 \
+  -c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -c:a pcm_s16le -timecode 10:00:00:00 -f mxf
+header_seed d10 -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 0.04 -c:v mpeg2video \
+  -pix_fmt yuv422p -intra_vlc 1 -non_linear_quant 1 -b:v 50M -minrate 50M -maxrate 50M -bufsize 2000000 \
+  -rc_init_occupancy 2000000 -dc 10 -g 1 -flags +ildct+low_delay -ps 1 -qmax 3 -c:a pcm_s16le -f mxf_d10
+header_seed opatom_dnxhr -f lavfi -i testsrc2=s=256x144:r=25 -t 0.08 -c:v dnxhd -profile:v dnxhr_lb \
+  -pix_fmt yuv422p -f mxf_opatom
