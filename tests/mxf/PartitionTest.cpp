@@ -100,8 +100,9 @@ TEST(Partition, DiscoveryFallsBackToTheFooterChainAndToAScan)
 {
     WrittenFile w = writeThreePartitions();
     std::vector<uint8_t> bytes = w.file->memoryBytes();
+    ASSERT_GT(bytes.size(), 4u);
     // Without the RIP's overall length the footer chain is walked.
-    bytes.back() ^= 0xff;
+    bytes[bytes.size() - 1] ^= 0xff;
     auto noRip = MxfFile::openMemory(bytes);
     std::vector<Partition> read;
     PartitionSource source;
