@@ -1,6 +1,7 @@
 #include "video/x86/ScalerSse41.h"
 
 #include "video/ScalerTaps.h"
+#include "video/x86/ScalerV210Kernel.h"
 
 #include <cstring>
 #include <immintrin.h>
@@ -31,6 +32,13 @@ void scaleUyvyLine(const uint8_t* top, const uint8_t* below, uint8_t* out, int d
         const int32_t result = _mm_cvtsi128_si32(bytes);
         std::memcpy(out + 4 * j, &result, 4);
     }
+}
+
+int scaleV210Band(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight, int destinationWidth,
+                  int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine, int endLine)
+{
+    return scaleV210Groups(source, destination, sourceWidth, sourceHeight, destinationWidth, hstep, vstep, sourcePitch,
+                           destinationPitch, firstLine, endLine);
 }
 
 } // namespace csc::sse41

@@ -1,0 +1,14 @@
+#include "video/x86/ScalerAvx2.h"
+
+#include "video/x86/ScalerV210Kernel.h"
+
+namespace csc::avx2 {
+
+int scaleV210Band(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight, int destinationWidth,
+                  int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine, int endLine)
+{
+    return scaleV210Groups(source, destination, sourceWidth, sourceHeight, destinationWidth, hstep, vstep, sourcePitch,
+                           destinationPitch, firstLine, endLine);
+}
+
+} // namespace csc::avx2

@@ -1,0 +1,13 @@
+#pragma once
+// AVX2 forms of scaler lines, as ScalerSse41.h.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace csc::avx2 {
+
+int scaleV210Band(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight,
+                  int destinationWidth, int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch,
+                  int firstLine, int endLine);
+
+} // namespace csc::avx2
