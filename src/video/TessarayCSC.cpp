@@ -4,6 +4,7 @@
 #include "video/VideoSimd.h"
 #include "video/WordOps.h"
 #include "video/x86/CscKernelsSse41.h"
+#include "video/x86/CscStages.h"
 
 #include <iterator>
 
@@ -58,6 +59,12 @@ int wordLine(const SourceLine& src, const DestinationLine& dst, int width)
     return width;
 }
 
+// The 16-bit form of v210 is its unpacked working form itself.
+int v210ToUyvy16(const SourceLine& src, const DestinationLine& dst, int width)
+{
+    return vectorStages()->unpackV210(src.p[0], 0, width, reinterpret_cast<uint16_t*>(dst.p[0]));
+}
+
 struct FastRow {
     CscFormat from;
     CscFormat to;
@@ -66,7 +73,7 @@ struct FastRow {
 
 constexpr FastRow kFastRows[] = {
     {V210, Uyvy8, sse41::v210ToUyvy8},
-    {V210, Uyvy16, sse41::v210ToUyvy16},
+    {V210, Uyvy16, v210ToUyvy16},
     {V210, Nv12, sse41::v210ToNv12},
     {V210, TwoPlusEight, sse41::v210ToTwoPlusEight},
     {Uyvy8, V210, sse41::uyvy8ToV210},
