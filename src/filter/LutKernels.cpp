@@ -51,14 +51,24 @@ uint32_t lookup(const Corners& corners, const T* table)
 
 uint32_t clampTo(int32_t value, int32_t top) { return static_cast<uint32_t>(std::clamp(value, 0, top)); }
 
-// The results of a chunk of pixels: three input codes each in, four values each out (the three
-// columns and 0).
+// The results of a chunk of pixels: the three input codes of each pixel in three arrays in,
+// four values each out (the three columns, then one not used).
 constexpr int32_t kChunk = 64;
 
-void interpolateScalar(const LutGrid& grid, const uint16_t* rgb, int32_t count, int32_t* out)
+struct ChunkCodes {
+    uint16_t red[kChunk], green[kChunk], blue[kChunk];
+    void set(int32_t i, uint32_t r, uint32_t g, uint32_t b)
+    {
+        red[i] = static_cast<uint16_t>(r);
+        green[i] = static_cast<uint16_t>(g);
+        blue[i] = static_cast<uint16_t>(b);
+    }
+};
+
+void interpolateScalar(const LutGrid& grid, const ChunkCodes& codes, int32_t count, int32_t* out)
 {
-    for (int32_t i = 0; i < count; ++i, rgb += 3, out += 4) {
-        const Corners corners = cornersOf(grid, rgb[0], rgb[1], rgb[2]);
+    for (int32_t i = 0; i < count; ++i, out += 4) {
+        const Corners corners = cornersOf(grid, codes.red[i], codes.green[i], codes.blue[i]);
         for (int column = 0; column < 3; ++column)
             out[column] = static_cast<int32_t>(grid.bytes[column] ? lookup(corners, grid.bytes[column])
                                                                   : lookup(corners, grid.words[column]));
@@ -66,51 +76,52 @@ void interpolateScalar(const LutGrid& grid, const uint16_t* rgb, int32_t count, 
     }
 }
 
-void interpolate(const LutGrid& grid, const uint16_t* rgb, int32_t count, int32_t* out)
+void interpolate(const LutGrid& grid, const ChunkCodes& codes, int32_t count, int32_t* out)
 {
     if (grid.points) {
+        const LutCodes in{codes.red, codes.green, codes.blue};
+        const int32_t axisCodes = lutAxisCodes(grid.type);
         switch (videoSimdLevel()) {
-        case SimdLevel::Avx2: lut::avx2::interpolate(grid.points, grid.axis, grid.size, rgb, count, out); return;
-        case SimdLevel::Sse41: lut::sse41::interpolate(grid.points, grid.axis, grid.size, rgb, count, out); return;
+        case SimdLevel::Avx2: lut::avx2::interpolate(grid.points, grid.size, axisCodes, in, count, out); return;
+        case SimdLevel::Sse41: lut::sse41::interpolate(grid.points, grid.size, axisCodes, in, count, out); return;
         default: break;
         }
     }
-    interpolateScalar(grid, rgb, count, out);
+    interpolateScalar(grid, codes, count, out);
 }
 
 // The 8-bit RGB of one studio-range BT.601 pixel.
-void rgbOfYuv8(int32_t y, int32_t cb, int32_t cr, uint16_t* rgb)
+void rgbOfYuv8(int32_t y, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i)
 {
-    rgb[0] = static_cast<uint16_t>(clampTo((298 * y + 409 * cr - 56992) >> 8, 255));
-    rgb[1] = static_cast<uint16_t>(clampTo((298 * y - 100 * cb - 208 * cr + 34784) >> 8, 255));
-    rgb[2] = static_cast<uint16_t>(clampTo((298 * y + 516 * cb - 70688) >> 8, 255));
+    codes.set(i, clampTo((298 * y + 409 * cr - 56992) >> 8, 255), clampTo((298 * y - 100 * cb - 208 * cr + 34784) >> 8, 255),
+              clampTo((298 * y + 516 * cb - 70688) >> 8, 255));
 }
 
 // The 10-bit RGB of a 10-bit pixel, with weights of 13 fractional bits, which 10-bit codes need.
-void rgbOfYuv10(int32_t y, int32_t cb, int32_t cr, uint16_t* rgb)
+void rgbOfYuv10(int32_t y, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i)
 {
-    rgb[0] = static_cast<uint16_t>(clampTo((9567 * y + 13113 * cr - 7322048) >> 13, 1023));
-    rgb[1] = static_cast<uint16_t>(clampTo((9567 * y - 3219 * cb - 6679 * cr + 4459584) >> 13, 1023));
-    rgb[2] = static_cast<uint16_t>(clampTo((9567 * y + 16574 * cb - 9094080) >> 13, 1023));
+    codes.set(i, clampTo((9567 * y + 13113 * cr - 7322048) >> 13, 1023),
+              clampTo((9567 * y - 3219 * cb - 6679 * cr + 4459584) >> 13, 1023),
+              clampTo((9567 * y + 16574 * cb - 9094080) >> 13, 1023));
 }
 
 enum Column { YOrFirst = 0, CrOrSecond = 1, CbOrThird = 2 };
 
 // Pixel pairs Cb Y0 Cr Y1 of `pairs` pairs (the samples in `samples`, replaced by the results):
 // the first pixel gives the pair's Cb, Y0 and Cr, the second its Y1.
-template <void (*RgbOf)(int32_t, int32_t, int32_t, uint16_t*), class Sample>
+template <void (*RgbOf)(int32_t, int32_t, int32_t, ChunkCodes&, int32_t), class Sample>
 void recolourPairs(const LutGrid& grid, Sample* samples, int32_t pairs)
 {
-    uint16_t rgb[kChunk * 3];
+    ChunkCodes codes;
     int32_t results[kChunk * 4];
     for (int32_t first = 0; first < pairs; first += kChunk / 2) {
         const int32_t n = std::min(kChunk / 2, pairs - first);
         Sample* p = samples + 4 * first;
         for (int32_t i = 0; i < n; ++i) {
-            RgbOf(p[4 * i + 1], p[4 * i], p[4 * i + 2], rgb + 6 * i);
-            RgbOf(p[4 * i + 3], p[4 * i], p[4 * i + 2], rgb + 6 * i + 3);
+            RgbOf(p[4 * i + 1], p[4 * i], p[4 * i + 2], codes, 2 * i);
+            RgbOf(p[4 * i + 3], p[4 * i], p[4 * i + 2], codes, 2 * i + 1);
         }
-        interpolate(grid, rgb, 2 * n, results);
+        interpolate(grid, codes, 2 * n, results);
         for (int32_t i = 0; i < n; ++i) {
             const int32_t* a = results + 8 * i;
             p[4 * i] = static_cast<Sample>(a[CbOrThird]);
@@ -168,7 +179,7 @@ void yuv10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
 
 void rgb10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
 {
-    uint16_t rgb[kChunk * 3];
+    ChunkCodes codes;
     int32_t results[kChunk * 4];
     for (int32_t first = 0; first < width; first += kChunk) {
         const int32_t n = std::min(kChunk, width - first);
@@ -176,11 +187,9 @@ void rgb10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
         uint8_t* out = destination + 4 * size_t(first);
         for (int32_t i = 0; i < n; ++i) {
             const uint32_t word = loadBe32(in + 4 * i);
-            rgb[3 * i] = static_cast<uint16_t>((word >> 20) & 0x3FF);
-            rgb[3 * i + 1] = static_cast<uint16_t>((word >> 10) & 0x3FF);
-            rgb[3 * i + 2] = static_cast<uint16_t>(word & 0x3FF);
+            codes.set(i, (word >> 20) & 0x3FF, (word >> 10) & 0x3FF, word & 0x3FF);
         }
-        interpolate(grid, rgb, n, results);
+        interpolate(grid, codes, n, results);
         for (int32_t i = 0; i < n; ++i) {
             const int32_t* r = results + 4 * i;
             storeBe32(out + 4 * i, 0xC0000000u | uint32_t(r[YOrFirst]) << 20 | uint32_t(r[CrOrSecond]) << 10 |
@@ -256,13 +265,13 @@ std::vector<float> makeLutPoints(const LutGrid& grid)
     if (grid.size < 2 || grid.size > kMaxVectorLutGridSize)
         return {};
     const size_t entries = size_t(grid.size) * grid.size * grid.size;
-    std::vector<float> points(entries * 4);
+    std::vector<float> points(entries * 3 + 1); // the last point is read as four floats
     for (size_t e = 0; e < entries; ++e)
         for (int column = 0; column < 3; ++column) {
             if (grid.bytes[column])
-                points[4 * e + column] = static_cast<float>(grid.bytes[column][e]);
+                points[3 * e + column] = grid.bytes[column][e];
             else if (grid.words[column])
-                points[4 * e + column] = static_cast<float>(grid.words[column][e]);
+                points[3 * e + column] = grid.words[column][e];
             else
                 return {};
         }
