@@ -3,12 +3,15 @@
 #include "base/TSYThreadPool.h"
 #include "base/TessarayEventWait.h"
 #include "filter/x86/LutInterpolation.h"
+#include "video/ByteIo.h"
 #include "video/VideoSimd.h"
 #include "video/VideoThreadPool.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+
+using namespace byteio;
 
 namespace {
 
@@ -140,18 +143,6 @@ void yuv8Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, 
     recolourPairs<rgbOfYuv8>(grid, destination, pairs);
 }
 
-uint32_t loadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint32_t loadBe32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-void storeLe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void storeBe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
 
 // One v210 group: four words of three 10-bit samples, Cb0 Y0 Cr0 | Y1 Cb2 Y2 | Cr2 Y3 Cb4 |
 // Y4 Cr4 Y5. The bits above the samples are kept. Lines go through in chunks of groups.
@@ -198,12 +189,6 @@ void rgb10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
     }
 }
 
-uint16_t loadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void storeLe16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // Words A R G B; the alpha word is copied.
 void rgb12Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
@@ -260,12 +245,12 @@ std::vector<LutAxisStep> makeLutAxis(int32_t gridSize, int32_t codes)
     return axis;
 }
 
-std::vector<float> makeLutPoints(const LutGrid& grid)
+std::vector<uint16_t> makeLutPoints(const LutGrid& grid)
 {
     if (grid.size < 2 || grid.size > kMaxVectorLutGridSize)
         return {};
     const size_t entries = size_t(grid.size) * grid.size * grid.size;
-    std::vector<float> points(entries * 3 + 1); // the last point is read as four floats
+    std::vector<uint16_t> points(entries * 3 + 1); // the last point is read as four values
     for (size_t e = 0; e < entries; ++e)
         for (int column = 0; column < 3; ++column) {
             if (grid.bytes[column])

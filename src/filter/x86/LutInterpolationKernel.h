@@ -89,44 +89,68 @@ void blockCorners(const LutCodes& in, int32_t i, Floats scale, int32_t n, BlockC
 __m128i rounded(__m128 v) { return _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f))); }
 
 // Pixel p of a block.
-void sumOne(const float* points, const BlockCorners& c, int p, int32_t* out)
+__m128i pointBits(const uint16_t* points, int32_t offset)
 {
-    __m128 value = _mm_mul_ps(_mm_set1_ps(c.weight[0][p]), _mm_loadu_ps(points + c.offset[0][p]));
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(points + offset));
+}
+
+// A point's values as floats (exact).
+__m128 pointAt(const uint16_t* points, int32_t offset)
+{
+    return _mm_cvtepi32_ps(_mm_cvtepu16_epi32(pointBits(points, offset)));
+}
+
+void sumOne(const uint16_t* points, const BlockCorners& c, int p, int32_t* out)
+{
+    __m128 value = _mm_mul_ps(_mm_set1_ps(c.weight[0][p]), pointAt(points, c.offset[0][p]));
     for (int k = 1; k < 8; ++k)
-        value = _mm_add_ps(value, _mm_mul_ps(_mm_set1_ps(c.weight[k][p]), _mm_loadu_ps(points + c.offset[k][p])));
+        value = _mm_add_ps(value, _mm_mul_ps(_mm_set1_ps(c.weight[k][p]), pointAt(points, c.offset[k][p])));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), rounded(value));
 }
 
 #if defined(__AVX2__)
-// Pixels p and p + 1 of a block.
-void sumTwo(const float* points, const BlockCorners& c, int p, int32_t* out)
+// The eight pixels of a block, two in each register; the four sums are taken corner by corner
+// side by side, so that their additions overlap.
+void sumBlock(const uint16_t* points, const BlockCorners& c, int32_t* out)
 {
-    auto term = [&](int k) {
+    auto term = [&](int k, int p) {
         const __m256 w = _mm256_setr_m128(_mm_broadcast_ss(&c.weight[k][p]), _mm_broadcast_ss(&c.weight[k][p + 1]));
-        return _mm256_mul_ps(w, _mm256_loadu2_m128(points + c.offset[k][p + 1], points + c.offset[k][p]));
+        const __m128i bits = _mm_unpacklo_epi64(pointBits(points, c.offset[k][p]), pointBits(points, c.offset[k][p + 1]));
+        return _mm256_mul_ps(w, _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(bits)));
     };
-    __m256 value = term(0);
+    __m256 value[4];
+    for (int q = 0; q < 4; ++q)
+        value[q] = term(0, 2 * q);
     for (int k = 1; k < 8; ++k)
-        value = _mm256_add_ps(value, term(k));
-    const __m256i result = _mm256_cvttps_epi32(_mm256_add_ps(value, _mm256_set1_ps(0.5f)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), result);
+        for (int q = 0; q < 4; ++q)
+            value[q] = _mm256_add_ps(value[q], term(k, 2 * q));
+    for (int q = 0; q < 4; ++q)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * q),
+                            _mm256_cvttps_epi32(_mm256_add_ps(value[q], _mm256_set1_ps(0.5f))));
+}
+#else
+// The four pixels of a block, their sums taken corner by corner side by side.
+void sumBlock(const uint16_t* points, const BlockCorners& c, int32_t* out)
+{
+    __m128 value[4];
+    for (int p = 0; p < 4; ++p)
+        value[p] = _mm_mul_ps(_mm_set1_ps(c.weight[0][p]), pointAt(points, c.offset[0][p]));
+    for (int k = 1; k < 8; ++k)
+        for (int p = 0; p < 4; ++p)
+            value[p] = _mm_add_ps(value[p], _mm_mul_ps(_mm_set1_ps(c.weight[k][p]), pointAt(points, c.offset[k][p])));
+    for (int p = 0; p < 4; ++p)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * p), rounded(value[p]));
 }
 #endif
 
-void interpolatePixels(const float* points, int32_t n, int32_t codes, const LutCodes& in, int32_t count, int32_t* out)
+void interpolatePixels(const uint16_t* points, int32_t n, int32_t codes, const LutCodes& in, int32_t count, int32_t* out)
 {
     const Floats scale = splat(static_cast<float>(n - 1) / static_cast<float>(codes - 1));
     BlockCorners c;
     int32_t i = 0;
     for (; i + kBlock <= count; i += kBlock) {
         blockCorners(in, i, scale, n, c);
-#if defined(__AVX2__)
-        for (int p = 0; p < kBlock; p += 2)
-            sumTwo(points, c, p, out + 4 * (i + p));
-#else
-        for (int p = 0; p < kBlock; ++p)
-            sumOne(points, c, p, out + 4 * (i + p));
-#endif
+        sumBlock(points, c, out + 4 * i);
     }
     if (i < count) {
         // The last pixels: codes copied into a whole block (code 0 for the lanes beyond).
