@@ -1,21 +1,16 @@
 #include "filter/LutKernels.h"
 
-#include "base/TSYThreadPool.h"
-#include "base/TessarayEventWait.h"
 #include "filter/x86/LutInterpolation.h"
 #include "video/ByteIo.h"
+#include "video/StripedWork.h"
 #include "video/VideoSimd.h"
-#include "video/VideoThreadPool.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 using namespace byteio;
 
 namespace {
-
-constexpr int32_t kMaxLutStripes = 64; // one wait on several events takes at most 64
 
 // The eight grid points around one colour and their trilinear weights.
 struct Corners {
@@ -205,19 +200,6 @@ void rgb12Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
     }
 }
 
-struct LutStripeJob {
-    const LutGrid* grid;
-    LutImage image;
-    TessarayEvent done;
-};
-
-void runLutStripe(void* arg)
-{
-    auto* job = static_cast<LutStripeJob*>(arg);
-    applyLutLines(*job->grid, job->image);
-    job->done.set();
-}
-
 } // namespace
 
 int32_t lutAxisCodes(LutProcessingType type)
@@ -298,31 +280,18 @@ void applyLutLines(const LutGrid& grid, const LutImage& image)
 
 void applyLutStriped(const LutGrid& grid, const LutImage& image, int32_t stripes)
 {
-    TSYThreadPool* pool = videoThreadPool();
-    const int32_t count = std::min(stripes, kMaxLutStripes);
-    if (count <= 0 || !pool) {
-        applyLutLines(grid, image);
-        return;
-    }
-    std::unique_ptr<LutStripeJob[]> jobs(new LutStripeJob[count]);
-    std::vector<TessarayEvent*> events(count);
-    for (int32_t s = 0; s < count; ++s) {
-        if (jobs[s].done.handle() < 0) {
-            applyLutLines(grid, image); // no events to wait on: no stripes either
-            return;
-        }
-        events[s] = &jobs[s].done;
-    }
-    const int32_t linesEach = image.height / count;
-    for (int32_t s = 0; s < count; ++s) {
-        const size_t offset = size_t(s) * linesEach * image.pitch;
-        const int32_t lines = s + 1 < count ? linesEach : image.height - s * linesEach;
-        jobs[s].grid = &grid;
-        jobs[s].image = {image.source + offset, image.destination + offset, image.width, lines, image.pitch};
-        pool->acquire()->run(&jobs[s], runLutStripe);
-    }
-    if (waitForAllEvents(events, TSY_INFINITE) != TSY_OK) {
-        for (TessarayEvent* event : events) // the jobs must outlive every stripe
-            event->wait(TSY_INFINITE);
-    }
+    struct Whole {
+        const LutGrid& grid;
+        const LutImage& image;
+    } whole{grid, image};
+    runStripes(
+        stripes,
+        [](void* context, int s, int count) {
+            const auto& w = *static_cast<const Whole*>(context);
+            const StripeLines lines = stripeLines(w.image.height, s, count);
+            const size_t offset = size_t(lines.first) * w.image.pitch;
+            applyLutLines(w.grid, {w.image.source + offset, w.image.destination + offset, w.image.width,
+                                   lines.end - lines.first, w.image.pitch});
+        },
+        &whole);
 }
