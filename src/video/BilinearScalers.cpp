@@ -29,15 +29,18 @@ void scaleByteUnits(const uint8_t* src, uint8_t* dst, int srcUnits, int dstUnits
     if (!src || !dst || srcUnits <= 0)
         return;
     const int vstep = fixedStep(sh, dh);
-    for (int i = std::max(firstLine, 0); i < std::min(endLine, dh); ++i) {
+    const int first = std::max(firstLine, 0), end = std::min(endLine, dh);
+    const SimdLevel level = videoSimdLevel();
+    if (bytes == 4 && level != SimdLevel::Scalar) {
+        (level == SimdLevel::Avx2 ? csc::avx2::scaleUyvyBand : csc::sse41::scaleUyvyBand)(
+            src, dst, srcUnits, dstUnits, hstep, sh, vstep, spitch, dpitch, first, end);
+        return;
+    }
+    for (int i = first; i < end; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sh);
         const uint8_t* top = src + ty.index * spitch;
         const uint8_t* below = src + ty.next * spitch;
         uint8_t* out = dst + i * dpitch;
-        if (bytes == 4 && videoSimdEnabled()) {
-            csc::sse41::scaleUyvyLine(top, below, out, dstUnits, hstep, srcUnits, ty.weight);
-            continue;
-        }
         for (int j = 0; j < dstUnits; ++j) {
             const ScalerTap tx = scalerTapAt(j, hstep, srcUnits);
             const int a = tx.index * bytes, b = tx.next * bytes;

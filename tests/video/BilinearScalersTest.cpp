@@ -190,11 +190,17 @@ TEST(BilinearScalers, UyvyTwinsAgree)
 {
     const struct {
         int sw, sh, dw, dh;
-    } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3}, {10, 4, 2, 2}};
+    } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3},
+                {10, 4, 2, 2},      {3840, 5, 1920, 3}, {6, 3, 38, 4}};
     for (const auto& r : rows) {
         const auto src = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
-        expectTwinsAgree([&] { return uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh); },
-                         std::to_string(r.sw) + "->" + std::to_string(r.dw));
+        // Two bands, as striped callers run them.
+        expectTwinsAgree(
+            [&] {
+                const auto top = uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh / 2);
+                return uyvyRows(src, r.sw, r.sh, r.dw, r.dh, r.dh / 2, r.dh, top);
+            },
+            std::to_string(r.sw) + "->" + std::to_string(r.dw));
     }
 }
 

@@ -4,8 +4,8 @@
 // products (red x green) x blue, and its three results sums of weight x value taken corner by
 // corner in the same order as the scalar lookup, so every result is the same float, rounded by
 // adding 0.5 and truncating. Values come from `points`: three 16-bit values a grid point (turned
-// into floats exactly), and one more value after the last point (read, never used). Callers make sure the processor has the
-// instruction set.
+// into floats exactly), and one more value after the last point (read, never used). Callers
+// make sure the processor has the instruction set.
 
 #include <cstdint>
 
