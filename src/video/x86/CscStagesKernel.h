@@ -147,8 +147,7 @@ int packV210Stage(const uint16_t* in, uint8_t* line, int x0, int count, uint32_t
 // RGB to YCbCr, four pixels (two pairs) at a time; every product and sum is exact in 32 bits.
 int rgbToYcbcrStage(const uint16_t* argb, uint16_t* ycbcr, int count, int bits)
 {
-    const __m128i drop = _mm_cvtsi32_si128(16 - bits);
-    const __m128i lift = drop;
+    const __m128i drop = _mm_cvtsi32_si128(16 - bits); // to `bits` on the way in, back up on the way out
     const int k = 1 << (bits - 8);
     // Weights of (A, R) and (G, B) in each pixel's four 16-bit lanes.
     const __m128i wy = _mm_setr_epi16(0, 66, 129, 25, 0, 66, 129, 25);
@@ -164,9 +163,9 @@ int rgbToYcbcrStage(const uint16_t* argb, uint16_t* ycbcr, int count, int bits)
             const __m128i sum = _mm_hadd_epi32(_mm_madd_epi16(a, w), _mm_madd_epi16(b, w));
             return _mm_add_epi32(_mm_srai_epi32(_mm_add_epi32(sum, half), 8), _mm_set1_epi32(offset * k));
         };
-        const __m128i y = _mm_sll_epi32(weighed(wy, 16), lift);
-        const __m128i cb = _mm_sll_epi32(weighed(wcb, 128), lift);
-        const __m128i cr = _mm_sll_epi32(weighed(wcr, 128), lift);
+        const __m128i y = _mm_sll_epi32(weighed(wy, 16), drop);
+        const __m128i cb = _mm_sll_epi32(weighed(wcb, 128), drop);
+        const __m128i cr = _mm_sll_epi32(weighed(wcr, 128), drop);
         // Lanes 0 and 2 carry each pair's Cb, lanes 1 and 3 its Cr: both from the pair's first pixel.
         const __m128i chroma = _mm_blend_epi16(cb, _mm_shuffle_epi32(cr, _MM_SHUFFLE(2, 2, 0, 0)), 0xCC);
         store16(ycbcr + 2 * done, _mm_or_si128(_mm_and_si128(chroma, low), _mm_slli_epi32(y, 16)));
