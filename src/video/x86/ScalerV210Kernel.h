@@ -56,26 +56,37 @@ __m128i loadFour(const uint16_t* samples, int pair)
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + 4 * pair));
 }
 
+// An output pair's source pairs and the 16-bit weights (128 - wx, wx) of a multiply-add.
+struct PairTap {
+    int32_t index, next;
+    int32_t weights;
+};
+
+PairTap pairTap(const ScalerTap& t)
+{
+    return {t.index, t.next, int32_t(uint32_t(t.weight) << 16 | uint32_t(128 - t.weight))};
+}
+
+__m128i weightsOf(const PairTap& t) { return _mm_set1_epi32(t.weights); }
+
 // Horizontal sums of `pairs` output pairs (a multiple of 3) with the taps `taps`.
-void blendHorizontally(const uint16_t* samples, const ScalerTap* taps, int pairs, int32_t* sums)
+void blendHorizontally(const uint16_t* samples, const PairTap* taps, int pairs, int32_t* sums)
 {
     int j = 0;
 #if defined(__AVX2__)
     for (; j + 1 < pairs; j += 2) {
-        const ScalerTap& a = taps[j];
-        const ScalerTap& b = taps[j + 1];
+        const PairTap& a = taps[j];
+        const PairTap& b = taps[j + 1];
         const __m256i mixed = _mm256_setr_m128i(_mm_unpacklo_epi16(loadFour(samples, a.index), loadFour(samples, a.next)),
                                                 _mm_unpacklo_epi16(loadFour(samples, b.index), loadFour(samples, b.next)));
-        const __m256i weights = _mm256_setr_m128i(_mm_set1_epi32(int32_t(uint32_t(a.weight) << 16 | uint32_t(128 - a.weight))),
-                                                  _mm_set1_epi32(int32_t(uint32_t(b.weight) << 16 | uint32_t(128 - b.weight))));
+        const __m256i weights = _mm256_setr_m128i(weightsOf(a), weightsOf(b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 4 * j), _mm256_madd_epi16(mixed, weights));
     }
 #endif
     for (; j < pairs; ++j) {
-        const ScalerTap& t = taps[j];
+        const PairTap& t = taps[j];
         const __m128i mixed = _mm_unpacklo_epi16(loadFour(samples, t.index), loadFour(samples, t.next));
-        const __m128i weights = _mm_set1_epi32(int32_t(uint32_t(t.weight) << 16 | uint32_t(128 - t.weight)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * j), _mm_madd_epi16(mixed, weights));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * j), _mm_madd_epi16(mixed, weightsOf(t)));
     }
 }
 
@@ -101,11 +112,10 @@ __m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
 }
 
 // Samples 0-7 (lo) and 8-11 (hi) into one group whose shared words keep their top bits.
-void storeGroup(uint8_t* out, __m128i lo, __m128i hi)
+inline void storeGroup(const GroupShuffles& s, uint8_t* out, __m128i lo, __m128i hi)
 {
     const __m128i sharedTop = _mm_setr_epi32(0, int32_t(0xC0000000u), int32_t(0xC0000000u), 0);
     const __m128i kept = _mm_and_si128(load(out), sharedTop);
-    const GroupShuffles& s = shuffles();
     const __m128i f0 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field0Lo), _mm_shuffle_epi8(hi, s.field0Hi));
     const __m128i f1 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field1Lo), _mm_shuffle_epi8(hi, s.field1Hi));
     const __m128i f2 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field2Lo), _mm_shuffle_epi8(hi, s.field2Hi));
@@ -115,16 +125,17 @@ void storeGroup(uint8_t* out, __m128i lo, __m128i hi)
 // One output line: whole groups from the sums of its two source lines (padded by 4 values).
 void writeV210Groups(const int32_t* top, const int32_t* below, int groups, int wy, uint8_t* out)
 {
+    const GroupShuffles& s = shuffles();
     int g = 0;
     for (; g + 2 <= groups; g += 2, top += 24, below += 24, out += 32) {
         const __m128i s0 = blendVertically(top, below, wy);
         const __m128i s1 = blendVertically(top + 8, below + 8, wy);
         const __m128i s2 = blendVertically(top + 16, below + 16, wy);
-        storeGroup(out, s0, s1);
-        storeGroup(out + 16, _mm_alignr_epi8(s2, s1, 8), _mm_srli_si128(s2, 8));
+        storeGroup(s, out, s0, s1);
+        storeGroup(s, out + 16, _mm_alignr_epi8(s2, s1, 8), _mm_srli_si128(s2, 8));
     }
     if (g < groups)
-        storeGroup(out, blendVertically(top, below, wy), blendVertically(top + 8, below + 8, wy));
+        storeGroup(s, out, blendVertically(top, below, wy), blendVertically(top + 8, below + 8, wy));
 }
 
 // Lines firstLine .. endLine - 1, whole groups of three output pairs each; returns the pairs
@@ -138,9 +149,9 @@ int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth
     if (groups == 0 || firstLine >= endLine)
         return 0;
     const int pairs = 3 * groups;
-    std::vector<ScalerTap> taps(pairs);
+    std::vector<PairTap> taps(pairs);
     for (int j = 0; j < pairs; ++j)
-        taps[j] = scalerTapAt(j, hstep, srcPairs);
+        taps[j] = pairTap(scalerTapAt(j, hstep, srcPairs));
     std::vector<uint16_t> samples(size_t(srcPairs + 2) / 3 * 12);
     // Two blended source lines, and the source line each holds (-1: none yet).
     std::vector<int32_t> sums[2] = {std::vector<int32_t>(size_t(pairs) * 4 + 4), std::vector<int32_t>(size_t(pairs) * 4 + 4)};
