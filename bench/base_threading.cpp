@@ -1,5 +1,7 @@
-// Throughput of the threading core: thread-pool job dispatch and message posting.
-// Built in CI, never run as a test:
+// Throughput of the threading core: thread-pool job dispatch and message posting, each beside
+// the plain form with a condition variable that it must not be slower than (a pool of workers
+// taking jobs from one queue; a send that waits on a condition variable). Built in CI, never run
+// as a test:
 //   build/release/bench/bench_base_threading --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"
@@ -8,6 +10,11 @@
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,6 +64,77 @@ void BM_PoolDispatchBurst(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * jobs);
 }
 BENCHMARK(BM_PoolDispatchBurst)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
+
+// The peer: a fixed set of workers taking jobs from one queue under a mutex and a condition
+// variable, the completion counted down and waited for under another.
+class PlainPool {
+public:
+    explicit PlainPool(int threads)
+    {
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~PlainPool()
+    {
+        {
+            std::lock_guard hold(m_lock);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_threads)
+            t.join();
+    }
+    void run(std::function<void()> job)
+    {
+        {
+            std::lock_guard hold(m_lock);
+            m_jobs.push_back(std::move(job));
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::unique_lock hold(m_lock);
+            m_wake.wait(hold, [this] { return m_quit || !m_jobs.empty(); });
+            if (m_jobs.empty())
+                return;
+            auto job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+            hold.unlock();
+            job();
+        }
+    }
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_jobs;
+    bool m_quit = false;
+    std::vector<std::thread> m_threads;
+};
+
+void BM_PlainPoolBurst(benchmark::State& state)
+{
+    const int jobs = static_cast<int>(state.range(0));
+    PlainPool pool(64);
+    std::mutex lock;
+    std::condition_variable allDone;
+    int left = 0;
+    for (auto _ : state) {
+        left = jobs;
+        for (int i = 0; i < jobs; ++i)
+            pool.run([&] {
+                std::lock_guard hold(lock);
+                if (--left == 0)
+                    allDone.notify_one();
+            });
+        std::unique_lock hold(lock);
+        allDone.wait(hold, [&] { return left == 0; });
+    }
+    state.SetItemsProcessed(state.iterations() * jobs);
+}
+BENCHMARK(BM_PlainPoolBurst)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
 
 // A message thread that counts what it handles.
 class Counter : public TessarayMsgThread {
@@ -115,7 +193,7 @@ void BM_MessagePostContended(benchmark::State& state)
 }
 BENCHMARK(BM_MessagePostContended)->Threads(1)->Threads(4)->UseRealTime();
 
-// A synchronous send: queue, handle, wake the sender (one temporary done event per call).
+// A synchronous send: queue, handle, wake the sender.
 void BM_MessageSend(benchmark::State& state)
 {
     Counter thread;
@@ -127,5 +205,41 @@ void BM_MessageSend(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MessageSend)->UseRealTime();
+
+// The peer: a thread taking requests from a queue under a condition variable, the sender waiting
+// on another until its request is handled.
+void BM_PlainSend(benchmark::State& state)
+{
+    std::mutex lock;
+    std::condition_variable request, handled;
+    int64_t asked = 0, done = 0;
+    bool quit = false;
+    std::atomic<int64_t> count{0};
+    std::thread worker([&] {
+        std::unique_lock hold(lock);
+        for (;;) {
+            request.wait(hold, [&] { return quit || asked > done; });
+            if (quit)
+                return;
+            count.fetch_add(1, std::memory_order_relaxed);
+            ++done;
+            handled.notify_one();
+        }
+    });
+    for (auto _ : state) {
+        std::unique_lock hold(lock);
+        const int64_t mine = ++asked;
+        request.notify_one();
+        handled.wait(hold, [&] { return done >= mine; });
+    }
+    {
+        std::lock_guard hold(lock);
+        quit = true;
+    }
+    request.notify_one();
+    worker.join();
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlainSend)->UseRealTime();
 
 } // namespace

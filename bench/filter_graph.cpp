@@ -1,5 +1,7 @@
-// The filter graph's per-frame costs: a 3D LUT on a 1080p 10-bit picture, and frames per second
-// through a chain of four threaded filters. Built in CI, never run as a test:
+// The filter graph's per-frame costs: a 3D LUT on 1080p and UHD 10-bit pictures, single-threaded
+// against FFmpeg's lut3d filter through libavfilter on a picture of the same size (its AVX2
+// tetrahedral kernel, which takes planar 16-bit RGB), and frames per second through a chain of
+// four threaded filters. Built in CI, never run as a test:
 //   build/release/bench/bench_filter_graph --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"
@@ -8,7 +10,16 @@
 #include "filter/TessaraySinkFilter.h"
 #include "filter/TessarayThreadedFilter.h"
 #include "utils/FrameGeometry.h"
+#include "video/VideoSimd.h"
 #include "video/VideoThreadPool.h"
+
+extern "C" {
+#include <libavfilter/avfilter.h>
+#include <libavfilter/buffersink.h>
+#include <libavfilter/buffersrc.h>
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+}
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -36,13 +47,13 @@ private:
     TSYThreadPoolImpl m_pool{64};
 };
 
-// A 33-point LUT that mixes the channels, written to a temporary file and loaded for `type`.
-std::shared_ptr<LUTProcessor> mixingLut(LutProcessingType type)
+// The text of a 33-point LUT that mixes the channels, written to a temporary file.
+std::string writeMixingCube()
 {
     char path[] = "/tmp/tsy-bench-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0)
-        return nullptr;
+        return {};
     FILE* file = fdopen(fd, "w");
     std::fprintf(file, "LUT_3D_SIZE 33\n");
     for (int b = 0; b < 33; ++b)
@@ -50,12 +61,132 @@ std::shared_ptr<LUTProcessor> mixingLut(LutProcessingType type)
             for (int r = 0; r < 33; ++r)
                 std::fprintf(file, "%.6f %.6f %.6f\n", g * g / 1024.0, 1 - b / 32.0, 0.25 + r / 64.0);
     std::fclose(file);
-    auto lut = CreateLut(path, 1, type);
+    const std::string cube = std::string(path) + ".cube"; // FFmpeg tells the format by the name
+    std::filesystem::rename(path, cube);
+    return cube;
+}
+
+std::shared_ptr<LUTProcessor> mixingLut(LutProcessingType type)
+{
+    const std::string path = writeMixingCube();
+    auto lut = path.empty() ? nullptr : CreateLut(path, 1, type);
     std::filesystem::remove(path);
     return lut;
 }
 
-// Stripes 0: the calling thread alone; 8: as the LUT filter applies it.
+struct Size {
+    int32_t width, height;
+};
+Size sizeArg(const benchmark::State& state) { return state.range(1) ? Size{3840, 2160} : Size{1920, 1080}; }
+
+// Arguments: vector level (0 scalar, 1 SSE4.1, 2 AVX2), UHD (0 1080p, 1 UHD); the calling
+// thread alone, as FFmpeg's filter runs with one thread below.
+void BM_LutApply(benchmark::State& state, LutProcessingType type, TessarayPixelFormat_t format)
+{
+    PoolScope pool;
+    const auto level = static_cast<SimdLevel>(state.range(0));
+    setVideoSimdLevel(level);
+    if (videoSimdLevel() != level) {
+        state.SkipWithError("this processor lacks the vector level");
+        return;
+    }
+    auto lut = mixingLut(type);
+    const Size size = sizeArg(state);
+    const int32_t pitch = getPitch(format, size.width);
+    std::vector<uint8_t> source(size_t(pitch) * size.height), destination(source.size());
+    std::mt19937 random(1);
+    for (auto& byte : source)
+        byte = static_cast<uint8_t>(random());
+    for (auto _ : state) {
+        if (!lut || !lut->apply({source.data(), destination.data(), size.width, size.height, pitch}, 0))
+            state.SkipWithError("LUT not applied");
+        benchmark::DoNotOptimize(destination.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    setVideoSimdLevel(videoSimdBest());
+}
+
+void ourLevels(benchmark::internal::Benchmark* b)
+{
+    for (int uhd : {0, 1})
+        for (int level : {0, 1, 2})
+            b->Args({level, uhd});
+    b->ArgNames({"simd", "uhd"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_LutApply, r210, LutRgb10, TsyPixelFormat::RGB10)->Apply(ourLevels);
+BENCHMARK_CAPTURE(BM_LutApply, v210, LutYuv10, TsyPixelFormat::YUV10)->Apply(ourLevels);
+
+struct GraphFree {
+    void operator()(AVFilterGraph* g) const { avfilter_graph_free(&g); }
+};
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+
+// FFmpeg's lut3d on one thread: a buffer source, lut3d with the same cube, a buffer sink; the
+// source frame is handed over by reference on every iteration, the result taken and dropped.
+// Argument 0: the interpolation (0 tetrahedral, FFmpeg's vector kernel; 1 trilinear, ours).
+void BM_FfmpegLut3d(benchmark::State& state)
+{
+    const Size size{state.range(1) ? 3840 : 1920, state.range(1) ? 2160 : 1080};
+    const std::string cube = writeMixingCube();
+    std::unique_ptr<AVFilterGraph, GraphFree> graph(avfilter_graph_alloc());
+    AVFilterContext *source = nullptr, *lut = nullptr, *sink = nullptr;
+    const std::string sourceArgs = "video_size=" + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                   ":pix_fmt=gbrp16le:time_base=1/25:pixel_aspect=1/1";
+    const std::string lutArgs = "file=" + cube + ":interp=" + (state.range(0) ? "trilinear" : "tetrahedral");
+    bool ready = graph != nullptr;
+    if (ready) {
+        graph->nb_threads = 1;
+        ready = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", sourceArgs.c_str(), nullptr,
+                                             graph.get()) >= 0 &&
+                avfilter_graph_create_filter(&lut, avfilter_get_by_name("lut3d"), "lut", lutArgs.c_str(), nullptr,
+                                             graph.get()) >= 0 &&
+                avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
+                                             graph.get()) >= 0 &&
+                avfilter_link(source, 0, lut, 0) >= 0 && avfilter_link(lut, 0, sink, 0) >= 0 &&
+                avfilter_graph_config(graph.get(), nullptr) >= 0;
+    }
+    std::filesystem::remove(cube);
+    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc()), result(av_frame_alloc());
+    if (ready) {
+        frame->width = size.width;
+        frame->height = size.height;
+        frame->format = AV_PIX_FMT_GBRP16LE;
+        ready = av_frame_get_buffer(frame.get(), 64) >= 0;
+    }
+    if (!ready) {
+        state.SkipWithError("FFmpeg lut3d setup failed");
+        return;
+    }
+    std::mt19937 random(1);
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < size.height; ++y) {
+            auto* line = reinterpret_cast<uint16_t*>(frame->data[plane] + ptrdiff_t(y) * frame->linesize[plane]);
+            for (int x = 0; x < size.width; ++x)
+                line[x] = static_cast<uint16_t>(random() << 6); // 10-bit values, as ours
+        }
+    int64_t pts = 0;
+    for (auto _ : state) {
+        frame->pts = pts++;
+        if (av_buffersrc_add_frame_flags(source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
+            av_buffersink_get_frame(sink, result.get()) < 0) {
+            state.SkipWithError("lut3d failed");
+            return;
+        }
+        av_frame_unref(result.get());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FfmpegLut3d)
+    ->ArgNames({"trilinear", "uhd"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Stripes on the pool: 0, the calling thread alone; 8, as the LUT filter applies it.
 void BM_LutApply1080pV210(benchmark::State& state)
 {
     PoolScope pool;

@@ -1,6 +1,10 @@
-// The busiest picture conversions on 1080p frames against FFmpeg doing the same job (its v210
-// coder, which is where FFmpeg packs and unpacks v210, and libswscale) and against memcpy of
-// the same bytes. Our cases take argument 0 for the scalar twins, 1 for the SSE4.1 kernels.
+// The busiest picture conversions and scalers on 1080p and UHD frames, single-threaded, against
+// FFmpeg doing the same job on the same pictures (its v210 coder, which is where FFmpeg packs
+// and unpacks v210, and libswscale), and against memcpy of the same bytes. Run the pairs in one
+// run and compare their ratios, e.g.
+//   build/rel/bench/bench_video_convert --benchmark_min_time=0.3
+// Our cases take the vector level first (0 scalar twins, 1 SSE4.1, 2 AVX2), then the size
+// (0 1080p, 1 UHD; for the scalers the source size, the destination being the other one).
 
 #include "video/BilinearScalers.h"
 #include "video/TessarayCSC.h"
@@ -21,11 +25,26 @@ extern "C" {
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kV210Pitch = (kWidth + 47) / 48 * 128;
-constexpr size_t kV210Bytes = size_t(kV210Pitch) * kHeight;
-constexpr size_t kUyvyBytes = size_t(kWidth) * 2 * kHeight;
-constexpr size_t kUyvy16Bytes = size_t(kWidth) * 4 * kHeight;
+struct Size {
+    int width, height;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+Size sizeArg(const benchmark::State& state, int index) { return kSizes[state.range(index) ? 1 : 0]; }
+Size otherSize(const benchmark::State& state, int index) { return kSizes[state.range(index) ? 0 : 1]; }
+
+int v210Pitch(int width) { return (width + 47) / 48 * 128; }
+
+// Bytes a line of our layouts takes.
+int linePitch(CscFormat format, int width)
+{
+    switch (format) {
+    case V210: return v210Pitch(width);
+    case Uyvy8: return width * 2;
+    case Uyvy16: return width * 4;
+    default: return width * 4; // Bgra8, R210
+    }
+}
 
 struct Free {
     void operator()(void* p) const { std::free(p); }
@@ -44,32 +63,37 @@ Buffer randomBuffer(size_t bytes)
 
 bool chooseKernels(benchmark::State& state)
 {
-    setVideoSimdEnabled(state.range(0) == 1);
-    if (state.range(0) == 1 && !videoSimdEnabled()) {
-        state.SkipWithError("no SSE4.1");
+    const auto level = static_cast<SimdLevel>(state.range(0));
+    setVideoSimdLevel(level);
+    if (videoSimdLevel() != level) {
+        state.SkipWithError("this processor lacks the vector level");
         return false;
     }
     return true;
 }
 
-void BM_Convert(benchmark::State& state, CscFormat from, CscFormat to, int srcPitch, int dstPitch)
+void BM_Convert(benchmark::State& state, CscFormat from, CscFormat to)
 {
     if (!chooseKernels(state))
         return;
-    const auto src = randomBuffer(size_t(srcPitch) * kHeight);
-    const auto dst = randomBuffer(size_t(dstPitch) * kHeight);
-    TessarayCSC csc(kWidth, kHeight, false, from, to);
+    const Size size = sizeArg(state, 1);
+    const int srcPitch = linePitch(from, size.width), dstPitch = linePitch(to, size.width);
+    const auto src = randomBuffer(size_t(srcPitch) * size.height);
+    const auto dst = randomBuffer(size_t(dstPitch) * size.height);
+    TessarayCSC csc(size.width, size.height, false, from, to);
     csc.setDestination(dst.get(), dstPitch);
     for (auto _ : state) {
         csc.convert(src.get(), srcPitch);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
-    setVideoSimdEnabled(true);
+    setVideoSimdLevel(videoSimdBest());
 }
 
-void BM_Memcpy(benchmark::State& state, size_t bytes)
+void BM_Memcpy(benchmark::State& state, CscFormat format)
 {
+    const Size size = sizeArg(state, 0);
+    const size_t bytes = size_t(linePitch(format, size.width)) * size.height;
     const auto src = randomBuffer(bytes);
     const auto dst = randomBuffer(bytes);
     for (auto _ : state) {
@@ -78,6 +102,26 @@ void BM_Memcpy(benchmark::State& state, size_t bytes)
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+using Scaler = void (*)(const uint8_t*, uint8_t*, int, int, int, int, int, int, int, int);
+
+void BM_Scale(benchmark::State& state, Scaler scaler, CscFormat format)
+{
+    if (!chooseKernels(state))
+        return;
+    const Size from = sizeArg(state, 1), to = otherSize(state, 1);
+    const int srcPitch = linePitch(format, from.width), dstPitch = linePitch(format, to.width);
+    const auto src = randomBuffer(size_t(srcPitch) * from.height);
+    const auto dst = randomBuffer(size_t(dstPitch) * to.height);
+    for (auto _ : state) {
+        scaler(src.get(), dst.get(), from.width, from.height, to.width, to.height, srcPitch, dstPitch, 0, to.height);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+    setVideoSimdLevel(videoSimdBest());
+}
+
+// ---- FFmpeg -------------------------------------------------------------------------------------
 
 struct CodecContextFree {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -88,15 +132,22 @@ struct FrameFree {
 struct PacketFree {
     void operator()(AVPacket* p) const { av_packet_free(&p); }
 };
+struct SwsFree {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFree>;
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+using Sws = std::unique_ptr<SwsContext, SwsFree>;
 
-std::unique_ptr<AVCodecContext, CodecContextFree> openV210(bool encoder)
+CodecContext openV210(bool encoder, Size size)
 {
     const AVCodec* codec = encoder ? avcodec_find_encoder(AV_CODEC_ID_V210) : avcodec_find_decoder(AV_CODEC_ID_V210);
-    std::unique_ptr<AVCodecContext, CodecContextFree> ctx(codec ? avcodec_alloc_context3(codec) : nullptr);
+    CodecContext ctx(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (!ctx)
         return ctx;
-    ctx->width = kWidth;
-    ctx->height = kHeight;
+    ctx->width = size.width;
+    ctx->height = size.height;
     ctx->pix_fmt = AV_PIX_FMT_YUV422P10LE;
     ctx->time_base = {1, 25};
     ctx->thread_count = 1;
@@ -105,128 +156,128 @@ std::unique_ptr<AVCodecContext, CodecContextFree> openV210(bool encoder)
     return ctx;
 }
 
-struct SwsFree {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-using Sws = std::unique_ptr<SwsContext, SwsFree>;
-
-Sws swsContext(int sw, int sh, AVPixelFormat from, int dw, int dh, AVPixelFormat to, int flags)
+Frame allocFrame(Size size, AVPixelFormat format)
 {
-    return Sws(sws_getContext(sw, sh, from, dw, dh, to, flags, nullptr, nullptr, nullptr));
-}
-
-std::unique_ptr<AVFrame, FrameFree> allocFrame(int width, int height, AVPixelFormat format)
-{
-    std::unique_ptr<AVFrame, FrameFree> f(av_frame_alloc());
-    f->width = width;
-    f->height = height;
+    Frame f(av_frame_alloc());
+    f->width = size.width;
+    f->height = size.height;
     f->format = format;
     if (av_frame_get_buffer(f.get(), 64) < 0)
         f.reset();
     return f;
 }
 
-// FFmpeg: v210 decoder to planar 10-bit, then, when `toUyvy`, libswscale to 8-bit UYVY.
-void BM_FfmpegFromV210(benchmark::State& state, bool toUyvy)
+void keepBuffer(void*, uint8_t*) {} // the benchmark's own buffer outlives the packet
+
+// What FFmpeg does for one of our conversions: optionally the v210 decoder (to planar 10-bit),
+// then libswscale from `from` into `to` (AV_PIX_FMT_NONE: no scaling step), then optionally the
+// v210 encoder. A packed source in `from` is read straight from a buffer.
+struct FfmpegPath {
+    bool decodeV210;
+    AVPixelFormat from;
+    AVPixelFormat to;
+    bool encodeV210;
+    int flags;
+    bool resize; // the destination is the other size
+};
+
+void BM_Ffmpeg(benchmark::State& state, FfmpegPath path)
 {
-    auto dec = openV210(false);
-    const auto v210 = randomBuffer(kV210Bytes);
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
-    auto sws = swsContext(kWidth, kHeight, AV_PIX_FMT_YUV422P10LE, kWidth, kHeight, AV_PIX_FMT_UYVY422, SWS_POINT);
-    const auto uyvy = randomBuffer(kUyvyBytes);
-    if (!dec || !packet || !frame || !sws) {
+    const Size in = sizeArg(state, 0), out = path.resize ? otherSize(state, 0) : in;
+    const size_t inputBytes = path.decodeV210 ? size_t(v210Pitch(in.width)) * in.height
+                                              : size_t(av_image_get_buffer_size(path.from, in.width, in.height, 1));
+    const auto input = randomBuffer(inputBytes);
+    CodecContext dec = path.decodeV210 ? openV210(false, in) : nullptr;
+    CodecContext enc = path.encodeV210 ? openV210(true, out) : nullptr;
+    Packet packet(av_packet_alloc());
+    Packet encoded(av_packet_alloc());
+    Frame decoded(av_frame_alloc());
+    Frame scaled = path.to != AV_PIX_FMT_NONE ? allocFrame(out, path.to) : nullptr;
+    Sws sws(path.to != AV_PIX_FMT_NONE ? sws_getContext(in.width, in.height, path.from, out.width, out.height, path.to,
+                                                         path.flags, nullptr, nullptr, nullptr)
+                                       : nullptr);
+    if ((path.decodeV210 && !dec) || (path.encodeV210 && !enc) || !packet || !encoded || !decoded ||
+        (path.to != AV_PIX_FMT_NONE && (!scaled || !sws))) {
         state.SkipWithError("FFmpeg setup failed");
         return;
     }
-    uint8_t* dstPlanes[4] = {uyvy.get()};
-    int dstPitches[4] = {kWidth * 2};
+    // The packet references its buffer, so the decoder reads it in place instead of copying it.
+    packet->buf = av_buffer_create(input.get(), int(inputBytes), keepBuffer, nullptr, AV_BUFFER_FLAG_READONLY);
+    packet->data = input.get();
+    packet->size = int(inputBytes);
+    uint8_t* inputPlanes[4] = {};
+    int inputPitches[4] = {};
+    if (!path.decodeV210)
+        av_image_fill_arrays(inputPlanes, inputPitches, input.get(), path.from, in.width, in.height, 1);
     for (auto _ : state) {
-        packet->data = v210.get();
-        packet->size = int(kV210Bytes);
-        if (avcodec_send_packet(dec.get(), packet.get()) < 0 || avcodec_receive_frame(dec.get(), frame.get()) < 0) {
-            state.SkipWithError("decode failed");
-            return;
+        uint8_t* const* planes = inputPlanes;
+        const int* pitches = inputPitches;
+        if (dec) {
+            if (avcodec_send_packet(dec.get(), packet.get()) < 0 || avcodec_receive_frame(dec.get(), decoded.get()) < 0) {
+                state.SkipWithError("decode failed");
+                return;
+            }
+            planes = decoded->data;
+            pitches = decoded->linesize;
         }
-        if (toUyvy)
-            sws_scale(sws.get(), frame->data, frame->linesize, 0, kHeight, dstPlanes, dstPitches);
-        av_frame_unref(frame.get());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-// FFmpeg: libswscale from 8-bit UYVY to planar 10-bit, then the v210 encoder.
-void BM_FfmpegUyvyToV210(benchmark::State& state)
-{
-    auto enc = openV210(true);
-    const auto uyvy = randomBuffer(kUyvyBytes);
-    auto frame = allocFrame(kWidth, kHeight, AV_PIX_FMT_YUV422P10LE);
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    auto sws = swsContext(kWidth, kHeight, AV_PIX_FMT_UYVY422, kWidth, kHeight, AV_PIX_FMT_YUV422P10LE, SWS_POINT);
-    if (!enc || !frame || !packet || !sws) {
-        state.SkipWithError("FFmpeg setup failed");
-        return;
-    }
-    const uint8_t* srcPlanes[4] = {uyvy.get()};
-    const int srcPitches[4] = {kWidth * 2};
-    for (auto _ : state) {
-        sws_scale(sws.get(), srcPlanes, srcPitches, 0, kHeight, frame->data, frame->linesize);
-        if (avcodec_send_frame(enc.get(), frame.get()) < 0 || avcodec_receive_packet(enc.get(), packet.get()) < 0) {
-            state.SkipWithError("encode failed");
-            return;
+        if (sws)
+            sws_scale(sws.get(), planes, pitches, 0, in.height, scaled->data, scaled->linesize);
+        if (enc) {
+            if (avcodec_send_frame(enc.get(), scaled.get()) < 0 || avcodec_receive_packet(enc.get(), encoded.get()) < 0) {
+                state.SkipWithError("encode failed");
+                return;
+            }
+            av_packet_unref(encoded.get());
         }
-        av_packet_unref(packet.get());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-constexpr int kScaledWidth = 1280, kScaledHeight = 720;
-
-void BM_ScaleUyvy1080To720(benchmark::State& state)
-{
-    if (!chooseKernels(state))
-        return;
-    const auto src = randomBuffer(kUyvyBytes);
-    const auto dst = randomBuffer(size_t(kScaledWidth) * 2 * kScaledHeight);
-    for (auto _ : state) {
-        scaleUyvyRows(src.get(), dst.get(), kWidth, kHeight, kScaledWidth, kScaledHeight, kWidth * 2, kScaledWidth * 2, 0,
-                      kScaledHeight);
+        av_frame_unref(decoded.get());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
-    setVideoSimdEnabled(true);
 }
 
-void BM_SwscaleUyvy1080To720(benchmark::State& state)
+constexpr AVPixelFormat kP10 = AV_PIX_FMT_YUV422P10LE;
+constexpr AVPixelFormat kNone = AV_PIX_FMT_NONE;
+
+void ours(benchmark::internal::Benchmark* b)
 {
-    const auto src = randomBuffer(kUyvyBytes);
-    const auto dst = randomBuffer(size_t(kScaledWidth) * 2 * kScaledHeight);
-    auto sws = swsContext(kWidth, kHeight, AV_PIX_FMT_UYVY422, kScaledWidth, kScaledHeight, AV_PIX_FMT_UYVY422,
-                          SWS_BILINEAR);
-    if (!sws) {
-        state.SkipWithError("libswscale setup failed");
-        return;
-    }
-    const uint8_t* srcPlanes[4] = {src.get()};
-    const int srcPitches[4] = {kWidth * 2};
-    uint8_t* dstPlanes[4] = {dst.get()};
-    int dstPitches[4] = {kScaledWidth * 2};
-    for (auto _ : state)
-        sws_scale(sws.get(), srcPlanes, srcPitches, 0, kHeight, dstPlanes, dstPitches);
-    state.SetItemsProcessed(state.iterations());
+    for (int size : {0, 1})
+        for (int level : {0, 1, 2})
+            b->Args({level, size});
+    b->ArgNames({"simd", "uhd"});
 }
+
+void peer(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->ArgName("uhd"); }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, V210, Uyvy8, kV210Pitch, kWidth * 2)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(BM_FfmpegFromV210, v210_to_uyvy, true);
-BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, Uyvy8, V210, kWidth * 2, kV210Pitch)->Arg(0)->Arg(1);
-BENCHMARK(BM_FfmpegUyvyToV210);
-BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, V210, Uyvy16, kV210Pitch, kWidth * 4)->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(BM_FfmpegFromV210, v210_to_planar_16bit, false);
-BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, kV210Bytes);
-BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, kUyvyBytes);
-BENCHMARK_CAPTURE(BM_Memcpy, uyvy16_frame, kUyvy16Bytes);
-BENCHMARK(BM_ScaleUyvy1080To720)->Arg(0)->Arg(1);
-BENCHMARK(BM_SwscaleUyvy1080To720);
-BENCHMARK_CAPTURE(BM_Memcpy, uyvy_720p_frame, size_t(kScaledWidth) * 2 * kScaledHeight);
+// Repacking (where we lead).
+BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, V210, Uyvy8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, FfmpegPath{true, kP10, AV_PIX_FMT_UYVY422, false, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, Uyvy8, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, FfmpegPath{false, AV_PIX_FMT_UYVY422, kP10, true, SWS_POINT, false})->Apply(peer);
+// v210 unpacked to 16 bits a sample: FFmpeg's v210 decoder alone.
+BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, V210, Uyvy16)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, FfmpegPath{true, kP10, kNone, false, 0, false})->Apply(peer);
+// Colour conversion (FFmpeg has no 16-bit UYVY: its planar 16-bit 4:2:2 stands in).
+BENCHMARK_CAPTURE(BM_Convert, v210_to_bgra, V210, Bgra8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, FfmpegPath{true, kP10, AV_PIX_FMT_BGRA, false, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy_to_bgra, Uyvy8, Bgra8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, FfmpegPath{false, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, false, SWS_POINT, false})
+    ->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, v210_to_r210, V210, R210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, FfmpegPath{true, kP10, AV_PIX_FMT_X2RGB10LE, false, SWS_POINT, false})
+    ->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy16_to_r210, Uyvy16, R210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, FfmpegPath{false, AV_PIX_FMT_YUV422P16LE, AV_PIX_FMT_X2RGB10LE, false, SWS_POINT, false})
+    ->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, r210_to_v210, R210, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, FfmpegPath{false, AV_PIX_FMT_X2RGB10LE, kP10, true, SWS_POINT, false})
+    ->Apply(peer);
+// Bilinear scaling between 1080p and UHD.
+BENCHMARK_CAPTURE(BM_Scale, v210, scaleV210Rows, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, FfmpegPath{false, kP10, kP10, false, SWS_BILINEAR, true})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Scale, uyvy, scaleUyvyRows, Uyvy8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, FfmpegPath{false, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, false, SWS_BILINEAR, true})
+    ->Apply(peer);
+BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, V210)->Apply(peer);
+BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, Uyvy8)->Apply(peer);

@@ -1,7 +1,6 @@
 #include "base/TSYThreadPoolImpl.h"
 
 #include "base/TessarayDbg.h"
-#include "base/TessarayEventWait.h"
 #include "base/TessarayThread.h"
 
 #include <cerrno>
@@ -28,14 +27,16 @@ void noJob(void*)
 
 } // namespace
 
-// One pool thread: a work event and a quit event, and the one pending job.
+// One pool thread: the one pending job and the quit request, guarded by one mutex, and the
+// condition variable the thread sleeps on. A plain condition variable keeps a burst of jobs as
+// cheap as in any simple pool: one wake-up a job, no descriptors.
 class TSYThreadImpl final : public TSYThread {
 public:
     TSYThreadImpl(TSYThreadPoolImpl* pool, uint64_t id) : m_pool(pool), m_id(id) {}
     ~TSYThreadImpl();
 
     bool start();
-    void requestQuit() { m_quit.set(); }
+    void requestQuit();
     // True when the thread had been given a job (it is no longer busy now).
     bool takeBusy() { return m_busy.exchange(false); }
     bool inFreeList = false; // guarded by the pool lock: a thread is never listed twice
@@ -49,9 +50,9 @@ private:
 
     pthread_t m_handle{};
     bool m_started = false;
-    TessarayEvent m_work;
-    TessarayEvent m_quit;
-    std::mutex m_jobLock; // the job fields: written by run(), taken by the thread
+    std::mutex m_jobLock; // the job fields and the quit request: written by run(), taken by the thread
+    std::condition_variable m_wake;
+    bool m_quit = false;
     void* m_arg = nullptr;
     TSYJobFunction m_fn = nullptr;
     TSYThreadPoolImpl* const m_pool;
@@ -61,13 +62,6 @@ private:
 
 bool TSYThreadImpl::start()
 {
-    // Without its events (no descriptors left) a thread would end at once and leave every job
-    // given to it unrun; such an entry runs its jobs on the caller's thread instead.
-    if (m_work.handle() < 0 || m_quit.handle() < 0) {
-        TSY_LOG("TSYThreadPool: no events for pool thread %llu; its jobs run on the caller's thread",
-                static_cast<unsigned long long>(m_id));
-        return false;
-    }
     pthread_attr_t attr;
     int err = pthread_attr_init(&attr);
     if (err == 0) {
@@ -87,9 +81,18 @@ bool TSYThreadImpl::start()
     return true;
 }
 
+void TSYThreadImpl::requestQuit()
+{
+    {
+        std::lock_guard hold(m_jobLock);
+        m_quit = true;
+    }
+    m_wake.notify_one();
+}
+
 TSYThreadImpl::~TSYThreadImpl()
 {
-    m_quit.set();
+    requestQuit();
     if (!m_started)
         return;
     if (!tsyJoinThread(m_handle, kPoolThreadQuitWaitMs, nullptr)) {
@@ -113,29 +116,22 @@ void* TSYThreadImpl::entry(void* self)
 
 void TSYThreadImpl::body()
 {
-    TessarayEvent* const events[] = {&m_quit, &m_work}; // the quit event first: it wins
     for (;;) {
-        const TessarayResult woken = waitForAnyEvent(events, TSY_INFINITE);
-        if (woken != 1) {
-            if (woken != 0)
-                TSY_LOG("TSYThreadPool: pool thread %llu cannot wait (0x%08X); it ends",
-                        static_cast<unsigned long long>(m_id), static_cast<uint32_t>(woken));
-            std::lock_guard hold(m_jobLock);
-            m_arg = nullptr;
-            m_fn = nullptr;
-            return;
-        }
         void* arg;
         TSYJobFunction fn;
         {
-            std::lock_guard hold(m_jobLock);
+            std::unique_lock hold(m_jobLock);
+            m_wake.wait(hold, [this] { return m_quit || m_fn; });
+            if (m_quit) { // the quit wins over a pending job
+                m_arg = nullptr;
+                m_fn = nullptr;
+                return;
+            }
             arg = m_arg;
             fn = m_fn;
             m_arg = nullptr;
             m_fn = nullptr;
         }
-        if (!fn)
-            continue; // woken for a job that was already taken
         fn(arg);
         m_pool->release(this);
     }
@@ -158,7 +154,8 @@ int TSYThreadImpl::run(void* arg, TSYJobFunction fn)
         m_arg = arg;
         m_fn = fn;
     }
-    return m_work.set() == TSY_OK ? 1 : 0;
+    m_wake.notify_one();
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

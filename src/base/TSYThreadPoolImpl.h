@@ -19,7 +19,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <list>
+#include <deque>
 #include <map>
 #include <memory>
 
@@ -52,7 +52,7 @@ private:
 
     std::shared_ptr<TSYThreadImpl> startThread(uint64_t id);
 
-    std::list<TSYThread*> m_free;                              // in the order the threads became free
+    std::deque<TSYThread*> m_free; // in the order the threads became free (no allocation a job)
     std::map<uint64_t, std::shared_ptr<TSYThreadImpl>> m_all;  // owns the threads
     TessarayCritSec m_lock;                                    // guards both, and m_busy's waits
     std::condition_variable_any m_idle;

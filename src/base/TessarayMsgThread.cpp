@@ -3,12 +3,19 @@
 #include "base/TessarayDbg.h"
 
 #include <mutex>
-#include <optional>
 
 namespace {
 constexpr uint32_t kUrgentPriority = 0;
 constexpr uint32_t kNormalStopPriority = 16;
 constexpr const char* kDefaultName = "TessarayMsgThread";
+
+// The done event of the sends a thread makes without one of its own: made on its first such
+// send and kept for the rest of the thread's life, since a thread waits in one send at a time.
+TessarayEvent& sendersEvent()
+{
+    thread_local TessarayEvent event;
+    return event;
+}
 } // namespace
 
 TessarayMsgThread::TessarayMsgThread() = default;
@@ -218,18 +225,17 @@ TessarayResult TessarayMsgThread::send(TessarayMessage& msg)
         return TSY_OK;
     }
 
-    std::optional<TessarayEvent> temporary;
     TessarayEvent* const callerDone = msg.done;
     if (!callerDone) {
-        temporary.emplace();
-        if (temporary->handle() < 0) {
+        TessarayEvent& own = sendersEvent();
+        if (own.handle() < 0) {
             // No event to wait on: queueing would leave the handler writing to a result that the
             // caller no longer holds.
             if (msg.result)
                 *msg.result = TSY_E_EVENT_NO_HANDLE;
             return TSY_E_EVENT_NO_HANDLE;
         }
-        msg.done = &*temporary;
+        msg.done = &own;
     }
     const bool waitable = msg.done->handle() >= 0;
     if (waitable)

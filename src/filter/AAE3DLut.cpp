@@ -102,6 +102,10 @@ bool AAE3DLut::load(const std::string& path)
         m_grid.bytes[column] = m_bytes[column].empty() ? nullptr : m_bytes[column].data();
         m_grid.words[column] = m_words[column].empty() ? nullptr : m_words[column].data();
     }
+    if (m_type == LutYuv8 || m_type == LutYuv10 || m_type == LutRgb10) {
+        m_points = makeLutPoints(m_grid);
+        m_grid.points = m_points.empty() ? nullptr : m_points.data();
+    }
     return true;
 }
 
@@ -164,6 +168,7 @@ void AAE3DLut::clear()
         m_words[column].clear();
     }
     m_axis.clear();
+    m_points.clear();
     m_grid = LutGrid();
     m_gridSize = 0;
     m_tableBytes = 0;

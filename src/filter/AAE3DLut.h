@@ -32,5 +32,6 @@ private:
     std::vector<uint8_t> m_bytes[3];  // type 1: Y, Cr, Cb
     std::vector<uint16_t> m_words[3]; // types 2 to 4: Y, Cr, Cb, or the three columns
     std::vector<LutAxisStep> m_axis;
+    std::vector<uint16_t> m_points; // for the vector kernels
     LutGrid m_grid;
 };

@@ -1,15 +1,16 @@
 #include "filter/LutKernels.h"
 
-#include "base/TSYThreadPool.h"
-#include "base/TessarayEventWait.h"
-#include "video/VideoThreadPool.h"
+#include "filter/x86/LutInterpolation.h"
+#include "video/ByteIo.h"
+#include "video/StripedWork.h"
+#include "video/VideoSimd.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstring>
+
+using namespace byteio;
 
 namespace {
-
-constexpr int32_t kMaxLutStripes = 64; // one wait on several events takes at most 64
 
 // The eight grid points around one colour and their trilinear weights.
 struct Corners {
@@ -48,97 +49,141 @@ uint32_t lookup(const Corners& corners, const T* table)
 
 uint32_t clampTo(int32_t value, int32_t top) { return static_cast<uint32_t>(std::clamp(value, 0, top)); }
 
-// The 8-bit RGB of one studio-range BT.601 pixel.
-Corners cornersOfYuv8(const LutGrid& grid, int32_t y, int32_t cb, int32_t cr)
+// The results of a chunk of pixels: the three input codes of each pixel in three arrays in,
+// four values each out (the three columns, then one not used).
+constexpr int32_t kChunk = 64;
+
+struct ChunkCodes {
+    uint16_t red[kChunk], green[kChunk], blue[kChunk];
+    void set(int32_t i, uint32_t r, uint32_t g, uint32_t b)
+    {
+        red[i] = static_cast<uint16_t>(r);
+        green[i] = static_cast<uint16_t>(g);
+        blue[i] = static_cast<uint16_t>(b);
+    }
+};
+
+void interpolateScalar(const LutGrid& grid, const ChunkCodes& codes, int32_t count, int32_t* out)
 {
-    const uint32_t r = clampTo((298 * y + 409 * cr - 56992) >> 8, 255);
-    const uint32_t g = clampTo((298 * y - 100 * cb - 208 * cr + 34784) >> 8, 255);
-    const uint32_t b = clampTo((298 * y + 516 * cb - 70688) >> 8, 255);
-    return cornersOf(grid, r, g, b);
+    for (int32_t i = 0; i < count; ++i, out += 4) {
+        const Corners corners = cornersOf(grid, codes.red[i], codes.green[i], codes.blue[i]);
+        for (int column = 0; column < 3; ++column)
+            out[column] = static_cast<int32_t>(grid.bytes[column] ? lookup(corners, grid.bytes[column])
+                                                                  : lookup(corners, grid.words[column]));
+        out[3] = 0;
+    }
+}
+
+void interpolate(const LutGrid& grid, const ChunkCodes& codes, int32_t count, int32_t* out)
+{
+    if (grid.points) {
+        const LutCodes in{codes.red, codes.green, codes.blue};
+        const int32_t axisCodes = lutAxisCodes(grid.type);
+        switch (videoSimdLevel()) {
+        case SimdLevel::Avx2: lut::avx2::interpolate(grid.points, grid.size, axisCodes, in, count, out); return;
+        case SimdLevel::Sse41: lut::sse41::interpolate(grid.points, grid.size, axisCodes, in, count, out); return;
+        default: break;
+        }
+    }
+    interpolateScalar(grid, codes, count, out);
+}
+
+// The 8-bit RGB of one studio-range BT.601 pixel.
+void rgbOfYuv8(int32_t y, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i)
+{
+    codes.set(i, clampTo((298 * y + 409 * cr - 56992) >> 8, 255), clampTo((298 * y - 100 * cb - 208 * cr + 34784) >> 8, 255),
+              clampTo((298 * y + 516 * cb - 70688) >> 8, 255));
 }
 
 // The 10-bit RGB of a 10-bit pixel, with weights of 13 fractional bits, which 10-bit codes need.
-Corners cornersOfYuv10(const LutGrid& grid, int32_t y, int32_t cb, int32_t cr)
+void rgbOfYuv10(int32_t y, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i)
 {
-    const uint32_t r = clampTo((9567 * y + 13113 * cr - 7322048) >> 13, 1023);
-    const uint32_t g = clampTo((9567 * y - 3219 * cb - 6679 * cr + 4459584) >> 13, 1023);
-    const uint32_t b = clampTo((9567 * y + 16574 * cb - 9094080) >> 13, 1023);
-    return cornersOf(grid, r, g, b);
+    codes.set(i, clampTo((9567 * y + 13113 * cr - 7322048) >> 13, 1023),
+              clampTo((9567 * y - 3219 * cb - 6679 * cr + 4459584) >> 13, 1023),
+              clampTo((9567 * y + 16574 * cb - 9094080) >> 13, 1023));
 }
 
 enum Column { YOrFirst = 0, CrOrSecond = 1, CbOrThird = 2 };
 
-void yuv8Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
+// Pixel pairs Cb Y0 Cr Y1 of `pairs` pairs (the samples in `samples`, replaced by the results):
+// the first pixel gives the pair's Cb, Y0 and Cr, the second its Y1.
+template <void (*RgbOf)(int32_t, int32_t, int32_t, ChunkCodes&, int32_t), class Sample>
+void recolourPairs(const LutGrid& grid, Sample* samples, int32_t pairs)
 {
-    for (int32_t pair = 0; pair < (width + 1) / 2; ++pair, source += 4, destination += 4) {
-        const int32_t cb = source[0], y0 = source[1], cr = source[2], y1 = source[3];
-        const Corners first = cornersOfYuv8(grid, y0, cb, cr);
-        const Corners second = cornersOfYuv8(grid, y1, cb, cr);
-        destination[0] = static_cast<uint8_t>(lookup(first, grid.bytes[CbOrThird]));
-        destination[1] = static_cast<uint8_t>(lookup(first, grid.bytes[YOrFirst]));
-        destination[2] = static_cast<uint8_t>(lookup(first, grid.bytes[CrOrSecond]));
-        destination[3] = static_cast<uint8_t>(lookup(second, grid.bytes[YOrFirst]));
+    ChunkCodes codes;
+    int32_t results[kChunk * 4];
+    for (int32_t first = 0; first < pairs; first += kChunk / 2) {
+        const int32_t n = std::min(kChunk / 2, pairs - first);
+        Sample* p = samples + 4 * first;
+        for (int32_t i = 0; i < n; ++i) {
+            RgbOf(p[4 * i + 1], p[4 * i], p[4 * i + 2], codes, 2 * i);
+            RgbOf(p[4 * i + 3], p[4 * i], p[4 * i + 2], codes, 2 * i + 1);
+        }
+        interpolate(grid, codes, 2 * n, results);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t* a = results + 8 * i;
+            p[4 * i] = static_cast<Sample>(a[CbOrThird]);
+            p[4 * i + 1] = static_cast<Sample>(a[YOrFirst]);
+            p[4 * i + 2] = static_cast<Sample>(a[CrOrSecond]);
+            p[4 * i + 3] = static_cast<Sample>(a[4 + YOrFirst]);
+        }
     }
 }
 
-uint32_t loadLe32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint32_t loadBe32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-void storeLe32(uint8_t* p, uint32_t v)
+void yuv8Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
 {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-void storeBe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    const int32_t pairs = (width + 1) / 2;
+    if (source != destination)
+        std::memcpy(destination, source, 4 * size_t(pairs));
+    recolourPairs<rgbOfYuv8>(grid, destination, pairs);
 }
 
+
 // One v210 group: four words of three 10-bit samples, Cb0 Y0 Cr0 | Y1 Cb2 Y2 | Cr2 Y3 Cb4 |
-// Y4 Cr4 Y5. The bits above the samples are kept.
+// Y4 Cr4 Y5. The bits above the samples are kept. Lines go through in chunks of groups.
 void yuv10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
 {
-    for (int32_t group = 0; group < (width + 5) / 6; ++group, source += 16, destination += 16) {
-        uint32_t words[4];
-        uint32_t samples[12];
-        for (int w = 0; w < 4; ++w) {
-            words[w] = loadLe32(source + 4 * w);
+    constexpr int32_t kGroups = kChunk / 6;
+    uint32_t words[kGroups * 4];
+    uint16_t samples[kGroups * 12];
+    const int32_t groups = (width + 5) / 6;
+    for (int32_t first = 0; first < groups; first += kGroups) {
+        const int32_t n = std::min(kGroups, groups - first);
+        const uint8_t* in = source + 16 * size_t(first);
+        uint8_t* out = destination + 16 * size_t(first);
+        for (int32_t w = 0; w < 4 * n; ++w) {
+            words[w] = loadLe32(in + 4 * w);
             for (int s = 0; s < 3; ++s)
-                samples[3 * w + s] = (words[w] >> (10 * s)) & 0x3FF;
+                samples[3 * w + s] = static_cast<uint16_t>((words[w] >> (10 * s)) & 0x3FF);
         }
-        for (int pair = 0; pair < 3; ++pair) {
-            uint32_t* p = samples + 4 * pair; // Cb Y0 Cr Y1
-            const auto cb = static_cast<int32_t>(p[0]), cr = static_cast<int32_t>(p[2]);
-            const Corners first = cornersOfYuv10(grid, static_cast<int32_t>(p[1]), cb, cr);
-            const Corners second = cornersOfYuv10(grid, static_cast<int32_t>(p[3]), cb, cr);
-            p[0] = lookup(first, grid.words[CbOrThird]);
-            p[1] = lookup(first, grid.words[YOrFirst]);
-            p[2] = lookup(first, grid.words[CrOrSecond]);
-            p[3] = lookup(second, grid.words[YOrFirst]);
-        }
-        for (int w = 0; w < 4; ++w)
-            storeLe32(destination + 4 * w,
-                      (words[w] & 0xC0000000u) | samples[3 * w] | samples[3 * w + 1] << 10 | samples[3 * w + 2] << 20);
+        recolourPairs<rgbOfYuv10>(grid, samples, 3 * n);
+        for (int32_t w = 0; w < 4 * n; ++w)
+            storeLe32(out + 4 * w, (words[w] & 0xC0000000u) | samples[3 * w] | uint32_t(samples[3 * w + 1]) << 10 |
+                                       uint32_t(samples[3 * w + 2]) << 20);
     }
 }
 
 void rgb10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
 {
-    for (int32_t x = 0; x < width; ++x, source += 4, destination += 4) {
-        const uint32_t word = loadBe32(source);
-        const Corners corners = cornersOf(grid, (word >> 20) & 0x3FF, (word >> 10) & 0x3FF, word & 0x3FF);
-        storeBe32(destination, 0xC0000000u | lookup(corners, grid.words[YOrFirst]) << 20 |
-                                   lookup(corners, grid.words[CrOrSecond]) << 10 |
-                                   lookup(corners, grid.words[CbOrThird]));
+    ChunkCodes codes;
+    int32_t results[kChunk * 4];
+    for (int32_t first = 0; first < width; first += kChunk) {
+        const int32_t n = std::min(kChunk, width - first);
+        const uint8_t* in = source + 4 * size_t(first);
+        uint8_t* out = destination + 4 * size_t(first);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint32_t word = loadBe32(in + 4 * i);
+            codes.set(i, (word >> 20) & 0x3FF, (word >> 10) & 0x3FF, word & 0x3FF);
+        }
+        interpolate(grid, codes, n, results);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t* r = results + 4 * i;
+            storeBe32(out + 4 * i, 0xC0000000u | uint32_t(r[YOrFirst]) << 20 | uint32_t(r[CrOrSecond]) << 10 |
+                                       uint32_t(r[CbOrThird]));
+        }
     }
 }
 
-uint16_t loadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-void storeLe16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // Words A R G B; the alpha word is copied.
 void rgb12Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
@@ -153,19 +198,6 @@ void rgb12Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
         for (int column = YOrFirst; column <= CbOrThird; ++column)
             storeLe16(destination + 2 + 2 * column, grid.words[column][index]);
     }
-}
-
-struct LutStripeJob {
-    const LutGrid* grid;
-    LutImage image;
-    TessarayEvent done;
-};
-
-void runLutStripe(void* arg)
-{
-    auto* job = static_cast<LutStripeJob*>(arg);
-    applyLutLines(*job->grid, job->image);
-    job->done.set();
 }
 
 } // namespace
@@ -193,6 +225,24 @@ std::vector<LutAxisStep> makeLutAxis(int32_t gridSize, int32_t codes)
         axis[v] = {lower, std::min(lower + 1, gridSize - 1), x - static_cast<float>(lower)};
     }
     return axis;
+}
+
+std::vector<uint16_t> makeLutPoints(const LutGrid& grid)
+{
+    if (grid.size < 2 || grid.size > kMaxVectorLutGridSize)
+        return {};
+    const size_t entries = size_t(grid.size) * grid.size * grid.size;
+    std::vector<uint16_t> points(entries * 3 + 1); // the last point is read as four values
+    for (size_t e = 0; e < entries; ++e)
+        for (int column = 0; column < 3; ++column) {
+            if (grid.bytes[column])
+                points[3 * e + column] = grid.bytes[column][e];
+            else if (grid.words[column])
+                points[3 * e + column] = grid.words[column][e];
+            else
+                return {};
+        }
+    return points;
 }
 
 size_t lutLineBytes(LutProcessingType type, int32_t width)
@@ -230,31 +280,18 @@ void applyLutLines(const LutGrid& grid, const LutImage& image)
 
 void applyLutStriped(const LutGrid& grid, const LutImage& image, int32_t stripes)
 {
-    TSYThreadPool* pool = videoThreadPool();
-    const int32_t count = std::min(stripes, kMaxLutStripes);
-    if (count <= 0 || !pool) {
-        applyLutLines(grid, image);
-        return;
-    }
-    std::unique_ptr<LutStripeJob[]> jobs(new LutStripeJob[count]);
-    std::vector<TessarayEvent*> events(count);
-    for (int32_t s = 0; s < count; ++s) {
-        if (jobs[s].done.handle() < 0) {
-            applyLutLines(grid, image); // no events to wait on: no stripes either
-            return;
-        }
-        events[s] = &jobs[s].done;
-    }
-    const int32_t linesEach = image.height / count;
-    for (int32_t s = 0; s < count; ++s) {
-        const size_t offset = size_t(s) * linesEach * image.pitch;
-        const int32_t lines = s + 1 < count ? linesEach : image.height - s * linesEach;
-        jobs[s].grid = &grid;
-        jobs[s].image = {image.source + offset, image.destination + offset, image.width, lines, image.pitch};
-        pool->acquire()->run(&jobs[s], runLutStripe);
-    }
-    if (waitForAllEvents(events, TSY_INFINITE) != TSY_OK) {
-        for (TessarayEvent* event : events) // the jobs must outlive every stripe
-            event->wait(TSY_INFINITE);
-    }
+    struct Whole {
+        const LutGrid& grid;
+        const LutImage& image;
+    } whole{grid, image};
+    runStripes(
+        stripes,
+        [](void* context, int s, int count) {
+            const auto& w = *static_cast<const Whole*>(context);
+            const StripeLines lines = stripeLines(w.image.height, s, count);
+            const size_t offset = size_t(lines.first) * w.image.pitch;
+            applyLutLines(w.grid, {w.image.source + offset, w.image.destination + offset, w.image.width,
+                                   lines.end - lines.first, w.image.pitch});
+        },
+        &whole);
 }

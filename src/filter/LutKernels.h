@@ -29,11 +29,20 @@ struct LutGrid {
     const uint16_t* words[3] = {};
     // The steps of every input code (256 for type 1, 1024 for types 2 and 3).
     const LutAxisStep* axis = nullptr;
+    // The same tables as three 16-bit values a grid point, which the vector kernels read with
+    // one load a corner; null: the scalar kernels run.
+    const uint16_t* points = nullptr;
 };
+
+// The largest grid whose points the vector kernels get (65^3 points take 1.6 MB).
+constexpr int32_t kMaxVectorLutGridSize = 65;
 
 // The input codes of one axis for each layout (0 for the layouts that take the nearest point).
 int32_t lutAxisCodes(LutProcessingType type);
 std::vector<LutAxisStep> makeLutAxis(int32_t gridSize, int32_t codes);
+
+// The points of a grid's tables (types 1 to 3), or nothing for larger grids.
+std::vector<uint16_t> makeLutPoints(const LutGrid& grid);
 
 // The fewest bytes a line of `width` pixels takes in the layout (0 for type 0).
 size_t lutLineBytes(LutProcessingType type, int32_t width);

@@ -3,6 +3,7 @@
 #include "video/ByteIo.h"
 #include "video/ScalerTaps.h"
 #include "video/VideoSimd.h"
+#include "video/x86/ScalerAvx2.h"
 #include "video/x86/ScalerSse41.h"
 
 #include <algorithm>
@@ -28,15 +29,18 @@ void scaleByteUnits(const uint8_t* src, uint8_t* dst, int srcUnits, int dstUnits
     if (!src || !dst || srcUnits <= 0)
         return;
     const int vstep = fixedStep(sh, dh);
-    for (int i = std::max(firstLine, 0); i < std::min(endLine, dh); ++i) {
+    const int first = std::max(firstLine, 0), end = std::min(endLine, dh);
+    const SimdLevel level = videoSimdLevel();
+    if (bytes == 4 && level != SimdLevel::Scalar) {
+        (level == SimdLevel::Avx2 ? csc::avx2::scaleUyvyBand : csc::sse41::scaleUyvyBand)(
+            src, dst, srcUnits, dstUnits, hstep, sh, vstep, spitch, dpitch, first, end);
+        return;
+    }
+    for (int i = first; i < end; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sh);
         const uint8_t* top = src + ty.index * spitch;
         const uint8_t* below = src + ty.next * spitch;
         uint8_t* out = dst + i * dpitch;
-        if (bytes == 4 && videoSimdEnabled()) {
-            csc::sse41::scaleUyvyLine(top, below, out, dstUnits, hstep, srcUnits, ty.weight);
-            continue;
-        }
         for (int j = 0; j < dstUnits; ++j) {
             const ScalerTap tx = scalerTapAt(j, hstep, srcUnits);
             const int a = tx.index * bytes, b = tx.next * bytes;
@@ -149,12 +153,21 @@ void scaleV210Rows(const uint8_t* source, uint8_t* destination, int sourceWidth,
     const int hstep = fixedStep(sourceWidth, destinationWidth);
     const int vstep = fixedStep(sourceHeight, destinationHeight);
     const int srcPairs = sourceWidth / 2;
-    for (int i = std::max(firstLine, 0); i < std::min(endLine, destinationHeight); ++i) {
+    // The vector forms do the whole groups of three output pairs; the loop below the rest.
+    const SimdLevel level = videoSimdLevel();
+    const auto band = level == SimdLevel::Avx2    ? csc::avx2::scaleV210Band
+                      : level == SimdLevel::Sse41 ? csc::sse41::scaleV210Band
+                                                  : nullptr;
+    const int first = std::max(firstLine, 0), end = std::min(endLine, destinationHeight);
+    const int done = band ? band(source, destination, sourceWidth, sourceHeight, destinationWidth, hstep, vstep,
+                                 sourcePitch, destinationPitch, first, end)
+                          : 0;
+    for (int i = first; i < end; ++i) {
         const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
         const uint8_t* top = source + ptrdiff_t(ty.index) * sourcePitch;
         const uint8_t* below = source + ptrdiff_t(ty.next) * sourcePitch;
         uint8_t* out = destination + ptrdiff_t(i) * destinationPitch;
-        for (int j = 0; j < destinationWidth / 2; ++j) {
+        for (int j = done; j < destinationWidth / 2; ++j) {
             const ScalerTap tx = scalerTapAt(j, hstep, srcPairs);
             const uint8_t* g0 = v210Group(top, tx.index);
             const uint8_t* g1 = v210Group(top, tx.next);

@@ -3,6 +3,7 @@
 // scale (YCbCr black 16 becomes RGB 16), in a floating-point 8-bit and a fixed-point 16-bit form.
 
 #include "video/CscLines.h"
+#include "video/x86/CscStages.h"
 
 #include <algorithm>
 
@@ -12,6 +13,10 @@ namespace csc {
 // aligned high. Each pixel pair takes its chroma from its first pixel alone.
 void rgbToYcbcr(const uint16_t* argb, uint16_t* ycbcr, int count, int bits)
 {
+    if (const CscStages* v = vectorStages()) {
+        const int done = v->rgbToYcbcr(argb, ycbcr, count, bits);
+        argb += 4 * done, ycbcr += 2 * done, count -= done;
+    }
     const int drop = 16 - bits;
     const int k = 1 << (bits - 8);
     auto luma = [&](const uint16_t* p) {
@@ -34,6 +39,10 @@ void rgbToYcbcr(const uint16_t* argb, uint16_t* ycbcr, int count, int bits)
 // Samples reduced to 8 bits; single-precision products truncated toward zero; A = 255.
 void ycbcrToRgbFloat8(const uint16_t* ycbcr, uint16_t* argb, int count)
 {
+    if (const CscStages* v = vectorStages()) {
+        const int done = v->ycbcrToRgbFloat8(ycbcr, argb, count);
+        argb += 4 * done, ycbcr += 2 * done, count -= done;
+    }
     for (int i = 0; i < count; ++i) {
         const uint16_t* pair = ycbcr + 2 * (i & ~1);
         const int y = ycbcr[2 * i + 1] >> 8;
@@ -54,6 +63,10 @@ void ycbcrToRgbFloat8(const uint16_t* ycbcr, uint16_t* argb, int count)
 // truncated); A = 0.
 void ycbcrToRgbFixed16(const uint16_t* ycbcr, uint16_t* argb, int count)
 {
+    if (const CscStages* v = vectorStages()) {
+        const int done = v->ycbcrToRgbFixed16(ycbcr, argb, count);
+        argb += 4 * done, ycbcr += 2 * done, count -= done;
+    }
     for (int i = 0; i < count; ++i) {
         const uint16_t* pair = ycbcr + 2 * (i & ~1);
         const int y = ycbcr[2 * i + 1];

@@ -2,6 +2,8 @@
 
 #include "video/ByteIo.h"
 #include "video/CscLines.h"
+#include "video/VideoSimd.h"
+#include "video/x86/CscStages.h"
 
 #include <algorithm>
 
@@ -19,6 +21,10 @@ constexpr int kV210BytesPerGroup = 16;
 
 void unpackV210(const uint8_t* line, int x0, int count, uint16_t* out)
 {
+    if (const CscStages* v = vectorStages()) {
+        const int done = v->unpackV210(line, x0, count, out);
+        x0 += done, count -= done, out += 2 * done;
+    }
     const int samples = count * 2;
     const uint8_t* group = line + x0 / 6 * kV210BytesPerGroup;
     for (int s = 0; s < samples; s += kV210SamplesPerGroup, group += kV210BytesPerGroup) {
@@ -32,6 +38,10 @@ void unpackV210(const uint8_t* line, int x0, int count, uint16_t* out)
 
 void packV210(const uint16_t* in, uint8_t* line, int x0, int count, uint32_t topBits)
 {
+    if (const CscStages* v = vectorStages()) {
+        const int done = v->packV210(in, line, x0, count, topBits);
+        x0 += done, count -= done, in += 2 * done;
+    }
     const int samples = count * 2;
     uint8_t* group = line + x0 / 6 * kV210BytesPerGroup;
     for (int s = 0; s < samples; s += kV210SamplesPerGroup, group += kV210BytesPerGroup) {
@@ -109,6 +119,10 @@ constexpr Rgb10Word kDpx10{true, 22};
 
 void unpackRgb10(Rgb10Word layout, const uint8_t* line, int x0, int count, uint16_t* out)
 {
+    if (const CscStages* v = vectorStages(); v && layout.bigEndian && layout.redShift == kR210.redShift) {
+        const int done = v->unpackR210(line, x0, count, out);
+        x0 += done, count -= done, out += 4 * done;
+    }
     for (int i = 0; i < count; ++i) {
         const uint8_t* p = line + 4 * (x0 + i);
         const uint32_t v = layout.bigEndian ? loadBe32(p) : loadLe32(p);
@@ -120,6 +134,10 @@ void unpackRgb10(Rgb10Word layout, const uint8_t* line, int x0, int count, uint1
 
 void packRgb10(Rgb10Word layout, const uint16_t* in, uint8_t* line, int x0, int count)
 {
+    if (const CscStages* v = vectorStages(); v && layout.bigEndian && layout.redShift == kR210.redShift) {
+        const int done = v->packR210(in, line, x0, count);
+        x0 += done, count -= done, in += 4 * done;
+    }
     for (int i = 0; i < count; ++i) {
         uint32_t v = 0;
         for (int c = 0; c < 3; ++c)
@@ -181,6 +199,10 @@ void unpackBgra8(const uint8_t* line, int x0, int count, uint16_t* out)
 
 void packBgra8(const uint16_t* in, uint8_t* line, int x0, int count)
 {
+    if (const CscStages* v = vectorStages()) {
+        const int done = v->packBgra8(in, line, x0, count);
+        x0 += done, count -= done, in += 4 * done;
+    }
     uint8_t* p = line + 4 * x0;
     for (int i = 0; i < count; ++i, p += 4) {
         p[0] = static_cast<uint8_t>(in[4 * i + 3] >> 8);
@@ -191,6 +213,15 @@ void packBgra8(const uint16_t* in, uint8_t* line, int x0, int count)
 }
 
 } // namespace
+
+const CscStages* vectorStages()
+{
+    switch (videoSimdLevel()) {
+    case SimdLevel::Avx2: return &avx2::cscStages();
+    case SimdLevel::Sse41: return &sse41::cscStages();
+    default: return nullptr;
+    }
+}
 
 bool isYcbcr(CscFormat format)
 {
@@ -245,10 +276,12 @@ void unpackYcbcr(CscFormat format, const SourceLine& line, int x0, int count, ui
     case V210:
         unpackV210(line.p[0], x0, count, out);
         break;
-    case Uyvy8:
-        for (int i = 0; i < count * 2; ++i)
+    case Uyvy8: {
+        const int done = vectorStages() ? vectorStages()->unpackUyvy8(line.p[0], x0, count, out) : 0;
+        for (int i = 2 * done; i < count * 2; ++i)
             out[i] = static_cast<uint16_t>(line.p[0][2 * x0 + i] << 8);
         break;
+    }
     case Uyvy16:
         for (int i = 0; i < count * 2; ++i)
             out[i] = loadLe16(line.p[0] + 4 * x0 + 2 * i);

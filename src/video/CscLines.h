@@ -11,7 +11,12 @@
 #include <cstddef>
 #include <cstdint>
 
+struct CscStages;
+
 namespace csc {
+
+// The vector stages of the chosen level (VideoSimd.h), or null for the scalar ones alone.
+const CscStages* vectorStages();
 
 // Pixels a chunk: a multiple of the v210 group (6), the Dpx12Packed group (8) and of 48,
 // the block of the vector kernels, so that chunks always start on whole groups.

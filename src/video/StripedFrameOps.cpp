@@ -1,63 +1,33 @@
 #include "video/StripedFrameOps.h"
 
-#include "base/TSYThreadPool.h"
-#include "base/TessarayDbg.h"
-#include "base/TessarayEvent.h"
-#include "base/TessarayEventWait.h"
 #include "video/BilinearScalers.h"
 #include "video/FrameHalver.h"
-#include "video/VideoThreadPool.h"
+#include "video/StripedWork.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-template <void (*Kernel)(const StripeJob&)>
-void stripeEntry(void* arg)
-{
-    auto* job = static_cast<StripeJob*>(arg);
-    Kernel(*job);
-    job->done->set();
-}
-
 // Runs Kernel over `height` destination lines in `stripes` stripes on the pool and waits for all
-// of them. Without a pool, without stripes, or when an event cannot be made, the kernel runs
-// once over all lines on the calling thread.
+// of them (StripedWork.h).
 template <void (*Kernel)(const StripeJob&)>
 void runStriped(StripeJob job, int32_t height, int32_t stripes)
 {
-    TSYThreadPool* pool = videoThreadPool();
     if (height <= 0)
         return;
-    const int n = std::min(stripes, kMaxStripes);
-    std::vector<TessarayEvent> events(n > 0 && pool ? size_t(n) : 0);
-    std::vector<StripeJob> jobs(events.size(), job);
-    std::vector<TessarayEvent*> waits(events.size());
-    const bool allEvents = std::all_of(events.begin(), events.end(), [](const TessarayEvent& e) { return e.handle() >= 0; });
-    if (events.empty() || !allEvents) {
-        job.firstLine = 0;
-        job.endLine = height;
-        Kernel(job);
-        return;
-    }
-    const int32_t q = height / n;
-    for (int i = 0; i < n; ++i) {
-        jobs[i].firstLine = i * q;
-        jobs[i].endLine = i == n - 1 ? height : (i + 1) * q;
-        jobs[i].done = waits[i] = &events[i];
-    }
-    for (int i = 0; i < n; ++i)
-        if (!pool->acquire()->run(&jobs[i], stripeEntry<Kernel>))
-            TSY_LOG("Striped frame work: waking the worker of stripe %d failed", i);
-    if (waitForAllEvents(waits, TSY_INFINITE) != TSY_OK) {
-        // The records must outlive every stripe: wait for each on its own.
-        TSY_LOG("Striped frame work: waiting for %d stripes together failed", n);
-        for (TessarayEvent* e : waits)
-            e->wait(TSY_INFINITE);
-    }
+    job.endLine = height;
+    runStripes(
+        stripes,
+        [](void* context, int i, int count) {
+            StripeJob part = *static_cast<const StripeJob*>(context);
+            const StripeLines lines = stripeLines(part.endLine, i, count);
+            part.firstLine = lines.first;
+            part.endLine = lines.end;
+            Kernel(part);
+        },
+        &job);
 }
 
 void scaleStripe(const StripeJob& j)
@@ -123,7 +93,7 @@ void chromaPlaneStripe(const StripeJob& j)
 StripeJob stripeJob(const uint8_t* source, uint8_t* destination, int32_t sw, int32_t sh, int32_t dw, int32_t dh,
                     int32_t spitch, int32_t dpitch, KernelFamily family)
 {
-    return {sw, sh, dw, dh, source, destination, spitch, dpitch, 0, 0, family, nullptr};
+    return {sw, sh, dw, dh, source, destination, spitch, dpitch, 0, 0, family};
 }
 
 bool usable(const uint8_t* source, uint8_t* destination, int32_t sw, int32_t sh, int32_t dw, int32_t dh)

@@ -1,13 +1,13 @@
 #pragma once
 // Raster changes of whole frames, cut into horizontal stripes that run in parallel on the video
-// thread pool (VideoThreadPool.h). Stripe i of N covers destination lines i x (H / N) up to
+// thread pool (StripedWork.h). Stripe i of N covers destination lines i x (H / N) up to
 // (i + 1) x (H / N), the last one up to H; every call returns when all its stripes are done.
 // 0 stripes runs the kernel once on the calling thread; more than 64 are cut to 64.
 // Nothing here allocates frame memory: the caller passes both pictures with their pitches.
 
-#include <cstdint>
+#include "video/StripedWork.h"
 
-class TessarayEvent;
+#include <cstdint>
 
 // Per-format kernels: 0 YUV8 (Cb Y0 Cr Y1 bytes), 1 v210, 3 RGB10 (halving only); 2 and every
 // other family have no kernel and write nothing.
@@ -17,8 +17,6 @@ constexpr KernelFamily kFamilyV210 = 1;
 constexpr KernelFamily kFamilyNone = 2;
 constexpr KernelFamily kFamilyRgb10 = 3;
 
-constexpr int kMaxStripes = 64;
-
 // One stripe of a striped operation (the halver's destination is half the source each way).
 struct StripeJob {
     int32_t sourceWidth, sourceHeight, destinationWidth, destinationHeight;
@@ -27,7 +25,6 @@ struct StripeJob {
     int32_t sourcePitch, destinationPitch;
     int32_t firstLine, endLine; // destination lines, the end excluded
     KernelFamily family;
-    TessarayEvent* done;
 };
 
 // The whole source rectangle bilinearly onto the whole destination (families 0 and 1).

@@ -1,10 +1,13 @@
 #include "video/TessarayCSC.h"
 
 #include "video/CscLines.h"
+#include "video/StripedWork.h"
 #include "video/VideoSimd.h"
 #include "video/WordOps.h"
 #include "video/x86/CscKernelsSse41.h"
+#include "video/x86/CscStages.h"
 
+#include <algorithm>
 #include <iterator>
 
 using namespace csc;
@@ -58,6 +61,12 @@ int wordLine(const SourceLine& src, const DestinationLine& dst, int width)
     return width;
 }
 
+// The 16-bit form of v210 is its unpacked working form itself.
+int v210ToUyvy16(const SourceLine& src, const DestinationLine& dst, int width)
+{
+    return vectorStages()->unpackV210(src.p[0], 0, width, reinterpret_cast<uint16_t*>(dst.p[0]));
+}
+
 struct FastRow {
     CscFormat from;
     CscFormat to;
@@ -66,7 +75,7 @@ struct FastRow {
 
 constexpr FastRow kFastRows[] = {
     {V210, Uyvy8, sse41::v210ToUyvy8},
-    {V210, Uyvy16, sse41::v210ToUyvy16},
+    {V210, Uyvy16, v210ToUyvy16},
     {V210, Nv12, sse41::v210ToNv12},
     {V210, TwoPlusEight, sse41::v210ToTwoPlusEight},
     {Uyvy8, V210, sse41::uyvy8ToV210},
@@ -127,17 +136,34 @@ bool TessarayCSC::isSupportedPair(int32_t sourceFormat, int32_t destinationForma
 
 bool TessarayCSC::isSupported() const { return isSupportedPair(sourceFormat_, destinationFormat_); }
 
-void TessarayCSC::convert(const uint8_t* source, int32_t sourcePitch) const
+void TessarayCSC::convert(const uint8_t* source, int32_t sourcePitch, int32_t stripes) const
 {
     if (!isSupported() || !source || !planes_[0] || width_ <= 0 || height_ <= 0)
         return;
+    struct Whole {
+        const TessarayCSC& csc;
+        const uint8_t* source;
+        int32_t pitch;
+    } whole{*this, source, sourcePitch};
+    runStripes(
+        std::min(stripes, height_),
+        [](void* context, int i, int count) {
+            const auto& w = *static_cast<const Whole*>(context);
+            const StripeLines lines = stripeLines(w.csc.height_, i, count);
+            w.csc.convertLines(w.source, w.pitch, lines.first, lines.end);
+        },
+        &whole);
+}
+
+void TessarayCSC::convertLines(const uint8_t* source, int32_t sourcePitch, int32_t firstLine, int32_t endLine) const
+{
     const auto from = static_cast<CscFormat>(sourceFormat_);
     const auto to = static_cast<CscFormat>(destinationFormat_);
     const int width = isYcbcr(from) || isYcbcr(to) ? width_ & ~1 : width_;
     const ColourStep step = colourStep(from, to);
     const uint32_t topBits = to == V210 && !isYcbcr(from) ? 0xC0000000u : 0u; // RGB-made v210 words
     const FastLineKernel fast = fastLineKernel(from, to);
-    for (int y = 0; y < height_; ++y) {
+    for (int y = firstLine; y < endLine; ++y) {
         const SourceLine src = sourceLine(from, source, sourcePitch, y, width, height_);
         const DestinationLine dst = destinationLine(to, planes_, destinationPitch_, y, width, height_);
         const int done = fast ? fast(src, dst, width) : 0;

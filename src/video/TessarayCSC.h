@@ -40,7 +40,11 @@ public:
     // group that holds the last pixel; the rest of that group is written as black). Pairs with a
     // 4:2:2 side convert an even number of pixels a line. TwoPlusEight pictures have no padding,
     // so the source pitch is not used when they are the source.
-    void convert(const uint8_t* source, int32_t sourcePitch) const;
+    // The picture is cut into `stripes` horizontal stripes (at most one a line) that run in
+    // parallel on the video thread pool (StripedWork.h); 0 converts on the calling thread. The
+    // result is the same either way; the call returns when the whole picture is done.
+    void convert(const uint8_t* source, int32_t sourcePitch, int32_t stripes = kDefaultStripes) const;
+    static constexpr int32_t kDefaultStripes = 8;
 
     // True when convert() changes the destination for this pair.
     bool isSupported() const;
@@ -55,6 +59,8 @@ public:
     bool interlaced() const { return interlaced_; }
 
 private:
+    void convertLines(const uint8_t* source, int32_t sourcePitch, int32_t firstLine, int32_t endLine) const;
+
     int32_t sourceFormat_;
     int32_t destinationFormat_;
     uint8_t* planes_[4] = {};

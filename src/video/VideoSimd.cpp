@@ -1,29 +1,38 @@
 #include "video/VideoSimd.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
 
-bool processorHasSse41()
+SimdLevel processorLevel()
 {
-    static const bool has = [] {
+    static const SimdLevel level = [] {
         __builtin_cpu_init(); // the answer may be wanted before the library's own start-up ran
-        return __builtin_cpu_supports("sse4.1") != 0;
+        if (__builtin_cpu_supports("avx2"))
+            return SimdLevel::Avx2;
+        return __builtin_cpu_supports("sse4.1") ? SimdLevel::Sse41 : SimdLevel::Scalar;
     }();
-    return has;
+    return level;
 }
 
-std::atomic<bool>& simdSwitch()
+std::atomic<SimdLevel>& chosenLevel()
 {
-    static std::atomic<bool> enabled{processorHasSse41()};
-    return enabled;
+    static std::atomic<SimdLevel> level{processorLevel()};
+    return level;
 }
 
 } // namespace
 
-bool videoSimdEnabled() { return simdSwitch().load(std::memory_order_relaxed); }
+SimdLevel videoSimdLevel() { return chosenLevel().load(std::memory_order_relaxed); }
 
-void setVideoSimdEnabled(bool enabled)
+SimdLevel videoSimdBest() { return processorLevel(); }
+
+void setVideoSimdLevel(SimdLevel level)
 {
-    simdSwitch().store(enabled && processorHasSse41(), std::memory_order_relaxed);
+    chosenLevel().store(std::min(level, processorLevel()), std::memory_order_relaxed);
 }
+
+bool videoSimdEnabled() { return videoSimdLevel() != SimdLevel::Scalar; }
+
+void setVideoSimdEnabled(bool enabled) { setVideoSimdLevel(enabled ? processorLevel() : SimdLevel::Scalar); }

@@ -181,8 +181,8 @@ TEST(TSYThreadPool, ManyJobsAllRunOnce)
     EXPECT_EQ(pool.freeCount(), pool.threadCount());
 }
 
-// Runs one job on each of four pool threads after lowering the descriptor limit so that only
-// some of the threads get their events; exits 0 when every job ran.
+// Runs one job on each of four pool threads after lowering the descriptor limit so that almost
+// none are left; exits 0 when every job ran.
 int runOneJobPerThread()
 {
     constexpr int kThreads = 4;
@@ -212,7 +212,7 @@ int runOneJobPerThread()
     std::_Exit(runOneJobPerThread());
 }
 
-TEST(TSYThreadPool, ThreadsWithoutEventsStillRunTheirJobs)
+TEST(TSYThreadPool, ThreadsRunTheirJobsWithFewDescriptorsLeft)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(runJobsWithFewDescriptors(), ::testing::ExitedWithCode(0), "");

@@ -21,6 +21,7 @@ constexpr int32_t kBlock = 100;    // the handler waits for the gate
 constexpr int32_t kSendSelf = 101; // the handler sends kEcho to its own thread
 constexpr int32_t kEcho = 102;
 constexpr int32_t kDeleteSelf = 103; // the handler deletes its own thread object
+constexpr int32_t kNoteDone = 104;   // the handler notes the message's done event
 constexpr uint32_t kLast = 0xFFFFFFFFu; // a priority behind every other
 constexpr TessarayResult kSentinel = 999;
 
@@ -58,6 +59,7 @@ public:
     std::atomic<int> exitCalls{0};
     TessarayResult selfSendResult = kSentinel;
     TessarayResult selfSendCode = kSentinel;
+    std::vector<const TessarayEvent*> doneEvents; // of kNoteDone messages, on the thread only
 
 protected:
     TessarayResult onInit() override
@@ -89,6 +91,7 @@ protected:
         }
         case kEcho: return static_cast<TessarayResult>(msg.param1);
         case kDeleteSelf: delete this; return TSY_OK;
+        case kNoteDone: doneEvents.push_back(msg.done); return TSY_OK;
         default:
             if (msg.id < 100)
                 return static_cast<TessarayResult>(msg.param1);
@@ -297,7 +300,7 @@ TEST(TessarayMsgThread, SendReturnsTheHandlersResult)
         msg.result = &result;
         EXPECT_EQ(recorder.send(msg), TSY_OK) << row.name;
         EXPECT_EQ(result, row.expected) << row.name;
-        EXPECT_EQ(msg.done, nullptr) << "the temporary done event is gone again";
+        EXPECT_EQ(msg.done, nullptr) << "the message does not keep the sender's done event";
     }
 
     // With the caller's own done event: it is consumed by the send.
@@ -309,6 +312,28 @@ TEST(TessarayMsgThread, SendReturnsTheHandlersResult)
     EXPECT_EQ(msg.done, &done);
     EXPECT_EQ(done.wait(0), TSY_E_EVENT_TIMEOUT);
     EXPECT_EQ(recorder.stop(false), 0);
+}
+
+// Sends without a done event of their own wait on one event a sending thread keeps, instead of
+// making and closing one for every send; another thread's sends use another event.
+TEST(TessarayMsgThread, SendsOfOneThreadShareOneDoneEvent)
+{
+    Recorder recorder;
+    ASSERT_EQ(recorder.start(nullptr, nullptr), TSY_OK);
+    auto note = [&recorder] {
+        TessarayMessage msg(kNoteDone, uint64_t{0}, 8u);
+        EXPECT_EQ(recorder.send(msg), TSY_OK);
+        EXPECT_EQ(msg.done, nullptr);
+    };
+    note();
+    note();
+    std::thread other(note);
+    other.join();
+    recorder.barrier();
+    ASSERT_EQ(recorder.doneEvents.size(), 3u);
+    EXPECT_NE(recorder.doneEvents[0], nullptr);
+    EXPECT_EQ(recorder.doneEvents[1], recorder.doneEvents[0]);
+    EXPECT_NE(recorder.doneEvents[2], recorder.doneEvents[0]);
 }
 
 TEST(TessarayMsgThread, SendFromTheHandlerToItsOwnThreadIsHandledInline)

@@ -6,6 +6,7 @@
 #include "FilterTestSupport.h"
 #include "LutTestSupport.h"
 #include "../support/RunTool.h"
+#include "../video/SimdTwins.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,29 @@ TEST(LutApply, StripesGiveTheWholePicture)
     EXPECT_EQ(striped, whole);
     EXPECT_EQ(inPlace, whole);
     EXPECT_NE(whole, in);
+}
+
+// The vector kernels give the bytes of the scalar ones in every layout they serve, with grid
+// sizes of 2, 33 and 65, an odd width and random pictures (top bits included).
+TEST(LutApply, VectorKernelsMatchTheScalarOnes)
+{
+    TempFolder folder;
+    for (int n : {2, 33, 65})
+        for (LutProcessingType type : {LutYuv8, LutYuv10, LutRgb10}) {
+            auto lut = loadCube(folder, cubeText(n, mixing), type);
+            const int32_t width = 199, height = 3, pitch = 1024;
+            std::vector<uint8_t> in(size_t(pitch) * height);
+            std::mt19937 random(uint32_t(n * 10 + type));
+            for (auto& byte : in)
+                byte = static_cast<uint8_t>(random());
+            vt::expectTwinsAgree(
+                [&] {
+                    std::vector<uint8_t> out(in.size(), 0xA5);
+                    EXPECT_TRUE(lut->apply({in.data(), out.data(), width, height, pitch}, 0));
+                    return out;
+                },
+                "grid " + std::to_string(n) + ", type " + std::to_string(type));
+        }
 }
 
 } // namespace

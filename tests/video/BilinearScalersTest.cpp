@@ -1,6 +1,7 @@
 // The bilinear scalers on small synthetic pictures with known results. Source buffers are
 // exactly as large as the picture, so that AddressSanitizer catches any read outside it.
 
+#include "SimdTwins.h"
 #include "VideoTestUtil.h"
 #include "video/BilinearScalers.h"
 #include "video/VideoSimd.h"
@@ -187,17 +188,43 @@ TEST(BilinearScalers, DegenerateSizesNeverReadOutside)
 
 TEST(BilinearScalers, UyvyTwinsAgree)
 {
-    if (!videoSimdEnabled())
-        GTEST_SKIP() << "no SSE4.1 on this processor";
     const struct {
         int sw, sh, dw, dh;
-    } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3}, {10, 4, 2, 2}};
+    } rows[] = {{1920, 8, 1280, 5}, {720, 6, 1920, 9}, {64, 3, 64, 3},
+                {10, 4, 2, 2},      {3840, 5, 1920, 3}, {6, 3, 38, 4}};
     for (const auto& r : rows) {
         const auto src = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw));
-        const auto vec = uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh);
-        setVideoSimdEnabled(false);
-        const auto sca = uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh);
-        setVideoSimdEnabled(true);
-        EXPECT_EQ(vec, sca) << r.sw << "->" << r.dw;
+        // Two bands, as striped callers run them.
+        expectTwinsAgree(
+            [&] {
+                const auto top = uyvyRows(src, r.sw, r.sh, r.dw, r.dh, 0, r.dh / 2);
+                return uyvyRows(src, r.sw, r.sh, r.dw, r.dh, r.dh / 2, r.dh, top);
+            },
+            std::to_string(r.sw) + "->" + std::to_string(r.dw));
+    }
+}
+
+// The destination starts with random bytes, so that the top bits of the words two output pairs
+// share are kept alike; widths that leave one or two pairs of a last group take the scalar end.
+TEST(BilinearScalers, V210TwinsAgree)
+{
+    const struct {
+        int sw, sh, dw, dh;
+    } rows[] = {{1920, 6, 3840, 11}, {3840, 9, 1920, 4}, {1280, 5, 1920, 7}, {720, 4, 718, 4},
+                {14, 3, 20, 5},      {12, 2, 2, 1},      {6, 2, 4, 3}};
+    for (const auto& r : rows) {
+        const auto src = randomV210(r.sw, r.sh, uint32_t(r.sw + r.dw));
+        const auto start = randomBytes(size_t(v210Pitch(r.dw)) * r.dh, uint32_t(r.dh));
+        expectTwinsAgree(
+            [&] {
+                auto dst = start;
+                // Two bands, as striped callers run them.
+                for (auto [first, end] : {std::pair{0, r.dh / 2}, std::pair{r.dh / 2, r.dh}})
+                    scaleV210Rows(src.data(), dst.data(), r.sw, r.sh, r.dw, r.dh, v210Pitch(r.sw), v210Pitch(r.dw),
+                                  first, end);
+                return dst;
+            },
+            std::to_string(r.sw) + "x" + std::to_string(r.sh) + "->" + std::to_string(r.dw) + "x" +
+                std::to_string(r.dh));
     }
 }

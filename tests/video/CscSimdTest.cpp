@@ -1,6 +1,7 @@
 // Every vector kernel gives the same bytes as its scalar twin.
 
 #include "CscTestUtil.h"
+#include "SimdTwins.h"
 #include "VideoTestUtil.h"
 #include "video/RgbBufferFunctions.h"
 #include "video/SplitV210To8Plus2.h"
@@ -46,6 +47,10 @@ TEST_F(SimdTwins, ConverterPairs)
         {Uyvy8, V210, 2, 0},   {Uyvy16, V210, 4, 0}, {Uyvy8, Nv12, 2, 1},    {Uyvy8, Uyvy16, 2, 4},
         {Uyvy16, Uyvy8, 4, 2}, {Uyvy8, Yuv422Planar16, 2, 4}, {R210, Rgb10Le, 4, 4}, {Rgb10Le, R210, 4, 4},
         {R210, Dpx10, 4, 4},   {Dpx10, R210, 4, 4},
+        // Colour conversions both ways, through the vector stages.
+        {V210, Bgra8, 0, 4},   {Uyvy8, Bgra8, 2, 4}, {V210, R210, 0, 4},     {Uyvy16, R210, 4, 4},
+        {V210, Argb16, 0, 8},  {R210, V210, 4, 0},   {Bgra8, V210, 4, 0},    {R210, Uyvy8, 4, 2},
+        {Argb16, V210, 8, 0},  {Bgra8, R210, 4, 4},  {R210, Bgra8, 4, 4},
     };
     for (const auto& row : rows)
         for (int width : {48, 96, 1280, 1296, 2048, 150}) {
@@ -54,9 +59,9 @@ TEST_F(SimdTwins, ConverterPairs)
             const int dstPitch = row.dstBytesPerPixel ? width * row.dstBytesPerPixel + 16 : v210Pitch(width);
             const auto src = randomBytes(size_t(srcPitch) * height, uint32_t(width));
             const size_t dstSize = size_t(dstPitch) * height * 4;
-            auto [vec, sca] = both([&] { return convertPicture(row.from, row.to, width, height, src, srcPitch,
-                                                               row.to == TwoPlusEight ? 2 * width : dstPitch, dstSize); });
-            EXPECT_EQ(vec, sca) << row.from << "->" << row.to << " at " << width;
+            expectTwinsAgree([&] { return convertPicture(row.from, row.to, width, height, src, srcPitch,
+                                                         row.to == TwoPlusEight ? 2 * width : dstPitch, dstSize); },
+                             std::to_string(row.from) + "->" + std::to_string(row.to) + " at " + std::to_string(width));
         }
 }
 

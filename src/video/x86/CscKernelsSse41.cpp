@@ -70,14 +70,6 @@ int v210ToUyvy8(const SourceLine& src, const DestinationLine& dst, int width)
     });
 }
 
-int v210ToUyvy16(const SourceLine& src, const DestinationLine& dst, int width)
-{
-    return overV210Blocks(src, width, [&](int x, const __m128i* s) {
-        for (int i = 0; i < kBlockVectors; ++i)
-            store(dst.p[0] + 4 * x + 16 * i, _mm_slli_epi16(s[i], 6));
-    });
-}
-
 int v210ToNv12(const SourceLine& src, const DestinationLine& dst, int width)
 {
     return overV210Blocks(src, width, [&](int x, const __m128i* s) {

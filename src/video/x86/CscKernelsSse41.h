@@ -13,7 +13,6 @@
 namespace csc::sse41 {
 
 int v210ToUyvy8(const SourceLine& src, const DestinationLine& dst, int width);
-int v210ToUyvy16(const SourceLine& src, const DestinationLine& dst, int width);
 int v210ToNv12(const SourceLine& src, const DestinationLine& dst, int width);
 int v210ToTwoPlusEight(const SourceLine& src, const DestinationLine& dst, int width);
 int uyvy8ToV210(const SourceLine& src, const DestinationLine& dst, int width);

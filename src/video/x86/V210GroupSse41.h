@@ -10,11 +10,11 @@ namespace csc::sse41 {
 
 constexpr signed char Z = -128; // a shuffle index that writes zero
 
-inline __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-inline void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+static inline __m128i load(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+static inline void store(uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
 // Shuffle that takes 16-bit lanes (Z for none) into eight 16-bit lanes.
-inline __m128i lanes16(int a, int b, int c, int d, int e, int f, int g, int h)
+static inline __m128i lanes16(int a, int b, int c, int d, int e, int f, int g, int h)
 {
     const int l[8] = {a, b, c, d, e, f, g, h};
     alignas(16) signed char m[16];
@@ -26,7 +26,7 @@ inline __m128i lanes16(int a, int b, int c, int d, int e, int f, int g, int h)
 }
 
 // Shuffle that takes 16-bit lanes (Z for none) into four zero-extended 32-bit lanes.
-inline __m128i lanes32(int a, int b, int c, int d) { return lanes16(a, -1, b, -1, c, -1, d, -1); }
+static inline __m128i lanes32(int a, int b, int c, int d) { return lanes16(a, -1, b, -1, c, -1, d, -1); }
 
 struct GroupShuffles {
     // Unpacking: 16-bit lanes of (s0 s3 s6 s9 s1 s4 s7 s10) and (s2 s5 s8 s11 ...) into order.
@@ -40,14 +40,14 @@ struct GroupShuffles {
     __m128i field2Lo = lanes32(2, 5, -1, -1), field2Hi = lanes32(-1, -1, 0, 3);
 };
 
-inline const GroupShuffles& shuffles()
+static inline const GroupShuffles& shuffles()
 {
     static const GroupShuffles s;
     return s;
 }
 
 // One v210 group into samples 0-7 (lo) and 8-11 (hi, lanes 0-3).
-inline void unpackGroup(const uint8_t* p, __m128i& lo, __m128i& hi)
+static inline void unpackGroup(const uint8_t* p, __m128i& lo, __m128i& hi)
 {
     const GroupShuffles& s = shuffles();
     const __m128i mask = _mm_set1_epi32(0x3FF);
@@ -62,7 +62,7 @@ inline void unpackGroup(const uint8_t* p, __m128i& lo, __m128i& hi)
 }
 
 // Samples 0-7 (lo) and 8-11 (hi lanes 0-3, 10-bit) into one v210 group, top bits 0.
-inline void packGroup(uint8_t* p, __m128i lo, __m128i hi)
+static inline void packGroup(uint8_t* p, __m128i lo, __m128i hi)
 {
     const GroupShuffles& s = shuffles();
     const __m128i f0 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field0Lo), _mm_shuffle_epi8(hi, s.field0Hi));

@@ -1,0 +1,23 @@
+#include "video/x86/ScalerAvx2.h"
+
+#include "video/x86/ScalerUyvyKernel.h"
+#include "video/x86/ScalerV210Kernel.h"
+
+namespace csc::avx2 {
+
+void scaleUyvyBand(const uint8_t* source, uint8_t* destination, int srcGroups, int dstGroups, int hstep,
+                   int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
+                   int endLine)
+{
+    scaleUyvyGroups(source, destination, srcGroups, dstGroups, hstep, sourceHeight, vstep, sourcePitch,
+                    destinationPitch, firstLine, endLine);
+}
+
+int scaleV210Band(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight, int destinationWidth,
+                  int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine, int endLine)
+{
+    return scaleV210Groups(source, destination, sourceWidth, sourceHeight, destinationWidth, hstep, vstep, sourcePitch,
+                           destinationPitch, firstLine, endLine);
+}
+
+} // namespace csc::avx2

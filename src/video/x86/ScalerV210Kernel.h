@@ -1,0 +1,181 @@
+#pragma once
+// The body of the vector v210 scaler, included by one file per instruction set (its functions
+// have internal linkage there, so the forms never mix). Exact integer arithmetic in another
+// order than the scalar line, with the same results, since every product and sum is exact:
+//  1. a source line is unpacked and blended horizontally into 32-bit sums
+//     left x (128 - wx) + right x wx, four per output pair; each line is blended once and kept
+//     while consecutive output lines use it;
+//  2. an output line blends the sums of its two source lines vertically with (128 - wy) and wy
+//     and shifts by 14, as scalerBlend does;
+//  3. whole groups of three pairs are packed; the two words that pairs share keep the
+//     destination's top bits, the words a pair fills alone get top bits 0.
+
+#include "video/ScalerTaps.h"
+#include "video/x86/V210GroupSse41.h"
+#include "video/x86/V210Unpack.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace csc::sse41;
+
+// The samples of the first `pairs` pairs of a line, 10-bit in 16-bit lanes (whole groups are
+// read, and no more: a v210 line always holds the whole group of its last pixel).
+void unpackV210Line(const uint8_t* line, int pairs, uint16_t* samples)
+{
+    const int groups = (pairs + 2) / 3;
+    int g = 0;
+#if defined(__AVX2__)
+    for (; g + 4 <= groups; g += 4) {
+        __m256i v[3];
+        unpackV210Samples48(line + 16 * g, v);
+        for (int k = 0; k < 3; ++k)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(samples + 12 * g + 16 * k), _mm256_srli_epi16(v[k], 6));
+    }
+#endif
+    for (; g + 2 <= groups; g += 2) {
+        __m128i v[3];
+        unpackV210Samples24(line + 16 * g, v);
+        for (int k = 0; k < 3; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + 12 * g + 8 * k), _mm_srli_epi16(v[k], 6));
+    }
+    for (; g < groups; ++g) {
+        __m128i lo, hi;
+        unpackGroup(line + 16 * g, lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(samples + 12 * g), lo);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(samples + 12 * g + 8), hi);
+    }
+}
+
+__m128i loadFour(const uint16_t* samples, int pair)
+{
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + 4 * pair));
+}
+
+// An output pair's source pairs and the 16-bit weights (128 - wx, wx) of a multiply-add.
+struct PairTap {
+    int32_t index, next;
+    int32_t weights;
+};
+
+PairTap pairTap(const ScalerTap& t)
+{
+    return {t.index, t.next, int32_t(uint32_t(t.weight) << 16 | uint32_t(128 - t.weight))};
+}
+
+__m128i weightsOf(const PairTap& t) { return _mm_set1_epi32(t.weights); }
+
+// Horizontal sums of `pairs` output pairs (a multiple of 3) with the taps `taps`.
+void blendHorizontally(const uint16_t* samples, const PairTap* taps, int pairs, int32_t* sums)
+{
+    int j = 0;
+#if defined(__AVX2__)
+    for (; j + 1 < pairs; j += 2) {
+        const PairTap& a = taps[j];
+        const PairTap& b = taps[j + 1];
+        const __m256i mixed = _mm256_setr_m128i(_mm_unpacklo_epi16(loadFour(samples, a.index), loadFour(samples, a.next)),
+                                                _mm_unpacklo_epi16(loadFour(samples, b.index), loadFour(samples, b.next)));
+        const __m256i weights = _mm256_setr_m128i(weightsOf(a), weightsOf(b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 4 * j), _mm256_madd_epi16(mixed, weights));
+    }
+#endif
+    for (; j < pairs; ++j) {
+        const PairTap& t = taps[j];
+        const __m128i mixed = _mm_unpacklo_epi16(loadFour(samples, t.index), loadFour(samples, t.next));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + 4 * j), _mm_madd_epi16(mixed, weightsOf(t)));
+    }
+}
+
+// Eight output samples from the sums of the line above and below.
+__m128i blendVertically(const int32_t* top, const int32_t* below, int wy)
+{
+#if defined(__AVX2__)
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(below));
+    const __m256i mixed = _mm256_srai_epi32(
+        _mm256_add_epi32(_mm256_mullo_epi32(t, _mm256_set1_epi32(128 - wy)), _mm256_mullo_epi32(b, _mm256_set1_epi32(wy))),
+        14);
+    return _mm_packus_epi32(_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1));
+#else
+    auto four = [&](int k) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(below + k));
+        return _mm_srai_epi32(
+            _mm_add_epi32(_mm_mullo_epi32(t, _mm_set1_epi32(128 - wy)), _mm_mullo_epi32(b, _mm_set1_epi32(wy))), 14);
+    };
+    return _mm_packus_epi32(four(0), four(4));
+#endif
+}
+
+// Samples 0-7 (lo) and 8-11 (hi) into one group whose shared words keep their top bits.
+inline void storeGroup(const GroupShuffles& s, uint8_t* out, __m128i lo, __m128i hi)
+{
+    const __m128i sharedTop = _mm_setr_epi32(0, int32_t(0xC0000000u), int32_t(0xC0000000u), 0);
+    const __m128i kept = _mm_and_si128(load(out), sharedTop);
+    const __m128i f0 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field0Lo), _mm_shuffle_epi8(hi, s.field0Hi));
+    const __m128i f1 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field1Lo), _mm_shuffle_epi8(hi, s.field1Hi));
+    const __m128i f2 = _mm_or_si128(_mm_shuffle_epi8(lo, s.field2Lo), _mm_shuffle_epi8(hi, s.field2Hi));
+    store(out, _mm_or_si128(_mm_or_si128(f0, kept), _mm_or_si128(_mm_slli_epi32(f1, 10), _mm_slli_epi32(f2, 20))));
+}
+
+// One output line: whole groups from the sums of its two source lines (padded by 4 values).
+void writeV210Groups(const int32_t* top, const int32_t* below, int groups, int wy, uint8_t* out)
+{
+    const GroupShuffles& s = shuffles();
+    int g = 0;
+    for (; g + 2 <= groups; g += 2, top += 24, below += 24, out += 32) {
+        const __m128i s0 = blendVertically(top, below, wy);
+        const __m128i s1 = blendVertically(top + 8, below + 8, wy);
+        const __m128i s2 = blendVertically(top + 16, below + 16, wy);
+        storeGroup(s, out, s0, s1);
+        storeGroup(s, out + 16, _mm_alignr_epi8(s2, s1, 8), _mm_srli_si128(s2, 8));
+    }
+    if (g < groups)
+        storeGroup(s, out, blendVertically(top, below, wy), blendVertically(top + 8, below + 8, wy));
+}
+
+// Lines firstLine .. endLine - 1, whole groups of three output pairs each; returns the pairs
+// done a line.
+int scaleV210Groups(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight,
+                    int destinationWidth, int hstep, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch,
+                    int firstLine, int endLine)
+{
+    const int srcPairs = sourceWidth / 2;
+    const int groups = destinationWidth / 2 / 3;
+    if (groups == 0 || firstLine >= endLine)
+        return 0;
+    const int pairs = 3 * groups;
+    std::vector<PairTap> taps(pairs);
+    for (int j = 0; j < pairs; ++j)
+        taps[j] = pairTap(scalerTapAt(j, hstep, srcPairs));
+    std::vector<uint16_t> samples(size_t(srcPairs + 2) / 3 * 12);
+    // Two blended source lines, and the source line each holds (-1: none yet).
+    std::vector<int32_t> sums[2] = {std::vector<int32_t>(size_t(pairs) * 4 + 4), std::vector<int32_t>(size_t(pairs) * 4 + 4)};
+    int held[2] = {-1, -1};
+    auto blended = [&](int line) -> const int32_t* {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == line)
+                return sums[k].data();
+        return nullptr;
+    };
+    for (int i = firstLine; i < endLine; ++i) {
+        const ScalerTap ty = scalerTapAt(i, vstep, sourceHeight);
+        for (int line : {ty.index, ty.next}) {
+            if (blended(line))
+                continue;
+            // Replace the held line that this output line does not use.
+            const int k = held[0] == ty.index || held[0] == ty.next ? 1 : 0;
+            unpackV210Line(source + line * sourcePitch, srcPairs, samples.data());
+            blendHorizontally(samples.data(), taps.data(), pairs, sums[k].data());
+            held[k] = line;
+        }
+        writeV210Groups(blended(ty.index), blended(ty.next), groups, ty.weight, destination + i * destinationPitch);
+    }
+    return pairs;
+}
+
+} // namespace
