@@ -63,3 +63,18 @@ still() { ff -f lavfi -i testsrc2=s=32x16 -frames:v 1 -pix_fmt "$1" "$out/dpx_re
 still rgb24 rgb24
 still rgb48le rgb48le
 still gbrp10be gbrp10
+
+# H.264: frames of libx264 streams as Annex B access units (progressive with B-frames, interlaced
+# 4:2:2, baseline) and the same frames in the length-prefixed form that a movie stores.
+mkdir -p "$out/h264_frame_queries"
+h264() { # <name> <options...>
+  local name=$1
+  shift
+  ff -f lavfi -i testsrc2=s=64x48:r=25 -frames:v 4 "$@" -c:v libx264 -x264-params aud=1 -f h264 "$work/$name.h264"
+  ff -i "$work/$name.h264" -c:v copy -f image2 "$out/h264_frame_queries/$name-%d.h264"
+  ff -i "$work/$name.h264" -c:v copy -f mp4 "$work/$name.mp4"
+  ff -i "$work/$name.mp4" -c:v copy -f image2 "$out/h264_frame_queries/$name-%d.avc"
+}
+h264 bframes -pix_fmt yuv420p -bf 2 -g 3
+h264 interlaced -pix_fmt yuv422p -profile:v high422 -flags +ildct
+h264 baseline -pix_fmt yuv420p -profile:v baseline
