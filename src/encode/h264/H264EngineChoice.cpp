@@ -2,6 +2,8 @@
 
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
+#include "encode/h264/CudaH264Encoder.h"
+#include "encode/h264/IntelH264Encoder.h"
 #include "encode/h264/X264Encoder.h"
 
 namespace {
@@ -43,9 +45,17 @@ H264EngineSetup H264EngineSetup::standard()
 {
     H264EngineSetup setup;
     setup.facts = H264MachineFacts::thisMachine();
+    const int contexts = setup.facts.cudaEncodeContexts;
+    setup.nvenc = [contexts](const x264_param_t& settings, bool cbr, bool avid) {
+        return std::make_unique<cuda_h264_encoder>(settings, cbr, avid, contexts);
+    };
+    setup.intel = [](const x264_param_t& settings, bool cbr, bool avid) {
+        return std::make_unique<h264encoder>(settings, cbr, avid);
+    };
     setup.x264 = [](const x264_param_t& settings, bool, bool) {
         return std::make_unique<embedded_encoder::x264_encoder>(settings);
     };
+    setup.liveNvencEngines = [] { return cuda_h264_encoder::liveCount(); };
     return setup;
 }
 

@@ -59,3 +59,19 @@ void appendLengthPrefixed(std::vector<uint8_t>& out, const NalUnit& unit)
     out.push_back(uint8_t(length));
     out.insert(out.end(), unit.data, unit.data + unit.size);
 }
+
+void annexBToLengthPrefixed(const uint8_t* data, size_t size, KeptUnits kept, std::vector<uint8_t>& out,
+                            std::vector<uint8_t>& headers)
+{
+    out.clear();
+    const bool captureHeaders = headers.empty();
+    for (const NalUnit& unit : splitAnnexB(data, size)) {
+        const int type = unit.type();
+        const bool parameterSet = type == kNalTypeSps || type == kNalTypePps;
+        if (parameterSet && captureHeaders)
+            appendLengthPrefixed(headers, unit);
+        // Coded slices (1 and IDR 5) and SEI (6).
+        if (kept == KeptUnits::All || type == 1 || type == 5 || type == 6)
+            appendLengthPrefixed(out, unit);
+    }
+}

@@ -27,3 +27,12 @@ bool splitLengthPrefixed(const uint8_t* data, size_t size, std::vector<NalUnit>&
 
 // Appends the unit to `out` behind its 4-byte big-endian length.
 void appendLengthPrefixed(std::vector<uint8_t>& out, const NalUnit& unit);
+
+// Which units of a hardware engine's Annex B access unit go into its length-prefixed form.
+enum class KeptUnits { All, SlicesAndSei };
+
+// Rewrites an Annex B access unit into `out` (replaced) as length-prefixed units. When
+// `headers` is empty on entry, the unit's sequence and picture parameter sets are appended to
+// it the same way.
+void annexBToLengthPrefixed(const uint8_t* data, size_t size, KeptUnits kept, std::vector<uint8_t>& out,
+                            std::vector<uint8_t>& headers);
