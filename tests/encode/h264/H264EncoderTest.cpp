@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <list>
 #include <sstream>
@@ -57,6 +58,7 @@ Bytes movingPicture(const TessarayVideoEncoder& encoder, int frame)
 struct Coded {
     std::vector<Bytes> frames;
     std::vector<bool> keys;
+    std::vector<int32_t> compositionOffsets;
     Bytes avcC;
     int32_t codedWidth = 0, codedHeight = 0;
 };
@@ -71,6 +73,7 @@ Coded encodeFrames(TessarayH264Encoder& encoder, int count)
             const TessarayFrameBuffer& done = outputs.front();
             coded.frames.emplace_back(done.data(), done.data() + done.usedLength());
             coded.keys.push_back(done.encodedInfo().keyFrame);
+            coded.compositionOffsets.push_back(done.encodedInfo().compositionOffset);
             coded.codedWidth = done.encodedInfo().codedWidth;
             coded.codedHeight = done.encodedInfo().codedHeight;
             if (coded.avcC.empty() && done.encodedInfo().codecPrivate)
@@ -279,6 +282,56 @@ TEST(H264Encoder, KeyFramesComeAtTheSetInterval)
         for (size_t n = 0; n < coded.frames.size(); ++n)
             EXPECT_EQ(coded.keys[n], n % size_t(interval) == 0) << quality << " picture " << n;
     }
+}
+
+// Paints a white box into the luma plane and records the picture geometry it was given.
+class BoxBurnIn final : public NV12BurnIn {
+public:
+    void drawNV12(uint8_t* luma, uint8_t*, int32_t width, int32_t height, int32_t pitch) override
+    {
+        calls.push_back({width, height, pitch});
+        for (int32_t y = height / 4; y < height / 2; ++y)
+            std::fill_n(luma + size_t(y) * size_t(pitch) + size_t(width / 4), size_t(width / 4), uint8_t(235));
+    }
+    std::vector<std::array<int32_t, 3>> calls;
+};
+
+TEST(H264Encoder, BurnInIsDrawnAtTheInputSizeAndCoded)
+{
+    TessarayH264Encoder encoder(h264Params(1430)); // NTSC in, 360x242 coded
+    auto burnIn = std::make_shared<BoxBurnIn>();
+    encoder.setBurnIn(burnIn);
+    const Coded coded = encodeFrames(encoder, 3);
+    ASSERT_EQ(burnIn->calls.size(), 3u);
+    EXPECT_EQ(burnIn->calls[0], (std::array<int32_t, 3>{720, 486, 720}));
+
+    TempFolder folder;
+    const std::string stream = folder.path() + "/burn.h264";
+    const Bytes bytes = annexBStream(coded, false);
+    std::ofstream(stream, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    const std::string gray = folder.path() + "/first.gray";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(stream) + " -frames:v 1 -f rawvideo -pix_fmt gray "
+                         + shellQuote(gray)),
+              0);
+    const Bytes luma = readFileBytes(gray);
+    ASSERT_EQ(luma.size(), size_t(coded.codedWidth) * size_t(coded.codedHeight));
+    const auto at = [&](int x, int y) { return int(luma[size_t(y) * size_t(coded.codedWidth) + size_t(x)]); };
+    // Inside the box (a quarter in from the left and top at the coded size) and outside it.
+    EXPECT_GT(at(coded.codedWidth * 3 / 8, coded.codedHeight * 3 / 8), 220);
+    EXPECT_LT(at(coded.codedWidth * 3 / 4, coded.codedHeight * 3 / 4), 220);
+}
+
+TEST(H264Encoder, CompositionOffsetsFollowReordering)
+{
+    // 1411 codes no B-frames; 1430 up to three between references.
+    TessarayH264Encoder plain(h264Params(1411));
+    for (const int32_t offset : encodeFrames(plain, 6).compositionOffsets)
+        EXPECT_EQ(offset, 0);
+    TessarayH264Encoder reordered(h264Params(1430));
+    const std::vector<int32_t> offsets = encodeFrames(reordered, 8).compositionOffsets;
+    ASSERT_EQ(offsets.size(), 8u);
+    EXPECT_EQ(offsets[0], 0);
+    EXPECT_GT(*std::max_element(offsets.begin(), offsets.end()), 0);
 }
 
 TEST(H264Encoder, RefusesFormatsWithoutAnH264Form)
