@@ -13,7 +13,7 @@ packages=(
   qml-module-qtquick-controls2 qml-module-qtquick-layouts qml-module-qtquick-window2
   # libraries the engines use
   libboost-dev libpugixml-dev
-  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libopenjp2-7-dev
   portaudio19-dev libhidapi-dev libgsoap-dev libmfx-dev
   fonts-inconsolata

@@ -62,6 +62,11 @@ TessarayH264Encoder::TessarayH264Encoder(const TessarayEncoderParams& params, H2
     m_fullPlanes = makePlanes(width(), height());
     m_converter->setDestinationPlanes(m_fullPlanes.luma.get(), m_fullPlanes.chroma.get(), width());
     m_valid = true;
+    if (quality() >= 1404 && quality() <= 1409 && pixelFormat() == TsyPixelFormat::YUV8) {
+        m_deinterlacer = std::make_unique<Yadif>(width(), height(), pitch(), params.isTopFirst);
+        if (!m_deinterlacer->isReady())
+            m_deinterlacer.reset(); // the pictures are coded as they come
+    }
 }
 
 TessarayH264Encoder::~TessarayH264Encoder()
@@ -84,6 +89,9 @@ void TessarayH264Encoder::close()
         }
         m_pending.clear();
     }
+    m_deinterlacePending.clear();
+    if (m_deinterlacer)
+        m_deinterlacer->reset();
     m_opened = false;
 }
 
@@ -176,17 +184,52 @@ void TessarayH264Encoder::complete(const embedded_encoder::Output& output)
 int TessarayH264Encoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& output, uint32_t&, int32_t,
                                    const std::string&, int64_t)
 {
-    if (!m_engine && (!data || !start()))
+    return m_deinterlacer ? deinterlaceAndEncode(data, output) : encodePicture(data, data ? &output : nullptr);
+}
+
+int TessarayH264Encoder::deinterlaceAndEncode(const uint8_t* data, TessarayFrameBuffer& output)
+{
+    if (data) {
+        m_deinterlacePending.push_back(&output);
+        if (m_deinterlacer->push(data) != 1)
+            return 2;
+        TessarayFrameBuffer* oldest = m_deinterlacePending.front();
+        m_deinterlacePending.pop_front();
+        return encodePicture(m_deinterlacer->takeOutput(), oldest);
+    }
+    // Every picture the deinterlacer still holds is coded, so that no given buffer goes unfilled.
+    m_deinterlacer->setFlushing();
+    int result = 0;
+    while (!m_deinterlacePending.empty()) {
+        const uint8_t* held = m_deinterlacer->takeOutput();
+        if (!held)
+            break;
+        TessarayFrameBuffer* oldest = m_deinterlacePending.front();
+        m_deinterlacePending.pop_front();
+        result += encodePicture(held, oldest);
+    }
+    result += encodePicture(nullptr, nullptr); // drains and closes
+    return result;
+}
+
+int TessarayH264Encoder::encodePicture(const uint8_t* data, TessarayFrameBuffer* output)
+{
+    if (!m_engine && (!data || !start())) {
+        if (!data)
+            close();
         return 0;
+    }
 
     embedded_encoder::Picture picture;
     if (data) {
-        EncodedPictureInfo& info = output.encodedInfo();
-        info.codedWidth = m_codedWidth;
-        info.codedHeight = m_codedHeight;
-        info.sarWidth = m_sarWidth;
-        info.sarHeight = m_sarHeight;
-        m_pending.push_back(&output);
+        if (output) {
+            EncodedPictureInfo& info = output->encodedInfo();
+            info.codedWidth = m_codedWidth;
+            info.codedHeight = m_codedHeight;
+            info.sarWidth = m_sarWidth;
+            info.sarHeight = m_sarHeight;
+            m_pending.push_back(output);
+        }
 
         m_converter->convert(data, pitch());
         if (m_burnIn)
@@ -198,7 +241,7 @@ int TessarayH264Encoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& out
         picture.strides[0] = picture.strides[1] = m_codedWidth;
 
         const std::lock_guard lock(h264Lock());
-        if (m_engine->encode(&picture) != embedded_encoder::encoder::kAccepted)
+        if (m_engine->encode(&picture) != embedded_encoder::encoder::kAccepted || m_pending.empty())
             return 0;
         int32_t size = 0;
         const auto* coded = static_cast<const embedded_encoder::Output*>(m_engine->getOutput(size));

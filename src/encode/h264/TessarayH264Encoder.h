@@ -3,13 +3,15 @@
 // the burn-in, scales it to the preset's size, and codes it with one of the H.264 engines,
 // started on the first picture. Output buffers are completed strictly in the order they were
 // given, each with its size, key-frame flag, composition offset and the stream's 'avcC' record
-// (none for the Avid proxy presets, whose Annex B pictures carry their parameter sets).
+// (none for the Avid proxy presets, whose Annex B pictures carry their parameter sets). The
+// full-raster SD presets (1404 to 1409) deinterlace 8-bit pictures first.
 
 #include "encode/TessarayEncoderParams.h"
 #include "encode/TessarayVideoEncoder.h"
 #include "encode/h264/EmbeddedEncoder.h"
 #include "encode/h264/H264BurnIn.h"
 #include "encode/h264/H264EngineChoice.h"
+#include "encode/h264/Yadif.h"
 #include "video/TessarayCSC.h"
 
 #include <deque>
@@ -45,6 +47,9 @@ private:
     };
     static Planes makePlanes(int32_t width, int32_t height);
 
+    // One picture (null: drain and close) into the engine; `output` null queues no buffer.
+    int encodePicture(const uint8_t* data, TessarayFrameBuffer* output);
+    int deinterlaceAndEncode(const uint8_t* data, TessarayFrameBuffer& output);
     bool start();
     void scale(embedded_encoder::Picture& picture);
     // Completes the oldest pending buffer with an engine output.
@@ -65,4 +70,6 @@ private:
     int64_t m_frameDuration = 0;
     bool m_progressive = true;
     std::shared_ptr<NV12BurnIn> m_burnIn;
+    std::unique_ptr<Yadif> m_deinterlacer;
+    std::deque<TessarayFrameBuffer*> m_deinterlacePending; // given with pictures still in the deinterlacer
 };

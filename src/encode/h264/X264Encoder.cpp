@@ -5,6 +5,13 @@
 
 namespace embedded_encoder {
 
+namespace {
+
+// More than the pictures libx264 can hold in its lookahead and frame threads.
+constexpr int kDrainCalls = 1024;
+
+} // namespace
+
 x264_encoder::x264_encoder(const x264_param_t& settings) : m_settings(settings), m_frameDuration(settings.i_fps_den)
 {
     m_settings.pf_log = logFromX264;
@@ -50,7 +57,12 @@ int x264_encoder::encode(const void* input)
     x264_nal_t* nals = nullptr;
     int count = 0;
     x264_picture_t out;
-    const int bytes = x264_encoder_encode(m_handle.get(), &nals, &count, passed, &out);
+    int bytes = x264_encoder_encode(m_handle.get(), &nals, &count, passed, &out);
+    // While draining, libx264's frame threads may still be busy with the next picture: calls go
+    // on until one comes out, so that each call gives one delayed picture.
+    for (int tries = 0; !passed && bytes == 0 && tries < kDrainCalls && x264_encoder_delayed_frames(m_handle.get()) > 0;
+         ++tries)
+        bytes = x264_encoder_encode(m_handle.get(), &nals, &count, nullptr, &out);
     if (bytes < 0)
         return kFailed;
     m_output = Output{};

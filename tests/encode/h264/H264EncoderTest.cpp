@@ -91,7 +91,13 @@ Coded encodeFrames(TessarayH264Encoder& encoder, int count)
     }
     TessarayFrameBuffer unused(nullptr, 0, nullptr, false, allocator);
     uint32_t encodedSize = 0;
-    EXPECT_EQ(encoder.encodeRaw(nullptr, unused, encodedSize, count, "", 0), 0);
+    // The drain completes every waiting buffer (the deinterlacing presets count the pictures
+    // they still coded on the way in their answer).
+    const int drained = encoder.encodeRaw(nullptr, unused, encodedSize, count, "", 0);
+    const bool deinterlaces = encoder.quality() >= 1404 && encoder.quality() <= 1409;
+    if (!deinterlaces) {
+        EXPECT_EQ(drained, 0);
+    }
     take();
     EXPECT_TRUE(outputs.empty()) << outputs.size() << " buffers never completed";
     return coded;
@@ -310,8 +316,8 @@ TEST(H264Encoder, BurnInIsDrawnAtTheInputSizeAndCoded)
     const Bytes bytes = annexBStream(coded, false);
     std::ofstream(stream, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
     const std::string gray = folder.path() + "/first.gray";
-    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(stream) + " -frames:v 1 -f rawvideo -pix_fmt gray "
-                         + shellQuote(gray)),
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(stream)
+                         + " -frames:v 1 -fps_mode passthrough -f rawvideo -pix_fmt gray " + shellQuote(gray)),
               0);
     const Bytes luma = readFileBytes(gray);
     ASSERT_EQ(luma.size(), size_t(coded.codedWidth) * size_t(coded.codedHeight));
@@ -347,6 +353,58 @@ TEST(H264Encoder, RefusesFormatsWithoutAnH264Form)
     EXPECT_EQ(noConverter.encodeRaw(picture.data(), output, encodedSize, 0, "", 0), 0);
     TessarayH264Encoder noRaster(h264Params(1430, 11));
     EXPECT_FALSE(noRaster.open(false));
+}
+
+} // namespace
+
+namespace {
+
+// Even lines dark and odd lines bright: the two fields of a fast horizontal movement.
+TEST(H264Encoder, FullRasterSdPresetsDeinterlace)
+{
+    TessarayH264Encoder encoder(h264Params(1404, TsyResolution::NTSC));
+    auto allocator = std::make_shared<TrackingAllocator>();
+    std::list<TessarayFrameBuffer> outputs;
+    const int count = 5;
+    for (int n = 0; n < count; ++n) {
+        Bytes picture(size_t(encoder.pitch()) * size_t(encoder.height()));
+        for (int y = 0; y < encoder.height(); ++y)
+            for (int x = 0; x < encoder.width() * 2; ++x)
+                picture[size_t(y) * size_t(encoder.pitch()) + size_t(x)] = uint8_t(x % 2 ? (y % 2 ? 200 : 50) : 128);
+        outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
+        uint32_t encodedSize = 0;
+        // The first picture waits for its neighbour.
+        EXPECT_NE(encoder.encodeRaw(picture.data(), outputs.back(), encodedSize, n, "", 0), 0) << n;
+    }
+    TessarayFrameBuffer unused(nullptr, 0, nullptr, false, allocator);
+    uint32_t encodedSize = 0;
+    encoder.encodeRaw(nullptr, unused, encodedSize, count, "", 0);
+    Coded coded;
+    for (const TessarayFrameBuffer& output : outputs) {
+        ASSERT_GT(output.usedLength(), 0u);
+        coded.frames.emplace_back(output.data(), output.data() + output.usedLength());
+        if (coded.avcC.empty())
+            coded.avcC.assign(output.encodedInfo().codecPrivate.get(),
+                              output.encodedInfo().codecPrivate.get() + output.encodedInfo().codecPrivateSize);
+    }
+    TempFolder folder;
+    const std::string stream = folder.path() + "/sd.h264";
+    const Bytes bytes = annexBStream(coded, false);
+    std::ofstream(stream, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    const std::string gray = folder.path() + "/sd.gray";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(stream)
+                         + " -fps_mode passthrough -f rawvideo -pix_fmt gray " + shellQuote(gray)),
+              0);
+    const Bytes luma = readFileBytes(gray);
+    const size_t frameBytes = 720 * 486;
+    ASSERT_EQ(luma.size(), frameBytes * count);
+    // Line-to-line differences of the middle of the third picture: the comb is gone.
+    double difference = 0;
+    int samples = 0;
+    for (size_t y = 100; y < 300; ++y)
+        for (size_t x = 100; x < 600; ++x, ++samples)
+            difference += std::abs(int(luma[2 * frameBytes + y * 720 + x]) - int(luma[2 * frameBytes + (y + 1) * 720 + x]));
+    EXPECT_LT(difference / samples, 20.0);
 }
 
 } // namespace
