@@ -108,3 +108,18 @@ header_seed d10 -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 
   -rc_init_occupancy 2000000 -dc 10 -g 1 -flags +ildct+low_delay -ps 1 -qmax 3 -c:a pcm_s16le -f mxf_d10
 header_seed opatom_dnxhr -f lavfi -i testsrc2=s=256x144:r=25 -t 0.08 -c:v dnxhd -profile:v dnxhr_lb \
   -pix_fmt yuv422p -f mxf_opatom
+
+# H.264: frames of libx264 streams as Annex B access units (progressive with B-frames, interlaced
+# 4:2:2, baseline) and the same frames in the length-prefixed form that a movie stores.
+mkdir -p "$out/h264_frame_queries"
+h264() { # <name> <options...>
+  local name=$1
+  shift
+  ff -f lavfi -i testsrc2=s=64x48:r=25 -frames:v 4 "$@" -c:v libx264 -x264-params aud=1 -f h264 "$work/$name.h264"
+  ff -i "$work/$name.h264" -c:v copy -f image2 "$out/h264_frame_queries/$name-%d.h264"
+  ff -i "$work/$name.h264" -c:v copy -f mp4 "$work/$name.mp4"
+  ff -i "$work/$name.mp4" -c:v copy -f image2 "$out/h264_frame_queries/$name-%d.avc"
+}
+h264 bframes -pix_fmt yuv420p -bf 2 -g 3
+h264 interlaced -pix_fmt yuv422p -profile:v high422 -flags +ildct
+h264 baseline -pix_fmt yuv420p -profile:v baseline

@@ -39,6 +39,20 @@ struct FrameBufferMetadata {
     uint32_t captionSdid = kCaptionSdid;
 };
 
+// What an encoder records with an encoded picture for the writer that stores it.
+struct EncodedPictureInfo {
+    bool keyFrame = true; // an IDR picture or the start of a closed GOP
+    int32_t codedWidth = 0; // the stored picture size
+    int32_t codedHeight = 0;
+    int32_t sarWidth = 0; // display width : stored width
+    int32_t sarHeight = 0;
+    int32_t compositionOffset = 0; // presentation minus decode time, in the encoder's time units
+    // The stream's decoder configuration (an 'avcC' record for H.264): bytes, entries, block.
+    uint64_t codecPrivateSize = 0;
+    uint32_t codecPrivateCount = 0;
+    std::shared_ptr<const uint8_t[]> codecPrivate;
+};
+
 class TessarayFrameBuffer {
 public:
     // `size` bytes at `data`. Used length 0, valid, empty metadata.
@@ -76,6 +90,9 @@ public:
     void setMetadata(const FrameBufferMetadata& metadata) { m_metadata = metadata; }
     void copyMetadataFrom(const TessarayFrameBuffer& other) { m_metadata = other.m_metadata; }
 
+    const EncodedPictureInfo& encodedInfo() const { return m_encoded; }
+    EncodedPictureInfo& encodedInfo() { return m_encoded; }
+
 protected:
     bool ownsStorage() const { return m_owns; }
     const std::shared_ptr<TessarayAllocator>& allocator() const { return m_allocator; }
@@ -89,4 +106,5 @@ private:
     std::atomic<bool> m_valid{true};
     std::shared_ptr<TessarayAllocator> m_allocator;
     FrameBufferMetadata m_metadata;
+    EncodedPictureInfo m_encoded;
 };
