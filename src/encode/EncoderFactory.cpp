@@ -7,6 +7,7 @@
 #include "encode/TessarayProResEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
+#include "encode/h264/TessarayH264Encoder.h"
 #include "utils/FrameGeometry.h"
 #include "utils/InputParamsDB.h"
 
@@ -61,6 +62,8 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
         return std::make_shared<TessarayProResEncoder>(choice.resolution, params, params.CBR);
     case EncoderClass::RoviAVCI:
         return std::make_shared<TessarayRoviAVCIEncoder>(params);
+    case EncoderClass::H264:
+        return std::make_shared<TessarayH264Encoder>(params);
     case EncoderClass::J2K:
         return std::make_shared<TessarayJ2KEncoder>(params);
     case EncoderClass::JPEG:

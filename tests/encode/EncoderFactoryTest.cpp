@@ -5,6 +5,7 @@
 #include "encode/EncoderFactory.h"
 #include "encode/TessarayDNxHDEncoder.h"
 #include "encode/TessarayProResEncoder.h"
+#include "encode/h264/TessarayH264Encoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,8 @@ TEST(EncoderFactory, BuildsTheChosenEncoderUnopened)
     const auto proResSd = createEncoder(params, false, "EncodeMgr[0:0] (A)");
     ASSERT_TRUE(std::dynamic_pointer_cast<TessarayProResEncoder>(proResSd));
     EXPECT_EQ(proResSd->resolution(), TsyResolution::PAL);
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<TessarayH264Encoder>(createEncoderFromParams(block(Codec::H264Cpu, Wrap::MP4))));
 }
 
 TEST(EncoderFactory, ReportsWhyNoEncoderWasMade)
