@@ -59,6 +59,11 @@ mpeg2() { # <name> <choice byte> <size> <pixel format> <encoder options...>
 mpeg2 progressive_420 00 48x32 yuv420p -g 3 -bf 1 -b:v 1M
 mpeg2 interlaced_422 02 48x32 yuv422p -g 4 -bf 2 -b:v 2M -flags +ildct+ilme -alternate_scan 1
 mpeg2 intra_422 01 48x32 yuv422p -g 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10
+# Inspection: the same streams without the choice byte.
+mkdir -p "$out/mpeg2_inspect"
+for seed in "$out"/mpeg2_decode/*.bin; do
+  tail -c +2 "$seed" >"$out/mpeg2_inspect/${seed##*/}"
+done
 
 # WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
 # with a chunk before its data.
