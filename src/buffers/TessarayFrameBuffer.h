@@ -72,6 +72,21 @@ public:
     bool isValid() const { return m_valid.load(); }
     void setValid(bool valid) { m_valid.store(valid); }
 
+    // Facts of an encoded picture that its encoder sets for the writers: key frame (an IDR
+    // picture or a closed-GOP start; true after construction), stored size and presentation
+    // minus decode time in the encoder's time units.
+    bool keyFrame() const { return m_keyFrame; }
+    void setKeyFrame(bool keyFrame) { m_keyFrame = keyFrame; }
+    int32_t codedWidth() const { return m_codedWidth; }
+    int32_t codedHeight() const { return m_codedHeight; }
+    void setCodedSize(int32_t width, int32_t height)
+    {
+        m_codedWidth = width;
+        m_codedHeight = height;
+    }
+    int32_t compositionOffset() const { return m_compositionOffset; }
+    void setCompositionOffset(int32_t offset) { m_compositionOffset = offset; }
+
     const FrameBufferMetadata& metadata() const { return m_metadata; }
     void setMetadata(const FrameBufferMetadata& metadata) { m_metadata = metadata; }
     void copyMetadataFrom(const TessarayFrameBuffer& other) { m_metadata = other.m_metadata; }
@@ -89,4 +104,8 @@ private:
     std::atomic<bool> m_valid{true};
     std::shared_ptr<TessarayAllocator> m_allocator;
     FrameBufferMetadata m_metadata;
+    bool m_keyFrame = true;
+    int32_t m_codedWidth = 0;
+    int32_t m_codedHeight = 0;
+    int32_t m_compositionOffset = 0;
 };

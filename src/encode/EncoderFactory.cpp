@@ -4,6 +4,7 @@
 #include "encode/TessarayDNxHDEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
+#include "encode/TessarayXDCAMEncoder.h"
 #include "utils/FrameGeometry.h"
 #include "utils/InputParamsDB.h"
 
@@ -56,6 +57,8 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
                                                       params.frameRate);
     case EncoderClass::RoviAVCI:
         return std::make_shared<TessarayRoviAVCIEncoder>(params);
+    case EncoderClass::XDCAM:
+        return std::make_shared<TessarayXDCAMEncoder>(params, false);
     case EncoderClass::None:
         return nullptr;
     default:
