@@ -8,6 +8,7 @@
 #include "video/Mpeg2Tables.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -198,6 +199,7 @@ void Mpeg2Decoder::decodePicture(uint32_t length)
     }
     if (inCallingThread) {
         std::memset(static_cast<void*>(&slice), 0, sizeof slice);
+        slice.endRow = INT32_MAX;
         slice.reader = &reader;
         while (decodeSlice(slice)) {
         }

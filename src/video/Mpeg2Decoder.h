@@ -12,6 +12,7 @@
 
 #include "video/Mpeg2BitReader.h"
 
+#include <climits>
 #include <cstdint>
 
 struct Mpeg2Headers {
@@ -105,7 +106,11 @@ struct Mpeg2Decoder {
 
     // Slice decoding into the current picture; decodeSlice returns false at the end of the picture.
     bool decodeSlice(struct Mpeg2SliceState& slice) const;
-    void decodeSliceRange(int first, int end) const;
+    // Decodes slice table entries first to end - 1, writing only macroblock rows firstRow to
+    // endRow - 1 (slices elsewhere are passed over).
+    void decodeSliceRange(int first, int end, int32_t firstRow = 0, int32_t endRow = INT32_MAX) const;
+    // The macroblock row that slice table entry i starts (INT32_MAX past the table's end).
+    int32_t sliceRow(int i) const;
 
 private:
     bool openStores(const uint8_t* data, uint32_t length, int storeCount);

@@ -7,6 +7,7 @@
 #include "video/Mpeg2Tables.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -395,14 +396,16 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
     const bool framePicture = headers.picture_structure == kMpeg2FramePicture;
     const int64_t count = int64_t(mbColumns) * mbRows / (framePicture ? 1 : 2);
     const int64_t start = row * mbColumns + first - 1;
-    if (start >= count)
-        return true;
+    const int64_t limit = std::min(count, int64_t(s.endRow) * mbColumns);
+    if (start >= limit || row < s.firstRow)
+        return true; // a slice outside this state's rows is left to the others
+
     s.address = int32_t(start);
     s.increment = 1;
     MacroblockDecoder mb(*this, s);
     mb.resetDcPredictors();
     mb.resetVectorPredictors();
-    while (s.address < count) {
+    while (s.address < limit) {
         if (s.increment == 0) {
             if (r.showBits(23) == 0)
                 return true;
@@ -425,7 +428,7 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
     return false;
 }
 
-void Mpeg2Decoder::decodeSliceRange(int first, int end) const
+void Mpeg2Decoder::decodeSliceRange(int first, int end, int32_t firstRow, int32_t endRow) const
 {
     first = std::max(first, 0);
     end = std::min(end, sliceCount);
@@ -439,6 +442,17 @@ void Mpeg2Decoder::decodeSliceRange(int first, int end) const
     Mpeg2SliceState slice;
     std::memset(static_cast<void*>(&slice), 0, sizeof slice);
     slice.reader = &reader;
+    slice.firstRow = firstRow;
+    slice.endRow = endRow;
     for (int i = first; i < end; ++i)
         decodeSlice(slice);
+}
+
+int32_t Mpeg2Decoder::sliceRow(int i) const
+{
+    if (i < 0 || i >= sliceCount)
+        return INT32_MAX;
+    const uint8_t* code = reader.data + slices[i].offset;
+    const int32_t extension = headers.vertical_size_value > 2800 && slices[i].length > 4 ? code[4] >> 5 : 0;
+    return extension * 128 + code[3] - 1;
 }

@@ -18,6 +18,9 @@ struct Mpeg2SliceState {
     int32_t vectors[2][2][2];   // [vector][direction][component], in the units used for prediction
     int32_t dualPrimeDifferential[2];
     int32_t codedBlockPattern, dctType;
+    // Macroblock rows this state may write, first to end - 1: slice jobs own disjoint rows, so
+    // that a damaged stream naming one row in two jobs cannot make them write the same bytes.
+    int32_t firstRow, endRow;
     Mpeg2BitReader* reader;
     alignas(64) int16_t blocks[8][64];
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -18,13 +19,14 @@ constexpr int kSliceJobs = 4;
 struct SliceJob {
     const Mpeg2Decoder* decoder;
     int first, end;
+    int32_t firstRow, endRow;
     TessarayEvent* done;
 };
 
 void sliceJobEntry(void* arg)
 {
     auto* job = static_cast<SliceJob*>(arg);
-    job->decoder->decodeSliceRange(job->first, job->end);
+    job->decoder->decodeSliceRange(job->first, job->end, job->firstRow, job->endRow);
     job->done->set();
 }
 
@@ -43,9 +45,26 @@ void decodeSlicesParallel(void* /*user*/, Mpeg2Decoder* decoder)
     }
     std::array<SliceJob, kSliceJobs> jobs;
     std::vector<TessarayEvent*> waits;
+    // A quarter of the table each (the last job takes the remainder), each boundary moved on to
+    // where the macroblock row changes, so that no row is shared by two jobs.
+    int bounds[kSliceJobs + 1];
+    bounds[0] = 0;
+    bounds[kSliceJobs] = count;
     const int quarter = count / kSliceJobs;
+    for (int i = 1; i < kSliceJobs; ++i) {
+        int b = std::max(i * quarter, bounds[i - 1]);
+        while (b > 0 && b < count && decoder->sliceRow(b) == decoder->sliceRow(b - 1))
+            ++b;
+        bounds[i] = b;
+    }
+    // Each job writes the rows from its first slice's row up to the next job's; the limits only
+    // ever grow, so that even slices out of order in a damaged stream keep the jobs apart.
+    int32_t rowLimit = 0;
     for (int i = 0; i < kSliceJobs; ++i) {
-        jobs[i] = SliceJob{decoder, i * quarter, i == kSliceJobs - 1 ? count : (i + 1) * quarter, &events[i]};
+        const int32_t firstRow = std::max(rowLimit, bounds[i] < count ? decoder->sliceRow(bounds[i]) : rowLimit);
+        const int32_t endRow = i == kSliceJobs - 1 ? INT32_MAX : std::max(firstRow, decoder->sliceRow(bounds[i + 1]));
+        rowLimit = endRow;
+        jobs[i] = SliceJob{decoder, bounds[i], bounds[i + 1], firstRow, endRow, &events[i]};
         waits.push_back(&events[i]);
     }
     for (int i = 0; i < kSliceJobs; ++i)
