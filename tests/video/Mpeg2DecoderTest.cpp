@@ -94,6 +94,29 @@ TEST(Mpeg2Decoder, StretchesHdvToFullWidthAndWritesTheVisibleLinesOnly)
     d->close();
 }
 
+TEST(Mpeg2Decoder, IntraDecoderMakesThePicturesOfTheLongGopDecoder)
+{
+    const Stream s = makeStream("64x48", 3, "-pix_fmt yuv422p -g 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10");
+    ASSERT_EQ(s.frames.size(), 3u);
+    auto longGop = opened(s);
+    auto intra = std::make_unique<Mpeg2Decoder>();
+    ASSERT_TRUE(intra->openIntra(s.bytes.data(), uint32_t(s.bytes.size())));
+    const size_t plane = size_t(longGop->codedWidth) * size_t(longGop->codedHeight);
+    std::vector<uint8_t> previous;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(intra->decodeIntraPicture(s.frame(i), s.length(i)), 0);
+        // The long-GOP decoder hands each I picture out one frame later.
+        const int result = longGop->decodeFrame(s.frame(i), s.length(i), false);
+        if (i > 0) {
+            ASSERT_EQ(result, 0);
+            EXPECT_EQ(std::vector<uint8_t>(longGop->output.y, longGop->output.y + plane), previous);
+        }
+        previous.assign(intra->current.y, intra->current.y + plane);
+    }
+    intra->close();
+    longGop->close();
+}
+
 // A record set up by hand around small planes whose samples name their line.
 struct HandPlanes {
     std::vector<uint8_t> y, cb, cr;
