@@ -67,7 +67,9 @@ public:
             c.flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
             c.field_order = AV_FIELD_TT;
         }
-        c.thread_count = 1;
+        // Slice threads on every processor, as many as libavcodec sees fit.
+        c.thread_count = 0;
+        c.thread_type = FF_THREAD_SLICE;
         c.sample_aspect_ratio = AVRational{1, 1};
         av_opt_set_int(c.priv_data, "intra_vlc", 1, 0);
         av_opt_set_int(c.priv_data, "non_linear_quant", 1, 0);
