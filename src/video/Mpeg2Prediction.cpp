@@ -1,53 +1,11 @@
 #include "video/Mpeg2Prediction.h"
 
 #include "video/Mpeg2Decoder.h"
+#include "video/Mpeg2Kernels.h"
 #include "video/Mpeg2Slice.h"
 #include "video/Mpeg2Tables.h"
 
 namespace {
-
-inline uint8_t avg2(int a, int b) { return uint8_t((a + b + 1) >> 1); }
-
-// One of the 16 copy kernels: block width W, write or average, half-sample flags. The diagonal
-// value is the rounded average of the two rounded horizontal averages.
-template <int W, bool Average, bool HalfX, bool HalfY>
-void copyKernel(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int h)
-{
-    for (int line = 0; line < h; ++line, src += stride, dst += dstStride)
-        for (int i = 0; i < W; ++i) {
-            int v;
-            if (HalfX && HalfY)
-                v = avg2(avg2(src[i], src[i + 1]), avg2(src[i + stride], src[i + stride + 1]));
-            else if (HalfX)
-                v = avg2(src[i], src[i + 1]);
-            else if (HalfY)
-                v = avg2(src[i], src[i + stride]);
-            else
-                v = src[i];
-            dst[i] = Average ? avg2(dst[i], v) : uint8_t(v);
-        }
-}
-
-using Kernel = void (*)(const uint8_t*, int, uint8_t*, int, int);
-
-template <int W, bool Average>
-constexpr Kernel kernelFor(int half)
-{
-    switch (half) {
-    case 0: return copyKernel<W, Average, false, false>;
-    case 1: return copyKernel<W, Average, false, true>;
-    case 2: return copyKernel<W, Average, true, false>;
-    default: return copyKernel<W, Average, true, true>;
-    }
-}
-
-// Kernels 1-16 of the table: width 16 then 8, write then average, half none/vertical/horizontal/both.
-Kernel kernel(int w, bool average, int half)
-{
-    if (w == 16)
-        return average ? kernelFor<16, true>(half) : kernelFor<16, false>(half);
-    return average ? kernelFor<8, true>(half) : kernelFor<8, false>(half);
-}
 
 // A prediction of one part of a macroblock: luma w x lumaHeight at (x, y) of the addressed
 // planes (a field of the store when refField/dstField is 0 or 1, the whole frame when -1) and the
@@ -111,10 +69,10 @@ void predictBlock(const uint8_t* plane, int stride, int planeWidth, int planeHei
         dx = dy = 0; // outside the reference: no motion, which is always inside
         if (x < 0 || y < 0 || x + w > planeWidth || y + h > planeHeight)
             return;
-        kernel(w, average, 0)(plane + y * stride + x, stride, dst, dstStride, h);
+        mpeg2CopyBlock(plane + y * stride + x, stride, dst, dstStride, w, h, 0, average);
         return;
     }
-    kernel(w, average, hx << 1 | hy)(plane + sy * stride + sx, stride, dst, dstStride, h);
+    mpeg2CopyBlock(plane + sy * stride + sx, stride, dst, dstStride, w, h, hx << 1 | hy, average);
 }
 
 void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)

@@ -2,6 +2,7 @@
 
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2Idct.h"
+#include "video/Mpeg2Kernels.h"
 #include "video/Mpeg2Prediction.h"
 #include "video/Mpeg2Slice.h"
 #include "video/Mpeg2Tables.h"
@@ -317,17 +318,6 @@ bool MacroblockDecoder::decode()
     return true;
 }
 
-template <bool Intra>
-void addBlock(int16_t* block, uint8_t* dst, int stride)
-{
-    idct8x8(block);
-    for (int y = 0; y < 8; ++y, dst += stride)
-        for (int x = 0; x < 8; ++x) {
-            const int v = block[y * 8 + x] + (Intra ? 128 : dst[x]);
-            dst[x] = uint8_t(std::clamp(v, 0, 255));
-        }
-}
-
 void MacroblockDecoder::addBlocks()
 {
     const bool intra = s.macroblockType & kMbIntra;
@@ -360,10 +350,8 @@ void MacroblockDecoder::addBlocks()
                 stride = lines * C;
             }
         }
-        if (intra)
-            addBlock<true>(s.blocks[b], dst, stride);
-        else
-            addBlock<false>(s.blocks[b], dst, stride);
+        idct8x8(s.blocks[b]);
+        mpeg2AddBlock(s.blocks[b], dst, stride, intra);
     }
 }
 
