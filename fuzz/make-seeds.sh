@@ -47,6 +47,24 @@ dnx 1250 01 1280x720 yuv422p10le -b:v 90M
 dnx dnxhr_lb 02 256x128 yuv422p -profile:v dnxhr_lb
 dnx dnxhr_444 03 256x128 gbrp10le -profile:v dnxhr_444
 
+# MPEG-2: long GOP 4:2:0 progressive, 4:2:2 interlaced with B pictures, intra-only 4:2:2 (for
+# the intra decoder, choice bit 0), each after its choice byte.
+mkdir -p "$out/mpeg2_decode"
+mpeg2() { # <name> <choice byte> <size> <pixel format> <encoder options...>
+  local name=$1 choice=$2 size=$3 format=$4
+  shift 4
+  { printf "\\x$choice"; ff -f lavfi -i "testsrc2=s=$size:r=25" -frames:v 4 -pix_fmt "$format" \
+      -c:v mpeg2video "$@" -f mpeg2video -; } >"$out/mpeg2_decode/$name.bin"
+}
+mpeg2 progressive_420 00 48x32 yuv420p -g 3 -bf 1 -b:v 1M
+mpeg2 interlaced_422 02 48x32 yuv422p -g 4 -bf 2 -b:v 2M -flags +ildct+ilme -alternate_scan 1
+mpeg2 intra_422 01 48x32 yuv422p -g 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10
+# Inspection: the same streams without the choice byte.
+mkdir -p "$out/mpeg2_inspect"
+for seed in "$out"/mpeg2_decode/*.bin; do
+  tail -c +2 "$seed" >"$out/mpeg2_inspect/${seed##*/}"
+done
+
 # WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
 # with a chunk before its data.
 mkdir -p "$out/wave_reader"

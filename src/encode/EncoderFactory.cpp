@@ -7,6 +7,7 @@
 #include "encode/TessarayProResEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
+#include "encode/TessarayXDCAMEncoder.h"
 #include "encode/h264/TessarayH264Encoder.h"
 #include "utils/FrameGeometry.h"
 #include "utils/InputParamsDB.h"
@@ -68,6 +69,8 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
         return std::make_shared<TessarayJ2KEncoder>(params);
     case EncoderClass::JPEG:
         return std::make_shared<TessarayJPEGEncoder>(params);
+    case EncoderClass::XDCAM:
+        return std::make_shared<TessarayXDCAMEncoder>(params, false);
     case EncoderClass::None:
         return nullptr;
     default:

@@ -1,0 +1,62 @@
+#pragma once
+// The fixed tables of MPEG-2 video: scans, the default intra matrix, the non-linear quantiser
+// scale and the variable-length code tables, each expanded into a direct look-up table indexed
+// by the next `bits` bits of the stream.
+
+#include <cstdint>
+
+struct Mpeg2Vlc {
+    int16_t value; // meaning per table; kMpeg2VlcInvalid for a code that no entry starts
+    uint8_t length; // bits of the code, 0 when invalid
+};
+
+constexpr int16_t kMpeg2VlcInvalid = -32768;
+
+// One look-up table: `bits` index bits, entries for every value.
+struct Mpeg2VlcTable {
+    int bits;
+    const Mpeg2Vlc* entries;
+};
+
+// A coefficient code: run 64 end of block, 65 escape, 66 invalid (length 0).
+struct Mpeg2Coefficient {
+    uint8_t run;
+    uint8_t level;
+    uint8_t length;
+};
+
+constexpr uint8_t kMpeg2EndOfBlock = 64;
+constexpr uint8_t kMpeg2Escape = 65;
+constexpr uint8_t kMpeg2InvalidCode = 66;
+
+// Address increment: 1..33, 34 escape (+33), 35 stuffing.
+constexpr int16_t kMpeg2IncrementEscape = 34;
+constexpr int16_t kMpeg2IncrementStuffing = 35;
+
+// Macroblock type flags.
+enum : int {
+    kMbIntra = 1,
+    kMbPattern = 2,
+    kMbBackward = 4,
+    kMbForward = 8,
+    kMbQuant = 16,
+};
+
+struct Mpeg2Tables {
+    Mpeg2VlcTable increment;       // Table B-1
+    Mpeg2VlcTable macroblockType[3]; // Tables B-2 (I), B-3 (P), B-4 (B)
+    Mpeg2VlcTable codedBlockPattern; // Table B-9
+    Mpeg2VlcTable motionCode;      // Table B-10, value = magnitude, sign bit follows
+    Mpeg2VlcTable dcSizeLuma;      // Table B-12
+    Mpeg2VlcTable dcSizeChroma;    // Table B-13
+    const Mpeg2Coefficient* coefficientsZero; // Table B-14, 16-bit index
+    const Mpeg2Coefficient* coefficientsOne;  // Table B-15, 16-bit index
+};
+
+// Built once, on first use; thread-safe.
+const Mpeg2Tables& mpeg2Tables();
+
+extern const uint8_t kMpeg2ZigZag[64];       // scan position -> raster position
+extern const uint8_t kMpeg2AlternateScan[64];
+extern const uint8_t kMpeg2DefaultIntraMatrix[64]; // raster order
+extern const uint8_t kMpeg2NonLinearScale[32];

@@ -1,0 +1,86 @@
+#include "video/x86/Mpeg2KernelsSse41.h"
+
+#include <smmintrin.h>
+
+namespace mpeg2::sse41 {
+
+namespace {
+
+// Eight or sixteen bytes, as the block width asks; never more than the block reaches.
+template <int W>
+__m128i load(const uint8_t* p)
+{
+    if constexpr (W == 16)
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    else
+        return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+
+template <int W>
+void store(uint8_t* p, __m128i v)
+{
+    if constexpr (W == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
+
+// _mm_avg_epu8 is the rounded average (a + b + 1) >> 1; the diagonal value averages the two
+// rounded horizontal averages, as the scalar kernel does.
+template <int W, bool Average, bool HalfX, bool HalfY>
+void copy(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
+{
+    for (int line = 0; line < height; ++line, src += stride, dst += dstStride) {
+        __m128i v = load<W>(src);
+        if (HalfX)
+            v = _mm_avg_epu8(v, load<W>(src + 1));
+        if (HalfY) {
+            __m128i below = load<W>(src + stride);
+            if (HalfX)
+                below = _mm_avg_epu8(below, load<W>(src + stride + 1));
+            v = _mm_avg_epu8(v, below);
+        }
+        if (Average)
+            v = _mm_avg_epu8(load<W>(dst), v);
+        store<W>(dst, v);
+    }
+}
+
+using Copy = void (*)(const uint8_t*, int, uint8_t*, int, int);
+
+template <int W, bool Average>
+Copy copyFor(int half)
+{
+    switch (half) {
+    case 0: return copy<W, Average, false, false>;
+    case 1: return copy<W, Average, false, true>;
+    case 2: return copy<W, Average, true, false>;
+    default: return copy<W, Average, true, true>;
+    }
+}
+
+} // namespace
+
+void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
+               bool average)
+{
+    const Copy kernel = width == 16 ? (average ? copyFor<16, true>(half) : copyFor<16, false>(half))
+                                    : (average ? copyFor<8, true>(half) : copyFor<8, false>(half));
+    kernel(src, stride, dst, dstStride, height);
+}
+
+// Saturating 16-bit sums packed with unsigned saturation clamp to 0..255 exactly as the scalar
+// sum in int does for every 16-bit IDCT output.
+void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
+{
+    const __m128i bias = _mm_set1_epi16(128);
+    for (int y = 0; y < 8; ++y, dst += stride) {
+        const __m128i residual = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y));
+        const __m128i base =
+            intra ? bias : _mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst)));
+        const __m128i sum = _mm_adds_epi16(residual, base);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(sum, sum));
+    }
+}
+
+} // namespace mpeg2::sse41

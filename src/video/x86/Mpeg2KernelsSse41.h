@@ -1,0 +1,13 @@
+#pragma once
+// SSE4.1 twins of the MPEG-2 prediction copy kernels and the block addition (Mpeg2Kernels.h):
+// the same bytes as the scalar forms.
+
+#include <cstdint>
+
+namespace mpeg2::sse41 {
+
+void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
+               bool average);
+void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra);
+
+} // namespace mpeg2::sse41
