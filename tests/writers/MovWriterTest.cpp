@@ -1,0 +1,270 @@
+#include "MediaFixtures.h"
+
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include "writers/MediaFileWriterFactory.h"
+#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/Moov.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+TessarayEncoderParams movParams(TessarayResolution_t resolution, TessarayFramerate_t rate, TessarayWrapper wrapper)
+{
+    TessarayEncoderParams params;
+    params.resolution = resolution;
+    params.frameRate = rate;
+    params.codec = TsyCodec::Uncompressed;
+    params.quality = 2000;
+    params.pixelFormat = TsyPixelFormat::YUV10;
+    params.wrapper = wrapper;
+    params.tapeName = "REEL01";
+    return params;
+}
+
+struct Take {
+    std::vector<std::vector<uint8_t>> pictures;
+    std::vector<uint8_t> sound; // interleaved input, little-endian
+    uint32_t channels = 0;
+};
+
+// Writes `frames` frames of bars and tone with running timecode from `start`.
+Take writeTake(TessarayMOVWriter& writer, TessarayResolution_t resolution, uint32_t channels, uint32_t frames,
+               uint32_t samples, TessarayTimecode start)
+{
+    MediaFixtures media(resolution, channels);
+    Take take;
+    take.channels = channels;
+    for (uint32_t i = 0; i < frames; ++i) {
+        auto picture = media.picture(i);
+        auto audio = channels ? media.audio(samples) : nullptr;
+        take.pictures.emplace_back(picture->data(), picture->data() + picture->usedLength());
+        if (audio)
+            take.sound.insert(take.sound.end(), audio->data(), audio->data() + audio->usedLength());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(i, picture, audio, start, bytes)) << "frame " << i;
+        start.incrementFrame(start.tcBase);
+    }
+    return take;
+}
+
+// Channels [first, first + count) of the interleaved 24-bit input, as the track stores them.
+std::vector<uint8_t> channelsOf(const Take& take, uint32_t first, uint32_t count)
+{
+    std::vector<uint8_t> out;
+    const size_t frameBytes = size_t(take.channels) * 3;
+    for (size_t at = 0; at + frameBytes <= take.sound.size(); at += frameBytes)
+        out.insert(out.end(), take.sound.begin() + long(at + first * 3), take.sound.begin() + long(at + (first + count) * 3));
+    return out;
+}
+
+// The decoded samples of one sound stream as 24-bit little-endian bytes.
+std::vector<uint8_t> decodedSound(const TempFolder& folder, const std::string& path, int stream)
+{
+    const std::string raw = folder / ("sound" + std::to_string(stream) + ".raw");
+    runQuietly("ffmpeg -v error -y -i " + shellQuote(path) + " -map 0:a:" + std::to_string(stream) + " -f s24le " +
+               shellQuote(raw));
+    return readFileBytes(raw);
+}
+
+std::string probe(const std::string& path, const std::string& entries)
+{
+    return runTool("ffprobe -v error -show_entries " + entries + " -of default=noprint_wrappers=1 " + shellQuote(path));
+}
+
+size_t countOf(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+struct MovCase {
+    const char* name;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t rate;
+    TessarayPixelFormat_t pixelFormat;
+    TessarayWrapper wrapper;
+    bool dropFrame;
+    uint32_t samples;     // per frame
+    const char* tag;      // video codec tag
+    const char* fieldOrder;
+    const char* start;    // the timecode ffprobe reads
+    const char* soundTag; // every sound stream's tag
+    uint32_t soundStreams;
+    uint32_t channelsPerStream;
+};
+
+class MovTake : public testing::TestWithParam<MovCase> {};
+
+} // namespace
+
+TEST_P(MovTake, IsWhatFfprobeFfmpegAndMediainfoRead)
+{
+    const MovCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "take.mov";
+    TessarayEncoderParams params = movParams(c.resolution, c.rate, c.wrapper);
+    params.pixelFormat = c.pixelFormat;
+    params.closedCaptions = 1;
+    params.dropFrame = c.dropFrame;
+    const int32_t base = c.rate == TsyRate::Fps25 ? 25 : 30;
+    const TessarayTimecode start(10, 0, 0, 0, c.dropFrame, base);
+    constexpr uint32_t kFrames = 5;
+    MediaFixtures sizer(c.resolution, 4);
+
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    Take take;
+    if (c.pixelFormat == TsyPixelFormat::YUV10) {
+        take = writeTake(writer, c.resolution, 4, kFrames, c.samples, start);
+    } else {
+        // 8-bit pictures: a ramp the size of the raster.
+        int32_t width = 0, height = 0;
+        bool interlaced = false;
+        getFrameGeometry(width, height, interlaced, c.resolution);
+        const size_t size = size_t(width) * height * 2;
+        take.channels = 0;
+        TessarayTimecode tc = start;
+        for (uint32_t i = 0; i < kFrames; ++i) {
+            std::vector<uint8_t> bytes(size);
+            for (size_t j = 0; j < size; ++j)
+                bytes[j] = uint8_t(j % 2 ? 16 + (j / 2 + i) % 219 : 128);
+            auto buffer = std::make_shared<TessarayFrameBuffer>(bytes.data(), size, nullptr, false, nullptr);
+            buffer->setUsedLength(size);
+            int32_t written = 0;
+            EXPECT_TRUE(writer.writeFrame(i, buffer, nullptr, tc, written));
+            take.pictures.push_back(bytes);
+            tc.incrementFrame(base);
+        }
+    }
+    std::vector<WriterFileEntry> files;
+    writer.getFileList(files);
+    EXPECT_EQ(files, (std::vector<WriterFileEntry>{{path, TsyMediaFileType::MOV}}));
+    writer.close();
+
+    const std::string video = probe(path, "stream=codec_tag_string,field_order,nb_frames:stream_tags=timecode");
+    EXPECT_NE(video.find(std::string("codec_tag_string=") + c.tag), std::string::npos) << video;
+    EXPECT_NE(video.find(std::string("field_order=") + c.fieldOrder), std::string::npos) << video;
+    EXPECT_NE(video.find(std::string("TAG:timecode=") + c.start), std::string::npos) << video;
+    EXPECT_NE(video.find("codec_tag_string=tmcd"), std::string::npos) << video;
+    EXPECT_NE(video.find("codec_tag_string=c708"), std::string::npos) << video;
+    EXPECT_EQ(countOf(video, "nb_frames=" + std::to_string(kFrames)), 3 + 0u) << video; // video, timecode, captions
+    EXPECT_EQ(countOf(video, std::string("codec_tag_string=") + c.soundTag), c.soundStreams) << video;
+    EXPECT_EQ(decodeErrors(path), "");
+
+    const std::vector<std::string> sums = pictureMd5s(path);
+    ASSERT_EQ(sums.size(), take.pictures.size());
+    for (size_t i = 0; i < sums.size(); ++i)
+        EXPECT_EQ(sums[i], MediaFixtures::md5(take.pictures[i].data(), take.pictures[i].size())) << "picture " << i;
+
+    // Every picture packet lies where ffprobe says.
+    const std::vector<uint8_t> file = readFileBytes(path);
+    std::istringstream packets(runTool("ffprobe -v error -select_streams v:0 -show_entries packet=pos -of csv=p=0 " +
+                                       shellQuote(path)));
+    size_t index = 0;
+    for (std::string line; std::getline(packets, line) && index < take.pictures.size(); ++index) {
+        const size_t pos = std::stoull(line);
+        const auto& picture = take.pictures[index];
+        ASSERT_LE(pos + picture.size(), file.size());
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(), file.begin() + long(pos))) << "packet " << index;
+    }
+    EXPECT_EQ(index, take.pictures.size());
+
+    for (uint32_t s = 0; s < c.soundStreams; ++s)
+        EXPECT_EQ(decodedSound(folder, path, int(s)), channelsOf(take, s * c.channelsPerStream, c.channelsPerStream))
+            << "sound stream " << s;
+
+    const std::string info = runTool("mediainfo --Inform='Video;%FrameCount% %ScanType%' " + shellQuote(path));
+    EXPECT_EQ(info.substr(0, info.find(' ')), std::to_string(kFrames)) << info;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MovTake,
+    testing::Values(
+        MovCase{"V210Ntsc2997DropPairs", TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV10, TsyWrapper::MOV,
+                true, 1602, "v210", "bt", "10:00:00;00", "in24", 2, 2},
+        MovCase{"V210Pal25MonoTracks", TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV10, TsyWrapper::MOVMono,
+                false, 1920, "v210", "tb", "10:00:00:00", "in24", 4, 1},
+        MovCase{"UyvyPal25Discrete", TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV8,
+                TsyWrapper::MOVDiscrete, false, 1920, "2vuy", "tb", "10:00:00:00", "in24", 0, 1}),
+    [](const testing::TestParamInfo<MovCase>& info) { return std::string(info.param.name); });
+
+TEST(MovWriter, WavSideFilesHoldEachChannel)
+{
+    TempFolder folder;
+    const std::string take = folder / "take1";
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(take, movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOVWav)));
+    const Take written = writeTake(writer, TsyResolution::PAL, 3, 3, 1920, TessarayTimecode(1, 0, 0, 0, false, 25));
+    std::vector<WriterFileEntry> files;
+    writer.getFileList(files);
+    EXPECT_EQ(files, (std::vector<WriterFileEntry>{{take, TsyMediaFileType::Folder},
+                                                   {take + "/take1V0.mov", TsyMediaFileType::MOV}}));
+    writer.close();
+
+    const std::string streams = probe(take + "/take1V0.mov", "stream=codec_type");
+    EXPECT_EQ(countOf(streams, "codec_type=audio"), 0u) << streams;
+    for (uint32_t c = 0; c < 3; ++c) {
+        const std::string wav = take + "/take1_A" + std::to_string(c) + ".wav";
+        EXPECT_EQ(decodedSound(folder, wav, 0), channelsOf(written, c, 1)) << wav;
+    }
+}
+
+TEST(MovWriter, FramesPastTheFrameLimitAreRefusedAndTheMovieKeepsThoseBefore)
+{
+    TempFolder folder;
+    const std::string path = folder / "segment.mov";
+    TessarayEncoderParams params = movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOV);
+    params.segmentMode = 1;
+    params.segmentDuration = 3;
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    MediaFixtures media(TsyResolution::PAL, 2);
+    for (uint32_t i = 0; i < 4; ++i) {
+        int32_t bytes = 0;
+        EXPECT_EQ(writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes), i < 3) << i;
+    }
+    writer.close();
+    const std::string streams = probe(path, "stream=nb_frames");
+    EXPECT_EQ(countOf(streams, "nb_frames=3"), 2u) << streams; // video and timecode
+    EXPECT_EQ(decodeErrors(path), "");
+}
+
+TEST(MovWriter, AFullDeviceFailsTheFrameAndCloseReturns)
+{
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open("/dev/full", movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOV)));
+    MediaFixtures media(TsyResolution::PAL, 2);
+    int32_t bytes = 0;
+    bool ok = true;
+    for (uint32_t i = 0; i < 3 && ok; ++i)
+        ok = writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes);
+    EXPECT_FALSE(ok);
+    writer.close();
+}
+
+TEST(MovWriter, Mp4HasNoTimecodeAndTheMp42Brand)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mp4";
+    auto writer = createMediaFileWriter(TsyWrapper::MP4, TsyCodec::Uncompressed, false, false);
+    ASSERT_NE(writer, nullptr);
+    TessarayEncoderParams params = movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MP4);
+    params.closedCaptions = 1;
+    ASSERT_TRUE(writer->open(path, params));
+    MediaFixtures media(TsyResolution::PAL, 2);
+    int32_t bytes = 0;
+    for (uint32_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(writer->writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes));
+    writer->close();
+    const std::string streams = probe(path, "stream=codec_tag_string:format_tags=major_brand");
+    EXPECT_NE(streams.find("major_brand=mp42"), std::string::npos) << streams;
+    EXPECT_EQ(streams.find("tmcd"), std::string::npos) << streams;
+    EXPECT_EQ(streams.find("c708"), std::string::npos) << streams;
+}
