@@ -268,3 +268,49 @@ TEST(MovWriter, Mp4HasNoTimecodeAndTheMp42Brand)
     EXPECT_EQ(streams.find("tmcd"), std::string::npos) << streams;
     EXPECT_EQ(streams.find("c708"), std::string::npos) << streams;
 }
+
+TEST(MovWriter, DnxFramesFromFfmpegWithSoundReadBackUnchanged)
+{
+    TempFolder folder;
+    const std::string source = folder / "source.dnxhd";
+    ASSERT_EQ(runQuietly("ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25 -frames:v 3 -c:v dnxhd -b:v 36M "
+                         "-pix_fmt yuv422p -f dnxhd " +
+                         shellQuote(source)),
+              0);
+    const std::vector<uint8_t> stream = readFileBytes(source);
+    constexpr size_t kFrameSize = 188416; // compression ID 1253
+    ASSERT_EQ(stream.size(), 3 * kFrameSize);
+
+    const std::string path = folder / "dnx.mov";
+    TessarayEncoderParams params = movParams(TsyResolution::HD1080p, TsyRate::Fps25, TsyWrapper::MOV);
+    params.codec = TsyCodec::DNxHD;
+    params.quality = 1000;
+    params.pixelFormat = TsyPixelFormat::YUV8;
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    MediaFixtures sound(TsyResolution::PAL, 2);
+    Take take;
+    take.channels = 2;
+    for (uint32_t i = 0; i < 3; ++i) {
+        std::vector<uint8_t> frame(stream.begin() + long(i * kFrameSize), stream.begin() + long((i + 1) * kFrameSize));
+        auto buffer = std::make_shared<TessarayFrameBuffer>(frame.data(), frame.size(), nullptr, false, nullptr);
+        buffer->setUsedLength(frame.size());
+        auto audio = sound.audio(1920);
+        take.sound.insert(take.sound.end(), audio->data(), audio->data() + audio->usedLength());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(i, buffer, audio, TessarayTimecode(1, 0, 0, 0, false, 25), bytes));
+        EXPECT_EQ(bytes, int32_t(kFrameSize + 1920 * 6));
+        take.pictures.push_back(std::move(frame));
+    }
+    writer.close();
+
+    const std::string streams = probe(path, "stream=codec_name,codec_tag_string,profile,nb_frames");
+    EXPECT_NE(streams.find("codec_tag_string=AVdn"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("profile=DNXHD"), std::string::npos) << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<std::string> sums = pictureMd5s(path);
+    ASSERT_EQ(sums.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(sums[i], MediaFixtures::md5(take.pictures[i].data(), kFrameSize)) << i;
+    EXPECT_EQ(decodedSound(folder, path, 0), channelsOf(take, 0, 2));
+}

@@ -1,0 +1,236 @@
+#include "AtomTestSupport.h"
+
+#include "../../support/RunTool.h"
+#include "../../support/TempFolder.h"
+
+#include "base/FourCC.h"
+#include "writers/mov/Moov.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+
+namespace {
+
+// A v210 picture 48 pixels wide (128 bytes a line) and 8 lines high.
+constexpr uint16_t kWidth = 48;
+constexpr uint16_t kHeight = 8;
+constexpr uint32_t kPictureBytes = 128 * kHeight;
+
+std::vector<uint8_t> picture(uint32_t index)
+{
+    std::vector<uint8_t> bytes(kPictureBytes);
+    auto* words = reinterpret_cast<uint32_t*>(bytes.data());
+    for (size_t i = 0; i < bytes.size() / 4; ++i) {
+        const uint32_t luma = 64 + (index + uint32_t(i)) % 800;
+        words[i] = 512 | luma << 10 | 512u << 20;
+    }
+    return bytes;
+}
+
+TrakParams videoParams(uint32_t frameLimit)
+{
+    TrakParams p;
+    p.fourCC = fourCC("v210");
+    p.frameLimit = frameLimit;
+    p.timeScale = 25000;
+    p.frameDuration = 1000;
+    p.width = kWidth;
+    p.height = kHeight;
+    p.frameSize = kPictureBytes;
+    p.aspectHorizontal = 16;
+    p.aspectVertical = 9;
+    return p;
+}
+
+TrakParams soundParams(uint32_t frameLimit)
+{
+    TrakParams p;
+    p.fourCC = fourCC("twos");
+    p.frameLimit = frameLimit;
+    p.timeScale = 25000;
+    p.frameDuration = 1000;
+    p.bitsPerSample = 16;
+    p.channels = 2;
+    p.sampleRate = 48000;
+    p.soundDescriptionVersion = 1;
+    return p;
+}
+
+TrakParams sideParams(uint32_t code, uint32_t frameLimit)
+{
+    TrakParams p;
+    p.fourCC = code;
+    p.frameLimit = frameLimit;
+    p.timeScale = 25000;
+    p.frameDuration = 1000;
+    p.tcTimeScale = 25000;
+    p.tcFrameDuration = 1000;
+    p.reelName = "REEL";
+    return p;
+}
+
+// A movie of v210 video, one stereo sound track, timecode and captions over a file.
+struct MovieFile {
+    explicit MovieFile(const std::string& path, uint32_t frameLimit)
+    {
+        file = std::fopen(path.c_str(), "wb+");
+        writer = std::make_unique<CachedFileWriter>(file);
+        movie = makeMoov(*writer, {25000, 0, 0});
+        EXPECT_TRUE(movie->addTrack(videoParams(frameLimit)));
+        EXPECT_TRUE(movie->addTrack(soundParams(frameLimit)));
+        EXPECT_TRUE(movie->addTrack(sideParams(fourCC("tmcd"), frameLimit)));
+        EXPECT_TRUE(movie->addTrack(sideParams(fourCC("c708"), frameLimit)));
+        EXPECT_TRUE(movie->start(fourCC("qt  ")));
+    }
+    ~MovieFile()
+    {
+        movie.reset();
+        writer.reset();
+        if (file)
+            std::fclose(file);
+    }
+
+    // One frame of every track; the result of the video frame.
+    bool addFrame(uint32_t index)
+    {
+        const std::vector<uint8_t> bytes = picture(index);
+        if (!movie->addVideoFrame(bytes.data(), uint32_t(bytes.size())))
+            return false;
+        std::vector<uint8_t> sound(1920 * 4, uint8_t(index));
+        movie->addFrame(sound.data(), uint32_t(sound.size()), 0);
+        const uint32_t tc = 90000 + index;
+        const uint8_t sample[4] = {uint8_t(tc >> 24), uint8_t(tc >> 16), uint8_t(tc >> 8), uint8_t(tc)};
+        movie->addTimecodeFrame(sample);
+        std::vector<uint8_t> caption = {0, 0, 0, 40, 'c', 'c', 'd', 'p'};
+        caption.resize(40, uint8_t(index));
+        movie->addCaptionFrame(caption.data(), uint32_t(caption.size()));
+        movie->updateHeaders(0, false);
+        if (movie->frameCount() % Moov::kRefreshInterval == 0)
+            writer->flush();
+        return true;
+    }
+
+    FILE* file = nullptr;
+    std::unique_ptr<CachedFileWriter> writer;
+    std::shared_ptr<Moov> movie;
+};
+
+std::string probeStreams(const std::string& path)
+{
+    return runTool("ffprobe -v error -show_entries stream=codec_tag_string,nb_frames:stream_tags=timecode "
+                   "-of default=noprint_wrappers=1 " +
+                   shellQuote(path));
+}
+
+std::string decodeErrors(const std::string& path)
+{
+    return runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:v -map 0:a -f null - 2>&1");
+}
+
+} // namespace
+
+TEST(Moov, TracksAreNumberedInCreationOrderAndRolesAreSingle)
+{
+    MemoryWriter out;
+    Moov movie(out, {25000, 0, 0});
+    TrakParams prores = videoParams(100);
+    prores.fourCC = fourCC("apcn");
+    prores.frameSize = 0;
+    prores.bitRate = 100000000;
+    EXPECT_TRUE(movie.addTrack(prores));
+    EXPECT_TRUE(movie.addTrack(soundParams(100)));
+    EXPECT_TRUE(movie.addTrack(soundParams(100)));
+    EXPECT_FALSE(movie.addTrack(videoParams(100)));        // a second video track
+    EXPECT_TRUE(movie.addTrack(sideParams(fourCC("c708"), 100)));
+    EXPECT_FALSE(movie.addTrack(sideParams(fourCC("c708"), 100))); // a second caption track
+    EXPECT_FALSE(movie.addTrack(sideParams(fourCC("xxxx"), 100))); // no such kind
+    EXPECT_EQ(movie.videoTrack()->trackId(), 1);
+    EXPECT_EQ(movie.audioTrack(1)->trackId(), 3);
+    EXPECT_EQ(movie.captionTrack()->trackId(), 4);
+    EXPECT_FALSE(movie.addFrame(nullptr, 0, 2)); // no third sound track
+    EXPECT_TRUE(movie.start(fourCC("mp42")));
+    EXPECT_FALSE(movie.addTrack(sideParams(fourCC("tmcd"), 100))); // after the head is written
+    EXPECT_EQ(text4(out.bytes, 4), "ftyp");
+    EXPECT_EQ(text4(out.bytes, 36), "moov");
+    EXPECT_EQ(text4(out.bytes, 32 + be32(out.bytes, 32) + 4), "mdat");
+    EXPECT_EQ(be32(out.bytes, 32 + be32(out.bytes, 32)), 0u); // open to the end of the file
+}
+
+TEST(Moov, AFullTableRefusesTheFrameAndTheMovieStaysWhole)
+{
+    TempFolder folder;
+    const std::string path = folder / "full.mov";
+    {
+        MovieFile movie(path, 3);
+        for (uint32_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(movie.addFrame(i));
+        EXPECT_FALSE(movie.addFrame(3)); // the chunk-offset table holds three chunks
+        EXPECT_TRUE(movie.movie->finishAt(0));
+    }
+    const std::string streams = probeStreams(path);
+    EXPECT_NE(streams.find("codec_tag_string=v210\nnb_frames=3"), std::string::npos) << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+}
+
+TEST(Moov, ARecordingStoppedAfterFrame300OpensWithTheFramesOfTheLastRefresh)
+{
+    TempFolder folder;
+    const std::string path = folder / "killed.mov";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes 300 frames and ends without closing anything, as a crash would.
+        auto* movie = new MovieFile(path, 1000);
+        for (uint32_t i = 0; i < 300; ++i)
+            movie->addFrame(i);
+        std::_Exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+
+    const std::string streams = probeStreams(path);
+    EXPECT_NE(streams.find("codec_tag_string=v210\nnb_frames=256"), std::string::npos) << streams;
+    // Timecode reaches the file in chunks of 32 samples: 7 of them by frame 256.
+    EXPECT_NE(streams.find("codec_tag_string=tmcd\nnb_frames=224"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("TAG:timecode=01:00:00:00"), std::string::npos) << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+    std::istringstream sums(runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:v -c copy -f framemd5 -"));
+    size_t frames = 0;
+    for (std::string line; std::getline(sums, line);)
+        frames += !line.empty() && line[0] != '#';
+    EXPECT_EQ(frames, 256u);
+}
+
+TEST(Moov, CaptionChunksFillFixedSlotsOf8192Bytes)
+{
+    TempFolder folder;
+    const std::string path = folder / "captions.mov";
+    {
+        MovieFile movie(path, 100);
+        for (uint32_t i = 0; i < 25; ++i)
+            movie.addFrame(i);
+        EXPECT_TRUE(movie.movie->finishAt(0));
+    }
+    std::istringstream lines(runTool("ffprobe -v error -select_streams 3 -show_entries packet=pos -of csv=p=0 " +
+                                     shellQuote(path)));
+    std::vector<uint64_t> positions;
+    for (std::string line; std::getline(lines, line);)
+        positions.push_back(std::stoull(line));
+    ASSERT_EQ(positions.size(), 25u);
+    const std::vector<uint8_t> file = readFileBytes(path);
+    for (size_t chunk = 0; chunk < 3; ++chunk) {
+        const uint64_t start = positions[chunk * 10];
+        const uint64_t samples = chunk < 2 ? 10 : 5;
+        for (uint64_t s = 0; s < samples; ++s)
+            EXPECT_EQ(positions[chunk * 10 + s], start + s * 40);
+        ASSERT_LE(start + 8192, file.size());
+        EXPECT_TRUE(std::all_of(file.begin() + long(start + samples * 40), file.begin() + long(start + 8192),
+                                [](uint8_t b) { return b == 0; }))
+            << "chunk " << chunk;
+    }
+}
