@@ -26,9 +26,11 @@ const CdpRate* findRate(int code)
 std::vector<uint8_t> wrapSample(const uint8_t* data, size_t length)
 {
     const auto size = uint32_t(length + 8);
-    std::vector<uint8_t> sample = {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size),
-                                   'c', 'c', 'd', 'p'};
-    sample.insert(sample.end(), data, data + length);
+    std::vector<uint8_t> sample(size);
+    const uint8_t head[8] = {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size),
+                             'c', 'c', 'd', 'p'};
+    std::copy(head, head + 8, sample.begin());
+    std::copy(data, data + length, sample.begin() + 8);
     return sample;
 }
 
