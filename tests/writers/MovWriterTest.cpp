@@ -314,3 +314,57 @@ TEST(MovWriter, DnxFramesFromFfmpegWithSoundReadBackUnchanged)
         EXPECT_EQ(sums[i], MediaFixtures::md5(take.pictures[i].data(), kFrameSize)) << i;
     EXPECT_EQ(decodedSound(folder, path, 0), channelsOf(take, 0, 2));
 }
+
+TEST(MovWriter, ProResHqFramesFromFfmpegKeepTheirTagProfileAndBytes)
+{
+    TempFolder folder;
+    const std::string made = folder / "made.mov";
+    const std::string raw = folder / "frames.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=30000/1001 -frames:v 3 -c:v prores_ks "
+                         "-profile:v 3 -pix_fmt yuv422p10le " +
+                         shellQuote(made) + " && ffmpeg -v error -y -i " + shellQuote(made) +
+                         " -map 0:v -c copy -f data " + shellQuote(raw)),
+              0);
+    // Each ProRes frame starts with its own size.
+    const std::vector<uint8_t> stream = readFileBytes(raw);
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; at + 8 <= stream.size();) {
+        const size_t size = size_t(stream[at]) << 24 | size_t(stream[at + 1]) << 16 | size_t(stream[at + 2]) << 8 |
+                            stream[at + 3];
+        ASSERT_TRUE(size >= 8 && at + size <= stream.size());
+        frames.emplace_back(stream.begin() + long(at), stream.begin() + long(at + size));
+        at += size;
+    }
+    ASSERT_EQ(frames.size(), 3u);
+
+    const std::string path = folder / "hq.mov";
+    TessarayEncoderParams params = movParams(TsyResolution::HD1080p, TsyRate::Fps29_97, TsyWrapper::MOV);
+    params.codec = TsyCodec::ProRes;
+    params.quality = 103;
+    params.CBR = false;
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto buffer = std::make_shared<TessarayFrameBuffer>(frames[i].data(), frames[i].size(), nullptr, false, nullptr);
+        buffer->setUsedLength(frames[i].size());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(i, buffer, nullptr, TessarayTimecode(1, 0, 0, 0, true, 30), bytes));
+    }
+    writer.close();
+
+    const std::string streams = probe(path, "stream=codec_tag_string,profile,field_order:stream_tags=timecode");
+    EXPECT_NE(streams.find("profile=HQ\ncodec_tag_string=apch"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("field_order=progressive"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("TAG:timecode=01:00:00;00"), std::string::npos) << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<std::string> sums = pictureMd5s(path);
+    ASSERT_EQ(sums.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(sums[i], MediaFixtures::md5(frames[i].data(), frames[i].size())) << i;
+    // Chunks of ProRes start on 512-byte boundaries.
+    std::istringstream positions(
+        runTool("ffprobe -v error -select_streams v:0 -show_entries packet=pos -of csv=p=0 " + shellQuote(path)));
+    std::string first;
+    std::getline(positions, first);
+    EXPECT_EQ(std::stoull(first) % 512, 0u);
+}
