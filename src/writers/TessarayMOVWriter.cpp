@@ -2,7 +2,10 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "utils/AudioCadence.h"
+#include "utils/CachedFileReader.h"
 #include "utils/CachedFileWriter.h"
+#include "utils/InputFile.h"
 #include "utils/WaveWriter.h"
 #include "writers/CaptionSamples.h"
 #include "writers/mov/Moov.h"
@@ -114,6 +117,7 @@ bool TessarayMOVWriter::setUpTracks(uint32_t firstFrameSize, const TessarayAudio
         return false;
     }
     bool ok = !audio || setUpSound(*audio, timecode);
+    m_firstTimecode = timecode;
     if (m_hasTimecodeTrack) {
         TessarayTimecode first = timecode;
         TrakParams tc = timecodeTrackParams(m_params, m_timing, m_frameLimit, first.isDropFrame());
@@ -241,6 +245,39 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         ok = m_output->flush() && ok;
     bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
     return ok;
+}
+
+bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
+{
+    if (!m_tracksReady || !m_movie)
+        return false;
+    // The tables in the file must describe every committed chunk before they are read back.
+    bool ok = m_movie->updateHeaders(unixNow(), true);
+    ok = m_output->flush() && ok;
+    InputFile input;
+    if (!ok || !input.open(m_moviePath)) {
+        TSY_LOG("MovWriter: %s cannot be read back to cut it at frame %u", m_moviePath.c_str(), frameOffset);
+        return false;
+    }
+    CachedFileReader reader(input);
+    const uint32_t frame = m_movie->getCutFrame(frameOffset);
+    const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
+    const auto audio = uint32_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
+    if (!m_movie->cutAtFrame(frame, audio, reader)) {
+        TSY_LOG("MovWriter: %s cannot be cut at frame %u", m_moviePath.c_str(), frame);
+        return false;
+    }
+    m_limitLogged = false;
+    return m_output->flush();
+}
+
+bool TessarayMOVWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
+{
+    const uint32_t insert = insertPoint.toFrames();
+    const uint32_t first = m_firstTimecode.toFrames();
+    if (!m_tracksReady || insert < first)
+        return false;
+    return seekToFrame(insert - first);
 }
 
 void TessarayMOVWriter::close()

@@ -33,6 +33,11 @@ public:
     bool open(const std::string& path, const TessarayEncoderParams& params) override;
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
+    // Cuts the movie back to `frameOffset` frames (and the matching sound) so that the next
+    // frame is written as that frame. The WAV side files are not cut.
+    bool seekToFrame(uint32_t frameOffset) override;
+    // Seeks to the frame of `insertPoint`, counted from the first frame's timecode.
+    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
     bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
                     const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
                     int32_t& bytesWritten) override;
@@ -60,6 +65,7 @@ private:
     bool m_tracksReady = false;
     bool m_limitLogged = false;
     uint16_t m_captionCounter = 0;
+    TessarayTimecode m_firstTimecode;
     int m_cdpFrameRate = 0;
 
     // Sound: how the input's channels are split, and their format at set-up.

@@ -368,3 +368,45 @@ TEST(MovWriter, ProResHqFramesFromFfmpegKeepTheirTagProfileAndBytes)
     std::getline(positions, first);
     EXPECT_EQ(std::stoull(first) % 512, 0u);
 }
+
+TEST(MovWriter, SeekToFrameCutsEveryTrackAndTheNextFrameFollowsTheCut)
+{
+    TempFolder folder;
+    const std::string path = folder / "cut.mov";
+    TessarayEncoderParams params = movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOV);
+    params.closedCaptions = 1;
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, params));
+    EXPECT_FALSE(writer.seekToFrame(0)); // nothing written yet
+    const TessarayTimecode start(1, 0, 0, 0, false, 25);
+    Take before = writeTake(writer, TsyResolution::PAL, 2, 6, 1920, start);
+    EXPECT_FALSE(writer.seekToFrame(7)); // past the frames written
+    TessarayTimecode insert = start;
+    insert.addFrames(3, 25);
+    ASSERT_TRUE(writer.setInsertFrameInfo(insert));
+
+    MediaFixtures media(TsyResolution::PAL, 2);
+    std::vector<std::vector<uint8_t>> expected(before.pictures.begin(), before.pictures.begin() + 3);
+    std::vector<uint8_t> sound = channelsOf(before, 0, 2);
+    sound.resize(3 * 1920 * 6);
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto picture = media.picture(100 + i);
+        auto audio = media.audio(1920);
+        expected.emplace_back(picture->data(), picture->data() + picture->usedLength());
+        sound.insert(sound.end(), audio->data(), audio->data() + audio->usedLength());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(3 + i, picture, audio, insert, bytes));
+        insert.incrementFrame(25);
+    }
+    writer.close();
+
+    const std::string streams = probe(path, "stream=codec_tag_string,nb_frames");
+    EXPECT_EQ(countOf(streams, "nb_frames=5"), 3u) << streams; // video, timecode, captions
+    EXPECT_NE(streams.find("nb_frames=9600"), std::string::npos) << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<std::string> sums = pictureMd5s(path);
+    ASSERT_EQ(sums.size(), 5u);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(sums[i], MediaFixtures::md5(expected[i].data(), expected[i].size())) << i;
+    EXPECT_EQ(decodedSound(folder, path, 0), sound);
+}

@@ -160,6 +160,39 @@ bool Moov::updateHeaders(uint32_t unixTime, bool force)
     return m_mvhd->update(m_writer, duration, t) && ok;
 }
 
+uint32_t Moov::getCutFrame(uint32_t frame) const
+{
+    return m_videoTrack ? m_videoTrack->getCutFrame(frame) : 0;
+}
+
+bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reader)
+{
+    if (!started())
+        return false;
+    const std::vector<Trak*> tracks = tracksInOrder();
+    auto target = [&](const Trak* track) {
+        const bool sound = track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
+        return sound ? audioPosition : videoFrame;
+    };
+    // Every track is asked first, so that a cut no track can make leaves all of them as they were.
+    for (const Trak* track : tracks) {
+        if (target(track) > track->samplesReceived())
+            return false;
+    }
+    int64_t end = -1;
+    bool ok = true;
+    for (Trak* track : tracks) {
+        const int64_t cut = track->cutAt(target(track), reader);
+        ok = ok && cut >= 0;
+        end = std::max(end, cut);
+    }
+    if (!ok)
+        return false;
+    m_writer.setPosition(end);
+    m_frameCount = videoFrame;
+    return updateHeaders(0, true);
+}
+
 bool Moov::finish(uint32_t movieTime)
 {
     if (!started())

@@ -47,6 +47,14 @@ public:
 
     // With force off, writes only when the frame count is a multiple of 128.
     bool updateHeaders(uint32_t unixTime, bool force);
+    // The video frame at or before `frame` at which the movie can be cut.
+    uint32_t getCutFrame(uint32_t frame) const;
+    // Cuts every track back (video, timecode and captions to `videoFrame`, sound to
+    // `audioPosition` sample frames), makes the greatest offset the tracks return the new end
+    // of the data and rewrites the tables. False, with the end and the frame count unchanged,
+    // when a track cannot be cut there. Call updateHeaders with force first, and read the file
+    // with everything written flushed.
+    bool cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reader);
     // Commits every buffered chunk and writes the final tables and durations.
     bool finish(uint32_t movieTime);
     bool finishAt(uint32_t unixTime);

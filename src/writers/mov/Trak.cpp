@@ -2,11 +2,13 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "utils/CachedFileReader.h"
 #include "utils/CachedFileWriter.h"
 #include "writers/mov/MdatWriter.h"
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 std::shared_ptr<Trak> Trak::make(MediaKind kind, const TrakParams& params, int32_t trackId, bool withTref)
 {
@@ -178,4 +180,51 @@ bool Trak::finish(MdatWriter& mdat, Writer& writer, uint32_t modificationTime)
         }
     }
     return writeTables(writer, modificationTime) && ok;
+}
+
+void Trak::keepPending(uint32_t count)
+{
+    m_pendingCount = count;
+    if (m_rule.streamed) {
+        m_fill = count * m_rule.sampleBytes;
+        return;
+    }
+    m_pendingSizes.resize(count);
+    m_fill = std::accumulate(m_pendingSizes.begin(), m_pendingSizes.end(), 0u);
+}
+
+int64_t Trak::cutAt(uint32_t sample, Reader& reader)
+{
+    if (!valid() || uint64_t(sample) > uint64_t(m_committed) + m_pendingCount)
+        return -1;
+    if (sample >= m_committed) {
+        keepPending(sample - m_committed);
+        return reader.size();
+    }
+    // The cut falls inside a written chunk: its samples before the cut come back into the buffer
+    // and are written again, at the new end, with the next commit.
+    const auto [chunk, first] = m_tables.stsc->truncateAtSample(sample, reader);
+    std::vector<uint32_t> kept;
+    if (m_tables.sizes) {
+        kept = m_tables.sizes->truncate(first, sample, reader);
+    } else {
+        m_tables.fixedSizes->setSampleCount(first);
+        kept.assign(sample - first, m_rule.sampleBytes);
+    }
+    const int64_t offset = m_tables.stco->truncate(chunk, reader);
+    const uint64_t bytes = std::accumulate(kept.begin(), kept.end(), uint64_t(0));
+    m_committed = first;
+    if (offset < 0 || kept.size() != sample - first || bytes > m_buffer.size()) {
+        // Tables that do not describe the file: nothing of the chunk can be kept.
+        keepPending(0);
+        return offset < 0 ? -1 : offset;
+    }
+    if (bytes) {
+        reader.seek(offset);
+        reader.read(m_buffer.data(), uint32_t(bytes));
+    }
+    m_pendingSizes = m_rule.streamed ? std::vector<uint32_t>() : kept;
+    m_pendingCount = sample - first;
+    m_fill = uint32_t(bytes);
+    return offset;
 }

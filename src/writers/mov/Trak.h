@@ -20,6 +20,7 @@
 #include <vector>
 
 class MdatWriter;
+class Reader;
 class Writer;
 
 class Trak : public MovAtom {
@@ -35,10 +36,21 @@ public:
     bool addFrame(MdatWriter& mdat, const uint8_t* data, uint32_t length);
     // Samples in chunks already appended.
     uint32_t getFrameCount() const { return m_committed; }
+    // Samples received: committed and buffered.
+    uint32_t samplesReceived() const { return m_committed + m_pendingCount; }
     // Writes the waiting table entries, the sample count and the durations in place.
     bool writeTables(Writer& writer, uint32_t modificationTime);
     // Commits what is buffered, then writeTables.
     bool finish(MdatWriter& mdat, Writer& writer, uint32_t modificationTime);
+
+    // The frame at which this track can be cut, at or before `frame`: any frame here, since
+    // every sample of these tracks stands alone.
+    uint32_t getCutFrame(uint32_t frame) const { return frame; }
+    // Forgets every sample from `sample` on: samples of a written chunk before it are read back
+    // into the buffer. Returns the file offset from which this track's data may be overwritten,
+    // or -1 (nothing changed) when the track has fewer samples. The movie writes the tables
+    // before, so every committed entry can be read back from the file.
+    int64_t cutAt(uint32_t sample, Reader& reader);
 
     int32_t trackId() const { return m_trackId; }
     Tref* tref() const { return m_tref.get(); }
@@ -50,6 +62,7 @@ private:
     bool commit(MdatWriter& mdat);
     bool appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples,
                      const std::vector<uint32_t>& sizes);
+    void keepPending(uint32_t count);
     bool addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length);
 
     MediaKind m_kind;

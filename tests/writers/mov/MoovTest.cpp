@@ -4,6 +4,7 @@
 #include "../../support/TempFolder.h"
 
 #include "base/FourCC.h"
+#include "utils/InputFile.h"
 #include "writers/mov/Moov.h"
 
 #include <gtest/gtest.h>
@@ -233,4 +234,58 @@ TEST(Moov, CaptionChunksFillFixedSlotsOf8192Bytes)
                                 [](uint8_t b) { return b == 0; }))
             << "chunk " << chunk;
     }
+}
+
+TEST(Moov, ACutInsideWrittenChunksReadsTheKeptSamplesBackAndWritesThemAgain)
+{
+    TempFolder folder;
+    const std::string path = folder / "cut.mov";
+    {
+        MovieFile movie(path, 100);
+        for (uint32_t i = 0; i < 40; ++i)
+            movie.addFrame(i);
+        // Timecode: one chunk of 32 written; captions: 4 of 10; sound: 3 of 24000 sample frames.
+        ASSERT_TRUE(movie.movie->updateHeaders(0, true));
+        ASSERT_TRUE(movie.writer->flush());
+        InputFile input;
+        ASSERT_TRUE(input.open(path));
+        CachedFileReader reader(input);
+        EXPECT_FALSE(movie.movie->cutAtFrame(41, 41 * 1920, reader));
+        EXPECT_EQ(movie.movie->frameCount(), 40u);
+        ASSERT_TRUE(movie.movie->cutAtFrame(15, 15 * 1920, reader));
+        EXPECT_EQ(movie.movie->frameCount(), 15u);
+        for (uint32_t i = 15; i < 25; ++i)
+            movie.addFrame(1000 + i);
+        EXPECT_TRUE(movie.movie->finishAt(0));
+    }
+    const std::string streams = probeStreams(path);
+    EXPECT_NE(streams.find("codec_tag_string=v210\nnb_frames=25"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_tag_string=twos\nnb_frames=48000"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_tag_string=tmcd\nnb_frames=25"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_tag_string=c708\nnb_frames=25"), std::string::npos) << streams;
+    EXPECT_EQ(decodeErrors(path), "");
+
+    // Every sample holds what its frame wrote: frames 0-14, then 1015-1024.
+    const std::vector<uint8_t> file = readFileBytes(path);
+    auto frameOf = [](size_t i) { return uint32_t(i < 15 ? i : 1000 + i); };
+    for (int stream : {2, 3}) {
+        std::istringstream lines(runTool("ffprobe -v error -select_streams " + std::to_string(stream) +
+                                         " -show_entries packet=pos -of csv=p=0 " + shellQuote(path)));
+        size_t i = 0;
+        for (std::string line; std::getline(lines, line); ++i) {
+            const size_t pos = std::stoull(line);
+            ASSERT_LT(pos + 8, file.size());
+            if (stream == 2)
+                EXPECT_EQ(be32(file, pos), 90000 + frameOf(i)) << "timecode " << i;
+            else
+                EXPECT_EQ(file[pos + 8], uint8_t(frameOf(i))) << "caption " << i;
+        }
+        EXPECT_EQ(i, 25u);
+    }
+    const std::string raw = folder / "sound.raw";
+    runQuietly("ffmpeg -v error -y -i " + shellQuote(path) + " -map 0:a -f s16be " + shellQuote(raw));
+    const std::vector<uint8_t> sound = readFileBytes(raw);
+    ASSERT_EQ(sound.size(), 25u * 1920 * 4);
+    for (size_t i = 0; i < 25; ++i)
+        EXPECT_EQ(sound[i * 1920 * 4 + 100], uint8_t(frameOf(i))) << "sound of frame " << i;
 }
