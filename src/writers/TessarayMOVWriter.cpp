@@ -260,7 +260,7 @@ bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
         return false;
     }
     CachedFileReader reader(input);
-    const uint32_t frame = m_movie->getCutFrame(frameOffset);
+    const uint32_t frame = m_movie->getCutFrame(frameOffset, reader);
     const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
     const auto audio = uint32_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
     if (!m_movie->cutAtFrame(frame, audio, reader)) {

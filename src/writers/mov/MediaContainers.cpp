@@ -29,7 +29,12 @@ constexpr KindRow kKinds[] = {
     {MediaKind::Pcm, fourCC("soun"), MinfKind::Sound},
     {MediaKind::Timecode, fourCC("tmcd"), MinfKind::Timecode},
     {MediaKind::Caption, fourCC("clcp"), MinfKind::Caption},
+    {MediaKind::AVC, fourCC("vide"), MinfKind::Video},
+    {MediaKind::XDCAM, fourCC("vide"), MinfKind::Video},
 };
+
+constexpr uint32_t kXdcamFramesPerChunk = 10;
+constexpr uint32_t kXdcamGapBytes = 921600;
 
 const KindRow& rowOf(MediaKind kind)
 {
@@ -60,6 +65,8 @@ struct Reserves {
     uint64_t chunkEntries = 0;
 };
 
+uint32_t clampBytes(uint64_t bytes) { return uint32_t(std::min<uint64_t>(bytes, UINT32_MAX - 64)); }
+
 Reserves reservesFor(MediaKind kind, const TrakParams& p)
 {
     const uint64_t f = p.frameLimit;
@@ -88,6 +95,10 @@ Reserves reservesFor(MediaKind kind, const TrakParams& p)
         return {24, 0, f / 32 + 1};
     case MediaKind::Caption:
         return {24, uint32_t(std::min<uint64_t>(f * 4, UINT32_MAX)), f / 10 + 1};
+    case MediaKind::AVC:
+        return {24, clampBytes(f * 4), f / std::max(1u, p.framesPerChunk) + 1};
+    case MediaKind::XDCAM:
+        return {24, clampBytes(f * 4), f / kXdcamFramesPerChunk + 1};
     }
     return {};
 }
@@ -112,6 +123,10 @@ std::shared_ptr<MovAtom> sampleEntry(MediaKind kind, const TrakParams& p)
         return makeTmcdData(p);
     case MediaKind::Caption:
         return makeClcp();
+    case MediaKind::AVC:
+        return makeVideoEntry(VideoEntry::AVCVide, p);
+    case MediaKind::XDCAM:
+        return makeVideoEntry(VideoEntry::XDCAMVide, p);
     }
     return nullptr;
 }
@@ -160,6 +175,10 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
         return {128, 32, 1, 0, 4, false};
     case MediaKind::Caption:
         return {8192, 10, 1, 8192, 0, false};
+    case MediaKind::AVC:
+        return {3 * kMiB, std::max(1u, p.framesPerChunk), 1, 0, 0, false, 0, false};
+    case MediaKind::XDCAM:
+        return {6 * kMiB, kXdcamFramesPerChunk, 1, 0, 0, false, kXdcamGapBytes, true};
     }
     return {};
 }
@@ -193,10 +212,26 @@ std::shared_ptr<MovAtom> makeMdia(MediaKind kind, const TrakParams& p, MediaTabl
 
     auto stbl = std::make_shared<MovAtom>(fourCC("stbl"));
     stbl->addChild(makeStsd(entry));
+    const bool longGop = kind == MediaKind::AVC || kind == MediaKind::XDCAM;
+    if (longGop) {
+        // Key frames may come more often than the spacing says; the table then refuses them.
+        tables.stss = std::make_shared<Stss>(stssReserveBytes(p.frameLimit, p.keyFrameSpacing));
+        stbl->addChild(tables.stss);
+    }
     stbl->addChild(tables.stts);
     stbl->addChild(tables.stsc);
     stbl->addChild(sizeTable);
     stbl->addChild(tables.stco);
+    if (longGop) {
+        tables.ctts = std::make_shared<Ctts>(clampBytes(uint64_t(p.frameLimit) * 8));
+        tables.cslg = std::make_shared<Cslg>();
+        stbl->addChild(tables.ctts);
+        stbl->addChild(tables.cslg);
+    }
+    if (kind == MediaKind::XDCAM) {
+        tables.sdtp = std::make_shared<Sdtp>(clampBytes(uint64_t(p.frameLimit) + 16));
+        stbl->addChild(tables.sdtp);
+    }
 
     auto minf = std::make_shared<MovAtom>(fourCC("minf"));
     switch (row.minf) {

@@ -10,6 +10,7 @@
 
 #include "writers/mov/MovAtom.h"
 #include "writers/mov/SampleTables.h"
+#include "writers/mov/SyncTables.h"
 #include "writers/mov/TrackHeaders.h"
 #include "writers/mov/TrakParams.h"
 
@@ -25,6 +26,8 @@ enum class MediaKind {
     Pcm,          // sample frames in chunks of half a second
     Timecode,     // 4-byte samples in chunks of 32
     Caption,      // "ccdp" samples in chunks of 10, each chunk padded to an 8192-byte slot
+    AVC,          // H.264: framesPerChunk frames a chunk, key frames and composition offsets
+    XDCAM,        // MPEG-2 long GOP: 10 frames a chunk then a gap of zeros; dependency bytes too
 };
 
 // How a track gathers its samples into chunks.
@@ -35,6 +38,8 @@ struct ChunkRule {
     uint32_t slot = 0;        // chunks are padded with zeros to this many bytes; 0: no padding
     uint32_t sampleBytes = 0; // bytes of every sample; 0: sizes vary
     bool streamed = false;    // one call brings many samples, which may straddle chunks (PCM)
+    uint32_t gapAfter = 0;    // zero bytes appended after every chunk, covered by no sample
+    bool cuttable = true;     // whether the track can be cut back to an earlier frame
 };
 
 ChunkRule chunkRule(MediaKind kind, const TrakParams& params);
@@ -47,6 +52,11 @@ struct MediaTables {
     std::shared_ptr<Stsz> sizes;               // sizes that vary; else null
     std::shared_ptr<FixedSizeStsz> fixedSizes; // one size for all; else null
     std::shared_ptr<Stco> stco;
+    // Long-GOP video only; else null.
+    std::shared_ptr<Stss> stss;
+    std::shared_ptr<Ctts> ctts;
+    std::shared_ptr<Cslg> cslg;
+    std::shared_ptr<Sdtp> sdtp; // XDCAM only
     uint32_t mediaTimeScale = 0;
     uint32_t sampleDuration = 0; // media time units per sample
 };

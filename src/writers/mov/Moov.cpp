@@ -35,13 +35,27 @@ constexpr TrackRow kTrackKinds[] = {
     {fourCC("mx3n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx3p"), MediaKind::IntraFixed, Role::Video},
     {fourCC("mx4n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx4p"), MediaKind::IntraFixed, Role::Video},
     {fourCC("mx5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx5p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("in24"), MediaKind::Pcm, Role::Audio},          {fourCC("twos"), MediaKind::Pcm, Role::Audio},
+    {fourCC("avc1"), MediaKind::AVC, Role::Video},          {fourCC("xdh2"), MediaKind::XDCAM, Role::Video},
+    {fourCC("xdhd"), MediaKind::XDCAM, Role::Video},        {fourCC("in24"), MediaKind::Pcm, Role::Audio},          {fourCC("twos"), MediaKind::Pcm, Role::Audio},
     {fourCC("sowt"), MediaKind::Pcm, Role::Audio},          {fourCC("tmcd"), MediaKind::Timecode, Role::Timecode},
     {fourCC("c708"), MediaKind::Caption, Role::Caption},
 };
 
+// "xd54" to "xd5f" and "xdv1" to "xdvf", hexadecimal last digits.
+bool isXdcamSeries(uint32_t code)
+{
+    const uint32_t last = code & 0xFF;
+    const bool digit = (last >= '1' && last <= '9') || (last >= 'a' && last <= 'f');
+    const uint32_t head = code & 0xFFFFFF00;
+    return (head == (fourCC("xd50") & 0xFFFFFF00) && digit && last >= '4') ||
+           (head == (fourCC("xdv0") & 0xFFFFFF00) && digit);
+}
+
 const TrackRow* findRow(uint32_t code)
 {
+    static constexpr TrackRow kXdcam = {0, MediaKind::XDCAM, Role::Video};
+    if (isXdcamSeries(code))
+        return &kXdcam;
     const auto row = std::find_if(std::begin(kTrackKinds), std::end(kTrackKinds),
                                   [code](const TrackRow& r) { return r.fourCC == code; });
     return row == std::end(kTrackKinds) ? nullptr : row;
@@ -106,13 +120,14 @@ bool Moov::start(uint32_t brand)
     return m_mdat->start() && ok;
 }
 
-bool Moov::addVideoFrame(const uint8_t* data, uint32_t length)
+bool Moov::addVideoFrame(const uint8_t* data, uint32_t length, bool keyFrame, int32_t compositionOffset,
+                         uint8_t dependency)
 {
     if (!m_videoTrack || !started())
         return false;
     // The count paces the table updates; the durations come from the samples the track holds.
     ++m_frameCount;
-    return m_videoTrack->addFrame(*m_mdat, data, length);
+    return m_videoTrack->addFrame(*m_mdat, data, length, keyFrame, compositionOffset, dependency);
 }
 
 bool Moov::addFrame(const uint8_t* data, uint32_t length, size_t audioIndex)
@@ -160,9 +175,9 @@ bool Moov::updateHeaders(uint32_t unixTime, bool force)
     return m_mvhd->update(m_writer, duration, t) && ok;
 }
 
-uint32_t Moov::getCutFrame(uint32_t frame) const
+uint32_t Moov::getCutFrame(uint32_t frame, Reader& reader) const
 {
-    return m_videoTrack ? m_videoTrack->getCutFrame(frame) : 0;
+    return m_videoTrack ? m_videoTrack->getCutFrame(frame, reader) : 0;
 }
 
 bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reader)

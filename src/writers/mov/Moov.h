@@ -40,7 +40,9 @@ public:
     bool start(uint32_t brand);
     bool started() const { return m_mdat != nullptr; }
 
-    bool addVideoFrame(const uint8_t* data, uint32_t length);
+    // keyFrame, compositionOffset and dependency matter to long-GOP video only.
+    bool addVideoFrame(const uint8_t* data, uint32_t length, bool keyFrame = true, int32_t compositionOffset = 0,
+                       uint8_t dependency = 0);
     bool addFrame(const uint8_t* data, uint32_t length, size_t audioIndex);
     bool addTimecodeFrame(const uint8_t* data);
     bool addCaptionFrame(const uint8_t* data, uint32_t length);
@@ -48,7 +50,7 @@ public:
     // With force off, writes only when the frame count is a multiple of 128.
     bool updateHeaders(uint32_t unixTime, bool force);
     // The video frame at or before `frame` at which the movie can be cut.
-    uint32_t getCutFrame(uint32_t frame) const;
+    uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
     // Cuts every track back (video, timecode and captions to `videoFrame`, sound to
     // `audioPosition` sample frames), makes the greatest offset the tracks return the new end
     // of the data and rewrites the tables. False, with the end and the frame count unchanged,

@@ -30,10 +30,12 @@ public:
 
     Trak(MediaKind kind, const TrakParams& params, int32_t trackId, bool withTref);
 
-    // One sample (for PCM: the sample frames of one video frame). False, changing nothing,
-    // when a fixed-size sample has another size or a table has no room for it; false, with the
-    // sample counted, when an append fails.
-    bool addFrame(MdatWriter& mdat, const uint8_t* data, uint32_t length);
+    // One sample (for PCM: the sample frames of one video frame). Long-GOP video also takes the
+    // key-frame flag, the composition offset and the dependency byte; other tracks ignore them.
+    // False, changing nothing, when a fixed-size sample has another size or a table has no
+    // room for it; false, with the sample counted, when an append fails.
+    bool addFrame(MdatWriter& mdat, const uint8_t* data, uint32_t length, bool keyFrame = true,
+                  int32_t compositionOffset = 0, uint8_t dependency = 0);
     // Samples in chunks already appended.
     uint32_t getFrameCount() const { return m_committed; }
     // Samples received: committed and buffered.
@@ -43,9 +45,9 @@ public:
     // Commits what is buffered, then writeTables.
     bool finish(MdatWriter& mdat, Writer& writer, uint32_t modificationTime);
 
-    // The frame at which this track can be cut, at or before `frame`: any frame here, since
-    // every sample of these tracks stands alone.
-    uint32_t getCutFrame(uint32_t frame) const { return frame; }
+    // The frame at or before `frame` at which this track can be cut: the last key frame whose
+    // chunk is written for long-GOP video, any frame for the others.
+    uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
     // Forgets every sample from `sample` on: samples of a written chunk before it are read back
     // into the buffer. Returns the file offset from which this track's data may be overwritten,
     // or -1 (nothing changed) when the track has fewer samples. The movie writes the tables
@@ -58,11 +60,13 @@ public:
 
 private:
     bool valid() const { return m_mdia != nullptr; }
-    bool tablesTake(uint32_t pendingChunks, uint32_t directSamples) const;
+    bool longGop() const { return m_tables.ctts != nullptr; }
+    bool tablesTake(bool pendingChunk, bool direct, bool directKey) const;
     bool commit(MdatWriter& mdat);
-    bool appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples,
-                     const std::vector<uint32_t>& sizes);
-    void keepPending(uint32_t count);
+    // Appends a chunk of `samples` samples whose records are the pending lists, and empties them.
+    bool appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples);
+    void recordSample(uint32_t length, bool keyFrame, int32_t compositionOffset, uint8_t dependency);
+    void keepPending(uint32_t count, Reader& reader);
     bool addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length);
 
     MediaKind m_kind;
@@ -80,5 +84,12 @@ private:
     std::vector<uint32_t> m_pendingSizes;  // sizes of the samples in the buffer
     uint32_t m_pendingCount = 0;
     uint32_t m_committed = 0;
+    // Long-GOP video: the records of the buffered samples, and the offset bounds committed.
+    std::vector<int32_t> m_pendingOffsets;
+    std::vector<uint32_t> m_pendingSyncs; // 1-based sample numbers of the buffered key frames
+    std::vector<uint8_t> m_pendingDependencies;
+    uint32_t m_keptWithRecords = 0; // leading buffered samples whose records stayed in the tables
+    int32_t m_leastOffset = 0;
+    int32_t m_greatestOffset = 0;
     bool m_refusalLogged = false;
 };

@@ -289,3 +289,134 @@ TEST(Moov, ACutInsideWrittenChunksReadsTheKeptSamplesBackAndWritesThemAgain)
     for (size_t i = 0; i < 25; ++i)
         EXPECT_EQ(sound[i * 1920 * 4 + 100], uint8_t(frameOf(i))) << "sound of frame " << i;
 }
+
+namespace {
+
+struct CodedFrame {
+    std::vector<uint8_t> bytes;
+    bool key = false;
+    int32_t offset = 0; // composition offset in frames
+};
+
+// 24 frames of 1080p25 MPEG-2 in GOPs of 12 with two B frames, in decoding order.
+std::vector<CodedFrame> longGopFrames(const TempFolder& folder)
+{
+    const std::string made = folder / "made.mov";
+    const std::string raw = folder / "frames.m2v";
+    runQuietly("ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25 -frames:v 24 -c:v mpeg2video -g 12 -bf 2 "
+               "-b:v 50M -pix_fmt yuv422p " +
+               shellQuote(made) + " && ffmpeg -v error -y -i " + shellQuote(made) + " -map 0:v -c copy -f data " +
+               shellQuote(raw));
+    const std::vector<uint8_t> stream = readFileBytes(raw);
+    std::istringstream lines(runTool("ffprobe -v error -select_streams v -show_entries packet=pts,dts,size,flags "
+                                     "-of csv=p=0 " +
+                                     shellQuote(made)));
+    std::vector<CodedFrame> frames;
+    size_t at = 0;
+    for (std::string line; std::getline(lines, line);) {
+        long long pts = 0, dts = 0;
+        size_t size = 0;
+        char key = '_';
+        if (std::sscanf(line.c_str(), "%lld,%lld,%zu,%c", &pts, &dts, &size, &key) != 4 || at + size > stream.size())
+            break;
+        const long long step = 512; // 12800 units a second at 25 frames per second
+        frames.push_back({std::vector<uint8_t>(stream.begin() + long(at), stream.begin() + long(at + size)), key == 'K',
+                          int32_t((pts - dts) / step)});
+        at += size;
+    }
+    return frames;
+}
+
+TrakParams xdcamParams()
+{
+    TrakParams p = videoParams(100);
+    p.fourCC = fourCC("xd5e");
+    p.width = 1920;
+    p.height = 1080;
+    p.frameSize = 0;
+    p.bitRate = 50000000;
+    p.keyFrameSpacing = 12;
+    return p;
+}
+
+std::vector<std::string> packetMd5s(const std::string& path)
+{
+    std::istringstream lines(runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:v -c copy -f framemd5 -"));
+    std::vector<std::string> sums;
+    for (std::string line; std::getline(lines, line);) {
+        // stream, dts, pts, duration, size, hash[, side data]
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 6 && std::getline(fields, field, ','); ++i) {
+        }
+        if (!line.empty() && line[0] != '#')
+            sums.push_back(field.substr(field.find_first_not_of(' ')));
+    }
+    return sums;
+}
+
+std::string md5Of(const TempFolder& folder, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = folder / "one.bin";
+    writeFileBytes(path, bytes);
+    const std::string out = runTool("md5sum " + shellQuote(path));
+    return out.substr(0, 32);
+}
+
+} // namespace
+
+TEST(Moov, LongGopVideoKeepsKeyFramesOffsetsAndGapsAndCutsBackToAKeyFrame)
+{
+    TempFolder folder;
+    const std::vector<CodedFrame> frames = longGopFrames(folder);
+    ASSERT_EQ(frames.size(), 24u);
+    for (bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut at the key frame before frame 17" : "whole");
+        const std::string path = folder / (cut ? "cut.mov" : "whole.mov");
+        {
+            FILE* file = std::fopen(path.c_str(), "wb+");
+            auto writer = std::make_unique<CachedFileWriter>(file);
+            auto movie = makeMoov(*writer, {25000, 0, 0});
+            ASSERT_TRUE(movie->addTrack(xdcamParams()));
+            ASSERT_TRUE(movie->start(fourCC("qt  ")));
+            for (const CodedFrame& f : frames) {
+                const uint8_t dependency = f.key ? 0x20 : f.offset > 0 ? 0x10 : 0x18;
+                EXPECT_TRUE(movie->addVideoFrame(f.bytes.data(), uint32_t(f.bytes.size()), f.key, f.offset * 1000,
+                                                 dependency));
+            }
+            if (cut) {
+                ASSERT_TRUE(movie->updateHeaders(0, true));
+                ASSERT_TRUE(writer->flush());
+                InputFile input;
+                ASSERT_TRUE(input.open(path));
+                CachedFileReader reader(input);
+                // The second group of pictures starts with sample 10 in decoding order.
+                EXPECT_EQ(movie->getCutFrame(17, reader), 10u);
+                EXPECT_EQ(movie->getCutFrame(9, reader), 0u);
+                ASSERT_TRUE(movie->cutAtFrame(10, 0, reader));
+            }
+            EXPECT_TRUE(movie->finishAt(0));
+            movie.reset();
+            writer.reset();
+            std::fclose(file);
+        }
+        const size_t expected = cut ? 10 : 24;
+        const std::string streams = probeStreams(path);
+        EXPECT_NE(streams.find("codec_tag_string=xd5e\nnb_frames=" + std::to_string(expected)), std::string::npos)
+            << streams;
+        EXPECT_EQ(runTool("ffmpeg -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+        const std::vector<std::string> sums = packetMd5s(path);
+        ASSERT_EQ(sums.size(), expected);
+        for (size_t i = 0; i < expected; ++i)
+            EXPECT_EQ(sums[i], md5Of(folder, frames[i].bytes)) << i;
+        // The second chunk begins after the first chunk's frames and the gap of zeros.
+        std::istringstream lines(runTool("ffprobe -v error -show_entries packet=pos -of csv=p=0 " + shellQuote(path)));
+        std::vector<uint64_t> positions;
+        for (std::string line; std::getline(lines, line);)
+            positions.push_back(std::stoull(line));
+        ASSERT_GE(positions.size(), 10u);
+        if (!cut) {
+            EXPECT_EQ(positions[10], positions[9] + frames[9].bytes.size() + 921600);
+        }
+    }
+}
