@@ -27,6 +27,7 @@ constexpr KindRow kKinds[] = {
     {MediaKind::IntraFixed, fourCC("vide"), MinfKind::Video},
     {MediaKind::CineForm, fourCC("vide"), MinfKind::Video},
     {MediaKind::Pcm, fourCC("soun"), MinfKind::Sound},
+    {MediaKind::Aac, fourCC("soun"), MinfKind::Sound},
     {MediaKind::Timecode, fourCC("tmcd"), MinfKind::Timecode},
     {MediaKind::Caption, fourCC("clcp"), MinfKind::Caption},
     {MediaKind::AVC, fourCC("vide"), MinfKind::Video},
@@ -91,6 +92,13 @@ Reserves reservesFor(MediaKind kind, const TrakParams& p)
         const uint64_t bytes = uint64_t(p.bitsPerSample / 8) * uint32_t(p.frameDuration) * f * uint32_t(p.channels);
         return {24, 0, (p.timeScale > 0 ? bytes / uint32_t(p.timeScale) : 0) + 1};
     }
+    case MediaKind::Aac: {
+        // Access units of frameLimit frames of sound, rounded up.
+        const uint64_t samples =
+            p.timeScale > 0 ? uint64_t(uint32_t(p.sampleRate)) * uint32_t(p.frameDuration) * f / uint32_t(p.timeScale) : 0;
+        const uint64_t units = p.samplesPerFrame ? (samples + p.samplesPerFrame - 1) / p.samplesPerFrame : 0;
+        return {24, clampBytes(units * 12), units / 32 + 1};
+    }
     case MediaKind::Timecode:
         return {24, 0, f / 32 + 1};
     case MediaKind::Caption:
@@ -119,6 +127,8 @@ std::shared_ptr<MovAtom> sampleEntry(MediaKind kind, const TrakParams& p)
         return makeVideoEntry(VideoEntry::CFVide, p);
     case MediaKind::Pcm:
         return makeSoun(p);
+    case MediaKind::Aac:
+        return p.samplesPerFrame ? makeAACSoun(p) : nullptr;
     case MediaKind::Timecode:
         return makeTmcdData(p);
     case MediaKind::Caption:
@@ -171,6 +181,8 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
         const uint32_t frameBytes = uint32_t(p.channels) * uint32_t(p.bitsPerSample) / 8;
         return {frameBytes * 24000, 0, 1, 0, frameBytes, true};
     }
+    case MediaKind::Aac:
+        return {196608, 32, 1, 0, 0, false, 0, false};
     case MediaKind::Timecode:
         return {128, 32, 1, 0, 4, false};
     case MediaKind::Caption:
@@ -195,8 +207,9 @@ std::shared_ptr<MovAtom> makeMdia(MediaKind kind, const TrakParams& p, MediaTabl
         return nullptr;
 
     tables = {};
-    tables.mediaTimeScale = uint32_t(kind == MediaKind::Pcm ? p.sampleRate : p.timeScale);
-    tables.sampleDuration = kind == MediaKind::Pcm ? 1 : uint32_t(p.frameDuration);
+    const bool sound = kind == MediaKind::Pcm || kind == MediaKind::Aac;
+    tables.mediaTimeScale = uint32_t(sound ? p.sampleRate : p.timeScale);
+    tables.sampleDuration = kind == MediaKind::Pcm ? 1 : kind == MediaKind::Aac ? p.samplesPerFrame : uint32_t(p.frameDuration);
     tables.mdhd = std::make_shared<Mdhd>(tables.mediaTimeScale);
     tables.stts = std::make_shared<Stts>(tables.sampleDuration);
     tables.stsc = std::make_shared<Stsc>(reserves.stscBytes);

@@ -37,7 +37,7 @@ constexpr TrackRow kTrackKinds[] = {
     {fourCC("mx5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx5p"), MediaKind::IntraFixed, Role::Video},
     {fourCC("avc1"), MediaKind::AVC, Role::Video},          {fourCC("xdh2"), MediaKind::XDCAM, Role::Video},
     {fourCC("xdhd"), MediaKind::XDCAM, Role::Video},        {fourCC("in24"), MediaKind::Pcm, Role::Audio},          {fourCC("twos"), MediaKind::Pcm, Role::Audio},
-    {fourCC("sowt"), MediaKind::Pcm, Role::Audio},          {fourCC("tmcd"), MediaKind::Timecode, Role::Timecode},
+    {fourCC("sowt"), MediaKind::Pcm, Role::Audio},          {fourCC("mp4a"), MediaKind::Aac, Role::Audio},          {fourCC("tmcd"), MediaKind::Timecode, Role::Timecode},
     {fourCC("c708"), MediaKind::Caption, Role::Caption},
 };
 

@@ -37,7 +37,11 @@ std::shared_ptr<Trak> Trak::make(MediaKind kind, const TrakParams& params, int32
 Trak::Trak(MediaKind kind, const TrakParams& params, int32_t trackId, bool withTref)
     : MovAtom(fourCC("trak")), m_kind(kind), m_params(params), m_trackId(trackId), m_rule(chunkRule(kind, params))
 {
-    m_mdia = makeMdia(kind, params, m_tables);
+    if (params.decoderConfig && params.decoderConfigLength) {
+        m_decoderConfig.assign(params.decoderConfig, params.decoderConfig + params.decoderConfigLength);
+        m_params.decoderConfig = m_decoderConfig.data();
+    }
+    m_mdia = makeMdia(kind, m_params, m_tables);
     if (!m_mdia)
         return;
     m_tkhd = std::make_shared<Tkhd>(trackId, params.width, params.height, params.creationTime, params.modificationTime);

@@ -79,6 +79,7 @@ private:
     std::shared_ptr<Edts> m_edts;
     std::shared_ptr<MovAtom> m_mdia;
 
+    std::vector<uint8_t> m_decoderConfig;  // AAC: the track's own copy, which "esds" refers to
     std::vector<uint8_t> m_buffer;         // allocated once at the chunk capacity
     uint32_t m_fill = 0;
     std::vector<uint32_t> m_pendingSizes;  // sizes of the samples in the buffer

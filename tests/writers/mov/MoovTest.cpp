@@ -420,3 +420,82 @@ TEST(Moov, LongGopVideoKeepsKeyFramesOffsetsAndGapsAndCutsBackToAKeyFrame)
         }
     }
 }
+
+TEST(Moov, AacUnitsFromFfmpegGoInChunksOf32AndDecode)
+{
+    TempFolder folder;
+    const std::string adts = folder / "sound.aac";
+    ASSERT_EQ(runQuietly("ffmpeg -v error -y -f lavfi -i sine=frequency=440:sample_rate=48000 -t 1.5 -ac 2 -c:a aac "
+                         "-b:a 128k -f adts " +
+                         shellQuote(adts)),
+              0);
+    // Access units without their ADTS headers.
+    const std::vector<uint8_t> stream = readFileBytes(adts);
+    std::vector<std::vector<uint8_t>> units;
+    for (size_t at = 0; at + 7 <= stream.size();) {
+        const size_t length = size_t(stream[at + 3] & 3) << 11 | size_t(stream[at + 4]) << 3 | stream[at + 5] >> 5;
+        const size_t header = (stream[at + 1] & 1) ? 7 : 9;
+        ASSERT_TRUE(length > header && at + length <= stream.size());
+        units.emplace_back(stream.begin() + long(at + header), stream.begin() + long(at + length));
+        at += length;
+    }
+    ASSERT_GT(units.size(), 40u);
+
+    // ES_Descriptor, DecoderConfigDescriptor (AAC, audio, 128 kbit/s), AAC LC at 48 kHz in
+    // stereo, SLConfigDescriptor.
+    const std::vector<uint8_t> esds = {0x03, 25,   0,    0,    0,    0x04, 17,   0x40, 0x15, 0x00, 0x3E, 0x80, 0x00, 0x01,
+                                       0xF4, 0x00, 0x00, 0x01, 0xF4, 0x00, 0x05, 2,    0x11, 0x90, 0x06, 1,    2};
+    TrakParams aac;
+    aac.fourCC = fourCC("mp4a");
+    aac.frameLimit = 100;
+    aac.timeScale = 25000;
+    aac.frameDuration = 1000;
+    aac.bitsPerSample = 16;
+    aac.channels = 2;
+    aac.sampleRate = 48000;
+    aac.samplesPerFrame = 1024;
+    aac.decoderConfig = esds.data();
+    aac.decoderConfigLength = uint32_t(esds.size());
+    aac.soundDescriptionVersion = 1;
+
+    const std::string path = folder / "aac.mov";
+    {
+        FILE* file = std::fopen(path.c_str(), "wb+");
+        auto writer = std::make_unique<CachedFileWriter>(file);
+        auto movie = makeMoov(*writer, {25000, 0, 0});
+        ASSERT_TRUE(movie->addTrack(videoParams(100)));
+        ASSERT_TRUE(movie->addTrack(aac));
+        ASSERT_TRUE(movie->start(fourCC("qt  ")));
+        for (uint32_t i = 0; i < 10; ++i) {
+            const std::vector<uint8_t> bytes = picture(i);
+            EXPECT_TRUE(movie->addVideoFrame(bytes.data(), uint32_t(bytes.size())));
+        }
+        for (const auto& unit : units)
+            EXPECT_TRUE(movie->addFrame(unit.data(), uint32_t(unit.size()), 0));
+        EXPECT_TRUE(movie->finishAt(0));
+        movie.reset();
+        writer.reset();
+        std::fclose(file);
+    }
+    const std::string streams =
+        runTool("ffprobe -v error -select_streams a -show_entries stream=codec_name,channels,nb_frames "
+                "-of default=noprint_wrappers=1 " +
+                shellQuote(path));
+    EXPECT_EQ(streams, "codec_name=aac\nchannels=2\nnb_frames=" + std::to_string(units.size()) + "\n");
+    EXPECT_EQ(runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:a -f null - 2>&1"), "");
+    std::istringstream lines(
+        runTool("ffprobe -v error -select_streams a -show_entries packet=pos -of csv=p=0 " + shellQuote(path)));
+    const std::vector<uint8_t> file = readFileBytes(path);
+    size_t i = 0;
+    size_t next = 0;
+    for (std::string line; std::getline(lines, line) && i < units.size(); ++i) {
+        const size_t pos = std::stoull(line);
+        ASSERT_LE(pos + units[i].size(), file.size());
+        EXPECT_TRUE(std::equal(units[i].begin(), units[i].end(), file.begin() + long(pos))) << "unit " << i;
+        if (i % 32 != 0) { // inside a chunk the units follow one another
+            EXPECT_EQ(pos, next) << "unit " << i;
+        }
+        next = pos + units[i].size();
+    }
+    EXPECT_EQ(i, units.size());
+}
