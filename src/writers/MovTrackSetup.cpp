@@ -27,6 +27,9 @@ constexpr uint32_t kUncompressed[] = {0, fourCC("2vuy"), fourCC("v210"), fourCC(
 constexpr int kProgressiveDnx[] = {1235, 1237, 1238, 1250, 1251, 1252, 1253, 1256, 1259};
 constexpr int kInterlacedDnx[] = {1241, 1242, 1243, 1244};
 
+// Frame-rate codes of the 525-line family (23.98, 24, 29.97, 30, 59.94, 60).
+constexpr int kNtscRates[] = {0, 1, 3, 4, 6, 7};
+
 template <class Table>
 bool contains(const Table& table, int value)
 {
@@ -123,6 +126,40 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         p.fourCC = row->fourCC;
         p.compressorName = ("Apple ProRes 422" + qualityToString(params.quality, params.codec)).substr(0, 31);
         p.frameSize = params.CBR ? firstFrameSize : 0;
+        break;
+    }
+    case TsyCodec::CineForm:
+    case TsyCodec::CineForm3D:
+        p.fourCC = fourCC("CFHD");
+        p.bitRate = 0;
+        break;
+    case TsyCodec::AVCIntra:
+        p.fourCC = fourCC("ai13");
+        p.codecId = params.quality == 1200 ? 3405 : 3415;
+        p.frameSize = firstFrameSize;
+        break;
+    case TsyCodec::DV:
+        if (resolution == TsyResolution::NTSC)
+            p.fourCC = params.quality == 1300 ? fourCC("dvc ") : fourCC("dv5n");
+        else if (resolution == TsyResolution::PAL)
+            p.fourCC = params.quality == 1300 ? fourCC("dvpp") : fourCC("dv5p");
+        else
+            p.fourCC = params.frameRate == 5 ? fourCC("dvh5") : fourCC("dvh6");
+        p.frameSize = firstFrameSize;
+        break;
+    case TsyCodec::MpegIMX: {
+        static constexpr uint32_t kImx[][2] = {
+            {fourCC("mx3n"), fourCC("mx3p")}, {fourCC("mx4n"), fourCC("mx4p")}, {fourCC("mx5n"), fourCC("mx5p")}};
+        if (params.quality < 1500 || params.quality > 1502)
+            break;
+        const bool nLines = resolution == TsyResolution::NTSC || contains(kNtscRates, params.frameRate);
+        p.fourCC = kImx[params.quality - 1500][nLines ? 0 : 1];
+        // Standard definition whatever the input raster: 576 lines at 25 and 50, else 486.
+        if (resolution != TsyResolution::NTSC && resolution != TsyResolution::PAL) {
+            p.width = 720;
+            p.height = params.frameRate == 2 || params.frameRate == 5 ? 576 : 486;
+        }
+        p.frameSize = firstFrameSize;
         break;
     }
     default:
