@@ -113,10 +113,9 @@ TEST_P(MovTake, IsWhatFfprobeFfmpegAndMediainfoRead)
     params.pixelFormat = c.pixelFormat;
     params.closedCaptions = 1;
     params.dropFrame = c.dropFrame;
-    const int32_t base = c.rate == TsyRate::Fps25 ? 25 : 30;
+    const int32_t base = c.rate == TsyRate::Fps25 ? 25 : c.rate == TsyRate::Fps59_94 ? 60 : 30;
     const TessarayTimecode start(10, 0, 0, 0, c.dropFrame, base);
     constexpr uint32_t kFrames = 5;
-    MediaFixtures sizer(c.resolution, 4);
 
     TessarayMOVWriter writer(true);
     ASSERT_TRUE(writer.open(path, params));
@@ -191,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
                 true, 1602, "v210", "bt", "10:00:00;00", "in24", 2, 2},
         MovCase{"V210Pal25MonoTracks", TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV10, TsyWrapper::MOVMono,
                 false, 1920, "v210", "tb", "10:00:00:00", "in24", 4, 1},
+        // Timecode samples count pairs of frames at 59.94 frames per second.
+        MovCase{"V210720p5994DropHalfRateTimecode", TsyResolution::HD720p, TsyRate::Fps59_94, TsyPixelFormat::YUV10,
+                TsyWrapper::MOV, true, 801, "v210", "progressive", "10:00:00;00", "in24", 2, 2},
         MovCase{"UyvyPal25Discrete", TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV8,
                 TsyWrapper::MOVDiscrete, false, 1920, "2vuy", "tb", "10:00:00:00", "in24", 0, 1}),
     [](const testing::TestParamInfo<MovCase>& info) { return std::string(info.param.name); });
