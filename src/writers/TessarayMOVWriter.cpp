@@ -239,17 +239,22 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
             ok = m_movie->addCaptionFrame(caption.data(), uint32_t(caption.size())) && ok;
         }
     }
-    ok = m_movie->updateHeaders(unixNow(), false) && ok;
-    // A refreshed header reaches the disk at once, so that a crash leaves a readable movie.
-    if (m_movie->frameCount() % Moov::kRefreshInterval == 0)
-        ok = m_output->flush() && ok;
+    // Once a write has failed the tables stay as last refreshed: they describe only data that
+    // reached the disk. A refreshed header reaches the disk at once, so that a crash leaves a
+    // readable movie.
+    if (!m_output->failed()) {
+        ok = m_movie->updateHeaders(unixNow(), false) && ok;
+        if (m_movie->frameCount() % Moov::kRefreshInterval == 0)
+            ok = m_output->flush() && ok;
+    }
+    ok = !m_output->failed() && ok;
     bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
     return ok;
 }
 
 bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
 {
-    if (!m_tracksReady || !m_movie)
+    if (!m_tracksReady || !m_movie || m_output->failed())
         return false;
     // The tables in the file must describe every committed chunk before they are read back.
     bool ok = m_movie->updateHeaders(unixNow(), true);
@@ -284,8 +289,8 @@ void TessarayMOVWriter::close()
 {
     if (!m_file)
         return;
-    bool ok = true;
-    if (m_movie && m_movie->started())
+    bool ok = m_output->flush();
+    if (ok && m_movie && m_movie->started())
         ok = m_movie->finishAt(unixNow());
     for (auto& wav : m_wavWriters)
         ok = wav->close() && ok;

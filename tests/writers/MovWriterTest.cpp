@@ -11,6 +11,10 @@
 
 #include <sstream>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <csignal>
+
 namespace {
 
 TessarayEncoderParams movParams(TessarayResolution_t resolution, TessarayFramerate_t rate, TessarayWrapper wrapper)
@@ -411,4 +415,46 @@ TEST(MovWriter, SeekToFrameCutsEveryTrackAndTheNextFrameFollowsTheCut)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(sums[i], MediaFixtures::md5(expected[i].data(), expected[i].size())) << i;
     EXPECT_EQ(decodedSound(folder, path, 0), sound);
+}
+
+namespace {
+
+// Three frames, then frames past a file-size limit one and a half frames further; ends the
+// process with the number of frames the writer took.
+[[noreturn]] void writeMovUntilTheFileIsFull(const std::string& path)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    MediaFixtures media(TsyResolution::PAL, 2);
+    TessarayMOVWriter writer(true);
+    if (!writer.open(path, movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOV)))
+        std::_Exit(200);
+    uint32_t written = 0;
+    int32_t bytes = 0;
+    for (uint32_t i = 0; i < 3; ++i)
+        written += writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes) ? 1 : 0;
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    const rlimit limit{rlim_t(uint64_t(info.st_size) + media.pictureSize() * 3 / 2), RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    for (uint32_t i = 3; i < 10; ++i) {
+        if (!writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes))
+            break;
+        ++written;
+    }
+    writer.close();
+    std::_Exit(int(written));
+}
+
+} // namespace
+
+TEST(MovWriter, ADiskThatFillsUpFailsTheFrameAndLeavesTheMovieAsLastRefreshed)
+{
+    TempFolder folder;
+    const std::string path = folder / "full.mov";
+    EXPECT_EXIT(writeMovUntilTheFileIsFull(path), testing::ExitedWithCode(4), "");
+    // No refresh came before the failure: the movie opens, with the tables of its start.
+    const std::string streams = probe(path, "stream=codec_tag_string");
+    EXPECT_EQ(streams, "codec_tag_string=v210\ncodec_tag_string=in24\ncodec_tag_string=tmcd\n");
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries packet=pos -of csv=p=0 " + shellQuote(path)), "");
+    EXPECT_EQ(runTool("ffprobe -v error " + shellQuote(path) + " 2>&1"), "");
 }
