@@ -168,7 +168,7 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
     case MediaKind::Uncompressed:
         return {0, 0, 1, 0, p.frameSize, false};
     case MediaKind::CineForm:
-        return {0, 0, 1, 0, 0, false};
+        return {0, 0, 1, 0, 0, false, 0, false};
     case MediaKind::ProRes:
         return {4 * kMiB, 0, 512, 0, 0, false};
     case MediaKind::ProResFixed:

@@ -22,7 +22,7 @@ enum class MediaKind {
     ProResFixed,  // every frame frameSize bytes; 4 MiB chunks on 512-byte boundaries
     DNX,          // 2 MiB chunks
     IntraFixed,   // MPEG IMX, AVC-Intra, DV: half a second at the bit rate, at most 4 MiB
-    CineForm,     // sizes vary; one chunk per frame
+    CineForm,     // sizes vary; one chunk per frame; cannot be cut
     Pcm,          // sample frames in chunks of half a second
     Aac,          // access units in chunks of 32; cannot be cut
     Timecode,     // 4-byte samples in chunks of 32
