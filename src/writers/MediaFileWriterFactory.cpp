@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayMOVWriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -21,9 +22,23 @@ std::shared_ptr<TessarayMediaFileWriter> makeAvi(TessarayCodec, bool, bool)
     return std::make_shared<TessarayAviWriter>();
 }
 
+// QuickTime movies carry a timecode track; MP4 files do not. Inserts into a movie record a new
+// movie until an insert writer exists.
+std::shared_ptr<TessarayMediaFileWriter> makeMov(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayMOVWriter>(true);
+}
+
+std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayMOVWriter>(false);
+}
+
 // The writers built so far; every other wrapping format is refused until its writer exists.
 constexpr WriterRow kWriters[] = {
-    {TsyWrapper::AVI, &makeAvi},
+    {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
+    {TsyWrapper::MOVWav, &makeMov},      {TsyWrapper::MOV2And51, &makeMov}, {TsyWrapper::MOVDiscrete, &makeMov},
+    {TsyWrapper::MP4, &makeMp4},
 };
 
 WriterMaker findMaker(TessarayWrapper wrapper)

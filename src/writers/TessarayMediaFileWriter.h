@@ -24,7 +24,9 @@
 
 // Media file kinds of the file lists (the media-file-type codes).
 namespace TsyMediaFileType {
+constexpr TessarayMediaFileType MOV = 0;
 constexpr TessarayMediaFileType AVI = 10;
+constexpr TessarayMediaFileType Folder = 12;
 } // namespace TsyMediaFileType
 
 struct WriterFileEntry {

@@ -1,5 +1,6 @@
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,5 +26,18 @@ TEST(WriterFactory, FromSettingsGivesTheWrappersWriterButNoneForP2)
     for (TessarayWrapper wrapper : {TsyWrapper::P2, TsyWrapper::Image, TsyWrapper::ASF}) {
         params.wrapper = wrapper;
         EXPECT_EQ(createWriterFromParams(params), nullptr) << wrapper;
+    }
+}
+
+TEST(WriterFactory, QuickTimeWrappersAndMp4GetTheMovWriter)
+{
+    for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVMono, TsyWrapper::MOVWav, TsyWrapper::MOV2And51,
+                                    TsyWrapper::MOVDiscrete, TsyWrapper::MP4}) {
+        EXPECT_NE(dynamic_cast<TessarayMOVWriter*>(createMediaFileWriter(wrapper, TsyCodec::ProRes, false, false).get()),
+                  nullptr)
+            << wrapper;
+        TessarayEncoderParams params;
+        params.wrapper = wrapper;
+        EXPECT_NE(dynamic_cast<TessarayMOVWriter*>(createWriterFromParams(params).get()), nullptr) << wrapper;
     }
 }

@@ -51,11 +51,13 @@ bool ReservedTable::takes(uint64_t more) const
 
 bool ReservedTable::commitEntries(Writer& writer, const std::vector<uint8_t>& encoded, uint32_t count)
 {
-    if (count == 0)
+    // A table cut back since its last update shows its new count even without new entries.
+    if (count == 0 && m_shown == m_written)
         return true;
     writer.seek(entryOffset(m_written));
-    bool ok = writer.write(encoded.data(), uint32_t(encoded.size()));
+    bool ok = count == 0 || writer.write(encoded.data(), uint32_t(encoded.size()));
     m_written += count;
+    m_shown = m_written;
     const uint32_t leftover = m_reserveBytes - m_written * m_entryBytes;
     if (leftover >= 8)
         ok = Free(leftover).write(writer) && ok;

@@ -48,6 +48,7 @@ private:
     uint32_t m_entryBytes;
     uint32_t m_headerBytes;
     uint32_t m_countOffset;
+    uint32_t m_shown = 0; // entries the file's count says
     mutable bool m_refusalLogged = false;
 };
 

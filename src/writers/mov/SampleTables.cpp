@@ -57,6 +57,17 @@ bool Stsc::addChunk(uint32_t samples)
     return true;
 }
 
+bool Stsc::takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const
+{
+    uint32_t previous = m_pending.empty() ? m_lastSamplesPerChunk : m_pending.back();
+    uint32_t runs = 0;
+    for (uint32_t samples : samplesPerChunk) {
+        runs += samples != previous ? 1 : 0;
+        previous = samples;
+    }
+    return runs <= room();
+}
+
 bool Stsc::writeEntries(Writer& writer)
 {
     if (!m_pending.empty() && !placed())

@@ -6,6 +6,7 @@
 
 #include "writers/mov/ReservedTable.h"
 
+#include <initializer_list>
 #include <utility>
 
 // "stsz" with one size per sample, 4 reserve bytes per sample.
@@ -52,6 +53,8 @@ public:
     std::pair<uint32_t, uint32_t> truncateAtSample(uint32_t sample, Reader& reader);
     // Cut for tables of one run: keeps `chunks` chunks.
     void truncateSingleRun(uint32_t chunks);
+    // Whether chunks of these sample counts, added in this order, would fit the reserve.
+    bool takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const;
 
     uint32_t chunkCount() const { return m_chunkCount; }
     uint32_t lastSamplesPerChunk() const { return m_lastSamplesPerChunk; }

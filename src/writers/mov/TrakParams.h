@@ -23,6 +23,7 @@ struct TrakParams {
     int32_t aspectVertical = 0;
     uint32_t frameSize = 0;       // bytes of every frame of fixed-size codecs, else 0
     uint32_t framesPerChunk = 0;
+    uint32_t keyFrameSpacing = 0; // long-GOP video: frames from one key frame to the next; 0: any
     bool interlaced = false;
     std::string compressorName;   // at most 31 characters are written
     uint32_t colourPrimaries = 0; // the three colour codes; 0 when not given

@@ -1,0 +1,227 @@
+#include "writers/MovTrackSetup.h"
+
+#include "base/FourCC.h"
+#include "utils/CodecTables.h"
+#include "utils/FrameGeometry.h"
+#include "utils/QualityTexts.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr MovTiming kTimings[] = {{24000, 1001}, {24000, 1000}, {25000, 1000}, {30000, 1001},
+                                  {30000, 1000}, {50000, 1000}, {60000, 1001}, {60000, 1000}};
+
+struct ProResRow {
+    int32_t quality;
+    uint32_t fourCC;
+};
+constexpr ProResRow kProRes[] = {
+    {100, fourCC("apco")}, {101, fourCC("apcs")}, {102, fourCC("apcn")}, {103, fourCC("apch")}, {104, fourCC("ap4h")},
+};
+
+constexpr uint32_t kUncompressed[] = {0, fourCC("2vuy"), fourCC("v210"), fourCC("r210")};
+
+// DNx compression IDs whose pictures are progressive, and those that are interlaced.
+constexpr int kProgressiveDnx[] = {1235, 1237, 1238, 1250, 1251, 1252, 1253, 1256, 1259};
+constexpr int kInterlacedDnx[] = {1241, 1242, 1243, 1244};
+
+// Frame-rate codes of the 525-line family (23.98, 24, 29.97, 30, 59.94, 60).
+constexpr int kNtscRates[] = {0, 1, 3, 4, 6, 7};
+
+template <class Table>
+bool contains(const Table& table, int value)
+{
+    return std::find(std::begin(table), std::end(table), value) != std::end(table);
+}
+
+TrakParams commonHead(uint32_t code, const MovTiming& timing, uint32_t frameLimit)
+{
+    TrakParams p;
+    p.fourCC = code;
+    p.frameLimit = frameLimit;
+    p.timeScale = timing.timeScale;
+    p.frameDuration = timing.frameDuration;
+    return p;
+}
+
+} // namespace
+
+bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rate)
+{
+    if (resolution == TsyResolution::NTSC)
+        return rate != 0 && rate != 1;
+    return resolution == TsyResolution::PAL || resolution == TsyResolution::HD1080i;
+}
+
+MovTiming movTiming(const TessarayEncoderParams& params)
+{
+    if (params.frameRate < 0 || params.frameRate >= TessarayFramerate_t(std::size(kTimings)))
+        return {};
+    MovTiming timing = kTimings[params.frameRate];
+    if (params.frameRate >= 5 && isInterlacedRaster(params.effectiveResolution(), params.frameRate))
+        timing.timeScale /= 2;
+    return timing;
+}
+
+uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing)
+{
+    if (params.segmentMode == 1 && params.segmentDuration > 0)
+        return uint32_t(params.segmentDuration);
+    if (!timing.valid())
+        return 0;
+    const uint64_t frames = (uint64_t(86400) * uint32_t(timing.timeScale) + uint32_t(timing.frameDuration) - 1) /
+                            uint32_t(timing.frameDuration);
+    return uint32_t(std::min<uint64_t>(frames, UINT32_MAX));
+}
+
+TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
+                            uint32_t firstFrameSize)
+{
+    const TessarayResolution_t resolution = params.effectiveResolution();
+    TrakParams p = commonHead(0, timing, frameLimit);
+    int32_t width = 0, height = 0;
+    bool unused = false;
+    getFrameGeometry(width, height, unused, resolution);
+    p.width = uint16_t(std::clamp(width, 0, 65535));
+    p.height = uint16_t(std::clamp(height, 0, 65535));
+    p.interlaced = isInterlacedRaster(resolution, params.frameRate);
+    p.aspectHorizontal = resolution == TsyResolution::PAL ? 4 : 16;
+    p.aspectVertical = resolution == TsyResolution::PAL ? 3 : 9;
+    const int64_t nominalRate = getTargetBitrate(resolution, params.frameRate, params.quality, params.codec);
+    p.bitRate = uint32_t(std::clamp<int64_t>(nominalRate, 0, UINT32_MAX));
+
+    switch (params.codec) {
+    case TsyCodec::Uncompressed:
+        if (params.pixelFormat > 0 && params.pixelFormat < TessarayPixelFormat_t(std::size(kUncompressed)))
+            p.fourCC = kUncompressed[params.pixelFormat];
+        p.frameSize = firstFrameSize;
+        p.bitRate = 0;
+        break;
+    case TsyCodec::DNxHD: {
+        int id = 0;
+        const bool found = params.pixelFormat == TsyPixelFormat::YUV10
+                               ? getDNx10BitCompressionId(id, params.quality, resolution, params.frameRate)
+                               : getDNx8BitCompressionId(id, params.quality, resolution, params.frameRate);
+        const int size = found ? getDNxFrameSize(id) : 0;
+        if (size <= 0)
+            break;
+        p.fourCC = fourCC("AVdn");
+        p.codecId = id;
+        p.frameSize = uint32_t(size);
+        p.bitRate = uint32_t(uint64_t(size) * 8 / uint32_t(timing.frameDuration) * uint32_t(timing.timeScale));
+        if (contains(kProgressiveDnx, id))
+            p.interlaced = false;
+        else if (contains(kInterlacedDnx, id))
+            p.interlaced = true;
+        break;
+    }
+    case TsyCodec::ProRes:
+    case TsyCodec::ProResSD: {
+        const auto row = std::find_if(std::begin(kProRes), std::end(kProRes),
+                                      [&](const ProResRow& r) { return r.quality == params.quality; });
+        if (row == std::end(kProRes))
+            break;
+        p.fourCC = row->fourCC;
+        p.compressorName = ("Apple ProRes 422" + qualityToString(params.quality, params.codec)).substr(0, 31);
+        p.frameSize = params.CBR ? firstFrameSize : 0;
+        break;
+    }
+    case TsyCodec::CineForm:
+    case TsyCodec::CineForm3D:
+        p.fourCC = fourCC("CFHD");
+        p.bitRate = 0;
+        break;
+    case TsyCodec::AVCIntra:
+        p.fourCC = fourCC("ai13");
+        p.codecId = params.quality == 1200 ? 3405 : 3415;
+        p.frameSize = firstFrameSize;
+        break;
+    case TsyCodec::DV:
+        if (resolution == TsyResolution::NTSC)
+            p.fourCC = params.quality == 1300 ? fourCC("dvc ") : fourCC("dv5n");
+        else if (resolution == TsyResolution::PAL)
+            p.fourCC = params.quality == 1300 ? fourCC("dvpp") : fourCC("dv5p");
+        else
+            p.fourCC = params.frameRate == 5 ? fourCC("dvh5") : fourCC("dvh6");
+        p.frameSize = firstFrameSize;
+        break;
+    case TsyCodec::MpegIMX: {
+        static constexpr uint32_t kImx[][2] = {
+            {fourCC("mx3n"), fourCC("mx3p")}, {fourCC("mx4n"), fourCC("mx4p")}, {fourCC("mx5n"), fourCC("mx5p")}};
+        if (params.quality < 1500 || params.quality > 1502)
+            break;
+        const bool nLines = resolution == TsyResolution::NTSC || contains(kNtscRates, params.frameRate);
+        p.fourCC = kImx[params.quality - 1500][nLines ? 0 : 1];
+        // Standard definition whatever the input raster: 576 lines at 25 and 50, else 486.
+        if (resolution != TsyResolution::NTSC && resolution != TsyResolution::PAL) {
+            p.width = 720;
+            p.height = params.frameRate == 2 || params.frameRate == 5 ? 576 : 486;
+        }
+        p.frameSize = firstFrameSize;
+        break;
+    }
+    default:
+        break;
+    }
+    if (params.hdr) {
+        p.colourPrimaries = 9;
+        p.transferCharacteristics = params.hdrTransferPQ ? 16 : 18;
+        p.matrixCoefficients = params.hdrMatrixConst ? 10 : 9;
+    }
+    return p;
+}
+
+SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels)
+{
+    switch (wrapper) {
+    case TsyWrapper::MOV:
+    case TsyWrapper::MP4:
+        return {channels / 2, 2, false, 0, 1};
+    case TsyWrapper::MOVMono:
+        return {channels, 1, false, 42, 0};
+    case TsyWrapper::MOVDiscrete:
+        return {channels, 1, false, 0x10000, 1};
+    case TsyWrapper::MOVWav:
+        return {channels, 1, true, 0, 0};
+    default:
+        return {};
+    }
+}
+
+TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
+                          uint32_t bytesPerSample, uint32_t channels, int32_t label)
+{
+    const uint32_t stored = std::min(bytesPerSample, 3u);
+    const uint32_t code = stored == 3 ? fourCC("in24") : params.bigEndianType ? fourCC("twos") : fourCC("sowt");
+    TrakParams p = commonHead(code, timing, frameLimit);
+    p.bitsPerSample = int32_t(stored * 8);
+    p.channels = int32_t(channels);
+    p.sampleRate = 48000;
+    p.littleEndian = !params.bigEndianType;
+    p.channelLabel = label;
+    p.bitRate = stored * 8 * channels * 48000;
+    p.soundDescriptionVersion = 1;
+    return p;
+}
+
+TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
+                               bool dropFrame)
+{
+    TrakParams p = commonHead(fourCC("tmcd"), timing, frameLimit);
+    p.bitRate = uint32_t(uint64_t(uint32_t(timing.timeScale)) * 32 / uint32_t(timing.frameDuration));
+    p.tcTimeScale = timecodeHalfRate(timing) ? timing.timeScale / 2 : timing.timeScale;
+    p.tcFrameDuration = timing.frameDuration;
+    p.dropFrame = dropFrame;
+    p.reelName = params.getTapeName().substr(0, 31);
+    return p;
+}
+
+TrakParams captionTrackParams(const TrakParams& video)
+{
+    TrakParams p = commonHead(fourCC("c708"), {video.timeScale, video.frameDuration}, video.frameLimit);
+    p.width = video.width;
+    p.height = video.height;
+    return p;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// How a recording's settings become the tracks of a QuickTime movie: the timing of each frame
+// rate, the video track of each codec, the sound layout of each wrapping format, and the
+// timecode and caption tracks. Pure functions of the settings and the first frame, so the
+// writer and its tests share them.
+
+#include "encode/TessarayEncoderParams.h"
+#include "writers/mov/TrakParams.h"
+
+#include <cstdint>
+#include <string>
+
+struct MovTiming {
+    int32_t timeScale = 0;
+    int32_t frameDuration = 0;
+    bool valid() const { return timeScale > 0 && frameDuration > 0; }
+};
+
+// NTSC is interlaced except at 23.98 and 24; PAL and 1080i are interlaced; the rest progressive.
+bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rate);
+// Time scale and frame duration of a frame-rate code (field rates halved for interlaced rasters).
+MovTiming movTiming(const TessarayEncoderParams& params);
+
+// The most frames one movie is set up to hold: the segment length when segmenting, else 24
+// hours of frames at the rate.
+uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);
+
+// The video track for the codec; fourCC 0 when the codec has no QuickTime track here.
+// `firstFrameSize` is the used length of the first encoded picture.
+TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
+                            uint32_t firstFrameSize);
+
+// The sound layout of a wrapping format.
+struct SoundLayout {
+    uint32_t tracks = 0;           // sound tracks, or WAV side files
+    uint32_t channelsPerTrack = 0; // 1 or 2
+    bool wavFiles = false;
+    int32_t label(uint32_t track) const { return labelBase + int32_t(labelStep * track); }
+    int32_t labelBase = 0;
+    uint32_t labelStep = 0;
+};
+SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
+
+// A PCM track of `channels` channels of the input's bytes per sample (4-byte input is stored
+// as 24 bits, the most the repacking keeps).
+TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
+                          uint32_t bytesPerSample, uint32_t channels, int32_t label);
+
+TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
+                               bool dropFrame);
+TrakParams captionTrackParams(const TrakParams& video);
+
+// Timecode samples count half frames at 59.94 and 60 frames per second.
+inline bool timecodeHalfRate(const MovTiming& timing) { return timing.timeScale > 50000; }

@@ -1,0 +1,325 @@
+#include "writers/TessarayMOVWriter.h"
+
+#include "base/FourCC.h"
+#include "base/TessarayDbg.h"
+#include "utils/AudioCadence.h"
+#include "utils/CachedFileReader.h"
+#include "utils/CachedFileWriter.h"
+#include "utils/InputFile.h"
+#include "utils/WaveWriter.h"
+#include "writers/CaptionSamples.h"
+#include "writers/mov/Moov.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+
+namespace {
+
+uint32_t unixNow() { return uint32_t(std::time(nullptr)); }
+
+// The last component of a folder path, either separator accepted.
+std::string lastComponent(const std::string& path)
+{
+    std::string trimmed = path;
+    while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\'))
+        trimmed.pop_back();
+    const size_t at = trimmed.find_last_of("/\\");
+    return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+}
+
+// Copies `count` channels from `first` of every interleaved little-endian sample frame, keeping
+// the top `outBytes` bytes of each value, big-endian when asked.
+void repackChannels(const uint8_t* in, uint32_t samples, uint32_t inChannels, uint32_t inBytes, uint32_t first,
+                    uint32_t count, uint32_t outBytes, bool bigEndian, uint8_t* out)
+{
+    const uint32_t skip = inBytes - outBytes; // low bytes dropped (32-bit input stored as 24)
+    for (uint32_t s = 0; s < samples; ++s) {
+        const uint8_t* frame = in + size_t(s) * inChannels * inBytes;
+        for (uint32_t c = first; c < first + count; ++c) {
+            const uint8_t* value = frame + size_t(c) * inBytes + skip;
+            for (uint32_t b = 0; b < outBytes; ++b)
+                *out++ = bigEndian ? value[outBytes - 1 - b] : value[b];
+        }
+    }
+}
+
+WaveStartTime waveStart(const TessarayTimecode& timecode)
+{
+    WaveStartTime start;
+    start.hours = timecode.hours;
+    start.minutes = timecode.minutes;
+    start.seconds = timecode.seconds;
+    start.frameRate = timecode.tcBase;
+    start.frames = timecode.irig ? timecode.milliseconds * timecode.tcBase / 1000 : timecode.frames;
+    return start;
+}
+
+} // namespace
+
+TessarayMOVWriter::TessarayMOVWriter(bool hasTimecodeTrack)
+    : m_hasTimecodeTrack(hasTimecodeTrack), m_audioScratch(kAudioScratchBytes)
+{
+}
+
+TessarayMOVWriter::~TessarayMOVWriter() { close(); }
+
+bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParams& params)
+{
+    close();
+    m_params = params;
+    m_timing = movTiming(params);
+    m_frameLimit = movFrameLimit(params, m_timing);
+    if (!m_timing.valid()) {
+        TSY_LOG("MovWriter: frame rate %d has no QuickTime timing", params.frameRate);
+        return false;
+    }
+    m_folder.clear();
+    m_moviePath = path;
+    if (params.wrapper == TsyWrapper::MOVWav) {
+        m_folder = path;
+        m_baseName = lastComponent(path);
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        if (m_baseName.empty() || m_baseName == "." || m_baseName == ".." || error) {
+            TSY_LOG("MovWriter: cannot make the take folder %s", path.c_str());
+            return false;
+        }
+        m_moviePath = path + "/" + m_baseName + "V0.mov";
+    }
+    m_file = std::fopen(m_moviePath.c_str(), "wb+");
+    if (!m_file) {
+        TSY_LOG("MovWriter: cannot create %s: %s", m_moviePath.c_str(), std::strerror(errno));
+        return false;
+    }
+    m_output = std::make_unique<CachedFileWriter>(m_file);
+    m_creationTime = unixNow();
+    m_movie = makeMoov(*m_output, {m_timing.timeScale, m_creationTime, m_creationTime});
+    m_cdpFrameRate = cdpFrameRateCode(m_timing.timeScale, m_timing.frameDuration);
+    m_captionCounter = 0;
+    m_limitLogged = false;
+    return true;
+}
+
+bool TessarayMOVWriter::setUpTracks(uint32_t firstFrameSize, const TessarayAudioFrameBuffer* audio,
+                                    const TessarayTimecode& timecode)
+{
+    TrakParams video = videoTrackParams(m_params, m_timing, m_frameLimit, firstFrameSize);
+    if (video.fourCC == 0) {
+        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track", m_params.codec, m_params.quality);
+        return false;
+    }
+    video.creationTime = video.modificationTime = m_creationTime;
+    if (!m_movie->addTrack(video)) {
+        TSY_LOG("MovWriter: the video track of %s cannot be made", m_moviePath.c_str());
+        return false;
+    }
+    bool ok = !audio || setUpSound(*audio, timecode);
+    m_firstTimecode = timecode;
+    if (m_hasTimecodeTrack) {
+        TessarayTimecode first = timecode;
+        TrakParams tc = timecodeTrackParams(m_params, m_timing, m_frameLimit, first.isDropFrame());
+        tc.creationTime = tc.modificationTime = m_creationTime;
+        ok = m_movie->addTrack(tc) && ok;
+        if (m_params.closedCaptions != 0) {
+            TrakParams cc = captionTrackParams(video);
+            cc.creationTime = cc.modificationTime = m_creationTime;
+            ok = m_movie->addTrack(cc) && ok;
+        }
+    }
+    if (!ok)
+        return false;
+    if (!m_movie->start(m_hasTimecodeTrack ? fourCC("qt  ") : fourCC("mp42"))) {
+        TSY_LOG("MovWriter: the head of %s cannot be written", m_moviePath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode)
+{
+    m_inputChannels = audio.channelCount();
+    m_inputBytes = audio.bytesPerSample();
+    if (m_inputBytes < 2 || m_inputBytes > 4 || m_inputChannels == 0 || m_inputChannels > 32) {
+        TSY_LOG("MovWriter: sound of %u channels of %u bytes cannot be recorded", m_inputChannels, m_inputBytes);
+        return false;
+    }
+    m_storedBytes = std::min(m_inputBytes, 3u);
+    m_sound = soundLayout(TessarayWrapper(m_params.wrapper), m_inputChannels);
+    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles;
+    if (m_params.wrapper == TsyWrapper::MOV2And51)
+        TSY_LOG("MovWriter: stereo and 5.1 sound needs an AAC encoder; %s gets no sound", m_moviePath.c_str());
+    for (uint32_t i = 0; i < m_sound.tracks; ++i) {
+        if (m_sound.wavFiles) {
+            auto wav = std::make_unique<WaveWriter>();
+            const std::string path = m_folder + "/" + m_baseName + "_A" + std::to_string(i) + ".wav";
+            if (!wav->open(path, int(m_storedBytes), waveStart(timecode))) {
+                TSY_LOG("MovWriter: cannot create %s", path.c_str());
+                return false;
+            }
+            m_wavWriters.push_back(std::move(wav));
+            continue;
+        }
+        TessarayEncoderParams params = m_params;
+        params.bigEndianType = m_bigEndian;
+        TrakParams pcm = pcmTrackParams(params, m_timing, m_frameLimit, m_inputBytes, m_sound.channelsPerTrack,
+                                        m_sound.label(i));
+        pcm.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
+        pcm.creationTime = pcm.modificationTime = m_creationTime;
+        if (!m_movie->addTrack(pcm))
+            return false;
+    }
+    return true;
+}
+
+bool TessarayMOVWriter::writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes)
+{
+    if (audio.channelCount() != m_inputChannels || audio.bytesPerSample() != m_inputBytes) {
+        TSY_LOG("MovWriter: %s: sound of %u channels of %u bytes does not match the first frame's %u of %u",
+                m_moviePath.c_str(), audio.channelCount(), audio.bytesPerSample(), m_inputChannels, m_inputBytes);
+        return false;
+    }
+    const uint64_t inputBytes = uint64_t(audio.sampleCount()) * m_inputChannels * m_inputBytes;
+    const uint64_t trackBytes = uint64_t(audio.sampleCount()) * m_sound.channelsPerTrack * m_storedBytes;
+    if (!audio.data() || inputBytes > audio.size() || trackBytes > m_audioScratch.size()) {
+        TSY_LOG("MovWriter: %s: %u sound samples do not fit the frame", m_moviePath.c_str(), audio.sampleCount());
+        return false;
+    }
+    bool ok = true;
+    for (uint32_t i = 0; i < m_sound.tracks; ++i) {
+        repackChannels(audio.data(), audio.sampleCount(), m_inputChannels, m_inputBytes, i * m_sound.channelsPerTrack,
+                       m_sound.channelsPerTrack, m_storedBytes, m_bigEndian, m_audioScratch.data());
+        if (trackBytes == 0)
+            continue;
+        const bool written = m_sound.wavFiles ? m_wavWriters[i]->write(m_audioScratch.data(), uint32_t(trackBytes))
+                                              : m_movie->addFrame(m_audioScratch.data(), uint32_t(trackBytes), i);
+        ok = written && ok;
+        bytes += int64_t(trackBytes);
+    }
+    return ok;
+}
+
+bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<TessarayFrameBuffer>& video,
+                                   const std::shared_ptr<TessarayAudioFrameBuffer>& audio,
+                                   const TessarayTimecode& timecode, int32_t& bytesWritten)
+{
+    if (!m_movie || !video || !video->data() || video->usedLength() == 0 || video->usedLength() > video->size() ||
+        video->usedLength() > std::numeric_limits<int32_t>::max())
+        return false;
+    if (!m_tracksReady) {
+        if (!setUpTracks(uint32_t(video->usedLength()), audio.get(), timecode)) {
+            releaseFile();
+            return false;
+        }
+        m_tracksReady = true;
+    }
+    if (m_movie->frameCount() >= m_frameLimit) {
+        if (!m_limitLogged)
+            TSY_LOG("MovWriter: %s is set up for %u frames; later frames are refused", m_moviePath.c_str(),
+                    m_frameLimit);
+        m_limitLogged = true;
+        return false;
+    }
+
+    const auto videoLength = uint32_t(video->usedLength());
+    bool ok = m_movie->addVideoFrame(video->data(), videoLength);
+    int64_t bytes = videoLength;
+    if (audio && m_inputChannels)
+        ok = writeSound(*audio, bytes) && ok;
+    if (m_hasTimecodeTrack) {
+        uint32_t frames = timecode.toFrames();
+        if (timecodeHalfRate(m_timing))
+            frames >>= 1;
+        const uint8_t sample[4] = {uint8_t(frames >> 24), uint8_t(frames >> 16), uint8_t(frames >> 8), uint8_t(frames)};
+        ok = m_movie->addTimecodeFrame(sample) && ok;
+        if (m_params.closedCaptions != 0) {
+            const std::vector<uint8_t> caption = captionSample(video->metadata(), m_cdpFrameRate, m_captionCounter++);
+            ok = m_movie->addCaptionFrame(caption.data(), uint32_t(caption.size())) && ok;
+        }
+    }
+    // Once a write has failed the tables stay as last refreshed: they describe only data that
+    // reached the disk. A refreshed header reaches the disk at once, so that a crash leaves a
+    // readable movie.
+    if (!m_output->failed()) {
+        ok = m_movie->updateHeaders(unixNow(), false) && ok;
+        if (m_movie->frameCount() % Moov::kRefreshInterval == 0)
+            ok = m_output->flush() && ok;
+    }
+    ok = !m_output->failed() && ok;
+    bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+    return ok;
+}
+
+bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
+{
+    if (!m_tracksReady || !m_movie || m_output->failed())
+        return false;
+    // The tables in the file must describe every committed chunk before they are read back.
+    bool ok = m_movie->updateHeaders(unixNow(), true);
+    ok = m_output->flush() && ok;
+    InputFile input;
+    if (!ok || !input.open(m_moviePath)) {
+        TSY_LOG("MovWriter: %s cannot be read back to cut it at frame %u", m_moviePath.c_str(), frameOffset);
+        return false;
+    }
+    CachedFileReader reader(input);
+    const uint32_t frame = m_movie->getCutFrame(frameOffset, reader);
+    const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
+    const auto audio = uint32_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
+    if (!m_movie->cutAtFrame(frame, audio, reader)) {
+        TSY_LOG("MovWriter: %s cannot be cut at frame %u", m_moviePath.c_str(), frame);
+        return false;
+    }
+    m_limitLogged = false;
+    return m_output->flush();
+}
+
+bool TessarayMOVWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
+{
+    const uint32_t insert = insertPoint.toFrames();
+    const uint32_t first = m_firstTimecode.toFrames();
+    if (!m_tracksReady || insert < first)
+        return false;
+    return seekToFrame(insert - first);
+}
+
+void TessarayMOVWriter::close()
+{
+    if (!m_file)
+        return;
+    bool ok = m_output->flush();
+    if (ok && m_movie && m_movie->started())
+        ok = m_movie->finishAt(unixNow());
+    for (auto& wav : m_wavWriters)
+        ok = wav->close() && ok;
+    ok = m_output->flush() && ok;
+    if (!ok)
+        TSY_LOG("MovWriter: %s could not be completed; it holds the frames up to its last table update",
+                m_moviePath.c_str());
+    releaseFile();
+}
+
+void TessarayMOVWriter::releaseFile()
+{
+    m_movie.reset();
+    m_output.reset();
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    m_wavWriters.clear();
+    m_tracksReady = false;
+    m_inputChannels = 0;
+    m_sound = {};
+}
+
+void TessarayMOVWriter::getFileList(std::vector<WriterFileEntry>& files)
+{
+    files.clear();
+    if (!m_file)
+        return;
+    if (!m_folder.empty())
+        files.push_back({m_folder, TsyMediaFileType::Folder});
+    files.push_back({m_moviePath, TsyMediaFileType::MOV});
+}

@@ -1,0 +1,79 @@
+#pragma once
+// Records a QuickTime movie (or an MP4 file, without timecode) from encoded pictures with
+// their sound, timecode and captions. The tracks are set up with the first frame: a video
+// track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
+// (mov_wav), a timecode track and, when captions are recorded, a caption track. The movie
+// rewrites its tables every 128 frames and flushes them, so a recording that stops without a
+// close still opens with the frames up to the last refresh.
+//
+// A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
+// rate); frames past it are refused with a logged reason. A failed write is a failed
+// writeFrame; close then completes the file as far as the medium takes it.
+
+#include "writers/MovTrackSetup.h"
+#include "writers/TessarayMediaFileWriter.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CachedFileWriter;
+class Moov;
+class WaveWriter;
+
+class TessarayMOVWriter : public TessarayMediaFileWriter {
+public:
+    // Scratch room for the sound of one frame: 2002 samples of 32 channels of 3 bytes.
+    static constexpr size_t kAudioScratchBytes = 192192;
+
+    explicit TessarayMOVWriter(bool hasTimecodeTrack);
+    ~TessarayMOVWriter() override;
+
+    bool open(const std::string& path, const TessarayEncoderParams& params) override;
+    void close() override;
+    void getFileList(std::vector<WriterFileEntry>& files) override;
+    // Cuts the movie back to `frameOffset` frames (and the matching sound) so that the next
+    // frame is written as that frame. The WAV side files are not cut.
+    bool seekToFrame(uint32_t frameOffset) override;
+    // Seeks to the frame of `insertPoint`, counted from the first frame's timecode.
+    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
+    bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
+                    const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
+                    int32_t& bytesWritten) override;
+
+    // The movie being written, for tests that compare what the tables say; null when closed.
+    const Moov* movie() const { return m_movie.get(); }
+
+private:
+    bool setUpTracks(uint32_t firstFrameSize, const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode);
+    bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
+    bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
+    void releaseFile();
+
+    bool m_hasTimecodeTrack;
+    TessarayEncoderParams m_params;
+    std::string m_moviePath;
+    std::string m_folder; // mov_wav: the folder of the take
+    std::string m_baseName;
+    FILE* m_file = nullptr;
+    std::unique_ptr<CachedFileWriter> m_output;
+    std::shared_ptr<Moov> m_movie;
+    MovTiming m_timing;
+    uint32_t m_frameLimit = 0;
+    uint32_t m_creationTime = 0;
+    bool m_tracksReady = false;
+    bool m_limitLogged = false;
+    uint16_t m_captionCounter = 0;
+    TessarayTimecode m_firstTimecode;
+    int m_cdpFrameRate = 0;
+
+    // Sound: how the input's channels are split, and their format at set-up.
+    SoundLayout m_sound;
+    uint32_t m_inputChannels = 0;
+    uint32_t m_inputBytes = 0;
+    uint32_t m_storedBytes = 0;
+    bool m_bigEndian = false;
+    std::vector<uint8_t> m_audioScratch;
+    std::vector<std::unique_ptr<WaveWriter>> m_wavWriters;
+};

@@ -1,0 +1,222 @@
+#include "writers/mov/Moov.h"
+
+#include "base/FourCC.h"
+#include "utils/CachedFileWriter.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+enum class Role { Video, Audio, Timecode, Caption };
+
+struct TrackRow {
+    uint32_t fourCC;
+    MediaKind kind;
+    Role role;
+};
+
+// The FourCCs a movie takes. ProRes with a frame size is the fixed-size form (chosen below).
+constexpr TrackRow kTrackKinds[] = {
+    {fourCC("2vuy"), MediaKind::Uncompressed, Role::Video}, {fourCC("r210"), MediaKind::Uncompressed, Role::Video},
+    {fourCC("v210"), MediaKind::Uncompressed, Role::Video}, {fourCC("AVd1"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("dv5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("dv5p"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("dvc "), MediaKind::IntraFixed, Role::Video},   {fourCC("dvh5"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("dvh6"), MediaKind::IntraFixed, Role::Video},   {fourCC("dvpp"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("AVdh"), MediaKind::DNX, Role::Video},          {fourCC("AVdn"), MediaKind::DNX, Role::Video},
+    {fourCC("AVin"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai12"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("ai13"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai15"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("ai16"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai52"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("ai53"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai55"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("ai56"), MediaKind::IntraFixed, Role::Video},   {fourCC("CFHD"), MediaKind::CineForm, Role::Video},
+    {fourCC("ap4h"), MediaKind::ProRes, Role::Video},       {fourCC("ap4x"), MediaKind::ProRes, Role::Video},
+    {fourCC("apch"), MediaKind::ProRes, Role::Video},       {fourCC("apcn"), MediaKind::ProRes, Role::Video},
+    {fourCC("apco"), MediaKind::ProRes, Role::Video},       {fourCC("apcs"), MediaKind::ProRes, Role::Video},
+    {fourCC("mx3n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx3p"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("mx4n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx4p"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("mx5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx5p"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("avc1"), MediaKind::AVC, Role::Video},          {fourCC("xdh2"), MediaKind::XDCAM, Role::Video},
+    {fourCC("xdhd"), MediaKind::XDCAM, Role::Video},        {fourCC("in24"), MediaKind::Pcm, Role::Audio},          {fourCC("twos"), MediaKind::Pcm, Role::Audio},
+    {fourCC("sowt"), MediaKind::Pcm, Role::Audio},          {fourCC("mp4a"), MediaKind::Aac, Role::Audio},          {fourCC("tmcd"), MediaKind::Timecode, Role::Timecode},
+    {fourCC("c708"), MediaKind::Caption, Role::Caption},
+};
+
+// "xd54" to "xd5f" and "xdv1" to "xdvf", hexadecimal last digits.
+bool isXdcamSeries(uint32_t code)
+{
+    const uint32_t last = code & 0xFF;
+    const bool digit = (last >= '1' && last <= '9') || (last >= 'a' && last <= 'f');
+    const uint32_t head = code & 0xFFFFFF00;
+    return (head == (fourCC("xd50") & 0xFFFFFF00) && digit && last >= '4') ||
+           (head == (fourCC("xdv0") & 0xFFFFFF00) && digit);
+}
+
+const TrackRow* findRow(uint32_t code)
+{
+    static constexpr TrackRow kXdcam = {0, MediaKind::XDCAM, Role::Video};
+    if (isXdcamSeries(code))
+        return &kXdcam;
+    const auto row = std::find_if(std::begin(kTrackKinds), std::end(kTrackKinds),
+                                  [code](const TrackRow& r) { return r.fourCC == code; });
+    return row == std::end(kTrackKinds) ? nullptr : row;
+}
+
+} // namespace
+
+std::shared_ptr<Moov> makeMoov(Writer& writer, const MovieParams& params)
+{
+    return std::make_shared<Moov>(writer, params);
+}
+
+Moov::Moov(Writer& writer, const MovieParams& params) : MovAtom(fourCC("moov")), m_writer(writer)
+{
+    m_mvhd = std::make_shared<Mvhd>(params.timeScale, toMovieTime(params.creationTime),
+                                    toMovieTime(params.modificationTime));
+    addChild(m_mvhd);
+}
+
+bool Moov::addTrack(const TrakParams& params)
+{
+    const TrackRow* row = findRow(params.fourCC);
+    if (!row || started())
+        return false;
+    std::shared_ptr<Trak>* single = row->role == Role::Video      ? &m_videoTrack
+                                    : row->role == Role::Timecode ? &m_timecodeTrack
+                                    : row->role == Role::Caption  ? &m_captionTrack
+                                                                  : nullptr;
+    if (single && *single)
+        return false;
+    TrakParams local = params;
+    local.creationTime = toMovieTime(params.creationTime);
+    local.modificationTime = toMovieTime(params.modificationTime);
+    const MediaKind kind = row->kind == MediaKind::ProRes && params.frameSize ? MediaKind::ProResFixed : row->kind;
+    auto track = Trak::make(kind, local, m_trackCount + 1, row->role == Role::Video);
+    if (!track || !addChild(track))
+        return false;
+    ++m_trackCount;
+    if (single)
+        *single = track;
+    else
+        m_audioTracks.push_back(track);
+    if (row->role == Role::Video)
+        m_frameDuration = params.frameDuration;
+    return true;
+}
+
+bool Moov::start(uint32_t brand)
+{
+    if (started())
+        return false;
+    if (m_videoTrack && m_timecodeTrack)
+        m_videoTrack->tref()->setTimecodeTrackId(m_timecodeTrack->trackId());
+    if (m_videoTrack && m_captionTrack)
+        m_videoTrack->tref()->setCaptionTrackId(m_captionTrack->trackId());
+    m_mvhd->setNextTrackId(m_trackCount + 1);
+    if (oversized())
+        return false;
+    bool ok = Ftyp(brand).write(m_writer);
+    ok = write(m_writer) && ok;
+    m_mdat = std::make_unique<MdatWriter>(m_writer);
+    return m_mdat->start() && ok;
+}
+
+bool Moov::addVideoFrame(const uint8_t* data, uint32_t length, bool keyFrame, int32_t compositionOffset,
+                         uint8_t dependency)
+{
+    if (!m_videoTrack || !started())
+        return false;
+    // The count paces the table updates; the durations come from the samples the track holds.
+    ++m_frameCount;
+    return m_videoTrack->addFrame(*m_mdat, data, length, keyFrame, compositionOffset, dependency);
+}
+
+bool Moov::addFrame(const uint8_t* data, uint32_t length, size_t audioIndex)
+{
+    if (audioIndex >= m_audioTracks.size() || !started())
+        return false;
+    return m_audioTracks[audioIndex]->addFrame(*m_mdat, data, length);
+}
+
+bool Moov::addTimecodeFrame(const uint8_t* data)
+{
+    return m_timecodeTrack && started() && m_timecodeTrack->addFrame(*m_mdat, data, 4);
+}
+
+bool Moov::addCaptionFrame(const uint8_t* data, uint32_t length)
+{
+    return m_captionTrack && started() && m_captionTrack->addFrame(*m_mdat, data, length);
+}
+
+std::vector<Trak*> Moov::tracksInOrder() const
+{
+    std::vector<Trak*> tracks;
+    if (m_videoTrack)
+        tracks.push_back(m_videoTrack.get());
+    for (const auto& track : m_audioTracks)
+        tracks.push_back(track.get());
+    if (m_timecodeTrack)
+        tracks.push_back(m_timecodeTrack.get());
+    if (m_captionTrack)
+        tracks.push_back(m_captionTrack.get());
+    return tracks;
+}
+
+bool Moov::updateHeaders(uint32_t unixTime, bool force)
+{
+    if (!started())
+        return false;
+    if (!force && m_frameCount % kRefreshInterval != 0)
+        return true;
+    const uint32_t t = toMovieTime(unixTime);
+    bool ok = true;
+    for (Trak* track : tracksInOrder())
+        ok = track->writeTables(m_writer, t) && ok;
+    const uint32_t duration = m_videoTrack ? m_videoTrack->getFrameCount() * uint32_t(m_frameDuration) : 0;
+    return m_mvhd->update(m_writer, duration, t) && ok;
+}
+
+uint32_t Moov::getCutFrame(uint32_t frame, Reader& reader) const
+{
+    return m_videoTrack ? m_videoTrack->getCutFrame(frame, reader) : 0;
+}
+
+bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reader)
+{
+    if (!started())
+        return false;
+    const std::vector<Trak*> tracks = tracksInOrder();
+    auto target = [&](const Trak* track) {
+        const bool sound = track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
+        return sound ? audioPosition : videoFrame;
+    };
+    // Every track is asked first, so that a cut no track can make leaves all of them as they were.
+    for (const Trak* track : tracks) {
+        if (target(track) > track->samplesReceived())
+            return false;
+    }
+    int64_t end = -1;
+    bool ok = true;
+    for (Trak* track : tracks) {
+        const int64_t cut = track->cutAt(target(track), reader);
+        ok = ok && cut >= 0;
+        end = std::max(end, cut);
+    }
+    if (!ok)
+        return false;
+    m_writer.setPosition(end);
+    m_frameCount = videoFrame;
+    return updateHeaders(0, true);
+}
+
+bool Moov::finish(uint32_t movieTime)
+{
+    if (!started())
+        return false;
+    bool ok = true;
+    for (Trak* track : tracksInOrder())
+        ok = track->finish(*m_mdat, m_writer, movieTime) && ok;
+    const uint32_t duration = m_videoTrack ? m_videoTrack->getFrameCount() * uint32_t(m_frameDuration) : 0;
+    return m_mvhd->update(m_writer, duration, movieTime) && ok;
+}
+
+bool Moov::finishAt(uint32_t unixTime) { return started() && finish(toMovieTime(unixTime)); }

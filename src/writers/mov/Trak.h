@@ -1,0 +1,96 @@
+#pragma once
+// One track of a movie: an atom of the movie tree ("trak" with "tkhd", for video a "tref",
+// "edts" and the media subtree) and the engine that lays its samples out in the media data.
+//
+// Samples gather in a chunk buffer and are appended to the end of the file a chunk at a time
+// (the chunk rule of the media kind says how). The entries that describe the appended chunks
+// wait in the tables until writeTables puts them into the reserves of the movie atom, which
+// the movie asks for every 128 video frames and at close. Before a chunk is committed every
+// table is asked for room: a sample that would need more than the reserve holds is refused,
+// the track stays as it was, and the movie in the file stays whole.
+//
+// A failed append is reported in the result; the bookkeeping still advances, so the tables
+// keep describing the bytes the track meant to write (the file stays valid up to the last
+// table update that reached the disk).
+
+#include "writers/mov/MediaContainers.h"
+#include "writers/mov/MovieAtoms.h"
+
+#include <memory>
+#include <vector>
+
+class MdatWriter;
+class Reader;
+class Writer;
+
+class Trak : public MovAtom {
+public:
+    // Null when the parameters give no sample description or the reserves are too large.
+    static std::shared_ptr<Trak> make(MediaKind kind, const TrakParams& params, int32_t trackId, bool withTref);
+
+    Trak(MediaKind kind, const TrakParams& params, int32_t trackId, bool withTref);
+
+    // One sample (for PCM: the sample frames of one video frame). Long-GOP video also takes the
+    // key-frame flag, the composition offset and the dependency byte; other tracks ignore them.
+    // False, changing nothing, when a fixed-size sample has another size or a table has no
+    // room for it; false, with the sample counted, when an append fails.
+    bool addFrame(MdatWriter& mdat, const uint8_t* data, uint32_t length, bool keyFrame = true,
+                  int32_t compositionOffset = 0, uint8_t dependency = 0);
+    // Samples in chunks already appended.
+    uint32_t getFrameCount() const { return m_committed; }
+    // Samples received: committed and buffered.
+    uint32_t samplesReceived() const { return m_committed + m_pendingCount; }
+    // Writes the waiting table entries, the sample count and the durations in place.
+    bool writeTables(Writer& writer, uint32_t modificationTime);
+    // Commits what is buffered, then writeTables.
+    bool finish(MdatWriter& mdat, Writer& writer, uint32_t modificationTime);
+
+    // The frame at or before `frame` at which this track can be cut: the last key frame whose
+    // chunk is written for long-GOP video, any frame for the others.
+    uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
+    // Forgets every sample from `sample` on: samples of a written chunk before it are read back
+    // into the buffer. Returns the file offset from which this track's data may be overwritten,
+    // or -1 (nothing changed) when the track has fewer samples. The movie writes the tables
+    // before, so every committed entry can be read back from the file.
+    int64_t cutAt(uint32_t sample, Reader& reader);
+
+    int32_t trackId() const { return m_trackId; }
+    Tref* tref() const { return m_tref.get(); }
+    const MediaTables& tables() const { return m_tables; }
+
+private:
+    bool valid() const { return m_mdia != nullptr; }
+    bool longGop() const { return m_tables.ctts != nullptr; }
+    bool tablesTake(bool pendingChunk, bool direct, bool directKey) const;
+    bool commit(MdatWriter& mdat);
+    // Appends a chunk of `samples` samples whose records are the pending lists, and empties them.
+    bool appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples);
+    void recordSample(uint32_t length, bool keyFrame, int32_t compositionOffset, uint8_t dependency);
+    void keepPending(uint32_t count, Reader& reader);
+    bool addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length);
+
+    MediaKind m_kind;
+    TrakParams m_params;
+    int32_t m_trackId;
+    ChunkRule m_rule;
+    MediaTables m_tables;
+    std::shared_ptr<Tkhd> m_tkhd;
+    std::shared_ptr<Tref> m_tref;
+    std::shared_ptr<Edts> m_edts;
+    std::shared_ptr<MovAtom> m_mdia;
+
+    std::vector<uint8_t> m_decoderConfig;  // AAC: the track's own copy, which "esds" refers to
+    std::vector<uint8_t> m_buffer;         // allocated once at the chunk capacity
+    uint32_t m_fill = 0;
+    std::vector<uint32_t> m_pendingSizes;  // sizes of the samples in the buffer
+    uint32_t m_pendingCount = 0;
+    uint32_t m_committed = 0;
+    // Long-GOP video: the records of the buffered samples, and the offset bounds committed.
+    std::vector<int32_t> m_pendingOffsets;
+    std::vector<uint32_t> m_pendingSyncs; // 1-based sample numbers of the buffered key frames
+    std::vector<uint8_t> m_pendingDependencies;
+    uint32_t m_keptWithRecords = 0; // leading buffered samples whose records stayed in the tables
+    int32_t m_leastOffset = 0;
+    int32_t m_greatestOffset = 0;
+    bool m_refusalLogged = false;
+};

@@ -1,0 +1,124 @@
+#include "writers/MovTrackSetup.h"
+
+#include "base/FourCC.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VideoRow {
+    TessarayCodec codec;
+    int32_t quality;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t rate;
+    TessarayPixelFormat_t pixelFormat;
+    const char* fourCC;
+    uint32_t frameSize; // with a first frame of 1000 bytes
+    bool interlaced;
+    uint16_t width, height;
+};
+
+constexpr VideoRow kVideo[] = {
+    {TsyCodec::Uncompressed, 2000, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV10, "v210", 1000, true, 720, 486},
+    {TsyCodec::Uncompressed, 2000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "2vuy", 1000, false, 1920, 1080},
+    {TsyCodec::Uncompressed, 2000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::RGB10, "r210", 1000, false, 1920, 1080},
+    {TsyCodec::DNxHD, 1000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "AVdn", 188416, false, 1920, 1080},
+    {TsyCodec::ProRes, 103, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV10, "apch", 1000, true, 1920, 1080},
+    {TsyCodec::ProRes, 100, TsyResolution::HD720p, TsyRate::Fps50, TsyPixelFormat::YUV10, "apco", 1000, false, 1280, 720},
+    {TsyCodec::CineForm, 3, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV10, "CFHD", 0, false, 1920, 1080},
+    {TsyCodec::AVCIntra, 1200, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV10, "ai13", 1000, true, 1920, 1080},
+    {TsyCodec::DV, 1300, TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV8, "dvpp", 1000, true, 720, 576},
+    {TsyCodec::DV, 1301, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "dvh6", 1000, true, 1920, 1080},
+    {TsyCodec::MpegIMX, 1501, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "mx4p", 1000, true, 720, 576},
+    {TsyCodec::MpegIMX, 1502, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "mx5n", 1000, true, 720, 486},
+    {TsyCodec::H264Cpu, 1400, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "", 0, false, 1920, 1080},
+};
+
+} // namespace
+
+TEST(MovTrackSetup, EachCodecGetsItsVideoTrack)
+{
+    for (const VideoRow& row : kVideo) {
+        SCOPED_TRACE(row.fourCC);
+        TessarayEncoderParams params;
+        params.codec = row.codec;
+        params.quality = row.quality;
+        params.resolution = row.resolution;
+        params.frameRate = row.rate;
+        params.pixelFormat = row.pixelFormat;
+        params.CBR = true;
+        const MovTiming timing = movTiming(params);
+        const TrakParams video = videoTrackParams(params, timing, 100, 1000);
+        const std::string code = video.fourCC ? std::string{char(video.fourCC >> 24), char(video.fourCC >> 16),
+                                                            char(video.fourCC >> 8), char(video.fourCC)}
+                                              : std::string();
+        EXPECT_EQ(code, row.fourCC);
+        if (!video.fourCC)
+            continue;
+        EXPECT_EQ(video.frameSize, row.frameSize);
+        EXPECT_EQ(video.interlaced, row.interlaced);
+        EXPECT_EQ(video.width, row.width);
+        EXPECT_EQ(video.height, row.height);
+    }
+}
+
+TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalfFramesAbove50)
+{
+    TessarayEncoderParams params;
+    params.resolution = TsyResolution::HD1080i;
+    params.frameRate = TsyRate::Fps59_94;
+    MovTiming timing = movTiming(params);
+    EXPECT_EQ(timing.timeScale, 30000);
+    EXPECT_EQ(timing.frameDuration, 1001);
+    EXPECT_FALSE(timecodeHalfRate(timing));
+
+    params.resolution = TsyResolution::HD1080p;
+    timing = movTiming(params);
+    EXPECT_EQ(timing.timeScale, 60000);
+    EXPECT_TRUE(timecodeHalfRate(timing));
+    const TrakParams tc = timecodeTrackParams(params, timing, 100, true);
+    EXPECT_EQ(tc.tcTimeScale, 30000);
+    EXPECT_EQ(tc.tcFrameDuration, 1001);
+    EXPECT_TRUE(tc.dropFrame);
+
+    params.frameRate = 99;
+    EXPECT_FALSE(movTiming(params).valid());
+}
+
+TEST(MovTrackSetup, TheFrameLimitIsTheSegmentOrADayOfFrames)
+{
+    TessarayEncoderParams params;
+    params.resolution = TsyResolution::HD1080p;
+    params.frameRate = TsyRate::Fps29_97;
+    EXPECT_EQ(movFrameLimit(params, movTiming(params)), 2589411u); // 86400 s x 30000/1001, rounded up
+    params.segmentMode = 1;
+    params.segmentDuration = 1500;
+    EXPECT_EQ(movFrameLimit(params, movTiming(params)), 1500u);
+}
+
+TEST(MovTrackSetup, SoundLayoutsFollowTheWrapper)
+{
+    struct Row {
+        TessarayWrapper wrapper;
+        uint32_t channels, tracks, perTrack;
+        int32_t firstLabel, lastLabel;
+        bool wav;
+    };
+    const Row rows[] = {
+        {TsyWrapper::MOV, 8, 4, 2, 0, 3, false},          {TsyWrapper::MOV, 3, 1, 2, 0, 0, false},
+        {TsyWrapper::MOV, 1, 0, 2, 0, 0, false},          {TsyWrapper::MOVMono, 8, 8, 1, 42, 42, false},
+        {TsyWrapper::MOVDiscrete, 8, 8, 1, 0x10000, 0x10007, false}, {TsyWrapper::MOVWav, 8, 8, 1, 0, 0, true},
+        {TsyWrapper::MOV2And51, 8, 0, 0, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "wrapper " << row.wrapper << ", " << row.channels << " channels");
+        const SoundLayout layout = soundLayout(row.wrapper, row.channels);
+        EXPECT_EQ(layout.tracks, row.tracks);
+        EXPECT_EQ(layout.wavFiles, row.wav);
+        if (layout.tracks && !layout.wavFiles) {
+            EXPECT_EQ(layout.channelsPerTrack, row.perTrack);
+            EXPECT_EQ(layout.label(0), row.firstLabel);
+            EXPECT_EQ(layout.label(layout.tracks - 1), row.lastLabel);
+        }
+    }
+}
