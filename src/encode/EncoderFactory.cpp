@@ -2,7 +2,10 @@
 
 #include "base/TessarayDbg.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayDVCEncoder.h"
+#include "encode/TessarayIMXEncoder.h"
 #include "encode/TessarayJ2KEncoder.h"
+#include "encode/TessarayJFIFEncoder.h"
 #include "encode/TessarayJPEGEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
@@ -62,6 +65,12 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
         return std::make_shared<TessarayJ2KEncoder>(params);
     case EncoderClass::JPEG:
         return std::make_shared<TessarayJPEGEncoder>(params);
+    case EncoderClass::JFIF:
+        return std::make_shared<TessarayJFIFEncoder>(params);
+    case EncoderClass::DVC:
+        return std::make_shared<TessarayDVCEncoder>(params);
+    case EncoderClass::IMX:
+        return std::make_shared<TessarayIMXEncoder>(params);
     case EncoderClass::None:
         return nullptr;
     default:
