@@ -71,3 +71,17 @@ mxf() { ff -f lavfi -i testsrc2=s=64x48:r=25 -f lavfi -i sine=r=48000 -t 0.2 -pi
 mxf -c:v mpeg2video -g 3 -bf 1 -c:a pcm_s24le -f mxf "$out/mxf_structure/op1a_long_gop.mxf"
 mxf -c:v mpeg2video -g 1 -an -f mxf "$out/mxf_structure/op1a_intra.mxf"
 ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf_structure/opatom_pcm.mxf"
+
+# CineForm: a sample as FFmpeg makes it, and one of the library's layout (header segments, a
+# container, a metadata chunk with a GUID, band data).
+mkdir -p "$out/cfhd_sample"
+ff -f lavfi -i testsrc2=s=64x32:r=25 -frames:v 1 -pix_fmt yuv422p10le -c:v cfhd -f rawvideo \
+  "$out/cfhd_sample/ffmpeg.bin"
+{ for _ in 1 2 3 4 5 6 7 8; do printf '\x00\x1e\x00\x00'; done
+  printf '\xde\x00\x00\x08\xbf\xfe\x00\x06GUID\x07\x00\x00\x10'
+  printf '\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x04\x00\x00\x07'
+} >"$out/cfhd_sample/layout.bin"
+
+# Toolkit descriptions: the IMX files the program ships.
+mkdir -p "$out/amt_description"
+cp "$root"/src/sdk/amt/XML/IMX50_PAL_2A.XML "$root"/src/sdk/amt/XML/UNC_SD_NTSC_2A.XML "$out/amt_description/"

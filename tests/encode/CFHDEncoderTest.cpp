@@ -132,7 +132,7 @@ TEST(CFHDEncoder, SamplesDecodeInFfmpegAndCarryTheirMetadata)
     const struct {
         TessarayPixelFormat_t format;
         double minimumPsnr;
-    } cases[] = {{TsyPixelFormat::YUV8, 45.0}, {TsyPixelFormat::YUV10, 45.0}};
+    } cases[] = {{TsyPixelFormat::YUV8, 52.0}, {TsyPixelFormat::YUV10, 55.0}}; // 56.7 and 60.1 dB measured
     for (const auto& c : cases) {
         SCOPED_TRACE(c.format);
         auto encoder = makeEncoder(c.format);

@@ -325,7 +325,7 @@ TEST(JFIFEncoder, FramesDecodeInFfmpegAtTheQualityOfTheirRatio)
     const struct {
         TessarayQuality quality;
         double minimumPsnr;
-    } cases[] = {{202, 40.0}, {203, 33.0}, {205, 28.0}};
+    } cases[] = {{202, 48.0}, {203, 41.0}, {205, 36.0}}; // 51.0, 44.4 and 39.6 dB measured
     TempFolder folder;
     const auto picture = uyvyPicture(720, 576);
     for (const auto& c : cases) {
