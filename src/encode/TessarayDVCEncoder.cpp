@@ -18,48 +18,48 @@ const char* compressionType(int32_t quality)
     }
 }
 
+// The raster values of the descriptions by effective resolution, interlaced or progressive.
+struct DvcRaster {
+    TessarayResolution_t resolutions[2];
+    const char* signalStandard[2]; // interlaced, progressive
+    const char* storedHeight[2];
+    const char* storedWidth;
+    const char* bufferFieldOrder[2];
+    const char* colorSpace;
+};
+
+constexpr DvcRaster kDvcRasters[] = {
+    {{TsyResolution::NTSC, TsyResolution::NTSCp}, {"SS_525_60_I", "SS_525_60_P"}, {"243", "486"}, "720",
+     {"BFO_Merged_F2_First", "BFO_Progressive"}, "CS_YCbCr_601"},
+    {{TsyResolution::PAL, TsyResolution::PALp}, {"SS_625_50_I", "SS_625_50_P"}, {"288", "576"}, "720",
+     {"BFO_Merged_F1_First", "BFO_Progressive"}, "CS_YCbCr_601"},
+    {{TsyResolution::HD720p, TsyResolution::HD720p}, {"SS_296M_P", "SS_296M_P"}, {"720", "720"}, "1280",
+     {"BFO_Progressive", "BFO_Progressive"}, "CS_YCbCr_709"},
+    {{TsyResolution::HD1080i, TsyResolution::HD1080i}, {"SS_274M_I", "SS_274M_I"}, {"540", "540"}, "1920",
+     {"BFO_Merged_F1_First", "BFO_Merged_F1_First"}, "CS_YCbCr_709"},
+    {{TsyResolution::HD1080p, TsyResolution::HD1080p}, {"SS_274M_P", "SS_274M_P"}, {"1080", "1080"}, "1920",
+     {"", ""}, "CS_YCbCr_709"},
+};
+
 } // namespace
 
 TessarayDVCEncoder::TessarayDVCEncoder(const TessarayEncoderParams& params)
     : AmtToolkitEncoder(params, DvcSlots::instance(), "DVC")
 {
-    using namespace TsyResolution;
     const bool tenBit = pixelFormat() == TsyPixelFormat::YUV10;
     Raster raster{.colorSpace = "CS_YCbCr_709",
                   .componentDataFormat = tenBit ? "CT_10Bit_2_8" : "CT_UCHAR",
                   .rasterGeometry = "RGT_SignalStandard",
                   .compressionType = compressionType(quality())};
-    const bool i = m_rasterInterlaced;
-    switch (resolution()) {
-    case NTSC:
-    case NTSCp:
-        raster.signalStandard = i ? "SS_525_60_I" : "SS_525_60_P";
-        raster.storedHeight = i ? "243" : "486";
-        raster.storedWidth = "720";
-        raster.bufferFieldOrder = i ? "BFO_Merged_F2_First" : "BFO_Progressive";
-        raster.colorSpace = "CS_YCbCr_601";
-        break;
-    case PAL:
-    case PALp:
-        raster.signalStandard = i ? "SS_625_50_I" : "SS_625_50_P";
-        raster.storedHeight = i ? "288" : "576";
-        raster.storedWidth = "720";
-        raster.bufferFieldOrder = i ? "BFO_Merged_F1_First" : "BFO_Progressive";
-        raster.colorSpace = "CS_YCbCr_601";
-        break;
-    case HD720p:
-        raster.signalStandard = "SS_296M_P", raster.storedHeight = "720", raster.storedWidth = "1280";
-        raster.bufferFieldOrder = "BFO_Progressive";
-        break;
-    case HD1080i:
-        raster.signalStandard = "SS_274M_I", raster.storedHeight = "540", raster.storedWidth = "1920";
-        raster.bufferFieldOrder = "BFO_Merged_F1_First";
-        break;
-    case HD1080p:
-        raster.signalStandard = "SS_274M_P", raster.storedHeight = "1080", raster.storedWidth = "1920";
-        break;
-    default: break;
-    }
+    const int scan = m_rasterInterlaced ? 0 : 1;
+    for (const DvcRaster& row : kDvcRasters)
+        if (row.resolutions[0] == resolution() || row.resolutions[1] == resolution()) {
+            raster.signalStandard = row.signalStandard[scan];
+            raster.storedHeight = row.storedHeight[scan];
+            raster.storedWidth = row.storedWidth;
+            raster.bufferFieldOrder = row.bufferFieldOrder[scan];
+            raster.colorSpace = row.colorSpace;
+        }
     m_compressedXml = describe(true, raster);
     m_uncompressedXml = describe(false, raster);
     if (tenBit)
