@@ -3,10 +3,16 @@
 
 #include "../support/LogCapture.h"
 #include "encode/EncoderFactory.h"
+#include "encode/TessarayCFHD3DMuxEncoder.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayDVCEncoder.h"
+#include "encode/TessarayIMXEncoder.h"
+#include "encode/TessarayJFIFEncoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -163,6 +169,28 @@ TEST(EncoderFactory, BuildsTheChosenEncoderUnopened)
     ASSERT_TRUE(std::dynamic_pointer_cast<TessarayDNxHDEncoder>(dnx));
     EXPECT_EQ(dnx->resolution(), TsyResolution::DCI2K);
     EXPECT_EQ(dnx->quality(), 1272);
+}
+
+TEST(EncoderFactory, BuildsTheToolkitAndCineFormEncoders)
+{
+    const struct {
+        TessarayCodec codec;
+        TessarayQuality quality;
+        const std::type_info& type;
+    } cases[] = {
+        {Codec::DV, 1302, typeid(TessarayDVCEncoder)},
+        {Codec::MpegIMX, 1502, typeid(TessarayIMXEncoder)},
+        {Codec::JFIF, 205, typeid(TessarayJFIFEncoder)},
+        {Codec::CineForm, 3, typeid(TessarayCFHDEncoder)},
+        {Codec::CineForm3D, 3, typeid(TessarayCFHD3DMuxEncoder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.name());
+        const auto encoder = createEncoder(block(c.codec, Wrap::MOV, c.quality), false, "EncodeMgr[0:0] (A)");
+        ASSERT_TRUE(encoder);
+        EXPECT_EQ(typeid(*encoder), c.type);
+        EXPECT_FALSE(encoder->isOpened());
+    }
 }
 
 TEST(EncoderFactory, ReportsWhyNoEncoderWasMade)
