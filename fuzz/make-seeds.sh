@@ -141,3 +141,17 @@ h264() { # <name> <options...>
 h264 bframes -pix_fmt yuv420p -bf 2 -g 3
 h264 interlaced -pix_fmt yuv422p -profile:v high422 -flags +ildct
 h264 baseline -pix_fmt yuv420p -profile:v baseline
+
+# CineForm: a sample as FFmpeg makes it, and one of the library's layout (header segments, a
+# container, a metadata chunk with a GUID, band data).
+mkdir -p "$out/cfhd_sample"
+ff -f lavfi -i testsrc2=s=64x32:r=25 -frames:v 1 -pix_fmt yuv422p10le -c:v cfhd -f rawvideo \
+  "$out/cfhd_sample/ffmpeg.bin"
+{ for _ in 1 2 3 4 5 6 7 8; do printf '\x00\x1e\x00\x00'; done
+  printf '\xde\x00\x00\x08\xbf\xfe\x00\x06GUID\x07\x00\x00\x10'
+  printf '\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c\x0d\x0e\x0f\x10\x04\x00\x00\x07'
+} >"$out/cfhd_sample/layout.bin"
+
+# Toolkit descriptions: the IMX files the program ships.
+mkdir -p "$out/amt_description"
+cp "$root"/src/sdk/amt/XML/IMX50_PAL_2A.XML "$root"/src/sdk/amt/XML/UNC_SD_NTSC_2A.XML "$out/amt_description/"

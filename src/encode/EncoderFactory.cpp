@@ -1,8 +1,13 @@
 #include "encode/EncoderFactory.h"
 
 #include "base/TessarayDbg.h"
+#include "encode/TessarayCFHD3DMuxEncoder.h"
+#include "encode/TessarayCFHDEncoder.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayDVCEncoder.h"
+#include "encode/TessarayIMXEncoder.h"
 #include "encode/TessarayJ2KEncoder.h"
+#include "encode/TessarayJFIFEncoder.h"
 #include "encode/TessarayJPEGEncoder.h"
 #include "encode/TessarayProResEncoder.h"
 #include "encode/TessarayRoviAVCIEncoder.h"
@@ -71,6 +76,20 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
         return std::make_shared<TessarayJPEGEncoder>(params);
     case EncoderClass::XDCAM:
         return std::make_shared<TessarayXDCAMEncoder>(params, false);
+    case EncoderClass::JFIF:
+        return std::make_shared<TessarayJFIFEncoder>(params);
+    case EncoderClass::CFHD:
+        return std::make_shared<TessarayCFHDEncoder>(choice.resolution, params.pixelFormat, params.quality,
+                                                     params.guid, choice.interlaced, choice.timecodeBase,
+                                                     choice.fractional, params.dropFrame);
+    case EncoderClass::CFHD3DMux:
+        return std::make_shared<TessarayCFHD3DMuxEncoder>(choice.resolution, params.pixelFormat, params.quality,
+                                                          params.guid, choice.interlaced, choice.timecodeBase,
+                                                          choice.fractional, params.dropFrame);
+    case EncoderClass::DVC:
+        return std::make_shared<TessarayDVCEncoder>(params);
+    case EncoderClass::IMX:
+        return std::make_shared<TessarayIMXEncoder>(params);
     case EncoderClass::None:
         return nullptr;
     default:

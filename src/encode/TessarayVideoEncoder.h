@@ -38,8 +38,9 @@ public:
     // Encodes the picture of `input` into `output`; the input is let go before the answer.
     // ARRIRAW pictures are not encoded here: they answer 0. `timecodeText` may be empty and
     // `captureTime` (calendar seconds) 0 when the caller has none.
-    int encode(std::shared_ptr<TessarayFrameBuffer> input, TessarayFrameBuffer& output, uint32_t& encodedSize,
-               int32_t frameNumber, const std::string& timecodeText, int64_t captureTime);
+    // Encoders whose input is more than one picture (stereo) code it their own way.
+    virtual int encode(std::shared_ptr<TessarayFrameBuffer> input, TessarayFrameBuffer& output, uint32_t& encodedSize,
+                       int32_t frameNumber, const std::string& timecodeText, int64_t captureTime);
     // The same from raw memory in the input's pixel format and pitch; null data fails.
     virtual int encodeRaw(const uint8_t* data, TessarayFrameBuffer& output, uint32_t& encodedSize,
                           int32_t frameNumber, const std::string& timecodeText, int64_t captureTime) = 0;

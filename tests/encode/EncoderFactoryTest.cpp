@@ -3,12 +3,18 @@
 
 #include "../support/LogCapture.h"
 #include "encode/EncoderFactory.h"
+#include "encode/TessarayCFHD3DMuxEncoder.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "encode/TessarayDVCEncoder.h"
+#include "encode/TessarayIMXEncoder.h"
+#include "encode/TessarayJFIFEncoder.h"
 #include "encode/TessarayProResEncoder.h"
 #include "encode/h264/TessarayH264Encoder.h"
 #include "encode/TessarayUncompressedEncoder.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -175,6 +181,28 @@ TEST(EncoderFactory, BuildsTheChosenEncoderUnopened)
     EXPECT_EQ(proResSd->resolution(), TsyResolution::PAL);
 
     EXPECT_TRUE(std::dynamic_pointer_cast<TessarayH264Encoder>(createEncoderFromParams(block(Codec::H264Cpu, Wrap::MP4))));
+}
+
+TEST(EncoderFactory, BuildsTheToolkitAndCineFormEncoders)
+{
+    const struct {
+        TessarayCodec codec;
+        TessarayQuality quality;
+        const std::type_info& type;
+    } cases[] = {
+        {Codec::DV, 1302, typeid(TessarayDVCEncoder)},
+        {Codec::MpegIMX, 1502, typeid(TessarayIMXEncoder)},
+        {Codec::JFIF, 205, typeid(TessarayJFIFEncoder)},
+        {Codec::CineForm, 3, typeid(TessarayCFHDEncoder)},
+        {Codec::CineForm3D, 3, typeid(TessarayCFHD3DMuxEncoder)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.name());
+        const auto encoder = createEncoder(block(c.codec, Wrap::MOV, c.quality), false, "EncodeMgr[0:0] (A)");
+        ASSERT_TRUE(encoder);
+        EXPECT_EQ(typeid(*encoder), c.type);
+        EXPECT_FALSE(encoder->isOpened());
+    }
 }
 
 TEST(EncoderFactory, ReportsWhyNoEncoderWasMade)

@@ -7,6 +7,7 @@
 #include "../buffers/BufferTestSupport.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "UyvyTestPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,25 +26,6 @@ TessarayEncoderParams jpegParams(TessarayResolution_t resolution, TessarayFramer
                                  .quality = quality,
                                  .pixelFormat = TsyPixelFormat::YUV8,
                                  .wrapper = TsyWrapper::AvidMXF};
-}
-
-uint8_t lumaAt(int x, int y)
-{
-    return uint8_t(16 + (x / 3 + y / 2) % 200);
-}
-
-std::vector<uint8_t> uyvyPicture(int width, int height)
-{
-    std::vector<uint8_t> picture(size_t(width) * size_t(height) * 2);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; x += 2) {
-            uint8_t* p = picture.data() + (size_t(y) * size_t(width) + size_t(x)) * 2;
-            p[0] = uint8_t(96 + x % 64);
-            p[1] = lumaAt(x, y);
-            p[2] = uint8_t(160 - y % 64);
-            p[3] = lumaAt(x + 1, y);
-        }
-    return picture;
 }
 
 std::vector<uint8_t> encodeOne(TessarayJPEGEncoder& encoder, const std::vector<uint8_t>& picture)

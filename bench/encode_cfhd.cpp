@@ -1,0 +1,81 @@
+// CineForm encoding of 1080p 8-bit 4:2:2 pictures in frames per second: our encoder synchronously
+// and through its pool of four coders with up to 32 pictures in flight, next to FFmpeg driving
+// the same cfhd coder on the same picture with one thread and with four frame threads.
+
+#include "EncodeBenchSupport.h"
+#include "encode/TessarayCFHDEncoder.h"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace encode_bench;
+
+const Picture& picture()
+{
+    static const Picture picture(1920, 1080, AV_PIX_FMT_YUV422P10);
+    return picture;
+}
+
+std::unique_ptr<TessarayCFHDEncoder> encoder1080p()
+{
+    return std::make_unique<TessarayCFHDEncoder>(TsyResolution::HD1080p, TsyPixelFormat::YUV8, 3, TessarayGuid{},
+                                                 false, 25, false, false);
+}
+
+void BM_Cfhd1080pOursSync(benchmark::State& state)
+{
+    auto encoder = encoder1080p();
+    encodeLoop(state, *encoder, picture().uyvy);
+}
+BENCHMARK(BM_Cfhd1080pOursSync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Cfhd1080pOursPool(benchmark::State& state)
+{
+    auto encoder = encoder1080p();
+    if (!encoder->open(true)) {
+        state.SkipWithError("the encoder does not open");
+        return;
+    }
+    int32_t frame = 0;
+    int64_t finished = 0;
+    const auto takeOne = [&] {
+        void* handle = nullptr;
+        const uint8_t* data = nullptr;
+        uint32_t size = 0;
+        int32_t number = 0;
+        if (encoder->getAsyncResult(&handle, &data, &size, &number, true)) {
+            encoder->releaseAsync(handle);
+            ++finished;
+        }
+    };
+    for (auto _ : state) {
+        if (frame >= TessarayCFHDEncoder::kAsyncDepth)
+            takeOne();
+        encoder->submitAsync(picture().uyvy.data(), frame++, "00:00:00:00", 0);
+    }
+    while (finished < frame)
+        takeOne();
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Cfhd1080pOursPool)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Cfhd1080pFFmpeg(benchmark::State& state)
+{
+    const int threads = int(state.range(0));
+    static int configuredThreads;
+    configuredThreads = threads;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "quality", "film1", 0); // what our quality 3 codes at
+    ffmpegLoop(state, "cfhd", picture().planar, options, [](AVCodecContext* context) {
+        context->thread_count = configuredThreads;
+        context->thread_type = FF_THREAD_FRAME;
+    });
+}
+BENCHMARK(BM_Cfhd1080pFFmpeg)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

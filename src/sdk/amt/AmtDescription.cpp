@@ -1,0 +1,55 @@
+#include "sdk/amt/AmtDescription.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+int toInt(const char* text)
+{
+    int value = 0;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+    return error == std::errc() && *end == '\0' ? value : 0;
+}
+
+} // namespace
+
+bool parseAmtDescription(const char* text, AmtDescription& description)
+{
+    if (!text)
+        return false;
+    pugi::xml_document document;
+    if (!document.load_string(text))
+        return false;
+    const pugi::xml_node root = document.child("AmtMediaAttributes");
+    const pugi::xml_node format = root.child("format");
+    if (!format)
+        return false;
+    description.mediaFormat = format.child_value("mediaFormat");
+    description.signalStandard = format.child_value("signalStandard");
+    description.colorSpace = format.child_value("colorSpace");
+    description.componentDataFormat = format.child_value("componentDataFormat");
+    description.bufferFieldOrder = format.child_value("bufferFieldOrder");
+    description.compressionType = format.child_value("compressionType");
+    description.framesPerSecond = root.child_value("framesPerSecond");
+    description.storedWidth = toInt(root.child_value("storedWidth"));
+    description.storedHeight = toInt(root.child_value("storedHeight"));
+    return true;
+}
+
+std::string writeAmtDescription(const AmtDescriptionText& description)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("AmtMediaAttributes");
+    pugi::xml_node format = root.append_child("format");
+    for (const auto& [name, value] : description.format)
+        format.append_child(name.c_str()).text().set(value.c_str());
+    for (const auto& [name, value] : description.root)
+        root.append_child(name.c_str()).text().set(value.c_str());
+    std::ostringstream text;
+    document.save(text, "  ");
+    return text.str();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The values of an "AmtMediaAttributes" description the toolkit acts on, and the writer of such
+// descriptions for encoders that build theirs.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct AmtDescription {
+    std::string mediaFormat; // "Uncompressed" or "Compressed"
+    std::string signalStandard;
+    std::string colorSpace;
+    std::string componentDataFormat;
+    std::string bufferFieldOrder; // empty when left out
+    std::string compressionType;
+    std::string framesPerSecond;
+    int storedWidth = 0;
+    int storedHeight = 0; // lines of one field when the buffer holds merged fields
+
+    bool interlaced() const { return bufferFieldOrder.rfind("BFO_Merged", 0) == 0; }
+    // Lines of a whole picture.
+    int pictureLines() const { return interlaced() ? storedHeight * 2 : storedHeight; }
+};
+
+// False when the text is not an "AmtMediaAttributes" document with a "format" element.
+bool parseAmtDescription(const char* text, AmtDescription& description);
+
+// A description with its elements in the order given: `format` holds those of the "format"
+// child, `root` those that follow it.
+struct AmtDescriptionText {
+    std::vector<std::pair<std::string, std::string>> format;
+    std::vector<std::pair<std::string, std::string>> root;
+};
+std::string writeAmtDescription(const AmtDescriptionText& description);

@@ -1,0 +1,340 @@
+// The toolkit encoders: DVCPRO frames that FFmpeg reads as DV, IMX frames that FFmpeg wraps as
+// D-10, Avid JFIF frames and their high-rate frame dropping, the HD to SD conversion, and the
+// callback table that never gives a busy slot to a second encoder.
+
+#include "encode/AmtSlotTable.h"
+#include "encode/SdDownConversion.h"
+#include "encode/TessarayDVCEncoder.h"
+#include "encode/TessarayIMXEncoder.h"
+#include "encode/TessarayJFIFEncoder.h"
+
+#include "../buffers/BufferTestSupport.h"
+#include "../support/LogCapture.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "UyvyTestPicture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+TessarayEncoderParams toolkitParams(TessarayCodec codec, TessarayResolution_t resolution, TessarayFramerate_t rate,
+                                    TessarayQuality quality)
+{
+    return TessarayEncoderParams{.resolution = resolution,
+                                 .frameRate = rate,
+                                 .codec = codec,
+                                 .quality = quality,
+                                 .pixelFormat = TsyPixelFormat::YUV8,
+                                 .wrapper = TsyWrapper::AvidMXF};
+}
+
+struct Encoded {
+    int result = 0;
+    uint32_t size = 0;
+    std::vector<uint8_t> bytes;
+    EncodedPictureInfo info;
+};
+
+Encoded encodeOne(AmtToolkitEncoder& encoder, const std::vector<uint8_t>& picture, int32_t frameNumber = 0)
+{
+    auto allocator = std::make_shared<TrackingAllocator>();
+    TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
+    Encoded encoded;
+    encoded.result = encoder.encodeRaw(picture.data(), output, encoded.size, frameNumber, "", 0);
+    if (output.data())
+        encoded.bytes.assign(output.data(), output.data() + output.usedLength());
+    encoded.info = output.encodedInfo();
+    return encoded;
+}
+
+void writeFrames(const std::string& path, const std::vector<std::vector<uint8_t>>& frames)
+{
+    std::vector<uint8_t> all;
+    for (const auto& frame : frames)
+        all.insert(all.end(), frame.begin(), frame.end());
+    writeFileBytes(path, all);
+}
+
+} // namespace
+
+TEST(ToolkitSlots, ABusySlotIsNeverHandedOutAgain)
+{
+    struct Tag;
+    AmtSlots& table = AmtSlotTable<Tag, 3>::instance();
+    EXPECT_EQ(table.acquire(), 0);
+    EXPECT_EQ(table.acquire(), 1);
+    EXPECT_EQ(table.acquire(), 2);
+    EXPECT_EQ(table.acquire(), -1);
+    table.release(1);
+    EXPECT_EQ(table.acquire(), 1);
+    for (int slot = 0; slot < 3; ++slot)
+        table.release(slot);
+}
+
+TEST(ToolkitSlots, AWriteFunctionFillsItsOwnSlotsBufferAndDropsASampleWithoutOne)
+{
+    struct Tag;
+    AmtSlots& table = AmtSlotTable<Tag, 2>::instance();
+    const int32_t first = table.acquire(), second = table.acquire();
+    auto allocator = std::make_shared<TrackingAllocator>();
+    TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
+    const uint8_t sample[5] = {1, 2, 3, 4, 5};
+
+    EXPECT_EQ(table.writeFunction(second)(sample, 5), 0); // nothing registered: dropped
+    table.setOutput(first, &output);
+    EXPECT_EQ(table.writeFunction(second)(sample, 5), 0);
+    EXPECT_EQ(output.usedLength(), 0u);
+    EXPECT_TRUE(table.isOutputPending(first));
+    EXPECT_EQ(table.writeFunction(first)(sample, 5), 0);
+    ASSERT_EQ(output.usedLength(), 5u);
+    EXPECT_EQ(output.data()[4], 5);
+    EXPECT_FALSE(table.isOutputPending(first));
+    table.release(first);
+    table.release(second);
+}
+
+TEST(ToolkitSlots, EncodersCreatedWhileAnOldOneLivesNeverShareItsSlot)
+{
+    const auto params = toolkitParams(TsyCodec::DV, TsyResolution::PAL, TsyRate::Fps25, 1301);
+    TessarayDVCEncoder kept(params);
+    ASSERT_GE(kept.slot(), 0);
+    for (int round = 0; round < 2 * TessarayDVCEncoder::kSlots + 2; ++round) {
+        TessarayDVCEncoder passing(params);
+        EXPECT_NE(passing.slot(), kept.slot());
+    }
+
+    // With every slot taken a further encoder gets none, and fails its frames.
+    std::vector<std::unique_ptr<TessarayDVCEncoder>> alive;
+    for (int i = 1; i < TessarayDVCEncoder::kSlots; ++i)
+        alive.push_back(std::make_unique<TessarayDVCEncoder>(params));
+    LogCapture log;
+    TessarayDVCEncoder extra(params);
+    EXPECT_NE(log.text().find("all 32 toolkit slots are in use"), std::string::npos);
+    EXPECT_EQ(extra.slot(), -1);
+    EXPECT_FALSE(extra.hasStream());
+    ASSERT_TRUE(extra.open(false));
+    EXPECT_EQ(encodeOne(extra, uyvyPicture(720, 576)).result, 0);
+}
+
+TEST(DVCEncoder, FramesAreReadAsDvWithTheStoredRasterOfTheirFormat)
+{
+    using namespace TsyResolution;
+    const struct {
+        TessarayResolution_t resolution;
+        TessarayFramerate_t rate;
+        TessarayQuality quality;
+        int storedWidth, storedHeight, ratioNumerator, ratioDenominator;
+        const char* probed; // width,height as FFmpeg reads the DV stream
+        size_t frameBytes;
+    } cases[] = {
+        {HD1080i, TsyRate::Fps50, 1302, 1440, 1080, 4, 3, "1440,1080", 576000},
+        {HD1080i, TsyRate::Fps59_94, 1302, 1280, 1080, 3, 2, "1280,1080", 480000},
+        {HD720p, TsyRate::Fps50, 1302, 960, 720, 4, 3, "960,720", 288000},
+        {NTSC, TsyRate::Fps59_94, 1300, 720, 486, 4, 3, "720,480", 120000},
+        {PAL, TsyRate::Fps50, 1301, 720, 576, 4, 3, "720,576", 288000},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.probed);
+        TessarayDVCEncoder encoder(toolkitParams(TsyCodec::DV, c.resolution, c.rate, c.quality));
+        ASSERT_TRUE(encoder.hasStream());
+        ASSERT_TRUE(encoder.open(false));
+        const auto picture = uyvyPicture(encoder.rasterWidth(), encoder.rasterHeight());
+        std::vector<std::vector<uint8_t>> frames;
+        for (int frame = 0; frame < 2; ++frame) {
+            Encoded encoded = encodeOne(encoder, picture, frame);
+            ASSERT_EQ(encoded.result, 1);
+            EXPECT_EQ(encoded.size, c.frameBytes);
+            // The stored raster and its horizontal ratio to the display width go with the frame.
+            EXPECT_EQ(encoded.info.codedWidth, c.storedWidth);
+            EXPECT_EQ(encoded.info.codedHeight, c.storedHeight);
+            EXPECT_EQ(encoded.info.sarWidth, c.ratioNumerator);
+            EXPECT_EQ(encoded.info.sarHeight, c.ratioDenominator);
+            frames.push_back(std::move(encoded.bytes));
+        }
+
+        const std::string path = folder / "frames.dv";
+        writeFrames(path, frames);
+        int status = -1;
+        const std::string probe = runTool("ffprobe -v error -f dv -count_frames -show_entries "
+                                          "stream=codec_name,width,height,nb_read_frames -of csv=p=0 " +
+                                              shellQuote(path),
+                                          &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(probe, std::string("dvvideo,") + c.probed + ",2\n");
+    }
+}
+
+TEST(DVCEncoder, AFormatDvCannotCarryIsRefusedAtConstruction)
+{
+    LogCapture log;
+    // DVCPRO HD has no 1080-line format at 24 frames a second.
+    TessarayDVCEncoder encoder(toolkitParams(TsyCodec::DV, TsyResolution::HD1080p, TsyRate::Fps24, 1302));
+    EXPECT_NE(log.text().find("Error creating AMT Data Stream"), std::string::npos);
+    EXPECT_FALSE(encoder.hasStream());
+    ASSERT_TRUE(encoder.open(false));
+    EXPECT_EQ(encodeOne(encoder, uyvyPicture(1920, 1080)).result, 0);
+}
+
+TEST(IMXEncoder, FramesAreAcceptedByTheD10Wrapper)
+{
+    using namespace TsyResolution;
+    const struct {
+        TessarayResolution_t resolution;
+        TessarayFramerate_t rate;
+        TessarayQuality quality;
+        const char* probed;
+    } cases[] = {
+        {HD1080i, TsyRate::Fps50, 1502, "mpeg2video,720,608,50000000"},
+        {PAL, TsyRate::Fps50, 1500, "mpeg2video,720,608,30000000"},
+        {HD1080i, TsyRate::Fps59_94, 1501, "mpeg2video,720,512,40000000"},
+    };
+    TempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.probed);
+        TessarayIMXEncoder encoder(toolkitParams(TsyCodec::MpegIMX, c.resolution, c.rate, c.quality));
+        ASSERT_TRUE(encoder.hasStream());
+        ASSERT_TRUE(encoder.open(false));
+        const auto picture = uyvyPicture(encoder.rasterWidth(), encoder.rasterHeight());
+        std::vector<std::vector<uint8_t>> frames;
+        for (int frame = 0; frame < 3; ++frame) {
+            Encoded encoded = encodeOne(encoder, picture, frame);
+            ASSERT_EQ(encoded.result, 1);
+            frames.push_back(std::move(encoded.bytes));
+        }
+        const std::string elementary = folder / "frames.m2v";
+        const std::string wrapped = folder / "frames.mxf";
+        writeFrames(elementary, frames);
+        int wrapStatus = -1;
+        const std::string wrapLog = runTool("ffmpeg -v error -y -f mpegvideo -i " + shellQuote(elementary) +
+                                                " -c copy -f mxf_d10 " + shellQuote(wrapped) + " 2>&1",
+                                            &wrapStatus);
+        ASSERT_EQ(wrapStatus, 0) << wrapLog;
+        int status = -1;
+        const std::string probe = runTool("ffprobe -v error -select_streams v -show_entries "
+                                          "stream=codec_name,width,height,bit_rate -of csv=p=0 " +
+                                              shellQuote(wrapped),
+                                          &status);
+        ASSERT_EQ(status, 0);
+        EXPECT_EQ(probe.substr(0, probe.find_first_of(",\n", std::string(c.probed).size())), c.probed);
+    }
+}
+
+TEST(IMXEncoder, AnAnamorphicRecordingIsMarkedSixteenByNine)
+{
+    auto params = toolkitParams(TsyCodec::MpegIMX, TsyResolution::PAL, TsyRate::Fps50, 1502);
+    params.anamorphic = true;
+    TessarayIMXEncoder encoder(params);
+    ASSERT_TRUE(encoder.open(false));
+    const Encoded encoded = encodeOne(encoder, uyvyPicture(720, 576));
+    ASSERT_EQ(encoded.result, 1);
+    ASSERT_GT(encoded.bytes.size(), 8u);
+    ASSERT_EQ(encoded.bytes[3], 0xB3); // the frame starts with its sequence header
+    EXPECT_EQ(encoded.bytes[7] >> 4, 3);
+}
+
+TEST(IMXEncoder, ParamsOfAnotherCodecFailEveryFrame)
+{
+    LogCapture log;
+    TessarayIMXEncoder encoder(toolkitParams(TsyCodec::DV, TsyResolution::PAL, TsyRate::Fps50, 1502));
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Error: Input encoder is not IMX"), std::string::npos);
+    EXPECT_NE(text.find("IMX Encoder failure. Could not read XML file"), std::string::npos);
+    ASSERT_TRUE(encoder.open(false));
+    EXPECT_EQ(encodeOne(encoder, uyvyPicture(720, 576)).result, 0);
+}
+
+TEST(IMXEncoder, MissingDescriptionFilesAreReported)
+{
+    TempFolder empty;
+    LogCapture log;
+    TessarayIMXEncoder encoder(toolkitParams(TsyCodec::MpegIMX, TsyResolution::PAL, TsyRate::Fps50, 1502),
+                               empty.path());
+    EXPECT_NE(log.text().find("Error reading XML uncompressed file"), std::string::npos);
+    EXPECT_FALSE(encoder.hasStream());
+}
+
+TEST(SdDownConversion, TheFirstFieldOfA525LineOutputLandsOnTheOddLines)
+{
+    // Source fields of flat luma 50 (first) and 200 (second).
+    std::vector<uint8_t> source(size_t(1920) * 1080 * 2);
+    for (int y = 0; y < 1080; ++y)
+        for (int x = 0; x < 1920; ++x) {
+            source[(size_t(y) * 1920 + size_t(x)) * 2] = 128;
+            source[(size_t(y) * 1920 + size_t(x)) * 2 + 1] = y % 2 == 0 ? 50 : 200;
+        }
+    for (const bool sd625 : {false, true}) {
+        SCOPED_TRACE(sd625);
+        std::vector<uint8_t> scratch(kSdScratchBytes);
+        fillVbiLines(scratch.data(), sdVbiLines(sd625));
+        uint8_t* picture = scratch.data() + size_t(sdVbiLines(sd625)) * kSdPitch;
+        ASSERT_TRUE(convertHdToSd(source.data(), TsyResolution::HD1080i, sd625, picture));
+        const int lines = sdPictureLines(sd625);
+        for (int y = 0; y < lines; ++y) {
+            const bool firstField = sd625 ? y % 2 == 0 : y % 2 == 1;
+            ASSERT_EQ(picture[size_t(y) * kSdPitch + 101], firstField ? 50 : 200) << y;
+        }
+        EXPECT_EQ(scratch[0], 0x10);
+        EXPECT_EQ(scratch[size_t(sdVbiLines(sd625)) * kSdPitch - 1], 0x10);
+    }
+}
+
+TEST(JFIFEncoder, HighRatePicturesAreCodedEverySecondFrame)
+{
+    TessarayJFIFEncoder encoder(toolkitParams(TsyCodec::JFIF, TsyResolution::HD1080p, TsyRate::Fps50, 205));
+    ASSERT_TRUE(encoder.open(false));
+    const auto picture = uyvyPicture(1920, 1080);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const Encoded encoded = encodeOne(encoder, picture, frame);
+        EXPECT_EQ(encoded.result, 1);
+        EXPECT_EQ(encoded.size == 0, frame % 2 == 1);
+    }
+
+    auto everyFrame = toolkitParams(TsyCodec::JFIF, TsyResolution::HD1080p, TsyRate::Fps50, 205);
+    everyFrame.useHighFPS = true;
+    TessarayJFIFEncoder highRate(everyFrame);
+    ASSERT_TRUE(highRate.open(false));
+    EXPECT_GT(encodeOne(highRate, picture, 0).size, 0u);
+    EXPECT_GT(encodeOne(highRate, picture, 1).size, 0u);
+}
+
+TEST(JFIFEncoder, FramesDecodeInFfmpegAtTheQualityOfTheirRatio)
+{
+    const struct {
+        TessarayQuality quality;
+        double minimumPsnr;
+    } cases[] = {{202, 48.0}, {203, 41.0}, {205, 36.0}}; // 51.0, 44.4 and 39.6 dB measured
+    TempFolder folder;
+    const auto picture = uyvyPicture(720, 576);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality);
+        TessarayJFIFEncoder encoder(toolkitParams(TsyCodec::JFIF, TsyResolution::PAL, TsyRate::Fps50, c.quality));
+        ASSERT_TRUE(encoder.open(false));
+        const Encoded encoded = encodeOne(encoder, picture);
+        ASSERT_EQ(encoded.result, 1);
+        const std::string path = folder / "frame.jpg";
+        const std::string raw = folder / "frame.gray";
+        writeFileBytes(path, encoded.bytes);
+        // The luma plane as it is coded, without a range conversion.
+        ASSERT_EQ(runQuietly("ffmpeg -v error -y -f mjpeg -i " + shellQuote(path) +
+                             " -vf extractplanes=y -f rawvideo -pix_fmt gray " + shellQuote(raw)),
+                  0);
+        const std::vector<uint8_t> luma = readFileBytes(raw);
+        ASSERT_EQ(luma.size(), size_t(720) * 592);
+        double squares = 0;
+        for (int y = 0; y < 576; ++y)
+            for (int x = 0; x < 720; ++x) {
+                const double error = luma[size_t(y + 16) * 720 + size_t(x)] - double(lumaAt(x, y));
+                squares += error * error;
+            }
+        const double psnr = 10 * std::log10(255.0 * 255.0 / (squares / (720.0 * 576)));
+        EXPECT_GE(psnr, c.minimumPsnr);
+        RecordProperty("psnr_" + std::to_string(c.quality), std::to_string(psnr));
+    }
+}
