@@ -26,16 +26,27 @@ uint64_t blockMask(const int16_t* values)
 }
 
 // Transposes a 64 x 64 bit matrix held as 64 rows (bit c of row r is element r, c) by swapping
-// ever smaller off-diagonal blocks.
+// ever smaller off-diagonal blocks: two rows at a time while the block height j allows it.
 void transpose64(uint64_t rows[64])
 {
     uint64_t m = 0x00000000FFFFFFFFull;
-    for (int j = 32; j != 0; j >>= 1, m ^= m << j) {
-        for (int k = 0; k < 64; k = ((k | j) + 1) & ~j) {
-            const uint64_t t = ((rows[k] >> j) ^ rows[k | j]) & m;
-            rows[k] ^= t << j;
-            rows[k | j] ^= t;
+    int j = 32;
+    for (; j >= 2; j >>= 1, m ^= m << j) {
+        const __m128i mask = _mm_set1_epi64x(int64_t(m));
+        const __m128i shift = _mm_cvtsi32_si128(j);
+        for (int k = 0; k < 64; k = ((k | j) + 2) & ~j) {
+            auto* upper = reinterpret_cast<__m128i*>(rows + k);
+            auto* lower = reinterpret_cast<__m128i*>(rows + (k | j));
+            const __m128i a = _mm_loadu_si128(upper), b = _mm_loadu_si128(lower);
+            const __m128i t = _mm_and_si128(_mm_xor_si128(_mm_srl_epi64(a, shift), b), mask);
+            _mm_storeu_si128(upper, _mm_xor_si128(a, _mm_sll_epi64(t, shift)));
+            _mm_storeu_si128(lower, _mm_xor_si128(b, t));
         }
+    }
+    for (int k = 0; k < 64; k += 2) { // j = 1
+        const uint64_t t = ((rows[k] >> 1) ^ rows[k + 1]) & m;
+        rows[k] ^= t << 1;
+        rows[k + 1] ^= t;
     }
 }
 
