@@ -142,9 +142,12 @@ struct ProResPictureEncoder {
     int32_t pictureSize = 0;
     int32_t blocksPerMb = 0;
     int32_t passes = 0;           // coding passes of the last picture
-    // Picture-level rate control scratch, per slice: fixed by the search; extra refinement bytes.
+    // Picture-level rate control scratch, per slice: fixed by the search; extra refinement bytes;
+    // coded size before a finer count; slices in the order they take a finer index.
     std::vector<uint8_t> rateFixed;
     std::vector<int32_t> rateExtra;
+    std::vector<int32_t> rateKeptSize;
+    std::vector<int32_t> rateOrder;
 
     int32_t sliceCount() const { return int32_t(slices.size()); }
     int32_t sliceCapacity() const { return int32_t(sliceRecords.size()); }

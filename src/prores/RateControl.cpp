@@ -141,6 +141,73 @@ void shareOut(ProResPictureEncoder& picture, const std::function<void()>& runPas
     runPass();
 }
 
+// Leaves the slice as it was coded in the next pass.
+void keepCoding(ProResEncoderSlice& s)
+{
+    s.codingMode = 5;
+    s.refine = false;
+}
+
+// The size model misjudges the bytes of other scales, so the one index the search picks can
+// leave several percent of the target unused, or overshoot the maximum and then lose more to
+// the cut budgets of the sharing out. Here the searched slices (all coded at `index`) are
+// counted once more at `other`; then, finer: those that grow least take it for as long as the
+// picture stays within `goal`; coarser: those that shrink most take it until the picture is
+// within `goal`. Only the moved slices are coded again; counting and coding at one index give
+// the same sizes, so the goal is met exactly. Returns the picture's payload afterwards, or -1
+// (and every slice as it was) when even all slices at `other` exceed a coarser goal.
+int64_t mixIndexes(ProResPictureEncoder& picture, const std::function<void()>& runPass, int64_t s1, int64_t goal,
+                   int32_t index, int32_t other)
+{
+    const size_t n = picture.slices.size();
+    const bool finer = other < index;
+    std::vector<int32_t>& kept = picture.rateKeptSize;
+    std::vector<int32_t>& order = picture.rateOrder;
+    kept.assign(n, 0);
+    order.clear();
+    for (size_t i = 0; i < n; ++i) {
+        ProResEncoderSlice& s = *picture.slices[i];
+        kept[i] = s.codedSize;
+        if (!picture.rateFixed[i] && clampQuantIndex(s.quantIndex) == index) {
+            order.push_back(int32_t(i));
+            s.quantIndex = other;
+            s.codingMode = 0;
+            s.final = false;
+        } else {
+            keepCoding(s);
+        }
+    }
+    if (order.empty())
+        return s1;
+    runPass();
+
+    auto change = [&](int32_t i) { return int64_t(picture.slices[size_t(i)]->codedSize) - kept[size_t(i)]; };
+    std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return change(a) < change(b); });
+    int64_t all = s1;
+    for (const int32_t i : order)
+        all += change(i);
+    const bool reachable = finer || all <= goal;
+    int64_t sum = s1;
+    bool recode = false;
+    for (const int32_t i : order) {
+        ProResEncoderSlice& s = *picture.slices[size_t(i)];
+        const bool move = reachable && (finer ? sum + change(i) <= goal : sum > goal);
+        if (move) {
+            sum += change(i);
+            s.final = true;
+            recode = true;
+        } else {
+            // Back to the coding of the last pass, which its buffer still holds.
+            s.quantIndex = index;
+            s.codedSize = kept[size_t(i)];
+            keepCoding(s);
+        }
+    }
+    if (recode)
+        runPass();
+    return reachable ? sum : -1;
+}
+
 } // namespace
 
 int32_t powerOfThreeTable(int32_t i) { return tables().powerOfThree[i]; }
@@ -280,7 +347,24 @@ void controlPictureRate(ProResPictureEncoder& picture, const ProResRateParameter
     setCodingMode(picture, 0);
     runPass();
 
-    const int64_t s1 = sumPayload(picture);
+    int64_t s1 = sumPayload(picture);
+    // In mode 4, a picture the search's index left over its maximum or under its target is
+    // mixed with a second index up to its maximum, which the counts make safe to approach.
+    // Sizes change more slowly than the scale: the step goes by the square of the size ratio
+    // (at least one index).
+    if (params.mode == 4 && chosenIndex < 224 && (s1 > maxBudget || s1 < targetBudget) && s1 > 0 && maxBudget > 0) {
+        const int64_t chosenScale = proResScaleOfIndex(chosenIndex);
+        const int64_t goal = maxBudget;
+        const int64_t stepScale = chosenScale * s1 / goal * s1 / goal;
+        const int32_t estimate = proResIndexOfScale(int32_t(std::clamp<int64_t>(stepScale, 1, 512)));
+        const int32_t other = s1 > maxBudget ? std::clamp(estimate, chosenIndex + 1, 224)
+                                             : std::clamp(estimate, 1, std::max(1, chosenIndex - 1));
+        if (other != chosenIndex) {
+            const int64_t mixed = mixIndexes(picture, runPass, s1, goal, chosenIndex, other);
+            if (mixed >= 0)
+                s1 = mixed;
+        }
+    }
     if (s1 > maxBudget) {
         shareOut(picture, runPass, true, s1, maxBudget, targetBudget, threshold, 0);
     } else if (params.mode == 5 && s1 < 9 * targetBudget / 10 && chosenIndex > 40) {

@@ -1,5 +1,6 @@
 #include "prores/SliceWriter.h"
 
+#include "prores/ProResSimd.h"
 #include "prores/ProResTables.h"
 
 #include <algorithm>
@@ -157,6 +158,7 @@ template <class Sink>
 int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
                       const uint8_t* scan, Sink& sink)
 {
+    const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
     const CodeTables& tables = codeTables();
     const AcBooks& books = acBooks();
     ComponentStatistics stats;
@@ -191,15 +193,8 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     // the distance being the run, instead of testing every coefficient (which the branch
     // predictor cannot follow on noisy pictures). Block counts are powers of two.
     const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
-    uint64_t nonZero[kBitmapWords] = {};
-    for (int32_t i = 1; i < 64; ++i) {
-        const int16_t* position = folded + scan[i];
-        const int32_t base = (i - 1) << log2Blocks;
-        for (int32_t b = 0; b < blocks; ++b) {
-            const int32_t t = base + b;
-            nonZero[t >> 6] |= uint64_t(position[b * blockStride] != 0) << (t & 63);
-        }
-    }
+    uint64_t nonZero[kBitmapWords];
+    mapNonZero(nonZero, folded, blockStride, blocks, scan);
     const int32_t words = ((63 << log2Blocks) + 63) >> 6;
     uint32_t previousRun = 4, previousLevel = 2;
     int32_t last = -1;
@@ -242,6 +237,20 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
 } // namespace
 
 ProResCodeword proResCodeword(uint8_t codebook, uint32_t value) { return computeCodeword(codebook, value); }
+
+void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan)
+{
+    const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
+    std::fill(map, map + (((63 << log2Blocks) + 63) >> 6), uint64_t(0));
+    for (int32_t i = 1; i < 64; ++i) {
+        const int16_t* position = folded + scan[i];
+        const int32_t base = (i - 1) << log2Blocks;
+        for (int32_t b = 0; b < blocks; ++b) {
+            const int32_t t = base + b;
+            map[t >> 6] |= uint64_t(position[b * blockStride] != 0) << (t & 63);
+        }
+    }
+}
 
 void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)
 {

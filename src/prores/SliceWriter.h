@@ -41,6 +41,12 @@ struct ComponentStatistics {
 // levels in `scan` order interleaved across the blocks. Returns the writer's free bits.
 int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                        const uint8_t* scan, SliceBitWriter& writer);
+// The map of a component's non-zero AC levels in coding order t = (scan position - 1) x blocks
+// + block: bit t of map (63 x blocks bits, whole words written). Blocks: a power of two up to 32.
+// The scalar reference and its SSE4.1 twin.
+void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan);
+void nonZeroMapSse41(uint64_t* map, const int16_t* folded, int32_t blockStride, int32_t blocks, const uint8_t* scan);
+
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.
 void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,

@@ -22,14 +22,11 @@ struct Profile {
     const char* ffprobeName;
     int ffmpegProfile; // prores_ks -profile:v
     double ourFloor;   // PSNR floor of a lightly noisy picture through our decoder
-    // How far below prores_ks our PSNR may stay on heavy noise: LT and Standard aim at 8/9 of
-    // the profile's maximum, where prores_ks spends about a tenth more bytes.
-    double shortfallAllowed;
 };
 
 constexpr Profile kProfiles[] = {
-    {"apco", "Proxy", 0, 30, 0}, {"apcs", "LT", 1, 36, 0.5}, {"apcn", "Standard", 2, 38, 1.0},
-    {"apch", "HQ", 3, 40, 0},    {"ap4h", "4444", 4, 40, 0},
+    {"apco", "Proxy", 0, 30}, {"apcs", "LT", 1, 36}, {"apcn", "Standard", 2, 38},
+    {"apch", "HQ", 3, 40},    {"ap4h", "4444", 4, 40},
 };
 
 bool is444(const Profile& p) { return std::string(p.fourcc) == "ap4h"; }
@@ -231,8 +228,7 @@ class ProResEncoderQuality : public testing::TestWithParam<Profile> {};
 } // namespace
 
 // On a noisy 1280x720 picture that makes the rate control work, our frames (decoded by FFmpeg)
-// are at least as close to the source as those of FFmpeg's prores_ks at the same profile
-// (LT and Standard: see shortfallAllowed).
+// are at least as close to the source as those of FFmpeg's prores_ks at the same profile.
 TEST_P(ProResEncoderQuality, PsnrAtLeastThatOfFfmpeg)
 {
     const Profile& profile = GetParam();
@@ -260,9 +256,9 @@ TEST_P(ProResEncoderQuality, PsnrAtLeastThatOfFfmpeg)
     const double ourPsnr = decode(ours, folder / "ours.yuv");
     const double ffmpegPsnr = decode(folder / "ks.mov", folder / "ks.yuv");
     const auto ksBytes = std::filesystem::file_size(folder / "ks.mov");
-    std::printf("%s: ours %.2f dB in %zu bytes, prores_ks %.2f dB (movie of %ju bytes)\n", profile.fourcc, ourPsnr,
-                e.frame.size(), ffmpegPsnr, uintmax_t(ksBytes));
-    EXPECT_GE(ourPsnr, ffmpegPsnr - profile.shortfallAllowed);
+    std::printf("%s: ours %.2f dB in %zu bytes (maximum %d), prores_ks %.2f dB (movie of %ju bytes)\n", profile.fourcc,
+                ourPsnr, e.frame.size(), e.maximum, ffmpegPsnr, uintmax_t(ksBytes));
+    EXPECT_GE(ourPsnr, ffmpegPsnr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProResEncoderQuality, testing::ValuesIn(kProfiles),

@@ -143,6 +143,69 @@ TEST(RateControl, ModeFiveRefinement)
     }
 }
 
+// In mode 4, a picture the searched index leaves over its maximum (or well under its target) is
+// mixed with a coarser (finer) index from a count there: the slices that shrink most (grow
+// least) take it, and the picture ends within its maximum without being cut to budgets.
+TEST(RateControl, SecondIndexMixedIn)
+{
+    struct Case {
+        int percent;  // the slices' sizes at the searched index, in percent of the first count
+        bool coarser;
+    };
+    for (const Case c : {Case{101, true}, Case{90, false}}) {
+        SCOPED_TRACE(c.percent);
+        PictureFixture f(16 * 64);
+        ProResPictureEncoder& picture = f.picture;
+        ASSERT_EQ(8, picture.sliceCount());
+        // As in the mode-5 case, a first count of P bytes a slice that meets the target makes
+        // the search pick the initial index, 60.
+        const int32_t p = 90000;
+        for (ProResEncoderSlice* s : picture.slices) {
+            s->quantIndex = 60;
+            s->codedSize = 6 + p;
+            for (int k = 0; k < 3; ++k) {
+                s->componentBytes[k] = p / 3;
+                s->dcBits[k] = 8;
+            }
+        }
+        ProResRateParameters params;
+        params.initialIndex = 60;
+        params.targetBytes = 8 * p + 72;          // target budget 8 P
+        params.maximumBytes = 8 * p + 72 - 1000;  // maximum budget just under it
+        const int64_t maxBudget = params.maximumBytes - 72;
+        // A slice's size falls with its scale, and a little from slice to slice.
+        auto sizeAt = [&](int32_t index, size_t i) { return int32_t(int64_t(p) * c.percent / 100 * 60 / index + 10 * i); };
+        int64_t searched = 0;
+        for (size_t i = 0; i < picture.slices.size(); ++i)
+            searched += sizeAt(60, i);
+        controlPictureRate(picture, params, [&] {
+            for (size_t i = 0; i < picture.slices.size(); ++i) {
+                ProResEncoderSlice& s = *picture.slices[i];
+                EXPECT_NE(4, s.codingMode); // never cut to budgets
+                if (s.codingMode == 0)
+                    s.codedSize = 6 + sizeAt(s.quantIndex, i);
+            }
+        });
+        int64_t sum = 0;
+        int moved = 0;
+        for (size_t i = 0; i < picture.slices.size(); ++i) {
+            const ProResEncoderSlice& s = *picture.slices[i];
+            EXPECT_EQ(6 + sizeAt(s.quantIndex, i), s.codedSize);
+            if (s.quantIndex != 60) {
+                ++moved;
+                EXPECT_EQ(c.coarser, s.quantIndex > 60);
+            }
+            sum += s.codedSize - 6;
+        }
+        EXPECT_LE(sum, maxBudget);
+        EXPECT_GT(moved, 0);
+        EXPECT_LT(moved, 8);
+        if (!c.coarser) {
+            EXPECT_GT(sum, searched);
+        }
+    }
+}
+
 // The layout: 720 pixels give slices of 8, 8, 8, 8, 8, 4, 1 macroblocks; 1920 fifteen of 8.
 TEST(PictureLayout, SliceWidths)
 {

@@ -1,4 +1,5 @@
 #include "prores/ComponentDecoder.h"
+#include "prores/ProResSimd.h"
 #include "prores/ProResTables.h"
 #include "prores/SliceWriter.h"
 #include "../support/SeededRandom.h"
@@ -125,4 +126,36 @@ TEST(SliceWriter, SmallLimitsCutAndCarry)
     writeSlice(g.slice, *g.quantised, 1, 400, tight);
     EXPECT_EQ(100, g.slice.componentBytes[0]);
     EXPECT_LE(g.slice.codedSize, 6 + 101 + 50 + 50);
+}
+
+// The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for every block
+// count, both component strides and both scans, on values from sparse to dense (and extreme).
+TEST(SliceWriter, NonZeroMapTwins)
+{
+    if (!proResSimdAvailable())
+        GTEST_SKIP() << "no SSE4.1";
+    SeededRandom random(1409);
+    std::vector<int16_t> values(32 * 128);
+    for (const int32_t blocks : {2, 4, 8, 16, 32}) {
+        for (const int32_t stride : {64, 128}) {
+            for (const int32_t structure : {1, 3}) {
+                for (const int density : {0, 3, 50, 97, 100}) {
+                    for (int16_t& v : values) {
+                        const bool nonZero = int(random() % 100) < density;
+                        v = nonZero ? int16_t(random() % 3 == 0 ? int16_t(-32768 + random() % 3) : int16_t(1 + random() % 300))
+                                    : int16_t(0);
+                    }
+                    uint64_t scalar[32], simd[32];
+                    std::fill(std::begin(scalar), std::end(scalar), ~uint64_t(0));
+                    std::fill(std::begin(simd), std::end(simd), ~uint64_t(0));
+                    const uint8_t* scan = proResEncoderScan(structure);
+                    nonZeroMap(scalar, values.data(), stride, blocks, scan);
+                    nonZeroMapSse41(simd, values.data(), stride, blocks, scan);
+                    const int words = (63 * blocks + 63) / 64;
+                    for (int w = 0; w < words; ++w)
+                        EXPECT_EQ(scalar[w], simd[w]) << blocks << " blocks, stride " << stride << ", word " << w;
+                }
+            }
+        }
+    }
 }
