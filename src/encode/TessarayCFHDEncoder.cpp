@@ -4,6 +4,8 @@
 #include "sdk/cfhd/CfhdSample.h"
 #include "utils/CardFormatCodes.h"
 #include "utils/CodecTables.h"
+#include "utils/GpsPosition.h"
+#include "utils/Prefs.h"
 
 #include <cstring>
 #include <ctime>
@@ -178,6 +180,13 @@ void TessarayCFHDEncoder::resetCineFormState()
     m_cfhdQuality = 4;
 }
 
+// The prefs.ini switch "gps" is read once per process.
+bool TessarayCFHDEncoder::gpsTagsEnabled()
+{
+    static const bool enabled = readPrefsInt("gps", 0) == 1;
+    return enabled;
+}
+
 void TessarayCFHDEncoder::addFrameMetadata(int32_t frameNumber, const std::string& timecodeText, int64_t captureTime)
 {
     // A tag that cannot be added is reported and the picture is still coded.
@@ -202,6 +211,12 @@ void TessarayCFHDEncoder::addFrameMetadata(int32_t frameNumber, const std::strin
     add("STIM", CFHD_METADATA_TYPE_STRING, 8, captured.data(), "capture time");
     if (pixelFormat() == TsyPixelFormat::YUV8 || pixelFormat() == TsyPixelFormat::YUV10)
         add("LYUV", CFHD_METADATA_TYPE_UINT8, 1, &one, "yuv limit");
+    if (gpsTagsEnabled()) {
+        const GpsPosition position = gpsPosition();
+        add("cdla", CFHD_METADATA_TYPE_FLOAT, 4, &position.latitude, "GPS lat");
+        add("cdlo", CFHD_METADATA_TYPE_FLOAT, 4, &position.longitude, "GPS lon");
+        add("cdal", CFHD_METADATA_TYPE_FLOAT, 4, &position.altitude, "GPS alt");
+    }
 
     const CFHD_Error error =
         m_async ? CFHD_AttachEncoderPoolMetadata(m_pool, m_metadata) : CFHD_MetadataAttach(m_encoder, m_metadata);

@@ -49,6 +49,8 @@ protected:
 
 private:
     bool addStreamMetadata();
+    // The position tags go with every frame when the prefs.ini switch "gps" is 1.
+    static bool gpsTagsEnabled();
     void addFrameMetadata(int32_t frameNumber, const std::string& timecodeText, int64_t captureTime);
     bool addTag(uint32_t tag, uint8_t type, size_t size, const void* data);
     void resetCineFormState();

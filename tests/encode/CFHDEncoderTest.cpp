@@ -10,9 +10,12 @@
 
 #include "buffers/TessarayStereoVideoFrameBuffer.h"
 #include "utils/FrameGeometry.h"
+#include "utils/GpsPosition.h"
+#include "utils/Prefs.h"
 
 #include "../buffers/BufferTestSupport.h"
 #include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +156,34 @@ TEST(CFHDEncoder, SamplesDecodeInFfmpegAndCarryTheirMetadata)
         EXPECT_EQ(metadataText(sample, "cdsd"), std::string(1, '\1'));
         EXPECT_EQ(metadataWord(sample, "VCHN"), 1u);
         EXPECT_EQ(metadataText(sample, "STIM").size(), 8u);
+        EXPECT_EQ(metadataText(sample, "cdla"), "<none>"); // no "gps" switch in prefs.ini
     }
+}
+
+// In a child process of its own: the "gps" switch is read once per process.
+TEST(CFHDEncoderDeathTest, TheGpsSwitchAddsThePositionToEveryFrame)
+{
+    EXPECT_EXIT(
+        {
+            TempFolder folder;
+            WorkingFolderScope inFolder(folder.path());
+            writePrefsInt("gps", 1);
+            setGpsPosition({-0.125f, 51.5f, 12.0f});
+            auto encoder = makeEncoder(TsyPixelFormat::YUV8);
+            const bool opened = encoder->open(false);
+            const std::vector<uint8_t> sample = encodeSync(*encoder, picture(TsyPixelFormat::YUV8), 0);
+            const auto asFloat = [&sample](const char(&tag)[5]) {
+                const std::string bytes = metadataText(sample, tag);
+                float value = -1;
+                if (bytes.size() == sizeof value)
+                    std::memcpy(&value, bytes.data(), sizeof value);
+                return value;
+            };
+            std::exit(opened && asFloat("cdla") == 51.5f && asFloat("cdlo") == -0.125f && asFloat("cdal") == 12.0f
+                          ? 0
+                          : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(CFHDEncoder, RgbInputCarriesNoLimitedRangeMark)
