@@ -1,0 +1,232 @@
+// The MXF frame reader on files made by ffmpeg: every frame's bytes as `ffmpeg -c copy -f
+// framemd5` gives them, GOP starts where `ffprobe -show_frames` puts key frames, refusals of
+// files it does not serve, and damaged files that give errors.
+
+#include "mxf/MxfFrameReader.h"
+
+#include "../support/RunTool.h"
+#include "../support/SeededRandom.h"
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/md5.h>
+}
+
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <vector>
+
+using namespace mxf;
+
+namespace {
+
+const char* const kLongGop422 =
+    "-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine=r=48000 -t 1 -c:v mpeg2video -g 12 -bf 2 -b:v 5M "
+    "-profile:v 0 -level:v 2 -pix_fmt yuv422p -c:a pcm_s24le -ac 1 -f mxf";
+
+std::string makeFile(const TempFolder& folder, const std::string& name, const std::string& arguments)
+{
+    const std::string path = folder / name;
+    const std::string command = "ffmpeg -nostdin -v error -y " + arguments + " " + shellQuote(path);
+    EXPECT_EQ(runQuietly(command), 0) << command;
+    return path;
+}
+
+struct Frame {
+    uint32_t size;
+    std::string md5;
+};
+
+// The "size, md5" columns of framemd5's lines.
+std::vector<Frame> frameMd5s(const std::string& path, const char* map)
+{
+    std::istringstream lines(runTool("ffmpeg -v error -i " + shellQuote(path) + " -map " + map + " -c copy -f framemd5 -"));
+    std::vector<Frame> frames;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        unsigned stream, size;
+        long long dts, pts, duration;
+        char md5[33] = {};
+        if (sscanf(line.c_str(), "%u, %lld, %lld, %lld, %u, %32s", &stream, &dts, &pts, &duration, &size, md5) == 6)
+            frames.push_back({size, md5});
+    }
+    return frames;
+}
+
+std::string md5Of(const uint8_t* data, uint32_t size)
+{
+    uint8_t digest[16];
+    av_md5_sum(digest, data, static_cast<int>(size));
+    char text[33];
+    for (int i = 0; i < 16; ++i)
+        snprintf(text + 2 * i, 3, "%02x", digest[i]);
+    return text;
+}
+
+struct Buffer {
+    std::vector<uint8_t> bytes;
+    int lastKind = -1;
+};
+
+void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int kind)
+{
+    auto* own = static_cast<Buffer*>(user);
+    own->bytes.resize(length);
+    own->lastKind = kind;
+    *buffer = own->bytes.data();
+}
+
+class MxfFrameReaderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_folder = std::make_unique<TempFolder>();
+        s_longGop = makeFile(*s_folder, "long_gop.mxf", kLongGop422);
+    }
+    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static std::unique_ptr<TempFolder> s_folder;
+    static std::string s_longGop;
+    Buffer m_buffer;
+    MxfFrameReader m_reader{&m_buffer, provideBuffer};
+};
+
+std::unique_ptr<TempFolder> MxfFrameReaderTest::s_folder;
+std::string MxfFrameReaderTest::s_longGop;
+
+TEST_F(MxfFrameReaderTest, PictureAndSoundBytesAreThoseFfmpegCopies)
+{
+    ASSERT_TRUE(m_reader.open(s_longGop));
+    const std::vector<Frame> pictures = frameMd5s(s_longGop, "0:v");
+    const std::vector<Frame> sounds = frameMd5s(s_longGop, "0:a");
+    ASSERT_EQ(pictures.size(), 25u);
+    EXPECT_EQ(m_reader.duration(), 25u);
+    EXPECT_EQ(m_reader.pictureEditRate(), (Rational{25, 1}));
+    EXPECT_EQ(m_reader.pictureDescriptors().size(), 1u);
+    EXPECT_EQ(m_reader.soundDescriptors().size(), 1u);
+    ASSERT_EQ(m_reader.soundTrackCount(), 1u);
+    ASSERT_NE(m_reader.timecodeComponent(), nullptr);
+    EXPECT_EQ(m_reader.timecodeComponent()->getRoundedTimecodeBase(), 25);
+
+    for (uint32_t frame = 0; frame < pictures.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        uint8_t* buffer = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(m_reader.readVideoFrame(frame, &buffer, &length));
+        EXPECT_EQ(m_buffer.lastKind, kMxfPictureElement);
+        EXPECT_EQ(length, pictures[frame].size);
+        EXPECT_EQ(md5Of(buffer, length), pictures[frame].md5);
+    }
+    ASSERT_EQ(sounds.size(), pictures.size());
+    for (uint32_t frame = 0; frame < sounds.size(); ++frame) {
+        SCOPED_TRACE(frame);
+        uint8_t* buffer = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(m_reader.readAudioFrame(frame, 0, &buffer, &length));
+        EXPECT_EQ(m_buffer.lastKind, kMxfSoundElement);
+        EXPECT_EQ(md5Of(buffer, length), sounds[frame].md5);
+    }
+
+    uint8_t* buffer = nullptr;
+    uint32_t length = 0;
+    EXPECT_FALSE(m_reader.readVideoFrame(m_reader.duration(), &buffer, &length));
+    EXPECT_FALSE(m_reader.readAudioFrame(0, 1, &buffer, &length));
+    EXPECT_EQ(m_reader.getAudioOffset(0, 1), -1);
+}
+
+TEST_F(MxfFrameReaderTest, GopStartsAreFfprobesKeyFrames)
+{
+    ASSERT_TRUE(m_reader.open(s_longGop));
+    // ffprobe gives each key frame's packet position: the file position of its picture element.
+    std::istringstream lines(runTool("ffprobe -v error -select_streams v -show_entries frame=key_frame,pkt_pos -of csv=p=0 " +
+                                     shellQuote(s_longGop)));
+    std::set<int64_t> keyFramePositions;
+    std::string line;
+    while (std::getline(lines, line)) {
+        int key = 0;
+        long long position = 0;
+        if (sscanf(line.c_str(), "%d,%lld", &key, &position) == 2 && key == 1)
+            keyFramePositions.insert(position);
+    }
+    ASSERT_EQ(keyFramePositions.size(), 3u); // frames 0, 12 and 24 with -g 12
+
+    // Frames are stored in coding order: a GOP start is the frame whose picture ffprobe found
+    // key, and every frame belongs to the last GOP started at or before it.
+    uint32_t gopStart = 0;
+    int gopStarts = 0;
+    for (uint32_t frame = 0; frame < m_reader.duration(); ++frame) {
+        SCOPED_TRACE(frame);
+        const bool key = keyFramePositions.count(m_reader.getFrameOffset(frame)) == 1;
+        EXPECT_EQ(m_reader.isGopStart(frame), key);
+        // ffmpeg puts the index in the footer only, whose entries carry no closed-GOP mark.
+        EXPECT_FALSE(m_reader.isClosedGopStart(frame));
+        if (key) {
+            gopStart = frame;
+            ++gopStarts;
+        }
+        EXPECT_EQ(m_reader.findGopStart(frame), gopStart);
+    }
+    EXPECT_EQ(gopStarts, 3);
+    EXPECT_EQ(m_reader.findGopStart(m_reader.duration() + 5), 0u);
+}
+
+TEST_F(MxfFrameReaderTest, RefusesFilesItDoesNotServe)
+{
+    struct Case {
+        const char* what;
+        const char* arguments;
+    };
+    const Case cases[] = {
+        {"OP-Atom", "-f lavfi -i testsrc2=s=320x240:r=25 -t 0.2 -c:v mpeg2video -profile:v 0 -level:v 2 "
+                    "-pix_fmt yuv422p -f mxf_opatom"},
+        {"MPEG-2 main level", "-f lavfi -i testsrc2=s=320x240:r=25 -t 0.2 -c:v mpeg2video -f mxf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = makeFile(*s_folder, "refused.mxf", c.arguments);
+        EXPECT_FALSE(m_reader.open(path));
+    }
+    EXPECT_FALSE(m_reader.open(*s_folder / "missing.mxf"));
+}
+
+// Damage anywhere gives false or a read that fails, never a crash or a read outside the file
+// (the sanitizers watch).
+TEST_F(MxfFrameReaderTest, DamagedFilesGiveErrors)
+{
+    const std::vector<uint8_t> original = readFileBytes(s_longGop);
+    ASSERT_FALSE(original.empty());
+    const std::string path = *s_folder / "damaged.mxf";
+    auto exercise = [&](const std::vector<uint8_t>& bytes) {
+        writeFileBytes(path, bytes);
+        Buffer buffer;
+        MxfFrameReader reader(&buffer, provideBuffer);
+        if (!reader.open(path))
+            return;
+        for (uint32_t frame = 0; frame < reader.duration() + 2; ++frame) {
+            uint8_t* data;
+            uint32_t length;
+            reader.readVideoFrame(frame, &data, &length);
+            reader.readAudioFrame(frame, 0, &data, &length);
+            reader.findGopStart(frame);
+        }
+    };
+    for (size_t size : {size_t{0}, size_t{20}, original.size() / 3, original.size() / 2, original.size() - 200,
+                        original.size() - 1}) {
+        SCOPED_TRACE("truncated to " + std::to_string(size));
+        exercise(std::vector<uint8_t>(original.begin(), original.begin() + std::ptrdiff_t(size)));
+    }
+    SeededRandom random(1703);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<uint8_t> bytes = original;
+        for (int flips = 0; flips < 8; ++flips)
+            bytes[random() % bytes.size()] ^= static_cast<uint8_t>(1 + random() % 255);
+        exercise(bytes);
+    }
+}
+
+} // namespace
