@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -23,9 +24,15 @@ using namespace mxf;
 
 namespace {
 
+// One second: ffmpeg puts the whole index in the footer.
 const char* const kLongGop422 =
     "-f lavfi -i testsrc2=s=320x240:r=25 -f lavfi -i sine=r=48000 -t 1 -c:v mpeg2video -g 12 -bf 2 -b:v 5M "
     "-profile:v 0 -level:v 2 -pix_fmt yuv422p -c:a pcm_s24le -ac 1 -f mxf";
+// Eleven seconds of closed GOPs: ffmpeg starts a body partition after 250 frames, whose index
+// of the frames before it comes first; the rest is indexed in the footer.
+const char* const kClosedGopsWithBodyIndex =
+    "-f lavfi -i testsrc2=s=160x120:r=25 -f lavfi -i sine=r=48000 -t 11 -c:v mpeg2video -g 12 -bf 2 -b:v 1M "
+    "-flags +cgop -sc_threshold 1000000000 -profile:v 0 -level:v 2 -pix_fmt yuv422p -c:a pcm_s24le -ac 1 -f mxf";
 
 std::string makeFile(const TempFolder& folder, const std::string& name, const std::string& arguments)
 {
@@ -81,31 +88,62 @@ void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int kind)
     *buffer = own->bytes.data();
 }
 
+// The fixtures are made once per test process (CTest runs every test in a process of its own).
 class MxfFrameReaderTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void TearDownTestSuite()
     {
-        s_folder = std::make_unique<TempFolder>();
-        s_longGop = makeFile(*s_folder, "long_gop.mxf", kLongGop422);
+        s_fixtures.clear();
+        s_folder.reset();
     }
-    static void TearDownTestSuite() { s_folder.reset(); }
+
+    static const std::string& fixture(const char* name, const char* arguments)
+    {
+        if (!s_folder)
+            s_folder = std::make_unique<TempFolder>();
+        std::string& path = s_fixtures[name];
+        if (path.empty())
+            path = makeFile(*s_folder, name, arguments);
+        return path;
+    }
 
     static std::unique_ptr<TempFolder> s_folder;
-    static std::string s_longGop;
+    static std::map<std::string, std::string> s_fixtures;
     Buffer m_buffer;
     MxfFrameReader m_reader{&m_buffer, provideBuffer};
 };
 
 std::unique_ptr<TempFolder> MxfFrameReaderTest::s_folder;
-std::string MxfFrameReaderTest::s_longGop;
+std::map<std::string, std::string> MxfFrameReaderTest::s_fixtures;
 
-TEST_F(MxfFrameReaderTest, PictureAndSoundBytesAreThoseFfmpegCopies)
+struct Recipe {
+    const char* name;
+    const char* arguments;
+    uint32_t frames;
+    bool footerIndexOnly;
+};
+
+const Recipe kRecipes[] = {
+    {"footer_index.mxf", kLongGop422, 25, true},
+    {"body_index.mxf", kClosedGopsWithBodyIndex, 275, false},
+};
+
+class MxfFrameReaderFiles : public MxfFrameReaderTest, public testing::WithParamInterface<Recipe> {
+protected:
+    const std::string& path() { return fixture(GetParam().name, GetParam().arguments); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ffmpeg, MxfFrameReaderFiles, testing::ValuesIn(kRecipes),
+                         [](const auto& info) { return std::string(info.param.name).substr(0, std::string(info.param.name).find('.')); });
+
+TEST_P(MxfFrameReaderFiles, PictureAndSoundBytesAreThoseFfmpegCopies)
 {
-    ASSERT_TRUE(m_reader.open(s_longGop));
-    const std::vector<Frame> pictures = frameMd5s(s_longGop, "0:v");
-    const std::vector<Frame> sounds = frameMd5s(s_longGop, "0:a");
-    ASSERT_EQ(pictures.size(), 25u);
-    EXPECT_EQ(m_reader.duration(), 25u);
+    ASSERT_TRUE(m_reader.open(path()));
+    const std::vector<Frame> pictures = frameMd5s(path(), "0:v");
+    const std::vector<Frame> sounds = frameMd5s(path(), "0:a");
+    ASSERT_EQ(pictures.size(), GetParam().frames);
+    EXPECT_EQ(m_reader.duration(), GetParam().frames);
+    EXPECT_EQ(m_reader.index().size(), GetParam().frames);
     EXPECT_EQ(m_reader.pictureEditRate(), (Rational{25, 1}));
     EXPECT_EQ(m_reader.pictureDescriptors().size(), 1u);
     EXPECT_EQ(m_reader.soundDescriptors().size(), 1u);
@@ -139,12 +177,12 @@ TEST_F(MxfFrameReaderTest, PictureAndSoundBytesAreThoseFfmpegCopies)
     EXPECT_EQ(m_reader.getAudioOffset(0, 1), -1);
 }
 
-TEST_F(MxfFrameReaderTest, GopStartsAreFfprobesKeyFrames)
+TEST_P(MxfFrameReaderFiles, GopStartsAreFfprobesKeyFrames)
 {
-    ASSERT_TRUE(m_reader.open(s_longGop));
+    ASSERT_TRUE(m_reader.open(path()));
     // ffprobe gives each key frame's packet position: the file position of its picture element.
     std::istringstream lines(runTool("ffprobe -v error -select_streams v -show_entries frame=key_frame,pkt_pos -of csv=p=0 " +
-                                     shellQuote(s_longGop)));
+                                     shellQuote(path())));
     std::set<int64_t> keyFramePositions;
     std::string line;
     while (std::getline(lines, line)) {
@@ -153,25 +191,33 @@ TEST_F(MxfFrameReaderTest, GopStartsAreFfprobesKeyFrames)
         if (sscanf(line.c_str(), "%d,%lld", &key, &position) == 2 && key == 1)
             keyFramePositions.insert(position);
     }
-    ASSERT_EQ(keyFramePositions.size(), 3u); // frames 0, 12 and 24 with -g 12
+    ASSERT_GE(keyFramePositions.size(), 3u);
 
     // Frames are stored in coding order: a GOP start is the frame whose picture ffprobe found
     // key, and every frame belongs to the last GOP started at or before it.
     uint32_t gopStart = 0;
-    int gopStarts = 0;
+    size_t gopStarts = 0;
+    size_t closedGopStarts = 0;
     for (uint32_t frame = 0; frame < m_reader.duration(); ++frame) {
         SCOPED_TRACE(frame);
         const bool key = keyFramePositions.count(m_reader.getFrameOffset(frame)) == 1;
         EXPECT_EQ(m_reader.isGopStart(frame), key);
-        // ffmpeg puts the index in the footer only, whose entries carry no closed-GOP mark.
-        EXPECT_FALSE(m_reader.isClosedGopStart(frame));
         if (key) {
             gopStart = frame;
             ++gopStarts;
         }
         EXPECT_EQ(m_reader.findGopStart(frame), gopStart);
+        if (m_reader.isClosedGopStart(frame)) {
+            EXPECT_TRUE(key);
+            ++closedGopStarts;
+        }
     }
-    EXPECT_EQ(gopStarts, 3);
+    EXPECT_EQ(gopStarts, keyFramePositions.size());
+    // Entries from the footer carry no closed-GOP mark; those of a body partition's index do.
+    if (GetParam().footerIndexOnly)
+        EXPECT_EQ(closedGopStarts, 0u);
+    else
+        EXPECT_GT(closedGopStarts, 0u);
     EXPECT_EQ(m_reader.findGopStart(m_reader.duration() + 5), 0u);
 }
 
@@ -188,7 +234,8 @@ TEST_F(MxfFrameReaderTest, RefusesFilesItDoesNotServe)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = makeFile(*s_folder, "refused.mxf", c.arguments);
+        const std::string path = fixture("refused.mxf", c.arguments);
+        s_fixtures.erase("refused.mxf");
         EXPECT_FALSE(m_reader.open(path));
     }
     EXPECT_FALSE(m_reader.open(*s_folder / "missing.mxf"));
@@ -198,7 +245,7 @@ TEST_F(MxfFrameReaderTest, RefusesFilesItDoesNotServe)
 // (the sanitizers watch).
 TEST_F(MxfFrameReaderTest, DamagedFilesGiveErrors)
 {
-    const std::vector<uint8_t> original = readFileBytes(s_longGop);
+    const std::vector<uint8_t> original = readFileBytes(fixture(kRecipes[0].name, kRecipes[0].arguments));
     ASSERT_FALSE(original.empty());
     const std::string path = *s_folder / "damaged.mxf";
     auto exercise = [&](const std::vector<uint8_t>& bytes) {
