@@ -29,6 +29,17 @@ IndirectValue valueOf(const AvidTaggedValue& tagged, const Ul& type)
 
 } // namespace
 
+void AvidRGB10EssenceDescriptor::setPixelLayout(const std::vector<std::pair<uint8_t, uint8_t>>& pairs)
+{
+    RgbaLayout layout;
+    MXF_REQUIRE(pairs.size() <= layout.bytes.size() / 2);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        layout.bytes[2 * i] = pairs[i].first;
+        layout.bytes[2 * i + 1] = pairs[i].second;
+    }
+    setPixelLayout(layout);
+}
+
 AvidTaggedValue* AvidTaggedValue::create(HeaderMetadata& headerMetadata, const std::string& name)
 {
     auto* tagged = headerMetadata.create<AvidTaggedValue>();

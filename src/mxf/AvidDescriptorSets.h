@@ -6,6 +6,9 @@
 
 #include "mxf/MxfDescriptorSets.h"
 
+#include <utility>
+#include <vector>
+
 namespace mxf {
 
 class HeaderMetadata;
@@ -53,6 +56,17 @@ public:
     MXF_AVID_ITEM(uint32_t, MinGOP)
     MXF_ITEM(int32_t, FrameSampleSize)
     MXF_ITEM(int32_t, ImageSize)
+};
+
+// The descriptor of 10-bit RGB pictures. Made with HeaderMetadata::createAs: reading brings
+// RGBA descriptors back as RGBAEssenceDescriptor.
+class AvidRGB10EssenceDescriptor : public RGBAEssenceDescriptor {
+public:
+    using RGBAEssenceDescriptor::RGBAEssenceDescriptor;
+    using RGBAEssenceDescriptor::setPixelLayout;
+    // (component code, bit depth) pairs in order, zero pairs after them; at most eight.
+    void setPixelLayout(const std::vector<std::pair<uint8_t, uint8_t>>& pairs);
+    MXF_ITEM(int32_t, FrameSampleSize)
 };
 
 // The AAF type identifiers of the indirect values tagged values carry.

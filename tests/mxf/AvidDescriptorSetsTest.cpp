@@ -40,6 +40,19 @@ TEST(AvidDescriptorSets, Int32TaggedValueIsA21ByteIndirectValue)
     EXPECT_THROW(tagged->getStringValue(), MxfException);
 }
 
+TEST(AvidDescriptorSets, Rgb10PixelLayoutIsSixteenBytes)
+{
+    auto header = avidHeader();
+    auto* descriptor = header->createAs<AvidRGB10EssenceDescriptor>();
+    EXPECT_EQ(descriptor->className(), "RGBAEssenceDescriptor");
+    descriptor->setPixelLayout({{0x52, 10}, {0x47, 10}, {0x42, 10}, {0x46, 2}});
+    descriptor->setFrameSampleSize(5529600);
+    const std::vector<uint8_t> expected = {0x52, 0x0a, 0x47, 0x0a, 0x42, 0x0a, 0x46, 0x02, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(*descriptor->rawItem(ulFromText("06.0e.2b.34.01.01.01.02.04.01.05.03.06.00.00.00")), expected);
+    EXPECT_EQ(descriptor->getFrameSampleSize(), 5529600);
+    EXPECT_THROW(descriptor->setPixelLayout(std::vector<std::pair<uint8_t, uint8_t>>(9, {0x52, 8})), MxfException);
+}
+
 TEST(AvidDescriptorSets, AttributesKeepTheirOrder)
 {
     auto header = avidHeader();
