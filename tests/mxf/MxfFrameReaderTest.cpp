@@ -2,7 +2,14 @@
 // framemd5` gives them, GOP starts where `ffprobe -show_frames` puts key frames, refusals of
 // files it does not serve, and damaged files that give errors.
 
+#include "mxf/HeaderMetadata.h"
+#include "mxf/IndexTableSegment.h"
+#include "mxf/Klv.h"
+#include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfFrameReader.h"
+#include "mxf/MxfIdentifiers.h"
+#include "mxf/MxfOpLabels.h"
+#include "mxf/PartitionList.h"
 
 #include "../support/RunTool.h"
 #include "../support/SeededRandom.h"
@@ -239,6 +246,108 @@ TEST_F(MxfFrameReaderTest, RefusesFilesItDoesNotServe)
         EXPECT_FALSE(m_reader.open(path));
     }
     EXPECT_FALSE(m_reader.open(*s_folder / "missing.mxf"));
+}
+
+// An OP1a file of constant-size edit units (system item, MPEG-2 picture, sound) with its
+// header metadata, a body partition and a constant-size index segment in the footer.
+constexpr Key kSystemItem = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01, 0x00}};
+constexpr Key kPictureElement = {{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00}};
+constexpr Key kSoundElement = {{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x16, 0x01, 0x01, 0x00}};
+constexpr Ul kMpeg422PHighLevel = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x03, 0x04, 0x01, 0x02, 0x02, 0x01, 0x03, 0x03, 0x00}};
+constexpr uint32_t kSystemSize = 20 + 8, kPictureSize = 20 + 100, kSoundSize = 20 + 40;
+constexpr uint32_t kEditUnit = kSystemSize + kPictureSize + kSoundSize;
+
+void addTrack(HeaderMetadata& header, SourcePackage* package, const Ul& dataDefinition, int64_t duration)
+{
+    auto* track = header.create<Track>();
+    track->setEditRate({25, 1});
+    auto* sequence = header.create<Sequence>();
+    sequence->setDataDefinition(dataDefinition);
+    sequence->setDuration(duration);
+    track->setSequence(sequence);
+    package->appendTracks(track);
+}
+
+void writeConstantSizeFile(const std::string& path, int frames)
+{
+    auto file = MxfFile::openNew(path);
+    ASSERT_TRUE(file);
+    PartitionList list;
+    Partition* header = &list.append(PartitionKind::Header, PartitionStatus::ClosedComplete);
+    header->operationalPattern = kOp1aSingleTrack;
+    ASSERT_TRUE(list.write(*file, *header));
+    HeaderMetadata metadata;
+    auto* preface = metadata.create<Preface>();
+    auto* storage = metadata.create<ContentStorage>();
+    preface->setContentStorage(storage);
+    auto* package = metadata.create<SourcePackage>();
+    storage->appendPackages(package);
+    auto* multiple = metadata.create<MultipleDescriptor>();
+    auto* picture = metadata.create<CDCIEssenceDescriptor>();
+    picture->setPictureEssenceCoding(kMpeg422PHighLevel);
+    multiple->appendSubDescriptorUIDs(picture);
+    multiple->appendSubDescriptorUIDs(metadata.create<WaveAudioDescriptor>());
+    package->setDescriptor(multiple);
+    addTrack(metadata, package, kDataDefPicture, frames);
+    addTrack(metadata, package, kDataDefSound, frames);
+    metadata.write(*file, list[0], 0);
+
+    Partition* body = &list.append(PartitionKind::Body, PartitionStatus::ClosedComplete);
+    body->bodySid = 1;
+    ASSERT_TRUE(list.write(*file, *body));
+    for (int frame = 0; frame < frames; ++frame) {
+        ASSERT_TRUE(writeKl(*file, kSystemItem, 8) && file->writeZeros(8));
+        ASSERT_TRUE(writeKl(*file, kPictureElement, 100) && file->writeZeros(99) && file->writeUInt8(uint8_t(frame)));
+        ASSERT_TRUE(writeKl(*file, kSoundElement, 40) && file->writeZeros(39) && file->writeUInt8(uint8_t(0x80 + frame)));
+    }
+    Partition* footer = &list.append(PartitionKind::Footer, PartitionStatus::ClosedComplete);
+    footer->indexSid = 2;
+    ASSERT_TRUE(list.write(*file, *footer));
+    IndexTableSegment segment;
+    segment.instanceUid = generateUuid();
+    segment.indexEditRate = {25, 1};
+    segment.indexDuration = frames;
+    segment.editUnitByteCount = kEditUnit;
+    segment.indexSid = 2;
+    segment.bodySid = 1;
+    segment.deltaEntries = {{-1, 0, 0}, {0, 0, kSystemSize}, {0, 0, kSystemSize + kPictureSize}};
+    ASSERT_TRUE(markIndexStart(*file, *footer));
+    ASSERT_TRUE(writeIndexTableSegment(*file, segment));
+    ASSERT_TRUE(markIndexEnd(*file, *footer));
+    ASSERT_TRUE(list.writeRandomIndexPack(*file));
+    ASSERT_TRUE(list.updatePacks(*file));
+    ASSERT_TRUE(file->flush());
+}
+
+TEST_F(MxfFrameReaderTest, ConstantSizeEditUnitsWithASystemItem)
+{
+    if (!s_folder)
+        s_folder = std::make_unique<TempFolder>();
+    const std::string path = *s_folder / "constant.mxf";
+    writeConstantSizeFile(path, 3);
+    ASSERT_TRUE(m_reader.open(path));
+    EXPECT_EQ(m_reader.duration(), 3u);
+    ASSERT_EQ(m_reader.index().size(), 1u);
+    ASSERT_EQ(m_reader.soundTrackCount(), 1u);
+    const int64_t firstPicture = m_reader.getFrameOffset(0);
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(m_reader.getFrameOffset(frame), firstPicture + int64_t(frame) * kEditUnit);
+        EXPECT_EQ(m_reader.getAudioOffset(frame, 0), m_reader.getFrameOffset(frame) + kPictureSize);
+        uint8_t* buffer = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(m_reader.readVideoFrame(frame, &buffer, &length));
+        ASSERT_EQ(length, 100u);
+        EXPECT_EQ(buffer[99], frame);
+        ASSERT_TRUE(m_reader.readAudioFrame(frame, 0, &buffer, &length));
+        ASSERT_EQ(length, 40u);
+        EXPECT_EQ(buffer[39], 0x80 + frame);
+        EXPECT_TRUE(m_reader.isClosedGopStart(frame));
+        EXPECT_EQ(m_reader.findGopStart(frame), frame);
+    }
+    uint8_t* buffer = nullptr;
+    uint32_t length = 0;
+    EXPECT_FALSE(m_reader.readVideoFrame(3, &buffer, &length));
 }
 
 // Damage anywhere gives false or a read that fails, never a crash or a read outside the file
