@@ -431,7 +431,7 @@ int64_t MxfFrameReader::getDataOffset(uint32_t frame) const
 bool MxfFrameReader::readElement(uint32_t frame, std::optional<uint32_t> element, int kind, uint8_t** buffer,
                                  uint32_t* length)
 {
-    if (!m_file || !element || frame >= m_duration)
+    if (!m_file || !m_callback || !element || frame >= m_duration)
         return false;
     const int64_t position = elementOffset(frame, *element);
     if (position < 0 || !m_file->seek(position))
