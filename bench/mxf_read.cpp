@@ -1,9 +1,11 @@
 // Reading a 1000-frame OP1a file (long-GOP MPEG-2 with PCM sound, made by ffmpeg): the index and
 // every picture frame, in frames per second. Through the MXF layer (partitions, index segments,
-// then each frame's element found from its index entry and read), and through libavformat's
-// MXF demuxer reading every packet of the same file. Both read from the page cache.
+// then each frame's element found from its index entry and read), through the MXF frame reader
+// (open, then every frame by number), and through libavformat's MXF demuxer reading every packet
+// of the same file. All read from the page cache.
 
 #include "mxf/Klv.h"
+#include "mxf/MxfFrameReader.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
@@ -30,6 +32,7 @@ const std::string& testFile()
         // 40 s at 25 frames a second.
         const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=640x360:r=25 -f lavfi "
                                     "-i sine=r=48000 -t 40 -c:v mpeg2video -g 12 -bf 2 -b:v 8M -pix_fmt yuv422p "
+                                    "-profile:v 0 -level:v 2 "
                                     "-c:a pcm_s24le -f mxf '"
             + file + "'";
         if (std::system(command.c_str()) != 0)
@@ -93,6 +96,38 @@ void BM_MxfLayerIndexAndFrames(benchmark::State& state)
     state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 
+void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int)
+{
+    auto* bytes = static_cast<std::vector<uint8_t>*>(user);
+    if (length > bytes->size())
+        bytes->resize(length);
+    *buffer = bytes->data();
+}
+
+void BM_MxfFrameReader(benchmark::State& state)
+{
+    std::vector<uint8_t> buffer;
+    int64_t frames = 0;
+    testFile();
+    for (auto _ : state) {
+        mxf::MxfFrameReader reader(&buffer, provideBuffer);
+        if (!reader.open(testFile()) || reader.duration() != kFrames) {
+            state.SkipWithError("the frame reader cannot open the file");
+            return;
+        }
+        for (uint32_t frame = 0; frame < reader.duration(); ++frame) {
+            uint8_t* data;
+            uint32_t length;
+            if (!reader.readVideoFrame(frame, &data, &length)) {
+                state.SkipWithError("the frame reader did not read every frame");
+                return;
+            }
+        }
+        frames += reader.duration();
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+}
+
 void BM_LibavformatPackets(benchmark::State& state)
 {
     int64_t frames = 0;
@@ -119,6 +154,7 @@ void BM_LibavformatPackets(benchmark::State& state)
 }
 
 BENCHMARK(BM_MxfLayerIndexAndFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MxfFrameReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibavformatPackets)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

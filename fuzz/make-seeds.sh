@@ -90,6 +90,10 @@ mxf -c:v mpeg2video -g 3 -bf 1 -c:a pcm_s24le -f mxf "$out/mxf_structure/op1a_lo
 mxf -c:v mpeg2video -g 1 -an -f mxf "$out/mxf_structure/op1a_intra.mxf"
 ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf_structure/opatom_pcm.mxf"
 
+# MXF frame reader: OP1a long-GOP MPEG-2 422P at high level (the label it accepts) with PCM.
+mkdir -p "$out/mxf_frame_reader"
+mxf -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 -c:a pcm_s24le -ac 1 -f mxf "$out/mxf_frame_reader/op1a_422p_hl.mxf"
+
 # Burn-in font resources of one-pixel-wide glyphs in every size: a stream to be wrapped (first
 # byte odd), the same as a whole compressed resource (first byte even), and one lacking size 40.
 mkdir -p "$out/font_resource"

@@ -72,7 +72,11 @@ MetadataSet* HeaderMetadata::createSet(const Key& key)
 {
     if (!m_model->findSetDef(key))
         throw MxfException::format("the data model has no set class %s", toString(key).c_str());
-    std::unique_ptr<MetadataSet> set = makeSet(key);
+    return adoptNew(makeSet(key));
+}
+
+MetadataSet* HeaderMetadata::adoptNew(std::unique_ptr<MetadataSet> set)
+{
     const Uuid uid = generateUuid();
     set->setRawItem(kInstanceUidKey, std::vector<uint8_t>(uid.bytes, uid.bytes + 16));
     return adopt(std::move(set));

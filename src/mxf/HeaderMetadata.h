@@ -62,6 +62,15 @@ public:
         return setAs<T>(createSet(T::kClassName));
     }
 
+    // A new set of T's class made as a T, whatever factory the class has: for classes that
+    // only writers use and that reading need not bring back as T.
+    template <class T>
+    T* createAs()
+    {
+        const SetDef& def = requireSetDef(T::kClassName);
+        return static_cast<T*>(adoptNew(std::make_unique<T>(*this, &def, def.key)));
+    }
+
     // The sets in write order (owned and borrowed).
     const std::vector<MetadataSet*>& sets() const { return m_order; }
     MetadataSet* findSet(const Uuid& instanceUid) const;
@@ -127,6 +136,8 @@ protected:
     // A set of class `key` made by the factory of the class or its nearest parent, not yet in
     // the set list.
     std::unique_ptr<MetadataSet> makeSet(const Key& key) const;
+    // Gives a made set a fresh InstanceUID and adopts it.
+    MetadataSet* adoptNew(std::unique_ptr<MetadataSet> set);
     // Adds a made set to the set list and takes ownership; its InstanceUID must be new here.
     MetadataSet* adopt(std::unique_ptr<MetadataSet> set);
     const SetDef& requireSetDef(std::string_view className) const;
