@@ -65,3 +65,19 @@ const uint8_t* AccessUnitCollector::remaining(size_t& size)
     m_available = 0;
     return rest;
 }
+
+void AccessUnitCollector::drain(int rounds, const std::function<bool()>& waiting,
+                                const std::function<void(const uint8_t* unit, size_t size)>& deliver)
+{
+    pullAll();
+    size_t size = 0;
+    for (int round = 0; round < rounds && waiting(); ++round) {
+        const uint8_t* unit = next(size);
+        if (!unit)
+            break;
+        deliver(unit, size);
+    }
+    if (waiting())
+        if (const uint8_t* rest = remaining(size))
+            deliver(rest, size);
+}

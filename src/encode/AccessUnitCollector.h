@@ -25,6 +25,11 @@ public:
     void pullAll();
     // The bytes not yet given out as a unit, and their count; null when none.
     const uint8_t* remaining(size_t& size);
+    // The end of a stream, once the engine has written everything: takes all the stream holds,
+    // then hands out up to `rounds` complete units and finally the remaining bytes, each while
+    // `waiting` says a buffer still waits for one.
+    void drain(int rounds, const std::function<bool()>& waiting,
+               const std::function<void(const uint8_t* unit, size_t size)>& deliver);
 
 private:
     const uint8_t* cut(size_t& size);

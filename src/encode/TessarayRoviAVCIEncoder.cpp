@@ -123,17 +123,9 @@ bool TessarayRoviAVCIEncoder::deliver(const uint8_t* unit, size_t size)
 void TessarayRoviAVCIEncoder::drain()
 {
     m_engine->done();
-    m_collect->pullAll();
-    size_t size = 0;
-    for (int round = 0; round < kDrainRounds && !m_pending.empty(); ++round) {
-        const uint8_t* unit = m_collect->next(size);
-        if (!unit)
-            break;
-        deliver(unit, size);
-    }
-    if (!m_pending.empty())
-        if (const uint8_t* rest = m_collect->remaining(size))
-            deliver(rest, size);
+    m_collect->drain(
+        kDrainRounds, [this] { return !m_pending.empty(); },
+        [this](const uint8_t* unit, size_t size) { deliver(unit, size); });
     releaseEngine();
 }
 

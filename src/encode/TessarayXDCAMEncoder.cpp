@@ -176,17 +176,9 @@ void TessarayXDCAMEncoder::drain()
 {
     if (m_engine)
         m_engine->done();
-    m_collect->pullAll();
-    size_t size = 0;
-    for (int round = 0; round < kDrainRounds && !m_pending.empty(); ++round) {
-        const uint8_t* unit = m_collect->next(size);
-        if (!unit)
-            break;
-        finishBuffer(unit, size);
-    }
-    if (!m_pending.empty())
-        if (const uint8_t* rest = m_collect->remaining(size))
-            finishBuffer(rest, size);
+    m_collect->drain(
+        kDrainRounds, [this] { return !m_pending.empty(); },
+        [this](const uint8_t* unit, size_t size) { finishBuffer(unit, size); });
 }
 
 void TessarayXDCAMEncoder::releaseEngine()
