@@ -283,6 +283,15 @@ bool OP1AContentPackageManager::isReadyToWrite() const
     return m_pending.size() >= 2 && m_pending[0]->isComplete() && m_pending[1]->isComplete();
 }
 
+void OP1AContentPackageManager::finalizeFirstPackages(OP1AIndexTable& indexTable)
+{
+    if (m_pending.empty())
+        return;
+    m_pending[0]->finalizeIndex(indexTable);
+    if (isReadyToWrite())
+        m_pending[1]->finalizeIndex(indexTable);
+}
+
 bool OP1AContentPackageManager::writeSystemItem(mxf::MxfFile& file) const
 {
     return mxf::writeFixedKl(file, mxf::kSystemMetadataPackKey, kElementLlen, kSystemPackSize) &&

@@ -110,6 +110,9 @@ public:
     bool isReadyToWrite() const;
     bool hasPendingPackages() const { return !m_pending.empty(); }
     bool isFirstPendingComplete() const { return !m_pending.empty() && m_pending.front()->isComplete(); }
+    // Hands the sizes of the oldest package, and of the next when it is complete too, to the
+    // index before anything is written (a constant-size index needs them for its segment).
+    void finalizeFirstPackages(OP1AIndexTable& indexTable);
     // Writes the oldest pending package; false when nothing is pending or a write failed (the
     // package is dropped either way).
     bool writeNextPackage(mxf::MxfFile& file, OP1AIndexTable& indexTable);
