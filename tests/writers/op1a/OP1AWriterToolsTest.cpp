@@ -8,6 +8,8 @@
 #include "../../support/TempFolder.h"
 
 #include "mxf/MxfFile.h"
+#include "mxf/PartitionContents.h"
+#include "mxf/PartitionDiscovery.h"
 #include "writers/op1a/OP1AWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -76,7 +79,9 @@ struct Written {
     std::vector<std::vector<uint8_t>> channels; // 24-bit little-endian samples of each channel
 };
 
-Written writeFile(const Case& c, const std::string& path, const std::string& folder, SeededRandom& random)
+// Without `complete` the writer stops as a crash would stop it: no footer, header not rewritten.
+Written writeFile(const Case& c, const std::string& path, const std::string& folder, SeededRandom& random,
+                  bool complete = true)
 {
     Written written;
     written.frames = codedFrames(c, folder);
@@ -130,7 +135,10 @@ Written writeFile(const Case& c, const std::string& path, const std::string& fol
             EXPECT_TRUE(sound[channel]->writeData(written.channels[channel].data() + soundSent * 3, count * 3));
         soundSent += count;
     }
-    EXPECT_TRUE(writer.completeWrite());
+    if (complete)
+        EXPECT_TRUE(writer.completeWrite());
+    else
+        EXPECT_TRUE(file->flush());
     return written;
 }
 
@@ -178,6 +186,85 @@ TEST_P(OP1AWriterTools, ToolsReadBackWhatWasWritten)
                   0);
         EXPECT_EQ(readAll(pcm), written.channels[channel]) << "channel " << channel;
     }
+}
+
+// File positions of the picture elements as our index gives them: the stream offset of each
+// edit unit placed through the body partitions, plus the picture's delta within the package.
+std::vector<int64_t> indexedPicturePositions(const std::string& path)
+{
+    auto file = mxf::MxfFile::openRead(path);
+    std::vector<mxf::Partition> partitions;
+    EXPECT_TRUE(mxf::discoverPartitions(*file, &partitions));
+    std::vector<mxf::IndexTableSegment> segments;
+    for (const mxf::Partition& partition : partitions)
+        EXPECT_TRUE(mxf::readPartitionIndexSegments(*file, partition, &segments));
+    std::vector<mxf::EssencePiece> pieces;
+    EXPECT_TRUE(mxf::listEssencePieces(*file, partitions, &pieces));
+    std::vector<int64_t> positions;
+    for (const mxf::IndexTableSegment& segment : segments) {
+        // The system item comes first; the picture is the second element.
+        const uint32_t delta = segment.deltaEntries.size() > 1 ? segment.deltaEntries[1].elementDelta : 0;
+        for (int64_t unit = 0; unit < segment.indexDuration; ++unit) {
+            const uint64_t offset = segment.editUnitByteCount
+                                        ? static_cast<uint64_t>(segment.indexStartPosition + unit) * segment.editUnitByteCount
+                                        : segment.indexEntries[static_cast<size_t>(unit)].streamOffset;
+            int64_t position = -1;
+            EXPECT_TRUE(mxf::essencePosition(pieces, 2, offset + delta, &position));
+            positions.push_back(position);
+        }
+    }
+    return positions;
+}
+
+std::vector<int64_t> probedPicturePositions(const std::string& path)
+{
+    std::vector<int64_t> positions;
+    std::istringstream lines(
+        runTool("ffprobe -v error -select_streams v -show_entries packet=pos -of csv=p=0 " + shellQuote(path)));
+    for (std::string line; std::getline(lines, line);)
+        positions.push_back(std::stoll(line));
+    return positions;
+}
+
+TEST_P(OP1AWriterTools, IndexOffsetsAreThePacketPositionsFfprobeFinds)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mxf";
+    SeededRandom random(7);
+    writeFile(GetParam(), path, folder.path(), random);
+    const std::vector<int64_t> probed = probedPicturePositions(path);
+    EXPECT_EQ(probed.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(indexedPicturePositions(path), probed);
+}
+
+TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mxf";
+    SeededRandom random(11);
+    const Written written = writeFile(GetParam(), path, folder.path(), random);
+    const std::vector<int64_t> positions = probedPicturePositions(path);
+    // The same take again, left as a crash leaves it, then cut short.
+    const std::string crashed = folder / "crashed.mxf";
+    random.seed(11);
+    writeFile(GetParam(), crashed, folder.path(), random, false);
+    ASSERT_EQ(positions.size(), static_cast<size_t>(kFrames));
+    // Cut somewhere inside the package of frame 4, as a crash would leave it.
+    const int64_t packageStart = positions[4] - 512;
+    const int64_t cut = packageStart + std::uniform_int_distribution<int64_t>(0, positions[5] - packageStart - 513)(random);
+    const std::string cutPath = folder / "cut.mxf";
+    std::filesystem::copy_file(crashed, cutPath);
+    std::filesystem::resize_file(cutPath, static_cast<uintmax_t>(cut));
+
+    EXPECT_EQ(runQuietly("ffprobe -v quiet " + shellQuote(cutPath)), 0);
+    const std::string pictures = folder / "pictures.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -i " + shellQuote(cutPath) + " -map 0:v -frames 4 -c copy -f data -y " +
+                         shellQuote(pictures)),
+              0);
+    std::vector<uint8_t> expected;
+    for (int frame = 0; frame < 4; ++frame)
+        expected.insert(expected.end(), written.frames[frame].begin(), written.frames[frame].end());
+    EXPECT_EQ(readAll(pictures), expected) << "cut at " << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, OP1AWriterTools, ::testing::ValuesIn(kCases),
