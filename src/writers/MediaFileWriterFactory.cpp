@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayOP1AWriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -21,9 +22,20 @@ std::shared_ptr<TessarayMediaFileWriter> makeAvi(TessarayCodec, bool, bool)
     return std::make_shared<TessarayAviWriter>();
 }
 
+// Inserts into an OP1a recording need the insert writer, which does not exist yet.
+std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec, bool insert, bool)
+{
+    if (insert)
+        return {};
+    return std::make_shared<TessarayOP1AWriter>();
+}
+
 // The writers built so far; every other wrapping format is refused until its writer exists.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},
+    {TsyWrapper::OP1aMXF, &makeOp1a},
+    {TsyWrapper::OP1aStereo, &makeOp1a},
+    {TsyWrapper::OP1aInterleaved, &makeOp1a},
 };
 
 WriterMaker findMaker(TessarayWrapper wrapper)
