@@ -3,6 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAviWriter.h"
 #include "writers/TessarayMOVWriter.h"
+#include "writers/TessarayOP1AWriter.h"
 
 #include <algorithm>
 #include <iterator>
@@ -34,11 +35,20 @@ std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool, bool)
     return std::make_shared<TessarayMOVWriter>(false);
 }
 
+// Inserts into an OP1a recording need the insert writer, which does not exist yet.
+std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec, bool insert, bool)
+{
+    if (insert)
+        return {};
+    return std::make_shared<TessarayOP1AWriter>();
+}
+
 // The writers built so far; every other wrapping format is refused until its writer exists.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
     {TsyWrapper::MOVWav, &makeMov},      {TsyWrapper::MOV2And51, &makeMov}, {TsyWrapper::MOVDiscrete, &makeMov},
-    {TsyWrapper::MP4, &makeMp4},
+    {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
+    {TsyWrapper::OP1aInterleaved, &makeOp1a},
 };
 
 WriterMaker findMaker(TessarayWrapper wrapper)

@@ -1,0 +1,212 @@
+#include "writers/TessarayOP1AWriter.h"
+
+#include "writers/op1a/EssenceTypeMapping.h"
+#include "utils/FrameGeometry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+// The codecs with an OP1a picture track.
+constexpr TessarayCodec kCodecs[] = {TsyCodec::DNxHD, TsyCodec::ProRes, TsyCodec::DNxHR};
+
+bool isInterlaced(TessarayResolution_t resolution, TessarayFramerate_t rate)
+{
+    return (resolution == 0 && rate != 0 && rate != 1) || resolution == 1 || resolution == 4;
+}
+
+// Interlaced rasters at codes 5 to 7 name field rates.
+bool editRateOf(TessarayFramerate_t rate, bool interlaced, mxf::Rational* editRate)
+{
+    static constexpr mxf::Rational kRates[] = {{24000, 1001}, {24000, 1000}, {25000, 1000}, {30000, 1001},
+                                               {30000, 1000}, {50000, 1000}, {60000, 1001}, {60000, 1000}};
+    if (rate < 0 || rate > 7)
+        return false;
+    *editRate = kRates[rate];
+    if (interlaced && rate >= 5)
+        *editRate = rate == 5 ? mxf::Rational{25000, 1000} : rate == 6 ? mxf::Rational{30000, 1001} : mxf::Rational{30000, 1000};
+    return true;
+}
+
+// The file name without its folder and its extension.
+std::string materialName(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of("/\\") + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+int32_t timecodeFrameField(const TessarayTimecode& timecode)
+{
+    return timecode.irig ? timecode.tcBase * timecode.milliseconds / 1000 : timecode.frames;
+}
+
+} // namespace
+
+bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderParams& params)
+{
+    if (m_writer || std::find(std::begin(kCodecs), std::end(kCodecs), params.codec) == std::end(kCodecs))
+        return false;
+    mxf::Rational editRate;
+    if (!editRateOf(params.frameRate, isInterlaced(params.effectiveResolution(), params.frameRate), &editRate))
+        return false;
+
+    OP1ATrackInfo picture;
+    const TessarayResolution_t resolution = params.resolution;
+    picture.essenceType = mapQualityToEssenceType(params.quality, resolution, params.frameRate,
+                                                  isInterlaced(resolution, params.frameRate), params.pixelFormat);
+    picture.force16x9 = params.anamorphic ? 1 : 0;
+    picture.variableSize = params.CBR ? 0 : 1;
+    if (resolution <= 16) {
+        bool interlaced = false;
+        getFrameGeometryForRate(params.frameRate, picture.width, picture.height, interlaced, resolution);
+        const TessarayResolution_t effective = params.effectiveResolution();
+        // Standard-definition pictures are bottom field first.
+        picture.fieldDominance = !interlaced ? 0 : (effective == 0 || effective == 1 || effective == 2 || effective == 8) ? 2 : 1;
+    }
+
+    auto file = mxf::MxfFile::openNew(path);
+    if (!file)
+        return false;
+    auto writer = std::make_unique<OP1AWriter>(*file, editRate, false, false);
+    OP1ATrack* video = writer->addTrack(picture);
+    if (!video)
+        return false;
+    writer->setName(materialName(path));
+    m_params = params;
+    m_path = path;
+    m_file = std::move(file);
+    m_writer = std::move(writer);
+    m_videoTrack = video;
+    m_soundTracks.clear();
+    m_active = false;
+    m_failed = false;
+    return true;
+}
+
+bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode)
+{
+    if (audio && audio->channelCount() > 0 && audio->bytesPerSample() >= 2 && audio->bytesPerSample() <= 4) {
+        m_trackSampleWidth = audio->bytesPerSample();
+        const uint32_t channels = audio->channelCount();
+        uint32_t tracks = channels;
+        m_channelsPerTrack = 1;
+        if (m_params.wrapper == TsyWrapper::OP1aInterleaved) {
+            tracks = 1;
+            m_channelsPerTrack = channels;
+        } else if (m_params.wrapper == TsyWrapper::OP1aStereo) {
+            tracks = channels / 2;
+            m_channelsPerTrack = 2;
+        }
+        for (uint32_t k = 0; k < tracks; ++k) {
+            OP1ATrackInfo info;
+            info.essenceType = 105;
+            info.quantizationBits = static_cast<int32_t>(8 * m_trackSampleWidth);
+            info.samplingRate = 48000;
+            info.channelCount = static_cast<int32_t>(m_channelsPerTrack);
+            m_soundTracks.push_back(m_writer->addTrack(info));
+        }
+    }
+    OP1ATimecode start;
+    start.year = m_params.dppMetadata.completionYear;
+    start.month = m_params.dppMetadata.completionMonth;
+    start.day = m_params.dppMetadata.completionDay;
+    start.hours = timecode.hours;
+    start.minutes = timecode.minutes;
+    start.seconds = timecode.seconds;
+    start.frames = timecodeFrameField(timecode);
+    start.dropFrame = timecode.dropFrame ? 1 : 0;
+    m_writer->setStartTimecode(start);
+    if (!m_writer->prepareHeader())
+        return false;
+    // Every sound track starts with two samples of silence per channel.
+    const std::vector<uint8_t> silence(2 * 4 * m_channelsPerTrack, 0);
+    bool ok = true;
+    for (OP1ATrack* track : m_soundTracks)
+        ok = track->writeData(silence.data(), 2 * m_trackSampleWidth * m_channelsPerTrack) && ok;
+    m_active = true;
+    return ok;
+}
+
+bool TessarayOP1AWriter::writeSound(const TessarayAudioFrameBuffer& audio)
+{
+    const uint32_t samples = audio.sampleCount();
+    const uint32_t channels = audio.channelCount();
+    const uint32_t width = audio.bytesPerSample();
+    const uint32_t trackWidth = m_trackSampleWidth;
+    if (width < 1 || width > 4 || uint64_t{samples} * channels * width > audio.usedLength())
+        return false;
+    const uint8_t* data = audio.data();
+    m_conversion.resize(size_t{samples} * m_channelsPerTrack * trackWidth);
+    bool ok = true;
+    for (size_t k = 0; k < m_soundTracks.size(); ++k) {
+        uint8_t* out = m_conversion.data();
+        for (uint32_t s = 0; s < samples; ++s) {
+            for (uint32_t c = 0; c < m_channelsPerTrack; ++c, out += trackWidth) {
+                const uint32_t channel = static_cast<uint32_t>(k) * m_channelsPerTrack + c;
+                if (channel >= channels) {
+                    std::memset(out, 0, trackWidth);
+                    continue;
+                }
+                // Little-endian samples keep their most significant bytes: a wider sample drops
+                // low-order bytes, a narrower one gains zero low-order bytes.
+                const uint8_t* in = data + (size_t{s} * channels + channel) * width;
+                if (width >= trackWidth) {
+                    std::memcpy(out, in + (width - trackWidth), trackWidth);
+                } else {
+                    std::memset(out, 0, trackWidth - width);
+                    std::memcpy(out + (trackWidth - width), in, width);
+                }
+            }
+        }
+        ok = m_soundTracks[k]->writeData(m_conversion.data(), static_cast<uint32_t>(m_conversion.size())) && ok;
+    }
+    return ok;
+}
+
+bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<TessarayFrameBuffer>& video,
+                                    const std::shared_ptr<TessarayAudioFrameBuffer>& audio,
+                                    const TessarayTimecode& timecode, int32_t& bytesWritten)
+{
+    if (!m_writer)
+        return false;
+    bool ok = true;
+    if (!m_active) {
+        if (m_failed || !startFile(audio.get(), timecode)) {
+            m_failed = true;
+            return false;
+        }
+    }
+    m_writer->contentPackages().setSystemItemTimecode(timecode.hours, timecode.minutes, timecode.seconds,
+                                                      timecodeFrameField(timecode), timecode.dropFrame);
+    if (video && m_videoTrack) {
+        const auto size = static_cast<uint32_t>(video->usedLength());
+        ok = m_videoTrack->writeData(video->data(), size) && ok;
+        bytesWritten += static_cast<int32_t>(size);
+    }
+    if (audio && !m_soundTracks.empty()) {
+        bytesWritten += static_cast<int32_t>(audio->usedLength());
+        ok = writeSound(*audio) && ok;
+    }
+    return ok;
+}
+
+void TessarayOP1AWriter::close()
+{
+    if (m_active && m_writer)
+        m_writer->completeWrite();
+    m_writer.reset();
+    m_file.reset();
+    m_videoTrack = nullptr;
+    m_soundTracks.clear();
+    m_active = false;
+}
+
+void TessarayOP1AWriter::getFileList(std::vector<WriterFileEntry>& files)
+{
+    files.clear();
+    if (!m_path.empty())
+        files.push_back({m_path, TsyMediaFileType::MXFOP1a});
+}

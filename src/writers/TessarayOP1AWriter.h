@@ -1,0 +1,49 @@
+#pragma once
+// The MXF OP1a writer: one OP1a file per take, with one picture track of the recording's codec
+// and its sound as one track per channel (OP1a mono), per channel pair (stereo) or one track
+// for all channels (interleaved). The sound layout and the start timecode are fixed by the
+// first frame, which also writes the header.
+
+#include "mxf/MxfFile.h"
+#include "writers/TessarayMediaFileWriter.h"
+#include "writers/op1a/OP1AWriter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TsyMediaFileType {
+constexpr TessarayMediaFileType MXFOP1a = 4;
+} // namespace TsyMediaFileType
+
+class TessarayOP1AWriter final : public TessarayMediaFileWriter {
+public:
+    TessarayOP1AWriter() = default;
+    ~TessarayOP1AWriter() override { close(); }
+
+    // False while a file is being written, for a codec or raster without an OP1a picture
+    // track, an unknown frame rate, or a file that cannot be created.
+    bool open(const std::string& path, const TessarayEncoderParams& params) override;
+    void close() override;
+    void getFileList(std::vector<WriterFileEntry>& files) override;
+    bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
+                    const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
+                    int32_t& bytesWritten) override;
+
+private:
+    bool startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode);
+    bool writeSound(const TessarayAudioFrameBuffer& audio);
+
+    bool m_active = false;
+    bool m_failed = false;
+    std::string m_path;
+    TessarayEncoderParams m_params;
+    std::unique_ptr<mxf::MxfFile> m_file;
+    std::unique_ptr<OP1AWriter> m_writer;
+    OP1ATrack* m_videoTrack = nullptr;
+    std::vector<OP1ATrack*> m_soundTracks;
+    uint32_t m_channelsPerTrack = 1;
+    uint32_t m_trackSampleWidth = 0;
+    // One frame's samples of one track, regrouped and brought to the track's sample width.
+    std::vector<uint8_t> m_conversion;
+};

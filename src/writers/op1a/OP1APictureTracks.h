@@ -1,0 +1,47 @@
+#pragma once
+// The OP1a picture tracks of the intra-frame codecs: DNxHD/DNxHR (VC-3, constant-size index)
+// and ProRes (variable-size index, one random-access entry per frame).
+
+#include "writers/op1a/OP1ATrack.h"
+
+class OP1APictureTrack : public OP1ATrack {
+public:
+    mxf::Ul getDataDefinition() const override;
+    const char* getDataDefinitionName() const override { return "Picture"; }
+};
+
+class OP1ADNXTrack : public OP1APictureTrack {
+public:
+    OP1ADNXTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
+    bool writeData(const uint8_t* data, uint32_t size) override;
+    void setup(OP1AWriter& writer) override;
+    mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
+    mxf::Ul getEssenceContainerLabel() const override;
+
+private:
+    int32_t m_type;
+    int32_t m_width;
+    int32_t m_height;
+    int32_t m_fieldDominance;
+};
+
+class OP1AProResTrack : public OP1APictureTrack {
+public:
+    OP1AProResTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
+    bool writeData(const uint8_t* data, uint32_t size) override;
+    void setup(OP1AWriter& writer) override;
+    mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
+    mxf::Ul getEssenceContainerLabel() const override;
+    void seekToFrame(int64_t frame) override { m_frame = frame; }
+
+private:
+    int32_t m_type;
+    int32_t m_width;
+    int32_t m_frameHeight;
+    int32_t m_storedHeight;
+    int32_t m_fieldDominance;
+    int64_t m_frame = 0;
+};
+
+// The video line map of a raster: first lines of the two fields, or of the frame.
+std::vector<int32_t> videoLineMapOf(int32_t height, bool interlaced);

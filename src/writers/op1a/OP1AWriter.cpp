@@ -1,0 +1,371 @@
+#include "writers/op1a/OP1AWriter.h"
+
+#include "mxf/Klv.h"
+#include "mxf/MxfDataDefinitions.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfIdentifiers.h"
+#include "mxf/MxfLog.h"
+#include "mxf/MxfOpLabels.h"
+#include "writers/op1a/MxfIdentificationTexts.h"
+#include "writers/op1a/OP1APCMTrack.h"
+#include "writers/op1a/OP1APictureTracks.h"
+
+#include <exception>
+
+using namespace mxf;
+
+namespace {
+
+// A fixed identifier of this product in the Identification set.
+constexpr Uuid kProductUid = {{0x7e, 0x55, 0xa2, 0x41, 0x0f, 0x3c, 0x4d, 0x8b, 0x9a, 0x61, 0x2c, 0xd0, 0x5b, 0x13, 0xe4, 0x77}};
+
+constexpr uint32_t kIndexSid = 1;
+constexpr uint32_t kBodySid = 2;
+
+Rational normaliseEditRate(Rational rate)
+{
+    if (rate.denominator == 1000) {
+        rate.numerator /= 1000;
+        rate.denominator = 1;
+    }
+    return rate;
+}
+
+bool inRange(int32_t value, int32_t low, int32_t high) { return value >= low && value <= high; }
+
+} // namespace
+
+uint16_t roundRational(const Rational& rate)
+{
+    if (rate.denominator == 0)
+        return 0;
+    return static_cast<uint16_t>(static_cast<float>(rate.numerator) / static_cast<float>(rate.denominator) + 0.5f);
+}
+
+int64_t timecodeFrames(const OP1ATimecode& tc, const Rational& editRate)
+{
+    const int64_t base = roundRational(editRate);
+    const int64_t drop = tc.dropFrame ? (base == 60 ? 4 : 2) : 0;
+    return base * tc.seconds + (base * 600 - 9 * drop) * (tc.minutes / 10 + 6 * tc.hours) +
+           (base * 60 - drop) * (tc.minutes % 10) + tc.frames;
+}
+
+OP1AWriter::OP1AWriter(MxfFile& file, const Rational& editRate, bool as02Mode, bool dppMode)
+    : m_file(file),
+      m_editRate(normaliseEditRate(editRate)),
+      m_generationUid(generateUuid()),
+      m_timestamp(timestampNow()),
+      m_indexTable(kIndexSid, kBodySid, m_editRate),
+      m_contentPackages(as02Mode || dppMode ? 1 : 512, 4, !(as02Mode || dppMode)),
+      m_materialPackageUid(generateBasicUmid()),
+      m_filePackageUid(generateBasicUmid()),
+      m_as02Mode(as02Mode),
+      m_dppMode(dppMode),
+      m_essenceContainerLabel(kEcMultipleWrappings)
+{
+}
+
+OP1AWriter::~OP1AWriter() = default;
+
+OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
+{
+    const int32_t type = info.essenceType;
+    std::unique_ptr<OP1ATrack> track;
+    bool picture = false;
+    if (inRange(type, 21, 39)) {
+        track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
+        picture = true;
+    } else if (inRange(type, 99, 104)) {
+        track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);
+        picture = true;
+        m_partitionInterval = int64_t{roundRational(m_editRate)} * 10;
+    } else if (type == 105 || type == 106) {
+        track = std::make_unique<OP1APCMTrack>(info.samplingRate, info.quantizationBits, info.channelCount, type);
+    } else {
+        // The other codec families have no track here yet.
+        return nullptr;
+    }
+    if (picture) {
+        track->trackId = m_pictureCount + 2;
+        track->elementNumber = static_cast<uint8_t>(m_pictureCount++);
+        m_essenceContainerLabel = track->getEssenceContainerLabel();
+    } else {
+        track->trackId = m_soundDataCount + 3;
+        track->elementNumber = static_cast<uint8_t>(m_soundDataCount++);
+    }
+    m_tracks.push_back(std::move(track));
+    m_tracks.back()->elementIndex = static_cast<int32_t>(m_tracks.size());
+    return m_tracks.back().get();
+}
+
+bool OP1AWriter::prepareHeader()
+{
+    try {
+        buildHeaderMetadata();
+        writeHeaderPartition();
+        m_headerWritten = true;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void OP1AWriter::addTimecodeTrack(GenericPackage* package)
+{
+    auto* track = m_header->create<Track>();
+    track->setTrackName("Timecode");
+    track->setTrackID(1);
+    track->setTrackNumber(0);
+    track->setEditRate(m_editRate);
+    track->setOrigin(0);
+    auto* sequence = m_header->create<Sequence>();
+    sequence->setDataDefinition(kDataDefTimecode12m);
+    sequence->setDuration(0);
+    auto* timecode = m_header->create<TimecodeComponent>();
+    timecode->setDataDefinition(kDataDefTimecode12m);
+    timecode->setDuration(0);
+    timecode->setRoundedTimecodeBase(roundRational(m_editRate));
+    timecode->setDropFrame(m_startTimecode.dropFrame != 0);
+    timecode->setStartTimecode(timecodeFrames(m_startTimecode, m_editRate));
+    sequence->appendStructuralComponents(timecode);
+    track->setSequence(sequence);
+    package->appendTracks(track);
+}
+
+void OP1AWriter::buildHeaderMetadata()
+{
+    for (auto& track : m_tracks)
+        track->setup(*this);
+    m_contentPackages.initSystemItem(m_essenceContainerLabel, m_editRate);
+    if (m_contentPackages.systemItemEnabled())
+        m_indexTable.addSystemItemElement();
+    m_indexTable.finaliseElements();
+
+    m_essenceContainerLabels.clear();
+    if (m_tracks.size() >= 2)
+        m_essenceContainerLabels.insert(kEcMultipleWrappings);
+    for (auto& track : m_tracks)
+        m_essenceContainerLabels.insert(track->getEssenceContainerLabel());
+    const std::vector<Ul> labels(m_essenceContainerLabels.begin(), m_essenceContainerLabels.end());
+
+    m_header = std::make_unique<HeaderMetadata>();
+    if (m_dppMode)
+        m_header->setGenerationUid(m_generationUid);
+    auto* preface = m_header->create<Preface>();
+    preface->setLastModifiedDate(m_timestamp);
+    preface->setVersion(m_as02Mode || m_dppMode ? 0x0103 : 0x0102);
+    preface->setOperationalPattern(labels.size() <= 1 ? kOp1aSingleTrack : kOp1aMultiTrack);
+    preface->setEssenceContainers(labels);
+    preface->setDMSchemes({});
+
+    auto* identification = m_header->create<Identification>();
+    identification->initialise();
+    identification->setCompanyName(getMxfCompanyName());
+    identification->setProductName(getMxfProductName());
+    identification->setVersionString(getMxfVersionString());
+    identification->setProductUID(kProductUid);
+    identification->setProductVersion({1, 8, 0, 0, 1});
+    identification->setToolkitVersion({1, 1, 0, 10, 1});
+    identification->setModificationDate(m_timestamp);
+    identification->setThisGenerationUID(m_generationUid);
+    preface->appendIdentifications(identification);
+
+    auto* storage = m_header->create<ContentStorage>();
+    preface->setContentStorage(storage);
+    auto* containerData = m_header->create<EssenceContainerData>();
+    containerData->setLinkedPackageUID(m_filePackageUid);
+    containerData->setIndexSID(kIndexSid);
+    containerData->setBodySID(kBodySid);
+    storage->appendEssenceContainerData(containerData);
+
+    m_materialPackage = m_header->create<MaterialPackage>();
+    m_materialPackage->setPackageUID(m_materialPackageUid);
+    m_materialPackage->setPackageCreationDate(m_timestamp);
+    m_materialPackage->setPackageModifiedDate(m_timestamp);
+    if (!m_name.empty())
+        m_materialPackage->setName(m_name);
+    storage->appendPackages(m_materialPackage);
+    addTimecodeTrack(m_materialPackage);
+
+    m_filePackage = m_header->create<SourcePackage>();
+    m_filePackage->setPackageUID(m_filePackageUid);
+    m_filePackage->setPackageCreationDate(m_timestamp);
+    m_filePackage->setPackageModifiedDate(m_timestamp);
+    storage->appendPackages(m_filePackage);
+    preface->setPrimaryPackage(m_filePackage);
+    addTimecodeTrack(m_filePackage);
+    if (m_tracks.size() >= 2) {
+        auto* multiple = m_header->create<MultipleDescriptor>();
+        multiple->setSampleRate(m_editRate);
+        multiple->setEssenceContainer(kEcMultipleWrappings);
+        m_filePackage->setDescriptor(multiple);
+    }
+    for (auto& track : m_tracks)
+        track->addToPackages(*this);
+}
+
+void OP1AWriter::writeHeaderPartition()
+{
+    m_file.setMinLlen(4);
+    Partition& header = m_partitions.append(PartitionKind::Header, PartitionStatus::ClosedComplete);
+    header.minorVersion = m_as02Mode || m_dppMode ? 3 : 2;
+    header.kagSize = m_contentPackages.kagSize();
+    header.indexSid = 0;
+    header.bodySid = 0;
+    header.operationalPattern = m_header->preface()->getOperationalPattern();
+    header.essenceContainers.assign(m_essenceContainerLabels.begin(), m_essenceContainerLabels.end());
+    MXF_REQUIRE(m_partitions.write(m_file, header));
+    MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(header.thisPartition) + m_file.runIn(), header.kagSize));
+    m_header->write(m_file, header, kHeaderReserve);
+    MXF_REQUIRE(m_partitions.updatePacks(m_file));
+}
+
+Partition& OP1AWriter::startBodyPartition(uint32_t indexSid, uint32_t bodySid, uint64_t bodyOffset)
+{
+    Partition& body = m_partitions.append(PartitionKind::Body, PartitionStatus::ClosedComplete);
+    body.indexSid = indexSid;
+    body.bodySid = bodySid;
+    body.bodyOffset = bodyOffset;
+    body.headerByteCount = 0;
+    body.indexByteCount = 0;
+    return body;
+}
+
+void OP1AWriter::writeDuePartition(uint64_t streamOffset)
+{
+    const uint32_t kag = m_contentPackages.kagSize();
+    if (m_firstPackagePending) {
+        m_firstPackagePending = false;
+        if (m_indexTable.constantSize()) {
+            m_contentPackages.finalizeFirstPackages(m_indexTable);
+            Partition& body = startBodyPartition(kIndexSid, kBodySid, streamOffset);
+            MXF_REQUIRE(m_partitions.write(m_file, body));
+            MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(body.thisPartition) + m_file.runIn(), kag));
+            // With a single package there is no segment, and nothing to rewrite at close.
+            if (m_indexTable.duration() >= 2) {
+                m_cbeIndexPosition = m_file.tell();
+                m_cbePartition = m_partitions.size() - 1;
+            }
+            MXF_REQUIRE(m_indexTable.writeSegments(m_file, body, false));
+        } else {
+            Partition& body = startBodyPartition(0, kBodySid, streamOffset);
+            MXF_REQUIRE(m_partitions.write(m_file, body));
+            MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(body.thisPartition) + m_file.runIn(), kag));
+        }
+        return;
+    }
+    if (m_partitionInterval <= 0 || m_packagesSincePartition < m_partitionInterval || !m_indexTable.canStartPartition())
+        return;
+    m_packagesSincePartition = 0;
+    if (m_indexTable.constantSize())
+        return;
+    Partition& index = startBodyPartition(kIndexSid, m_as02Mode ? 0 : kBodySid, m_as02Mode ? 0 : streamOffset);
+    index.indexByteCount = roundUpToKag(m_indexTable.estimateSegmentsSize(), kag, 4);
+    MXF_REQUIRE(m_partitions.write(m_file, index));
+    MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(index.thisPartition) + m_file.runIn(), kag));
+    MXF_REQUIRE(m_indexTable.writeSegments(m_file, index, true));
+    if (m_as02Mode) {
+        Partition& body = startBodyPartition(0, kBodySid, streamOffset);
+        MXF_REQUIRE(m_partitions.write(m_file, body));
+        MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(body.thisPartition) + m_file.runIn(), kag));
+    }
+}
+
+bool OP1AWriter::writeContentPackages(bool final)
+{
+    if (!m_headerWritten)
+        return false;
+    // A constant-size picture holds the first package until the second is complete, so that
+    // the index segment's EditUnitByteCount and delta entries are known before it is written.
+    if (!final && m_firstPackagePending && m_indexTable.pairFirstPackages() && !m_contentPackages.isReadyToWrite())
+        return true;
+    bool ok = true;
+    while (m_contentPackages.isFirstPendingComplete()) {
+        try {
+            writeDuePartition(static_cast<uint64_t>(m_indexTable.streamOffset()));
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        ok = m_contentPackages.writeNextPackage(m_file, m_indexTable) && ok;
+        if (m_partitionInterval > 0)
+            ++m_packagesSincePartition;
+    }
+    return ok;
+}
+
+void OP1AWriter::updateDurations()
+{
+    const int64_t duration = m_indexTable.duration();
+    for (GenericPackage* package : {static_cast<GenericPackage*>(m_materialPackage), static_cast<GenericPackage*>(m_filePackage)}) {
+        for (GenericTrack* generic : package->getTracks()) {
+            auto* track = dynamic_cast<Track*>(generic);
+            if (!track)
+                continue;
+            track->setOrigin(0);
+            auto* sequence = dynamic_cast<Sequence*>(track->getSequence());
+            if (!sequence)
+                continue;
+            const auto components = sequence->getStructuralComponents();
+            if (sequence->getDuration() <= 0) {
+                sequence->setDuration(duration);
+                if (!components.empty())
+                    components.front()->setDuration(duration);
+            }
+            if (components.size() == 1)
+                if (auto* timecode = dynamic_cast<TimecodeComponent*>(components.front())) {
+                    timecode->setRoundedTimecodeBase(roundRational(m_editRate));
+                    timecode->setDropFrame(m_startTimecode.dropFrame != 0);
+                    timecode->setStartTimecode(timecodeFrames(m_startTimecode, m_editRate));
+                }
+        }
+    }
+    if (auto* descriptor = dynamic_cast<FileDescriptor*>(m_filePackage->getDescriptor())) {
+        descriptor->setContainerDuration(duration);
+        if (auto* multiple = dynamic_cast<MultipleDescriptor*>(descriptor))
+            for (GenericDescriptor* sub : multiple->getSubDescriptorUIDs())
+                if (auto* file = dynamic_cast<FileDescriptor*>(sub))
+                    file->setContainerDuration(duration);
+    }
+}
+
+bool OP1AWriter::completeWrite()
+{
+    if (!m_headerWritten)
+        return false;
+    // Whatever the last packages gave, the file is finished so that tools can read it: a
+    // failure is still reported.
+    bool ok = writeContentPackages(true);
+    // Packages that never completed (sound cut short) are dropped.
+    m_contentPackages.resetToFrame(m_contentPackages.frameCounter());
+    try {
+        for (auto& track : m_tracks)
+            track->finish();
+        updateDurations();
+        const uint32_t kag = m_contentPackages.kagSize();
+        if (!m_indexTable.constantSize() && m_indexTable.hasSegmentsToWrite()) {
+            Partition& index = startBodyPartition(kIndexSid, 0, 0);
+            MXF_REQUIRE(m_partitions.write(m_file, index));
+            MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(index.thisPartition) + m_file.runIn(), kag));
+            MXF_REQUIRE(m_indexTable.writeSegments(m_file, index, true));
+        }
+        Partition& footer = m_partitions.append(PartitionKind::Footer, PartitionStatus::ClosedComplete);
+        footer.indexSid = 0;
+        footer.bodySid = 0;
+        footer.bodyOffset = 0;
+        footer.headerByteCount = 0;
+        footer.indexByteCount = 0;
+        MXF_REQUIRE(m_partitions.write(m_file, footer));
+        MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(footer.thisPartition) + m_file.runIn(), kag));
+        MXF_REQUIRE(m_partitions.writeRandomIndexPack(m_file));
+        m_header->rewrite(m_file);
+        if (m_cbeIndexPosition >= 0) {
+            MXF_REQUIRE(m_file.seek(m_cbeIndexPosition));
+            MXF_REQUIRE(m_indexTable.writeSegments(m_file, m_partitions[m_cbePartition], true));
+        }
+        MXF_REQUIRE(m_partitions.updatePacks(m_file));
+        MXF_REQUIRE(m_file.flush());
+    } catch (const std::exception&) {
+        return false;
+    }
+    return ok;
+}

@@ -1,0 +1,130 @@
+// The OP1a writer as the write manager drives it: made by the factory for the OP1a wrappings,
+// sound laid out from the first frame (stereo pairs here), the start timecode from the first
+// frame, and a file that ffprobe reads back with every channel and every picture.
+
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include "buffers/TessarayAudioFrameBuffer.h"
+#include "mxf/HeaderMetadata.h"
+#include "mxf/PackageUtils.h"
+#include "mxf/Partition.h"
+#include "writers/MediaFileWriterFactory.h"
+#include "writers/TessarayOP1AWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+constexpr int kFrames = 4;
+constexpr uint32_t kChannels = 8;
+const uint32_t kCadence[] = {1602, 1601, 1602, 1601, 1602};
+
+std::vector<uint8_t> readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TessarayEncoderParams proresParams(TessarayWrapper wrapper)
+{
+    TessarayEncoderParams params;
+    params.resolution = 5; // 1080p
+    params.frameRate = 3;  // 29.97
+    params.codec = TsyCodec::ProRes;
+    params.quality = 103; // HQ
+    params.pixelFormat = TsyPixelFormat::YUV10;
+    params.wrapper = wrapper;
+    params.numAudioChannels = kChannels;
+    return params;
+}
+
+TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
+{
+    for (TessarayWrapper wrapper : {TsyWrapper::OP1aMXF, TsyWrapper::OP1aStereo, TsyWrapper::OP1aInterleaved}) {
+        EXPECT_NE(dynamic_cast<TessarayOP1AWriter*>(createWriterFromParams(proresParams(wrapper)).get()), nullptr);
+        // Inserts need the insert writer.
+        EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::ProRes, true, false), nullptr);
+    }
+    TempFolder folder;
+    TessarayOP1AWriter writer;
+    TessarayEncoderParams uncompressed = proresParams(TsyWrapper::OP1aMXF);
+    uncompressed.codec = TsyCodec::Uncompressed;
+    EXPECT_FALSE(writer.open(folder / "u.mxf", uncompressed));
+    EXPECT_TRUE(writer.open(folder / "p.mxf", proresParams(TsyWrapper::OP1aMXF)));
+    EXPECT_FALSE(writer.open(folder / "q.mxf", proresParams(TsyWrapper::OP1aMXF)));
+    writer.close();
+}
+
+TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
+{
+    TempFolder folder;
+    const std::string raw = folder / "frames.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=1920x1080:r=30000/1001 -frames " +
+                         std::to_string(kFrames) + " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " +
+                         shellQuote(raw)),
+              0);
+    const std::vector<uint8_t> stream = readAll(raw);
+
+    auto writer = createWriterFromParams(proresParams(TsyWrapper::OP1aStereo));
+    ASSERT_TRUE(writer);
+    const std::string path = folder / "take7.mxf";
+    ASSERT_TRUE(writer->open(path, proresParams(TsyWrapper::OP1aStereo)));
+    std::vector<std::vector<uint8_t>> pairs(kChannels / 2, std::vector<uint8_t>(2 * 2 * 3, 0)); // the silence
+    size_t at = 0;
+    uint32_t value = 1;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const size_t size = mxf::loadBE(stream.data() + at, 4);
+        std::vector<uint8_t> picture(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
+        at += size;
+        auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+        video->setUsedLength(picture.size());
+        const uint32_t samples = kCadence[frame % 5];
+        std::vector<uint8_t> sound(size_t{samples} * kChannels * 3);
+        for (size_t i = 0; i < sound.size(); i += 3, ++value) {
+            const uint32_t channel = static_cast<uint32_t>(i / 3 % kChannels);
+            sound[i] = static_cast<uint8_t>(value);
+            sound[i + 1] = static_cast<uint8_t>(value >> 8);
+            sound[i + 2] = static_cast<uint8_t>(channel);
+            pairs[channel / 2].insert(pairs[channel / 2].end(), sound.begin() + static_cast<ptrdiff_t>(i),
+                                      sound.begin() + static_cast<ptrdiff_t>(i + 3));
+        }
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        audio->setUsedLength(sound.size());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer->writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes));
+        EXPECT_EQ(bytes, static_cast<int32_t>(picture.size() + sound.size()));
+    }
+    writer->close();
+    std::vector<WriterFileEntry> files;
+    writer->getFileList(files);
+    EXPECT_EQ(files, (std::vector<WriterFileEntry>{{path, TsyMediaFileType::MXFOP1a}}));
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+    EXPECT_EQ(runTool("ffprobe -v error -of default=nw=1 -show_entries format_tags=timecode " + shellQuote(path)),
+              "TAG:timecode=01:00:00;00\n");
+    EXPECT_EQ(runTool("mediainfo --Inform='General;%Format_Profile%|%FrameCount%' " + shellQuote(path)), "OP-1a|4\n");
+    // The material package is named after the file.
+    auto file = mxf::MxfFile::openRead(path);
+    mxf::Partition header;
+    ASSERT_TRUE(mxf::readHeaderPartition(*file, &header));
+    mxf::HeaderMetadata metadata;
+    metadata.read(*file, header.headerByteCount);
+    ASSERT_NE(mxf::materialPackageOf(metadata), nullptr);
+    EXPECT_EQ(mxf::materialPackageOf(metadata)->getName(), "take7");
+    const std::string pcm = folder / "pair.raw";
+    // The last frame's sound is only part of a package's worth after the two silent samples.
+    for (uint32_t pair = 0; pair < kChannels / 2; ++pair) {
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(pair) +
+                             " -c copy -f s24le -y " + shellQuote(pcm)),
+                  0);
+        const std::vector<uint8_t> got = readAll(pcm);
+        ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * 2 * 3);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), pairs[pair].begin())) << "pair " << pair;
+    }
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// OP1a files of DNxHR and ProRes pictures made by ffmpeg, with eight mono 24-bit sound tracks
+// and a start timecode, checked with ffprobe, ffmpeg and mediainfo: the streams, the timecode
+// and the frame count are as written, every frame decodes, and the picture packets and each
+// sound channel come back byte for byte.
+
+#include "../../support/RunTool.h"
+#include "../../support/SeededRandom.h"
+#include "../../support/TempFolder.h"
+
+#include "mxf/MxfFile.h"
+#include "mxf/PartitionContents.h"
+#include "mxf/PartitionDiscovery.h"
+#include "writers/op1a/OP1AWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+constexpr int kFrames = 6;
+constexpr int kChannels = 8;
+
+struct Case {
+    const char* name;
+    const char* ffmpegCodec;
+    int32_t essenceType;
+    mxf::Rational editRate;
+    const char* lavfiRate;
+    OP1ATimecode start;
+    const char* timecodeText;
+};
+
+const Case kCases[] = {
+    {"ProRes25p", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", 102, {25, 1}, "25", {0, 0, 0, 10, 0, 0, 0, 0}, "10:00:00:00"},
+    {"ProRes2997DropFrame", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", 102, {30000, 1001}, "30000/1001",
+     {0, 0, 0, 1, 0, 0, 0, 1}, "01:00:00;00"},
+    {"DNxHR25p", "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p", 35, {25, 1}, "25", {0, 0, 0, 10, 0, 0, 0, 0}, "10:00:00:00"},
+    {"DNxHR2997DropFrame", "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p", 35, {30000, 1001}, "30000/1001",
+     {0, 0, 0, 1, 0, 0, 0, 1}, "01:00:00;00"},
+};
+
+constexpr int kWidth = 256;
+constexpr int kHeight = 144;
+
+std::vector<uint8_t> readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The coded frames of an ffmpeg raw stream: ProRes frames start with their 32-bit size, DNx
+// frames of one profile all have the same size.
+std::vector<std::vector<uint8_t>> codedFrames(const Case& c, const std::string& folder)
+{
+    const std::string raw = folder + "/frames.raw";
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=" + std::to_string(kWidth) + "x" +
+                         std::to_string(kHeight) + ":r=" + c.lavfiRate + " -frames " + std::to_string(kFrames) + " " +
+                         c.ffmpegCodec + " -f rawvideo -y " + shellQuote(raw)),
+              0);
+    const std::vector<uint8_t> bytes = readAll(raw);
+    std::vector<std::vector<uint8_t>> frames;
+    size_t at = 0;
+    const bool prores = c.essenceType >= 99;
+    while (at < bytes.size()) {
+        const size_t size = prores ? mxf::loadBE(bytes.data() + at, 4) : bytes.size() / kFrames;
+        frames.emplace_back(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + size));
+        at += size;
+    }
+    EXPECT_EQ(frames.size(), static_cast<size_t>(kFrames));
+    return frames;
+}
+
+struct Written {
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<std::vector<uint8_t>> channels; // 24-bit little-endian samples of each channel
+};
+
+// Without `complete` the writer stops as a crash would stop it: no footer, header not rewritten.
+Written writeFile(const Case& c, const std::string& path, const std::string& folder, SeededRandom& random,
+                  bool complete = true)
+{
+    Written written;
+    written.frames = codedFrames(c, folder);
+    auto file = mxf::MxfFile::openNew(path);
+    OP1AWriter writer(*file, c.editRate, false, false);
+    writer.setName("tools test");
+    writer.setStartTimecode(c.start);
+    OP1ATrackInfo picture;
+    picture.essenceType = c.essenceType;
+    picture.width = kWidth;
+    picture.height = kHeight;
+    OP1ATrack* video = writer.addTrack(picture);
+    std::vector<OP1ATrack*> sound;
+    for (int channel = 0; channel < kChannels; ++channel) {
+        OP1ATrackInfo info;
+        info.essenceType = 106;
+        info.channelCount = 1;
+        info.quantizationBits = 24;
+        info.samplingRate = 48000;
+        sound.push_back(writer.addTrack(info));
+    }
+    EXPECT_TRUE(writer.prepareHeader());
+
+    const std::vector<uint32_t> cadence = makeAudioSampleSequence(c.editRate);
+    uint32_t totalSamples = 0;
+    for (int frame = 0; frame < kFrames; ++frame)
+        totalSamples += cadence[frame % cadence.size()];
+    written.channels.resize(kChannels);
+    for (auto& channel : written.channels) {
+        channel.resize(totalSamples * 3);
+        for (auto& byte : channel)
+            byte = static_cast<uint8_t>(random());
+    }
+    // Sound arrives in portions that do not match frames.
+    const uint32_t portion = 1500;
+    uint32_t soundSent = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        writer.contentPackages().setSystemItemTimecode(c.start.hours, c.start.minutes, c.start.seconds, frame, c.start.dropFrame);
+        EXPECT_TRUE(video->writeData(written.frames[frame].data(), static_cast<uint32_t>(written.frames[frame].size())));
+        const uint32_t due = std::min(totalSamples, (frame + 1) * 1700u);
+        while (soundSent < due) {
+            const uint32_t count = std::min(portion, due - soundSent);
+            for (int channel = 0; channel < kChannels; ++channel)
+                EXPECT_TRUE(sound[channel]->writeData(written.channels[channel].data() + soundSent * 3, count * 3));
+            soundSent += count;
+        }
+    }
+    while (soundSent < totalSamples) {
+        const uint32_t count = std::min(portion, totalSamples - soundSent);
+        for (int channel = 0; channel < kChannels; ++channel)
+            EXPECT_TRUE(sound[channel]->writeData(written.channels[channel].data() + soundSent * 3, count * 3));
+        soundSent += count;
+    }
+    if (complete)
+        EXPECT_TRUE(writer.completeWrite());
+    else
+        EXPECT_TRUE(file->flush());
+    return written;
+}
+
+std::string probe(const std::string& path, const std::string& entries)
+{
+    return runTool("ffprobe -v error -of default=nw=1 " + entries + " " + shellQuote(path) + " 2>&1");
+}
+
+class OP1AWriterTools : public ::testing::TestWithParam<Case> {};
+
+TEST_P(OP1AWriterTools, ToolsReadBackWhatWasWritten)
+{
+    const Case& c = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "take.mxf";
+    SeededRandom random(18);
+    const Written written = writeFile(c, path, folder.path(), random);
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+    EXPECT_EQ(probe(path, "-show_entries format_tags=timecode"), std::string("TAG:timecode=") + c.timecodeText + "\n");
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of default=nw=1:nk=1 " + shellQuote(path)), "9\n");
+    EXPECT_EQ(probe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"),
+              "nb_read_packets=" + std::to_string(kFrames) + "\n");
+    EXPECT_EQ(probe(path, "-select_streams a:7 -show_entries stream=codec_name,sample_rate,channels"),
+              "codec_name=pcm_s24le\nsample_rate=48000\nchannels=1\n");
+
+    const std::string general =
+        runTool("mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path));
+    EXPECT_EQ(general, "MXF|OP-1a|" + std::to_string(kFrames) + "\n");
+    EXPECT_EQ(runTool("mediainfo --Inform='Other;%TimeCode_FirstFrame%|' " + shellQuote(path)).substr(0, 12),
+              std::string(c.timecodeText) + "|");
+
+    std::vector<uint8_t> expected;
+    for (const auto& frame : written.frames)
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    const std::string pictures = folder / "pictures.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -c copy -f data -y " +
+                         shellQuote(pictures)),
+              0);
+    EXPECT_EQ(readAll(pictures), expected);
+    for (int channel = 0; channel < kChannels; ++channel) {
+        const std::string pcm = folder / "channel.raw";
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(channel) +
+                             " -c copy -f s24le -y " + shellQuote(pcm)),
+                  0);
+        EXPECT_EQ(readAll(pcm), written.channels[channel]) << "channel " << channel;
+    }
+}
+
+// File positions of the picture elements as our index gives them: the stream offset of each
+// edit unit placed through the body partitions, plus the picture's delta within the package.
+std::vector<int64_t> indexedPicturePositions(const std::string& path)
+{
+    auto file = mxf::MxfFile::openRead(path);
+    std::vector<mxf::Partition> partitions;
+    EXPECT_TRUE(mxf::discoverPartitions(*file, &partitions));
+    std::vector<mxf::IndexTableSegment> segments;
+    for (const mxf::Partition& partition : partitions)
+        EXPECT_TRUE(mxf::readPartitionIndexSegments(*file, partition, &segments));
+    std::vector<mxf::EssencePiece> pieces;
+    EXPECT_TRUE(mxf::listEssencePieces(*file, partitions, &pieces));
+    std::vector<int64_t> positions;
+    for (const mxf::IndexTableSegment& segment : segments) {
+        // The system item comes first; the picture is the second element.
+        const uint32_t delta = segment.deltaEntries.size() > 1 ? segment.deltaEntries[1].elementDelta : 0;
+        for (int64_t unit = 0; unit < segment.indexDuration; ++unit) {
+            const uint64_t offset = segment.editUnitByteCount
+                                        ? static_cast<uint64_t>(segment.indexStartPosition + unit) * segment.editUnitByteCount
+                                        : segment.indexEntries[static_cast<size_t>(unit)].streamOffset;
+            int64_t position = -1;
+            EXPECT_TRUE(mxf::essencePosition(pieces, 2, offset + delta, &position));
+            positions.push_back(position);
+        }
+    }
+    return positions;
+}
+
+std::vector<int64_t> probedPicturePositions(const std::string& path)
+{
+    std::vector<int64_t> positions;
+    std::istringstream lines(
+        runTool("ffprobe -v error -select_streams v -show_entries packet=pos -of csv=p=0 " + shellQuote(path)));
+    for (std::string line; std::getline(lines, line);)
+        positions.push_back(std::stoll(line));
+    return positions;
+}
+
+TEST_P(OP1AWriterTools, IndexOffsetsAreThePacketPositionsFfprobeFinds)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mxf";
+    SeededRandom random(7);
+    writeFile(GetParam(), path, folder.path(), random);
+    const std::vector<int64_t> probed = probedPicturePositions(path);
+    EXPECT_EQ(probed.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(indexedPicturePositions(path), probed);
+}
+
+TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mxf";
+    SeededRandom random(11);
+    const Written written = writeFile(GetParam(), path, folder.path(), random);
+    const std::vector<int64_t> positions = probedPicturePositions(path);
+    // The same take again, left as a crash leaves it, then cut short.
+    const std::string crashed = folder / "crashed.mxf";
+    random.seed(11);
+    writeFile(GetParam(), crashed, folder.path(), random, false);
+    ASSERT_EQ(positions.size(), static_cast<size_t>(kFrames));
+    // Cut somewhere inside the package of frame 4, as a crash would leave it.
+    const int64_t packageStart = positions[4] - 512;
+    const int64_t cut = packageStart + std::uniform_int_distribution<int64_t>(0, positions[5] - packageStart - 513)(random);
+    const std::string cutPath = folder / "cut.mxf";
+    std::filesystem::copy_file(crashed, cutPath);
+    std::filesystem::resize_file(cutPath, static_cast<uintmax_t>(cut));
+
+    EXPECT_EQ(runQuietly("ffprobe -v quiet " + shellQuote(cutPath)), 0);
+    const std::string pictures = folder / "pictures.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -i " + shellQuote(cutPath) + " -map 0:v -frames 4 -c copy -f data -y " +
+                         shellQuote(pictures)),
+              0);
+    std::vector<uint8_t> expected;
+    for (int frame = 0; frame < 4; ++frame)
+        expected.insert(expected.end(), written.frames[frame].begin(), written.frames[frame].end());
+    EXPECT_EQ(readAll(pictures), expected) << "cut at " << cut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, OP1AWriterTools, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
