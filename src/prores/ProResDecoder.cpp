@@ -70,14 +70,22 @@ void runProResDecodeJob(ProResDecodeContext& context, DecoderRowJob& job)
         destination = rowBuffer;
         pitch = rowPitch;
     }
+    // Every line of the alpha plane starts on 16 bytes, as does every macroblock's part of it.
+    uint8_t* alphaPlane = nullptr;
+    int32_t alphaPitch = 0;
+    const int32_t alphaMbBytes = 16 * picture.alphaElementBytes;
+    if (picture.alphaDecoder) {
+        alphaPitch = (alphaMbBytes * job.mbWidth + 15) & ~15;
+        alphaPlane = context.alphaPlane.reserve(size_t(16) * size_t(alphaPitch));
+    }
     const ProResOutputKernel packer = chooseOutputPacker(packers, destination, pitch);
     for (int32_t i = 0; i < job.sliceCount; ++i) {
         DecoderSliceJob& slice = job.slices[i];
         slice.packer = packer;
         slice.destination = destination + int64_t(slice.firstMb) * bytesPerMb;
         slice.pitch = pitch;
-        slice.alpha = nullptr;
-        slice.alphaPitch = 0;
+        slice.alpha = alphaPlane ? alphaPlane + int64_t(slice.firstMb) * alphaMbBytes : nullptr;
+        slice.alphaPitch = alphaPitch;
     }
     initSliceDecoderContext(context.slice);
     for (int32_t i = 0; i < job.sliceCount; ++i) {
@@ -88,6 +96,6 @@ void runProResDecodeJob(ProResDecodeContext& context, DecoderRowJob& job)
         if (!decodeSlice(context.slice, slice) && rowBuffer)
             fillBlack(slice.destination, rowPitch, slice.widthMb * bytesPerMb, lines);
     }
-    convertPackedRow(packers, rowBuffer, rowPitch, nullptr, 0, job.destination, picture.pitch, picture.outputWidth,
+    convertPackedRow(packers, rowBuffer, rowPitch, alphaPlane, alphaPitch, job.destination, picture.pitch, picture.outputWidth,
                      lines, picture.matrix);
 }

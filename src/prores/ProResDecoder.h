@@ -28,6 +28,7 @@ struct ProResDecoder {
 struct ProResDecodeContext {
     SliceDecoderContext slice;
     ProResScratch rowBuffer;    // one macroblock row of an intermediate format
+    ProResScratch alphaPlane;   // the decoded alpha of one macroblock row, at full resolution
 };
 
 // Decodes one macroblock row: its slices into the destination (or the row buffer), then the

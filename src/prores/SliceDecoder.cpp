@@ -75,12 +75,24 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
     decodeComponent(reader, chroma + stride, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1,
                     picture.scan);
 
+    component += crSize;
+    // The alpha rectangle is the slice's macroblocks at full resolution, all 16 lines: the plane
+    // has room for them, and lines below the picture are never packed.
+    uint8_t* alpha = static_cast<uint8_t*>(job.alpha);
+    if (picture.alphaDecoder && alpha) {
+        ProResAlphaBitReader alphaReader;
+        initAlphaBitReader(alphaReader, component, rest - crSize);
+        picture.alphaDecoder(alphaReader, alpha, job.alphaPitch, 16 * macroblocks, 16);
+    }
+    const int32_t alphaMbBytes = 16 * picture.alphaElementBytes;
+
     const PackerSelection& packers = *picture.packers;
     const int32_t mbPixels = 16 >> picture.hShift;
     const InverseTransform transform = picture.inverseTransform;
     int16_t* samples = context.samples;
     uint8_t* destination = job.destination;
     for (int32_t mb = 0; mb < macroblocks; ++mb, destination += packers.bytesPerMacroblock) {
+        const void* mbAlpha = alpha ? alpha + mb * alphaMbBytes : nullptr;
         const int16_t* lumaBlock = luma + (mb * 4) * stride;
         for (int32_t i = 0; i < 4; ++i)
             transform(lumaBlock + i * stride, samples + i * stride, picture.precision, context.lumaDequant);
@@ -95,11 +107,11 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
         if (packers.writesDirect && visible < mbPixels) {
             if (visible > 0) {
                 packClippedMacroblock(job.packer, visible * packers.bytesPerMacroblock / mbPixels, destination,
-                                      samples, job.pitch, job.lines, job.alpha, uint32_t(job.alphaPitch),
+                                      samples, job.pitch, job.lines, mbAlpha, uint32_t(job.alphaPitch),
                                       picture.matrix);
             }
         } else {
-            job.packer(destination, samples, job.pitch, job.lines, job.alpha, uint32_t(job.alphaPitch),
+            job.packer(destination, samples, job.pitch, job.lines, mbAlpha, uint32_t(job.alphaPitch),
                        picture.matrix);
         }
     }

@@ -270,8 +270,8 @@ TEST_F(ProResDecoderTest, ReducedSizeIntoFullSizeOnlyFormatsIsRefused)
     EXPECT_GT(resultOf(frame, k2vuy, 64, 32, 64 * 2, kProResDecodeHalfSize), 0);
 }
 
-// 4:4:4 frames, with and without alpha, decode into the 4:2:2 formats; the alpha channel is
-// skipped (its decoders are not part of this decoder yet: asking for it is refused).
+// 4:4:4 frames, with and without alpha, decode into the 4:2:2 formats (the alpha channel is
+// not decoded for them) and into formats with alpha.
 TEST_F(ProResDecoderTest, ChromaFormat444AndAlpha)
 {
     for (const ProResClip* clip : {&*chroma444_, &*alpha444_}) {
@@ -297,7 +297,7 @@ TEST_F(ProResDecoderTest, ChromaFormat444AndAlpha)
     std::vector<uint8_t> picture(64 * 4 * 32);
     ProResPixelBuffer destination{picture.data(), 64 * 4, kY408, 64, 32};
     const std::vector<uint8_t>& frame = alpha444_->frames[0];
-    EXPECT_EQ(kProResNoKernel, decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, 0, 0));
+    EXPECT_EQ(int32_t(frame.size()), decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, 0, 0));
 }
 
 // A slice that cannot be decoded must not show what a worker's row buffer held before: through
