@@ -11,6 +11,8 @@
 inline constexpr int32_t kProResNoKernel = -1;          // no output kernel for format and chroma
 inline constexpr int32_t kProResBadFrame = -2;          // size field, frame or picture header
 inline constexpr int32_t kProResBadDestination = -3;    // destination or decode type does not fit
+// The picture was written, but slices of it could not be decoded: their parts are black.
+inline constexpr int32_t kProResDamagedSlices = -4;
 inline constexpr int32_t kProResBadArgument = -50;      // null argument; out of memory while decoding
 
 // Decode types of decodeProResFrame.

@@ -124,6 +124,7 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
     common.blocksPerMb = header.chromaFormat == 3 ? 12 : 8;
     common.streamHasAlpha = header.alphaChannelType != 0;
     common.alphaDecoder = alphaDecoder;
+    common.alphaChannelType = header.alphaChannelType;
     common.alphaElementBytes = alphaDecoder ? proResAlphaElementBytes(alphaElement) : 0;
 
     // The pictures to decode, in coded order, and which of the coded pictures they are.
@@ -194,10 +195,13 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
         sliceJobs += layouts[size_t(i)].sliceCount;
     }
     decoder.rowFailed = false;
+    decoder.undecodableSlices = 0;
     decoder.pool->runProResJobs(int32_t(rows));
     if (decoder.rowFailed) {
         TSY_LOG("ProRes: out of memory decoding a frame");
         return kProResBadArgument;
     }
+    if (decoder.undecodableSlices > 0)
+        return kProResDamagedSlices;
     return frameSize;
 }

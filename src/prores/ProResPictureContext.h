@@ -33,5 +33,6 @@ struct ProResPictureContext {
     int32_t blocksPerMb = 8;            // 8 for 4:2:2, 12 for 4:4:4
     bool streamHasAlpha = false;        // slice headers carry a Cr size and alpha data follows
     ProResAlphaDecoder alphaDecoder = nullptr; // null when no alpha plane is decoded
+    int32_t alphaChannelType = 0;       // 1 8-bit, 2 16-bit
     int32_t alphaElementBytes = 0;      // bytes of one alpha-plane sample
 };
