@@ -61,19 +61,36 @@ template <int H, int V> Units load422(const int16_t* blocks, int y)
     return u;
 }
 
-// 4:4:4 blocks at full size; each pixel pair keeps the chroma of its left pixel.
+// 4:4:4 blocks at scale (H, V), H at most 2; each pixel pair keeps the chroma of its left pixel.
 template <int H, int V> Units load444(const int16_t* blocks, int y)
 {
-    static_assert(H == 0 && V == 0, "4:4:4 to 4:2:2 packers are full size only");
-    const int half = y >> 3, r = y & 7;
-    Units u;
+    constexpr int w = 8 >> H, bh = 8 >> V, block = w * bh;
+    const int half = y >= bh ? 1 : 0, r = y - half * bh;
+    // Per side: the line's luma, and its Cb Cr pairs interleaved (Cb0 Cr0 Cb1 Cr1 ...).
+    __m128i luma[2], pairsLo[2], pairsHi[2];
     for (int side = 0; side < 2; ++side) {
-        u.luma[side] = load16(blocks + (2 * half + side) * 64 + 8 * r);
-        const int16_t* cb = blocks + (4 + 2 * (2 * side + half)) * 64 + 8 * r;
-        const __m128i b = load16(cb), c = load16(cb + 64);
-        const __m128 lo = _mm_castsi128_ps(_mm_unpacklo_epi16(b, c));
-        const __m128 hi = _mm_castsi128_ps(_mm_unpackhi_epi16(b, c));
-        u.chroma[side] = _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0)));
+        luma[side] = loadRow<H>(blocks + (2 * half + side) * block + r * w);
+        const int16_t* cb = blocks + (4 + 2 * (2 * side + half)) * block + r * w;
+        const __m128i b = loadRow<H>(cb), c = loadRow<H>(cb + block);
+        pairsLo[side] = _mm_unpacklo_epi16(b, c);
+        pairsHi[side] = _mm_unpackhi_epi16(b, c);
+    }
+    // The even columns' pairs are every second 32-bit lane.
+    auto even = [](__m128i lo, __m128i hi) {
+        return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(lo), _mm_castsi128_ps(hi), _MM_SHUFFLE(2, 0, 2, 0)));
+    };
+    Units u;
+    if constexpr (H == 0) {
+        for (int side = 0; side < 2; ++side) {
+            u.luma[side] = luma[side];
+            u.chroma[side] = even(pairsLo[side], pairsHi[side]);
+        }
+    } else if constexpr (H == 1) {
+        u.luma[0] = u.luma[1] = _mm_unpacklo_epi64(luma[0], luma[1]);
+        u.chroma[0] = u.chroma[1] = even(pairsLo[0], pairsLo[1]);
+    } else {
+        u.luma[0] = u.luma[1] = _mm_unpacklo_epi32(luma[0], luma[1]);
+        u.chroma[0] = u.chroma[1] = _mm_unpacklo_epi32(pairsLo[0], pairsLo[1]);
     }
     return u;
 }
@@ -312,6 +329,7 @@ PackerTable buildSseTable()
     at(F::Pack422ToR4fl)[0] = ssePair<From422, ToR4fl<false>, 0, 0>();
     at(F::Pack444ToW216)[0] = ssePair<From444, ToWords422<word10>, 0, 0>();
     at(F::Pack444ToV216)[0] = ssePair<From444, ToWords422<word13>, 0, 0>();
+    setVectorScales<From444, To2vuy>(at(F::Pack444To2vuy));
     return t;
 }
 
