@@ -1,6 +1,7 @@
 // 4:4:4 streams made by FFmpeg, with 8-bit, 16-bit and no alpha, decoded into every format the
 // decoder produces and compared with FFmpeg's own decode (yuva444p12le): Y'CbCr at 10-bit scale,
-// RGB against the stream's matrix applied to FFmpeg's samples, alpha value for value.
+// RGB against the stream's matrix (BT.2020 where its header says so) applied to FFmpeg's
+// samples, alpha value for value.
 
 #include "ProResFixtures.h"
 #include "prores/ProResCodec.h"
@@ -199,7 +200,7 @@ struct Clip444 {
 
 constexpr Clip444 kClips[] = {
     {"ks_4444_a8", 8},     {"ks_4444_a16", 16},    {"ks_4444_noise", 0},
-    {"ks_4444xq_a8", 8},   {"ks_4444xq_a16", 16},  {"chroma444", 0},
+    {"ks_4444xq_a8", 8},   {"ks_4444xq_a16", 16},  {"chroma444", 0},       {"ks_4444_bt2020", 0},
 };
 
 TEST(Decode444Ffmpeg, EveryFormatMatchesFfmpegsDecodeWithAlphaValueForValue)

@@ -45,6 +45,8 @@ const ProResFixture kFixtures[] = {
     {"ks_4444_noise", spec("prores_ks", 4, 64, 32, nullptr, 1, "noise=alls=30:allf=t", "yuv444p10le")},
     {"ks_4444xq_a8", spec("prores_ks", 5, 72, 32, nullptr, 1, kAlphaRamp, "yuva444p10le", 8)},
     {"ks_4444xq_a16", spec("prores_ks", 5, 70, 34, nullptr, 1, kAlphaRamp, "yuva444p10le", 16)},
+    // Matrix coefficients BT.2020 in the frame header, for RGB output.
+    {"ks_4444_bt2020", spec("prores_ks", 4, 48, 32, nullptr, 1, "setparams=colorspace=bt2020nc", "yuv444p10le")},
     // Damaged copies.
     {"damage_hq_noise", spec("prores_ks", 3, 200, 40, nullptr, 2, "noise=alls=30:allf=t")},
     {"damage_proxy_tff", spec("prores_ks", 0, 72, 36, "tff")},
