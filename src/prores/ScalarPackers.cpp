@@ -128,11 +128,11 @@ struct To2vuy {
     }
 };
 
-// "y408" and "r408": A Y Cb Cr bytes, chroma repeated over the pair.
-// Pixel x of a line takes chroma sample x >> ChromaShift: 1 for pairs sharing their chroma
+// Pixel x of a line takes chroma sample x >> kChromaShift: 1 for pairs sharing their chroma
 // (Line), 0 for 4:4:4 pixels with their own (FullLine).
 template <class L> constexpr int kChromaShift = std::is_same_v<L, FullLine> ? 0 : 1;
 
+// "y408" and "r408": A Y Cb Cr bytes; from 4:2:2 lines the chroma is repeated over the pair.
 template <uint8_t (*Luma)(int), bool Alpha> struct ToAycc8 {
     static constexpr bool kAlpha = Alpha;
     template <class L> static void write(uint8_t* out, const L& s, const uint8_t* alphaLine, int pixels, int h)

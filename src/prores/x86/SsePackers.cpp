@@ -95,8 +95,48 @@ template <int H, int V> Units load444(const int16_t* blocks, int y)
     return u;
 }
 
+// A 4:4:4 line with every pixel's own chroma: luma, Cb and Cr of up to 16 pixels, eight 16-bit
+// lanes per vector (the second vector repeats the first below full width).
+struct FullUnits {
+    __m128i luma[2];
+    __m128i cb[2];
+    __m128i cr[2];
+};
+
+// Joins the rows of the left and right block of a line: whole vectors at full size, halves at
+// half width, quarters at quarter width.
+template <int H> void joinSides(__m128i left, __m128i right, __m128i (&out)[2])
+{
+    if constexpr (H == 0) {
+        out[0] = left;
+        out[1] = right;
+    } else if constexpr (H == 1) {
+        out[0] = out[1] = _mm_unpacklo_epi64(left, right);
+    } else {
+        out[0] = out[1] = _mm_unpacklo_epi32(left, right);
+    }
+}
+
+// 4:4:4 blocks at scale (H, V), H at most 2.
+template <int H, int V> FullUnits load444Full(const int16_t* blocks, int y)
+{
+    constexpr int w = 8 >> H, bh = 8 >> V, block = w * bh;
+    const int half = y >= bh ? 1 : 0, r = y - half * bh;
+    const int16_t* luma = blocks + 2 * half * block + r * w;
+    const int16_t* left = blocks + (4 + 2 * half) * block + r * w;       // Cb of the left position
+    const int16_t* right = blocks + (4 + 2 * (2 + half)) * block + r * w; // Cb of the right position
+    FullUnits u;
+    joinSides<H>(loadRow<H>(luma), loadRow<H>(luma + block), u.luma);
+    joinSides<H>(loadRow<H>(left), loadRow<H>(right), u.cb);
+    joinSides<H>(loadRow<H>(left + block), loadRow<H>(right + block), u.cr);
+    return u;
+}
+
 struct From422 {
     template <int H, int V> static Units load(const int16_t* b, int y) { return load422<H, V>(b, y); }
+};
+struct From444Full {
+    template <int H, int V> static FullUnits load(const int16_t* b, int y) { return load444Full<H, V>(b, y); }
 };
 struct From444 {
     template <int H, int V> static Units load(const int16_t* b, int y) { return load444<H, V>(b, y); }
@@ -167,6 +207,24 @@ template <bool FromBlack, bool Alpha> struct ToAycc8 {
         const __m128i alpha = Alpha ? alphaBytes<H>(alphaLine) : _mm_set1_epi8(-1);
         const __m128i ayLo = _mm_unpacklo_epi8(alpha, luma), ayHi = _mm_unpackhi_epi8(alpha, luma);
         const __m128i cLo = _mm_unpacklo_epi16(chroma, chroma), cHi = _mm_unpackhi_epi16(chroma, chroma);
+        const __m128i out[4] = {_mm_unpacklo_epi16(ayLo, cLo), _mm_unpackhi_epi16(ayLo, cLo),
+                                _mm_unpacklo_epi16(ayHi, cHi), _mm_unpackhi_epi16(ayHi, cHi)};
+        storeLine<Aligned>(dst, out, 4 * (16 >> H));
+    }
+};
+
+// "y408" and "r408" from 4:4:4 lines: A Y Cb Cr bytes, every pixel with its own chroma.
+template <bool FromBlack, bool Alpha> struct ToAycc8Full {
+    static constexpr bool kAlpha = Alpha;
+    template <int H, bool Aligned> static void write(uint8_t* dst, const FullUnits& u, const uint8_t* alphaLine)
+    {
+        __m128i luma = full8(u.luma[0], u.luma[1]);
+        if constexpr (FromBlack)
+            luma = _mm_subs_epu8(luma, _mm_set1_epi8(16));
+        const __m128i cb = full8(u.cb[0], u.cb[1]), cr = full8(u.cr[0], u.cr[1]);
+        const __m128i alpha = Alpha ? alphaBytes<H>(alphaLine) : _mm_set1_epi8(-1);
+        const __m128i ayLo = _mm_unpacklo_epi8(alpha, luma), ayHi = _mm_unpackhi_epi8(alpha, luma);
+        const __m128i cLo = _mm_unpacklo_epi8(cb, cr), cHi = _mm_unpackhi_epi8(cb, cr);
         const __m128i out[4] = {_mm_unpacklo_epi16(ayLo, cLo), _mm_unpackhi_epi16(ayLo, cLo),
                                 _mm_unpacklo_epi16(ayHi, cHi), _mm_unpackhi_epi16(ayHi, cHi)};
         storeLine<Aligned>(dst, out, 4 * (16 >> H));
@@ -330,6 +388,10 @@ PackerTable buildSseTable()
     at(F::Pack444ToW216)[0] = ssePair<From444, ToWords422<word10>, 0, 0>();
     at(F::Pack444ToV216)[0] = ssePair<From444, ToWords422<word13>, 0, 0>();
     setVectorScales<From444, To2vuy>(at(F::Pack444To2vuy));
+    setVectorScales<From444Full, ToAycc8Full<false, true>>(at(F::Pack444AlphaToY408));
+    setVectorScales<From444Full, ToAycc8Full<false, false>>(at(F::Pack444ToY408));
+    setVectorScales<From444Full, ToAycc8Full<true, true>>(at(F::Pack444AlphaToR408));
+    setVectorScales<From444Full, ToAycc8Full<true, false>>(at(F::Pack444ToR408));
     return t;
 }
 
