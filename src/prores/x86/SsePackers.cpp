@@ -247,6 +247,23 @@ template <bool Alpha> struct ToV408 {
     }
 };
 
+// "v408" from 4:4:4 lines: Cb Y Cr A bytes in video range, every pixel with its own chroma.
+template <bool Alpha> struct ToV408Full {
+    static constexpr bool kAlpha = Alpha;
+    template <int H, bool Aligned> static void write(uint8_t* dst, const FullUnits& u, const uint8_t* alphaLine)
+    {
+        static_assert(H == 0, "full size only");
+        const __m128i luma = video8(u.luma[0], u.luma[1]);
+        const __m128i cb = video8(u.cb[0], u.cb[1]), cr = video8(u.cr[0], u.cr[1]);
+        const __m128i alpha = Alpha ? loadAlpha(alphaLine) : _mm_set1_epi8(char(235));
+        const __m128i cyLo = _mm_unpacklo_epi8(cb, luma), cyHi = _mm_unpackhi_epi8(cb, luma);
+        const __m128i caLo = _mm_unpacklo_epi8(cr, alpha), caHi = _mm_unpackhi_epi8(cr, alpha);
+        const __m128i out[4] = {_mm_unpacklo_epi16(cyLo, caLo), _mm_unpackhi_epi16(cyLo, caLo),
+                                _mm_unpacklo_epi16(cyHi, caHi), _mm_unpackhi_epi16(cyHi, caHi)};
+        storeLine<Aligned>(dst, out, 64);
+    }
+};
+
 // Unsigned 16-bit words (clamp(s, Lo, Hi) << Shift) + 32768.
 template <int Lo, int Hi, int Shift> __m128i words(__m128i s)
 {
@@ -296,6 +313,27 @@ template <bool Alpha> struct ToY416 {
     }
 };
 
+// "y416" from 4:4:4 lines: words A Y Cb Cr, every pixel with its own chroma.
+template <bool Alpha> struct ToY416Full {
+    static constexpr bool kAlpha = Alpha;
+    template <int H, bool Aligned> static void write(uint8_t* dst, const FullUnits& u, const uint8_t* alphaLine)
+    {
+        static_assert(H == 0, "full size only");
+        __m128i out[8];
+        for (int i = 0; i < 2; ++i) {
+            const __m128i alpha = Alpha ? loadAlpha(alphaLine + 16 * i) : _mm_set1_epi16(-1);
+            const __m128i luma = word13(u.luma[i]), cb = word13(u.cb[i]), cr = word13(u.cr[i]);
+            const __m128i ayLo = _mm_unpacklo_epi16(alpha, luma), ayHi = _mm_unpackhi_epi16(alpha, luma);
+            const __m128i cLo = _mm_unpacklo_epi16(cb, cr), cHi = _mm_unpackhi_epi16(cb, cr);
+            out[4 * i] = _mm_unpacklo_epi32(ayLo, cLo);
+            out[4 * i + 1] = _mm_unpackhi_epi32(ayLo, cLo);
+            out[4 * i + 2] = _mm_unpacklo_epi32(ayHi, cHi);
+            out[4 * i + 3] = _mm_unpackhi_epi32(ayHi, cHi);
+        }
+        storeLine<Aligned>(dst, out, 128);
+    }
+};
+
 // "r4fl": floats A Y' Cb Cr per pixel; the odd pixel's chroma is the mean of its pair's and the
 // next pair's (the last pair's own at the end of the line).
 template <bool Alpha> struct ToR4fl {
@@ -328,6 +366,27 @@ template <bool Alpha> struct ToR4fl {
             const __m128 ay01 = _mm_unpacklo_ps(alpha, luma), ay23 = _mm_unpackhi_ps(alpha, luma);
             const __m128 px[4] = {_mm_movelh_ps(ay01, c[i]), _mm_shuffle_ps(ay01, odd, _MM_SHUFFLE(1, 0, 3, 2)),
                                   _mm_shuffle_ps(ay23, c[i], _MM_SHUFFLE(3, 2, 1, 0)), _mm_movehl_ps(odd, ay23)};
+            for (int p = 0; p < 4; ++p)
+                store<Aligned>(dst + 64 * i + 16 * p, _mm_castps_si128(px[p]));
+        }
+    }
+};
+
+// "r4fl" from 4:4:4 lines: floats A Y' Cb Cr, every pixel with its own chroma.
+template <bool Alpha> struct ToR4flFull {
+    static constexpr bool kAlpha = Alpha;
+    template <int H, bool Aligned> static void write(uint8_t* dst, const FullUnits& u, const uint8_t* alphaLine)
+    {
+        static_assert(H == 0, "full size only");
+        for (int i = 0; i < 4; ++i) {
+            // Pixels 4i .. 4i + 3: the low or high half of unit i / 2.
+            auto quarter = [i](__m128i s) { return i & 1 ? _mm_srli_si128(s, 8) : s; };
+            __m128 a = Alpha ? _mm_castsi128_ps(loadAlpha(alphaLine + 16 * i)) : _mm_set1_ps(1.0f);
+            __m128 y = ToR4fl<Alpha>::template scaled<3584>(quarter(u.luma[i >> 1]));
+            __m128 cb = ToR4fl<Alpha>::template scaled<4096>(quarter(u.cb[i >> 1]));
+            __m128 cr = ToR4fl<Alpha>::template scaled<4096>(quarter(u.cr[i >> 1]));
+            _MM_TRANSPOSE4_PS(a, y, cb, cr);
+            const __m128 px[4] = {a, y, cb, cr};
             for (int p = 0; p < 4; ++p)
                 store<Aligned>(dst + 64 * i + 16 * p, _mm_castps_si128(px[p]));
         }
@@ -392,6 +451,12 @@ PackerTable buildSseTable()
     setVectorScales<From444Full, ToAycc8Full<false, false>>(at(F::Pack444ToY408));
     setVectorScales<From444Full, ToAycc8Full<true, true>>(at(F::Pack444AlphaToR408));
     setVectorScales<From444Full, ToAycc8Full<true, false>>(at(F::Pack444ToR408));
+    at(F::Pack444AlphaToV408)[0] = ssePair<From444Full, ToV408Full<true>, 0, 0>();
+    at(F::Pack444ToV408)[0] = ssePair<From444Full, ToV408Full<false>, 0, 0>();
+    at(F::Pack444AlphaToY416)[0] = ssePair<From444Full, ToY416Full<true>, 0, 0>();
+    at(F::Pack444ToY416)[0] = ssePair<From444Full, ToY416Full<false>, 0, 0>();
+    at(F::Pack444AlphaToR4fl)[0] = ssePair<From444Full, ToR4flFull<true>, 0, 0>();
+    at(F::Pack444ToR4fl)[0] = ssePair<From444Full, ToR4flFull<false>, 0, 0>();
     return t;
 }
 
