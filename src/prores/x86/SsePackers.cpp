@@ -5,11 +5,14 @@
 // the units into its layout. Eighth-width members stay scalar.
 
 #include "prores/OutputPackers.h"
+#include "prores/PackedRowConverter.h"
+#include "prores/RoundToNearest.h"
 
 #include <smmintrin.h>
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -393,16 +396,88 @@ template <bool Alpha> struct ToR4flFull {
     }
 };
 
+// RGB from 4:4:4 lines at 13 bits, four pixels at a time, with the scalar references' weights,
+// order of operations and rounding (the caller's guard sets round-to-nearest for the conversions).
+template <RgbLayout F, bool Alpha> struct ToRgbFull {
+    static constexpr bool kAlpha = Alpha;
+    template <int H, bool Aligned>
+    static void write(uint8_t* dst, const FullUnits& u, const uint8_t* alphaLine, int32_t matrix)
+    {
+        static_assert(H == 0, "full size only");
+        const RgbWeights w = rgbWeights(rgbBits(F), matrix);
+        const __m128 ky = _mm_set1_ps(w.y * 8), crR = _mm_set1_ps(w.crR * 8), cbB = _mm_set1_ps(w.cbB * 8);
+        const __m128 crG = _mm_set1_ps(w.crG * 8), cbG = _mm_set1_ps(w.cbG * 8);
+        const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(rgbMax(F));
+        for (int i = 0; i < 4; ++i) {
+            auto quarter = [i](__m128i s) { return _mm_cvtepi16_epi32(i & 1 ? _mm_srli_si128(s, 8) : s); };
+            // Y' + 3584 wraps in 16 bits, as in the scalar reference.
+            const __m128 ys = _mm_mul_ps(_mm_cvtepi32_ps(quarter(_mm_add_epi16(u.luma[i >> 1], _mm_set1_epi16(3584)))), ky);
+            const __m128 cb = _mm_cvtepi32_ps(quarter(u.cb[i >> 1])), cr = _mm_cvtepi32_ps(quarter(u.cr[i >> 1]));
+            auto channel = [&](__m128 v) { return _mm_min_epi32(_mm_max_epi32(_mm_cvtps_epi32(v), zero), top); };
+            const __m128i r = channel(_mm_add_ps(ys, _mm_mul_ps(cr, crR)));
+            const __m128i g = channel(_mm_add_ps(_mm_add_ps(ys, _mm_mul_ps(cb, cbG)), _mm_mul_ps(cr, crG)));
+            const __m128i b = channel(_mm_add_ps(ys, _mm_mul_ps(cb, cbB)));
+            __m128i a = top;
+            if constexpr (Alpha && F == RgbLayout::B64a)
+                a = _mm_cvtepu16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(alphaLine + 8 * i)));
+            else if constexpr (Alpha)
+                a = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(int32_t(readLe32(alphaLine + 4 * i))));
+            writePixels<Aligned>(dst, i, r, g, b, a);
+        }
+    }
+
+    static uint32_t readLe32(const uint8_t* p)
+    {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+
+    template <bool Aligned> static void writePixels(uint8_t* dst, int i, __m128i r, __m128i g, __m128i b, __m128i a)
+    {
+        const __m128i swap32 = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+        if constexpr (F == RgbLayout::Argb) {
+            store<Aligned>(dst + 16 * i, _mm_or_si128(_mm_or_si128(a, _mm_slli_epi32(r, 8)),
+                                                      _mm_or_si128(_mm_slli_epi32(g, 16), _mm_slli_epi32(b, 24))));
+        } else if constexpr (F == RgbLayout::Bgra) {
+            store<Aligned>(dst + 16 * i, _mm_or_si128(_mm_or_si128(b, _mm_slli_epi32(g, 8)),
+                                                      _mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(a, 24))));
+        } else if constexpr (F == RgbLayout::B64a) {
+            const __m128i ar = _mm_unpacklo_epi16(_mm_packus_epi32(a, a), _mm_packus_epi32(r, r));
+            const __m128i gb = _mm_unpacklo_epi16(_mm_packus_epi32(g, g), _mm_packus_epi32(b, b));
+            const __m128i swap16 = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+            store<Aligned>(dst + 32 * i, _mm_shuffle_epi8(_mm_unpacklo_epi32(ar, gb), swap16));
+            store<Aligned>(dst + 32 * i + 16, _mm_shuffle_epi8(_mm_unpackhi_epi32(ar, gb), swap16));
+        } else {
+            const __m128i word = F == RgbLayout::R210
+                                     ? _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 20), _mm_slli_epi32(g, 10)), b)
+                                     : _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 22), _mm_slli_epi32(g, 12)),
+                                                    _mm_slli_epi32(b, 2));
+            store<Aligned>(dst + 16 * i, F == RgbLayout::N302 ? word : _mm_shuffle_epi8(word, swap32));
+        }
+    }
+};
+
 template <class Source, class Format, int H, int V, bool Aligned>
 void packSse(uint8_t* dst, const int16_t* blocks, int32_t pitch, int32_t rows, const void* alpha,
-             uint32_t alphaPitch, int32_t)
+             uint32_t alphaPitch, int32_t matrix)
 {
+    // Only the RGB converters round floats; the guard keeps the caller's mode out of it.
+    constexpr bool kRounds = requires(uint8_t* o, const FullUnits& l) {
+        Format::template write<H, Aligned>(o, l, nullptr, 0);
+    };
+    std::optional<RoundToNearest> rounding;
+    if constexpr (kRounds)
+        rounding.emplace();
     for (int y = 0; y < rows; ++y) {
         const uint8_t* alphaLine = nullptr;
         if constexpr (Format::kAlpha)
             alphaLine = static_cast<const uint8_t*>(alpha) + size_t(y << V) * alphaPitch;
-        Format::template write<H, Aligned>(dst + ptrdiff_t(y) * pitch, Source::template load<H, V>(blocks, y),
-                                           alphaLine);
+        uint8_t* out = dst + ptrdiff_t(y) * pitch;
+        if constexpr (kRounds)
+            Format::template write<H, Aligned>(out, Source::template load<H, V>(blocks, y), alphaLine, matrix);
+        else
+            Format::template write<H, Aligned>(out, Source::template load<H, V>(blocks, y), alphaLine);
     }
 }
 
@@ -457,6 +532,16 @@ PackerTable buildSseTable()
     at(F::Pack444ToY416)[0] = ssePair<From444Full, ToY416Full<false>, 0, 0>();
     at(F::Pack444AlphaToR4fl)[0] = ssePair<From444Full, ToR4flFull<true>, 0, 0>();
     at(F::Pack444ToR4fl)[0] = ssePair<From444Full, ToR4flFull<false>, 0, 0>();
+    using L = RgbLayout;
+    at(F::Convert444AlphaToArgb)[0] = ssePair<From444Full, ToRgbFull<L::Argb, true>, 0, 0>();
+    at(F::Convert444ToArgb)[0] = ssePair<From444Full, ToRgbFull<L::Argb, false>, 0, 0>();
+    at(F::Convert444AlphaToBgra)[0] = ssePair<From444Full, ToRgbFull<L::Bgra, true>, 0, 0>();
+    at(F::Convert444ToBgra)[0] = ssePair<From444Full, ToRgbFull<L::Bgra, false>, 0, 0>();
+    at(F::Convert444ToR10k)[0] = ssePair<From444Full, ToRgbFull<L::R10k, false>, 0, 0>();
+    at(F::Convert444ToR210)[0] = ssePair<From444Full, ToRgbFull<L::R210, false>, 0, 0>();
+    at(F::Convert444ToN302)[0] = ssePair<From444Full, ToRgbFull<L::N302, false>, 0, 0>();
+    at(F::Convert444AlphaToB64a)[0] = ssePair<From444Full, ToRgbFull<L::B64a, true>, 0, 0>();
+    at(F::Convert444ToB64a)[0] = ssePair<From444Full, ToRgbFull<L::B64a, false>, 0, 0>();
     return t;
 }
 
