@@ -356,6 +356,26 @@ TEST_F(ProResDecoderTest, UndecodableSliceIsReportedAndComesOutBlack)
     }
 }
 
+// With alpha decoded, an undecodable slice is black and opaque.
+TEST_F(ProResDecoderTest, UndecodableSliceWithAlphaIsOpaqueBlack)
+{
+    std::vector<uint8_t> damaged = alpha444_->frames[0];
+    const size_t picture = 8 + 148;
+    const size_t sliceCount = size_t(damaged[picture + 5]) << 8 | damaged[picture + 6];
+    const int32_t slicePixels = std::min(64, 16 << (damaged[picture + 7] >> 4));
+    damaged[picture + (damaged[picture] >> 3) + 2 * sliceCount] = 0; // the first slice's header size 0
+    std::vector<uint8_t> y408(64 * 4 * 32, 0xAB);
+    ProResPixelBuffer destination{y408.data(), 64 * 4, kY408, 64, 32};
+    ASSERT_EQ(kProResDamagedSlices,
+              decodeProResFrame(decoder_, damaged.data(), int32_t(damaged.size()), &destination, 0, 0));
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < slicePixels; ++x) {
+            const uint8_t* p = y408.data() + size_t(y) * 256 + size_t(x) * 4;
+            ASSERT_TRUE(p[0] == 255 && p[1] == 16 && p[2] == 128 && p[3] == 128) << "pixel " << x << " line " << y;
+        }
+    }
+}
+
 // The compact frame header carries no matrices: such a frame decodes like the same pictures
 // behind a full header that loads none.
 TEST_F(ProResDecoderTest, CompactHeaderFrame)
