@@ -1,6 +1,7 @@
 // Whole-frame ProRes decoding: a 1080p HQ and a UHD HQ frame made by FFmpeg (test pattern with
 // noise, so that the frames come near the HQ budget), decoded single-threaded and with the
-// decoder's worker pool, to "v210" and "2vuy". The frames-per-second counter can be compared
+// decoder's worker pool, to "v210" and "2vuy"; and a 1080p 4444 frame with 16-bit alpha decoded
+// with its alpha to "y416" and to 8-bit ARGB. The frames-per-second counter can be compared
 // with FFmpeg's own decoder on the same file, e.g.
 //   ffmpeg -threads 1 -stream_loop 199 -i <printed path> -f null -
 // The 8x8 inverse transform is measured alone, scalar reference against its SSE4.1 twin.
@@ -19,6 +20,7 @@
 #include <iterator>
 #include <map>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -29,22 +31,26 @@ struct Clip {
     std::vector<uint8_t> frame;
 };
 
-// Made once per size in a folder that the program leaves behind for the FFmpeg comparison.
-const Clip& hqFrame(int width, int height)
+// Made once per size and profile (3 HQ, 4 4444 with alpha) in a folder that the program leaves
+// behind for the FFmpeg comparison.
+const Clip& proResFrame(int width, int height, int profile = 3)
 {
-    static std::map<int, Clip> clips;
-    Clip& clip = clips[width];
+    static std::map<std::pair<int, int>, Clip> clips;
+    Clip& clip = clips[{width, profile}];
     if (!clip.frame.empty())
         return clip;
     const std::string folder = (std::filesystem::temp_directory_path() / "tsy_prores_bench").string();
     std::filesystem::create_directories(folder);
-    const std::string stem = folder + "/hq" + std::to_string(width) + "x" + std::to_string(height);
+    const std::string stem = folder + (profile == 4 ? "/4444_" : "/hq") + std::to_string(width) + "x" +
+                             std::to_string(height);
     clip.movie = stem + ".mov";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string pixels = profile == 4 ? "yuva444p10le" : "yuv422p10le";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
-                               ":r=25 -frames:v 1 -vf noise=alls=8:allf=t -pix_fmt yuv422p10le -c:v prores_ks "
-                               "-profile:v 3 " + clip.movie + " && ffmpeg -v error -y -i " + clip.movie +
-                               " -c:v copy -f image2 " + stem + "_%03d.bin";
+                               ":r=25 -frames:v 1 -vf noise=alls=8:allf=t -pix_fmt " + pixels +
+                               " -c:v prores_ks -profile:v " + std::to_string(profile) + " " + clip.movie +
+                               " && ffmpeg -v error -y -i " + clip.movie + " -c:v copy -f image2 " + stem +
+                               "_%03d.bin";
     if (std::system(encode.c_str()) == 0) {
         std::ifstream in(stem + "_001.bin", std::ios::binary);
         clip.frame.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -57,7 +63,7 @@ const Clip& hqFrame(int width, int height)
 void BM_DecodeHqFrame(benchmark::State& state)
 {
     const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    const Clip& clip = hqFrame(width, height);
+    const Clip& clip = proResFrame(width, height);
     if (clip.frame.empty()) {
         state.SkipWithError("ffmpeg could not make the frame");
         return;
@@ -87,6 +93,40 @@ BENCHMARK(BM_DecodeHqFrame)
     ->Args({1920, 1080, 0, 1})
     ->Args({3840, 2160, 1, 0})
     ->Args({3840, 2160, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Arguments: threads (0: one per processor), format index (0 "y416", 1 8-bit ARGB); alpha decoded.
+void BM_Decode4444Frame(benchmark::State& state)
+{
+    const int32_t width = 1920, height = 1080;
+    const Clip& clip = proResFrame(width, height, 4);
+    if (clip.frame.empty()) {
+        state.SkipWithError("ffmpeg could not make the frame");
+        return;
+    }
+    const bool argb = state.range(1) == 1;
+    const uint32_t format = argb ? ProResPixelFormat::kArgb : ProResPixelFormat::kY416;
+    const int32_t pitch = width * (argb ? 4 : 8);
+    std::vector<uint8_t> picture(size_t(pitch) * size_t(height));
+    ProResPixelBuffer destination{picture.data(), pitch, format, width, height};
+    ProResDecoderHandle decoder = createProResDecoder(int32_t(state.range(0)), nullptr);
+    for (auto _ : state) {
+        if (decodeProResFrame(decoder, clip.frame.data(), int32_t(clip.frame.size()), &destination, kProResDecodeFull,
+                              0) <= 0) {
+            state.SkipWithError("decode failed");
+            break;
+        }
+        benchmark::DoNotOptimize(picture.data());
+    }
+    destroyProResDecoder(&decoder);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Decode4444Frame)
+    ->ArgNames({"threads", "argb"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

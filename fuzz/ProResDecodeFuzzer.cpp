@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> picture(size_t(pitch) * size_t(height));
     const ProResPixelBuffer destination{picture.data(), pitch, format.code, width, height};
     const int32_t result = decodeProResFrame(decoder, data, int32_t(size), &destination, decodeType, skipAlpha);
-    FUZZ_CHECK(result > 0 || result == kProResBadFrame || result == kProResBadDestination ||
-               result == kProResNoKernel || result == kProResBadArgument);
+    FUZZ_CHECK(result > 0 || result == kProResDamagedSlices || result == kProResBadFrame ||
+               result == kProResBadDestination || result == kProResNoKernel || result == kProResBadArgument);
     FUZZ_CHECK(result <= 0 || result == frameSize);
     return 0;
 }

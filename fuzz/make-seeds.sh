@@ -33,6 +33,12 @@ prores proxy 0 32x16 yuv422p10le
 prores lt_odd 1 17x9 yuv422p10le
 prores hq_tff 3 48x32 yuv422p10le -vf setfield=tff -flags +ildct
 prores 4444_alpha 4 16x16 yuva444p10le
+# With the byte that chooses a destination with alpha, alpha decoded: 8-bit alpha into "y408",
+# 16-bit alpha of a 4444 XQ frame into "y416".
+prores 4444_alpha8 4 24x16 yuva444p10le -alpha_bits 8
+printf '\x8a' >>"$out/prores_decode/4444_alpha8.bin"
+prores 4444xq_alpha16 5 24x16 yuva444p10le
+printf '\x8d' >>"$out/prores_decode/4444xq_alpha16.bin"
 
 # DNx: one frame for each decoder of the target, after the byte that chooses that decoder.
 mkdir -p "$out/dnx_decode"

@@ -1,8 +1,7 @@
 #pragma once
 // The decoder's packer families and their kernel tables: one scalar reference table and one
 // table of SSE4.1 twins with the same shape. A family is either served at every decoding scale
-// or at full size only; entries it does not serve are null, and so are the entries of
-// families whose kernels are not built.
+// or at full size only; entries it does not serve are null.
 
 #include "prores/PackerSelection.h"
 

@@ -10,6 +10,8 @@
 // rounded to float in the order written, then rounded to the nearest integer (ties to even) and
 // clamped to the format's range.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 using V210RowConverter = void (*)(const uint8_t* rowBuf, int32_t rowPitch, uint8_t* dst, int32_t dstPitch,
@@ -54,9 +56,21 @@ struct RgbWeights {
     float y, crR, cbB, crG, cbG;
 };
 
-// Weights by output depth (8, 10, 16 bits) for BT.709 (matrix code 1) and BT.601 (any other).
+// Weights of a matrix with luma weights kr and kb at output maximum m, for 16-bit samples
+// (Y' black at 4096, 219 x 256 units to white; chroma 224 x 256 units over its range).
+constexpr RgbWeights rgbWeightsOf(double kr, double kb, double m)
+{
+    const double kg = 1 - kr - kb, chroma = m / (224.0 * 256.0);
+    return {float(m / (219.0 * 256.0)), float(2 * (1 - kr) * chroma), float(2 * (1 - kb) * chroma),
+            float(-2 * kr * (1 - kr) / kg * chroma), float(-2 * kb * (1 - kb) / kg * chroma)};
+}
+
+// Weights by output depth (8, 10, 16 bits) for BT.709 (matrix code 1), BT.2020 (code 9) and
+// BT.601 (any other; BT.470BG, code 5, has the same weights).
 inline RgbWeights rgbWeights(int bits, int32_t matrix)
 {
+    constexpr RgbWeights k2020[3] = {rgbWeightsOf(0.2627, 0.0593, 255), rgbWeightsOf(0.2627, 0.0593, 1023),
+                                     rgbWeightsOf(0.2627, 0.0593, 65535)};
     constexpr RgbWeights k709[3] = {{0.004548373f, 0.0070028948f, 0.008251569f, -0.002081677f, -0.0008330024f},
                                     {0.018247003f, 0.028093966f, 0.033103354f, -0.008351198f, -0.0033418096f},
                                     {1.168932f, 1.799744f, 2.1206534f, -0.534991f, -0.21408162f}};
@@ -64,8 +78,49 @@ inline RgbWeights rgbWeights(int bits, int32_t matrix)
                                     {0.018247003f, 0.025011266f, 0.031611957f, -0.012739981f, -0.0061392896f},
                                     {1.168932f, 1.6022613f, 2.025112f, -0.8161433f, -0.3932926f}};
     const int depth = bits == 8 ? 0 : bits == 10 ? 1 : 2;
-    return matrix == 1 ? k709[depth] : k601[depth];
+    return matrix == 1 ? k709[depth] : matrix == 9 ? k2020[depth] : k601[depth];
 }
+
+inline void putRgbLe32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (8 * i));
+}
+
+inline void putRgbBe32(uint8_t* p, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (24 - 8 * i));
+}
+
+inline void putRgbBe16(uint8_t* p, uint32_t v)
+{
+    p[0] = uint8_t(v >> 8);
+    p[1] = uint8_t(v);
+}
+
+// One pixel of a layout from its components (alpha unused by the 10-bit layouts).
+template <RgbLayout F> void putRgbPixel(uint8_t* p, int r, int g, int b, int a)
+{
+    if constexpr (F == RgbLayout::Argb) {
+        p[0] = uint8_t(a), p[1] = uint8_t(r), p[2] = uint8_t(g), p[3] = uint8_t(b);
+    } else if constexpr (F == RgbLayout::Bgra) {
+        p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r), p[3] = uint8_t(a);
+    } else if constexpr (F == RgbLayout::N302) {
+        putRgbLe32(p, uint32_t(r) << 22 | uint32_t(g) << 12 | uint32_t(b) << 2);
+    } else if constexpr (F == RgbLayout::R10k) {
+        putRgbBe32(p, uint32_t(r) << 22 | uint32_t(g) << 12 | uint32_t(b) << 2);
+    } else if constexpr (F == RgbLayout::R210) {
+        putRgbBe32(p, uint32_t(r) << 20 | uint32_t(g) << 10 | uint32_t(b));
+    } else {
+        putRgbBe16(p, uint32_t(a)), putRgbBe16(p + 2, uint32_t(r)), putRgbBe16(p + 4, uint32_t(g)),
+            putRgbBe16(p + 6, uint32_t(b));
+    }
+}
+
+// A component rounded to the nearest integer under the current rounding mode and clamped to the
+// layout's range.
+template <RgbLayout F> int rgbChannel(float v) { return int(std::clamp(std::lrint(v), 0L, long(rgbMax(F)))); }
 
 // The set of one implementation: Impl::packRowV210 and Impl::convertRow422<layout, alpha plane>.
 template <class Impl> RowConverterSet makeRowConverterSet()

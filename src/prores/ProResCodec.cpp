@@ -74,7 +74,7 @@ int32_t encodeProResFrame(ProResEncoderHandle encoder, const ProResEncodeSetting
     if (!encoder || !encoder->encoder || !source.buffer || !output)
         return kProResBadArgument;
     try {
-        return encodeProResFrameDriver(*encoder->encoder, settings.profile, settings.interlaceMode, source,
+        return encodeProResFrameDriver(*encoder->encoder, settings.profile, settings.interlaceMode, settings.alpha != 0, source,
                                        static_cast<uint8_t*>(output), capacity, frameSize, alphaOpaque);
     } catch (const std::bad_alloc&) {
         // Slice records, coefficient or coded buffers could not grow.

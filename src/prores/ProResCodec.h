@@ -11,6 +11,8 @@
 inline constexpr int32_t kProResNoKernel = -1;          // no output kernel for format and chroma
 inline constexpr int32_t kProResBadFrame = -2;          // size field, frame or picture header
 inline constexpr int32_t kProResBadDestination = -3;    // destination or decode type does not fit
+// The picture was written, but slices of it could not be decoded: their parts are black.
+inline constexpr int32_t kProResDamagedSlices = -4;
 inline constexpr int32_t kProResBadArgument = -50;      // null argument; out of memory while decoding
 
 // Decode types of decodeProResFrame.
@@ -51,16 +53,19 @@ using ProResEncoderHandle = ProResEncoderCell*;
 ProResEncoderHandle createProResEncoder(int32_t threadCount, ProResThreadStartHook startHook);
 
 // The stream to make: profile "apco", "apcs", "apcn", "apch" or "ap4h" (4:2:2 sources are
-// coded 4:2:2 in a "ap4h" stream), and interlace mode 0 progressive, 1 top field first, 2
-// bottom field first.
+// coded 4:2:2 in a "ap4h" stream), interlace mode 0 progressive, 1 top field first, 2 bottom
+// field first, and alpha nonzero to code the source's alpha channel (only "ap4h" from a source
+// with alpha: 32, "r408", "y408", "v408" as 8-bit alpha, "y416", "b64a", "r4fl" as 16-bit).
 struct ProResEncodeSettings {
     uint32_t profile = 0;
     int32_t interlaceMode = 0;
+    uint8_t alpha = 0;
 };
 
 // Encodes the picture in `source` ("2vuy", "v210", "v216", "y408", "r408", "v408", "y416",
 // "r4fl", 32, "R10k", "r210", "b64a"; "n302" only for "ap4h") into `output`, whose
-// capacity must be at least the profile's maximum frame size (proResFrameSize). Returns 0 with
+// capacity must be at least the profile's maximum frame size (proResFrameSize, with the alpha
+// byte of the settings). Returns 0 with
 // the frame size in *frameSize (never above that maximum) and, in *alphaOpaque, 1; or
 // kProResBadArgument for a null or unusable argument, a source format the profile cannot read,
 // too small an output, or a failed allocation. One caller at a time per handle.

@@ -18,6 +18,7 @@ struct ProResDecoder {
     std::vector<DecoderRowJob> jobs;        // one per macroblock row of the frame's pictures
     std::vector<DecoderSliceJob> slices;    // one per slice
     std::atomic<bool> rowFailed{false};     // a worker could not grow its row buffer this frame
+    std::atomic<int32_t> undecodableSlices{0}; // of this frame
     std::unique_ptr<ProResWorkerPool> pool; // last: its workers use the members above
 
     // A decoder with its pool, or null when the pool cannot be built.
@@ -28,11 +29,13 @@ struct ProResDecoder {
 struct ProResDecodeContext {
     SliceDecoderContext slice;
     ProResScratch rowBuffer;    // one macroblock row of an intermediate format
+    ProResScratch alphaPlane;   // the decoded alpha of one macroblock row, at full resolution
 };
 
 // Decodes one macroblock row: its slices into the destination (or the row buffer), then the
-// packed-row conversion into the destination.
-void runProResDecodeJob(ProResDecodeContext& context, DecoderRowJob& job);
+// packed-row conversion into the destination. Returns the slices that could not be decoded
+// (packed black).
+int32_t runProResDecodeJob(ProResDecodeContext& context, DecoderRowJob& job);
 
 // Decoding modes of the frame driver: 1 full frame, 2 half height (first field of an
 // interlaced frame), 3 top field, 4 bottom field, 5 as 2, 6 half size, 7 half size from a

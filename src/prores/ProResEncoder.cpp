@@ -37,6 +37,18 @@ void runPass(void* context)
 }
 
 constexpr int32_t kFrameMargin = 50; // bytes kept free behind the pictures for padding
+
+// Every slice gets room for the worst case of its alpha, in one buffer of the picture.
+void giveSlicesAlphaRoom(ProResPictureEncoder& picture, int32_t bytesPerMacroblock)
+{
+    const size_t perSlice = size_t(bytesPerMacroblock) << picture.log2SliceWidth;
+    uint8_t* buffer = picture.alphaBuffer.reserve(perSlice * picture.slices.size());
+    for (size_t i = 0; i < picture.slices.size(); ++i) {
+        ProResEncoderSlice& slice = *picture.slices[i];
+        slice.alpha = buffer + i * perSlice;
+        slice.alphaCapacity = bytesPerMacroblock * slice.macroblocks();
+    }
+}
 } // namespace
 
 std::unique_ptr<ProResEncoder> ProResEncoder::create(int32_t threads, ProResThreadStartHook startHook)
@@ -110,7 +122,7 @@ bool proResProfile(uint32_t profile, uint32_t sourceFormat, ProResProfile& out)
     }
 }
 
-int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_t interlaceMode,
+int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_t interlaceMode, bool codeAlpha,
                                 const ProResPixelBuffer& source, uint8_t* output, int32_t capacity,
                                 int32_t* frameSize, uint8_t* alphaOpaque)
 {
@@ -131,20 +143,26 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
         TSY_LOG("ProRes: no encoder input for this source format and profile");
         return kProResBadArgument;
     }
-    int32_t maximum = 0;
+    // A 4:4:4 stream carries the alpha of a source that has one when the caller asks for it. The
+    // colour data keeps the budget of a frame without alpha; the output must also hold the alpha.
+    const AlphaEncoderChoice alpha =
+        codeAlpha && p.chromaFormat == 3 ? selectAlphaEncoder(source.format) : AlphaEncoderChoice{};
+    int32_t maximum = 0, maximumWithAlpha = 0;
     proResFrameSize(profile, 0, source.width, source.height, &maximum, nullptr);
-    if (maximum <= 0 || capacity < maximum)
+    proResFrameSize(profile, codeAlpha ? 1 : 0, source.width, source.height, &maximumWithAlpha, nullptr);
+    if (maximum <= 0 || maximumWithAlpha <= 0 || capacity < maximumWithAlpha)
         return kProResBadArgument;
 
     encoder.context.chromaFormat = p.chromaFormat;
     encoder.context.matrix = matrix;
-    encoder.context.sliceHeaderSize = 6;
+    encoder.context.sliceHeaderSize = alpha.encode ? 8 : 6;
+    encoder.context.alpha = alpha;
     encoder.width = source.width;
     encoder.height = source.height;
     encoder.interlaceMode = interlaceMode;
     encoder.matrixCoefficients = matrix;
     encoder.sourceFormat = source.format;
-    encoder.alphaChannelType = 0;
+    encoder.alphaChannelType = alpha.alphaChannelType;
     encoder.unpacker = unpacker;
     encoder.conversion = conversion;
     if (!encoder.picture)
@@ -177,6 +195,8 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
         picture.outputCapacity = capacity - offset;
         layoutSlices(picture, s.width, s.height, p.chromaFormat);
         prepareRowJobs(picture, s, encoder.unpacker, rate);
+        if (alpha.encode)
+            giveSlicesAlphaRoom(picture, alpha.bytesPerMacroblock);
         uint8_t pictureOpaque = 1;
         const bool fits = codeAndAssemblePicture(picture, rate, runPass, &encoder, pictureOpaque);
         if (encoder.rowFailed) {
@@ -195,7 +215,7 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
     // profile's maximum) allow it.
     const int32_t padded = (offset + kFrameMargin + 15) & ~15;
     int32_t size = offset;
-    if (padded <= capacity && padded <= maximum) {
+    if (padded <= capacity && padded <= maximumWithAlpha) {
         std::memset(output + offset, 0, size_t(padded - offset));
         size = padded;
     }
@@ -210,7 +230,7 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
     header.frameRate = encoder.frameRate;
     header.matrixCoefficients = matrix;
     header.sourceFormat = source.format;
-    header.alphaChannelType = 0;
+    header.alphaChannelType = alpha.alphaChannelType;
     header.matrixIndex = p.matrixIndex;
     writeProResFrameHeader(output, header);
     if (frameSize)

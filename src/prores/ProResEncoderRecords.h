@@ -4,6 +4,7 @@
 // control works from) and one job per macroblock row; the source and rate-control descriptions
 // the frame encoder hands down; and the quantisation index <-> scale rule every stage shares.
 
+#include "prores/AlphaEncoder.h"
 #include "prores/ProResScratch.h"
 
 #include <array>
@@ -19,6 +20,7 @@ struct ProResEncoderContext {
     int32_t chromaFormat = 2;     // 2 = 4:2:2, 3 = 4:4:4
     int32_t matrix = 1;           // colour matrix code for the unpackers: 1 BT.709, else BT.601
     int32_t sliceHeaderSize = 6;  // 8 when the frame carries alpha
+    AlphaEncoderChoice alpha;     // the source's alpha coder; none when no alpha is coded
     ProResWorkerPool* pool = nullptr;
 };
 

@@ -49,16 +49,6 @@ int64_t minimumPitch(uint32_t format, int32_t width)
     }
 }
 
-bool formatHasAlpha(uint32_t format)
-{
-    switch (format) {
-    case kArgb: case kBgra: case kR408: case kY408: case kV408: case kB64a: case kY416: case kR4fl:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int32_t readBe32(const uint8_t* p) { return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]); }
 
 // Where the pictures of a frame are written.
@@ -100,14 +90,12 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
     if (mode == kQuarterCoefficientsMode)
         scanPositions /= 4;
 
-    // The alpha channel is decoded only where the destination has one; its decoders are not
-    // part of this decoder yet, so such a frame is refused unless the caller skips alpha.
-    const bool decodeAlpha = !skipAlpha && formatHasAlpha(destination.format) &&
-                             (header.alphaChannelType == 1 || header.alphaChannelType == 2);
-    if (decodeAlpha)
-        return kProResNoKernel;
+    // The alpha channel is decoded only where the destination has one.
+    const AlphaElement alphaElement = proResAlphaElement(destination.format);
+    const ProResAlphaDecoder alphaDecoder =
+        skipAlpha ? nullptr : selectAlphaDecoder(header.alphaChannelType, alphaElement);
     PackerSelection packers;
-    selectOutputPackers(packers, destination, header.chromaFormat, hShift, pictureVShift, 0);
+    selectOutputPackers(packers, destination, header.chromaFormat, hShift, pictureVShift, alphaDecoder ? 1 : 0);
     if (!packers.packAny || !packers.packAligned)
         return kProResNoKernel;
     const InverseTransform transform = selectInverseTransform(hShift, pictureVShift);
@@ -120,9 +108,11 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
     common.outputWidth = outputWidth;
     common.hShift = hShift;
     common.vShift = pictureVShift;
-    common.matrix = (header.matrixCoefficients == 1 || header.matrixCoefficients == 6) ? header.matrixCoefficients
-                    : header.height < 720                                                ? 6
-                                                                                         : 1;
+    // RGB output follows the stream's matrix where the decoder has its weights (BT.709,
+    // BT.470BG, BT.601, BT.2020); an unknown code is taken from the picture size.
+    const int32_t code = header.matrixCoefficients;
+    const bool knownMatrix = code == 1 || code == 5 || code == 6 || code == 9;
+    common.matrix = knownMatrix ? code : header.height < 720 ? 6 : 1;
     common.lumaMatrix = header.loadLuma ? header.lumaMatrix : kProResDefaultMatrix;
     common.chromaMatrix = header.loadChroma ? header.chromaMatrix : common.lumaMatrix;
     common.precision = precision;
@@ -133,6 +123,9 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
     common.chromaFormat = header.chromaFormat;
     common.blocksPerMb = header.chromaFormat == 3 ? 12 : 8;
     common.streamHasAlpha = header.alphaChannelType != 0;
+    common.alphaDecoder = alphaDecoder;
+    common.alphaChannelType = header.alphaChannelType;
+    common.alphaElementBytes = alphaDecoder ? proResAlphaElementBytes(alphaElement) : 0;
 
     // The pictures to decode, in coded order, and which of the coded pictures they are.
     const Field whole{destination.buffer, destination.pitch, destination.height, header.height};
@@ -202,10 +195,13 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
         sliceJobs += layouts[size_t(i)].sliceCount;
     }
     decoder.rowFailed = false;
+    decoder.undecodableSlices = 0;
     decoder.pool->runProResJobs(int32_t(rows));
     if (decoder.rowFailed) {
         TSY_LOG("ProRes: out of memory decoding a frame");
         return kProResBadArgument;
     }
+    if (decoder.undecodableSlices > 0)
+        return kProResDamagedSlices;
     return frameSize;
 }

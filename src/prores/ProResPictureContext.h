@@ -3,6 +3,7 @@
 // and its destination are, the decoding scale and everything the slice decoder needs. The frame
 // driver fills it before the row jobs start; the workers only read it.
 
+#include "prores/AlphaDecoder.h"
 #include "prores/InverseTransform.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ struct ProResPictureContext {
     int32_t outputWidth = 0;            // width >> hShift
     int32_t hShift = 0;
     int32_t vShift = 0;                 // of this picture (a field is already half height)
-    int32_t matrix = 1;                 // colour matrix code: 1 BT.709, 6 BT.601
+    int32_t matrix = 1;                 // colour matrix code: 1 BT.709, 5 or 6 BT.601, 9 BT.2020
     const uint8_t* lumaMatrix = nullptr;
     const uint8_t* chromaMatrix = nullptr;
     int32_t precision = 0;              // bits of the samples the inverse transform delivers
@@ -31,4 +32,7 @@ struct ProResPictureContext {
     int32_t chromaFormat = 2;
     int32_t blocksPerMb = 8;            // 8 for 4:2:2, 12 for 4:4:4
     bool streamHasAlpha = false;        // slice headers carry a Cr size and alpha data follows
+    ProResAlphaDecoder alphaDecoder = nullptr; // null when no alpha plane is decoded
+    int32_t alphaChannelType = 0;       // 1 8-bit, 2 16-bit
+    int32_t alphaElementBytes = 0;      // bytes of one alpha-plane sample
 };

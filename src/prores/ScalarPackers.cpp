@@ -3,10 +3,14 @@
 // format's layout.
 
 #include "prores/OutputPackers.h"
+#include "prores/PackedRowConverter.h"
+#include "prores/RoundToNearest.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -35,22 +39,42 @@ template <int H, int V> Line gather422(const int16_t* blocks, int y)
     return line;
 }
 
-// 4:4:4 blocks at full size; a pixel pair keeps the chroma of its left pixel. Chroma positions
-// go top-left, bottom-left, top-right, bottom-right, each a Cb block and its Cr block.
+// One output line of a 4:4:4 macroblock: every pixel with its own chroma.
+struct FullLine {
+    int16_t luma[16];
+    int16_t cb[16];
+    int16_t cr[16];
+};
+
+// 4:4:4 blocks at scale (H, V). Chroma positions go top-left, bottom-left, top-right,
+// bottom-right, each a Cb block and its Cr block.
+template <int H, int V> FullLine gather444Full(const int16_t* blocks, int y)
+{
+    constexpr int w = 8 >> H, bh = 8 >> V, block = w * bh;
+    const int half = y >= bh ? 1 : 0, r = y - half * bh;
+    FullLine line;
+    for (int side = 0; side < 2; ++side) {
+        const int16_t* luma = blocks + (2 * half + side) * block + r * w;
+        const int16_t* cb = blocks + (4 + 2 * (2 * side + half)) * block + r * w;
+        for (int x = 0; x < w; ++x) {
+            line.luma[w * side + x] = luma[x];
+            line.cb[w * side + x] = cb[x];
+            line.cr[w * side + x] = cb[block + x];
+        }
+    }
+    return line;
+}
+
+// 4:4:4 decimated to 4:2:2: a pixel pair keeps the chroma of its left pixel, nothing is filtered.
 template <int H, int V> Line gather444(const int16_t* blocks, int y)
 {
-    static_assert(H == 0 && V == 0, "4:4:4 to 4:2:2 packers are full size only");
-    const int half = y >> 3, r = y & 7;
-    const int16_t* luma = blocks + 2 * half * 64 + 8 * r;
+    const FullLine full = gather444Full<H, V>(blocks, y);
     Line line;
-    for (int side = 0; side < 2; ++side) {
-        const int16_t* cb = blocks + (4 + 2 * (2 * side + half)) * 64 + 8 * r;
-        for (int k = 0; k < 4; ++k) {
-            line.cb[4 * side + k] = cb[2 * k];
-            line.cr[4 * side + k] = cb[64 + 2 * k];
-        }
-        for (int x = 0; x < 8; ++x)
-            line.luma[8 * side + x] = luma[64 * side + x];
+    for (int x = 0; x < (16 >> H); ++x)
+        line.luma[x] = full.luma[x];
+    for (int k = 0; k < (8 >> H); ++k) {
+        line.cb[k] = full.cb[2 * k];
+        line.cr[k] = full.cr[2 * k];
     }
     return line;
 }
@@ -60,6 +84,9 @@ struct From422 {
 };
 struct From444 {
     template <int H, int V> static Line gather(const int16_t* b, int y) { return gather444<H, V>(b, y); }
+};
+struct From444Full {
+    template <int H, int V> static FullLine gather(const int16_t* b, int y) { return gather444Full<H, V>(b, y); }
 };
 
 // Sample conversions (sample s centred on zero at the format's precision).
@@ -101,16 +128,21 @@ struct To2vuy {
     }
 };
 
-// "y408" and "r408": A Y Cb Cr bytes, chroma repeated over the pair.
+// Pixel x of a line takes chroma sample x >> kChromaShift: 1 for pairs sharing their chroma
+// (Line), 0 for 4:4:4 pixels with their own (FullLine).
+template <class L> constexpr int kChromaShift = std::is_same_v<L, FullLine> ? 0 : 1;
+
+// "y408" and "r408": A Y Cb Cr bytes; from 4:2:2 lines the chroma is repeated over the pair.
 template <uint8_t (*Luma)(int), bool Alpha> struct ToAycc8 {
     static constexpr bool kAlpha = Alpha;
-    static void write(uint8_t* out, const Line& s, const uint8_t* alphaLine, int pixels, int h)
+    template <class L> static void write(uint8_t* out, const L& s, const uint8_t* alphaLine, int pixels, int h)
     {
+        constexpr int c = kChromaShift<L>;
         for (int x = 0; x < pixels; ++x) {
             out[4 * x] = Alpha ? alphaLine[x << h] : 255;
             out[4 * x + 1] = Luma(s.luma[x]);
-            out[4 * x + 2] = full8(s.cb[x >> 1]);
-            out[4 * x + 3] = full8(s.cr[x >> 1]);
+            out[4 * x + 2] = full8(s.cb[x >> c]);
+            out[4 * x + 3] = full8(s.cr[x >> c]);
         }
     }
 };
@@ -118,12 +150,13 @@ template <uint8_t (*Luma)(int), bool Alpha> struct ToAycc8 {
 // "v408": Cb Y Cr A bytes in video range, opaque alpha 235.
 template <bool Alpha> struct ToV408 {
     static constexpr bool kAlpha = Alpha;
-    static void write(uint8_t* out, const Line& s, const uint8_t* alphaLine, int pixels, int h)
+    template <class L> static void write(uint8_t* out, const L& s, const uint8_t* alphaLine, int pixels, int h)
     {
+        constexpr int c = kChromaShift<L>;
         for (int x = 0; x < pixels; ++x) {
-            out[4 * x] = video8(s.cb[x >> 1]);
+            out[4 * x] = video8(s.cb[x >> c]);
             out[4 * x + 1] = video8(s.luma[x]);
-            out[4 * x + 2] = video8(s.cr[x >> 1]);
+            out[4 * x + 2] = video8(s.cr[x >> c]);
             out[4 * x + 3] = Alpha ? alphaLine[x << h] : 235;
         }
     }
@@ -163,6 +196,15 @@ template <bool Alpha> struct ToY416 {
             putLe16(out + 8 * x + 6, cr);
         }
     }
+    static void write(uint8_t* out, const FullLine& s, const uint8_t* alphaLine, int pixels, int h)
+    {
+        for (int x = 0; x < pixels; ++x) {
+            putLe16(out + 8 * x, Alpha ? readAlpha<uint16_t>(alphaLine, x << h) : 65535);
+            putLe16(out + 8 * x + 2, word13(s.luma[x]));
+            putLe16(out + 8 * x + 4, word13(s.cb[x]));
+            putLe16(out + 8 * x + 6, word13(s.cr[x]));
+        }
+    }
 };
 
 // "r4fl": floats A Y' Cb Cr; the odd pixel's chroma is the mean of the pair's and the next pair's.
@@ -182,17 +224,53 @@ template <bool Alpha> struct ToR4fl {
             std::memcpy(out + 16 * x, pixel, sizeof pixel);
         }
     }
+    static void write(uint8_t* out, const FullLine& s, const uint8_t* alphaLine, int pixels, int h)
+    {
+        for (int x = 0; x < pixels; ++x) {
+            const float pixel[4] = {Alpha ? readAlpha<float>(alphaLine, x << h) : 1.0f, lumaR4fl(s.luma[x]),
+                                    chromaR4fl(s.cb[x]), chromaR4fl(s.cr[x])};
+            std::memcpy(out + 16 * x, pixel, sizeof pixel);
+        }
+    }
+};
+
+// RGB from 4:4:4 samples at 13 bits: the row converters' weights (made for 16-bit words) times 8.
+// Every product and sum is rounded to float in the order written, then to the nearest integer
+// (ties to even) and clamped to the format's range.
+template <RgbLayout F, bool Alpha> struct ToRgb {
+    static constexpr bool kAlpha = Alpha;
+    static void write(uint8_t* out, const FullLine& s, const uint8_t* alphaLine, int pixels, int, int32_t matrix)
+    {
+        const RgbWeights w = rgbWeights(rgbBits(F), matrix);
+        const float ky = w.y * 8, crR = w.crR * 8, cbB = w.cbB * 8, crG = w.crG * 8, cbG = w.cbG * 8;
+        for (int x = 0; x < pixels; ++x) {
+            const float ys = float(int16_t(s.luma[x] + 3584)) * ky;
+            const float cb = float(s.cb[x]), cr = float(s.cr[x]);
+            const int alpha = !Alpha ? rgbMax(F) : F == RgbLayout::B64a ? readAlpha<uint16_t>(alphaLine, x) : alphaLine[x];
+            putRgbPixel<F>(out + x * rgbBytesPerPixel(F), rgbChannel<F>(ys + cr * crR),
+                           rgbChannel<F>((ys + cb * cbG) + cr * crG), rgbChannel<F>(ys + cb * cbB), alpha);
+        }
+    }
 };
 
 template <class Source, class Format, int H, int V>
 void packScalar(uint8_t* dst, const int16_t* blocks, int32_t pitch, int32_t rows, const void* alpha,
-                uint32_t alphaPitch, int32_t)
+                uint32_t alphaPitch, int32_t matrix)
 {
+    // Only the RGB converters round floats; the guard keeps the caller's mode out of it.
+    constexpr bool kRounds = requires(uint8_t* o, const FullLine& l) { Format::write(o, l, nullptr, 0, 0, 0); };
+    std::optional<RoundToNearest> rounding;
+    if constexpr (kRounds)
+        rounding.emplace();
     for (int y = 0; y < rows; ++y) {
         const uint8_t* alphaLine = nullptr;
         if constexpr (Format::kAlpha)
             alphaLine = static_cast<const uint8_t*>(alpha) + size_t(y << V) * alphaPitch;
-        Format::write(dst + ptrdiff_t(y) * pitch, Source::template gather<H, V>(blocks, y), alphaLine, 16 >> H, H);
+        uint8_t* out = dst + ptrdiff_t(y) * pitch;
+        if constexpr (kRounds)
+            Format::write(out, Source::template gather<H, V>(blocks, y), alphaLine, 16 >> H, H, matrix);
+        else
+            Format::write(out, Source::template gather<H, V>(blocks, y), alphaLine, 16 >> H, H);
     }
 }
 
@@ -233,6 +311,26 @@ PackerTable buildScalarTable()
     at(F::Pack422ToR4fl) = fullSizeOnly<From422, ToR4fl<false>>();
     at(F::Pack444ToW216) = fullSizeOnly<From444, ToWords422<word10>>();
     at(F::Pack444ToV216) = fullSizeOnly<From444, ToWords422<word13>>();
+    at(F::Pack444To2vuy) = everyScale<From444, To2vuy>();
+    at(F::Pack444AlphaToY408) = everyScale<From444Full, ToAycc8<full8, true>>();
+    at(F::Pack444ToY408) = everyScale<From444Full, ToAycc8<full8, false>>();
+    at(F::Pack444AlphaToR408) = everyScale<From444Full, ToAycc8<fromBlack8, true>>();
+    at(F::Pack444ToR408) = everyScale<From444Full, ToAycc8<fromBlack8, false>>();
+    at(F::Pack444AlphaToV408) = fullSizeOnly<From444Full, ToV408<true>>();
+    at(F::Pack444ToV408) = fullSizeOnly<From444Full, ToV408<false>>();
+    at(F::Pack444AlphaToY416) = fullSizeOnly<From444Full, ToY416<true>>();
+    at(F::Pack444ToY416) = fullSizeOnly<From444Full, ToY416<false>>();
+    at(F::Pack444AlphaToR4fl) = fullSizeOnly<From444Full, ToR4fl<true>>();
+    at(F::Pack444ToR4fl) = fullSizeOnly<From444Full, ToR4fl<false>>();
+    at(F::Convert444AlphaToArgb) = fullSizeOnly<From444Full, ToRgb<RgbLayout::Argb, true>>();
+    at(F::Convert444ToArgb) = fullSizeOnly<From444Full, ToRgb<RgbLayout::Argb, false>>();
+    at(F::Convert444AlphaToBgra) = fullSizeOnly<From444Full, ToRgb<RgbLayout::Bgra, true>>();
+    at(F::Convert444ToBgra) = fullSizeOnly<From444Full, ToRgb<RgbLayout::Bgra, false>>();
+    at(F::Convert444ToR10k) = fullSizeOnly<From444Full, ToRgb<RgbLayout::R10k, false>>();
+    at(F::Convert444ToR210) = fullSizeOnly<From444Full, ToRgb<RgbLayout::R210, false>>();
+    at(F::Convert444ToN302) = fullSizeOnly<From444Full, ToRgb<RgbLayout::N302, false>>();
+    at(F::Convert444AlphaToB64a) = fullSizeOnly<From444Full, ToRgb<RgbLayout::B64a, true>>();
+    at(F::Convert444ToB64a) = fullSizeOnly<From444Full, ToRgb<RgbLayout::B64a, false>>();
     return t;
 }
 

@@ -11,24 +11,6 @@ namespace {
 
 uint32_t readLe16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
 
-void putLe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
-void putBe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (24 - 8 * i));
-}
-
-void putBe16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
-
 // One "v210" group of six pixels from `pixels` (1 to 6) pixels of a "w216" line. Samples of
 // pixels beyond the line are black (luma 64, chroma 512); a pixel that ends the line on the even
 // side of a pair keeps its pair's Cr, which belongs to it.
@@ -39,7 +21,7 @@ void packV210Group(const uint8_t* words, int pixels, uint8_t* out)
     for (int i = 0; i < 12; ++i)
         codes[i] = i < copied ? readLe16(words + 2 * i) >> 6 : (i & 1 ? 64 : 512);
     for (int j = 0; j < 4; ++j)
-        putLe32(out + 4 * j, codes[3 * j] | codes[3 * j + 1] << 10 | codes[3 * j + 2] << 20);
+        putRgbLe32(out + 4 * j, codes[3 * j] | codes[3 * j + 1] << 10 | codes[3 * j + 2] << 20);
 }
 
 void packRowV210(const uint8_t* rowBuf, int32_t rowPitch, uint8_t* dst, int32_t dstPitch, int32_t width,
@@ -54,25 +36,6 @@ void packRowV210(const uint8_t* rowBuf, int32_t rowPitch, uint8_t* dst, int32_t 
             packV210Group(src, std::min(6, width - x), out);
     }
 }
-
-template <RgbLayout F> void putPixel(uint8_t* p, int r, int g, int b, int a)
-{
-    if constexpr (F == RgbLayout::Argb) {
-        p[0] = uint8_t(a), p[1] = uint8_t(r), p[2] = uint8_t(g), p[3] = uint8_t(b);
-    } else if constexpr (F == RgbLayout::Bgra) {
-        p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r), p[3] = uint8_t(a);
-    } else if constexpr (F == RgbLayout::N302) {
-        putLe32(p, uint32_t(r) << 22 | uint32_t(g) << 12 | uint32_t(b) << 2);
-    } else if constexpr (F == RgbLayout::R10k) {
-        putBe32(p, uint32_t(r) << 22 | uint32_t(g) << 12 | uint32_t(b) << 2);
-    } else if constexpr (F == RgbLayout::R210) {
-        putBe32(p, uint32_t(r) << 20 | uint32_t(g) << 10 | uint32_t(b));
-    } else {
-        putBe16(p, uint32_t(a)), putBe16(p + 2, uint32_t(r)), putBe16(p + 4, uint32_t(g)), putBe16(p + 6, uint32_t(b));
-    }
-}
-
-template <RgbLayout F> int channel(float v) { return int(std::clamp(std::lrint(v), 0L, long(rgbMax(F)))); }
 
 template <RgbLayout F, bool Alpha> int alphaAt(const uint8_t* alphaLine, int x)
 {
@@ -103,16 +66,16 @@ void convertRow422(const uint8_t* rowBuf, int32_t rowPitch, const uint8_t* alpha
             const float cb = float(int32_t(readLe16(pair)) - 32768);
             const float cr = float(int32_t(readLe16(pair + 4)) - 32768);
             const float y0 = k.y * float(int32_t(readLe16(pair + 2)) - 4096);
-            putPixel<F>(out + 2 * g * rgbBytesPerPixel(F), channel<F>(k.crR * cr + y0), channel<F>((k.crG * cr + k.cbG * cb) + y0),
-                        channel<F>(k.cbB * cb + y0), alphaAt<F, Alpha>(alphaLine, 2 * g));
+            putRgbPixel<F>(out + 2 * g * rgbBytesPerPixel(F), rgbChannel<F>(k.crR * cr + y0), rgbChannel<F>((k.crG * cr + k.cbG * cb) + y0),
+                        rgbChannel<F>(k.cbB * cb + y0), alphaAt<F, Alpha>(alphaLine, 2 * g));
             if (2 * g + 1 >= width)
                 break;
             const float cbSum = cb + float(int32_t(readLe16(next)) - 32768);
             const float crSum = cr + float(int32_t(readLe16(next + 4)) - 32768);
             const float y1 = k.y * float(int32_t(readLe16(pair + 6)) - 4096);
             const float crR = k.crR * 0.5f, cbB = k.cbB * 0.5f, crG = k.crG * 0.5f, cbG = k.cbG * 0.5f;
-            putPixel<F>(out + (2 * g + 1) * rgbBytesPerPixel(F), channel<F>(crR * crSum + y1),
-                        channel<F>((crG * crSum + cbG * cbSum) + y1), channel<F>(cbB * cbSum + y1),
+            putRgbPixel<F>(out + (2 * g + 1) * rgbBytesPerPixel(F), rgbChannel<F>(crR * crSum + y1),
+                        rgbChannel<F>((crG * crSum + cbG * cbSum) + y1), rgbChannel<F>(cbB * cbSum + y1),
                         alphaAt<F, Alpha>(alphaLine, 2 * g + 1));
         }
     }

@@ -26,6 +26,26 @@ void rebuildDequantisation(SliceDecoderContext& context, const ProResPictureCont
 }
 
 int32_t log2Of(int32_t powerOfTwo) { return __builtin_ctz(uint32_t(powerOfTwo)); }
+
+// Packs decoded macroblock `mb` of the slice. The rightmost macroblock of a picture whose width
+// is not whole macroblocks is clipped to the picture; a row buffer has room for whole macroblocks.
+void packMacroblock(const DecoderSliceJob& job, int32_t mb, const int16_t* samples)
+{
+    const ProResPictureContext& picture = *job.picture;
+    const PackerSelection& packers = *picture.packers;
+    const int32_t mbPixels = 16 >> picture.hShift;
+    uint8_t* destination = job.destination + mb * packers.bytesPerMacroblock;
+    const void* alpha = job.alpha ? static_cast<uint8_t*>(job.alpha) + mb * 16 * picture.alphaElementBytes : nullptr;
+    const int32_t visible = picture.outputWidth - (job.firstMb + mb) * mbPixels;
+    if (packers.writesDirect && visible < mbPixels) {
+        if (visible > 0) {
+            packClippedMacroblock(job.packer, visible * packers.bytesPerMacroblock / mbPixels, destination, samples,
+                                  job.pitch, job.lines, alpha, uint32_t(job.alphaPitch), picture.matrix);
+        }
+    } else {
+        job.packer(destination, samples, job.pitch, job.lines, alpha, uint32_t(job.alphaPitch), picture.matrix);
+    }
+}
 } // namespace
 
 bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
@@ -75,12 +95,18 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
     decodeComponent(reader, chroma + stride, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1,
                     picture.scan);
 
-    const PackerSelection& packers = *picture.packers;
-    const int32_t mbPixels = 16 >> picture.hShift;
+    component += crSize;
+    // The alpha rectangle is the slice's macroblocks at full resolution, all 16 lines: the plane
+    // has room for them, and lines below the picture are never packed.
+    if (picture.alphaDecoder && job.alpha) {
+        ProResAlphaBitReader alphaReader;
+        initAlphaBitReader(alphaReader, component, rest - crSize);
+        picture.alphaDecoder(alphaReader, static_cast<uint8_t*>(job.alpha), job.alphaPitch, 16 * macroblocks, 16);
+    }
+
     const InverseTransform transform = picture.inverseTransform;
     int16_t* samples = context.samples;
-    uint8_t* destination = job.destination;
-    for (int32_t mb = 0; mb < macroblocks; ++mb, destination += packers.bytesPerMacroblock) {
+    for (int32_t mb = 0; mb < macroblocks; ++mb) {
         const int16_t* lumaBlock = luma + (mb * 4) * stride;
         for (int32_t i = 0; i < 4; ++i)
             transform(lumaBlock + i * stride, samples + i * stride, picture.precision, context.lumaDequant);
@@ -89,19 +115,29 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
             transform(chromaBlock + i * stride, samples + (4 + i) * stride, picture.precision,
                       context.chromaDequant);
         }
-        // The rightmost macroblock of a picture whose width is not whole macroblocks is clipped
-        // to the picture; a row buffer has room for whole macroblocks.
-        const int32_t visible = picture.outputWidth - (job.firstMb + mb) * mbPixels;
-        if (packers.writesDirect && visible < mbPixels) {
-            if (visible > 0) {
-                packClippedMacroblock(job.packer, visible * packers.bytesPerMacroblock / mbPixels, destination,
-                                      samples, job.pitch, job.lines, job.alpha, uint32_t(job.alphaPitch),
-                                      picture.matrix);
-            }
-        } else {
-            job.packer(destination, samples, job.pitch, job.lines, job.alpha, uint32_t(job.alphaPitch),
-                       picture.matrix);
-        }
+        packMacroblock(job, mb, samples);
     }
     return true;
+}
+
+void packBlackSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
+{
+    const ProResPictureContext& picture = *job.picture;
+    const int32_t samplesPerBlock = 64 >> (picture.hShift + picture.vShift);
+    const int16_t black = int16_t(-112 * (1 << (picture.precision - 8)));
+    int16_t* samples = context.samples;
+    std::fill(samples, samples + 4 * samplesPerBlock, black);
+    std::fill(samples + 4 * samplesPerBlock, samples + picture.blocksPerMb * samplesPerBlock, int16_t(0));
+    if (picture.alphaDecoder && job.alpha) {
+        // The opaque value coded once and repeated over the whole rectangle: the long form of
+        // d = 0 (8 or 16 bits), then a 2047-sample run.
+        static constexpr uint8_t kOpaque8[] = {0x80, 0x03, 0xFF, 0x80};
+        static constexpr uint8_t kOpaque16[] = {0x80, 0x00, 0x03, 0xFF, 0x80};
+        const bool sixteen = picture.alphaChannelType == 2;
+        ProResAlphaBitReader reader;
+        initAlphaBitReader(reader, sixteen ? kOpaque16 : kOpaque8, sixteen ? 5 : 4);
+        picture.alphaDecoder(reader, static_cast<uint8_t*>(job.alpha), job.alphaPitch, 16 * job.widthMb, 16);
+    }
+    for (int32_t mb = 0; mb < job.widthMb; ++mb)
+        packMacroblock(job, mb, samples);
 }

@@ -22,3 +22,6 @@ inline void initSliceDecoderContext(SliceDecoderContext& context) { context.cach
 // Decodes the slice of `job` into its destination. A slice whose header or sizes do not fit
 // its data is left undecoded: its macroblocks are not written, and the result is false.
 bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job);
+
+// Packs the macroblocks of an undecodable slice as black (opaque where alpha is decoded).
+void packBlackSlice(SliceDecoderContext& context, const DecoderSliceJob& job);

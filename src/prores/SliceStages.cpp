@@ -39,10 +39,26 @@ void prepareReciprocals(SliceCoderContext& context, int32_t scale, int32_t matri
     ++context.rebuilds;
 }
 
-void codeSliceAlpha(ProResEncoderSlice& slice, const ProResEncoderRowJob&)
+void codeSliceAlpha(ProResEncoderSlice& slice, const ProResEncoderRowJob& job)
 {
     slice.alphaSize = 0;
     slice.opaque = 1;
+    const AlphaEncoderChoice& alpha = slice.owner->owner->alpha;
+    if (!alpha.encode || !slice.alpha)
+        return;
+    // The whole 16 x 16 rectangle of every macroblock is coded, edges repeated past the picture.
+    const ProResSourcePicture& source = *job.source;
+    AlphaSource in;
+    in.pixels = job.rowStart + ptrdiff_t(slice.mbX) * job.bytesPer16Pixels;
+    in.pitch = source.pitch;
+    in.codedWidth = 16 * slice.macroblocks();
+    in.codedRows = 16;
+    in.visibleWidth = std::clamp(source.width - 16 * slice.mbX, 1, in.codedWidth);
+    in.visibleRows = std::clamp(job.lines, 1, 16);
+    in.alphaPosition = alpha.alphaPosition;
+    uint8_t opaque = 1;
+    slice.alphaSize = alpha.encode(in, slice.alpha, slice.alphaCapacity, &opaque);
+    slice.opaque = opaque;
 }
 
 void transformSlice(ProResEncoderSlice& slice, const ProResEncoderRowJob& job)

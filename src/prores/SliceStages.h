@@ -23,7 +23,8 @@ void initSliceCoderContext(SliceCoderContext& context);
 // truncated and saturated to 32767, 0 for a weight of 255 (coefficient always dropped).
 void prepareReciprocals(SliceCoderContext& context, int32_t scale, int32_t matrixIndex);
 
-// No alpha is coded by this encoder: alpha size 0 and the slice counts as opaque.
+// Codes the slice's alpha from the job's source rows into its alpha buffer when the frame
+// carries alpha; otherwise alpha size 0 and the slice counts as opaque.
 void codeSliceAlpha(ProResEncoderSlice& slice, const ProResEncoderRowJob& job);
 
 // Unpacks the slice's macroblocks from the job's rows into its coefficient stretch and

@@ -270,8 +270,8 @@ TEST_F(ProResDecoderTest, ReducedSizeIntoFullSizeOnlyFormatsIsRefused)
     EXPECT_GT(resultOf(frame, k2vuy, 64, 32, 64 * 2, kProResDecodeHalfSize), 0);
 }
 
-// 4:4:4 frames, with and without alpha, decode into the 4:2:2 formats; the alpha channel is
-// skipped (its decoders are not part of this decoder yet: asking for it is refused).
+// 4:4:4 frames, with and without alpha, decode into the 4:2:2 formats (the alpha channel is
+// not decoded for them) and into formats with alpha.
 TEST_F(ProResDecoderTest, ChromaFormat444AndAlpha)
 {
     for (const ProResClip* clip : {&*chroma444_, &*alpha444_}) {
@@ -297,13 +297,14 @@ TEST_F(ProResDecoderTest, ChromaFormat444AndAlpha)
     std::vector<uint8_t> picture(64 * 4 * 32);
     ProResPixelBuffer destination{picture.data(), 64 * 4, kY408, 64, 32};
     const std::vector<uint8_t>& frame = alpha444_->frames[0];
-    EXPECT_EQ(kProResNoKernel, decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, 0, 0));
+    EXPECT_EQ(int32_t(frame.size()), decodeProResFrame(decoder_, frame.data(), int32_t(frame.size()), &destination, 0, 0));
 }
 
-// A slice that cannot be decoded must not show what a worker's row buffer held before: through
-// the row buffer ("v210", and RGB from 4:2:2) its part of the picture comes out black, even
-// right after another frame has filled the workers' buffers with picture rows.
-TEST_F(ProResDecoderTest, UndecodableSliceThroughTheRowBufferComesOutBlack)
+// A frame with a slice that cannot be decoded is reported, and the slice's part of the picture
+// comes out black: not what a worker's row buffer held before (through the row buffer, "v210"
+// and RGB from 4:2:2, even right after another frame filled the buffers with picture rows), nor
+// what the destination held (formats written directly).
+TEST_F(ProResDecoderTest, UndecodableSliceIsReportedAndComesOutBlack)
 {
     const std::vector<uint8_t>& frame = progressive_->frames[0];
     std::vector<uint8_t> damaged = frame;
@@ -317,7 +318,7 @@ TEST_F(ProResDecoderTest, UndecodableSliceThroughTheRowBufferComesOutBlack)
     decode(frame, kV210, 128, 64, 22 * 16, 0, &result);
     ASSERT_GT(result, 0);
     std::vector<uint8_t> v210 = decode(damaged, kV210, 128, 64, 22 * 16, 0, &result);
-    ASSERT_GT(result, 0);
+    ASSERT_EQ(kProResDamagedSlices, result);
     auto code = [&](int32_t y, int sample) {
         uint32_t word;
         std::memcpy(&word, v210.data() + size_t(y) * 22 * 16 + size_t(sample / 3) * 4, 4);
@@ -334,7 +335,7 @@ TEST_F(ProResDecoderTest, UndecodableSliceThroughTheRowBufferComesOutBlack)
     decode(frame, kArgb, 128, 64, 128 * 4, 0, &result);
     ASSERT_GT(result, 0);
     const std::vector<uint8_t> argb = decode(damaged, kArgb, 128, 64, 128 * 4, 0, &result);
-    ASSERT_GT(result, 0);
+    ASSERT_EQ(kProResDamagedSlices, result);
     for (int32_t y = 0; y < 16; ++y) {
         for (int32_t x = 0; x < slicePixels; ++x) {
             const uint8_t* pixel = argb.data() + size_t(y) * 128 * 4 + size_t(x) * 4;
@@ -345,6 +346,34 @@ TEST_F(ProResDecoderTest, UndecodableSliceThroughTheRowBufferComesOutBlack)
     // The other slices still decode.
     const auto line16 = argb.begin() + 16 * 128 * 4;
     EXPECT_TRUE(std::any_of(line16, line16 + 128 * 4, [](uint8_t b) { return b != 0 && b != 255; }));
+
+    // Written directly: "2vuy" black is Cb 128, Y 16, Cr 128, Y 16 (the destination starts 0xAB).
+    const std::vector<uint8_t> yuv = decode(damaged, k2vuy, 128, 64, 128 * 2, 0, &result);
+    ASSERT_EQ(kProResDamagedSlices, result);
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < slicePixels * 2; ++x)
+            ASSERT_EQ(x % 2 ? 16 : 128, yuv[size_t(y) * 256 + size_t(x)]) << "byte " << x << " line " << y;
+    }
+}
+
+// With alpha decoded, an undecodable slice is black and opaque.
+TEST_F(ProResDecoderTest, UndecodableSliceWithAlphaIsOpaqueBlack)
+{
+    std::vector<uint8_t> damaged = alpha444_->frames[0];
+    const size_t picture = 8 + 148;
+    const size_t sliceCount = size_t(damaged[picture + 5]) << 8 | damaged[picture + 6];
+    const int32_t slicePixels = std::min(64, 16 << (damaged[picture + 7] >> 4));
+    damaged[picture + (damaged[picture] >> 3) + 2 * sliceCount] = 0; // the first slice's header size 0
+    std::vector<uint8_t> y408(64 * 4 * 32, 0xAB);
+    ProResPixelBuffer destination{y408.data(), 64 * 4, kY408, 64, 32};
+    ASSERT_EQ(kProResDamagedSlices,
+              decodeProResFrame(decoder_, damaged.data(), int32_t(damaged.size()), &destination, 0, 0));
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < slicePixels; ++x) {
+            const uint8_t* p = y408.data() + size_t(y) * 256 + size_t(x) * 4;
+            ASSERT_TRUE(p[0] == 255 && p[1] == 16 && p[2] == 128 && p[3] == 128) << "pixel " << x << " line " << y;
+        }
+    }
 }
 
 // The compact frame header carries no matrices: such a frame decodes like the same pictures

@@ -18,6 +18,7 @@ struct ProResFixtureSpec {
     int frames = 1;
     const char* filter = nullptr;      // an FFmpeg filter applied to the test pattern
     const char* pixelFormat = "yuv422p10le"; // what the encoder codes from ("yuv444p10le" for 4444)
+    int alphaBits = 16;                // 8 or 16 when the pixel format has alpha
 };
 
 struct ProResFixture {
@@ -34,6 +35,8 @@ struct ProResClip {
     int profile = 0;
     std::vector<std::vector<uint8_t>> frames;      // compressed frames
     std::vector<std::vector<uint16_t>> reference;  // FFmpeg's decode, yuv422p10le, per frame
+    // 4:4:4 clips only: FFmpeg's decode as yuva444p12le (planes Y', Cb, Cr, A), per frame.
+    std::vector<std::vector<uint16_t>> reference444;
 };
 
 // The clip of that name as the build made it; empty when it is not in the table or its files
@@ -45,3 +48,5 @@ std::string proResClipFolder();
 std::string proResClipMovie(const ProResFixture& fixture);      // the encoded movie
 std::string proResClipFramePattern(const ProResFixture& fixture); // frame n at "%03d" = n, from 1
 std::string proResClipReference(const ProResFixture& fixture);  // FFmpeg's decode
+std::string proResClipReference444(const ProResFixture& fixture); // the same, 4:4:4 with alpha
+bool proResClipIs444(const ProResFixture& fixture);

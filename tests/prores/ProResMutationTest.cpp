@@ -96,8 +96,9 @@ void decodeDamagedCopies(const ProResClip& clip, const std::vector<Target>& targ
     for (int i = 0; i < count; ++i) {
         const std::vector<uint8_t> damaged = mutate(clip.frames[size_t(i) % clip.frames.size()], random);
         const int32_t result = decodeInto(decoder, clip, damaged, targets[size_t(i) % targets.size()]);
-        decoded += result > 0;
-        EXPECT_TRUE(result > 0 || result == kProResBadFrame || result == kProResBadDestination ||
+        decoded += result > 0 || result == kProResDamagedSlices;
+        EXPECT_TRUE(result > 0 || result == kProResDamagedSlices || result == kProResBadFrame ||
+                    result == kProResBadDestination ||
                     result == kProResNoKernel || result == kProResBadArgument)
             << "copy " << i << " gave " << result;
     }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -21,14 +22,23 @@ bool makeClip(const ProResFixture& fixture)
         filters += std::string(",setfield=") + spec.fieldOrder;
     const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
     const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
-                               ":r=25 -frames:v " + std::to_string(spec.frames) + " -vf " + filters +
-                               " -pix_fmt " + spec.pixelFormat + " " + (spec.fieldOrder ? "-flags +ildct " : "") + "-c:v " +
+                               ":r=25 -frames:v " + std::to_string(spec.frames) + " -vf " + shellQuote(filters) +
+                               " -pix_fmt " + spec.pixelFormat + " " + (spec.fieldOrder ? "-flags +ildct " : "") +
+                               (std::string_view(spec.pixelFormat).starts_with("yuva")
+                                    ? "-alpha_bits " + std::to_string(spec.alphaBits) + " "
+                                    : std::string()) +
+                               "-c:v " +
                                spec.encoder + " -profile:v " + std::to_string(spec.profile) + " " + movie;
     const std::string extract =
         "ffmpeg -v error -y -i " + movie + " -c:v copy -f image2 " + proResClipFramePattern(fixture);
     const std::string decode =
         "ffmpeg -v error -y -i " + movie + " -f rawvideo -pix_fmt yuv422p10le " + proResClipReference(fixture);
-    for (const std::string& command : {encode, extract, decode}) {
+    // 4:4:4 clips also keep FFmpeg's decode at its own depth, with the alpha plane.
+    const std::string decode444 = proResClipIs444(fixture) ? "ffmpeg -v error -y -i " + movie +
+                                                                 " -f rawvideo -pix_fmt yuva444p12le " +
+                                                                 proResClipReference444(fixture)
+                                                           : std::string("true");
+    for (const std::string& command : {encode, extract, decode, decode444}) {
         int status = 0;
         const std::string output = runTool(command + " 2>&1", &status);
         if (status != 0) {
