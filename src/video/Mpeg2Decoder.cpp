@@ -4,6 +4,7 @@
 #include "video/Mpeg2Decoder.h"
 
 #include "video/BilinearScalers.h"
+#include "video/Mpeg2Kernels.h"
 #include "video/Mpeg2Slice.h"
 #include "video/Mpeg2Tables.h"
 
@@ -292,13 +293,7 @@ void Mpeg2Decoder::getPictureUYVY(uint8_t* destination, int pitch)
         const uint8_t* y = source.y + size_t(n) * size_t(width);
         const uint8_t* cb = source.cb + size_t(c) * size_t(cWidth);
         const uint8_t* cr = source.cr + size_t(c) * size_t(cWidth);
-        uint8_t* out = destination + size_t(n) * size_t(pitch);
-        for (int i = 0; i < width / 2; ++i) {
-            out[4 * i] = cb[i];
-            out[4 * i + 1] = y[2 * i];
-            out[4 * i + 2] = cr[i];
-            out[4 * i + 3] = y[2 * i + 1];
-        }
+        mpeg2InterleaveLine(y, cb, cr, destination + size_t(n) * size_t(pitch), width / 2);
     }
 }
 
@@ -336,12 +331,6 @@ void Mpeg2Decoder::copyIntraPictureUYVY(uint8_t* destination, int height, int pi
         const uint8_t* y = current.y + size_t(line) * size_t(codedWidth);
         const uint8_t* cb = current.cb + size_t(line) * size_t(chromaWidth);
         const uint8_t* cr = current.cr + size_t(line) * size_t(chromaWidth);
-        uint8_t* out = destination + size_t(n) * size_t(pitch);
-        for (int i = 0; i < codedWidth / 2; ++i) {
-            out[4 * i] = cb[i];
-            out[4 * i + 1] = y[2 * i];
-            out[4 * i + 2] = cr[i];
-            out[4 * i + 3] = y[2 * i + 1];
-        }
+        mpeg2InterleaveLine(y, cb, cr, destination + size_t(n) * size_t(pitch), codedWidth / 2);
     }
 }

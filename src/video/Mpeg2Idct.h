@@ -2,7 +2,11 @@
 // The 8x8 inverse DCT of the MPEG-2 decoder: a separable fixed-point transform, accurate to the
 // IEEE 1180 tolerance, done in place on a block of 64 coefficients in raster order. Outputs are
 // clamped to the 16-bit range, so damaged coefficients can never overflow.
+//
+// idct8x8 runs the SSE4.1 twin when videoSimdEnabled(); it gives the same values as the scalar
+// form for every block.
 
 #include <cstdint>
 
 void idct8x8(int16_t* block);
+void idct8x8Scalar(int16_t* block);

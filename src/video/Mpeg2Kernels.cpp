@@ -73,3 +73,21 @@ void mpeg2AddBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
     else
         mpeg2AddBlockScalar(block, dst, stride, intra);
 }
+
+void mpeg2InterleaveLineScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs)
+{
+    for (int i = 0; i < pairs; ++i) {
+        out[4 * i] = cb[i];
+        out[4 * i + 1] = y[2 * i];
+        out[4 * i + 2] = cr[i];
+        out[4 * i + 3] = y[2 * i + 1];
+    }
+}
+
+void mpeg2InterleaveLine(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs)
+{
+    if (videoSimdEnabled())
+        mpeg2::sse41::interleaveLine(y, cb, cr, out, pairs);
+    else
+        mpeg2InterleaveLineScalar(y, cb, cr, out, pairs);
+}

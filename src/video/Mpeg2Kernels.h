@@ -10,14 +10,19 @@
 //
 // addBlock: 8 x 8 inverse-DCT output added to the prediction in the picture, or to 128 for an
 // intra block, clamped to 0..255.
+//
+// interleaveLine: one output line in Cb Y Cr Y order from `pairs` Cb and Cr samples and twice as
+// many luma samples.
 
 #include <cstdint>
 
 void mpeg2CopyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
                     bool average);
 void mpeg2AddBlock(const int16_t* block, uint8_t* dst, int stride, bool intra);
+void mpeg2InterleaveLine(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);
 
 // The scalar forms themselves, for the tests that compare the twins.
 void mpeg2CopyBlockScalar(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height,
                           int half, bool average);
 void mpeg2AddBlockScalar(const int16_t* block, uint8_t* dst, int stride, bool intra);
+void mpeg2InterleaveLineScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);

@@ -1,6 +1,6 @@
-// The SSE4.1 twins of the MPEG-2 prediction copy kernels and block addition give the same bytes
-// as the scalar forms, for every kernel and random pictures, vectors and coefficients (the
-// whole 16-bit range included).
+// The SSE4.1 twins of the MPEG-2 prediction copy kernels, block addition and line interleave give
+// the same bytes as the scalar forms, for every kernel and random pictures, vectors and
+// coefficients (the whole 16-bit range included).
 
 #include "../support/SeededRandom.h"
 #include "video/Mpeg2Kernels.h"
@@ -52,6 +52,28 @@ TEST(Mpeg2Kernels, BlockAdditionAgreesWithItsScalarTwin)
         mpeg2AddBlockScalar(block, scalar.data(), 16, intra);
         mpeg2::sse41::addBlock(block, vector.data(), 16, intra);
         ASSERT_EQ(scalar, vector) << "round " << round;
+    }
+}
+
+TEST(Mpeg2Kernels, LineInterleaveAgreesWithItsScalarTwin)
+{
+    SeededRandom random(6125);
+    // Whole vectors, leftovers of every size, and the picture widths of the formats.
+    for (int pairs : {0, 1, 7, 15, 16, 17, 31, 33, 360, 720, 960}) {
+        std::vector<uint8_t> y(size_t(2 * pairs) + 1), cb(size_t(pairs) + 1), cr(size_t(pairs) + 1);
+        for (auto* plane : {&y, &cb, &cr})
+            for (uint8_t& b : *plane)
+                b = uint8_t(random());
+        // One byte past the line shows that neither form writes beyond it.
+        std::vector<uint8_t> scalar(size_t(4 * pairs) + 1, 0xA5), vector = scalar;
+        mpeg2InterleaveLineScalar(y.data(), cb.data(), cr.data(), scalar.data(), pairs);
+        mpeg2::sse41::interleaveLine(y.data(), cb.data(), cr.data(), vector.data(), pairs);
+        ASSERT_EQ(scalar, vector) << pairs << " pairs";
+        ASSERT_EQ(scalar.back(), 0xA5);
+        if (pairs > 0) {
+            ASSERT_EQ((std::vector<uint8_t>(scalar.begin(), scalar.begin() + 4)),
+                      (std::vector<uint8_t>{cb[0], y[0], cr[0], y[1]}));
+        }
     }
 }
 

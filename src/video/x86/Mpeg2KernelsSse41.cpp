@@ -1,5 +1,7 @@
 #include "video/x86/Mpeg2KernelsSse41.h"
 
+#include "video/Mpeg2Kernels.h"
+
 #include <smmintrin.h>
 
 namespace mpeg2::sse41 {
@@ -81,6 +83,26 @@ void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
         const __m128i sum = _mm_adds_epi16(residual, base);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(sum, sum));
     }
+}
+
+// Sixteen pairs at a time: Cb and Cr bytes paired, then the pairs and the luma bytes taken in
+// turn; the pairs left over go the scalar way.
+void interleaveLine(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs)
+{
+    int i = 0;
+    for (; i + 16 <= pairs; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cb + i));
+        const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cr + i));
+        const __m128i y0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 2 * i));
+        const __m128i y1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 2 * i + 16));
+        const __m128i chromaLow = _mm_unpacklo_epi8(b, r), chromaHigh = _mm_unpackhi_epi8(b, r);
+        __m128i* o = reinterpret_cast<__m128i*>(out + 4 * i);
+        _mm_storeu_si128(o, _mm_unpacklo_epi8(chromaLow, y0));
+        _mm_storeu_si128(o + 1, _mm_unpackhi_epi8(chromaLow, y0));
+        _mm_storeu_si128(o + 2, _mm_unpacklo_epi8(chromaHigh, y1));
+        _mm_storeu_si128(o + 3, _mm_unpackhi_epi8(chromaHigh, y1));
+    }
+    mpeg2InterleaveLineScalar(y + 2 * i, cb + i, cr + i, out + 4 * i, pairs - i);
 }
 
 } // namespace mpeg2::sse41

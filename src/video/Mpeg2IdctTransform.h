@@ -1,0 +1,55 @@
+#pragma once
+// The 8-point inverse transform shared by the scalar IDCT and its vector twin, so that both
+// compute the same integer sums: out[n] = sum over k of in[k] x C(k)/2 cos((2n + 1) k pi / 16),
+// split into its even and odd halves, in 2^13 units of the inputs. `Acc` is a scalar integer or
+// a vector of lanes with +, - and products by an int32_t constant.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace mpeg2idct {
+
+// C(k)/2 cos(k pi / 16) in 2^13 units, k = 1..7 (C(0)/2 = cos(4 pi / 16) / 2 = kC4).
+inline constexpr int32_t kC1 = 4017, kC2 = 3784, kC3 = 3406, kC4 = 2896, kC5 = 2276, kC6 = 1567, kC7 = 799;
+
+template <typename Acc, typename In>
+constexpr void inverse8(const In* in, int step, Acc* out)
+{
+    const Acc x0 = in[0], x1 = in[step], x2 = in[2 * step], x3 = in[3 * step];
+    const Acc x4 = in[4 * step], x5 = in[5 * step], x6 = in[6 * step], x7 = in[7 * step];
+    const Acc a0 = kC4 * (x0 + x4), a1 = kC4 * (x0 - x4);
+    const Acc a2 = kC6 * x2 - kC2 * x6, a3 = kC2 * x2 + kC6 * x6;
+    const Acc e0 = a0 + a3, e3 = a0 - a3, e1 = a1 + a2, e2 = a1 - a2;
+    const Acc o0 = kC1 * x1 + kC3 * x3 + kC5 * x5 + kC7 * x7;
+    const Acc o1 = kC3 * x1 - kC7 * x3 - kC1 * x5 - kC5 * x7;
+    const Acc o2 = kC5 * x1 - kC1 * x3 + kC7 * x5 + kC3 * x7;
+    const Acc o3 = kC7 * x1 - kC5 * x3 + kC3 * x5 - kC1 * x7;
+    out[0] = e0 + o0;
+    out[7] = e0 - o0;
+    out[1] = e1 + o1;
+    out[6] = e1 - o1;
+    out[2] = e2 + o2;
+    out[5] = e2 - o2;
+    out[3] = e3 + o3;
+    out[4] = e3 - o3;
+}
+
+// The same transform as a matrix, kBasis[n][k] (the transform of unit vector k). Its sums are
+// exactly the even/odd split's, having no rounding inside.
+inline constexpr std::array<std::array<int16_t, 8>, 8> kBasis = [] {
+    std::array<std::array<int16_t, 8>, 8> m{};
+    for (int k = 0; k < 8; ++k) {
+        int32_t unit[8] = {}, out[8] = {};
+        unit[k] = 1;
+        inverse8<int32_t>(unit, 1, out);
+        for (int n = 0; n < 8; ++n)
+            m[size_t(n)][size_t(k)] = int16_t(out[n]);
+    }
+    return m;
+}();
+
+// Rounding shifts of the two passes: rows keep 3 fractional bits, columns none.
+inline constexpr int kRowShift = 10, kColumnShift = 16;
+
+} // namespace mpeg2idct

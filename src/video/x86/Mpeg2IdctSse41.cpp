@@ -1,0 +1,85 @@
+#include "video/x86/Mpeg2IdctSse41.h"
+
+#include "video/Mpeg2Idct.h"
+#include "video/Mpeg2IdctTransform.h"
+
+#include <smmintrin.h>
+
+namespace mpeg2::sse41 {
+
+namespace {
+
+using namespace mpeg2idct;
+
+// Four 32-bit lanes with the operations the shared transform uses; sums wrap as the scalar
+// int32 sums would never need to, the bounds below keeping every true value in range.
+struct Lanes {
+    __m128i v;
+    friend Lanes operator+(Lanes a, Lanes b) { return {_mm_add_epi32(a.v, b.v)}; }
+    friend Lanes operator-(Lanes a, Lanes b) { return {_mm_sub_epi32(a.v, b.v)}; }
+    friend Lanes operator*(int32_t c, Lanes a) { return {_mm_mullo_epi32(_mm_set1_epi32(c), a.v)}; }
+};
+
+// Coefficients within +-4096 keep the row results below 4096 x 21641 / 2^10 + 1 (21641 being
+// the largest sum of |basis| over a row), so the column sums stay below 2^31 - 2^15 and 32-bit
+// lanes hold them exactly. Larger ones (damaged streams) take the scalar form's 64-bit sums.
+constexpr int16_t kLaneSafe = 4096;
+
+bool withinLaneRange(const __m128i* rows)
+{
+    __m128i high = rows[0], low = rows[0];
+    for (int y = 1; y < 8; ++y) {
+        high = _mm_max_epi16(high, rows[y]);
+        low = _mm_min_epi16(low, rows[y]);
+    }
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(high, _mm_set1_epi16(kLaneSafe)),
+                                         _mm_cmplt_epi16(low, _mm_set1_epi16(-kLaneSafe)));
+    return _mm_movemask_epi8(outside) == 0;
+}
+
+// One row through the basis matrix: products in pairs (pmaddwd), pairs summed across, then the
+// row rounding. Gives outputs 0..3 and 4..7 of the row.
+void rowPass(__m128i in, const __m128i* basis, Lanes* low, Lanes* high)
+{
+    const __m128i round = _mm_set1_epi32(1 << (kRowShift - 1));
+    __m128i half[2];
+    for (int h = 0; h < 2; ++h) {
+        const __m128i* b = basis + 4 * h;
+        const __m128i s01 = _mm_hadd_epi32(_mm_madd_epi16(in, b[0]), _mm_madd_epi16(in, b[1]));
+        const __m128i s23 = _mm_hadd_epi32(_mm_madd_epi16(in, b[2]), _mm_madd_epi16(in, b[3]));
+        half[h] = _mm_srai_epi32(_mm_add_epi32(_mm_hadd_epi32(s01, s23), round), kRowShift);
+    }
+    *low = {half[0]};
+    *high = {half[1]};
+}
+
+} // namespace
+
+void idct8x8(int16_t* block)
+{
+    __m128i rows[8];
+    for (int y = 0; y < 8; ++y)
+        rows[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y));
+    if (!withinLaneRange(rows)) {
+        idct8x8Scalar(block);
+        return;
+    }
+    __m128i basis[8];
+    for (int n = 0; n < 8; ++n)
+        basis[n] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBasis[size_t(n)].data()));
+    Lanes left[8], right[8]; // row results of columns 0..3 and 4..7
+    for (int y = 0; y < 8; ++y)
+        rowPass(rows[y], basis, &left[y], &right[y]);
+    const __m128i round = _mm_set1_epi32(1 << (kColumnShift - 1));
+    Lanes outLeft[8], outRight[8];
+    inverse8<Lanes>(left, 1, outLeft);
+    inverse8<Lanes>(right, 1, outRight);
+    // Signed saturation in the pack is the scalar clamp to the 16-bit range.
+    for (int n = 0; n < 8; ++n) {
+        const __m128i l = _mm_srai_epi32(_mm_add_epi32(outLeft[n].v, round), kColumnShift);
+        const __m128i r = _mm_srai_epi32(_mm_add_epi32(outRight[n].v, round), kColumnShift);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 8 * n), _mm_packs_epi32(l, r));
+    }
+}
+
+} // namespace mpeg2::sse41

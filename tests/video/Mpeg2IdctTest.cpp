@@ -1,0 +1,81 @@
+// The SSE4.1 twin of the MPEG-2 inverse DCT gives the same values as the scalar form: on random
+// blocks of every density, on the coefficient range of real streams, on the whole 16-bit range
+// that damaged streams can reach, and on both sides of the point where the twin hands
+// out-of-range blocks to the scalar form.
+
+#include "../support/SeededRandom.h"
+#include "video/Mpeg2Idct.h"
+#include "video/Mpeg2IdctTransform.h"
+#include "video/x86/Mpeg2IdctSse41.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using Block = std::array<int16_t, 64>;
+
+void expectTwinsAgree(const Block& block, const char* what)
+{
+    Block scalar = block, vector = block;
+    idct8x8Scalar(scalar.data());
+    mpeg2::sse41::idct8x8(vector.data());
+    ASSERT_EQ(scalar, vector) << what;
+}
+
+int16_t pick(SeededRandom& random, const std::vector<int16_t>& values)
+{
+    return values[random() % values.size()];
+}
+
+TEST(Mpeg2Idct, VectorTwinAgreesOnRandomBlocks)
+{
+    SeededRandom random(6121);
+    // Magnitude limits: a small residual, the dequantiser's range, the twin's lane limit and
+    // just past it, and the whole 16-bit range.
+    for (int limit : {32, 2048, 4096, 4097, 32768})
+        for (int density : {1, 4, 16, 64})
+            for (int round = 0; round < 300; ++round) {
+                Block block{};
+                for (int i = 0; i < density; ++i)
+                    block[random() % 64] = int16_t(int(random() % uint32_t(2 * limit)) - limit);
+                SCOPED_TRACE("limit " + std::to_string(limit) + " density " + std::to_string(density));
+                expectTwinsAgree(block, "random block");
+            }
+}
+
+TEST(Mpeg2Idct, VectorTwinAgreesOnExtremeValues)
+{
+    SeededRandom random(6124);
+    const std::vector<int16_t> extremes = {-32768, 32767, -4097, -4096, 4096, 4097, -2048, 2047, -1, 0, 1};
+    for (int16_t value : extremes) {
+        Block flat;
+        flat.fill(value);
+        expectTwinsAgree(flat, "flat block");
+        Block dc{};
+        dc[0] = value;
+        expectTwinsAgree(dc, "DC only");
+    }
+    for (int round = 0; round < 2000; ++round) {
+        Block block;
+        for (int16_t& c : block)
+            c = pick(random, extremes);
+        expectTwinsAgree(block, "extreme values");
+    }
+    // Each sign pattern of one basis row and column: the largest sums the transform can make.
+    for (int16_t magnitude : {int16_t(4096), int16_t(32767)})
+        for (int n = 0; n < 8; ++n)
+            for (int m = 0; m < 8; ++m) {
+                Block block;
+                for (int i = 0; i < 64; ++i) {
+                    const bool negative = (mpeg2idct::kBasis[size_t(n)][size_t(i / 8)] < 0) !=
+                                          (mpeg2idct::kBasis[size_t(m)][size_t(i % 8)] < 0);
+                    block[size_t(i)] = int16_t(negative ? -magnitude : magnitude);
+                }
+                expectTwinsAgree(block, "largest sums");
+            }
+}
+
+} // namespace
