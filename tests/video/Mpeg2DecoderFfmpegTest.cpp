@@ -1,7 +1,8 @@
 // Streams made by FFmpeg's MPEG-2 encoder decode to the pictures FFmpeg's decoder makes of them
 // (at least 45 dB PSNR per plane: the inverse transforms and the diagonal half-sample rounding
 // differ by design), in display order, through the flush, after a seek to a GOP start, and
-// identically on the calling thread and in slice jobs.
+// identically on the calling thread and in slice jobs, and identically with the vector kernels
+// and the scalar ones.
 
 #include "Mpeg2TestStreams.h"
 #include "base/TSYThreadPoolImpl.h"
@@ -9,6 +10,7 @@
 #include "../support/TempFolder.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2SliceJobs.h"
+#include "video/VideoSimd.h"
 #include "video/VideoThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +179,15 @@ TEST_P(Mpeg2DecoderFfmpeg, MatchesFfmpegInDisplayOrderFromStartAndFromAGop)
     for (size_t n = 0; n < jobs.size(); ++n)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(jobs[n].planes[i], calling[n].planes[i]) << "output " << n << " plane " << i;
+
+    // The scalar kernels give the same pictures bit for bit as the vector ones.
+    setVideoSimdEnabled(false);
+    const std::vector<Picture> scalar = decodeStream(f, c, 0, nullptr);
+    setVideoSimdLevel(videoSimdBest());
+    ASSERT_EQ(scalar.size(), calling.size());
+    for (size_t n = 0; n < scalar.size(); ++n)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(scalar[n].planes[i], calling[n].planes[i]) << "output " << n << " plane " << i << " (scalar)";
 
     // From the start of the last GOP after a reset (closed GOPs decode whole).
     size_t gop = 0;
