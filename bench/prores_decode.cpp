@@ -1,5 +1,6 @@
 // Whole-frame ProRes decoding: a 1080p HQ and a UHD HQ frame made by FFmpeg (test pattern with
-// noise, so that the frames come near the HQ budget), decoded single-threaded and with the
+// noise, so that the frames come near the HQ budget, and the plain test pattern, whose easy
+// content codes to a fraction of it), decoded single-threaded and with the
 // decoder's worker pool, to "v210" and "2vuy"; and a 1080p 4444 frame with 16-bit alpha decoded
 // with its alpha to "y416" and to 8-bit ARGB. The frames-per-second counter can be compared
 // with FFmpeg's own decoder on the same file, e.g.
@@ -20,8 +21,8 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -31,23 +32,23 @@ struct Clip {
     std::vector<uint8_t> frame;
 };
 
-// Made once per size and profile (3 HQ, 4 4444 with alpha) in a folder that the program leaves
-// behind for the FFmpeg comparison.
-const Clip& proResFrame(int width, int height, int profile = 3)
+// Made once per size, profile (3 HQ, 4 4444 with alpha) and content in a folder that the program
+// leaves behind for the FFmpeg comparison.
+const Clip& proResFrame(int width, int height, int profile = 3, bool noisy = true)
 {
-    static std::map<std::pair<int, int>, Clip> clips;
-    Clip& clip = clips[{width, profile}];
+    static std::map<std::tuple<int, int, bool>, Clip> clips;
+    Clip& clip = clips[{width, profile, noisy}];
     if (!clip.frame.empty())
         return clip;
     const std::string folder = (std::filesystem::temp_directory_path() / "tsy_prores_bench").string();
     std::filesystem::create_directories(folder);
     const std::string stem = folder + (profile == 4 ? "/4444_" : "/hq") + std::to_string(width) + "x" +
-                             std::to_string(height);
+                             std::to_string(height) + (noisy ? "" : "_easy");
     clip.movie = stem + ".mov";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string pixels = profile == 4 ? "yuva444p10le" : "yuv422p10le";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
-                               ":r=25 -frames:v 1 -vf noise=alls=8:allf=t -pix_fmt " + pixels +
+                               ":r=25 -frames:v 1 -vf " + (noisy ? "noise=alls=8:allf=t" : "null") + " -pix_fmt " + pixels +
                                " -c:v prores_ks -profile:v " + std::to_string(profile) + " " + clip.movie +
                                " && ffmpeg -v error -y -i " + clip.movie + " -c:v copy -f image2 " + stem +
                                "_%03d.bin";
@@ -59,11 +60,12 @@ const Clip& proResFrame(int width, int height, int profile = 3)
     return clip;
 }
 
-// Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy").
+// Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy"),
+// content (1 noisy, 0 easy).
 void BM_DecodeHqFrame(benchmark::State& state)
 {
     const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    const Clip& clip = proResFrame(width, height);
+    const Clip& clip = proResFrame(width, height, 3, state.range(4) != 0);
     if (clip.frame.empty()) {
         state.SkipWithError("ffmpeg could not make the frame");
         return;
@@ -86,13 +88,17 @@ void BM_DecodeHqFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeHqFrame)
-    ->ArgNames({"width", "height", "threads", "2vuy"})
-    ->Args({1920, 1080, 1, 0})
-    ->Args({1920, 1080, 0, 0})
-    ->Args({1920, 1080, 1, 1})
-    ->Args({1920, 1080, 0, 1})
-    ->Args({3840, 2160, 1, 0})
-    ->Args({3840, 2160, 0, 0})
+    ->ArgNames({"width", "height", "threads", "2vuy", "noisy"})
+    ->Args({1920, 1080, 1, 0, 1})
+    ->Args({1920, 1080, 0, 0, 1})
+    ->Args({1920, 1080, 1, 1, 1})
+    ->Args({1920, 1080, 0, 1, 1})
+    ->Args({3840, 2160, 1, 0, 1})
+    ->Args({3840, 2160, 0, 0, 1})
+    ->Args({1920, 1080, 1, 0, 0})
+    ->Args({1920, 1080, 0, 0, 0})
+    ->Args({3840, 2160, 1, 0, 0})
+    ->Args({3840, 2160, 0, 0, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
