@@ -1,9 +1,10 @@
 // Whole-frame ProRes decoding: a 1080p HQ and a UHD HQ frame made by FFmpeg (test pattern with
-// noise, so that the frames come near the HQ budget), decoded single-threaded and with the
+// noise, so that the frames come near the HQ budget, and the plain test pattern, whose easy
+// content codes to a fraction of it), decoded single-threaded and with the
 // decoder's worker pool, to "v210" and "2vuy"; and a 1080p 4444 frame with 16-bit alpha decoded
 // with its alpha to "y416" and to 8-bit ARGB. The frames-per-second counter can be compared
-// with FFmpeg's own decoder on the same file, e.g.
-//   ffmpeg -threads 1 -stream_loop 199 -i <printed path> -f null -
+// with FFmpeg's own decoder on the same file, which runs beside them on the same frames with the
+// same thread counts (frame and slice threading).
 // The 8x8 inverse transform is measured alone, scalar reference against its SSE4.1 twin.
 
 #include "prores/InverseTransform.h"
@@ -11,8 +12,14 @@
 #include "prores/ProResFourcc.h"
 #include "prores/ProResSimd.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +27,8 @@
 #include <iterator>
 #include <map>
 #include <random>
-#include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -31,23 +38,23 @@ struct Clip {
     std::vector<uint8_t> frame;
 };
 
-// Made once per size and profile (3 HQ, 4 4444 with alpha) in a folder that the program leaves
-// behind for the FFmpeg comparison.
-const Clip& proResFrame(int width, int height, int profile = 3)
+// Made once per size, profile (3 HQ, 4 4444 with alpha) and content in a folder that the program
+// leaves behind for the FFmpeg comparison.
+const Clip& proResFrame(int width, int height, int profile = 3, bool noisy = true)
 {
-    static std::map<std::pair<int, int>, Clip> clips;
-    Clip& clip = clips[{width, profile}];
+    static std::map<std::tuple<int, int, bool>, Clip> clips;
+    Clip& clip = clips[{width, profile, noisy}];
     if (!clip.frame.empty())
         return clip;
     const std::string folder = (std::filesystem::temp_directory_path() / "tsy_prores_bench").string();
     std::filesystem::create_directories(folder);
     const std::string stem = folder + (profile == 4 ? "/4444_" : "/hq") + std::to_string(width) + "x" +
-                             std::to_string(height);
+                             std::to_string(height) + (noisy ? "" : "_easy");
     clip.movie = stem + ".mov";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string pixels = profile == 4 ? "yuva444p10le" : "yuv422p10le";
     const std::string encode = "ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size +
-                               ":r=25 -frames:v 1 -vf noise=alls=8:allf=t -pix_fmt " + pixels +
+                               ":r=25 -frames:v 1 -vf " + (noisy ? "noise=alls=8:allf=t" : "null") + " -pix_fmt " + pixels +
                                " -c:v prores_ks -profile:v " + std::to_string(profile) + " " + clip.movie +
                                " && ffmpeg -v error -y -i " + clip.movie + " -c:v copy -f image2 " + stem +
                                "_%03d.bin";
@@ -59,11 +66,12 @@ const Clip& proResFrame(int width, int height, int profile = 3)
     return clip;
 }
 
-// Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy").
+// Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy"),
+// content (1 noisy, 0 easy).
 void BM_DecodeHqFrame(benchmark::State& state)
 {
     const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    const Clip& clip = proResFrame(width, height);
+    const Clip& clip = proResFrame(width, height, 3, state.range(4) != 0);
     if (clip.frame.empty()) {
         state.SkipWithError("ffmpeg could not make the frame");
         return;
@@ -86,11 +94,70 @@ void BM_DecodeHqFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecodeHqFrame)
-    ->ArgNames({"width", "height", "threads", "2vuy"})
-    ->Args({1920, 1080, 1, 0})
-    ->Args({1920, 1080, 0, 0})
+    ->ArgNames({"width", "height", "threads", "2vuy", "noisy"})
+    ->Args({1920, 1080, 1, 0, 1})
+    ->Args({1920, 1080, 0, 0, 1})
+    ->Args({1920, 1080, 1, 1, 1})
+    ->Args({1920, 1080, 0, 1, 1})
+    ->Args({3840, 2160, 1, 0, 1})
+    ->Args({3840, 2160, 0, 0, 1})
+    ->Args({1920, 1080, 1, 0, 0})
+    ->Args({1920, 1080, 0, 0, 0})
+    ->Args({3840, 2160, 1, 0, 0})
+    ->Args({3840, 2160, 0, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// FFmpeg's decoder on the frames of BM_DecodeHqFrame, into its own 10-bit planes. Arguments:
+// width, height, threads (0: one per processor), noisy. Frame threads hold frames back: every
+// iteration sends the frame and takes what is ready.
+void BM_FFmpegDecodeHqFrame(benchmark::State& state)
+{
+    const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
+    const Clip& clip = proResFrame(width, height, 3, state.range(3) != 0);
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PRORES);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* decoded = av_frame_alloc();
+    if (clip.frame.empty() || !context || !packet || !decoded) {
+        state.SkipWithError("no frame or no FFmpeg decoder");
+    } else {
+        context->width = width;
+        context->height = height;
+        context->codec_tag = MKTAG('a', 'p', 'c', 'h');
+        context->thread_count = int(state.range(2));
+        context->thread_type = FF_THREAD_SLICE | FF_THREAD_FRAME;
+        if (avcodec_open2(context, codec, nullptr) < 0 || av_new_packet(packet, int(clip.frame.size())) < 0) {
+            state.SkipWithError("FFmpeg's decoder did not open");
+        } else {
+            std::copy(clip.frame.begin(), clip.frame.end(), packet->data);
+            packet->flags |= AV_PKT_FLAG_KEY;
+            for (auto _ : state) {
+                if (avcodec_send_packet(context, packet) < 0) {
+                    state.SkipWithError("FFmpeg's decoder refused the frame");
+                    break;
+                }
+                while (avcodec_receive_frame(context, decoded) == 0)
+                    av_frame_unref(decoded);
+            }
+            avcodec_send_packet(context, nullptr);
+            while (avcodec_receive_frame(context, decoded) == 0)
+                av_frame_unref(decoded);
+        }
+    }
+    av_frame_free(&decoded);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FFmpegDecodeHqFrame)
+    ->ArgNames({"width", "height", "threads", "noisy"})
     ->Args({1920, 1080, 1, 1})
     ->Args({1920, 1080, 0, 1})
+    ->Args({3840, 2160, 1, 1})
+    ->Args({3840, 2160, 0, 1})
+    ->Args({1920, 1080, 1, 0})
+    ->Args({1920, 1080, 0, 0})
     ->Args({3840, 2160, 1, 0})
     ->Args({3840, 2160, 0, 0})
     ->Unit(benchmark::kMillisecond)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -137,31 +139,86 @@ TEST(AlphaCoding, DamagedDataFillsTheRectangleAndNothingElse)
     EXPECT_EQ(std::vector<uint16_t>({0, 0, 0, 0, 123, 123, 123, 123}), cut);
 }
 
-// Frames coded from sources with alpha carry it: FFmpeg and our decoder give it back as coded.
+namespace {
+
+// A source pixel of each alpha-carrying format, from its alpha element's own value and a fixed
+// colour that only moves along the line.
+struct AlphaSourceCase {
+    uint32_t format;
+    int32_t interlaceMode;
+    int height;
+    bool sixteen;             // 16-bit alpha
+    uint32_t elementMax;      // the element's opaque value
+    uint32_t (*coded)(uint32_t element); // the alpha the stream must carry for that element
+    void (*write)(uint8_t* pixel, uint32_t alpha, int x);
+};
+
+uint32_t sameValue(uint32_t element) { return element; }
+uint32_t fromVideoRange(uint32_t element)
+{
+    return uint32_t(std::clamp(int(std::floor((int(element) - 16) * 255.0 / 219.0 + 0.5)), 0, 255));
+}
+
+void writeBytes(uint8_t* p, uint8_t a, uint8_t b, uint8_t c, uint8_t d)
+{
+    const uint8_t pixel[4] = {a, b, c, d};
+    std::memcpy(p, pixel, 4);
+}
+void writeWords(uint8_t* p, const uint16_t (&words)[4], bool bigEndian)
+{
+    for (int i = 0; i < 4; ++i) {
+        p[2 * i + (bigEndian ? 1 : 0)] = uint8_t(words[i]);
+        p[2 * i + (bigEndian ? 0 : 1)] = uint8_t(words[i] >> 8);
+    }
+}
+
+const AlphaSourceCase kAlphaSourceCases[] = {
+    {kY408, 0, 24, false, 255, sameValue,
+     [](uint8_t* p, uint32_t a, int x) { writeBytes(p, uint8_t(a), uint8_t(64 + 3 * x), 128, 120); }},
+    {kArgb, 0, 24, false, 255, sameValue,
+     [](uint8_t* p, uint32_t a, int x) { writeBytes(p, uint8_t(a), uint8_t(5 * x), 90, 200); }},
+    {kV408, 0, 24, false, 235, fromVideoRange,
+     [](uint8_t* p, uint32_t a, int x) { writeBytes(p, 128, uint8_t(64 + 3 * x), 120, uint8_t(a)); }},
+    {kY416, 0, 24, true, 65535, sameValue,
+     [](uint8_t* p, uint32_t a, int x) { writeWords(p, {uint16_t(a), uint16_t(16384 + 300 * x), 32768, 30000}, false); }},
+    {kB64a, 0, 24, true, 65535, sameValue,
+     [](uint8_t* p, uint32_t a, int x) { writeWords(p, {uint16_t(a), uint16_t(1000 * x), 20000, 50000}, true); }},
+    {kR4fl, 0, 24, true, 65535, sameValue,
+     [](uint8_t* p, uint32_t a, int x) {
+         const float pixel[4] = {float(a) / 65535.0f, 0.2f + 0.01f * float(x), 0.1f, -0.1f};
+         std::memcpy(p, pixel, 16);
+     }},
+    // The alpha of each field is coded from its own lines: fields of 13 lines, top first, and
+    // of 13 and 12 lines, bottom first.
+    {kY416, 1, 26, true, 65535, sameValue,
+     [](uint8_t* p, uint32_t a, int x) { writeWords(p, {uint16_t(a), uint16_t(16384 + 300 * x), 32768, 30000}, false); }},
+    {kV408, 2, 25, false, 235, fromVideoRange,
+     [](uint8_t* p, uint32_t a, int x) { writeBytes(p, 128, uint8_t(64 + 3 * x), 120, uint8_t(a)); }},
+};
+
+int sourcePixelBytes(uint32_t format) { return format == kR4fl ? 16 : format == kY416 || format == kB64a ? 8 : 4; }
+
+} // namespace
+
+// Frames coded from sources with alpha carry it: FFmpeg and our decoder give back the same alpha.
 TEST(AlphaCoding, FramesWeCodeWithAlphaDecodeInFfmpegWithTheSameAlpha)
 {
-    const int width = 40, height = 24;
+    const int width = 40;
     ProResEncoderHandle encoder = createProResEncoder(2, nullptr);
     ProResDecoderHandle decoder = createProResDecoder(2, nullptr);
     ASSERT_TRUE(encoder && decoder);
-    for (uint32_t format : {kY408, kY416}) {
-        const bool sixteen = format == kY416;
-        SCOPED_TRACE(sixteen ? "16-bit alpha" : "8-bit alpha");
-        const int pixelBytes = sixteen ? 8 : 4;
+    for (const AlphaSourceCase& c : kAlphaSourceCases) {
+        SCOPED_TRACE(testing::Message() << "source " << c.format << (c.interlaceMode ? " interlaced" : ""));
+        const int height = c.height;
+        const int pixelBytes = sourcePixelBytes(c.format);
         std::vector<uint8_t> source(size_t(width) * height * size_t(pixelBytes));
-        std::vector<uint32_t> alpha(size_t(width) * height);
+        std::vector<uint32_t> alpha(size_t(width) * height); // as coded
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 const size_t i = size_t(y) * width + x;
-                alpha[i] = x > 30 ? (sixteen ? 65535 : 255) : uint32_t((x * 37 + y * 11) % (sixteen ? 65536 : 256));
-                uint8_t* p = source.data() + i * size_t(pixelBytes);
-                if (sixteen) {
-                    const uint16_t pixel[4] = {uint16_t(alpha[i]), uint16_t(16384 + 300 * x), 32768, 30000};
-                    std::memcpy(p, pixel, 8);
-                } else {
-                    const uint8_t pixel[4] = {uint8_t(alpha[i]), uint8_t(64 + 3 * x), 128, 120};
-                    std::memcpy(p, pixel, 4);
-                }
+                const uint32_t element = x > 30 ? c.elementMax : uint32_t((x * 37 + y * 11) % (c.sixteen ? 65536 : 256));
+                alpha[i] = c.coded(element);
+                c.write(source.data() + i * size_t(pixelBytes), element, x);
             }
         }
         int32_t maximum = 0;
@@ -169,18 +226,20 @@ TEST(AlphaCoding, FramesWeCodeWithAlphaDecodeInFfmpegWithTheSameAlpha)
         std::vector<uint8_t> frame(static_cast<size_t>(maximum));
         int32_t size = 0;
         uint8_t opaque = 1;
-        const ProResPixelBuffer src{source.data(), width * pixelBytes, format, width, height};
-        ASSERT_EQ(0, encodeProResFrame(encoder, {proResFourcc("ap4h"), 0, 1}, src, frame.data(), maximum, &size, &opaque));
+        const ProResPixelBuffer src{source.data(), width * pixelBytes, c.format, width, height};
+        ASSERT_EQ(0, encodeProResFrame(encoder, {proResFourcc("ap4h"), c.interlaceMode, 1}, src, frame.data(), maximum,
+                                       &size, &opaque));
         EXPECT_EQ(0, opaque);
         frame.resize(size_t(size));
 
-        // Ours, into the element of the source.
-        std::vector<uint8_t> decoded(source.size());
-        ProResPixelBuffer destination{decoded.data(), width * pixelBytes, format, width, height};
+        // Ours, into "y408" or "y416" (alpha first, as coded).
+        const int decodedBytes = c.sixteen ? 8 : 4;
+        std::vector<uint8_t> decoded(size_t(width) * height * size_t(decodedBytes));
+        ProResPixelBuffer destination{decoded.data(), width * decodedBytes, c.sixteen ? kY416 : kY408, width, height};
         ASSERT_EQ(size, decodeProResFrame(decoder, frame.data(), size, &destination, 0, 0));
         for (size_t i = 0; i < alpha.size(); ++i) {
-            const uint8_t* p = decoded.data() + i * size_t(pixelBytes);
-            ASSERT_EQ(alpha[i], sixteen ? uint32_t(p[0] | p[1] << 8) : p[0]) << i;
+            const uint8_t* p = decoded.data() + i * size_t(decodedBytes);
+            ASSERT_EQ(alpha[i], c.sixteen ? uint32_t(p[0] | p[1] << 8) : p[0]) << i;
         }
 
         // FFmpeg's, at 12 bits: 8-bit alpha in the top 8 bits, 16-bit alpha's top 12 bits.
@@ -198,7 +257,7 @@ TEST(AlphaCoding, FramesWeCodeWithAlphaDecodeInFfmpegWithTheSameAlpha)
         for (size_t i = 0; i < alpha.size(); ++i) {
             const size_t at = 3 * alpha.size() + i;
             const uint32_t ffmpeg = uint32_t(yuva[2 * at] | yuva[2 * at + 1] << 8);
-            ASSERT_EQ(sixteen ? alpha[i] >> 4 : alpha[i], sixteen ? ffmpeg : ffmpeg >> 4) << i;
+            ASSERT_EQ(c.sixteen ? alpha[i] >> 4 : alpha[i], c.sixteen ? ffmpeg : ffmpeg >> 4) << i;
         }
     }
     destroyProResEncoder(&encoder);

@@ -5,6 +5,7 @@
 #include "prores/ProResCodec.h"
 #include "prores/ProResDecoder.h"
 #include "prores/ProResFourcc.h"
+#include "prores/ProResSimd.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace ProResPixelFormat;
@@ -77,6 +79,38 @@ void setBe32(std::vector<uint8_t>& frame, size_t offset, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         frame[offset + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+}
+
+// A 4:2:2 frame given an 8-bit alpha channel that is transparent everywhere: every slice gets
+// the third size field and an alpha code of value 0 repeated over its rectangle.
+std::vector<uint8_t> withTransparentAlpha(const std::vector<uint8_t>& frame)
+{
+    static constexpr uint8_t kTransparent[] = {0x80, 0x83, 0xFF, 0x80};
+    const size_t picture = 8 + (size_t(frame[8]) << 8 | frame[9]);
+    const size_t pictureHeader = frame[picture] >> 3;
+    const size_t sliceCount = size_t(frame[picture + 5]) << 8 | frame[picture + 6];
+    std::vector<uint8_t> out(frame.begin(), frame.begin() + std::ptrdiff_t(picture + pictureHeader + 2 * sliceCount));
+    out[8 + 3] = 1;                          // version 1: the frame carries alpha
+    out[8 + 17] = uint8_t((out[8 + 17] & 0xF0) | 1); // 8-bit alpha
+    size_t at = picture + pictureHeader + 2 * sliceCount;
+    for (size_t i = 0; i < sliceCount; ++i) {
+        const size_t entry = picture + pictureHeader + 2 * i;
+        const size_t size = size_t(frame[entry]) << 8 | frame[entry + 1];
+        const uint8_t* slice = frame.data() + at;
+        const size_t header = slice[0] >> 3;
+        const size_t crSize = size - header - (size_t(slice[2]) << 8 | slice[3]) - (size_t(slice[4]) << 8 | slice[5]);
+        out.insert(out.end(), {uint8_t(8 << 3), slice[1], slice[2], slice[3], slice[4], slice[5],
+                               uint8_t(crSize >> 8), uint8_t(crSize)});
+        out.insert(out.end(), slice + header, slice + size);
+        out.insert(out.end(), std::begin(kTransparent), std::end(kTransparent));
+        const size_t newSize = size - header + 8 + sizeof kTransparent;
+        out[entry] = uint8_t(newSize >> 8);
+        out[entry + 1] = uint8_t(newSize);
+        at += size;
+    }
+    setBe32(out, picture + 1, uint32_t(out.size() - picture));
+    setBe32(out, 0, uint32_t(out.size()));
+    return out;
 }
 
 // The luma of a "2vuy" picture against the reference luma averaged over blocks of
@@ -374,6 +408,44 @@ TEST_F(ProResDecoderTest, UndecodableSliceWithAlphaIsOpaqueBlack)
             ASSERT_TRUE(p[0] == 255 && p[1] == 16 && p[2] == 128 && p[3] == 128) << "pixel " << x << " line " << y;
         }
     }
+}
+
+// The same for a 4:2:2 frame decoded to RGB through the row buffer: the damaged slice's alpha
+// must not keep the transparent alpha the intact frame left in the worker's alpha plane.
+TEST_F(ProResDecoderTest, Undecodable422SliceWithAlphaIsOpaqueBlack)
+{
+    const std::vector<uint8_t> intact = withTransparentAlpha(progressive_->frames[0]);
+    std::vector<uint8_t> damaged = intact;
+    const size_t picture = 8 + (size_t(damaged[8]) << 8 | damaged[9]);
+    const size_t sliceCount = size_t(damaged[picture + 5]) << 8 | damaged[picture + 6];
+    const int32_t slicePixels = std::min(128, 16 << (damaged[picture + 7] >> 4));
+    damaged[picture + (damaged[picture] >> 3) + 2 * sliceCount] = 0; // the first slice's header size 0
+    for (const auto& [simd, format] : {std::pair{false, kArgb}, std::pair{true, kArgb}, std::pair{false, kBgra},
+                                       std::pair{true, kBgra}, std::pair{false, kB64a}, std::pair{true, kB64a}}) {
+        SCOPED_TRACE(testing::Message() << (simd ? "vector " : "scalar ") << format);
+        setProResScalarOnly(!simd);
+        const int32_t bytes = format == kB64a ? 8 : 4;
+        std::vector<uint8_t> rgb(size_t(128 * bytes) * 64, 0xAB);
+        ProResPixelBuffer destination{rgb.data(), 128 * bytes, format, 128, 64};
+        ASSERT_EQ(int32_t(intact.size()),
+                  decodeProResFrame(decoder_, intact.data(), int32_t(intact.size()), &destination, 0, 0));
+        const size_t alphaAt = format == kBgra ? 3 : 0;
+        ASSERT_EQ(0, rgb[alphaAt]) << "the intact frame decodes transparent";
+        ASSERT_EQ(kProResDamagedSlices,
+                  decodeProResFrame(decoder_, damaged.data(), int32_t(damaged.size()), &destination, 0, 0));
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < slicePixels; ++x) {
+                const uint8_t* p = rgb.data() + size_t(y) * size_t(128 * bytes) + size_t(x * bytes);
+                for (int32_t b = 0; b < bytes; ++b) {
+                    const bool alpha = format == kB64a ? b < 2 : size_t(b) == alphaAt;
+                    ASSERT_EQ(alpha ? 255 : 0, p[b]) << "pixel " << x << " line " << y << " byte " << b;
+                }
+            }
+        }
+        const size_t nextSlice = slicePixels < 128 ? size_t(slicePixels * bytes) : size_t(16 * 128 * bytes);
+        ASSERT_EQ(0, rgb[nextSlice + alphaAt]) << "the next slice keeps its alpha";
+    }
+    setProResScalarOnly(false);
 }
 
 // The compact frame header carries no matrices: such a frame decodes like the same pictures
