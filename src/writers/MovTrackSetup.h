@@ -4,6 +4,7 @@
 // timecode and caption tracks. Pure functions of the settings and the first frame, so the
 // writer and its tests share them.
 
+#include "buffers/TessarayFrameBuffer.h"
 #include "encode/TessarayEncoderParams.h"
 #include "writers/mov/TrakParams.h"
 
@@ -26,9 +27,14 @@ MovTiming movTiming(const TessarayEncoderParams& params);
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);
 
 // The video track for the codec; fourCC 0 when the codec has no QuickTime track here.
-// `firstFrameSize` is the used length of the first encoded picture.
+// `firstFrameSize` is the used length of the first encoded picture, `first` what its encoder
+// recorded with it (long-GOP codecs take the coded size, H.264 its aspect and decoder
+// configuration from there; an H.264 picture without a configuration gives no track).
 TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
-                            uint32_t firstFrameSize);
+                            uint32_t firstFrameSize, const EncodedPictureInfo& first = {});
+
+// The XDCAM FourCC of a quality, raster and rate; 0 for a rate the quality has no code for.
+uint32_t xdcamFourCC(int32_t quality, TessarayResolution_t resolution, TessarayFramerate_t rate);
 
 // The sound layout of a wrapping format.
 struct SoundLayout {

@@ -2,11 +2,13 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "encode/h264/H264FrameQueries.h"
 #include "utils/AudioCadence.h"
 #include "utils/CachedFileReader.h"
 #include "utils/CachedFileWriter.h"
 #include "utils/InputFile.h"
 #include "utils/WaveWriter.h"
+#include "video/Mpeg2Inspection.h"
 #include "writers/CaptionSamples.h"
 #include "writers/mov/Moov.h"
 
@@ -19,6 +21,8 @@
 namespace {
 
 uint32_t unixNow() { return uint32_t(std::time(nullptr)); }
+
+bool isH264Codec(TessarayCodec codec) { return codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu; }
 
 // The last component of a folder path, either separator accepted.
 std::string lastComponent(const std::string& path)
@@ -103,13 +107,19 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     return true;
 }
 
-bool TessarayMOVWriter::setUpTracks(uint32_t firstFrameSize, const TessarayAudioFrameBuffer* audio,
+bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                                     const TessarayTimecode& timecode)
 {
-    TrakParams video = videoTrackParams(m_params, m_timing, m_frameLimit, firstFrameSize);
+    const EncodedPictureInfo& info = first.encodedInfo();
+    TrakParams video = videoTrackParams(m_params, m_timing, m_frameLimit, uint32_t(first.usedLength()), info);
     if (video.fourCC == 0) {
-        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track", m_params.codec, m_params.quality);
+        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track%s", m_params.codec, m_params.quality,
+                isH264Codec(m_params.codec) ? " (the first H.264 picture carries no decoder configuration)" : "");
         return false;
+    }
+    if (m_params.codec == TsyCodec::XDCAM) {
+        m_mpeg2 = std::make_unique<Mpeg2IndexState>();
+        initMpeg2IndexState(*m_mpeg2, 0);
     }
     video.creationTime = video.modificationTime = m_creationTime;
     if (!m_movie->addTrack(video)) {
@@ -209,7 +219,7 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         video->usedLength() > std::numeric_limits<int32_t>::max())
         return false;
     if (!m_tracksReady) {
-        if (!setUpTracks(uint32_t(video->usedLength()), audio.get(), timecode)) {
+        if (!setUpTracks(*video, audio.get(), timecode)) {
             releaseFile();
             return false;
         }
@@ -224,7 +234,17 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     }
 
     const auto videoLength = uint32_t(video->usedLength());
-    bool ok = m_movie->addVideoFrame(video->data(), videoLength);
+    // Long-GOP tracks take the key-frame flag and composition offset that the encoder recorded
+    // (intra codecs leave them at key frame, offset 0) and a dependency byte read from the picture.
+    uint8_t dependency = 0;
+    if (m_mpeg2) {
+        analyseMpeg2Frame(*m_mpeg2, video->data(), videoLength);
+        dependency = sampleDependencyFlags(*m_mpeg2);
+    } else if (isH264Codec(m_params.codec)) {
+        dependency = getH264SampleDependency(video->data(), videoLength);
+    }
+    const EncodedPictureInfo& info = video->encodedInfo();
+    bool ok = m_movie->addVideoFrame(video->data(), videoLength, info.keyFrame, info.compositionOffset, dependency);
     int64_t bytes = videoLength;
     if (audio && m_inputChannels)
         ok = writeSound(*audio, bytes) && ok;
@@ -309,6 +329,7 @@ void TessarayMOVWriter::releaseFile()
         std::fclose(m_file);
     m_file = nullptr;
     m_wavWriters.clear();
+    m_mpeg2.reset();
     m_tracksReady = false;
     m_inputChannels = 0;
     m_sound = {};

@@ -21,6 +21,7 @@
 class CachedFileWriter;
 class Moov;
 class WaveWriter;
+struct Mpeg2IndexState;
 
 class TessarayMOVWriter : public TessarayMediaFileWriter {
 public:
@@ -46,7 +47,8 @@ public:
     const Moov* movie() const { return m_movie.get(); }
 
 private:
-    bool setUpTracks(uint32_t firstFrameSize, const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode);
+    bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
+                     const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
     bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
     void releaseFile();
@@ -76,4 +78,7 @@ private:
     bool m_bigEndian = false;
     std::vector<uint8_t> m_audioScratch;
     std::vector<std::unique_ptr<WaveWriter>> m_wavWriters;
+
+    // XDCAM: the picture state from which each frame's dependency byte is read.
+    std::unique_ptr<Mpeg2IndexState> m_mpeg2;
 };
