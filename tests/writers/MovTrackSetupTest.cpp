@@ -32,6 +32,12 @@ constexpr VideoRow kVideo[] = {
     {TsyCodec::MpegIMX, 1501, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "mx4p", 1000, true, 720, 576},
     {TsyCodec::MpegIMX, 1502, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "mx5n", 1000, true, 720, 486},
     {TsyCodec::H264Cpu, 1400, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "", 0, false, 1920, 1080},
+    {TsyCodec::XDCAM, 1139, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "xd5b", 0, true, 1920, 1080},
+    {TsyCodec::XDCAM, 1140, TsyResolution::HD720p, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "xd51", 0, false, 1280, 720},
+    {TsyCodec::XDCAM, 1141, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "xdv7", 0, false, 1920, 1080},
+    {TsyCodec::XDCAM, 1143, TsyResolution::HD720p, TsyRate::Fps59_94, TsyPixelFormat::YUV8, "xdv9", 0, false, 1280, 720},
+    {TsyCodec::XDCAM, 1139, TsyResolution::HD1080p, TsyRate::Fps50, TsyPixelFormat::YUV8, "", 0, false, 1920, 1080},
+    {TsyCodec::XDCAM, 1142, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "xdhd", 0, true, 1920, 1080},
 };
 
 } // namespace
@@ -60,6 +66,43 @@ TEST(MovTrackSetup, EachCodecGetsItsVideoTrack)
         EXPECT_EQ(video.width, row.width);
         EXPECT_EQ(video.height, row.height);
     }
+}
+
+TEST(MovTrackSetup, LongGopTracksTakeTheCodedSizeAspectAndConfigurationOfTheFirstPicture)
+{
+    TessarayEncoderParams params;
+    params.codec = TsyCodec::H264Cpu;
+    params.quality = 1430;
+    params.resolution = TsyResolution::NTSC;
+    params.frameRate = TsyRate::Fps29_97;
+    params.hdr = true;
+    EncodedPictureInfo first;
+    first.codedWidth = 360;
+    first.codedHeight = 242;
+    first.sarWidth = 10;
+    first.sarHeight = 11;
+    std::shared_ptr<uint8_t[]> avcC(new uint8_t[7]{1, 77, 0, 30, 0xFF, 0xE0, 0});
+    first.codecPrivate = avcC;
+    first.codecPrivateSize = 7;
+    const TrakParams h264 = videoTrackParams(params, movTiming(params), 100, 1000, first);
+    EXPECT_EQ(h264.fourCC, fourCC("avc1"));
+    EXPECT_EQ(h264.width, 360);
+    EXPECT_EQ(h264.height, 242);
+    EXPECT_EQ(h264.aspectHorizontal * 2662, h264.aspectVertical * 3600); // 360 x 10 : 242 x 11
+    EXPECT_EQ(h264.framesPerChunk, 5u);
+    EXPECT_EQ(h264.parameterSets, avcC.get());
+    EXPECT_EQ(h264.parameterSetsLength, 7u);
+    EXPECT_EQ(h264.colourPrimaries, 0u) << "H.264 carries its colour in its own parameter sets";
+
+    params.codec = TsyCodec::XDCAM;
+    params.quality = 1142; // 1440 wide, squeezed
+    params.resolution = TsyResolution::HD1080i;
+    first.codedWidth = 1440;
+    first.codedHeight = 1080;
+    const TrakParams xdcam = videoTrackParams(params, movTiming(params), 100, 1000, first);
+    EXPECT_EQ(xdcam.width, 1440);
+    EXPECT_EQ(xdcam.keyFrameSpacing, 15u);
+    EXPECT_EQ(xdcam.colourPrimaries, 9u);
 }
 
 TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalfFramesAbove50)
