@@ -281,6 +281,53 @@ TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& 
     return p;
 }
 
+bool usesAacSound(const TessarayEncoderParams& params)
+{
+    return (params.codec == TsyCodec::H264Cpu || params.codec == TsyCodec::H264Gpu) &&
+           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4);
+}
+
+uint32_t aacBitRate(int32_t quality)
+{
+    if (quality == 1403)
+        return 96000;
+    if (quality == 1413)
+        return 256000;
+    if (quality >= 1440 && quality <= 1452)
+        return 320000;
+    return 128000;
+}
+
+std::vector<uint8_t> aacDescriptor(uint32_t channels, uint32_t bitRate)
+{
+    const uint32_t buffer = bitRate / 8;
+    // AudioSpecificConfig: AAC LC (2), 48 kHz (index 3), the channel configuration (7 for 8).
+    const uint32_t configuration = channels == 8 ? 7 : channels;
+    const uint8_t config0 = uint8_t(2 << 3 | 3 >> 1);
+    const uint8_t config1 = uint8_t((3 & 1) << 7 | (configuration & 0xF) << 3);
+    return {0x03, 25, 0, 0, 0,                                                     // ES_Descriptor, ES id 0
+            0x04, 17, 0x40, 0x15,                                                   // DecoderConfigDescriptor
+            uint8_t(buffer >> 16), uint8_t(buffer >> 8), uint8_t(buffer),           // buffer size
+            uint8_t(bitRate >> 24), uint8_t(bitRate >> 16), uint8_t(bitRate >> 8), uint8_t(bitRate), // maximum
+            uint8_t(bitRate >> 24), uint8_t(bitRate >> 16), uint8_t(bitRate >> 8), uint8_t(bitRate), // average
+            0x05, 2, config0, config1,                                              // DecoderSpecificInfo
+            0x06, 1, 2};                                                            // SLConfigDescriptor
+}
+
+TrakParams aacTrackParams(const MovTiming& timing, uint32_t frameLimit, uint32_t channels, uint32_t bitRate,
+                          const std::vector<uint8_t>& descriptor)
+{
+    TrakParams p = commonHead(fourCC("mp4a"), timing, frameLimit);
+    p.bitRate = bitRate;
+    p.bitsPerSample = 16;
+    p.channels = int32_t(channels);
+    p.sampleRate = 48000;
+    p.samplesPerFrame = 1024;
+    p.decoderConfig = descriptor.data();
+    p.decoderConfigLength = uint32_t(descriptor.size());
+    return p;
+}
+
 TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                                bool dropFrame)
 {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct MovTiming {
     int32_t timeScale = 0;
@@ -51,6 +52,16 @@ SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 // as 24 bits, the most the repacking keeps).
 TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                           uint32_t bytesPerSample, uint32_t channels, int32_t label);
+
+// H.264 takes code their sound as AAC in `mov` and `mp4`: one stereo track per channel pair.
+bool usesAacSound(const TessarayEncoderParams& params);
+// The AAC bit rate of a quality, bits per second for one track.
+uint32_t aacBitRate(int32_t quality);
+// The MPEG-4 elementary-stream descriptor (27 bytes) of an AAC-LC track at 48 kHz.
+std::vector<uint8_t> aacDescriptor(uint32_t channels, uint32_t bitRate);
+// An AAC track; `descriptor` must outlive the movie, whose sample description refers to it.
+TrakParams aacTrackParams(const MovTiming& timing, uint32_t frameLimit, uint32_t channels, uint32_t bitRate,
+                          const std::vector<uint8_t>& descriptor);
 
 TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                                bool dropFrame);

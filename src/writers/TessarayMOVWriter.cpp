@@ -2,6 +2,7 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "encode/h264/AacEncoder.h"
 #include "encode/h264/H264FrameQueries.h"
 #include "utils/AudioCadence.h"
 #include "utils/CachedFileReader.h"
@@ -158,10 +159,28 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
     }
     m_storedBytes = std::min(m_inputBytes, 3u);
     m_sound = soundLayout(TessarayWrapper(m_params.wrapper), m_inputChannels);
-    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles;
+    // AAC encoders take little-endian samples.
+    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles && !usesAacSound(m_params);
     if (m_params.wrapper == TsyWrapper::MOV2And51)
         TSY_LOG("MovWriter: stereo and 5.1 sound needs an AAC encoder; %s gets no sound", m_moviePath.c_str());
+    const bool aac = usesAacSound(m_params);
     for (uint32_t i = 0; i < m_sound.tracks; ++i) {
+        if (aac) {
+            const uint32_t rate = aacBitRate(m_params.quality);
+            auto encoder = std::make_unique<embedded_encoder::aac_encoder>(2, int32_t(rate), int32_t(m_storedBytes));
+            if (!encoder->isReady()) {
+                TSY_LOG("MovWriter: no AAC encoder for the sound of %s", m_moviePath.c_str());
+                return false;
+            }
+            m_aacEncoders.push_back(std::move(encoder));
+            m_aacDescriptors.push_back(aacDescriptor(2, rate)); // moving a vector keeps its bytes in place
+            TrakParams track = aacTrackParams(m_timing, m_frameLimit, 2, rate, m_aacDescriptors.back());
+            track.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
+            track.creationTime = track.modificationTime = m_creationTime;
+            if (!m_movie->addTrack(track))
+                return false;
+            continue;
+        }
         if (m_sound.wavFiles) {
             auto wav = std::make_unique<WaveWriter>();
             const std::string path = m_folder + "/" + m_baseName + "_A" + std::to_string(i) + ".wav";
@@ -203,10 +222,35 @@ bool TessarayMOVWriter::writeSound(const TessarayAudioFrameBuffer& audio, int64_
                        m_sound.channelsPerTrack, m_storedBytes, m_bigEndian, m_audioScratch.data());
         if (trackBytes == 0)
             continue;
+        if (i < m_aacEncoders.size()) {
+            const embedded_encoder::PcmBlock block{m_audioScratch.data(), int32_t(trackBytes)};
+            ok = m_aacEncoders[i]->encode(&block) == 1 && ok;
+            ok = drainAac(i, bytes) && ok;
+            continue;
+        }
         const bool written = m_sound.wavFiles ? m_wavWriters[i]->write(m_audioScratch.data(), uint32_t(trackBytes))
                                               : m_movie->addFrame(m_audioScratch.data(), uint32_t(trackBytes), i);
         ok = written && ok;
         bytes += int64_t(trackBytes);
+    }
+    return ok;
+}
+
+bool TessarayMOVWriter::drainAac(size_t track, int64_t& bytes)
+{
+    bool ok = true;
+    int32_t size = 0;
+    while (const auto* packet = static_cast<const uint8_t*>(m_aacEncoders[track]->getOutput(size))) {
+        if (size <= 0)
+            break;
+        // The movie stores raw access units; the description carries what the ADTS header says.
+        const int header = getAdtsHeaderSize(packet, size);
+        if (header <= 0 || header >= size) {
+            ok = false;
+            continue;
+        }
+        ok = m_movie->addFrame(packet + header, uint32_t(size - header), track) && ok;
+        bytes += size;
     }
     return ok;
 }
@@ -309,7 +353,13 @@ void TessarayMOVWriter::close()
 {
     if (!m_file)
         return;
-    bool ok = m_output->flush();
+    bool ok = true;
+    int64_t unused = 0;
+    for (size_t i = 0; i < m_aacEncoders.size() && m_movie && m_movie->started(); ++i) {
+        m_aacEncoders[i]->flush();
+        ok = drainAac(i, unused) && ok;
+    }
+    ok = m_output->flush() && ok;
     if (ok && m_movie && m_movie->started())
         ok = m_movie->finishAt(unixNow());
     for (auto& wav : m_wavWriters)
@@ -329,6 +379,8 @@ void TessarayMOVWriter::releaseFile()
         std::fclose(m_file);
     m_file = nullptr;
     m_wavWriters.clear();
+    m_aacEncoders.clear();
+    m_aacDescriptors.clear();
     m_mpeg2.reset();
     m_tracksReady = false;
     m_inputChannels = 0;

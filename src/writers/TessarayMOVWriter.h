@@ -2,7 +2,8 @@
 // Records a QuickTime movie (or an MP4 file, without timecode) from encoded pictures with
 // their sound, timecode and captions. The tracks are set up with the first frame: a video
 // track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
-// (mov_wav), a timecode track and, when captions are recorded, a caption track. The movie
+// (mov_wav) — H.264 takes in mov and mp4 code it as stereo AAC tracks — a timecode track and,
+// when captions are recorded, a caption track. The movie
 // rewrites its tables every 128 frames and flushes them, so a recording that stops without a
 // close still opens with the frames up to the last refresh.
 //
@@ -22,6 +23,9 @@ class CachedFileWriter;
 class Moov;
 class WaveWriter;
 struct Mpeg2IndexState;
+namespace embedded_encoder {
+class aac_encoder;
+}
 
 class TessarayMOVWriter : public TessarayMediaFileWriter {
 public:
@@ -51,6 +55,8 @@ private:
                      const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
     bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
+    // Hands the AAC packets the encoder of `track` has ready to the track.
+    bool drainAac(size_t track, int64_t& bytes);
     void releaseFile();
 
     bool m_hasTimecodeTrack;
@@ -78,6 +84,9 @@ private:
     bool m_bigEndian = false;
     std::vector<uint8_t> m_audioScratch;
     std::vector<std::unique_ptr<WaveWriter>> m_wavWriters;
+    // H.264 takes: one AAC encoder per stereo track, and the descriptors the tracks refer to.
+    std::vector<std::unique_ptr<embedded_encoder::aac_encoder>> m_aacEncoders;
+    std::vector<std::vector<uint8_t>> m_aacDescriptors;
 
     // XDCAM: the picture state from which each frame's dependency byte is read.
     std::unique_ptr<Mpeg2IndexState> m_mpeg2;

@@ -3,6 +3,8 @@
 // recorded, come back from FFmpeg with the right tag, frame count and key frames, decode
 // without a complaint, and hold the very bytes that were written.
 
+#include "MediaFixtures.h"
+
 #include "../buffers/BufferTestSupport.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -81,9 +83,11 @@ struct Written {
 
 // Writes the coded pictures to a movie the way the write manager does, without the buffers:
 // each goes in as a buffer of its own that keeps only what its encoder recorded.
+// With `channels`, each frame brings 1602 samples of 24-bit tone on that many channels.
 Written writeMovie(const std::string& path, const TessarayEncoderParams& params,
-                   std::list<TessarayFrameBuffer>& pictures)
+                   std::list<TessarayFrameBuffer>& pictures, uint32_t channels = 0)
 {
+    MediaFixtures sound(TsyResolution::NTSC, channels);
     TessarayMOVWriter writer(true);
     EXPECT_TRUE(writer.open(path, params));
     Written written;
@@ -95,8 +99,11 @@ Written writeMovie(const std::string& path, const TessarayEncoderParams& params,
         written.keyFlags += picture.encodedInfo().keyFrame ? "K_\n" : "__\n";
         std::shared_ptr<TessarayFrameBuffer> shared(&picture, [](TessarayFrameBuffer*) {});
         int32_t bytes = 0;
-        EXPECT_TRUE(writer.writeFrame(index++, shared, nullptr, timecode, bytes)) << "frame " << index;
-        EXPECT_EQ(bytes, int32_t(picture.usedLength()));
+        EXPECT_TRUE(writer.writeFrame(index++, shared, channels ? sound.audio(1602) : nullptr, timecode, bytes))
+            << "frame " << index;
+        if (!channels) {
+            EXPECT_EQ(bytes, int32_t(picture.usedLength()));
+        }
         timecode.incrementFrame(timecode.tcBase);
     }
     writer.close();
@@ -175,6 +182,34 @@ TEST(MovLongGop, H264PicturesWithTheirDecoderConfigurationAndReordering)
     const std::string size = runTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
                                      "-of csv=p=0 " + shellQuote(path));
     EXPECT_EQ(size, "360,242\n");
+}
+
+TEST(MovLongGop, H264TakesCodeEachChannelPairAsAnAacTrack)
+{
+    TessarayEncoderParams params = longGopParams(TsyResolution::NTSC, TsyRate::Fps29_97, TsyCodec::H264Cpu, 1430);
+    TessarayH264Encoder encoder(params);
+    ASSERT_TRUE(encoder.open(false));
+    auto allocator = std::make_shared<TrackingAllocator>();
+    std::list<TessarayFrameBuffer> pictures = encodeAll(encoder, 8, allocator);
+    ASSERT_EQ(pictures.size(), 8u);
+    for (const TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MP4}) {
+        SCOPED_TRACE(wrapper);
+        params.wrapper = wrapper;
+        TempFolder folder;
+        const std::string path = folder / "h264aac.mov";
+        writeMovie(path, params, pictures, 5); // two pairs; the odd channel is dropped
+        const std::string sound = runTool("ffprobe -v error -select_streams a -show_entries "
+                                          "stream=codec_name,codec_tag_string,profile,channels,sample_rate "
+                                          "-of csv=p=0 " + shellQuote(path));
+        EXPECT_EQ(sound, "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,2\n");
+        EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0 -f null - 2>&1"), "");
+        // 8 frames of 1602 samples, and at most the encoder's delay and last block more.
+        const std::string samples = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) +
+                                            " -map 0:a:1 -f s16le - | wc -c");
+        const long decoded = std::stol(samples) / 4;
+        EXPECT_GE(decoded, 8 * 1602);
+        EXPECT_LE(decoded, 8 * 1602 + 3 * 1024);
+    }
 }
 
 TEST(MovLongGop, AnH264PictureWithoutDecoderConfigurationGivesNoMovie)
