@@ -260,6 +260,8 @@ SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels)
         return {channels, 1, false, 0x10000, 1};
     case TsyWrapper::MOVWav:
         return {channels, 1, true, 0, 0};
+    case TsyWrapper::MOV2And51:
+        return {channels >= 8 ? 2u : channels >= 2 ? 1u : 0u, 2, false, 0, 0, true};
     default:
         return {};
     }
@@ -284,7 +286,8 @@ TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& 
 bool usesAacSound(const TessarayEncoderParams& params)
 {
     return (params.codec == TsyCodec::H264Cpu || params.codec == TsyCodec::H264Gpu) &&
-           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4);
+           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4 ||
+            params.wrapper == TsyWrapper::MOV2And51);
 }
 
 uint32_t aacBitRate(int32_t quality)

@@ -45,6 +45,9 @@ struct SoundLayout {
     int32_t label(uint32_t track) const { return labelBase + int32_t(labelStep * track); }
     int32_t labelBase = 0;
     uint32_t labelStep = 0;
+    bool stereoAnd51 = false;      // mov_2_51: channels 1-2, then channels 3-8 as 5.1
+    uint32_t firstChannel(uint32_t track) const { return stereoAnd51 && track == 1 ? 2 : track * channelsPerTrack; }
+    uint32_t channels(uint32_t track) const { return stereoAnd51 && track == 1 ? 6 : channelsPerTrack; }
 };
 SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 
@@ -53,7 +56,8 @@ SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                           uint32_t bytesPerSample, uint32_t channels, int32_t label);
 
-// H.264 takes code their sound as AAC in `mov` and `mp4`: one stereo track per channel pair.
+// H.264 takes code their sound as AAC in `mov` and `mp4` (one stereo track per channel pair)
+// and in `mov_2_51` (a stereo and a 5.1 track); other wrappers keep PCM.
 bool usesAacSound(const TessarayEncoderParams& params);
 // The AAC bit rate of a quality, bits per second for one track.
 uint32_t aacBitRate(int32_t quality);

@@ -159,22 +159,26 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
     }
     m_storedBytes = std::min(m_inputBytes, 3u);
     m_sound = soundLayout(TessarayWrapper(m_params.wrapper), m_inputChannels);
-    // AAC encoders take little-endian samples.
-    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles && !usesAacSound(m_params);
-    if (m_params.wrapper == TsyWrapper::MOV2And51)
-        TSY_LOG("MovWriter: stereo and 5.1 sound needs an AAC encoder; %s gets no sound", m_moviePath.c_str());
     const bool aac = usesAacSound(m_params);
+    // AAC encoders take little-endian samples.
+    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles && !aac;
+    if (m_params.wrapper == TsyWrapper::MOV2And51 && !aac) {
+        TSY_LOG("MovWriter: stereo and 5.1 sound is coded for H.264 only; %s gets no sound", m_moviePath.c_str());
+        m_sound = {};
+    }
     for (uint32_t i = 0; i < m_sound.tracks; ++i) {
         if (aac) {
             const uint32_t rate = aacBitRate(m_params.quality);
-            auto encoder = std::make_unique<embedded_encoder::aac_encoder>(2, int32_t(rate), int32_t(m_storedBytes));
+            const uint32_t channels = m_sound.channels(i);
+            auto encoder = std::make_unique<embedded_encoder::aac_encoder>(int32_t(channels), int32_t(rate),
+                                                                           int32_t(m_storedBytes));
             if (!encoder->isReady()) {
                 TSY_LOG("MovWriter: no AAC encoder for the sound of %s", m_moviePath.c_str());
                 return false;
             }
             m_aacEncoders.push_back(std::move(encoder));
-            m_aacDescriptors.push_back(aacDescriptor(2, rate)); // moving a vector keeps its bytes in place
-            TrakParams track = aacTrackParams(m_timing, m_frameLimit, 2, rate, m_aacDescriptors.back());
+            m_aacDescriptors.push_back(aacDescriptor(channels, rate)); // moving a vector keeps its bytes in place
+            TrakParams track = aacTrackParams(m_timing, m_frameLimit, channels, rate, m_aacDescriptors.back());
             track.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
             track.creationTime = track.modificationTime = m_creationTime;
             if (!m_movie->addTrack(track))
@@ -211,15 +215,18 @@ bool TessarayMOVWriter::writeSound(const TessarayAudioFrameBuffer& audio, int64_
         return false;
     }
     const uint64_t inputBytes = uint64_t(audio.sampleCount()) * m_inputChannels * m_inputBytes;
-    const uint64_t trackBytes = uint64_t(audio.sampleCount()) * m_sound.channelsPerTrack * m_storedBytes;
-    if (!audio.data() || inputBytes > audio.size() || trackBytes > m_audioScratch.size()) {
+    // The widest track (5.1) sets the room the scratch buffer must have.
+    const uint64_t widest = std::max(m_sound.channelsPerTrack, m_sound.stereoAnd51 ? 6u : 0u);
+    if (!audio.data() || inputBytes > audio.size() ||
+        uint64_t(audio.sampleCount()) * widest * m_storedBytes > m_audioScratch.size()) {
         TSY_LOG("MovWriter: %s: %u sound samples do not fit the frame", m_moviePath.c_str(), audio.sampleCount());
         return false;
     }
     bool ok = true;
     for (uint32_t i = 0; i < m_sound.tracks; ++i) {
-        repackChannels(audio.data(), audio.sampleCount(), m_inputChannels, m_inputBytes, i * m_sound.channelsPerTrack,
-                       m_sound.channelsPerTrack, m_storedBytes, m_bigEndian, m_audioScratch.data());
+        const uint64_t trackBytes = uint64_t(audio.sampleCount()) * m_sound.channels(i) * m_storedBytes;
+        repackChannels(audio.data(), audio.sampleCount(), m_inputChannels, m_inputBytes, m_sound.firstChannel(i),
+                       m_sound.channels(i), m_storedBytes, m_bigEndian, m_audioScratch.data());
         if (trackBytes == 0)
             continue;
         if (i < m_aacEncoders.size()) {

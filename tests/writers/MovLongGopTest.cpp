@@ -184,7 +184,7 @@ TEST(MovLongGop, H264PicturesWithTheirDecoderConfigurationAndReordering)
     EXPECT_EQ(size, "360,242\n");
 }
 
-TEST(MovLongGop, H264TakesCodeEachChannelPairAsAnAacTrack)
+TEST(MovLongGop, H264TakesCodeTheirSoundAsAacTracks)
 {
     TessarayEncoderParams params = longGopParams(TsyResolution::NTSC, TsyRate::Fps29_97, TsyCodec::H264Cpu, 1430);
     TessarayH264Encoder encoder(params);
@@ -192,20 +192,31 @@ TEST(MovLongGop, H264TakesCodeEachChannelPairAsAnAacTrack)
     auto allocator = std::make_shared<TrackingAllocator>();
     std::list<TessarayFrameBuffer> pictures = encodeAll(encoder, 8, allocator);
     ASSERT_EQ(pictures.size(), 8u);
-    for (const TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MP4}) {
-        SCOPED_TRACE(wrapper);
-        params.wrapper = wrapper;
+    struct Case {
+        TessarayWrapper wrapper;
+        uint32_t channels;
+        const char* tracks; // ffprobe's codec, profile, tag, rate and channels of each
+    };
+    const char* const twoPairs = "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,2\n";
+    const Case cases[] = {
+        {TsyWrapper::MOV, 5, twoPairs}, // the odd channel is dropped
+        {TsyWrapper::MP4, 4, twoPairs},
+        {TsyWrapper::MOV2And51, 8, "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wrapper);
+        params.wrapper = c.wrapper;
         TempFolder folder;
         const std::string path = folder / "h264aac.mov";
-        writeMovie(path, params, pictures, 5); // two pairs; the odd channel is dropped
+        writeMovie(path, params, pictures, c.channels);
         const std::string sound = runTool("ffprobe -v error -select_streams a -show_entries "
                                           "stream=codec_name,codec_tag_string,profile,channels,sample_rate "
                                           "-of csv=p=0 " + shellQuote(path));
-        EXPECT_EQ(sound, "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,2\n");
+        EXPECT_EQ(sound, c.tracks);
         EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0 -f null - 2>&1"), "");
         // 8 frames of 1602 samples, and at most the encoder's delay and last block more.
         const std::string samples = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) +
-                                            " -map 0:a:1 -f s16le - | wc -c");
+                                            " -map 0:a:0 -f s16le - | wc -c");
         const long decoded = std::stol(samples) / 4;
         EXPECT_GE(decoded, 8 * 1602);
         EXPECT_LE(decoded, 8 * 1602 + 3 * 1024);
