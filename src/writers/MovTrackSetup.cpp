@@ -49,6 +49,9 @@ constexpr XdcamRow kXdcam[] = {
                          fourCC("xdva"), fourCC("xdv9"), kNone}},
 };
 
+// The H.264 preset that codes every second picture of 50p input.
+constexpr int32_t kHalvedRateH264Quality = 1461;
+
 // Frame-rate codes of the 525-line family (23.98, 24, 29.97, 30, 59.94, 60).
 constexpr int kNtscRates[] = {0, 1, 3, 4, 6, 7};
 
@@ -89,12 +92,14 @@ bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rat
     return resolution == TsyResolution::PAL || resolution == TsyResolution::HD1080i;
 }
 
-MovTiming movTiming(const TessarayEncoderParams& params)
+MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm)
 {
     if (params.frameRate < 0 || params.frameRate >= TessarayFramerate_t(std::size(kTimings)))
         return {};
     MovTiming timing = kTimings[params.frameRate];
     if (params.frameRate >= 5 && isInterlacedRaster(params.effectiveResolution(), params.frameRate))
+        timing.timeScale /= 2;
+    if (params.quality == kHalvedRateH264Quality && !forPcm)
         timing.timeScale /= 2;
     return timing;
 }

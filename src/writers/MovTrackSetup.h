@@ -21,7 +21,9 @@ struct MovTiming {
 // NTSC is interlaced except at 23.98 and 24; PAL and 1080i are interlaced; the rest progressive.
 bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rate);
 // Time scale and frame duration of a frame-rate code (field rates halved for interlaced rasters).
-MovTiming movTiming(const TessarayEncoderParams& params);
+// The H.264 preset that records 50p input as 25p (quality 1461) halves it again, except for the
+// PCM tracks (`forPcm`), whose timing follows the input.
+MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm = false);
 
 // The most frames one movie is set up to hold: the segment length when segmenting, else 24
 // hours of frames at the rate.

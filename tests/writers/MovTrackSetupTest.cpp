@@ -126,6 +126,14 @@ TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalf
 
     params.frameRate = 99;
     EXPECT_FALSE(movTiming(params).valid());
+
+    // The H.264 preset that keeps every second picture of 50p: 25 frames a second but for PCM.
+    params.codec = TsyCodec::H264Cpu;
+    params.quality = 1461;
+    params.resolution = TsyResolution::HD1080p;
+    params.frameRate = TsyRate::Fps50;
+    EXPECT_EQ(movTiming(params).timeScale, 25000);
+    EXPECT_EQ(movTiming(params, true).timeScale, 50000);
 }
 
 TEST(MovTrackSetup, TheFrameLimitIsTheSegmentOrADayOfFrames)
