@@ -2,10 +2,11 @@
 // Records a QuickTime movie (or an MP4 file, without timecode) from encoded pictures with
 // their sound, timecode and captions. The tracks are set up with the first frame: a video
 // track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
-// (mov_wav) — H.264 takes in mov and mp4 code it as stereo AAC tracks — a timecode track and,
-// when captions are recorded, a caption track. The movie
-// rewrites its tables every 128 frames and flushes them, so a recording that stops without a
-// close still opens with the frames up to the last refresh.
+// (mov_wav), a timecode track and, when captions are recorded, a caption track. H.264 takes in
+// mov, mp4 and mov_2_51 code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
+// keeps the key frames and composition offsets its encoder recorded. The movie rewrites its
+// tables every 128 frames and flushes them, so a recording that stops without a close still
+// opens with the frames up to the last refresh.
 //
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
 // rate); frames past it are refused with a logged reason. A failed write is a failed
