@@ -4,11 +4,13 @@
 // timecode and caption tracks. Pure functions of the settings and the first frame, so the
 // writer and its tests share them.
 
+#include "buffers/TessarayFrameBuffer.h"
 #include "encode/TessarayEncoderParams.h"
 #include "writers/mov/TrakParams.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct MovTiming {
     int32_t timeScale = 0;
@@ -19,16 +21,23 @@ struct MovTiming {
 // NTSC is interlaced except at 23.98 and 24; PAL and 1080i are interlaced; the rest progressive.
 bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rate);
 // Time scale and frame duration of a frame-rate code (field rates halved for interlaced rasters).
-MovTiming movTiming(const TessarayEncoderParams& params);
+// The H.264 preset that records 50p input as 25p (quality 1461) halves it again, except for the
+// PCM tracks (`forPcm`), whose timing follows the input.
+MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm = false);
 
 // The most frames one movie is set up to hold: the segment length when segmenting, else 24
 // hours of frames at the rate.
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);
 
 // The video track for the codec; fourCC 0 when the codec has no QuickTime track here.
-// `firstFrameSize` is the used length of the first encoded picture.
+// `firstFrameSize` is the used length of the first encoded picture, `first` what its encoder
+// recorded with it (long-GOP codecs take the coded size, H.264 its aspect and decoder
+// configuration from there; an H.264 picture without a configuration gives no track).
 TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
-                            uint32_t firstFrameSize);
+                            uint32_t firstFrameSize, const EncodedPictureInfo& first = {});
+
+// The XDCAM FourCC of a quality, raster and rate; 0 for a rate the quality has no code for.
+uint32_t xdcamFourCC(int32_t quality, TessarayResolution_t resolution, TessarayFramerate_t rate);
 
 // The sound layout of a wrapping format.
 struct SoundLayout {
@@ -38,6 +47,9 @@ struct SoundLayout {
     int32_t label(uint32_t track) const { return labelBase + int32_t(labelStep * track); }
     int32_t labelBase = 0;
     uint32_t labelStep = 0;
+    bool stereoAnd51 = false;      // mov_2_51: channels 1-2, then channels 3-8 as 5.1
+    uint32_t firstChannel(uint32_t track) const { return stereoAnd51 && track == 1 ? 2 : track * channelsPerTrack; }
+    uint32_t channels(uint32_t track) const { return stereoAnd51 && track == 1 ? 6 : channelsPerTrack; }
 };
 SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 
@@ -45,6 +57,17 @@ SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 // as 24 bits, the most the repacking keeps).
 TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                           uint32_t bytesPerSample, uint32_t channels, int32_t label);
+
+// H.264 takes code their sound as AAC in `mov` and `mp4` (one stereo track per channel pair)
+// and in `mov_2_51` (a stereo and a 5.1 track); other wrappers keep PCM.
+bool usesAacSound(const TessarayEncoderParams& params);
+// The AAC bit rate of a quality, bits per second for one track.
+uint32_t aacBitRate(int32_t quality);
+// The MPEG-4 elementary-stream descriptor (27 bytes) of an AAC-LC track at 48 kHz.
+std::vector<uint8_t> aacDescriptor(uint32_t channels, uint32_t bitRate);
+// An AAC track; `descriptor` must outlive the movie, whose sample description refers to it.
+TrakParams aacTrackParams(const MovTiming& timing, uint32_t frameLimit, uint32_t channels, uint32_t bitRate,
+                          const std::vector<uint8_t>& descriptor);
 
 TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                                bool dropFrame);

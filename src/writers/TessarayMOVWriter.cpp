@@ -2,11 +2,14 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "encode/h264/AacEncoder.h"
+#include "encode/h264/H264FrameQueries.h"
 #include "utils/AudioCadence.h"
 #include "utils/CachedFileReader.h"
 #include "utils/CachedFileWriter.h"
 #include "utils/InputFile.h"
 #include "utils/WaveWriter.h"
+#include "video/Mpeg2Inspection.h"
 #include "writers/CaptionSamples.h"
 #include "writers/mov/Moov.h"
 
@@ -19,6 +22,8 @@
 namespace {
 
 uint32_t unixNow() { return uint32_t(std::time(nullptr)); }
+
+bool isH264Codec(TessarayCodec codec) { return codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu; }
 
 // The last component of a folder path, either separator accepted.
 std::string lastComponent(const std::string& path)
@@ -103,13 +108,19 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     return true;
 }
 
-bool TessarayMOVWriter::setUpTracks(uint32_t firstFrameSize, const TessarayAudioFrameBuffer* audio,
+bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                                     const TessarayTimecode& timecode)
 {
-    TrakParams video = videoTrackParams(m_params, m_timing, m_frameLimit, firstFrameSize);
+    const EncodedPictureInfo& info = first.encodedInfo();
+    TrakParams video = videoTrackParams(m_params, m_timing, m_frameLimit, uint32_t(first.usedLength()), info);
     if (video.fourCC == 0) {
-        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track", m_params.codec, m_params.quality);
+        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track%s", m_params.codec, m_params.quality,
+                isH264Codec(m_params.codec) ? " (the first H.264 picture carries no decoder configuration)" : "");
         return false;
+    }
+    if (m_params.codec == TsyCodec::XDCAM) {
+        m_mpeg2 = std::make_unique<Mpeg2IndexState>();
+        initMpeg2IndexState(*m_mpeg2, 0);
     }
     video.creationTime = video.modificationTime = m_creationTime;
     if (!m_movie->addTrack(video)) {
@@ -148,10 +159,32 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
     }
     m_storedBytes = std::min(m_inputBytes, 3u);
     m_sound = soundLayout(TessarayWrapper(m_params.wrapper), m_inputChannels);
-    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles;
-    if (m_params.wrapper == TsyWrapper::MOV2And51)
-        TSY_LOG("MovWriter: stereo and 5.1 sound needs an AAC encoder; %s gets no sound", m_moviePath.c_str());
+    const bool aac = usesAacSound(m_params);
+    // AAC encoders take little-endian samples.
+    m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles && !aac;
+    if (m_params.wrapper == TsyWrapper::MOV2And51 && !aac) {
+        TSY_LOG("MovWriter: stereo and 5.1 sound is coded for H.264 only; %s gets no sound", m_moviePath.c_str());
+        m_sound = {};
+    }
     for (uint32_t i = 0; i < m_sound.tracks; ++i) {
+        if (aac) {
+            const uint32_t rate = aacBitRate(m_params.quality);
+            const uint32_t channels = m_sound.channels(i);
+            auto encoder = std::make_unique<embedded_encoder::aac_encoder>(int32_t(channels), int32_t(rate),
+                                                                           int32_t(m_storedBytes));
+            if (!encoder->isReady()) {
+                TSY_LOG("MovWriter: no AAC encoder for the sound of %s", m_moviePath.c_str());
+                return false;
+            }
+            m_aacEncoders.push_back(std::move(encoder));
+            m_aacDescriptors.push_back(aacDescriptor(channels, rate)); // moving a vector keeps its bytes in place
+            TrakParams track = aacTrackParams(m_timing, m_frameLimit, channels, rate, m_aacDescriptors.back());
+            track.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
+            track.creationTime = track.modificationTime = m_creationTime;
+            if (!m_movie->addTrack(track))
+                return false;
+            continue;
+        }
         if (m_sound.wavFiles) {
             auto wav = std::make_unique<WaveWriter>();
             const std::string path = m_folder + "/" + m_baseName + "_A" + std::to_string(i) + ".wav";
@@ -164,7 +197,7 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
         }
         TessarayEncoderParams params = m_params;
         params.bigEndianType = m_bigEndian;
-        TrakParams pcm = pcmTrackParams(params, m_timing, m_frameLimit, m_inputBytes, m_sound.channelsPerTrack,
+        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_frameLimit, m_inputBytes, m_sound.channelsPerTrack,
                                         m_sound.label(i));
         pcm.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
         pcm.creationTime = pcm.modificationTime = m_creationTime;
@@ -182,21 +215,49 @@ bool TessarayMOVWriter::writeSound(const TessarayAudioFrameBuffer& audio, int64_
         return false;
     }
     const uint64_t inputBytes = uint64_t(audio.sampleCount()) * m_inputChannels * m_inputBytes;
-    const uint64_t trackBytes = uint64_t(audio.sampleCount()) * m_sound.channelsPerTrack * m_storedBytes;
-    if (!audio.data() || inputBytes > audio.size() || trackBytes > m_audioScratch.size()) {
+    // The widest track (5.1) sets the room the scratch buffer must have.
+    const uint64_t widest = std::max(m_sound.channelsPerTrack, m_sound.stereoAnd51 ? 6u : 0u);
+    if (!audio.data() || inputBytes > audio.size() ||
+        uint64_t(audio.sampleCount()) * widest * m_storedBytes > m_audioScratch.size()) {
         TSY_LOG("MovWriter: %s: %u sound samples do not fit the frame", m_moviePath.c_str(), audio.sampleCount());
         return false;
     }
     bool ok = true;
     for (uint32_t i = 0; i < m_sound.tracks; ++i) {
-        repackChannels(audio.data(), audio.sampleCount(), m_inputChannels, m_inputBytes, i * m_sound.channelsPerTrack,
-                       m_sound.channelsPerTrack, m_storedBytes, m_bigEndian, m_audioScratch.data());
+        const uint64_t trackBytes = uint64_t(audio.sampleCount()) * m_sound.channels(i) * m_storedBytes;
+        repackChannels(audio.data(), audio.sampleCount(), m_inputChannels, m_inputBytes, m_sound.firstChannel(i),
+                       m_sound.channels(i), m_storedBytes, m_bigEndian, m_audioScratch.data());
         if (trackBytes == 0)
             continue;
+        if (i < m_aacEncoders.size()) {
+            const embedded_encoder::PcmBlock block{m_audioScratch.data(), int32_t(trackBytes)};
+            ok = m_aacEncoders[i]->encode(&block) == 1 && ok;
+            ok = drainAac(i, bytes) && ok;
+            continue;
+        }
         const bool written = m_sound.wavFiles ? m_wavWriters[i]->write(m_audioScratch.data(), uint32_t(trackBytes))
                                               : m_movie->addFrame(m_audioScratch.data(), uint32_t(trackBytes), i);
         ok = written && ok;
         bytes += int64_t(trackBytes);
+    }
+    return ok;
+}
+
+bool TessarayMOVWriter::drainAac(size_t track, int64_t& bytes)
+{
+    bool ok = true;
+    int32_t size = 0;
+    while (const auto* packet = static_cast<const uint8_t*>(m_aacEncoders[track]->getOutput(size))) {
+        if (size <= 0)
+            break;
+        // The movie stores raw access units; the description carries what the ADTS header says.
+        const int header = getAdtsHeaderSize(packet, size);
+        if (header <= 0 || header >= size) {
+            ok = false;
+            continue;
+        }
+        ok = m_movie->addFrame(packet + header, uint32_t(size - header), track) && ok;
+        bytes += size;
     }
     return ok;
 }
@@ -209,7 +270,7 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         video->usedLength() > std::numeric_limits<int32_t>::max())
         return false;
     if (!m_tracksReady) {
-        if (!setUpTracks(uint32_t(video->usedLength()), audio.get(), timecode)) {
+        if (!setUpTracks(*video, audio.get(), timecode)) {
             releaseFile();
             return false;
         }
@@ -224,7 +285,17 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     }
 
     const auto videoLength = uint32_t(video->usedLength());
-    bool ok = m_movie->addVideoFrame(video->data(), videoLength);
+    // Long-GOP tracks take the key-frame flag and composition offset that the encoder recorded
+    // (intra codecs leave them at key frame, offset 0) and a dependency byte read from the picture.
+    uint8_t dependency = 0;
+    if (m_mpeg2) {
+        analyseMpeg2Frame(*m_mpeg2, video->data(), videoLength);
+        dependency = sampleDependencyFlags(*m_mpeg2);
+    } else if (isH264Codec(m_params.codec)) {
+        dependency = getH264SampleDependency(video->data(), videoLength);
+    }
+    const EncodedPictureInfo& info = video->encodedInfo();
+    bool ok = m_movie->addVideoFrame(video->data(), videoLength, info.keyFrame, info.compositionOffset, dependency);
     int64_t bytes = videoLength;
     if (audio && m_inputChannels)
         ok = writeSound(*audio, bytes) && ok;
@@ -289,7 +360,13 @@ void TessarayMOVWriter::close()
 {
     if (!m_file)
         return;
-    bool ok = m_output->flush();
+    bool ok = true;
+    int64_t unused = 0;
+    for (size_t i = 0; i < m_aacEncoders.size() && m_movie && m_movie->started(); ++i) {
+        m_aacEncoders[i]->flush();
+        ok = drainAac(i, unused) && ok;
+    }
+    ok = m_output->flush() && ok;
     if (ok && m_movie && m_movie->started())
         ok = m_movie->finishAt(unixNow());
     for (auto& wav : m_wavWriters)
@@ -309,6 +386,9 @@ void TessarayMOVWriter::releaseFile()
         std::fclose(m_file);
     m_file = nullptr;
     m_wavWriters.clear();
+    m_aacEncoders.clear();
+    m_aacDescriptors.clear();
+    m_mpeg2.reset();
     m_tracksReady = false;
     m_inputChannels = 0;
     m_sound = {};

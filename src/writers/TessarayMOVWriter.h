@@ -2,9 +2,11 @@
 // Records a QuickTime movie (or an MP4 file, without timecode) from encoded pictures with
 // their sound, timecode and captions. The tracks are set up with the first frame: a video
 // track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
-// (mov_wav), a timecode track and, when captions are recorded, a caption track. The movie
-// rewrites its tables every 128 frames and flushes them, so a recording that stops without a
-// close still opens with the frames up to the last refresh.
+// (mov_wav), a timecode track and, when captions are recorded, a caption track. H.264 takes in
+// mov, mp4 and mov_2_51 code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
+// keeps the key frames and composition offsets its encoder recorded. The movie rewrites its
+// tables every 128 frames and flushes them, so a recording that stops without a close still
+// opens with the frames up to the last refresh.
 //
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
 // rate); frames past it are refused with a logged reason. A failed write is a failed
@@ -21,6 +23,10 @@
 class CachedFileWriter;
 class Moov;
 class WaveWriter;
+struct Mpeg2IndexState;
+namespace embedded_encoder {
+class aac_encoder;
+}
 
 class TessarayMOVWriter : public TessarayMediaFileWriter {
 public:
@@ -46,9 +52,12 @@ public:
     const Moov* movie() const { return m_movie.get(); }
 
 private:
-    bool setUpTracks(uint32_t firstFrameSize, const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode);
+    bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
+                     const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
     bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
+    // Hands the AAC packets the encoder of `track` has ready to the track.
+    bool drainAac(size_t track, int64_t& bytes);
     void releaseFile();
 
     bool m_hasTimecodeTrack;
@@ -76,4 +85,10 @@ private:
     bool m_bigEndian = false;
     std::vector<uint8_t> m_audioScratch;
     std::vector<std::unique_ptr<WaveWriter>> m_wavWriters;
+    // H.264 takes: one AAC encoder per stereo track, and the descriptors the tracks refer to.
+    std::vector<std::unique_ptr<embedded_encoder::aac_encoder>> m_aacEncoders;
+    std::vector<std::vector<uint8_t>> m_aacDescriptors;
+
+    // XDCAM: the picture state from which each frame's dependency byte is read.
+    std::unique_ptr<Mpeg2IndexState> m_mpeg2;
 };

@@ -32,6 +32,12 @@ constexpr VideoRow kVideo[] = {
     {TsyCodec::MpegIMX, 1501, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "mx4p", 1000, true, 720, 576},
     {TsyCodec::MpegIMX, 1502, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "mx5n", 1000, true, 720, 486},
     {TsyCodec::H264Cpu, 1400, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "", 0, false, 1920, 1080},
+    {TsyCodec::XDCAM, 1139, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "xd5b", 0, true, 1920, 1080},
+    {TsyCodec::XDCAM, 1140, TsyResolution::HD720p, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "xd51", 0, false, 1280, 720},
+    {TsyCodec::XDCAM, 1141, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "xdv7", 0, false, 1920, 1080},
+    {TsyCodec::XDCAM, 1143, TsyResolution::HD720p, TsyRate::Fps59_94, TsyPixelFormat::YUV8, "xdv9", 0, false, 1280, 720},
+    {TsyCodec::XDCAM, 1139, TsyResolution::HD1080p, TsyRate::Fps50, TsyPixelFormat::YUV8, "", 0, false, 1920, 1080},
+    {TsyCodec::XDCAM, 1142, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "xdhd", 0, true, 1920, 1080},
 };
 
 } // namespace
@@ -62,6 +68,43 @@ TEST(MovTrackSetup, EachCodecGetsItsVideoTrack)
     }
 }
 
+TEST(MovTrackSetup, LongGopTracksTakeTheCodedSizeAspectAndConfigurationOfTheFirstPicture)
+{
+    TessarayEncoderParams params;
+    params.codec = TsyCodec::H264Cpu;
+    params.quality = 1430;
+    params.resolution = TsyResolution::NTSC;
+    params.frameRate = TsyRate::Fps29_97;
+    params.hdr = true;
+    EncodedPictureInfo first;
+    first.codedWidth = 360;
+    first.codedHeight = 242;
+    first.sarWidth = 10;
+    first.sarHeight = 11;
+    std::shared_ptr<uint8_t[]> avcC(new uint8_t[7]{1, 77, 0, 30, 0xFF, 0xE0, 0});
+    first.codecPrivate = avcC;
+    first.codecPrivateSize = 7;
+    const TrakParams h264 = videoTrackParams(params, movTiming(params), 100, 1000, first);
+    EXPECT_EQ(h264.fourCC, fourCC("avc1"));
+    EXPECT_EQ(h264.width, 360);
+    EXPECT_EQ(h264.height, 242);
+    EXPECT_EQ(h264.aspectHorizontal * 2662, h264.aspectVertical * 3600); // 360 x 10 : 242 x 11
+    EXPECT_EQ(h264.framesPerChunk, 5u);
+    EXPECT_EQ(h264.parameterSets, avcC.get());
+    EXPECT_EQ(h264.parameterSetsLength, 7u);
+    EXPECT_EQ(h264.colourPrimaries, 0u) << "H.264 carries its colour in its own parameter sets";
+
+    params.codec = TsyCodec::XDCAM;
+    params.quality = 1142; // 1440 wide, squeezed
+    params.resolution = TsyResolution::HD1080i;
+    first.codedWidth = 1440;
+    first.codedHeight = 1080;
+    const TrakParams xdcam = videoTrackParams(params, movTiming(params), 100, 1000, first);
+    EXPECT_EQ(xdcam.width, 1440);
+    EXPECT_EQ(xdcam.keyFrameSpacing, 15u);
+    EXPECT_EQ(xdcam.colourPrimaries, 9u);
+}
+
 TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalfFramesAbove50)
 {
     TessarayEncoderParams params;
@@ -83,6 +126,14 @@ TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalf
 
     params.frameRate = 99;
     EXPECT_FALSE(movTiming(params).valid());
+
+    // The H.264 preset that keeps every second picture of 50p: 25 frames a second but for PCM.
+    params.codec = TsyCodec::H264Cpu;
+    params.quality = 1461;
+    params.resolution = TsyResolution::HD1080p;
+    params.frameRate = TsyRate::Fps50;
+    EXPECT_EQ(movTiming(params).timeScale, 25000);
+    EXPECT_EQ(movTiming(params, true).timeScale, 50000);
 }
 
 TEST(MovTrackSetup, TheFrameLimitIsTheSegmentOrADayOfFrames)
@@ -108,7 +159,7 @@ TEST(MovTrackSetup, SoundLayoutsFollowTheWrapper)
         {TsyWrapper::MOV, 8, 4, 2, 0, 3, false},          {TsyWrapper::MOV, 3, 1, 2, 0, 0, false},
         {TsyWrapper::MOV, 1, 0, 2, 0, 0, false},          {TsyWrapper::MOVMono, 8, 8, 1, 42, 42, false},
         {TsyWrapper::MOVDiscrete, 8, 8, 1, 0x10000, 0x10007, false}, {TsyWrapper::MOVWav, 8, 8, 1, 0, 0, true},
-        {TsyWrapper::MOV2And51, 8, 0, 0, 0, 0, false},
+        {TsyWrapper::MOV2And51, 8, 2, 2, 0, 0, false},   {TsyWrapper::MOV2And51, 4, 1, 2, 0, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << "wrapper " << row.wrapper << ", " << row.channels << " channels");
@@ -121,4 +172,10 @@ TEST(MovTrackSetup, SoundLayoutsFollowTheWrapper)
             EXPECT_EQ(layout.label(layout.tracks - 1), row.lastLabel);
         }
     }
+    // Stereo and 5.1: channels 1-2, then channels 3-8.
+    const SoundLayout stereoAnd51 = soundLayout(TsyWrapper::MOV2And51, 8);
+    EXPECT_EQ(stereoAnd51.firstChannel(0), 0u);
+    EXPECT_EQ(stereoAnd51.channels(0), 2u);
+    EXPECT_EQ(stereoAnd51.firstChannel(1), 2u);
+    EXPECT_EQ(stereoAnd51.channels(1), 6u);
 }

@@ -41,13 +41,13 @@ constexpr TrackRow kTrackKinds[] = {
     {fourCC("c708"), MediaKind::Caption, Role::Caption},
 };
 
-// "xd54" to "xd5f" and "xdv1" to "xdvf", hexadecimal last digits.
+// "xd51" to "xd5f" and "xdv1" to "xdvf", hexadecimal last digits.
 bool isXdcamSeries(uint32_t code)
 {
     const uint32_t last = code & 0xFF;
     const bool digit = (last >= '1' && last <= '9') || (last >= 'a' && last <= 'f');
     const uint32_t head = code & 0xFFFFFF00;
-    return (head == (fourCC("xd50") & 0xFFFFFF00) && digit && last >= '4') ||
+    return (head == (fourCC("xd50") & 0xFFFFFF00) && digit) ||
            (head == (fourCC("xdv0") & 0xFFFFFF00) && digit);
 }
 
