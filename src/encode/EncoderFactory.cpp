@@ -91,11 +91,9 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
     case EncoderClass::IMX:
         return std::make_shared<TessarayIMXEncoder>(params);
     case EncoderClass::None:
-        return nullptr;
-    default:
-        TSY_LOG("EncoderFactory: %s is not available in this build\n", encoderClassName(choice.encoderClass));
-        return nullptr;
+        break;
     }
+    return nullptr;
 }
 
 } // namespace
