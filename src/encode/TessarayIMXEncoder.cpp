@@ -1,7 +1,7 @@
 #include "encode/TessarayIMXEncoder.h"
 
 #include "base/TessarayDbg.h"
-#include "video/Mpeg2Inspection.h"
+#include "video/Mpeg2StreamAnalysis.h"
 #include "encode/SdDownConversion.h"
 #include "utils/AmtMediaAttributes.h"
 

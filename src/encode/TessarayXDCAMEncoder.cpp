@@ -1,7 +1,7 @@
 #include "encode/TessarayXDCAMEncoder.h"
 
 #include "utils/FrameRate.h"
-#include "video/Mpeg2Inspection.h"
+#include "video/Mpeg2StreamAnalysis.h"
 #include "video/StripedFrameOps.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "utils/CachedFileWriter.h"
 #include "utils/InputFile.h"
 #include "utils/WaveWriter.h"
-#include "video/Mpeg2Inspection.h"
+#include "video/Mpeg2StreamAnalysis.h"
 #include "writers/CaptionSamples.h"
 #include "writers/mov/Moov.h"
 

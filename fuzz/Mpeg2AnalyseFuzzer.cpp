@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "../tests/video/Mpeg2TestStreams.h"
-#include "video/Mpeg2Inspection.h"
+#include "video/Mpeg2StreamAnalysis.h"
 
 #include <vector>
 

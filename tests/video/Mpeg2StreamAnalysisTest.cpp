@@ -6,7 +6,7 @@
 #include "Mpeg2TestStreams.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-#include "video/Mpeg2Inspection.h"
+#include "video/Mpeg2StreamAnalysis.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "video/Mpeg2Inspection.h"
+#include "video/Mpeg2StreamAnalysis.h"
 
 #include "video/Mpeg2Decoder.h"
 
