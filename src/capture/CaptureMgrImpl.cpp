@@ -1,0 +1,497 @@
+// The capture manager's construction, load and unload, and its queries and settings.
+
+#include "capture/CaptureMgrImpl.h"
+
+#include "capture/CaptureEncoder.h"
+
+#include "base/TessarayDbg.h"
+#include "utils/FrameGeometry.h"
+#include "utils/FrameRate.h"
+#include "utils/MediaCodeTexts.h"
+#include "utils/Prefs.h"
+#include "utils/QualityTexts.h"
+#include "video/BitmapFrameBuffer.h"
+
+#include <mutex>
+
+namespace Capture {
+
+namespace {
+
+// The size of the frame-grab picture for an input resolution.
+void grabSize(int32_t resolution, int32_t& width, int32_t& height)
+{
+    switch (resolution) {
+    case 0: case 2: case 12: case 13: width = 720; height = 486; return;
+    case 1: case 8: case 14: case 15: width = 720; height = 576; return;
+    case 3: width = 1280; height = 720; return;
+    case 4: case 5: width = 1920; height = 1080; return;
+    case 6: width = 2048; height = 1080; return;
+    case 7: width = 4096; height = 2160; return;
+    case 16: width = 3840; height = 2160; return;
+    default: width = 0; height = 0; return;
+    }
+}
+
+} // namespace
+
+MgrImpl::MgrImpl(uint64_t channelIndex, TessarayOutputMgr* outputMgr)
+    : m_channelIndex(channelIndex)
+    , m_logPrefix("CaptureMgr[" + std::to_string(channelIndex) + "]:")
+    , m_outputMgr(outputMgr)
+    , m_eePlayer(*this)
+    , m_recordThread(m_logPrefix, *this)
+{
+    m_inputParams.resolution = 5;
+    getFrameGeometry(m_inputParams.width, m_inputParams.height, m_inputParams.interlaced, 5);
+    m_inputParams.frameRate = 2;
+}
+
+MgrImpl::~MgrImpl()
+{
+    m_frameJobs.waitIdle();
+    m_recordThread.stop();
+}
+
+CaptureState MgrImpl::state()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    return m_state.load();
+}
+
+void MgrImpl::addEncoder(void* owner, const std::string& name)
+{
+    std::lock_guard<TessarayLock> hold(m_slotsLock);
+    m_encoders.push_back(std::make_shared<Encoder>(owner, int64_t(m_encoders.size()), name, m_slotOwner));
+}
+
+std::vector<std::shared_ptr<Encoder>> MgrImpl::encoderSlots()
+{
+    std::lock_guard<TessarayLock> hold(m_slotsLock);
+    return m_encoders;
+}
+
+Encoder* MgrImpl::slot(size_t index)
+{
+    std::lock_guard<TessarayLock> hold(m_slotsLock);
+    return index < m_encoders.size() ? m_encoders[index].get() : nullptr;
+}
+
+TessarayResult MgrImpl::load(const CaptureLoadParams& params)
+{
+    {
+        std::lock_guard<TessarayLock> hold(m_stateLock);
+        const CaptureState state = m_state.load();
+        if (state != CaptureState::IDLE && state != CaptureState::LOADED) {
+            TSY_LOG("%s LOAD request received in wrong state - will not load", m_logPrefix.c_str());
+            return TSY_E_FAIL;
+        }
+        TSY_LOG("%s Loading parameters...", m_logPrefix.c_str());
+        m_recordParams = params.recordParams;
+        m_playerOutput1 = params.playerOutput1;
+        m_playerOutput2 = params.playerOutput2;
+        m_inputParams = params.input;
+        closePlayer();
+        openPlayerOnOutput();
+        m_timecodeBase = getTimecodeBase(m_inputParams.frameRate, m_inputParams.interlaced);
+        m_playthroughRouting = params.playthroughRouting;
+        m_timecodeParams = params.timecode;
+        m_triggerParams = params.trigger;
+        m_insertParams = params.insert;
+        m_timecodeHeld = false;
+        m_seekModeRecording = false;
+        m_pausedInSeekMode = false;
+        const auto first = m_recordParams.find(0);
+        m_seekModeRecording = first != m_recordParams.end() && first->second.recordMode == TsyRecordMode::SeekInFile;
+        m_pauseModeRecording = first != m_recordParams.end() && first->second.recordMode == TsyRecordMode::Pause;
+        if (m_insertParams.insertMode) {
+            m_timecodeHeld = true;
+            m_heldTimecode.clear();
+        }
+        m_telecineTimecode = m_timecodeParams.genType == TsyGenTimecode::Telecine;
+        m_avidTimecode = m_timecodeParams.genType == TsyGenTimecode::Avid;
+        m_triggerTimerRunning = 0;
+        m_is4k = readPrefsString("syscfg") == "4k";
+        chooseMatchSource();
+    }
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    enableEncoderSlots();
+    loadSegmentSettings();
+    setChannelLabel();
+    m_frameTimecodes.clear();
+    int32_t width = 0, height = 0;
+    grabSize(m_inputParams.resolution, width, height);
+    m_bitmapBuffer = std::make_unique<BitmapFrameBuffer>(width, height, m_inputParams.pixelFormat);
+    m_recordThread.start();
+    setState(CaptureState::LOADED);
+    return TSY_OK;
+}
+
+void MgrImpl::chooseMatchSource()
+{
+    switch (m_triggerParams.trigger) {
+    case TsyRecordTrigger::No: m_matchSource = m_triggerParams.noTriggerSource; break;
+    case TsyRecordTrigger::Device:
+    case TsyRecordTrigger::InputRecRun: m_matchSource = TimecodeSourceSdi; break;
+    case TsyRecordTrigger::Edl: m_matchSource = m_triggerParams.editListSource; break;
+    case TsyRecordTrigger::Schedule: m_matchSource = m_triggerParams.scheduleSource; break;
+    case TsyRecordTrigger::Rs422: m_matchSource = m_triggerParams.rs422Source; break;
+    default: m_matchSource = TimecodeSourceGen; break;
+    }
+}
+
+void MgrImpl::enableEncoderSlots()
+{
+    const auto slotList = encoderSlots();
+    for (size_t i = 0; i < slotList.size(); ++i) {
+        const auto params = m_recordParams.find(int(i));
+        if (params == m_recordParams.end()) {
+            slotList[i]->disable();
+            TSY_LOG("%s Disabled encoder %u", m_logPrefix.c_str(), unsigned(i));
+            continue;
+        }
+        const TessarayEncoderParams& encoder = params->second.encoderParams;
+        if (encoder.quality == -1)
+            TSY_LOG("%s  encoder quality not selected, will not record channel", m_logPrefix.c_str());
+        slotList[i]->enable(params->second);
+        TSY_LOG("%s Enabled encoder %u [%s %s, %d ch audio]", m_logPrefix.c_str(), unsigned(i),
+                codecToShortString(encoder.codec).c_str(), qualityToShortString(encoder.quality).c_str(),
+                int(encoder.audioRouting.size()));
+    }
+}
+
+void MgrImpl::disableEncoderSlots()
+{
+    const auto slotList = encoderSlots();
+    for (size_t i = 0; i < slotList.size() && slotList[i]->isEnabled(); ++i) {
+        slotList[i]->disable();
+        slotList[i]->reset();
+        TSY_LOG("%s Disabled encoder %u", m_logPrefix.c_str(), unsigned(i));
+    }
+}
+
+void MgrImpl::resetEncoderSlots()
+{
+    for (const auto& slot : encoderSlots()) {
+        slot->reset();
+        emit numQueuedEncChanged();
+        emit numQueuedWriteChanged();
+    }
+}
+
+void MgrImpl::setChannelLabel()
+{
+    m_overlayTexts.clear();
+    m_recordParams[0]; // encoder 0's entry exists from here on, as the label's source
+    // The encoder settings carry no label of their own: the channel's number names it.
+    m_channelLabel = "V" + std::to_string(m_channelNumber + 1);
+}
+
+TessarayResult MgrImpl::unload()
+{
+    {
+        std::lock_guard<TessarayLock> hold(m_stateLock);
+        if (m_state.load() != CaptureState::LOADED) {
+            TSY_LOG("%s UNLOAD request incorrectly received while in state %s", m_logPrefix.c_str(),
+                    captureStateName(m_state.load()));
+            return TSY_E_FAIL;
+        }
+        TSY_LOG("%s Unloading...", m_logPrefix.c_str());
+        // IDLE first: frame jobs that wait for the lock then start nothing while the record
+        // thread is stopped below, without the lock (it may wait for encoders to close).
+        setState(CaptureState::IDLE);
+    }
+    m_recordThread.stop();
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    closePlayer();
+    resetSegmentSettings();
+    disableEncoderSlots();
+    TSY_LOG("%s Unloaded!", m_logPrefix.c_str());
+    return TSY_OK;
+}
+
+TessarayResult MgrImpl::updateInsertSettings(const InsertParams& params)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_insertParams = params;
+    for (auto& [index, record] : m_recordParams)
+        record.encoderParams.audioRouting = params.audioRouting;
+    publishThreadSettings();
+    return TSY_OK;
+}
+
+// The trigger timer counts in the telecine and avid generated-timecode kinds only, while the
+// channel is loaded or paused.
+bool MgrImpl::hasTriggerTimer()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    return isTelecineOrAvid();
+}
+
+namespace {
+
+bool triggerTimerUsable(bool hasTimer, CaptureState state)
+{
+    return hasTimer && (state == CaptureState::LOADED || state == CaptureState::PAUSED);
+}
+
+} // namespace
+
+TessarayResult MgrImpl::startTriggerTimer()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
+        return TSY_E_FAIL;
+    m_triggerTimerRunning = 1;
+    return TSY_OK;
+}
+
+TessarayResult MgrImpl::stopTriggerTimer()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
+        return TSY_E_FAIL;
+    m_triggerTimerRunning = 0;
+    m_triggerTimerRate = 1.0f;
+    m_triggerTimerDirection = 0;
+    return TSY_OK;
+}
+
+int MgrImpl::getTriggerTimerDirection()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    return m_triggerTimerDirection;
+}
+
+TessarayResult MgrImpl::setTriggerTimerTimecode(const TessarayTimecodeValue& value)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
+        return TSY_E_FAIL;
+    m_triggerTimecode = TessarayTimecode(value, m_timecodeBase > 0 ? m_timecodeBase : 30);
+    return TSY_OK;
+}
+
+TessarayResult MgrImpl::setTriggerTimerRate(float rate)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
+        return TSY_E_FAIL;
+    m_triggerTimerRate = rate;
+    return TSY_OK;
+}
+
+TessarayResult MgrImpl::setTriggerTimerDirection(int direction)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
+        return TSY_E_FAIL;
+    m_triggerTimerDirection = direction;
+    return TSY_OK;
+}
+
+bool MgrImpl::isTriggerTimerStopped()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    return m_triggerTimerRunning == 0;
+}
+
+bool MgrImpl::isTriggerTimerRunning()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    return m_triggerTimerRunning == 1;
+}
+
+bool MgrImpl::isLoaded() { return state() != CaptureState::IDLE; }
+bool MgrImpl::isIdle() { return state() == CaptureState::IDLE; }
+bool MgrImpl::isWaitingForRecord() { return state() == CaptureState::REC_WAIT; }
+bool MgrImpl::isInPreroll() { return state() == CaptureState::PREROLL; }
+bool MgrImpl::isStoppingRecording() { return state() == CaptureState::STOP_WAIT; }
+bool MgrImpl::isRecPaused() { return state() == CaptureState::PAUSED; }
+
+bool MgrImpl::isRecording()
+{
+    const CaptureState now = state();
+    return now == CaptureState::RECORDING || now == CaptureState::STOP_WAIT;
+}
+
+bool MgrImpl::isWaitingNextSegment()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    return m_editListActive && !m_segmentStarted;
+}
+
+void MgrImpl::getCurrentTimecode(TessarayTimecode& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (m_seekModeRecording) {
+        out = m_seekModeTimecode;
+    } else if (m_timecodeHeld) {
+        out = m_heldTimecode;
+    } else {
+        const auto found = m_frameTimecodes.find(m_timecodeParams.recordSource);
+        out = found != m_frameTimecodes.end() ? found->second : TessarayTimecode();
+    }
+}
+
+void MgrImpl::getStartedTimecode(TessarayTimecode& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    out = m_startedTimecode;
+}
+
+void MgrImpl::getElapsedTimecode(TessarayTimecode& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    out = m_elapsedTimecode;
+}
+
+void MgrImpl::getNextPauseTimecode(TessarayTimecode& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    out = m_nextPauseTimecode;
+}
+
+void MgrImpl::isTimecodeHeld(bool& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    out = m_timecodeHeld;
+}
+
+bool MgrImpl::getTimecodeOfSource(TessarayTimecode& out, int source)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    const auto found = m_frameTimecodes.find(source);
+    out = found != m_frameTimecodes.end() ? found->second : TessarayTimecode();
+    return true;
+}
+
+void MgrImpl::setRs422Timecode(const TessarayTimecode& timecode)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_rs422Timecode = timecode;
+}
+
+void MgrImpl::resetTimecodeGenerator()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_frameTimecodes.erase(TimecodeSourceGen);
+}
+
+void MgrImpl::getRecordStartTimecode(TessarayTimecode& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    out = m_recordStartTimecode;
+}
+
+void MgrImpl::getRecordStopTimecode(TessarayTimecode& out)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    out = m_recordStopTimecode;
+}
+
+void MgrImpl::setNextPauseTimecode(const TessarayTimecode& timecode)
+{
+    {
+        std::lock_guard<TessarayLock> hold(m_stateLock);
+        m_nextPauseTimecode = timecode;
+    }
+    emit nextPauseTimecodeChanged();
+}
+
+void MgrImpl::holdTimecode(bool hold)
+{
+    std::lock_guard<TessarayLock> lock(m_stateLock);
+    m_heldTimecode = recordPosition();
+    m_timecodeHeld = hold;
+}
+
+void MgrImpl::setCharacterOverlayEnabled(bool enabled)
+{
+    if (m_characterOverlayEnabled == enabled)
+        return;
+    m_characterOverlayEnabled = enabled;
+    if (m_outputMgr->isOpen())
+        m_outputMgr->setCharacterOutputEnabled(m_player, enabled);
+    emit characterOverlayEnabledChanged();
+}
+
+void MgrImpl::setOverlaySettings(const CharacterOutputSettings& settings, int, int)
+{
+    if (m_outputMgr->isOpen())
+        m_outputMgr->setCharacterOutputSettings(m_player, settings);
+}
+
+void MgrImpl::enableAudioPlaythrough()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_eePlaythroughEnabled = true;
+    if (m_previewMode == 0)
+        m_outputMgr->setAudioMonitorEnabled(m_player, true);
+}
+
+void MgrImpl::disableAudioPlaythrough()
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_eePlaythroughEnabled = false;
+    if (m_previewMode == 0)
+        m_outputMgr->setAudioMonitorEnabled(m_player, false);
+}
+
+void MgrImpl::setAudioPlaythroughRouting(TessarayChannelPair pair)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_eePlaythroughPair = pair;
+    if (m_previewMode == 0)
+        m_outputMgr->setAudioMonitorPair(m_player, pair);
+}
+
+void MgrImpl::updatePlaythroughAudioRouting(const TessarayAudioRoutingData& routing)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_playthroughRouting = routing;
+}
+
+void MgrImpl::saveFrame(const std::string& pathTemplate)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_grabPathTemplate = pathTemplate;
+    m_grabRequested = true;
+}
+
+void MgrImpl::streamStopped()
+{
+    TSY_LOG("%s Stream stopped", m_logPrefix.c_str());
+    if (m_state.load() == CaptureState::RECORDING)
+        m_recordThread.requestStop();
+}
+
+void MgrImpl::framesDropped()
+{
+    if (m_state.load() != CaptureState::RECORDING)
+        return;
+    TSY_LOG("%s Input frames dropped", m_logPrefix.c_str());
+    emit captureError(TsyCaptureError::DroppedFrames);
+}
+
+void MgrImpl::streamLost()
+{
+    TSY_LOG("%s Stream lost", m_logPrefix.c_str());
+    emit captureWarning(TsyCaptureError::InputSignalLost);
+}
+
+void MgrImpl::audioFrameMissed()
+{
+    emit captureError(TsyCaptureError::AudioFrameMissed);
+}
+
+} // namespace Capture
+
+std::shared_ptr<TessarayCaptureMgr> createCaptureMgr(uint64_t channelIndex, TessarayOutputMgr* outputMgr)
+{
+    if (!outputMgr) {
+        TSY_LOG("CaptureMgr[%llu]: no output manager", static_cast<unsigned long long>(channelIndex));
+        return nullptr;
+    }
+    return std::make_shared<Capture::MgrImpl>(channelIndex, outputMgr);
+}

@@ -1,0 +1,198 @@
+// The E-E player on the channel's output manager, the preview mode with its audio playthrough,
+// and the face through which a playback engine plays into the channel.
+
+#include "capture/EePlayer.h"
+
+#include "capture/CaptureMgrImpl.h"
+
+#include "base/TessarayDbg.h"
+#include "buffers/TessarayFrame.h"
+#include "utils/FrameGeometry.h"
+#include "utils/Prefs.h"
+
+#include <mutex>
+
+namespace Capture {
+
+TessarayResult EePlayer::open(const TessarayOutputSettings&, const TessarayOutputFlags&,
+                              TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle, bool)
+{
+    TSY_LOG("%s Opening player...", m_manager.logPrefix().c_str());
+    std::lock_guard<TessarayLock> hold(m_lock);
+    m_open = true;
+    m_source = source;
+    handle = 1;
+    return TSY_OK;
+}
+
+void EePlayer::close(TessarayPlayerHandle, bool)
+{
+    TSY_LOG("%s Closing player...", m_manager.logPrefix().c_str());
+    std::lock_guard<TessarayLock> hold(m_lock);
+    m_open = false;
+    m_source = nullptr;
+    m_played.clear();
+}
+
+bool EePlayer::isOpen() const
+{
+    std::lock_guard<TessarayLock> hold(m_lock);
+    return m_open;
+}
+
+TessarayResult EePlayer::sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame> frame)
+{
+    if (!frame)
+        return TSY_E_FAIL;
+    auto copy = std::make_shared<RecFrame>(*frame);
+    copy->setTimecode(TimecodeSourceSdi, frame->getTimecode(TimecodeSourcePlayback));
+    std::lock_guard<TessarayLock> hold(m_lock);
+    m_played.push_back(std::move(copy));
+    return TSY_OK;
+}
+
+void EePlayer::setAudioMonitorEnabled(TessarayPlayerHandle, bool enabled)
+{
+    m_manager.setPbPlaythroughEnabled(enabled);
+}
+
+void EePlayer::setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair pair)
+{
+    m_manager.setPbPlaythroughPair(pair);
+}
+
+void EePlayer::flush(TessarayPlayerHandle)
+{
+    std::lock_guard<TessarayLock> hold(m_lock);
+    m_played.clear();
+}
+
+std::shared_ptr<TessarayFrame> EePlayer::takePlayedFrame()
+{
+    std::lock_guard<TessarayLock> hold(m_lock);
+    if (m_played.empty())
+        return nullptr;
+    auto frame = std::move(m_played.front());
+    m_played.pop_front();
+    return frame;
+}
+
+std::shared_ptr<TessarayFrame> EePlayer::syncAndTake()
+{
+    std::lock_guard<TessarayLock> hold(m_lock);
+    if (!m_open || !m_source)
+        return nullptr;
+    m_source->frameSync();
+    if (m_played.empty())
+        return nullptr;
+    auto frame = std::move(m_played.front());
+    m_played.pop_front();
+    return frame;
+}
+
+namespace {
+
+// Whether the player needs the output's link of two connectors.
+bool playerLink(const TessarayInputSrcSettings& input, const std::string& syscfg)
+{
+    bool link = false;
+    if (input.resolution == 7 || input.resolution == 16)
+        link = true;
+    else if (input.frameRate >= 5 && input.frameRate <= 7 && input.resolution != 0 && input.resolution != 1 &&
+             input.resolution != 3 && input.resolution != 4)
+        link = syscfg != "high_fps";
+    if (!link && (input.pixelFormat == 3 || input.pixelFormat == 7) && syscfg != "duallink")
+        link = syscfg != "2i2o_3g_rgb";
+    return link;
+}
+
+} // namespace
+
+TessarayResult MgrImpl::openPlayerOnOutput()
+{
+    TessarayOutputSettings settings;
+    settings.resolution = m_inputParams.resolution;
+    getFrameGeometry(settings.width, settings.height, settings.interlaced, m_inputParams.resolution);
+    settings.frameRate = m_inputParams.frameRate;
+    settings.pixelFormat = m_inputParams.pixelFormat;
+    settings.pitch = getPitch(m_inputParams.pixelFormat, settings.width);
+    settings.inputValue = m_inputParams.videoInput;
+    settings.byte1 = 0;
+    settings.byte2 = 1;
+    {
+        std::lock_guard<TessarayLock> hold(m_slotsLock);
+        const auto first = m_recordParams.find(0);
+        settings.encoderValue = !m_encoders.empty() && first != m_recordParams.end()
+                                    ? first->second.encoderParams.auxValue
+                                    : 0;
+    }
+    settings.playerOutput1 = m_playerOutput1;
+    settings.playerOutput2 = m_playerOutput2;
+    TessarayPlayerHandle player = 0;
+    const TessarayResult result = m_outputMgr->open(settings, {1, 0, 1, 1, 1}, nullptr, player,
+                                                    playerLink(m_inputParams, readPrefsString("syscfg")));
+    if (result != TSY_OK)
+        return result;
+    m_player = player;
+    m_outputMgr->setCharacterOutputEnabled(player, m_characterOverlayEnabled);
+    m_outputMgr->setAudioMonitorEnabled(player, m_previewMode == 1 ? m_pbPlaythroughEnabled : m_eePlaythroughEnabled);
+    return TSY_OK;
+}
+
+void MgrImpl::closePlayerOnOutput()
+{
+    m_outputMgr->close(m_player, false);
+    m_player = 0;
+}
+
+TessarayResult MgrImpl::openPlayer()
+{
+    if (m_player != 0)
+        return TSY_OK;
+    return openPlayerOnOutput();
+}
+
+void MgrImpl::closePlayer()
+{
+    if (m_player != 0)
+        closePlayerOnOutput();
+}
+
+void MgrImpl::setPreviewMode(int mode, const TessarayAudioRoutingData& routing)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    if (mode == m_previewMode)
+        return;
+    m_previewMode = mode;
+    m_playthroughRouting = routing;
+    TSY_LOG("%s Preview mode set to %s", m_logPrefix.c_str(), mode == 1 ? "PB" : "EE");
+    const bool pb = mode == 1;
+    m_outputMgr->setAudioMonitorEnabled(m_player, false);
+    m_outputMgr->setAudioMonitorPair(m_player, pb ? m_pbPlaythroughPair : m_eePlaythroughPair);
+    m_outputMgr->setAudioMonitorEnabled(m_player, pb ? m_pbPlaythroughEnabled : m_eePlaythroughEnabled);
+}
+
+void MgrImpl::setPbPlaythroughEnabled(bool enabled)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_pbPlaythroughEnabled = enabled;
+    if (m_previewMode == 1)
+        m_outputMgr->setAudioMonitorEnabled(m_player, enabled);
+}
+
+void MgrImpl::setPbPlaythroughPair(TessarayChannelPair pair)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    m_pbPlaythroughPair = pair;
+    if (m_previewMode == 1)
+        m_outputMgr->setAudioMonitorPair(m_player, pair);
+}
+
+bool MgrImpl::getPbPlaythrough(TessarayChannelPair& pair)
+{
+    std::lock_guard<TessarayLock> hold(m_stateLock);
+    pair = m_pbPlaythroughPair;
+    return m_pbPlaythroughEnabled;
+}
+
+} // namespace Capture

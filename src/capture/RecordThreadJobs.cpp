@@ -1,0 +1,322 @@
+// What the record thread does with each recorded frame and with the reports of the encode and
+// write managers: it alone opens, pauses, seeks, breaks and closes the encoder slotList.
+
+#include "capture/CaptureMgrImpl.h"
+
+#include "capture/TakeNumber.h"
+
+#include "base/TessarayDbg.h"
+
+#include <mutex>
+
+namespace Capture {
+
+namespace {
+
+std::string withoutTrailingSeparators(std::string path)
+{
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\'))
+        path.pop_back();
+    return path;
+}
+
+bool hasDriveLetter(const std::string& path)
+{
+    return path.size() >= 2 && path[1] == ':';
+}
+
+std::string extensionOf(const std::string& path)
+{
+    const size_t name = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    return dot != std::string::npos && (name == std::string::npos || dot > name) ? path.substr(dot) : "";
+}
+
+// The folder an override chooses, on the replaced path's drive when it names none, with the
+// replaced path's extension.
+std::string overriddenPath(const std::string& chosen, const std::string& replaced)
+{
+    std::string path = withoutTrailingSeparators(chosen);
+    if (!hasDriveLetter(path) && hasDriveLetter(replaced) && !path.empty() && (path[0] == '\\' || path[0] == '/'))
+        path = replaced.substr(0, 2) + path;
+    return withoutTrailingSeparators(path + extensionOf(replaced));
+}
+
+void applyOverrides(RecordParams& params, const RecOverrides* overrides, int64_t index)
+{
+    if (!overrides || !overrides->hasContent())
+        return;
+    if (const std::string* drive = overrides->driveFor(index)) {
+        params.primaryPath = overriddenPath(*drive, params.primaryPath);
+        if (params.writeMode != TsyWriteMode::Single)
+            params.secondaryPath = overriddenPath(*drive, params.secondaryPath);
+    }
+    if (!overrides->tapeName.empty())
+        params.encoderParams.tapeName = overrides->tapeName;
+}
+
+} // namespace
+
+MgrImpl::ThreadSettings MgrImpl::threadSettings() const
+{
+    std::lock_guard hold(m_threadSettingsLock);
+    return m_threadSettings;
+}
+
+void MgrImpl::publishThreadSettings()
+{
+    std::lock_guard hold(m_threadSettingsLock);
+    m_threadSettings.naming.localTime = false;
+    if (const auto first = m_recordParams.find(0); first != m_recordParams.end())
+        m_threadSettings.naming.localTime = first->second.encoderParams.localTime;
+    m_threadSettings.naming.segmentMode = m_segmentMode;
+    m_threadSettings.naming.pauseModeRecording = m_pauseModeRecording;
+    m_threadSettings.recordParams = m_recordParams;
+}
+
+void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
+{
+    if (frame->job != RecordThreadEvent::NONE)
+        TSY_LOG("%s Record thread received event {%s}", m_logPrefix.c_str(), recordThreadEventName(frame->job));
+    switch (frame->job) {
+    case RecordThreadEvent::NONE:
+        if (frame->seekValid)
+            seekEncoders(frame->seekTimecode);
+        queueFrameToEncoders(frame);
+        break;
+    case RecordThreadEvent::START_REC:
+        if (!startEncoders(frame))
+            m_recordThread.endTakeWhenClosed();
+        break;
+    case RecordThreadEvent::PAUSE_REC:
+        pauseEncoders(frame);
+        break;
+    case RecordThreadEvent::STOP_REC:
+        stopEncoders();
+        m_recordThread.endTakeWhenClosed();
+        break;
+    case RecordThreadEvent::START_EDL_SEG:
+        if (threadSettings().naming.pauseModeRecording && frame->editSegmentIndex != 0) {
+            queueFrameToEncoders(frame);
+        } else if (m_edlSegmentOpen) {
+            sendSegmentBreak(frame);
+        } else if (!startEncoders(frame)) {
+            m_recordThread.endTakeWhenClosed();
+            break;
+        } else {
+            m_edlSegmentOpen = true;
+        }
+        emit isWaitingToRecordNextSegmentChanged();
+        break;
+    case RecordThreadEvent::STOP_EDL_SEG:
+        if (threadSettings().naming.pauseModeRecording)
+            pauseEncoders(frame);
+        else
+            stopEncoders();
+        break;
+    case RecordThreadEvent::SEG_BREAK:
+        sendSegmentBreak(frame);
+        break;
+    }
+}
+
+bool MgrImpl::startEncoders(const std::shared_ptr<RecFrame>& frame)
+{
+    TSY_LOG("%s  Starting encode mgrs....", m_logPrefix.c_str());
+    const ThreadSettings settings = threadSettings();
+    const auto slotList = encoderSlots();
+    std::map<size_t, RecordParams> opening;
+    for (size_t i = 0; i < slotList.size(); ++i) {
+        const auto found = settings.recordParams.find(int(i));
+        if (!slotList[i]->isEnabled() || found == settings.recordParams.end())
+            continue;
+        RecordParams params = found->second;
+        if (params.encoderParams.quality == -1) {
+            TSY_LOG("%s  encoder quality not selected, will not record channel", m_logPrefix.c_str());
+            emit encoderError(TsyCaptureError::NoQualitySelected, i == 0);
+            return false;
+        }
+        TessarayTimecode timecode = frame->getTimecode();
+        params.encoderParams.dropFrame = timecode.isDropFrame();
+        applyOverrides(params, frame->overrides.get(), int64_t(i));
+        opening[i] = std::move(params);
+    }
+    std::vector<RecordParams> enabled;
+    for (const auto& [index, params] : opening)
+        enabled.push_back(params);
+    if (!enabled.empty())
+        m_takeNumber = findTakeNumber(enabled, *frame, settings.naming);
+    frame->takeNumber = m_takeNumber;
+
+    for (const auto& [index, params] : opening) {
+        if (slotList[index]->open(params, *frame) < 0) {
+            TSY_LOG("%s cannot open encode mgr %d, will close all", m_logPrefix.c_str(), int(index));
+            stopEncoders();
+            return false;
+        }
+        if (frame->seekValid) {
+            TSY_LOG("%s Insert mode - seeking to %s", m_logPrefix.c_str(), frame->seekTimecode.toString().c_str());
+            if (TessarayEncodeMgr* manager = slotList[index]->encodeMgr())
+                manager->seek(frame->seekTimecode);
+        }
+    }
+    if (opening.empty()) {
+        TSY_LOG("%s No encoders enabled to open", m_logPrefix.c_str());
+        return false;
+    }
+    queueFrameToEncoders(frame);
+    return true;
+}
+
+void MgrImpl::pauseEncoders(const std::shared_ptr<RecFrame>& frame)
+{
+    TSY_LOG("%s Pausing encoders...", m_logPrefix.c_str());
+    queueFrameToEncoders(frame);
+    for (const auto& slot : encoderSlots()) {
+        if (!slot->isEnabled())
+            continue;
+        if (TessarayEncodeMgr* manager = slot->encodeMgr(); manager && manager->isOpen())
+            manager->pause();
+    }
+}
+
+void MgrImpl::stopEncoders()
+{
+    for (const auto& slot : encoderSlots()) {
+        if (!slot->isOpen())
+            continue;
+        TSY_LOG("%s  Stopping encode mgr %d....", m_logPrefix.c_str(), int(slot->index()));
+        slot->close();
+    }
+    m_edlSegmentOpen = false;
+}
+
+void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
+{
+    for (const auto& slot : encoderSlots()) {
+        if (!slot->isEnabled() || !slot->isOpen())
+            continue;
+        if (slot->queueFrame(*frame) < 0) {
+            TSY_LOG("%s Failed to queue encode request to encoder %d", m_logPrefix.c_str(), int(slot->index()));
+            continue;
+        }
+        emit numQueuedEncChanged();
+    }
+}
+
+void MgrImpl::seekEncoders(const TessarayTimecode& timecode)
+{
+    TSY_LOG("%s Seeking to TC %s", m_logPrefix.c_str(), timecode.toString().c_str());
+    for (const auto& slot : encoderSlots()) {
+        if (TessarayEncodeMgr* manager = slot->encodeMgr(); manager && manager->isOpen())
+            manager->seek(timecode);
+    }
+}
+
+void MgrImpl::sendSegmentBreak(const std::shared_ptr<RecFrame>& frame)
+{
+    TSY_LOG("%s Sending segment break at timecode %s to encoders", m_logPrefix.c_str(),
+            frame->getTimecode().toString().c_str());
+    frame->takeNumber = m_takeNumber;
+    const ThreadSettings settings = threadSettings();
+    for (const auto& slot : encoderSlots()) {
+        if (!slot->isOpen())
+            continue;
+        const auto found = settings.recordParams.find(int(slot->index()));
+        RecordParams params = found != settings.recordParams.end() ? found->second : slot->recordParams();
+        applyOverrides(params, frame->overrides.get(), slot->index());
+        slot->segmentBreak(params, *frame);
+    }
+    queueFrameToEncoders(frame);
+    emit sentSegmentBreak();
+}
+
+bool MgrImpl::allEncodersClosed()
+{
+    for (const auto& slot : encoderSlots()) {
+        if (slot->isEnabled() && slot->isOpen())
+            return false;
+    }
+    return true;
+}
+
+void MgrImpl::notifyRecordStopped()
+{
+    TSY_LOG("%s notify record stopped", m_logPrefix.c_str());
+    queueEvent(AsyncEventType::STOPPED);
+}
+
+void MgrImpl::handleClosedEncoders(const std::vector<ClosedEncoder>& closed)
+{
+    for (const ClosedEncoder& record : closed) {
+        TSY_LOG("%s encoder %d closed", m_logPrefix.c_str(), int(record.encoder));
+        Encoder* closedSlot = slot(size_t(record.encoder));
+        if (!closedSlot)
+            continue;
+        closedSlot->removeClosedEncodeMgr(record.manager);
+        const Encoder::Counters counters = closedSlot->counters();
+        if (counters.queuedWrites != 0 || counters.queuedEncodes != 0)
+            TSY_LOG("%s encoder %d closed, queued write = %d, queued enc = %d", m_logPrefix.c_str(),
+                    int(record.encoder), counters.queuedWrites, counters.queuedEncodes);
+    }
+}
+
+void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
+{
+    bool stopTake = false;
+    for (const RecError& error : errors) {
+        const bool master = error.encoder == 0;
+        const int encoder = int(error.encoder);
+        const int frame = int(error.frame);
+        switch (error.type) {
+        case RecErrorType::Encode:
+            TSY_LOG("%s [enc %d] encode FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
+            emit encoderError(TsyCaptureError::EncodeFailed, master);
+            stopTake = true;
+            break;
+        case RecErrorType::WriteNotQueued:
+        case RecErrorType::Write:
+            TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
+            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
+            stopTake = true;
+            break;
+        case RecErrorType::PrimaryWrite:
+            TSY_LOG("%s [enc %d] primary write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
+            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
+            break;
+        case RecErrorType::RedundantWrite:
+            TSY_LOG("%s [enc %d] redundant write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
+            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, false, QString());
+            break;
+        case RecErrorType::NameTooLong:
+            TSY_LOG("%s [enc %d] opening FAILURE. Too long file name", m_logPrefix.c_str(), encoder);
+            emit encoderError(TsyCaptureError::FileNameTooLong, master);
+            stopTake = true;
+            break;
+        default:
+            TSY_LOG("%s unknown REC error %d for frame %d", m_logPrefix.c_str(), int(error.type), frame);
+            break;
+        }
+    }
+    if (!stopTake)
+        return;
+    emit captureError(TsyCaptureError::RecordStopped);
+    stopEncoders();
+}
+
+void MgrImpl::handleDiskEvents(const std::vector<DiskEvent>& events)
+{
+    for (const DiskEvent& event : events) {
+        Encoder* target = slot(size_t(event.encoder));
+        if (!target || !target->isOpen())
+            continue;
+        switch (event.code) {
+        case DiskEventCode::LowPrimary: target->lowDiskOnPrimary(); break;
+        case DiskEventCode::LowSecondary: target->lowDiskOnSecondary(); break;
+        case DiskEventCode::RemovedPrimary: target->primaryDiskRemoved(); break;
+        case DiskEventCode::RemovedSecondary: target->secondaryDiskRemoved(); break;
+        }
+    }
+}
+
+} // namespace Capture
