@@ -67,7 +67,6 @@ bool repeats(const TessarayTimecode& timecode, const TessarayTimecode& previous)
 TimecodeGenerator::TimecodeGenerator(std::string logPrefix, LocalTime toLocal)
     : m_logPrefix(std::move(logPrefix)), m_toLocal(toLocal ? std::move(toLocal) : LocalTime(utcToLocalTime))
 {
-    m_trigger.restart(0.0);
 }
 
 TessarayTimecode TimecodeGenerator::zeroAtBase() const

@@ -46,7 +46,7 @@ struct TimecodeSettings {
 // The channel's record state as it stands when a frame arrives.
 struct FrameTimecodeContext {
     bool recording = false; // RECORDING: the record-run, per-take and held timecodes advance
-    int32_t prerollFramesLeft = 0; // in PREROLL: frames before the first recorded one
+    int32_t prerollFramesLeft = 0; // in PREROLL: the preroll frames still to run, taken off record run and per take
     bool crashWait = false; // REC_CRASH_WAIT: the held timecode does not follow the player
     const TessarayFrame* playerFrame = nullptr; // the playback side's frame for this input frame
     bool pausedInSeekMode = false; // the record position has left the input's timecode
