@@ -10,30 +10,11 @@
 #include "utils/MediaCodeTexts.h"
 #include "utils/Prefs.h"
 #include "utils/QualityTexts.h"
-#include "video/BitmapFrameBuffer.h"
 
 #include <mutex>
 
 namespace Capture {
 
-namespace {
-
-// The size of the frame-grab picture for an input resolution.
-void grabSize(int32_t resolution, int32_t& width, int32_t& height)
-{
-    switch (resolution) {
-    case 0: case 2: case 12: case 13: width = 720; height = 486; return;
-    case 1: case 8: case 14: case 15: width = 720; height = 576; return;
-    case 3: width = 1280; height = 720; return;
-    case 4: case 5: width = 1920; height = 1080; return;
-    case 6: width = 2048; height = 1080; return;
-    case 7: width = 4096; height = 2160; return;
-    case 16: width = 3840; height = 2160; return;
-    default: width = 0; height = 0; return;
-    }
-}
-
-} // namespace
 
 MgrImpl::MgrImpl(uint64_t channelIndex, TessarayOutputMgr* outputMgr)
     : m_channelIndex(channelIndex)
@@ -79,52 +60,60 @@ Encoder* MgrImpl::slot(size_t index)
 
 TessarayResult MgrImpl::load(const CaptureLoadParams& params)
 {
-    {
-        std::lock_guard<TessarayLock> hold(m_stateLock);
-        const CaptureState state = m_state.load();
-        if (state != CaptureState::IDLE && state != CaptureState::LOADED) {
-            TSY_LOG("%s LOAD request received in wrong state - will not load", m_logPrefix.c_str());
-            return TSY_E_FAIL;
-        }
-        TSY_LOG("%s Loading parameters...", m_logPrefix.c_str());
-        m_recordParams = params.recordParams;
-        m_playerOutput1 = params.playerOutput1;
-        m_playerOutput2 = params.playerOutput2;
-        m_inputParams = params.input;
-        closePlayer();
-        openPlayerOnOutput();
-        m_timecodeBase = getTimecodeBase(m_inputParams.frameRate, m_inputParams.interlaced);
-        m_playthroughRouting = params.playthroughRouting;
-        m_timecodeParams = params.timecode;
-        m_triggerParams = params.trigger;
-        m_insertParams = params.insert;
-        m_timecodeHeld = false;
-        m_seekModeRecording = false;
-        m_pausedInSeekMode = false;
-        const auto first = m_recordParams.find(0);
-        m_seekModeRecording = first != m_recordParams.end() && first->second.recordMode == TsyRecordMode::SeekInFile;
-        m_pauseModeRecording = first != m_recordParams.end() && first->second.recordMode == TsyRecordMode::Pause;
-        if (m_insertParams.insertMode) {
-            m_timecodeHeld = true;
-            m_heldTimecode.clear();
-        }
-        m_telecineTimecode = m_timecodeParams.genType == TsyGenTimecode::Telecine;
-        m_avidTimecode = m_timecodeParams.genType == TsyGenTimecode::Avid;
-        m_triggerTimerRunning = 0;
-        m_is4k = readPrefsString("syscfg") == "4k";
-        chooseMatchSource();
-    }
     std::lock_guard<TessarayLock> hold(m_stateLock);
+    const CaptureState state = m_state.load();
+    if (state != CaptureState::IDLE && state != CaptureState::LOADED) {
+        TSY_LOG("%s LOAD request received in wrong state - will not load", m_logPrefix.c_str());
+        return TSY_E_FAIL;
+    }
+    TSY_LOG("%s Loading parameters...", m_logPrefix.c_str());
+    m_recordParams = params.recordParams;
+    m_playerOutput1 = params.playerOutput1;
+    m_playerOutput2 = params.playerOutput2;
+    m_inputParams = params.input;
+    closePlayer();
+    openPlayerOnOutput();
+    m_timecodeBase = getTimecodeBase(m_inputParams.frameRate, m_inputParams.interlaced);
+    m_playthroughRouting = params.playthroughRouting;
+    m_timecodeParams = params.timecode;
+    m_triggerParams = params.trigger;
+    m_insertParams = params.insert;
+    const auto first = m_recordParams.find(0);
+    m_seekModeRecording = first != m_recordParams.end() && first->second.recordMode == TsyRecordMode::SeekInFile;
+    m_pauseModeRecording = first != m_recordParams.end() && first->second.recordMode == TsyRecordMode::Pause;
+    m_pausedInSeekMode = false;
+    m_telecineTimecode = m_timecodeParams.genType == TsyGenTimecode::Telecine;
+    m_avidTimecode = m_timecodeParams.genType == TsyGenTimecode::Avid;
+    m_is4k = readPrefsString("syscfg") == "4k";
+    chooseMatchSource();
     enableEncoderSlots();
     loadSegmentSettings();
     setChannelLabel();
-    m_frameTimecodes.clear();
-    int32_t width = 0, height = 0;
-    grabSize(m_inputParams.resolution, width, height);
-    m_bitmapBuffer = std::make_unique<BitmapFrameBuffer>(width, height, m_inputParams.pixelFormat);
+    loadTimecodeGenerator();
     m_recordThread.start();
     setState(CaptureState::LOADED);
     return TSY_OK;
+}
+
+void MgrImpl::loadTimecodeGenerator()
+{
+    TimecodeSettings settings;
+    settings.recordSource = m_timecodeParams.recordSource;
+    settings.type = GenTimecodeType(m_timecodeParams.genType);
+    settings.source = GenTimecodeSource(m_timecodeParams.genSource);
+    settings.dropFrame = m_timecodeParams.genDropFrame;
+    settings.preset = m_timecodeParams.genPreset;
+    settings.sdiOffset = m_timecodeParams.sdiOffset;
+    settings.rs422Offset = m_timecodeParams.rs422Offset;
+    settings.extLtcOffset = m_timecodeParams.extLtcOffset;
+    settings.masterLtcOffset = m_timecodeParams.masterLtcOffset;
+    settings.irigOffset = m_timecodeParams.irigOffset;
+    settings.rateCode = m_inputParams.frameRate;
+    settings.interlaced = m_inputParams.interlaced;
+    settings.seekModeRecording = m_seekModeRecording;
+    m_timecodeGenerator.load(settings); // ends any hold, stops the trigger timer
+    if (m_insertParams.insertMode)
+        m_timecodeGenerator.holdFromZero(); // the file timecode of the insert
 }
 
 void MgrImpl::chooseMatchSource()
@@ -132,7 +121,12 @@ void MgrImpl::chooseMatchSource()
     switch (m_triggerParams.trigger) {
     case TsyRecordTrigger::No: m_matchSource = m_triggerParams.noTriggerSource; break;
     case TsyRecordTrigger::Device:
-    case TsyRecordTrigger::InputRecRun: m_matchSource = TimecodeSourceSdi; break;
+    case TsyRecordTrigger::InputRecRun:
+        m_matchSource = TimecodeSourceSdi;
+        m_autoRecord = createAutorec(m_triggerParams.trigger, m_triggerParams.deviceSource,
+                                     uint32_t(m_triggerParams.autorecWaitFrames),
+                                     m_logPrefix, m_stopRequested);
+        break;
     case TsyRecordTrigger::Edl: m_matchSource = m_triggerParams.editListSource; break;
     case TsyRecordTrigger::Schedule: m_matchSource = m_triggerParams.scheduleSource; break;
     case TsyRecordTrigger::Rs422: m_matchSource = m_triggerParams.rs422Source; break;
@@ -205,6 +199,7 @@ TessarayResult MgrImpl::unload()
     std::lock_guard<TessarayLock> hold(m_stateLock);
     closePlayer();
     resetSegmentSettings();
+    m_autoRecord.reset();
     disableEncoderSlots();
     TSY_LOG("%s Unloaded!", m_logPrefix.c_str());
     return TSY_OK;
@@ -220,86 +215,64 @@ TessarayResult MgrImpl::updateInsertSettings(const InsertParams& params)
     return TSY_OK;
 }
 
-// The trigger timer counts in the telecine and avid generated-timecode kinds only, while the
-// channel is loaded or paused.
+bool MgrImpl::triggerTimerStateAllows() const
+{
+    const CaptureState state = m_state.load();
+    return state == CaptureState::LOADED || state == CaptureState::PAUSED;
+}
+
 bool MgrImpl::hasTriggerTimer()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    return isTelecineOrAvid();
+    return m_timecodeGenerator.hasTriggerTimer();
 }
-
-namespace {
-
-bool triggerTimerUsable(bool hasTimer, CaptureState state)
-{
-    return hasTimer && (state == CaptureState::LOADED || state == CaptureState::PAUSED);
-}
-
-} // namespace
 
 TessarayResult MgrImpl::startTriggerTimer()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
-        return TSY_E_FAIL;
-    m_triggerTimerRunning = 1;
-    return TSY_OK;
+    return m_timecodeGenerator.startTriggerTimer(triggerTimerStateAllows());
 }
 
 TessarayResult MgrImpl::stopTriggerTimer()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
-        return TSY_E_FAIL;
-    m_triggerTimerRunning = 0;
-    m_triggerTimerRate = 1.0f;
-    m_triggerTimerDirection = 0;
-    return TSY_OK;
+    return m_timecodeGenerator.stopTriggerTimer(triggerTimerStateAllows());
 }
 
 int MgrImpl::getTriggerTimerDirection()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    return m_triggerTimerDirection;
+    return m_timecodeGenerator.getTriggerTimerDirection();
 }
 
 TessarayResult MgrImpl::setTriggerTimerTimecode(const TessarayTimecodeValue& value)
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
-        return TSY_E_FAIL;
-    m_triggerTimecode = TessarayTimecode(value, m_timecodeBase > 0 ? m_timecodeBase : 30);
-    return TSY_OK;
+    return m_timecodeGenerator.setTriggerTimerTimecode(value, triggerTimerStateAllows());
 }
 
 TessarayResult MgrImpl::setTriggerTimerRate(float rate)
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
-        return TSY_E_FAIL;
-    m_triggerTimerRate = rate;
-    return TSY_OK;
+    return m_timecodeGenerator.setTriggerTimerRate(rate, triggerTimerStateAllows());
 }
 
 TessarayResult MgrImpl::setTriggerTimerDirection(int direction)
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    if (!triggerTimerUsable(isTelecineOrAvid(), m_state.load()))
-        return TSY_E_FAIL;
-    m_triggerTimerDirection = direction;
-    return TSY_OK;
+    return m_timecodeGenerator.setTriggerTimerDirection(direction, triggerTimerStateAllows());
 }
 
 bool MgrImpl::isTriggerTimerStopped()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    return m_triggerTimerRunning == 0;
+    return m_timecodeGenerator.isTriggerTimerStopped();
 }
 
 bool MgrImpl::isTriggerTimerRunning()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    return m_triggerTimerRunning == 1;
+    return m_timecodeGenerator.isTriggerTimerRunning();
 }
 
 bool MgrImpl::isLoaded() { return state() != CaptureState::IDLE; }
@@ -325,12 +298,13 @@ void MgrImpl::getCurrentTimecode(TessarayTimecode& out)
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
     if (m_seekModeRecording) {
-        out = m_seekModeTimecode;
-    } else if (m_timecodeHeld) {
-        out = m_heldTimecode;
+        out = m_timecodeGenerator.seekModeTimecode();
+    } else if (m_timecodeGenerator.isHeld()) {
+        out = m_timecodeGenerator.heldTimecode();
     } else {
-        const auto found = m_frameTimecodes.find(m_timecodeParams.recordSource);
-        out = found != m_frameTimecodes.end() ? found->second : TessarayTimecode();
+        const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
+        const auto found = timecodes.find(m_timecodeParams.recordSource);
+        out = found != timecodes.end() ? found->second : TessarayTimecode();
     }
 }
 
@@ -355,14 +329,15 @@ void MgrImpl::getNextPauseTimecode(TessarayTimecode& out)
 void MgrImpl::isTimecodeHeld(bool& out)
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    out = m_timecodeHeld;
+    out = m_timecodeGenerator.isHeld();
 }
 
 bool MgrImpl::getTimecodeOfSource(TessarayTimecode& out, int source)
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    const auto found = m_frameTimecodes.find(source);
-    out = found != m_frameTimecodes.end() ? found->second : TessarayTimecode();
+    const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
+    const auto found = timecodes.find(source);
+    out = found != timecodes.end() ? found->second : TessarayTimecode();
     return true;
 }
 
@@ -375,7 +350,7 @@ void MgrImpl::setRs422Timecode(const TessarayTimecode& timecode)
 void MgrImpl::resetTimecodeGenerator()
 {
     std::lock_guard<TessarayLock> hold(m_stateLock);
-    m_frameTimecodes.erase(TimecodeSourceGen);
+    m_timecodeGenerator.reset();
 }
 
 void MgrImpl::getRecordStartTimecode(TessarayTimecode& out)
@@ -402,8 +377,7 @@ void MgrImpl::setNextPauseTimecode(const TessarayTimecode& timecode)
 void MgrImpl::holdTimecode(bool hold)
 {
     std::lock_guard<TessarayLock> lock(m_stateLock);
-    m_heldTimecode = recordPosition();
-    m_timecodeHeld = hold;
+    m_timecodeGenerator.hold(hold, recordPosition());
 }
 
 void MgrImpl::setCharacterOverlayEnabled(bool enabled)
@@ -454,9 +428,7 @@ void MgrImpl::updatePlaythroughAudioRouting(const TessarayAudioRoutingData& rout
 
 void MgrImpl::saveFrame(const std::string& pathTemplate)
 {
-    std::lock_guard<TessarayLock> hold(m_stateLock);
-    m_grabPathTemplate = pathTemplate;
-    m_grabRequested = true;
+    m_frameGrab.request(pathTemplate);
 }
 
 void MgrImpl::streamStopped()

@@ -13,14 +13,18 @@
 // while the state lock is waited for. An encoder slot's lock is taken alone. Frame jobs run one
 // at a time, in the order the frames arrived (StateJobQueue).
 
+#include "capture/Autorec.h"
 #include "capture/CaptureEncoder.h"
 #include "capture/CaptureState.h"
 #include "capture/CaptureStateJobQueue.h"
 #include "capture/EePlayer.h"
+#include "capture/FrameGrab.h"
+#include "capture/OverlayTexts.h"
 #include "capture/RecFrame.h"
 #include "capture/RecordThread.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "capture/TessarayEncodeResultHandler.h"
+#include "capture/TimecodeGenerator.h"
 
 #include "base/TessarayCritSec.h"
 #include "base/TessaraySRWLock.h"
@@ -34,8 +38,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class BitmapFrameBuffer;
 
 namespace Capture {
 
@@ -239,6 +241,9 @@ private:
     void resumeRecording();
     void armCrashWait();
     void updateFrameTimecodes();
+    void updateOverlayTexts();
+    void setTriggerTimerRunning(bool running) { m_timecodeGenerator.setTriggerTimerRunning(running); }
+    bool triggerTimerStateAllows() const;
     TessarayTimecode matchTimecode() const;
     static bool timecodesMatch(const TessarayTimecode& t, const TessarayTimecode& target);
     TessarayTimecode recordPosition() const;
@@ -285,6 +290,7 @@ private:
     void disableEncoderSlots();
     void resetEncoderSlots();
     void setChannelLabel();
+    void loadTimecodeGenerator();
 
     // E-E player (EePlayer.cpp)
     TessarayResult openPlayerOnOutput();
@@ -313,11 +319,13 @@ private:
     bool m_is4k = false;
     std::atomic<TessarayPlayerHandle> m_player{0};
     bool m_characterOverlayEnabled = false;
-    std::map<int, std::string> m_overlayTexts;
+    OverlayTextMap m_overlayTexts;
     int32_t m_overlayTimecodeSource = 1;
+    std::shared_ptr<Autorec> m_autoRecord;
     bool m_stopRequested = false;
     int32_t m_timecodeBase = 0;
-    std::map<int32_t, TessarayTimecode> m_frameTimecodes;
+    // The frames' timecodes by source, the generated, held, seek-mode and trigger-timer timecodes.
+    TimecodeGenerator m_timecodeGenerator{m_logPrefix};
     int32_t m_matchSource = 1;
     TessarayTimecode m_recordStartTimecode;
     TessarayTimecode m_recordStopTimecode;
@@ -327,10 +335,6 @@ private:
     bool m_seekPending = false;
     TessarayTimecode m_seekTimecode;
     TessarayTimecode m_rs422Timecode;
-    TessarayTimecode m_triggerTimecode;
-    TessarayTimecode m_heldTimecode;
-    bool m_timecodeHeld = false;
-    TessarayTimecode m_seekModeTimecode;
     uint32_t m_recordedFrames = 0;
     bool m_pauseModeRecording = false;
     bool m_seekModeRecording = false;
@@ -342,12 +346,7 @@ private:
     TessarayChannelPair m_pbPlaythroughPair;
     bool m_telecineTimecode = false;
     bool m_avidTimecode = false;
-    int m_triggerTimerRunning = 0;
-    float m_triggerTimerRate = 1.0f;
-    int m_triggerTimerDirection = 0;
-    std::unique_ptr<BitmapFrameBuffer> m_bitmapBuffer;
-    bool m_grabRequested = false;
-    std::string m_grabPathTemplate;
+    FrameGrab m_frameGrab;
     std::atomic<bool> m_recordOption{false};
 
     // The state machine's frame state.
@@ -372,7 +371,7 @@ private:
     int64_t m_nextSegmentFrame = -1;
     int32_t m_segmentsStarted = 0;
     bool m_segmentBreakRequested = false;
-    int32_t m_takeNumber = 0; // the record thread's
+    std::atomic<int32_t> m_takeNumber{0}; // set by the record thread; frame grabs name files by it
     bool m_edlSegmentOpen = false; // the record thread's
 
     // What the record thread and the slots read of the channel's settings: a copy, taken at

@@ -57,12 +57,12 @@ constexpr int32_t Rs422 = 5;
 struct RecordTriggerParams {
     int32_t trigger = TsyRecordTrigger::No;
     int32_t noTriggerSource = 1; // timecode source compared with record points without a trigger
-    int32_t value1 = 0;
+    int32_t deviceSource = 0; // the camera maker a device trigger follows (sony 1 ... canon 5)
     std::string editListPath;
     int32_t editListSource = 1;
     std::string schedulePath;
     int32_t scheduleSource = 1;
-    int32_t value2 = 0;
+    int32_t autorecWaitFrames = 0; // frames an input record run must run before it starts a take
     int32_t rs422Source = 5;
 };
 

@@ -111,6 +111,12 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
     m_currentFrame->setTimecode(TimecodeSourceRs422, m_rs422Timecode);
     m_currentFrame->setTimecodeKey(m_timecodeParams.recordSource);
     updateFrameTimecodes();
+    if (m_frameGrab.requested()) {
+        const auto first = m_recordParams.find(0);
+        const RecordParams params = first != m_recordParams.end() ? first->second : RecordParams();
+        m_frameGrab.grabIfRequested(*m_currentFrame, params, params.encoderParams.localTime, m_takeNumber.load(),
+                                    m_inputParams.resolution, m_inputParams.pixelFormat);
+    }
 
     Dispatch dispatched = Dispatch::Dropped;
     if (event)
@@ -127,10 +133,31 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
 
 void MgrImpl::updateFrameTimecodes()
 {
-    for (const auto& [source, timecode] : m_currentFrame->timecodes())
-        m_frameTimecodes[source] = timecode;
-    if (m_timecodeHeld && m_insertParams.insertMode)
-        m_heldTimecode = m_currentFrame->getTimecode(TimecodeSourceGen);
+    const CaptureState state = m_state.load();
+    FrameTimecodeContext context;
+    context.recording = state == CaptureState::RECORDING;
+    context.prerollFramesLeft = state == CaptureState::PREROLL ? m_prerollFrames : 0;
+    context.crashWait = state == CaptureState::REC_CRASH_WAIT;
+    context.playerFrame = m_playerFrame.get();
+    context.pausedInSeekMode = m_pausedInSeekMode;
+    context.playbackPreview = m_previewMode == 1;
+    m_timecodeGenerator.updateFrameTimecodes(*m_currentFrame, context);
+}
+
+void MgrImpl::updateOverlayTexts()
+{
+    OverlayInputs inputs;
+    inputs.channelLabel = m_channelLabel;
+    inputs.recording = m_state.load() == CaptureState::RECORDING;
+    const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
+    const auto shown = timecodes.find(m_overlayTimecodeSource);
+    inputs.timecode = shown != timecodes.end() ? shown->second : TessarayTimecode();
+    inputs.irigDate = inputs.timecode.isIrig();
+    if (Encoder* master = slot(0))
+        inputs.primaryFileName = master->currentPrimaryFileName();
+    if (const auto first = m_recordParams.find(0); first != m_recordParams.end())
+        inputs.takeName = first->second.primaryTake.name;
+    Capture::updateOverlayTexts(m_overlayTexts, inputs);
 }
 
 MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
@@ -151,7 +178,7 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
             beginRecord(event.overrides);
             return Dispatch::Processed;
         case AsyncEventType::RECORD_EDL:
-            m_triggerTimerRunning = 1;
+            setTriggerTimerRunning(true);
             beginEdlRecord(event.editList, event.editListFlag, event.preroll);
             return Dispatch::Processed;
         case AsyncEventType::REC_WAIT:
@@ -205,7 +232,7 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
         case AsyncEventType::RESUME:
             armCrashWait();
             if (m_insertParams.insertMode && !m_seekPending && isTelecineOrAvid()) {
-                m_seekTimecode = m_triggerTimecode + m_timecodeParams.genPreset;
+                m_seekTimecode = m_timecodeGenerator.triggerTimecode() + m_timecodeParams.genPreset;
                 m_seekPending = true;
             }
             setState(m_crashWaitFrames > 0 ? CaptureState::RESUME_CRASH_WAIT : CaptureState::RESUME_CRASH);
@@ -269,7 +296,7 @@ void MgrImpl::stepFrame()
         if (m_crashWaitFrames > 0) {
             --m_crashWaitFrames;
             TSY_LOG("%s crash rec count = %d, file TC = %s", m_logPrefix.c_str(), m_crashWaitFrames,
-                    m_heldTimecode.toString().c_str());
+                    m_timecodeGenerator.heldTimecode().toString().c_str());
         }
         if (m_crashWaitFrames > 0)
             break;
@@ -300,12 +327,19 @@ void MgrImpl::stepFrame()
             TSY_LOG("%s PREROLL - player tc = %s", m_logPrefix.c_str(),
                     m_playerFrame->getTimecode(TimecodeSourcePlayback).toString().c_str());
         else
-            TSY_LOG("%s PREROLL - file tc = %s", m_logPrefix.c_str(), m_heldTimecode.toString().c_str());
+            TSY_LOG("%s PREROLL - file tc = %s", m_logPrefix.c_str(),
+                    m_timecodeGenerator.heldTimecode().toString().c_str());
         --m_prerollFrames;
         if (m_prerollFrames <= 0)
             setState(CaptureState::REC_WAIT_EDL_FRAME);
         break;
-    default: // IDLE, LOADED (no auto-record trigger yet), REC_WAIT, PAUSED, STOP_WAIT
+    case CaptureState::LOADED:
+        if (m_autoRecord &&
+            m_autoRecord->update(m_currentFrame->getTimecode(), m_currentFrame->userBits()) ==
+                AutorecAnswer::StartRecording)
+            startRecordingAtFrame();
+        break;
+    default: // IDLE, REC_WAIT, PAUSED, STOP_WAIT
         break;
     }
 }
@@ -314,6 +348,11 @@ void MgrImpl::stepRecording()
 {
     if (!m_currentFrame->videoBuffer()) {
         TSY_LOG("%s null video frame received", m_logPrefix.c_str());
+        beginStop();
+        return;
+    }
+    if (m_autoRecord &&
+        m_autoRecord->update(m_currentFrame->getTimecode(), m_currentFrame->userBits()) == AutorecAnswer::StopRecording) {
         beginStop();
         return;
     }
@@ -334,7 +373,7 @@ void MgrImpl::stepRecording()
         recordWithSegments();
         return;
     }
-    if (m_seekModeRecording && m_seekModeTimecode == m_nextPauseTimecode &&
+    if (m_seekModeRecording && m_timecodeGenerator.seekModeTimecode() == m_nextPauseTimecode &&
         m_nextPauseTimecode != TessarayTimecode()) {
         m_nextPauseTimecode.clear();
         pauseRecording();
@@ -345,8 +384,9 @@ void MgrImpl::stepRecording()
 
 TessarayTimecode MgrImpl::matchTimecode() const
 {
-    const auto found = m_frameTimecodes.find(m_matchSource);
-    if (found != m_frameTimecodes.end())
+    const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
+    const auto found = timecodes.find(m_matchSource);
+    if (found != timecodes.end())
         return found->second;
     return TessarayTimecode(0u, false, m_timecodeBase > 0 ? m_timecodeBase : 30);
 }
@@ -388,15 +428,13 @@ void MgrImpl::setState(CaptureState next)
         emit loaded();
         break;
     case CaptureState::RECORDING:
-        if (isTelecineOrAvid())
-            m_triggerTimerRunning = 1;
+        setTriggerTimerRunning(true);
         break;
     case CaptureState::PAUSED:
-        if (isTelecineOrAvid())
-            m_triggerTimerRunning = 0;
+        setTriggerTimerRunning(false);
         break;
     case CaptureState::IDLE:
-        m_timecodeHeld = false;
+        m_timecodeGenerator.hold(false, m_timecodeGenerator.heldTimecode());
         m_seekPending = false;
         m_recordedFrames = 0;
         m_nextSegmentFrame = -1;
@@ -427,7 +465,8 @@ void MgrImpl::postRecordFrame()
     RecFrame& frame = *m_currentFrame;
     frame.setFrameId(m_recordedFrames);
     if (m_avidTimecode && m_editListActive) {
-        TessarayTimecode t = m_insertParams.insertMode ? m_heldTimecode : frame.getTimecode(TimecodeSourceGen);
+        TessarayTimecode t = m_insertParams.insertMode ? m_timecodeGenerator.heldTimecode()
+                                                       : frame.getTimecode(TimecodeSourceGen);
         t.subtractFrames(m_timecodeOffset, t.tcBase);
         frame.setTimecode(TimecodeSourceGen, t);
         frame.setTimecodeKey(TimecodeSourceGen);
@@ -442,7 +481,7 @@ void MgrImpl::postRecordFrame()
     if (m_recordedFrames > 0) {
         ++m_elapsedTimecode;
     } else {
-        m_startedTimecode = m_insertParams.insertMode ? m_heldTimecode : frame.getTimecode();
+        m_startedTimecode = m_insertParams.insertMode ? m_timecodeGenerator.heldTimecode() : frame.getTimecode();
         TSY_LOG("%s Record start TC = %s, input frame TC = %s", m_logPrefix.c_str(),
                 m_startedTimecode.toString().c_str(), frame.getTimecode(TimecodeSourceSdi).toString().c_str());
         m_elapsedTimecode = m_startedTimecode;
@@ -480,6 +519,7 @@ void MgrImpl::beginStop()
         m_currentFrame = std::make_shared<RecFrame>();
     setState(CaptureState::STOP_WAIT);
     m_stopRequested = true;
+    m_autoRecord.reset();
     m_currentFrame->job = RecordThreadEvent::STOP_REC;
     postRecordFrame();
     m_pendingOverrides.reset();
@@ -522,7 +562,7 @@ void MgrImpl::seekToTimecode(const TessarayTimecode& t)
     m_seekTimecode = t;
     m_seekPending = true;
     if (m_seekModeRecording && m_pausedInSeekMode) {
-        m_seekModeTimecode = t;
+        m_timecodeGenerator.setSeekModeTimecode(t);
         m_elapsedTimecode = t;
         if (t.timeMode)
             m_elapsedTimecode.timeSeconds = t.timeSeconds - m_startedTimecode.timeSeconds;
@@ -563,6 +603,7 @@ void MgrImpl::sendPreviewFrame()
         preview->setTimecode(12, played->getTimecode(TimecodeSourcePlayback));
         preview->setTimecodeKey(12);
     }
+    updateOverlayTexts();
     preview->textLines() = m_overlayTexts;
     preview->audioRouting() = m_playthroughRouting;
     m_lastOutputTimecode = preview->getTimecode();

@@ -141,7 +141,7 @@ void MgrImpl::beginEdlRecord(const std::shared_ptr<TessarayEditList>& list, bool
         return;
     if (m_seekModeRecording) {
         const TessarayTimecode in = segmentTimecode(list->front().in);
-        m_seekModeTimecode = in;
+        m_timecodeGenerator.setSeekModeTimecode(in);
         m_seekTimecode = in;
         m_seekPending = true;
         m_elapsedTimecode = in;

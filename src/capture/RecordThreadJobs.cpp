@@ -146,7 +146,7 @@ bool MgrImpl::startEncoders(const std::shared_ptr<RecFrame>& frame)
         enabled.push_back(params);
     if (!enabled.empty())
         m_takeNumber = findTakeNumber(enabled, *frame, settings.naming);
-    frame->takeNumber = m_takeNumber;
+    frame->takeNumber = m_takeNumber.load();
 
     for (const auto& [index, params] : opening) {
         if (slotList[index]->open(params, *frame) < 0) {
@@ -217,7 +217,7 @@ void MgrImpl::sendSegmentBreak(const std::shared_ptr<RecFrame>& frame)
 {
     TSY_LOG("%s Sending segment break at timecode %s to encoders", m_logPrefix.c_str(),
             frame->getTimecode().toString().c_str());
-    frame->takeNumber = m_takeNumber;
+    frame->takeNumber = m_takeNumber.load();
     const ThreadSettings settings = threadSettings();
     for (const auto& slot : encoderSlots()) {
         if (!slot->isOpen())
