@@ -98,8 +98,11 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
     case RecordThreadEvent::START_EDL_SEG:
         if (threadSettings().naming.pauseModeRecording && frame->editSegmentIndex != 0) {
             queueFrameToEncoders(frame);
-        } else if (m_edlSegmentOpen) {
+        } else if (m_edlSegmentOpen || !allEncodersClosed()) {
+            // The encoders of the last segment may still be closing: an open would take them
+            // for open and lose the segment, a break opens new files beside them.
             sendSegmentBreak(frame);
+            m_edlSegmentOpen = true;
         } else if (!startEncoders(frame)) {
             m_recordThread.endTakeWhenClosed();
             break;

@@ -46,6 +46,8 @@ public:
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordFinished, [this](QString) { ++m_finished; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::captureError, [this](int code) { m_lastError = code; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::rolledOverChanged, [this] { ++m_rolledOver; });
+        QObject::connect(m_manager.get(), qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError),
+                         [this](int code, bool, bool, QString) { m_lastWriterError = code; });
     }
 
     // Load parameters recording encoder 0 to `name` in the rig's folder.
@@ -84,10 +86,20 @@ public:
         });
     }
 
+    // The timecode (source 1) the next frame carries.
+    TessarayTimecode nextTimecode() const { return m_engine.timecode(); }
+    // Feeds frames until the take has ended and the channel is idle again.
+    bool finishTake()
+    {
+        m_manager->stopRecord();
+        return feedUntil(CaptureState::IDLE);
+    }
+
     int started() const { return m_started.load(); }
     int finished() const { return m_finished.load(); }
     int lastError() const { return m_lastError.load(); }
     int rolledOver() const { return m_rolledOver.load(); }
+    int lastWriterError() const { return m_lastWriterError.load(); }
 
 private:
     TempFolder m_folder;
@@ -100,6 +112,7 @@ private:
     std::atomic<int> m_finished{0};
     std::atomic<int> m_lastError{0};
     std::atomic<int> m_rolledOver{0};
+    std::atomic<int> m_lastWriterError{0};
 };
 
 // The frames ffprobe counts in the file's video stream; -1 when it cannot read it.
