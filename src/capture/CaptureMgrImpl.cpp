@@ -71,8 +71,7 @@ TessarayResult MgrImpl::load(const CaptureLoadParams& params)
     m_playerOutput1 = params.playerOutput1;
     m_playerOutput2 = params.playerOutput2;
     m_inputParams = params.input;
-    closePlayer();
-    openPlayerOnOutput();
+    reopenPlayer();
     m_timecodeBase = getTimecodeBase(m_inputParams.frameRate, m_inputParams.interlaced);
     m_playthroughRouting = params.playthroughRouting;
     m_timecodeParams = params.timecode;
@@ -181,6 +180,16 @@ void MgrImpl::setChannelLabel()
     m_channelLabel = "V" + std::to_string(m_channelNumber + 1);
 }
 
+void MgrImpl::reopenPlayer()
+{
+    // An output may take its time to open: the frame jobs go on meanwhile (without a player
+    // they send no preview), and only load and unload, on the interface's thread, touch it.
+    m_stateLock.unlock();
+    closePlayer();
+    openPlayerOnOutput();
+    m_stateLock.lock();
+}
+
 TessarayResult MgrImpl::unload()
 {
     {
@@ -196,8 +205,8 @@ TessarayResult MgrImpl::unload()
         setState(CaptureState::IDLE);
     }
     m_recordThread.stop();
-    std::lock_guard<TessarayLock> hold(m_stateLock);
     closePlayer();
+    std::lock_guard<TessarayLock> hold(m_stateLock);
     resetSegmentSettings();
     m_autoRecord.reset();
     disableEncoderSlots();

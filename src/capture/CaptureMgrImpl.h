@@ -291,6 +291,8 @@ private:
     void resetEncoderSlots();
     void setChannelLabel();
     void loadTimecodeGenerator();
+    // With the state lock held on entry and on return, but not while the output works.
+    void reopenPlayer();
 
     // E-E player (EePlayer.cpp)
     TessarayResult openPlayerOnOutput();

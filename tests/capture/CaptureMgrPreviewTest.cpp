@@ -1,0 +1,63 @@
+// The E-E player on the channel's output, the preview mode with its audio playthrough, and the
+// output face through which a playback engine plays into the channel.
+
+#include "CaptureMgrTestRig.h"
+
+#include <gtest/gtest.h>
+
+using capturetest::ChannelRig;
+
+TEST(CaptureMgrPreview, PlayedFramesWaitAsPlayerFramesWithThePlayedPositionAsInputTimecode)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    auto* face = static_cast<Capture::EePlayer*>(channel.manager().getOutputMgr());
+    TessarayPlayerHandle handle = 0;
+    ASSERT_EQ(face->open({}, {}, nullptr, handle, false), TSY_OK);
+    EXPECT_EQ(handle, 1u);
+    auto played = std::make_shared<TessarayFrame>(7);
+    played->setTimecode(TimecodeSourcePlayback, TessarayTimecode(1, 2, 3, 4, false, 25));
+    ASSERT_EQ(face->sendFrame(handle, played), TSY_OK);
+    const auto taken = face->takePlayedFrame();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->getTimecode(TimecodeSourceSdi).toString(), "01:02:03:04");
+    EXPECT_FALSE(face->takePlayedFrame());
+
+    ASSERT_EQ(face->sendFrame(handle, played), TSY_OK);
+    face->close(handle, false);
+    EXPECT_FALSE(face->isOpen());
+    EXPECT_FALSE(face->takePlayedFrame()) << "closing empties the queue";
+}
+
+TEST(CaptureMgrPreview, SwitchingToPlaybackAppliesItsPlaythroughPairAndSwitch)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    TessarayOutputMgr* face = channel.manager().getOutputMgr();
+    face->setAudioMonitorPair(1, {4, 5});
+    face->setAudioMonitorEnabled(1, true);
+    EXPECT_FALSE(channel.output().audioMonitorEnabled()) << "in E-E the playback settings are only kept";
+    channel.manager().setAudioPlaythroughRouting({0, 1});
+
+    channel.manager().setPreviewMode(1, {});
+    EXPECT_TRUE(channel.output().audioMonitorEnabled());
+    EXPECT_EQ(channel.output().audioMonitorPair().first, 4);
+    channel.manager().setPreviewMode(0, {});
+    EXPECT_FALSE(channel.output().audioMonitorEnabled());
+    EXPECT_EQ(channel.output().audioMonitorPair().first, 0);
+}
+
+TEST(CaptureMgrPreview, AnUltraHdInputOpensThePlayerLinked)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.input = inputtest::generatorSettings(16, 2, TsyPixelFormat::YUV8, 1, capturetest::barsAndTone(0));
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    EXPECT_TRUE(channel.output().link());
+    EXPECT_EQ(channel.output().settings().width, 3840);
+    ChannelRig hd;
+    ASSERT_EQ(hd.manager().load(hd.loadParams()), TSY_OK);
+    EXPECT_FALSE(hd.output().link());
+}
