@@ -1,0 +1,167 @@
+// How many channels of 1080p59.94 uncompressed video (v210, two channels of 24-bit sound) one
+// machine records in real time: N capture managers, each fed on its own thread as fast as its
+// recording takes the frames (a live input keeps only a few frames on their way), record to AVI
+// files on tmpfs (/dev/shm). "fps_per_channel" is the slowest channel's rate; "realtime" is 1
+// when every channel kept up with 59.94 frames a second. The peer is FFmpeg writing the same
+// number of v210 frames per channel into AVI, N processes at once, on the same tmpfs.
+
+#include "buffers/TessarayFrame.h"
+#include "filter/TessarayAudioRoutingHelper.h"
+#include "capture/CaptureMgrImpl.h"
+#include "input/SignalGeneratorEngine.h"
+#include "output/NullOutputMgr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFrames = 240;
+constexpr double kChannelRate = 60000.0 / 1001.0;
+constexpr int32_t k1080p = 5;
+constexpr int32_t k5994 = 6;
+
+std::string benchFolder()
+{
+    const std::string folder = "/dev/shm/tsy-bench-record-channels-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TessarayInputSrcSettings generatorInput()
+{
+    static const int8_t kTones[2] = {1, 2};
+    const InputSrcSubSettings generator(true, 0, nullptr, nullptr, true, kTones, nullptr, nullptr, false, 0, 0);
+    return TessarayInputSrcSettings(k1080p, k5994, false, TsyPixelFormat::YUV10, 0, 1, 0x8001, 4, 0, generator, {}, 0,
+                                    0, 0, 21, false);
+}
+
+CaptureLoadParams loadParams(const TessarayInputSrcSettings& input, const std::string& path)
+{
+    CaptureLoadParams params;
+    params.input = input;
+    RecordParams& record = params.recordParams[0];
+    TessarayEncoderParams& encoder = record.encoderParams;
+    encoder.resolution = k1080p;
+    encoder.frameRate = k5994;
+    encoder.codec = TsyCodec::Uncompressed;
+    encoder.quality = 2000;
+    encoder.pixelFormat = TsyPixelFormat::YUV10;
+    encoder.wrapper = TsyWrapper::AVI;
+    for (int32_t c = 0; c < 2; ++c)
+        encoder.audioRouting.push_back({AudioRoutingSource::Digital, c});
+    record.primaryPath = path;
+    return params;
+}
+
+// One channel: its capture manager on a null output and the generator frame it is fed with.
+struct Channel {
+    explicit Channel(uint64_t index, const TessarayInputSrcSettings& input)
+        : output(uint32_t(index))
+        , manager(createCaptureMgr(index, &output))
+        , impl(static_cast<Capture::MgrImpl*>(manager.get()))
+    {
+        manager->addEncoder(nullptr, "Uncomp");
+        SignalGeneratorEngine engine(input);
+        frame = engine.buildFrame(nullptr, nullptr);
+    }
+
+    // One take of `frames` frames; the seconds it took.
+    double record(const CaptureLoadParams& params, uint32_t frames)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        manager->load(params);
+        manager->record();
+        TessarayTimecode timecode = frame->getTimecode();
+        for (uint32_t i = 0; i < frames + 2; ++i) {
+            while (manager->getNumQueuedEnc(0) + manager->getNumQueuedWrite(0) > 3)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            auto next = std::make_shared<TessarayFrame>(*frame);
+            next->setTimecode(TimecodeSourceSdi, timecode);
+            ++timecode;
+            manager->receive(std::move(next));
+            if (i == frames)
+                manager->stopRecord();
+        }
+        while (!manager->isIdle()) {
+            manager->receive(std::make_shared<TessarayFrame>(*frame));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        impl->waitForFrameJobs();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    NullOutputMgr output;
+    std::shared_ptr<TessarayCaptureMgr> manager;
+    Capture::MgrImpl* impl;
+    std::shared_ptr<TessarayFrame> frame;
+};
+
+void BM_RecordChannels1080p5994(benchmark::State& state)
+{
+    const size_t count = size_t(state.range(0));
+    const std::string folder = benchFolder();
+    const TessarayInputSrcSettings input = generatorInput();
+    std::vector<std::unique_ptr<Channel>> channels;
+    for (size_t i = 0; i < count; ++i)
+        channels.push_back(std::make_unique<Channel>(i, input));
+    double slowest = 0;
+    for (auto _ : state) {
+        std::vector<double> seconds(count);
+        std::vector<std::thread> feeders;
+        for (size_t i = 0; i < count; ++i) {
+            feeders.emplace_back([&, i] {
+                seconds[i] = channels[i]->record(loadParams(input, folder + "/take" + std::to_string(i) + ".avi"),
+                                                 kFrames);
+            });
+        }
+        for (auto& feeder : feeders)
+            feeder.join();
+        slowest = std::max(slowest, *std::max_element(seconds.begin(), seconds.end()));
+        state.PauseTiming();
+        for (size_t i = 0; i < count; ++i)
+            std::filesystem::remove(folder + "/take" + std::to_string(i) + ".avi");
+        state.ResumeTiming();
+    }
+    const double fps = slowest > 0 ? kFrames / slowest : 0;
+    state.counters["fps_per_channel"] = fps;
+    state.counters["realtime"] = fps >= kChannelRate ? 1 : 0;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RecordChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The peer: N FFmpeg processes at once, each writing the same number of v210 frames of its
+// test source into an AVI file.
+void BM_FfmpegChannels1080p5994(benchmark::State& state)
+{
+    const size_t count = size_t(state.range(0));
+    const std::string folder = benchFolder();
+    std::string command;
+    for (size_t i = 0; i < count; ++i) {
+        command += "ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=60000/1001 -frames:v " +
+                   std::to_string(kFrames) + " -c:v v210 -f avi " + folder + "/peer" + std::to_string(i) +
+                   ".avi </dev/null & ";
+    }
+    command += "wait";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("ffmpeg failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["fps_per_channel"] =
+        benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_FfmpegChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+} // namespace
