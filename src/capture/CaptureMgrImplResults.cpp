@@ -40,6 +40,7 @@ void MgrImpl::encodeFailed(int64_t index, uint32_t frameId)
 void MgrImpl::frameEncodeDropped(int64_t index, uint32_t)
 {
     TSY_COUNT(index, queuedEncodes, -1);
+    emit captureError(TsyCaptureError::DroppedFrames); // the encoder fell behind: a frame is missing
 }
 
 void MgrImpl::frameQueuedForWrite(int64_t index, uint32_t)
@@ -78,6 +79,7 @@ void MgrImpl::redundantWriteFailed(int64_t index, uint32_t frameId)
 void MgrImpl::frameWriteDropped(int64_t index, uint32_t)
 {
     TSY_COUNT(index, queuedWrites, -1);
+    emit captureError(TsyCaptureError::DroppedFrames); // the drive fell behind: a frame is missing
 }
 
 void MgrImpl::fileOpenFailed(int64_t index, TessarayResult code)

@@ -152,6 +152,9 @@ void RecordThread::handle(size_t event)
         drainJobs();
         break;
     case kDiskEvents:
+        // Frames recorded before the notice go to the files they were recorded for: a
+        // rollover starts at the frame that carried the notice, not before it.
+        drainJobs();
         m_client.handleDiskEvents(takeAll(m_diskLock, m_diskEvents));
         break;
     case kRecErrors:

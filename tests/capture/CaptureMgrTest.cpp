@@ -23,6 +23,12 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
 
     channel.feed(2);
     EXPECT_EQ(channel.output().framesDropped(), 2u) << "every frame reaches the preview";
+    channel.manager().record();
+    channel.feed(2);
+    EXPECT_EQ(channel.manager().load(channel.loadParams()), TSY_E_FAIL) << "not while recording";
+    EXPECT_EQ(channel.manager().unload(), TSY_E_FAIL);
+    ASSERT_TRUE(channel.finishTake());
+    ASSERT_EQ(channel.manager().load(channel.loadParams("second.avi")), TSY_OK);
     ASSERT_EQ(channel.manager().unload(), TSY_OK);
     EXPECT_EQ(channel.state(), CaptureState::IDLE);
     EXPECT_FALSE(channel.output().isOpen());

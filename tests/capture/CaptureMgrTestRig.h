@@ -67,10 +67,12 @@ public:
     const TempFolder& folder() const { return m_folder; }
     NullOutputMgr& output() { return m_output; }
 
-    // Delivers `count` frames, each with its job run before the next.
+    // Delivers `count` frames, each with its job run before the next. Like a live input that
+    // is not too fast for the recording, it waits while the encoders have a few frames to do.
     void feed(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
+            spinUntil([&] { return m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedEnc(1) <= 4; });
             m_manager->receive(m_engine.buildFrame(nullptr, nullptr));
             m_impl->waitForFrameJobs();
         }
