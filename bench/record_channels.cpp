@@ -2,14 +2,15 @@
 // machine records in real time: N capture managers, each fed on its own thread as fast as its
 // recording takes the frames (a live input keeps only a few frames on their way), record to AVI
 // files on tmpfs (/dev/shm). "fps_per_channel" is the slowest channel's rate; "realtime" is 1
-// when every channel kept up with 59.94 frames a second. The peer is FFmpeg writing the same
-// number of v210 frames per channel into AVI, N processes at once, on the same tmpfs.
+// when every channel kept up with 59.94 frames a second. The peer is FFmpeg copying the same
+// number of raw v210 frames per channel into AVI, N processes at once, on the same tmpfs.
 
 #include "buffers/TessarayFrame.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "capture/CaptureMgrImpl.h"
 #include "input/SignalGeneratorEngine.h"
 #include "output/NullOutputMgr.h"
+#include "utils/FrameGeometry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +45,11 @@ TessarayInputSrcSettings generatorInput()
     const InputSrcSubSettings generator(true, 0, nullptr, nullptr, true, kTones, nullptr, nullptr, false, 0, 0);
     return TessarayInputSrcSettings(k1080p, k5994, false, TsyPixelFormat::YUV10, 0, 1, 0x8001, 4, 0, generator, {}, 0,
                                     0, 0, 21, false);
+}
+
+uint64_t pictureBytes()
+{
+    return uint64_t(getPitch(TsyPixelFormat::YUV10, 1920)) * 1080;
 }
 
 CaptureLoadParams loadParams(const TessarayInputSrcSettings& input, const std::string& path)
@@ -83,20 +90,21 @@ struct Channel {
         manager->record();
         TessarayTimecode timecode = frame->getTimecode();
         for (uint32_t i = 0; i < frames + 2; ++i) {
-            while (manager->getNumQueuedEnc(0) + manager->getNumQueuedWrite(0) > 3)
+            while (impl->pendingRecordJobs() + manager->getNumQueuedEnc(0) + manager->getNumQueuedWrite(0) > 3)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             auto next = std::make_shared<TessarayFrame>(*frame);
             next->setTimecode(TimecodeSourceSdi, timecode);
             ++timecode;
             manager->receive(std::move(next));
+            impl->waitForFrameJobs();
             if (i == frames)
                 manager->stopRecord();
         }
         while (!manager->isIdle()) {
             manager->receive(std::make_shared<TessarayFrame>(*frame));
+            impl->waitForFrameJobs();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        impl->waitForFrameJobs();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
@@ -128,28 +136,42 @@ void BM_RecordChannels1080p5994(benchmark::State& state)
             feeder.join();
         slowest = std::max(slowest, *std::max_element(seconds.begin(), seconds.end()));
         state.PauseTiming();
-        for (size_t i = 0; i < count; ++i)
-            std::filesystem::remove(folder + "/take" + std::to_string(i) + ".avi");
+        bool lost = false;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string path = folder + "/take" + std::to_string(i) + ".avi";
+            lost = lost || std::filesystem::file_size(path) < uint64_t(kFrames) * pictureBytes();
+            std::filesystem::remove(path);
+        }
         state.ResumeTiming();
+        if (lost) {
+            state.SkipWithError("frames were lost");
+            break;
+        }
     }
     const double fps = slowest > 0 ? kFrames / slowest : 0;
     state.counters["fps_per_channel"] = fps;
     state.counters["realtime"] = fps >= kChannelRate ? 1 : 0;
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RecordChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RecordChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: N FFmpeg processes at once, each writing the same number of v210 frames of its
-// test source into an AVI file.
+// The peer: N FFmpeg processes at once, each copying the same number of raw v210 frames into
+// an AVI file.
 void BM_FfmpegChannels1080p5994(benchmark::State& state)
 {
     const size_t count = size_t(state.range(0));
     const std::string folder = benchFolder();
+    const std::string raw = folder + "/frames.v210";
+    {
+        const std::vector<char> black(pictureBytes(), 0);
+        std::ofstream out(raw, std::ios::binary);
+        for (uint32_t i = 0; i < kFrames; ++i)
+            out.write(black.data(), std::streamsize(black.size()));
+    }
     std::string command;
     for (size_t i = 0; i < count; ++i) {
-        command += "ffmpeg -v error -y -f lavfi -i testsrc2=s=1920x1080:r=60000/1001 -frames:v " +
-                   std::to_string(kFrames) + " -c:v v210 -f avi " + folder + "/peer" + std::to_string(i) +
-                   ".avi </dev/null & ";
+        command += "ffmpeg -v error -y -f v210 -video_size 1920x1080 -framerate 60000/1001 -i " + raw +
+                   " -c:v copy -f avi " + folder + "/peer" + std::to_string(i) + ".avi </dev/null & ";
     }
     command += "wait";
     for (auto _ : state) {
@@ -162,6 +184,6 @@ void BM_FfmpegChannels1080p5994(benchmark::State& state)
         benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_FfmpegChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(6)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FfmpegChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace

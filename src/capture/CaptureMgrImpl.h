@@ -184,6 +184,8 @@ public:
     CaptureState state();
     // Returns once every frame received so far has had its job.
     void waitForFrameJobs() { m_frameJobs.waitIdle(); }
+    // Recorded frames the record thread has not taken yet.
+    size_t pendingRecordJobs() const { return m_recordThread.pendingJobs(); }
     // Frames refused because their jobs fell behind the input.
     uint64_t framesRefused() const { return m_framesRefused.load(); }
     const std::string& logPrefix() const { return m_logPrefix; }

@@ -54,6 +54,12 @@ bool RecordThread::isRunning() const
     return m_running;
 }
 
+size_t RecordThread::pendingJobs() const
+{
+    std::lock_guard hold(m_jobLock);
+    return m_jobs.size();
+}
+
 void RecordThread::postJob(std::shared_ptr<RecFrame> frame)
 {
     bool start = false;

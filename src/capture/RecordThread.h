@@ -87,6 +87,8 @@ public:
     // Asks the running thread to stop its encoders, without waiting.
     void requestStop() { m_events[kStop].set(); }
     bool isRunning() const;
+    // Recorded frames not yet taken by the thread.
+    size_t pendingJobs() const;
 
     // Queues a recorded frame and wakes the thread, starting it when it does not run.
     void postJob(std::shared_ptr<RecFrame> frame);

@@ -72,7 +72,9 @@ public:
     void feed(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
-            spinUntil([&] { return m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedEnc(1) <= 4; });
+            spinUntil([&] {
+                return m_impl->pendingRecordJobs() + m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedEnc(1) <= 4;
+            });
             m_manager->receive(m_engine.buildFrame(nullptr, nullptr));
             m_impl->waitForFrameJobs();
         }
