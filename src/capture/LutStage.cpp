@@ -32,7 +32,7 @@ bool TessarayEncodeMgrImpl::LUT::init()
 
 void TessarayEncodeMgrImpl::LUT::process()
 {
-    if (!m_lut || !m_lut->isValid())
+    if (!m_lut || m_lut->getGridSize() == 0) // none named, or the file was refused
         return;
     TessarayFrame& frame = *currentFrame()->frame;
     const std::shared_ptr<TessarayVideoFrameBuffer> source = stageSource(frame.videoBuffer(), m_raster);
