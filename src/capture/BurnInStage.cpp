@@ -138,8 +138,9 @@ BurnInElements::BurnInElements(const TessarayEncoderParams& params, int32_t widt
         if (!block.enabled)
             continue;
         // The first frame's placement replaces this position.
-        m_elements[i] = m_list->createElement(kBurnInFontFamily, int32_t(std::clamp<int64_t>(block.size, 1, kLargestFontSize)),
-                                              block.textColor, block.blockColor, width / 20, height / 16);
+        const auto fontSize = int32_t(std::clamp<int64_t>(block.size, 1, kLargestFontSize));
+        m_elements[i] = m_list->createElement(kBurnInFontFamily, fontSize, block.textColor, block.blockColor,
+                                              width / 20, height / 16);
     }
 }
 

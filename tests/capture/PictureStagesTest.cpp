@@ -321,32 +321,50 @@ TEST(PictureStages, TheChainPutsTheStagesInFrontOfTheCodecInOrder)
 {
     FakeCaptureSystem system;
     TempFolder folder;
-    RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.avi");
-    TessarayEncoderParams& encoder = params.encoderParams;
-    encoder.writeKML = 1;
-    encoder.timecodeBurnIn.enabled = true;
-    encoder.lutFile = writeText(folder, "look.cube", cubeText(2, identity));
-    encoder.lutType = 1;
+    const std::string lut = writeText(folder, "look.cube", cubeText(2, identity));
     struct Stage {
         int32_t code;
         size_t workers;
+        bool operator==(const Stage&) const = default;
     };
-    const std::vector<Stage> expected = {{EncodeStage::KmlBusy, 1},
-                                         {EncodeStage::BurnInBusy, 6},
-                                         {EncodeStage::LutBusy, 1},
-                                         {EncodeStage::CodecBusy, 1}};
-    auto chain = TessarayEncodeMgrImpl::buildChain(params, TessarayEncodeMgrImpl::makeAllocators(0, 0), "test",
-                                                   system.threadPool());
-    std::vector<Stage> built;
-    for (auto stage = chain; stage; stage = stage->next())
-        built.push_back({stage->workers().front()->inProgressCode(), stage->workers().size()});
-    ASSERT_EQ(built.size(), expected.size());
-    for (size_t i = 0; i < built.size(); ++i) {
-        EXPECT_EQ(built[i].code, expected[i].code) << i;
-        EXPECT_EQ(built[i].workers, expected[i].workers) << i;
+    struct Row {
+        const char* name;
+        TessarayCodec codec;
+        TessarayPixelFormat_t format;
+        bool kml, burnIn, lut;
+        std::vector<Stage> stages;
+    };
+    const Row rows[] = {
+        {"everything", TsyCodec::Uncompressed, TsyPixelFormat::YUV10, true, true, true,
+         {{EncodeStage::KmlBusy, 1},
+          {EncodeStage::BurnInBusy, 6},
+          {EncodeStage::LutBusy, 1},
+          {EncodeStage::CodecBusy, 1}}},
+        {"H.264 burn-in", TsyCodec::H264Cpu, TsyPixelFormat::YUV8, false, true, false,
+         {{EncodeStage::BurnInBusy, 1}, {EncodeStage::CodecBusy, 1}}},
+        {"ProRes SD", TsyCodec::ProResSD, TsyPixelFormat::YUV8, false, false, false,
+         {{EncodeStage::ResizeBusy, 4}, {EncodeStage::CodecBusy, 1}}},
+        {"nothing", TsyCodec::Uncompressed, TsyPixelFormat::YUV10, false, false, false, {{EncodeStage::CodecBusy, 1}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RecordParams params = aviRecord(TsyResolution::HD1080p, TsyRate::Fps25, 0, folder / "take.avi");
+        TessarayEncoderParams& encoder = params.encoderParams;
+        encoder.codec = row.codec;
+        encoder.pixelFormat = row.format;
+        encoder.writeKML = row.kml ? 1 : 0;
+        encoder.timecodeBurnIn.enabled = row.burnIn;
+        encoder.lutFile = row.lut ? lut : "";
+        encoder.lutType = 1;
+        auto chain = TessarayEncodeMgrImpl::buildChain(params, TessarayEncodeMgrImpl::makeAllocators(0, 0), "test",
+                                                       system.threadPool());
+        std::vector<Stage> built;
+        for (auto stage = chain; stage; stage = stage->next())
+            built.push_back({stage->workers().front()->inProgressCode(), stage->workers().size()});
+        EXPECT_TRUE(built == row.stages);
+        while (chain) // the stages hold their successors
+            chain = std::exchange(chain, nullptr)->next();
     }
-    while (chain) // the stages hold their successors
-        chain = std::exchange(chain, nullptr)->next();
 }
 
 TEST(PictureStages, ARecordingWithKmlAndBurnInLeavesATrackBesideTheFile)
@@ -371,4 +389,31 @@ TEST(PictureStages, ARecordingWithKmlAndBurnInLeavesATrackBesideTheFile)
     const std::string track = folder / "take.kml";
     EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(track)), 0);
     EXPECT_EQ(xpathOf(track, "count(//*[local-name()='Placemark'])"), "3");
+}
+
+TEST(PictureStages, TheH264EncoderDrawsTheTextsTheBurnInStageQueued)
+{
+    ASSERT_TRUE(fontLoaded());
+    FakeCaptureSystem system;
+    RecordParams params;
+    params.encoderParams = yuv8Params(TsyResolution::NTSC, TsyRate::Fps29_97);
+    params.encoderParams.codec = TsyCodec::H264Cpu;
+    params.encoderParams.quality = 1436;
+    params.encoderParams.frameNumberBurnIn.enabled = true;
+    const auto allocators = TessarayEncodeMgrImpl::makeAllocators(0, 0);
+    auto chain = TessarayEncodeMgrImpl::buildChain(params, allocators, "test", system.threadPool());
+    ASSERT_TRUE(chain && chain->next());
+    auto& burnIn = dynamic_cast<TessarayEncodeMgrImpl::DummyOverlay&>(*chain->workers().front());
+    TessarayEncodeMgrImpl::Processor& codec = *chain->next()->workers().front();
+
+    Yuv8Picture picture(TsyResolution::NTSC);
+    auto frame = std::make_shared<TessarayFrame>(0, picture.buffer, nullptr);
+    frame->setEncodedBuffer(std::make_shared<TessarayFrameBuffer>(nullptr, 0, nullptr, true, allocators.encoded));
+    runWorker(burnIn, frame);
+    EXPECT_EQ(burnIn.overlayList()->queued(), 1u);
+    runWorker(codec, frame);
+    EXPECT_EQ(burnIn.overlayList()->queued(), 0u);
+    codec.drain();
+    while (chain)
+        chain = std::exchange(chain, nullptr)->next();
 }
