@@ -60,14 +60,6 @@ std::shared_ptr<TessarayAllocator> pictureAllocator()
     return TessarayEncodeMgrImpl::makeAllocators(0, 0).burnIn;
 }
 
-std::string xpathOf(const std::string& path, const std::string& expression)
-{
-    std::string result = runTool("xmllint --xpath " + shellQuote(expression) + " " + shellQuote(path) + " 2>&1");
-    while (!result.empty() && result.back() == '\n')
-        result.pop_back();
-    return result;
-}
-
 bool fontLoaded()
 {
     static const bool loaded = loadMemorySymbols();
@@ -300,10 +292,10 @@ TEST(PictureStages, KmlTrackHasAPointOnTheFirstFrameAndEveryIntervalAfter)
             }
         }
         EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(path)), 0);
-        EXPECT_EQ(xpathOf(path, "count(//*[local-name()='Placemark'])"),
+        EXPECT_EQ(xpathText(path, "count(//*[local-name()='Placemark'])"),
                   std::to_string(1 + (row.frames - 1) / row.interval));
-        EXPECT_EQ(xpathOf(path, "string((//*[local-name()='coordinates'])[1])"), "-80.604,28.608,3.200");
-        EXPECT_EQ(xpathOf(path, "string((//*[local-name()='Timestamp'])[1])"), "2026-12-17T15:30:00Z");
+        EXPECT_EQ(xpathText(path, "string((//*[local-name()='coordinates'])[1])"), "-80.604,28.608,3.200");
+        EXPECT_EQ(xpathText(path, "string((//*[local-name()='Timestamp'])[1])"), "2026-12-17T15:30:00Z");
     }
     setGpsPosition({});
 }
@@ -378,17 +370,12 @@ TEST(PictureStages, ARecordingWithKmlAndBurnInLeavesATrackBesideTheFile)
     params.encoderParams.timecodeBurnIn = {{true, 6, 95, 24, 0xFFFFFFFF, 0xFF000000, ""}, false};
     MediaFixtures media(TsyResolution::PAL, 0);
     RecordingHandler handler;
-    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
-    ASSERT_EQ(manager->open(params), TSY_OK);
-    queuePaced(*manager, handler, media, params, 10);
-    manager->close(false);
-    manager->waitClosed();
-    manager.reset();
+    recordAndClose(params, handler, media, 10);
 
     EXPECT_EQ(handler.count("frameWritten"), 10u);
     const std::string track = folder / "take.kml";
     EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(track)), 0);
-    EXPECT_EQ(xpathOf(track, "count(//*[local-name()='Placemark'])"), "3");
+    EXPECT_EQ(xpathText(track, "count(//*[local-name()='Placemark'])"), "3");
 }
 
 TEST(PictureStages, TheH264EncoderDrawsTheTextsTheBurnInStageQueued)

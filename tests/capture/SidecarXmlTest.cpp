@@ -13,14 +13,6 @@
 
 namespace {
 
-std::string xpath(const std::string& path, const std::string& expression)
-{
-    std::string result = runTool("xmllint --xpath " + shellQuote(expression) + " " + shellQuote(path) + " 2>&1");
-    while (!result.empty() && result.back() == '\n')
-        result.pop_back();
-    return result;
-}
-
 std::string firstBytes(const std::string& path, size_t count)
 {
     return readFileText(path).substr(0, count);
@@ -83,7 +75,7 @@ TEST_P(SidecarLayout, IsWellFormedWithByteOrderMarkAndHoldsTheTakesValues)
     EXPECT_EQ(firstBytes(xml, 3), "\xEF\xBB\xBF");
     EXPECT_EQ(firstBytes(xml, 42), "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n");
     for (auto [expression, expected] : GetParam().values)
-        EXPECT_EQ(xpath(xml, expression), replaceAll(expected, "$DIR", folder.path())) << expression;
+        EXPECT_EQ(xpathText(xml, expression), replaceAll(expected, "$DIR", folder.path())) << expression;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,9 +133,9 @@ TEST(SidecarXml, TriggerFieldsAppearOnlyWhenTheTimerMarkedTheRecording)
     source.triggerTimerOut = TessarayTimecode(0, 0, 5, 0, false, 25);
     ASSERT_TRUE(writeSidecarXml(source));
     const std::string xml = folder / "take.xml";
-    EXPECT_EQ(xpath(xml, field("mt_trigger_start")), "10:00:00:00");
-    EXPECT_EQ(xpath(xml, field("mt_trigger_timer_value_out")), "00:00:05:00");
-    EXPECT_EQ(xpath(xml, "count(//*[local-name()='field'][starts-with(*[local-name()='name'],'mt_trigger')])"), "2");
+    EXPECT_EQ(xpathText(xml, field("mt_trigger_start")), "10:00:00:00");
+    EXPECT_EQ(xpathText(xml, field("mt_trigger_timer_value_out")), "00:00:05:00");
+    EXPECT_EQ(xpathText(xml, "count(//*[local-name()='field'][starts-with(*[local-name()='name'],'mt_trigger')])"), "2");
 }
 
 TEST(SidecarXml, ModesOffAndAs11WriteNothing)
@@ -188,18 +180,14 @@ TEST(SidecarXml, TheWriteManagerWritesOneBesideTheFileItCloses)
     params.primaryTake.fps = TsyRate::Fps25;
     params.primaryTake.audioChannels = 2;
     RecordingHandler handler;
-    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
-    ASSERT_EQ(manager->open(params), TSY_OK);
-    queuePaced(*manager, handler, media, params, 5);
-    manager->close(false);
-    manager->waitClosed();
+    recordAndClose(params, handler, media, 5);
 
     const std::string xml = folder / "take&1.xml";
     EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(xml)), 0);
-    EXPECT_EQ(xpath(xml, "string(/TessarayXML/filename)"), folder / "take&1");
-    EXPECT_EQ(xpath(xml, "string(/TessarayXML/input)"), "SDI <1>");
-    EXPECT_EQ(xpath(xml, "string(/TessarayXML/filelist/file/@name)"), folder / "take&1.avi");
-    EXPECT_EQ(xpath(xml, "string(/TessarayXML/startTimecode)"), "00:00:00:00");
-    EXPECT_EQ(xpath(xml, "string(/TessarayXML/endTimecode)"), "00:00:00:04");
-    EXPECT_EQ(xpath(xml, "string(/TessarayXML/duration)"), "00:00:00:05");
+    EXPECT_EQ(xpathText(xml, "string(/TessarayXML/filename)"), folder / "take&1");
+    EXPECT_EQ(xpathText(xml, "string(/TessarayXML/input)"), "SDI <1>");
+    EXPECT_EQ(xpathText(xml, "string(/TessarayXML/filelist/file/@name)"), folder / "take&1.avi");
+    EXPECT_EQ(xpathText(xml, "string(/TessarayXML/startTimecode)"), "00:00:00:00");
+    EXPECT_EQ(xpathText(xml, "string(/TessarayXML/endTimecode)"), "00:00:00:04");
+    EXPECT_EQ(xpathText(xml, "string(/TessarayXML/duration)"), "00:00:00:05");
 }

@@ -5,18 +5,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::string xpath(const std::string& path, const std::string& expression)
-{
-    std::string result = runTool("xmllint --xpath " + shellQuote(expression) + " " + shellQuote(path) + " 2>&1");
-    while (!result.empty() && result.back() == '\n')
-        result.pop_back();
-    return result;
-}
-
-} // namespace
-
 TEST(KmlTrackWriter, APlacemarkHoldsTimeAndCoordinatesAndTheFileIsWellFormed)
 {
     TempFolder folder;
@@ -30,11 +18,11 @@ TEST(KmlTrackWriter, APlacemarkHoldsTimeAndCoordinatesAndTheFileIsWellFormed)
         file.addPoint({1.0f, 2.0f, -0.5f, 2026, 12, 17, 9, 5, 8});
     }
     EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(path)), 0);
-    EXPECT_EQ(xpath(path, "count(//*[local-name()='Placemark'])"), "2");
-    EXPECT_EQ(xpath(path, "string((//*[local-name()='coordinates'])[1])"), "-80.604,28.608,3.200");
-    EXPECT_EQ(xpath(path, "string((//*[local-name()='coordinates'])[2])"), "1.000,2.000,-0.500");
-    EXPECT_EQ(xpath(path, "string((//*[local-name()='Timestamp'])[1])"), "2026-12-17T09:05:07Z");
-    EXPECT_EQ(xpath(path, "namespace-uri(/*)"), "http://www.opengis.net/kml/2.2");
+    EXPECT_EQ(xpathText(path, "count(//*[local-name()='Placemark'])"), "2");
+    EXPECT_EQ(xpathText(path, "string((//*[local-name()='coordinates'])[1])"), "-80.604,28.608,3.200");
+    EXPECT_EQ(xpathText(path, "string((//*[local-name()='coordinates'])[2])"), "1.000,2.000,-0.500");
+    EXPECT_EQ(xpathText(path, "string((//*[local-name()='Timestamp'])[1])"), "2026-12-17T09:05:07Z");
+    EXPECT_EQ(xpathText(path, "namespace-uri(/*)"), "http://www.opengis.net/kml/2.2");
 
     // The layout: Placemark at two tabs, its children at three, Point's children at four.
     const std::string text = readFileText(path);
@@ -51,8 +39,8 @@ TEST(KmlTrackWriter, AFileWithoutPointsIsAValidEmptyDocument)
     const std::string path = folder / "empty.kml";
     { KmlFile file(path, 1000); }
     EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(path)), 0);
-    EXPECT_EQ(xpath(path, "count(//*[local-name()='Document'])"), "1");
-    EXPECT_EQ(xpath(path, "count(//*[local-name()='Placemark'])"), "0");
+    EXPECT_EQ(xpathText(path, "count(//*[local-name()='Document'])"), "1");
+    EXPECT_EQ(xpathText(path, "count(//*[local-name()='Placemark'])"), "0");
 }
 
 TEST(KmlTrackWriter, AFileThatCannotBeCreatedStaysClosedAndWritesNothing)
