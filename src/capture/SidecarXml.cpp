@@ -222,9 +222,10 @@ std::string sidecarXmlPath(const std::string& mediaPath, const TessarayEncoderPa
     trimString(path);
     removeFileExtension(path);
     path += ".xml";
-    if (encoder.overrideXMLPath) {
+    // An override without a folder would put the file wherever the program happens to run.
+    if (encoder.overrideXMLPath && !encoder.XMLPath.empty()) {
         std::string folder = encoder.XMLPath;
-        if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        if (folder.back() != '/' && folder.back() != '\\')
             folder += '/';
         path = folder + getFileName(path);
     }

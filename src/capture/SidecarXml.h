@@ -47,7 +47,7 @@ struct SidecarSource {
 };
 
 // Where the sidecar of a media file goes: the media path with the extension "xml", in the
-// encoder's XMLPath folder instead when overrideXMLPath is set.
+// encoder's XMLPath folder instead when overrideXMLPath is set and XMLPath is not empty.
 std::string sidecarXmlPath(const std::string& mediaPath, const TessarayEncoderParams& encoder);
 
 // Writes (or replaces) the sidecar of the source's XML mode. True when written or when the

@@ -157,6 +157,8 @@ TEST(SidecarXml, PathTakesTheXmlExtensionOrTheOverrideFolder)
     EXPECT_EQ(sidecarXmlPath("/media/take.mov", encoder), "/archive/xml/take.xml");
     encoder.XMLPath = "/archive/xml/";
     EXPECT_EQ(sidecarXmlPath("/media/take.mov", encoder), "/archive/xml/take.xml");
+    encoder.XMLPath.clear();
+    EXPECT_EQ(sidecarXmlPath("/media/take.mov", encoder), "/media/take.xml");
 }
 
 TEST(SidecarXml, AFolderThatCannotTakeTheFileIsReportedAndNothingElseHappens)
