@@ -3,7 +3,6 @@
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayAllocator.h"
 #include "buffers/TessarayFrame.h"
-#include "capture/ResizeStage.h"
 #include "encode/EncoderFactory.h"
 #include "encode/h264/TessarayH264Encoder.h"
 #include "filter/MakeImageFromFrame.h"

@@ -3,13 +3,11 @@
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "utils/InputParamsDB.h"
+#include "encode/EncoderFactory.h"
 #include "video/ConvertFrame.h"
 
 namespace {
 
-constexpr TessarayResolution_t kProResSdRasters[] = {TsyResolution::PAL, TsyResolution::PALp, TsyResolution::NTSC,
-                                                     TsyResolution::NTSCp};
 // ConvertFrame's 1080-to-SD operations.
 constexpr int32_t kCentreCut = 4;
 constexpr int32_t kLetterbox = 5;
@@ -26,15 +24,6 @@ bool conversionOffered(const StageRaster& source, const StageRaster& target, Tes
 }
 
 } // namespace
-
-TessarayResolution_t proResSdResolution(TessarayFramerate_t rate)
-{
-    for (TessarayResolution_t raster : kProResSdRasters) {
-        if (hasInputParams(raster, rate))
-            return raster;
-    }
-    return -1;
-}
 
 TessarayEncodeMgrImpl::Resizer::Resizer(const TessarayEncoderParams& params,
                                         std::shared_ptr<TessarayAllocator> resizeAllocator)

@@ -1,6 +1,6 @@
 #pragma once
 // The ProRes SD stage: down-converts every picture of the recording to the standard-definition
-// raster of its frame rate, letterboxed (black bars above and below) or centre-cut.
+// raster of its frame rate (proResSdResolution), letterboxed (black bars above and below) or centre-cut.
 
 #include "capture/ProcessingChain.h"
 #include "capture/StagePicture.h"
@@ -8,10 +8,6 @@
 #include <memory>
 
 class TessarayAllocator;
-
-// The SD raster a ProRes SD recording at this rate is written at: the first of 576i, 576p, 486i
-// and 486p the rate has input parameters for; -1 when there is none.
-TessarayResolution_t proResSdResolution(TessarayFramerate_t rate);
 
 class TessarayEncodeMgrImpl::Resizer final : public Processor {
 public:

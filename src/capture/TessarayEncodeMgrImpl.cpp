@@ -6,9 +6,9 @@
 #include "base/TessarayEventWait.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayFrame.h"
+#include "capture/BurnInStage.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSystem.h"
-#include "capture/BurnInStage.h"
 #include "capture/CodecStage.h"
 #include "capture/EncodeBufferAllocator.h"
 #include "capture/KmlStage.h"
@@ -17,6 +17,7 @@
 #include "capture/ResizeStage.h"
 #include "capture/TessarayEncodeResultHandler.h"
 #include "capture/TessarayWriteMgrImpl.h"
+#include "encode/EncoderFactory.h"
 #include "utils/MediaCodeTexts.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "capture/KmlStage.h"
 #include "capture/LutStage.h"
 #include "capture/ResizeStage.h"
+#include "encode/EncoderFactory.h"
 #include "filter/LUTProcessor.h"
 #include "filter/MemorySymbols.h"
 #include "utils/GpsPosition.h"
