@@ -1,6 +1,7 @@
 #include "mxf/AvidDictionary.h"
 
 #include "mxf/HeaderMetadata.h"
+#include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfDataModel.h"
 
 #include <span>
@@ -15,39 +16,36 @@ struct DefinitionRow {
     const char* description;
 };
 
-constexpr Ul kLegacySound = ulFromText("80.7d.00.60.08.14.3e.6f.78.e1.eb.e1.6c.ef.11.d2");
-constexpr Ul kLegacyPicture = ulFromText("80.7d.00.60.08.14.3e.6f.6f.3c.8c.e1.6c.ef.11.d2");
-
 // clang-format off
 const DefinitionRow kTaggedValueDefinition = {"_PJ", ulFromText("8f.5d.13.5d.d8.cd.c9.26.d8.0e.cc.37.0d.5c.4d.29"), "Project Name"};
 
 const DefinitionRow kDataDefinitions[] = {
-    {"Timecode", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.01.01.00.00.00"), "12MTimeCodeTrackInactiveUserBits"},
-    {"Timecode", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.01.02.00.00.00"), "12MTimeCodeTrackActiveUserBits"},
-    {"Timecode", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.01.03.00.00.00"), "309M TimeCode data"},
-    {"Descriptive Metadata", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.01.10.00.00.00"), "Descriptive Metadata"},
-    {"Picture", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.02.01.00.00.00"), "Picture Essence"},
-    {"Sound", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.02.02.00.00.00"), "Sound Essence"},
-    {"DataEssenceTrack", ulFromText("06.0e.2b.34.04.01.01.01.01.03.02.02.03.00.00.00"), "Data Essence"},
+    {"Timecode", kDataDefTimecode12m, "12MTimeCodeTrackInactiveUserBits"},
+    {"Timecode", kDataDefTimecode12mActiveUserBits, "12MTimeCodeTrackActiveUserBits"},
+    {"Timecode", kDataDefTimecode309m, "309M TimeCode data"},
+    {"Descriptive Metadata", kDataDefDescriptiveMetadata, "Descriptive Metadata"},
+    {"Picture", kDataDefPicture, "Picture Essence"},
+    {"Sound", kDataDefSound, "Sound Essence"},
+    {"DataEssenceTrack", kDataDefData, "Data Essence"},
     {"Matte", ulFromText("80.ad.00.60.08.14.3e.6f.05.cb.a7.31.1d.aa.11.d3"), "Matte data"},
     {"PictureWithMatte", ulFromText("80.ad.00.60.08.14.3e.6f.05.cb.a7.32.1d.aa.11.d3"), "PictureWithMatte data"},
-    {"Timecode", ulFromText("80.7f.00.60.08.14.3e.6f.7f.27.5e.81.77.e5.11.d2"), "Timecode data (legacy)"},
+    {"Timecode", kLegacyDataDefTimecode, "Timecode data (legacy)"},
     {"Unknown", ulFromText("8a.5b.00.50.04.0e.f7.d2.85.14.19.d0.2e.4f.11.d3"), "Unknown data"},
-    {"Picture", kLegacyPicture, "Picture data (legacy)"},
-    {"Sound", kLegacySound, "Sound data (legacy)"},
+    {"Picture", kLegacyDataDefPicture, "Picture data (legacy)"},
+    {"Sound", kLegacyDataDefSound, "Sound data (legacy)"},
     {"Edgecode", ulFromText("89.ee.00.60.97.11.62.12.d2.bb.2a.f0.d2.34.11.d2"), "Edgecode data"},
 };
 
 // The legacy sound and picture definitions appear a second time after the containers.
 const DefinitionRow kRepeatedDataDefinitions[] = {
-    {"Sound", kLegacySound, "Sound data (legacy)"},
-    {"Picture", kLegacyPicture, "Picture data (legacy)"},
+    {"Sound", kLegacyDataDefSound, "Sound data (legacy)"},
+    {"Picture", kLegacyDataDefPicture, "Picture data (legacy)"},
 };
 
-// SMPTE essence container labels, then the AAF-defined containers. Five containers of the
-// full default list have no label here that a public register gives: the two "bogus" DV clip
-// wrappings, MPEG audio stream 0x40 clip wrapped, "Unknown_Sony002" and the first-version AVC
-// clip wrapping; they are left out rather than written with made-up labels.
+// SMPTE essence container labels, then the AAF-defined containers. The "bogus" and first-version
+// forms carry the registry versions that files written by older software use. The container
+// "Unknown_Sony002" of the full default list is left out: no public register gives its label,
+// and a made-up one would be worse than none.
 const DefinitionRow kContainerDefinitions[] = {
     {"ContainerD10_50Mbps_625x50i_defined_template", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.01.01.01"), "D10; 50Mbps_625x50i_defined_template"},
     {"ContainerD10_50Mbps_525x60i_defined_template", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.01.02.01"), "D10; 50Mbps_525x60i_defined_template"},
@@ -87,6 +85,7 @@ const DefinitionRow kContainerDefinitions[] = {
     {"ContainerDV_IEC_25Mbps_625x50i_DVCAM_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.04.02"), "DV; IEC_25Mbps_625x50i_DVCAM_clip_wrapped"},
     {"ContainerDV_Undefined_IEC_DV_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.3f.02"), "DV; Undefined_IEC_DV_clip_wrapped"},
     {"ContainerDV_25Mbps_525x60i_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.40.02"), "DV; 25Mbps_525x60i_clip_wrapped"},
+    {"ContainerDV_25Mbps_525x60i_clip_wrapped_bogus", ulFromText("06.0e.2b.34.04.01.01.02.0d.01.03.01.02.02.40.02"), "DV; 25Mbps_525x60i_clip_wrapped_bogus"},
     {"ContainerDV_25Mbps_625x50i_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.41.02"), "DV; 25Mbps_625x50i_clip_wrapped"},
     {"ContainerDV_50Mbps_525x60i_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.50.02"), "DV; 50Mbps_525x60i_clip_wrapped"},
     {"ContainerDV_50Mbps_625x50i_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.51.02"), "DV; 50Mbps_625x50i_clip_wrapped"},
@@ -95,6 +94,8 @@ const DefinitionRow kContainerDefinitions[] = {
     {"ContainerDV_100Mbps_720x60p_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.62.02"), "DV; 100Mbps_720x60p_clip_wrapped"},
     {"ContainerDV_100Mbps_720x50p_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.63.02"), "DV; 100Mbps_720x50p_clip_wrapped"},
     {"ContainerDV_undefined_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.7f.02"), "DV; undefined_clip_wrapped"},
+    {"ContainerDV_undefined_clip_wrapped_bogus", ulFromText("06.0e.2b.34.04.01.01.02.0d.01.03.01.02.02.7f.02"), "DV; undefined_clip_wrapped_bogus"},
+    {"ContainerMPEG_Elementary_Stream_Audio_stream_id_0x40_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.02.0d.01.03.01.02.04.40.02"), "MPEG; Elementary_Stream_Audio_stream_id_0x40_clip_wrapped"},
     {"ContainerMPEG_Elementary_Stream_stream_id_0x60_frame_wrapped", ulFromText("06.0e.2b.34.04.01.01.02.0d.01.03.01.02.04.60.01"), "MPEG; Elementary_Stream_stream_id_0x60_frame_wrapped"},
     {"ContainerUncompressed_Picture_525_60i_422_13p5MHz_frame_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.05.01.01"), "Uncompressed; Picture_525_60i_422_13p5MHz_frame_wrapped"},
     {"ContainerUncompressed_Picture_525_60i_422_13p5MHz_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.05.01.02"), "Uncompressed; Picture_525_60i_422_13p5MHz_clip_wrapped"},
@@ -116,6 +117,7 @@ const DefinitionRow kContainerDefinitions[] = {
     {"ContainerALaw_Sound_Element_ALaw_Audio_frame_wrapped", ulFromText("06.0e.2b.34.04.01.01.03.0d.01.03.01.02.0a.01.00"), "ALaw; Sound_Element_ALaw_Audio_frame_wrapped"},
     {"ContainerALaw_Sound_Element_ALaw_Audio_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.03.0d.01.03.01.02.0a.02.00"), "ALaw; Sound_Element_ALaw_Audio_clip_wrapped"},
     {"ContainerALaw_Sound_Element_ALaw_Audio_custom_wrapped", ulFromText("06.0e.2b.34.04.01.01.03.0d.01.03.01.02.0a.03.00"), "ALaw; Sound_Element_ALaw_Audio_custom_wrapped"},
+    {"ContainerAVC_clip_wrapped_v1_Panasonic", ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.10.60.02"), "AVC; clip_wrapped_v1_Panasonic"},
     {"ContainerAVC_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.10.60.02"), "AVC; clip_wrapped"},
     {"ContainerVC3_frame_wrapped", ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.11.01.00"), "VC3; frame_wrapped"},
     {"ContainerVC3_clip_wrapped", ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.11.02.00"), "VC3; clip_wrapped"},
@@ -150,13 +152,13 @@ struct CodecRow {
 };
 
 const CodecRow kCodecDefinitions[] = {
-    {"AIFC", ulFromText("80.fb.00.60.08.14.3e.6f.4b.1c.1a.45.03.f2.11.d4"), 0x26, kLegacySound},
-    {"CDCI", ulFromText("a3.59.00.90.27.df.ca.6a.4e.84.04.5e.0f.29.11.d4"), 0x28, kLegacyPicture},
-    {"RGBA", ulFromText("a3.59.00.90.27.df.ca.6a.4e.84.04.5f.0f.29.11.d4"), 0x29, kLegacyPicture},
-    {"JPEG", ulFromText("bf.d6.00.10.4b.c9.15.6d.18.63.4f.8c.3b.ab.11.d3"), 0x28, kLegacyPicture},
-    {"WAVE", ulFromText("80.9f.00.60.08.14.3e.6f.82.0f.09.b1.eb.9b.11.d2"), 0x2c, kLegacySound},
-    {"Avid MPEG", ulFromText("b3.b7.00.06.29.43.03.fa.ad.72.12.bb.21.f4.11.d5"), 0x28, kLegacyPicture},
-    {"PCM", ulFromText("9e.9e.a6.dd.1c.70.c8.92.90.ac.17.c8.e3.e2.45.96"), 0x48, kLegacySound},
+    {"AIFC", ulFromText("80.fb.00.60.08.14.3e.6f.4b.1c.1a.45.03.f2.11.d4"), 0x26, kLegacyDataDefSound},
+    {"CDCI", ulFromText("a3.59.00.90.27.df.ca.6a.4e.84.04.5e.0f.29.11.d4"), 0x28, kLegacyDataDefPicture},
+    {"RGBA", ulFromText("a3.59.00.90.27.df.ca.6a.4e.84.04.5f.0f.29.11.d4"), 0x29, kLegacyDataDefPicture},
+    {"JPEG", ulFromText("bf.d6.00.10.4b.c9.15.6d.18.63.4f.8c.3b.ab.11.d3"), 0x28, kLegacyDataDefPicture},
+    {"WAVE", ulFromText("80.9f.00.60.08.14.3e.6f.82.0f.09.b1.eb.9b.11.d2"), 0x2c, kLegacyDataDefSound},
+    {"Avid MPEG", ulFromText("b3.b7.00.06.29.43.03.fa.ad.72.12.bb.21.f4.11.d5"), 0x28, kLegacyDataDefPicture},
+    {"PCM", ulFromText("9e.9e.a6.dd.1c.70.c8.92.90.ac.17.c8.e3.e2.45.96"), 0x48, kLegacyDataDefSound},
 };
 // clang-format on
 

@@ -237,7 +237,7 @@ TEST(AvidDictionary, DefaultDictionaryHoldsItsDefinitionsInOrder)
     const std::vector<MetadataSet*> sets = header.sets();
     const auto position = [&](const MetadataSet* set) { return std::find(sets.begin(), sets.end(), set) - sets.begin(); };
     const std::vector<MetadataSet*> containers = dictionary->getRefArray("ContainerDefinitions");
-    ASSERT_EQ(containers.size(), 91u);
+    ASSERT_EQ(containers.size(), 95u);
     EXPECT_LT(position(data[13]), position(containers.front()));
     EXPECT_GT(position(data[14]), position(containers.back()));
     EXPECT_EQ(containers[containers.size() - 5]->get<std::string>("Name"), "MXF");
@@ -307,7 +307,7 @@ TEST(AvidHeaderMetadata, WrittenFileOpensInToolsAndItsDictionariesComeBack)
 
     MetadataSet* dictionary = read.preface()->getRef("Dictionary");
     EXPECT_EQ(dictionary->getRefArray("DataDefinitions").size(), 16u);
-    EXPECT_EQ(dictionary->getRefArray("ContainerDefinitions").size(), 91u);
+    EXPECT_EQ(dictionary->getRefArray("ContainerDefinitions").size(), 95u);
     const std::vector<MetadataSet*> codecs = dictionary->getRefArray("CodecDefinitions");
     ASSERT_EQ(codecs.size(), 7u);
     EXPECT_EQ(codecs[6]->getRef("FileDescriptorClass")->get<std::string>("Name"), "PCMDescriptor");
