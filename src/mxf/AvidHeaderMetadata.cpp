@@ -4,6 +4,7 @@
 #include "mxf/AvidDictionary.h"
 #include "mxf/AvidExtensionModel.h"
 #include "mxf/AvidMetaDictionary.h"
+#include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfStructuralSets.h"
 
 namespace mxf {
@@ -38,6 +39,18 @@ MetadataSet* AvidHeaderMetadataEx::createDefaultDictionary(Preface* preface)
     MetadataSet* dictionary = buildDefaultDictionary(*this);
     preface->setRef("Dictionary", dictionary);
     return dictionary;
+}
+
+void AvidHeaderMetadataEx::readFiltered(MxfFile& file, uint64_t headerByteCount)
+{
+    ReadOptions options;
+    for (const char* className : {"MetaDictionary", "MetaDefinition", "Dictionary", "DefinitionObject"})
+        options.droppedClasses.push_back(dataModel().findSetDef(className)->key);
+    read(file, headerByteCount, options);
+    for (MetadataSet* set : findSets(dataModel().findSetDef("StructuralComponent")->key, true)) {
+        if (set->haveItem("DataDefinition"))
+            set->set<Ul>("DataDefinition", toSmpteDataDefinition(set->get<Ul>("DataDefinition")));
+    }
 }
 
 } // namespace mxf

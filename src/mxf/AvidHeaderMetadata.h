@@ -21,6 +21,11 @@ public:
     MetadataSet* createDefaultMetaDictionary();
     // Builds the default dictionary and makes it the Preface's Dictionary. Returns it.
     MetadataSet* createDefaultDictionary(Preface* preface);
+
+    // Reads header metadata as readers of Avid files want it: without the meta-dictionary and
+    // the dictionary (and the references to them), and with the AAF legacy data definitions of
+    // components in their SMPTE form. Failures throw as read() does.
+    void readFiltered(MxfFile& file, uint64_t headerByteCount);
 };
 
 } // namespace mxf

@@ -5,6 +5,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
+#include "HeaderMetadataHelpers.h"
 #include "WrittenOp1aFile.h"
 
 #include "mxf/AvidDescriptorSets.h"
@@ -314,4 +315,53 @@ TEST(AvidHeaderMetadata, WrittenFileOpensInToolsAndItsDictionariesComeBack)
     EXPECT_EQ(setsOf(read, "CDCIEssenceDescriptor").size(), 1u);
     EXPECT_NE(dynamic_cast<AvidCDCIEssenceDescriptor*>(setsOf(read, "CDCIEssenceDescriptor").front()), nullptr);
     EXPECT_NE(dynamic_cast<AvidWaveAudioDescriptor*>(setsOf(read, "WaveAudioDescriptor").front()), nullptr);
+}
+
+// The filtered read leaves the dictionaries out, with the Preface's reference to them, and
+// gives components the SMPTE form of AAF legacy data definitions.
+TEST(AvidHeaderMetadata, FilteredReadLeavesTheDictionariesOut)
+{
+    AvidHeaderMetadataEx header;
+    header.createDefaultMetaDictionary();
+    Preface* preface = written_op1a::buildHeader(header, generateBasicUmid(), generateBasicUmid());
+    header.createDefaultDictionary(preface);
+    for (MetadataSet* sequence : setsOf(header, "Sequence")) {
+        if (sequence->get<Ul>("DataDefinition") == kDataDefSound)
+            sequence->set<Ul>("DataDefinition", kLegacyDataDefSound);
+    }
+    WrittenHeader written = writeHeader(header);
+    ASSERT_TRUE(written.file->seek(0));
+    Partition partition;
+    ASSERT_TRUE(readHeaderPartition(*written.file, &partition));
+    AvidHeaderMetadataEx read;
+    read.readFiltered(*written.file, written.partition.headerByteCount);
+
+    EXPECT_TRUE(setsOf(read, "MetaDefinition").empty());
+    EXPECT_TRUE(setsOf(read, "DefinitionObject").empty());
+    EXPECT_TRUE(setsOf(read, "MetaDictionary").empty());
+    EXPECT_TRUE(setsOf(read, "Dictionary").empty());
+    EXPECT_FALSE(read.preface()->haveItem("Dictionary"));
+    EXPECT_EQ(read.sets().size(), setsOf(header, "InterchangeObject").size() - setsOf(header, "MetaDefinition").size() -
+                                      setsOf(header, "DefinitionObject").size() - 2);
+    size_t sound = 0;
+    for (MetadataSet* sequence : setsOf(read, "Sequence"))
+        sound += sequence->get<Ul>("DataDefinition") == kDataDefSound;
+    EXPECT_EQ(sound, 2u);
+}
+
+// A header metadata written with a GenerationUID gives it to its sets, but not to the
+// definitions of the meta-dictionary.
+TEST(AvidHeaderMetadata, MetaDefinitionsCarryNoGeneration)
+{
+    AvidHeaderMetadataEx header;
+    header.createDefaultMetaDictionary();
+    Preface* preface = written_op1a::buildHeader(header, generateBasicUmid(), generateBasicUmid());
+    header.createDefaultDictionary(preface);
+    writeHeader(header);
+    EXPECT_TRUE(preface->haveItem(kGenerationUidKey));
+    EXPECT_TRUE(setsOf(header, "CodecDefinition").front()->haveItem(kGenerationUidKey));
+    for (const char* meta : {"MetaDictionary", "MetaDefinition"}) {
+        for (MetadataSet* set : setsOf(header, meta))
+            EXPECT_FALSE(set->haveItem(kGenerationUidKey)) << set->className();
+    }
 }
