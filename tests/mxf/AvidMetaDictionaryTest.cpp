@@ -6,6 +6,7 @@
 #include "../support/TempFolder.h"
 
 #include "HeaderMetadataHelpers.h"
+#include "MediaInfoDetails.h"
 #include "WrittenOp1aFile.h"
 
 #include "mxf/AvidDescriptorSets.h"
@@ -290,6 +291,25 @@ TEST(AvidHeaderMetadata, WrittenFileOpensInToolsAndItsDictionariesComeBack)
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
     EXPECT_EQ(runTool("mediainfo --Inform='General;%Format%|%Format_Profile%' " + shellQuote(path) + " 2>&1"),
               "MXF|OP-1a\n");
+    // mediainfo shows the extension tags in the primer pack as the meta-dictionary gave them.
+    std::vector<std::string> primer;
+    for (const MediaInfoRecord& record : mediaInfoDetails(path)) {
+        if (record.titled("Primer")) {
+            primer = record.groups;
+            break;
+        }
+    }
+    const PrimerEntry shown[] = {
+        {0xffec, ulFromText("a0.69.00.60.94.eb.75.cb.e9.6e.6d.44.c3.83.11.d3")},
+        {0xffe6, ulFromText("b0.e4.27.2c.93.23.78.a6.6d.64.dd.66.e5.c7.48.8f")},
+        {0xfff9, ulFromText("99.5b.b7.fd.88.f3.b8.38.06.7d.a1.82.a7.50.48.ba")},
+        {0xfffa, ulFromText("9a.52.21.90.d5.07.86.16.4d.78.3c.fa.35.da.45.66")},
+        {0xffff, ulFromText("af.34.bc.47.fe.c1.ea.a8.c7.2c.c8.17.aa.c5.49.9b")},
+        {0xfff8, ulFromText("a0.8a.00.60.94.eb.75.cb.c4.c4.5d.9e.09.67.11.d4")},
+    };
+    for (const PrimerEntry& entry : shown)
+        EXPECT_NE(std::find(primer.begin(), primer.end(), mediaInfoPrimerLine(entry)), primer.end())
+            << mediaInfoPrimerLine(entry);
 
     auto file = MxfFile::openRead(path);
     Partition partition;
