@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +151,18 @@ TessarayEncoderParams insertParams(TessarayWrapper wrapper, uint32_t channels)
     return params;
 }
 
+// Packages lie at whole edit units of the essence stream, wherever partitions cut it.
+TEST(OP1AInsertLayout, PackagesAreFoundAcrossEssencePieces)
+{
+    OP1AInsertLayout layout;
+    layout.editUnitByteCount = 100;
+    // Frames 0-2 in the first piece, 3-4 in the second after a partition pack, 5 cut short.
+    layout.extents = {{0, 1000, 300}, {300, 2000, 200}, {500, 5000, 150}};
+    const std::pair<uint32_t, int64_t> cases[] = {{0, 1000}, {2, 1200}, {3, 2000}, {4, 2100}, {5, 5000}, {6, -1}, {99, -1}};
+    for (const auto& [frame, position] : cases)
+        EXPECT_EQ(layout.packagePosition(frame), position) << frame;
+}
+
 TEST(OP1AInsertWriter, FactoryMakesItForInsertsIntoOp1aFamiliesButXdcam)
 {
     for (TessarayWrapper wrapper : {TsyWrapper::OP1aMXF, TsyWrapper::DPP, TsyWrapper::OP1aStereo, TsyWrapper::OP1aInterleaved}) {
@@ -196,10 +210,14 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
 }
 
+// Two inserts, the second one up to the last frame.
 TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
 {
+    constexpr uint32_t kOwnFrames = kFrames;
+    constexpr uint32_t kLastAt = kFrames - 4;
+    constexpr uint32_t kLastCount = 4;
     TempFolder folder;
-    std::vector<Bytes> pictures = dnxFrames(folder, "testsrc2=s=1280x720:r=25", kFrames);
+    std::vector<Bytes> pictures = dnxFrames(folder, "testsrc2=s=1280x720:r=25", kOwnFrames);
     TessarayEncoderParams params;
     params.resolution = 3; // 720p
     params.frameRate = 2;  // 25
@@ -212,7 +230,7 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
     {
         auto writer = createWriterFromParams(params);
         ASSERT_TRUE(writer && writer->open(path, params));
-        for (uint32_t i = 0; i < kFrames; ++i) {
+        for (uint32_t i = 0; i < kOwnFrames; ++i) {
             Bytes pcm = soundSamples(1000 + i, 2, kSamples, 3);
             int32_t bytes = 0;
             ASSERT_TRUE(writer->writeFrame(i, pictureBuffer(pictures[i]), soundBuffer(pcm, 2, 3),
@@ -230,23 +248,228 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
     TessarayOP1AInsertWriter writer;
     ASSERT_TRUE(writer.open(path, params));
     EXPECT_EQ(writer.layout().audioLayout, kSoundPerChannel);
-    EXPECT_EQ(writer.layout().frameCount, kFrames);
-    ASSERT_TRUE(writer.seekToFrame(kInsertAt));
-    std::vector<std::string> pictureHashes, soundHashes;
-    for (uint32_t i = 0; i < kInsertCount; ++i) {
-        Bytes pcm = soundSamples(i, 2, kSamples, 3);
+    EXPECT_EQ(writer.layout().frameCount, kOwnFrames);
+    std::map<uint32_t, std::pair<std::string, std::string>> expected; // frame: picture, channel 0
+    auto insert = [&](uint32_t at, uint32_t count) {
+        ASSERT_TRUE(writer.seekToFrame(at));
+        for (uint32_t i = 0; i < count; ++i) {
+            Bytes pcm = soundSamples(at + i, 2, kSamples, 3);
+            int32_t bytes = 0;
+            EXPECT_TRUE(writer.writeFrame(0, pictureBuffer(inserts[i]), soundBuffer(pcm, 2, 3), {}, bytes)) << at + i;
+            expected[at + i] = {md5(inserts[i]), md5(channelsOf(pcm, 2, 3, 0, 1))};
+        }
+    };
+    insert(kInsertAt, kInsertCount);
+    insert(kLastAt, kLastCount);
+    writer.close();
+
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    const PacketHashes after = packetHashes(path);
+    ASSERT_EQ(after.at(0).size(), kOwnFrames);
+    ASSERT_EQ(after.at(1).size(), kOwnFrames);
+    for (uint32_t frame = 0; frame < kOwnFrames; ++frame) {
+        const auto found = expected.find(frame);
+        const bool inside = found != expected.end();
+        EXPECT_EQ(after.at(0)[frame], inside ? found->second.first : before.at(0)[frame]) << frame;
+        EXPECT_EQ(after.at(1)[frame], inside ? found->second.second : before.at(1)[frame]) << frame;
+    }
+    EXPECT_EQ(after.at(2), before.at(2));
+}
+
+TEST(OP1AInsertWriter, D10SoundBecomesAnAes3ElementOfFourChannels)
+{
+    TempFolder folder;
+    const std::string path = folder / "imx.mxf";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=720x608:r=25:d=0.8 -f lavfi -i sine=r=48000:d=0.8 "
+                         "-c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 30M -minrate 30M -maxrate 30M -bufsize 1200000 "
+                         "-rc_init_occupancy 1200000 -intra_vlc 1 -non_linear_quant 1 -dc 10 -flags +ildct+low_delay "
+                         "-ps 1 -qmax 12 -top 1 -c:a pcm_s16le -ac 4 -f mxf_d10 -y " +
+                         shellQuote(path)),
+              0);
+    const auto size = std::filesystem::file_size(path);
+    const PacketHashes before = packetHashes(path);
+
+    TessarayOP1AInsertWriter writer;
+    TessarayEncoderParams params = insertParams(TsyWrapper::OP1aInterleaved, 4);
+    params.codec = TsyCodec::MpegIMX;
+    ASSERT_TRUE(writer.open(path, params));
+    EXPECT_TRUE(writer.layout().aes3);
+    EXPECT_EQ(writer.layout().audioLayout, kSoundInterleaved);
+    EXPECT_EQ(writer.layout().audioChannels, 4u);
+    ASSERT_TRUE(writer.seekToFrame(5));
+    std::vector<std::string> soundHashes;
+    for (uint32_t i = 0; i < 10; ++i) {
+        // Only sound: the pictures stay.
+        Bytes pcm = soundSamples(i, 4, kSamples, 2);
         int32_t bytes = 0;
-        EXPECT_TRUE(writer.writeFrame(0, pictureBuffer(inserts[i]), soundBuffer(pcm, 2, 3), {}, bytes)) << i;
-        pictureHashes.push_back(md5(inserts[i]));
-        soundHashes.push_back(md5(channelsOf(pcm, 2, 3, 0, 1)));
+        EXPECT_TRUE(writer.writeFrame(0, nullptr, soundBuffer(pcm, 4, 2), {}, bytes)) << i;
+        soundHashes.push_back(md5(pcm));
     }
     writer.close();
 
     EXPECT_EQ(std::filesystem::file_size(path), size);
     const PacketHashes after = packetHashes(path);
-    expectInsert(before, after, 0, pictureHashes);
-    expectInsert(before, after, 1, soundHashes);
-    EXPECT_EQ(after.at(2), before.at(2));
+    EXPECT_EQ(after.at(0), before.at(0));
+    expectInsert(before, after, 1, soundHashes, 5);
+}
+
+TEST(OP1AInsertWriter, ShorterSoundIsFollowedByAFillOrRefused)
+{
+    TempFolder folder;
+    const std::string path = makeFfmpegDnx(folder, "mono.mxf", true, 20);
+    const Bytes original = readAll(path);
+    TessarayOP1AInsertWriter writer;
+    ASSERT_TRUE(writer.open(path, insertParams(TsyWrapper::OP1aMXF, 2)));
+    const OP1AInsertLayout layout = writer.layout();
+    ASSERT_EQ(layout.audioLayout, kSoundPerChannel);
+    ASSERT_EQ(layout.soundElements.size(), 2u);
+    ASSERT_TRUE(writer.seekToFrame(1));
+    struct Case {
+        uint32_t samples;
+        bool written;
+    };
+    // The element's room after its four length bytes: 60 bytes more than 1900 samples take a
+    // fill item; 1 to 19 bytes left cannot, nor can one sample more than the room holds.
+    const uint32_t room = layout.elements[layout.soundElements[0]].span - 4;
+    ASSERT_EQ(room, layout.elements[layout.soundElements[1]].span - 4);
+    const uint32_t most = room / 3;
+    const uint32_t leavesTooLittle = room % 3 == 0 ? most - 1 : most;
+    const Case cases[] = {{1900, true}, {leavesTooLittle, false}, {most + 1, false}, {1920, true}};
+    for (const Case& c : cases) {
+        Bytes pcm = soundSamples(c.samples, 2, c.samples, 3);
+        int32_t bytes = 0;
+        EXPECT_EQ(writer.writeFrame(0, nullptr, soundBuffer(pcm, 2, 3), {}, bytes), c.written) << c.samples;
+    }
+    writer.close();
+
+    const Bytes after = readAll(path);
+    ASSERT_EQ(after.size(), original.size());
+    for (uint32_t frame = 0; frame < 20; ++frame) {
+        const int64_t package = layout.packagePosition(frame);
+        const OP1AInsertElement& element = layout.elements[layout.soundElements[0]];
+        const uint8_t* at = after.data() + package + element.offset;
+        const bool changed = std::memcmp(at, original.data() + package + element.offset, 16 + element.span) != 0;
+        EXPECT_EQ(changed, frame == 1 || frame == 4) << frame;
+        if (frame != 1)
+            continue;
+        // 0x83 and 1900 samples of 3 bytes, then the fill over the rest of the room.
+        EXPECT_EQ((Bytes{at + 16, at + 20}), (Bytes{0x83, 0x00, 0x16, 0x44}));
+        const uint8_t* fill = at + 20 + 5700;
+        EXPECT_EQ((Bytes{fill, fill + 16}), (Bytes{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x03, 0x01, 0x02, 0x10,
+                                                   0x01, 0x00, 0x00, 0x00}));
+        EXPECT_EQ(mxf::loadBE(fill + 17, 3), element.span - 4 - 5700 - 20);
+    }
+    // FFmpeg reads the shorter element as 1900 samples.
+    const std::string sizes = runTool("ffprobe -v error -select_streams a:0 -show_entries packet=size -of csv=p=0 " + shellQuote(path));
+    EXPECT_EQ(sizes.substr(0, 10), "5760\n5700\n");
+}
+
+TEST(OP1AInsertWriter, NothingIsWrittenPastTheLastFrameOrBeforeTheStart)
+{
+    TempFolder folder;
+    const std::string path = makeFfmpegDnx(folder, "short.mxf", false, 20);
+    const Bytes original = readAll(path);
+    std::vector<Bytes> pictures = dnxFrames(folder, "smptebars=s=256x144:r=25", 1);
+    TessarayOP1AInsertWriter writer;
+    int32_t bytes = 0;
+    EXPECT_FALSE(writer.seekToFrame(0));
+    EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(pictures[0]), nullptr, {}, bytes));
+    ASSERT_TRUE(writer.open(path, insertParams(TsyWrapper::OP1aStereo, 2)));
+    ASSERT_TRUE(writer.seekToFrame(20));
+    EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(pictures[0]), nullptr, {}, bytes));
+    ASSERT_TRUE(writer.setInsertFrameInfo(TessarayTimecode(9, 59, 59, 24, false, 25)));
+    EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(pictures[0]), nullptr, {}, bytes));
+    // A picture bigger than its element's room does not fit.
+    Bytes big(pictures[0].size() * 2, 0x55);
+    ASSERT_TRUE(writer.seekToFrame(3));
+    EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(big), nullptr, {}, bytes));
+    writer.close();
+    EXPECT_EQ(readAll(path), original);
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The position of the first `pattern` in `bytes` at or after `from`.
+size_t find(const Bytes& bytes, const Bytes& pattern, size_t from = 0)
+{
+    return size_t(std::search(bytes.begin() + ptrdiff_t(from), bytes.end(), pattern.begin(), pattern.end()) - bytes.begin());
+}
+
+const Bytes kPictureKeyPrefix = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x15};
+
+TEST(OP1AInsertWriter, ForeignAndDamagedFilesAreRefused)
+{
+    TempFolder folder;
+    const Bytes good = readAll(makeFfmpegDnx(folder, "good.mxf", false, 10));
+    struct Case {
+        std::string name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"text", Bytes(5000, 'x')});
+    cases.push_back({"empty", {}});
+    cases.push_back({"cut", Bytes(good.begin(), good.begin() + 6200)});
+    Bytes variable = good;
+    // The index's edit unit byte count (local tag 3f05) set to 0.
+    const size_t eubc = find(variable, {0x3f, 0x05, 0x00, 0x04});
+    ASSERT_LT(eubc, variable.size());
+    std::fill_n(variable.begin() + ptrdiff_t(eubc + 4), 4, 0);
+    cases.push_back({"variable", variable});
+    Bytes mangled = good;
+    const size_t picture = find(mangled, kPictureKeyPrefix);
+    ASSERT_LT(picture, mangled.size());
+    mangled[picture + 4] = 0x7f;
+    cases.push_back({"mangled", mangled});
+    for (const Case& c : cases)
+        writeBytes(folder / (c.name + ".mxf"), c.bytes);
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=64x48:r=25:d=0.2 -c:v mpeg2video -g 3 -bf 1 "
+                         "-f mxf -y " + shellQuote(folder / "longgop.mxf")),
+              0);
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=256x144:r=25:d=0.2 -c:v dnxhd -profile:v "
+                         "dnxhr_lb -pix_fmt yuv422p -f mxf_opatom -y " + shellQuote(folder / "opatom.mxf")),
+              0);
+    cases.push_back({"longgop", {}});
+    cases.push_back({"opatom", {}});
+
+    for (const Case& c : cases) {
+        OP1AInsertLayout layout;
+        std::string why;
+        EXPECT_FALSE(readOP1AInsertLayout(folder / (c.name + ".mxf"), &layout, &why)) << c.name;
+        EXPECT_FALSE(why.empty()) << c.name;
+        TessarayOP1AInsertWriter writer;
+        EXPECT_FALSE(writer.open(folder / (c.name + ".mxf"), insertParams(TsyWrapper::OP1aMXF, 2))) << c.name;
+        int32_t bytes = 0;
+        EXPECT_FALSE(writer.writeFrame(0, nullptr, nullptr, {}, bytes));
+    }
+}
+
+TEST(OP1AInsertWriter, APackageUnlikeTheFirstIsLeftAlone)
+{
+    TempFolder folder;
+    const std::string path = makeFfmpegDnx(folder, "damaged.mxf", false, 10);
+    Bytes bytes = readAll(path);
+    // The fourth package's picture key no longer names a picture element.
+    size_t picture = 0;
+    for (int i = 0; i < 4; ++i)
+        picture = find(bytes, kPictureKeyPrefix, i == 0 ? 0 : picture + 1);
+    bytes[picture + 12] = 0x17;
+    writeBytes(path, bytes);
+
+    std::vector<Bytes> pictures = dnxFrames(folder, "smptebars=s=256x144:r=25", 6);
+    TessarayOP1AInsertWriter writer;
+    ASSERT_TRUE(writer.open(path, insertParams(TsyWrapper::OP1aStereo, 2)));
+    ASSERT_TRUE(writer.seekToFrame(1));
+    for (uint32_t frame = 1; frame < 7; ++frame) {
+        int32_t written = 0;
+        EXPECT_EQ(writer.writeFrame(0, pictureBuffer(pictures[frame - 1]), nullptr, {}, written), frame != 3) << frame;
+    }
+    writer.close();
+    const Bytes after = readAll(path);
+    EXPECT_TRUE(std::equal(after.begin() + ptrdiff_t(picture), after.begin() + ptrdiff_t(picture + 8192 + 20),
+                           bytes.begin() + ptrdiff_t(picture)));
 }
 
 } // namespace
