@@ -5,9 +5,11 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
+#include "mxf/MxfKeys.h"
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/op1a/AncPacketsSt436.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -470,6 +472,49 @@ TEST(OP1AInsertWriter, APackageUnlikeTheFirstIsLeftAlone)
     const Bytes after = readAll(path);
     EXPECT_TRUE(std::equal(after.begin() + ptrdiff_t(picture), after.begin() + ptrdiff_t(picture + 8192 + 20),
                            bytes.begin() + ptrdiff_t(picture)));
+}
+
+// FFmpeg writes no ANC data track: the second mono sound element of every package is renamed
+// an ST 436 ANC data element, and the picture's ANC packets go there.
+TEST(OP1AInsertWriter, AncPacketsFillTheDataElementAsSt436)
+{
+    TempFolder folder;
+    const std::string path = makeFfmpegDnx(folder, "anc.mxf", true, 6);
+    Bytes bytes = readAll(path);
+    const Bytes secondSound = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x16, 0x02, 0x03, 0x01};
+    const Bytes ancData = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x17, 0x01, 0x02, 0x01};
+    for (size_t at = find(bytes, secondSound); at < bytes.size(); at = find(bytes, secondSound, at + 16))
+        std::copy(ancData.begin(), ancData.end(), bytes.begin() + ptrdiff_t(at));
+    writeBytes(path, bytes);
+
+    TessarayOP1AInsertWriter writer;
+    ASSERT_TRUE(writer.open(path, insertParams(TsyWrapper::OP1aMXF, 2)));
+    const OP1AInsertLayout layout = writer.layout();
+    ASSERT_TRUE(layout.hasAnc);
+    ASSERT_TRUE(writer.seekToFrame(2));
+    Bytes picture(8192, 0x10);
+    auto video = pictureBuffer(picture);
+    const uint8_t packet[] = {0x61, 0x01, 0x00, 0x09, 0x03, 0xAA, 0xBB, 0xCC};
+    FrameBufferMetadata metadata;
+    metadata.ancillaryData.reset(new uint8_t[sizeof packet]);
+    std::copy(std::begin(packet), std::end(packet), metadata.ancillaryData.get());
+    metadata.ancillaryLength = sizeof packet;
+    video->setMetadata(metadata);
+    int32_t written = 0;
+    EXPECT_TRUE(writer.writeFrame(0, video, nullptr, {}, written));
+    writer.close();
+
+    const Bytes after = readAll(path);
+    ASSERT_EQ(after.size(), bytes.size());
+    const OP1AInsertElement& element = layout.elements[layout.ancElement];
+    const uint8_t* at = after.data() + layout.packagePosition(2) + element.offset;
+    EXPECT_EQ((Bytes{at, at + 16}), ancData);
+    const Bytes value = packAncPacketsSt436(packet, sizeof packet);
+    ASSERT_EQ(value.size(), 24u);
+    EXPECT_EQ((Bytes{at + 16, at + 20}), (Bytes{0x83, 0x00, 0x00, 0x18}));
+    EXPECT_EQ((Bytes{at + 20, at + 44}), value);
+    EXPECT_TRUE(std::equal(at + 44, at + 60, mxf::kFillKeyV1.bytes)) << "a fill follows";
+    EXPECT_EQ(mxf::loadBE(at + 44 + 17, 3), element.span - 4 - 24 - 20);
 }
 
 } // namespace
