@@ -181,6 +181,8 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
     const std::string path = makeFfmpegDnx(folder, "take.mxf", false);
     const auto size = std::filesystem::file_size(path);
     const PacketHashes before = packetHashes(path);
+    const std::string mediaInfo = "mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path);
+    EXPECT_EQ(runTool(mediaInfo), "MXF|OP-1a|210\n");
     std::vector<Bytes> pictures = dnxFrames(folder, "smptebars=s=256x144:r=25", kInsertCount);
     ASSERT_EQ(pictures.front().size(), 8192u);
 
@@ -210,6 +212,7 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
     expectInsert(before, after, 0, pictureHashes);
     expectInsert(before, after, 1, soundHashes);
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+    EXPECT_EQ(runTool(mediaInfo), "MXF|OP-1a|210\n");
 }
 
 // Two inserts, the second one up to the last frame.
