@@ -146,6 +146,9 @@ bool TessarayOP1AInsertWriter::rewriteElement(int64_t package, const OP1AInsertE
         !readElementHead(package, element, &llen, &oldLength))
         return false;
     const uint64_t free = element.span - kLengthBytes - length;
+    // Both lengths must fit the four-byte form; this also bounds the buffer below.
+    if (free >= kFillHeadBytes && free - kFillHeadBytes > kMaxLength)
+        return false;
     m_element.assign(element.span, 0);
     if (free == 0 || free >= kFillHeadBytes) {
         putLength(m_element.data(), length);
