@@ -100,6 +100,14 @@ ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf
 mkdir -p "$out/mxf_frame_reader"
 mxf -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 -c:a pcm_s24le -ac 1 -f mxf "$out/mxf_frame_reader/op1a_422p_hl.mxf"
 
+# OP1a insert writer: DNxHR OP1a files of constant-size content packages (CBE index in the
+# header), with one stereo sound element and with two mono ones.
+mkdir -p "$out/op1a_insert"
+insert_seed() { ff -f lavfi -i testsrc2=s=256x144:r=25 -f lavfi -i sine=r=48000 -t 0.12 -c:v dnxhd \
+  -profile:v dnxhr_lb -pix_fmt yuv422p -c:a pcm_s24le -timecode 10:00:00:00 "$@"; }
+insert_seed -ac 2 -f mxf "$out/op1a_insert/stereo.mxf"
+insert_seed -filter_complex "[1:a]asplit[a][b]" -map 0:v -map "[a]" -map "[b]" -ac 1 -f mxf "$out/op1a_insert/mono.mxf"
+
 # Burn-in font resources of one-pixel-wide glyphs in every size: a stream to be wrapped (first
 # byte odd), the same as a whole compressed resource (first byte even), and one lacking size 40.
 mkdir -p "$out/font_resource"
