@@ -97,7 +97,7 @@ void TimecodeGenerator::load(const TimecodeSettings& settings)
     m_perTakeTimecode = zero;
     restartTriggerTimer();
 
-    m_held = false;
+    m_held = settings.insertMode;
     m_heldTimecode = zero;
     m_framesSinceLoad = 0;
 }
@@ -249,12 +249,6 @@ void TimecodeGenerator::hold(bool held, const TessarayTimecode& position)
     m_heldTimecode = position;
 }
 
-void TimecodeGenerator::holdFromZero()
-{
-    m_held = true;
-    m_heldTimecode.clear();
-}
-
 bool TimecodeGenerator::hasTriggerTimer() const
 {
     return m_settings.type == GenTimecodeType::telecine || m_settings.type == GenTimecodeType::avid;
@@ -322,12 +316,6 @@ TessarayResult TimecodeGenerator::setTriggerTimerDirection(int32_t direction, bo
         return TSY_E_FAIL;
     m_trigger.setDirection(direction);
     return TSY_OK;
-}
-
-void TimecodeGenerator::setTriggerTimerRunning(bool running)
-{
-    if (hasTriggerTimer())
-        m_trigger.setRunning(running);
 }
 
 void TimecodeGenerator::updateTriggerTimecode()

@@ -256,9 +256,11 @@ TEST(TimecodeGenerator, HeldTimecodeFollowsTheRecordAndThePlayer)
 {
     TimecodeSettings settings = settingsAt(Fps25, GenTimecodeType::free_run);
     settings.preset = tc("05:00:00:00", 25);
+    settings.insertMode = true;
     TimecodeGenerator generator("CaptureMgr[0]:", plusOneHour);
     generator.load(settings);
-    generator.holdFromZero();
+    EXPECT_TRUE(generator.isHeld());
+    EXPECT_EQ(genText(runFrame(generator)), "00:00:00:00");
     TessarayFrame player(0);
     player.setTimecode(TimecodeSourcePlayback, tc("01:00:00:10", 25));
     FrameTimecodeContext context{.playerFrame = &player};
@@ -268,7 +270,7 @@ TEST(TimecodeGenerator, HeldTimecodeFollowsTheRecordAndThePlayer)
     context = FrameTimecodeContext{.crashWait = true, .playerFrame = &player};
     EXPECT_EQ(genText(runFrame(generator, {}, context)), "01:00:00:11");
     generator.hold(false, generator.heldTimecode());
-    EXPECT_EQ(genText(runFrame(generator)), "05:00:00:04");
+    EXPECT_EQ(genText(runFrame(generator)), "05:00:00:05");
 }
 
 TEST(TimecodeGenerator, SeekModeRecordTimecode)
@@ -366,8 +368,6 @@ TEST(TriggerTimer, RefusedForOtherTypesAndStates)
     freeRun.load(settingsAt(Fps25, GenTimecodeType::free_run));
     EXPECT_FALSE(freeRun.hasTriggerTimer());
     EXPECT_EQ(freeRun.startTriggerTimer(true), TSY_E_FAIL);
-    EXPECT_TRUE(freeRun.isTriggerTimerStopped());
-    freeRun.setTriggerTimerRunning(true); // the record machine only runs it for telecine and avid
     EXPECT_TRUE(freeRun.isTriggerTimerStopped());
 
     TimecodeGenerator telecine = triggerGenerator();
