@@ -69,7 +69,8 @@ public:
     void load(const TimecodeSettings& settings);
     const TimecodeSettings& settings() const { return m_settings; }
     int32_t timecodeBase() const { return m_base; }
-    // Restarts the record-run and free-run counters and the trigger timer; the per-take counter stays.
+    // Restarts the record-run and free-run counters and the trigger timer's position, rate and
+    // direction (a running timer goes on running); the per-take counter stays.
     void reset();
 
     // Corrects and completes the frame's timecodes, remembers them and counts the frame.
@@ -123,6 +124,7 @@ private:
     void updateTriggerTimecode();
     void restartTriggerTimer();
     bool triggerTimerAllowed(bool stateAllows, const char* operation) const;
+    bool dropFrame() const;
     TessarayTimecode zeroAtBase() const;
     uint32_t framesPerDay() const;
 

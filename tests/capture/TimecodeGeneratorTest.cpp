@@ -328,6 +328,23 @@ TEST(TriggerTimer, RunsAtItsRateBothWaysAndStopsAtZero)
     EXPECT_EQ(genText(runFrame(generator)), "00:00:00:00");
 }
 
+TEST(TriggerTimer, ResetRestartsAtThePresetAndLoadStopsIt)
+{
+    TimecodeGenerator generator = triggerGenerator("00:10:00:00");
+    generator.setTriggerTimerTimecode(tc("01:00:00:00", 25), true);
+    generator.setTriggerTimerRate(3.0f, true);
+    generator.setTriggerTimerDirection(1, true);
+    generator.startTriggerTimer(true);
+    runFrame(generator);
+    generator.reset();
+    EXPECT_TRUE(generator.isTriggerTimerRunning());
+    EXPECT_EQ(generator.getTriggerTimerDirection(), 0);
+    EXPECT_EQ(genText(runFrame(generator)), "00:10:00:01");
+    generator.load(generator.settings());
+    EXPECT_TRUE(generator.isTriggerTimerStopped());
+    EXPECT_EQ(genText(runFrame(generator)), "00:10:00:00");
+}
+
 TEST(TriggerTimer, HalfRateMovesWholeFramesOnly)
 {
     TimecodeGenerator generator = triggerGenerator();
