@@ -100,7 +100,7 @@ void TimecodeGenerator::load(const TimecodeSettings& settings)
     restartTriggerTimer();
     m_trigger.setRunning(false);
 
-    m_held = settings.insertMode;
+    m_held = false;
     m_heldTimecode = zero;
     m_framesSinceLoad = 0;
 }
@@ -252,6 +252,12 @@ void TimecodeGenerator::hold(bool held, const TessarayTimecode& position)
     m_heldTimecode = position;
 }
 
+void TimecodeGenerator::holdFromZero()
+{
+    m_held = true;
+    m_heldTimecode.clear();
+}
+
 bool TimecodeGenerator::hasTriggerTimer() const
 {
     return m_settings.type == GenTimecodeType::telecine || m_settings.type == GenTimecodeType::avid;
@@ -319,6 +325,12 @@ TessarayResult TimecodeGenerator::setTriggerTimerDirection(int32_t direction, bo
         return TSY_E_FAIL;
     m_trigger.setDirection(direction);
     return TSY_OK;
+}
+
+void TimecodeGenerator::setTriggerTimerRunning(bool running)
+{
+    if (hasTriggerTimer())
+        m_trigger.setRunning(running);
 }
 
 void TimecodeGenerator::updateTriggerTimecode()

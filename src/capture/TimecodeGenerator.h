@@ -41,9 +41,6 @@ struct TimecodeSettings {
     TessarayFramerate_t rateCode = 2;
     bool interlaced = false;
     bool seekModeRecording = false;
-    // Insert recording: the held (file) timecode starts at 00:00:00:00 and stands for the
-    // generated timecode until the hold ends.
-    bool insertMode = false;
 };
 
 // The channel's record state as it stands when a frame arrives.
@@ -65,7 +62,7 @@ public:
 
     // At load: takes the settings, empties the previous frame's timecodes, restarts the per-take
     // counter and the trigger timer (stopped); free-run and record-run keep counting across loads
-    // unless the base or drop flag changed. Holds from 00:00:00:00 in insert mode, else ends any hold.
+    // unless the base or drop flag changed. Ends any hold.
     void load(const TimecodeSettings& settings);
     const TimecodeSettings& settings() const { return m_settings; }
     int32_t timecodeBase() const { return m_base; }
@@ -92,6 +89,8 @@ public:
     bool isHeld() const { return m_held; }
     const TessarayTimecode& heldTimecode() const { return m_heldTimecode; }
     void hold(bool held, const TessarayTimecode& position);
+    // Holds from 00:00:00:00, keeping the held value's drop flag (insert mode, after load).
+    void holdFromZero();
 
     // The record position in seek-in-file recording; a seek while paused moves it.
     const TessarayTimecode& seekModeTimecode() const { return m_seekModeTimecode; }
@@ -110,9 +109,10 @@ public:
     bool hasTriggerTimer() const;
     bool isTriggerTimerStopped() const { return !m_trigger.isRunning(); }
     bool isTriggerTimerRunning() const { return m_trigger.isRunning(); }
-    // The record machine's own switch of the timer (entering RECORDING or PAUSED, starting an
-    // edit-list segment), without the conditions of the operations above.
-    void setTriggerTimerRunning(bool running) { m_trigger.setRunning(running); }
+    // The record machine runs the timer while recording and stops it while paused, without the
+    // state condition of the operations above; for the telecine and avid types only, so that the
+    // transport state deck control reads stays "stopped" for the other types.
+    void setTriggerTimerRunning(bool running);
     // The trigger timer's position less the preset (the generated timecode adds the preset back).
     const TessarayTimecode& triggerTimecode() const { return m_triggerTimecode; }
 

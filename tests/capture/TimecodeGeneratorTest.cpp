@@ -256,9 +256,9 @@ TEST(TimecodeGenerator, HeldTimecodeFollowsTheRecordAndThePlayer)
 {
     TimecodeSettings settings = settingsAt(Fps25, GenTimecodeType::free_run);
     settings.preset = tc("05:00:00:00", 25);
-    settings.insertMode = true;
     TimecodeGenerator generator("CaptureMgr[0]:", plusOneHour);
     generator.load(settings);
+    generator.holdFromZero();
     EXPECT_TRUE(generator.isHeld());
     EXPECT_EQ(genText(runFrame(generator)), "00:00:00:00");
     TessarayFrame player(0);
@@ -385,6 +385,8 @@ TEST(TriggerTimer, RefusedForOtherTypesAndStates)
     freeRun.load(settingsAt(Fps25, GenTimecodeType::free_run));
     EXPECT_FALSE(freeRun.hasTriggerTimer());
     EXPECT_EQ(freeRun.startTriggerTimer(true), TSY_E_FAIL);
+    EXPECT_TRUE(freeRun.isTriggerTimerStopped());
+    freeRun.setTriggerTimerRunning(true); // recording does not run it for the other types
     EXPECT_TRUE(freeRun.isTriggerTimerStopped());
 
     TimecodeGenerator telecine = triggerGenerator();
