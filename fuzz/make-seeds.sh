@@ -173,3 +173,15 @@ ff -f lavfi -i testsrc2=s=64x32:r=25 -frames:v 1 -pix_fmt yuv422p10le -c:v cfhd 
 # Toolkit descriptions: the IMX files the program ships.
 mkdir -p "$out/amt_description"
 cp "$root"/src/sdk/amt/XML/IMX50_PAL_2A.XML "$root"/src/sdk/amt/XML/UNC_SD_NTSC_2A.XML "$out/amt_description/"
+
+# Camera frames: records of a flag word, a timecode and a source selector. A record-run
+# timecode with a Panasonic start pattern and RED flags at 25 fps, and frame pairs at 60 fps.
+mkdir -p "$out/camera_frames"
+camera_frame() { printf "\\x$1\\x00\\x00\\x00\\x0a\\x00\\x00\\x$2\\x00\\x00\\x00\\x00\\x$3"; }
+{ printf '\x82'
+  camera_frame 03 00 10; camera_frame 03 01 10; camera_frame 03 02 10; camera_frame 02 03 10
+  camera_frame 08 04 13; camera_frame 08 04 13; camera_frame 00 04 12; camera_frame 01 04 10
+} >"$out/camera_frames/rec_run_25.bin"
+{ printf '\x0f'
+  camera_frame 01 0f 00; camera_frame 01 0f 00; camera_frame 00 10 01; camera_frame 00 10 03
+} >"$out/camera_frames/pairs_60.bin"
