@@ -46,8 +46,9 @@ TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
 {
     for (TessarayWrapper wrapper : {TsyWrapper::OP1aMXF, TsyWrapper::OP1aStereo, TsyWrapper::OP1aInterleaved}) {
         EXPECT_NE(dynamic_cast<TessarayOP1AWriter*>(createWriterFromParams(proresParams(wrapper)).get()), nullptr);
-        // Inserts need the insert writer.
-        EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::ProRes, true, false), nullptr);
+        // Inserts get the insert writer.
+        EXPECT_EQ(dynamic_cast<TessarayOP1AWriter*>(createMediaFileWriter(wrapper, TsyCodec::ProRes, true, false).get()),
+                  nullptr);
     }
     TempFolder folder;
     TessarayOP1AWriter writer;
