@@ -8,7 +8,8 @@
 #include "mxf/MxfOpLabels.h"
 #include "writers/op1a/MxfIdentificationTexts.h"
 #include "writers/op1a/OP1APCMTrack.h"
-#include "writers/op1a/OP1APictureTracks.h"
+#include "writers/op1a/OP1AIntraTracks.h"
+#include "writers/op1a/OP1AMpegTracks.h"
 
 #include <exception>
 
@@ -71,20 +72,26 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
 {
     const int32_t type = info.essenceType;
     std::unique_ptr<OP1ATrack> track;
-    bool picture = false;
-    if (inRange(type, 21, 39)) {
+    if (inRange(type, 0, 8)) {
+        track = std::make_unique<OP1AXDCAMTrack>(type);
+    } else if (inRange(type, 9, 14)) {
+        track = std::make_unique<OP1AIMXTrack>(type);
+    } else if (inRange(type, 15, 20) || type == 109) {
+        track = std::make_unique<OP1AAVCITrack>(type, info.width, info.height, info.fieldDominance);
+    } else if (inRange(type, 21, 39)) {
         track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
-        picture = true;
+    } else if (inRange(type, 79, 98)) {
+        track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance, info.variableSize != 0);
     } else if (inRange(type, 99, 104)) {
         track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);
-        picture = true;
         m_partitionInterval = int64_t{roundRational(m_editRate)} * 10;
     } else if (type == 105 || type == 106) {
         track = std::make_unique<OP1APCMTrack>(info.samplingRate, info.quantizationBits, info.channelCount, type);
     } else {
-        // The other codec families have no track here yet.
+        // The other codes have no OP1a track.
         return nullptr;
     }
+    const bool picture = track->getDataDefinition() == kDataDefPicture;
     if (picture) {
         track->trackId = m_pictureCount + 2;
         track->elementNumber = static_cast<uint8_t>(m_pictureCount++);

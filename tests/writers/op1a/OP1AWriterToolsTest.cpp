@@ -32,19 +32,35 @@ struct Case {
     const char* lavfiRate;
     OP1ATimecode start;
     const char* timecodeText;
+    const char* videoFormat; // as mediainfo names it
+    // Coded frames are padded with zeros to this size (-1: to the largest), as constant-size
+    // streams are.
+    int padTo = 0;
+    const char* size = "256x144";
 };
+
+constexpr OP1ATimecode kTen = {0, 0, 0, 10, 0, 0, 0, 0};
+constexpr OP1ATimecode kOneDropFrame = {0, 0, 0, 1, 0, 0, 0, 1};
+const char* const kProRes = "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le";
+const char* const kDnxHR = "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p";
 
 const Case kCases[] = {
-    {"ProRes25p", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", 102, {25, 1}, "25", {0, 0, 0, 10, 0, 0, 0, 0}, "10:00:00:00"},
-    {"ProRes2997DropFrame", "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le", 102, {30000, 1001}, "30000/1001",
-     {0, 0, 0, 1, 0, 0, 0, 1}, "01:00:00;00"},
-    {"DNxHR25p", "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p", 35, {25, 1}, "25", {0, 0, 0, 10, 0, 0, 0, 0}, "10:00:00:00"},
-    {"DNxHR2997DropFrame", "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p", 35, {30000, 1001}, "30000/1001",
-     {0, 0, 0, 1, 0, 0, 0, 1}, "01:00:00;00"},
+    {"ProRes25p", kProRes, 102, {25, 1}, "25", kTen, "10:00:00:00", "ProRes"},
+    {"ProRes2997DropFrame", kProRes, 102, {30000, 1001}, "30000/1001", kOneDropFrame, "01:00:00;00", "ProRes"},
+    {"DNxHR25p", kDnxHR, 35, {25, 1}, "25", kTen, "10:00:00:00", "VC-3"},
+    {"DNxHR2997DropFrame", kDnxHR, 35, {30000, 1001}, "30000/1001", kOneDropFrame, "01:00:00;00", "VC-3"},
+    // Long GOP with B pictures: stored order differs from display order.
+    {"XDCAMHD422", "-c:v mpeg2video -pix_fmt yuv422p -g 6 -bf 2 -b:v 50M", 2, {25, 1}, "25", kTen, "10:00:00:00",
+     "MPEG Video", 0, "1920x1080"},
+    {"XDCAMHD2997DropFrame", "-c:v mpeg2video -pix_fmt yuv420p -g 6 -bf 2 -b:v 35M", 5, {30000, 1001}, "30000/1001",
+     kOneDropFrame, "01:00:00;00", "MPEG Video", 0, "1920x1080"},
+    {"IMX50", "-c:v mpeg2video -pix_fmt yuv422p -g 1 -intra_vlc 1 -b:v 30M -maxrate 50M -bufsize 2M", 13, {25, 1}, "25",
+     kTen, "10:00:00:00", "MPEG Video", 250000, "720x608"},
+    {"XAVCIntra", "-c:v libx264 -pix_fmt yuv422p10le -x264-params keyint=1:repeat-headers=1", 109, {25, 1}, "25", kTen,
+     "10:00:00:00", "AVC", -1},
+    {"JPEG2000Lossless2997DropFrame", "-c:v jpeg2000 -pix_fmt yuv422p", 91, {30000, 1001}, "30000/1001", kOneDropFrame,
+     "01:00:00;00", "JPEG 2000"},
 };
-
-constexpr int kWidth = 256;
-constexpr int kHeight = 144;
 
 std::vector<uint8_t> readAll(const std::string& path)
 {
@@ -52,25 +68,22 @@ std::vector<uint8_t> readAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The coded frames of an ffmpeg raw stream: ProRes frames start with their 32-bit size, DNx
-// frames of one profile all have the same size.
+// The coded frames ffmpeg makes, one file per frame, padded as the case asks.
 std::vector<std::vector<uint8_t>> codedFrames(const Case& c, const std::string& folder)
 {
-    const std::string raw = folder + "/frames.raw";
-    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=" + std::to_string(kWidth) + "x" +
-                         std::to_string(kHeight) + ":r=" + c.lavfiRate + " -frames " + std::to_string(kFrames) + " " +
-                         c.ffmpegCodec + " -f rawvideo -y " + shellQuote(raw)),
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=" + std::string(c.size) + ":r=" + c.lavfiRate +
+                         " -frames " + std::to_string(kFrames) + " " + c.ffmpegCodec + " -f image2 -y " +
+                         shellQuote(folder + "/frame%02d.bin")),
               0);
-    const std::vector<uint8_t> bytes = readAll(raw);
     std::vector<std::vector<uint8_t>> frames;
-    size_t at = 0;
-    const bool prores = c.essenceType >= 99;
-    while (at < bytes.size()) {
-        const size_t size = prores ? mxf::loadBE(bytes.data() + at, 4) : bytes.size() / kFrames;
-        frames.emplace_back(bytes.begin() + static_cast<ptrdiff_t>(at), bytes.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
+    size_t largest = 0;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        frames.push_back(readAll(folder + "/frame" + (frame < 10 ? "0" : "") + std::to_string(frame) + ".bin"));
+        largest = std::max(largest, frames.back().size());
     }
-    EXPECT_EQ(frames.size(), static_cast<size_t>(kFrames));
+    for (auto& frame : frames)
+        if (c.padTo != 0)
+            frame.resize(c.padTo < 0 ? largest : static_cast<size_t>(c.padTo), 0);
     return frames;
 }
 
@@ -91,8 +104,8 @@ Written writeFile(const Case& c, const std::string& path, const std::string& fol
     writer.setStartTimecode(c.start);
     OP1ATrackInfo picture;
     picture.essenceType = c.essenceType;
-    picture.width = kWidth;
-    picture.height = kHeight;
+    picture.width = std::stoi(c.size);
+    picture.height = std::stoi(std::string(c.size).substr(std::string(c.size).find('x') + 1));
     OP1ATrack* video = writer.addTrack(picture);
     std::vector<OP1ATrack*> sound;
     for (int channel = 0; channel < kChannels; ++channel) {
@@ -168,6 +181,7 @@ TEST_P(OP1AWriterTools, ToolsReadBackWhatWasWritten)
     const std::string general =
         runTool("mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path));
     EXPECT_EQ(general, "MXF|OP-1a|" + std::to_string(kFrames) + "\n");
+    EXPECT_EQ(runTool("mediainfo --Inform='Video;%Format%' " + shellQuote(path)), std::string(c.videoFormat) + "\n");
     EXPECT_EQ(runTool("mediainfo --Inform='Other;%TimeCode_FirstFrame%|' " + shellQuote(path)).substr(0, 12),
               std::string(c.timecodeText) + "|");
 
