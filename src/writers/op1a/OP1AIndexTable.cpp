@@ -269,14 +269,52 @@ bool OP1AIndexTable::writeSegments(mxf::MxfFile& file, mxf::Partition& partition
     return ok && mxf::markIndexEnd(file, partition);
 }
 
-uint32_t OP1AIndexTable::seekToPosition(int64_t position)
+int64_t OP1AIndexTable::heldStart() const
 {
+    if (m_constantSize)
+        return 0;
+    for (const OP1AIndexTableSegment& held : m_segments)
+        if (held.segment.indexDuration > 0)
+            return held.segment.indexStartPosition;
+    return m_duration;
+}
+
+bool OP1AIndexTable::seekToPosition(int64_t position)
+{
+    if (position < 0 || position > m_duration)
+        return false;
     if (m_constantSize) {
         if (!m_segments.empty())
             m_segments.front().segment.indexDuration = position;
+        m_streamOffset = position * m_editUnitByteCount;
         m_duration = position;
-    } else {
-        m_segments.clear();
+        return true;
     }
-    return m_editUnitByteCount;
+    if (position < heldStart())
+        return false;
+    if (position < m_duration) {
+        std::vector<OP1AIndexTableSegment> kept;
+        for (OP1AIndexTableSegment& held : m_segments) {
+            const int64_t start = held.segment.indexStartPosition;
+            if (position >= start + held.segment.indexDuration) {
+                kept.push_back(std::move(held));
+                continue;
+            }
+            // The segment holding `position`: its entry gives where that edit unit starts.
+            const auto count = static_cast<size_t>(position - start);
+            m_streamOffset = static_cast<int64_t>(mxf::loadBE(held.entryBytes.data() + count * m_entrySize + 3, 8));
+            if (count > 0 || kept.empty()) {
+                held.entryBytes.resize(count * m_entrySize);
+                held.segment.indexDuration = static_cast<int64_t>(count);
+                kept.push_back(std::move(held));
+            }
+            break;
+        }
+        m_segments = std::move(kept);
+    }
+    m_duration = position;
+    // Entries recorded for the frames given up are written again with the new frames.
+    for (auto& element : m_elements)
+        element->entries.erase(element->entries.lower_bound(position), element->entries.end());
+    return true;
 }

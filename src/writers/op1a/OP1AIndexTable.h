@@ -64,7 +64,12 @@ public:
     uint32_t estimateSegmentsSize() const;
     // Writes the segments into `partition` (marking its index byte count) and fills to the KAG.
     bool writeSegments(mxf::MxfFile& file, mxf::Partition& partition, bool final);
-    uint32_t seekToPosition(int64_t position);
+    // Forgets every edit unit from `position` on, so that writing resumes there; false (and
+    // nothing changed) when `position` lies beyond the edit units counted or, for a
+    // variable-size index, before the entries still held (their segments are written).
+    bool seekToPosition(int64_t position);
+    // The first edit unit whose entries are still held, not yet written.
+    int64_t heldStart() const;
 
     int64_t duration() const { return m_duration; }
     int64_t streamOffset() const { return m_streamOffset; }

@@ -67,8 +67,6 @@ OP1AAVCITrack::OP1AAVCITrack(int32_t type, int32_t width, int32_t height, int32_
 {
 }
 
-bool OP1AAVCITrack::writeData(const uint8_t* data, uint32_t size) { return addAndWrite(data, size, 1); }
-
 void OP1AAVCITrack::setup(OP1AWriter& writer)
 {
     m_writer = &writer;
@@ -148,10 +146,10 @@ OP1AJ2KTrack::OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominan
 
 bool OP1AJ2KTrack::writeData(const uint8_t* data, uint32_t size)
 {
+    if (!perFrameEntries())
+        return writeConstantSizeFrame(data, size);
     m_writer->contentPackages().addElementData(elementIndex, data, size, 1);
-    if (perFrameEntries())
-        m_writer->indexTable().setEntry(elementIndex, m_frame, 0, 0, kIndexRandomAccess);
-    ++m_frame;
+    m_writer->indexTable().setEntry(elementIndex, m_frame++, 0, 0, kIndexRandomAccess);
     return m_writer->writeContentPackages(false);
 }
 

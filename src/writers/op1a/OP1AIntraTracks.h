@@ -9,7 +9,7 @@ public:
     // Types 15 to 20 AVC-Intra, 109 XAVC Intra; width, height and the dominant field (0 for
     // progressive pictures) describe the XAVC raster.
     OP1AAVCITrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
-    bool writeData(const uint8_t* data, uint32_t size) override;
+    bool writeData(const uint8_t* data, uint32_t size) override { return writeConstantSizeFrame(data, size); }
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
     mxf::Ul getEssenceContainerLabel() const override;
@@ -24,6 +24,8 @@ private:
 class OP1AJ2KTrack : public OP1APictureTrack {
 public:
     OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominance, bool variableSize);
+    // Without per-frame entries the stream is under a constant-size index (see
+    // writeConstantSizeFrame).
     bool writeData(const uint8_t* data, uint32_t size) override;
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;

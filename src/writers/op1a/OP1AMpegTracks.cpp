@@ -68,7 +68,12 @@ bool OP1AXDCAMTrack::writeData(const uint8_t* data, uint32_t size)
     return m_writer->writeContentPackages(false);
 }
 
-void OP1AXDCAMTrack::seekToFrame(int64_t frame) { initMpeg2IndexState(m_state, frame); }
+void OP1AXDCAMTrack::seekToFrame(int64_t frame)
+{
+    // The stream statistics of the whole take stay; the pictures from `frame` on start a GOP.
+    m_state.position = frame;
+    m_state.gopStartPosition = frame;
+}
 
 void OP1AXDCAMTrack::setup(OP1AWriter& writer)
 {

@@ -73,14 +73,25 @@ std::vector<int32_t> videoLineMapOf(int32_t height, bool interlaced)
 
 Ul OP1APictureTrack::getDataDefinition() const { return kDataDefPicture; }
 
+bool OP1APictureTrack::writeConstantSizeFrame(const uint8_t* data, uint32_t size)
+{
+    if (m_padded.empty()) {
+        m_padded.assign(size, 0);
+    } else if (size < m_padded.size()) {
+        std::copy(data, data + size, m_padded.begin());
+        std::fill(m_padded.begin() + size, m_padded.end(), uint8_t{0});
+        return addAndWrite(m_padded.data(), static_cast<uint32_t>(m_padded.size()), 1);
+    }
+    const bool fits = size <= m_padded.size();
+    return addAndWrite(data, size, 1) && fits;
+}
+
 // --- DNxHD / DNxHR ---
 
 OP1ADNXTrack::OP1ADNXTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
     : m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
 {
 }
-
-bool OP1ADNXTrack::writeData(const uint8_t* data, uint32_t size) { return addAndWrite(data, size, 1); }
 
 void OP1ADNXTrack::setup(OP1AWriter& writer)
 {

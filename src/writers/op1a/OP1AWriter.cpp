@@ -278,6 +278,25 @@ void OP1AWriter::writeDuePartition(uint64_t streamOffset)
     }
 }
 
+bool OP1AWriter::seekToFrame(int64_t frame)
+{
+    if (!m_headerWritten)
+        return false;
+    // Complete packages are written first, so that every frame before `frame` is in the file.
+    bool ok = writeContentPackages(false);
+    if (frame < 0 || frame > m_indexTable.duration() || !m_indexTable.seekToPosition(frame))
+        return false;
+    m_contentPackages.resetToFrame(frame);
+    for (auto& track : m_tracks)
+        track->seekToFrame(frame);
+    if (m_runFilePosition >= 0) {
+        const int64_t position = m_runFilePosition + (m_indexTable.streamOffset() - m_runStreamOffset);
+        ok = m_file.truncate(position) && ok;
+        m_packagesSincePartition = frame - m_indexTable.heldStart();
+    }
+    return ok;
+}
+
 bool OP1AWriter::writeContentPackages(bool final)
 {
     if (!m_headerWritten)
@@ -288,10 +307,16 @@ bool OP1AWriter::writeContentPackages(bool final)
         return true;
     bool ok = true;
     while (m_contentPackages.isFirstPendingComplete()) {
+        const size_t partitions = m_partitions.size();
+        const int64_t streamOffset = m_indexTable.streamOffset();
         try {
-            writeDuePartition(static_cast<uint64_t>(m_indexTable.streamOffset()));
+            writeDuePartition(static_cast<uint64_t>(streamOffset));
         } catch (const std::exception&) {
             ok = false;
+        }
+        if (m_partitions.size() != partitions) {
+            m_runStreamOffset = streamOffset;
+            m_runFilePosition = m_file.tell();
         }
         ok = m_contentPackages.writeNextPackage(m_file, m_indexTable) && ok;
         if (m_partitionInterval > 0)

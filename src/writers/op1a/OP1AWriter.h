@@ -77,6 +77,11 @@ public:
     bool writeContentPackages(bool final);
     // Last packages, index, footer and random index pack; the header metadata rewritten.
     bool completeWrite();
+    // Moves writing back to edit unit `frame`: the file is cut where that unit's content
+    // package starts and the next data handed over belongs to it. False, with nothing
+    // changed, for a unit not yet written or, with a variable-size index, one whose entries
+    // already stand in an index partition.
+    bool seekToFrame(int64_t frame);
 
     const mxf::Rational& editRate() const { return m_editRate; }
     const mxf::Ul& essenceContainerLabel() const { return m_essenceContainerLabel; }
@@ -116,6 +121,9 @@ private:
     OP1AIndexTable m_indexTable;
     OP1AContentPackageManager m_contentPackages;
     bool m_firstPackagePending = true;
+    // Where the essence of the last partition begins: stream offset and file position.
+    int64_t m_runStreamOffset = 0;
+    int64_t m_runFilePosition = -1;
     int64_t m_cbeIndexPosition = -1;
     size_t m_cbePartition = 0;
     int64_t m_partitionInterval = 240;

@@ -49,10 +49,11 @@ const Case kCases[] = {
     {"ProRes2997DropFrame", kProRes, 102, {30000, 1001}, "30000/1001", kOneDropFrame, "01:00:00;00", "ProRes"},
     {"DNxHR25p", kDnxHR, 35, {25, 1}, "25", kTen, "10:00:00:00", "VC-3"},
     {"DNxHR2997DropFrame", kDnxHR, 35, {30000, 1001}, "30000/1001", kOneDropFrame, "01:00:00;00", "VC-3"},
-    // Long GOP with B pictures: stored order differs from display order.
-    {"XDCAMHD422", "-c:v mpeg2video -pix_fmt yuv422p -g 6 -bf 2 -b:v 50M", 2, {25, 1}, "25", kTen, "10:00:00:00",
+    // Long GOP with B pictures: stored order differs from display order. Closed GOPs of 5, so
+    // that a take cut at frame 20 keeps the references of every picture before the cut.
+    {"XDCAMHD422", "-c:v mpeg2video -pix_fmt yuv422p -g 5 -bf 2 -flags +cgop -sc_threshold 1000000000 -b:v 50M", 2, {25, 1}, "25", kTen, "10:00:00:00",
      "MPEG Video", 0, "1920x1080"},
-    {"XDCAMHD2997DropFrame", "-c:v mpeg2video -pix_fmt yuv420p -g 6 -bf 2 -b:v 35M", 5, {30000, 1001}, "30000/1001",
+    {"XDCAMHD2997DropFrame", "-c:v mpeg2video -pix_fmt yuv420p -g 5 -bf 2 -flags +cgop -sc_threshold 1000000000 -b:v 35M", 5, {30000, 1001}, "30000/1001",
      kOneDropFrame, "01:00:00;00", "MPEG Video", 0, "1920x1080"},
     {"IMX50", "-c:v mpeg2video -pix_fmt yuv422p -g 1 -intra_vlc 1 -b:v 30M -maxrate 50M -bufsize 2M", 13, {25, 1}, "25",
      kTen, "10:00:00:00", "MPEG Video", 250000, "720x608"},
@@ -69,15 +70,16 @@ std::vector<uint8_t> readAll(const std::string& path)
 }
 
 // The coded frames ffmpeg makes, one file per frame, padded as the case asks.
-std::vector<std::vector<uint8_t>> codedFrames(const Case& c, const std::string& folder)
+std::vector<std::vector<uint8_t>> codedFrames(const Case& c, const std::string& folder, int count = kFrames,
+                                              const char* source = "testsrc")
 {
-    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=" + std::string(c.size) + ":r=" + c.lavfiRate +
-                         " -frames " + std::to_string(kFrames) + " " + c.ffmpegCodec + " -f image2 -y " +
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i " + std::string(source) + "=s=" + c.size + ":r=" + c.lavfiRate +
+                         " -frames " + std::to_string(count) + " " + c.ffmpegCodec + " -f image2 -y " +
                          shellQuote(folder + "/frame%02d.bin")),
               0);
     std::vector<std::vector<uint8_t>> frames;
     size_t largest = 0;
-    for (int frame = 1; frame <= kFrames; ++frame) {
+    for (int frame = 1; frame <= count; ++frame) {
         frames.push_back(readAll(folder + "/frame" + (frame < 10 ? "0" : "") + std::to_string(frame) + ".bin"));
         largest = std::max(largest, frames.back().size());
     }
@@ -279,6 +281,65 @@ TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
     for (int frame = 0; frame < 4; ++frame)
         expected.insert(expected.end(), written.frames[frame].begin(), written.frames[frame].end());
     EXPECT_EQ(readAll(pictures), expected) << "cut at " << cut;
+}
+
+// A take of 50 frames moved back to frame 20 and continued with 10 other frames: the file holds
+// the first 20 and the 10 new ones, and the index still finds every picture.
+TEST_P(OP1AWriterTools, SeekingBackReplacesTheRestOfTheTake)
+{
+    const Case& c = GetParam();
+    TempFolder folder;
+    const auto first = codedFrames(c, folder.path(), 50);
+    auto second = codedFrames(c, folder.path(), 10, "smptebars");
+    // Constant-size streams keep their size (the writer pads shorter frames the same way).
+    if (c.padTo != 0)
+        for (auto& coded : second)
+            coded.resize(std::max(coded.size(), first[0].size()), 0);
+    const std::string path = folder / "take.mxf";
+    auto file = mxf::MxfFile::openNew(path);
+    OP1AWriter writer(*file, c.editRate, false, false);
+    writer.setStartTimecode(c.start);
+    OP1ATrackInfo picture;
+    picture.essenceType = c.essenceType;
+    OP1ATrack* video = writer.addTrack(picture);
+    std::vector<OP1ATrack*> sound;
+    for (int channel = 0; channel < kChannels; ++channel)
+        sound.push_back(writer.addTrack({.essenceType = 106, .quantizationBits = 24, .channelCount = 1, .samplingRate = 48000}));
+    ASSERT_TRUE(writer.prepareHeader());
+    const std::vector<uint32_t> cadence = makeAudioSampleSequence(c.editRate);
+    const std::vector<uint8_t> samples(2002 * 3, 0x11);
+    int64_t frame = 0;
+    auto write = [&](const std::vector<uint8_t>& coded) {
+        EXPECT_TRUE(video->writeData(coded.data(), static_cast<uint32_t>(coded.size())));
+        for (OP1ATrack* track : sound)
+            EXPECT_TRUE(track->writeData(samples.data(), cadence[frame % cadence.size()] * 3));
+        ++frame;
+    };
+    for (const auto& coded : first)
+        write(coded);
+    EXPECT_FALSE(writer.seekToFrame(51));
+    ASSERT_TRUE(writer.seekToFrame(20));
+    frame = 20;
+    for (const auto& coded : second)
+        write(coded);
+    ASSERT_TRUE(writer.completeWrite());
+    file.reset();
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+    EXPECT_EQ(probe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"), "nb_read_packets=30\n");
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 20; ++i)
+        expected.insert(expected.end(), first[i].begin(), first[i].end());
+    for (const auto& coded : second)
+        expected.insert(expected.end(), coded.begin(), coded.end());
+    const std::string pictures = folder / "pictures.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -c copy -f data -y " +
+                         shellQuote(pictures)),
+              0);
+    EXPECT_EQ(readAll(pictures), expected);
+    const std::vector<int64_t> probed = probedPicturePositions(path);
+    EXPECT_EQ(probed.size(), 30u);
+    EXPECT_EQ(indexedPicturePositions(path), probed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, OP1AWriterTools, ::testing::ValuesIn(kCases),
