@@ -127,4 +127,56 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     }
 }
 
+// The write manager moves a take back by timecode: the frames from that timecode on are
+// replaced by the ones written next.
+TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
+{
+    TempFolder folder;
+    const std::string raw = folder / "frames.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=320x180:r=30000/1001 -frames 9"
+                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
+              0);
+    const std::vector<uint8_t> stream = readAll(raw);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (size_t at = 0; at < stream.size();) {
+        const size_t size = mxf::loadBE(stream.data() + at, 4);
+        pictures.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
+        at += size;
+    }
+    ASSERT_EQ(pictures.size(), 9u);
+    const TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
+    TessarayOP1AWriter writer;
+    const std::string path = folder / "insert.mxf";
+    ASSERT_TRUE(writer.open(path, params));
+    EXPECT_FALSE(writer.seekToFrame(0)); // nothing written yet
+    std::vector<uint8_t> silence(1602 * kChannels * 3, 0);
+    auto write = [&](const std::vector<uint8_t>& picture, int frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(picture.data()), picture.size(), nullptr,
+                                                           false, nullptr);
+        video->setUsedLength(picture.size());
+        const uint32_t samples = kCadence[frame % 5];
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(silence.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        audio->setUsedLength(size_t{samples} * kChannels * 3);
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
+    };
+    for (int frame = 0; frame < 6; ++frame)
+        write(pictures[frame], frame);
+    EXPECT_FALSE(writer.setInsertFrameInfo(TessarayTimecode(0, 59, 59, 29, true, 30))); // before the take
+    ASSERT_TRUE(writer.setInsertFrameInfo(TessarayTimecode(1, 0, 0, 3, true, 30)));
+    for (int frame = 3; frame < 6; ++frame)
+        write(pictures[frame + 3], frame);
+    writer.close();
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+    std::vector<uint8_t> expected;
+    for (int frame : {0, 1, 2, 6, 7, 8})
+        expected.insert(expected.end(), pictures[frame].begin(), pictures[frame].end());
+    const std::string copied = folder / "copied.bin";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -i " + shellQuote(path) + " -map 0:v -c copy -f data " +
+                         shellQuote(copied)),
+              0);
+    EXPECT_EQ(readAll(copied), expected);
+}
+
 } // namespace
