@@ -87,6 +87,7 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
     m_writer = std::move(writer);
     m_videoTrack = video;
     m_soundTracks.clear();
+    m_captionTrack = nullptr;
     m_active = false;
     m_failed = false;
     return true;
@@ -94,12 +95,14 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
 
 bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode)
 {
+    const bool imx = m_params.codec == TsyCodec::MpegIMX;
     if (audio && audio->channelCount() > 0 && audio->bytesPerSample() >= 2 && audio->bytesPerSample() <= 4) {
-        m_trackSampleWidth = audio->bytesPerSample();
+        // The D-10 AES3 element carries 24-bit samples.
+        m_trackSampleWidth = imx ? 3 : audio->bytesPerSample();
         const uint32_t channels = audio->channelCount();
         uint32_t tracks = channels;
         m_channelsPerTrack = 1;
-        if (m_params.codec == TsyCodec::MpegIMX || m_params.wrapper == TsyWrapper::OP1aInterleaved) {
+        if (imx || m_params.wrapper == TsyWrapper::OP1aInterleaved) {
             tracks = 1;
             m_channelsPerTrack = channels;
         } else if (m_params.wrapper == TsyWrapper::OP1aStereo) {
@@ -110,7 +113,7 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
             OP1ATrackInfo info;
             // IMX carries its sound as one D-10 AES3 element; JPEG 2000 as Broadcast Wave, the
             // others as AES3 PCM.
-            info.essenceType = m_params.codec == TsyCodec::MpegIMX ? 107 : isJpeg2000(m_params.codec) ? 106 : 105;
+            info.essenceType = imx ? 107 : isJpeg2000(m_params.codec) ? 106 : 105;
             info.quantizationBits = static_cast<int32_t>(8 * m_trackSampleWidth);
             info.samplingRate = 48000;
             info.channelCount = static_cast<int32_t>(m_channelsPerTrack);
@@ -121,6 +124,11 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
                 return false;
             m_soundTracks.push_back(track);
         }
+    }
+    if (m_params.closedCaptions != 0) {
+        OP1ATrackInfo info;
+        info.essenceType = 108;
+        m_captionTrack = m_writer->addTrack(info);
     }
     OP1ATimecode start;
     start.year = m_params.dppMetadata.completionYear;
@@ -135,10 +143,11 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
     m_startTimecode = timecode;
     if (!m_writer->prepareHeader())
         return false;
-    // Every sound track starts with two samples of silence per channel.
+    // Every sound track starts with two samples of silence per channel (the AES3 element of
+    // IMX adds its own).
     const std::vector<uint8_t> silence(2 * 4 * m_channelsPerTrack, 0);
     bool ok = true;
-    for (OP1ATrack* track : m_soundTracks)
+    for (OP1ATrack* track : imx ? std::vector<OP1ATrack*>{} : m_soundTracks)
         ok = track->writeData(silence.data(), 2 * m_trackSampleWidth * m_channelsPerTrack) && ok;
     m_active = true;
     return ok;
@@ -208,6 +217,15 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         bytesWritten += static_cast<int32_t>(audio->usedLength());
         ok = writeSound(*audio) && ok;
     }
+    // A frame without packets gets an element with an empty list.
+    if (m_captionTrack) {
+        const FrameBufferMetadata* metadata = video ? &video->metadata() : nullptr;
+        if (metadata && metadata->ancillaryData && metadata->ancillaryLength > 0)
+            ok = m_captionTrack->writeData(metadata->ancillaryData.get(),
+                                           static_cast<uint32_t>(std::min<uint64_t>(metadata->ancillaryLength, UINT32_MAX))) && ok;
+        else
+            ok = m_captionTrack->writeData(nullptr, 0) && ok;
+    }
     return ok;
 }
 
@@ -232,6 +250,7 @@ void TessarayOP1AWriter::close()
     m_writer.reset();
     m_file.reset();
     m_videoTrack = nullptr;
+    m_captionTrack = nullptr;
     m_soundTracks.clear();
     m_active = false;
 }

@@ -48,6 +48,7 @@ private:
     std::unique_ptr<OP1AWriter> m_writer;
     OP1ATrack* m_videoTrack = nullptr;
     std::vector<OP1ATrack*> m_soundTracks;
+    OP1ATrack* m_captionTrack = nullptr;
     uint32_t m_channelsPerTrack = 1;
     uint32_t m_trackSampleWidth = 0;
     // One frame's samples of one track, regrouped and brought to the track's sample width.

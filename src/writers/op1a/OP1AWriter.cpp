@@ -8,6 +8,7 @@
 #include "mxf/MxfOpLabels.h"
 #include "writers/op1a/MxfIdentificationTexts.h"
 #include "writers/op1a/OP1APCMTrack.h"
+#include "writers/op1a/OP1ASoundDataTracks.h"
 #include "writers/op1a/OP1AIntraTracks.h"
 #include "writers/op1a/OP1AMpegTracks.h"
 
@@ -72,33 +73,49 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
 {
     const int32_t type = info.essenceType;
     std::unique_ptr<OP1ATrack> track;
+    // The picture families whose label the system item and D-10 sound report.
+    bool ownLabel = false;
     if (inRange(type, 0, 8)) {
         track = std::make_unique<OP1AXDCAMTrack>(type);
     } else if (inRange(type, 9, 14)) {
         track = std::make_unique<OP1AIMXTrack>(type);
+        ownLabel = true;
+        m_d10Essence = true;
     } else if (inRange(type, 15, 20) || type == 109) {
         track = std::make_unique<OP1AAVCITrack>(type, info.width, info.height, info.fieldDominance);
     } else if (inRange(type, 21, 39)) {
         track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
+        ownLabel = true;
     } else if (inRange(type, 79, 98)) {
         track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance, info.variableSize != 0);
+        ownLabel = true;
     } else if (inRange(type, 99, 104)) {
         track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);
+        ownLabel = true;
         m_partitionInterval = int64_t{roundRational(m_editRate)} * 10;
     } else if (type == 105 || type == 106) {
         track = std::make_unique<OP1APCMTrack>(info.samplingRate, info.quantizationBits, info.channelCount, type);
+    } else if (type == 107 && inRange(info.aes3ChannelCount, 1, OP1AAES3Track::kMaxChannels)) {
+        // Channels beyond the element's eight slots would be lost: no track for them.
+        track = std::make_unique<OP1AAES3Track>(m_essenceContainerLabel, info.aes3ChannelCount, info.samplingRate);
+    } else if (type == 108) {
+        track = std::make_unique<OP1ACCTrack>();
     } else {
         // The other codes have no OP1a track.
         return nullptr;
     }
-    const bool picture = track->getDataDefinition() == kDataDefPicture;
-    if (picture) {
+    const Ul dataDefinition = track->getDataDefinition();
+    if (dataDefinition == kDataDefPicture) {
         track->trackId = m_pictureCount + 2;
         track->elementNumber = static_cast<uint8_t>(m_pictureCount++);
-        m_essenceContainerLabel = track->getEssenceContainerLabel();
-    } else {
+        if (ownLabel)
+            m_essenceContainerLabel = track->getEssenceContainerLabel();
+    } else if (dataDefinition == kDataDefSound) {
         track->trackId = m_soundDataCount + 3;
         track->elementNumber = static_cast<uint8_t>(m_soundDataCount++);
+    } else {
+        track->trackId = m_soundDataCount + 3;
+        track->elementNumber = 0;
     }
     m_tracks.push_back(std::move(track));
     m_tracks.back()->elementIndex = static_cast<int32_t>(m_tracks.size());
@@ -149,10 +166,15 @@ void OP1AWriter::buildHeaderMetadata()
     m_indexTable.finaliseElements();
 
     m_essenceContainerLabels.clear();
-    if (m_tracks.size() >= 2)
-        m_essenceContainerLabels.insert(kEcMultipleWrappings);
-    for (auto& track : m_tracks)
-        m_essenceContainerLabels.insert(track->getEssenceContainerLabel());
+    // D-10 sound and pictures share one container label.
+    if (m_d10Essence) {
+        m_essenceContainerLabels.insert(m_tracks.front()->getEssenceContainerLabel());
+    } else {
+        if (m_tracks.size() >= 2)
+            m_essenceContainerLabels.insert(kEcMultipleWrappings);
+        for (auto& track : m_tracks)
+            m_essenceContainerLabels.insert(track->getEssenceContainerLabel());
+    }
     const std::vector<Ul> labels(m_essenceContainerLabels.begin(), m_essenceContainerLabels.end());
 
     m_header = std::make_unique<HeaderMetadata>();

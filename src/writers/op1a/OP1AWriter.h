@@ -135,5 +135,6 @@ private:
     bool m_as02Mode;
     bool m_dppMode;
     bool m_headerWritten = false;
+    bool m_d10Essence = false;
     mxf::Ul m_essenceContainerLabel;
 };

@@ -10,10 +10,12 @@
 #include "mxf/MxfFile.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
+#include "writers/op1a/AncPacketsSt436.h"
 #include "writers/op1a/OP1AWriter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -340,6 +342,71 @@ TEST_P(OP1AWriterTools, SeekingBackReplacesTheRestOfTheTake)
     const std::vector<int64_t> probed = probedPicturePositions(path);
     EXPECT_EQ(probed.size(), 30u);
     EXPECT_EQ(indexedPicturePositions(path), probed);
+}
+
+// An IMX take as D-10 carries it: the pictures, one AES3 element of eight 24-bit channels
+// (two silent samples first) and a caption element per frame, under a constant-size index.
+TEST(OP1AWriterD10, ImxTakeCarriesAes3SoundAndCaptions)
+{
+    const Case& c = *std::find_if(std::begin(kCases), std::end(kCases), [](const Case& k) { return k.essenceType == 13; });
+    TempFolder folder;
+    const auto frames = codedFrames(c, folder.path());
+    const std::string path = folder / "d10.mxf";
+    auto file = mxf::MxfFile::openNew(path);
+    OP1AWriter writer(*file, c.editRate, false, false);
+    writer.setStartTimecode(c.start);
+    OP1ATrackInfo picture;
+    picture.essenceType = c.essenceType;
+    OP1ATrack* video = writer.addTrack(picture);
+    EXPECT_EQ(writer.addTrack({.essenceType = 107, .aes3ChannelCount = 9, .samplingRate = 48000}), nullptr);
+    OP1ATrack* sound = writer.addTrack({.essenceType = 107, .aes3ChannelCount = kChannels, .samplingRate = 48000});
+    OP1ATrack* captions = writer.addTrack({.essenceType = 108});
+    ASSERT_TRUE(sound && captions);
+    ASSERT_TRUE(writer.prepareHeader());
+    SeededRandom random(3);
+    std::vector<uint8_t> samples(size_t{1920} * kFrames * kChannels * 3);
+    for (auto& byte : samples)
+        byte = static_cast<uint8_t>(random());
+    // One caption packet (DID 0x61, SDID 0x01, line 9, two bytes) on every other frame.
+    const uint8_t packet[] = {0x61, 0x01, 0x00, 0x09, 0x02, 0xAB, 0xCD};
+    const std::vector<uint8_t> tooMany(5000, 0); // 1000 empty packets do not fit a frame's room
+    for (int frame = 0; frame < kFrames; ++frame) {
+        writer.contentPackages().setSystemItemTimecode(10, 0, 0, frame, false);
+        EXPECT_TRUE(video->writeData(frames[frame].data(), static_cast<uint32_t>(frames[frame].size())));
+        EXPECT_TRUE(sound->writeData(samples.data() + size_t{1920} * kChannels * 3 * frame, 1920 * kChannels * 3));
+        if (frame == 3)
+            EXPECT_FALSE(captions->writeData(tooMany.data(), static_cast<uint32_t>(tooMany.size())));
+        else
+            EXPECT_TRUE(captions->writeData(frame % 2 ? packet : nullptr, frame % 2 ? sizeof packet : 0));
+    }
+    ASSERT_TRUE(writer.completeWrite());
+    file.reset();
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -map 0:a -f null - 2>&1"), "");
+    EXPECT_EQ(probe(path, "-select_streams a -show_entries stream=codec_name,sample_rate,channels"),
+              "codec_name=pcm_s24le\nsample_rate=48000\nchannels=8\n");
+    EXPECT_EQ(runTool("mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path)),
+              "MXF|OP-1a|" + std::to_string(kFrames) + "\n");
+    const std::vector<int64_t> probed = probedPicturePositions(path);
+    EXPECT_EQ(probed.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(indexedPicturePositions(path), probed);
+    // The sound comes back two samples late, the last two samples held back.
+    const std::string pcm = folder / "sound.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a -f s24le -y " + shellQuote(pcm)), 0);
+    std::vector<uint8_t> expected(size_t{2} * kChannels * 3, 0);
+    expected.insert(expected.end(), samples.begin(), samples.end() - 2 * kChannels * 3);
+    EXPECT_EQ(readAll(pcm), expected);
+    // Each frame's caption element: the packet on odd frames, an empty list otherwise (frame 3's
+    // list did not fit).
+    std::vector<uint8_t> elements;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const bool carried = frame % 2 && frame != 3;
+        const std::vector<uint8_t> element = packAncPacketsSt436(carried ? packet : nullptr, carried ? sizeof packet : 0);
+        elements.insert(elements.end(), element.begin(), element.end());
+    }
+    const std::string anc = folder / "anc.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:d -c copy -f data -y " + shellQuote(anc)), 0);
+    EXPECT_EQ(readAll(anc), elements);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, OP1AWriterTools, ::testing::ValuesIn(kCases),
