@@ -165,6 +165,13 @@ void OP1AIndexTable::appendVariableEntry(const std::vector<uint32_t>& elementSiz
     }
     sliceOffsets.resize(m_sliceCount, 0);
 
+    appendEntryBytes(entry.temporalOffset, entry.keyFrameOffset, entry.flags, static_cast<uint64_t>(m_streamOffset),
+                     sliceOffsets, splitPossible);
+}
+
+void OP1AIndexTable::appendEntryBytes(int8_t temporalOffset, int8_t keyFrameOffset, uint8_t flags, uint64_t streamOffset,
+                                      const std::vector<uint32_t>& sliceOffsets, bool splitPossible)
+{
     const size_t used = m_segments.empty() ? 0 : m_segments.back().entryBytes.size();
     if (m_segments.empty() || used >= kMaxSegmentEntryBytes ||
         (used >= kMaxSegmentEntryBytes - 30 * m_entrySize && splitPossible))
@@ -176,13 +183,28 @@ void OP1AIndexTable::appendVariableEntry(const std::vector<uint32_t>& elementSiz
         segment.entryBytes.reserve(start + 250 * size_t{m_entrySize});
     segment.entryBytes.resize(start + m_entrySize);
     uint8_t* out = segment.entryBytes.data() + start;
-    out[0] = static_cast<uint8_t>(entry.temporalOffset);
-    out[1] = static_cast<uint8_t>(entry.keyFrameOffset);
-    out[2] = entry.flags;
-    mxf::storeBE(out + 3, static_cast<uint64_t>(m_streamOffset), 8);
-    for (size_t i = 0; i < sliceOffsets.size(); ++i)
-        mxf::storeBE(out + 11 + 4 * i, sliceOffsets[i], 4);
+    out[0] = static_cast<uint8_t>(temporalOffset);
+    out[1] = static_cast<uint8_t>(keyFrameOffset);
+    out[2] = flags;
+    mxf::storeBE(out + 3, streamOffset, 8);
+    for (size_t i = 0; i < m_sliceCount; ++i)
+        mxf::storeBE(out + 11 + 4 * i, i < sliceOffsets.size() ? sliceOffsets[i] : 0, 4);
     ++segment.segment.indexDuration;
+}
+
+void OP1AIndexTable::restoreHeld(int64_t start, const std::vector<mxf::IndexEntry>& entries, int64_t streamOffset)
+{
+    m_segments.clear();
+    m_duration = start;
+    openSegment();
+    for (const mxf::IndexEntry& entry : entries) {
+        appendEntryBytes(entry.temporalOffset, entry.keyFrameOffset, entry.flags, entry.streamOffset, entry.sliceOffsets,
+                         false);
+        ++m_duration;
+    }
+    m_streamOffset = streamOffset;
+    for (auto& element : m_elements)
+        element->entries.erase(element->entries.lower_bound(m_duration), element->entries.end());
 }
 
 void OP1AIndexTable::addContentPackage(uint64_t packageSize, const std::vector<uint32_t>& elementSizes)

@@ -70,6 +70,10 @@ public:
     bool seekToPosition(int64_t position);
     // The first edit unit whose entries are still held, not yet written.
     int64_t heldStart() const;
+    // Variable-size index moved back behind written segments: holds again `entries` (read back
+    // from the file) for the edit units from `start` on, and resumes after them at
+    // `streamOffset`.
+    void restoreHeld(int64_t start, const std::vector<mxf::IndexEntry>& entries, int64_t streamOffset);
 
     int64_t duration() const { return m_duration; }
     int64_t streamOffset() const { return m_streamOffset; }
@@ -86,6 +90,8 @@ private:
     void openSegment();
     void buildDeltaEntries(const std::vector<uint32_t>& elementSizes);
     void appendVariableEntry(const std::vector<uint32_t>& elementSizes);
+    void appendEntryBytes(int8_t temporalOffset, int8_t keyFrameOffset, uint8_t flags, uint64_t streamOffset,
+                          const std::vector<uint32_t>& sliceOffsets, bool splitPossible);
 
     uint32_t m_indexSid;
     uint32_t m_bodySid;

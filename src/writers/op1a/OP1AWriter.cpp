@@ -6,6 +6,7 @@
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfLog.h"
 #include "mxf/MxfOpLabels.h"
+#include "mxf/PartitionContents.h"
 #include "writers/op1a/MxfIdentificationTexts.h"
 #include "writers/op1a/OP1APCMTrack.h"
 #include "writers/op1a/OP1ASoundDataTracks.h"
@@ -306,7 +307,10 @@ bool OP1AWriter::seekToFrame(int64_t frame)
         return false;
     // Complete packages are written first, so that every frame before `frame` is in the file.
     bool ok = writeContentPackages(false);
-    if (frame < 0 || frame > m_indexTable.duration() || !m_indexTable.seekToPosition(frame))
+    if (frame < 0 || frame > m_indexTable.duration())
+        return false;
+    const bool written = !m_indexTable.constantSize() && frame < m_indexTable.heldStart();
+    if (written ? !rollBackWrittenIndex(frame) : !m_indexTable.seekToPosition(frame))
         return false;
     m_contentPackages.resetToFrame(frame);
     for (auto& track : m_tracks)
@@ -317,6 +321,55 @@ bool OP1AWriter::seekToFrame(int64_t frame)
         m_packagesSincePartition = frame - m_indexTable.heldStart();
     }
     return ok;
+}
+
+bool OP1AWriter::rollBackWrittenIndex(int64_t frame)
+{
+    if (!m_file.flush())
+        return false;
+    // The written entries, each with the partition that holds it.
+    struct Written {
+        mxf::IndexEntry entry;
+        size_t partition;
+    };
+    std::map<int64_t, Written> entries;
+    for (size_t p = 0; p < m_partitions.size(); ++p) {
+        if (m_partitions[p].indexSid == 0)
+            continue;
+        std::vector<IndexTableSegment> segments;
+        if (!readPartitionIndexSegments(m_file, m_partitions[p], &segments))
+            return false;
+        for (IndexTableSegment& segment : segments)
+            for (size_t i = 0; i < segment.indexEntries.size(); ++i)
+                entries[segment.indexStartPosition + static_cast<int64_t>(i)] = {std::move(segment.indexEntries[i]), p};
+    }
+    const auto target = entries.find(frame);
+    if (target == entries.end())
+        return false;
+    const uint64_t streamOffset = target->second.entry.streamOffset;
+    // The partition whose essence holds the frame stays; the ones after it go, and the entries
+    // they held for earlier frames are held again.
+    size_t essence = 0;
+    for (size_t p = 0; p < m_partitions.size(); ++p)
+        if (m_partitions[p].bodySid == kBodySid && m_partitions[p].bodyOffset <= streamOffset)
+            essence = p;
+    int64_t essenceStart = 0;
+    if (essence == 0 || !findEssenceStart(m_file, m_partitions[essence], &essenceStart))
+        return false;
+    std::vector<mxf::IndexEntry> held;
+    int64_t heldStart = frame;
+    for (auto it = entries.begin(); it != target; ++it) {
+        if (it->second.partition <= essence)
+            continue;
+        if (held.empty())
+            heldStart = it->first;
+        held.push_back(std::move(it->second.entry));
+    }
+    m_indexTable.restoreHeld(heldStart, held, static_cast<int64_t>(streamOffset));
+    m_partitions.dropAfter(essence);
+    m_runStreamOffset = static_cast<int64_t>(m_partitions[essence].bodyOffset);
+    m_runFilePosition = essenceStart;
+    return true;
 }
 
 bool OP1AWriter::writeContentPackages(bool final)

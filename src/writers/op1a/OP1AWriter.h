@@ -78,9 +78,9 @@ public:
     // Last packages, index, footer and random index pack; the header metadata rewritten.
     bool completeWrite();
     // Moves writing back to edit unit `frame`: the file is cut where that unit's content
-    // package starts and the next data handed over belongs to it. False, with nothing
-    // changed, for a unit not yet written or, with a variable-size index, one whose entries
-    // already stand in an index partition.
+    // package starts (partitions after it are dropped, and index entries written in them for
+    // earlier units are held again) and the next data handed over belongs to it. False, with
+    // nothing changed, for a unit not yet written.
     bool seekToFrame(int64_t frame);
 
     const mxf::Rational& editRate() const { return m_editRate; }
@@ -105,6 +105,9 @@ private:
     mxf::Partition& startBodyPartition(uint32_t indexSid, uint32_t bodySid, uint64_t bodyOffset);
     void writeDuePartition(uint64_t streamOffset);
     void updateDurations();
+    // Variable-size index: moves the index and the partition list back to before `frame`,
+    // whose entry stands in a written index segment; false when the file cannot be read back.
+    bool rollBackWrittenIndex(int64_t frame);
 
     mxf::MxfFile& m_file;
     std::string m_name;

@@ -285,14 +285,14 @@ TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
     EXPECT_EQ(readAll(pictures), expected) << "cut at " << cut;
 }
 
-// A take of 50 frames moved back to frame 20 and continued with 10 other frames: the file holds
-// the first 20 and the 10 new ones, and the index still finds every picture.
-TEST_P(OP1AWriterTools, SeekingBackReplacesTheRestOfTheTake)
+// Writes `total` frames, moves back to `seekTo` and writes `added` other frames: the file holds
+// the frames before `seekTo` and the new ones, and the index still finds every picture.
+// With `behindIndex`, the frame's index entry has been written already.
+void expectSeekReplacesTheRest(const Case& c, int total, int seekTo, int added, bool behindIndex = false)
 {
-    const Case& c = GetParam();
     TempFolder folder;
-    const auto first = codedFrames(c, folder.path(), 50);
-    auto second = codedFrames(c, folder.path(), 10, "smptebars");
+    const auto first = codedFrames(c, folder.path(), total);
+    auto second = codedFrames(c, folder.path(), added, "smptebars");
     // Constant-size streams keep their size (the writer pads shorter frames the same way).
     if (c.padTo != 0)
         for (auto& coded : second)
@@ -319,18 +319,21 @@ TEST_P(OP1AWriterTools, SeekingBackReplacesTheRestOfTheTake)
     };
     for (const auto& coded : first)
         write(coded);
-    EXPECT_FALSE(writer.seekToFrame(51));
-    ASSERT_TRUE(writer.seekToFrame(20));
-    frame = 20;
+    EXPECT_FALSE(writer.seekToFrame(total + 1));
+    EXPECT_EQ(seekTo < writer.indexTable().heldStart(), behindIndex);
+    ASSERT_TRUE(writer.seekToFrame(seekTo));
+    frame = seekTo;
     for (const auto& coded : second)
         write(coded);
     ASSERT_TRUE(writer.completeWrite());
     file.reset();
 
+    const auto frames = static_cast<size_t>(seekTo + added);
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
-    EXPECT_EQ(probe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"), "nb_read_packets=30\n");
+    EXPECT_EQ(probe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"),
+              "nb_read_packets=" + std::to_string(frames) + "\n");
     std::vector<uint8_t> expected;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < seekTo; ++i)
         expected.insert(expected.end(), first[i].begin(), first[i].end());
     for (const auto& coded : second)
         expected.insert(expected.end(), coded.begin(), coded.end());
@@ -340,8 +343,22 @@ TEST_P(OP1AWriterTools, SeekingBackReplacesTheRestOfTheTake)
               0);
     EXPECT_EQ(readAll(pictures), expected);
     const std::vector<int64_t> probed = probedPicturePositions(path);
-    EXPECT_EQ(probed.size(), 30u);
+    EXPECT_EQ(probed.size(), frames);
     EXPECT_EQ(indexedPicturePositions(path), probed);
+}
+
+TEST_P(OP1AWriterTools, SeekingBackReplacesTheRestOfTheTake)
+{
+    expectSeekReplacesTheRest(GetParam(), 50, 20, 10);
+}
+
+// ProRes takes write their index every 250 frames at 25 frames a second: a seek behind a
+// written index partition drops it and keeps the entries it held for the frames before.
+TEST(OP1AWriterSeek, SeekingBehindAWrittenIndexPartition)
+{
+    const Case& c = kCases[0];
+    ASSERT_EQ(c.essenceType, 102);
+    expectSeekReplacesTheRest(c, 300, 100, 10, true);
 }
 
 // An IMX take as D-10 carries it: the pictures, one AES3 element of eight 24-bit channels
