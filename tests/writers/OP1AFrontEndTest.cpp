@@ -127,6 +127,71 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     }
 }
 
+// IMX takes: 16-bit sound of eight channels goes as 24-bit samples into one D-10 AES3 element,
+// and the frames' ancillary packets into the caption element.
+TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
+{
+    TempFolder folder;
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=720x608:r=25 -frames 3 -c:v mpeg2video"
+                         " -pix_fmt yuv422p -g 1 -intra_vlc 1 -b:v 30M -maxrate 50M -bufsize 2M -f image2 -y " +
+                         shellQuote(folder / "frame%d.m2v")),
+              0);
+    TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
+    params.codec = TsyCodec::MpegIMX;
+    params.quality = 1502; // 50 Mbit/s
+    params.resolution = 1; // PAL
+    params.frameRate = 2;
+    params.closedCaptions = 1;
+    TessarayOP1AWriter writer;
+    const std::string path = folder / "imx.mxf";
+    ASSERT_TRUE(writer.open(path, params));
+    std::vector<uint8_t> sound(1920 * kChannels * 2);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<uint8_t>(i * 7);
+    const uint8_t packet[] = {0x61, 0x01, 0x00, 0x0c, 0x01, 0x5a};
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<uint8_t> picture = readAll(folder / ("frame" + std::to_string(frame + 1) + ".m2v"));
+        picture.resize(250000, 0);
+        auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+        video->setUsedLength(picture.size());
+        if (frame == 1) {
+            FrameBufferMetadata metadata;
+            metadata.ancillaryData.reset(new uint8_t[sizeof packet]);
+            std::copy(std::begin(packet), std::end(packet), metadata.ancillaryData.get());
+            metadata.ancillaryLength = sizeof packet;
+            video->setMetadata(metadata);
+        }
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1920, 2, nullptr, 0, false, nullptr);
+        audio->setUsedLength(sound.size());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(10, 0, 0, frame, false, 25), bytes));
+    }
+    writer.close();
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -map 0:a -f null - 2>&1"), "");
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of csv=p=0 " + shellQuote(path)), "3\n");
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams d -show_entries stream=codec_type -of csv=p=0 " + shellQuote(path)),
+              "data\n");
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=channels -of csv=p=0 " + shellQuote(path)),
+              "8\n");
+    // Each 16-bit sample comes back as the top two bytes of a 24-bit one, two samples late.
+    const std::string pcm = folder / "sound.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a -f s24le -y " + shellQuote(pcm)), 0);
+    const std::vector<uint8_t> got = readAll(pcm);
+    ASSERT_EQ(got.size(), size_t{3} * 1920 * kChannels * 3);
+    for (size_t s = 0; s < 3 * 1920 - 2; ++s)
+        for (uint32_t c = 0; c < kChannels; ++c) {
+            const size_t in = ((s % 1920) * kChannels + c) * 2;
+            const size_t out = ((s + 2) * kChannels + c) * 3;
+            ASSERT_EQ(got[out + 1], sound[in]) << s << " " << c;
+            ASSERT_EQ(got[out + 2], sound[in + 1]) << s << " " << c;
+        }
+    const std::string anc = folder / "anc.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:d -c copy -f data -y " + shellQuote(anc)), 0);
+    const std::vector<uint8_t> elements = readAll(anc);
+    EXPECT_EQ(elements.size(), 4u + 20u + 4u); // empty, one packet of one byte, empty
+}
+
 // The write manager moves a take back by timecode: the frames from that timecode on are
 // replaced by the ones written next.
 TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
