@@ -49,6 +49,10 @@ TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
         // Inserts need the insert writer.
         EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::ProRes, true, false), nullptr);
     }
+    // P2 recordings are OP1a files with one sound track per channel, inserts included.
+    for (bool insert : {false, true})
+        EXPECT_NE(dynamic_cast<TessarayOP1AWriter*>(createMediaFileWriter(TsyWrapper::P2, TsyCodec::DNxHD, insert, false).get()),
+                  nullptr);
     TempFolder folder;
     TessarayOP1AWriter writer;
     TessarayEncoderParams uncompressed = proresParams(TsyWrapper::OP1aMXF);
