@@ -264,7 +264,9 @@ bool OP1AIndexTable::writeSegments(mxf::MxfFile& file, mxf::Partition& partition
         return false;
     bool ok = true;
     if (m_constantSize) {
-        if (m_duration >= 2 && !m_segments.empty()) {
+        // A single package has no segment, unless one was written before (a take cut back).
+        if ((m_duration >= 2 || m_segmentWritten) && !m_segments.empty()) {
+            m_segmentWritten = true;
             mxf::IndexTableSegment segment = m_segments.front().segment;
             if (!final)
                 segment.indexDuration = 0;

@@ -106,4 +106,6 @@ private:
     int64_t m_duration = 0;
     int64_t m_streamOffset = 0;
     uint32_t m_editUnitByteCount = 0;
+    // The constant-size segment is in the file and is rewritten in place whatever the duration.
+    bool m_segmentWritten = false;
 };

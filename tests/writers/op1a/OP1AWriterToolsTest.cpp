@@ -361,6 +361,15 @@ TEST(OP1AWriterSeek, SeekingBehindAWrittenIndexPartition)
     expectSeekReplacesTheRest(c, 300, 100, 10, true);
 }
 
+// A constant-size take cut back to its first frame keeps the index segment written at its
+// start, which then describes the one frame written after the cut.
+TEST(OP1AWriterSeek, SeekingToTheFirstFrameOfAConstantSizeTake)
+{
+    const Case& c = kCases[2];
+    ASSERT_EQ(c.essenceType, 35);
+    expectSeekReplacesTheRest(c, 5, 0, 1);
+}
+
 // An IMX take as D-10 carries it: the pictures, one AES3 element of eight 24-bit channels
 // (two silent samples first) and a caption element per frame, under a constant-size index.
 TEST(OP1AWriterD10, ImxTakeCarriesAes3SoundAndCaptions)
