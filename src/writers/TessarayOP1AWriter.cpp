@@ -217,12 +217,13 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         bytesWritten += static_cast<int32_t>(audio->usedLength());
         ok = writeSound(*audio) && ok;
     }
-    // A frame without packets gets an element with an empty list.
+    // A frame without packets gets an element with an empty list. The packets never reach
+    // beyond the ancillary block, whatever length the frame claims.
     if (m_captionTrack) {
         const FrameBufferMetadata* metadata = video ? &video->metadata() : nullptr;
         if (metadata && metadata->ancillaryData && metadata->ancillaryLength > 0)
             ok = m_captionTrack->writeData(metadata->ancillaryData.get(),
-                                           static_cast<uint32_t>(std::min<uint64_t>(metadata->ancillaryLength, UINT32_MAX))) && ok;
+                                           static_cast<uint32_t>(std::min<uint64_t>(metadata->ancillaryLength, kAncillaryBlockSize))) && ok;
         else
             ok = m_captionTrack->writeData(nullptr, 0) && ok;
     }
