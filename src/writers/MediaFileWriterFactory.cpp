@@ -48,12 +48,20 @@ std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec codec, bool inse
     return std::make_shared<TessarayOP1AWriter>();
 }
 
+// P2 recordings (the capture engine's) are single OP1a files with one sound track per
+// channel, inserts included.
+std::shared_ptr<TessarayMediaFileWriter> makeP2(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayOP1AWriter>();
+}
+
 // The writers built so far; every other wrapping format is refused until its writer exists.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
     {TsyWrapper::MOVWav, &makeMov},      {TsyWrapper::MOV2And51, &makeMov}, {TsyWrapper::MOVDiscrete, &makeMov},
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
+    {TsyWrapper::P2, &makeP2},
 };
 
 WriterMaker findMaker(TessarayWrapper wrapper)
