@@ -290,9 +290,10 @@ TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& 
 
 bool usesAacSound(const TessarayEncoderParams& params)
 {
+    if (params.wrapper == TsyWrapper::MOV2And51)
+        return true;
     return (params.codec == TsyCodec::H264Cpu || params.codec == TsyCodec::H264Gpu) &&
-           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4 ||
-            params.wrapper == TsyWrapper::MOV2And51);
+           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4);
 }
 
 uint32_t aacBitRate(int32_t quality)
