@@ -345,6 +345,7 @@ TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTim
     p.tcTimeScale = timecodeHalfRate(timing) ? timing.timeScale / 2 : timing.timeScale;
     p.tcFrameDuration = timing.frameDuration;
     p.dropFrame = dropFrame;
+    p.use32BitOffsets = params.codec == TsyCodec::H264Cpu || params.codec == TsyCodec::H264Gpu;
     p.reelName = params.getTapeName().substr(0, 31);
     return p;
 }
