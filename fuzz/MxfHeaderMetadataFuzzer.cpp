@@ -1,8 +1,10 @@
-// The bytes of a header partition (pack, primer, sets) read as header metadata; what reads
-// is asked the questions file readers ask, then written and read back, which must succeed.
+// The bytes of a header partition (pack, primer, sets) read as header metadata, plainly and in
+// the Avid form; what reads is asked the questions file readers ask, then written and read
+// back, which must succeed.
 
 #include "FuzzSupport.h"
 
+#include "mxf/AvidHeaderMetadata.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/MxfFile.h"
 #include "mxf/MxfLog.h"
@@ -58,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     askLikeAReader(header);
+
+    // The Avid form: the model with Avid's extensions, the dictionaries and references to
+    // them left out.
+    try {
+        FUZZ_CHECK(file->seek(0) && readHeaderPartition(*file, &partition));
+        AvidHeaderMetadataEx avid;
+        avid.readFiltered(*file, partition.headerByteCount);
+        askLikeAReader(avid);
+    } catch (const MxfException&) {
+    }
 
     Partition written;
     auto copy = MxfFile::openMemory();

@@ -100,6 +100,14 @@ ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf
 mkdir -p "$out/mxf_frame_reader"
 mxf -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 -c:a pcm_s24le -ac 1 -f mxf "$out/mxf_frame_reader/op1a_422p_hl.mxf"
 
+# OP1a insert writer: DNxHR OP1a files of constant-size content packages (CBE index in the
+# header), with one stereo sound element and with two mono ones.
+mkdir -p "$out/op1a_insert"
+insert_seed() { ff -f lavfi -i testsrc2=s=256x144:r=25 -f lavfi -i sine=r=48000 -t 0.12 -c:v dnxhd \
+  -profile:v dnxhr_lb -pix_fmt yuv422p -c:a pcm_s24le -timecode 10:00:00:00 "$@"; }
+insert_seed -ac 2 -f mxf "$out/op1a_insert/stereo.mxf"
+insert_seed -filter_complex "[1:a]asplit[a][b]" -map 0:v -map "[a]" -map "[b]" -ac 1 -f mxf "$out/op1a_insert/mono.mxf"
+
 # Burn-in font resources of one-pixel-wide glyphs in every size: a stream to be wrapped (first
 # byte odd), the same as a whole compressed resource (first byte even), and one lacking size 40.
 mkdir -p "$out/font_resource"
@@ -165,3 +173,15 @@ ff -f lavfi -i testsrc2=s=64x32:r=25 -frames:v 1 -pix_fmt yuv422p10le -c:v cfhd 
 # Toolkit descriptions: the IMX files the program ships.
 mkdir -p "$out/amt_description"
 cp "$root"/src/sdk/amt/XML/IMX50_PAL_2A.XML "$root"/src/sdk/amt/XML/UNC_SD_NTSC_2A.XML "$out/amt_description/"
+
+# Camera frames: records of a flag word, a timecode and a source selector. A record-run
+# timecode with a Panasonic start pattern and RED flags at 25 fps, and frame pairs at 60 fps.
+mkdir -p "$out/camera_frames"
+camera_frame() { printf "\\x$1\\x00\\x00\\x00\\x0a\\x00\\x00\\x$2\\x00\\x00\\x00\\x00\\x$3"; }
+{ printf '\x82'
+  camera_frame 03 00 10; camera_frame 03 01 10; camera_frame 03 02 10; camera_frame 02 03 10
+  camera_frame 08 04 13; camera_frame 08 04 13; camera_frame 00 04 12; camera_frame 01 04 10
+} >"$out/camera_frames/rec_run_25.bin"
+{ printf '\x0f'
+  camera_frame 01 0f 00; camera_frame 01 0f 00; camera_frame 00 10 01; camera_frame 00 10 03
+} >"$out/camera_frames/pairs_60.bin"

@@ -3,6 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
+#include "capture/CaptureResults.h"
 #include "capture/EncodeBufferAllocator.h"
 #include "utils/FrameGeometry.h"
 #include "utils/PathHelpers.h"
@@ -356,11 +357,15 @@ TessarayResult Encoder::queueFrame(RecFrame& frame)
     }
     copy->setTimecode(copy->timecodeKey(), timecode);
 
+    // Counted before it is queued: the encode thread may report the frame done before
+    // queueFrame returns, and a full queue reports the drop through the result handler.
+    updateCounters([](Counters& counters) { ++counters.queuedEncodes; });
     const TessarayResult result = m_encodeMgr->queueFrame(std::move(copy));
-    if (result < 0)
+    if (result < 0) {
         TSY_LOG("%sFailed to queue encode request", m_logPrefix.c_str());
-    else
-        updateCounters([](Counters& counters) { ++counters.queuedEncodes; });
+        if (result != TSY_E_QUEUE_FULL)
+            updateCounters([](Counters& counters) { --counters.queuedEncodes; });
+    }
     return result;
 }
 

@@ -20,12 +20,10 @@ FrameNaming MgrImpl::SlotOwner::frameNaming() const
     return m_manager.threadSettings().naming;
 }
 
-// A frame the encode manager refuses as its queue is full is reported dropped without having
-// been counted in: the counters never go below zero.
 #define TSY_COUNT(index, field, step)                                                                              \
     do {                                                                                                           \
         if (Encoder* counted = slot(size_t(index)))                                                                \
-            counted->updateCounters([](Encoder::Counters& c) { c.field = std::max(0, c.field + (step)); });        \
+            counted->updateCounters([](Encoder::Counters& c) { c.field += (step); });                              \
     } while (false)
 
 void MgrImpl::frameEncoded(int64_t index, uint32_t)

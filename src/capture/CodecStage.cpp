@@ -4,10 +4,10 @@
 #include "buffers/TessarayAllocator.h"
 #include "buffers/TessarayFrame.h"
 #include "encode/EncoderFactory.h"
+#include "encode/h264/TessarayH264Encoder.h"
 #include "filter/MakeImageFromFrame.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "utils/FrameGeometry.h"
-#include "utils/InputParamsDB.h"
 
 #include <algorithm>
 
@@ -15,20 +15,10 @@ namespace {
 
 constexpr int32_t kThumbnailWidth = 512;
 constexpr int32_t kThumbnailHeight = 256;
-// The standard-definition rasters a ProRes SD recording may be written at, first match wins.
-constexpr TessarayResolution_t kProResSdRasters[] = {TsyResolution::PAL, TsyResolution::PALp, TsyResolution::NTSC,
-                                                     TsyResolution::NTSCp};
-
 // The raster the pictures are encoded at.
 TessarayResolution_t encodeResolution(const TessarayEncoderParams& params)
 {
-    if (params.codec != TsyCodec::ProResSD)
-        return params.effectiveResolution();
-    for (TessarayResolution_t raster : kProResSdRasters) {
-        if (hasInputParams(raster, params.frameRate))
-            return raster;
-    }
-    return -1;
+    return params.codec == TsyCodec::ProResSD ? proResSdResolution(params.frameRate) : params.effectiveResolution();
 }
 
 QImage thumbnailOf(const TessarayFrameBuffer& picture, const TessarayEncoderParams& params)
@@ -96,12 +86,14 @@ void TessarayEncodeMgrImpl::CodecMgr::resetWorkers()
 }
 
 TessarayEncodeMgrImpl::Codec::Codec(const TessarayEncoderParams& params, bool insertRecording, std::string logPrefix,
-                                    std::shared_ptr<TessarayAllocator> audioAllocator)
+                                    std::shared_ptr<TessarayAllocator> audioAllocator,
+                                    std::shared_ptr<NV12BurnIn> burnIn)
     : Processor(EncodeStage::CodecBusy, EncodeStage::CodecDone)
     , m_params(params)
     , m_insertRecording(insertRecording)
     , m_logPrefix(std::move(logPrefix))
     , m_router(createAudioRoutingHelper(std::move(audioAllocator)))
+    , m_burnIn(std::move(burnIn))
 {
 }
 
@@ -111,8 +103,11 @@ bool TessarayEncodeMgrImpl::Codec::init()
 {
     if (!m_encoder)
         m_encoder = createEncoder(m_params, m_insertRecording, m_logPrefix);
-    if (m_encoder && m_encoder->open(false))
+    if (m_encoder && m_encoder->open(false)) {
+        if (auto* h264 = dynamic_cast<TessarayH264Encoder*>(m_encoder.get()); h264 && m_burnIn)
+            h264->setBurnIn(m_burnIn);
         return true;
+    }
     m_encoder.reset();
     return false;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class NV12BurnIn;
 class TessarayAllocator;
 class TessarayAudioRoutingHelper;
 
@@ -39,9 +40,10 @@ private:
 
 class TessarayEncodeMgrImpl::Codec final : public Processor {
 public:
-    // `logPrefix` names the encode manager: "EncodeMgr[channel:encoder] (name)".
+    // `logPrefix` names the encode manager: "EncodeMgr[channel:encoder] (name)". `burnIn` (may be
+    // null) is the texts an H.264 encoder draws into its pictures.
     Codec(const TessarayEncoderParams& params, bool insertRecording, std::string logPrefix,
-          std::shared_ptr<TessarayAllocator> audioAllocator);
+          std::shared_ptr<TessarayAllocator> audioAllocator, std::shared_ptr<NV12BurnIn> burnIn = nullptr);
     ~Codec() override;
 
     // Makes and opens the encoder; false (frames then pass unencoded) when that fails.
@@ -58,4 +60,5 @@ private:
     std::shared_ptr<TessarayVideoEncoder> m_encoder;
     std::deque<std::shared_ptr<EncodeFrame>> m_pending; // given to the encoder, not answered yet
     std::unique_ptr<TessarayAudioRoutingHelper> m_router;
+    std::shared_ptr<NV12BurnIn> m_burnIn;
 };

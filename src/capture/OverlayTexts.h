@@ -19,7 +19,8 @@ struct OverlayInputs {
     bool recording = false;
     // Of the overlay timecode source; a zero timecode at base 30 when the frame has none.
     TessarayTimecode timecode;
-    // Of the first encoder whose parameters carry a resolution.
+    // timecodeBurnIn.showIrigDateEnabled of the first encoder whose parameters carry a
+    // resolution: an IRIG timecode is preceded by its date.
     bool irigDate = false;
     std::string primaryFileName; // encoder 0's current primary file
     std::string takeName; // of encoder 0's record parameters

@@ -6,14 +6,18 @@
 #include "base/TessarayEventWait.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayFrame.h"
+#include "capture/BurnInStage.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSystem.h"
 #include "capture/CodecStage.h"
 #include "capture/EncodeBufferAllocator.h"
+#include "capture/KmlStage.h"
+#include "capture/LutStage.h"
 #include "capture/ProcessingChain.h"
+#include "capture/ResizeStage.h"
 #include "capture/TessarayEncodeResultHandler.h"
 #include "capture/TessarayWriteMgrImpl.h"
-#include "utils/InputParamsDB.h"
+#include "encode/EncoderFactory.h"
 #include "utils/MediaCodeTexts.h"
 
 #include <algorithm>
@@ -25,9 +29,9 @@ namespace {
 
 // Free blocks each of the manager's caches keeps.
 constexpr uint64_t kCachedBlocks = 4;
-// The standard-definition rasters a ProRes SD file may be written at, first match wins.
-constexpr TessarayResolution_t kProResSdRasters[] = {TsyResolution::PAL, TsyResolution::PALp, TsyResolution::NTSC,
-                                                     TsyResolution::NTSCp};
+// Workers of the stages that draw into or convert pictures; each works on its own frame.
+constexpr int kBurnInWorkers = 6;
+constexpr int kResizeWorkers = 4;
 
 // "EncodeMgr[channel:encoder] (name)", the start of every log line of the manager.
 std::string managerName(int64_t channel, int64_t encoder, const std::string& name)
@@ -108,11 +112,39 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
 {
     const TessarayEncoderParams& encoder = params.encoderParams;
     std::vector<std::shared_ptr<ProcessorMgr>> stages;
+    auto addStage = [&](int32_t inProgressCode, int32_t doneCode, int workers, const auto& makeWorker) {
+        auto stage = std::make_shared<ProcessorMgr>(inProgressCode, doneCode, pool);
+        for (int i = 0; i < workers; ++i)
+            stage->addWorker(makeWorker());
+        stages.push_back(std::move(stage));
+    };
+    if (encoder.writeKML == 1) {
+        const std::string path = kmlPathFor(params.primaryPath);
+        addStage(EncodeStage::KmlBusy, EncodeStage::KmlDone, 1,
+                 [&] { return std::make_shared<KmlWriter>(path, encoder.KMLInterval); });
+    }
+    // The H.264 encoders draw the texts themselves, from what the single burn-in worker queues.
+    std::shared_ptr<BurnInQueue> h264BurnIn;
+    if (hasBurnIn(encoder)) {
+        if (encoder.codec == TsyCodec::H264Cpu || encoder.codec == TsyCodec::H264Gpu) {
+            auto worker = std::make_shared<DummyOverlay>(params);
+            h264BurnIn = worker->overlayList();
+            addStage(EncodeStage::BurnInBusy, EncodeStage::BurnInDone, 1, [&] { return worker; });
+        } else {
+            addStage(EncodeStage::BurnInBusy, EncodeStage::BurnInDone, kBurnInWorkers,
+                     [&] { return std::make_shared<Overlay>(params, allocators.burnIn); });
+        }
+    }
+    if (!encoder.lutFile.empty())
+        addStage(EncodeStage::LutBusy, EncodeStage::LutDone, 1, [&] { return std::make_shared<LUT>(encoder); });
+    if (encoder.codec == TsyCodec::ProResSD)
+        addStage(EncodeStage::ResizeBusy, EncodeStage::ResizeDone, kResizeWorkers,
+                 [&] { return std::make_shared<Resizer>(encoder, allocators.resize); });
     if (const int workers = codecWorkerCount(encoder); workers > 0) {
         auto codec = std::make_shared<CodecMgr>(encoder, allocators.encoded, pool);
         for (int i = 0; i < workers; ++i)
             codec->addWorker(
-                std::make_shared<Codec>(encoder, params.insertRecording, name, allocators.audio));
+                std::make_shared<Codec>(encoder, params.insertRecording, name, allocators.audio, h264BurnIn));
         stages.push_back(std::move(codec));
     }
     // Every worker of every stage initialises at the same time.
@@ -246,13 +278,12 @@ bool TessarayEncodeMgrImpl::createWriter()
     RecordParams params = m_params;
     TessarayEncoderParams& encoder = params.encoderParams;
     if (encoder.codec == TsyCodec::ProResSD) {
-        const auto raster = std::find_if(std::begin(kProResSdRasters), std::end(kProResSdRasters),
-                                         [&](TessarayResolution_t r) { return hasInputParams(r, encoder.frameRate); });
-        if (raster == std::end(kProResSdRasters)) {
+        const TessarayResolution_t raster = proResSdResolution(encoder.frameRate);
+        if (raster < 0) {
             TSY_LOG("%sFailed to create writer", m_logPrefix.c_str());
             return false;
         }
-        encoder.resolution = *raster;
+        encoder.resolution = raster;
         encoder.scaleMode = 0;
     }
     encoder.numAudioChannels = int32_t(encoder.audioRouting.size());

@@ -25,6 +25,12 @@ public:
     class ProcessorMgr;
     class CodecMgr;
     class Codec;
+    // The picture stages in front of the codec (KmlStage.h, BurnInStage.h, LutStage.h, ResizeStage.h).
+    class KmlWriter;
+    class Overlay;
+    class DummyOverlay;
+    class LUT;
+    class Resizer;
 
     // The cached allocators of the buffers the chain makes.
     struct Allocators {

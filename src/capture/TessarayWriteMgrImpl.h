@@ -42,6 +42,8 @@ private:
         TessarayResult writeOne();
         void closeFile();
         TessarayResult addTakeToDatabase();
+        // The XML description of the closed file that the encoder's XML mode asks for.
+        void writeSidecar();
         // Sets the length written from a seek to `timecode`.
         void seekTo(const TessarayTimecode& timecode);
         static void onWriteJob(void* writer);

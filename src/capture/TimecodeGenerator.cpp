@@ -26,10 +26,6 @@ SystemTime utcToLocalTime(const SystemTime& utc)
                       local.tm_hour,        local.tm_min,     local.tm_sec,  utc.milliseconds};
 }
 
-bool hasDropFrames(int32_t base)
-{
-    return base == 30 || base == 60;
-}
 
 // How one timecode source is corrected after its frame-pair conversion: it is moved back by the
 // source's delay (a frame, an IRIG millisecond or a frame duration each), then by its offset.
@@ -69,9 +65,15 @@ TimecodeGenerator::TimecodeGenerator(std::string logPrefix, LocalTime toLocal)
 {
 }
 
+// Drop-frame counting exists only at bases 30 and 60.
+bool TimecodeGenerator::dropFrame() const
+{
+    return m_settings.dropFrame && (m_base == 30 || m_base == 60);
+}
+
 TessarayTimecode TimecodeGenerator::zeroAtBase() const
 {
-    return TessarayTimecode(0u, m_settings.dropFrame && hasDropFrames(m_base), m_base);
+    return TessarayTimecode(0u, dropFrame(), m_base);
 }
 
 uint32_t TimecodeGenerator::framesPerDay() const
@@ -96,6 +98,7 @@ void TimecodeGenerator::load(const TimecodeSettings& settings)
     }
     m_perTakeTimecode = zero;
     restartTriggerTimer();
+    m_trigger.setRunning(false);
 
     m_held = false;
     m_heldTimecode = zero;
@@ -176,7 +179,7 @@ void TimecodeGenerator::advanceCounters(const TessarayFrame& frame, const FrameT
     }
     const bool utc = m_settings.source == GenTimecodeSource::utc;
     const SystemTime time = utc ? frame.captureTime() : m_toLocal(frame.captureTime());
-    m_timeOfDayTimecode.fromSystemTime(time, m_settings.dropFrame && hasDropFrames(m_base), m_settings.rateCode,
+    m_timeOfDayTimecode.fromSystemTime(time, dropFrame(), m_settings.rateCode,
                                        m_settings.interlaced);
     m_timeOfDayTimecode.normalize(m_base);
     TSY_LOG("%s First TOD TC = %s", m_logPrefix.c_str(), m_timeOfDayTimecode.toString().c_str());
@@ -298,7 +301,7 @@ TessarayResult TimecodeGenerator::setTriggerTimerTimecode(const TessarayTimecode
     TessarayTimecode timecode(value, m_base);
     timecode.irig = false;
     timecode.timeMode = false;
-    timecode.dropFrame = m_settings.dropFrame && hasDropFrames(m_base);
+    timecode.dropFrame = dropFrame();
     timecode.normalize(m_base);
     m_trigger.setPosition(timecode.toFrames(m_base), framesPerDay());
     updateTriggerTimecode();
@@ -332,7 +335,7 @@ void TimecodeGenerator::setTriggerTimerRunning(bool running)
 
 void TimecodeGenerator::updateTriggerTimecode()
 {
-    m_triggerTimecode = m_trigger.timecode(m_base, m_settings.dropFrame && hasDropFrames(m_base));
+    m_triggerTimecode = m_trigger.timecode(m_base, dropFrame());
     m_triggerTimecode -= m_settings.preset;
 }
 

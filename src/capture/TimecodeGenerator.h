@@ -61,12 +61,13 @@ public:
     explicit TimecodeGenerator(std::string logPrefix, LocalTime toLocal = {});
 
     // At load: takes the settings, empties the previous frame's timecodes, restarts the per-take
-    // counter and the trigger timer; free-run and record-run keep counting across loads unless
-    // the base or drop flag changed. Ends any hold.
+    // counter and the trigger timer (stopped); free-run and record-run keep counting across loads
+    // unless the base or drop flag changed. Ends any hold.
     void load(const TimecodeSettings& settings);
     const TimecodeSettings& settings() const { return m_settings; }
     int32_t timecodeBase() const { return m_base; }
-    // Restarts the record-run and free-run counters and the trigger timer; the per-take counter stays.
+    // Restarts the record-run and free-run counters and the trigger timer's position, rate and
+    // direction (a running timer goes on running); the per-take counter stays.
     void reset();
 
     // Corrects and completes the frame's timecodes, remembers them and counts the frame.
@@ -88,7 +89,7 @@ public:
     bool isHeld() const { return m_held; }
     const TessarayTimecode& heldTimecode() const { return m_heldTimecode; }
     void hold(bool held, const TessarayTimecode& position);
-    // Holds from 00:00:00:00, keeping the held value's drop flag (insert mode at load).
+    // Holds from 00:00:00:00, keeping the held value's drop flag (insert mode, after load).
     void holdFromZero();
 
     // The record position in seek-in-file recording; a seek while paused moves it.
@@ -108,8 +109,9 @@ public:
     bool hasTriggerTimer() const;
     bool isTriggerTimerStopped() const { return !m_trigger.isRunning(); }
     bool isTriggerTimerRunning() const { return m_trigger.isRunning(); }
-    // The record machine runs the timer while recording and stops it while paused (telecine
-    // and avid types only; other types leave it alone).
+    // The record machine runs the timer while recording and stops it while paused, without the
+    // state condition of the operations above; for the telecine and avid types only, so that the
+    // transport state deck control reads stays "stopped" for the other types.
     void setTriggerTimerRunning(bool running);
     // The trigger timer's position less the preset (the generated timecode adds the preset back).
     const TessarayTimecode& triggerTimecode() const { return m_triggerTimecode; }
@@ -122,6 +124,7 @@ private:
     void updateTriggerTimecode();
     void restartTriggerTimer();
     bool triggerTimerAllowed(bool stateAllows, const char* operation) const;
+    bool dropFrame() const;
     TessarayTimecode zeroAtBase() const;
     uint32_t framesPerDay() const;
 

@@ -13,7 +13,8 @@ void TriggerTimer::stop()
 
 void TriggerTimer::restart(double position)
 {
-    stop();
+    m_rate = 1.0f;
+    m_direction = 0;
     m_position = static_cast<float>(position);
 }
 

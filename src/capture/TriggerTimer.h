@@ -18,7 +18,7 @@ public:
     void setRunning(bool running) { m_running = running; }
     // Stops and brings the rate and direction back to rest (1.0, forward).
     void stop();
-    // Back to rest at `position`: stopped, rate 1.0, forward.
+    // Rate 1.0 and forward from `position`; running or not as before.
     void restart(double position);
 
     float rate() const { return m_rate; }

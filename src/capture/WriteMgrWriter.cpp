@@ -9,6 +9,7 @@
 #include "buffers/TimecodeSource.h"
 #include "capture/CaptureResults.h"
 #include "capture/CaptureSystem.h"
+#include "capture/SidecarXml.h"
 #include "capture/TessarayEncodeResultHandler.h"
 #include "utils/PathHelpers.h"
 
@@ -164,7 +165,30 @@ void TessarayWriteMgrImpl::Writer::closeFile()
         else
             owner.m_handler->takeAdded(owner.m_encoderIndex, take.id);
     }
+    if (!owner.m_params.insertRecording)
+        writeSidecar();
     isOpen = false;
+}
+
+void TessarayWriteMgrImpl::Writer::writeSidecar()
+{
+    auto mark = [](bool taken, const TessarayTimecode& timecode) {
+        return taken ? std::optional<TessarayTimecode>(timecode) : std::nullopt;
+    };
+    const SidecarSource source{path,
+                               take,
+                               startTimecode,
+                               endTimecode,
+                               durationTimecode,
+                               mark(triggerStartSet, triggerStartTimecode),
+                               mark(triggerEndSet, triggerEndTimecode),
+                               mark(triggerTimerInSet, triggerTimerIn),
+                               mark(triggerTimerOutSet, triggerTimerOut),
+                               files,
+                               owner.m_params.customMetadata,
+                               owner.m_params.encoderParams};
+    if (!writeSidecarXml(source))
+        TSY_LOG("%scannot write the XML description of %s", owner.m_logPrefix.c_str(), path.c_str());
 }
 
 TessarayResult TessarayWriteMgrImpl::Writer::addTakeToDatabase()

@@ -44,18 +44,6 @@ void setCatalogueTiming(EncoderChoice& choice, TessarayFramerate_t rate)
     }
 }
 
-// The SD raster a ProRes SD recording is coded at: the first that the catalogue offers at the
-// recording's rate, PAL before NTSC and interlaced before progressive. The write side picks
-// its resolution by the same rule, so file and encoder agree.
-TessarayResolution_t proResSdResolution(TessarayFramerate_t rate)
-{
-    using namespace TsyResolution;
-    for (const TessarayResolution_t sd : {PAL, PALp, NTSC, NTSCp})
-        if (hasInputParams(sd, rate))
-            return sd;
-    return -1;
-}
-
 std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, const TessarayEncoderParams& params)
 {
     switch (choice.encoderClass) {
@@ -97,6 +85,15 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
 }
 
 } // namespace
+
+TessarayResolution_t proResSdResolution(TessarayFramerate_t rate)
+{
+    using namespace TsyResolution;
+    for (const TessarayResolution_t sd : {PAL, PALp, NTSC, NTSCp})
+        if (hasInputParams(sd, rate))
+            return sd;
+    return -1;
+}
 
 const char* encoderClassName(EncoderClass encoderClass)
 {

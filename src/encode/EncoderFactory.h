@@ -32,6 +32,11 @@ enum class EncoderClass {
 
 const char* encoderClassName(EncoderClass encoderClass);
 
+// The SD raster a ProRes SD recording is coded at: the first that the catalogue offers at the
+// recording's rate, PAL before NTSC and interlaced before progressive; -1 when none. The write
+// side and the down-conversion stage pick theirs by it too, so file, pictures and encoder agree.
+TessarayResolution_t proResSdResolution(TessarayFramerate_t rate);
+
 struct EncoderChoice {
     EncoderClass encoderClass = EncoderClass::None;
     TessarayResolution_t resolution = -1; // the raster the encoder is built for

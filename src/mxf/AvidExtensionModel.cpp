@@ -20,26 +20,58 @@ struct ItemRow {
     ItemType type;
 };
 
-// The registered items of the tape descriptor and the tagged value are given dynamic tags here
-// too, until their static tags are taken from the registers.
+// The registered items of the tape descriptor and the tagged value have the static tags of the
+// AAF object model; Avid's extension properties have none.
 // The item types are the widths the set classes read and write; where the meta-dictionary
 // calls a one-byte item Boolean or a four-byte one signed, the bytes in the file are the same.
 // clang-format off
 const SetRow kSets[] = {
     {"TapeDescriptor", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.2e.00"), "GenericDescriptor"},
     {"TaggedValue", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.3f.00"), "InterchangeObject"},
+
+    // The dictionary of definitions the Preface references.
+    {"Dictionary", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.22.00"), "InterchangeObject"},
+    {"DefinitionObject", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.1a.00"), "InterchangeObject"},
+    {"DataDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.1b.00"), "DefinitionObject"},
+    {"CodecDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.1f.00"), "DefinitionObject"},
+    {"ContainerDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.20.00"), "DefinitionObject"},
+    {"TaggedValueDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.4c.00"), "DefinitionObject"},
+
+    // The meta-dictionary. Its definitions are sets of header metadata like any other, so they
+    // have InstanceUIDs, through which they refer to each other.
+    {"MetaDictionary", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.25.00.00"), "InterchangeObject"},
+    {"MetaDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.24.00.00"), "InterchangeObject"},
+    {"ClassDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.01.00.00"), "MetaDefinition"},
+    {"PropertyDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.02.00.00"), "MetaDefinition"},
+    {"TypeDefinition", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.03.00.00"), "MetaDefinition"},
+    {"TypeDefinitionInteger", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.04.00.00"), "TypeDefinition"},
+    {"TypeDefinitionStrongObjectReference", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.05.00.00"), "TypeDefinition"},
+    {"TypeDefinitionWeakObjectReference", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.06.00.00"), "TypeDefinition"},
+    {"TypeDefinitionEnumeration", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.07.00.00"), "TypeDefinition"},
+    {"TypeDefinitionFixedArray", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.08.00.00"), "TypeDefinition"},
+    {"TypeDefinitionVariableArray", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.09.00.00"), "TypeDefinition"},
+    {"TypeDefinitionSet", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.0a.00.00"), "TypeDefinition"},
+    {"TypeDefinitionString", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.0b.00.00"), "TypeDefinition"},
+    {"TypeDefinitionStream", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.0c.00.00"), "TypeDefinition"},
+    {"TypeDefinitionRecord", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.0d.00.00"), "TypeDefinition"},
+    {"TypeDefinitionRename", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.0e.00.00"), "TypeDefinition"},
+    {"TypeDefinitionExtendibleEnumeration", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.20.00.00"), "TypeDefinition"},
+    {"TypeDefinitionIndirect", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.21.00.00"), "TypeDefinition"},
+    {"TypeDefinitionOpaque", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.22.00.00"), "TypeDefinitionIndirect"},
+    {"TypeDefinitionCharacter", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.02.23.00.00"), "TypeDefinition"},
 };
 
 const ItemRow kItems[] = {
-    {"TapeDescriptor", "FormFactor", ulFromText("06.0e.2b.34.01.01.01.02.04.10.01.01.01.01.00.00"), 0, UInt8},
-    {"TapeDescriptor", "VideoSignal", ulFromText("06.0e.2b.34.01.01.01.02.04.01.04.01.01.00.00.00"), 0, UInt8},
-    {"TapeDescriptor", "TapeFormat", ulFromText("06.0e.2b.34.01.01.01.02.0d.01.01.01.01.01.01.00"), 0, UInt8},
+    {"TapeDescriptor", "FormFactor", ulFromText("06.0e.2b.34.01.01.01.02.04.10.01.01.01.01.00.00"), 0x3a01, UInt8},
+    {"TapeDescriptor", "VideoSignal", ulFromText("06.0e.2b.34.01.01.01.02.04.01.04.01.01.00.00.00"), 0x3a02, UInt8},
+    {"TapeDescriptor", "TapeFormat", ulFromText("06.0e.2b.34.01.01.01.02.0d.01.01.01.01.01.01.00"), 0x3a03, UInt8},
     {"TapeDescriptor", "ColorFrame", ulFromText("a0.8f.00.60.94.eb.75.cb.95.48.b0.3a.15.fb.11.d4"), 0, Int32},
 
-    {"TaggedValue", "Name", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.09.01.00.00"), 0, Utf16String},
-    {"TaggedValue", "Value", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.0a.01.00.00"), 0, Indirect},
+    {"TaggedValue", "Name", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.09.01.00.00"), 0x5001, Utf16String},
+    {"TaggedValue", "Value", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.0a.01.00.00"), 0x5003, Indirect},
     {"TaggedValue", "TaggedValueAttributeList", ulFromText("a0.1c.00.04.ac.96.9f.50.60.95.81.85.47.b1.11.d4"), 0, StrongRefArray},
 
+    {"Preface", "Dictionary", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.02.02.00.00"), 0x3b04, StrongRef},
     {"Preface", "ProjectName", ulFromText("a5.fb.7b.25.f6.15.94.b9.62.fc.37.17.49.2d.42.bf"), 0, Utf16String},
     {"Preface", "EssenceFileMobID", ulFromText("8b.2f.68.0d.ff.61.13.81.ab.f1.b7.71.8e.fd.48.02"), 0, Umid},
     {"Preface", "ProjectEditRate", ulFromText("8c.70.a7.18.46.7a.e4.86.f3.65.46.b1.38.7c.4e.e9"), 0, Rational},
@@ -80,6 +112,57 @@ const ItemRow kItems[] = {
     {"CDCIEssenceDescriptor", "AvidGOPStructure", ulFromText("93.c0.b4.4a.15.6e.d5.2a.94.5d.f2.fa.f4.65.47.71"), 0, UInt32},
 
     {"WaveAudioDescriptor", "DataOffset", ulFromText("97.59.c7.27.77.1f.cc.4a.bb.3f.ab.dd.fc.c0.43.a8"), 0, UInt32},
+
+    {"Dictionary", "OperationDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.03.00.00"), 0x2603, StrongRefBatch},
+    {"Dictionary", "ParameterDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.04.00.00"), 0x2604, StrongRefBatch},
+    {"Dictionary", "DataDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.05.00.00"), 0x2605, StrongRefBatch},
+    {"Dictionary", "PluginDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.06.00.00"), 0x2606, StrongRefBatch},
+    {"Dictionary", "CodecDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.07.00.00"), 0x2607, StrongRefBatch},
+    {"Dictionary", "ContainerDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.08.00.00"), 0x2608, StrongRefBatch},
+    {"Dictionary", "InterpolationDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.05.09.00.00"), 0x2609, StrongRefBatch},
+    {"Dictionary", "KLVDataDefinitions", ulFromText("06.0e.2b.34.01.01.01.07.06.01.01.04.05.0a.00.00"), 0x260a, StrongRefBatch},
+    {"Dictionary", "TaggedValueDefinitions", ulFromText("06.0e.2b.34.01.01.01.07.06.01.01.04.05.0b.00.00"), 0x260b, StrongRefBatch},
+    {"DefinitionObject", "Identification", ulFromText("06.0e.2b.34.01.01.01.02.01.01.15.03.00.00.00.00"), 0x1b01, Ul},
+    {"DefinitionObject", "Name", ulFromText("06.0e.2b.34.01.01.01.02.01.07.01.02.03.01.00.00"), 0x1b02, Utf16String},
+    {"DefinitionObject", "Description", ulFromText("06.0e.2b.34.01.01.01.02.03.02.03.01.02.01.00.00"), 0x1b03, Utf16String},
+    // The descriptor class is held as the InstanceUID of its class definition set.
+    {"CodecDefinition", "FileDescriptorClass", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.01.07.00.00"), 0x2301, WeakRef},
+    {"CodecDefinition", "DataDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.03.01.00.00"), 0x2302, UlArray},
+    {"ContainerDefinition", "EssenceIsIdentified", ulFromText("06.0e.2b.34.01.01.01.01.03.01.02.01.03.00.00.00"), 0x2401, Boolean},
+
+    // References between definitions hold InstanceUIDs; a property's type and the values of
+    // extendible enumerations are labels. String arrays are UTF-16 strings, each ending in a
+    // zero, one after the other.
+    {"MetaDictionary", "ClassDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.07.00.00.00"), 0x0003, StrongRefBatch},
+    {"MetaDictionary", "TypeDefinitions", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.08.00.00.00"), 0x0004, StrongRefBatch},
+    {"MetaDefinition", "Identification", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.13.00.00.00"), 0x0005, Ul},
+    {"MetaDefinition", "Name", ulFromText("06.0e.2b.34.01.01.01.02.03.02.04.01.02.01.00.00"), 0x0006, Utf16String},
+    {"MetaDefinition", "Description", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.14.01.00.00"), 0x0007, Utf16String},
+    {"ClassDefinition", "ParentClass", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.01.00.00.00"), 0x0008, WeakRef},
+    {"ClassDefinition", "Properties", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.02.00.00.00"), 0x0009, StrongRefBatch},
+    {"ClassDefinition", "IsConcrete", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.03.00.00.00"), 0x000a, Boolean},
+    {"PropertyDefinition", "Type", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.04.00.00.00"), 0x000b, Ul},
+    {"PropertyDefinition", "IsOptional", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.02.01.00.00.00"), 0x000c, Boolean},
+    {"PropertyDefinition", "LocalIdentification", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.05.00.00.00"), 0x000d, UInt16},
+    {"PropertyDefinition", "IsUniqueIdentifier", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.06.00.00.00"), 0x000e, Boolean},
+    {"TypeDefinitionInteger", "Size", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.01.00.00.00"), 0x000f, UInt8},
+    {"TypeDefinitionInteger", "IsSigned", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.02.00.00.00"), 0x0010, Boolean},
+    {"TypeDefinitionStrongObjectReference", "ReferencedType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.09.00.00.00"), 0x0011, WeakRef},
+    {"TypeDefinitionWeakObjectReference", "ReferencedType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.0a.00.00.00"), 0x0012, WeakRef},
+    {"TypeDefinitionWeakObjectReference", "TargetSet", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.0b.00.00.00"), 0x0013, UlArray},
+    {"TypeDefinitionEnumeration", "ElementType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.0b.00.00.00"), 0x0014, WeakRef},
+    {"TypeDefinitionEnumeration", "ElementNames", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.04.00.00.00"), 0x0015, Raw},
+    {"TypeDefinitionEnumeration", "ElementValues", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.05.00.00.00"), 0x0016, Raw},
+    {"TypeDefinitionFixedArray", "ElementType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.0c.00.00.00"), 0x0017, WeakRef},
+    {"TypeDefinitionFixedArray", "ElementCount", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.03.00.00.00"), 0x0018, UInt32},
+    {"TypeDefinitionVariableArray", "ElementType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.0d.00.00.00"), 0x0019, WeakRef},
+    {"TypeDefinitionSet", "ElementType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.0e.00.00.00"), 0x001a, WeakRef},
+    {"TypeDefinitionString", "ElementType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.0f.00.00.00"), 0x001b, WeakRef},
+    {"TypeDefinitionRecord", "MemberTypes", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.11.00.00.00"), 0x001c, WeakRefArray},
+    {"TypeDefinitionRecord", "MemberNames", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.06.00.00.00"), 0x001d, Raw},
+    {"TypeDefinitionRename", "RenamedType", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.07.12.00.00.00"), 0x001e, WeakRef},
+    {"TypeDefinitionExtendibleEnumeration", "ElementNames", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.07.00.00.00"), 0x001f, Raw},
+    {"TypeDefinitionExtendibleEnumeration", "ElementValues", ulFromText("06.0e.2b.34.01.01.01.02.03.01.02.03.08.00.00.00"), 0x0020, UlArray},
 };
 // clang-format on
 

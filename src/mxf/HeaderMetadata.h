@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -118,6 +119,9 @@ public:
         // Items the data model does not know (dark items): kept (written back as read) or
         // dropped.
         bool keepDarkItems = true;
+        // Sets of these classes and their subclasses are not kept, and references to them are
+        // taken out of the sets that are.
+        std::vector<Key> droppedClasses;
     };
     // Reads header metadata from the file's position, which is just after the header
     // partition pack, over at most `headerByteCount` bytes: the primer pack, then every set.
@@ -150,7 +154,10 @@ private:
     void stampGenerationUid();
     PrimerPack buildPrimer() const;
     void writeSets(MxfFile& file, const PrimerPack& primer) const;
-    void readSet(const Key& key, const std::vector<uint8_t>& value, const ReadOptions& options);
+    // Reads one set and adopts it; a set of a dropped class only gives its InstanceUID.
+    void readSet(const Key& key, const std::vector<uint8_t>& value, const ReadOptions& options,
+                 std::set<Uuid>* dropped);
+    void dropReferencesTo(const std::set<Uuid>& dropped);
 
     std::shared_ptr<DataModel> m_model;
     std::map<Key, SetFactory> m_factories;

@@ -30,6 +30,7 @@ void HeaderMetadata::read(MxfFile& file, uint64_t headerByteCount, const ReadOpt
         throw MxfException::format("the primer pack is malformed");
     MXF_REQUIRE(file.seek(primerStart + 16 + llen + static_cast<int64_t>(length)));
 
+    std::set<Uuid> dropped;
     while (consumed() < limit) {
         const int64_t here = file.tell();
         if (!readKl(file, &key, &llen, &length))
@@ -52,12 +53,14 @@ void HeaderMetadata::read(MxfFile& file, uint64_t headerByteCount, const ReadOpt
         std::vector<uint8_t> value(length);
         if (length > 0 && !file.readExact(value.data(), value.size()))
             throw MxfException::format("the set at offset %lld cannot be read", static_cast<long long>(here));
-        readSet(key, value, options);
+        readSet(key, value, options, &dropped);
     }
+    dropReferencesTo(dropped);
     checkStrongReferences();
 }
 
-void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, const ReadOptions& options)
+void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, const ReadOptions& options,
+                             std::set<Uuid>* dropped)
 {
     const SetDef* def = m_model->findSetDef(key);
     if (!def && !options.keepUnknownSets)
@@ -106,11 +109,35 @@ void HeaderMetadata::readSet(const Key& key, const std::vector<uint8_t>& value, 
     if (!set->haveItem(kInstanceUidKey))
         throw MxfException::format("a %s set has no InstanceUID", set->className().c_str());
     const Uuid uid = set->instanceUid();
+    for (const Key& droppedClass : options.droppedClasses) {
+        if (def && m_model->isSubclassOf(def->key, droppedClass)) {
+            dropped->insert(uid);
+            return;
+        }
+    }
     if (m_byUid.count(uid)) {
         mxfLog(LogLevel::Warning, "A second set with InstanceUID %s is skipped\n", toString(uid).c_str());
         return;
     }
     adopt(std::move(set));
+}
+
+void HeaderMetadata::dropReferencesTo(const std::set<Uuid>& dropped)
+{
+    if (dropped.empty())
+        return;
+    for (MetadataSet* set : m_order) {
+        std::erase_if(set->m_items, [&](ItemValue& item) {
+            if (!item.def || !(isStrongRefType(item.def->type) || isWeakRefType(item.def->type)))
+                return false;
+            if (!isArrayType(item.def->type))
+                return dropped.count(set->refUids(item).front()) > 0;
+            std::vector<Uuid> uids = decodeUuidArray(item.bytes);
+            std::erase_if(uids, [&](const Uuid& uid) { return dropped.count(uid) > 0; });
+            item.bytes = encodeUuidArray(uids);
+            return false;
+        });
+    }
 }
 
 bool readHeaderMetadata(MxfFile& file, uint64_t headerByteCount, HeaderMetadata* header)

@@ -9,6 +9,8 @@
 #include "mxf/MxfLog.h"
 #include "mxf/PartitionList.h"
 
+#include <algorithm>
+
 namespace mxf {
 
 namespace {
@@ -85,9 +87,15 @@ void HeaderMetadata::stampGenerationUid()
 {
     if (!m_generationUid)
         return;
-    const Key identification = requireSetDef("Identification").key;
+    // The meta-dictionary describes the object model rather than belonging to it: AAF gives
+    // its definitions no generation.
+    std::vector<Key> unstamped{requireSetDef("Identification").key};
+    for (const char* meta : {"MetaDictionary", "MetaDefinition"}) {
+        if (const SetDef* def = m_model->findSetDef(meta))
+            unstamped.push_back(def->key);
+    }
     for (MetadataSet* set : m_order) {
-        if (!set->isSubclassOf(identification))
+        if (std::none_of(unstamped.begin(), unstamped.end(), [&](const Key& key) { return set->isSubclassOf(key); }))
             set->setRawItem(kGenerationUidKey, std::vector<uint8_t>(m_generationUid->bytes, m_generationUid->bytes + 16));
     }
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace mxf {
 
@@ -21,6 +22,7 @@ public:
     virtual int64_t size() = 0;
     virtual bool seekable() const = 0;
     virtual bool flush() = 0;
+    virtual bool truncate(int64_t size) = 0;
     virtual bool atEnd() = 0;
     virtual const std::vector<uint8_t>& bytes() const = 0;
 };
@@ -65,6 +67,13 @@ public:
     }
     bool seekable() const override { return true; }
     bool flush() override { return fflush(m_file) == 0; }
+    bool truncate(int64_t size) override
+    {
+        // Buffered bytes reach the file first, so that none lands beyond the new end later.
+        if (fflush(m_file) != 0 || ftruncate(fileno(m_file), size) != 0)
+            return false;
+        return seek(size);
+    }
     bool atEnd() override { return feof(m_file) != 0; }
     const std::vector<uint8_t>& bytes() const override { return kNoBytes; }
 
@@ -118,6 +127,13 @@ public:
     int64_t size() override { return static_cast<int64_t>(m_bytes.size()); }
     bool seekable() const override { return true; }
     bool flush() override { return true; }
+    bool truncate(int64_t size) override
+    {
+        if (size < 0)
+            return false;
+        m_bytes.resize(static_cast<size_t>(size));
+        return seek(size);
+    }
     bool atEnd() override { return m_atEnd; }
     const std::vector<uint8_t>& bytes() const override { return m_bytes; }
 
@@ -174,6 +190,7 @@ int64_t MxfFile::tell() const { return m_storage->tell(); }
 int64_t MxfFile::size() { return m_storage->size(); }
 bool MxfFile::isSeekable() const { return m_storage->seekable(); }
 bool MxfFile::flush() { return m_storage->flush(); }
+bool MxfFile::truncate(int64_t size) { return size >= 0 && m_storage->truncate(size); }
 bool MxfFile::atEnd() { return m_storage->atEnd(); }
 const std::vector<uint8_t>& MxfFile::memoryBytes() const { return m_storage->bytes(); }
 

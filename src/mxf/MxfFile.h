@@ -46,6 +46,8 @@ public:
     int64_t size();
     bool isSeekable() const;
     bool flush();
+    // Cuts the file (or extends it with zeros) to `size` bytes and moves there.
+    bool truncate(int64_t size);
     // Whether the last read stopped at the end of the file.
     bool atEnd();
 

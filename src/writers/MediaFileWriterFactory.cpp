@@ -3,6 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAviWriter.h"
 #include "writers/TessarayMOVWriter.h"
+#include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
 
 #include <algorithm>
@@ -35,11 +36,22 @@ std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool, bool)
     return std::make_shared<TessarayMOVWriter>(false);
 }
 
-// Inserts into an OP1a recording need the insert writer, which does not exist yet.
-std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec, bool insert, bool)
+// Inserts overwrite frames of the recording in place; XDCAM long GOP needs a writer of its own,
+// which does not exist yet.
+std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec codec, bool insert, bool)
 {
-    if (insert)
-        return {};
+    if (insert) {
+        if (codec == TsyCodec::XDCAM)
+            return {};
+        return std::make_shared<TessarayOP1AInsertWriter>();
+    }
+    return std::make_shared<TessarayOP1AWriter>();
+}
+
+// P2 recordings (the capture engine's) are single OP1a files with one sound track per
+// channel, inserts included.
+std::shared_ptr<TessarayMediaFileWriter> makeP2(TessarayCodec, bool, bool)
+{
     return std::make_shared<TessarayOP1AWriter>();
 }
 
@@ -48,7 +60,8 @@ constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
     {TsyWrapper::MOVWav, &makeMov},      {TsyWrapper::MOV2And51, &makeMov}, {TsyWrapper::MOVDiscrete, &makeMov},
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
-    {TsyWrapper::OP1aInterleaved, &makeOp1a},
+    {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
+    {TsyWrapper::P2, &makeP2},
 };
 
 WriterMaker findMaker(TessarayWrapper wrapper)

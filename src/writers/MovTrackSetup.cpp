@@ -290,9 +290,10 @@ TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& 
 
 bool usesAacSound(const TessarayEncoderParams& params)
 {
+    if (params.wrapper == TsyWrapper::MOV2And51)
+        return true;
     return (params.codec == TsyCodec::H264Cpu || params.codec == TsyCodec::H264Gpu) &&
-           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4 ||
-            params.wrapper == TsyWrapper::MOV2And51);
+           (params.wrapper == TsyWrapper::MOV || params.wrapper == TsyWrapper::MP4);
 }
 
 uint32_t aacBitRate(int32_t quality)
@@ -344,6 +345,7 @@ TrakParams timecodeTrackParams(const TessarayEncoderParams& params, const MovTim
     p.tcTimeScale = timecodeHalfRate(timing) ? timing.timeScale / 2 : timing.timeScale;
     p.tcFrameDuration = timing.frameDuration;
     p.dropFrame = dropFrame;
+    p.use32BitOffsets = params.codec == TsyCodec::H264Cpu || params.codec == TsyCodec::H264Gpu;
     p.reelName = params.getTapeName().substr(0, 31);
     return p;
 }

@@ -58,8 +58,9 @@ SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 TrakParams pcmTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                           uint32_t bytesPerSample, uint32_t channels, int32_t label);
 
-// H.264 takes code their sound as AAC in `mov` and `mp4` (one stereo track per channel pair)
-// and in `mov_2_51` (a stereo and a 5.1 track); other wrappers keep PCM.
+// `mov_2_51` codes its sound as a stereo and a 5.1 AAC track whatever the video codec; H.264
+// takes in `mov` and `mp4` code theirs as one stereo AAC track per channel pair; other
+// wrappers keep PCM.
 bool usesAacSound(const TessarayEncoderParams& params);
 // The AAC bit rate of a quality, bits per second for one track.
 uint32_t aacBitRate(int32_t quality);

@@ -162,21 +162,13 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
     const bool aac = usesAacSound(m_params);
     // AAC encoders take little-endian samples.
     m_bigEndian = m_params.bigEndianType && !m_sound.wavFiles && !aac;
-    if (m_params.wrapper == TsyWrapper::MOV2And51 && !aac) {
-        TSY_LOG("MovWriter: stereo and 5.1 sound is coded for H.264 only; %s gets no sound", m_moviePath.c_str());
-        m_sound = {};
-    }
     for (uint32_t i = 0; i < m_sound.tracks; ++i) {
         if (aac) {
             const uint32_t rate = aacBitRate(m_params.quality);
             const uint32_t channels = m_sound.channels(i);
-            auto encoder = std::make_unique<embedded_encoder::aac_encoder>(int32_t(channels), int32_t(rate),
-                                                                           int32_t(m_storedBytes));
-            if (!encoder->isReady()) {
-                TSY_LOG("MovWriter: no AAC encoder for the sound of %s", m_moviePath.c_str());
+            m_aacEncoders.push_back(newAacEncoder(i));
+            if (!m_aacEncoders.back())
                 return false;
-            }
-            m_aacEncoders.push_back(std::move(encoder));
             m_aacDescriptors.push_back(aacDescriptor(channels, rate)); // moving a vector keeps its bytes in place
             TrakParams track = aacTrackParams(m_timing, m_frameLimit, channels, rate, m_aacDescriptors.back());
             track.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
@@ -239,6 +231,45 @@ bool TessarayMOVWriter::writeSound(const TessarayAudioFrameBuffer& audio, int64_
                                               : m_movie->addFrame(m_audioScratch.data(), uint32_t(trackBytes), i);
         ok = written && ok;
         bytes += int64_t(trackBytes);
+    }
+    return ok;
+}
+
+std::unique_ptr<embedded_encoder::aac_encoder> TessarayMOVWriter::newAacEncoder(uint32_t track) const
+{
+    auto encoder = std::make_unique<embedded_encoder::aac_encoder>(
+        int32_t(m_sound.channels(track)), int32_t(aacBitRate(m_params.quality)), int32_t(m_storedBytes));
+    if (encoder->isReady())
+        return encoder;
+    TSY_LOG("MovWriter: no AAC encoder for the sound of %s", m_moviePath.c_str());
+    return nullptr;
+}
+
+bool TessarayMOVWriter::restartAac(uint32_t audioPosition, bool cut)
+{
+    bool ok = true;
+    for (uint32_t i = 0; i < m_aacEncoders.size(); ++i) {
+        m_aacEncoders[i] = newAacEncoder(i);
+        if (!m_aacEncoders[i]) {
+            // Without an encoder the track would get no more sound: the movie stops here.
+            releaseFile();
+            return false;
+        }
+        // The kept access units end up to 1023 sample frames before the cut; that much silence
+        // first keeps the sound that follows in step with the pictures.
+        const Trak* track = m_movie->audioTrack(i);
+        const uint64_t kept = uint64_t(track->samplesReceived()) * track->tables().sampleDuration;
+        const uint64_t silence = cut && audioPosition > kept ? audioPosition - kept : 0;
+        const uint64_t bytes = silence * m_sound.channels(i) * m_storedBytes;
+        if (bytes == 0)
+            continue;
+        if (bytes > m_audioScratch.size()) {
+            ok = false;
+            continue;
+        }
+        std::memset(m_audioScratch.data(), 0, size_t(bytes));
+        const embedded_encoder::PcmBlock block{m_audioScratch.data(), int32_t(bytes)};
+        ok = m_aacEncoders[i]->encode(&block) == 1 && ok;
     }
     return ok;
 }
@@ -325,26 +356,35 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
 
 bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
 {
-    if (!m_tracksReady || !m_movie || m_output->failed())
+    if (!m_tracksReady || !m_movie || m_output->failed() || frameOffset > m_movie->frameCount())
         return false;
+    // An AAC encoder holds back up to two blocks of sound. It is flushed so that every sample
+    // it took is in the track when the track is cut, and a new one continues after the cut.
+    bool ok = true;
+    int64_t unused = 0;
+    for (size_t i = 0; i < m_aacEncoders.size(); ++i) {
+        m_aacEncoders[i]->flush();
+        ok = drainAac(i, unused) && ok;
+    }
     // The tables in the file must describe every committed chunk before they are read back.
-    bool ok = m_movie->updateHeaders(unixNow(), true);
+    ok = m_movie->updateHeaders(unixNow(), true) && ok;
     ok = m_output->flush() && ok;
     InputFile input;
     if (!ok || !input.open(m_moviePath)) {
         TSY_LOG("MovWriter: %s cannot be read back to cut it at frame %u", m_moviePath.c_str(), frameOffset);
+        restartAac(0, false);
         return false;
     }
     CachedFileReader reader(input);
     const uint32_t frame = m_movie->getCutFrame(frameOffset, reader);
     const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
     const auto audio = uint32_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
-    if (!m_movie->cutAtFrame(frame, audio, reader)) {
+    const bool cut = m_movie->cutAtFrame(frame, audio, reader);
+    if (!cut)
         TSY_LOG("MovWriter: %s cannot be cut at frame %u", m_moviePath.c_str(), frame);
-        return false;
-    }
+    ok = restartAac(audio, cut) && cut;
     m_limitLogged = false;
-    return m_output->flush();
+    return m_output && m_output->flush() && ok;
 }
 
 bool TessarayMOVWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)

@@ -3,7 +3,7 @@
 // their sound, timecode and captions. The tracks are set up with the first frame: a video
 // track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
 // (mov_wav), a timecode track and, when captions are recorded, a caption track. H.264 takes in
-// mov, mp4 and mov_2_51 code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
+// mov and mp4, and every mov_2_51 take, code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
 // keeps the key frames and composition offsets its encoder recorded. The movie rewrites its
 // tables every 128 frames and flushes them, so a recording that stops without a close still
 // opens with the frames up to the last refresh.
@@ -40,7 +40,10 @@ public:
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
     // Cuts the movie back to `frameOffset` frames (and the matching sound) so that the next
-    // frame is written as that frame. The WAV side files are not cut.
+    // frame is written as that frame. AAC tracks keep the access units that end at or before
+    // the cut and go on with a new encoder, silent up to the cut (at most 1023 sample frames,
+    // plus the old encoder's delay, of the sound before the cut are lost). The WAV side files
+    // are not cut.
     bool seekToFrame(uint32_t frameOffset) override;
     // Seeks to the frame of `insertPoint`, counted from the first frame's timecode.
     bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
@@ -58,6 +61,11 @@ private:
     bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
     // Hands the AAC packets the encoder of `track` has ready to the track.
     bool drainAac(size_t track, int64_t& bytes);
+    // An AAC encoder for the channels of sound track `track`; null (logged) when none can be made.
+    std::unique_ptr<embedded_encoder::aac_encoder> newAacEncoder(uint32_t track) const;
+    // Replaces every AAC encoder after a cut; after a cut that succeeded (`cut`), each new one
+    // starts with the silence from the end of its track's kept units to `audioPosition`.
+    bool restartAac(uint32_t audioPosition, bool cut);
     void releaseFile();
 
     bool m_hasTimecodeTrack;

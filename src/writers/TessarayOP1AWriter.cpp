@@ -2,6 +2,7 @@
 
 #include "writers/op1a/EssenceTypeMapping.h"
 #include "utils/FrameGeometry.h"
+#include "video/Mpeg2StreamAnalysis.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,10 @@
 namespace {
 
 // The codecs with an OP1a picture track.
-constexpr TessarayCodec kCodecs[] = {TsyCodec::DNxHD, TsyCodec::ProRes, TsyCodec::DNxHR};
+constexpr TessarayCodec kCodecs[] = {TsyCodec::DNxHD,   TsyCodec::ProRes, TsyCodec::XDCAM,  TsyCodec::AVCIntra, TsyCodec::MpegIMX,
+                                     TsyCodec::J2K,     TsyCodec::J2KGpu, TsyCodec::DNxHR,  TsyCodec::XAVC};
+
+bool isJpeg2000(TessarayCodec codec) { return codec == TsyCodec::J2K || codec == TsyCodec::J2KGpu; }
 
 bool isInterlaced(TessarayResolution_t resolution, TessarayFramerate_t rate)
 {
@@ -54,7 +58,9 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
         return false;
 
     OP1ATrackInfo picture;
-    const TessarayResolution_t resolution = params.resolution;
+    // IMX is standard definition only.
+    const TessarayResolution_t resolution =
+        params.codec == TsyCodec::MpegIMX && params.resolution != 0 && params.resolution != 1 ? 0 : params.resolution;
     picture.essenceType = mapQualityToEssenceType(params.quality, resolution, params.frameRate,
                                                   isInterlaced(resolution, params.frameRate), params.pixelFormat);
     picture.force16x9 = params.anamorphic ? 1 : 0;
@@ -81,6 +87,7 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
     m_writer = std::move(writer);
     m_videoTrack = video;
     m_soundTracks.clear();
+    m_captionTrack = nullptr;
     m_active = false;
     m_failed = false;
     return true;
@@ -88,12 +95,14 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
 
 bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode)
 {
+    const bool imx = m_params.codec == TsyCodec::MpegIMX;
     if (audio && audio->channelCount() > 0 && audio->bytesPerSample() >= 2 && audio->bytesPerSample() <= 4) {
-        m_trackSampleWidth = audio->bytesPerSample();
+        // The D-10 AES3 element carries 24-bit samples.
+        m_trackSampleWidth = imx ? 3 : audio->bytesPerSample();
         const uint32_t channels = audio->channelCount();
         uint32_t tracks = channels;
         m_channelsPerTrack = 1;
-        if (m_params.wrapper == TsyWrapper::OP1aInterleaved) {
+        if (imx || m_params.wrapper == TsyWrapper::OP1aInterleaved) {
             tracks = 1;
             m_channelsPerTrack = channels;
         } else if (m_params.wrapper == TsyWrapper::OP1aStereo) {
@@ -102,12 +111,24 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
         }
         for (uint32_t k = 0; k < tracks; ++k) {
             OP1ATrackInfo info;
-            info.essenceType = 105;
+            // IMX carries its sound as one D-10 AES3 element; JPEG 2000 as Broadcast Wave, the
+            // others as AES3 PCM.
+            info.essenceType = imx ? 107 : isJpeg2000(m_params.codec) ? 106 : 105;
             info.quantizationBits = static_cast<int32_t>(8 * m_trackSampleWidth);
             info.samplingRate = 48000;
             info.channelCount = static_cast<int32_t>(m_channelsPerTrack);
-            m_soundTracks.push_back(m_writer->addTrack(info));
+            info.aes3ChannelCount = info.channelCount;
+            OP1ATrack* track = m_writer->addTrack(info);
+            // Sound that no track can carry would be lost: the take is refused instead.
+            if (!track)
+                return false;
+            m_soundTracks.push_back(track);
         }
+    }
+    if (m_params.closedCaptions != 0) {
+        OP1ATrackInfo info;
+        info.essenceType = 108;
+        m_captionTrack = m_writer->addTrack(info);
     }
     OP1ATimecode start;
     start.year = m_params.dppMetadata.completionYear;
@@ -119,12 +140,14 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
     start.frames = timecodeFrameField(timecode);
     start.dropFrame = timecode.dropFrame ? 1 : 0;
     m_writer->setStartTimecode(start);
+    m_startTimecode = timecode;
     if (!m_writer->prepareHeader())
         return false;
-    // Every sound track starts with two samples of silence per channel.
+    // Every sound track starts with two samples of silence per channel (the AES3 element of
+    // IMX adds its own).
     const std::vector<uint8_t> silence(2 * 4 * m_channelsPerTrack, 0);
     bool ok = true;
-    for (OP1ATrack* track : m_soundTracks)
+    for (OP1ATrack* track : imx ? std::vector<OP1ATrack*>{} : m_soundTracks)
         ok = track->writeData(silence.data(), 2 * m_trackSampleWidth * m_channelsPerTrack) && ok;
     m_active = true;
     return ok;
@@ -183,6 +206,10 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
                                                       timecodeFrameField(timecode), timecode.dropFrame);
     if (video && m_videoTrack) {
         const auto size = static_cast<uint32_t>(video->usedLength());
+        // Long-GOP pictures carry the frame's timecode in their GOP header.
+        if (m_params.codec == TsyCodec::XDCAM)
+            mpeg2SetGopTimecode(video->data(), size, timecode.hours, timecode.minutes, timecode.seconds,
+                                timecodeFrameField(timecode), timecode.dropFrame);
         ok = m_videoTrack->writeData(video->data(), size) && ok;
         bytesWritten += static_cast<int32_t>(size);
     }
@@ -190,7 +217,31 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         bytesWritten += static_cast<int32_t>(audio->usedLength());
         ok = writeSound(*audio) && ok;
     }
+    // A frame without packets gets an element with an empty list. The packets never reach
+    // beyond the ancillary block, whatever length the frame claims.
+    if (m_captionTrack) {
+        const FrameBufferMetadata* metadata = video ? &video->metadata() : nullptr;
+        if (metadata && metadata->ancillaryData && metadata->ancillaryLength > 0)
+            ok = m_captionTrack->writeData(metadata->ancillaryData.get(),
+                                           static_cast<uint32_t>(std::min<uint64_t>(metadata->ancillaryLength, kAncillaryBlockSize))) && ok;
+        else
+            ok = m_captionTrack->writeData(nullptr, 0) && ok;
+    }
     return ok;
+}
+
+bool TessarayOP1AWriter::seekToFrame(uint32_t frameOffset)
+{
+    return m_active && m_writer && m_writer->seekToFrame(frameOffset);
+}
+
+bool TessarayOP1AWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
+{
+    const uint32_t insert = insertPoint.toFrames();
+    const uint32_t first = m_startTimecode.toFrames();
+    if (!m_active || insert < first)
+        return false;
+    return seekToFrame(insert - first);
 }
 
 void TessarayOP1AWriter::close()
@@ -200,6 +251,7 @@ void TessarayOP1AWriter::close()
     m_writer.reset();
     m_file.reset();
     m_videoTrack = nullptr;
+    m_captionTrack = nullptr;
     m_soundTracks.clear();
     m_active = false;
 }

@@ -24,6 +24,11 @@ public:
     // False while a file is being written, for a codec or raster without an OP1a picture
     // track, an unknown frame rate, or a file that cannot be created.
     bool open(const std::string& path, const TessarayEncoderParams& params) override;
+    // Moves writing back to a frame of the take (counted from its first frame): the file is
+    // cut there and the next frame written replaces it.
+    bool seekToFrame(uint32_t frameOffset) override;
+    // The same for the frame of a timecode; false for a timecode before the take's first.
+    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
     bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
@@ -38,10 +43,12 @@ private:
     bool m_failed = false;
     std::string m_path;
     TessarayEncoderParams m_params;
+    TessarayTimecode m_startTimecode;
     std::unique_ptr<mxf::MxfFile> m_file;
     std::unique_ptr<OP1AWriter> m_writer;
     OP1ATrack* m_videoTrack = nullptr;
     std::vector<OP1ATrack*> m_soundTracks;
+    OP1ATrack* m_captionTrack = nullptr;
     uint32_t m_channelsPerTrack = 1;
     uint32_t m_trackSampleWidth = 0;
     // One frame's samples of one track, regrouped and brought to the track's sample width.

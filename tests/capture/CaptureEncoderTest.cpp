@@ -104,7 +104,8 @@ public:
                        shellQuote(path));
     }
 
-    FakeCaptureSystem system;
+    FakeTakeDatabase database{true};
+    FakeCaptureSystem system{&database};
     TempFolder folder;
     TessarayResolution_t resolution;
     MediaFixtures media;
@@ -271,6 +272,39 @@ TEST(CaptureEncoder, ConvertsOncePerOutputSizeAndOnlyWithAnAspectMode)
     EXPECT_EQ(rig.framesIn(rig.folder / "a.avi"), "720,576,1\n");
     EXPECT_EQ(rig.framesIn(rig.folder / "b.avi"), "720,576,1\n");
     EXPECT_EQ(rig.framesIn(rig.folder / "c.avi"), "1920,1080,1\n");
+}
+
+TEST(CaptureEncoder, TheRecordTimecodeOffsetMovesTheTimecodesTheEncoderGets)
+{
+    const struct {
+        int32_t offsetSeconds;
+        bool negative;
+        TessarayTimecode start;
+    } cases[] = {
+        {0, true, TessarayTimecode(10, 0, 0, 0, false, 25)},
+        {1, true, TessarayTimecode(9, 59, 59, 0, false, 25)},
+        {1, false, TessarayTimecode(10, 0, 1, 0, false, 25)},
+    };
+    for (const auto& c : cases) {
+        SlotRig rig;
+        RecordParams params = rig.params("t.avi");
+        params.encoderParams.recTCOffset.seconds = c.offsetSeconds;
+        params.encoderParams.recTCOffsetNegative = c.negative;
+        Capture::Encoder slot(nullptr, 0, "Uncomp", rig.owner);
+        slot.enable(params);
+        Capture::RecFrame frame = rig.frame(params, 0);
+        frame.setTimecode(frame.timecodeKey(), TessarayTimecode(10, 0, 0, 0, false, 25));
+        ASSERT_EQ(slot.open(params, frame), TSY_OK);
+        rig.noteOpened(slot);
+        ASSERT_EQ(slot.queueFrame(frame), TSY_OK);
+        slot.close();
+        rig.finishClosing(slot);
+        const auto saved = rig.database.saved();
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved.begin()->second.startTimecodeFrames, int64_t(c.start.toFrames(25))) << c.offsetSeconds;
+        // The recorded frame keeps its own timecode.
+        EXPECT_EQ(frame.getTimecode(), TessarayTimecode(10, 0, 0, 0, false, 25));
+    }
 }
 
 TEST(CaptureEncoder, EnableAndDisableAreRefusedWhileOpen)

@@ -223,3 +223,14 @@ inline void queuePaced(TessarayEncodeMgr& manager, RecordingHandler& handler, Me
         ASSERT_EQ(manager.queueFrame(inputFrame(media, params, i, queued)), TSY_OK) << i;
     }
 }
+
+// Records `count` frames through a new encode manager and closes it.
+inline void recordAndClose(const RecordParams& params, RecordingHandler& handler, MediaFixtures& media,
+                           uint32_t count)
+{
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+    ASSERT_EQ(manager->open(params), TSY_OK);
+    queuePaced(*manager, handler, media, params, count);
+    manager->close(false);
+    manager->waitClosed();
+}

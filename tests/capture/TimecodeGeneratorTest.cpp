@@ -259,6 +259,8 @@ TEST(TimecodeGenerator, HeldTimecodeFollowsTheRecordAndThePlayer)
     TimecodeGenerator generator("CaptureMgr[0]:", plusOneHour);
     generator.load(settings);
     generator.holdFromZero();
+    EXPECT_TRUE(generator.isHeld());
+    EXPECT_EQ(genText(runFrame(generator)), "00:00:00:00");
     TessarayFrame player(0);
     player.setTimecode(TimecodeSourcePlayback, tc("01:00:00:10", 25));
     FrameTimecodeContext context{.playerFrame = &player};
@@ -268,7 +270,7 @@ TEST(TimecodeGenerator, HeldTimecodeFollowsTheRecordAndThePlayer)
     context = FrameTimecodeContext{.crashWait = true, .playerFrame = &player};
     EXPECT_EQ(genText(runFrame(generator, {}, context)), "01:00:00:11");
     generator.hold(false, generator.heldTimecode());
-    EXPECT_EQ(genText(runFrame(generator)), "05:00:00:04");
+    EXPECT_EQ(genText(runFrame(generator)), "05:00:00:05");
 }
 
 TEST(TimecodeGenerator, SeekModeRecordTimecode)
@@ -326,6 +328,23 @@ TEST(TriggerTimer, RunsAtItsRateBothWaysAndStopsAtZero)
     EXPECT_EQ(genText(runFrame(generator)), "00:00:00:00");
 }
 
+TEST(TriggerTimer, ResetRestartsAtThePresetAndLoadStopsIt)
+{
+    TimecodeGenerator generator = triggerGenerator("00:10:00:00");
+    generator.setTriggerTimerTimecode(tc("01:00:00:00", 25), true);
+    generator.setTriggerTimerRate(3.0f, true);
+    generator.setTriggerTimerDirection(1, true);
+    generator.startTriggerTimer(true);
+    runFrame(generator);
+    generator.reset();
+    EXPECT_TRUE(generator.isTriggerTimerRunning());
+    EXPECT_EQ(generator.getTriggerTimerDirection(), 0);
+    EXPECT_EQ(genText(runFrame(generator)), "00:10:00:01");
+    generator.load(generator.settings());
+    EXPECT_TRUE(generator.isTriggerTimerStopped());
+    EXPECT_EQ(genText(runFrame(generator)), "00:10:00:00");
+}
+
 TEST(TriggerTimer, HalfRateMovesWholeFramesOnly)
 {
     TimecodeGenerator generator = triggerGenerator();
@@ -367,7 +386,7 @@ TEST(TriggerTimer, RefusedForOtherTypesAndStates)
     EXPECT_FALSE(freeRun.hasTriggerTimer());
     EXPECT_EQ(freeRun.startTriggerTimer(true), TSY_E_FAIL);
     EXPECT_TRUE(freeRun.isTriggerTimerStopped());
-    freeRun.setTriggerTimerRunning(true); // the record machine only runs it for telecine and avid
+    freeRun.setTriggerTimerRunning(true); // recording does not run it for the other types
     EXPECT_TRUE(freeRun.isTriggerTimerStopped());
 
     TimecodeGenerator telecine = triggerGenerator();

@@ -1,5 +1,5 @@
 #include "mxf/AvidDescriptorSets.h"
-#include "mxf/AvidExtensionModel.h"
+#include "mxf/AvidHeaderMetadata.h"
 #include "mxf/MxfLog.h"
 #include "mxf/HeaderMetadata.h"
 
@@ -11,20 +11,9 @@ using namespace mxf;
 
 namespace {
 
-std::shared_ptr<DataModel> avidModel()
-{
-    auto model = std::make_shared<DataModel>();
-    model->loadBaseline();
-    loadAvidExtensions(*model);
-    model->finalise();
-    return model;
-}
-
 std::unique_ptr<HeaderMetadata> avidHeader()
 {
-    auto header = std::make_unique<HeaderMetadata>(avidModel());
-    registerAvidSetClasses(*header);
-    return header;
+    return std::make_unique<AvidHeaderMetadataEx>();
 }
 
 TEST(AvidDescriptorSets, Int32TaggedValueIsA21ByteIndirectValue)

@@ -145,16 +145,6 @@ TEST_P(ForeignFiles, PartitionsAndRipAreThoseMediaInfoShows)
     }
 }
 
-std::string primerLine(const PrimerEntry& entry)
-{
-    const uint8_t* u = entry.item.bytes;
-    char text[80];
-    snprintf(text, sizeof text, "LocalTagEntryBatch - %04X - %02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-             entry.tag, u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14],
-             u[15]);
-    return text;
-}
-
 TEST_P(ForeignFiles, PrimerTagsAreThoseMediaInfoShows)
 {
     std::vector<std::string> shown;
@@ -181,7 +171,7 @@ TEST_P(ForeignFiles, PrimerTagsAreThoseMediaInfoShows)
     ASSERT_TRUE(PrimerPack::read(*file, length, &primer));
     std::vector<std::string> ours;
     for (const PrimerEntry& entry : primer.entries())
-        ours.push_back(primerLine(entry));
+        ours.push_back(mediaInfoPrimerLine(entry));
     EXPECT_EQ(ours, shown);
 }
 

@@ -325,7 +325,7 @@ TEST(MxfHeaderMetadata, UnknownSetsAndDarkItemsAreKeptOrDropped)
 
     // Or drops the unknown set and the dark item.
     auto dropped = readHeader(*written.file, written.partition.headerByteCount,
-                              {.keepUnknownSets = false, .keepDarkItems = false});
+                              {.keepUnknownSets = false, .keepDarkItems = false, .droppedClasses = {}});
     EXPECT_EQ(dropped->findSet(extra->instanceUid()), nullptr);
     auto* plainTrack = setAs<Track>(dropped->findSet(h.track->instanceUid()));
     EXPECT_EQ(plainTrack->items().size(), track->items().size() - 1);

@@ -6,7 +6,10 @@
 
 #include "../support/RunTool.h"
 
+#include "mxf/PrimerPack.h"
+
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <cctype>
 #include <sstream>
@@ -57,6 +60,17 @@ inline bool splitDetailLine(const std::string& line, uint64_t* offset, size_t* i
     *indent = spaces - digits;
     *rest = line.substr(spaces);
     return true;
+}
+
+// How the Primer record names one entry of the primer pack.
+inline std::string mediaInfoPrimerLine(const mxf::PrimerEntry& entry)
+{
+    const uint8_t* u = entry.item.bytes;
+    char text[80];
+    snprintf(text, sizeof text, "LocalTagEntryBatch - %04X - %02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
+             entry.tag, u[0], u[1], u[2], u[3], u[4], u[5], u[6], u[7], u[8], u[9], u[10], u[11], u[12], u[13], u[14],
+             u[15]);
+    return text;
 }
 
 inline std::vector<MediaInfoRecord> mediaInfoDetails(const std::string& path)

@@ -49,6 +49,22 @@ TEST(MxfFile, PositionsBeyondFourGigabytesAndDirectionChanges)
     EXPECT_FALSE(modify->seek(-1));
 }
 
+// Buffered bytes written before the cut do not reappear beyond it; writing goes on at the cut.
+TEST(MxfFile, TruncateCutsDiskAndMemoryFilesAndMovesThere)
+{
+    TempFolder folder;
+    auto disk = MxfFile::openNew(folder / "cut.mxf");
+    auto memory = MxfFile::openMemory();
+    for (MxfFile* file : {disk.get(), memory.get()}) {
+        ASSERT_TRUE(file->writeZeros(1000));
+        ASSERT_TRUE(file->truncate(100));
+        EXPECT_EQ(file->tell(), 100);
+        ASSERT_TRUE(file->writeUInt8(7));
+        EXPECT_EQ(file->size(), 101);
+        EXPECT_FALSE(file->truncate(-1));
+    }
+}
+
 TEST(MxfFile, OpeningAMissingFileFails)
 {
     TempFolder folder;

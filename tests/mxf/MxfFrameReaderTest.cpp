@@ -2,6 +2,8 @@
 // framemd5` gives them, GOP starts where `ffprobe -show_frames` puts key frames, refusals of
 // files it does not serve, and damaged files that give errors.
 
+#include "WrittenOp1aFile.h"
+
 #include "mxf/HeaderMetadata.h"
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
@@ -386,3 +388,18 @@ TEST_F(MxfFrameReaderTest, DamagedFilesGiveErrors)
 }
 
 } // namespace
+
+// A sound-only OP1a file written with our own layer is refused: the reader serves pictures.
+TEST_F(MxfFrameReaderTest, RefusesASoundOnlyFileOfOurOwn)
+{
+    TempFolder folder;
+    const std::string path = folder / "sound-only.mxf";
+    HeaderMetadata header;
+    written_op1a::buildHeader(header, generateBasicUmid(), generateBasicUmid(), false);
+    written_op1a::writeFile(path, header, false);
+    // A well-formed file: ffprobe finds its one sound stream.
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries stream=codec_type -of default=nw=1:nk=1 " + shellQuote(path) +
+                      " 2>&1"),
+              "audio\n");
+    EXPECT_FALSE(m_reader.open(path));
+}

@@ -38,7 +38,8 @@ bool cpuHasSse41() { return __builtin_cpu_supports("sse4.1"); }
 
 } // namespace
 
-// Random blocks, including the extremes where products wrap and sums saturate.
+// Random blocks, including the extremes where products wrap and sums saturate, and blocks
+// whose last rows are empty.
 TEST(InverseTransform, SimdTwinsMatchTheScalarReferencesBitForBit)
 {
     if (!cpuHasSse41())
@@ -54,8 +55,11 @@ TEST(InverseTransform, SimdTwinsMatchTheScalarReferencesBitForBit)
                 const int range = trial % 4 == 0 ? 32767 : trial % 4 == 1 ? 2047 : 255;
                 std::uniform_int_distribution<int> coefficient(-range - (range == 32767), range);
                 std::uniform_int_distribution<int> weight(trial % 8 == 0 ? -32768 : 1, trial % 8 == 0 ? 32767 : 128);
+                // Every third block keeps only its first rows, as pictures with little detail
+                // do, from one row to all eight.
+                const int rows = trial % 3 == 2 ? 1 + trial / 3 % 8 : 8;
                 for (int i = 0; i < 64; ++i) {
-                    block.coefficients[i] = int16_t(coefficient(random));
+                    block.coefficients[i] = i < rows * 8 ? int16_t(coefficient(random)) : int16_t(0);
                     block.matrix[i] = int16_t(weight(random));
                 }
                 alignas(16) int16_t expected[64] = {};

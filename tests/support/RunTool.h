@@ -42,3 +42,13 @@ inline std::string shellQuote(const std::string& text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
+
+// What `xmllint --xpath` gives for an expression on an XML file, without the line end it adds;
+// its error message when the file does not parse.
+inline std::string xpathText(const std::string& path, const std::string& expression)
+{
+    std::string result = runTool("xmllint --xpath " + shellQuote(expression) + " " + shellQuote(path) + " 2>&1");
+    while (!result.empty() && result.back() == '\n')
+        result.pop_back();
+    return result;
+}

@@ -179,6 +179,16 @@ TEST(MovLongGop, H264PicturesWithTheirDecoderConfigurationAndReordering)
     const std::string path = folder / "h264.mov";
     const Written written = writeMovie(path, params, pictures);
     expectReadBack(folder, path, written, "avc1", 8);
+    // The timecode track of an H.264 take lists its chunks with 32-bit offsets, the video with 64.
+    const std::vector<uint8_t> bytes = readFileBytes(path);
+    auto atoms = [&bytes](const char* type) {
+        size_t n = 0;
+        for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), type, type + 4)) != bytes.end(); ++at)
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(atoms("stco"), 1u);
+    EXPECT_EQ(atoms("co64"), 1u);
     const std::string size = runTool("ffprobe -v error -select_streams v:0 -show_entries stream=width,height "
                                      "-of csv=p=0 " + shellQuote(path));
     EXPECT_EQ(size, "360,242\n");

@@ -123,6 +123,7 @@ TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalf
     EXPECT_EQ(tc.tcTimeScale, 30000);
     EXPECT_EQ(tc.tcFrameDuration, 1001);
     EXPECT_TRUE(tc.dropFrame);
+    EXPECT_FALSE(tc.use32BitOffsets);
 
     params.frameRate = 99;
     EXPECT_FALSE(movTiming(params).valid());
@@ -134,6 +135,7 @@ TEST(MovTrackSetup, FieldRatesAreHalvedForInterlacedRastersAndTimecodeCountsHalf
     params.frameRate = TsyRate::Fps50;
     EXPECT_EQ(movTiming(params).timeScale, 25000);
     EXPECT_EQ(movTiming(params, true).timeScale, 50000);
+    EXPECT_TRUE(timecodeTrackParams(params, movTiming(params), 100, false).use32BitOffsets);
 }
 
 TEST(MovTrackSetup, TheFrameLimitIsTheSegmentOrADayOfFrames)

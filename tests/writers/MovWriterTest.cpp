@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include <sys/resource.h>
@@ -415,6 +417,77 @@ TEST(MovWriter, SeekToFrameCutsEveryTrackAndTheNextFrameFollowsTheCut)
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(sums[i], MediaFixtures::md5(expected[i].data(), expected[i].size())) << i;
     EXPECT_EQ(decodedSound(folder, path, 0), sound);
+}
+
+namespace {
+
+// The first sample frame of channel 0 of a decoded sound stream (interleaved 16-bit) that
+// reaches a third of the tones' level (quieter coding noise of a fresh encoder's first blocks
+// may come earlier); -1 when none does.
+long soundOnset(const std::string& path, int stream, uint32_t channels)
+{
+    const std::string raw = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" +
+                                    std::to_string(stream) + " -f s16le - | od -An -v -td2 -w2");
+    std::istringstream values(raw);
+    long index = 0;
+    for (int value = 0; values >> value; ++index) {
+        if (index % long(channels) == 0 && std::abs(value) > 1000)
+            return index / long(channels);
+    }
+    return -1;
+}
+
+// A mov_2_51 take of 8 channels: `silent` frames of silence, then `loud` frames of the tones.
+void writeStereoAnd51(TessarayMOVWriter& writer, MediaFixtures& media, uint32_t first, uint32_t silent, uint32_t loud)
+{
+    for (uint32_t i = first; i < first + silent + loud; ++i) {
+        auto audio = media.audio(1920);
+        if (i < first + silent)
+            std::memset(audio->data(), 0, audio->usedLength());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(i, media.picture(i), audio, TessarayTimecode(), bytes)) << "frame " << i;
+    }
+}
+
+} // namespace
+
+TEST(MovWriter, StereoAnd51TakesOfEveryCodecCodeAacThatStaysInStepAcrossASeek)
+{
+    TempFolder folder;
+    const TessarayEncoderParams params = movParams(TsyResolution::PAL, TsyRate::Fps25, TsyWrapper::MOV2And51);
+    // A take whose tones start at frame 5, and one cut back to frame 5 from frame 12 of silence
+    // that goes on with the same tones.
+    const std::string whole = folder / "whole.mov";
+    const std::string cut = folder / "cut.mov";
+    {
+        MediaFixtures media(TsyResolution::PAL, 8);
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(whole, params));
+        writeStereoAnd51(writer, media, 0, 5, 4);
+    }
+    {
+        MediaFixtures media(TsyResolution::PAL, 8);
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(cut, params));
+        writeStereoAnd51(writer, media, 0, 12, 0);
+        ASSERT_TRUE(writer.seekToFrame(5));
+        writeStereoAnd51(writer, media, 5, 0, 4);
+    }
+    for (const std::string& path : {whole, cut}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=codec_name,codec_tag_string,channels "
+                          "-of csv=p=0 " + shellQuote(path)),
+                  "aac,mp4a,2\naac,mp4a,6\n");
+        EXPECT_NE(probe(path, "stream=nb_frames").find("nb_frames=9\n"), std::string::npos);
+        EXPECT_EQ(decodeErrors(path), "");
+    }
+    // Cutting keeps whole access units: the new encoder starts with the silence up to the cut,
+    // so the tones start where they do in the take that was never cut.
+    for (int stream = 0; stream < 2; ++stream) {
+        const long expected = soundOnset(whole, stream, stream == 0 ? 2 : 6);
+        ASSERT_GT(expected, 5 * 1920 - 1024);
+        EXPECT_NEAR(soundOnset(cut, stream, stream == 0 ? 2 : 6), expected, 32) << "stream " << stream;
+    }
 }
 
 namespace {

@@ -46,9 +46,14 @@ TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
 {
     for (TessarayWrapper wrapper : {TsyWrapper::OP1aMXF, TsyWrapper::OP1aStereo, TsyWrapper::OP1aInterleaved}) {
         EXPECT_NE(dynamic_cast<TessarayOP1AWriter*>(createWriterFromParams(proresParams(wrapper)).get()), nullptr);
-        // Inserts need the insert writer.
-        EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::ProRes, true, false), nullptr);
+        // Inserts get the insert writer.
+        EXPECT_EQ(dynamic_cast<TessarayOP1AWriter*>(createMediaFileWriter(wrapper, TsyCodec::ProRes, true, false).get()),
+                  nullptr);
     }
+    // P2 recordings are OP1a files with one sound track per channel, inserts included.
+    for (bool insert : {false, true})
+        EXPECT_NE(dynamic_cast<TessarayOP1AWriter*>(createMediaFileWriter(TsyWrapper::P2, TsyCodec::DNxHD, insert, false).get()),
+                  nullptr);
     TempFolder folder;
     TessarayOP1AWriter writer;
     TessarayEncoderParams uncompressed = proresParams(TsyWrapper::OP1aMXF);
@@ -125,6 +130,123 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
         ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * 2 * 3);
         EXPECT_TRUE(std::equal(got.begin(), got.end(), pairs[pair].begin())) << "pair " << pair;
     }
+}
+
+// IMX takes: 16-bit sound of eight channels goes as 24-bit samples into one D-10 AES3 element,
+// and the frames' ancillary packets into the caption element.
+TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
+{
+    TempFolder folder;
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=720x608:r=25 -frames 3 -c:v mpeg2video"
+                         " -pix_fmt yuv422p -g 1 -intra_vlc 1 -b:v 30M -maxrate 50M -bufsize 2M -f image2 -y " +
+                         shellQuote(folder / "frame%d.m2v")),
+              0);
+    TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
+    params.codec = TsyCodec::MpegIMX;
+    params.quality = 1502; // 50 Mbit/s
+    params.resolution = 1; // PAL
+    params.frameRate = 2;
+    params.closedCaptions = 1;
+    TessarayOP1AWriter writer;
+    const std::string path = folder / "imx.mxf";
+    ASSERT_TRUE(writer.open(path, params));
+    std::vector<uint8_t> sound(1920 * kChannels * 2);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<uint8_t>(i * 7);
+    const uint8_t packet[] = {0x61, 0x01, 0x00, 0x0c, 0x01, 0x5a};
+    for (int frame = 0; frame < 3; ++frame) {
+        std::vector<uint8_t> picture = readAll(folder / ("frame" + std::to_string(frame + 1) + ".m2v"));
+        picture.resize(250000, 0);
+        auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+        video->setUsedLength(picture.size());
+        if (frame == 1) {
+            FrameBufferMetadata metadata;
+            metadata.ancillaryData.reset(new uint8_t[sizeof packet]);
+            std::copy(std::begin(packet), std::end(packet), metadata.ancillaryData.get());
+            metadata.ancillaryLength = sizeof packet;
+            video->setMetadata(metadata);
+        }
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1920, 2, nullptr, 0, false, nullptr);
+        audio->setUsedLength(sound.size());
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(10, 0, 0, frame, false, 25), bytes));
+    }
+    writer.close();
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -map 0:a -f null - 2>&1"), "");
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of csv=p=0 " + shellQuote(path)), "3\n");
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams d -show_entries stream=codec_type -of csv=p=0 " + shellQuote(path)),
+              "data\n");
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=channels -of csv=p=0 " + shellQuote(path)),
+              "8\n");
+    // Each 16-bit sample comes back as the top two bytes of a 24-bit one, two samples late.
+    const std::string pcm = folder / "sound.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a -f s24le -y " + shellQuote(pcm)), 0);
+    const std::vector<uint8_t> got = readAll(pcm);
+    ASSERT_EQ(got.size(), size_t{3} * 1920 * kChannels * 3);
+    for (size_t s = 0; s < 3 * 1920 - 2; ++s)
+        for (uint32_t c = 0; c < kChannels; ++c) {
+            const size_t in = ((s % 1920) * kChannels + c) * 2;
+            const size_t out = ((s + 2) * kChannels + c) * 3;
+            ASSERT_EQ(got[out + 1], sound[in]) << s << " " << c;
+            ASSERT_EQ(got[out + 2], sound[in + 1]) << s << " " << c;
+        }
+    const std::string anc = folder / "anc.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:d -c copy -f data -y " + shellQuote(anc)), 0);
+    const std::vector<uint8_t> elements = readAll(anc);
+    EXPECT_EQ(elements.size(), 4u + 20u + 4u); // empty, one packet of one byte, empty
+}
+
+// The write manager moves a take back by timecode: the frames from that timecode on are
+// replaced by the ones written next.
+TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
+{
+    TempFolder folder;
+    const std::string raw = folder / "frames.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=320x180:r=30000/1001 -frames 9"
+                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
+              0);
+    const std::vector<uint8_t> stream = readAll(raw);
+    std::vector<std::vector<uint8_t>> pictures;
+    for (size_t at = 0; at < stream.size();) {
+        const size_t size = mxf::loadBE(stream.data() + at, 4);
+        pictures.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
+        at += size;
+    }
+    ASSERT_EQ(pictures.size(), 9u);
+    const TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
+    TessarayOP1AWriter writer;
+    const std::string path = folder / "insert.mxf";
+    ASSERT_TRUE(writer.open(path, params));
+    EXPECT_FALSE(writer.seekToFrame(0)); // nothing written yet
+    std::vector<uint8_t> silence(1602 * kChannels * 3, 0);
+    auto write = [&](const std::vector<uint8_t>& picture, int frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(picture.data()), picture.size(), nullptr,
+                                                           false, nullptr);
+        video->setUsedLength(picture.size());
+        const uint32_t samples = kCadence[frame % 5];
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(silence.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        audio->setUsedLength(size_t{samples} * kChannels * 3);
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
+    };
+    for (int frame = 0; frame < 6; ++frame)
+        write(pictures[frame], frame);
+    EXPECT_FALSE(writer.setInsertFrameInfo(TessarayTimecode(0, 59, 59, 29, true, 30))); // before the take
+    ASSERT_TRUE(writer.setInsertFrameInfo(TessarayTimecode(1, 0, 0, 3, true, 30)));
+    for (int frame = 3; frame < 6; ++frame)
+        write(pictures[frame + 3], frame);
+    writer.close();
+
+    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+    std::vector<uint8_t> expected;
+    for (int frame : {0, 1, 2, 6, 7, 8})
+        expected.insert(expected.end(), pictures[frame].begin(), pictures[frame].end());
+    const std::string copied = folder / "copied.bin";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -i " + shellQuote(path) + " -map 0:v -c copy -f data " +
+                         shellQuote(copied)),
+              0);
+    EXPECT_EQ(readAll(copied), expected);
 }
 
 } // namespace

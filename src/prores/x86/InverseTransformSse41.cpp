@@ -151,8 +151,15 @@ void storeRows4(int16_t* samples, const __m128i* rows, int rowCount, __m128i shi
 void idct8x8Sse41(const int16_t* coefficients, int16_t* samples, int precision, const int16_t* matrix)
 {
     __m128i r[8], o[8];
-    for (int i = 0; i < 8; ++i)
+    // A row of zeros passes its rounder alone. Pictures with little detail leave the bottom
+    // half of most blocks empty, so those rows are tested together and then skipped.
+    const __m128i bottom = _mm_or_si128(_mm_or_si128(load(coefficients + 32), load(coefficients + 40)),
+                                        _mm_or_si128(load(coefficients + 48), load(coefficients + 56)));
+    const int rows = _mm_testz_si128(bottom, bottom) ? 4 : 8;
+    for (int i = 0; i < rows; ++i)
         r[i] = rowPass8(dequantize(load(coefficients + i * 8), load(matrix + i * 8)), i);
+    for (int i = rows; i < 8; ++i)
+        r[i] = _mm_set1_epi16(int16_t(kRowRounders[i] >> 14));
     columnPass8(r, o, int16_t(1 << (13 - precision)));
     const __m128i shift = _mm_cvtsi32_si128(14 - precision);
     for (int i = 0; i < 8; ++i)

@@ -28,24 +28,24 @@ void packRowV210(const uint8_t* rowBuf, int32_t rowPitch, uint8_t* dst, int32_t 
 {
     if (width <= 0 || lines <= 0 || dstPitch < v210LineBytes(width))
         return;
-    // Byte picks of the codes for the first, second and third place of each output word, from the
-    // group's words 0-7 and 8-11; -1 gives zero.
-    const __m128i first = _mm_setr_epi8(0, 1, -1, -1, 6, 7, -1, -1, 12, 13, -1, -1, -1, -1, -1, -1);
-    const __m128i firstTail = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, -1, -1);
-    const __m128i second = _mm_setr_epi8(2, 3, -1, -1, 8, 9, -1, -1, 14, 15, -1, -1, -1, -1, -1, -1);
-    const __m128i secondTail = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, 5, -1, -1);
-    const __m128i third = _mm_setr_epi8(4, 5, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
-    const __m128i thirdTail = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 1, -1, -1, 6, 7, -1, -1);
+    // Each output word holds three codes: the first two are picked as a pair of words and
+    // joined by one multiply-add (first + second x 1024), the third is picked alone and shifted
+    // to bit 20. Picks come from the group's words 0-7 and 8-11; -1 gives zero.
+    const __m128i pairs = _mm_setr_epi8(0, 1, 2, 3, 6, 7, 8, 9, 12, 13, 14, 15, -1, -1, -1, -1);
+    const __m128i pairsTail = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 2, 3, 4, 5);
+    const __m128i thirds = _mm_setr_epi8(4, 5, -1, -1, 10, 11, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m128i thirdsTail = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, 0, 1, -1, -1, 6, 7, -1, -1);
+    const __m128i weights = _mm_set1_epi32(1 | 1024 << 16);
     const int32_t groups = width / 6;
     for (int32_t l = 0; l < lines; ++l) {
         const uint8_t* src = rowBuf + ptrdiff_t(l) * rowPitch;
         uint8_t* out = dst + ptrdiff_t(l) * dstPitch;
         for (int32_t g = 0; g < groups; ++g, src += 24, out += 16) {
             const __m128i head = _mm_srli_epi16(loadu(src), 6), tail = _mm_srli_epi16(load8(src + 16), 6);
-            const __m128i a = _mm_or_si128(_mm_shuffle_epi8(head, first), _mm_shuffle_epi8(tail, firstTail));
-            const __m128i b = _mm_or_si128(_mm_shuffle_epi8(head, second), _mm_shuffle_epi8(tail, secondTail));
-            const __m128i c = _mm_or_si128(_mm_shuffle_epi8(head, third), _mm_shuffle_epi8(tail, thirdTail));
-            storeu(out, _mm_or_si128(a, _mm_or_si128(_mm_slli_epi32(b, 10), _mm_slli_epi32(c, 20))));
+            const __m128i low = _mm_madd_epi16(
+                _mm_or_si128(_mm_shuffle_epi8(head, pairs), _mm_shuffle_epi8(tail, pairsTail)), weights);
+            const __m128i third = _mm_or_si128(_mm_shuffle_epi8(head, thirds), _mm_shuffle_epi8(tail, thirdsTail));
+            storeu(out, _mm_or_si128(low, _mm_slli_epi32(third, 20)));
         }
     }
     if (6 * groups < width)

@@ -182,7 +182,7 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
         return {frameBytes * 24000, 0, 1, 0, frameBytes, true};
     }
     case MediaKind::Aac:
-        return {196608, 32, 1, 0, 0, false, 0, false};
+        return {196608, 32, 1, 0, 0, false};
     case MediaKind::Timecode:
         return {128, 32, 1, 0, 4, false};
     case MediaKind::Caption:

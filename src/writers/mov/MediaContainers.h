@@ -24,7 +24,7 @@ enum class MediaKind {
     IntraFixed,   // MPEG IMX, AVC-Intra, DV: half a second at the bit rate, at most 4 MiB
     CineForm,     // sizes vary; one chunk per frame; cannot be cut
     Pcm,          // sample frames in chunks of half a second
-    Aac,          // access units in chunks of 32; cannot be cut
+    Aac,          // access units of 1024 sample frames in chunks of 32
     Timecode,     // 4-byte samples in chunks of 32
     Caption,      // "ccdp" samples in chunks of 10, each chunk padded to an 8192-byte slot
     AVC,          // H.264: framesPerChunk frames a chunk, key frames and composition offsets

@@ -185,9 +185,11 @@ bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reade
     if (!started())
         return false;
     const std::vector<Trak*> tracks = tracksInOrder();
+    // Sound tracks count samples of sampleDuration sample frames each (AAC: 1024); they keep
+    // the samples that end at or before the audio position.
     auto target = [&](const Trak* track) {
         const bool sound = track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
-        return sound ? audioPosition : videoFrame;
+        return sound ? audioPosition / std::max(track->tables().sampleDuration, 1u) : videoFrame;
     };
     // Every track is asked first, so that a cut no track can make leaves all of them as they were.
     for (const Trak* track : tracks) {

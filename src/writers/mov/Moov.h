@@ -52,7 +52,8 @@ public:
     // The video frame at or before `frame` at which the movie can be cut.
     uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
     // Cuts every track back (video, timecode and captions to `videoFrame`, sound to
-    // `audioPosition` sample frames), makes the greatest offset the tracks return the new end
+    // `audioPosition` sample frames; AAC tracks to the access units that end at or before
+    // it), makes the greatest offset the tracks return the new end
     // of the data and rewrites the tables. False, with the end and the frame count unchanged,
     // when a track cannot be cut there. Call updateHeaders with force first, and read the file
     // with everything written flushed.

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 ReservedTable::ReservedTable(uint32_t type, uint32_t reserveBytes, uint32_t entryBytes, uint32_t headerBytes,
-                             uint32_t countOffset)
+                             uint32_t countOffset, uint32_t capacity)
     : PlacedAtom(type), m_type(type), m_reserveBytes(reserveBytes), m_entryBytes(entryBytes),
-      m_headerBytes(headerBytes), m_countOffset(countOffset)
+      m_headerBytes(headerBytes), m_countOffset(countOffset), m_capacity(capacity ? capacity : reserveBytes / entryBytes)
 {
     addReservedBytes(reserveBytes);
 }
@@ -32,8 +32,7 @@ bool ReservedTable::write(Writer& writer)
 uint32_t ReservedTable::room() const
 {
     const uint64_t used = uint64_t(m_written) + pendingCount();
-    const uint64_t capacity = m_reserveBytes / m_entryBytes;
-    return used >= capacity ? 0 : uint32_t(capacity - used);
+    return used >= m_capacity ? 0 : uint32_t(m_capacity - used);
 }
 
 bool ReservedTable::takes(uint64_t more) const
@@ -45,7 +44,7 @@ bool ReservedTable::takes(uint64_t more) const
     m_refusalLogged = true;
     const char name[5] = {char(m_type >> 24), char(m_type >> 16), char(m_type >> 8), char(m_type), 0};
     TSY_LOG("The \"%s\" table has room for %u entries and %u are taken: %llu more are refused", name,
-            m_reserveBytes / m_entryBytes, m_written + pendingCount(), static_cast<unsigned long long>(more));
+            m_capacity, m_written + pendingCount(), static_cast<unsigned long long>(more));
     return false;
 }
 
@@ -64,6 +63,18 @@ bool ReservedTable::commitEntries(Writer& writer, const std::vector<uint8_t>& en
     if (m_countOffset)
         ok = rewrite(writer, m_countOffset, uint32Field(m_written)) && ok;
     return rewrite(writer, 0, uint32Field(m_headerBytes + m_written * m_entryBytes)) && ok;
+}
+
+bool ReservedTable::rewriteWider(Writer& writer, uint32_t type, uint32_t entryBytes, const std::vector<uint8_t>& encoded,
+                                 uint32_t count)
+{
+    m_type = type;
+    m_entryBytes = entryBytes;
+    replaceProperty(0, typeField(type));
+    m_written = 0;
+    m_shown = UINT32_MAX; // the file's count is rewritten even without entries
+    const bool ok = rewrite(writer, 4, uint32Field(type));
+    return commitEntries(writer, encoded, count) && ok;
 }
 
 void appendBigEndian(std::vector<uint8_t>& out, uint64_t value, int bytes)

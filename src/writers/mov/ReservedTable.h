@@ -26,9 +26,10 @@ public:
     uint32_t room() const;
 
 protected:
-    // headerBytes: where the entries start; countOffset: the entry count field (0: none).
+    // headerBytes: where the entries start; countOffset: the entry count field (0: none);
+    // capacity: the most entries taken (0: as many as the reserve holds).
     ReservedTable(uint32_t type, uint32_t reserveBytes, uint32_t entryBytes, uint32_t headerBytes,
-                  uint32_t countOffset);
+                  uint32_t countOffset, uint32_t capacity = 0);
 
     virtual uint32_t pendingCount() const = 0;
     // True when `more` entries fit; logs the first refusal (a recording offers every later
@@ -39,6 +40,11 @@ protected:
     // entries pending until the table itself has been written (placed()).
     bool commitEntries(Writer& writer, const std::vector<uint8_t>& encoded, uint32_t count);
     int64_t entryOffset(uint32_t index) const { return position() + m_headerBytes + int64_t(m_entryBytes) * index; }
+    // Turns the table into `type` with wider entries: the type in the file, then all `count`
+    // entries (every one, re-encoded) from the first place. The capacity must fit the reserve
+    // at the new width.
+    bool rewriteWider(Writer& writer, uint32_t type, uint32_t entryBytes, const std::vector<uint8_t>& encoded,
+                      uint32_t count);
 
     uint32_t m_written = 0;
 
@@ -48,6 +54,7 @@ private:
     uint32_t m_entryBytes;
     uint32_t m_headerBytes;
     uint32_t m_countOffset;
+    uint32_t m_capacity;
     uint32_t m_shown = 0; // entries the file's count says
     mutable bool m_refusalLogged = false;
 };

@@ -155,9 +155,12 @@ void Stsc::truncateSingleRun(uint32_t chunks)
         m_written = m_lastSamplesPerChunk = 0;
 }
 
+// Both forms reserve 8 bytes per entry: "co64" needs them, and "stco" may become "co64";
+// "stco" 8 more, so that the rest of its reserve is always long enough for a free atom.
 Stco::Stco(uint32_t type, uint32_t reserveEntries, uint32_t width)
-    : ListTable(type, uint32_t(std::min<uint64_t>(uint64_t(reserveEntries) * width, UINT32_MAX / width * width)),
-                width, 16, 12)
+    : ListTable(type, std::min(reserveEntries, UINT32_MAX / 8 - 1) * 8 + (width == 4 ? 8 : 0), width, 16, 12,
+                std::min(reserveEntries, UINT32_MAX / 8 - 1)),
+      m_width(width)
 {
     addVersionAndFlags(*this);
     addProperty(uint32Field(0));
@@ -165,15 +168,31 @@ Stco::Stco(uint32_t type, uint32_t reserveEntries, uint32_t width)
 
 bool Stco::addChunkOffset(uint64_t offset)
 {
-    if (entrySize() == 4 && offset > UINT32_MAX) {
-        TSY_LOG("A chunk at offset %llu cannot be described by 32-bit chunk offsets: it is refused",
-                static_cast<unsigned long long>(offset));
+    if (!addEntries({offset}))
         return false;
-    }
-    return addEntries({offset});
+    if (m_width == 4)
+        m_all.push_back(offset);
+    return true;
 }
 
-bool Stco::writeEntries(Writer& writer) { return commitPending(writer, int(entrySize())); }
+bool Stco::writeEntries(Writer& writer)
+{
+    const bool wider = m_width == 4 && std::any_of(m_pending.begin(), m_pending.end(),
+                                                   [](uint64_t offset) { return offset > UINT32_MAX; });
+    if (!wider)
+        return commitPending(writer, int(m_width));
+    if (!placed())
+        return false;
+    m_width = 8;
+    std::vector<uint8_t> encoded;
+    encoded.reserve(m_all.size() * 8);
+    for (uint64_t offset : m_all)
+        appendBigEndian(encoded, offset, 8);
+    const auto count = uint32_t(m_all.size());
+    m_all = {};
+    m_pending.clear();
+    return rewriteWider(writer, fourCC("co64"), 8, encoded, count);
+}
 
 int64_t Stco::truncate(uint32_t chunk, Reader& reader)
 {
@@ -181,7 +200,8 @@ int64_t Stco::truncate(uint32_t chunk, Reader& reader)
         return -1;
     m_pending.clear();
     m_written = chunk;
-    return int64_t(readBigEndian(reader, entryOffset(chunk), int(entrySize())));
+    m_all.resize(std::min<size_t>(chunk, m_all.size()));
+    return int64_t(readBigEndian(reader, entryOffset(chunk), int(m_width)));
 }
 
 Stco64::Stco64(uint32_t reserveEntries) : Stco(fourCC("co64"), reserveEntries, 8) {}

@@ -69,31 +69,35 @@ private:
     uint32_t m_chunkCount = 0;
 };
 
-// Chunk offsets in chunk order; the two forms differ in entry width.
+// Chunk offsets in chunk order.
 class Stco : public ListTable<uint64_t> {
 public:
-    // False, taking nothing, when the reserve is full or the offset does not fit the width.
+    // False, taking nothing, when the reserve is full.
     bool addChunkOffset(uint64_t offset);
-    virtual uint32_t entrySize() const = 0;
+    uint32_t entrySize() const { return m_width; }
     // Keeps `chunk` entries; returns the offset of the first chunk dropped, or -1 when no chunk
     // of that index was written (nothing changes then).
-    virtual int64_t truncate(uint32_t chunk, Reader& reader);
-    virtual bool writeEntries(Writer& writer);
+    int64_t truncate(uint32_t chunk, Reader& reader);
+    bool writeEntries(Writer& writer);
 
 protected:
     Stco(uint32_t type, uint32_t reserveEntries, uint32_t width);
+
+private:
+    uint32_t m_width;
+    std::vector<uint64_t> m_all; // while 4 bytes wide: every offset, to write them again wider
 };
 
 // "co64": 8-byte offsets.
 class Stco64 : public Stco {
 public:
     explicit Stco64(uint32_t reserveEntries);
-    uint32_t entrySize() const override { return 8; }
 };
 
-// "stco": 4-byte offsets; an offset of 4 GiB or more is refused rather than cut short.
+// "stco": 4-byte offsets while every chunk starts below 4 GiB. The first table update with a
+// chunk beyond turns the atom into "co64" and writes every offset again in 8 bytes, in the
+// reserve kept for that, so a movie that grows past 4 GiB still describes all its chunks.
 class Stco32 : public Stco {
 public:
     explicit Stco32(uint32_t reserveEntries);
-    uint32_t entrySize() const override { return 4; }
 };

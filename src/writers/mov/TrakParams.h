@@ -49,6 +49,6 @@ struct TrakParams {
     int32_t tcTimeScale = 0;
     int32_t tcFrameDuration = 0;
     bool dropFrame = false;
-    bool use32BitOffsets = false;
+    bool use32BitOffsets = false; // H.264 takes: "stco", which turns into "co64" past 4 GiB
     std::string reelName;         // at most 31 characters
 };

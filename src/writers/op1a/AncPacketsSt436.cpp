@@ -1,60 +1,77 @@
 #include "writers/op1a/AncPacketsSt436.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr size_t kPacketHeaderBytes = 5; // DID, SDID, line (2), data count
+constexpr size_t kPacketCountBytes = 2;
+constexpr size_t kWrappedHeaderBytes = 14; // line, wrapping, coding, sample count, array header
 constexpr uint16_t kLastFieldOneLine = 41;
 constexpr uint8_t kWrapFieldOne = 2;
 constexpr uint8_t kWrapFieldTwo = 3;
 constexpr uint8_t kCoding8BitLuma = 4;
 constexpr size_t kMaxPackets = 0xFFFF;
 
-void put16(std::vector<uint8_t>& out, uint32_t value)
+uint8_t* put16(uint8_t* out, uint32_t value)
 {
-    out.push_back(static_cast<uint8_t>(value >> 8));
-    out.push_back(static_cast<uint8_t>(value));
+    out[0] = static_cast<uint8_t>(value >> 8);
+    out[1] = static_cast<uint8_t>(value);
+    return out + 2;
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t value)
+uint8_t* put32(uint8_t* out, uint32_t value)
 {
-    put16(out, value >> 16);
-    put16(out, value & 0xFFFF);
+    return put16(put16(out, value >> 16), value & 0xFFFF);
+}
+
+// DID, SDID and the data count come before the user data; the array holds whole 4-byte words.
+uint32_t payloadSamples(uint32_t dataCount) { return dataCount + 3; }
+uint32_t payloadElements(uint32_t dataCount) { return (payloadSamples(dataCount) + 3) & ~3u; }
+
+// Calls `visit(packet)` for every packet that lies whole in the block, up to the count's limit.
+template <class Visit>
+void forEachPacket(const uint8_t* block, size_t length, Visit visit)
+{
+    size_t count = 0;
+    for (size_t offset = 0; count < kMaxPackets && offset + kPacketHeaderBytes <= length; ++count) {
+        const uint8_t* packet = block + offset;
+        const size_t end = offset + kPacketHeaderBytes + packet[4];
+        if (end > length)
+            break;
+        visit(packet);
+        offset = end;
+    }
 }
 
 } // namespace
 
 std::vector<uint8_t> packAncPacketsSt436(const uint8_t* block, size_t length)
 {
-    std::vector<uint8_t> out(2, 0);
-    if (!block || length == 0) {
-        out.resize(4, 0);
-        return out;
-    }
+    if (!block || length == 0)
+        return std::vector<uint8_t>(4, 0);
     size_t count = 0;
-    size_t offset = 0;
-    while (count < kMaxPackets && offset + kPacketHeaderBytes <= length) {
-        const uint8_t* packet = block + offset;
-        const uint32_t dataCount = packet[4];
-        if (offset + kPacketHeaderBytes + dataCount > length)
-            break;
-        const uint16_t line = static_cast<uint16_t>(packet[2] << 8 | packet[3]);
-        const uint32_t samples = dataCount + 3;
-        const uint32_t elements = (samples + 3) & ~3u;
-        put16(out, line);
-        out.push_back(line > kLastFieldOneLine ? kWrapFieldTwo : kWrapFieldOne);
-        out.push_back(kCoding8BitLuma);
-        put16(out, samples);
-        put32(out, elements);
-        put32(out, 1);
-        out.push_back(packet[0]);
-        out.push_back(packet[1]);
-        out.push_back(packet[4]);
-        out.insert(out.end(), packet + kPacketHeaderBytes, packet + kPacketHeaderBytes + dataCount);
-        out.resize(out.size() + (elements - samples), 0);
-        offset += kPacketHeaderBytes + dataCount;
+    size_t size = kPacketCountBytes;
+    forEachPacket(block, length, [&](const uint8_t* packet) {
         ++count;
-    }
-    out[0] = static_cast<uint8_t>(count >> 8);
-    out[1] = static_cast<uint8_t>(count);
+        size += kWrappedHeaderBytes + payloadElements(packet[4]);
+    });
+    std::vector<uint8_t> out(size, 0);
+    uint8_t* at = put16(out.data(), static_cast<uint32_t>(count));
+    forEachPacket(block, length, [&](const uint8_t* packet) {
+        const uint32_t dataCount = packet[4];
+        const uint16_t line = static_cast<uint16_t>(packet[2] << 8 | packet[3]);
+        at = put16(at, line);
+        *at++ = line > kLastFieldOneLine ? kWrapFieldTwo : kWrapFieldOne;
+        *at++ = kCoding8BitLuma;
+        at = put16(at, payloadSamples(dataCount));
+        at = put32(at, payloadElements(dataCount));
+        at = put32(at, 1);
+        *at++ = packet[0];
+        *at++ = packet[1];
+        *at++ = packet[4];
+        std::memcpy(at, packet + kPacketHeaderBytes, dataCount);
+        at += payloadElements(dataCount) - 3;
+    });
     return out;
 }

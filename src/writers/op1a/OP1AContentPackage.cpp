@@ -194,6 +194,17 @@ void OP1AContentPackageManager::registerFixedElement(int32_t elementIndex, const
     addElement(std::move(element));
 }
 
+void OP1AContentPackageManager::registerBoundedElement(int32_t elementIndex, const mxf::Key& key, uint32_t maxBytes)
+{
+    auto element = std::make_unique<OP1AContentPackageElement>();
+    element->elementIndex = elementIndex;
+    element->key = key;
+    // Room for a fill item after the longest value too.
+    element->fixedSize =
+        static_cast<uint32_t>(roundUpToKag(uint64_t{maxBytes} + kKlSize + 16 + m_minLlen, m_kagSize, m_minLlen));
+    addElement(std::move(element));
+}
+
 void OP1AContentPackageManager::registerSoundElement(int32_t elementIndex, const mxf::Key& key,
                                                      uint32_t bytesPerSample, std::vector<uint32_t> sampleSequence)
 {

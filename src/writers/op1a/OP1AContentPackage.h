@@ -95,6 +95,9 @@ public:
     void registerElement(int32_t elementIndex, const mxf::Key& key);
     // Element taking exactly `bytesPerFrame` bytes a frame; 0 behaves as registerElement.
     void registerFixedElement(int32_t elementIndex, const mxf::Key& key, uint32_t bytesPerFrame);
+    // Element of any size up to `maxBytes` a frame that takes the room of `maxBytes` in every
+    // package, so that packages keep one size under a constant-size index.
+    void registerBoundedElement(int32_t elementIndex, const mxf::Key& key, uint32_t maxBytes);
     // Sound element: every package gives it the same room, that of its longest frame.
     void registerSoundElement(int32_t elementIndex, const mxf::Key& key, uint32_t bytesPerSample,
                               std::vector<uint32_t> sampleSequence);

@@ -165,6 +165,13 @@ void OP1AIndexTable::appendVariableEntry(const std::vector<uint32_t>& elementSiz
     }
     sliceOffsets.resize(m_sliceCount, 0);
 
+    appendEntryBytes(entry.temporalOffset, entry.keyFrameOffset, entry.flags, static_cast<uint64_t>(m_streamOffset),
+                     sliceOffsets, splitPossible);
+}
+
+void OP1AIndexTable::appendEntryBytes(int8_t temporalOffset, int8_t keyFrameOffset, uint8_t flags, uint64_t streamOffset,
+                                      const std::vector<uint32_t>& sliceOffsets, bool splitPossible)
+{
     const size_t used = m_segments.empty() ? 0 : m_segments.back().entryBytes.size();
     if (m_segments.empty() || used >= kMaxSegmentEntryBytes ||
         (used >= kMaxSegmentEntryBytes - 30 * m_entrySize && splitPossible))
@@ -176,13 +183,28 @@ void OP1AIndexTable::appendVariableEntry(const std::vector<uint32_t>& elementSiz
         segment.entryBytes.reserve(start + 250 * size_t{m_entrySize});
     segment.entryBytes.resize(start + m_entrySize);
     uint8_t* out = segment.entryBytes.data() + start;
-    out[0] = static_cast<uint8_t>(entry.temporalOffset);
-    out[1] = static_cast<uint8_t>(entry.keyFrameOffset);
-    out[2] = entry.flags;
-    mxf::storeBE(out + 3, static_cast<uint64_t>(m_streamOffset), 8);
-    for (size_t i = 0; i < sliceOffsets.size(); ++i)
-        mxf::storeBE(out + 11 + 4 * i, sliceOffsets[i], 4);
+    out[0] = static_cast<uint8_t>(temporalOffset);
+    out[1] = static_cast<uint8_t>(keyFrameOffset);
+    out[2] = flags;
+    mxf::storeBE(out + 3, streamOffset, 8);
+    for (size_t i = 0; i < m_sliceCount; ++i)
+        mxf::storeBE(out + 11 + 4 * i, i < sliceOffsets.size() ? sliceOffsets[i] : 0, 4);
     ++segment.segment.indexDuration;
+}
+
+void OP1AIndexTable::restoreHeld(int64_t start, const std::vector<mxf::IndexEntry>& entries, int64_t streamOffset)
+{
+    m_segments.clear();
+    m_duration = start;
+    openSegment();
+    for (const mxf::IndexEntry& entry : entries) {
+        appendEntryBytes(entry.temporalOffset, entry.keyFrameOffset, entry.flags, entry.streamOffset, entry.sliceOffsets,
+                         false);
+        ++m_duration;
+    }
+    m_streamOffset = streamOffset;
+    for (auto& element : m_elements)
+        element->entries.erase(element->entries.lower_bound(m_duration), element->entries.end());
 }
 
 void OP1AIndexTable::addContentPackage(uint64_t packageSize, const std::vector<uint32_t>& elementSizes)
@@ -242,7 +264,9 @@ bool OP1AIndexTable::writeSegments(mxf::MxfFile& file, mxf::Partition& partition
         return false;
     bool ok = true;
     if (m_constantSize) {
-        if (m_duration >= 2 && !m_segments.empty()) {
+        // A single package has no segment, unless one was written before (a take cut back).
+        if ((m_duration >= 2 || m_segmentWritten) && !m_segments.empty()) {
+            m_segmentWritten = true;
             mxf::IndexTableSegment segment = m_segments.front().segment;
             if (!final)
                 segment.indexDuration = 0;
@@ -269,14 +293,52 @@ bool OP1AIndexTable::writeSegments(mxf::MxfFile& file, mxf::Partition& partition
     return ok && mxf::markIndexEnd(file, partition);
 }
 
-uint32_t OP1AIndexTable::seekToPosition(int64_t position)
+int64_t OP1AIndexTable::heldStart() const
 {
+    if (m_constantSize)
+        return 0;
+    for (const OP1AIndexTableSegment& held : m_segments)
+        if (held.segment.indexDuration > 0)
+            return held.segment.indexStartPosition;
+    return m_duration;
+}
+
+bool OP1AIndexTable::seekToPosition(int64_t position)
+{
+    if (position < 0 || position > m_duration)
+        return false;
     if (m_constantSize) {
         if (!m_segments.empty())
             m_segments.front().segment.indexDuration = position;
+        m_streamOffset = position * m_editUnitByteCount;
         m_duration = position;
-    } else {
-        m_segments.clear();
+        return true;
     }
-    return m_editUnitByteCount;
+    if (position < heldStart())
+        return false;
+    if (position < m_duration) {
+        std::vector<OP1AIndexTableSegment> kept;
+        for (OP1AIndexTableSegment& held : m_segments) {
+            const int64_t start = held.segment.indexStartPosition;
+            if (position >= start + held.segment.indexDuration) {
+                kept.push_back(std::move(held));
+                continue;
+            }
+            // The segment holding `position`: its entry gives where that edit unit starts.
+            const auto count = static_cast<size_t>(position - start);
+            m_streamOffset = static_cast<int64_t>(mxf::loadBE(held.entryBytes.data() + count * m_entrySize + 3, 8));
+            if (count > 0 || kept.empty()) {
+                held.entryBytes.resize(count * m_entrySize);
+                held.segment.indexDuration = static_cast<int64_t>(count);
+                kept.push_back(std::move(held));
+            }
+            break;
+        }
+        m_segments = std::move(kept);
+    }
+    m_duration = position;
+    // Entries recorded for the frames given up are written again with the new frames.
+    for (auto& element : m_elements)
+        element->entries.erase(element->entries.lower_bound(position), element->entries.end());
+    return true;
 }

@@ -64,7 +64,16 @@ public:
     uint32_t estimateSegmentsSize() const;
     // Writes the segments into `partition` (marking its index byte count) and fills to the KAG.
     bool writeSegments(mxf::MxfFile& file, mxf::Partition& partition, bool final);
-    uint32_t seekToPosition(int64_t position);
+    // Forgets every edit unit from `position` on, so that writing resumes there; false (and
+    // nothing changed) when `position` lies beyond the edit units counted or, for a
+    // variable-size index, before the entries still held (their segments are written).
+    bool seekToPosition(int64_t position);
+    // The first edit unit whose entries are still held, not yet written.
+    int64_t heldStart() const;
+    // Variable-size index moved back behind written segments: holds again `entries` (read back
+    // from the file) for the edit units from `start` on, and resumes after them at
+    // `streamOffset`.
+    void restoreHeld(int64_t start, const std::vector<mxf::IndexEntry>& entries, int64_t streamOffset);
 
     int64_t duration() const { return m_duration; }
     int64_t streamOffset() const { return m_streamOffset; }
@@ -81,6 +90,8 @@ private:
     void openSegment();
     void buildDeltaEntries(const std::vector<uint32_t>& elementSizes);
     void appendVariableEntry(const std::vector<uint32_t>& elementSizes);
+    void appendEntryBytes(int8_t temporalOffset, int8_t keyFrameOffset, uint8_t flags, uint64_t streamOffset,
+                          const std::vector<uint32_t>& sliceOffsets, bool splitPossible);
 
     uint32_t m_indexSid;
     uint32_t m_bodySid;
@@ -95,4 +106,6 @@ private:
     int64_t m_duration = 0;
     int64_t m_streamOffset = 0;
     uint32_t m_editUnitByteCount = 0;
+    // The constant-size segment is in the file and is rewritten in place whatever the duration.
+    bool m_segmentWritten = false;
 };

@@ -3,6 +3,7 @@
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
+#include "writers/op1a/OP1AColourLabels.h"
 #include "writers/op1a/OP1AWriter.h"
 
 #include <algorithm>
@@ -11,20 +12,6 @@
 using namespace mxf;
 
 namespace {
-
-constexpr Ul colourLabel(uint8_t version, uint8_t b12, uint8_t b13)
-{
-    return {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, version, 0x04, 0x01, 0x01, 0x01, b12, b13, 0x00, 0x00}};
-}
-constexpr Ul kCodingBt709 = colourLabel(0x01, 0x02, 0x02);
-constexpr Ul kCodingBt601 = colourLabel(0x01, 0x02, 0x01);
-constexpr Ul kCodingBt2020 = colourLabel(0x0d, 0x02, 0x06);
-constexpr Ul kGammaBt709 = colourLabel(0x01, 0x01, 0x02);
-constexpr Ul kGammaBt2020 = colourLabel(0x0e, 0x01, 0x09);
-constexpr Ul kPrimariesSmpte170m = colourLabel(0x06, 0x03, 0x01);
-constexpr Ul kPrimariesEbu3213 = colourLabel(0x06, 0x03, 0x02);
-constexpr Ul kPrimariesBt709 = colourLabel(0x06, 0x03, 0x03);
-constexpr Ul kPrimariesBt2020 = colourLabel(0x0d, 0x03, 0x04);
 
 constexpr Ul kDnxContainer = essenceContainerLabel(0x0a, 0x11, 0x01, 0x00);
 constexpr Ul kProResContainer = essenceContainerLabel(0x0d, 0x1c, 0x01, 0x00);
@@ -86,14 +73,25 @@ std::vector<int32_t> videoLineMapOf(int32_t height, bool interlaced)
 
 Ul OP1APictureTrack::getDataDefinition() const { return kDataDefPicture; }
 
+bool OP1APictureTrack::writeConstantSizeFrame(const uint8_t* data, uint32_t size)
+{
+    if (m_padded.empty()) {
+        m_padded.assign(size, 0);
+    } else if (size < m_padded.size()) {
+        std::copy(data, data + size, m_padded.begin());
+        std::fill(m_padded.begin() + size, m_padded.end(), uint8_t{0});
+        return addAndWrite(m_padded.data(), static_cast<uint32_t>(m_padded.size()), 1);
+    }
+    const bool fits = size <= m_padded.size();
+    return addAndWrite(data, size, 1) && fits;
+}
+
 // --- DNxHD / DNxHR ---
 
 OP1ADNXTrack::OP1ADNXTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
     : m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
 {
 }
-
-bool OP1ADNXTrack::writeData(const uint8_t* data, uint32_t size) { return addAndWrite(data, size, 1); }
 
 void OP1ADNXTrack::setup(OP1AWriter& writer)
 {

@@ -8,12 +8,22 @@ class OP1APictureTrack : public OP1ATrack {
 public:
     mxf::Ul getDataDefinition() const override;
     const char* getDataDefinitionName() const override { return "Picture"; }
+
+protected:
+    // For pictures under a constant-size index, whose every edit unit must take the room of
+    // the first: a shorter frame is padded with zero bytes to the first frame's size (which
+    // decoders skip); a longer one is written but reported false, as the index then misplaces
+    // the frames after it.
+    bool writeConstantSizeFrame(const uint8_t* data, uint32_t size);
+
+private:
+    std::vector<uint8_t> m_padded;
 };
 
 class OP1ADNXTrack : public OP1APictureTrack {
 public:
     OP1ADNXTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
-    bool writeData(const uint8_t* data, uint32_t size) override;
+    bool writeData(const uint8_t* data, uint32_t size) override { return writeConstantSizeFrame(data, size); }
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
     mxf::Ul getEssenceContainerLabel() const override;

@@ -6,9 +6,12 @@
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfLog.h"
 #include "mxf/MxfOpLabels.h"
+#include "mxf/PartitionContents.h"
 #include "writers/op1a/MxfIdentificationTexts.h"
 #include "writers/op1a/OP1APCMTrack.h"
-#include "writers/op1a/OP1APictureTracks.h"
+#include "writers/op1a/OP1ASoundDataTracks.h"
+#include "writers/op1a/OP1AIntraTracks.h"
+#include "writers/op1a/OP1AMpegTracks.h"
 
 #include <exception>
 
@@ -71,27 +74,49 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
 {
     const int32_t type = info.essenceType;
     std::unique_ptr<OP1ATrack> track;
-    bool picture = false;
-    if (inRange(type, 21, 39)) {
+    // The picture families whose label the system item and D-10 sound report.
+    bool ownLabel = false;
+    if (inRange(type, 0, 8)) {
+        track = std::make_unique<OP1AXDCAMTrack>(type);
+    } else if (inRange(type, 9, 14)) {
+        track = std::make_unique<OP1AIMXTrack>(type);
+        ownLabel = true;
+        m_d10Essence = true;
+    } else if (inRange(type, 15, 20) || type == 109) {
+        track = std::make_unique<OP1AAVCITrack>(type, info.width, info.height, info.fieldDominance);
+    } else if (inRange(type, 21, 39)) {
         track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
-        picture = true;
+        ownLabel = true;
+    } else if (inRange(type, 79, 98)) {
+        track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance, info.variableSize != 0);
+        ownLabel = true;
     } else if (inRange(type, 99, 104)) {
         track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);
-        picture = true;
+        ownLabel = true;
         m_partitionInterval = int64_t{roundRational(m_editRate)} * 10;
     } else if (type == 105 || type == 106) {
         track = std::make_unique<OP1APCMTrack>(info.samplingRate, info.quantizationBits, info.channelCount, type);
+    } else if (type == 107 && inRange(info.aes3ChannelCount, 1, OP1AAES3Track::kMaxChannels)) {
+        // Channels beyond the element's eight slots would be lost: no track for them.
+        track = std::make_unique<OP1AAES3Track>(m_essenceContainerLabel, info.aes3ChannelCount, info.samplingRate);
+    } else if (type == 108) {
+        track = std::make_unique<OP1ACCTrack>();
     } else {
-        // The other codec families have no track here yet.
+        // The other codes have no OP1a track.
         return nullptr;
     }
-    if (picture) {
+    const Ul dataDefinition = track->getDataDefinition();
+    if (dataDefinition == kDataDefPicture) {
         track->trackId = m_pictureCount + 2;
         track->elementNumber = static_cast<uint8_t>(m_pictureCount++);
-        m_essenceContainerLabel = track->getEssenceContainerLabel();
-    } else {
+        if (ownLabel)
+            m_essenceContainerLabel = track->getEssenceContainerLabel();
+    } else if (dataDefinition == kDataDefSound) {
         track->trackId = m_soundDataCount + 3;
         track->elementNumber = static_cast<uint8_t>(m_soundDataCount++);
+    } else {
+        track->trackId = m_soundDataCount + 3;
+        track->elementNumber = 0;
     }
     m_tracks.push_back(std::move(track));
     m_tracks.back()->elementIndex = static_cast<int32_t>(m_tracks.size());
@@ -142,10 +167,15 @@ void OP1AWriter::buildHeaderMetadata()
     m_indexTable.finaliseElements();
 
     m_essenceContainerLabels.clear();
-    if (m_tracks.size() >= 2)
-        m_essenceContainerLabels.insert(kEcMultipleWrappings);
-    for (auto& track : m_tracks)
-        m_essenceContainerLabels.insert(track->getEssenceContainerLabel());
+    // D-10 sound and pictures share one container label.
+    if (m_d10Essence) {
+        m_essenceContainerLabels.insert(m_tracks.front()->getEssenceContainerLabel());
+    } else {
+        if (m_tracks.size() >= 2)
+            m_essenceContainerLabels.insert(kEcMultipleWrappings);
+        for (auto& track : m_tracks)
+            m_essenceContainerLabels.insert(track->getEssenceContainerLabel());
+    }
     const std::vector<Ul> labels(m_essenceContainerLabels.begin(), m_essenceContainerLabels.end());
 
     m_header = std::make_unique<HeaderMetadata>();
@@ -271,6 +301,77 @@ void OP1AWriter::writeDuePartition(uint64_t streamOffset)
     }
 }
 
+bool OP1AWriter::seekToFrame(int64_t frame)
+{
+    if (!m_headerWritten)
+        return false;
+    // Complete packages are written first, so that every frame before `frame` is in the file.
+    bool ok = writeContentPackages(false);
+    if (frame < 0 || frame > m_indexTable.duration())
+        return false;
+    const bool written = !m_indexTable.constantSize() && frame < m_indexTable.heldStart();
+    if (written ? !rollBackWrittenIndex(frame) : !m_indexTable.seekToPosition(frame))
+        return false;
+    m_contentPackages.resetToFrame(frame);
+    for (auto& track : m_tracks)
+        track->seekToFrame(frame);
+    if (m_runFilePosition >= 0) {
+        const int64_t position = m_runFilePosition + (m_indexTable.streamOffset() - m_runStreamOffset);
+        ok = m_file.truncate(position) && ok;
+        m_packagesSincePartition = frame - m_indexTable.heldStart();
+    }
+    return ok;
+}
+
+bool OP1AWriter::rollBackWrittenIndex(int64_t frame)
+{
+    if (!m_file.flush())
+        return false;
+    // The written entries, each with the partition that holds it.
+    struct Written {
+        mxf::IndexEntry entry;
+        size_t partition;
+    };
+    std::map<int64_t, Written> entries;
+    for (size_t p = 0; p < m_partitions.size(); ++p) {
+        if (m_partitions[p].indexSid == 0)
+            continue;
+        std::vector<IndexTableSegment> segments;
+        if (!readPartitionIndexSegments(m_file, m_partitions[p], &segments))
+            return false;
+        for (IndexTableSegment& segment : segments)
+            for (size_t i = 0; i < segment.indexEntries.size(); ++i)
+                entries[segment.indexStartPosition + static_cast<int64_t>(i)] = {std::move(segment.indexEntries[i]), p};
+    }
+    const auto target = entries.find(frame);
+    if (target == entries.end())
+        return false;
+    const uint64_t streamOffset = target->second.entry.streamOffset;
+    // The partition whose essence holds the frame stays; the ones after it go, and the entries
+    // they held for earlier frames are held again.
+    size_t essence = 0;
+    for (size_t p = 0; p < m_partitions.size(); ++p)
+        if (m_partitions[p].bodySid == kBodySid && m_partitions[p].bodyOffset <= streamOffset)
+            essence = p;
+    int64_t essenceStart = 0;
+    if (essence == 0 || !findEssenceStart(m_file, m_partitions[essence], &essenceStart))
+        return false;
+    std::vector<mxf::IndexEntry> held;
+    int64_t heldStart = frame;
+    for (auto it = entries.begin(); it != target; ++it) {
+        if (it->second.partition <= essence)
+            continue;
+        if (held.empty())
+            heldStart = it->first;
+        held.push_back(std::move(it->second.entry));
+    }
+    m_indexTable.restoreHeld(heldStart, held, static_cast<int64_t>(streamOffset));
+    m_partitions.dropAfter(essence);
+    m_runStreamOffset = static_cast<int64_t>(m_partitions[essence].bodyOffset);
+    m_runFilePosition = essenceStart;
+    return true;
+}
+
 bool OP1AWriter::writeContentPackages(bool final)
 {
     if (!m_headerWritten)
@@ -281,10 +382,16 @@ bool OP1AWriter::writeContentPackages(bool final)
         return true;
     bool ok = true;
     while (m_contentPackages.isFirstPendingComplete()) {
+        const size_t partitions = m_partitions.size();
+        const int64_t streamOffset = m_indexTable.streamOffset();
         try {
-            writeDuePartition(static_cast<uint64_t>(m_indexTable.streamOffset()));
+            writeDuePartition(static_cast<uint64_t>(streamOffset));
         } catch (const std::exception&) {
             ok = false;
+        }
+        if (m_partitions.size() != partitions) {
+            m_runStreamOffset = streamOffset;
+            m_runFilePosition = m_file.tell();
         }
         ok = m_contentPackages.writeNextPackage(m_file, m_indexTable) && ok;
         if (m_partitionInterval > 0)

@@ -77,6 +77,11 @@ public:
     bool writeContentPackages(bool final);
     // Last packages, index, footer and random index pack; the header metadata rewritten.
     bool completeWrite();
+    // Moves writing back to edit unit `frame`: the file is cut where that unit's content
+    // package starts (partitions after it are dropped, and index entries written in them for
+    // earlier units are held again) and the next data handed over belongs to it. False, with
+    // nothing changed, for a unit not yet written.
+    bool seekToFrame(int64_t frame);
 
     const mxf::Rational& editRate() const { return m_editRate; }
     const mxf::Ul& essenceContainerLabel() const { return m_essenceContainerLabel; }
@@ -100,6 +105,9 @@ private:
     mxf::Partition& startBodyPartition(uint32_t indexSid, uint32_t bodySid, uint64_t bodyOffset);
     void writeDuePartition(uint64_t streamOffset);
     void updateDurations();
+    // Variable-size index: moves the index and the partition list back to before `frame`,
+    // whose entry stands in a written index segment; false when the file cannot be read back.
+    bool rollBackWrittenIndex(int64_t frame);
 
     mxf::MxfFile& m_file;
     std::string m_name;
@@ -116,6 +124,9 @@ private:
     OP1AIndexTable m_indexTable;
     OP1AContentPackageManager m_contentPackages;
     bool m_firstPackagePending = true;
+    // Where the essence of the last partition begins: stream offset and file position.
+    int64_t m_runStreamOffset = 0;
+    int64_t m_runFilePosition = -1;
     int64_t m_cbeIndexPosition = -1;
     size_t m_cbePartition = 0;
     int64_t m_partitionInterval = 240;
@@ -127,5 +138,6 @@ private:
     bool m_as02Mode;
     bool m_dppMode;
     bool m_headerWritten = false;
+    bool m_d10Essence = false;
     mxf::Ul m_essenceContainerLabel;
 };

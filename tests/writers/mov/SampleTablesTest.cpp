@@ -151,13 +151,31 @@ TEST(ReservedTables, UpdateBeforeTheTableIsWrittenWritesNothing)
     EXPECT_EQ(words(writer.bytes, 64 + 16, 2), (std::vector<uint32_t>{1, 5}));
 }
 
-TEST(Stco32, RefusesOffsetsBeyondFourGibibytes)
+TEST(Stco32, BecomesCo64WithEveryOffsetOnceAChunkLiesBeyondFourGibibytes)
 {
     Placed p(std::make_shared<Stco32>(4));
-    EXPECT_TRUE(p.table->addChunkOffset(0xFFFFFFFFu));
-    EXPECT_FALSE(p.table->addChunkOffset(0x100000000u));
+    const std::vector<uint8_t> after = p.tail();
+    EXPECT_EQ(p.table->room(), 4u);
+    ASSERT_TRUE(p.table->addChunkOffset(0xFFFFFFFFu));
     ASSERT_TRUE(p.table->writeEntries(p.writer));
     EXPECT_EQ(words(p.writer.bytes, p.at, 5), (std::vector<uint32_t>{20, fourCC("stco"), 0, 1, 0xFFFFFFFFu}));
+    ASSERT_TRUE(p.table->addChunkOffset(0x100000000u));
+    ASSERT_TRUE(p.table->addChunkOffset(0x100000010u));
+    ASSERT_TRUE(p.table->writeEntries(p.writer));
+    const auto& b = p.writer.bytes;
+    EXPECT_EQ(words(b, p.at, 10),
+              (std::vector<uint32_t>{40, fourCC("co64"), 0, 3, 0, 0xFFFFFFFFu, 1, 0, 1, 0x10}));
+    EXPECT_EQ(be32(b, p.at + 40), 16u); // the rest of the reserve is a free atom
+    EXPECT_EQ(text4(b, p.at + 44), "free");
+    EXPECT_EQ(p.tail(), after);
+    EXPECT_EQ(p.table->room(), 1u);
+
+    // Cut back to one chunk: the offset of the first chunk dropped comes from the wide entries.
+    MemoryReader reader(p.writer.bytes);
+    EXPECT_EQ(p.table->truncate(1, reader), int64_t(0x100000000));
+    ASSERT_TRUE(p.table->addChunkOffset(0x200000000u));
+    ASSERT_TRUE(p.table->writeEntries(p.writer));
+    EXPECT_EQ(words(p.writer.bytes, p.at, 8), (std::vector<uint32_t>{32, fourCC("co64"), 0, 2, 0, 0xFFFFFFFFu, 2, 0}));
 }
 
 TEST(Stco64, UpdatesAppendEightByteOffsets)

@@ -1,0 +1,116 @@
+// Inserts into an OP1a file on tmpfs: 250 frames of 1080p DNxHR LB with eight mono 24-bit sound
+// tracks, every picture and sound element overwritten in place; beside it FFmpeg's MXF muxer
+// writing the same content packages into a new file (stream copy). Also the AES3 packing of one
+// frame's eight channels (D-10 sound). Frames per second are reported. Built in CI, never run
+// as a test:
+//   build/rel/bench/bench_write_op1a_insert --benchmark_min_time=1
+
+#include "writers/TessarayOP1AInsertWriter.h"
+#include "writers/op1a/Aes3Element.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kFrames = 250;
+constexpr uint32_t kChannels = 8;
+constexpr uint32_t kSamples = 1920;
+const std::string kFolder = "/dev/shm/tsy-bench-op1a-insert";
+const std::string kFile = kFolder + "/dnx.mxf";
+
+// The take, and one coded picture of the same size as its pictures; empty when ffmpeg fails.
+const std::vector<uint8_t>& makeTake()
+{
+    static const std::vector<uint8_t> picture = [] {
+        std::filesystem::create_directories(kFolder);
+        const std::string source = "-f lavfi -i testsrc2=s=1920x1080:r=25:d=10 ";
+        const std::string dnx = "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p ";
+        std::string command = "ffmpeg -nostdin -v error " + source + "-f lavfi -i sine=r=48000:d=10 -filter_complex "
+                              "'[1:a]asplit=8[a0][a1][a2][a3][a4][a5][a6][a7]' -map 0:v";
+        for (uint32_t c = 0; c < kChannels; ++c)
+            command += " -map '[a" + std::to_string(c) + "]'";
+        command += " " + dnx + "-c:a pcm_s24le -ac 1 -f mxf -y " + kFile + " && ffmpeg -nostdin -v error " + source +
+                   "-frames:v 1 " + dnx + "-f rawvideo -y " + kFolder + "/picture.dnx";
+        if (std::system(command.c_str()) != 0)
+            return std::vector<uint8_t>{};
+        std::ifstream in(kFolder + "/picture.dnx", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    return picture;
+}
+
+std::vector<uint8_t> sound()
+{
+    std::vector<uint8_t> pcm(size_t{kSamples} * kChannels * 3);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        pcm[i] = static_cast<uint8_t>(i * 7);
+    return pcm;
+}
+
+void BM_InsertDnxFrames(benchmark::State& state)
+{
+    std::vector<uint8_t> picture = makeTake();
+    if (picture.empty()) {
+        state.SkipWithError("ffmpeg could not make the take");
+        return;
+    }
+    std::vector<uint8_t> pcm = sound();
+    auto audio = std::make_shared<TessarayAudioFrameBuffer>(pcm.data(), kChannels, kSamples, 3, nullptr, 0, false, nullptr);
+    auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+    video->setUsedLength(picture.size());
+    TessarayEncoderParams params;
+    params.codec = 17; // DNxHR
+    for (auto _ : state) {
+        TessarayOP1AInsertWriter writer;
+        if (!writer.open(kFile, params)) {
+            state.SkipWithError("the insert writer refused the take");
+            return;
+        }
+        for (uint32_t frame = 0; frame < kFrames; ++frame) {
+            int32_t bytes = 0;
+            if (!writer.writeFrame(frame, video, audio, {}, bytes)) {
+                state.SkipWithError("an insert frame failed");
+                return;
+            }
+        }
+        writer.close();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_InsertDnxFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FfmpegRewrap(benchmark::State& state)
+{
+    if (makeTake().empty()) {
+        state.SkipWithError("ffmpeg could not make the take");
+        return;
+    }
+    const std::string command = "ffmpeg -nostdin -v error -i " + kFile + " -map 0 -c copy -f mxf -y " + kFolder + "/ffmpeg.mxf";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("ffmpeg failed");
+            return;
+        }
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FfmpegRewrap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame's sound of eight 24-bit channels as an AES3 element.
+void BM_Aes3Element(benchmark::State& state)
+{
+    const std::vector<uint8_t> pcm = sound();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildAes3Element(pcm.data(), kChannels, kSamples, 24));
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Aes3Element);
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The OP1a picture tracks of AVC-Intra and XAVC Intra (H.264 intra pictures, constant-size
+// index) and of JPEG 2000 (constant- or variable-size index).
+
+#include "writers/op1a/OP1APictureTracks.h"
+
+class OP1AAVCITrack : public OP1APictureTrack {
+public:
+    // Types 15 to 20 AVC-Intra, 109 XAVC Intra; width, height and the dominant field (0 for
+    // progressive pictures) describe the XAVC raster.
+    OP1AAVCITrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
+    bool writeData(const uint8_t* data, uint32_t size) override { return writeConstantSizeFrame(data, size); }
+    void setup(OP1AWriter& writer) override;
+    mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
+    mxf::Ul getEssenceContainerLabel() const override;
+
+private:
+    int32_t m_type;
+    int32_t m_width;
+    int32_t m_height;
+    int32_t m_fieldDominance;
+};
+
+class OP1AJ2KTrack : public OP1APictureTrack {
+public:
+    OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominance, bool variableSize);
+    // Without per-frame entries the stream is under a constant-size index (see
+    // writeConstantSizeFrame).
+    bool writeData(const uint8_t* data, uint32_t size) override;
+    void setup(OP1AWriter& writer) override;
+    mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
+    mxf::Ul getEssenceContainerLabel() const override;
+    void seekToFrame(int64_t frame) override { m_frame = frame; }
+
+private:
+    bool perFrameEntries() const { return m_type >= 89 || m_variableSize; }
+
+    int32_t m_type;
+    int32_t m_force16x9;
+    int32_t m_fieldDominance;
+    bool m_variableSize;
+    int64_t m_frame = 0;
+};
