@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using capturetest::ChannelRig;
@@ -121,4 +123,76 @@ TEST(CaptureMgr, TwoChannelsRecordAtOnceWithoutSharingState)
     EXPECT_EQ(framesInFile(second.folder() / "take.avi"), 30);
     EXPECT_EQ(first.manager().getChannel(), 0u);
     EXPECT_EQ(second.manager().getChannel(), 1u);
+}
+
+namespace {
+
+// An output whose frames can be held up, which holds up the channel's frame job with them.
+class GatedOutput final : public TessarayOutputMgr {
+public:
+    TessarayResult open(const TessarayOutputSettings&, const TessarayOutputFlags&, TessarayOutputStreamerCallback*,
+                        TessarayPlayerHandle& handle, bool) override
+    {
+        handle = 1;
+        return TSY_OK;
+    }
+    void close(TessarayPlayerHandle, bool) override {}
+    bool isOpen() const override { return true; }
+    TessarayResult sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame>) override
+    {
+        std::unique_lock hold(m_lock);
+        ++m_waiting;
+        m_changed.notify_all();
+        m_changed.wait(hold, [&] { return m_open; });
+        return TSY_OK;
+    }
+    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
+    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
+    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
+    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
+
+    bool waitUntilHeld()
+    {
+        std::unique_lock hold(m_lock);
+        return m_changed.wait_for(hold, kMustSucceed, [&] { return m_waiting > 0; });
+    }
+    void release()
+    {
+        std::lock_guard hold(m_lock);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_waiting = 0;
+    bool m_open = false;
+};
+
+} // namespace
+
+TEST(CaptureMgr, FramesBeyondTheJobQueueAreDroppedAndReportedNotHeld)
+{
+    FakeCaptureSystem system;
+    GatedOutput output;
+    auto manager = createCaptureMgr(0, &output);
+    auto& impl = static_cast<Capture::MgrImpl&>(*manager);
+    std::atomic<int> dropped{0};
+    QObject::connect(manager.get(), &TessarayCaptureMgr::captureError, [&](int code) {
+        if (code == TsyCaptureError::DroppedFrames)
+            ++dropped;
+    });
+    CaptureLoadParams params;
+    ASSERT_EQ(manager->load(params), TSY_OK);
+    manager->receive(std::make_shared<TessarayFrame>(0));
+    ASSERT_TRUE(output.waitUntilHeld()); // the first frame's job waits in the output
+    for (size_t i = 0; i < Capture::MgrImpl::kFrameJobLimit + 3; ++i)
+        manager->receive(std::make_shared<TessarayFrame>(i + 1));
+    EXPECT_EQ(impl.framesRefused(), 3u);
+    output.release();
+    impl.waitForFrameJobs();
+    EXPECT_EQ(impl.framesRefused(), 3u);
+    EXPECT_EQ(dropped.load(), 0) << "reported only while recording";
+    ASSERT_EQ(manager->unload(), TSY_OK);
 }
