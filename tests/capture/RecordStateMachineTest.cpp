@@ -291,4 +291,35 @@ TEST(RecordStateMachine, ATakeNeverOverwritesTheFilesOfAnEarlierOne)
     EXPECT_EQ(framesInFile(channel.folder() / "take.avi"), 2);
 }
 
+TEST(RecordStateMachine, ADriveOverrideThatLeavesItsFolderIsRefusedAndWritesNothing)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    std::filesystem::create_directories(channel.folder() / "media");
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].primaryPath = channel.folder() / "media/take.avi";
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    RecOverrides overrides;
+    overrides.drivePaths[0] = channel.folder() / "media/../../escaped";
+    channel.manager().recordWithOverrides(overrides);
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
+    EXPECT_EQ(channel.lastWriterError(), 30) << "file not opened";
+    EXPECT_TRUE(std::filesystem::is_empty(channel.folder() / "media"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(channel.folder().path()).parent_path() / "escaped.avi"));
+}
+
+TEST(RecordStateMachine, ADriveOverrideMovesTheTakeToTheChosenFolder)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    std::filesystem::create_directories(channel.folder() / "other");
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    RecOverrides overrides;
+    overrides.drivePaths[0] = channel.folder() / "other/clip";
+    channel.manager().recordWithOverrides(overrides);
+    channel.feed(4);
+    ASSERT_TRUE(channel.finishTake());
+    EXPECT_EQ(framesInFile(channel.folder() / "other/clip.avi"), 3);
+}
+
 } // namespace
