@@ -196,3 +196,19 @@ TEST(CaptureMgr, FramesBeyondTheJobQueueAreDroppedAndReportedNotHeld)
     EXPECT_EQ(dropped.load(), 0) << "reported only while recording";
     ASSERT_EQ(manager->unload(), TSY_OK);
 }
+
+TEST(CaptureMgr, AnEncoderWithoutAQualityIsEnabledButItsTakeEndsWithoutAFile)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    std::atomic<int> encoderError{0};
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::encoderError,
+                     [&](int code, bool master) { encoderError = master ? code : -code; });
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].encoderParams.quality = -1;
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
+    EXPECT_EQ(encoderError.load(), 19) << "no quality selected, on the master encoder";
+    EXPECT_TRUE(std::filesystem::is_empty(channel.folder().path()));
+}
