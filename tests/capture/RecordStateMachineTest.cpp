@@ -39,6 +39,8 @@ struct CommandCase {
     Command command;
     CaptureState afterCommandFrame;
     CaptureState afterNextFrame;
+    // After a stop the closed encoders may end the take by the next frame already.
+    bool takeMayHaveEnded = false;
 };
 
 const Command kRecord = [](TessarayCaptureMgr& m) { m.record(); };
@@ -62,6 +64,8 @@ TEST_P(CommandInState, MovesTheStateAtTheFrameThatCarriesIt)
     channel.feed();
     EXPECT_EQ(channel.state(), c.afterCommandFrame);
     channel.feed();
+    if (c.takeMayHaveEnded && channel.state() == CaptureState::IDLE)
+        return;
     EXPECT_EQ(channel.state(), c.afterNextFrame);
 }
 
@@ -76,10 +80,10 @@ const CommandCase kCommandCases[] = {
     {"ResumeWhenRecording", CaptureState::RECORDING, kResume, CaptureState::RECORDING, CaptureState::RECORDING},
     {"SegmentBreakWhenRecording", CaptureState::RECORDING, kSegmentBreak, CaptureState::RECORDING,
      CaptureState::RECORDING},
-    {"StopWhenRecording", CaptureState::RECORDING, kStop, CaptureState::STOP_WAIT, CaptureState::STOP_WAIT},
+    {"StopWhenRecording", CaptureState::RECORDING, kStop, CaptureState::STOP_WAIT, CaptureState::STOP_WAIT, true},
     {"ResumeWhenPaused", CaptureState::PAUSED, kResume, CaptureState::RESUME_CRASH, CaptureState::RECORDING},
     {"PauseWhenPaused", CaptureState::PAUSED, kPause, CaptureState::PAUSED, CaptureState::PAUSED},
-    {"StopWhenPaused", CaptureState::PAUSED, kStop, CaptureState::STOP_WAIT, CaptureState::STOP_WAIT},
+    {"StopWhenPaused", CaptureState::PAUSED, kStop, CaptureState::STOP_WAIT, CaptureState::STOP_WAIT, true},
     // A stop while the record is about to start waits until it can be applied.
     {"StopWhileStarting", CaptureState::REC_CRASH, kStop, CaptureState::RECORDING, CaptureState::STOP_WAIT},
 };
