@@ -35,7 +35,7 @@ std::shared_ptr<Trak> Trak::make(MediaKind kind, const TrakParams& params, int32
 }
 
 Trak::Trak(MediaKind kind, const TrakParams& params, int32_t trackId, bool withTref)
-    : MovAtom(fourCC("trak")), m_kind(kind), m_params(params), m_trackId(trackId), m_rule(chunkRule(kind, params))
+    : MovAtom(fourCC("trak")), m_params(params), m_trackId(trackId), m_rule(chunkRule(kind, params))
 {
     if (params.decoderConfig && params.decoderConfigLength) {
         m_decoderConfig.assign(params.decoderConfig, params.decoderConfig + params.decoderConfigLength);

@@ -69,7 +69,6 @@ private:
     void keepPending(uint32_t count, Reader& reader);
     bool addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length);
 
-    MediaKind m_kind;
     TrakParams m_params;
     int32_t m_trackId;
     ChunkRule m_rule;
