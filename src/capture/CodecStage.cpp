@@ -37,7 +37,7 @@ QImage thumbnailOf(const TessarayFrameBuffer& picture, const TessarayEncoderPara
 
 TessarayEncodeMgrImpl::CodecMgr::CodecMgr(const TessarayEncoderParams& params,
                                           std::shared_ptr<TessarayAllocator> encodedAllocator, TSYThreadPool& pool)
-    : ProcessorMgr(EncodeStage::CodecBusy, EncodeStage::CodecDone, pool)
+    : ProcessorMgr(EncodeStage::CodecDone, pool)
     , m_params(params)
     , m_encodedAllocator(std::move(encodedAllocator))
 {

@@ -32,9 +32,8 @@ void TessarayEncodeMgrImpl::Processor::runInit(void* worker)
     self->m_event.set();
 }
 
-TessarayEncodeMgrImpl::ProcessorMgr::ProcessorMgr(int32_t inProgressCode, int32_t doneCode, TSYThreadPool& pool)
+TessarayEncodeMgrImpl::ProcessorMgr::ProcessorMgr(int32_t doneCode, TSYThreadPool& pool)
     : m_pool(pool)
-    , m_inProgressCode(inProgressCode)
     , m_doneCode(doneCode)
 {
 }

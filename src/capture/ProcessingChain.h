@@ -82,7 +82,8 @@ private:
 
 class TessarayEncodeMgrImpl::ProcessorMgr {
 public:
-    ProcessorMgr(int32_t inProgressCode, int32_t doneCode, TSYThreadPool& pool);
+    // doneCode marks a frame whose work in this stage is finished.
+    ProcessorMgr(int32_t doneCode, TSYThreadPool& pool);
     // Closes every worker. No worker may still be running.
     virtual ~ProcessorMgr();
     ProcessorMgr(const ProcessorMgr&) = delete;
@@ -125,6 +126,5 @@ private:
     std::deque<Processor*> m_idle;
     std::deque<std::shared_ptr<EncodeFrame>> m_waiting;
     std::deque<std::shared_ptr<EncodeFrame>> m_inFlight; // in the order given to workers
-    const int32_t m_inProgressCode;
     const int32_t m_doneCode;
 };

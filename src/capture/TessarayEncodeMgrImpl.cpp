@@ -112,15 +112,15 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
 {
     const TessarayEncoderParams& encoder = params.encoderParams;
     std::vector<std::shared_ptr<ProcessorMgr>> stages;
-    auto addStage = [&](int32_t inProgressCode, int32_t doneCode, int workers, const auto& makeWorker) {
-        auto stage = std::make_shared<ProcessorMgr>(inProgressCode, doneCode, pool);
+    auto addStage = [&](int32_t doneCode, int workers, const auto& makeWorker) {
+        auto stage = std::make_shared<ProcessorMgr>(doneCode, pool);
         for (int i = 0; i < workers; ++i)
             stage->addWorker(makeWorker());
         stages.push_back(std::move(stage));
     };
     if (encoder.writeKML == 1) {
         const std::string path = kmlPathFor(params.primaryPath);
-        addStage(EncodeStage::KmlBusy, EncodeStage::KmlDone, 1,
+        addStage(EncodeStage::KmlDone, 1,
                  [&] { return std::make_shared<KmlWriter>(path, encoder.KMLInterval); });
     }
     // The H.264 encoders draw the texts themselves, from what the single burn-in worker queues.
@@ -129,16 +129,16 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
         if (encoder.codec == TsyCodec::H264Cpu || encoder.codec == TsyCodec::H264Gpu) {
             auto worker = std::make_shared<DummyOverlay>(params);
             h264BurnIn = worker->overlayList();
-            addStage(EncodeStage::BurnInBusy, EncodeStage::BurnInDone, 1, [&] { return worker; });
+            addStage(EncodeStage::BurnInDone, 1, [&] { return worker; });
         } else {
-            addStage(EncodeStage::BurnInBusy, EncodeStage::BurnInDone, kBurnInWorkers,
+            addStage(EncodeStage::BurnInDone, kBurnInWorkers,
                      [&] { return std::make_shared<Overlay>(params, allocators.burnIn); });
         }
     }
     if (!encoder.lutFile.empty())
-        addStage(EncodeStage::LutBusy, EncodeStage::LutDone, 1, [&] { return std::make_shared<LUT>(encoder); });
+        addStage(EncodeStage::LutDone, 1, [&] { return std::make_shared<LUT>(encoder); });
     if (encoder.codec == TsyCodec::ProResSD)
-        addStage(EncodeStage::ResizeBusy, EncodeStage::ResizeDone, kResizeWorkers,
+        addStage(EncodeStage::ResizeDone, kResizeWorkers,
                  [&] { return std::make_shared<Resizer>(encoder, allocators.resize); });
     if (const int workers = codecWorkerCount(encoder); workers > 0) {
         auto codec = std::make_shared<CodecMgr>(encoder, allocators.encoded, pool);

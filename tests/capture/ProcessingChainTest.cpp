@@ -49,7 +49,7 @@ private:
 std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr> twoSlowWorkers(SeededRandom& random, TSYThreadPool& pool,
                                                                     const std::atomic<bool>* gate = nullptr)
 {
-    auto stage = std::make_shared<TessarayEncodeMgrImpl::ProcessorMgr>(EncodeStage::CodecBusy, EncodeStage::CodecDone,
+    auto stage = std::make_shared<TessarayEncodeMgrImpl::ProcessorMgr>(EncodeStage::CodecDone,
                                                                         pool);
     stage->addWorker(std::make_shared<SlowWorker>(random(), gate));
     stage->addWorker(std::make_shared<SlowWorker>(random(), gate));
