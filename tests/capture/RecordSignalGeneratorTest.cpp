@@ -95,10 +95,12 @@ double valueOf(const std::string& text, const std::string& key)
     return at == std::string::npos ? std::nan("") : std::atof(text.c_str() + at + key.size() + 1);
 }
 
-// The per-channel sound statistics of the file's audio: RMS level and zero crossings a second.
+// The per-channel sound statistics of the file's audio: RMS level, zero crossings a second and
+// the samples decoded.
 struct ToneStats {
     double rmsDb = 0;
     double crossingsPerSecond = 0;
+    double samples = 0;
 };
 
 ToneStats toneOfChannel(const std::string& path, int channel)
@@ -107,13 +109,14 @@ ToneStats toneOfChannel(const std::string& path, int channel)
     const std::string stats = runTool(
         "ffmpeg -nostdin -v error -i " + shellQuote(path) + " -af " +
             shellQuote("pan=mono|c0=c" + std::to_string(channel) +
-                       ",astats=metadata=1:measure_perchannel=Zero_crossings_rate:measure_overall=RMS_level,"
+                       ",astats=metadata=1:measure_perchannel=Zero_crossings_rate:measure_overall=RMS_level+Number_of_samples,"
                        "ametadata=print:file=-") +
             " -f null - 2>&1",
         &status);
     EXPECT_EQ(status, 0) << stats;
     return {valueOf(stats, "lavfi.astats.Overall.RMS_level"),
-            valueOf(stats, "lavfi.astats.1.Zero_crossings_rate") * 48000};
+            valueOf(stats, "lavfi.astats.1.Zero_crossings_rate") * 48000,
+            valueOf(stats, "lavfi.astats.Overall.Number_of_samples")};
 }
 
 } // namespace
@@ -234,6 +237,7 @@ TEST_P(RecordSignalGenerator, RecordsBarsAndToneFromTheGeneratorIntoAFileThatFfm
         const ToneStats tone = toneOfChannel(file, channel);
         EXPECT_NEAR(tone.rmsDb, -23.01, 0.2) << "channel " << channel;
         EXPECT_NEAR(tone.crossingsPerSecond, 2 * 200.0 * (channel + 1), 2.0) << "channel " << channel;
+        EXPECT_EQ(tone.samples, row.frames * 48000.0 / 25) << "a frame's sound for every frame, channel " << channel;
     }
 }
 
