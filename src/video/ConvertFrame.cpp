@@ -3,8 +3,11 @@
 #include "utils/FastMemcpy.h"
 #include "utils/FrameGeometry.h"
 #include "utils/PixelValues.h"
+#include "video/ByteIo.h"
+#include "video/StripedWork.h"
 
 #include <cstddef>
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,7 @@ bool isSdCode(TessarayResolution_t r) { return r == NTSC || r == PAL || r == NTS
 bool is1080(TessarayResolution_t r) { return r == HD1080i || r == HD1080p; }
 
 uint8_t* line(uint8_t* frame, int32_t pitch, int32_t y) { return frame + ptrdiff_t(y) * pitch; }
+const uint8_t* line(const uint8_t* frame, int32_t pitch, int32_t y) { return frame + ptrdiff_t(y) * pitch; }
 
 void blackLines(uint8_t* frame, int32_t pitch, int32_t first, int32_t end, size_t bytes, TessarayPixelFormat_t format)
 {
@@ -49,24 +53,78 @@ void blackLines(uint8_t* frame, int32_t pitch, int32_t first, int32_t end, size_
         fillBlack(line(frame, pitch, y), bytes, format);
 }
 
-// 1080 to SD, YUV8: the centre rectangle with the destination's shape scaled onto it.
-void centreCut(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, int32_t stripes)
+// Sample s of a v210 line: word s / 3 of the line, bits (s % 3) x 10.
+uint32_t v210Sample(const uint8_t* line, int32_t s)
+{
+    return byteio::loadLe32(line + ptrdiff_t(s / 3) * 4) >> (s % 3 * 10) & 0x3FF;
+}
+
+// Columns of a v210 picture moved to lines of their own that start with them.
+struct V210Columns {
+    const uint8_t* source;
+    uint8_t* destination;
+    int32_t sourcePitch, destinationPitch;
+    int32_t firstPixel, width, height;
+};
+
+// Lines firstLine .. endLine - 1; the rest of the last group is black, and nothing outside the
+// columns is read.
+void moveV210Columns(const V210Columns& c, int32_t firstLine, int32_t endLine)
+{
+    const int32_t samples = 2 * c.width, first = 2 * c.firstPixel, words = (c.width + 5) / 6 * 4;
+    for (int32_t y = firstLine; y < endLine; ++y) {
+        const uint8_t* in = line(c.source, c.sourcePitch, y);
+        uint8_t* out = line(c.destination, c.destinationPitch, y);
+        for (int32_t w = 0; w < words; ++w) {
+            uint32_t word = 0;
+            for (int32_t k = 0; k < 3; ++k) {
+                const int32_t s = 3 * w + k;
+                word |= (s < samples ? v210Sample(in, first + s) : s % 2 ? 64u : 512u) << (10 * k);
+            }
+            byteio::storeLe32(out + ptrdiff_t(w) * 4, word);
+        }
+    }
+}
+
+// 1080 to SD: the centre rectangle with the destination's shape scaled onto it.
+void centreCut(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, KernelFamily family,
+               int32_t stripes)
 {
     const int32_t cutWidth = s.height * d.width / d.height;
     const int32_t left = (s.width - cutWidth) / 2 & ~1;
-    scaleFrameStriped(src + ptrdiff_t(left) * 2, dst, cutWidth, s.height, d.width, d.height, s.pitch, d.pitch,
-                      kFamilyYuv8, stripes);
+    if (family == kFamilyYuv8) {
+        scaleFrameStriped(src + ptrdiff_t(left) * 2, dst, cutWidth, s.height, d.width, d.height, s.pitch, d.pitch,
+                          kFamilyYuv8, stripes);
+        return;
+    }
+    // v210 moves in groups of six pixels and the cut starts inside one (pixel 160 or 284): its
+    // columns are first moved to a picture of their own that starts on a group, so that the cut
+    // is the same as in 8 bits.
+    const int32_t cutPitch = (cutWidth + 5) / 6 * 16;
+    const auto cut = std::make_unique_for_overwrite<uint8_t[]>(size_t(cutPitch) * size_t(s.height));
+    V210Columns columns{src, cut.get(), s.pitch, cutPitch, left, cutWidth, s.height};
+    runStripes(
+        stripes,
+        [](void* context, int i, int count) {
+            const auto& c = *static_cast<const V210Columns*>(context);
+            const StripeLines lines = stripeLines(c.height, i, count);
+            moveV210Columns(c, lines.first, lines.end);
+        },
+        &columns);
+    scaleFrameStriped(cut.get(), dst, cutWidth, s.height, d.width, d.height, cutPitch, d.pitch, kFamilyV210,
+                      stripes);
 }
 
-// 1080 to SD, YUV8: the whole picture at full width between black bars above and below.
-void letterboxToSd(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, int32_t stripes)
+// 1080 to SD: the whole picture at full width between black bars above and below.
+void letterboxToSd(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, KernelFamily family,
+                   TessarayPixelFormat_t format, int32_t stripes)
 {
     const int32_t pictureHeight = s.height * d.width / s.width;
     const int32_t top = (d.height - pictureHeight) / 2;
-    blackLines(dst, d.pitch, 0, top, size_t(d.width) * 2, YUV8);
+    blackLines(dst, d.pitch, 0, top, size_t(d.pitch), format);
     scaleFrameStriped(src, line(dst, d.pitch, top), s.width, s.height, d.width, pictureHeight, s.pitch, d.pitch,
-                      kFamilyYuv8, stripes);
-    blackLines(dst, d.pitch, top + pictureHeight, d.height, size_t(d.width) * 2, YUV8);
+                      family, stripes);
+    blackLines(dst, d.pitch, top + pictureHeight, d.height, size_t(d.pitch), format);
 }
 
 // Scales the whole source onto a width x height rectangle; field-wise scales each field alone.
@@ -211,12 +269,12 @@ void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelForm
         break;
     case HD1080i:
     case HD1080p:
-        if (yuv8 && (destinationResolution == NTSC || destinationResolution == PAL || destinationResolution == NTSCp ||
-                     destinationResolution == PALp)) {
+        if ((yuv8 || family == kFamilyV210) && (destinationResolution == NTSC || destinationResolution == PAL ||
+                                                 destinationResolution == NTSCp || destinationResolution == PALp)) {
             if (aspectMode == 4)
-                centreCut(source, destination, s, d, stripes);
+                centreCut(source, destination, s, d, family, stripes);
             else if (aspectMode == 5)
-                letterboxToSd(source, destination, s, d, stripes);
+                letterboxToSd(source, destination, s, d, family, sourceFormat, stripes);
         }
         break;
     case 12:
