@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,36 +54,36 @@ void blackLines(uint8_t* frame, int32_t pitch, int32_t first, int32_t end, size_
         fillBlack(line(frame, pitch, y), bytes, format);
 }
 
-// Sample s of a v210 line: word s / 3 of the line, bits (s % 3) x 10.
-uint32_t v210Sample(const uint8_t* line, int32_t s)
-{
-    return byteio::loadLe32(line + ptrdiff_t(s / 3) * 4) >> (s % 3 * 10) & 0x3FF;
-}
-
 // Columns of a v210 picture moved to lines of their own that start with them.
 struct V210Columns {
     const uint8_t* source;
     uint8_t* destination;
     int32_t sourcePitch, destinationPitch;
-    int32_t firstPixel, width, height;
+    int32_t firstPixel, width, height; // firstPixel even
 };
 
-// Lines firstLine .. endLine - 1; the rest of the last group is black, and nothing outside the
-// columns is read.
+// Lines firstLine .. endLine - 1: each line's groups that hold the columns are unpacked and
+// packed again from the first column on; the rest of the last group is black. Nothing outside
+// those groups is read.
 void moveV210Columns(const V210Columns& c, int32_t firstLine, int32_t endLine)
 {
-    const int32_t samples = 2 * c.width, first = 2 * c.firstPixel, words = (c.width + 5) / 6 * 4;
+    const int32_t firstGroup = c.firstPixel / 6, skip = c.firstPixel % 6 * 2;
+    const int32_t readGroups = (c.firstPixel + c.width - 1) / 6 - firstGroup + 1;
+    const int32_t samples = 2 * c.width, writtenWords = (c.width + 5) / 6 * 4;
+    std::vector<uint32_t> unpacked(size_t(readGroups) * 12 + 12);
     for (int32_t y = firstLine; y < endLine; ++y) {
-        const uint8_t* in = line(c.source, c.sourcePitch, y);
+        const uint8_t* in = line(c.source, c.sourcePitch, y) + ptrdiff_t(firstGroup) * 16;
         uint8_t* out = line(c.destination, c.destinationPitch, y);
-        for (int32_t w = 0; w < words; ++w) {
-            uint32_t word = 0;
-            for (int32_t k = 0; k < 3; ++k) {
-                const int32_t s = 3 * w + k;
-                word |= (s < samples ? v210Sample(in, first + s) : s % 2 ? 64u : 512u) << (10 * k);
-            }
-            byteio::storeLe32(out + ptrdiff_t(w) * 4, word);
+        for (int32_t w = 0; w < readGroups * 4; ++w) {
+            const uint32_t word = byteio::loadLe32(in + ptrdiff_t(w) * 4);
+            for (int32_t k = 0; k < 3; ++k)
+                unpacked[size_t(3 * w + k)] = word >> (10 * k) & 0x3FF;
         }
+        for (int32_t s = skip + samples; s < skip + writtenWords * 3; ++s)
+            unpacked[size_t(s)] = s % 2 ? 64 : 512; // skip is even, so odd samples are lumas
+        const uint32_t* from = unpacked.data() + skip;
+        for (int32_t w = 0; w < writtenWords; ++w)
+            byteio::storeLe32(out + ptrdiff_t(w) * 4, from[3 * w] | from[3 * w + 1] << 10 | from[3 * w + 2] << 20);
     }
 }
 
