@@ -175,6 +175,9 @@ TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
         }
         EXPECT_EQ(blackTop, row.top);
         EXPECT_EQ(blackBottom, row.bottom);
+        Frame calling = frame(row.to, YUV10); // no stripes: all on the calling thread
+        ConvertFrame(src10.bytes.data(), calling.bytes.data(), YUV10, YUV10, HD1080i, row.to, row.aspect, 0);
+        EXPECT_EQ(calling.bytes, dst10.bytes);
     }
 }
 
