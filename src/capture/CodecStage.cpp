@@ -145,7 +145,8 @@ bool TessarayEncodeMgrImpl::Codec::reset()
 void TessarayEncodeMgrImpl::Codec::process()
 {
     std::shared_ptr<EncodeFrame> current = currentFrame();
-    if (!m_encoder)
+    // A stage in front refused the frame: it ends failed, never encoded.
+    if (!m_encoder || current->resultCode == EncodeFrame::kFailed)
         return;
     const std::shared_ptr<TessarayFrameBuffer> picture = current->frame->videoBuffer();
     const std::shared_ptr<TessarayFrameBuffer> encoded = current->frame->encodedBuffer();

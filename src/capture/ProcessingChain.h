@@ -31,7 +31,7 @@ struct TessarayEncodeMgrImpl::EncodeFrame {
 
     std::shared_ptr<TessarayFrame> frame;
     int32_t stageCode = 0; // 0 queued, then the in-progress or done code of its stage
-    int32_t resultCode = kNotEncoded;
+    int32_t resultCode = kNotEncoded; // a stage in front of the codec sets kFailed to refuse the frame
 };
 
 // Stage codes: in progress, done.

@@ -1,6 +1,8 @@
 #pragma once
 // The ProRes SD stage: down-converts every picture of the recording to the standard-definition
 // raster of its frame rate (proResSdResolution), letterboxed (black bars above and below) or centre-cut.
+// A picture it cannot bring to that raster (no such conversion, a picture of another size, no
+// buffer) ends its frame failed rather than reach the encoder at the wrong size.
 
 #include "capture/ProcessingChain.h"
 #include "capture/StagePicture.h"

@@ -3,8 +3,12 @@
 #include "utils/FastMemcpy.h"
 #include "utils/FrameGeometry.h"
 #include "utils/PixelValues.h"
+#include "video/ByteIo.h"
+#include "video/StripedWork.h"
 
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,7 @@ bool isSdCode(TessarayResolution_t r) { return r == NTSC || r == PAL || r == NTS
 bool is1080(TessarayResolution_t r) { return r == HD1080i || r == HD1080p; }
 
 uint8_t* line(uint8_t* frame, int32_t pitch, int32_t y) { return frame + ptrdiff_t(y) * pitch; }
+const uint8_t* line(const uint8_t* frame, int32_t pitch, int32_t y) { return frame + ptrdiff_t(y) * pitch; }
 
 void blackLines(uint8_t* frame, int32_t pitch, int32_t first, int32_t end, size_t bytes, TessarayPixelFormat_t format)
 {
@@ -49,24 +54,78 @@ void blackLines(uint8_t* frame, int32_t pitch, int32_t first, int32_t end, size_
         fillBlack(line(frame, pitch, y), bytes, format);
 }
 
-// 1080 to SD, YUV8: the centre rectangle with the destination's shape scaled onto it.
-void centreCut(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, int32_t stripes)
+// Columns of a v210 picture moved to lines of their own that start with them.
+struct V210Columns {
+    const uint8_t* source;
+    uint8_t* destination;
+    int32_t sourcePitch, destinationPitch;
+    int32_t firstPixel, width, height; // firstPixel even
+};
+
+// Lines firstLine .. endLine - 1: each line's groups that hold the columns are unpacked and
+// packed again from the first column on; the rest of the last group is black. Nothing outside
+// those groups is read.
+void moveV210Columns(const V210Columns& c, int32_t firstLine, int32_t endLine)
+{
+    const int32_t firstGroup = c.firstPixel / 6, skip = c.firstPixel % 6 * 2;
+    const int32_t readGroups = (c.firstPixel + c.width - 1) / 6 - firstGroup + 1;
+    const int32_t samples = 2 * c.width, writtenWords = (c.width + 5) / 6 * 4;
+    std::vector<uint32_t> unpacked(size_t(readGroups) * 12 + 12);
+    for (int32_t y = firstLine; y < endLine; ++y) {
+        const uint8_t* in = line(c.source, c.sourcePitch, y) + ptrdiff_t(firstGroup) * 16;
+        uint8_t* out = line(c.destination, c.destinationPitch, y);
+        for (int32_t w = 0; w < readGroups * 4; ++w) {
+            const uint32_t word = byteio::loadLe32(in + ptrdiff_t(w) * 4);
+            for (int32_t k = 0; k < 3; ++k)
+                unpacked[size_t(3 * w + k)] = word >> (10 * k) & 0x3FF;
+        }
+        for (int32_t s = skip + samples; s < skip + writtenWords * 3; ++s)
+            unpacked[size_t(s)] = s % 2 ? 64 : 512; // skip is even, so odd samples are lumas
+        const uint32_t* from = unpacked.data() + skip;
+        for (int32_t w = 0; w < writtenWords; ++w)
+            byteio::storeLe32(out + ptrdiff_t(w) * 4, from[3 * w] | from[3 * w + 1] << 10 | from[3 * w + 2] << 20);
+    }
+}
+
+// 1080 to SD: the centre rectangle with the destination's shape scaled onto it.
+void centreCut(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, KernelFamily family,
+               int32_t stripes)
 {
     const int32_t cutWidth = s.height * d.width / d.height;
     const int32_t left = (s.width - cutWidth) / 2 & ~1;
-    scaleFrameStriped(src + ptrdiff_t(left) * 2, dst, cutWidth, s.height, d.width, d.height, s.pitch, d.pitch,
-                      kFamilyYuv8, stripes);
+    if (family == kFamilyYuv8) {
+        scaleFrameStriped(src + ptrdiff_t(left) * 2, dst, cutWidth, s.height, d.width, d.height, s.pitch, d.pitch,
+                          kFamilyYuv8, stripes);
+        return;
+    }
+    // v210 moves in groups of six pixels and the cut starts inside one (pixel 160 or 284): its
+    // columns are first moved to a picture of their own that starts on a group, so that the cut
+    // is the same as in 8 bits.
+    const int32_t cutPitch = (cutWidth + 5) / 6 * 16;
+    const auto cut = std::make_unique_for_overwrite<uint8_t[]>(size_t(cutPitch) * size_t(s.height));
+    V210Columns columns{src, cut.get(), s.pitch, cutPitch, left, cutWidth, s.height};
+    runStripes(
+        stripes,
+        [](void* context, int i, int count) {
+            const auto& c = *static_cast<const V210Columns*>(context);
+            const StripeLines lines = stripeLines(c.height, i, count);
+            moveV210Columns(c, lines.first, lines.end);
+        },
+        &columns);
+    scaleFrameStriped(cut.get(), dst, cutWidth, s.height, d.width, d.height, cutPitch, d.pitch, kFamilyV210,
+                      stripes);
 }
 
-// 1080 to SD, YUV8: the whole picture at full width between black bars above and below.
-void letterboxToSd(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, int32_t stripes)
+// 1080 to SD: the whole picture at full width between black bars above and below.
+void letterboxToSd(const uint8_t* src, uint8_t* dst, const Raster& s, const Raster& d, KernelFamily family,
+                   TessarayPixelFormat_t format, int32_t stripes)
 {
     const int32_t pictureHeight = s.height * d.width / s.width;
     const int32_t top = (d.height - pictureHeight) / 2;
-    blackLines(dst, d.pitch, 0, top, size_t(d.width) * 2, YUV8);
+    blackLines(dst, d.pitch, 0, top, size_t(d.pitch), format);
     scaleFrameStriped(src, line(dst, d.pitch, top), s.width, s.height, d.width, pictureHeight, s.pitch, d.pitch,
-                      kFamilyYuv8, stripes);
-    blackLines(dst, d.pitch, top + pictureHeight, d.height, size_t(d.width) * 2, YUV8);
+                      family, stripes);
+    blackLines(dst, d.pitch, top + pictureHeight, d.height, size_t(d.pitch), format);
 }
 
 // Scales the whole source onto a width x height rectangle; field-wise scales each field alone.
@@ -211,12 +270,12 @@ void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelForm
         break;
     case HD1080i:
     case HD1080p:
-        if (yuv8 && (destinationResolution == NTSC || destinationResolution == PAL || destinationResolution == NTSCp ||
-                     destinationResolution == PALp)) {
+        if ((yuv8 || family == kFamilyV210) && (destinationResolution == NTSC || destinationResolution == PAL ||
+                                                 destinationResolution == NTSCp || destinationResolution == PALp)) {
             if (aspectMode == 4)
-                centreCut(source, destination, s, d, stripes);
+                centreCut(source, destination, s, d, family, stripes);
             else if (aspectMode == 5)
-                letterboxToSd(source, destination, s, d, stripes);
+                letterboxToSd(source, destination, s, d, family, sourceFormat, stripes);
         }
         break;
     case 12:

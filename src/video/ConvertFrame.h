@@ -10,7 +10,8 @@
 #include <cstdint>
 
 // aspectMode picks the 4K to UHD or 1080 and the 1080 to SD operation: 1 centre crop, 2 nothing,
-// 3 scale the whole frame, 4 crop then halve (1080 to SD: centre cut), 5 letterbox.
+// 3 scale the whole frame, 4 crop then halve (1080 to SD: centre cut), 5 letterbox. 1080 to SD
+// is offered in YUV8 and v210 (YUV10), the other SD and HD conversions in YUV8 only.
 // Equal geometry copies the frame when both pixel formats are the same, and does nothing when
 // they differ (the two pitches differ).
 void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,

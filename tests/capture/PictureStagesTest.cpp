@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -271,6 +273,110 @@ TEST(PictureStages, ProResSdGeometryByRateAndAspect)
         EXPECT_EQ(blackLine(sd->lines() - 1), row.letterbox);
         EXPECT_FALSE(blackLine(sd->lines() / 2));
     }
+}
+
+TEST(PictureStages, ProResSdConvertsV210From1080AndRefusesWhatItCannotConvert)
+{
+    using namespace TsyResolution;
+    using EncodeFrame = TessarayEncodeMgrImpl::EncodeFrame;
+    struct Row {
+        const char* name;
+        TessarayResolution_t resolution;
+        TessarayFramerate_t rate;
+        TessarayPixelFormat_t format;
+        TessarayResolution_t picture; // the raster of the v210 bars handed over
+        bool letterbox;
+        uint32_t lines; // of the SD picture; 0: the frame is refused
+    };
+    const Row rows[] = {
+        {"v210 1080i29.97 centre cut", HD1080i, TsyRate::Fps59_94, TsyPixelFormat::YUV10, HD1080i, false, 486},
+        {"v210 1080p25 letterbox", HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV10, HD1080p, true, 576},
+        {"10-bit RGB 1080: no conversion", HD1080p, TsyRate::Fps25, TsyPixelFormat::RGB10, HD1080p, false, 0},
+        {"v210 720p: no conversion", HD720p, TsyRate::Fps25, TsyPixelFormat::YUV10, HD720p, false, 0},
+        {"a picture smaller than its raster", HD1080i, TsyRate::Fps59_94, TsyPixelFormat::YUV10, PAL, false, 0},
+    };
+    // Luma and blue difference of pixel 0 of a v210 line.
+    auto pixel0 = [](const uint8_t* line) {
+        uint32_t word;
+        std::memcpy(&word, line, 4);
+        return std::pair{word >> 10 & 0x3FF, word & 0x3FF};
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TessarayEncoderParams params = yuv8Params(row.resolution, row.rate);
+        params.pixelFormat = row.format;
+        params.codec = TsyCodec::ProResSD;
+        params.letterbox = row.letterbox;
+        TessarayEncodeMgrImpl::Resizer worker(params, pictureAllocator());
+        ASSERT_TRUE(worker.init());
+        MediaFixtures media(row.picture, 0);
+        auto frame = std::make_shared<TessarayFrame>(1, media.picture(0), nullptr);
+        worker.currentFrame() = std::make_shared<EncodeFrame>(frame);
+        worker.process();
+        const int32_t result = worker.currentFrame()->resultCode;
+        worker.currentFrame().reset();
+        const auto sd = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(frame->videoBuffer());
+        if (row.lines == 0) {
+            EXPECT_EQ(result, EncodeFrame::kFailed);
+            EXPECT_FALSE(frame->videoBuffer());
+            continue;
+        }
+        EXPECT_EQ(result, EncodeFrame::kNotEncoded);
+        ASSERT_TRUE(sd);
+        EXPECT_EQ(sd->lines(), row.lines);
+        EXPECT_EQ(sd->pitch(), 1920u); // 720 pixels of v210
+        // Letterbox: v210 black on the first line; either way white in the middle at the left.
+        EXPECT_EQ(pixel0(sd->data()) == std::pair(64u, 512u), row.letterbox);
+        EXPECT_EQ(pixel0(sd->data() + size_t(row.lines / 2) * sd->pitch()), std::pair(721u, 512u));
+    }
+}
+
+TEST(PictureStages, AProResSdRecordingFromV210At1080IsSdWithTheBarsInPlace)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const std::string take = folder / "take.mov";
+    RecordParams params = aviRecord(TsyResolution::HD1080i, TsyRate::Fps59_94, 0, take);
+    params.encoderParams.codec = TsyCodec::ProResSD;
+    params.encoderParams.wrapper = TsyWrapper::MOV;
+    params.encoderParams.quality = 102;
+    params.encoderParams.letterbox = false;
+    MediaFixtures media(TsyResolution::HD1080i, 0);
+    RecordingHandler handler;
+    recordAndClose(params, handler, media, 3);
+    EXPECT_EQ(handler.count("frameWritten"), 3u);
+
+    // The first frame in 8-bit planar 4:2:2: the luma plane comes first.
+    const std::string planes = folder / "frame.yuv";
+    ASSERT_EQ(runQuietly("ffmpeg -v error -y -i " + shellQuote(take) + " -frames:v 1 -f rawvideo -pix_fmt yuv422p " +
+                         shellQuote(planes)),
+              0);
+    const std::vector<uint8_t> picture = readFileBytes(planes);
+    ASSERT_EQ(picture.size(), size_t(720) * 486 * 2);
+    // The cut takes source pixels 160 to 1759: the 240-pixel bars land 108 SD pixels apart, the
+    // first (white) cut to 36 and the last (black) to 36 pixels. 8-bit luma of the 75% bars:
+    const struct {
+        int x, luma;
+    } bars[] = {{18, 180}, {90, 161}, {198, 131}, {306, 112}, {414, 84}, {522, 65}, {630, 35}, {702, 16}};
+    for (int line : {10, 243, 480})
+        for (const auto& bar : bars)
+            EXPECT_NEAR(picture[size_t(line) * 720 + size_t(bar.x)], bar.luma, 3) << "line " << line << ", x " << bar.x;
+}
+
+TEST(PictureStages, AProResSdRecordingOfAn1080RgbSourceRefusesEveryFrame)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams params = aviRecord(TsyResolution::HD1080p, TsyRate::Fps25, 0, folder / "take.mov");
+    params.encoderParams.codec = TsyCodec::ProResSD;
+    params.encoderParams.wrapper = TsyWrapper::MOV;
+    params.encoderParams.quality = 102;
+    params.encoderParams.pixelFormat = TsyPixelFormat::RGB10;
+    MediaFixtures media(TsyResolution::HD1080p, 0);
+    RecordingHandler handler;
+    recordAndClose(params, handler, media, 3);
+    EXPECT_EQ(handler.count("encodeFailed"), 3u);
+    EXPECT_EQ(handler.count("frameEncoded"), 0u);
 }
 
 TEST(PictureStages, KmlTrackHasAPointOnTheFirstFrameAndEveryIntervalAfter)

@@ -98,7 +98,7 @@ TEST_F(ConvertFrameTest, UnsupportedCombinationsLeaveTheDestinationAlone)
         int aspect;
     } rows[] = {
         {DCI4K, HD1080p, YUV8, YUV8, 2},   {DCI4K, UHD, YUV8, YUV8, 3},      {DCI4K, UHD, YUV8, YUV8, 0},
-        {DCI4K, HD720p, YUV8, YUV8, 1},    {HD1080i, NTSC, YUV8, YUV8, 3},   {HD1080i, NTSC, YUV10, YUV10, 5},
+        {DCI4K, HD720p, YUV8, YUV8, 1},    {HD1080i, NTSC, YUV8, YUV8, 3},   {HD1080i, NTSC, RGB10, RGB10, 5},
         {NTSC, HD1080i, YUV10, YUV10, 0},  {UHD, HD1080i, YUV8, YUV10, 0},   {HD1080i, HD1080p, YUV8, YUV10, 0},
         {UHD, HD720p, YUV8, YUV8, 0},      {DCI2K, DCI4K, YUV8, YUV8, 0},    {DCI4K, 17, YUV8, YUV8, 1},
     };
@@ -137,6 +137,47 @@ TEST_F(ConvertFrameTest, CentreCutTakesTheMiddleOf1080)
         ConvertFrame(src.bytes.data(), dst.bytes.data(), YUV8, YUV8, HD1080p, to, 4, 4);
         for (int y = 0; y < dst.height; ++y)
             ASSERT_TRUE(lineIs(dst, y, 0, dst.width, grey)) << to << " line " << y;
+    }
+}
+
+TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
+{
+    // A detailed 8-bit picture and the same in v210 (each sample times 4): the bilinear blend of
+    // the 10-bit samples floors to the 8-bit result times 4 plus 0..3, so a cut that started
+    // anywhere else than the 8-bit one, or a bar of the wrong height, shows.
+    Frame src8 = frame(HD1080i, YUV8);
+    src8.bytes = randomBytes(src8.bytes.size(), 16);
+    Frame src10 = frame(HD1080i, YUV10);
+    for (int y = 0; y < src8.height; ++y)
+        for (int s = 0; s < 2 * src8.width; ++s)
+            v210Put(src10.line(y), s, uint32_t(src8.line(y)[s]) * 4);
+    const struct {
+        TessarayResolution_t to;
+        int aspect, top, bottom;
+    } rows[] = {{NTSC, 5, 40, 41}, {PAL, 5, 85, 86}, {NTSCp, 4, 0, 0}, {PAL, 4, 0, 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "to " << row.to << ", aspect mode " << row.aspect);
+        Frame dst8 = frame(row.to, YUV8);
+        Frame dst10 = frame(row.to, YUV10);
+        ConvertFrame(src8.bytes.data(), dst8.bytes.data(), YUV8, YUV8, HD1080i, row.to, row.aspect, 4);
+        ConvertFrame(src10.bytes.data(), dst10.bytes.data(), YUV10, YUV10, HD1080i, row.to, row.aspect, 4);
+        int blackTop = 0, blackBottom = 0;
+        for (int y = 0; y < dst10.height; ++y) {
+            bool black = true;
+            for (int s = 0; s < dst10.pitch / 16 * 12; ++s) {
+                const uint32_t v = v210Get(dst10.line(y), s);
+                black = black && v == (s % 2 ? 64u : 512u);
+                if (s < 2 * dst8.width) {
+                    ASSERT_EQ(int(v / 4), int(dst8.line(y)[s])) << "line " << y << ", sample " << s;
+                }
+            }
+            (y < dst10.height / 2 ? blackTop : blackBottom) += black;
+        }
+        EXPECT_EQ(blackTop, row.top);
+        EXPECT_EQ(blackBottom, row.bottom);
+        Frame calling = frame(row.to, YUV10); // no stripes: all on the calling thread
+        ConvertFrame(src10.bytes.data(), calling.bytes.data(), YUV10, YUV10, HD1080i, row.to, row.aspect, 0);
+        EXPECT_EQ(calling.bytes, dst10.bytes);
     }
 }
 
