@@ -117,6 +117,9 @@ void MgrImpl::loadTimecodeGenerator()
 
 void MgrImpl::chooseMatchSource()
 {
+    // A reload with another trigger must not keep the machine of the previous one: it would
+    // still start takes.
+    m_autoRecord.reset();
     switch (m_triggerParams.trigger) {
     case TsyRecordTrigger::No: m_matchSource = m_triggerParams.noTriggerSource; break;
     case TsyRecordTrigger::Device:

@@ -36,6 +36,28 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
     EXPECT_FALSE(channel.output().isOpen());
 }
 
+TEST(CaptureMgr, AReloadWithoutATriggerDropsTheInputRecordRunMachine)
+{
+    FakeCaptureSystem system;
+    for (const bool reloadWithoutTrigger : {false, true}) {
+        SCOPED_TRACE(reloadWithoutTrigger);
+        ChannelRig channel;
+        CaptureLoadParams params = channel.loadParams();
+        params.trigger.trigger = TsyRecordTrigger::InputRecRun;
+        ASSERT_EQ(channel.manager().load(params), TSY_OK);
+        if (reloadWithoutTrigger) {
+            params.trigger.trigger = TsyRecordTrigger::No;
+            ASSERT_EQ(channel.manager().load(params), TSY_OK);
+        }
+        channel.feed(10); // the generator's timecode runs: an input record run
+        EXPECT_EQ(channel.state() == CaptureState::LOADED, reloadWithoutTrigger);
+        EXPECT_EQ(channel.started(), reloadWithoutTrigger ? 0 : 1);
+        if (!reloadWithoutTrigger) {
+            ASSERT_TRUE(channel.finishTake());
+        }
+    }
+}
+
 TEST(CaptureMgr, RecordsFromTheFrameAfterTheCommandAndWritesEveryFrameButTheStopFrame)
 {
     FakeCaptureSystem system;
