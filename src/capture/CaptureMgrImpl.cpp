@@ -180,7 +180,7 @@ void MgrImpl::setChannelLabel()
     m_overlayTexts.clear();
     m_recordParams[0]; // encoder 0's entry exists from here on, as the label's source
     // The encoder settings carry no label of their own: the channel's number names it.
-    m_channelLabel = "V" + std::to_string(m_channelNumber + 1);
+    m_channelLabel = std::to_string(m_channelNumber + 1).insert(0, 1, 'V');
 }
 
 void MgrImpl::reopenPlayer()

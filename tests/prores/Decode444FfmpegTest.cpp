@@ -231,7 +231,7 @@ TEST(Decode444Ffmpeg, EveryFormatMatchesFfmpegsDecodeWithAlphaValueForValue)
                     const Pixel ours = f.read(picture.data() + size_t(y) * pitch, x);
                     const size_t at = size_t(y) * w + x, chromaAt = f.subsampled ? at - (x & 1) : at;
                     const double ycc[3] = {ref[at] / 4.0, ref[plane + chromaAt] / 4.0, ref[2 * plane + chromaAt] / 4.0};
-                    double expected[3];
+                    double expected[3] = {};
                     if (f.kind == Kind::Rgb)
                         toRgb(ycc, matrix, expected);
                     for (int p = 0; p < 3; ++p) {

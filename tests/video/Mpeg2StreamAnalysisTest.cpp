@@ -144,15 +144,11 @@ INSTANTIATE_TEST_SUITE_P(Streams, Mpeg2Index, testing::ValuesIn(kIndexCases),
 // A closed GOP stored I B B P B B with temporal references 2 0 1 5 3 4.
 std::vector<uint8_t> pictureFrame(int temporalReference, int type, bool withHeaders)
 {
-    std::vector<uint8_t> f;
-    if (withHeaders) {
-        f = {0, 0, 1, 0xB3, 0x16, 0x01, 0x20, 0x13, 0xFF, 0xFF, 0xE0, 0x18,
-             0, 0, 1, 0xB8, 0x00, 0x08, 0x00, 0x40};
-    }
-    const uint8_t picture[] = {0, 0, 1, 0, uint8_t(temporalReference >> 2),
-                               uint8_t((temporalReference & 3) << 6 | type << 3), 0xFF, 0xF8};
-    f.insert(f.end(), picture, picture + sizeof picture);
-    f.insert(f.end(), {0, 0, 1, 1, 0x10, 0, 0, 0});
+    static const std::vector<uint8_t> kHeaders = {0, 0, 1, 0xB3, 0x16, 0x01, 0x20, 0x13, 0xFF, 0xFF, 0xE0, 0x18,
+                                                  0, 0, 1, 0xB8, 0x00, 0x08, 0x00, 0x40};
+    std::vector<uint8_t> f = withHeaders ? kHeaders : std::vector<uint8_t>{};
+    f.insert(f.end(), {0, 0, 1, 0, uint8_t(temporalReference >> 2),
+                       uint8_t((temporalReference & 3) << 6 | type << 3), 0xFF, 0xF8, 0, 0, 1, 1, 0x10, 0, 0, 0});
     return f;
 }
 
