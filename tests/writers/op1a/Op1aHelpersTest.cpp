@@ -1,6 +1,6 @@
 #include "writers/op1a/Aes3Element.h"
 #include "writers/op1a/AncPacketsSt436.h"
-#include "writers/op1a/DppAspectRatio.h"
+#include "writers/op1a/DppPictureShape.h"
 
 #include <gtest/gtest.h>
 

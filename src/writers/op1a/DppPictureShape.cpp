@@ -1,4 +1,4 @@
-#include "writers/op1a/DppAspectRatio.h"
+#include "writers/op1a/DppPictureShape.h"
 
 #include <iterator>
 
