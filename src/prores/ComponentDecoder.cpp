@@ -134,9 +134,19 @@ bool readCodeword(SliceBitReader& reader, uint8_t codebook, uint32_t& value)
     return decodeCodeword(reader, unpack(codebook), value);
 }
 
-void decodeComponent(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
-                     int32_t log2Stride, const uint8_t* scan)
+namespace {
+
+// decodeComponent with its block count and stride fixed at compile time where FixedBlocks and
+// FixedStride (log2) are not -1: the shifts become constants and the loop keeps its state in
+// registers.
+template <int32_t FixedBlocks, int32_t FixedStride>
+void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+                       int32_t log2Stride, const uint8_t* scan)
 {
+    if constexpr (FixedBlocks >= 0)
+        log2Blocks = FixedBlocks;
+    if constexpr (FixedStride >= 0)
+        log2Stride = FixedStride;
     SliceBitReader reader = source; // kept in registers
     const int32_t blocks = 1 << log2Blocks;
     uint32_t code;
@@ -199,4 +209,21 @@ void decodeComponent(SliceBitReader& source, int16_t* coefficients, int32_t log2
         }
         coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t(value);
     }
+}
+
+} // namespace
+
+void decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+                     int32_t log2Stride, const uint8_t* scan)
+{
+    // Full-size decoding of slices eight macroblocks wide: Y' (32 blocks), and the Cb or Cr of
+    // 4:2:2 (16 blocks) and of 4:4:4 (32 blocks), whose blocks alternate with the other's.
+    if (log2Blocks == 5 && log2Stride == 6)
+        decodeComponentAs<5, 6>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    else if (log2Blocks == 4 && log2Stride == 7)
+        decodeComponentAs<4, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    else if (log2Blocks == 5 && log2Stride == 7)
+        decodeComponentAs<5, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    else
+        decodeComponentAs<-1, -1>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
 }
