@@ -97,21 +97,35 @@ constexpr std::array<ShortCodes, N> shortCodes(const std::array<Codebook, N>& bo
 }
 
 constexpr std::array<ShortCodes, 16> kShortRuns = shortCodes(kRunBooks);
-constexpr std::array<ShortCodes, 10> kShortLevels = shortCodes(kLevelBooks);
 
-// A codeword from the short table when it is there, else read in full. The window must hold
-// kPrefixBits bits.
-inline __attribute__((always_inline)) bool decodeAcCodeword(SliceBitReader& reader, const ShortCodes& shortTable,
-                                                            const Codebook& book, uint32_t& value)
+// Short level codewords with their sign bit in one lookup: the entry's length counts the
+// sign, its value is the signed coefficient and nextBook the level codebook it selects
+// (0 length: the codeword and sign are longer than kPrefixBits).
+struct SignedLevel {
+    uint8_t length;
+    uint8_t nextBook;
+    int16_t value;
+};
+using SignedLevels = std::array<SignedLevel, size_t(1) << kPrefixBits>;
+
+constexpr std::array<SignedLevels, 10> signedLevels(const std::array<Codebook, 10>& books)
 {
-    const ShortCode code = shortTable[size_t(reader.window >> (64 - kPrefixBits))];
-    if (__builtin_expect(code.length != 0, 1)) {
-        value = code.value;
-        skipBits(reader, code.length);
-        return true;
+    std::array<SignedLevels, 10> tables{};
+    for (size_t i = 0; i < books.size(); ++i) {
+        for (uint32_t prefix = 1; prefix < (1u << kPrefixBits); ++prefix) {
+            const Codeword codeword = parseCodeword(books[i], prefix << (32 - kPrefixBits));
+            if (codeword.length >= kPrefixBits)
+                continue;
+            const uint32_t magnitude = codeword.value + 1;
+            const bool negative = (prefix >> (kPrefixBits - 1 - codeword.length)) & 1;
+            tables[i][prefix] = {uint8_t(codeword.length + 1), uint8_t(std::min(magnitude, 9u)),
+                                 int16_t(negative ? -int32_t(magnitude) : int32_t(magnitude))};
+        }
     }
-    return decodeCodeword(reader, book, value);
+    return tables;
 }
+
+constexpr std::array<SignedLevels, 10> kSignedLevels = signedLevels(kLevelBooks);
 
 } // namespace
 
@@ -120,9 +134,19 @@ bool readCodeword(SliceBitReader& reader, uint8_t codebook, uint32_t& value)
     return decodeCodeword(reader, unpack(codebook), value);
 }
 
-void decodeComponent(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
-                     int32_t log2Stride, const uint8_t* scan)
+namespace {
+
+// decodeComponent with its block count and stride fixed at compile time where FixedBlocks and
+// FixedStride (log2) are not -1: the shifts become constants and the loop keeps its state in
+// registers.
+template <int32_t FixedBlocks, int32_t FixedStride>
+void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+                       int32_t log2Stride, const uint8_t* scan)
 {
+    if constexpr (FixedBlocks >= 0)
+        log2Blocks = FixedBlocks;
+    if constexpr (FixedStride >= 0)
+        log2Stride = FixedStride;
     SliceBitReader reader = source; // kept in registers
     const int32_t blocks = 1 << log2Blocks;
     uint32_t code;
@@ -149,20 +173,57 @@ void decodeComponent(SliceBitReader& source, int16_t* coefficients, int32_t log2
     // AC: position t counts scan position x blocks + block, starting at scan position 1.
     const uint32_t end = uint32_t(scanPositions) << log2Blocks;
     const uint32_t blockMask = uint32_t(blocks - 1);
-    uint32_t run = 4;
-    uint32_t level = 2;
+    uint32_t runBook = 4;
+    uint32_t levelBook = 2;
     for (uint32_t t = uint32_t(blocks); t < end; ++t) {
-        // One refill serves a short run, a short level and the sign; long codewords refill again.
+        // Every path through a codeword leaves at least 16 bits in the window, so the short
+        // tables are read from its top 8 bits without waiting for the refill (which only fills
+        // below them). One refill serves a short run, a short level and the sign; long
+        // codewords refill again.
+        const ShortCode runCode = kShortRuns[runBook][size_t(reader.window >> (64 - kPrefixBits))];
         refillBits(reader);
-        const uint32_t runIndex = std::min(run, 15u), levelIndex = std::min(level, 9u);
-        if (!decodeAcCodeword(reader, kShortRuns[runIndex], kRunBooks[runIndex], run) || run >= end - t)
+        uint32_t run = runCode.value;
+        if (__builtin_expect(runCode.length != 0, 1))
+            skipBits(reader, runCode.length);
+        else if (!decodeCodeword(reader, kRunBooks[runBook], run))
+            return;
+        if (run >= end - t)
             return;
         t += run;
-        if (!decodeAcCodeword(reader, kShortLevels[levelIndex], kLevelBooks[levelIndex], level))
-            return;
-        level += 1;
-        const uint32_t sign = 0u - uint32_t(reader.window >> 63); // all ones when negative
-        skipBits(reader, 1);
-        coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t((level ^ sign) - sign);
+        runBook = std::min(run, 15u);
+
+        const SignedLevel levelCode = kSignedLevels[levelBook][size_t(reader.window >> (64 - kPrefixBits))];
+        int32_t value = levelCode.value;
+        if (__builtin_expect(levelCode.length != 0, 1)) {
+            skipBits(reader, levelCode.length);
+            levelBook = levelCode.nextBook;
+        } else {
+            uint32_t level;
+            if (!decodeCodeword(reader, kLevelBooks[levelBook], level))
+                return;
+            level += 1;
+            const uint32_t sign = 0u - uint32_t(reader.window >> 63); // all ones when negative
+            skipBits(reader, 1);
+            value = int32_t((level ^ sign) - sign);
+            levelBook = std::min(level, 9u);
+        }
+        coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t(value);
     }
+}
+
+} // namespace
+
+void decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+                     int32_t log2Stride, const uint8_t* scan)
+{
+    // Full-size decoding of slices eight macroblocks wide: Y' (32 blocks), and the Cb or Cr of
+    // 4:2:2 (16 blocks) and of 4:4:4 (32 blocks), whose blocks alternate with the other's.
+    if (log2Blocks == 5 && log2Stride == 6)
+        decodeComponentAs<5, 6>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    else if (log2Blocks == 4 && log2Stride == 7)
+        decodeComponentAs<4, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    else if (log2Blocks == 5 && log2Stride == 7)
+        decodeComponentAs<5, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    else
+        decodeComponentAs<-1, -1>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
 }

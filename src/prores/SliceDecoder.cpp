@@ -80,7 +80,8 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
     const int32_t chromaBlocks = macroblocks * chromaPerMb / 2; // per component
     int16_t* luma = context.coefficients;
     int16_t* chroma = luma + lumaBlocks * stride;
-    std::memset(context.coefficients, 0, size_t(lumaBlocks + 2 * chromaBlocks) * stride * sizeof(int16_t));
+    // The coefficients are all zero here: the context starts so, and the transforms below
+    // clear each macroblock's blocks again while they are in cache.
 
     SliceBitReader reader;
     const uint8_t* component = data + headerSize;
@@ -107,14 +108,16 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
     const InverseTransform transform = picture.inverseTransform;
     int16_t* samples = context.samples;
     for (int32_t mb = 0; mb < macroblocks; ++mb) {
-        const int16_t* lumaBlock = luma + (mb * 4) * stride;
+        int16_t* lumaBlock = luma + (mb * 4) * stride;
         for (int32_t i = 0; i < 4; ++i)
             transform(lumaBlock + i * stride, samples + i * stride, picture.precision, context.lumaDequant);
-        const int16_t* chromaBlock = chroma + (mb * chromaPerMb) * stride;
+        std::memset(lumaBlock, 0, size_t(4 * stride) * sizeof(int16_t));
+        int16_t* chromaBlock = chroma + (mb * chromaPerMb) * stride;
         for (int32_t i = 0; i < chromaPerMb; ++i) {
             transform(chromaBlock + i * stride, samples + (4 + i) * stride, picture.precision,
                       context.chromaDequant);
         }
+        std::memset(chromaBlock, 0, size_t(chromaPerMb * stride) * sizeof(int16_t));
         packMacroblock(job, mb, samples);
     }
     return true;

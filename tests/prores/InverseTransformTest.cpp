@@ -72,6 +72,29 @@ TEST(InverseTransform, SimdTwinsMatchTheScalarReferencesBitForBit)
     }
 }
 
+// Blocks with only a DC coefficient take a shortcut in the vector kernel: every DC value
+// through weights that keep, wrap and halve it, at every output precision.
+TEST(InverseTransform, DcOnlyBlocksOfTheSimdTwinMatchTheScalarReference)
+{
+    if (!cpuHasSse41())
+        GTEST_SKIP() << "no SSE4.1 on this processor";
+    for (int precision : {8, 10, 12, 13}) {
+        for (int16_t weight : {1, 2, 4, 7, 128, -3, 32767}) {
+            Block block;
+            fillMatrix(block, 5);
+            block.matrix[0] = weight;
+            for (int dc = -32768; dc <= 32767; dc += weight == 1 ? 1 : 13) {
+                block.coefficients[0] = int16_t(dc);
+                alignas(16) int16_t expected[64] = {};
+                idct8x8(block.coefficients, expected, precision, block.matrix);
+                idct8x8Sse41(block.coefficients, block.samples, precision, block.matrix);
+                ASSERT_EQ(0, std::memcmp(expected, block.samples, sizeof expected))
+                    << "precision " << precision << " weight " << weight << " dc " << dc;
+            }
+        }
+    }
+}
+
 // A block with only a DC coefficient gives D * 2^(p-15) (D = coefficient x weight) in every
 // sample, within one: exact halves round by the checkerboard in the 8-tall kernels, and the row
 // rounders of rows 1 and 2 (above 2^14) add one to rows of the 8-tall and 4-tall kernels.

@@ -125,6 +125,31 @@ void columnPass4(const __m128i r[4], __m128i o[4], int16_t half)
     o[3] = _mm_subs_epi16(a0, b0);
 }
 
+// The samples of an 8x8 block whose only coefficient is its DC. The row pass leaves the DC d
+// (its table weight is 2^14) in every column of row 0 and its rounder alone in each other row,
+// so the column pass gives d plus a constant of the output row and the column's parity, plus
+// the rounding half. d lies within +-2^14 (a 16-bit product halved) and the rest is small, so
+// no sum saturates and the constants can be taken once from the column pass of d = 0.
+void fillDcOnly(int16_t* samples, int16_t coefficient, int16_t weight, int16_t half, __m128i shift)
+{
+    struct Base {
+        __m128i rows[8];
+    };
+    static const Base base = [] {
+        __m128i r[8];
+        r[0] = _mm_setzero_si128();
+        for (int i = 1; i < 8; ++i)
+            r[i] = _mm_set1_epi16(int16_t(kRowRounders[i] >> 14));
+        Base b;
+        columnPass8(r, b.rows, 0);
+        return b;
+    }();
+    const int16_t dc = int16_t(int16_t(coefficient * weight) >> 1);
+    const __m128i offset = _mm_set1_epi16(int16_t(dc + half));
+    for (int i = 0; i < 8; ++i)
+        store(samples + i * 8, _mm_sra_epi16(_mm_add_epi16(base.rows[i], offset), shift));
+}
+
 // Two 4-wide rows of matrix entries (rows r and r + 1 of the raster) in one vector.
 __m128i matrixRows4(const int16_t* matrix, int r)
 {
@@ -152,16 +177,26 @@ void idct8x8Sse41(const int16_t* coefficients, int16_t* samples, int precision, 
 {
     __m128i r[8], o[8];
     // A row of zeros passes its rounder alone. Pictures with little detail leave the bottom
-    // half of most blocks empty, so those rows are tested together and then skipped.
+    // half of most blocks empty, so those rows are tested together and then skipped; flat
+    // areas leave only the DC, which needs no pass at all.
     const __m128i bottom = _mm_or_si128(_mm_or_si128(load(coefficients + 32), load(coefficients + 40)),
                                         _mm_or_si128(load(coefficients + 48), load(coefficients + 56)));
-    const int rows = _mm_testz_si128(bottom, bottom) ? 4 : 8;
+    const __m128i shift = _mm_cvtsi32_si128(14 - precision);
+    int rows = 8;
+    if (_mm_testz_si128(bottom, bottom)) {
+        rows = 4;
+        const __m128i top = _mm_or_si128(_mm_or_si128(load(coefficients + 8), load(coefficients + 16)),
+                                         _mm_or_si128(load(coefficients + 24), _mm_bsrli_si128(load(coefficients), 2)));
+        if (_mm_testz_si128(top, top)) {
+            fillDcOnly(samples, coefficients[0], matrix[0], int16_t(1 << (13 - precision)), shift);
+            return;
+        }
+    }
     for (int i = 0; i < rows; ++i)
         r[i] = rowPass8(dequantize(load(coefficients + i * 8), load(matrix + i * 8)), i);
     for (int i = rows; i < 8; ++i)
         r[i] = _mm_set1_epi16(int16_t(kRowRounders[i] >> 14));
     columnPass8(r, o, int16_t(1 << (13 - precision)));
-    const __m128i shift = _mm_cvtsi32_si128(14 - precision);
     for (int i = 0; i < 8; ++i)
         store(samples + i * 8, _mm_sra_epi16(o[i], shift));
 }
