@@ -114,7 +114,9 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
     if (m_frameGrab.requested()) {
         const auto first = m_recordParams.find(0);
         const RecordParams params = first != m_recordParams.end() ? first->second : RecordParams();
-        m_frameGrab.grabIfRequested(*m_currentFrame, params, params.encoderParams.localTime, m_takeNumber.load(),
+        m_frameGrab.grabIfRequested(*m_currentFrame, params,
+                                    m_timecodeParams.genSource == int32_t(GenTimecodeSource::local),
+                                    m_takeNumber.load(),
                                     m_inputParams.resolution, m_inputParams.pixelFormat);
     }
 
