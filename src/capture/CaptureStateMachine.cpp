@@ -154,7 +154,13 @@ void MgrImpl::updateOverlayTexts()
     const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
     const auto shown = timecodes.find(m_overlayTimecodeSource);
     inputs.timecode = shown != timecodes.end() ? shown->second : TessarayTimecode();
-    inputs.irigDate = inputs.timecode.isIrig();
+    // The date goes before an IRIG timecode when the first encoder with a picture asks for it.
+    for (const auto& [index, record] : m_recordParams) {
+        if (record.encoderParams.resolution != -1) {
+            inputs.irigDate = record.encoderParams.timecodeBurnIn.showIrigDateEnabled;
+            break;
+        }
+    }
     if (Encoder* master = slot(0))
         inputs.primaryFileName = master->currentPrimaryFileName();
     if (const auto first = m_recordParams.find(0); first != m_recordParams.end())
