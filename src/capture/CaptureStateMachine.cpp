@@ -161,6 +161,7 @@ void MgrImpl::updateOverlayTexts()
             break;
         }
     }
+    inputs.gps = gpsPosition();
     if (Encoder* master = slot(0))
         inputs.primaryFileName = master->currentPrimaryFileName();
     if (const auto first = m_recordParams.find(0); first != m_recordParams.end())
