@@ -144,6 +144,7 @@ void MgrImpl::updateFrameTimecodes()
     context.pausedInSeekMode = m_pausedInSeekMode;
     context.playbackPreview = m_previewMode == 1;
     m_timecodeGenerator.updateFrameTimecodes(*m_currentFrame, context);
+    emit currentTimecodeChanged();
 }
 
 void MgrImpl::updateOverlayTexts()

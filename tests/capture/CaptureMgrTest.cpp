@@ -16,6 +16,8 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
     ChannelRig channel;
     int loaded = 0;
     QObject::connect(&channel.manager(), &TessarayCaptureMgr::loaded, [&] { ++loaded; });
+    int timecodes = 0;
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::currentTimecodeChanged, [&] { ++timecodes; });
     EXPECT_EQ(channel.manager().unload(), TSY_E_FAIL);
     ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
     EXPECT_EQ(channel.state(), CaptureState::LOADED);
@@ -25,6 +27,7 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
 
     channel.feed(2);
     EXPECT_EQ(channel.output().framesDropped(), 2u) << "every frame reaches the preview";
+    EXPECT_EQ(timecodes, 2) << "every frame announces its timecode";
     channel.manager().record();
     channel.feed(2);
     EXPECT_EQ(channel.manager().load(channel.loadParams()), TSY_E_FAIL) << "not while recording";
