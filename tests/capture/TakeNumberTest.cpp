@@ -85,7 +85,7 @@ TEST(TakeNumber, SegmentNumbersAreInTheSearchedNames)
     params = slot(folder / "r_%t.mov");
     params.primarySegmentSuffix = "_seg";
     params.writeMode = TsyWriteMode::Rollover;
-    params.secondaryPath = folder / "r_%t.mov";
+    params.secondaryPath = folder / "s_%t.mov";
     EXPECT_EQ(Capture::findTakeNumber({params}, frame, {false, 2, false}), 2);
 }
 
