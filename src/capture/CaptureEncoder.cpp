@@ -170,7 +170,17 @@ TessarayResult Encoder::segmentBreak(const RecordParams& params, const RecFrame&
     setCurrentFileNames(next.primaryPath, next.secondaryPath);
     TSY_LOG("%sopening new segment pri=%s sec=%s", m_logPrefix.c_str(), next.primaryPath.c_str(),
             next.secondaryPath.c_str());
-    const TessarayResult result = openEncodeMgr(next);
+    // A rollover recording writes one disk at a time, segment by segment as well: the primary
+    // until the take has rolled over, the secondary from then on.
+    RecordParams opened = next;
+    if (opened.writeMode == TsyWriteMode::Rollover) {
+        if (m_rolledOver) {
+            opened.primaryPath = opened.secondaryPath;
+            opened.primaryTake = opened.secondaryTake;
+        }
+        opened.writeMode = TsyWriteMode::Single;
+    }
+    const TessarayResult result = openEncodeMgr(opened);
     reportOpen(result);
     return result;
 }

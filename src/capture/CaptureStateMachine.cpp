@@ -114,7 +114,9 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
     if (m_frameGrab.requested()) {
         const auto first = m_recordParams.find(0);
         const RecordParams params = first != m_recordParams.end() ? first->second : RecordParams();
-        m_frameGrab.grabIfRequested(*m_currentFrame, params, params.encoderParams.localTime, m_takeNumber.load(),
+        m_frameGrab.grabIfRequested(*m_currentFrame, params,
+                                    m_timecodeParams.genSource == int32_t(GenTimecodeSource::local),
+                                    m_takeNumber.load(),
                                     m_inputParams.resolution, m_inputParams.pixelFormat);
     }
 
@@ -142,6 +144,7 @@ void MgrImpl::updateFrameTimecodes()
     context.pausedInSeekMode = m_pausedInSeekMode;
     context.playbackPreview = m_previewMode == 1;
     m_timecodeGenerator.updateFrameTimecodes(*m_currentFrame, context);
+    emit currentTimecodeChanged();
 }
 
 void MgrImpl::updateOverlayTexts()
@@ -152,7 +155,14 @@ void MgrImpl::updateOverlayTexts()
     const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
     const auto shown = timecodes.find(m_overlayTimecodeSource);
     inputs.timecode = shown != timecodes.end() ? shown->second : TessarayTimecode();
-    inputs.irigDate = inputs.timecode.isIrig();
+    // The date goes before an IRIG timecode when the first encoder with a picture asks for it.
+    for (const auto& [index, record] : m_recordParams) {
+        if (record.encoderParams.resolution != -1) {
+            inputs.irigDate = record.encoderParams.timecodeBurnIn.showIrigDateEnabled;
+            break;
+        }
+    }
+    inputs.gps = gpsPosition();
     if (Encoder* master = slot(0))
         inputs.primaryFileName = master->currentPrimaryFileName();
     if (const auto first = m_recordParams.find(0); first != m_recordParams.end())

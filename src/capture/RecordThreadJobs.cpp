@@ -66,9 +66,8 @@ MgrImpl::ThreadSettings MgrImpl::threadSettings() const
 void MgrImpl::publishThreadSettings()
 {
     std::lock_guard hold(m_threadSettingsLock);
-    m_threadSettings.naming.localTime = false;
-    if (const auto first = m_recordParams.find(0); first != m_recordParams.end())
-        m_threadSettings.naming.localTime = first->second.encoderParams.localTime;
+    // Names carry the time of the clock the generated timecode runs on.
+    m_threadSettings.naming.localTime = m_timecodeParams.genSource == int32_t(GenTimecodeSource::local);
     m_threadSettings.naming.segmentMode = m_segmentMode;
     m_threadSettings.naming.pauseModeRecording = m_pauseModeRecording;
     m_threadSettings.recordParams = m_recordParams;

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include <memory>
+#include <utility>
 
 namespace Capture {
 
@@ -26,11 +27,21 @@ TakeNames takeNames(const RecordParams& params, const RecFrame& frame, const Fra
         return addSegmentSuffixes(expandFrameTokens(path, frame, params, naming.localTime), path, frame, editSuffix,
                                   segmentSuffix, naming);
     };
+    // A rollover take's parts are named "_pt1" and "_pt2" before its segment numbers are added,
+    // so the search looks for the names the slot gives them.
+    std::string primaryPath = params.primaryPath;
+    std::string secondaryPath = params.secondaryPath;
+    if (params.writeMode == TsyWriteMode::Rollover) {
+        for (auto [path, part] : {std::pair{&primaryPath, "_pt1"}, std::pair{&secondaryPath, "_pt2"}}) {
+            trimString(*path);
+            normalizePath(*path, false, true);
+            insertBeforeExtension(*path, part);
+        }
+    }
     TakeNames names;
-    names.primary = expand(params.primaryPath, params.primaryEditListSuffix, params.primarySegmentSuffix);
+    names.primary = expand(primaryPath, params.primaryEditListSuffix, params.primarySegmentSuffix);
     if (params.writeMode != TsyWriteMode::Single)
-        names.secondary =
-            expand(params.secondaryPath, params.secondaryEditListSuffix, params.secondarySegmentSuffix);
+        names.secondary = expand(secondaryPath, params.secondaryEditListSuffix, params.secondarySegmentSuffix);
     return names;
 }
 

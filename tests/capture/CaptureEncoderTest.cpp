@@ -211,6 +211,39 @@ TEST(CaptureEncoder, RedundantModeFailsOverToTheSurvivingDiskForLaterSegments)
     EXPECT_FALSE(std::filesystem::exists(rig.folder / "pri/s_001_seg0002.avi"));
 }
 
+TEST(CaptureEncoder, RolloverSegmentsGoToOneDiskAtATime)
+{
+    SlotRig rig;
+    rig.owner.naming.segmentMode = 2; // manual segments
+    const RecordParams params = rig.params("pri/g_%t.avi", TsyWriteMode::Rollover, "sec/g_%t.avi");
+    Capture::Encoder slot(nullptr, 0, "Uncomp", rig.owner);
+    slot.enable(params);
+    ASSERT_EQ(slot.open(params, rig.frame(params, 0)), TSY_OK);
+    rig.noteOpened(slot);
+    rig.queue(slot, params, 0, 2);
+
+    ASSERT_EQ(slot.segmentBreak(params, rig.frame(params, 2, 1)), TSY_OK);
+    rig.noteOpened(slot);
+    EXPECT_EQ(slot.counters().maxWritesPerFrame, 1) << "before the rollover: the primary disk only";
+    rig.queue(slot, params, 2, 4);
+    slot.lowDiskOnPrimary();
+    rig.queue(slot, params, 4, 6); // the first of them rolls over
+    rig.noteOpened(slot);
+    EXPECT_EQ(rig.owner.rollovers, 1);
+
+    ASSERT_EQ(slot.segmentBreak(params, rig.frame(params, 6, 2)), TSY_OK);
+    rig.noteOpened(slot);
+    rig.queue(slot, params, 6, 7);
+    slot.close();
+    rig.finishClosing(slot);
+
+    EXPECT_EQ(rig.framesIn(rig.folder / "pri/g_001_pt1_seg0001.avi"), "720,576,2\n");
+    EXPECT_EQ(rig.framesIn(rig.folder / "pri/g_001_seg0002.avi"), "720,576,2\n");
+    EXPECT_EQ(rig.framesIn(rig.folder / "sec/g_001_seg0002.avi"), "720,576,2\n");
+    EXPECT_EQ(rig.framesIn(rig.folder / "sec/g_001_seg0003.avi"), "720,576,1\n") << "after it: the secondary";
+    EXPECT_FALSE(std::filesystem::exists(rig.folder / "pri/g_001_seg0003.avi"));
+}
+
 TEST(CaptureEncoder, RefusesToOverwriteARecordingOrToLeaveTheFolder)
 {
     const struct {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <condition_variable>
 #include <mutex>
@@ -16,6 +19,8 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
     ChannelRig channel;
     int loaded = 0;
     QObject::connect(&channel.manager(), &TessarayCaptureMgr::loaded, [&] { ++loaded; });
+    int timecodes = 0;
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::currentTimecodeChanged, [&] { ++timecodes; });
     EXPECT_EQ(channel.manager().unload(), TSY_E_FAIL);
     ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
     EXPECT_EQ(channel.state(), CaptureState::LOADED);
@@ -25,6 +30,7 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
 
     channel.feed(2);
     EXPECT_EQ(channel.output().framesDropped(), 2u) << "every frame reaches the preview";
+    EXPECT_EQ(timecodes, 2) << "every frame announces its timecode";
     channel.manager().record();
     channel.feed(2);
     EXPECT_EQ(channel.manager().load(channel.loadParams()), TSY_E_FAIL) << "not while recording";
@@ -233,4 +239,52 @@ TEST(CaptureMgr, AnEncoderWithoutAQualityIsEnabledButItsTakeEndsWithoutAFile)
     ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
     EXPECT_EQ(encoderError.load(), 19) << "no quality selected, on the master encoder";
     EXPECT_TRUE(std::filesystem::is_empty(channel.folder().path()));
+}
+
+// Names carry the hour of the clock the generated timecode runs on: local time for the local
+// source, UTC for the others.
+TEST(CaptureMgr, FileNamesTakeTheirTimeFromTheGeneratedTimecodesClock)
+{
+    FakeCaptureSystem system;
+    const char* const previousZone = std::getenv("TZ");
+    const std::string keptZone = previousZone ? previousZone : "";
+    setenv("TZ", "XYZ-5", 1); // five hours ahead of UTC, no daylight saving
+    tzset();
+    auto utcHour = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        gmtime_r(&now, &parts);
+        return parts.tm_hour;
+    };
+    struct Row {
+        int32_t genSource;
+        int hoursAhead;
+    };
+    for (const Row row : {Row{1, 5}, Row{2, 0}}) {
+        SCOPED_TRACE(row.genSource);
+        ChannelRig channel;
+        CaptureLoadParams params = channel.loadParams("take_%H.avi");
+        params.timecode.genSource = row.genSource;
+        ASSERT_EQ(channel.manager().load(params), TSY_OK);
+        const int before = utcHour();
+        channel.manager().record();
+        channel.feed(3);
+        ASSERT_TRUE(channel.finishTake());
+        const int after = utcHour();
+        auto name = [&](int hour) {
+            char text[32];
+            std::snprintf(text, sizeof text, "take_%02d.avi", (hour + row.hoursAhead) % 24);
+            return std::string(text);
+        };
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(channel.folder().path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(names[0] == name(before) || names[0] == name(after)) << names[0];
+    }
+    if (previousZone)
+        setenv("TZ", keptZone.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }

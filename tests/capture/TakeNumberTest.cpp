@@ -79,6 +79,14 @@ TEST(TakeNumber, SegmentNumbersAreInTheSearchedNames)
     writeFileBytes(folder / "c_002.mov", {1});
     EXPECT_EQ(Capture::findTakeNumber({params}, frame, {false, 0, false}), 3);
     EXPECT_EQ(Capture::findTakeNumber({params}, frame, {false, 2, false}), 2);
+
+    // A rollover take's first file carries its part before the segment number.
+    writeFileBytes(folder / "r_001_pt1_seg0001.mov", {1});
+    params = slot(folder / "r_%t.mov");
+    params.primarySegmentSuffix = "_seg";
+    params.writeMode = TsyWriteMode::Rollover;
+    params.secondaryPath = folder / "s_%t.mov";
+    EXPECT_EQ(Capture::findTakeNumber({params}, frame, {false, 2, false}), 2);
 }
 
 } // namespace
