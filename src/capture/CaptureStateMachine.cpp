@@ -102,10 +102,11 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
     // Taken here rather than at receive: jobs run in arrival order, so commands still apply
     // one per frame and in order, and a frame refused by a full job queue takes none.
     auto event = popAsyncEvent();
-    if (event && playerFrame && playerFrame->traceTiming())
-        TSY_LOG("%s %s: player frame TC = %s, took %d ms, input TC = %s evt = %s", m_logPrefix.c_str(),
+    if (playerFrame && playerFrame->traceTiming())
+        TSY_LOG("%s %s: player frame TC = %s, took %d ms, input TC = %s%s%s", m_logPrefix.c_str(),
                 "Capture::MgrImpl::receive", playerFrame->getTimecode().toString().c_str(),
-                int(playerFrame->elapsedMs()), frame->getTimecode().toString().c_str(), asyncEventName(event->type));
+                int(playerFrame->elapsedMs()), frame->getTimecode().toString().c_str(), event ? " evt = " : "",
+                event ? asyncEventName(event->type) : "");
     m_playerFrame = playerFrame;
     m_currentFrame = std::make_shared<RecFrame>(*frame);
     m_currentFrame->setTimecode(TimecodeSourceRs422, m_rs422Timecode);
