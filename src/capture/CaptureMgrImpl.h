@@ -360,6 +360,7 @@ private:
     std::shared_ptr<TessarayEditList> m_editList;
     bool m_pauseAtEndOfList = false;
     bool m_segmentStarted = false;
+    bool m_takeRecorded = false; // frames of this take reached the record thread: its files may be open
     int m_prerollFrames = 0;
     uint32_t m_timecodeOffset = 0;
     uint32_t m_editSegmentIndex = 0;

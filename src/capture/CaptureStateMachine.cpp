@@ -195,7 +195,12 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
     case CaptureState::REC_WAIT_EDL_FRAME:
         if (type == AsyncEventType::STOP) {
             clearEditList();
-            setState(stateAfterTake());
+            // Between segments the files of the take may still be open (paused in pause record
+            // mode): the take ends through the record thread, which closes them.
+            if (m_takeRecorded)
+                beginStop();
+            else
+                setState(stateAfterTake());
             return Dispatch::Processed;
         }
         break;
@@ -424,6 +429,8 @@ void MgrImpl::setState(CaptureState next)
     if (previous >= CaptureState::REC_WAIT && previous <= CaptureState::STOP_WAIT &&
         (next == CaptureState::IDLE || next == CaptureState::LOADED))
         emit recordFinished(QString::fromStdString(recordPosition().toString()));
+    if (next == CaptureState::IDLE || next == CaptureState::LOADED)
+        m_takeRecorded = false;
     switch (next) {
     case CaptureState::LOADED:
         emit loaded();
@@ -479,6 +486,7 @@ void MgrImpl::postRecordFrame()
             frame.setVideoBuffer(nullptr);
     }
     m_recordThread.postJob(m_currentFrame);
+    m_takeRecorded = true;
     if (m_recordedFrames > 0) {
         ++m_elapsedTimecode;
     } else {

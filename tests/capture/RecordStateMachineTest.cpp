@@ -212,6 +212,28 @@ TEST(RecordStateMachine, AStopDuringThePrerollEndsTheListBeforeAnythingIsRecorde
     EXPECT_TRUE(std::filesystem::is_empty(channel.folder().path()));
 }
 
+TEST(RecordStateMachine, AStopBetweenSegmentsOfAPausedListClosesTheTakeFiles)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].recordMode = TsyRecordMode::Pause; // segments pause and resume one file
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    const TessarayTimecode start = channel.nextTimecode();
+    TessarayEditList list;
+    list.emplace_back((start + 2u).value(), (start + 6u).value(), 0);
+    list.emplace_back((start + 20u).value(), (start + 30u).value(), 0);
+    ASSERT_EQ(channel.manager().recordEdl(list, 0, false, TessarayTimecodeValue{}), TSY_OK);
+    channel.feed(7); // frame 6: the first out point pauses the file
+    ASSERT_EQ(channel.state(), CaptureState::REC_WAIT_EDL_FRAME);
+    channel.manager().stopRecord();
+    channel.feed();
+    EXPECT_EQ(channel.state(), CaptureState::STOP_WAIT) << "the paused file is closed first";
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
+    EXPECT_FALSE(channel.manager().isEncoderOpen(0));
+    EXPECT_EQ(channel.finished(), 1);
+}
+
 TEST(RecordStateMachine, AStopDuringTheTelecineDelayIsKeptAndEndsTheTakeOnceStarted)
 {
     FakeCaptureSystem system;
