@@ -128,6 +128,9 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
         pushBackAsyncEvent(std::move(event));
 
     sendPreviewFrame();
+    // The input's own timecode, also without a player or with the playback picture shown:
+    // the timecode-break segments compare each frame with it.
+    m_lastOutputTimecode = m_currentFrame->getTimecode();
     m_currentFrame.reset();
     m_playerFrame.reset();
 }
@@ -615,7 +618,6 @@ void MgrImpl::sendPreviewFrame()
     updateOverlayTexts();
     preview->textLines() = m_overlayTexts;
     preview->audioRouting() = m_playthroughRouting;
-    m_lastOutputTimecode = preview->getTimecode();
     m_outputMgr->sendFrame(m_player, std::move(preview));
 }
 

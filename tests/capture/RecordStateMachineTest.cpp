@@ -136,6 +136,24 @@ TEST(RecordStateMachine, IncrementSegmentsOfOneHundredFramesStopTheTakeAtTheLimi
     EXPECT_FALSE(std::filesystem::exists(channel.folder() / "take_seg0004.avi"));
 }
 
+TEST(RecordStateMachine, TimecodeBreakSegmentsKeepOneFileWhileTheTimecodeRunsOnWithoutAPlayer)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].encoderParams.segmentMode = 3; // a timecode break starts new files
+    params.recordParams[0].primarySegmentSuffix = "_seg";
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().closePlayer(); // no preview: the breaks still follow the input's timecode
+    int breaks = 0;
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::sentSegmentBreak, [&] { ++breaks; });
+    channel.manager().record();
+    channel.feed(6); // REC_CRASH, then 5 frames
+    ASSERT_TRUE(channel.finishTake());
+    EXPECT_EQ(breaks, 0);
+    EXPECT_EQ(framesInFile(channel.folder() / "take_seg0001.avi"), 5);
+}
+
 TEST(RecordStateMachine, AManualSegmentBreakStartsNewFilesAtTheFrameThatCarriesIt)
 {
     FakeCaptureSystem system;
