@@ -378,6 +378,7 @@ private:
     bool m_segmentBreakRequested = false;
     std::atomic<int32_t> m_takeNumber{0}; // set by the record thread; frame grabs name files by it
     bool m_edlSegmentOpen = false; // the record thread's
+    bool m_edlSegmentClosed = false; // the record thread's: only a segment ended, the take goes on
 
     // What the record thread and the slots read of the channel's settings: a copy, taken at
     // load and whenever the segment settings change, so that they never wait for the state lock.

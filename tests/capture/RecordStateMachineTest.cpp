@@ -209,6 +209,36 @@ TEST(RecordStateMachine, AnEditListWithPrerollRecordsEachSegmentFromItsInToItsOu
     EXPECT_EQ(framesInFile(channel.folder() / "take_edl0002.avi"), 4);
 }
 
+TEST(RecordStateMachine, TheClosingOfAnEndedSegmentDoesNotEndTheNextSegment)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].primaryEditListSuffix = "_edl";
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    const TessarayTimecode start = channel.nextTimecode();
+    TessarayEditList list;
+    list.emplace_back((start + 2u).value(), (start + 6u).value(), 0);
+    list.emplace_back((start + 8u).value(), (start + 12u).value(), 0);
+    ASSERT_EQ(channel.manager().recordEdl(list, 0, false, TessarayTimecodeValue{}), TSY_OK);
+    channel.feed(6);
+    // Commands that change nothing hold back anything queued later until the next segment runs.
+    for (int i = 0; i < 3; ++i)
+        channel.manager().waitForRecord();
+    channel.feed(2); // frame 6 ends the first segment
+    ASSERT_EQ(channel.state(), CaptureState::REC_WAIT_EDL_FRAME);
+    ASSERT_TRUE(spinUntil([&] { return !channel.manager().isEncoderOpen(0); })) << "its file closes";
+    channel.feed(); // frame 8 starts the second
+    ASSERT_EQ(channel.state(), CaptureState::RECORDING);
+    channel.feed(3);
+    EXPECT_EQ(channel.state(), CaptureState::RECORDING) << "the second segment runs to its out point";
+    channel.feed(); // frame 12: the last out point ends the take
+    EXPECT_EQ(channel.state(), CaptureState::STOP_WAIT);
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
+    EXPECT_EQ(framesInFile(channel.folder() / "take_edl0001.avi"), 4);
+    EXPECT_EQ(framesInFile(channel.folder() / "take_edl0002.avi"), 4);
+}
+
 TEST(RecordStateMachine, AStopDuringThePrerollEndsTheListBeforeAnythingIsRecorded)
 {
     FakeCaptureSystem system;
