@@ -360,6 +360,7 @@ private:
     std::shared_ptr<TessarayEditList> m_editList;
     bool m_pauseAtEndOfList = false;
     bool m_segmentStarted = false;
+    bool m_takeRecorded = false; // frames of this take reached the record thread: its files may be open
     int m_prerollFrames = 0;
     uint32_t m_timecodeOffset = 0;
     uint32_t m_editSegmentIndex = 0;
@@ -377,6 +378,7 @@ private:
     bool m_segmentBreakRequested = false;
     std::atomic<int32_t> m_takeNumber{0}; // set by the record thread; frame grabs name files by it
     bool m_edlSegmentOpen = false; // the record thread's
+    bool m_edlSegmentClosed = false; // the record thread's: only a segment ended, the take goes on
 
     // What the record thread and the slots read of the channel's settings: a copy, taken at
     // load and whenever the segment settings change, so that they never wait for the state lock.

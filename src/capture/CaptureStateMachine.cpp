@@ -102,10 +102,11 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
     // Taken here rather than at receive: jobs run in arrival order, so commands still apply
     // one per frame and in order, and a frame refused by a full job queue takes none.
     auto event = popAsyncEvent();
-    if (event && playerFrame && playerFrame->traceTiming())
-        TSY_LOG("%s %s: player frame TC = %s, took %d ms, input TC = %s evt = %s", m_logPrefix.c_str(),
+    if (playerFrame && playerFrame->traceTiming())
+        TSY_LOG("%s %s: player frame TC = %s, took %d ms, input TC = %s%s%s", m_logPrefix.c_str(),
                 "Capture::MgrImpl::receive", playerFrame->getTimecode().toString().c_str(),
-                int(playerFrame->elapsedMs()), frame->getTimecode().toString().c_str(), asyncEventName(event->type));
+                int(playerFrame->elapsedMs()), frame->getTimecode().toString().c_str(), event ? " evt = " : "",
+                event ? asyncEventName(event->type) : "");
     m_playerFrame = playerFrame;
     m_currentFrame = std::make_shared<RecFrame>(*frame);
     m_currentFrame->setTimecode(TimecodeSourceRs422, m_rs422Timecode);
@@ -129,6 +130,9 @@ void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
         pushBackAsyncEvent(std::move(event));
 
     sendPreviewFrame();
+    // The input's own timecode, also without a player or with the playback picture shown:
+    // the timecode-break segments compare each frame with it.
+    m_lastOutputTimecode = m_currentFrame->getTimecode();
     m_currentFrame.reset();
     m_playerFrame.reset();
 }
@@ -204,7 +208,12 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
     case CaptureState::REC_WAIT_EDL_FRAME:
         if (type == AsyncEventType::STOP) {
             clearEditList();
-            setState(stateAfterTake());
+            // Between segments the files of the take may still be open (paused in pause record
+            // mode): the take ends through the record thread, which closes them.
+            if (m_takeRecorded)
+                beginStop();
+            else
+                setState(stateAfterTake());
             return Dispatch::Processed;
         }
         break;
@@ -433,6 +442,8 @@ void MgrImpl::setState(CaptureState next)
     if (previous >= CaptureState::REC_WAIT && previous <= CaptureState::STOP_WAIT &&
         (next == CaptureState::IDLE || next == CaptureState::LOADED))
         emit recordFinished(QString::fromStdString(recordPosition().toString()));
+    if (next == CaptureState::IDLE || next == CaptureState::LOADED)
+        m_takeRecorded = false;
     switch (next) {
     case CaptureState::LOADED:
         emit loaded();
@@ -488,6 +499,7 @@ void MgrImpl::postRecordFrame()
             frame.setVideoBuffer(nullptr);
     }
     m_recordThread.postJob(m_currentFrame);
+    m_takeRecorded = true;
     if (m_recordedFrames > 0) {
         ++m_elapsedTimecode;
     } else {
@@ -616,7 +628,6 @@ void MgrImpl::sendPreviewFrame()
     updateOverlayTexts();
     preview->textLines() = m_overlayTexts;
     preview->audioRouting() = m_playthroughRouting;
-    m_lastOutputTimecode = preview->getTimecode();
     m_outputMgr->sendFrame(m_player, std::move(preview));
 }
 

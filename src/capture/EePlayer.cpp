@@ -80,9 +80,12 @@ std::shared_ptr<TessarayFrame> EePlayer::takePlayedFrame()
 std::shared_ptr<TessarayFrame> EePlayer::syncAndTake()
 {
     std::lock_guard<TessarayLock> hold(m_lock);
-    if (!m_open || !m_source)
+    if (!m_open)
         return nullptr;
-    m_source->frameSync();
+    // A player that opened without a clock source still plays: its frames are taken all the
+    // same, or they would pile up for as long as it plays.
+    if (m_source)
+        m_source->frameSync();
     if (m_played.empty())
         return nullptr;
     auto frame = std::move(m_played.front());

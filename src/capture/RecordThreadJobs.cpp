@@ -95,6 +95,7 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
         m_recordThread.endTakeWhenClosed();
         break;
     case RecordThreadEvent::START_EDL_SEG:
+        m_edlSegmentClosed = false;
         if (threadSettings().naming.pauseModeRecording && frame->editSegmentIndex != 0) {
             queueFrameToEncoders(frame);
         } else if (m_edlSegmentOpen || !allEncodersClosed()) {
@@ -111,10 +112,12 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
         emit isWaitingToRecordNextSegmentChanged();
         break;
     case RecordThreadEvent::STOP_EDL_SEG:
-        if (threadSettings().naming.pauseModeRecording)
+        if (threadSettings().naming.pauseModeRecording) {
             pauseEncoders(frame);
-        else
+        } else {
             stopEncoders();
+            m_edlSegmentClosed = true;
+        }
         break;
     case RecordThreadEvent::SEG_BREAK:
         sendSegmentBreak(frame);
@@ -191,6 +194,7 @@ void MgrImpl::stopEncoders()
         slot->close();
     }
     m_edlSegmentOpen = false;
+    m_edlSegmentClosed = false;
 }
 
 void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
@@ -244,6 +248,10 @@ bool MgrImpl::allEncodersClosed()
 
 void MgrImpl::notifyRecordStopped()
 {
+    // The encoders of an ended edit-list segment closing are not the end of the take: a
+    // STOPPED arriving once the next segment records would end it with its files open.
+    if (m_edlSegmentClosed)
+        return;
     TSY_LOG("%s notify record stopped", m_logPrefix.c_str());
     queueEvent(AsyncEventType::STOPPED);
 }

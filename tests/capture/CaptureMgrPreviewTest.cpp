@@ -3,6 +3,8 @@
 
 #include "CaptureMgrTestRig.h"
 
+#include "../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 using capturetest::ChannelRig;
@@ -27,6 +29,28 @@ TEST(CaptureMgrPreview, PlayedFramesWaitAsPlayerFramesWithThePlayedPositionAsInp
     face->close(handle, false);
     EXPECT_FALSE(face->isOpen());
     EXPECT_FALSE(face->takePlayedFrame()) << "closing empties the queue";
+}
+
+TEST(CaptureMgrPreview, EachInputFrameTakesOnePlayedFrameAlsoFromAPlayerWithoutClockSource)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    auto* face = static_cast<Capture::EePlayer*>(channel.manager().getOutputMgr());
+    TessarayPlayerHandle handle = 0;
+    ASSERT_EQ(face->open({}, {}, nullptr, handle, false), TSY_OK);
+    for (int i = 0; i < 2; ++i) {
+        auto played = std::make_shared<TessarayFrame>(i);
+        played->setTraceTiming(true);
+        ASSERT_EQ(face->sendFrame(handle, played), TSY_OK);
+    }
+    LogCapture log;
+    channel.feed();
+    const std::string text = log.text();
+    ASSERT_TRUE(face->takePlayedFrame()) << "one input frame takes one played frame";
+    EXPECT_FALSE(face->takePlayedFrame());
+    // A timed played frame is traced with every input frame, not only with one carrying a command.
+    EXPECT_NE(text.find("Capture::MgrImpl::receive: player frame TC = "), std::string::npos) << text;
 }
 
 TEST(CaptureMgrPreview, SwitchingToPlaybackAppliesItsPlaythroughPairAndSwitch)

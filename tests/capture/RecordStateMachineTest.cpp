@@ -136,6 +136,24 @@ TEST(RecordStateMachine, IncrementSegmentsOfOneHundredFramesStopTheTakeAtTheLimi
     EXPECT_FALSE(std::filesystem::exists(channel.folder() / "take_seg0004.avi"));
 }
 
+TEST(RecordStateMachine, TimecodeBreakSegmentsKeepOneFileWhileTheTimecodeRunsOnWithoutAPlayer)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].encoderParams.segmentMode = 3; // a timecode break starts new files
+    params.recordParams[0].primarySegmentSuffix = "_seg";
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().closePlayer(); // no preview: the breaks still follow the input's timecode
+    int breaks = 0;
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::sentSegmentBreak, [&] { ++breaks; });
+    channel.manager().record();
+    channel.feed(6); // REC_CRASH, then 5 frames
+    ASSERT_TRUE(channel.finishTake());
+    EXPECT_EQ(breaks, 0);
+    EXPECT_EQ(framesInFile(channel.folder() / "take_seg0001.avi"), 5);
+}
+
 TEST(RecordStateMachine, AManualSegmentBreakStartsNewFilesAtTheFrameThatCarriesIt)
 {
     FakeCaptureSystem system;
@@ -191,6 +209,36 @@ TEST(RecordStateMachine, AnEditListWithPrerollRecordsEachSegmentFromItsInToItsOu
     EXPECT_EQ(framesInFile(channel.folder() / "take_edl0002.avi"), 4);
 }
 
+TEST(RecordStateMachine, TheClosingOfAnEndedSegmentDoesNotEndTheNextSegment)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].primaryEditListSuffix = "_edl";
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    const TessarayTimecode start = channel.nextTimecode();
+    TessarayEditList list;
+    list.emplace_back((start + 2u).value(), (start + 6u).value(), 0);
+    list.emplace_back((start + 8u).value(), (start + 12u).value(), 0);
+    ASSERT_EQ(channel.manager().recordEdl(list, 0, false, TessarayTimecodeValue{}), TSY_OK);
+    channel.feed(6);
+    // Commands that change nothing hold back anything queued later until the next segment runs.
+    for (int i = 0; i < 3; ++i)
+        channel.manager().waitForRecord();
+    channel.feed(2); // frame 6 ends the first segment
+    ASSERT_EQ(channel.state(), CaptureState::REC_WAIT_EDL_FRAME);
+    ASSERT_TRUE(spinUntil([&] { return !channel.manager().isEncoderOpen(0); })) << "its file closes";
+    channel.feed(); // frame 8 starts the second
+    ASSERT_EQ(channel.state(), CaptureState::RECORDING);
+    channel.feed(3);
+    EXPECT_EQ(channel.state(), CaptureState::RECORDING) << "the second segment runs to its out point";
+    channel.feed(); // frame 12: the last out point ends the take
+    EXPECT_EQ(channel.state(), CaptureState::STOP_WAIT);
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
+    EXPECT_EQ(framesInFile(channel.folder() / "take_edl0001.avi"), 4);
+    EXPECT_EQ(framesInFile(channel.folder() / "take_edl0002.avi"), 4);
+}
+
 TEST(RecordStateMachine, AStopDuringThePrerollEndsTheListBeforeAnythingIsRecorded)
 {
     FakeCaptureSystem system;
@@ -210,6 +258,28 @@ TEST(RecordStateMachine, AStopDuringThePrerollEndsTheListBeforeAnythingIsRecorde
     EXPECT_EQ(channel.finished(), 1);
     EXPECT_EQ(channel.started(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(channel.folder().path()));
+}
+
+TEST(RecordStateMachine, AStopBetweenSegmentsOfAPausedListClosesTheTakeFiles)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    params.recordParams[0].recordMode = TsyRecordMode::Pause; // segments pause and resume one file
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    const TessarayTimecode start = channel.nextTimecode();
+    TessarayEditList list;
+    list.emplace_back((start + 2u).value(), (start + 6u).value(), 0);
+    list.emplace_back((start + 20u).value(), (start + 30u).value(), 0);
+    ASSERT_EQ(channel.manager().recordEdl(list, 0, false, TessarayTimecodeValue{}), TSY_OK);
+    channel.feed(7); // frame 6: the first out point pauses the file
+    ASSERT_EQ(channel.state(), CaptureState::REC_WAIT_EDL_FRAME);
+    channel.manager().stopRecord();
+    channel.feed();
+    EXPECT_EQ(channel.state(), CaptureState::STOP_WAIT) << "the paused file is closed first";
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE));
+    EXPECT_FALSE(channel.manager().isEncoderOpen(0));
+    EXPECT_EQ(channel.finished(), 1);
 }
 
 TEST(RecordStateMachine, AStopDuringTheTelecineDelayIsKeptAndEndsTheTakeOnceStarted)
