@@ -355,8 +355,12 @@ void MgrImpl::stepFrame()
     case CaptureState::LOADED:
         if (m_autoRecord &&
             m_autoRecord->update(m_currentFrame->getTimecode(), m_currentFrame->userBits()) ==
-                AutorecAnswer::StartRecording)
+                AutorecAnswer::StartRecording) {
+            // A take that ended in insert mode leaves the channel loaded with its count: a new
+            // take counts from zero, as one started by a record command does.
+            m_recordedFrames = 0;
             startRecordingAtFrame();
+        }
         break;
     default: // IDLE, REC_WAIT, PAUSED, STOP_WAIT
         break;
