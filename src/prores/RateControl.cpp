@@ -351,18 +351,25 @@ void controlPictureRate(ProResPictureEncoder& picture, const ProResRateParameter
     // In mode 4, a picture the search's index left off its target is mixed with a second index
     // towards the target: the profile's nominal data rate is the target, and the maximum is
     // only the bound no picture may pass. Sizes change more slowly than the scale: the step
-    // goes by the square of the size ratio (at least one index).
+    // goes by the square of the size ratio (at least one index). Where small scales change
+    // the sizes less still, a coarser index that cannot reach the target is followed by one
+    // twice as far, a few times.
     if (params.mode == 4 && chosenIndex < 224 && s1 != targetBudget && s1 > 0 && targetBudget > 0) {
         const int64_t chosenScale = proResScaleOfIndex(chosenIndex);
         const int64_t goal = targetBudget;
         const int64_t stepScale = chosenScale * s1 / goal * s1 / goal;
         const int32_t estimate = proResIndexOfScale(int32_t(std::clamp<int64_t>(stepScale, 1, 512)));
-        const int32_t other = s1 > goal ? std::clamp(estimate, chosenIndex + 1, 224)
-                                             : std::clamp(estimate, 1, std::max(1, chosenIndex - 1));
-        if (other != chosenIndex) {
+        int32_t other = s1 > goal ? std::clamp(estimate, chosenIndex + 1, 224)
+                                  : std::clamp(estimate, 1, std::max(1, chosenIndex - 1));
+        for (int tries = 0; other != chosenIndex && tries < 4; ++tries) {
             const int64_t mixed = mixIndexes(picture, runPass, s1, goal, chosenIndex, other);
-            if (mixed >= 0)
+            if (mixed >= 0) {
                 s1 = mixed;
+                break;
+            }
+            if (other == 224)
+                break;
+            other = std::min(224, 2 * other - chosenIndex);
         }
     }
     if (s1 > maxBudget) {

@@ -414,7 +414,7 @@ TEST_P(ProResEncoderRate, HardPicturesMeetTheTargetEasyOnesStayUnder)
         int noise; // +- codes
         int frames;
     };
-    for (const Content content : {Content{200, 3}, Content{100, 3}}) {
+    for (const Content content : {Content{200, 3}, Content{100, 3}, Content{20, 3}}) {
         SCOPED_TRACE(content.noise);
         TempFolder folder;
         int64_t total = 0;
