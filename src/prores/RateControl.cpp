@@ -149,8 +149,8 @@ void keepCoding(ProResEncoderSlice& s)
 }
 
 // The size model misjudges the bytes of other scales, so the one index the search picks can
-// leave several percent of the target unused, or overshoot the maximum and then lose more to
-// the cut budgets of the sharing out. Here the searched slices (all coded at `index`) are
+// miss the target by several percent either way, or overshoot the maximum and then lose more
+// to the cut budgets of the sharing out. Here the searched slices (all coded at `index`) are
 // counted once more at `other`; then, finer: those that grow least take it for as long as the
 // picture stays within `goal`; coarser: those that shrink most take it until the picture is
 // within `goal`. Only the moved slices are coded again; counting and coding at one index give
@@ -348,21 +348,28 @@ void controlPictureRate(ProResPictureEncoder& picture, const ProResRateParameter
     runPass();
 
     int64_t s1 = sumPayload(picture);
-    // In mode 4, a picture the search's index left over its maximum or under its target is
-    // mixed with a second index up to its maximum, which the counts make safe to approach.
-    // Sizes change more slowly than the scale: the step goes by the square of the size ratio
-    // (at least one index).
-    if (params.mode == 4 && chosenIndex < 224 && (s1 > maxBudget || s1 < targetBudget) && s1 > 0 && maxBudget > 0) {
+    // In mode 4, a picture the search's index left off its target is mixed with a second index
+    // towards the target: the profile's nominal data rate is the target, and the maximum is
+    // only the bound no picture may pass. Sizes change more slowly than the scale: the step
+    // goes by the square of the size ratio (at least one index). Where small scales change
+    // the sizes less still, a coarser index that cannot reach the target is followed by one
+    // twice as far, a few times.
+    if (params.mode == 4 && chosenIndex < 224 && s1 != targetBudget && s1 > 0 && targetBudget > 0) {
         const int64_t chosenScale = proResScaleOfIndex(chosenIndex);
-        const int64_t goal = maxBudget;
+        const int64_t goal = targetBudget;
         const int64_t stepScale = chosenScale * s1 / goal * s1 / goal;
         const int32_t estimate = proResIndexOfScale(int32_t(std::clamp<int64_t>(stepScale, 1, 512)));
-        const int32_t other = s1 > maxBudget ? std::clamp(estimate, chosenIndex + 1, 224)
-                                             : std::clamp(estimate, 1, std::max(1, chosenIndex - 1));
-        if (other != chosenIndex) {
+        int32_t other = s1 > goal ? std::clamp(estimate, chosenIndex + 1, 224)
+                                  : std::clamp(estimate, 1, std::max(1, chosenIndex - 1));
+        for (int tries = 0; other != chosenIndex && tries < 4; ++tries) {
             const int64_t mixed = mixIndexes(picture, runPass, s1, goal, chosenIndex, other);
-            if (mixed >= 0)
+            if (mixed >= 0) {
                 s1 = mixed;
+                break;
+            }
+            if (other == 224)
+                break;
+            other = std::min(224, 2 * other - chosenIndex);
         }
     }
     if (s1 > maxBudget) {

@@ -1,9 +1,10 @@
 #pragma once
 // The encoder's rate control. At picture level it runs between coding passes: from the
 // statistics of a first count it picks one quantisation index for the slices that are too
-// large, and when the picture still exceeds its maximum it shares the bytes out among the
-// slices. At slice level (coding modes 4 and 5) it picks the slice's own index for its share
-// and splits the share among Y', Cb and Cr. Sizes are modelled at steps of tripled scale.
+// large, in mode 4 mixes in a second index to bring the picture to its target, and when the
+// picture still exceeds its maximum it shares the bytes out among the slices. At slice level
+// (coding modes 4 and 5) it picks the slice's own index for its share and splits the share
+// among Y', Cb and Cr. Sizes are modelled at steps of tripled scale.
 //
 // Fixed point: 16.16 values in 64-bit integers; round(x) = (x + 32768) >> 16.
 

@@ -22,8 +22,9 @@ struct TestPicture {
     int chromaWidth() const { return chroma444 ? width : (width + 1) / 2; }
 };
 
-// A diagonal gradient under uniform noise of +-noise codes, in video range.
-inline TestPicture makeTestPicture(int width, int height, bool chroma444, int noise, uint32_t seed)
+// A diagonal gradient under uniform noise of +-noise codes, in video range; `shift` moves the
+// gradient that many pixels to the right (a moving picture, one shift per frame).
+inline TestPicture makeTestPicture(int width, int height, bool chroma444, int noise, uint32_t seed, int shift = 0)
 {
     TestPicture p;
     p.width = width;
@@ -33,12 +34,17 @@ inline TestPicture makeTestPicture(int width, int height, bool chroma444, int no
     std::uniform_int_distribution<int> n(-noise, noise);
     auto code = [&](int base, int lo, int hi) { return uint16_t(std::clamp(base + (noise ? n(random) : 0), lo, hi)); };
     const int cw = p.chromaWidth();
+    // Columns are taken modulo a common period of the three ramps, so a shift never makes them
+    // negative and a shift of 0 gives the unmoved picture.
+    const int period = 876 * 3000;
+    const int lumaShift = period - shift % period, chromaShift = period - (chroma444 ? shift : shift / 2) % period;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x)
-            p.y.push_back(code(64 + (x * 3 + y * 5) % 876, 64, 940));
+            p.y.push_back(code(64 + ((x + lumaShift) * 3 + y * 5) % 876, 64, 940));
         for (int x = 0; x < cw; ++x) {
-            p.cb.push_back(code(512 + ((x * 7 + y * 2) % 600) - 300, 64, 960));
-            p.cr.push_back(code(512 + ((x * 2 + y * 9) % 500) - 250, 64, 960));
+            const int cx = x + chromaShift;
+            p.cb.push_back(code(512 + ((cx * 7 + y * 2) % 600) - 300, 64, 960));
+            p.cr.push_back(code(512 + ((cx * 2 + y * 9) % 500) - 250, 64, 960));
         }
     }
     return p;

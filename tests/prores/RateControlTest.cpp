@@ -143,9 +143,9 @@ TEST(RateControl, ModeFiveRefinement)
     }
 }
 
-// In mode 4, a picture the searched index leaves over its maximum (or well under its target) is
-// mixed with a coarser (finer) index from a count there: the slices that shrink most (grow
-// least) take it, and the picture ends within its maximum without being cut to budgets.
+// In mode 4, a picture the searched index leaves over (under) its target is mixed with a
+// coarser (finer) index from a count there: the slices that shrink most (grow least) take it,
+// and the picture ends within its target and maximum without being cut to budgets.
 TEST(RateControl, SecondIndexMixedIn)
 {
     struct Case {

@@ -1,0 +1,187 @@
+// The data rate of ProRes 422 HQ at 1080p on hard content: a sequence of moving pictures under
+// fresh noise, coded frame after frame by our encoder and by FFmpeg's prores_ks from the same
+// samples. Each run reports the mean and largest frame against the profile's target (its
+// nominal data rate) and maximum frame size from our frame-size table, so the two encoders'
+// spending can be read side by side.
+
+#include "prores/ProResCodec.h"
+#include "prores/ProResFourcc.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libavutil/opt.h>
+}
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kFrames = 8;     // distinct pictures, coded in turn
+constexpr int kPasses = 3;     // times each picture is coded in a run
+constexpr int kThreads = 4;    // workers of either encoder
+constexpr int kNoise = 120;    // +- 10-bit codes of fresh noise on every picture
+
+// One picture in our encoder's "v216" layout (Cb Y Cr Y words, 10-bit values aligned high) and
+// the same samples in FFmpeg's yuv422p10 planes.
+struct Picture {
+    explicit Picture(int index);
+    ~Picture() { av_frame_free(&planes); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    std::vector<uint8_t> v216;
+    AVFrame* planes = nullptr;
+};
+
+Picture::Picture(int index)
+{
+    v216.resize(size_t(kWidth) * kHeight * 4);
+    planes = av_frame_alloc();
+    planes->format = AV_PIX_FMT_YUV422P10LE;
+    planes->width = kWidth;
+    planes->height = kHeight;
+    av_frame_get_buffer(planes, 0);
+    std::mt19937 random(uint32_t(7100 + index));
+    std::uniform_int_distribution<int> noise(-kNoise, kNoise);
+    const double motion = 12.0 * index; // pixels the pattern moves per picture
+    // Rings drifting to the right over a vertical ramp; chroma as slower waves.
+    auto luma = [&](int x, int y) {
+        const double dx = x - 960 - motion, dy = y - 540;
+        return 500 + 250 * std::sin(std::sqrt(dx * dx + dy * dy) / 9.0) + 0.15 * (y - 540);
+    };
+    auto chroma = [&](int c, int x, int y) { return 512 + 180 * std::sin((2 * x - motion + (c ? -y : y)) / 45.0); };
+    auto code = [&](double base) { return uint16_t(std::clamp(int(base) + noise(random), 64, 940)); };
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* line = v216.data() + size_t(y) * kWidth * 4;
+        auto* yPlane = reinterpret_cast<uint16_t*>(planes->data[0] + y * planes->linesize[0]);
+        auto* cbPlane = reinterpret_cast<uint16_t*>(planes->data[1] + y * planes->linesize[1]);
+        auto* crPlane = reinterpret_cast<uint16_t*>(planes->data[2] + y * planes->linesize[2]);
+        for (int x = 0; x < kWidth; x += 2) {
+            const uint16_t words[4] = {code(chroma(0, x, y)), code(luma(x, y)), code(chroma(1, x, y)),
+                                       code(luma(x + 1, y))};
+            for (int k = 0; k < 4; ++k) {
+                const uint16_t high = uint16_t(words[k] << 6);
+                line[4 * x + 2 * k] = uint8_t(high);
+                line[4 * x + 2 * k + 1] = uint8_t(high >> 8);
+            }
+            cbPlane[x / 2] = words[0];
+            yPlane[x] = words[1];
+            crPlane[x / 2] = words[2];
+            yPlane[x + 1] = words[3];
+        }
+    }
+}
+
+const std::vector<std::unique_ptr<Picture>>& pictures()
+{
+    static const std::vector<std::unique_ptr<Picture>> made = [] {
+        std::vector<std::unique_ptr<Picture>> p;
+        for (int i = 0; i < kFrames; ++i)
+            p.push_back(std::make_unique<Picture>(i));
+        return p;
+    }();
+    return made;
+}
+
+// The frame sizes of a run against the profile's target and maximum.
+struct SizeTally {
+    int64_t total = 0;
+    int64_t largest = 0;
+    int64_t frames = 0;
+
+    void add(int64_t bytes)
+    {
+        total += bytes;
+        largest = std::max(largest, bytes);
+        ++frames;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        int32_t maximum = 0, target = 0;
+        proResFrameSize(proResFourcc("apch"), 0, kWidth, kHeight, &maximum, &target);
+        const double mean = frames ? double(total) / double(frames) : 0;
+        state.counters["mean_bytes"] = mean;
+        state.counters["largest_bytes"] = double(largest);
+        state.counters["target_bytes"] = target;
+        state.counters["maximum_bytes"] = maximum;
+        state.counters["mean_vs_target_pct"] = 100.0 * (mean - target) / target;
+        state.counters["largest_vs_maximum_pct"] = 100.0 * (double(largest) - maximum) / maximum;
+        state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    }
+};
+
+void BM_OursProResHqRate(benchmark::State& state)
+{
+    ProResEncoderHandle encoder = createProResEncoder(kThreads, nullptr);
+    if (!encoder) {
+        state.SkipWithError("no encoder");
+        return;
+    }
+    const uint32_t hq = proResFourcc("apch");
+    int32_t maximum = 0;
+    proResFrameSize(hq, 0, kWidth, kHeight, &maximum, nullptr);
+    std::vector<uint8_t> output(static_cast<size_t>(maximum));
+    SizeTally tally;
+    for (auto _ : state) {
+        const Picture& p = *pictures()[size_t(tally.frames % kFrames)];
+        const ProResPixelBuffer source{const_cast<uint8_t*>(p.v216.data()), kWidth * 4, ProResPixelFormat::kV216,
+                                       kWidth, kHeight};
+        int32_t size = 0;
+        if (encodeProResFrame(encoder, {hq, 0}, source, output.data(), maximum, &size, nullptr) != 0) {
+            state.SkipWithError("encoding failed");
+            break;
+        }
+        tally.add(size);
+    }
+    tally.report(state);
+    destroyProResEncoder(&encoder);
+}
+
+void BM_FFmpegProResKsHqRate(benchmark::State& state)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name("prores_ks");
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!context) {
+        state.SkipWithError("FFmpeg has no prores_ks");
+        return;
+    }
+    context->width = kWidth;
+    context->height = kHeight;
+    context->pix_fmt = AV_PIX_FMT_YUV422P10LE;
+    context->time_base = {1, 25};
+    context->thread_count = kThreads;
+    context->thread_type = FF_THREAD_SLICE; // a packet for every frame sent, none held back
+    av_opt_set(context->priv_data, "profile", "hq", 0);
+    AVPacket* packet = av_packet_alloc();
+    SizeTally tally;
+    if (avcodec_open2(context, codec, nullptr) < 0) {
+        state.SkipWithError("FFmpeg cannot open prores_ks");
+    } else {
+        int64_t sent = 0;
+        for (auto _ : state) {
+            avcodec_send_frame(context, pictures()[size_t(sent++ % kFrames)]->planes);
+            while (avcodec_receive_packet(context, packet) == 0) {
+                tally.add(packet->size);
+                av_packet_unref(packet);
+            }
+        }
+        tally.report(state);
+    }
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+}
+
+BENCHMARK(BM_OursProResHqRate)->Iterations(kFrames * kPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FFmpegProResKsHqRate)->Iterations(kFrames * kPasses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
