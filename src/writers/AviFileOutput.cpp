@@ -15,7 +15,10 @@ constexpr size_t kStraightWriteSize = 65536;
 bool AviFileOutput::open(const std::string& path)
 {
     close();
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_created = m_fd >= 0;
+    if (!m_created && errno == EEXIST)
+        m_fd = ::open(path.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     m_written = 0;
     m_committed = 0;
     m_gathered.clear();

@@ -19,8 +19,10 @@ public:
     AviFileOutput(const AviFileOutput&) = delete;
     AviFileOutput& operator=(const AviFileOutput&) = delete;
 
-    // Creates or truncates the file; false (errno kept) when it cannot be created.
+    // Creates the file, or truncates one already there; false (errno kept) when it cannot be
+    // opened. created() tells which.
     bool open(const std::string& path);
+    bool created() const { return m_created; }
     // Closes without writing what is gathered: commit first.
     void close();
     bool isOpen() const { return m_fd >= 0; }
@@ -57,4 +59,5 @@ private:
     int64_t m_committed = 0;
     std::vector<uint8_t> m_gathered;
     bool m_failed = false;
+    bool m_created = false;
 };

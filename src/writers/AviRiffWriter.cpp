@@ -1,11 +1,9 @@
 #include "writers/AviRiffWriter.h"
 
-#include "base/FourCC.h"
 #include "base/TessarayDbg.h"
-#include "utils/FrameGeometry.h"
 
 #include <cstring>
-#include <iterator>
+#include <string>
 
 namespace {
 
@@ -21,42 +19,6 @@ constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 // KSDATAFORMAT_SUBTYPE_PCM, 00000001-0000-0010-8000-00aa00389b71, in its stored byte order.
 constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-struct AviRate {
-    uint32_t numerator, denominator, fps100;
-};
-
-// By frame-rate code; interlaced rates 5 to 7 are field rates, recorded as their frame rates.
-constexpr AviRate kProgressiveRates[] = {{24000, 1001, 2398}, {24, 1, 2400}, {25, 1, 2500}, {30000, 1001, 2997},
-                                         {30, 1, 3000},       {50, 1, 5000}, {60000, 1001, 5994}, {60, 1, 6000}};
-constexpr AviRate kInterlacedFieldRates[] = {{25, 1, 2500}, {30000, 1001, 2997}, {30, 1, 3000}};
-
-bool findRate(TessarayFramerate_t code, bool interlaced, AviRate& rate)
-{
-    if (code < 0 || code >= int32_t(std::size(kProgressiveRates)))
-        return false;
-    rate = interlaced && code >= TsyRate::Fps50 ? kInterlacedFieldRates[code - TsyRate::Fps50] : kProgressiveRates[code];
-    return true;
-}
-
-// The picture's four-character code; 0 for what AVI cannot carry here.
-uint32_t videoFourCC(TessarayCodec codec, TessarayPixelFormat_t pixelFormat)
-{
-    if (codec == TsyCodec::CineForm || codec == TsyCodec::CineForm3D)
-        return fourCC("CFHD");
-    if (codec != TsyCodec::Uncompressed)
-        return 0;
-    switch (pixelFormat) {
-    case TsyPixelFormat::YUV8:
-        return fourCC("UYVY");
-    case TsyPixelFormat::YUV10:
-        return fourCC("v210");
-    case TsyPixelFormat::RGB10:
-        return fourCC("r210");
-    default:
-        return 0;
-    }
-}
 
 void putFourCCValue(AviFileOutput& out, uint32_t code)
 {
@@ -94,30 +56,17 @@ void AviRiffWriter::beginSegment()
 bool AviRiffWriter::describeStreams(const TessarayEncoderParams& params, uint32_t bytesPerSample)
 {
     AviVideoStreamInfo video;
-    video.fourcc = videoFourCC(params.codec, params.pixelFormat);
-    if (video.fourcc == 0) {
-        TSY_LOG("AviWriter: codec %d with pixel format %d cannot be written to AVI", params.codec, params.pixelFormat);
+    std::string reason;
+    const uint32_t sampleWidth = bytesPerSample != 0 ? bytesPerSample : AviAudioStreamInfo::kDefaultBytesPerSample;
+    if (!describeAviVideo(params, video, reason) ||
+        (params.numAudioChannels != 0 && !checkAviAudio(params.numAudioChannels, sampleWidth, reason))) {
+        TSY_LOG("AviWriter: %s", reason.c_str());
         return false;
     }
-    int32_t width = 0, height = 0;
-    bool interlaced = false;
-    getFrameGeometry(width, height, interlaced, params.effectiveResolution());
-    AviRate rate{};
-    if (width <= 0 || height <= 0 || !findRate(params.frameRate, interlaced, rate)) {
-        TSY_LOG("AviWriter: no picture size or rate for resolution %d at rate %d", params.effectiveResolution(),
-                params.frameRate);
-        return false;
-    }
-    video.width = uint32_t(width);
-    video.height = uint32_t(height);
-    video.rateNumerator = rate.numerator;
-    video.rateDenominator = rate.denominator;
-    video.fps100 = rate.fps100;
     m_videoStreams.push_back(video);
-
     if (params.numAudioChannels > 0) {
         AviAudioStreamInfo audio;
-        audio.bytesPerSample = bytesPerSample != 0 ? bytesPerSample : kDefaultAudioBytesPerSample;
+        audio.bytesPerSample = sampleWidth;
         audio.channels = uint16_t(params.numAudioChannels);
         m_audioStreams.push_back(audio);
     }
@@ -244,7 +193,7 @@ void AviRiffWriter::writeAudioStreamList(const AviAudioStreamInfo& audio)
     out.put16(uint16_t(audio.bytesPerSample * 8)); // bits per sample
     out.put16(22); // extension size
     out.put16(uint16_t(audio.bytesPerSample * 8)); // valid bits
-    out.put32(audio.channels >= 32 ? 0xFFFFFFFFu : (1u << audio.channels) - 1); // channel mask
+    out.put32(audio.channelMask());
     out.put(kPcmSubFormat, sizeof kPcmSubFormat);
 
     m_patch.audioSuperIndex = writeSuperIndex("01wb", m_patch.audioEntriesInUse);

@@ -10,6 +10,7 @@
 // holds every frame written before the failure.
 
 #include "writers/AviFileOutput.h"
+#include "writers/AviStreamFormat.h"
 
 #include "encode/TessarayEncoderParams.h"
 
@@ -17,23 +18,6 @@
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-struct AviVideoStreamInfo {
-    uint32_t fourcc = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t rateNumerator = 0;
-    uint32_t rateDenominator = 1;
-    uint32_t fps100 = 0; // frames per second x 100
-};
-
-struct AviAudioStreamInfo {
-    uint32_t sampleRate = 48000;
-    uint32_t bytesPerSample = 0;
-    uint16_t channels = 0;
-
-    uint32_t blockAlign() const { return bytesPerSample * channels; }
-};
 
 struct AviChunkEntry {
     int64_t dataPosition; // the first byte after the chunk header
@@ -47,8 +31,6 @@ public:
     static constexpr uint64_t kSegmentLimit = 0x3E800000;
     // Entries each super index has room for: about 4 TB of segments.
     static constexpr uint32_t kSuperIndexEntries = 4096;
-    // Audio is described with this sample width when the first frame carries none.
-    static constexpr uint32_t kDefaultAudioBytesPerSample = 3;
 
     // `segmentLimit` other than kSegmentLimit is for tests that cross segments with small files.
     explicit AviRiffWriter(uint64_t segmentLimit = kSegmentLimit) : m_segmentLimit(segmentLimit) {}
@@ -56,7 +38,7 @@ public:
     // Starts a file on `output` (attached until finish): the first RIFF header.
     void start(AviFileOutput* output);
     // Describes the picture and, with audio channels in the settings, the sound; then writes
-    // the headers. False, with the reason logged, for a codec or format AVI cannot carry.
+    // the headers. False, with the reason logged, for a codec, format or sound AVI cannot carry.
     bool describeStreams(const TessarayEncoderParams& params, uint32_t bytesPerSample);
     // One frame: the picture and, when there is an audio stream and `audioLength` is not 0,
     // the sound. False when the picture is empty or the file refused the frame.
@@ -68,6 +50,8 @@ public:
     bool hasAudioStream() const { return !m_audioStreams.empty(); }
     const AviAudioStreamInfo& audioStream() const { return m_audioStreams.front(); }
     uint32_t totalVideoFrames() const { return m_totalVideoFrames; }
+    // Whether a frame has reached the file.
+    bool holdsFrames() const { return m_committedOnce; }
 
 private:
     // The positions of the values filled in as the file grows.

@@ -1,5 +1,6 @@
 #include "MediaFixtures.h"
 
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -157,19 +158,98 @@ INSTANTIATE_TEST_SUITE_P(
                                "codec_tag_string=r210\nwidth=1280\nheight=720\nr_frame_rate=60000/1001"}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
-TEST(AviWriter, ACodecAviCannotCarryFailsTheFirstFrame)
+struct RefusedCase {
+    const char* name;
+    TessarayCodec codec;
+    TessarayPixelFormat_t pixelFormat;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t rate;
+    int32_t channels;
+    const char* reason; // in the log
+};
+
+class AviRefusedSettings : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(AviRefusedSettings, AreRefusedAtOpenWithTheReasonAndNoFile)
+{
+    const RefusedCase& row = GetParam();
+    TempFolder folder;
+    TessarayEncoderParams params = aviParams(row.resolution, row.rate, row.channels);
+    params.codec = row.codec;
+    params.pixelFormat = row.pixelFormat;
+    TessarayAviWriter writer;
+    LogCapture log;
+    EXPECT_FALSE(writer.open(folder / "refused.avi", params));
+    EXPECT_NE(log.text().find(row.reason), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "refused.avi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AviRefusedSettings,
+    testing::Values(
+        RefusedCase{"DnxCodec", TsyCodec::DNxHD, TsyPixelFormat::YUV10, TsyResolution::PAL, TsyRate::Fps25, 2,
+                    "codec 2 with pixel format 2 cannot be written to AVI"},
+        RefusedCase{"Rgb12Pictures", TsyCodec::Uncompressed, TsyPixelFormat::RGB12, TsyResolution::PAL,
+                    TsyRate::Fps25, 2, "codec 0 with pixel format 7"},
+        RefusedCase{"UnknownRaster", TsyCodec::Uncompressed, TsyPixelFormat::YUV10, 99, TsyRate::Fps25, 2,
+                    "no picture size or rate for resolution 99"},
+        RefusedCase{"UnknownRate", TsyCodec::Uncompressed, TsyPixelFormat::YUV10, TsyResolution::PAL, 99, 2,
+                    "at rate 99"},
+        RefusedCase{"ThousandChannels", TsyCodec::Uncompressed, TsyPixelFormat::YUV10, TsyResolution::PAL,
+                    TsyRate::Fps25, 1000, "1000 audio channels"},
+        RefusedCase{"OneChannelTooMany", TsyCodec::CineForm, TsyPixelFormat::YUV10, TsyResolution::PAL,
+                    TsyRate::Fps25, AviAudioStreamInfo::kMaxChannels + 1, "audio channels: AVI sound takes 0 to"},
+        RefusedCase{"NegativeChannels", TsyCodec::Uncompressed, TsyPixelFormat::YUV10, TsyResolution::PAL,
+                    TsyRate::Fps25, -1, "-1 audio channels"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+
+// The first frame brings sound of a sample width AVI cannot carry.
+TEST(AviWriter, ASampleWidthRefusedAtTheFirstFrameRemovesOnlyAFileTheWriterMade)
 {
     TempFolder folder;
-    TessarayEncoderParams params = aviParams(TsyResolution::PAL, TsyRate::Fps25, 0);
-    params.codec = TsyCodec::DNxHD;
+    MediaFixtures media(TsyResolution::PAL, 2);
+    std::vector<uint8_t> samples(1920 * 2 * 5, 0);
+    const auto fiveByteSound = std::make_shared<TessarayAudioFrameBuffer>(samples.data(), 2, 1920, 5, nullptr, 0,
+                                                                          false, nullptr);
+    const std::string there = folder / "there.avi";
+    writeFileBytes(there, {1, 2, 3});
+    for (const std::string& path : {folder / "new.avi", there}) {
+        SCOPED_TRACE(path);
+        TessarayAviWriter writer;
+        ASSERT_TRUE(writer.open(path, aviParams(TsyResolution::PAL, TsyRate::Fps25, 2)));
+        LogCapture log;
+        int32_t bytes = 0;
+        EXPECT_FALSE(writer.writeFrame(0, media.picture(0), fiveByteSound, TessarayTimecode(), bytes));
+        EXPECT_NE(log.text().find("audio samples of 5 bytes"), std::string::npos);
+        std::vector<WriterFileEntry> files;
+        writer.getFileList(files);
+        EXPECT_TRUE(files.empty()); // the writer closed itself
+        EXPECT_EQ(std::filesystem::exists(path), path == there);
+    }
+}
+
+// The most channels of the widest samples the writer takes still make a file readers open.
+TEST(AviWriter, TheLargestSoundItTakesReadsBack)
+{
+    TempFolder folder;
+    const std::string path = folder / "wide.avi";
+    const auto channels = uint32_t(AviAudioStreamInfo::kMaxChannels);
     MediaFixtures media(TsyResolution::PAL, 0);
+    std::vector<uint8_t> samples(size_t(1920) * channels * 4, 0);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = uint8_t(i * 7);
+    const auto sound = std::make_shared<TessarayAudioFrameBuffer>(samples.data(), channels, 1920, 4, nullptr, 0, false,
+                                                                  nullptr);
     TessarayAviWriter writer;
-    ASSERT_TRUE(writer.open(folder / "dnx.avi", params));
+    ASSERT_TRUE(writer.open(path, aviParams(TsyResolution::PAL, TsyRate::Fps25, int32_t(channels))));
     int32_t bytes = 0;
-    EXPECT_FALSE(writer.writeFrame(0, media.picture(0), nullptr, TessarayTimecode(), bytes));
-    std::vector<WriterFileEntry> files;
-    writer.getFileList(files);
-    EXPECT_TRUE(files.empty()); // the writer closed itself
+    for (uint32_t i = 0; i < 3; ++i)
+        ASSERT_TRUE(writer.writeFrame(i, media.picture(i), sound, TessarayTimecode(), bytes));
+    writer.close();
+    const std::string streams = probeStreams(path);
+    EXPECT_NE(streams.find("codec_name=pcm_s32le"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("sample_rate=48000\nchannels=" + std::to_string(channels) + "\n"), std::string::npos);
+    EXPECT_EQ(decodeErrors(path), "");
 }
 
 TEST(AviWriter, AFullDeviceRefusesTheFirstFrame)
