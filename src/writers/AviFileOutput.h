@@ -38,9 +38,9 @@ public:
     void put16(uint16_t value);
     void put32(uint32_t value);
     void put64(uint64_t value);
-    // Overwrites four bytes already appended (in the file or still gathered).
+    // Overwrites bytes already appended (in the file or still gathered).
+    void patch(int64_t position, const void* data, size_t length);
     void patch32(int64_t position, uint32_t value);
-    void patch64(int64_t position, uint64_t value);
 
     // Writes what is gathered; true when every write and patch since the last commit or
     // rollBack succeeded.
@@ -51,7 +51,6 @@ public:
 
 private:
     void writeAt(int64_t position, const void* data, size_t length);
-    void patch(int64_t position, const void* data, size_t length);
     void flushGathered();
 
     int m_fd = -1;
