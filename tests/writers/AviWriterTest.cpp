@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -433,3 +434,71 @@ TEST_P(AviFinishedTake, ReadsBackWholeThroughItsMergedIndexes)
 }
 
 INSTANTIATE_TEST_SUITE_P(SegmentLimits, AviFinishedTake, testing::Values(AviRiffWriter::kSegmentLimit, 4000000));
+
+// A folder on a file system of a few megabytes: a tmpfs mounted for the test, when this
+// process may mount one.
+class SmallDisk {
+public:
+    static constexpr uint64_t kBytes = 16 << 20;
+
+    SmallDisk() { m_mounted = ::mount("tsy-test", m_folder.path().c_str(), "tmpfs", 0, "size=16m") == 0; }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.path().c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    std::string operator/(const std::string& name) const { return m_folder / name; }
+
+private:
+    TempFolder m_folder;
+    bool m_mounted = false;
+};
+
+enum class FullMedium { Tmpfs, FileSizeLimit };
+
+class AviFullMedium : public testing::TestWithParam<FullMedium> {};
+
+// Writes until the writer refuses a frame (at most 250), closes, and ends with the count.
+[[noreturn]] void writeUntilRefused(const std::string& path, FullMedium medium)
+{
+    if (medium == FullMedium::FileSizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{SmallDisk::kBytes, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    TessarayAviWriter writer;
+    if (!writer.open(path, cineFormParams(2)))
+        std::_Exit(255);
+    const uint32_t written = writeNoisyFrames(writer, 250);
+    writer.close();
+    std::_Exit(int(written));
+}
+
+TEST_P(AviFullMedium, ReportsTheFailureAndIndexesEveryFrameWrittenBefore)
+{
+    SmallDisk disk;
+    if (GetParam() == FullMedium::Tmpfs && !disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    const std::string path = disk / "full.avi";
+    int written = 0;
+    EXPECT_EXIT(writeUntilRefused(path, GetParam()),
+                [&](int status) {
+                    written = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                    return written > int(AviRiffWriter::kRefreshInterval) && written < 250;
+                },
+                "");
+    const std::string counts = probeVideoCounts(path);
+    const std::string all = std::to_string(written);
+    EXPECT_NE(counts.find("nb_frames=" + all + "\nnb_read_frames=" + all + "\n"), std::string::npos) << counts;
+    EXPECT_EQ(mediainfoDuration(path), std::to_string(written * 40) + "\n");
+    EXPECT_EQ(decodeErrors(path), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, AviFullMedium, testing::Values(FullMedium::Tmpfs, FullMedium::FileSizeLimit),
+                         [](const testing::TestParamInfo<FullMedium>& info) {
+                             return std::string(info.param == FullMedium::Tmpfs ? "Tmpfs" : "FileSizeLimit");
+                         });
