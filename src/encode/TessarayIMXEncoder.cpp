@@ -4,6 +4,7 @@
 #include "video/Mpeg2StreamAnalysis.h"
 #include "encode/SdDownConversion.h"
 #include "utils/AmtMediaAttributes.h"
+#include "utils/RunTimeFiles.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,9 +56,7 @@ TessarayIMXEncoder::TessarayIMXEncoder(const TessarayEncoderParams& params, cons
 
 std::string TessarayIMXEncoder::defaultDescriptionFolder()
 {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("XML") : (program.parent_path() / "XML").string();
+    return (std::filesystem::path(programFolder()) / "XML").string();
 }
 
 bool TessarayIMXEncoder::readDescriptions(const std::string& folder)

@@ -11,6 +11,7 @@
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
 #include "utils/PixelValues.h"
+#include "utils/RunTimeFiles.h"
 #include "utils/SystemTime.h"
 #include "video/ConvertFrame.h"
 #include "videoio/TessarayTimecodeDevice.h"
@@ -135,7 +136,7 @@ void SignalGeneratorEngine::setUpPicture()
         m_pictureOpen = m_picture.open(generator.picturePath);
         break;
     case 1:
-        m_pictureOpen = m_picture.open(colourBarFile(m_settings.resolution));
+        m_pictureOpen = m_picture.open(runTimeFile(colourBarFile(m_settings.resolution)));
         break;
     default:
         break;

@@ -46,7 +46,8 @@ public:
     const TessarayTimecode& timecode() const { return m_timecode; }
     const std::vector<std::string>& pictureFiles() const { return m_files; }
 
-    // The colour-bar picture of a resolution, relative to the working folder ("" for none).
+    // The colour-bar picture of a resolution, relative to the working folder ("" for none). The
+    // generator takes the program's own copy beside it when the working folder has none.
     static std::string colourBarFile(TessarayResolution_t resolution);
 
 private:

@@ -1,5 +1,6 @@
 #include "writers/AviFileOutput.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,7 +16,10 @@ constexpr size_t kStraightWriteSize = 65536;
 bool AviFileOutput::open(const std::string& path)
 {
     close();
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_created = m_fd >= 0;
+    if (!m_created && errno == EEXIST)
+        m_fd = ::open(path.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC);
     m_written = 0;
     m_committed = 0;
     m_gathered.clear();
@@ -73,23 +77,24 @@ void AviFileOutput::patch32(int64_t position, uint32_t value)
     patch(position, bytes, sizeof bytes);
 }
 
-void AviFileOutput::patch64(int64_t position, uint64_t value)
-{
-    patch32(position, uint32_t(value));
-    patch32(position + 4, uint32_t(value >> 32));
-}
-
 void AviFileOutput::patch(int64_t position, const void* data, size_t length)
 {
-    if (position >= m_written) {
-        const auto offset = size_t(position - m_written);
-        if (offset + length <= m_gathered.size())
-            std::memcpy(m_gathered.data() + offset, data, length);
-        else
-            m_failed = true;
-        return;
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    if (position < m_written) {
+        // The part already handed to the file is written there, the rest goes to what is gathered.
+        const size_t inFile = std::min(length, size_t(m_written - position));
+        writeAt(position, bytes, inFile);
+        position += int64_t(inFile);
+        bytes += inFile;
+        length -= inFile;
+        if (length == 0)
+            return;
     }
-    writeAt(position, data, length);
+    const auto offset = size_t(position - m_written);
+    if (offset + length <= m_gathered.size())
+        std::memcpy(m_gathered.data() + offset, bytes, length);
+    else
+        m_failed = true;
 }
 
 bool AviFileOutput::commit()

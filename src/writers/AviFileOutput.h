@@ -19,8 +19,10 @@ public:
     AviFileOutput(const AviFileOutput&) = delete;
     AviFileOutput& operator=(const AviFileOutput&) = delete;
 
-    // Creates or truncates the file; false (errno kept) when it cannot be created.
+    // Creates the file, or truncates one already there; false (errno kept) when it cannot be
+    // opened. created() tells which.
     bool open(const std::string& path);
+    bool created() const { return m_created; }
     // Closes without writing what is gathered: commit first.
     void close();
     bool isOpen() const { return m_fd >= 0; }
@@ -36,9 +38,9 @@ public:
     void put16(uint16_t value);
     void put32(uint32_t value);
     void put64(uint64_t value);
-    // Overwrites four bytes already appended (in the file or still gathered).
+    // Overwrites bytes already appended (in the file or still gathered).
+    void patch(int64_t position, const void* data, size_t length);
     void patch32(int64_t position, uint32_t value);
-    void patch64(int64_t position, uint64_t value);
 
     // Writes what is gathered; true when every write and patch since the last commit or
     // rollBack succeeded.
@@ -49,7 +51,6 @@ public:
 
 private:
     void writeAt(int64_t position, const void* data, size_t length);
-    void patch(int64_t position, const void* data, size_t length);
     void flushGathered();
 
     int m_fd = -1;
@@ -57,4 +58,5 @@ private:
     int64_t m_committed = 0;
     std::vector<uint8_t> m_gathered;
     bool m_failed = false;
+    bool m_created = false;
 };

@@ -1,11 +1,9 @@
 #include "writers/AviRiffWriter.h"
 
-#include "base/FourCC.h"
 #include "base/TessarayDbg.h"
-#include "utils/FrameGeometry.h"
 
-#include <cstring>
-#include <iterator>
+#include <array>
+#include <string>
 
 namespace {
 
@@ -13,50 +11,12 @@ constexpr uint32_t kAvihSize = 56;
 constexpr uint32_t kStrhSize = 56;
 constexpr uint32_t kVideoStrfSize = 40;
 constexpr uint32_t kAudioStrfSize = 40;
-constexpr uint32_t kSuperIndexEntrySize = 16;
-constexpr uint32_t kIndexHeaderSize = 24; // of an "indx" or "ix##" chunk, after its own 8 bytes
-constexpr uint32_t kSuperIndexSize = kIndexHeaderSize + AviRiffWriter::kSuperIndexEntries * kSuperIndexEntrySize;
+constexpr uint32_t kIndexHeaderSize = 24; // of an "ix##" chunk, after its own 8 bytes
 constexpr uint32_t kAvihHasIndex = 0x10;
 constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
 // KSDATAFORMAT_SUBTYPE_PCM, 00000001-0000-0010-8000-00aa00389b71, in its stored byte order.
 constexpr uint8_t kPcmSubFormat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
                                        0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-struct AviRate {
-    uint32_t numerator, denominator, fps100;
-};
-
-// By frame-rate code; interlaced rates 5 to 7 are field rates, recorded as their frame rates.
-constexpr AviRate kProgressiveRates[] = {{24000, 1001, 2398}, {24, 1, 2400}, {25, 1, 2500}, {30000, 1001, 2997},
-                                         {30, 1, 3000},       {50, 1, 5000}, {60000, 1001, 5994}, {60, 1, 6000}};
-constexpr AviRate kInterlacedFieldRates[] = {{25, 1, 2500}, {30000, 1001, 2997}, {30, 1, 3000}};
-
-bool findRate(TessarayFramerate_t code, bool interlaced, AviRate& rate)
-{
-    if (code < 0 || code >= int32_t(std::size(kProgressiveRates)))
-        return false;
-    rate = interlaced && code >= TsyRate::Fps50 ? kInterlacedFieldRates[code - TsyRate::Fps50] : kProgressiveRates[code];
-    return true;
-}
-
-// The picture's four-character code; 0 for what AVI cannot carry here.
-uint32_t videoFourCC(TessarayCodec codec, TessarayPixelFormat_t pixelFormat)
-{
-    if (codec == TsyCodec::CineForm || codec == TsyCodec::CineForm3D)
-        return fourCC("CFHD");
-    if (codec != TsyCodec::Uncompressed)
-        return 0;
-    switch (pixelFormat) {
-    case TsyPixelFormat::YUV8:
-        return fourCC("UYVY");
-    case TsyPixelFormat::YUV10:
-        return fourCC("v210");
-    case TsyPixelFormat::RGB10:
-        return fourCC("r210");
-    default:
-        return 0;
-    }
-}
 
 void putFourCCValue(AviFileOutput& out, uint32_t code)
 {
@@ -89,35 +49,25 @@ void AviRiffWriter::beginSegment()
         m_out->putFourCC("movi");
     }
     m_segmentStarts.push_back(position);
+    m_videoIndex.beginSegment();
+    m_audioIndex.beginSegment();
+    m_segmentClosed = false;
 }
 
 bool AviRiffWriter::describeStreams(const TessarayEncoderParams& params, uint32_t bytesPerSample)
 {
     AviVideoStreamInfo video;
-    video.fourcc = videoFourCC(params.codec, params.pixelFormat);
-    if (video.fourcc == 0) {
-        TSY_LOG("AviWriter: codec %d with pixel format %d cannot be written to AVI", params.codec, params.pixelFormat);
+    std::string reason;
+    const uint32_t sampleWidth = bytesPerSample != 0 ? bytesPerSample : AviAudioStreamInfo::kDefaultBytesPerSample;
+    if (!describeAviVideo(params, video, reason) ||
+        (params.numAudioChannels != 0 && !checkAviAudio(params.numAudioChannels, sampleWidth, reason))) {
+        TSY_LOG("AviWriter: %s", reason.c_str());
         return false;
     }
-    int32_t width = 0, height = 0;
-    bool interlaced = false;
-    getFrameGeometry(width, height, interlaced, params.effectiveResolution());
-    AviRate rate{};
-    if (width <= 0 || height <= 0 || !findRate(params.frameRate, interlaced, rate)) {
-        TSY_LOG("AviWriter: no picture size or rate for resolution %d at rate %d", params.effectiveResolution(),
-                params.frameRate);
-        return false;
-    }
-    video.width = uint32_t(width);
-    video.height = uint32_t(height);
-    video.rateNumerator = rate.numerator;
-    video.rateDenominator = rate.denominator;
-    video.fps100 = rate.fps100;
     m_videoStreams.push_back(video);
-
     if (params.numAudioChannels > 0) {
         AviAudioStreamInfo audio;
-        audio.bytesPerSample = bytesPerSample != 0 ? bytesPerSample : kDefaultAudioBytesPerSample;
+        audio.bytesPerSample = sampleWidth;
         audio.channels = uint16_t(params.numAudioChannels);
         m_audioStreams.push_back(audio);
     }
@@ -204,7 +154,10 @@ void AviRiffWriter::writeVideoStreamList(const AviVideoStreamInfo& video)
     out.put32(video.width * video.height * 4); // image size
     out.putZeros(16);
 
-    m_patch.videoSuperIndex = writeSuperIndex("00dc", m_patch.videoEntriesInUse);
+    // The entries-in-use field follows the chunk header and the entry layout.
+    m_videoIndex.reset(out.end() + 12, "00dc");
+    const std::vector<uint8_t> superIndex = AviSuperIndex::emptyChunk("00dc");
+    out.put(superIndex.data(), superIndex.size());
     out.patch32(list + 4, uint32_t(out.end() - list - 8));
 }
 
@@ -244,33 +197,20 @@ void AviRiffWriter::writeAudioStreamList(const AviAudioStreamInfo& audio)
     out.put16(uint16_t(audio.bytesPerSample * 8)); // bits per sample
     out.put16(22); // extension size
     out.put16(uint16_t(audio.bytesPerSample * 8)); // valid bits
-    out.put32(audio.channels >= 32 ? 0xFFFFFFFFu : (1u << audio.channels) - 1); // channel mask
+    out.put32(audio.channelMask());
     out.put(kPcmSubFormat, sizeof kPcmSubFormat);
 
-    m_patch.audioSuperIndex = writeSuperIndex("01wb", m_patch.audioEntriesInUse);
+    m_audioIndex.reset(out.end() + 12, "01wb");
+    const std::vector<uint8_t> superIndex = AviSuperIndex::emptyChunk("01wb");
+    out.put(superIndex.data(), superIndex.size());
     out.patch32(list + 4, uint32_t(out.end() - list - 8));
 }
 
-int64_t AviRiffWriter::writeSuperIndex(const char* chunkId, int64_t& entriesInUse)
-{
-    AviFileOutput& out = *m_out;
-    out.putFourCC("indx");
-    out.put32(kSuperIndexSize);
-    out.put16(4); // longs per entry
-    out.put(std::array<uint8_t, 2>{0, 0}.data(), 2); // index sub-type, type: an index of indexes
-    entriesInUse = out.end();
-    out.put32(0);
-    out.putFourCC(chunkId);
-    out.putZeros(12);
-    const int64_t firstEntry = out.end();
-    out.putZeros(size_t(kSuperIndexEntries) * kSuperIndexEntrySize);
-    return firstEntry;
-}
+namespace {
 
-void AviRiffWriter::putChunk(const char* chunkId, const uint8_t* data, uint32_t length,
-                             std::deque<AviChunkEntry>& entries)
+void putChunk(AviFileOutput& out, const char* chunkId, const uint8_t* data, uint32_t length,
+              std::deque<AviChunkEntry>& entries)
 {
-    AviFileOutput& out = *m_out;
     out.putFourCC(chunkId);
     out.put32(length);
     entries.push_back({out.end(), length});
@@ -280,6 +220,16 @@ void AviRiffWriter::putChunk(const char* chunkId, const uint8_t* data, uint32_t 
         out.putZeros(1);
 }
 
+} // namespace
+
+bool AviRiffWriter::segmentIsFull(uint64_t frameBytes) const
+{
+    if (m_videoChunks.empty())
+        return false;
+    return uint64_t(m_out->end() - m_segmentStarts.back()) + frameBytes > m_segmentLimit ||
+           m_videoIndex.segmentEntries() >= kRefreshesPerSegment;
+}
+
 bool AviRiffWriter::writeChunks(const uint8_t* video, uint32_t videoLength, const uint8_t* audio,
                                 uint32_t audioLength)
 {
@@ -287,110 +237,165 @@ bool AviRiffWriter::writeChunks(const uint8_t* video, uint32_t videoLength, cons
         return false;
     const bool withAudio = hasAudioStream() && audio && audioLength != 0;
     const uint64_t frameBytes = uint64_t(videoLength) + (withAudio ? audioLength : 0) + 16 + 2;
+    const int64_t moviList = m_moviList;
+    const int64_t moviSize = m_patch.moviSize;
     bool segmentBegun = false;
-    if (!m_videoChunks.empty() && uint64_t(m_out->end() - m_segmentStarts.back()) + frameBytes > m_segmentLimit) {
-        if (m_segmentStarts.size() >= kSuperIndexEntries) {
+    if (m_segmentClosed || segmentIsFull(frameBytes)) {
+        if (!closeSegment())
+            return false;
+        if (m_videoIndex.size() + kRefreshesPerSegment + 1 > AviSuperIndex::kEntries) {
             TSY_LOG("AviWriter: the super index is full after %zu segments", m_segmentStarts.size());
             return false;
         }
-        if (!closeSegment())
-            return false;
         beginSegment();
         segmentBegun = true;
     }
 
     const size_t videoEntries = m_videoChunks.size();
     const size_t audioEntries = m_audioChunks.size();
-    putChunk("00dc", video, videoLength, m_videoChunks);
+    putChunk(*m_out, "00dc", video, videoLength, m_videoChunks);
     if (withAudio)
-        putChunk("01wb", audio, audioLength, m_audioChunks);
+        putChunk(*m_out, "01wb", audio, audioLength, m_audioChunks);
+    // The refresh this frame completes reaches the file with it, so that a medium that has no
+    // room for the index refuses the frame as well.
+    const bool refreshDue = (m_framesWritten + 1) % kRefreshInterval == 0;
+    const PlacedIndexes placed = refreshDue ? placeIndexes(m_videoIndexed, m_audioIndexed) : PlacedIndexes{};
     if (m_out->commit()) {
         m_committedOnce = true;
-        return true;
+        ++m_framesWritten;
+        return !refreshDue || publishRefresh(placed);
     }
 
     // The frame did not reach the file: cut it off again, with whatever was gathered for it.
     m_out->rollBack();
     m_videoChunks.resize(videoEntries);
     m_audioChunks.resize(audioEntries);
-    if (!m_committedOnce)
+    if (!m_committedOnce) {
         m_broken = true;
-    else if (segmentBegun)
+    } else if (segmentBegun) {
+        // The segment before stays closed; the next frame begins the new one again.
         m_segmentStarts.pop_back();
+        m_moviList = moviList;
+        m_patch.moviSize = moviSize;
+        m_segmentClosed = true;
+    }
     return false;
 }
 
-int64_t AviRiffWriter::writeStandardIndex(const char* indexId, const char* chunkId,
-                                          const std::deque<AviChunkEntry>& chunks)
+AviRiffWriter::PlacedIndexes AviRiffWriter::placeIndexes(size_t videoFrom, size_t audioFrom)
+{
+    PlacedIndexes placed;
+    placed.video = placeStandardIndex("ix00", "00dc", m_videoChunks, videoFrom, false);
+    if (m_audioChunks.size() > audioFrom)
+        placed.audio = placeStandardIndex("ix01", "01wb", m_audioChunks, audioFrom, true);
+    return placed;
+}
+
+AviSuperIndex::Entry AviRiffWriter::placeStandardIndex(const char* indexId, const char* chunkId,
+                                                       const std::deque<AviChunkEntry>& chunks, size_t from,
+                                                       bool audio)
 {
     AviFileOutput& out = *m_out;
+    const auto count = uint32_t(chunks.size() - from);
     const int64_t position = out.end();
     out.putFourCC(indexId);
-    out.put32(uint32_t(chunks.size() * 8 + kIndexHeaderSize));
+    out.put32(count * 8 + kIndexHeaderSize);
     out.put16(2); // longs per entry
     out.put(std::array<uint8_t, 2>{0, 1}.data(), 2); // index sub-type, type: an index of chunks
-    out.put32(uint32_t(chunks.size()));
+    out.put32(count);
     out.putFourCC(chunkId);
     out.put64(uint64_t(m_moviList));
     out.put32(0);
-    for (const AviChunkEntry& chunk : chunks) {
-        out.put32(uint32_t(chunk.dataPosition - m_moviList));
-        out.put32(chunk.size);
+    uint64_t bytes = 0;
+    for (size_t i = from; i < chunks.size(); ++i) {
+        out.put32(uint32_t(chunks[i].dataPosition - m_moviList));
+        out.put32(chunks[i].size);
+        bytes += chunks[i].size;
     }
-    return position;
+    const uint32_t duration = audio ? uint32_t(bytes / audioStream().blockAlign()) : count;
+    return {uint64_t(position), count * 8 + kIndexHeaderSize + 8, duration};
+}
+
+bool AviRiffWriter::publishRefresh(const PlacedIndexes& placed)
+{
+    m_videoIndex.add(placed.video);
+    m_refreshIndexes.push_back(int64_t(placed.video.offset));
+    if (placed.audio.size != 0) {
+        m_audioIndex.add(placed.audio);
+        m_refreshIndexes.push_back(int64_t(placed.audio.offset));
+    }
+    m_videoIndexed = m_videoChunks.size();
+    m_audioIndexed = m_audioChunks.size();
+    writeTablesAndSizes();
+    return m_out->commit();
+}
+
+bool AviRiffWriter::refresh()
+{
+    if (m_videoChunks.size() == m_videoIndexed)
+        return true;
+    const PlacedIndexes placed = placeIndexes(m_videoIndexed, m_audioIndexed);
+    if (!m_out->commit()) {
+        m_out->rollBack();
+        return false;
+    }
+    return publishRefresh(placed);
 }
 
 bool AviRiffWriter::closeSegment()
 {
-    if (m_videoChunks.empty())
+    if (m_segmentClosed)
         return true;
-    const int64_t videoIndex = writeStandardIndex("ix00", "00dc", m_videoChunks);
-    const int64_t audioIndex = m_audioChunks.empty() ? 0 : writeStandardIndex("ix01", "01wb", m_audioChunks);
-    if (!m_out->commit()) {
-        // The frames stay in the file; a later close tries the index again.
-        m_out->rollBack();
+    if (!refresh())
         return false;
-    }
-
-    AviFileOutput& out = *m_out;
-    const auto segment = int64_t(m_segmentStarts.size() - 1);
-    const auto frames = uint32_t(m_videoChunks.size());
-    m_totalVideoFrames += frames;
-    const int64_t videoEntry = m_patch.videoSuperIndex + segment * kSuperIndexEntrySize;
-    out.patch64(videoEntry, uint64_t(videoIndex));
-    out.patch32(videoEntry + 8, frames * 8 + kIndexHeaderSize + 8);
-    out.patch32(videoEntry + 12, frames);
-    out.patch32(m_patch.videoEntriesInUse, uint32_t(segment + 1));
-
-    if (!m_audioChunks.empty()) {
-        uint64_t bytes = 0;
-        for (const AviChunkEntry& chunk : m_audioChunks)
-            bytes += chunk.size;
-        const auto samples = uint32_t(bytes / audioStream().blockAlign());
-        m_totalAudioSamples += samples;
-        const int64_t audioEntry = m_patch.audioSuperIndex + segment * kSuperIndexEntrySize;
-        out.patch64(audioEntry, uint64_t(audioIndex));
-        out.patch32(audioEntry + 8, uint32_t(m_audioChunks.size() * 8 + kIndexHeaderSize + 8));
-        out.patch32(audioEntry + 12, samples);
-        out.patch32(m_patch.audioEntriesInUse, uint32_t(segment + 1));
-    }
-    out.patch32(m_patch.totalFrames, m_totalVideoFrames);
-    out.patch32(m_patch.videoLength, m_totalVideoFrames);
-    if (hasAudioStream())
-        out.patch32(m_patch.audioLength, uint32_t(m_totalAudioSamples));
-    out.patch32(m_patch.moviSize, uint32_t(out.end() - m_patch.moviSize - 4));
+    if (m_videoIndex.segmentEntries() > 1)
+        mergeSegmentIndexes();
     m_videoChunks.clear();
     m_audioChunks.clear();
-    return out.commit();
+    m_videoIndexed = 0;
+    m_audioIndexed = 0;
+    m_refreshIndexes.clear();
+    m_segmentClosed = true;
+    return true;
 }
 
-void AviRiffWriter::finishFile()
+void AviRiffWriter::mergeSegmentIndexes()
+{
+    const PlacedIndexes whole = placeIndexes(0, 0);
+    if (!m_out->commit()) {
+        // The refresh indexes stay in place: they list the same chunks.
+        m_out->rollBack();
+        return;
+    }
+    m_videoIndex.mergeSegment(whole.video);
+    if (whole.audio.size != 0)
+        m_audioIndex.mergeSegment(whole.audio);
+    writeTablesAndSizes();
+    if (!m_out->commit())
+        return;
+    // Only now that nothing points at them any more do the refresh indexes become filler.
+    for (const int64_t position : m_refreshIndexes)
+        m_out->patch(position, "JUNK", 4);
+    m_out->commit();
+}
+
+void AviRiffWriter::writeTablesAndSizes()
 {
     AviFileOutput& out = *m_out;
-    for (size_t i = 0; i < m_segmentStarts.size(); ++i) {
-        const int64_t next = i + 1 < m_segmentStarts.size() ? m_segmentStarts[i + 1] : out.end();
-        out.patch32(m_segmentStarts[i] + 4, uint32_t(next - m_segmentStarts[i] - 8));
+    if (m_headerWritten) {
+        const std::vector<uint8_t> videoTable = m_videoIndex.tableBytes();
+        out.patch(m_videoIndex.countPosition(), videoTable.data(), videoTable.size());
+        out.patch32(m_patch.totalFrames, uint32_t(m_videoIndex.duration()));
+        out.patch32(m_patch.videoLength, uint32_t(m_videoIndex.duration()));
+        if (hasAudioStream()) {
+            const std::vector<uint8_t> audioTable = m_audioIndex.tableBytes();
+            out.patch(m_audioIndex.countPosition(), audioTable.data(), audioTable.size());
+            out.patch32(m_patch.audioLength, uint32_t(m_audioIndex.duration()));
+        }
+        out.patch32(m_patch.moviSize, uint32_t(out.end() - m_patch.moviSize - 4));
     }
+    const int64_t segment = m_segmentStarts.back();
+    out.patch32(segment + 4, uint32_t(out.end() - segment - 8));
 }
 
 bool AviRiffWriter::finish()
@@ -400,7 +405,9 @@ bool AviRiffWriter::finish()
     bool done = true;
     if (!m_broken) {
         done = closeSegment();
-        finishFile();
+        // Whatever the close achieved, the sizes take in every byte in the file, so that a
+        // reader walking the chunks also finds frames no index could be written for.
+        writeTablesAndSizes();
         done = m_out->commit() && done;
     }
     m_out = nullptr;
@@ -408,12 +415,17 @@ bool AviRiffWriter::finish()
     m_videoStreams.clear();
     m_audioStreams.clear();
     m_patch = {};
+    m_videoIndex = {};
+    m_audioIndex = {};
     m_videoChunks.clear();
     m_audioChunks.clear();
+    m_videoIndexed = 0;
+    m_audioIndexed = 0;
+    m_refreshIndexes.clear();
+    m_segmentClosed = false;
     m_headerWritten = false;
     m_committedOnce = false;
     m_broken = false;
-    m_totalVideoFrames = 0;
-    m_totalAudioSamples = 0;
+    m_framesWritten = 0;
     return done;
 }

@@ -1,39 +1,32 @@
 #pragma once
 // Lays out an OpenDML AVI file: a first RIFF "AVI " segment with the headers and the first
-// stretch of media, then as many RIFF "AVIX" segments as needed. Each segment ends with its
-// own standard index chunks ("ix00" for the picture, "ix01" for the sound), and the stream
-// headers carry super indexes that list them; there is no legacy idx1 index. The super indexes
-// are reserved in full up front, so the headers never move.
+// stretch of media, then as many RIFF "AVIX" segments as needed. The stream headers carry super
+// indexes that list standard index chunks ("ix00" for the picture, "ix01" for the sound); there
+// is no legacy idx1 index. The super indexes are reserved in full up front, so the headers never
+// move.
 //
-// Every frame is committed to the file as a whole: when the medium refuses it, the file is cut
-// back to the frame before and the writer still finishes the structure on close, so the file
-// holds every frame written before the failure.
+// The file stays readable while it grows: at every kRefreshInterval-th frame (and at the end of
+// each segment) the chunks written since the last refresh get index chunks of their own, placed
+// after them in the "movi" list, and the super indexes, the header totals and the RIFF and list
+// sizes are rewritten in place to take them in. A recording that ends without a close (a crash,
+// a killed process) thus keeps every frame up to the last refresh, found through the index. When
+// a segment closes, its refresh indexes are merged into one index chunk per stream at its end and
+// turn into JUNK, so a finished segment has one index per stream as before, and the super index
+// holds one entry per closed segment besides the refreshes of the open one.
+//
+// Every frame is committed to the file as a whole, together with the refresh it completes: when
+// the medium refuses it, the file is cut back to the frame before, and the writer still finishes
+// the structure on close, so the file holds and indexes every frame written before the failure.
 
 #include "writers/AviFileOutput.h"
+#include "writers/AviStreamFormat.h"
+#include "writers/AviSuperIndex.h"
 
 #include "encode/TessarayEncoderParams.h"
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-struct AviVideoStreamInfo {
-    uint32_t fourcc = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t rateNumerator = 0;
-    uint32_t rateDenominator = 1;
-    uint32_t fps100 = 0; // frames per second x 100
-};
-
-struct AviAudioStreamInfo {
-    uint32_t sampleRate = 48000;
-    uint32_t bytesPerSample = 0;
-    uint16_t channels = 0;
-
-    uint32_t blockAlign() const { return bytesPerSample * channels; }
-};
 
 struct AviChunkEntry {
     int64_t dataPosition; // the first byte after the chunk header
@@ -45,10 +38,11 @@ public:
     // A segment is closed before it would pass 1000 MiB, well inside the 1 GiB that old readers
     // of a RIFF segment cope with.
     static constexpr uint64_t kSegmentLimit = 0x3E800000;
-    // Entries each super index has room for: about 4 TB of segments.
-    static constexpr uint32_t kSuperIndexEntries = 4096;
-    // Audio is described with this sample width when the first frame carries none.
-    static constexpr uint32_t kDefaultAudioBytesPerSample = 3;
+    // Every this many frames the indexes, sizes and totals are refreshed: a second or less.
+    static constexpr uint32_t kRefreshInterval = 25;
+    // A segment is also closed once it holds this many refresh indexes, so that the super index
+    // keeps room for them next to one entry per closed segment.
+    static constexpr uint32_t kRefreshesPerSegment = 1024;
 
     // `segmentLimit` other than kSegmentLimit is for tests that cross segments with small files.
     explicit AviRiffWriter(uint64_t segmentLimit = kSegmentLimit) : m_segmentLimit(segmentLimit) {}
@@ -56,43 +50,51 @@ public:
     // Starts a file on `output` (attached until finish): the first RIFF header.
     void start(AviFileOutput* output);
     // Describes the picture and, with audio channels in the settings, the sound; then writes
-    // the headers. False, with the reason logged, for a codec or format AVI cannot carry.
+    // the headers. False, with the reason logged, for a codec, format or sound AVI cannot carry.
     bool describeStreams(const TessarayEncoderParams& params, uint32_t bytesPerSample);
     // One frame: the picture and, when there is an audio stream and `audioLength` is not 0,
     // the sound. False when the picture is empty or the file refused the frame.
     bool writeChunks(const uint8_t* video, uint32_t videoLength, const uint8_t* audio, uint32_t audioLength);
-    // Closes the open segment and completes sizes and counts; detaches the file. False when
-    // the file refused part of it.
+    // Indexes what is not yet indexed, closes the open segment and completes sizes and counts;
+    // detaches the file. False when the file refused part of it.
     bool finish();
 
     bool hasAudioStream() const { return !m_audioStreams.empty(); }
     const AviAudioStreamInfo& audioStream() const { return m_audioStreams.front(); }
-    uint32_t totalVideoFrames() const { return m_totalVideoFrames; }
+    // Whether a frame has reached the file.
+    bool holdsFrames() const { return m_committedOnce; }
 
 private:
     // The positions of the values filled in as the file grows.
     struct PatchPositions {
         int64_t totalFrames = 0;
         int64_t videoLength = 0;
-        int64_t videoSuperIndex = 0; // first entry
         int64_t audioLength = 0;
-        int64_t audioSuperIndex = 0;
         int64_t moviSize = 0; // of the open segment
-        int64_t videoEntriesInUse = 0;
-        int64_t audioEntriesInUse = 0;
+    };
+    // Index chunks placed in the file but not yet listed in the super indexes.
+    struct PlacedIndexes {
+        AviSuperIndex::Entry video{};
+        AviSuperIndex::Entry audio{}; // size 0 when there is no sound to index
     };
 
     void beginSegment();
     void writeHeaders();
     void writeVideoStreamList(const AviVideoStreamInfo& video);
     void writeAudioStreamList(const AviAudioStreamInfo& audio);
-    // Reserves a super index for chunks `chunkId`; returns the position of its first entry and
-    // sets `entriesInUse` to that of its count.
-    int64_t writeSuperIndex(const char* chunkId, int64_t& entriesInUse);
-    int64_t writeStandardIndex(const char* indexId, const char* chunkId, const std::deque<AviChunkEntry>& chunks);
+    bool segmentIsFull(uint64_t frameBytes) const;
+    // Appends index chunks for the open segment's chunks from `videoFrom` and `audioFrom` on.
+    PlacedIndexes placeIndexes(size_t videoFrom, size_t audioFrom);
+    AviSuperIndex::Entry placeStandardIndex(const char* indexId, const char* chunkId,
+                                            const std::deque<AviChunkEntry>& chunks, size_t from, bool audio);
+    // After the refresh indexes reached the file: lists them and rewrites tables, totals and sizes.
+    bool publishRefresh(const PlacedIndexes& placed);
+    // Indexes the chunks not yet indexed; true when there were none or the index reached the file.
+    bool refresh();
+    // Refreshes, then merges the segment's refresh indexes into one a stream.
     bool closeSegment();
-    void finishFile();
-    void putChunk(const char* chunkId, const uint8_t* data, uint32_t length, std::deque<AviChunkEntry>& entries);
+    void mergeSegmentIndexes();
+    void writeTablesAndSizes();
 
     const uint64_t m_segmentLimit;
     AviFileOutput* m_out = nullptr;
@@ -101,11 +103,16 @@ private:
     std::vector<AviVideoStreamInfo> m_videoStreams;
     std::vector<AviAudioStreamInfo> m_audioStreams;
     PatchPositions m_patch;
+    AviSuperIndex m_videoIndex;
+    AviSuperIndex m_audioIndex;
     std::deque<AviChunkEntry> m_videoChunks; // of the open segment
     std::deque<AviChunkEntry> m_audioChunks;
+    size_t m_videoIndexed = 0; // chunks of the open segment that refresh indexes cover
+    size_t m_audioIndexed = 0;
+    std::vector<int64_t> m_refreshIndexes; // the open segment's refresh index chunks
+    bool m_segmentClosed = false; // the last segment is complete: the next frame begins another
     bool m_headerWritten = false;
     bool m_committedOnce = false; // the headers are in the file
     bool m_broken = false; // the headers never reached the file: nothing to finish
-    uint32_t m_totalVideoFrames = 0;
-    uint64_t m_totalAudioSamples = 0;
+    uint32_t m_framesWritten = 0;
 };

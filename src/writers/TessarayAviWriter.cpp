@@ -5,10 +5,20 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <unistd.h>
 
 bool TessarayAviWriter::open(const std::string& path, const TessarayEncoderParams& params)
 {
     close();
+    // What the file could never hold is refused before anything is created. The sample width
+    // is checked again at the first frame, which brings it.
+    AviVideoStreamInfo video;
+    std::string reason;
+    if (!describeAviVideo(params, video, reason) ||
+        !checkAviAudio(params.numAudioChannels, AviAudioStreamInfo::kDefaultBytesPerSample, reason)) {
+        TSY_LOG("AviWriter: %s not created: %s", path.c_str(), reason.c_str());
+        return false;
+    }
     if (!m_file.open(path)) {
         TSY_LOG("AviWriter: cannot create %s: %s", path.c_str(), std::strerror(errno));
         return false;
@@ -16,6 +26,7 @@ bool TessarayAviWriter::open(const std::string& path, const TessarayEncoderParam
     m_riff.start(&m_file);
     m_params = params;
     m_path = path;
+    m_failed = false;
     return true;
 }
 
@@ -23,9 +34,14 @@ void TessarayAviWriter::close()
 {
     if (!m_file.isOpen())
         return;
+    const bool holdsFrames = m_riff.holdsFrames();
     if (!m_riff.finish())
         TSY_LOG("AviWriter: %s could not be completed; it holds the frames written before", m_path.c_str());
     m_file.close();
+    // A file this writer made for a take that failed before its first frame holds nothing of
+    // use; a file that was there before is never removed.
+    if (m_failed && !holdsFrames && m_file.created() && ::unlink(m_path.c_str()) != 0)
+        TSY_LOG("AviWriter: cannot remove %s: %s", m_path.c_str(), std::strerror(errno));
     m_path.clear();
     m_started = false;
 }
@@ -46,6 +62,7 @@ bool TessarayAviWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         return false;
     if (!m_started) {
         if (!m_riff.describeStreams(m_params, audio ? audio->bytesPerSample() : 0)) {
+            m_failed = true;
             close();
             return false;
         }
@@ -69,8 +86,10 @@ bool TessarayAviWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     }
 
     const auto videoLength = uint32_t(video->usedLength());
-    if (!m_riff.writeChunks(video->data(), videoLength, audioData, uint32_t(audioLength)))
+    if (!m_riff.writeChunks(video->data(), videoLength, audioData, uint32_t(audioLength))) {
+        m_failed = true;
         return false;
+    }
     bytesWritten = int32_t(uint64_t(videoLength) + audioLength);
     return true;
 }
