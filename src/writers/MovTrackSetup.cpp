@@ -162,7 +162,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             break;
         p.fourCC = fourCC("AVdn");
         p.codecId = id;
-        p.frameSize = uint32_t(size);
         p.bitRate = uint32_t(uint64_t(size) * 8 / uint32_t(timing.frameDuration) * uint32_t(timing.timeScale));
         if (contains(kProgressiveDnx, id))
             p.interlaced = false;
@@ -178,7 +177,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             break;
         p.fourCC = row->fourCC;
         p.compressorName = ("Apple ProRes 422" + qualityToString(params.quality, params.codec)).substr(0, 31);
-        p.frameSize = params.CBR ? firstFrameSize : 0;
         break;
     }
     case TsyCodec::CineForm:
@@ -189,7 +187,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
     case TsyCodec::AVCIntra:
         p.fourCC = fourCC("ai13");
         p.codecId = params.quality == 1200 ? 3405 : 3415;
-        p.frameSize = firstFrameSize;
         break;
     case TsyCodec::DV:
         if (resolution == TsyResolution::NTSC)
@@ -198,7 +195,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             p.fourCC = params.quality == 1300 ? fourCC("dvpp") : fourCC("dv5p");
         else
             p.fourCC = params.frameRate == 5 ? fourCC("dvh5") : fourCC("dvh6");
-        p.frameSize = firstFrameSize;
         break;
     case TsyCodec::MpegIMX: {
         static constexpr uint32_t kImx[][2] = {
@@ -212,7 +208,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             p.width = 720;
             p.height = params.frameRate == 2 || params.frameRate == 5 ? 576 : 486;
         }
-        p.frameSize = firstFrameSize;
         break;
     }
     case TsyCodec::XDCAM:

@@ -30,8 +30,10 @@ MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm = false);
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);
 
 // The video track for the codec; fourCC 0 when the codec has no QuickTime track here.
-// `firstFrameSize` is the used length of the first encoded picture, `first` what its encoder
-// recorded with it (long-GOP codecs take the coded size, H.264 its aspect and decoder
+// `firstFrameSize` is the used length of the first encoded picture, the size of every picture
+// of uncompressed video; coded pictures keep a size each, whatever their codec's nominal size
+// (encoders of constant rate still vary). `first` is what the encoder recorded with the first
+// picture (long-GOP codecs take the coded size, H.264 its aspect and decoder
 // configuration from there; an H.264 picture without a configuration gives no track).
 TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                             uint32_t firstFrameSize, const EncodedPictureInfo& first = {});

@@ -16,25 +16,25 @@ struct TrackRow {
     Role role;
 };
 
-// The FourCCs a movie takes. ProRes with a frame size is the fixed-size form (chosen below).
+// The FourCCs a movie takes.
 constexpr TrackRow kTrackKinds[] = {
     {fourCC("2vuy"), MediaKind::Uncompressed, Role::Video}, {fourCC("r210"), MediaKind::Uncompressed, Role::Video},
-    {fourCC("v210"), MediaKind::Uncompressed, Role::Video}, {fourCC("AVd1"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("dv5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("dv5p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("dvc "), MediaKind::IntraFixed, Role::Video},   {fourCC("dvh5"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("dvh6"), MediaKind::IntraFixed, Role::Video},   {fourCC("dvpp"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("v210"), MediaKind::Uncompressed, Role::Video}, {fourCC("AVd1"), MediaKind::Intra, Role::Video},
+    {fourCC("dv5n"), MediaKind::Intra, Role::Video},        {fourCC("dv5p"), MediaKind::Intra, Role::Video},
+    {fourCC("dvc "), MediaKind::Intra, Role::Video},        {fourCC("dvh5"), MediaKind::Intra, Role::Video},
+    {fourCC("dvh6"), MediaKind::Intra, Role::Video},        {fourCC("dvpp"), MediaKind::Intra, Role::Video},
     {fourCC("AVdh"), MediaKind::DNX, Role::Video},          {fourCC("AVdn"), MediaKind::DNX, Role::Video},
-    {fourCC("AVin"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai12"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai13"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai15"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai16"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai52"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai53"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai55"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai56"), MediaKind::IntraFixed, Role::Video},   {fourCC("CFHD"), MediaKind::CineForm, Role::Video},
+    {fourCC("AVin"), MediaKind::Intra, Role::Video},        {fourCC("ai12"), MediaKind::Intra, Role::Video},
+    {fourCC("ai13"), MediaKind::Intra, Role::Video},        {fourCC("ai15"), MediaKind::Intra, Role::Video},
+    {fourCC("ai16"), MediaKind::Intra, Role::Video},        {fourCC("ai52"), MediaKind::Intra, Role::Video},
+    {fourCC("ai53"), MediaKind::Intra, Role::Video},        {fourCC("ai55"), MediaKind::Intra, Role::Video},
+    {fourCC("ai56"), MediaKind::Intra, Role::Video},        {fourCC("CFHD"), MediaKind::CineForm, Role::Video},
     {fourCC("ap4h"), MediaKind::ProRes, Role::Video},       {fourCC("ap4x"), MediaKind::ProRes, Role::Video},
     {fourCC("apch"), MediaKind::ProRes, Role::Video},       {fourCC("apcn"), MediaKind::ProRes, Role::Video},
     {fourCC("apco"), MediaKind::ProRes, Role::Video},       {fourCC("apcs"), MediaKind::ProRes, Role::Video},
-    {fourCC("mx3n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx3p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("mx4n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx4p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("mx5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx5p"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("mx3n"), MediaKind::Intra, Role::Video},        {fourCC("mx3p"), MediaKind::Intra, Role::Video},
+    {fourCC("mx4n"), MediaKind::Intra, Role::Video},        {fourCC("mx4p"), MediaKind::Intra, Role::Video},
+    {fourCC("mx5n"), MediaKind::Intra, Role::Video},        {fourCC("mx5p"), MediaKind::Intra, Role::Video},
     {fourCC("avc1"), MediaKind::AVC, Role::Video},          {fourCC("xdh2"), MediaKind::XDCAM, Role::Video},
     {fourCC("xdhd"), MediaKind::XDCAM, Role::Video},        {fourCC("in24"), MediaKind::Pcm, Role::Audio},          {fourCC("twos"), MediaKind::Pcm, Role::Audio},
     {fourCC("sowt"), MediaKind::Pcm, Role::Audio},          {fourCC("mp4a"), MediaKind::Aac, Role::Audio},          {fourCC("tmcd"), MediaKind::Timecode, Role::Timecode},
@@ -89,8 +89,7 @@ bool Moov::addTrack(const TrakParams& params)
     TrakParams local = params;
     local.creationTime = toMovieTime(params.creationTime);
     local.modificationTime = toMovieTime(params.modificationTime);
-    const MediaKind kind = row->kind == MediaKind::ProRes && params.frameSize ? MediaKind::ProResFixed : row->kind;
-    auto track = Trak::make(kind, local, m_trackCount + 1, row->role == Role::Video);
+    auto track = Trak::make(row->kind, local, m_trackCount + 1, row->role == Role::Video);
     if (!track || !addChild(track))
         return false;
     ++m_trackCount;
