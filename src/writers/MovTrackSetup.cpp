@@ -27,6 +27,8 @@ constexpr uint32_t kUncompressed[] = {0, fourCC("2vuy"), fourCC("v210"), fourCC(
 // DNx compression IDs whose pictures are progressive, and those that are interlaced.
 constexpr int kProgressiveDnx[] = {1235, 1237, 1238, 1250, 1251, 1252, 1253, 1256, 1259};
 constexpr int kInterlacedDnx[] = {1241, 1242, 1243, 1244};
+// The DNxHR profiles of 10-bit samples (4:4:4 and HQX).
+constexpr int kTenBitDnxHr[] = {1270, 1271};
 
 // XDCAM FourCCs by frame-rate code 0 to 7; 0 where the quality has no code for the rate.
 struct XdcamRow {
@@ -152,17 +154,25 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         p.frameSize = firstFrameSize;
         p.bitRate = 0;
         break;
-    case TsyCodec::DNxHD: {
+    case TsyCodec::DNxHD:
+    case TsyCodec::DNxHR: {
+        // DNxHR takes the compression ID its encoder takes (the DNxHR profiles, RGB included).
+        const bool hr = params.codec == TsyCodec::DNxHR;
         int id = 0;
-        const bool found = params.pixelFormat == TsyPixelFormat::YUV10
+        const bool found = hr ? getDNxCompressionId(id, params.quality, resolution, params.frameRate, params.pixelFormat)
+                           : params.pixelFormat == TsyPixelFormat::YUV10
                                ? getDNx10BitCompressionId(id, params.quality, resolution, params.frameRate)
                                : getDNx8BitCompressionId(id, params.quality, resolution, params.frameRate);
         const int size = found ? getDNxFrameSize(id) : 0;
         if (size <= 0)
             break;
-        p.fourCC = fourCC("AVdn");
+        p.fourCC = fourCC(hr ? "AVdh" : "AVdn");
         p.codecId = id;
-        p.bitRate = uint32_t(uint64_t(size) * 8 / uint32_t(timing.frameDuration) * uint32_t(timing.timeScale));
+        p.bitDepthCode = contains(kTenBitDnxHr, id) ? 10 : 0;
+        // The rate sizes the chunk tables: the ID's frame size, or the first picture's when larger.
+        const uint64_t frameBytes = std::max<uint64_t>(uint64_t(size), firstFrameSize);
+        p.bitRate = uint32_t(std::min<uint64_t>(frameBytes * 8 * uint32_t(timing.timeScale) / uint32_t(timing.frameDuration),
+                                                UINT32_MAX));
         if (contains(kProgressiveDnx, id))
             p.interlaced = false;
         else if (contains(kInterlacedDnx, id))

@@ -23,6 +23,7 @@ constexpr VideoRow kVideo[] = {
     {TsyCodec::Uncompressed, 2000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "2vuy", 1000, false, 1920, 1080},
     {TsyCodec::Uncompressed, 2000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::RGB10, "r210", 1000, false, 1920, 1080},
     {TsyCodec::DNxHD, 1000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "AVdn", 0, false, 1920, 1080},
+    {TsyCodec::DNxHR, 1025, TsyResolution::UHD, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "AVdh", 0, false, 3840, 2160},
     {TsyCodec::ProRes, 103, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV10, "apch", 0, true, 1920, 1080},
     {TsyCodec::ProRes, 100, TsyResolution::HD720p, TsyRate::Fps50, TsyPixelFormat::YUV10, "apco", 0, false, 1280, 720},
     {TsyCodec::CineForm, 3, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV10, "CFHD", 0, false, 1920, 1080},

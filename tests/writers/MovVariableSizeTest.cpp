@@ -113,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"DnxHd1080p", TsyCodec::DNxHD, 1000, TsyResolution::HD1080p, TsyPixelFormat::YUV8, "1920x1080",
                  "-c:v dnxhd -b:v 36M -pix_fmt yuv422p", false,
                  "profile=DNXHD\ncodec_tag_string=AVdn\nwidth=1920\nheight=1080\n"},
+        SizeCase{"DnxHrHq2K", TsyCodec::DNxHR, 1025, TsyResolution::DCI2K, TsyPixelFormat::YUV8, "2048x1080",
+                 "-c:v dnxhd -profile:v dnxhr_hq -pix_fmt yuv422p", false,
+                 "profile=DNXHR HQ\ncodec_tag_string=AVdh\nwidth=2048\nheight=1080\n"},
         // Intra MPEG-2 at a fixed quantiser: sizes follow the picture, as JPEG's do.
         SizeCase{"ImxIntraPictures", TsyCodec::MpegIMX, 1502, TsyResolution::PAL, TsyPixelFormat::YUV8, "720x576",
                  "-c:v mpeg2video -g 1 -q:v 3 -pix_fmt yuv422p", true,

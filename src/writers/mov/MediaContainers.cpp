@@ -109,7 +109,7 @@ std::shared_ptr<MovAtom> sampleEntry(MediaKind kind, const TrakParams& p)
     case MediaKind::ProRes:
         return makeVideoEntry(VideoEntry::PRVide, p);
     case MediaKind::DNX:
-        return makeVideoEntry(p.width <= 1920 ? VideoEntry::DNXVide : VideoEntry::DNXHRVide, p);
+        return makeVideoEntry(p.fourCC == fourCC("AVdh") ? VideoEntry::DNXHRVide : VideoEntry::DNXVide, p);
     case MediaKind::Intra:
         return nullptr; // chosen by FourCC below
     case MediaKind::CineForm:
