@@ -106,6 +106,13 @@ MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm)
     return timing;
 }
 
+bool isMovieWrapper(TessarayWrapper wrapper)
+{
+    using namespace TsyWrapper;
+    static constexpr TessarayWrapper kMovieWrappers[] = {MOV, MOVMono, MOVWav, MOV2And51, MOVDiscrete, MP4};
+    return contains(kMovieWrappers, wrapper);
+}
+
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing)
 {
     if (params.segmentMode == 1 && params.segmentDuration > 0)

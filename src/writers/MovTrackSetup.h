@@ -25,6 +25,9 @@ bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rat
 // PCM tracks (`forPcm`), whose timing follows the input.
 MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm = false);
 
+// Whether the wrapping format is one the movie writer makes: the QuickTime family and MP4.
+bool isMovieWrapper(TessarayWrapper wrapper);
+
 // The most frames one movie is set up to hold: the segment length when segmenting, else 24
 // hours of frames at the rate.
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);

@@ -71,34 +71,61 @@ TessarayMOVWriter::TessarayMOVWriter(bool hasTimecodeTrack)
 
 TessarayMOVWriter::~TessarayMOVWriter() { close(); }
 
+bool TessarayMOVWriter::canRecord(const TessarayEncoderParams& params) const
+{
+    if (!m_timing.valid()) {
+        TSY_LOG("MovWriter: frame rate %d has no QuickTime timing", params.frameRate);
+        return false;
+    }
+    if (!isMovieWrapper(params.wrapper)) {
+        TSY_LOG("MovWriter: wrapping format %d is not a QuickTime or MP4 format", params.wrapper);
+        return false;
+    }
+    // H.264 tracks need the decoder configuration of the first picture; every other codec is
+    // known to have a track (or not) from the settings alone.
+    if (!isH264Codec(params.codec) && videoTrackParams(params, m_timing, m_frameLimit, 0).fourCC == 0) {
+        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track", params.codec, params.quality);
+        return false;
+    }
+    return true;
+}
+
 bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParams& params)
 {
     close();
     m_params = params;
     m_timing = movTiming(params);
     m_frameLimit = movFrameLimit(params, m_timing);
-    if (!m_timing.valid()) {
-        TSY_LOG("MovWriter: frame rate %d has no QuickTime timing", params.frameRate);
+    if (!canRecord(params))
         return false;
-    }
     m_folder.clear();
     m_moviePath = path;
     if (params.wrapper == TsyWrapper::MOVWav) {
-        m_folder = path;
         m_baseName = lastComponent(path);
-        std::error_code error;
-        std::filesystem::create_directories(path, error);
-        if (m_baseName.empty() || m_baseName == "." || m_baseName == ".." || error) {
-            TSY_LOG("MovWriter: cannot make the take folder %s", path.c_str());
+        if (m_baseName.empty() || m_baseName == "." || m_baseName == "..") {
+            TSY_LOG("MovWriter: %s names no take folder", path.c_str());
             return false;
         }
         m_moviePath = path + "/" + m_baseName + "V0.mov";
     }
+    std::error_code error;
+    if (params.wrapper == TsyWrapper::MOVWav) {
+        m_folder = path;
+        m_createdFolder = std::filesystem::create_directories(path, error);
+        if (error) {
+            TSY_LOG("MovWriter: cannot make the take folder %s: %s", path.c_str(), error.message().c_str());
+            return false;
+        }
+    }
+    const bool existed = std::filesystem::exists(m_moviePath, error);
     m_file = std::fopen(m_moviePath.c_str(), "wb+");
     if (!m_file) {
         TSY_LOG("MovWriter: cannot create %s: %s", m_moviePath.c_str(), std::strerror(errno));
+        discardCreatedFiles();
         return false;
     }
+    if (!existed)
+        m_createdFiles.push_back(m_moviePath);
     m_output = std::make_unique<CachedFileWriter>(m_file);
     m_creationTime = unixNow();
     m_movie = makeMoov(*m_output, {m_timing.timeScale, m_creationTime, m_creationTime});
@@ -106,6 +133,18 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     m_captionCounter = 0;
     m_limitLogged = false;
     return true;
+}
+
+void TessarayMOVWriter::discardCreatedFiles()
+{
+    std::error_code ignored;
+    for (const std::string& created : m_createdFiles)
+        std::filesystem::remove(created, ignored);
+    // The folder goes only when nothing else is in it.
+    if (m_createdFolder)
+        std::filesystem::remove(m_folder, ignored);
+    m_createdFiles.clear();
+    m_createdFolder = false;
 }
 
 bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
@@ -180,10 +219,14 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
         if (m_sound.wavFiles) {
             auto wav = std::make_unique<WaveWriter>();
             const std::string path = m_folder + "/" + m_baseName + "_A" + std::to_string(i) + ".wav";
+            std::error_code error;
+            const bool existed = std::filesystem::exists(path, error);
             if (!wav->open(path, int(m_storedBytes), waveStart(timecode))) {
                 TSY_LOG("MovWriter: cannot create %s", path.c_str());
                 return false;
             }
+            if (!existed)
+                m_createdFiles.push_back(path);
             m_wavWriters.push_back(std::move(wav));
             continue;
         }
@@ -302,10 +345,14 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         return false;
     if (!m_tracksReady) {
         if (!setUpTracks(*video, audio.get(), timecode)) {
+            // Nothing was recorded: what the writer made for the take goes again.
             releaseFile();
+            discardCreatedFiles();
             return false;
         }
         m_tracksReady = true;
+        m_createdFiles.clear();
+        m_createdFolder = false;
     }
     if (m_movie->frameCount() >= m_frameLimit) {
         if (!m_limitLogged)
@@ -400,6 +447,12 @@ void TessarayMOVWriter::close()
 {
     if (!m_file)
         return;
+    if (!m_tracksReady) {
+        // No frame was recorded: the file holds no movie, and what the writer made goes again.
+        releaseFile();
+        discardCreatedFiles();
+        return;
+    }
     bool ok = true;
     int64_t unused = 0;
     for (size_t i = 0; i < m_aacEncoders.size() && m_movie && m_movie->started(); ++i) {

@@ -8,6 +8,10 @@
 // tables every 128 frames and flushes them, so a recording that stops without a close still
 // opens with the frames up to the last refresh.
 //
+// Open refuses settings that cannot be recorded (a rate, wrapping format or codec without a
+// QuickTime form) before it creates a file; a set-up that fails at the first frame, or a close before any
+// frame, removes what the writer created. Refusals are logged with their reason.
+//
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
 // rate); frames past it are refused with a logged reason. A failed write is a failed
 // writeFrame; close then completes the file as far as the medium takes it.
@@ -55,6 +59,11 @@ public:
     const Moov* movie() const { return m_movie.get(); }
 
 private:
+    // Whether the settings can be recorded at all; logs why not.
+    bool canRecord(const TessarayEncoderParams& params) const;
+    // Removes the files and the folder this writer created, after a set-up that failed before
+    // the first frame.
+    void discardCreatedFiles();
     bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                      const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
@@ -73,6 +82,9 @@ private:
     std::string m_moviePath;
     std::string m_folder; // mov_wav: the folder of the take
     std::string m_baseName;
+    // What open and the set-up created, until the first frame is recorded.
+    std::vector<std::string> m_createdFiles;
+    bool m_createdFolder = false;
     FILE* m_file = nullptr;
     std::unique_ptr<CachedFileWriter> m_output;
     std::shared_ptr<Moov> m_movie;
