@@ -108,7 +108,14 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
         }
         m_moviePath = path + "/" + m_baseName + "V0.mov";
     }
+    // A movie is only ever made new: a file that holds anything (an earlier take, or the take
+    // an insert was meant to change) is never written over.
     std::error_code error;
+    if (std::filesystem::is_regular_file(m_moviePath, error) && std::filesystem::file_size(m_moviePath, error) > 0) {
+        TSY_LOG("MovWriter: %s exists and is left as it is: a movie is only recorded into a new file",
+                m_moviePath.c_str());
+        return false;
+    }
     if (params.wrapper == TsyWrapper::MOVWav) {
         m_folder = path;
         m_createdFolder = std::filesystem::create_directories(path, error);

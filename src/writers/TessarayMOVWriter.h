@@ -8,9 +8,11 @@
 // tables every 128 frames and flushes them, so a recording that stops without a close still
 // opens with the frames up to the last refresh.
 //
-// Open refuses settings that cannot be recorded (a rate, wrapping format or codec without a
-// QuickTime form) before it creates a file; a set-up that fails at the first frame, or a close before any
-// frame, removes what the writer created. Refusals are logged with their reason.
+// A movie is recorded into a new file only: open refuses a file that holds anything (so an
+// insert meant for an existing take leaves it as it was), and settings that cannot be recorded
+// (a rate, wrapping format or codec without a QuickTime form), before it creates a file; a
+// set-up that fails at the first frame, or a close before any frame, removes what the writer
+// created. Refusals are logged with their reason.
 //
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
 // rate); frames past it are refused with a logged reason. A failed write is a failed

@@ -2,6 +2,7 @@
 
 #include "../support/TempFolder.h"
 
+#include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,30 @@ TEST(MovRefusal, ATakeWithoutFramesLeavesNoFile)
         writer.close();
     }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// Until movies have an insert writer, an insert into a movie is refused before any byte of the
+// take it was meant to change is touched: by the factory and by the movie writer itself.
+TEST(MovRefusal, AnInsertIntoAnExistingMovieLeavesItByteForByte)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mov";
+    {
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(path, v210Params(TsyWrapper::MOV)));
+        MediaFixtures media(TsyResolution::PAL, 2);
+        ASSERT_TRUE(writeFrames(writer, media, 3));
+        writer.close();
+    }
+    const std::vector<uint8_t> before = readFileBytes(path);
+    for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVMono, TsyWrapper::MOVWav, TsyWrapper::MOV2And51,
+                                    TsyWrapper::MOVDiscrete, TsyWrapper::MP4})
+        EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::Uncompressed, true, false), nullptr) << wrapper;
+
+    TessarayMOVWriter writer(true);
+    EXPECT_FALSE(writer.open(path, v210Params(TsyWrapper::MOV)));
+    MediaFixtures media(TsyResolution::PAL, 2);
+    EXPECT_FALSE(writeFrames(writer, media, 1));
+    writer.close();
+    EXPECT_TRUE(readFileBytes(path) == before);
 }
