@@ -133,6 +133,9 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     }
     if (!existed)
         m_createdFiles.push_back(m_moviePath);
+    // The cached writer buffers; with an unbuffered stream a failed write leaves no bytes behind
+    // that a later seek would have to write out first.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_output = std::make_unique<CachedFileWriter>(m_file);
     m_creationTime = unixNow();
     m_movie = makeMoov(*m_output, {m_timing.timeScale, m_creationTime, m_creationTime});
@@ -395,14 +398,10 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
             ok = m_movie->addCaptionFrame(caption.data(), uint32_t(caption.size())) && ok;
         }
     }
-    // Once a write has failed the tables stay as last refreshed: they describe only data that
-    // reached the disk. A refreshed header reaches the disk at once, so that a crash leaves a
-    // readable movie.
-    if (!m_output->failed()) {
+    // Once a write has failed the tables stay as last refreshed until close: they describe
+    // only data that reached the disk.
+    if (!m_output->failed())
         ok = m_movie->updateHeaders(unixNow(), false) && ok;
-        if (m_movie->frameCount() % Moov::kRefreshInterval == 0)
-            ok = m_output->flush() && ok;
-    }
     ok = !m_output->failed() && ok;
     bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
     return ok;
@@ -431,14 +430,19 @@ bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
     }
     CachedFileReader reader(input);
     const uint32_t frame = m_movie->getCutFrame(frameOffset, reader);
-    const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
-    const auto audio = uint32_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
+    const auto audio = uint32_t(soundPositionOf(frame));
     const bool cut = m_movie->cutAtFrame(frame, audio, reader);
     if (!cut)
         TSY_LOG("MovWriter: %s cannot be cut at frame %u", m_moviePath.c_str(), frame);
     ok = restartAac(audio, cut) && cut;
     m_limitLogged = false;
     return m_output && m_output->flush() && ok;
+}
+
+uint64_t TessarayMOVWriter::soundPositionOf(uint32_t frame) const
+{
+    const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
+    return uint64_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
 }
 
 bool TessarayMOVWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
@@ -466,15 +470,15 @@ void TessarayMOVWriter::close()
         m_aacEncoders[i]->flush();
         ok = drainAac(i, unused) && ok;
     }
-    ok = m_output->flush() && ok;
-    if (ok && m_movie && m_movie->started())
-        ok = m_movie->finishAt(unixNow());
+    // After a failed write the movie still closes, with the frames that reached the disk.
+    if (m_movie && m_movie->started())
+        ok = m_movie->finishAt(unixNow(), [this](uint32_t frame) { return soundPositionOf(frame); }) && ok;
     for (auto& wav : m_wavWriters)
         ok = wav->close() && ok;
     ok = m_output->flush() && ok;
     if (!ok)
-        TSY_LOG("MovWriter: %s could not be completed; it holds the frames up to its last table update",
-                m_moviePath.c_str());
+        TSY_LOG("MovWriter: %s could not be completed; it holds the %u frames that reached the disk",
+                m_moviePath.c_str(), m_movie ? m_movie->frameCount() : 0u);
     releaseFile();
 }
 

@@ -4,9 +4,9 @@
 // track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
 // (mov_wav), a timecode track and, when captions are recorded, a caption track. H.264 takes in
 // mov and mp4, and every mov_2_51 take, code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
-// keeps the key frames and composition offsets its encoder recorded. The movie rewrites its
-// tables every 128 frames and flushes them, so a recording that stops without a close still
-// opens with the frames up to the last refresh.
+// keeps the key frames and composition offsets its encoder recorded. The movie refreshes its
+// tables once a second of frames, every track cut at the same frame, so a recording that stops
+// without a close (a crash) still opens with the frames up to the last refresh.
 //
 // A movie is recorded into a new file only: open refuses a file that holds anything (so an
 // insert meant for an existing take leaves it as it was), and settings that cannot be recorded
@@ -15,8 +15,9 @@
 // created. Refusals are logged with their reason.
 //
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
-// rate); frames past it are refused with a logged reason. A failed write is a failed
-// writeFrame; close then completes the file as far as the medium takes it.
+// rate); frames past it are refused with a logged reason. A failed write (a full disk) is a
+// failed writeFrame; close then ends the movie with the frames that reached the disk, every
+// track of the same duration.
 
 #include "writers/MovTrackSetup.h"
 #include "writers/TessarayMediaFileWriter.h"
@@ -78,6 +79,8 @@ private:
     // starts with the silence from the end of its track's kept units to `audioPosition`.
     bool restartAac(uint32_t audioPosition, bool cut);
     void releaseFile();
+    // Sample frames of sound before the video frame (the rate's cadence).
+    uint64_t soundPositionOf(uint32_t frame) const;
 
     bool m_hasTimecodeTrack;
     TessarayEncoderParams m_params;

@@ -62,7 +62,8 @@ struct Reserves {
 
 uint32_t clampBytes(uint64_t bytes) { return uint32_t(std::min<uint64_t>(bytes, UINT32_MAX - 64)); }
 
-Reserves reservesFor(MediaKind kind, const TrakParams& p)
+// The room the chunking of a kind takes for frameLimit frames.
+Reserves chunkingReserves(MediaKind kind, const TrakParams& p)
 {
     const uint64_t f = p.frameLimit;
     switch (kind) {
@@ -99,6 +100,21 @@ Reserves reservesFor(MediaKind kind, const TrakParams& p)
         return {24, clampBytes(f * 4), f / kXdcamFramesPerChunk + 1};
     }
     return {};
+}
+
+// Besides the chunking, every refresh (once a second of frames) commits what a buffered track
+// holds: one chunk more, which may start two runs of samples per chunk.
+Reserves reservesFor(MediaKind kind, const TrakParams& p)
+{
+    Reserves reserves = chunkingReserves(kind, p);
+    if (chunkRule(kind, p).capacity == 0 || p.frameDuration <= 0 || p.timeScale <= 0)
+        return reserves;
+    const uint64_t framesPerSecond =
+        (uint64_t(uint32_t(p.timeScale)) + uint32_t(p.frameDuration) - 1) / uint32_t(p.frameDuration);
+    const uint64_t refreshes = p.frameLimit / std::max<uint64_t>(framesPerSecond, 1) + 1;
+    reserves.chunkEntries += refreshes;
+    reserves.stscBytes = clampBytes(reserves.stscBytes + refreshes * 24);
+    return reserves;
 }
 
 std::shared_ptr<MovAtom> sampleEntry(MediaKind kind, const TrakParams& p)

@@ -5,8 +5,9 @@
 // media-type headers, the sample description, which size table a track gets, and how much room
 // each table reserves for the most frames the file is set up to hold (`frameLimit`).
 //
-// Every reserve follows the chunking of the track that fills it (chunkRule), so that a
-// recording of frameLimit frames fits; tables still refuse entries beyond their room.
+// Every reserve follows the chunking of the track that fills it (chunkRule) and the chunk a
+// refresh commits once a second of frames, so that a recording of frameLimit frames fits;
+// tables still refuse entries beyond their room.
 
 #include "writers/mov/MovAtom.h"
 #include "writers/mov/SampleTables.h"

@@ -97,8 +97,11 @@ bool Moov::addTrack(const TrakParams& params)
         *single = track;
     else
         m_audioTracks.push_back(track);
-    if (row->role == Role::Video)
+    if (row->role == Role::Video && params.frameDuration > 0 && params.timeScale > 0) {
         m_frameDuration = params.frameDuration;
+        m_timeScale = params.timeScale;
+        m_refreshInterval = uint32_t((params.timeScale + params.frameDuration - 1) / params.frameDuration);
+    }
     return true;
 }
 
@@ -160,18 +163,41 @@ std::vector<Trak*> Moov::tracksInOrder() const
     return tracks;
 }
 
+bool Moov::isSound(const Trak* track) const
+{
+    return track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
+}
+
+uint32_t Moov::samplesAt(const Trak* track, uint32_t frame, uint64_t soundPosition) const
+{
+    // Sound tracks count samples of sampleDuration sample frames each (AAC: 1024) and hold the
+    // samples that end at or before the position.
+    if (!isSound(track))
+        return frame;
+    return uint32_t(std::min<uint64_t>(soundPosition / std::max(track->tables().sampleDuration, 1u), UINT32_MAX));
+}
+
 bool Moov::updateHeaders(uint32_t unixTime, bool force)
 {
     if (!started())
         return false;
-    if (!force && m_frameCount % kRefreshInterval != 0)
+    if (!force && m_frameCount % m_refreshInterval != 0)
         return true;
-    const uint32_t t = toMovieTime(unixTime);
     bool ok = true;
+    if (!force) {
+        // Every track ends at this frame, and the tables describe only bytes in the file.
+        for (Trak* track : tracksInOrder())
+            ok = track->commitBuffered(*m_mdat) && ok;
+        if (!m_mdat->settle())
+            return false;
+    }
+    const uint32_t t = toMovieTime(unixTime);
     for (Trak* track : tracksInOrder())
         ok = track->writeTables(m_writer, t) && ok;
     const uint32_t duration = m_videoTrack ? m_videoTrack->getFrameCount() * uint32_t(m_frameDuration) : 0;
-    return m_mvhd->update(m_writer, duration, t) && ok;
+    ok = m_mvhd->update(m_writer, duration, t) && ok;
+    // A refresh reaches the file at once, so that a crash finds it.
+    return (force || m_mdat->settle()) && ok;
 }
 
 uint32_t Moov::getCutFrame(uint32_t frame, Reader& reader) const
@@ -184,12 +210,7 @@ bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reade
     if (!started())
         return false;
     const std::vector<Trak*> tracks = tracksInOrder();
-    // Sound tracks count samples of sampleDuration sample frames each (AAC: 1024); they keep
-    // the samples that end at or before the audio position.
-    auto target = [&](const Trak* track) {
-        const bool sound = track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
-        return sound ? audioPosition / std::max(track->tables().sampleDuration, 1u) : videoFrame;
-    };
+    auto target = [&](const Trak* track) { return samplesAt(track, videoFrame, audioPosition); };
     // Every track is asked first, so that a cut no track can make leaves all of them as they were.
     for (const Trak* track : tracks) {
         if (target(track) > track->samplesReceived())
@@ -209,15 +230,49 @@ bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reade
     return updateHeaders(0, true);
 }
 
-bool Moov::finish(uint32_t movieTime)
+void Moov::keepWhatReachedTheFile(const SoundPosition& soundPosition)
+{
+    const int64_t settled = m_mdat->settledEnd();
+    const std::vector<Trak*> tracks = tracksInOrder();
+    // The last frame every track holds in the file: the least of the picture-rate tracks',
+    // lowered until each PCM track (a sample per sample frame) holds that frame's sound too.
+    uint32_t frame = m_frameCount;
+    for (const Trak* track : tracks) {
+        if (!isSound(track))
+            frame = std::min(frame, track->samplesInFile(settled));
+    }
+    for (const Trak* track : tracks) {
+        if (isSound(track) && track->tables().sampleDuration == 1) {
+            while (frame > 0 && soundPosition(frame) > track->samplesInFile(settled))
+                --frame;
+        }
+    }
+    for (Trak* track : tracks)
+        track->keepSamples(std::min(samplesAt(track, frame, soundPosition(frame)), track->samplesInFile(settled)));
+    m_frameCount = frame;
+}
+
+bool Moov::finish(uint32_t movieTime, const SoundPosition& soundPosition)
 {
     if (!started())
         return false;
     bool ok = true;
     for (Trak* track : tracksInOrder())
-        ok = track->finish(*m_mdat, m_writer, movieTime) && ok;
+        ok = track->commitBuffered(*m_mdat) && ok;
+    if (!m_mdat->settle()) {
+        const uint64_t sampleRate = 48000;
+        keepWhatReachedTheFile(soundPosition ? soundPosition : [this](uint32_t frame) {
+            return m_timeScale ? uint64_t(frame) * sampleRate * uint32_t(m_frameDuration) / uint32_t(m_timeScale) : 0;
+        });
+        ok = false;
+    }
+    for (Trak* track : tracksInOrder())
+        ok = track->writeTables(m_writer, movieTime) && ok;
     const uint32_t duration = m_videoTrack ? m_videoTrack->getFrameCount() * uint32_t(m_frameDuration) : 0;
     return m_mvhd->update(m_writer, duration, movieTime) && ok;
 }
 
-bool Moov::finishAt(uint32_t unixTime) { return started() && finish(toMovieTime(unixTime)); }
+bool Moov::finishAt(uint32_t unixTime, const SoundPosition& soundPosition)
+{
+    return started() && finish(toMovieTime(unixTime), soundPosition);
+}
