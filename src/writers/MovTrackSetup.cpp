@@ -166,10 +166,11 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         // DNxHR takes the compression ID its encoder takes (the DNxHR profiles, RGB included).
         const bool hr = params.codec == TsyCodec::DNxHR;
         int id = 0;
-        const bool found = hr ? getDNxCompressionId(id, params.quality, resolution, params.frameRate, params.pixelFormat)
-                           : params.pixelFormat == TsyPixelFormat::YUV10
-                               ? getDNx10BitCompressionId(id, params.quality, resolution, params.frameRate)
-                               : getDNx8BitCompressionId(id, params.quality, resolution, params.frameRate);
+        const int32_t q = params.quality;
+        const TessarayFramerate_t rate = params.frameRate;
+        const bool found = hr ? getDNxCompressionId(id, q, resolution, rate, params.pixelFormat)
+                           : params.pixelFormat == TsyPixelFormat::YUV10 ? getDNx10BitCompressionId(id, q, resolution, rate)
+                                                                         : getDNx8BitCompressionId(id, q, resolution, rate);
         const int size = found ? getDNxFrameSize(id) : 0;
         if (size <= 0)
             break;
@@ -178,8 +179,8 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         p.bitDepthCode = contains(kTenBitDnxHr, id) ? 10 : 0;
         // The rate sizes the chunk tables: the ID's frame size, or the first picture's when larger.
         const uint64_t frameBytes = std::max<uint64_t>(uint64_t(size), firstFrameSize);
-        p.bitRate = uint32_t(std::min<uint64_t>(frameBytes * 8 * uint32_t(timing.timeScale) / uint32_t(timing.frameDuration),
-                                                UINT32_MAX));
+        const uint64_t bitRate = frameBytes * 8 * uint32_t(timing.timeScale) / uint32_t(timing.frameDuration);
+        p.bitRate = uint32_t(std::min<uint64_t>(bitRate, UINT32_MAX));
         if (contains(kProgressiveDnx, id))
             p.interlaced = false;
         else if (contains(kInterlacedDnx, id))

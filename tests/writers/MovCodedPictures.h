@@ -16,8 +16,8 @@ using Bytes = std::vector<uint8_t>;
 inline std::vector<Bytes> videoPackets(const std::string& path)
 {
     const Bytes file = readFileBytes(path);
-    std::istringstream packets(runTool("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size -of csv=p=0 " +
-                                       shellQuote(path)));
+    std::istringstream packets(
+        runTool("ffprobe -v error -select_streams v:0 -show_entries packet=pos,size -of csv=p=0 " + shellQuote(path)));
     std::vector<Bytes> pictures;
     for (std::string line; std::getline(packets, line);) {
         const size_t comma = line.find(',');

@@ -28,7 +28,8 @@ bool writeFrames(TessarayMediaFileWriter& writer, MediaFixtures& media, uint32_t
     bool ok = true;
     for (uint32_t i = 0; i < count; ++i) {
         int32_t bytes = 0;
-        ok = writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(1, 0, 0, i, false, 25), bytes) && ok;
+        const TessarayTimecode timecode(1, 0, 0, i, false, 25);
+        ok = writer.writeFrame(i, media.picture(i), media.audio(1920), timecode, bytes) && ok;
     }
     return ok;
 }

@@ -48,7 +48,8 @@ uint32_t intraCapacity(const TrakParams& p) { return std::max(1u, std::min(p.bit
 uint32_t framesPerChunkAtBitRate(const TrakParams& p, uint32_t capacity)
 {
     const uint64_t frameBytes = uint64_t(p.bitRate / 8);
-    const uint64_t perSecond = p.frameDuration > 0 ? uint64_t(uint32_t(p.timeScale)) * capacity / uint32_t(p.frameDuration) : 0;
+    const uint64_t perSecond =
+        p.frameDuration > 0 ? uint64_t(uint32_t(p.timeScale)) * capacity / uint32_t(p.frameDuration) : 0;
     uint64_t m = frameBytes ? perSecond / frameBytes : 1;
     m = std::max<uint64_t>(m, 1);
     return uint32_t(std::max<uint64_t>(std::min<uint64_t>(m - 1, UINT32_MAX), 1));
