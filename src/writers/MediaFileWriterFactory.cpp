@@ -24,16 +24,28 @@ std::shared_ptr<TessarayMediaFileWriter> makeAvi(TessarayCodec, bool, bool)
     return std::make_shared<TessarayAviWriter>();
 }
 
-// QuickTime movies carry a timecode track; MP4 files do not. Inserts into a movie record a new
-// movie until an insert writer exists.
-std::shared_ptr<TessarayMediaFileWriter> makeMov(TessarayCodec, bool, bool)
+// QuickTime movies carry a timecode track; MP4 files do not. The movie writer makes new files
+// only: an insert, which changes frames of a take in place, is refused until an insert writer for
+// movies exists, so that the take it was meant to change stays as it is.
+std::shared_ptr<TessarayMediaFileWriter> movieWriter(bool insert, bool hasTimecodeTrack)
 {
-    return std::make_shared<TessarayMOVWriter>(true);
+    if (insert) {
+        TSY_LOG("An insert into %s take cannot be recorded: there is no insert writer for it, and the take is "
+                "left as it is",
+                hasTimecodeTrack ? "a QuickTime" : "an MP4");
+        return {};
+    }
+    return std::make_shared<TessarayMOVWriter>(hasTimecodeTrack);
 }
 
-std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool, bool)
+std::shared_ptr<TessarayMediaFileWriter> makeMov(TessarayCodec, bool insert, bool)
 {
-    return std::make_shared<TessarayMOVWriter>(false);
+    return movieWriter(insert, true);
+}
+
+std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool insert, bool)
+{
+    return movieWriter(insert, false);
 }
 
 // Inserts overwrite frames of the recording in place; XDCAM long GOP needs a writer of its own,

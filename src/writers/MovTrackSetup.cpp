@@ -27,6 +27,8 @@ constexpr uint32_t kUncompressed[] = {0, fourCC("2vuy"), fourCC("v210"), fourCC(
 // DNx compression IDs whose pictures are progressive, and those that are interlaced.
 constexpr int kProgressiveDnx[] = {1235, 1237, 1238, 1250, 1251, 1252, 1253, 1256, 1259};
 constexpr int kInterlacedDnx[] = {1241, 1242, 1243, 1244};
+// The DNxHR profiles of 10-bit samples (4:4:4 and HQX).
+constexpr int kTenBitDnxHr[] = {1270, 1271};
 
 // XDCAM FourCCs by frame-rate code 0 to 7; 0 where the quality has no code for the rate.
 struct XdcamRow {
@@ -104,6 +106,13 @@ MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm)
     return timing;
 }
 
+bool isMovieWrapper(TessarayWrapper wrapper)
+{
+    using namespace TsyWrapper;
+    static constexpr TessarayWrapper kMovieWrappers[] = {MOV, MOVMono, MOVWav, MOV2And51, MOVDiscrete, MP4};
+    return contains(kMovieWrappers, wrapper);
+}
+
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing)
 {
     if (params.segmentMode == 1 && params.segmentDuration > 0)
@@ -152,18 +161,26 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         p.frameSize = firstFrameSize;
         p.bitRate = 0;
         break;
-    case TsyCodec::DNxHD: {
+    case TsyCodec::DNxHD:
+    case TsyCodec::DNxHR: {
+        // DNxHR takes the compression ID its encoder takes (the DNxHR profiles, RGB included).
+        const bool hr = params.codec == TsyCodec::DNxHR;
         int id = 0;
-        const bool found = params.pixelFormat == TsyPixelFormat::YUV10
-                               ? getDNx10BitCompressionId(id, params.quality, resolution, params.frameRate)
-                               : getDNx8BitCompressionId(id, params.quality, resolution, params.frameRate);
+        const int32_t q = params.quality;
+        const TessarayFramerate_t rate = params.frameRate;
+        const bool found = hr ? getDNxCompressionId(id, q, resolution, rate, params.pixelFormat)
+                           : params.pixelFormat == TsyPixelFormat::YUV10 ? getDNx10BitCompressionId(id, q, resolution, rate)
+                                                                         : getDNx8BitCompressionId(id, q, resolution, rate);
         const int size = found ? getDNxFrameSize(id) : 0;
         if (size <= 0)
             break;
-        p.fourCC = fourCC("AVdn");
+        p.fourCC = fourCC(hr ? "AVdh" : "AVdn");
         p.codecId = id;
-        p.frameSize = uint32_t(size);
-        p.bitRate = uint32_t(uint64_t(size) * 8 / uint32_t(timing.frameDuration) * uint32_t(timing.timeScale));
+        p.bitDepthCode = contains(kTenBitDnxHr, id) ? 10 : 0;
+        // The rate sizes the chunk tables: the ID's frame size, or the first picture's when larger.
+        const uint64_t frameBytes = std::max<uint64_t>(uint64_t(size), firstFrameSize);
+        const uint64_t bitRate = frameBytes * 8 * uint32_t(timing.timeScale) / uint32_t(timing.frameDuration);
+        p.bitRate = uint32_t(std::min<uint64_t>(bitRate, UINT32_MAX));
         if (contains(kProgressiveDnx, id))
             p.interlaced = false;
         else if (contains(kInterlacedDnx, id))
@@ -178,7 +195,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             break;
         p.fourCC = row->fourCC;
         p.compressorName = ("Apple ProRes 422" + qualityToString(params.quality, params.codec)).substr(0, 31);
-        p.frameSize = params.CBR ? firstFrameSize : 0;
         break;
     }
     case TsyCodec::CineForm:
@@ -189,7 +205,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
     case TsyCodec::AVCIntra:
         p.fourCC = fourCC("ai13");
         p.codecId = params.quality == 1200 ? 3405 : 3415;
-        p.frameSize = firstFrameSize;
         break;
     case TsyCodec::DV:
         if (resolution == TsyResolution::NTSC)
@@ -198,7 +213,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             p.fourCC = params.quality == 1300 ? fourCC("dvpp") : fourCC("dv5p");
         else
             p.fourCC = params.frameRate == 5 ? fourCC("dvh5") : fourCC("dvh6");
-        p.frameSize = firstFrameSize;
         break;
     case TsyCodec::MpegIMX: {
         static constexpr uint32_t kImx[][2] = {
@@ -212,7 +226,6 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
             p.width = 720;
             p.height = params.frameRate == 2 || params.frameRate == 5 ? 576 : 486;
         }
-        p.frameSize = firstFrameSize;
         break;
     }
     case TsyCodec::XDCAM:

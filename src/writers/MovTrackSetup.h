@@ -25,13 +25,18 @@ bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rat
 // PCM tracks (`forPcm`), whose timing follows the input.
 MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm = false);
 
+// Whether the wrapping format is one the movie writer makes: the QuickTime family and MP4.
+bool isMovieWrapper(TessarayWrapper wrapper);
+
 // The most frames one movie is set up to hold: the segment length when segmenting, else 24
 // hours of frames at the rate.
 uint32_t movFrameLimit(const TessarayEncoderParams& params, const MovTiming& timing);
 
 // The video track for the codec; fourCC 0 when the codec has no QuickTime track here.
-// `firstFrameSize` is the used length of the first encoded picture, `first` what its encoder
-// recorded with it (long-GOP codecs take the coded size, H.264 its aspect and decoder
+// `firstFrameSize` is the used length of the first encoded picture, the size of every picture
+// of uncompressed video; coded pictures keep a size each, whatever their codec's nominal size
+// (encoders of constant rate still vary). `first` is what the encoder recorded with the first
+// picture (long-GOP codecs take the coded size, H.264 its aspect and decoder
 // configuration from there; an H.264 picture without a configuration gives no track).
 TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming& timing, uint32_t frameLimit,
                             uint32_t firstFrameSize, const EncodedPictureInfo& first = {});

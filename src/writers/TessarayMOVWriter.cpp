@@ -71,34 +71,71 @@ TessarayMOVWriter::TessarayMOVWriter(bool hasTimecodeTrack)
 
 TessarayMOVWriter::~TessarayMOVWriter() { close(); }
 
+bool TessarayMOVWriter::canRecord(const TessarayEncoderParams& params) const
+{
+    if (!m_timing.valid()) {
+        TSY_LOG("MovWriter: frame rate %d has no QuickTime timing", params.frameRate);
+        return false;
+    }
+    if (!isMovieWrapper(params.wrapper)) {
+        TSY_LOG("MovWriter: wrapping format %d is not a QuickTime or MP4 format", params.wrapper);
+        return false;
+    }
+    // H.264 tracks need the decoder configuration of the first picture; every other codec is
+    // known to have a track (or not) from the settings alone.
+    if (!isH264Codec(params.codec) && videoTrackParams(params, m_timing, m_frameLimit, 0).fourCC == 0) {
+        TSY_LOG("MovWriter: codec %d quality %d has no QuickTime track", params.codec, params.quality);
+        return false;
+    }
+    return true;
+}
+
 bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParams& params)
 {
     close();
     m_params = params;
     m_timing = movTiming(params);
     m_frameLimit = movFrameLimit(params, m_timing);
-    if (!m_timing.valid()) {
-        TSY_LOG("MovWriter: frame rate %d has no QuickTime timing", params.frameRate);
+    if (!canRecord(params))
         return false;
-    }
     m_folder.clear();
     m_moviePath = path;
     if (params.wrapper == TsyWrapper::MOVWav) {
-        m_folder = path;
         m_baseName = lastComponent(path);
-        std::error_code error;
-        std::filesystem::create_directories(path, error);
-        if (m_baseName.empty() || m_baseName == "." || m_baseName == ".." || error) {
-            TSY_LOG("MovWriter: cannot make the take folder %s", path.c_str());
+        if (m_baseName.empty() || m_baseName == "." || m_baseName == "..") {
+            TSY_LOG("MovWriter: %s names no take folder", path.c_str());
             return false;
         }
         m_moviePath = path + "/" + m_baseName + "V0.mov";
     }
+    // A movie is only ever made new: a file that holds anything (an earlier take, or the take
+    // an insert was meant to change) is never written over.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(m_moviePath, error) && std::filesystem::file_size(m_moviePath, error) > 0) {
+        TSY_LOG("MovWriter: %s exists and is left as it is: a movie is only recorded into a new file",
+                m_moviePath.c_str());
+        return false;
+    }
+    if (params.wrapper == TsyWrapper::MOVWav) {
+        m_folder = path;
+        m_createdFolder = std::filesystem::create_directories(path, error);
+        if (error) {
+            TSY_LOG("MovWriter: cannot make the take folder %s: %s", path.c_str(), error.message().c_str());
+            return false;
+        }
+    }
+    const bool existed = std::filesystem::exists(m_moviePath, error);
     m_file = std::fopen(m_moviePath.c_str(), "wb+");
     if (!m_file) {
         TSY_LOG("MovWriter: cannot create %s: %s", m_moviePath.c_str(), std::strerror(errno));
+        discardCreatedFiles();
         return false;
     }
+    if (!existed)
+        m_createdFiles.push_back(m_moviePath);
+    // The cached writer buffers; with an unbuffered stream a failed write leaves no bytes behind
+    // that a later seek would have to write out first.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_output = std::make_unique<CachedFileWriter>(m_file);
     m_creationTime = unixNow();
     m_movie = makeMoov(*m_output, {m_timing.timeScale, m_creationTime, m_creationTime});
@@ -106,6 +143,18 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     m_captionCounter = 0;
     m_limitLogged = false;
     return true;
+}
+
+void TessarayMOVWriter::discardCreatedFiles()
+{
+    std::error_code ignored;
+    for (const std::string& created : m_createdFiles)
+        std::filesystem::remove(created, ignored);
+    // The folder goes only when nothing else is in it.
+    if (m_createdFolder)
+        std::filesystem::remove(m_folder, ignored);
+    m_createdFiles.clear();
+    m_createdFolder = false;
 }
 
 bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
@@ -180,10 +229,14 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
         if (m_sound.wavFiles) {
             auto wav = std::make_unique<WaveWriter>();
             const std::string path = m_folder + "/" + m_baseName + "_A" + std::to_string(i) + ".wav";
+            std::error_code error;
+            const bool existed = std::filesystem::exists(path, error);
             if (!wav->open(path, int(m_storedBytes), waveStart(timecode))) {
                 TSY_LOG("MovWriter: cannot create %s", path.c_str());
                 return false;
             }
+            if (!existed)
+                m_createdFiles.push_back(path);
             m_wavWriters.push_back(std::move(wav));
             continue;
         }
@@ -302,10 +355,14 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         return false;
     if (!m_tracksReady) {
         if (!setUpTracks(*video, audio.get(), timecode)) {
+            // Nothing was recorded: what the writer made for the take goes again.
             releaseFile();
+            discardCreatedFiles();
             return false;
         }
         m_tracksReady = true;
+        m_createdFiles.clear();
+        m_createdFolder = false;
     }
     if (m_movie->frameCount() >= m_frameLimit) {
         if (!m_limitLogged)
@@ -341,14 +398,10 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
             ok = m_movie->addCaptionFrame(caption.data(), uint32_t(caption.size())) && ok;
         }
     }
-    // Once a write has failed the tables stay as last refreshed: they describe only data that
-    // reached the disk. A refreshed header reaches the disk at once, so that a crash leaves a
-    // readable movie.
-    if (!m_output->failed()) {
+    // Once a write has failed the tables stay as last refreshed until close: they describe
+    // only data that reached the disk.
+    if (!m_output->failed())
         ok = m_movie->updateHeaders(unixNow(), false) && ok;
-        if (m_movie->frameCount() % Moov::kRefreshInterval == 0)
-            ok = m_output->flush() && ok;
-    }
     ok = !m_output->failed() && ok;
     bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
     return ok;
@@ -377,14 +430,19 @@ bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
     }
     CachedFileReader reader(input);
     const uint32_t frame = m_movie->getCutFrame(frameOffset, reader);
-    const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
-    const auto audio = uint32_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
+    const auto audio = uint32_t(soundPositionOf(frame));
     const bool cut = m_movie->cutAtFrame(frame, audio, reader);
     if (!cut)
         TSY_LOG("MovWriter: %s cannot be cut at frame %u", m_moviePath.c_str(), frame);
     ok = restartAac(audio, cut) && cut;
     m_limitLogged = false;
     return m_output && m_output->flush() && ok;
+}
+
+uint64_t TessarayMOVWriter::soundPositionOf(uint32_t frame) const
+{
+    const bool interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
+    return uint64_t(getAudioSamplesBeforeFrame(frame, m_params.frameRate, interlaced));
 }
 
 bool TessarayMOVWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
@@ -400,21 +458,27 @@ void TessarayMOVWriter::close()
 {
     if (!m_file)
         return;
+    if (!m_tracksReady) {
+        // No frame was recorded: the file holds no movie, and what the writer made goes again.
+        releaseFile();
+        discardCreatedFiles();
+        return;
+    }
     bool ok = true;
     int64_t unused = 0;
     for (size_t i = 0; i < m_aacEncoders.size() && m_movie && m_movie->started(); ++i) {
         m_aacEncoders[i]->flush();
         ok = drainAac(i, unused) && ok;
     }
-    ok = m_output->flush() && ok;
-    if (ok && m_movie && m_movie->started())
-        ok = m_movie->finishAt(unixNow());
+    // After a failed write the movie still closes, with the frames that reached the disk.
+    if (m_movie && m_movie->started())
+        ok = m_movie->finishAt(unixNow(), [this](uint32_t frame) { return soundPositionOf(frame); }) && ok;
     for (auto& wav : m_wavWriters)
         ok = wav->close() && ok;
     ok = m_output->flush() && ok;
     if (!ok)
-        TSY_LOG("MovWriter: %s could not be completed; it holds the frames up to its last table update",
-                m_moviePath.c_str());
+        TSY_LOG("MovWriter: %s could not be completed; it holds the %u frames that reached the disk",
+                m_moviePath.c_str(), m_movie ? m_movie->frameCount() : 0u);
     releaseFile();
 }
 

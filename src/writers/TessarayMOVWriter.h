@@ -4,13 +4,20 @@
 // track for the codec, the sound as stereo pairs, mono or discrete tracks or as WAV side files
 // (mov_wav), a timecode track and, when captions are recorded, a caption track. H.264 takes in
 // mov and mp4, and every mov_2_51 take, code their sound as AAC tracks instead. Long-GOP video (XDCAM, H.264)
-// keeps the key frames and composition offsets its encoder recorded. The movie rewrites its
-// tables every 128 frames and flushes them, so a recording that stops without a close still
-// opens with the frames up to the last refresh.
+// keeps the key frames and composition offsets its encoder recorded. The movie refreshes its
+// tables once a second of frames, every track cut at the same frame, so a recording that stops
+// without a close (a crash) still opens with the frames up to the last refresh.
+//
+// A movie is recorded into a new file only: open refuses a file that holds anything (so an
+// insert meant for an existing take leaves it as it was), and settings that cannot be recorded
+// (a rate, wrapping format or codec without a QuickTime form), before it creates a file; a
+// set-up that fails at the first frame, or a close before any frame, removes what the writer
+// created. Refusals are logged with their reason.
 //
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
-// rate); frames past it are refused with a logged reason. A failed write is a failed
-// writeFrame; close then completes the file as far as the medium takes it.
+// rate); frames past it are refused with a logged reason. A failed write (a full disk) is a
+// failed writeFrame; close then ends the movie with the frames that reached the disk, every
+// track of the same duration.
 
 #include "writers/MovTrackSetup.h"
 #include "writers/TessarayMediaFileWriter.h"
@@ -55,6 +62,11 @@ public:
     const Moov* movie() const { return m_movie.get(); }
 
 private:
+    // Whether the settings can be recorded at all; logs why not.
+    bool canRecord(const TessarayEncoderParams& params) const;
+    // Removes the files and the folder this writer created, after a set-up that failed before
+    // the first frame.
+    void discardCreatedFiles();
     bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                      const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
@@ -67,12 +79,17 @@ private:
     // starts with the silence from the end of its track's kept units to `audioPosition`.
     bool restartAac(uint32_t audioPosition, bool cut);
     void releaseFile();
+    // Sample frames of sound before the video frame (the rate's cadence).
+    uint64_t soundPositionOf(uint32_t frame) const;
 
     bool m_hasTimecodeTrack;
     TessarayEncoderParams m_params;
     std::string m_moviePath;
     std::string m_folder; // mov_wav: the folder of the take
     std::string m_baseName;
+    // What open and the set-up created, until the first frame is recorded.
+    std::vector<std::string> m_createdFiles;
+    bool m_createdFolder = false;
     FILE* m_file = nullptr;
     std::unique_ptr<CachedFileWriter> m_output;
     std::shared_ptr<Moov> m_movie;

@@ -13,7 +13,7 @@ struct VideoRow {
     TessarayFramerate_t rate;
     TessarayPixelFormat_t pixelFormat;
     const char* fourCC;
-    uint32_t frameSize; // with a first frame of 1000 bytes
+    uint32_t frameSize; // with a first frame of 1000 bytes; 0: every picture has a size of its own
     bool interlaced;
     uint16_t width, height;
 };
@@ -22,15 +22,16 @@ constexpr VideoRow kVideo[] = {
     {TsyCodec::Uncompressed, 2000, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV10, "v210", 1000, true, 720, 486},
     {TsyCodec::Uncompressed, 2000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "2vuy", 1000, false, 1920, 1080},
     {TsyCodec::Uncompressed, 2000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::RGB10, "r210", 1000, false, 1920, 1080},
-    {TsyCodec::DNxHD, 1000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "AVdn", 188416, false, 1920, 1080},
-    {TsyCodec::ProRes, 103, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV10, "apch", 1000, true, 1920, 1080},
-    {TsyCodec::ProRes, 100, TsyResolution::HD720p, TsyRate::Fps50, TsyPixelFormat::YUV10, "apco", 1000, false, 1280, 720},
+    {TsyCodec::DNxHD, 1000, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "AVdn", 0, false, 1920, 1080},
+    {TsyCodec::DNxHR, 1025, TsyResolution::UHD, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "AVdh", 0, false, 3840, 2160},
+    {TsyCodec::ProRes, 103, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV10, "apch", 0, true, 1920, 1080},
+    {TsyCodec::ProRes, 100, TsyResolution::HD720p, TsyRate::Fps50, TsyPixelFormat::YUV10, "apco", 0, false, 1280, 720},
     {TsyCodec::CineForm, 3, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV10, "CFHD", 0, false, 1920, 1080},
-    {TsyCodec::AVCIntra, 1200, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV10, "ai13", 1000, true, 1920, 1080},
-    {TsyCodec::DV, 1300, TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV8, "dvpp", 1000, true, 720, 576},
-    {TsyCodec::DV, 1301, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "dvh6", 1000, true, 1920, 1080},
-    {TsyCodec::MpegIMX, 1501, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "mx4p", 1000, true, 720, 576},
-    {TsyCodec::MpegIMX, 1502, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "mx5n", 1000, true, 720, 486},
+    {TsyCodec::AVCIntra, 1200, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV10, "ai13", 0, true, 1920, 1080},
+    {TsyCodec::DV, 1300, TsyResolution::PAL, TsyRate::Fps25, TsyPixelFormat::YUV8, "dvpp", 0, true, 720, 576},
+    {TsyCodec::DV, 1301, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "dvh6", 0, true, 1920, 1080},
+    {TsyCodec::MpegIMX, 1501, TsyResolution::HD1080i, TsyRate::Fps25, TsyPixelFormat::YUV8, "mx4p", 0, true, 720, 576},
+    {TsyCodec::MpegIMX, 1502, TsyResolution::NTSC, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "mx5n", 0, true, 720, 486},
     {TsyCodec::H264Cpu, 1400, TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::YUV8, "", 0, false, 1920, 1080},
     {TsyCodec::XDCAM, 1139, TsyResolution::HD1080i, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "xd5b", 0, true, 1920, 1080},
     {TsyCodec::XDCAM, 1140, TsyResolution::HD720p, TsyRate::Fps29_97, TsyPixelFormat::YUV8, "xd51", 0, false, 1280, 720},

@@ -13,8 +13,17 @@ bool MdatWriter::start()
 
 bool MdatWriter::append(const void* data, uint32_t length)
 {
-    const bool atEnd = m_writer.seekToEnd();
+    const bool atEnd = settle();
     return m_writer.write(data, length) && atEnd;
 }
 
 int64_t MdatWriter::endOffset() { return m_writer.size(); }
+
+bool MdatWriter::settle()
+{
+    // The writer reports every earlier failure from then on, so the settled end never passes one.
+    if (!m_writer.seekToEnd())
+        return false;
+    m_settledEnd = m_writer.position();
+    return true;
+}

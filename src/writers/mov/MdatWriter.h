@@ -2,6 +2,12 @@
 // The media data of one movie: an "mdat" header of size 0 (extending to the end of the file,
 // so it is never rewritten) opened right after the movie atom, then every chunk of every track
 // appended at the end of the data.
+//
+// It also keeps the settled end: the end of the data up to which every byte is known to have
+// reached the file. Every append first writes out what the writer holds; while that succeeds,
+// all data before the append has reached the file. After a failed write (a full disk) the
+// settled end stays where the last good write left it, so that the tables written at the end
+// describe only chunks the file really holds.
 
 #include <cstdint>
 
@@ -16,6 +22,9 @@ public:
     bool append(const void* data, uint32_t length);
     // The end of the data (flushes the writer).
     int64_t endOffset();
+    // Writes out what the writer holds; true when everything appended so far reached the file.
+    bool settle();
+    int64_t settledEnd() const { return m_settledEnd; }
 
     Writer& writer() const { return m_writer; }
     int64_t headerOffset() const { return m_headerOffset; }
@@ -23,4 +32,5 @@ public:
 private:
     Writer& m_writer;
     int64_t m_headerOffset = 0;
+    int64_t m_settledEnd = 0;
 };

@@ -22,9 +22,8 @@ struct KindRow {
 constexpr KindRow kKinds[] = {
     {MediaKind::Uncompressed, fourCC("vide"), MinfKind::Video},
     {MediaKind::ProRes, fourCC("vide"), MinfKind::Video},
-    {MediaKind::ProResFixed, fourCC("vide"), MinfKind::Video},
     {MediaKind::DNX, fourCC("vide"), MinfKind::Video},
-    {MediaKind::IntraFixed, fourCC("vide"), MinfKind::Video},
+    {MediaKind::Intra, fourCC("vide"), MinfKind::Video},
     {MediaKind::CineForm, fourCC("vide"), MinfKind::Video},
     {MediaKind::Pcm, fourCC("soun"), MinfKind::Sound},
     {MediaKind::Aac, fourCC("soun"), MinfKind::Sound},
@@ -42,22 +41,18 @@ const KindRow& rowOf(MediaKind kind)
     return *std::find_if(std::begin(kKinds), std::end(kKinds), [kind](const KindRow& r) { return r.kind == kind; });
 }
 
-// The intra codecs with one size gather half a second at the bit rate, at most 4 MiB.
+// MPEG IMX, AVC-Intra and DV gather half a second at the bit rate, at most 4 MiB.
 uint32_t intraCapacity(const TrakParams& p) { return std::max(1u, std::min(p.bitRate / 16, 4 * kMiB)); }
 
-// Frames of average size (from the bit rate) that fill 4 MiB, less one for frames above it.
-uint32_t proResFramesPerChunk(const TrakParams& p)
+// Frames of average size (from the bit rate) that fill `capacity`, less one for frames above it.
+uint32_t framesPerChunkAtBitRate(const TrakParams& p, uint32_t capacity)
 {
     const uint64_t frameBytes = uint64_t(p.bitRate / 8);
-    const uint64_t perSecond = p.frameDuration > 0 ? uint64_t(uint32_t(p.timeScale)) * 4 * kMiB / uint32_t(p.frameDuration) : 0;
+    const uint64_t perSecond =
+        p.frameDuration > 0 ? uint64_t(uint32_t(p.timeScale)) * capacity / uint32_t(p.frameDuration) : 0;
     uint64_t m = frameBytes ? perSecond / frameBytes : 1;
     m = std::max<uint64_t>(m, 1);
     return uint32_t(std::max<uint64_t>(std::min<uint64_t>(m - 1, UINT32_MAX), 1));
-}
-
-uint32_t framesPerChunk(uint32_t capacity, uint32_t frameSize)
-{
-    return frameSize ? std::max(1u, capacity / frameSize) : 1;
 }
 
 struct Reserves {
@@ -68,7 +63,8 @@ struct Reserves {
 
 uint32_t clampBytes(uint64_t bytes) { return uint32_t(std::min<uint64_t>(bytes, UINT32_MAX - 64)); }
 
-Reserves reservesFor(MediaKind kind, const TrakParams& p)
+// The room the chunking of a kind takes for frameLimit frames.
+Reserves chunkingReserves(MediaKind kind, const TrakParams& p)
 {
     const uint64_t f = p.frameLimit;
     switch (kind) {
@@ -76,17 +72,13 @@ Reserves reservesFor(MediaKind kind, const TrakParams& p)
         return {12, 0, f};
     case MediaKind::CineForm:
         return {12, uint32_t(std::min<uint64_t>(f * 4, UINT32_MAX)), f};
-    case MediaKind::ProRes: {
-        const uint64_t chunks = f / proResFramesPerChunk(p) + 1;
+    case MediaKind::ProRes:
+    case MediaKind::DNX:
+    case MediaKind::Intra: {
+        const uint64_t chunks = f / framesPerChunkAtBitRate(p, chunkRule(kind, p).capacity) + 1;
         return {uint32_t(std::min<uint64_t>(chunks * 12, UINT32_MAX)), uint32_t(std::min<uint64_t>(f * 4 + 8, UINT32_MAX)),
                 chunks};
     }
-    case MediaKind::ProResFixed:
-        return {24, 0, f / framesPerChunk(4 * kMiB, p.frameSize) + 1};
-    case MediaKind::DNX:
-        return {24, 0, f / framesPerChunk(2 * kMiB, p.frameSize) + 1};
-    case MediaKind::IntraFixed:
-        return {24, 0, f / framesPerChunk(intraCapacity(p), p.frameSize) + 1};
     case MediaKind::Pcm: {
         // Bytes of sound for frameLimit frames at 48 kHz; a chunk holds half a second.
         const uint64_t bytes = uint64_t(p.bitsPerSample / 8) * uint32_t(p.frameDuration) * f * uint32_t(p.channels);
@@ -111,17 +103,31 @@ Reserves reservesFor(MediaKind kind, const TrakParams& p)
     return {};
 }
 
+// Besides the chunking, every refresh (once a second of frames) commits what a buffered track
+// holds: one chunk more, which may start two runs of samples per chunk.
+Reserves reservesFor(MediaKind kind, const TrakParams& p)
+{
+    Reserves reserves = chunkingReserves(kind, p);
+    if (chunkRule(kind, p).capacity == 0 || p.frameDuration <= 0 || p.timeScale <= 0)
+        return reserves;
+    const uint64_t framesPerSecond =
+        (uint64_t(uint32_t(p.timeScale)) + uint32_t(p.frameDuration) - 1) / uint32_t(p.frameDuration);
+    const uint64_t refreshes = p.frameLimit / std::max<uint64_t>(framesPerSecond, 1) + 1;
+    reserves.chunkEntries += refreshes;
+    reserves.stscBytes = clampBytes(reserves.stscBytes + refreshes * 24);
+    return reserves;
+}
+
 std::shared_ptr<MovAtom> sampleEntry(MediaKind kind, const TrakParams& p)
 {
     switch (kind) {
     case MediaKind::Uncompressed:
         return makeVideoEntry(VideoEntry::UncompVide, p);
     case MediaKind::ProRes:
-    case MediaKind::ProResFixed:
         return makeVideoEntry(VideoEntry::PRVide, p);
     case MediaKind::DNX:
-        return makeVideoEntry(p.width <= 1920 ? VideoEntry::DNXVide : VideoEntry::DNXHRVide, p);
-    case MediaKind::IntraFixed:
+        return makeVideoEntry(p.fourCC == fourCC("AVdh") ? VideoEntry::DNXHRVide : VideoEntry::DNXVide, p);
+    case MediaKind::Intra:
         return nullptr; // chosen by FourCC below
     case MediaKind::CineForm:
         return makeVideoEntry(VideoEntry::CFVide, p);
@@ -171,12 +177,10 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
         return {0, 0, 1, 0, 0, false, 0, false};
     case MediaKind::ProRes:
         return {4 * kMiB, 0, 512, 0, 0, false};
-    case MediaKind::ProResFixed:
-        return {4 * kMiB, 0, 512, 0, p.frameSize, false};
     case MediaKind::DNX:
-        return {2 * kMiB, 0, 1, 0, p.frameSize, false};
-    case MediaKind::IntraFixed:
-        return {intraCapacity(p), 0, 1, 0, p.frameSize, false};
+        return {2 * kMiB, 0, 1, 0, 0, false};
+    case MediaKind::Intra:
+        return {intraCapacity(p), 0, 1, 0, 0, false};
     case MediaKind::Pcm: {
         const uint32_t frameBytes = uint32_t(p.channels) * uint32_t(p.bitsPerSample) / 8;
         return {frameBytes * 24000, 0, 1, 0, frameBytes, true};
@@ -198,7 +202,7 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
 std::shared_ptr<MovAtom> makeMdia(MediaKind kind, const TrakParams& p, MediaTables& tables)
 {
     const KindRow& row = rowOf(kind);
-    auto entry = kind == MediaKind::IntraFixed ? intraEntry(p) : sampleEntry(kind, p);
+    auto entry = kind == MediaKind::Intra ? intraEntry(p) : sampleEntry(kind, p);
     if (!entry)
         return nullptr;
     const ChunkRule rule = chunkRule(kind, p);

@@ -5,8 +5,9 @@
 // media-type headers, the sample description, which size table a track gets, and how much room
 // each table reserves for the most frames the file is set up to hold (`frameLimit`).
 //
-// Every reserve follows the chunking of the track that fills it (chunkRule), so that a
-// recording of frameLimit frames fits; tables still refuse entries beyond their room.
+// Every reserve follows the chunking of the track that fills it (chunkRule) and the chunk a
+// refresh commits once a second of frames, so that a recording of frameLimit frames fits;
+// tables still refuse entries beyond their room.
 
 #include "writers/mov/MovAtom.h"
 #include "writers/mov/SampleTables.h"
@@ -17,11 +18,10 @@
 #include <memory>
 
 enum class MediaKind {
-    Uncompressed, // "2vuy", "v210", "r210": one chunk per frame
+    Uncompressed, // "2vuy", "v210", "r210": every frame frameSize bytes; one chunk per frame
     ProRes,       // sizes vary; 4 MiB chunks on 512-byte boundaries
-    ProResFixed,  // every frame frameSize bytes; 4 MiB chunks on 512-byte boundaries
-    DNX,          // 2 MiB chunks
-    IntraFixed,   // MPEG IMX, AVC-Intra, DV: half a second at the bit rate, at most 4 MiB
+    DNX,          // sizes vary; 2 MiB chunks
+    Intra,        // MPEG IMX, AVC-Intra, DV: sizes vary; half a second at the bit rate, at most 4 MiB
     CineForm,     // sizes vary; one chunk per frame; cannot be cut
     Pcm,          // sample frames in chunks of half a second
     Aac,          // access units of 1024 sample frames in chunks of 32

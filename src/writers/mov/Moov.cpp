@@ -16,25 +16,25 @@ struct TrackRow {
     Role role;
 };
 
-// The FourCCs a movie takes. ProRes with a frame size is the fixed-size form (chosen below).
+// The FourCCs a movie takes.
 constexpr TrackRow kTrackKinds[] = {
     {fourCC("2vuy"), MediaKind::Uncompressed, Role::Video}, {fourCC("r210"), MediaKind::Uncompressed, Role::Video},
-    {fourCC("v210"), MediaKind::Uncompressed, Role::Video}, {fourCC("AVd1"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("dv5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("dv5p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("dvc "), MediaKind::IntraFixed, Role::Video},   {fourCC("dvh5"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("dvh6"), MediaKind::IntraFixed, Role::Video},   {fourCC("dvpp"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("v210"), MediaKind::Uncompressed, Role::Video}, {fourCC("AVd1"), MediaKind::Intra, Role::Video},
+    {fourCC("dv5n"), MediaKind::Intra, Role::Video},        {fourCC("dv5p"), MediaKind::Intra, Role::Video},
+    {fourCC("dvc "), MediaKind::Intra, Role::Video},        {fourCC("dvh5"), MediaKind::Intra, Role::Video},
+    {fourCC("dvh6"), MediaKind::Intra, Role::Video},        {fourCC("dvpp"), MediaKind::Intra, Role::Video},
     {fourCC("AVdh"), MediaKind::DNX, Role::Video},          {fourCC("AVdn"), MediaKind::DNX, Role::Video},
-    {fourCC("AVin"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai12"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai13"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai15"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai16"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai52"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai53"), MediaKind::IntraFixed, Role::Video},   {fourCC("ai55"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("ai56"), MediaKind::IntraFixed, Role::Video},   {fourCC("CFHD"), MediaKind::CineForm, Role::Video},
+    {fourCC("AVin"), MediaKind::Intra, Role::Video},        {fourCC("ai12"), MediaKind::Intra, Role::Video},
+    {fourCC("ai13"), MediaKind::Intra, Role::Video},        {fourCC("ai15"), MediaKind::Intra, Role::Video},
+    {fourCC("ai16"), MediaKind::Intra, Role::Video},        {fourCC("ai52"), MediaKind::Intra, Role::Video},
+    {fourCC("ai53"), MediaKind::Intra, Role::Video},        {fourCC("ai55"), MediaKind::Intra, Role::Video},
+    {fourCC("ai56"), MediaKind::Intra, Role::Video},        {fourCC("CFHD"), MediaKind::CineForm, Role::Video},
     {fourCC("ap4h"), MediaKind::ProRes, Role::Video},       {fourCC("ap4x"), MediaKind::ProRes, Role::Video},
     {fourCC("apch"), MediaKind::ProRes, Role::Video},       {fourCC("apcn"), MediaKind::ProRes, Role::Video},
     {fourCC("apco"), MediaKind::ProRes, Role::Video},       {fourCC("apcs"), MediaKind::ProRes, Role::Video},
-    {fourCC("mx3n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx3p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("mx4n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx4p"), MediaKind::IntraFixed, Role::Video},
-    {fourCC("mx5n"), MediaKind::IntraFixed, Role::Video},   {fourCC("mx5p"), MediaKind::IntraFixed, Role::Video},
+    {fourCC("mx3n"), MediaKind::Intra, Role::Video},        {fourCC("mx3p"), MediaKind::Intra, Role::Video},
+    {fourCC("mx4n"), MediaKind::Intra, Role::Video},        {fourCC("mx4p"), MediaKind::Intra, Role::Video},
+    {fourCC("mx5n"), MediaKind::Intra, Role::Video},        {fourCC("mx5p"), MediaKind::Intra, Role::Video},
     {fourCC("avc1"), MediaKind::AVC, Role::Video},          {fourCC("xdh2"), MediaKind::XDCAM, Role::Video},
     {fourCC("xdhd"), MediaKind::XDCAM, Role::Video},        {fourCC("in24"), MediaKind::Pcm, Role::Audio},          {fourCC("twos"), MediaKind::Pcm, Role::Audio},
     {fourCC("sowt"), MediaKind::Pcm, Role::Audio},          {fourCC("mp4a"), MediaKind::Aac, Role::Audio},          {fourCC("tmcd"), MediaKind::Timecode, Role::Timecode},
@@ -89,8 +89,7 @@ bool Moov::addTrack(const TrakParams& params)
     TrakParams local = params;
     local.creationTime = toMovieTime(params.creationTime);
     local.modificationTime = toMovieTime(params.modificationTime);
-    const MediaKind kind = row->kind == MediaKind::ProRes && params.frameSize ? MediaKind::ProResFixed : row->kind;
-    auto track = Trak::make(kind, local, m_trackCount + 1, row->role == Role::Video);
+    auto track = Trak::make(row->kind, local, m_trackCount + 1, row->role == Role::Video);
     if (!track || !addChild(track))
         return false;
     ++m_trackCount;
@@ -98,8 +97,11 @@ bool Moov::addTrack(const TrakParams& params)
         *single = track;
     else
         m_audioTracks.push_back(track);
-    if (row->role == Role::Video)
+    if (row->role == Role::Video && params.frameDuration > 0 && params.timeScale > 0) {
         m_frameDuration = params.frameDuration;
+        m_timeScale = params.timeScale;
+        m_refreshInterval = uint32_t((params.timeScale + params.frameDuration - 1) / params.frameDuration);
+    }
     return true;
 }
 
@@ -161,18 +163,41 @@ std::vector<Trak*> Moov::tracksInOrder() const
     return tracks;
 }
 
+bool Moov::isSound(const Trak* track) const
+{
+    return track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
+}
+
+uint32_t Moov::samplesAt(const Trak* track, uint32_t frame, uint64_t soundPosition) const
+{
+    // Sound tracks count samples of sampleDuration sample frames each (AAC: 1024) and hold the
+    // samples that end at or before the position.
+    if (!isSound(track))
+        return frame;
+    return uint32_t(std::min<uint64_t>(soundPosition / std::max(track->tables().sampleDuration, 1u), UINT32_MAX));
+}
+
 bool Moov::updateHeaders(uint32_t unixTime, bool force)
 {
     if (!started())
         return false;
-    if (!force && m_frameCount % kRefreshInterval != 0)
+    if (!force && m_frameCount % m_refreshInterval != 0)
         return true;
-    const uint32_t t = toMovieTime(unixTime);
     bool ok = true;
+    if (!force) {
+        // Every track ends at this frame, and the tables describe only bytes in the file.
+        for (Trak* track : tracksInOrder())
+            ok = track->commitBuffered(*m_mdat) && ok;
+        if (!m_mdat->settle())
+            return false;
+    }
+    const uint32_t t = toMovieTime(unixTime);
     for (Trak* track : tracksInOrder())
         ok = track->writeTables(m_writer, t) && ok;
     const uint32_t duration = m_videoTrack ? m_videoTrack->getFrameCount() * uint32_t(m_frameDuration) : 0;
-    return m_mvhd->update(m_writer, duration, t) && ok;
+    ok = m_mvhd->update(m_writer, duration, t) && ok;
+    // A refresh reaches the file at once, so that a crash finds it.
+    return (force || m_mdat->settle()) && ok;
 }
 
 uint32_t Moov::getCutFrame(uint32_t frame, Reader& reader) const
@@ -185,12 +210,7 @@ bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reade
     if (!started())
         return false;
     const std::vector<Trak*> tracks = tracksInOrder();
-    // Sound tracks count samples of sampleDuration sample frames each (AAC: 1024); they keep
-    // the samples that end at or before the audio position.
-    auto target = [&](const Trak* track) {
-        const bool sound = track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
-        return sound ? audioPosition / std::max(track->tables().sampleDuration, 1u) : videoFrame;
-    };
+    auto target = [&](const Trak* track) { return samplesAt(track, videoFrame, audioPosition); };
     // Every track is asked first, so that a cut no track can make leaves all of them as they were.
     for (const Trak* track : tracks) {
         if (target(track) > track->samplesReceived())
@@ -210,15 +230,49 @@ bool Moov::cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reade
     return updateHeaders(0, true);
 }
 
-bool Moov::finish(uint32_t movieTime)
+void Moov::keepWhatReachedTheFile(const SoundPosition& soundPosition)
+{
+    const int64_t settled = m_mdat->settledEnd();
+    const std::vector<Trak*> tracks = tracksInOrder();
+    // The last frame every track holds in the file: the least of the picture-rate tracks',
+    // lowered until each PCM track (a sample per sample frame) holds that frame's sound too.
+    uint32_t frame = m_frameCount;
+    for (const Trak* track : tracks) {
+        if (!isSound(track))
+            frame = std::min(frame, track->samplesInFile(settled));
+    }
+    for (const Trak* track : tracks) {
+        if (isSound(track) && track->tables().sampleDuration == 1) {
+            while (frame > 0 && soundPosition(frame) > track->samplesInFile(settled))
+                --frame;
+        }
+    }
+    for (Trak* track : tracks)
+        track->keepSamples(std::min(samplesAt(track, frame, soundPosition(frame)), track->samplesInFile(settled)));
+    m_frameCount = frame;
+}
+
+bool Moov::finish(uint32_t movieTime, const SoundPosition& soundPosition)
 {
     if (!started())
         return false;
     bool ok = true;
     for (Trak* track : tracksInOrder())
-        ok = track->finish(*m_mdat, m_writer, movieTime) && ok;
+        ok = track->commitBuffered(*m_mdat) && ok;
+    if (!m_mdat->settle()) {
+        const uint64_t sampleRate = 48000;
+        keepWhatReachedTheFile(soundPosition ? soundPosition : [this](uint32_t frame) {
+            return m_timeScale ? uint64_t(frame) * sampleRate * uint32_t(m_frameDuration) / uint32_t(m_timeScale) : 0;
+        });
+        ok = false;
+    }
+    for (Trak* track : tracksInOrder())
+        ok = track->writeTables(m_writer, movieTime) && ok;
     const uint32_t duration = m_videoTrack ? m_videoTrack->getFrameCount() * uint32_t(m_frameDuration) : 0;
     return m_mvhd->update(m_writer, duration, movieTime) && ok;
 }
 
-bool Moov::finishAt(uint32_t unixTime) { return started() && finish(toMovieTime(unixTime)); }
+bool Moov::finishAt(uint32_t unixTime, const SoundPosition& soundPosition)
+{
+    return started() && finish(toMovieTime(unixTime), soundPosition);
+}

@@ -3,9 +3,15 @@
 // file. It creates the tracks (one video track, any number of sound tracks, at most one
 // timecode and one caption track), writes the head of the file once before the first sample
 // ("ftyp", the whole "moov" with the room of every table reserved, the header of an "mdat"
-// that runs to the end of the file), hands every sample to its track, and rewrites the tables
-// and durations in place every 128 video frames, so that a file whose recording stopped
-// without a close still opens with the frames up to the last update.
+// that runs to the end of the file), hands every sample to its track, and refreshes the movie
+// atom once a second of video: every track appends what it holds, so that all of them end at
+// the same frame, and once those bytes reached the file the tables and durations are rewritten
+// in place. A file whose recording stopped without a close (a crash) thus opens with every
+// frame up to the last refresh, all tracks of the same duration; a second is the most a crash
+// loses, for a few small writes a second.
+//
+// After a failed write (a full disk) the movie ends with the frames whose samples reached the
+// file: at the close every track is cut back to the last frame that all of them hold there.
 //
 // Used by one thread at a time; results report failures, nothing is thrown.
 
@@ -13,6 +19,7 @@
 #include "writers/mov/MovieAtoms.h"
 #include "writers/mov/Trak.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,10 +33,11 @@ struct MovieParams {
 constexpr uint32_t kMovieEpochOffset = 2082844800u;
 constexpr uint32_t toMovieTime(uint32_t unixTime) { return unixTime + kMovieEpochOffset; }
 
+// The sound position (sample frames) at which a video frame starts.
+using SoundPosition = std::function<uint64_t(uint32_t frame)>;
+
 class Moov : public MovAtom {
 public:
-    static constexpr uint32_t kRefreshInterval = 128; // video frames between table updates
-
     Moov(Writer& writer, const MovieParams& params);
 
     // Creates the track its FourCC selects (times in Unix seconds). False for an unknown FourCC,
@@ -47,7 +55,12 @@ public:
     bool addTimecodeFrame(const uint8_t* data);
     bool addCaptionFrame(const uint8_t* data, uint32_t length);
 
-    // With force off, writes only when the frame count is a multiple of 128.
+    // Video frames between refreshes: a second's worth (rounded up), 1 without a video track.
+    uint32_t refreshInterval() const { return m_refreshInterval; }
+    // With force off, a refresh when the frame count is a multiple of the refresh interval
+    // (else nothing): every track commits what it holds, and the tables are written once all
+    // of it reached the file (false, the tables as they were, when it did not). With force on,
+    // writes the tables of what is committed.
     bool updateHeaders(uint32_t unixTime, bool force);
     // The video frame at or before `frame` at which the movie can be cut.
     uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
@@ -58,9 +71,12 @@ public:
     // when a track cannot be cut there. Call updateHeaders with force first, and read the file
     // with everything written flushed.
     bool cutAtFrame(uint32_t videoFrame, uint32_t audioPosition, Reader& reader);
-    // Commits every buffered chunk and writes the final tables and durations.
-    bool finish(uint32_t movieTime);
-    bool finishAt(uint32_t unixTime);
+    // Commits every buffered chunk and writes the final tables and durations. When a write
+    // failed, cuts every track back to the last frame whose samples all reached the file first
+    // (sound tracks to that frame's `soundPosition`, the frame's 48 kHz time when not given),
+    // writes the tables of that, and returns false.
+    bool finish(uint32_t movieTime, const SoundPosition& soundPosition = {});
+    bool finishAt(uint32_t unixTime, const SoundPosition& soundPosition = {});
 
     uint32_t frameCount() const { return m_frameCount; }
     size_t audioTrackCount() const { return m_audioTracks.size(); }
@@ -71,6 +87,10 @@ public:
 
 private:
     std::vector<Trak*> tracksInOrder() const;
+    bool isSound(const Trak* track) const;
+    // The samples of `track` up to the video frame and sound position given.
+    uint32_t samplesAt(const Trak* track, uint32_t frame, uint64_t soundPosition) const;
+    void keepWhatReachedTheFile(const SoundPosition& soundPosition);
 
     Writer& m_writer;
     std::shared_ptr<Mvhd> m_mvhd;
@@ -80,6 +100,8 @@ private:
     std::vector<std::shared_ptr<Trak>> m_audioTracks;
     uint32_t m_frameCount = 0;
     int32_t m_frameDuration = 0;
+    int32_t m_timeScale = 0;
+    uint32_t m_refreshInterval = 1;
     int32_t m_trackCount = 0;
     std::unique_ptr<MdatWriter> m_mdat;
 };

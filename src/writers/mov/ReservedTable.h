@@ -69,6 +69,15 @@ class ListTable : public ReservedTable {
 protected:
     using ReservedTable::ReservedTable;
 
+public:
+    // Keeps the first `count` entries that wait for the next update.
+    void keepPending(uint32_t count)
+    {
+        if (count < m_pending.size())
+            m_pending.resize(count);
+    }
+
+protected:
     uint32_t pendingCount() const override { return uint32_t(m_pending.size()); }
     // Takes all the entries or, when they do not all fit, none.
     bool addEntries(const std::vector<Entry>& entries)

@@ -68,6 +68,25 @@ bool Stsc::takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const
     return runs <= room();
 }
 
+uint32_t Stsc::keepPendingSamples(uint32_t samples)
+{
+    std::vector<uint32_t> kept;
+    for (uint32_t count : m_pending) {
+        if (samples == 0)
+            break;
+        kept.push_back(std::min(count, samples));
+        samples -= kept.back();
+    }
+    m_pending = kept;
+    m_pendingRuns = 0;
+    uint32_t previous = m_lastSamplesPerChunk;
+    for (uint32_t count : m_pending) {
+        m_pendingRuns += count != previous ? 1 : 0;
+        previous = count;
+    }
+    return uint32_t(m_pending.size());
+}
+
 bool Stsc::writeEntries(Writer& writer)
 {
     if (!m_pending.empty() && !placed())
@@ -192,6 +211,12 @@ bool Stco::writeEntries(Writer& writer)
     m_all = {};
     m_pending.clear();
     return rewriteWider(writer, fourCC("co64"), 8, encoded, count);
+}
+
+void Stco::keepPending(uint32_t chunks)
+{
+    ListTable::keepPending(chunks);
+    m_all.resize(std::min<size_t>(m_all.size(), size_t(m_written) + m_pending.size()));
 }
 
 int64_t Stco::truncate(uint32_t chunk, Reader& reader)

@@ -53,6 +53,9 @@ public:
     std::pair<uint32_t, uint32_t> truncateAtSample(uint32_t sample, Reader& reader);
     // Cut for tables of one run: keeps `chunks` chunks.
     void truncateSingleRun(uint32_t chunks);
+    // Keeps the waiting chunks that hold the first `samples` of their samples, the last one
+    // shortened to the rest; returns how many chunks stay.
+    uint32_t keepPendingSamples(uint32_t samples);
     // Whether chunks of these sample counts, added in this order, would fit the reserve.
     bool takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const;
 
@@ -75,6 +78,8 @@ public:
     // False, taking nothing, when the reserve is full.
     bool addChunkOffset(uint64_t offset);
     uint32_t entrySize() const { return m_width; }
+    // Keeps the first `chunks` offsets that wait for the next update.
+    void keepPending(uint32_t chunks);
     // Keeps `chunk` entries; returns the offset of the first chunk dropped, or -1 when no chunk
     // of that index was written (nothing changes then).
     int64_t truncate(uint32_t chunk, Reader& reader);

@@ -52,6 +52,11 @@ bool Stss::truncate(uint32_t frame, Reader& reader)
     return true;
 }
 
+void Stss::keepPendingUpTo(uint32_t samples)
+{
+    std::erase_if(m_pending, [samples](uint32_t number) { return number > samples; });
+}
+
 uint32_t stssReserveBytes(uint32_t frameLimit, uint32_t keyFrameSpacing)
 {
     const uint64_t spacing = keyFrameSpacing ? keyFrameSpacing : 1;

@@ -12,6 +12,8 @@ public:
     bool writeEntries(Writer& writer);
     // The 0-based number of the last sync sample at or before the frame; 0 when none.
     uint32_t lastSyncAtOrBefore(uint32_t frame, Reader& reader) const;
+    // Keeps the waiting sync samples among the first `samples` samples.
+    void keepPendingUpTo(uint32_t samples);
     // Drops the sync samples at and after the 0-based frame; false when none was there.
     bool truncate(uint32_t frame, Reader& reader);
 };

@@ -87,6 +87,7 @@ bool Trak::appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, u
     ok = mdat.append(data, length) && ok;
     if (m_rule.slot && length % m_rule.slot)
         ok = appendZeros(mdat, m_rule.slot - length % m_rule.slot) && ok;
+    m_unwrittenChunks.push_back({offset + int64_t(length), m_committed + samples});
     ok = appendZeros(mdat, m_rule.gapAfter) && ok;
     // Room was checked before: these adds cannot be refused.
     m_tables.stsc->addChunk(samples);
@@ -106,6 +107,12 @@ bool Trak::appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, u
         }
     }
     m_committed += samples;
+    emptyBuffer();
+    return ok;
+}
+
+void Trak::emptyBuffer()
+{
     m_pendingSizes.clear();
     m_pendingOffsets.clear();
     m_pendingSyncs.clear();
@@ -113,7 +120,6 @@ bool Trak::appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, u
     m_pendingCount = 0;
     m_keptWithRecords = 0;
     m_fill = 0;
-    return ok;
 }
 
 bool Trak::commit(MdatWriter& mdat)
@@ -217,21 +223,51 @@ bool Trak::writeTables(Writer& writer, uint32_t modificationTime)
     ok = m_tables.mdhd->update(writer, uint32_t(mediaDuration)) && ok;
     if (longGop())
         ok = m_tables.cslg->update(writer, m_leastOffset, m_greatestOffset, uint32_t(mediaDuration)) && ok;
+    m_samplesInTables = m_committed;
+    m_unwrittenChunks.clear();
     return ok;
 }
 
-bool Trak::finish(MdatWriter& mdat, Writer& writer, uint32_t modificationTime)
+bool Trak::commitBuffered(MdatWriter& mdat)
 {
-    bool ok = true;
-    if (m_pendingCount) {
-        if (tablesTake(true, false, false)) {
-            ok = m_rule.streamed ? appendChunk(mdat, m_buffer.data(), m_fill, m_pendingCount) : commit(mdat);
-        } else {
-            TSY_LOG("Track %d: the movie has no room for its last %u samples", m_trackId, m_pendingCount);
-            ok = false;
-        }
+    if (!m_pendingCount)
+        return true;
+    if (!tablesTake(true, false, false)) {
+        TSY_LOG("Track %d: the movie has no room for its last %u samples", m_trackId, m_pendingCount);
+        return false;
     }
-    return writeTables(writer, modificationTime) && ok;
+    return m_rule.streamed ? appendChunk(mdat, m_buffer.data(), m_fill, m_pendingCount) : commit(mdat);
+}
+
+uint32_t Trak::samplesInFile(int64_t settledEnd) const
+{
+    uint32_t samples = m_samplesInTables;
+    for (const ChunkEnd& chunk : m_unwrittenChunks) {
+        if (chunk.end > settledEnd)
+            break;
+        samples = chunk.samples;
+    }
+    return samples;
+}
+
+void Trak::keepSamples(uint32_t samples)
+{
+    samples = std::min(std::max(samples, m_samplesInTables), m_committed);
+    const uint32_t unwritten = samples - m_samplesInTables;
+    m_tables.stco->keepPending(m_tables.stsc->keepPendingSamples(unwritten));
+    if (m_tables.sizes)
+        m_tables.sizes->keepPending(unwritten);
+    else
+        m_tables.fixedSizes->setSampleCount(samples);
+    if (longGop()) {
+        m_tables.stss->keepPendingUpTo(samples);
+        m_tables.ctts->truncate(samples);
+        if (m_tables.sdtp)
+            m_tables.sdtp->keepPending(unwritten);
+    }
+    std::erase_if(m_unwrittenChunks, [samples](const ChunkEnd& chunk) { return chunk.samples > samples; });
+    m_committed = samples;
+    emptyBuffer();
 }
 
 uint32_t Trak::getCutFrame(uint32_t frame, Reader& reader) const

@@ -5,13 +5,16 @@
 // Samples gather in a chunk buffer and are appended to the end of the file a chunk at a time
 // (the chunk rule of the media kind says how). The entries that describe the appended chunks
 // wait in the tables until writeTables puts them into the reserves of the movie atom, which
-// the movie asks for every 128 video frames and at close. Before a chunk is committed every
+// the movie asks for at every refresh and at close (each refresh commits the buffer first,
+// so that every track ends at the same frame). Before a chunk is committed every
 // table is asked for room: a sample that would need more than the reserve holds is refused,
 // the track stays as it was, and the movie in the file stays whole.
 //
 // A failed append is reported in the result; the bookkeeping still advances, so the tables
 // keep describing the bytes the track meant to write (the file stays valid up to the last
-// table update that reached the disk).
+// table update that reached the disk). The track remembers where each chunk appended since
+// the last table update ends, so that after a failed write it can keep exactly the samples
+// whose chunks reached the file.
 
 #include "writers/mov/MediaContainers.h"
 #include "writers/mov/MovieAtoms.h"
@@ -40,10 +43,16 @@ public:
     uint32_t getFrameCount() const { return m_committed; }
     // Samples received: committed and buffered.
     uint32_t samplesReceived() const { return m_committed + m_pendingCount; }
+    // Appends the buffered samples as a chunk (false, logged, when the tables have no room).
+    bool commitBuffered(MdatWriter& mdat);
     // Writes the waiting table entries, the sample count and the durations in place.
     bool writeTables(Writer& writer, uint32_t modificationTime);
-    // Commits what is buffered, then writeTables.
-    bool finish(MdatWriter& mdat, Writer& writer, uint32_t modificationTime);
+    // The committed samples whose chunks end at or before `settledEnd` (at least those the
+    // tables in the file hold).
+    uint32_t samplesInFile(int64_t settledEnd) const;
+    // Forgets the buffer and every committed sample from `samples` on that the tables in the
+    // file do not hold yet; a chunk the cut falls in keeps its first samples.
+    void keepSamples(uint32_t samples);
 
     // The frame at or before `frame` at which this track can be cut: the last key frame whose
     // chunk is written for long-GOP video, any frame for the others.
@@ -65,6 +74,8 @@ private:
     bool commit(MdatWriter& mdat);
     // Appends a chunk of `samples` samples whose records are the pending lists, and empties them.
     bool appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples);
+    // Forgets the buffered samples and their records.
+    void emptyBuffer();
     void recordSample(uint32_t length, bool keyFrame, int32_t compositionOffset, uint8_t dependency);
     void keepPending(uint32_t count, Reader& reader);
     bool addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length);
@@ -92,4 +103,12 @@ private:
     int32_t m_leastOffset = 0;
     int32_t m_greatestOffset = 0;
     bool m_refusalLogged = false;
+    // The chunks appended since the last table update: where each ends, and the committed
+    // count after it.
+    struct ChunkEnd {
+        int64_t end;
+        uint32_t samples;
+    };
+    std::vector<ChunkEnd> m_unwrittenChunks;
+    uint32_t m_samplesInTables = 0; // committed samples at the last table update
 };

@@ -1,5 +1,7 @@
 #include "AtomTestSupport.h"
 
+#include "../MovCodedPictures.h"
+
 #include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"
 
@@ -110,8 +112,6 @@ struct MovieFile {
         caption.resize(40, uint8_t(index));
         movie->addCaptionFrame(caption.data(), uint32_t(caption.size()));
         movie->updateHeaders(0, false);
-        if (movie->frameCount() % Moov::kRefreshInterval == 0)
-            writer->flush();
         return true;
     }
 
@@ -177,16 +177,16 @@ TEST(Moov, AFullTableRefusesTheFrameAndTheMovieStaysWhole)
     EXPECT_EQ(decodeErrors(path), "");
 }
 
-TEST(Moov, ARecordingStoppedAfterFrame300OpensWithTheFramesOfTheLastRefresh)
+TEST(Moov, ARecordingStoppedAfterFrame310OpensWithTheFramesOfTheLastRefreshInEveryTrack)
 {
     TempFolder folder;
     const std::string path = folder / "killed.mov";
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Writes 300 frames and ends without closing anything, as a crash would.
+        // Writes 310 frames and ends without closing anything, as a crash would.
         auto* movie = new MovieFile(path, 1000);
-        for (uint32_t i = 0; i < 300; ++i)
+        for (uint32_t i = 0; i < 310; ++i)
             movie->addFrame(i);
         std::_Exit(0);
     }
@@ -195,16 +195,98 @@ TEST(Moov, ARecordingStoppedAfterFrame300OpensWithTheFramesOfTheLastRefresh)
     ASSERT_TRUE(WIFEXITED(status));
 
     const std::string streams = probeStreams(path);
-    EXPECT_NE(streams.find("codec_tag_string=v210\nnb_frames=256"), std::string::npos) << streams;
-    // Timecode reaches the file in chunks of 32 samples: 7 of them by frame 256.
-    EXPECT_NE(streams.find("codec_tag_string=tmcd\nnb_frames=224"), std::string::npos) << streams;
+    // A refresh every 25 frames, the last at frame 300, commits every track up to it.
+    EXPECT_NE(streams.find("codec_tag_string=v210\nnb_frames=300"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_tag_string=twos\nnb_frames=576000"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("codec_tag_string=tmcd\nnb_frames=300"), std::string::npos) << streams;
     EXPECT_NE(streams.find("TAG:timecode=01:00:00:00"), std::string::npos) << streams;
     EXPECT_EQ(decodeErrors(path), "");
     std::istringstream sums(runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:v -c copy -f framemd5 -"));
     size_t frames = 0;
     for (std::string line; std::getline(sums, line);)
         frames += !line.empty() && line[0] != '#';
-    EXPECT_EQ(frames, 256u);
+    EXPECT_EQ(frames, 300u);
+}
+
+namespace {
+
+// A disk of `capacity` bytes: a write past it keeps what fits and fails, and every later write
+// reports the failure, as the file writer does; writes within the written bytes still land.
+class SmallDisk : public Writer {
+public:
+    std::vector<uint8_t> bytes;
+    size_t capacity = SIZE_MAX;
+
+    bool write(const void* data, uint32_t length) override
+    {
+        const size_t end = size_t(m_position) + length;
+        const size_t kept = std::min(end, std::max(capacity, bytes.size()));
+        if (kept > bytes.size())
+            bytes.resize(kept);
+        if (kept > size_t(m_position))
+            memcpy(bytes.data() + m_position, data, kept - size_t(m_position));
+        m_position = int64_t(end);
+        m_failed = m_failed || kept < end;
+        return !m_failed;
+    }
+    int64_t position() override { return m_position; }
+    int64_t size() override { return int64_t(bytes.size()); }
+    void seek(int64_t position) override { m_position = position; }
+    bool seekToEnd() override
+    {
+        m_position = int64_t(bytes.size());
+        return !m_failed;
+    }
+    int setPosition(int64_t position) override
+    {
+        m_position = position;
+        return 0;
+    }
+
+private:
+    int64_t m_position = 0;
+    bool m_failed = false;
+};
+
+} // namespace
+
+// After the refresh at frame 25 the pictures go out a chunk each and the sound in chunks of
+// half a second; the disk fills at frame 43. The movie closes at frame 37, the last whose sound
+// reached the disk (the chunk that ends at 37.5 frames), every track cut there.
+TEST(Moov, AFullDiskEndsEveryTrackAtTheLastFrameWhoseSamplesAllReachedIt)
+{
+    SmallDisk disk;
+    auto movie = makeMoov(disk, {25000, 0, 0});
+    ASSERT_TRUE(movie->addTrack(videoParams(1000)));
+    ASSERT_TRUE(movie->addTrack(soundParams(1000)));
+    ASSERT_TRUE(movie->start(fourCC("qt  ")));
+    auto addFrame = [&](uint32_t index) {
+        const std::vector<uint8_t> bytes = picture(index);
+        const std::vector<uint8_t> sound(1920 * 4, uint8_t(index));
+        bool ok = movie->addVideoFrame(bytes.data(), uint32_t(bytes.size()));
+        ok = movie->addFrame(sound.data(), uint32_t(sound.size()), 0) && ok;
+        return movie->updateHeaders(0, false) && ok;
+    };
+    for (uint32_t i = 0; i < 40; ++i)
+        ASSERT_TRUE(addFrame(i)) << i;
+    disk.capacity = disk.bytes.size() + kPictureBytes * 5 / 2;
+    uint32_t added = 40;
+    while (added < 60 && addFrame(added))
+        ++added;
+    EXPECT_EQ(added, 42u);
+    EXPECT_FALSE(movie->finishAt(0));
+    EXPECT_EQ(movie->frameCount(), 37u);
+
+    TempFolder folder;
+    const std::string path = folder / "full.mov";
+    writeFileBytes(path, disk.bytes);
+    const std::string streams = probeStreams(path);
+    EXPECT_EQ(streams, "codec_tag_string=v210\nnb_frames=37\ncodec_tag_string=twos\nnb_frames=71040\n");
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<Bytes> stored = videoPackets(path);
+    ASSERT_EQ(stored.size(), 37u);
+    for (uint32_t i = 0; i < 37; ++i)
+        EXPECT_TRUE(stored[i] == picture(i)) << i;
 }
 
 TEST(Moov, CaptionChunksFillFixedSlotsOf8192Bytes)

@@ -1,0 +1,127 @@
+#include "MediaFixtures.h"
+
+#include "../support/TempFolder.h"
+
+#include "writers/MediaFileWriterFactory.h"
+#include "writers/TessarayMOVWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+TessarayEncoderParams v210Params(TessarayWrapper wrapper)
+{
+    TessarayEncoderParams params;
+    params.resolution = TsyResolution::PAL;
+    params.frameRate = TsyRate::Fps25;
+    params.codec = TsyCodec::Uncompressed;
+    params.quality = 2000;
+    params.pixelFormat = TsyPixelFormat::YUV10;
+    params.wrapper = wrapper;
+    return params;
+}
+
+bool writeFrames(TessarayMediaFileWriter& writer, MediaFixtures& media, uint32_t count)
+{
+    bool ok = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t bytes = 0;
+        const TessarayTimecode timecode(1, 0, 0, i, false, 25);
+        ok = writer.writeFrame(i, media.picture(i), media.audio(1920), timecode, bytes) && ok;
+    }
+    return ok;
+}
+
+struct Refusal {
+    const char* name;
+    void (*change)(TessarayEncoderParams&);
+};
+
+class MovRefusal : public testing::TestWithParam<Refusal> {};
+
+} // namespace
+
+// Settings that cannot be recorded are refused by open, before any file or folder is made.
+TEST_P(MovRefusal, LeavesNoFileBehind)
+{
+    for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVWav}) {
+        SCOPED_TRACE(wrapper);
+        TempFolder folder;
+        TessarayEncoderParams params = v210Params(wrapper);
+        GetParam().change(params);
+        TessarayMOVWriter writer(true);
+        EXPECT_FALSE(writer.open(folder / "take", params));
+        writer.close();
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, MovRefusal,
+    testing::Values(Refusal{"CodecWithoutAMovieForm", [](TessarayEncoderParams& p) { p.codec = TsyCodec::JFIF; }},
+                    Refusal{"UnknownCodec", [](TessarayEncoderParams& p) { p.codec = 99; }},
+                    Refusal{"UnknownRate", [](TessarayEncoderParams& p) { p.frameRate = 99; }},
+                    Refusal{"ProResQualityWithoutAFourCC", [](TessarayEncoderParams& p) {
+                                p.codec = TsyCodec::ProRes;
+                                p.quality = 2000;
+                            }}),
+    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+TEST(MovRefusal, AWrappingFormatOtherThanAMovieIsRefused)
+{
+    TempFolder folder;
+    for (TessarayWrapper wrapper : {TsyWrapper::AVI, TsyWrapper::OP1aMXF, 99}) {
+        TessarayMOVWriter writer(true);
+        EXPECT_FALSE(writer.open(folder / "take.mov", v210Params(wrapper))) << wrapper;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// A set-up that fails with the first frame, and a take closed before any frame, leave nothing.
+TEST(MovRefusal, ATakeWithoutFramesLeavesNoFile)
+{
+    TempFolder folder;
+    {
+        TessarayEncoderParams params = v210Params(TsyWrapper::MOV);
+        params.codec = TsyCodec::H264Cpu; // its first picture carries no decoder configuration
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(folder / "h264.mov", params));
+        MediaFixtures media(TsyResolution::PAL, 2);
+        EXPECT_FALSE(writeFrames(writer, media, 1));
+        writer.close();
+    }
+    for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVWav}) {
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(folder / "empty", v210Params(wrapper)));
+        writer.close();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// Until movies have an insert writer, an insert into a movie is refused before any byte of the
+// take it was meant to change is touched: by the factory and by the movie writer itself.
+TEST(MovRefusal, AnInsertIntoAnExistingMovieLeavesItByteForByte)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.mov";
+    {
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(path, v210Params(TsyWrapper::MOV)));
+        MediaFixtures media(TsyResolution::PAL, 2);
+        ASSERT_TRUE(writeFrames(writer, media, 3));
+        writer.close();
+    }
+    const std::vector<uint8_t> before = readFileBytes(path);
+    for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVMono, TsyWrapper::MOVWav, TsyWrapper::MOV2And51,
+                                    TsyWrapper::MOVDiscrete, TsyWrapper::MP4})
+        EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::Uncompressed, true, false), nullptr) << wrapper;
+
+    TessarayMOVWriter writer(true);
+    EXPECT_FALSE(writer.open(path, v210Params(TsyWrapper::MOV)));
+    MediaFixtures media(TsyResolution::PAL, 2);
+    EXPECT_FALSE(writeFrames(writer, media, 1));
+    writer.close();
+    EXPECT_TRUE(readFileBytes(path) == before);
+}
