@@ -15,7 +15,9 @@ constexpr int32_t fraction14(float v) { return int32_t(double(v) * 16384.0); }
 
 // The forward weights follow from the matrix's luma weights: full-range 8-bit RGB onto 219 luma
 // and 224 chroma codes, times 256. Green takes the rest of each row, so that white reaches luma
-// 235 and every grey has neutral chroma. The factors back to RGB are given to four places.
+// 235 and every grey has neutral chroma. The factors back to RGB are the matrix's colour-difference
+// factors times 256 / 255, to four places; BT.601 keeps the red factor 1.4065 that SD pictures
+// are shown with.
 constexpr CscCoefficients coefficientsOf(ColourMatrix matrix, float rv, float gu, float gv, float bu)
 {
     const LumaWeights w = lumaWeights(matrix);
