@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "sdk/amt/AmtImageScaler.h"
+#include "video/YcbcrMatrixChange.h"
 
 #include <cstring>
 
@@ -32,7 +33,13 @@ bool convertHdToSd(const uint8_t* source, TessarayResolution_t resolution, bool 
         TSY_LOG("Invalid resolution %d for JFIF\n", resolution);
         return false;
     }
-    if (!scaled)
+    if (!scaled) {
         TSY_LOG("conversion failure !\n");
+        return true;
+    }
+    // The SD picture is described as BT.601: the HD colours are re-coded for it.
+    changeYcbcrMatrix(destination, 720, lines, kSdPitch, TsyPixelFormat::YUV8,
+                      colourMatrixOfRaster(resolution == TsyResolution::HD720p ? 720 : 1080),
+                      colourMatrixOfRaster(lines), 0);
     return true;
 }

@@ -29,6 +29,7 @@ void fillVbiLines(uint8_t* destination, int32_t lines);
 
 // Scales a 1080-line (field by field: for 625 lines the first source field goes to the even
 // lines, for 525 lines to the odd ones) or 720p picture onto the SD picture at `destination`
-// (pitch 1440). False for other resolutions, logged as "Invalid resolution %d for JFIF"; a
-// scaler failure is logged and answers true, the picture being sent as it is.
+// (pitch 1440), its colours re-coded from BT.709 to the SD picture's BT.601. False for other
+// resolutions, logged as "Invalid resolution %d for JFIF"; a scaler failure is logged and
+// answers true, the picture being sent as it is.
 bool convertHdToSd(const uint8_t* source, TessarayResolution_t resolution, bool sd625, uint8_t* destination);

@@ -43,7 +43,8 @@ SignalGeneratorEngine::SignalGeneratorEngine(const TessarayInputSrcSettings& set
     : m_settings(settings), m_pitch(getPitch(settings.pixelFormat, settings.width, false)),
       m_frameSize(size_t(m_pitch) * size_t(std::max(settings.height, 0))), m_channels(uint32_t(settings.numAudioChannels)),
       m_toneSamples(secondsToSamples(settings.signalGenerator.frequency)),
-      m_breakSamples(secondsToSamples(settings.signalGenerator.duration)), m_picture(settings.pixelFormat)
+      m_breakSamples(secondsToSamples(settings.signalGenerator.duration)),
+      m_picture(settings.pixelFormat, colourMatrixOfRaster(settings.height))
 {
     setUpTimecode();
     setUpAudio();

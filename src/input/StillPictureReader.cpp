@@ -40,7 +40,10 @@ TessarayResolution_t standardResolution(int32_t width, int32_t height)
 
 } // namespace
 
-StillPictureReader::StillPictureReader(TessarayPixelFormat_t format) : m_format(format) {}
+StillPictureReader::StillPictureReader(TessarayPixelFormat_t format, std::optional<ColourMatrix> matrix)
+    : m_format(format), m_matrix(matrix)
+{
+}
 
 bool StillPictureReader::open(const std::string& path)
 {
@@ -73,6 +76,8 @@ bool StillPictureReader::open(const std::string& path)
     m_resolution = standardResolution(m_width, m_height);
     m_picture.assign(size_t(m_pitch) * size_t(m_height), 0);
     TessarayCSC csc(m_width, m_height, false, Bgra8, layout);
+    if (m_matrix)
+        csc.setMatrix(*m_matrix);
     csc.setDestination(m_picture.data(), m_pitch);
     csc.convert(image.constBits(), int32_t(image.bytesPerLine()));
     return true;

@@ -1,6 +1,8 @@
 #pragma once
 // R'G'B' to Y'CbCr coefficients of the encoder, single precision, for full-range RGB input with
-// maximum code M. Matrix code 1 is BT.709, any other code BT.601.
+// maximum code M. Matrix code 1 is BT.709, 9 BT.2020, any other code BT.601 (ColourMatrix.h).
+
+#include "base/ColourMatrix.h"
 
 #include <cstdint>
 
@@ -14,16 +16,10 @@ struct RgbToYcc {
 
 namespace encoder_colour {
 
-struct Matrix {
-    double kr, kb;
-};
-constexpr Matrix kBt709{0.2126, 0.0722};
-constexpr Matrix kBt601{0.299, 0.114};
-
-constexpr Matrix matrixFor(int32_t code) { return code == 1 ? kBt709 : kBt601; }
+constexpr LumaWeights matrixFor(int32_t code) { return lumaWeights(colourMatrixOfCode(code)); }
 
 // Y' and colour differences scaled by `luma` and `chroma` (the excursions of the target range).
-constexpr RgbToYcc scaled(Matrix m, double luma, double chroma, double maxCode)
+constexpr RgbToYcc scaled(LumaWeights m, double luma, double chroma, double maxCode)
 {
     const double kg = 1.0 - m.kr - m.kb;
     return {{float(luma * m.kr / maxCode), float(luma * kg / maxCode), float(luma * m.kb / maxCode)},

@@ -10,7 +10,10 @@
 // rounded to float in the order written, then rounded to the nearest integer (ties to even) and
 // clamped to the format's range.
 
+#include "base/ColourMatrix.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -56,29 +59,33 @@ struct RgbWeights {
     float y, crR, cbB, crG, cbG;
 };
 
-// Weights of a matrix with luma weights kr and kb at output maximum m, for 16-bit samples
-// (Y' black at 4096, 219 x 256 units to white; chroma 224 x 256 units over its range).
-constexpr RgbWeights rgbWeightsOf(double kr, double kb, double m)
+// Weights of a matrix at output maximum m, for 16-bit samples (Y' black at 4096, 219 x 256
+// units to white; chroma 224 x 256 units over its range).
+constexpr RgbWeights rgbWeightsOf(ColourMatrix matrix, double m)
 {
-    const double kg = 1 - kr - kb, chroma = m / (224.0 * 256.0);
+    const LumaWeights w = lumaWeights(matrix);
+    const double kr = w.kr, kb = w.kb, kg = 1 - kr - kb, chroma = m / (224.0 * 256.0);
     return {float(m / (219.0 * 256.0)), float(2 * (1 - kr) * chroma), float(2 * (1 - kb) * chroma),
             float(-2 * kr * (1 - kr) / kg * chroma), float(-2 * kb * (1 - kb) / kg * chroma)};
 }
 
-// Weights by output depth (8, 10, 16 bits) for BT.709 (matrix code 1), BT.2020 (code 9) and
-// BT.601 (any other; BT.470BG, code 5, has the same weights).
+// Weights by output depth (8, 10, 16 bits) for the matrix of a code (ColourMatrix.h: 1 BT.709,
+// 9 BT.2020, any other BT.601; BT.470BG, code 5, has BT.601's weights).
 inline RgbWeights rgbWeights(int bits, int32_t matrix)
 {
-    constexpr RgbWeights k2020[3] = {rgbWeightsOf(0.2627, 0.0593, 255), rgbWeightsOf(0.2627, 0.0593, 1023),
-                                     rgbWeightsOf(0.2627, 0.0593, 65535)};
-    constexpr RgbWeights k709[3] = {{0.004548373f, 0.0070028948f, 0.008251569f, -0.002081677f, -0.0008330024f},
-                                    {0.018247003f, 0.028093966f, 0.033103354f, -0.008351198f, -0.0033418096f},
-                                    {1.168932f, 1.799744f, 2.1206534f, -0.534991f, -0.21408162f}};
-    constexpr RgbWeights k601[3] = {{0.004548373f, 0.0062344796f, 0.007879813f, -0.003175655f, -0.0015303214f},
-                                    {0.018247003f, 0.025011266f, 0.031611957f, -0.012739981f, -0.0061392896f},
-                                    {1.168932f, 1.6022613f, 2.025112f, -0.8161433f, -0.3932926f}};
+    constexpr auto byDepth = [](ColourMatrix m) {
+        return std::array<RgbWeights, 3>{rgbWeightsOf(m, 255), rgbWeightsOf(m, 1023), rgbWeightsOf(m, 65535)};
+    };
+    static constexpr std::array<RgbWeights, 3> k601 = byDepth(ColourMatrix::Bt601),
+                                               k709 = byDepth(ColourMatrix::Bt709),
+                                               k2020 = byDepth(ColourMatrix::Bt2020);
     const int depth = bits == 8 ? 0 : bits == 10 ? 1 : 2;
-    return matrix == 1 ? k709[depth] : matrix == 9 ? k2020[depth] : k601[depth];
+    switch (colourMatrixOfCode(matrix)) {
+    case ColourMatrix::Bt709: return k709[depth];
+    case ColourMatrix::Bt2020: return k2020[depth];
+    case ColourMatrix::Bt601: break;
+    }
+    return k601[depth];
 }
 
 inline void putRgbLe32(uint8_t* p, uint32_t v)

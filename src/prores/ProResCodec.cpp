@@ -74,8 +74,8 @@ int32_t encodeProResFrame(ProResEncoderHandle encoder, const ProResEncodeSetting
     if (!encoder || !encoder->encoder || !source.buffer || !output)
         return kProResBadArgument;
     try {
-        return encodeProResFrameDriver(*encoder->encoder, settings.profile, settings.interlaceMode, settings.alpha != 0, source,
-                                       static_cast<uint8_t*>(output), capacity, frameSize, alphaOpaque);
+        return encodeProResFrameDriver(*encoder->encoder, settings, source, static_cast<uint8_t*>(output), capacity,
+                                       frameSize, alphaOpaque);
     } catch (const std::bad_alloc&) {
         // Slice records, coefficient or coded buffers could not grow.
         TSY_LOG("ProRes: out of memory encoding a frame");

@@ -56,10 +56,13 @@ ProResEncoderHandle createProResEncoder(int32_t threadCount, ProResThreadStartHo
 // coded 4:2:2 in a "ap4h" stream), interlace mode 0 progressive, 1 top field first, 2 bottom
 // field first, and alpha nonzero to code the source's alpha channel (only "ap4h" from a source
 // with alpha: 32, "r408", "y408", "v408" as 8-bit alpha, "y416", "b64a", "r4fl" as 16-bit).
+// The colour matrix, used to code RGB sources and stated in the frame header, is the one of the
+// picture's raster (BT.601 up to 576 lines, BT.709 above), or BT.2020 when wideColour is nonzero.
 struct ProResEncodeSettings {
     uint32_t profile = 0;
     int32_t interlaceMode = 0;
     uint8_t alpha = 0;
+    uint8_t wideColour = 0;
 };
 
 // Encodes the picture in `source` ("2vuy", "v210", "v216", "y408", "r408", "v408", "y416",

@@ -1,5 +1,6 @@
 #include "prores/ProResEncoder.h"
 
+#include "base/ColourMatrix.h"
 #include "base/TessarayDbg.h"
 #include "prores/PictureEncoder.h"
 #include "prores/ProResFourcc.h"
@@ -122,10 +123,13 @@ bool proResProfile(uint32_t profile, uint32_t sourceFormat, ProResProfile& out)
     }
 }
 
-int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_t interlaceMode, bool codeAlpha,
+int32_t encodeProResFrameDriver(ProResEncoder& encoder, const ProResEncodeSettings& settings,
                                 const ProResPixelBuffer& source, uint8_t* output, int32_t capacity,
                                 int32_t* frameSize, uint8_t* alphaOpaque)
 {
+    const uint32_t profile = settings.profile;
+    const int32_t interlaceMode = settings.interlaceMode;
+    const bool codeAlpha = settings.alpha != 0;
     ProResProfile p;
     if (!proResProfile(profile, source.format, p))
         return kProResBadArgument;
@@ -135,7 +139,7 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_
         interlaceMode > 2 || (interlaceMode != 0 && source.height < 2)) // each field needs a line
         return kProResBadArgument;
     // A source no kernel reads for this chroma format is refused before any work.
-    const int32_t matrix = source.height < 720 ? 6 : 1;
+    const int32_t matrix = int32_t(colourMatrixOfRaster(source.height, settings.wideColour != 0));
     const SourceConversion conversion = selectSourceConversion(source.format, p.chromaFormat);
     const UnpackerSelection unpacker =
         selectUnpacker(conversion.convert ? conversion.unpackFourcc : source.format, p.chromaFormat, matrix);

@@ -61,6 +61,6 @@ bool proResProfile(uint32_t profile, uint32_t sourceFormat, ProResProfile& out);
 
 // Codes one frame into output (capacity bytes, at least the profile's maximum frame size).
 // Returns 0 and the frame size, or a negative result code (nothing useful written).
-int32_t encodeProResFrameDriver(ProResEncoder& encoder, uint32_t profile, int32_t interlaceMode, bool codeAlpha,
+int32_t encodeProResFrameDriver(ProResEncoder& encoder, const ProResEncodeSettings& settings,
                                 const ProResPixelBuffer& source, uint8_t* output, int32_t capacity,
                                 int32_t* frameSize, uint8_t* alphaOpaque);

@@ -1,6 +1,7 @@
 // The frame decode driver: checks a frame and its destination, fixes the decoding scale and
 // the kernels, lays out the pictures (one, or two fields) and runs their row jobs.
 
+#include "base/ColourMatrix.h"
 #include "base/TessarayDbg.h"
 #include "prores/ProResDecoder.h"
 #include "prores/ProResFourcc.h"
@@ -112,7 +113,7 @@ int32_t decodeProResFrameDriver(ProResDecoder& decoder, const uint8_t* frame, in
     // BT.470BG, BT.601, BT.2020); an unknown code is taken from the picture size.
     const int32_t code = header.matrixCoefficients;
     const bool knownMatrix = code == 1 || code == 5 || code == 6 || code == 9;
-    common.matrix = knownMatrix ? code : header.height < 720 ? 6 : 1;
+    common.matrix = knownMatrix ? code : int32_t(colourMatrixOfRaster(header.height));
     common.lumaMatrix = header.loadLuma ? header.lumaMatrix : kProResDefaultMatrix;
     common.chromaMatrix = header.loadChroma ? header.chromaMatrix : common.lumaMatrix;
     common.precision = precision;

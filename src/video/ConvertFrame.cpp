@@ -5,6 +5,7 @@
 #include "utils/PixelValues.h"
 #include "video/ByteIo.h"
 #include "video/StripedWork.h"
+#include "video/YcbcrMatrixChange.h"
 
 #include <cstddef>
 #include <memory>
@@ -234,6 +235,81 @@ void composeQuadSplit(const uint8_t* topLeft, const uint8_t* topRight, const uin
             halveFrameStriped(q.source, destination + q.offset, r.width, r.height, r.pitch, r.pitch, family, 16);
 }
 
+namespace {
+
+// The conversions between standards of different geometry; false when the pair has none and the
+// destination was left alone.
+bool convertBetweenStandards(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
+                             const Raster& s, const Raster& d, TessarayResolution_t sourceResolution,
+                             TessarayResolution_t destinationResolution, KernelFamily family, int32_t aspectMode,
+                             int32_t stripes)
+{
+    if (family == kFamilyNone)
+        return false;
+    const bool yuv8 = family == kFamilyYuv8;
+    switch (sourceResolution) {
+    case DCI4K:
+        if (destinationResolution == DCI2K) {
+            halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
+            return true;
+        }
+        if (destinationResolution == UHD && aspectMode >= 1 && aspectMode <= 5 && aspectMode != 3) {
+            cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family,
+                             stripes);
+            return true;
+        }
+        if (is1080(destinationResolution)) {
+            from4kTo1080(source, destination, s, d, family, aspectMode, stripes);
+            return true;
+        }
+        return false;
+    case UHD:
+        if (!is1080(destinationResolution))
+            return false;
+        halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
+        return true;
+    case DCI2K:
+        if (!is1080(destinationResolution) && destinationResolution != HD720p && !isSdCode(destinationResolution))
+            return false;
+        cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family, stripes);
+        return true;
+    case HD1080i:
+    case HD1080p:
+        if (!(yuv8 || family == kFamilyV210) || (destinationResolution != NTSC && destinationResolution != PAL &&
+                                                  destinationResolution != NTSCp && destinationResolution != PALp))
+            return false;
+        if (aspectMode == 4)
+            centreCut(source, destination, s, d, family, stripes);
+        else if (aspectMode == 5)
+            letterboxToSd(source, destination, s, d, family, sourceFormat, stripes);
+        return aspectMode == 4 || aspectMode == 5;
+    case 12:
+    case 14:
+    case 13:
+    case 15: {
+        const bool fieldWise = sourceResolution == 13 || sourceResolution == 15;
+        if (!yuv8 || destinationResolution != (fieldWise ? HD1080i : HD1080p))
+            return false;
+        scaleFrameOrFields(source, destination, s, d.width, d.height, d.pitch, fieldWise, stripes);
+        return true;
+    }
+    case NTSCp:
+    case PALp:
+    case NTSC:
+    case PAL: {
+        const bool fieldWise = sourceResolution == NTSC || sourceResolution == PAL;
+        if (!yuv8 || destinationResolution != (fieldWise ? HD1080i : HD1080p))
+            return false;
+        pillarbox(source, destination, s, d, fieldWise, stripes);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
                   TessarayPixelFormat_t destinationFormat, TessarayResolution_t sourceResolution,
                   TessarayResolution_t destinationResolution, int32_t aspectMode, int32_t stripes)
@@ -248,57 +324,10 @@ void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelForm
         return;
     }
     const KernelFamily family = kernelFamily(sourceFormat, destinationFormat);
-    const bool yuv8 = family == kFamilyYuv8;
-    switch (sourceResolution) {
-    case DCI4K:
-        if (destinationResolution == DCI2K)
-            halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
-        else if (destinationResolution == UHD && aspectMode >= 1 && aspectMode <= 5 && aspectMode != 3)
-            cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family,
-                             stripes);
-        else if (is1080(destinationResolution))
-            from4kTo1080(source, destination, s, d, family, aspectMode, stripes);
-        break;
-    case UHD:
-        if (is1080(destinationResolution))
-            halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
-        break;
-    case DCI2K:
-        if (is1080(destinationResolution) || destinationResolution == HD720p || isSdCode(destinationResolution))
-            cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family,
-                             stripes);
-        break;
-    case HD1080i:
-    case HD1080p:
-        if ((yuv8 || family == kFamilyV210) && (destinationResolution == NTSC || destinationResolution == PAL ||
-                                                 destinationResolution == NTSCp || destinationResolution == PALp)) {
-            if (aspectMode == 4)
-                centreCut(source, destination, s, d, family, stripes);
-            else if (aspectMode == 5)
-                letterboxToSd(source, destination, s, d, family, sourceFormat, stripes);
-        }
-        break;
-    case 12:
-    case 14:
-        if (yuv8 && destinationResolution == HD1080p)
-            scaleFrameOrFields(source, destination, s, d.width, d.height, d.pitch, false, stripes);
-        break;
-    case 13:
-    case 15:
-        if (yuv8 && destinationResolution == HD1080i)
-            scaleFrameOrFields(source, destination, s, d.width, d.height, d.pitch, true, stripes);
-        break;
-    case NTSCp:
-    case PALp:
-        if (yuv8 && destinationResolution == HD1080p)
-            pillarbox(source, destination, s, d, false, stripes);
-        break;
-    case NTSC:
-    case PAL:
-        if (yuv8 && destinationResolution == HD1080i)
-            pillarbox(source, destination, s, d, true, stripes);
-        break;
-    default:
-        break;
-    }
+    if (!convertBetweenStandards(source, destination, sourceFormat, s, d, sourceResolution, destinationResolution,
+                                 family, aspectMode, stripes))
+        return;
+    // Between SD and HD the colours are re-coded with the destination raster's matrix.
+    changeYcbcrMatrix(destination, d.width, d.height, d.pitch, destinationFormat, colourMatrixOfRaster(s.height),
+                      colourMatrixOfRaster(d.height), stripes);
 }

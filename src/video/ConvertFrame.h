@@ -1,8 +1,9 @@
 #pragma once
 // Frames from one video standard (resolution code) to another within one pixel format: copy,
 // centre crop, 2:1 halve, bilinear scale, letterbox, pillarbox and field-wise scaling, each in
-// stripes on the video thread pool (StripedFrameOps.h). Unsupported combinations leave the
-// destination unchanged.
+// stripes on the video thread pool (StripedFrameOps.h). A YUV picture scaled between SD and HD
+// is re-coded with the colour matrix of the destination raster (YcbcrMatrixChange.h).
+// Unsupported combinations leave the destination unchanged.
 
 #include "utils/MediaCodes.h"
 #include "video/StripedFrameOps.h"

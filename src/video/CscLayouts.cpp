@@ -351,7 +351,7 @@ void packRgb(CscFormat format, const uint16_t* in, const DestinationLine& line, 
     }
 }
 
-void convertLineGeneric(CscFormat from, CscFormat to, ColourStep step, uint32_t topBits, const SourceLine& src,
+void convertLineGeneric(CscFormat from, CscFormat to, const LineConversion& conversion, const SourceLine& src,
                         const DestinationLine& dst, int x0, int width)
 {
     uint16_t a[kChunkPixels * 4];
@@ -360,14 +360,15 @@ void convertLineGeneric(CscFormat from, CscFormat to, ColourStep step, uint32_t 
         const int count = std::min(kChunkPixels, width - x);
         isYcbcr(from) ? unpackYcbcr(from, src, x, count, a) : unpackRgb(from, src, x, count, a);
         const uint16_t* out = a;
-        switch (step) {
+        const CscCoefficients& k = conversion.coefficients;
+        switch (conversion.step) {
         case ColourStep::None: break;
-        case ColourStep::RgbToYcbcr8: rgbToYcbcr(a, b, count, 8); out = b; break;
-        case ColourStep::RgbToYcbcr10: rgbToYcbcr(a, b, count, 10); out = b; break;
-        case ColourStep::YcbcrToRgbFloat8: ycbcrToRgbFloat8(a, b, count); out = b; break;
-        case ColourStep::YcbcrToRgbFixed16: ycbcrToRgbFixed16(a, b, count); out = b; break;
+        case ColourStep::RgbToYcbcr8: rgbToYcbcr(a, b, count, 8, k); out = b; break;
+        case ColourStep::RgbToYcbcr10: rgbToYcbcr(a, b, count, 10, k); out = b; break;
+        case ColourStep::YcbcrToRgbFloat8: ycbcrToRgbFloat8(a, b, count, k); out = b; break;
+        case ColourStep::YcbcrToRgbFixed16: ycbcrToRgbFixed16(a, b, count, k); out = b; break;
         }
-        isYcbcr(to) ? packYcbcr(to, out, dst, x, count, topBits) : packRgb(to, out, dst, x, count);
+        isYcbcr(to) ? packYcbcr(to, out, dst, x, count, conversion.topBits) : packRgb(to, out, dst, x, count);
     }
 }
 

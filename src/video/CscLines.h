@@ -6,6 +6,7 @@
 // Reducing a sample keeps its high bits and widening aligns it high, which is exactly the rule
 // of every repacking conversion, so any unpacker meets any packer of its kind.
 
+#include "video/CscCoefficients.h"
 #include "video/TessarayCSC.h"
 
 #include <cstddef>
@@ -50,12 +51,19 @@ void unpackRgb(CscFormat format, const SourceLine& line, int x0, int count, uint
 void packRgb(CscFormat format, const uint16_t* in, const DestinationLine& line, int x0, int count);
 
 // The colour steps between the two working forms (count pixels, even for the YCbCr side).
-void rgbToYcbcr(const uint16_t* argb, uint16_t* ycbcr, int count, int bits);
-void ycbcrToRgbFloat8(const uint16_t* ycbcr, uint16_t* argb, int count);
-void ycbcrToRgbFixed16(const uint16_t* ycbcr, uint16_t* argb, int count);
+void rgbToYcbcr(const uint16_t* argb, uint16_t* ycbcr, int count, int bits, const CscCoefficients& c);
+void ycbcrToRgbFloat8(const uint16_t* ycbcr, uint16_t* argb, int count, const CscCoefficients& c);
+void ycbcrToRgbFixed16(const uint16_t* ycbcr, uint16_t* argb, int count, const CscCoefficients& c);
+
+// One line's conversion: the colour step, its matrix, and the top bits of RGB-made v210 words.
+struct LineConversion {
+    ColourStep step;
+    const CscCoefficients& coefficients;
+    uint32_t topBits;
+};
 
 // Converts pixels x0 .. width - 1 of one line through the working forms.
-void convertLineGeneric(CscFormat from, CscFormat to, ColourStep step, uint32_t topBits, const SourceLine& src,
+void convertLineGeneric(CscFormat from, CscFormat to, const LineConversion& conversion, const SourceLine& src,
                         const DestinationLine& dst, int x0, int width);
 
 } // namespace csc

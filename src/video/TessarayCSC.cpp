@@ -108,7 +108,7 @@ bool isDestinationPlane0Format(int32_t format) { return (format >= 1 && format <
 TessarayCSC::TessarayCSC(int32_t width, int32_t height, bool interlaced, int32_t sourceFormat,
                          int32_t destinationFormat)
     : sourceFormat_(sourceFormat), destinationFormat_(destinationFormat), interlaced_(interlaced), width_(width),
-      height_(height)
+      height_(height), matrix_(colourMatrixOfRaster(height))
 {
 }
 
@@ -160,14 +160,14 @@ void TessarayCSC::convertLines(const uint8_t* source, int32_t sourcePitch, int32
     const auto from = static_cast<CscFormat>(sourceFormat_);
     const auto to = static_cast<CscFormat>(destinationFormat_);
     const int width = isYcbcr(from) || isYcbcr(to) ? width_ & ~1 : width_;
-    const ColourStep step = colourStep(from, to);
-    const uint32_t topBits = to == V210 && !isYcbcr(from) ? 0xC0000000u : 0u; // RGB-made v210 words
+    const LineConversion conversion{colourStep(from, to), cscCoefficients(matrix_),
+                                    to == V210 && !isYcbcr(from) ? 0xC0000000u : 0u}; // RGB-made v210 words
     const FastLineKernel fast = fastLineKernel(from, to);
     for (int y = firstLine; y < endLine; ++y) {
         const SourceLine src = sourceLine(from, source, sourcePitch, y, width, height_);
         const DestinationLine dst = destinationLine(to, planes_, destinationPitch_, y, width, height_);
         const int done = fast ? fast(src, dst, width) : 0;
         if (done < width)
-            convertLineGeneric(from, to, step, topBits, src, dst, done, width);
+            convertLineGeneric(from, to, conversion, src, dst, done, width);
     }
 }

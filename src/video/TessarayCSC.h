@@ -4,6 +4,8 @@
 // threads and reports nothing; a pair without a conversion leaves the destination as it was
 // (ask isSupported() to find out beforehand).
 
+#include "base/ColourMatrix.h"
+
 #include <cstdint>
 
 // Layout codes of the converter. They are not TessarayPixelFormat_t values: every user maps
@@ -46,6 +48,12 @@ public:
     void convert(const uint8_t* source, int32_t sourcePitch, int32_t stripes = kDefaultStripes) const;
     static constexpr int32_t kDefaultStripes = 8;
 
+    // The matrix of the conversions between RGB and YCbCr: at first the one of a raster of the
+    // converter's height (ColourMatrix.h); a picture converted for another raster, or for a wide
+    // colour setting, is given that one.
+    void setMatrix(ColourMatrix matrix) { matrix_ = matrix; }
+    ColourMatrix matrix() const { return matrix_; }
+
     // True when convert() changes the destination for this pair.
     bool isSupported() const;
     static bool isSupportedPair(int32_t sourceFormat, int32_t destinationFormat);
@@ -68,4 +76,5 @@ private:
     bool interlaced_; // kept with the geometry; no conversion depends on it
     int32_t width_;
     int32_t height_;
+    ColourMatrix matrix_;
 };

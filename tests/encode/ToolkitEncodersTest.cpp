@@ -284,6 +284,27 @@ TEST(SdDownConversion, TheFirstFieldOfA525LineOutputLandsOnTheOddLines)
     }
 }
 
+TEST(SdDownConversion, TheSdPictureCarriesBt601Colours)
+{
+    // 75% red: BT.709 8-bit codes in, BT.601 ones out.
+    const struct {
+        TessarayResolution_t resolution;
+        int width, height;
+    } sources[] = {{TsyResolution::HD1080i, 1920, 1080}, {TsyResolution::HD720p, 1280, 720}};
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.height);
+        std::vector<uint8_t> source;
+        for (int i = 0; i < s.width / 2 * s.height; ++i)
+            source.insert(source.end(), {109, 51, 212, 51});
+        std::vector<uint8_t> picture(size_t(kSdPitch) * 576);
+        ASSERT_TRUE(convertHdToSd(source.data(), s.resolution, true, picture.data()));
+        const uint8_t* middle = picture.data() + size_t(288) * kSdPitch + 360 * 2;
+        EXPECT_NEAR(middle[0], 100, 1) << "Cb";
+        EXPECT_NEAR(middle[1], 65, 1) << "Y";
+        EXPECT_NEAR(middle[2], 212, 1) << "Cr";
+    }
+}
+
 TEST(JFIFEncoder, HighRatePicturesAreCodedEverySecondFrame)
 {
     TessarayJFIFEncoder encoder(toolkitParams(TsyCodec::JFIF, TsyResolution::HD1080p, TsyRate::Fps50, 205));

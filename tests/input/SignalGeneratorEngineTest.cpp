@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 
 using namespace inputtest;
 
@@ -211,7 +212,9 @@ TEST(SignalGeneratorEngine, ColourBarsComeFromTheAssetsOfTheResolution)
     const std::string bars = SignalGeneratorEngine::colourBarFile(5);
     ASSERT_TRUE(makePicture("smptehdbars=size=1920x1080", bars));
     const std::string reference = folder / "bars.uyvy";
-    runTool("ffmpeg -v error -y -i '" + bars + "' -pix_fmt uyvy422 -f rawvideo '" + reference + "'");
+    // HD bars are coded with BT.709, as HD files declare.
+    runTool("ffmpeg -v error -y -i '" + bars + "' -vf scale=out_color_matrix=bt709 -pix_fmt uyvy422 -f rawvideo '" +
+            reference + "'");
     std::ifstream in(reference, std::ios::binary);
     const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_EQ(expected.size(), size_t(1920 * 2 * 1080));
@@ -262,6 +265,25 @@ TEST(StillPictureReader, RefusesAPictureLargerThanTheLargestFrameBeforeReadingIt
         EXPECT_EQ(reader.open(still), c.read);
         EXPECT_EQ(reader.isOpen(), c.read);
         EXPECT_EQ(reader.picture().size(), c.read ? size_t(4096 * 2 * 2160) : 0u);
+    }
+}
+
+TEST(StillPictureReader, CodesWithTheMatrixOfTheRasterItIsShownIn)
+{
+    TempFolder folder;
+    const std::string still = folder / "red.png";
+    ASSERT_TRUE(makePicture("color=c=red:size=64x64", still));
+    const struct {
+        std::optional<ColourMatrix> matrix;
+        int cb, y; // studio-range red by the matrix's formula
+    } cases[] = {{std::nullopt, 90, 82}, {ColourMatrix::Bt601, 90, 82}, {ColourMatrix::Bt709, 102, 63},
+                 {ColourMatrix::Bt2020, 97, 74}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.matrix ? int(*c.matrix) : 0);
+        StillPictureReader reader(TsyPixelFormat::YUV8, c.matrix);
+        ASSERT_TRUE(reader.open(still));
+        EXPECT_NEAR(reader.picture()[0], c.cb, 1) << "a 64-line picture alone is coded as SD";
+        EXPECT_NEAR(reader.picture()[1], c.y, 1);
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(ConvertFrameTest, UnsupportedCombinationsLeaveTheDestinationAlone)
 
 TEST_F(ConvertFrameTest, LetterboxTo1080SdHasBlackBarsAboveAndBelow)
 {
-    const Colour grey{90, 150, 200};
+    const Colour grey{128, 150, 128}; // neutral: the same under every matrix
     const Frame src = yuv8Frame(HD1080i, [&](int) { return grey; });
     for (auto [to, top, bottom] : {std::tuple{NTSC, 40, 41}, std::tuple{PAL, 85, 86}}) {
         Frame dst = frame(to, YUV8);
@@ -126,8 +126,9 @@ TEST_F(ConvertFrameTest, LetterboxTo1080SdHasBlackBarsAboveAndBelow)
 
 TEST_F(ConvertFrameTest, CentreCutTakesTheMiddleOf1080)
 {
-    // Columns outside the cut are red; the picture must be all grey.
-    const Colour grey{90, 150, 200}, red{90, 82, 240};
+    // Columns outside the cut are dark; the picture must be all light grey (neutral greys are
+    // the same under every matrix).
+    const Colour grey{128, 150, 128}, red{128, 60, 128};
     for (auto [to, left, width] : {std::tuple{PAL, 284, 1350}, std::tuple{NTSC, 160, 1600}}) {
         Frame src = yuv8Frame(HD1080p, [&](int) { return red; });
         for (int y = 0; y < src.height; ++y)
@@ -143,8 +144,9 @@ TEST_F(ConvertFrameTest, CentreCutTakesTheMiddleOf1080)
 TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
 {
     // A detailed 8-bit picture and the same in v210 (each sample times 4): the bilinear blend of
-    // the 10-bit samples floors to the 8-bit result times 4 plus 0..3, so a cut that started
-    // anywhere else than the 8-bit one, or a bar of the wrong height, shows.
+    // the 10-bit samples floors to the 8-bit result times 4 plus 0..3, and the re-coding for the
+    // SD matrix rounds both alike within a code, so a cut that started anywhere else than the
+    // 8-bit one, or a bar of the wrong height, shows.
     Frame src8 = frame(HD1080i, YUV8);
     src8.bytes = randomBytes(src8.bytes.size(), 16);
     Frame src10 = frame(HD1080i, YUV10);
@@ -168,7 +170,7 @@ TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
                 const uint32_t v = v210Get(dst10.line(y), s);
                 black = black && v == (s % 2 ? 64u : 512u);
                 if (s < 2 * dst8.width) {
-                    ASSERT_EQ(int(v / 4), int(dst8.line(y)[s])) << "line " << y << ", sample " << s;
+                    ASSERT_NEAR(int(v / 4), int(dst8.line(y)[s]), 1) << "line " << y << ", sample " << s;
                 }
             }
             (y < dst10.height / 2 ? blackTop : blackBottom) += black;
@@ -183,7 +185,7 @@ TEST_F(ConvertFrameTest, V210To1080SdIsThe8BitConversionInTenBits)
 
 TEST_F(ConvertFrameTest, SdTo1080PillarboxesEachFieldApart)
 {
-    const Colour even{100, 60, 150}, odd{120, 200, 140};
+    const Colour even{128, 60, 128}, odd{128, 200, 128}; // neutral: the same under every matrix
     const Frame src = yuv8Frame(NTSC, [&](int y) { return y % 2 ? odd : even; });
     Frame dst = frame(HD1080i, YUV8);
     ConvertFrame(src.bytes.data(), dst.bytes.data(), YUV8, YUV8, NTSC, HD1080i, 0, 4);

@@ -105,6 +105,12 @@ std::vector<uint8_t> randomR210(int width, uint32_t seed, bool pairs)
     return pic;
 }
 
+// Each matrix of the converter with FFmpeg's name for it.
+const struct {
+    ColourMatrix matrix;
+    const char* name;
+} kMatrices[] = {{ColourMatrix::Bt601, "bt601"}, {ColourMatrix::Bt709, "bt709"}, {ColourMatrix::Bt2020, "bt2020"}};
+
 class CscFfmpeg : public ::testing::Test {
 protected:
     TempFolder dir;
@@ -201,7 +207,7 @@ TEST_F(CscFfmpeg, TenBitRgbRepackingMatchesTheR210AndR10kCoders)
     EXPECT_LE(maxDifference(snapshot, bgra, 4, 3), 1);
 }
 
-TEST_F(CscFfmpeg, RgbToYcbcrMatchesBt601StudioRange)
+TEST_F(CscFfmpeg, RgbToYcbcrMatchesEachMatrixInStudioRange)
 {
     const int width = 192; // r210 lines are whole multiples of 64 pixels
     const size_t pixels = size_t(width) * kHeight;
@@ -215,17 +221,22 @@ TEST_F(CscFfmpeg, RgbToYcbcrMatchesBt601StudioRange)
         const std::vector<uint8_t>* src;
         std::string input;
     } sources[] = {{R210, &r210, kR210}, {Bgra8, &bgra, raw("bgra")}};
-    for (const auto& s : sources) {
-        const auto theirs8 = ffmpegConvert(dir, *s.src, s.input, width, "-pix_fmt uyvy422", kExactScale);
-        const auto theirs10 = ffmpegConvert(dir, *s.src, s.input, width, "-c:v v210", kExactScale);
-        ASSERT_FALSE(theirs8.empty() || theirs10.empty());
-        const int pitch = int(s.src->size()) / kHeight;
-        const auto ours8 = convertPicture(s.from, Uyvy8, width, kHeight, *s.src, pitch, 2 * width, pixels * 2);
-        const auto ours10 = convertPicture(s.from, V210, width, kHeight, *s.src, pitch, v210Pitch(width), theirs10.size());
-        EXPECT_LE(maxDifference(ours8, theirs8), 1) << s.input;
-        // The 8-bit integer weights, used at 10 bits, stay within one 8-bit code of exact BT.601.
-        EXPECT_LT(maxDifference16(v210Samples(ours10, width), v210Samples(theirs10, width)), 4) << s.input;
-    }
+    for (const auto& m : kMatrices)
+        for (const auto& s : sources) {
+            const std::string scale = kExactScale + ":out_color_matrix=" + m.name;
+            const auto theirs8 = ffmpegConvert(dir, *s.src, s.input, width, "-pix_fmt uyvy422", scale);
+            const auto theirs10 = ffmpegConvert(dir, *s.src, s.input, width, "-c:v v210", scale);
+            ASSERT_FALSE(theirs8.empty() || theirs10.empty());
+            const int pitch = int(s.src->size()) / kHeight;
+            const auto ours8 =
+                convertPicture(s.from, Uyvy8, width, kHeight, *s.src, pitch, 2 * width, pixels * 2, 0xA5, m.matrix);
+            const auto ours10 = convertPicture(s.from, V210, width, kHeight, *s.src, pitch, v210Pitch(width),
+                                               theirs10.size(), 0xA5, m.matrix);
+            EXPECT_LE(maxDifference(ours8, theirs8), 1) << s.input << " " << m.name;
+            // The 8-bit integer weights, used at 10 bits, stay within one 8-bit code of the exact matrix.
+            EXPECT_LE(maxDifference16(v210Samples(ours10, width), v210Samples(theirs10, width)), 4)
+                << s.input << " " << m.name;
+        }
 }
 
 TEST_F(CscFfmpeg, YcbcrToRgbMatchesTheMatrixWithinOneCode)
@@ -235,21 +246,25 @@ TEST_F(CscFfmpeg, YcbcrToRgbMatchesTheMatrixWithinOneCode)
     auto uyvy = randomBytes(pixels * 2, 6);
     for (size_t i = 0; i < uyvy.size(); ++i) // studio range: luma 16-235, chroma 16-240
         uyvy[i] = static_cast<uint8_t>(16 + uyvy[i] % (i % 2 ? 220 : 225));
-    const std::string fullRange = kExactScale + ":in_range=pc:out_range=pc";
-    const auto theirs = ffmpegConvert(dir, uyvy, raw("uyvy422"), width, "-pix_fmt bgra", fullRange);
-    ASSERT_FALSE(theirs.empty());
-    const auto ours = convertPicture(Uyvy8, Bgra8, width, kHeight, uyvy, 2 * width, 4 * width, pixels * 4);
-    EXPECT_LE(maxDifference(ours, theirs), 1);
-    // Deeper samples through the fixed-point form: V210 to R210.
     const auto v210 = convertPicture(Uyvy8, V210, width, kHeight, uyvy, 2 * width, v210Pitch(width), size_t(v210Pitch(width)) * kHeight);
-    const auto theirs10 = ffmpegConvert(dir, v210, kV210, width, "-c:v r210", fullRange);
-    ASSERT_FALSE(theirs10.empty());
-    const auto ours10 = convertPicture(V210, R210, width, kHeight, v210, v210Pitch(width), 4 * width, pixels * 4);
-    int worst = 0;
-    for (size_t p = 0; p < pixels; ++p)
-        for (int c = 0; c < 3; ++c)
-            worst = std::max(worst, std::abs(int(be32(&ours10[4 * p]) >> (10 * c) & 0x3FF) -
-                                             int(be32(&theirs10[4 * p]) >> (10 * c) & 0x3FF)));
-    // The matrix's own factors (1.4065, 1.779 ...) stay within one 8-bit code of BT.601's at 10 bits.
-    EXPECT_LE(worst, 4);
+    for (const auto& m : kMatrices) {
+        const std::string fullRange = kExactScale + ":in_range=pc:out_range=pc:in_color_matrix=" + m.name;
+        const auto theirs = ffmpegConvert(dir, uyvy, raw("uyvy422"), width, "-pix_fmt bgra", fullRange);
+        ASSERT_FALSE(theirs.empty());
+        const auto ours =
+            convertPicture(Uyvy8, Bgra8, width, kHeight, uyvy, 2 * width, 4 * width, pixels * 4, 0xA5, m.matrix);
+        EXPECT_LE(maxDifference(ours, theirs), 1) << m.name;
+        // Deeper samples through the fixed-point form: V210 to R210.
+        const auto theirs10 = ffmpegConvert(dir, v210, kV210, width, "-c:v r210", fullRange);
+        ASSERT_FALSE(theirs10.empty());
+        const auto ours10 = convertPicture(V210, R210, width, kHeight, v210, v210Pitch(width), 4 * width, pixels * 4,
+                                           0xA5, m.matrix);
+        int worst = 0;
+        for (size_t p = 0; p < pixels; ++p)
+            for (int c = 0; c < 3; ++c)
+                worst = std::max(worst, std::abs(int(be32(&ours10[4 * p]) >> (10 * c) & 0x3FF) -
+                                                 int(be32(&theirs10[4 * p]) >> (10 * c) & 0x3FF)));
+        // The matrix's own factors (1.4065, 1.779 ...) stay within one 8-bit code of the exact ones at 10 bits.
+        EXPECT_LE(worst, 4) << m.name;
+    }
 }

@@ -53,16 +53,21 @@ TEST_F(SimdTwins, ConverterPairs)
         {Argb16, V210, 8, 0},  {Bgra8, R210, 4, 4},  {R210, Bgra8, 4, 4},
     };
     for (const auto& row : rows)
-        for (int width : {48, 96, 1280, 1296, 2048, 150}) {
-            const int height = 4;
-            const int srcPitch = row.srcBytesPerPixel ? width * row.srcBytesPerPixel : v210Pitch(width);
-            const int dstPitch = row.dstBytesPerPixel ? width * row.dstBytesPerPixel + 16 : v210Pitch(width);
-            const auto src = randomBytes(size_t(srcPitch) * height, uint32_t(width));
-            const size_t dstSize = size_t(dstPitch) * height * 4;
-            expectTwinsAgree([&] { return convertPicture(row.from, row.to, width, height, src, srcPitch,
-                                                         row.to == TwoPlusEight ? 2 * width : dstPitch, dstSize); },
-                             std::to_string(row.from) + "->" + std::to_string(row.to) + " at " + std::to_string(width));
-        }
+        for (int width : {48, 96, 1280, 1296, 2048, 150})
+            for (ColourMatrix matrix : {ColourMatrix::Bt601, ColourMatrix::Bt709, ColourMatrix::Bt2020}) {
+                const int height = 4;
+                const int srcPitch = row.srcBytesPerPixel ? width * row.srcBytesPerPixel : v210Pitch(width);
+                const int dstPitch = row.dstBytesPerPixel ? width * row.dstBytesPerPixel + 16 : v210Pitch(width);
+                const auto src = randomBytes(size_t(srcPitch) * height, uint32_t(width));
+                const size_t dstSize = size_t(dstPitch) * height * 4;
+                expectTwinsAgree(
+                    [&] {
+                        return convertPicture(row.from, row.to, width, height, src, srcPitch,
+                                              row.to == TwoPlusEight ? 2 * width : dstPitch, dstSize, 0xA5, matrix);
+                    },
+                    std::to_string(row.from) + "->" + std::to_string(row.to) + " at " + std::to_string(width) +
+                        " matrix " + std::to_string(int(matrix)));
+            }
 }
 
 TEST_F(SimdTwins, WholeBufferFunctions)

@@ -84,9 +84,13 @@ public:
 private:
     void fillBars()
     {
-        // 75% bars in 10-bit Y, Cb, Cr: white, yellow, cyan, green, magenta, red, blue, black.
-        static constexpr uint32_t kBars[8][3] = {{721, 512, 512}, {646, 176, 567}, {525, 625, 176}, {450, 289, 231},
-                                                 {335, 735, 793}, {260, 399, 848}, {139, 848, 457}, {64, 512, 512}};
+        // 75% bars in 10-bit Y, Cb, Cr: white, yellow, cyan, green, magenta, red, blue, black;
+        // BT.601 for SD, BT.709 above.
+        static constexpr uint32_t kSdBars[8][3] = {{721, 512, 512}, {646, 176, 567}, {525, 625, 176}, {450, 289, 231},
+                                                   {335, 735, 793}, {260, 399, 848}, {139, 848, 457}, {64, 512, 512}};
+        static constexpr uint32_t kHdBars[8][3] = {{721, 512, 512}, {674, 176, 543}, {581, 589, 176}, {534, 253, 207},
+                                                   {251, 771, 817}, {204, 435, 848}, {111, 848, 481}, {64, 512, 512}};
+        const auto& kBars = m_height <= 576 ? kSdBars : kHdBars;
         for (int32_t line = 0; line < m_height; ++line) {
             auto* words = reinterpret_cast<uint32_t*>(m_bars.data() + size_t(line) * m_pitch);
             for (int32_t group = 0; group * 6 < m_width; ++group) {

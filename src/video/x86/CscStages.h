@@ -3,6 +3,8 @@
 // colour steps (CscLines.h). Each takes the arguments of its scalar stage, converts whole blocks
 // from the start and returns the pixels done; the scalar stage finishes the rest.
 
+#include "video/CscCoefficients.h"
+
 #include <cstdint>
 
 struct CscStages {
@@ -12,9 +14,9 @@ struct CscStages {
     int (*packBgra8)(const uint16_t* in, uint8_t* line, int x0, int count);
     int (*packR210)(const uint16_t* in, uint8_t* line, int x0, int count);
     int (*packV210)(const uint16_t* in, uint8_t* line, int x0, int count, uint32_t topBits);
-    int (*rgbToYcbcr)(const uint16_t* argb, uint16_t* ycbcr, int count, int bits);
-    int (*ycbcrToRgbFloat8)(const uint16_t* ycbcr, uint16_t* argb, int count);
-    int (*ycbcrToRgbFixed16)(const uint16_t* ycbcr, uint16_t* argb, int count);
+    int (*rgbToYcbcr)(const uint16_t* argb, uint16_t* ycbcr, int count, int bits, const CscCoefficients& c);
+    int (*ycbcrToRgbFloat8)(const uint16_t* ycbcr, uint16_t* argb, int count, const CscCoefficients& c);
+    int (*ycbcrToRgbFixed16)(const uint16_t* ycbcr, uint16_t* argb, int count, const CscCoefficients& c);
 };
 
 namespace csc::sse41 {

@@ -145,14 +145,15 @@ int packV210Stage(const uint16_t* in, uint8_t* line, int x0, int count, uint32_t
 // ---- colour steps ---------------------------------------------------------------------------
 
 // RGB to YCbCr, four pixels (two pairs) at a time; every product and sum is exact in 32 bits.
-int rgbToYcbcrStage(const uint16_t* argb, uint16_t* ycbcr, int count, int bits)
+int rgbToYcbcrStage(const uint16_t* argb, uint16_t* ycbcr, int count, int bits, const CscCoefficients& c)
 {
     const __m128i drop = _mm_cvtsi32_si128(16 - bits); // to `bits` on the way in, back up on the way out
     const int k = 1 << (bits - 8);
     // Weights of (A, R) and (G, B) in each pixel's four 16-bit lanes.
-    const __m128i wy = _mm_setr_epi16(0, 66, 129, 25, 0, 66, 129, 25);
-    const __m128i wcb = _mm_setr_epi16(0, -38, -74, 112, 0, -38, -74, 112);
-    const __m128i wcr = _mm_setr_epi16(0, 112, -94, -18, 0, 112, -94, -18);
+    const auto weights = [](const int16_t* w) { return _mm_setr_epi16(0, w[0], w[1], w[2], 0, w[0], w[1], w[2]); };
+    const __m128i wy = weights(c.y);
+    const __m128i wcb = weights(c.cb);
+    const __m128i wcr = weights(c.cr);
     const __m128i half = _mm_set1_epi32(128);
     const __m128i low = _mm_set1_epi32(0xFFFF);
     int done = 0;
@@ -243,7 +244,7 @@ YcbcrLanes ycbcrLanes(const uint16_t* ycbcr)
 
 // The 8-bit matrix in single precision: each product (and the sum for G) rounded as the scalar
 // step rounds it, then truncated toward zero.
-int ycbcrToRgbFloat8Stage(const uint16_t* ycbcr, uint16_t* argb, int count)
+int ycbcrToRgbFloat8Stage(const uint16_t* ycbcr, uint16_t* argb, int count, const CscCoefficients& c)
 {
     int done = 0;
     for (; done + kLanes <= count; done += kLanes) {
@@ -251,25 +252,25 @@ int ycbcrToRgbFloat8Stage(const uint16_t* ycbcr, uint16_t* argb, int count)
         const Lanes y = shr(p.y, 8);
         const auto u = toFloat(sub(shr(p.cb, 8), splat(128)));
         const auto v = toFloat(sub(shr(p.cr, 8), splat(128)));
-        const Lanes b = clampTo(sub(y, truncated(fmul(u, -1.779f))), 255);
-        const Lanes g = clampTo(sub(y, truncated(fadd(fmul(u, 0.3455f), fmul(v, 0.7169f)))), 255);
-        const Lanes r = clampTo(sub(y, truncated(fmul(v, -1.4065f))), 255);
+        const Lanes b = clampTo(sub(y, truncated(fmul(u, -c.bu))), 255);
+        const Lanes g = clampTo(sub(y, truncated(fadd(fmul(u, c.gu), fmul(v, c.gv)))), 255);
+        const Lanes r = clampTo(sub(y, truncated(fmul(v, -c.rv))), 255);
         storeHalves(argb + 4 * done, orv(splat(0xFF00), shl(r, 24)), orv(shl(g, 8), shl(b, 24)));
     }
     return done;
 }
 
 // 16-bit samples, 14-bit fraction coefficients; arithmetic shifts as the scalar step.
-int ycbcrToRgbFixed16Stage(const uint16_t* ycbcr, uint16_t* argb, int count)
+int ycbcrToRgbFixed16Stage(const uint16_t* ycbcr, uint16_t* argb, int count, const CscCoefficients& k)
 {
     int done = 0;
     for (; done + kLanes <= count; done += kLanes) {
         const YcbcrLanes p = ycbcrLanes(ycbcr + 2 * done);
         const Lanes c = sub(p.cb, splat(32768));
         const Lanes e = sub(p.cr, splat(32768));
-        const Lanes r = clampTo(add(p.y, sar(mul(e, splat(23044)), 14)), 65535);
-        const Lanes g = clampTo(sub(p.y, sar(add(mul(c, splat(5660)), mul(e, splat(11745))), 14)), 65535);
-        const Lanes b = clampTo(add(p.y, sar(mul(c, splat(29147)), 14)), 65535);
+        const Lanes r = clampTo(add(p.y, sar(mul(e, splat(k.rvFixed)), 14)), 65535);
+        const Lanes g = clampTo(sub(p.y, sar(add(mul(c, splat(k.guFixed)), mul(e, splat(k.gvFixed))), 14)), 65535);
+        const Lanes b = clampTo(add(p.y, sar(mul(c, splat(k.buFixed)), 14)), 65535);
         storeHalves(argb + 4 * done, shl(r, 16), orv(g, shl(b, 16)));
     }
     return done;
