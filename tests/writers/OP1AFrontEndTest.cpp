@@ -112,6 +112,9 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     EXPECT_EQ(runTool("ffprobe -v error -of default=nw=1 -show_entries format_tags=timecode " + shellQuote(path)),
               "TAG:timecode=01:00:00;00\n");
     EXPECT_EQ(runTool("mediainfo --Inform='General;%Format_Profile%|%FrameCount%' " + shellQuote(path)), "OP-1a|4\n");
+    // The picture coding is the registered ProRes HQ label, which names the profile.
+    EXPECT_EQ(runTool("mediainfo --Inform='Video;%Format%|%Format_Profile%|%BitDepth%|%CodecID%' " + shellQuote(path)),
+              "ProRes|422 HQ|10|0D010301021C0100-0401020203060400\n");
     // The material package is named after the file.
     auto file = mxf::MxfFile::openRead(path);
     mxf::Partition header;
