@@ -157,6 +157,9 @@ FileDescriptor* OP1ADNXTrack::createDescriptor(HeaderMetadata& header)
     picture->setEssenceContainer(getEssenceContainerLabel());
     picture->setSampleRate(m_writer->editRate());
     picture->setVideoLineMap(videoLineMapOf(m_height, interlaced));
+    // The HD rows give field heights for the interlaced compressions.
+    const int32_t frameHeight = row && row->width ? static_cast<int32_t>(row->height == 540 ? 1080 : row->height) : m_height;
+    picture->setSignalStandard(signalStandardOf(static_cast<int32_t>(width), frameHeight));
     picture->setFrameLayout(interlaced ? 1 : 0);
     picture->setSampledXOffset(0);
     picture->setSampledYOffset(0);

@@ -1,6 +1,6 @@
 // The picture descriptors of the OP1a tracks for rasters and rates that pick different rows:
-// XDCAM HD, IMX, AVC-Intra and XAVC, JPEG 2000, ProRes; and the labels and keys that depend on the
-// other tracks of the file.
+// XDCAM HD, IMX, AVC-Intra and XAVC, JPEG 2000, ProRes, DNxHD and DNxHR; and the labels and
+// keys that depend on the other tracks of the file.
 
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfFile.h"
@@ -39,6 +39,9 @@ const Expected kRows[] = {
     {"ProResHq1080p", 102, {25, 1}, 1920, 1080, 0, 0, mxf::codingProRes(0x04), {25, 1}, 1920, 1080, 1080, {42, 0}, {16, 9}, 10, 4},
     {"ProRes4444Interlaced", 103, {30000, 1001}, 1920, 1080, 1, 0, mxf::codingProRes(0x05), {30000, 1001}, 1920, 540, 540, {21, 584}, {16, 9}, 10, 4},
     {"ProResProxy720p", 99, {50, 1}, 1280, 720, 0, 0, mxf::codingProRes(0x01), {50, 1}, 1280, 720, 720, {26, 0}, {16, 9}, 10, 5},
+    {"DnxHd1080i", 25, {25, 1}, 1920, 1080, 1, 0, mxf::codingVc3(0x0a, 0x09), {25, 1}, 1920, 544, 540, {21, 584}, {16, 9}, 8, 4},
+    {"DnxHrOwnRaster720p", 35, {50, 1}, 1280, 720, 0, 0, mxf::codingVc3(0x0d, 0x28), {50, 1}, 1280, 720, 720, {26, 0}, {16, 9}, 8, 5},
+    {"DnxHrUhd", 36, {25, 1}, 3840, 2160, 0, 0, mxf::codingVc3(0x0d, 0x27), {25, 1}, 3840, 2160, 2160, {42, 0}, {16, 9}, 8, 0},
 };
 
 class PictureDescriptor : public ::testing::TestWithParam<Expected> {};
