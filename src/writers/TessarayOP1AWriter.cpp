@@ -64,7 +64,6 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
     picture.essenceType = mapQualityToEssenceType(params.quality, resolution, params.frameRate,
                                                   isInterlaced(resolution, params.frameRate), params.pixelFormat);
     picture.force16x9 = params.anamorphic ? 1 : 0;
-    picture.variableSize = params.CBR ? 0 : 1;
     if (resolution <= 16) {
         bool interlaced = false;
         getFrameGeometryForRate(params.frameRate, picture.width, picture.height, interlaced, resolution);

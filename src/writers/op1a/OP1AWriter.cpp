@@ -88,7 +88,7 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
         track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
         ownLabel = true;
     } else if (inRange(type, 79, 98)) {
-        track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance, info.variableSize != 0);
+        track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance);
         ownLabel = true;
     } else if (inRange(type, 99, 104)) {
         track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);

@@ -32,7 +32,6 @@
 struct OP1ATrackInfo {
     int32_t essenceType = 0;
     int32_t force16x9 = 0;
-    int32_t variableSize = 0;
     int32_t width = 0;
     int32_t height = 0;
     // 0 progressive, else the dominant field (1 or 2).

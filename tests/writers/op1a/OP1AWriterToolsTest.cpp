@@ -63,6 +63,8 @@ const Case kCases[] = {
      "10:00:00:00", "AVC", -1},
     {"JPEG2000Lossless2997DropFrame", "-c:v jpeg2000 -pix_fmt yuv422p", 91, {30000, 1001}, "30000/1001", kOneDropFrame,
      "01:00:00;00", "JPEG 2000"},
+    // Lossy JPEG 2000 frames vary in size too: frames larger than the first keep their place.
+    {"JPEG2000Progressive25p", "-c:v jpeg2000 -pix_fmt yuv422p", 81, {25, 1}, "25", kTen, "10:00:00:00", "JPEG 2000"},
 };
 
 std::vector<uint8_t> readAll(const std::string& path)
