@@ -42,6 +42,13 @@ std::string materialName(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// A sound buffer's samples are its sample count of every channel: its used length is not set
+// by every producer.
+uint64_t soundBytes(const TessarayAudioFrameBuffer& audio)
+{
+    return uint64_t{audio.sampleCount()} * audio.channelCount() * audio.bytesPerSample();
+}
+
 int32_t timecodeFrameField(const TessarayTimecode& timecode)
 {
     return timecode.irig ? timecode.tcBase * timecode.milliseconds / 1000 : timecode.frames;
@@ -158,7 +165,7 @@ bool TessarayOP1AWriter::writeSound(const TessarayAudioFrameBuffer& audio)
     const uint32_t channels = audio.channelCount();
     const uint32_t width = audio.bytesPerSample();
     const uint32_t trackWidth = m_trackSampleWidth;
-    if (width < 1 || width > 4 || uint64_t{samples} * channels * width > audio.usedLength())
+    if (width < 1 || width > 4 || soundBytes(audio) > audio.size())
         return false;
     const uint8_t* data = audio.data();
     m_conversion.resize(size_t{samples} * m_channelsPerTrack * trackWidth);
@@ -213,7 +220,7 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         bytesWritten += static_cast<int32_t>(size);
     }
     if (audio && !m_soundTracks.empty()) {
-        bytesWritten += static_cast<int32_t>(audio->usedLength());
+        bytesWritten += static_cast<int32_t>(soundBytes(*audio));
         ok = writeSound(*audio) && ok;
     }
     // A frame without packets gets an element with an empty list. The packets never reach

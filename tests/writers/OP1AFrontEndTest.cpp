@@ -29,6 +29,24 @@ std::vector<uint8_t> readAll(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// `count` ProRes HQ frames of a lavfi source made by ffmpeg, each as its own buffer.
+std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, const std::string& source, int count)
+{
+    const std::string raw = folder / "frames.raw";
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i " + source + " -frames " + std::to_string(count) +
+                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
+              0);
+    const std::vector<uint8_t> stream = readAll(raw);
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; at + 4 <= stream.size();) {
+        const size_t size = mxf::loadBE(stream.data() + at, 4);
+        frames.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
+        at += size;
+    }
+    EXPECT_EQ(frames.size(), static_cast<size_t>(count));
+    return frames;
+}
+
 TessarayEncoderParams proresParams(TessarayWrapper wrapper)
 {
     TessarayEncoderParams params;
@@ -67,24 +85,17 @@ TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
 TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
 {
     TempFolder folder;
-    const std::string raw = folder / "frames.raw";
-    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=1920x1080:r=30000/1001 -frames " +
-                         std::to_string(kFrames) + " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " +
-                         shellQuote(raw)),
-              0);
-    const std::vector<uint8_t> stream = readAll(raw);
+    const auto pictures = proresFrames(folder, "testsrc=s=1920x1080:r=30000/1001", kFrames);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrames));
 
     auto writer = createWriterFromParams(proresParams(TsyWrapper::OP1aStereo));
     ASSERT_TRUE(writer);
     const std::string path = folder / "take7.mxf";
     ASSERT_TRUE(writer->open(path, proresParams(TsyWrapper::OP1aStereo)));
     std::vector<std::vector<uint8_t>> pairs(kChannels / 2, std::vector<uint8_t>(2 * 2 * 3, 0)); // the silence
-    size_t at = 0;
     uint32_t value = 1;
     for (int frame = 0; frame < kFrames; ++frame) {
-        const size_t size = mxf::loadBE(stream.data() + at, 4);
-        std::vector<uint8_t> picture(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
+        std::vector<uint8_t> picture = pictures[frame];
         auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
         video->setUsedLength(picture.size());
         const uint32_t samples = kCadence[frame % 5];
@@ -132,6 +143,59 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
         const std::vector<uint8_t> got = readAll(pcm);
         ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * 2 * 3);
         EXPECT_TRUE(std::equal(got.begin(), got.end(), pairs[pair].begin())) << "pair " << pair;
+    }
+}
+
+// ProRes takes with one mono track per channel, for each sample width a caller may hand in:
+// the buffers are made as any program makes them, and every channel comes back sample-exact
+// behind the two silent samples.
+TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
+{
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, "testsrc2=s=1920x1080:r=30000/1001,noise=alls=30:allf=t", kFrames);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrames));
+    for (const uint32_t width : {2u, 3u, 4u}) {
+        SCOPED_TRACE(width);
+        TessarayOP1AWriter writer;
+        const std::string path = folder / ("mono" + std::to_string(width) + ".mxf");
+        ASSERT_TRUE(writer.open(path, proresParams(TsyWrapper::OP1aMXF)));
+        std::vector<std::vector<uint8_t>> channels(kChannels, std::vector<uint8_t>(2 * width, 0)); // the silence
+        uint32_t value = 1;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const size_t size = pictures[frame].size();
+            auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(pictures[frame].data()), size, nullptr,
+                                                               false, nullptr);
+            video->setUsedLength(size);
+            const uint32_t samples = kCadence[frame % 5];
+            std::vector<uint8_t> sound(size_t{samples} * kChannels * width);
+            for (size_t i = 0; i < sound.size(); i += width, value += 7) {
+                const uint32_t channel = static_cast<uint32_t>(i / width % kChannels);
+                for (uint32_t b = 0; b < width; ++b)
+                    sound[i + b] = static_cast<uint8_t>(b + 1 == width ? channel : value >> (8 * b));
+                channels[channel].insert(channels[channel].end(), sound.begin() + static_cast<ptrdiff_t>(i),
+                                         sound.begin() + static_cast<ptrdiff_t>(i + width));
+            }
+            auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, width, nullptr, 0, false, nullptr);
+            int32_t bytes = 0;
+            ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
+            EXPECT_EQ(bytes, static_cast<int32_t>(size + sound.size()));
+        }
+        writer.close();
+
+        EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+        EXPECT_EQ(runTool("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 " +
+                          shellQuote(path)),
+                  std::to_string(kFrames) + "\n");
+        const std::string format = "s" + std::to_string(8 * width) + "le";
+        const std::string pcm = folder / "channel.raw";
+        for (uint32_t channel = 0; channel < kChannels; channel += 7) {
+            ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(channel) +
+                                 " -f " + format + " -y " + shellQuote(pcm)),
+                      0);
+            const std::vector<uint8_t> got = readAll(pcm);
+            ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * width);
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), channels[channel].begin())) << "channel " << channel;
+        }
     }
 }
 
@@ -205,17 +269,7 @@ TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
 TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
 {
     TempFolder folder;
-    const std::string raw = folder / "frames.raw";
-    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=320x180:r=30000/1001 -frames 9"
-                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
-              0);
-    const std::vector<uint8_t> stream = readAll(raw);
-    std::vector<std::vector<uint8_t>> pictures;
-    for (size_t at = 0; at < stream.size();) {
-        const size_t size = mxf::loadBE(stream.data() + at, 4);
-        pictures.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
-    }
+    const auto pictures = proresFrames(folder, "testsrc=s=320x180:r=30000/1001", 9);
     ASSERT_EQ(pictures.size(), 9u);
     const TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
     TessarayOP1AWriter writer;
