@@ -2,6 +2,7 @@
 // sound laid out from the first frame (stereo pairs here), the start timecode from the first
 // frame, and a file that ffprobe reads back with every channel and every picture.
 
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -80,6 +82,57 @@ TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
     EXPECT_TRUE(writer.open(folder / "p.mxf", proresParams(TsyWrapper::OP1aMXF)));
     EXPECT_FALSE(writer.open(folder / "q.mxf", proresParams(TsyWrapper::OP1aMXF)));
     writer.close();
+}
+
+// Settings the writer cannot record are refused before any file is made, with the reason in
+// the log; a file already at the path stays as it was, and a take that never got its first
+// frame leaves no file behind.
+TEST(OP1AFrontEnd, ARefusedTakeLeavesNoFileAndSaysWhy)
+{
+    struct Refused {
+        const char* name;
+        void (*change)(TessarayEncoderParams&);
+        const char* reason;
+    };
+    const Refused kRefused[] = {
+        {"uncompressed", [](TessarayEncoderParams& p) { p.codec = TsyCodec::Uncompressed; }, "no OP1a picture track"},
+        {"unknownQuality", [](TessarayEncoderParams& p) { p.quality = 0; }, "quality has no OP1a picture track"},
+        {"dnxQualityForProRes", [](TessarayEncoderParams& p) { p.quality = 1022; }, "quality has no OP1a picture track"},
+        {"unknownRate", [](TessarayEncoderParams& p) { p.frameRate = 99; }, "frame rate is unknown"},
+        {"imxWithSixteenChannels",
+         [](TessarayEncoderParams& p) {
+             p.codec = TsyCodec::MpegIMX;
+             p.quality = 1502;
+             p.resolution = 1;
+             p.frameRate = 2;
+             p.numAudioChannels = 16;
+         },
+         "at most 8 sound channels"},
+    };
+    TempFolder folder;
+    for (const Refused& r : kRefused) {
+        TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
+        r.change(params);
+        const std::string path = folder / (std::string(r.name) + ".mxf");
+        TessarayOP1AWriter writer;
+        LogCapture log;
+        EXPECT_FALSE(writer.open(path, params)) << r.name;
+        EXPECT_NE(log.text().find(r.reason), std::string::npos) << r.name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << r.name;
+    }
+    const std::string kept = folder / "kept.mxf";
+    std::ofstream(kept) << "an earlier take";
+    TessarayEncoderParams uncompressed = proresParams(TsyWrapper::OP1aMXF);
+    uncompressed.codec = TsyCodec::Uncompressed;
+    TessarayOP1AWriter writer;
+    EXPECT_FALSE(writer.open(kept, uncompressed));
+    const std::vector<uint8_t> bytes = readAll(kept);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "an earlier take");
+
+    const std::string unused = folder / "unused.mxf";
+    ASSERT_TRUE(writer.open(unused, proresParams(TsyWrapper::OP1aMXF)));
+    writer.close();
+    EXPECT_FALSE(std::filesystem::exists(unused));
 }
 
 TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
