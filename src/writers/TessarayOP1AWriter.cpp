@@ -267,7 +267,8 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         else
             ok = m_captionTrack->writeData(nullptr, 0) && ok;
     }
-    return ok;
+    // A frame reported written is on disk, not in a buffer that a crash or a full disk loses.
+    return m_file->flush() && ok;
 }
 
 bool TessarayOP1AWriter::seekToFrame(uint32_t frameOffset)

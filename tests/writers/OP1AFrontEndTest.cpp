@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -357,6 +361,75 @@ TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
                          shellQuote(copied)),
               0);
     EXPECT_EQ(readAll(copied), expected);
+}
+
+// How a recording ends early: the disk fills (no room beyond what is on disk after the seventh
+// frame), or the process is killed after the seventh frame.
+enum class Ending { FullDisk, Killed };
+
+// Writes `pictures` with sound of eight 24-bit channels until the writer refuses a frame or the
+// ending comes; ends the process with the number of frames the writer took.
+[[noreturn]] void recordUntil(Ending ending, const std::string& path, const std::vector<std::vector<uint8_t>>& pictures)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    TessarayOP1AWriter writer;
+    if (!writer.open(path, proresParams(TsyWrapper::OP1aMXF)))
+        std::_Exit(200);
+    std::vector<uint8_t> sound(1602 * kChannels * 3);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<uint8_t>(i * 13);
+    int taken = 0;
+    for (const auto& picture : pictures) {
+        if (taken == 7 && ending == Ending::Killed)
+            std::raise(SIGKILL);
+        if (taken == 7) {
+            const rlimit limit{rlim_t(std::filesystem::file_size(path) + 1), RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(picture.data()), picture.size(), nullptr,
+                                                           false, nullptr);
+        video->setUsedLength(picture.size());
+        const uint32_t samples = kCadence[taken % 5];
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        int32_t bytes = 0;
+        if (!writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, taken, true, 30), bytes))
+            break;
+        ++taken;
+    }
+    writer.close();
+    std::_Exit(taken);
+}
+
+// A take that ends early, by a full disk (the frame that does not fit fails) or by a killed
+// process, keeps every frame the writer took, picture and sound, for ffmpeg and ffprobe.
+TEST(OP1AFrontEndDeathTest, AnEarlyEndKeepsEveryFrameTakenBefore)
+{
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, "testsrc2=s=640x360:r=30000/1001,noise=alls=30:allf=t", 20);
+    for (const Ending ending : {Ending::FullDisk, Ending::Killed}) {
+        const std::string path = folder / (ending == Ending::Killed ? "killed.mxf" : "full.mxf");
+        SCOPED_TRACE(path);
+        if (ending == Ending::Killed)
+            EXPECT_EXIT(recordUntil(ending, path, pictures), testing::KilledBySignal(SIGKILL), "");
+        else
+            EXPECT_EXIT(recordUntil(ending, path, pictures), testing::ExitedWithCode(7), "");
+        const std::string copied = folder / "copied.bin";
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -y -i " + shellQuote(path) + " -map 0:v -frames 7 -c copy -f data " +
+                             shellQuote(copied)),
+                  0);
+        std::vector<uint8_t> expected;
+        for (int frame = 0; frame < 7; ++frame)
+            expected.insert(expected.end(), pictures[frame].begin(), pictures[frame].end());
+        EXPECT_EQ(readAll(copied), expected);
+        const std::string counted = runTool("ffprobe -v quiet -count_frames -select_streams v -show_entries "
+                                            "stream=nb_read_frames -of csv=p=0 " + shellQuote(path));
+        EXPECT_GE(std::stoi("0" + counted), 7) << counted;
+        // Each channel's sound of the seven frames (two silent samples first) is all there.
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -y -i " + shellQuote(path) + " -map 0:a:7 -c copy -f s24le " +
+                             shellQuote(copied)),
+                  0);
+        EXPECT_GE(readAll(copied).size(), size_t{3} * (1602 + 1601 + 1602 + 1601 + 1602 + 1602 + 1601));
+    }
 }
 
 } // namespace
