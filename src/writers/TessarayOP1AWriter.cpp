@@ -146,7 +146,8 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
             tracks = 1;
             m_channelsPerTrack = channels;
         } else if (m_params.wrapper == TsyWrapper::OP1aStereo) {
-            tracks = channels / 2;
+            // An odd last channel gets a pair of its own, with silence beside it.
+            tracks = (channels + 1) / 2;
             m_channelsPerTrack = 2;
         }
         for (uint32_t k = 0; k < tracks; ++k) {

@@ -256,6 +256,44 @@ TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
     }
 }
 
+// Stereo pairs of an odd number of channels: the last channel is the left of a pair of its own.
+TEST(OP1AFrontEnd, AnOddLastChannelGetsAPairOfItsOwn)
+{
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, "testsrc2=s=320x180:r=30000/1001,noise=alls=30:allf=t", 2);
+    ASSERT_EQ(pictures.size(), 2u);
+    constexpr uint32_t kOdd = 3;
+    TessarayEncoderParams params = proresParams(TsyWrapper::OP1aStereo);
+    params.numAudioChannels = kOdd;
+    TessarayOP1AWriter writer;
+    const std::string path = folder / "odd.mxf";
+    ASSERT_TRUE(writer.open(path, params));
+    std::vector<uint8_t> sound(1602 * kOdd * 3);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<uint8_t>(i % 9 < 6 ? 0 : 0x40 + i % 3); // only the third channel sounds
+    for (int frame = 0; frame < 2; ++frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(pictures[frame].data()), pictures[frame].size(),
+                                                           nullptr, false, nullptr);
+        video->setUsedLength(pictures[frame].size());
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kOdd, kCadence[frame], 3, nullptr, 0, false, nullptr);
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes));
+    }
+    writer.close();
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=channels -of csv=p=0 " + shellQuote(path)),
+              "2\n2\n");
+    const std::string pcm = folder / "pair.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:1 -c copy -f s24le -y " + shellQuote(pcm)), 0);
+    const std::vector<uint8_t> got = readAll(pcm);
+    ASSERT_EQ(got.size(), size_t{1602 + 1601} * 2 * 3);
+    // Left: the third channel, two samples late; right: silence (the first frame checked).
+    for (size_t s = 2; s < 1602; ++s)
+        for (size_t b = 0; b < 3; ++b) {
+            ASSERT_EQ(got[s * 6 + b], sound[(s - 2) * kOdd * 3 + 6 + b]) << s;
+            ASSERT_EQ(got[s * 6 + 3 + b], 0) << s;
+        }
+}
+
 // IMX takes: 16-bit sound of eight channels goes as 24-bit samples into one D-10 AES3 element,
 // and the frames' ancillary packets into the caption element.
 TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
