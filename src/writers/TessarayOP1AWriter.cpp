@@ -136,7 +136,12 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
 bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode)
 {
     const bool imx = m_params.codec == TsyCodec::MpegIMX;
-    if (audio && audio->channelCount() > 0 && audio->bytesPerSample() >= 2 && audio->bytesPerSample() <= 4) {
+    // Sound that no track can carry would be lost: the take is refused instead.
+    if (audio && audio->channelCount() > 0 && (audio->bytesPerSample() < 2 || audio->bytesPerSample() > 4)) {
+        TSY_LOG("OP1aWriter: %s refused: sound of %u-byte samples has no OP1a track", m_path.c_str(), audio->bytesPerSample());
+        return false;
+    }
+    if (audio && audio->channelCount() > 0) {
         // The D-10 AES3 element carries 24-bit samples.
         m_trackSampleWidth = imx ? 3 : audio->bytesPerSample();
         const uint32_t channels = audio->channelCount();
@@ -160,9 +165,10 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
             info.channelCount = static_cast<int32_t>(m_channelsPerTrack);
             info.aes3ChannelCount = info.channelCount;
             OP1ATrack* track = m_writer->addTrack(info);
-            // Sound that no track can carry would be lost: the take is refused instead.
-            if (!track)
+            if (!track) {
+                TSY_LOG("OP1aWriter: %s refused: no OP1a track carries %u sound channels", m_path.c_str(), channels);
                 return false;
+            }
             m_soundTracks.push_back(track);
         }
     }

@@ -137,6 +137,22 @@ TEST(OP1AFrontEnd, ARefusedTakeLeavesNoFileAndSaysWhy)
     ASSERT_TRUE(writer.open(unused, proresParams(TsyWrapper::OP1aMXF)));
     writer.close();
     EXPECT_FALSE(std::filesystem::exists(unused));
+
+    // Sound of 8-bit samples has no track: the first frame is refused rather than recorded
+    // without its sound.
+    const std::string eightBit = folder / "eightBit.mxf";
+    ASSERT_TRUE(writer.open(eightBit, proresParams(TsyWrapper::OP1aMXF)));
+    std::vector<uint8_t> bytesOfFrame(1000, 0);
+    auto video = std::make_shared<TessarayFrameBuffer>(bytesOfFrame.data(), bytesOfFrame.size(), nullptr, false, nullptr);
+    video->setUsedLength(bytesOfFrame.size());
+    std::vector<uint8_t> sound(1602 * kChannels, 0);
+    auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1602, 1, nullptr, 0, false, nullptr);
+    int32_t written = 0;
+    LogCapture log;
+    EXPECT_FALSE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, 0, true, 30), written));
+    EXPECT_NE(log.text().find("1-byte samples"), std::string::npos);
+    writer.close();
+    EXPECT_FALSE(std::filesystem::exists(eightBit));
 }
 
 TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
