@@ -27,5 +27,7 @@ constexpr Ul codingVc3(uint8_t version, uint8_t compression) { return pictureCod
 // JPEG 2000: the older generic label and the one with an unspecified profile.
 constexpr Ul kCodingJpeg2000 = pictureCodingLabel(0x07, 0x03, 0x01, 0x01, 0x00);
 constexpr Ul kCodingJpeg2000Unspecified = pictureCodingLabel(0x0a, 0x03, 0x01, 0x01, 0x7f);
+// ProRes (SMPTE RDD 44): `profile` 01 Proxy, 02 LT, 03 422, 04 HQ, 05 4444, 06 4444 XQ.
+constexpr Ul codingProRes(uint8_t profile) { return pictureCodingLabel(0x0d, 0x03, 0x06, profile, 0x00); }
 
 } // namespace mxf

@@ -1,18 +1,30 @@
 #include "writers/TessarayOP1AWriter.h"
 
+#include "base/TessarayDbg.h"
 #include "writers/op1a/EssenceTypeMapping.h"
 #include "utils/FrameGeometry.h"
 #include "video/Mpeg2StreamAnalysis.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 namespace {
 
-// The codecs with an OP1a picture track.
-constexpr TessarayCodec kCodecs[] = {TsyCodec::DNxHD,   TsyCodec::ProRes, TsyCodec::XDCAM,  TsyCodec::AVCIntra, TsyCodec::MpegIMX,
-                                     TsyCodec::J2K,     TsyCodec::J2KGpu, TsyCodec::DNxHR,  TsyCodec::XAVC};
+// The codecs with an OP1a picture track, each with the essence types of its track: a quality
+// that maps outside them has no track of that codec.
+struct CodecTypes {
+    TessarayCodec codec;
+    int32_t first;
+    int32_t last;
+};
+constexpr CodecTypes kCodecs[] = {
+    {TsyCodec::DNxHD, 21, 39},    {TsyCodec::DNxHR, 21, 39}, {TsyCodec::ProRes, 99, 104}, {TsyCodec::XDCAM, 1, 8},
+    {TsyCodec::AVCIntra, 15, 20}, {TsyCodec::XAVC, 109, 109}, {TsyCodec::MpegIMX, 9, 14}, {TsyCodec::J2K, 79, 98},
+    {TsyCodec::J2KGpu, 79, 98},
+};
 
 bool isJpeg2000(TessarayCodec codec) { return codec == TsyCodec::J2K || codec == TsyCodec::J2KGpu; }
 
@@ -42,6 +54,13 @@ std::string materialName(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
+// A sound buffer's samples are its sample count of every channel: its used length is not set
+// by every producer.
+uint64_t soundBytes(const TessarayAudioFrameBuffer& audio)
+{
+    return uint64_t{audio.sampleCount()} * audio.channelCount() * audio.bytesPerSample();
+}
+
 int32_t timecodeFrameField(const TessarayTimecode& timecode)
 {
     return timecode.irig ? timecode.tcBase * timecode.milliseconds / 1000 : timecode.frames;
@@ -49,22 +68,26 @@ int32_t timecodeFrameField(const TessarayTimecode& timecode)
 
 } // namespace
 
-bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderParams& params)
+const char* TessarayOP1AWriter::describePicture(const TessarayEncoderParams& params, OP1ATrackInfo& picture,
+                                                mxf::Rational& editRate)
 {
-    if (m_writer || std::find(std::begin(kCodecs), std::end(kCodecs), params.codec) == std::end(kCodecs))
-        return false;
-    mxf::Rational editRate;
+    const auto* codec = std::find_if(std::begin(kCodecs), std::end(kCodecs),
+                                     [&params](const CodecTypes& c) { return c.codec == params.codec; });
+    if (codec == std::end(kCodecs))
+        return "the codec has no OP1a picture track";
     if (!editRateOf(params.frameRate, isInterlaced(params.effectiveResolution(), params.frameRate), &editRate))
-        return false;
-
-    OP1ATrackInfo picture;
+        return "the frame rate is unknown";
     // IMX is standard definition only.
     const TessarayResolution_t resolution =
         params.codec == TsyCodec::MpegIMX && params.resolution != 0 && params.resolution != 1 ? 0 : params.resolution;
     picture.essenceType = mapQualityToEssenceType(params.quality, resolution, params.frameRate,
                                                   isInterlaced(resolution, params.frameRate), params.pixelFormat);
+    if (picture.essenceType < codec->first || picture.essenceType > codec->last)
+        return "the quality has no OP1a picture track of this codec and raster";
+    // The D-10 AES3 element has eight channel slots: more channels would be lost.
+    if (params.codec == TsyCodec::MpegIMX && params.numAudioChannels > 8)
+        return "an IMX take carries at most 8 sound channels";
     picture.force16x9 = params.anamorphic ? 1 : 0;
-    picture.variableSize = params.CBR ? 0 : 1;
     if (resolution <= 16) {
         bool interlaced = false;
         getFrameGeometryForRate(params.frameRate, picture.width, picture.height, interlaced, resolution);
@@ -72,20 +95,37 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
         // Standard-definition pictures are bottom field first.
         picture.fieldDominance = !interlaced ? 0 : (effective == 0 || effective == 1 || effective == 2 || effective == 8) ? 2 : 1;
     }
+    return nullptr;
+}
 
+bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderParams& params)
+{
+    if (m_writer) {
+        TSY_LOG("OP1aWriter: %s: %s is still being written", path.c_str(), m_path.c_str());
+        return false;
+    }
+    // Everything is checked before the file is made, so that a refused take leaves no file.
+    OP1ATrackInfo picture;
+    mxf::Rational editRate;
+    if (const char* refusal = describePicture(params, picture, editRate)) {
+        TSY_LOG("OP1aWriter: %s refused (codec %d, quality %d): %s", path.c_str(), params.codec, params.quality, refusal);
+        return false;
+    }
+    std::error_code error;
+    const bool existed = std::filesystem::exists(path, error);
     auto file = mxf::MxfFile::openNew(path);
-    if (!file)
+    if (!file) {
+        TSY_LOG("OP1aWriter: cannot create %s: %s", path.c_str(), std::strerror(errno));
         return false;
+    }
     auto writer = std::make_unique<OP1AWriter>(*file, editRate, false, false);
-    OP1ATrack* video = writer->addTrack(picture);
-    if (!video)
-        return false;
+    m_videoTrack = writer->addTrack(picture);
     writer->setName(materialName(path));
     m_params = params;
     m_path = path;
+    m_createdFile = !existed;
     m_file = std::move(file);
     m_writer = std::move(writer);
-    m_videoTrack = video;
     m_soundTracks.clear();
     m_captionTrack = nullptr;
     m_active = false;
@@ -96,7 +136,12 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
 bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode)
 {
     const bool imx = m_params.codec == TsyCodec::MpegIMX;
-    if (audio && audio->channelCount() > 0 && audio->bytesPerSample() >= 2 && audio->bytesPerSample() <= 4) {
+    // Sound that no track can carry would be lost: the take is refused instead.
+    if (audio && audio->channelCount() > 0 && (audio->bytesPerSample() < 2 || audio->bytesPerSample() > 4)) {
+        TSY_LOG("OP1aWriter: %s refused: sound of %u-byte samples has no OP1a track", m_path.c_str(), audio->bytesPerSample());
+        return false;
+    }
+    if (audio && audio->channelCount() > 0) {
         // The D-10 AES3 element carries 24-bit samples.
         m_trackSampleWidth = imx ? 3 : audio->bytesPerSample();
         const uint32_t channels = audio->channelCount();
@@ -106,7 +151,8 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
             tracks = 1;
             m_channelsPerTrack = channels;
         } else if (m_params.wrapper == TsyWrapper::OP1aStereo) {
-            tracks = channels / 2;
+            // An odd last channel gets a pair of its own, with silence beside it.
+            tracks = (channels + 1) / 2;
             m_channelsPerTrack = 2;
         }
         for (uint32_t k = 0; k < tracks; ++k) {
@@ -119,9 +165,10 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
             info.channelCount = static_cast<int32_t>(m_channelsPerTrack);
             info.aes3ChannelCount = info.channelCount;
             OP1ATrack* track = m_writer->addTrack(info);
-            // Sound that no track can carry would be lost: the take is refused instead.
-            if (!track)
+            if (!track) {
+                TSY_LOG("OP1aWriter: %s refused: no OP1a track carries %u sound channels", m_path.c_str(), channels);
                 return false;
+            }
             m_soundTracks.push_back(track);
         }
     }
@@ -159,7 +206,7 @@ bool TessarayOP1AWriter::writeSound(const TessarayAudioFrameBuffer& audio)
     const uint32_t channels = audio.channelCount();
     const uint32_t width = audio.bytesPerSample();
     const uint32_t trackWidth = m_trackSampleWidth;
-    if (width < 1 || width > 4 || uint64_t{samples} * channels * width > audio.usedLength())
+    if (width < 1 || width > 4 || soundBytes(audio) > audio.size())
         return false;
     const uint8_t* data = audio.data();
     m_conversion.resize(size_t{samples} * m_channelsPerTrack * trackWidth);
@@ -214,7 +261,7 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         bytesWritten += static_cast<int32_t>(size);
     }
     if (audio && !m_soundTracks.empty()) {
-        bytesWritten += static_cast<int32_t>(audio->usedLength());
+        bytesWritten += static_cast<int32_t>(soundBytes(*audio));
         ok = writeSound(*audio) && ok;
     }
     // A frame without packets gets an element with an empty list. The packets never reach
@@ -227,7 +274,8 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         else
             ok = m_captionTrack->writeData(nullptr, 0) && ok;
     }
-    return ok;
+    // A frame reported written is on disk, not in a buffer that a crash or a full disk loses.
+    return m_file->flush() && ok;
 }
 
 bool TessarayOP1AWriter::seekToFrame(uint32_t frameOffset)
@@ -246,10 +294,17 @@ bool TessarayOP1AWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
 
 void TessarayOP1AWriter::close()
 {
-    if (m_active && m_writer)
-        m_writer->completeWrite();
+    if (m_active && m_writer && !m_writer->completeWrite())
+        TSY_LOG("OP1aWriter: %s could not be finished; the frames written before stay readable", m_path.c_str());
+    const bool empty = m_writer && !m_active;
     m_writer.reset();
     m_file.reset();
+    // A take that never wrote its first frame leaves no file behind (unless the file was there
+    // before: that one is not ours to remove).
+    if (empty && m_createdFile) {
+        std::error_code error;
+        std::filesystem::remove(m_path, error);
+    }
     m_videoTrack = nullptr;
     m_captionTrack = nullptr;
     m_soundTracks.clear();

@@ -21,14 +21,16 @@ public:
     TessarayOP1AWriter() = default;
     ~TessarayOP1AWriter() override { close(); }
 
-    // False while a file is being written, for a codec or raster without an OP1a picture
-    // track, an unknown frame rate, or a file that cannot be created.
+    // False while a file is being written, for a codec, quality or raster without an OP1a
+    // picture track, an unknown frame rate, more sound channels than an IMX take carries, or a
+    // file that cannot be created; the reason is logged and a refused take makes no file.
     bool open(const std::string& path, const TessarayEncoderParams& params) override;
     // Moves writing back to a frame of the take (counted from its first frame): the file is
     // cut there and the next frame written replaces it.
     bool seekToFrame(uint32_t frameOffset) override;
     // The same for the frame of a timecode; false for a timecode before the take's first.
     bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
+    // Finishes the file; a file made by open that never received its first frame is removed.
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
     bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
@@ -36,11 +38,16 @@ public:
                     int32_t& bytesWritten) override;
 
 private:
+    // The picture track and edit rate of the settings, or why there is none.
+    static const char* describePicture(const TessarayEncoderParams& params, OP1ATrackInfo& picture,
+                                       mxf::Rational& editRate);
     bool startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode);
     bool writeSound(const TessarayAudioFrameBuffer& audio);
 
     bool m_active = false;
     bool m_failed = false;
+    // The file did not exist before open made it.
+    bool m_createdFile = false;
     std::string m_path;
     TessarayEncoderParams m_params;
     TessarayTimecode m_startTimecode;

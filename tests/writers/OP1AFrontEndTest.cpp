@@ -2,6 +2,7 @@
 // sound laid out from the first frame (stereo pairs here), the start timecode from the first
 // frame, and a file that ffprobe reads back with every channel and every picture.
 
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -14,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -27,6 +33,24 @@ std::vector<uint8_t> readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// `count` ProRes HQ frames of a lavfi source made by ffmpeg, each as its own buffer.
+std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, const std::string& source, int count)
+{
+    const std::string raw = folder / "frames.raw";
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i " + source + " -frames " + std::to_string(count) +
+                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
+              0);
+    const std::vector<uint8_t> stream = readAll(raw);
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; at + 4 <= stream.size();) {
+        const size_t size = mxf::loadBE(stream.data() + at, 4);
+        frames.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
+        at += size;
+    }
+    EXPECT_EQ(frames.size(), static_cast<size_t>(count));
+    return frames;
 }
 
 TessarayEncoderParams proresParams(TessarayWrapper wrapper)
@@ -64,27 +88,87 @@ TEST(OP1AFrontEnd, FactoryMakesItForTheOp1aWrappingsOnly)
     writer.close();
 }
 
+// Settings the writer cannot record are refused before any file is made, with the reason in
+// the log; a file already at the path stays as it was, and a take that never got its first
+// frame leaves no file behind.
+TEST(OP1AFrontEnd, ARefusedTakeLeavesNoFileAndSaysWhy)
+{
+    struct Refused {
+        const char* name;
+        void (*change)(TessarayEncoderParams&);
+        const char* reason;
+    };
+    const Refused kRefused[] = {
+        {"uncompressed", [](TessarayEncoderParams& p) { p.codec = TsyCodec::Uncompressed; }, "no OP1a picture track"},
+        {"unknownQuality", [](TessarayEncoderParams& p) { p.quality = 0; }, "quality has no OP1a picture track"},
+        {"dnxQualityForProRes", [](TessarayEncoderParams& p) { p.quality = 1022; }, "quality has no OP1a picture track"},
+        {"unknownRate", [](TessarayEncoderParams& p) { p.frameRate = 99; }, "frame rate is unknown"},
+        {"imxWithSixteenChannels",
+         [](TessarayEncoderParams& p) {
+             p.codec = TsyCodec::MpegIMX;
+             p.quality = 1502;
+             p.resolution = 1;
+             p.frameRate = 2;
+             p.numAudioChannels = 16;
+         },
+         "at most 8 sound channels"},
+    };
+    TempFolder folder;
+    for (const Refused& r : kRefused) {
+        TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
+        r.change(params);
+        const std::string path = folder / (std::string(r.name) + ".mxf");
+        TessarayOP1AWriter writer;
+        LogCapture log;
+        EXPECT_FALSE(writer.open(path, params)) << r.name;
+        EXPECT_NE(log.text().find(r.reason), std::string::npos) << r.name;
+        EXPECT_FALSE(std::filesystem::exists(path)) << r.name;
+    }
+    const std::string kept = folder / "kept.mxf";
+    std::ofstream(kept) << "an earlier take";
+    TessarayEncoderParams uncompressed = proresParams(TsyWrapper::OP1aMXF);
+    uncompressed.codec = TsyCodec::Uncompressed;
+    TessarayOP1AWriter writer;
+    EXPECT_FALSE(writer.open(kept, uncompressed));
+    const std::vector<uint8_t> bytes = readAll(kept);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "an earlier take");
+
+    const std::string unused = folder / "unused.mxf";
+    ASSERT_TRUE(writer.open(unused, proresParams(TsyWrapper::OP1aMXF)));
+    writer.close();
+    EXPECT_FALSE(std::filesystem::exists(unused));
+
+    // Sound of 8-bit samples has no track: the first frame is refused rather than recorded
+    // without its sound.
+    const std::string eightBit = folder / "eightBit.mxf";
+    ASSERT_TRUE(writer.open(eightBit, proresParams(TsyWrapper::OP1aMXF)));
+    std::vector<uint8_t> bytesOfFrame(1000, 0);
+    auto video = std::make_shared<TessarayFrameBuffer>(bytesOfFrame.data(), bytesOfFrame.size(), nullptr, false, nullptr);
+    video->setUsedLength(bytesOfFrame.size());
+    std::vector<uint8_t> sound(1602 * kChannels, 0);
+    auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1602, 1, nullptr, 0, false, nullptr);
+    int32_t written = 0;
+    LogCapture log;
+    EXPECT_FALSE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, 0, true, 30), written));
+    EXPECT_NE(log.text().find("1-byte samples"), std::string::npos);
+    writer.close();
+    EXPECT_FALSE(std::filesystem::exists(eightBit));
+}
+
 TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
 {
     TempFolder folder;
-    const std::string raw = folder / "frames.raw";
-    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=1920x1080:r=30000/1001 -frames " +
-                         std::to_string(kFrames) + " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " +
-                         shellQuote(raw)),
-              0);
-    const std::vector<uint8_t> stream = readAll(raw);
+    const auto pictures = proresFrames(folder, "testsrc=s=1920x1080:r=30000/1001", kFrames);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrames));
 
     auto writer = createWriterFromParams(proresParams(TsyWrapper::OP1aStereo));
     ASSERT_TRUE(writer);
     const std::string path = folder / "take7.mxf";
     ASSERT_TRUE(writer->open(path, proresParams(TsyWrapper::OP1aStereo)));
     std::vector<std::vector<uint8_t>> pairs(kChannels / 2, std::vector<uint8_t>(2 * 2 * 3, 0)); // the silence
-    size_t at = 0;
     uint32_t value = 1;
     for (int frame = 0; frame < kFrames; ++frame) {
-        const size_t size = mxf::loadBE(stream.data() + at, 4);
-        std::vector<uint8_t> picture(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
+        std::vector<uint8_t> picture = pictures[frame];
         auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
         video->setUsedLength(picture.size());
         const uint32_t samples = kCadence[frame % 5];
@@ -112,6 +196,9 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     EXPECT_EQ(runTool("ffprobe -v error -of default=nw=1 -show_entries format_tags=timecode " + shellQuote(path)),
               "TAG:timecode=01:00:00;00\n");
     EXPECT_EQ(runTool("mediainfo --Inform='General;%Format_Profile%|%FrameCount%' " + shellQuote(path)), "OP-1a|4\n");
+    // The picture coding is the registered ProRes HQ label, which names the profile.
+    EXPECT_EQ(runTool("mediainfo --Inform='Video;%Format%|%Format_Profile%|%BitDepth%|%CodecID%' " + shellQuote(path)),
+              "ProRes|422 HQ|10|0D010301021C0100-0401020203060400\n");
     // The material package is named after the file.
     auto file = mxf::MxfFile::openRead(path);
     mxf::Partition header;
@@ -130,6 +217,97 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
         ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * 2 * 3);
         EXPECT_TRUE(std::equal(got.begin(), got.end(), pairs[pair].begin())) << "pair " << pair;
     }
+}
+
+// ProRes takes with one mono track per channel, for each sample width a caller may hand in:
+// the buffers are made as any program makes them, and every channel comes back sample-exact
+// behind the two silent samples.
+TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
+{
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, "testsrc2=s=1920x1080:r=30000/1001,noise=alls=30:allf=t", kFrames);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrames));
+    for (const uint32_t width : {2u, 3u, 4u}) {
+        SCOPED_TRACE(width);
+        TessarayOP1AWriter writer;
+        const std::string path = folder / ("mono" + std::to_string(width) + ".mxf");
+        ASSERT_TRUE(writer.open(path, proresParams(TsyWrapper::OP1aMXF)));
+        std::vector<std::vector<uint8_t>> channels(kChannels, std::vector<uint8_t>(2 * width, 0)); // the silence
+        uint32_t value = 1;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const size_t size = pictures[frame].size();
+            auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(pictures[frame].data()), size, nullptr,
+                                                               false, nullptr);
+            video->setUsedLength(size);
+            const uint32_t samples = kCadence[frame % 5];
+            std::vector<uint8_t> sound(size_t{samples} * kChannels * width);
+            for (size_t i = 0; i < sound.size(); i += width, value += 7) {
+                const uint32_t channel = static_cast<uint32_t>(i / width % kChannels);
+                for (uint32_t b = 0; b < width; ++b)
+                    sound[i + b] = static_cast<uint8_t>(b + 1 == width ? channel : value >> (8 * b));
+                channels[channel].insert(channels[channel].end(), sound.begin() + static_cast<ptrdiff_t>(i),
+                                         sound.begin() + static_cast<ptrdiff_t>(i + width));
+            }
+            auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, width, nullptr, 0, false, nullptr);
+            int32_t bytes = 0;
+            ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
+            EXPECT_EQ(bytes, static_cast<int32_t>(size + sound.size()));
+        }
+        writer.close();
+
+        EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
+        EXPECT_EQ(runTool("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 " +
+                          shellQuote(path)),
+                  std::to_string(kFrames) + "\n");
+        const std::string format = "s" + std::to_string(8 * width) + "le";
+        const std::string pcm = folder / "channel.raw";
+        for (uint32_t channel = 0; channel < kChannels; channel += 7) {
+            ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(channel) +
+                                 " -f " + format + " -y " + shellQuote(pcm)),
+                      0);
+            const std::vector<uint8_t> got = readAll(pcm);
+            ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * width);
+            EXPECT_TRUE(std::equal(got.begin(), got.end(), channels[channel].begin())) << "channel " << channel;
+        }
+    }
+}
+
+// Stereo pairs of an odd number of channels: the last channel is the left of a pair of its own.
+TEST(OP1AFrontEnd, AnOddLastChannelGetsAPairOfItsOwn)
+{
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, "testsrc2=s=320x180:r=30000/1001,noise=alls=30:allf=t", 2);
+    ASSERT_EQ(pictures.size(), 2u);
+    constexpr uint32_t kOdd = 3;
+    TessarayEncoderParams params = proresParams(TsyWrapper::OP1aStereo);
+    params.numAudioChannels = kOdd;
+    TessarayOP1AWriter writer;
+    const std::string path = folder / "odd.mxf";
+    ASSERT_TRUE(writer.open(path, params));
+    std::vector<uint8_t> sound(1602 * kOdd * 3);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<uint8_t>(i % 9 < 6 ? 0 : 0x40 + i % 3); // only the third channel sounds
+    for (int frame = 0; frame < 2; ++frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(pictures[frame].data()), pictures[frame].size(),
+                                                           nullptr, false, nullptr);
+        video->setUsedLength(pictures[frame].size());
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kOdd, kCadence[frame], 3, nullptr, 0, false, nullptr);
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes));
+    }
+    writer.close();
+    EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=channels -of csv=p=0 " + shellQuote(path)),
+              "2\n2\n");
+    const std::string pcm = folder / "pair.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:1 -c copy -f s24le -y " + shellQuote(pcm)), 0);
+    const std::vector<uint8_t> got = readAll(pcm);
+    ASSERT_EQ(got.size(), size_t{1602 + 1601} * 2 * 3);
+    // Left: the third channel, two samples late; right: silence (the first frame checked).
+    for (size_t s = 2; s < 1602; ++s)
+        for (size_t b = 0; b < 3; ++b) {
+            ASSERT_EQ(got[s * 6 + b], sound[(s - 2) * kOdd * 3 + 6 + b]) << s;
+            ASSERT_EQ(got[s * 6 + 3 + b], 0) << s;
+        }
 }
 
 // IMX takes: 16-bit sound of eight channels goes as 24-bit samples into one D-10 AES3 element,
@@ -202,17 +380,7 @@ TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
 TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
 {
     TempFolder folder;
-    const std::string raw = folder / "frames.raw";
-    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc=s=320x180:r=30000/1001 -frames 9"
-                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
-              0);
-    const std::vector<uint8_t> stream = readAll(raw);
-    std::vector<std::vector<uint8_t>> pictures;
-    for (size_t at = 0; at < stream.size();) {
-        const size_t size = mxf::loadBE(stream.data() + at, 4);
-        pictures.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
-    }
+    const auto pictures = proresFrames(folder, "testsrc=s=320x180:r=30000/1001", 9);
     ASSERT_EQ(pictures.size(), 9u);
     const TessarayEncoderParams params = proresParams(TsyWrapper::OP1aMXF);
     TessarayOP1AWriter writer;
@@ -247,6 +415,75 @@ TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
                          shellQuote(copied)),
               0);
     EXPECT_EQ(readAll(copied), expected);
+}
+
+// How a recording ends early: the disk fills (no room beyond what is on disk after the seventh
+// frame), or the process is killed after the seventh frame.
+enum class Ending { FullDisk, Killed };
+
+// Writes `pictures` with sound of eight 24-bit channels until the writer refuses a frame or the
+// ending comes; ends the process with the number of frames the writer took.
+[[noreturn]] void recordUntil(Ending ending, const std::string& path, const std::vector<std::vector<uint8_t>>& pictures)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    TessarayOP1AWriter writer;
+    if (!writer.open(path, proresParams(TsyWrapper::OP1aMXF)))
+        std::_Exit(200);
+    std::vector<uint8_t> sound(1602 * kChannels * 3);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = static_cast<uint8_t>(i * 13);
+    int taken = 0;
+    for (const auto& picture : pictures) {
+        if (taken == 7 && ending == Ending::Killed)
+            std::raise(SIGKILL);
+        if (taken == 7) {
+            const rlimit limit{rlim_t(std::filesystem::file_size(path) + 1), RLIM_INFINITY};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(picture.data()), picture.size(), nullptr,
+                                                           false, nullptr);
+        video->setUsedLength(picture.size());
+        const uint32_t samples = kCadence[taken % 5];
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        int32_t bytes = 0;
+        if (!writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, taken, true, 30), bytes))
+            break;
+        ++taken;
+    }
+    writer.close();
+    std::_Exit(taken);
+}
+
+// A take that ends early, by a full disk (the frame that does not fit fails) or by a killed
+// process, keeps every frame the writer took, picture and sound, for ffmpeg and ffprobe.
+TEST(OP1AFrontEndDeathTest, AnEarlyEndKeepsEveryFrameTakenBefore)
+{
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, "testsrc2=s=640x360:r=30000/1001,noise=alls=30:allf=t", 20);
+    for (const Ending ending : {Ending::FullDisk, Ending::Killed}) {
+        const std::string path = folder / (ending == Ending::Killed ? "killed.mxf" : "full.mxf");
+        SCOPED_TRACE(path);
+        if (ending == Ending::Killed)
+            EXPECT_EXIT(recordUntil(ending, path, pictures), testing::KilledBySignal(SIGKILL), "");
+        else
+            EXPECT_EXIT(recordUntil(ending, path, pictures), testing::ExitedWithCode(7), "");
+        const std::string copied = folder / "copied.bin";
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -y -i " + shellQuote(path) + " -map 0:v -frames 7 -c copy -f data " +
+                             shellQuote(copied)),
+                  0);
+        std::vector<uint8_t> expected;
+        for (int frame = 0; frame < 7; ++frame)
+            expected.insert(expected.end(), pictures[frame].begin(), pictures[frame].end());
+        EXPECT_EQ(readAll(copied), expected);
+        const std::string counted = runTool("ffprobe -v quiet -count_frames -select_streams v -show_entries "
+                                            "stream=nb_read_frames -of csv=p=0 " + shellQuote(path));
+        EXPECT_GE(std::stoi("0" + counted), 7) << counted;
+        // Each channel's sound of the seven frames (two silent samples first) is all there.
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -y -i " + shellQuote(path) + " -map 0:a:7 -c copy -f s24le " +
+                             shellQuote(copied)),
+                  0);
+        EXPECT_GE(readAll(copied).size(), size_t{3} * (1602 + 1601 + 1602 + 1601 + 1602 + 1602 + 1601));
+    }
 }
 
 } // namespace

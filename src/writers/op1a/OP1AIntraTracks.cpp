@@ -139,15 +139,13 @@ FileDescriptor* OP1AAVCITrack::createDescriptor(HeaderMetadata& header)
 
 // --- JPEG 2000 ---
 
-OP1AJ2KTrack::OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominance, bool variableSize)
-    : m_type(type), m_force16x9(force16x9), m_fieldDominance(fieldDominance), m_variableSize(variableSize)
+OP1AJ2KTrack::OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominance)
+    : m_type(type), m_force16x9(force16x9), m_fieldDominance(fieldDominance)
 {
 }
 
 bool OP1AJ2KTrack::writeData(const uint8_t* data, uint32_t size)
 {
-    if (!perFrameEntries())
-        return writeConstantSizeFrame(data, size);
     m_writer->contentPackages().addElementData(elementIndex, data, size, 1);
     m_writer->indexTable().setEntry(elementIndex, m_frame++, 0, 0, kIndexRandomAccess);
     return m_writer->writeContentPackages(false);
@@ -158,10 +156,7 @@ void OP1AJ2KTrack::setup(OP1AWriter& writer)
     m_writer = &writer;
     setElementKey(kGcPictureItem, static_cast<uint8_t>(writer.pictureCount()), kJ2kElementType, elementNumber);
     writer.contentPackages().registerElement(elementIndex, elementKey);
-    if (perFrameEntries())
-        writer.indexTable().addVariableElement(elementIndex);
-    else
-        writer.indexTable().addConstantVideoElement(elementIndex);
+    writer.indexTable().addVariableElement(elementIndex);
 }
 
 Ul OP1AJ2KTrack::getEssenceContainerLabel() const { return kEcJpeg2000FrameWrapped; }
@@ -199,7 +194,8 @@ FileDescriptor* OP1AJ2KTrack::createDescriptor(HeaderMetadata& header)
         cdci->setFieldDominance(static_cast<uint8_t>(m_fieldDominance));
         cdci->setVideoLineMap({21, 285 - m_fieldDominance});
     } else {
-        cdci->setVideoLineMap({});
+        const bool fields = raster.frameLayout == 1;
+        cdci->setVideoLineMap(videoLineMapOf(static_cast<int32_t>(fields ? 2 * raster.height : raster.height), fields));
     }
     return cdci;
 }

@@ -21,11 +21,10 @@ private:
     int32_t m_fieldDominance;
 };
 
+// JPEG 2000 frames vary in size whatever the rate control: every frame gets its own index entry.
 class OP1AJ2KTrack : public OP1APictureTrack {
 public:
-    OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominance, bool variableSize);
-    // Without per-frame entries the stream is under a constant-size index (see
-    // writeConstantSizeFrame).
+    OP1AJ2KTrack(int32_t type, int32_t force16x9, int32_t fieldDominance);
     bool writeData(const uint8_t* data, uint32_t size) override;
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
@@ -33,11 +32,8 @@ public:
     void seekToFrame(int64_t frame) override { m_frame = frame; }
 
 private:
-    bool perFrameEntries() const { return m_type >= 89 || m_variableSize; }
-
     int32_t m_type;
     int32_t m_force16x9;
     int32_t m_fieldDominance;
-    bool m_variableSize;
     int64_t m_frame = 0;
 };

@@ -3,6 +3,7 @@
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "writers/op1a/OP1AColourLabels.h"
 #include "writers/op1a/OP1AWriter.h"
 
@@ -69,6 +70,17 @@ std::vector<int32_t> videoLineMapOf(int32_t height, bool interlaced)
     if (!interlaced)
         return {first * 2, 0};
     return {first, second};
+}
+
+uint8_t signalStandardOf(int32_t width, int32_t height)
+{
+    if (width <= 720 && (height == 480 || height == 486 || height == 576))
+        return 1; // ITU-R BT.601
+    if (width <= 1280 && height == 720)
+        return 5; // SMPTE 296M
+    if (width <= 1920 && height == 1080)
+        return 4; // SMPTE 274M (1440 wide pictures are subsampled from it)
+    return 0; // none of the listed interfaces
 }
 
 Ul OP1APictureTrack::getDataDefinition() const { return kDataDefPicture; }
@@ -145,6 +157,9 @@ FileDescriptor* OP1ADNXTrack::createDescriptor(HeaderMetadata& header)
     picture->setEssenceContainer(getEssenceContainerLabel());
     picture->setSampleRate(m_writer->editRate());
     picture->setVideoLineMap(videoLineMapOf(m_height, interlaced));
+    // The HD rows give field heights for the interlaced compressions.
+    const int32_t frameHeight = row && row->width ? static_cast<int32_t>(row->height == 540 ? 1080 : row->height) : m_height;
+    picture->setSignalStandard(signalStandardOf(static_cast<int32_t>(width), frameHeight));
     picture->setFrameLayout(interlaced ? 1 : 0);
     picture->setSampledXOffset(0);
     picture->setSampledYOffset(0);
@@ -200,18 +215,27 @@ FileDescriptor* OP1AProResTrack::createDescriptor(HeaderMetadata& header)
     cdci->setSampleRate(m_writer->editRate());
     cdci->setVerticalSubsampling(1);
     cdci->setHorizontalSubsampling(m_type >= 103 ? 1 : 2);
-    cdci->setPictureEssenceCoding({{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x02, 0x01, 0x02, 0x11,
-                                    static_cast<uint8_t>(m_type - 98), 0x00}});
+    // The registered label, one per profile, so that readers know the track as ProRes.
+    cdci->setPictureEssenceCoding(codingProRes(static_cast<uint8_t>(m_type - 98)));
+    // ProRes pictures decode to 10-bit video-range components, chroma co-sited.
+    cdci->setComponentDepth(10);
+    cdci->setBlackRefLevel(64);
+    cdci->setWhiteReflevel(940);
+    cdci->setColorRange(897);
+    cdci->setColorSiting(0);
     cdci->setDisplayWidth(width);
     cdci->setStoredWidth(width);
+    cdci->setSampledWidth(width);
     cdci->setDisplayHeight(height);
     cdci->setStoredHeight(height);
+    cdci->setSampledHeight(height);
     cdci->setDisplayXOffset(0);
     cdci->setDisplayYOffset(0);
     cdci->setFrameLayout(interlaced ? 1 : 0);
+    cdci->setVideoLineMap(videoLineMapOf(m_frameHeight, interlaced));
     if (interlaced)
         cdci->setFieldDominance(width == 720 ? 2 : 1);
-    cdci->setSignalStandard(width == 720 ? 1 : width == 1280 ? 5 : width == 1920 ? 4 : 0);
+    cdci->setSignalStandard(signalStandardOf(m_width, m_frameHeight));
     cdci->setAspectRatio(width == 720 ? Rational{4, 3} : Rational{16, 9});
     if (width == 720)
         cdci->setColorPrimaries(m_frameHeight == 486 ? kPrimariesSmpte170m : kPrimariesEbu3213);

@@ -53,5 +53,8 @@ private:
     int64_t m_frame = 0;
 };
 
-// The video line map of a raster: first lines of the two fields, or of the frame.
+// The video line map of a raster: first lines of the two fields, or of the frame and 0.
 std::vector<int32_t> videoLineMapOf(int32_t height, bool interlaced);
+// The SignalStandard of a picture by its width and frame height: BT.601 for standard
+// definition, SMPTE 296M for 720 lines, SMPTE 274M for 1080, 0 (none) for the others.
+uint8_t signalStandardOf(int32_t width, int32_t height);

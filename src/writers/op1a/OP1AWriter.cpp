@@ -88,7 +88,7 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
         track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
         ownLabel = true;
     } else if (inRange(type, 79, 98)) {
-        track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance, info.variableSize != 0);
+        track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance);
         ownLabel = true;
     } else if (inRange(type, 99, 104)) {
         track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);
@@ -237,7 +237,9 @@ void OP1AWriter::buildHeaderMetadata()
 void OP1AWriter::writeHeaderPartition()
 {
     m_file.setMinLlen(4);
-    Partition& header = m_partitions.append(PartitionKind::Header, PartitionStatus::ClosedComplete);
+    // Open and incomplete until the take is closed: a file cut short says that its header
+    // metadata (durations unknown) may not be final.
+    Partition& header = m_partitions.append(PartitionKind::Header, PartitionStatus::OpenIncomplete);
     header.minorVersion = m_as02Mode || m_dppMode ? 3 : 2;
     header.kagSize = m_contentPackages.kagSize();
     header.indexSid = 0;
@@ -465,6 +467,7 @@ bool OP1AWriter::completeWrite()
         MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(footer.thisPartition) + m_file.runIn(), kag));
         MXF_REQUIRE(m_partitions.writeRandomIndexPack(m_file));
         m_header->rewrite(m_file);
+        m_partitions[0].status = PartitionStatus::ClosedComplete;
         if (m_cbeIndexPosition >= 0) {
             MXF_REQUIRE(m_file.seek(m_cbeIndexPosition));
             MXF_REQUIRE(m_indexTable.writeSegments(m_file, m_partitions[m_cbePartition], true));

@@ -3,9 +3,10 @@
 // header metadata, body partitions with one content package per frame and the index table
 // segments, a footer partition and a random index pack.
 //
-// The header partition is complete and closed from the start, with a reserve after the header
+// The header partition is written open and incomplete, with a reserve after the header
 // metadata, so that a file cut short (a crash, a pulled disk) opens up to its last whole
-// content package; at close the header metadata is rewritten in place with the durations and
+// content package and does not claim to be finished; at close the header metadata is
+// rewritten in place with the durations, the header partition becomes closed and complete and
 // every partition pack is updated.
 //
 // The writer does not know codecs: the caller adds one track per stream (OP1ATrack members)
@@ -32,7 +33,6 @@
 struct OP1ATrackInfo {
     int32_t essenceType = 0;
     int32_t force16x9 = 0;
-    int32_t variableSize = 0;
     int32_t width = 0;
     int32_t height = 0;
     // 0 progressive, else the dominant field (1 or 2).

@@ -8,6 +8,7 @@
 #include "../../support/TempFolder.h"
 
 #include "mxf/MxfFile.h"
+#include "mxf/Partition.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
 #include "writers/op1a/AncPacketsSt436.h"
@@ -63,6 +64,8 @@ const Case kCases[] = {
      "10:00:00:00", "AVC", -1},
     {"JPEG2000Lossless2997DropFrame", "-c:v jpeg2000 -pix_fmt yuv422p", 91, {30000, 1001}, "30000/1001", kOneDropFrame,
      "01:00:00;00", "JPEG 2000"},
+    // Lossy JPEG 2000 frames vary in size too: frames larger than the first keep their place.
+    {"JPEG2000Progressive25p", "-c:v jpeg2000 -pix_fmt yuv422p", 81, {25, 1}, "25", kTen, "10:00:00:00", "JPEG 2000"},
 };
 
 std::vector<uint8_t> readAll(const std::string& path)
@@ -257,6 +260,7 @@ TEST_P(OP1AWriterTools, IndexOffsetsAreThePacketPositionsFfprobeFinds)
 
 TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
 {
+    const Case& c = GetParam();
     TempFolder folder;
     const std::string path = folder / "take.mxf";
     SeededRandom random(11);
@@ -275,6 +279,17 @@ TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
     std::filesystem::resize_file(cutPath, static_cast<uintmax_t>(cut));
 
     EXPECT_EQ(runQuietly("ffprobe -v quiet " + shellQuote(cutPath)), 0);
+    // Only the finished take claims a closed, complete header.
+    for (const auto& [file, status] : {std::pair{path, mxf::PartitionStatus::ClosedComplete},
+                                       std::pair{cutPath, mxf::PartitionStatus::OpenIncomplete}}) {
+        mxf::Partition header;
+        ASSERT_TRUE(mxf::readHeaderPartition(*mxf::MxfFile::openRead(file), &header));
+        EXPECT_EQ(header.status, status) << file;
+    }
+    // Both tools read the pictures before the cut (ffprobe also the cut one's start).
+    const std::string counted = probe(cutPath, "-count_frames -select_streams v -show_entries stream=nb_read_frames");
+    EXPECT_GE(std::stoi(counted.substr(counted.find('=') + 1)), 4) << counted;
+    EXPECT_EQ(runTool("mediainfo --Inform='Video;%Format%' " + shellQuote(cutPath)), std::string(c.videoFormat) + "\n");
     const std::string pictures = folder / "pictures.raw";
     ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -i " + shellQuote(cutPath) + " -map 0:v -frames 4 -c copy -f data -y " +
                          shellQuote(pictures)),

@@ -1,6 +1,6 @@
 // The picture descriptors of the OP1a tracks for rasters and rates that pick different rows:
-// XDCAM HD, IMX, AVC-Intra and XAVC, JPEG 2000; and the labels and keys that depend on the
-// other tracks of the file.
+// XDCAM HD, IMX, AVC-Intra and XAVC, JPEG 2000, ProRes, DNxHD and DNxHR; and the labels and
+// keys that depend on the other tracks of the file.
 
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfFile.h"
@@ -24,17 +24,25 @@ struct Expected {
     std::vector<int32_t> lineMap;
     mxf::Rational aspect;
     uint32_t depth;
+    int signalStandard; // -1: not written
 };
 
 const Expected kRows[] = {
-    {"Xdcam422Interlaced", 1, {25, 1}, 0, 0, 0, 0, mxf::kCodingMpeg2422pHlLongGop, {25, 1}, 1920, 544, 540, {21, 584}, {16, 9}, 8},
-    {"Imx30Pal", 9, {25, 1}, 0, 0, 0, 0, mxf::codingD10(0x05), {25, 1}, 720, 304, 288, {7, 320}, {4, 3}, 8},
-    {"AvcIntra100Interlaced25", 16, {25, 1}, 0, 0, 0, 0, mxf::codingAvcIntra(0x31, 0x02), {25, 1}, 1920, 540, 540, {21, 584}, {16, 9}, 10},
-    {"AvcIntra100At720p5994", 19, {60000, 1001}, 0, 0, 0, 0, mxf::codingAvcIntra(0x31, 0x08), {60000, 1001}, 1280, 720, 720, {26, 0}, {16, 9}, 10},
-    {"XavcInterlaced", 109, {30000, 1001}, 1920, 1080, 1, 0, mxf::codingAvcIntra(0x30, 0x01), {30000, 1001}, 1920, 540, 540, {4, 42}, {16, 9}, 10},
-    {"Jpeg2000PalForced16x9", 82, {25, 1}, 0, 0, 2, 1, mxf::kCodingJpeg2000, {25, 1}, 720, 288, 288, {21, 283}, {16, 9}, 8},
-    {"Jpeg2000Pal", 82, {25, 1}, 0, 0, 2, 0, mxf::kCodingJpeg2000, {25, 1}, 720, 288, 288, {21, 283}, {4, 3}, 8},
-    {"Jpeg2000LosslessTenBit720p", 94, {50, 1}, 0, 0, 0, 0, mxf::kCodingJpeg2000Unspecified, {50, 1}, 1280, 720, 720, {}, {16, 9}, 10},
+    {"Xdcam422Interlaced", 1, {25, 1}, 0, 0, 0, 0, mxf::kCodingMpeg2422pHlLongGop, {25, 1}, 1920, 544, 540, {21, 584}, {16, 9}, 8, 4},
+    {"Imx30Pal", 9, {25, 1}, 0, 0, 0, 0, mxf::codingD10(0x05), {25, 1}, 720, 304, 288, {7, 320}, {4, 3}, 8, 1},
+    {"AvcIntra100Interlaced25", 16, {25, 1}, 0, 0, 0, 0, mxf::codingAvcIntra(0x31, 0x02), {25, 1}, 1920, 540, 540, {21, 584}, {16, 9}, 10, 4},
+    {"AvcIntra100At720p5994", 19, {60000, 1001}, 0, 0, 0, 0, mxf::codingAvcIntra(0x31, 0x08), {60000, 1001}, 1280, 720, 720, {26, 0}, {16, 9}, 10, 5},
+    {"XavcInterlaced", 109, {30000, 1001}, 1920, 1080, 1, 0, mxf::codingAvcIntra(0x30, 0x01), {30000, 1001}, 1920, 540, 540, {4, 42}, {16, 9}, 10, 5},
+    {"Jpeg2000PalForced16x9", 82, {25, 1}, 0, 0, 2, 1, mxf::kCodingJpeg2000, {25, 1}, 720, 288, 288, {21, 283}, {16, 9}, 8, -1},
+    {"Jpeg2000Pal", 82, {25, 1}, 0, 0, 2, 0, mxf::kCodingJpeg2000, {25, 1}, 720, 288, 288, {21, 283}, {4, 3}, 8, -1},
+    {"Jpeg2000LosslessTenBit720p", 94, {50, 1}, 0, 0, 0, 0, mxf::kCodingJpeg2000Unspecified, {50, 1}, 1280, 720, 720, {26, 0}, {16, 9}, 10, 5},
+    {"Jpeg2000Progressive1080", 81, {25, 1}, 0, 0, 0, 0, mxf::kCodingJpeg2000, {25, 1}, 1920, 1080, 1080, {42, 0}, {16, 9}, 8, 4},
+    {"ProResHq1080p", 102, {25, 1}, 1920, 1080, 0, 0, mxf::codingProRes(0x04), {25, 1}, 1920, 1080, 1080, {42, 0}, {16, 9}, 10, 4},
+    {"ProRes4444Interlaced", 103, {30000, 1001}, 1920, 1080, 1, 0, mxf::codingProRes(0x05), {30000, 1001}, 1920, 540, 540, {21, 584}, {16, 9}, 10, 4},
+    {"ProResProxy720p", 99, {50, 1}, 1280, 720, 0, 0, mxf::codingProRes(0x01), {50, 1}, 1280, 720, 720, {26, 0}, {16, 9}, 10, 5},
+    {"DnxHd1080i", 25, {25, 1}, 1920, 1080, 1, 0, mxf::codingVc3(0x0a, 0x09), {25, 1}, 1920, 544, 540, {21, 584}, {16, 9}, 8, 4},
+    {"DnxHrOwnRaster720p", 35, {50, 1}, 1280, 720, 0, 0, mxf::codingVc3(0x0d, 0x28), {50, 1}, 1280, 720, 720, {26, 0}, {16, 9}, 8, 5},
+    {"DnxHrUhd", 36, {25, 1}, 3840, 2160, 0, 0, mxf::codingVc3(0x0d, 0x27), {25, 1}, 3840, 2160, 2160, {42, 0}, {16, 9}, 8, 0},
 };
 
 class PictureDescriptor : public ::testing::TestWithParam<Expected> {};
@@ -63,6 +71,10 @@ TEST_P(PictureDescriptor, CarriesTheRowOfItsTypeAndRate)
     EXPECT_EQ(picture->getVideoLineMap(), e.lineMap);
     EXPECT_EQ(picture->getAspectRatio(), e.aspect);
     EXPECT_EQ(picture->getComponentDepth(), e.depth);
+    EXPECT_EQ(picture->haveSignalStandard() ? picture->getSignalStandard() : -1, e.signalStandard);
+    // DNx and ProRes pictures are co-sited.
+    const bool dnxOrProRes = (e.essenceType >= 21 && e.essenceType <= 39) || (e.essenceType >= 99 && e.essenceType <= 104);
+    EXPECT_TRUE(!dnxOrProRes || (picture->haveColorSiting() && picture->getColorSiting() == 0));
     EXPECT_EQ(picture->getSubDescriptors().size(), e.essenceType == 109 ? 1u : 0u);
 }
 
