@@ -48,13 +48,16 @@ struct CrashRecording {
     TessarayPixelFormat_t pixelFormat;
     const char* file;
     int tmpfsMegabytes; // a disk that holds a few dozen frames
+    // The refreshed header gives the video track's duration. A cut OP1a file rightly leaves it
+    // open: readers find its frames through the index tables of the body partitions.
+    bool declaresDurations;
 };
 
 const CrashRecording kRecordings[] = {
     // The movie's sample tables take some 24 MB from the start.
-    {"Mov", TsyWrapper::MOV, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mov", 32},
-    {"Avi", TsyWrapper::AVI, TsyCodec::Uncompressed, 2000, TsyPixelFormat::YUV8, "take.avi", 40},
-    {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12},
+    {"Mov", TsyWrapper::MOV, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mov", 32, true},
+    {"Avi", TsyWrapper::AVI, TsyCodec::Uncompressed, 2000, TsyPixelFormat::YUV8, "take.avi", 40, true},
+    {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12, false},
 };
 
 void PrintTo(const CrashRecording& recording, std::ostream* out)
@@ -171,16 +174,30 @@ long framesReported(const std::string& output)
     return frames;
 }
 
-// Checks that every frame FFmpeg finds in the file decodes and that its tracks end together
-// (within a frame).
-void expectConsistentFile(const ProbedFile& file)
+// Checks that the file holds at least `frames` frames, that every frame FFmpeg finds decodes
+// (but the last one where `cutAnywhere`: a kill may cut the file within the frame being written),
+// and that the tracks end together: the sound decoded with the pictures (a cut within a frame may
+// leave a track a frame short), and the durations the file declares.
+void expectFramesAndOneDuration(const ProbedFile& file, const CrashRecording& recording, int64_t frames,
+                                bool cutAnywhere)
 {
+    constexpr double kFrameSeconds = 1001.0 / 60000;
     const auto video = file.ofType("video");
     ASSERT_EQ(video.size(), 1u) << file.output;
-    EXPECT_EQ(video[0]->framesRead, video[0]->packetsRead) << "every frame found decodes\n" << file.output;
-    constexpr double kFrameSeconds = 1001.0 / 60000;
+    EXPECT_GE(video[0]->framesRead, frames) << file.output;
+    EXPECT_GE(video[0]->framesRead, video[0]->packetsRead - (cutAnywhere ? 1 : 0))
+        << "every frame found decodes\n" << file.output;
+    for (const ProbedStream* sound : file.ofType("audio")) {
+        EXPECT_NEAR(double(sound->samples) / 48000, double(video[0]->framesRead) * kFrameSeconds,
+                    1.5 * kFrameSeconds)
+            << "sound decoded against pictures decoded\n" << file.output;
+    }
+    if (recording.declaresDurations) {
+        EXPECT_GE(video[0]->duration, (double(frames) - 0.5) * kFrameSeconds) << "the header's duration\n"
+                                                                              << file.output;
+    }
     for (const ProbedStream& stream : file.streams) {
-        if (stream.duration >= 0) {
+        if (stream.duration >= 0 && video[0]->duration >= 0) {
             EXPECT_NEAR(stream.duration, video[0]->duration, kFrameSeconds)
                 << stream.type << " track against the video track\n" << file.output;
         }
@@ -208,12 +225,8 @@ TEST_P(RecordKilled, KeepsEveryFrameUpToTheLastRefreshAndTracksOfOneDuration)
     if (kept > 0) {
         ASSERT_TRUE(file.readable) << file.output;
     }
-    if (!file.readable)
-        return;
-    expectConsistentFile(file);
-    const auto video = file.ofType("video");
-    ASSERT_EQ(video.size(), 1u);
-    EXPECT_GE(video[0]->framesRead, kept) << file.output;
+    if (file.readable)
+        expectFramesAndOneDuration(file, recording, kept, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, RecordKilled,
@@ -272,8 +285,8 @@ TEST_P(RecordDiskFull, ReportsTheErrorAndKeepsEveryFrameWrittenBeforeIt)
     const std::string path = kept + "/" + recording.file;
     const ProbedFile file = probeRecording(path);
     ASSERT_TRUE(file.readable) << file.output;
-    expectConsistentFile(file);
-    EXPECT_GE(file.ofType("video")[0]->framesRead, written) << output << file.output;
+    SCOPED_TRACE(output);
+    expectFramesAndOneDuration(file, recording, written, false);
     EXPECT_EQ(decodeErrors(path), "");
 }
 
