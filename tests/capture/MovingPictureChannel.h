@@ -29,6 +29,14 @@
 
 namespace movingpicture {
 
+// The recordings judge files, not threads, and a ThreadSanitizer build codes 5 to 15 times more
+// slowly: there only a few of them run, those whose encoders hold frames across threads.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizerBuild = true;
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+
 // A raster of the recordings: video standard and frame-rate code (interlaced rasters give the
 // field rate).
 struct Raster {

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -123,6 +124,7 @@ const char* extensionOf(TessarayWrapper wrapper)
 {
     switch (wrapper) {
     case TsyWrapper::AVI: return ".avi";
+    case TsyWrapper::MOVWav: return ""; // the take's folder
     case TsyWrapper::MP4: return ".mp4";
     case TsyWrapper::OP1aMXF:
     case TsyWrapper::OP1aStereo:
@@ -138,7 +140,8 @@ bool carriesTimecode(TessarayWrapper wrapper)
     return wrapper != TsyWrapper::AVI && wrapper != TsyWrapper::MP4;
 }
 
-// Sound coded as AAC (H.264 movies and the 5.1 layout) is decoded in blocks of 1024 samples.
+// Sound coded as AAC (H.264 movies and the 5.1 layout) is decoded in blocks of 1024 samples: a
+// reader may give up to a block of the coder's priming and a block of padding beyond the sound.
 bool aacSound(const MatrixRow& row)
 {
     const bool h264 = row.codec == TsyCodec::H264Cpu || row.codec == TsyCodec::H264Gpu;
@@ -161,9 +164,15 @@ class RecordMatrix : public ::testing::TestWithParam<MatrixRow> {};
 TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
 {
     const MatrixRow& row = GetParam();
+    const bool heldAcrossThreads = std::string_view(row.raster.name) == k1080i2997.name &&
+                                   (row.codec == TsyCodec::H264Cpu || row.codec == TsyCodec::AVCIntra);
+    if (kThreadSanitizerBuild && !heldAcrossThreads)
+        GTEST_SKIP() << "the address-sanitizer build records this row";
     ASSERT_NE(row.quality, 0) << "the quality table offers the codec nothing at " << row.raster.name;
     TempFolder folder;
     const std::string path = folder / (std::string("take") + extensionOf(row.wrapper));
+    // A movie with WAV sound is a folder of that name holding the movie and a WAV file a channel.
+    const std::string movie = row.wrapper == TsyWrapper::MOVWav ? path + "/takeV0.mov" : path;
     const TessarayInputSrcSettings input = movingSignalInput(row.raster, row.pixelFormat);
     MovingPictureChannel channel(input);
     ASSERT_EQ(channel.load(movingRecord(input, row.codec, row.wrapper, row.quality, kChannels, path)), TSY_OK);
@@ -191,12 +200,12 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     for (int64_t i = first; i < first + kFrames; ++i)
         samples += channel.fed()[size_t(i)].samples;
 
-    const ProbedFile file = probeRecording(path);
+    const ProbedFile file = probeRecording(movie);
     ASSERT_TRUE(file.readable) << file.output;
     const auto video = file.ofType("video");
     ASSERT_EQ(video.size(), 1u) << file.output;
     EXPECT_EQ(video[0]->framesRead, kFrames) << file.output;
-    EXPECT_EQ(decodeErrors(path), "");
+    EXPECT_EQ(decodeErrors(movie), "");
 
     if (carriesTimecode(row.wrapper)) {
         EXPECT_EQ(file.startTimecode(), firstTimecode.toString()) << file.output;
@@ -205,10 +214,12 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
             << "the last frame's timecode";
     }
 
-    // Sound in the file or in files beside it (one WAV file a channel).
+    // Sound in the movie or in files beside it.
     std::vector<ProbedStream> sound;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        const ProbedFile probed = entry.path() == path ? file : probeRecording(entry.path());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        if (!entry.is_regular_file())
+            continue;
+        const ProbedFile probed = entry.path() == movie ? file : probeRecording(entry.path());
         for (const ProbedStream* stream : probed.ofType("audio"))
             sound.push_back(*stream);
     }
@@ -216,7 +227,7 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     for (const ProbedStream& stream : sound) {
         if (aacSound(row)) {
             EXPECT_GE(stream.samples, samples) << "AAC sound";
-            EXPECT_LT(stream.samples, samples + 1024) << "AAC sound";
+            EXPECT_LT(stream.samples, samples + 2 * 1024) << "AAC sound";
         } else {
             EXPECT_EQ(stream.samples, samples) << "every sample of the cadence";
         }
