@@ -72,7 +72,7 @@ public:
           m_sheetLines(uint32_t(height) + kDriftLines), m_sheet(size_t(m_sheetLines) * pitch)
     {
         std::mt19937 random(31);
-        std::uniform_int_distribution<int> luma(-60, 60), chroma(-40, 40);
+        std::uniform_int_distribution<int> luma(-20, 20), chroma(-12, 12);
         std::vector<uint16_t> samples(size_t(2 * width));
         for (uint32_t line = 0; line < m_sheetLines; ++line) {
             for (size_t s = 0; s < samples.size(); ++s) {
