@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,8 @@ using namespace movingpicture;
 
 // The writers make what they have written readable by rewriting their tables (headers, index,
 // sample tables) every so many frames; the frames after the last rewrite may be lost in a
-// crash. The largest interval of the three writers.
+// crash. The movie writer rewrites its tables every 128 frames; the AVI and OP1a writers must
+// refresh at least as often, or this grows to the largest of their intervals.
 constexpr int64_t kRefreshFrames = 128;
 
 // Long enough for the slowest recording of a few hundred frames under a sanitizer; only a
