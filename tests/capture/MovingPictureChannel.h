@@ -1,0 +1,271 @@
+#pragma once
+// A channel recording a moving, noisy picture: the test signal's engine gives the frames their
+// sound (tones), timecode and buffers, a box moving over seeded noise that drifts a few lines a
+// frame is painted into each picture, and the capture manager records them with one encoder.
+// Frames are handed over one at a time and each frame's job has run when feed returns, so a
+// recording depends on no clock. Free of the test framework: the recording helper program uses
+// it as well.
+
+#include "../support/Waiting.h"
+
+#include "buffers/TessarayVideoFrameBuffer.h"
+#include "capture/CaptureMgrImpl.h"
+#include "filter/TessarayAudioRoutingHelper.h"
+#include "input/SignalGeneratorEngine.h"
+#include "output/NullOutputMgr.h"
+#include "utils/EncoderQualityTable.h"
+
+#include <QObject>
+#include <QString>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace movingpicture {
+
+// The recordings judge files, not threads, and a ThreadSanitizer build codes 5 to 15 times more
+// slowly: there only a few of them run, those whose encoders hold frames across threads.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitizerBuild = true;
+#else
+constexpr bool kThreadSanitizerBuild = false;
+#endif
+
+// A raster of the recordings: video standard and frame-rate code (interlaced rasters give the
+// field rate).
+struct Raster {
+    const char* name;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t rate;
+};
+
+constexpr Raster k1080i2997{"1080i2997", TsyResolution::HD1080i, TsyRate::Fps59_94};
+constexpr Raster k1080p25{"1080p25", TsyResolution::HD1080p, TsyRate::Fps25};
+constexpr Raster k720p5994{"720p5994", TsyResolution::HD720p, TsyRate::Fps59_94};
+
+// The quality of a recording: the first of `wanted` that the quality table offers for the codec
+// at the raster, or the first it offers when `wanted` is empty; 0 when none is offered.
+inline int32_t offeredQuality(TessarayCodec codec, const std::vector<int32_t>& wanted,
+                              TessarayPixelFormat_t pixelFormat, const Raster& raster)
+{
+    const std::vector<int32_t> offered = qualitiesFor(codec, raster.resolution, raster.rate, pixelFormat);
+    if (offered.empty())
+        return 0;
+    if (wanted.empty())
+        return offered.front();
+    const auto found = std::find_first_of(wanted.begin(), wanted.end(), offered.begin(), offered.end());
+    return found == wanted.end() ? 0 : *found;
+}
+
+// Paints 8-bit UYVY or 10-bit v210 pictures: noise around a left-to-right ramp whose lines move
+// down three lines a frame, and a flat box crossing the picture.
+class MovingPicture {
+public:
+    MovingPicture(int32_t width, int32_t height, uint32_t pitch, TessarayPixelFormat_t pixelFormat)
+        : m_width(width), m_height(height), m_pitch(pitch), m_tenBit(pixelFormat == TsyPixelFormat::YUV10),
+          m_sheetLines(uint32_t(height) + kDriftLines), m_sheet(size_t(m_sheetLines) * pitch)
+    {
+        std::mt19937 random(31);
+        std::uniform_int_distribution<int> luma(-20, 20), chroma(-12, 12);
+        std::vector<uint16_t> samples(size_t(2 * width));
+        for (uint32_t line = 0; line < m_sheetLines; ++line) {
+            for (size_t s = 0; s < samples.size(); ++s) {
+                const int ramp = 200 + int(s) * 500 / int(samples.size());
+                samples[s] = uint16_t(s % 2 ? ramp + luma(random) : 512 + chroma(random));
+            }
+            pack(samples, &m_sheet[size_t(line) * pitch]);
+        }
+        // A saturated orange box, a sixth of the width wide.
+        m_boxPixels = std::max<int32_t>(6, width / 36 * 6);
+        std::vector<uint16_t> box(size_t(2 * m_boxPixels));
+        for (size_t s = 0; s < box.size(); ++s)
+            box[s] = s % 2 ? 600 : (s / 2) % 2 ? 820 : 250;
+        m_box.resize(pitch);
+        pack(box, m_box.data());
+    }
+
+    // Frame `index` into a picture of the painter's geometry.
+    void paint(uint8_t* picture, uint64_t index) const
+    {
+        const uint32_t drift = uint32_t(index * 3 % kDriftLines);
+        for (int32_t line = 0; line < m_height; ++line)
+            std::memcpy(picture + size_t(line) * m_pitch, &m_sheet[size_t(line + drift) * m_pitch], m_pitch);
+        const int32_t travel = std::max(1, (m_width - m_boxPixels) / 6);
+        const int32_t left = int32_t(index * 7 % uint64_t(travel)) * 6;
+        const size_t offset = m_tenBit ? size_t(left) / 6 * 16 : size_t(left) * 2;
+        const size_t bytes = m_tenBit ? size_t(m_boxPixels) / 6 * 16 : size_t(m_boxPixels) * 2;
+        const int32_t top = m_height / 4 + int32_t(index % 16) * 2;
+        for (int32_t line = top; line < std::min(m_height, top + m_height / 4); ++line)
+            std::memcpy(picture + size_t(line) * m_pitch + offset, m_box.data(), bytes);
+    }
+
+private:
+    static constexpr uint32_t kDriftLines = 96;
+
+    // Samples in the order Cb Y Cr Y, as bytes or as v210 words of three 10-bit samples.
+    void pack(const std::vector<uint16_t>& samples, uint8_t* out) const
+    {
+        if (!m_tenBit) {
+            for (size_t s = 0; s < samples.size(); ++s)
+                out[s] = uint8_t(std::clamp(samples[s] >> 2, 16, 240));
+            return;
+        }
+        for (size_t s = 0; s < samples.size(); s += 3) {
+            uint32_t word = 0;
+            for (size_t k = 0; k < 3 && s + k < samples.size(); ++k)
+                word |= uint32_t(std::clamp<int>(samples[s + k], 64, 940)) << (10 * k);
+            std::memcpy(out + s / 3 * 4, &word, 4);
+        }
+    }
+
+    int32_t m_width, m_height;
+    uint32_t m_pitch;
+    bool m_tenBit;
+    uint32_t m_sheetLines;
+    std::vector<uint8_t> m_sheet;
+    int32_t m_boxPixels = 0;
+    std::vector<uint8_t> m_box;
+};
+
+// The settings of the test signal: no picture of its own, tones on eight channels.
+inline TessarayInputSrcSettings movingSignalInput(const Raster& raster, TessarayPixelFormat_t pixelFormat)
+{
+    static const int8_t kTones[kToneChannels] = {1, 2, 1, 2, 1, 2, 1, 2};
+    constexpr int32_t kSdiEightChannels = 2;
+    const InputSrcSubSettings generator(true, 0, nullptr, nullptr, true, kTones, nullptr, nullptr, false, 0, 0);
+    return TessarayInputSrcSettings(raster.resolution, raster.rate, false, pixelFormat, 0, kSdiEightChannels, 0x8001,
+                                    4, 0, generator, {}, 0, 0, 0, 21, false);
+}
+
+// Recording settings of one encoder into `path`, with `channels` sound channels routed one to one.
+inline RecordParams movingRecord(const TessarayInputSrcSettings& input, TessarayCodec codec, TessarayWrapper wrapper,
+                                 int32_t quality, int32_t channels, const std::string& path)
+{
+    RecordParams params;
+    TessarayEncoderParams& encoder = params.encoderParams;
+    encoder.resolution = input.resolution;
+    encoder.frameRate = input.frameRate;
+    encoder.pixelFormat = input.pixelFormat;
+    encoder.codec = codec;
+    encoder.wrapper = wrapper;
+    encoder.quality = quality;
+    for (int32_t c = 0; c < channels; ++c)
+        encoder.audioRouting.push_back({AudioRoutingSource::Digital, c});
+    params.primaryPath = path;
+    return params;
+}
+
+// What the channel handed to the recording for each frame.
+struct FedFrame {
+    TessarayTimecode timecode;
+    uint32_t samples; // sound samples per channel
+};
+
+class MovingPictureChannel {
+public:
+    static constexpr uint32_t kFramesAhead = 24;
+
+    explicit MovingPictureChannel(const TessarayInputSrcSettings& input)
+        : m_input(input), m_engine(input), m_output(0), m_manager(createCaptureMgr(0, &m_output)),
+          m_impl(static_cast<Capture::MgrImpl*>(m_manager.get()))
+    {
+        m_manager->addEncoder(nullptr, "master");
+        QObject::connect(m_manager.get(), &TessarayCaptureMgr::captureError,
+                         [this](int code) { report("capture error " + std::to_string(code)); });
+        QObject::connect(m_manager.get(), &TessarayCaptureMgr::encoderError,
+                         [this](int code, bool) { report("encoder error " + std::to_string(code)); });
+        QObject::connect(m_manager.get(), qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError),
+                         [this](int code, bool, bool, QString file) {
+                             report("writer error " + std::to_string(code) + " " + file.toStdString());
+                         });
+    }
+
+    TessarayResult load(const RecordParams& record)
+    {
+        CaptureLoadParams params;
+        params.input = m_input;
+        params.recordParams[0] = record;
+        return m_manager->load(params);
+    }
+
+    // Paints and delivers one frame and waits for its job. Like a live input that is not too
+    // fast for the recording, it first waits while the encoder and writer have more than `ahead`
+    // frames to do; the default leaves room for an encoder that holds frames for a while, short
+    // of the encode queue's limit. False when the recording takes no more frames.
+    bool feed(uint32_t ahead = kFramesAhead)
+    {
+        if (!spinUntil([&] { return queued() <= ahead; }))
+            return false;
+        auto frame = m_engine.buildFrame(nullptr, nullptr);
+        if (!frame)
+            return false;
+        if (!m_painter) {
+            auto* video = static_cast<TessarayVideoFrameBuffer*>(frame->videoBuffer().get());
+            m_painter = std::make_unique<MovingPicture>(m_input.width, m_input.height, video->pitch(),
+                                                        m_input.pixelFormat);
+        }
+        m_painter->paint(frame->videoBuffer()->data(), m_fed.size());
+        const auto audio = frame->audioBuffer();
+        m_fed.push_back({frame->getTimecode(), audio ? audio->sampleCount() : 0});
+        m_manager->receive(std::move(frame));
+        m_impl->waitForFrameJobs();
+        return true;
+    }
+
+    // Frames the encoder and writer still have to do, and record jobs still pending.
+    uint32_t queued()
+    {
+        return uint32_t(m_impl->pendingRecordJobs()) + m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedWrite(0);
+    }
+
+    // Feeds frames until the channel is idle again; false when it did not get there.
+    bool feedUntilIdle()
+    {
+        bool fed = true;
+        return spinUntil([&] { return m_impl->state() == CaptureState::IDLE || !(fed = feed()); }) && fed;
+    }
+
+    TessarayCaptureMgr& manager() { return *m_manager; }
+    CaptureState state() const { return m_impl->state(); }
+    const std::vector<FedFrame>& fed() const { return m_fed; }
+    // The index among the fed frames of the one with that timecode; -1 when none had it.
+    int64_t fedIndexOf(const TessarayTimecode& timecode) const
+    {
+        const auto found = std::find_if(m_fed.begin(), m_fed.end(), [&](const FedFrame& f) {
+            return f.timecode.toString() == timecode.toString();
+        });
+        return found == m_fed.end() ? -1 : found - m_fed.begin();
+    }
+
+    // The errors the channel reported, one a line.
+    std::vector<std::string> errors()
+    {
+        std::lock_guard hold(m_lock);
+        return m_errors;
+    }
+
+private:
+    void report(const std::string& error)
+    {
+        std::lock_guard hold(m_lock);
+        m_errors.push_back(error);
+    }
+
+    TessarayInputSrcSettings m_input;
+    SignalGeneratorEngine m_engine;
+    NullOutputMgr m_output;
+    std::shared_ptr<TessarayCaptureMgr> m_manager;
+    Capture::MgrImpl* m_impl;
+    std::unique_ptr<MovingPicture> m_painter;
+    std::vector<FedFrame> m_fed;
+    std::mutex m_lock;
+    std::vector<std::string> m_errors;
+};
+
+} // namespace movingpicture

@@ -1,0 +1,129 @@
+#pragma once
+// What FFmpeg finds in a recorded file, read in one ffprobe pass that decodes every frame: per
+// stream the kind, the frames and packets read, the duration and the timecode tag, and for
+// sound the samples decoded; and what `ffmpeg -v error` says when it decodes the file.
+
+#include "../support/RunTool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace movingpicture {
+
+struct ProbedStream {
+    std::string type; // "video", "audio", "data"
+    std::string codecTag;
+    int64_t framesRead = 0;
+    int64_t packetsRead = 0;
+    double duration = -1; // seconds; -1 when the file gives none
+    int64_t samples = 0;  // sound samples decoded, per channel
+    std::string timecode;
+};
+
+struct ProbedFile {
+    bool readable = false;
+    std::vector<ProbedStream> streams;
+    std::string timecode; // the file's own timecode tag (MXF)
+    std::string output;   // what ffprobe printed but the frames, for messages
+
+    std::vector<const ProbedStream*> ofType(const std::string& type) const
+    {
+        std::vector<const ProbedStream*> found;
+        for (const ProbedStream& stream : streams)
+            if (stream.type == type)
+                found.push_back(&stream);
+        return found;
+    }
+    // The timecode of the first frame: the timecode track's, else the file's.
+    std::string startTimecode() const
+    {
+        for (const ProbedStream& stream : streams)
+            if (!stream.timecode.empty())
+                return stream.timecode;
+        return timecode;
+    }
+};
+
+namespace detail {
+
+inline std::map<std::string, std::string> fieldsOf(const std::string& line, std::string& section)
+{
+    std::map<std::string, std::string> fields;
+    std::istringstream parts(line);
+    std::getline(parts, section, '|');
+    std::string part;
+    while (std::getline(parts, part, '|')) {
+        const size_t equals = part.find('=');
+        if (equals != std::string::npos)
+            fields[part.substr(0, equals)] = part.substr(equals + 1);
+    }
+    return fields;
+}
+
+inline int64_t integerOf(const std::map<std::string, std::string>& fields, const std::string& key)
+{
+    const auto found = fields.find(key);
+    return found == fields.end() ? 0 : std::atoll(found->second.c_str());
+}
+
+} // namespace detail
+
+inline ProbedFile probeRecording(const std::string& path)
+{
+    int status = -1;
+    ProbedFile file;
+    const std::string said = runTool("ffprobe -v error -count_frames -count_packets -show_entries "
+                          "stream=index,codec_type,codec_tag_string,nb_read_frames,nb_read_packets,duration:"
+                          "stream_tags=timecode:format_tags=timecode:frame=stream_index,nb_samples -of compact " +
+                              shellQuote(path) + " 2>&1",
+                          &status);
+    file.readable = status == 0;
+    std::map<int64_t, int64_t> samples;
+    std::istringstream lines(said);
+    std::string shown;
+    std::string line, section;
+    while (std::getline(lines, line)) {
+        const auto fields = detail::fieldsOf(line, section);
+        if (section == "frame") {
+            samples[detail::integerOf(fields, "stream_index")] += detail::integerOf(fields, "nb_samples");
+            continue;
+        }
+        if (section.empty() || section == "side_data")
+            continue;
+        shown += line + "\n"; // streams, the file, and what ffprobe says of them
+        if (section == "stream") {
+            ProbedStream stream;
+            stream.type = fields.count("codec_type") ? fields.at("codec_type") : "";
+            stream.codecTag = fields.count("codec_tag_string") ? fields.at("codec_tag_string") : "";
+            stream.framesRead = detail::integerOf(fields, "nb_read_frames");
+            stream.packetsRead = detail::integerOf(fields, "nb_read_packets");
+            const auto duration = fields.find("duration");
+            if (duration != fields.end() && duration->second != "N/A")
+                stream.duration = std::atof(duration->second.c_str());
+            stream.samples = samples[detail::integerOf(fields, "index")];
+            stream.timecode = fields.count("tag:timecode") ? fields.at("tag:timecode") : "";
+            file.streams.push_back(stream);
+        } else if (section == "format") {
+            file.timecode = fields.count("tag:timecode") ? fields.at("tag:timecode") : "";
+        }
+    }
+    file.output = shown;
+    return file;
+}
+
+// What FFmpeg reports (errors only) while it decodes every stream of the file; empty for a
+// sound file.
+inline std::string decodeErrors(const std::string& path)
+{
+    int status = -1;
+    std::string said = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1", &status);
+    if (status != 0 && said.empty())
+        said = "ffmpeg failed with status " + std::to_string(status);
+    return said;
+}
+
+} // namespace movingpicture
