@@ -77,6 +77,11 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
 {
     if (frame->job != RecordThreadEvent::NONE)
         TSY_LOG("%s Record thread received event {%s}", m_logPrefix.c_str(), recordThreadEventName(frame->job));
+    if (m_takeFailed && (frame->job == RecordThreadEvent::SEG_BREAK || frame->job == RecordThreadEvent::START_EDL_SEG)) {
+        // An error has ended the take: it opens no further files while its end comes.
+        TSY_LOG("%s the take has failed, no new segment", m_logPrefix.c_str());
+        return;
+    }
     switch (frame->job) {
     case RecordThreadEvent::NONE:
         if (frame->seekValid)
@@ -252,6 +257,7 @@ void MgrImpl::notifyRecordStopped()
     // STOPPED arriving once the next segment records would end it with its files open.
     if (m_edlSegmentClosed)
         return;
+    m_takeFailed = false;
     TSY_LOG("%s notify record stopped", m_logPrefix.c_str());
     queueEvent(AsyncEventType::STOPPED);
 }
@@ -298,6 +304,11 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
             TSY_LOG("%s [enc %d] redundant write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
             emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, false, QString());
             break;
+        case RecErrorType::OpenFailed:
+            // The write manager has reported the file and the reason as a writer error.
+            TSY_LOG("%s [enc %d] opening FAILURE, the take ends", m_logPrefix.c_str(), encoder);
+            stopTake = true;
+            break;
         case RecErrorType::NameTooLong:
             TSY_LOG("%s [enc %d] opening FAILURE. Too long file name", m_logPrefix.c_str(), encoder);
             emit encoderError(TsyCaptureError::FileNameTooLong, master);
@@ -310,6 +321,7 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
     }
     if (!stopTake)
         return;
+    m_takeFailed = true;
     emit captureError(TsyCaptureError::RecordStopped);
     stopEncoders();
 }

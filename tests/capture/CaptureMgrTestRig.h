@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace capturetest {
@@ -47,7 +48,11 @@ public:
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::captureError, [this](int code) { m_lastError = code; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::rolledOverChanged, [this] { ++m_rolledOver; });
         QObject::connect(m_manager.get(), qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError),
-                         [this](int code, bool, bool, QString) { m_lastWriterError = code; });
+                         [this](int code, bool, bool, QString file) {
+                             std::lock_guard hold(m_fileLock);
+                             m_lastWriterError = code;
+                             m_lastWriterFile = file.toStdString();
+                         });
     }
 
     // Load parameters recording encoder 0 to `name` in the rig's folder.
@@ -104,6 +109,12 @@ public:
     int lastError() const { return m_lastError.load(); }
     int rolledOver() const { return m_rolledOver.load(); }
     int lastWriterError() const { return m_lastWriterError.load(); }
+    // The file the last writer error named.
+    std::string lastWriterFile()
+    {
+        std::lock_guard hold(m_fileLock);
+        return m_lastWriterFile;
+    }
 
 private:
     TempFolder m_folder;
@@ -117,6 +128,8 @@ private:
     std::atomic<int> m_lastError{0};
     std::atomic<int> m_rolledOver{0};
     std::atomic<int> m_lastWriterError{0};
+    std::mutex m_fileLock;
+    std::string m_lastWriterFile;
 };
 
 // The frames ffprobe counts in the file's video stream; -1 when it cannot read it.
