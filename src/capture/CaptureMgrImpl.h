@@ -287,6 +287,9 @@ private:
     Encoder* slot(size_t index);
 
     // Load and unload (CaptureMgrImpl.cpp)
+    // TSY_E_CANNOT_RECORD, logged with the reason and reported as an encoder error, when the
+    // settings of an encoder slot cannot record.
+    TessarayResult checkRecordSettings(const std::map<int, RecordParams>& recordParams);
     void chooseMatchSource();
     void enableEncoderSlots();
     void disableEncoderSlots();

@@ -46,6 +46,8 @@ public:
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordStarted, [this] { ++m_started; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordFinished, [this](QString) { ++m_finished; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::captureError, [this](int code) { m_lastError = code; });
+        QObject::connect(m_manager.get(), &TessarayCaptureMgr::encoderError,
+                         [this](int code, bool) { m_lastEncoderError = code; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::rolledOverChanged, [this] { ++m_rolledOver; });
         QObject::connect(m_manager.get(), qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError),
                          [this](int code, bool, bool, QString file) {
@@ -107,6 +109,7 @@ public:
     int started() const { return m_started.load(); }
     int finished() const { return m_finished.load(); }
     int lastError() const { return m_lastError.load(); }
+    int lastEncoderError() const { return m_lastEncoderError.load(); }
     int rolledOver() const { return m_rolledOver.load(); }
     int lastWriterError() const { return m_lastWriterError.load(); }
     // The file the last writer error named.
@@ -126,6 +129,7 @@ private:
     std::atomic<int> m_started{0};
     std::atomic<int> m_finished{0};
     std::atomic<int> m_lastError{0};
+    std::atomic<int> m_lastEncoderError{0};
     std::atomic<int> m_rolledOver{0};
     std::atomic<int> m_lastWriterError{0};
     std::mutex m_fileLock;
