@@ -97,3 +97,21 @@ TEST(RecordOpenFailure, ASegmentThatCannotOpenEndsTheTakeAndKeepsTheSegmentsWrit
     EXPECT_FALSE(std::filesystem::exists(moved + "/take_seg0002.avi"));
     EXPECT_EQ(framesInFile(moved + "/take_seg0001.avi"), 5) << "the first segment is kept whole";
 }
+
+TEST(RecordOpenFailure, AnInsertTheWriterRefusesAtOpenLeavesTheRecordingAsItWas)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams("take.mxf");
+    RecordParams& record = params.recordParams[0];
+    record.insertRecording = true;
+    record.encoderParams.wrapper = TsyWrapper::OP1aMXF;
+    const std::vector<uint8_t> recorded{'n', 'o', 't', ' ', 'm', 'x', 'f'}; // no recording the writer can edit
+    writeFileBytes(record.primaryPath, recorded);
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE)) << "the refused open ends the take";
+    EXPECT_EQ(channel.lastWriterError(), TsyCaptureError::FileNotOpened);
+    EXPECT_EQ(channel.lastWriterFile(), record.primaryPath);
+    EXPECT_EQ(readFileBytes(record.primaryPath), recorded);
+}
