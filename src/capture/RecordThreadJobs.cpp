@@ -291,18 +291,20 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
             stopTake = true;
             break;
         case RecErrorType::WriteNotQueued:
-        case RecErrorType::Write:
             TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
             emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
             stopTake = true;
             break;
+        // The write manager has reported each failed file as a writer error that names it.
+        case RecErrorType::Write:
+            TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
+            stopTake = true;
+            break;
         case RecErrorType::PrimaryWrite:
             TSY_LOG("%s [enc %d] primary write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
             break;
         case RecErrorType::RedundantWrite:
             TSY_LOG("%s [enc %d] redundant write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, false, QString());
             break;
         case RecErrorType::OpenFailed:
             // The write manager has reported the file and the reason as a writer error.

@@ -295,6 +295,7 @@ void TessarayWriteMgrImpl::reportFrame(uint32_t frameId, const std::shared_ptr<T
         if (writer.writeResult >= 0)
             continue;
         TSY_LOG("%swrite failed on file %s", m_logPrefix.c_str(), writer.path.c_str());
+        m_handler->writerError(m_encoderIndex, k == 0, TSY_E_WRITE_FAILED, writer.path);
         writer.closeFile();
         ++failed;
         primaryFailed = primaryFailed || k == 0;

@@ -171,6 +171,12 @@ void TessarayWriteMgrImpl::Writer::closeFile()
     if (owner.m_flushDrive.load() && captureSystem().flushDrive(path) < 0)
         TSY_LOG("%sflushing the drive of %s failed", prefix, path.c_str());
     take.durationFrames = framesAtOwnBase(durationTimecode);
+    isOpen = false;
+    if (framesWritten == 0) {
+        // A file that took no frame is no take: it is neither saved nor described.
+        TSY_LOG("%s%s holds no frame, no take is recorded", prefix, path.c_str());
+        return;
+    }
     if (useDatabase) {
         if (addTakeToDatabase() < 0)
             TSY_LOG("%sFAILED to add file %s to database", prefix, path.c_str());
@@ -179,7 +185,6 @@ void TessarayWriteMgrImpl::Writer::closeFile()
     }
     if (!owner.m_params.insertRecording)
         writeSidecar();
-    isOpen = false;
 }
 
 void TessarayWriteMgrImpl::Writer::writeSidecar()
