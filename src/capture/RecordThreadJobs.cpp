@@ -3,6 +3,7 @@
 
 #include "capture/CaptureMgrImpl.h"
 
+#include "capture/CaptureResults.h"
 #include "capture/TakeNumber.h"
 
 #include "base/TessarayDbg.h"
@@ -207,8 +208,12 @@ void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
     for (const auto& slot : encoderSlots()) {
         if (!slot->isEnabled() || !slot->isOpen())
             continue;
-        if (slot->queueFrame(*frame) < 0) {
+        const TessarayResult queued = slot->queueFrame(*frame);
+        if (queued < 0) {
             TSY_LOG("%s Failed to queue encode request to encoder %d", m_logPrefix.c_str(), int(slot->index()));
+            // A full queue has reported its drop; any other refusal loses the frame here.
+            if (queued != TSY_E_QUEUE_FULL)
+                emit captureError(TsyCaptureError::DroppedFrames);
             continue;
         }
         emit numQueuedEncChanged();

@@ -1,5 +1,6 @@
-// A writer that fails on the first frame of a take ends the take with a writer error that
-// names the file, and a file that took no frame is not saved as a take.
+// Frames of a take that do not reach its file are reported: a writer that fails on the first
+// frame ends the take with a writer error that names the file (and a file that took no frame
+// is not saved as a take), and a frame the encoder cannot take is reported dropped.
 
 #include "CaptureMgrTestRig.h"
 
@@ -27,4 +28,25 @@ TEST(RecordWriteFailure, AWriterThatTakesNoFrameEndsTheTakeWithAWriterErrorAndNo
     EXPECT_EQ(channel.lastWriterFile(), record.primaryPath);
     EXPECT_EQ(takes.load(), 0) << "the take did not succeed";
     EXPECT_TRUE(database.saved().empty());
+}
+
+TEST(RecordWriteFailure, AFrameTheEncoderCannotTakeIsReportedDropped)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel; // SD frames
+    std::atomic<int> drops{0};
+    QObject::connect(&channel.manager(), &TessarayCaptureMgr::captureError, [&](int code) {
+        if (code == TsyCaptureError::DroppedFrames)
+            ++drops;
+    });
+    CaptureLoadParams params = channel.loadParams();
+    TessarayEncoderParams& encoder = params.recordParams[0].encoderParams;
+    encoder.resolution = TsyResolution::HD1080p; // more than an SD frame holds: nothing to scale from
+    encoder.scaleMode = 3;
+    encoder.scaledResolution = TsyResolution::HD720p;
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    channel.feed(4); // REC_CRASH, then 3 frames
+    ASSERT_TRUE(channel.finishTake());
+    EXPECT_EQ(drops.load(), 3);
 }
