@@ -10,6 +10,8 @@
 #include "input/TessaraySignalGeneratorSrc.h"
 
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace capturetest {
@@ -26,6 +28,10 @@ public:
             if (code == TsyCaptureError::DroppedFrames)
                 ++m_dropReports;
         });
+        QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordFinished, [this](QString position) {
+            std::lock_guard hold(m_positionLock);
+            m_finishedAt = position.toStdString();
+        });
         m_source.setClock(m_clock);
     }
     ~GeneratorTake()
@@ -39,6 +45,12 @@ public:
     TessarayCaptureMgr& manager() { return *m_manager; }
     CaptureState state() { return m_impl.state(); }
     int dropReports() const { return m_dropReports.load(); }
+    // The record position the last take finished at.
+    std::string finishedAt()
+    {
+        std::lock_guard hold(m_positionLock);
+        return m_finishedAt;
+    }
 
     // Starts the generator on the loaded channel; true once its first frame has had its job.
     bool start()
@@ -87,6 +99,8 @@ private:
     bool m_started = false;
     uint64_t m_delivered = 1; // frame 0 comes at once
     std::atomic<int> m_dropReports{0};
+    std::mutex m_positionLock;
+    std::string m_finishedAt;
 };
 
 } // namespace capturetest

@@ -1,6 +1,6 @@
 // Takes of the test signal at 50 and 59.94 frames a second: the generator's timecode counts
 // every frame, so each recorded frame carries the next value, the file starts at the first
-// frame's timecode, and every frame posted between the record and the stop is in the file.
+// frame's timecode, and the take the channel counts is the take in the file.
 
 #include "GeneratorTakeRig.h"
 
@@ -72,9 +72,12 @@ TEST_P(RecordHighRate, EveryFrameIsRecordedWithItsOwnTimecode)
     });
     EXPECT_EQ(step, timecodes.end()) << "a step of other than one frame after frame " << step - timecodes.begin()
                                      << ": " << step->toString() << " then " << (step + 1)->toString();
-    TessarayTimecode started;
+    TessarayTimecode started, elapsed;
     take.manager().getStartedTimecode(started);
     EXPECT_EQ(started.toString(), timecodes.front().toString());
+    take.manager().getElapsedTimecode(elapsed);
+    EXPECT_EQ(int(elapsed.toFrames()), row.frames - 1) << "the stop frame is no frame of the take";
+    EXPECT_EQ(take.finishedAt(), timecodes.back().toString());
 
     const auto saved = database.saved();
     ASSERT_EQ(saved.size(), 1u);
