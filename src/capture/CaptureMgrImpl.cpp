@@ -3,6 +3,8 @@
 #include "capture/CaptureMgrImpl.h"
 
 #include "capture/CaptureEncoder.h"
+#include "capture/CaptureResults.h"
+#include "capture/RecordSettingsCheck.h"
 
 #include "base/TessarayDbg.h"
 #include "utils/FrameGeometry.h"
@@ -66,6 +68,8 @@ TessarayResult MgrImpl::load(const CaptureLoadParams& params)
         TSY_LOG("%s LOAD request received in wrong state - will not load", m_logPrefix.c_str());
         return TSY_E_FAIL;
     }
+    if (const TessarayResult refused = checkRecordSettings(params.recordParams); refused < 0)
+        return refused;
     TSY_LOG("%s Loading parameters...", m_logPrefix.c_str());
     m_recordParams = params.recordParams;
     m_playerOutput1 = params.playerOutput1;
@@ -91,6 +95,22 @@ TessarayResult MgrImpl::load(const CaptureLoadParams& params)
     loadTimecodeGenerator();
     m_recordThread.start();
     setState(CaptureState::LOADED);
+    return TSY_OK;
+}
+
+TessarayResult MgrImpl::checkRecordSettings(const std::map<int, RecordParams>& recordParams)
+{
+    const size_t slotCount = encoderSlots().size();
+    for (const auto& [index, record] : recordParams) {
+        if (index < 0 || size_t(index) >= slotCount)
+            continue;
+        const std::string why = whyCannotRecord(record);
+        if (why.empty())
+            continue;
+        TSY_LOG("%s LOAD refused: encoder %d cannot record: %s", m_logPrefix.c_str(), index, why.c_str());
+        emit encoderError(TsyCaptureError::EncoderStopped, index == 0);
+        return TSY_E_CANNOT_RECORD;
+    }
     return TSY_OK;
 }
 

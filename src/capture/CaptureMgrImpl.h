@@ -287,6 +287,9 @@ private:
     Encoder* slot(size_t index);
 
     // Load and unload (CaptureMgrImpl.cpp)
+    // TSY_E_CANNOT_RECORD, logged with the reason and reported as an encoder error, when the
+    // settings of an encoder slot cannot record.
+    TessarayResult checkRecordSettings(const std::map<int, RecordParams>& recordParams);
     void chooseMatchSource();
     void enableEncoderSlots();
     void disableEncoderSlots();
@@ -379,6 +382,7 @@ private:
     std::atomic<int32_t> m_takeNumber{0}; // set by the record thread; frame grabs name files by it
     bool m_edlSegmentOpen = false; // the record thread's
     bool m_edlSegmentClosed = false; // the record thread's: only a segment ended, the take goes on
+    bool m_takeFailed = false; // the record thread's: an error ends the take, no new files open
 
     // What the record thread and the slots read of the channel's settings: a copy, taken at
     // load and whenever the segment settings change, so that they never wait for the state lock.

@@ -149,7 +149,9 @@ void MgrImpl::endedOpening(int64_t index)
 
 void MgrImpl::writerError(int64_t index, bool primary, TessarayResult code, const std::string& fileName)
 {
-    const int error = code == kFileExistsResult ? TsyCaptureError::FileExists : TsyCaptureError::FileNotOpened;
+    const int error = code == kFileExistsResult    ? TsyCaptureError::FileExists
+                      : code == TSY_E_WRITE_FAILED ? TsyCaptureError::WriteFailed
+                                                   : TsyCaptureError::FileNotOpened;
     emit TessarayCaptureMgr::writerError(error, index == 0, primary, QString::fromStdString(fileName));
 }
 

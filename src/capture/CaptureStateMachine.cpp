@@ -504,6 +504,10 @@ void MgrImpl::postRecordFrame()
     }
     m_recordThread.postJob(m_currentFrame);
     m_takeRecorded = true;
+    // The frame that carries the stop is not written: counted, it would make the take one
+    // frame longer than its files.
+    if (frame.job == RecordThreadEvent::STOP_REC)
+        return;
     if (m_recordedFrames > 0) {
         ++m_elapsedTimecode;
     } else {

@@ -3,6 +3,7 @@
 
 #include "capture/CaptureMgrImpl.h"
 
+#include "capture/CaptureResults.h"
 #include "capture/TakeNumber.h"
 
 #include "base/TessarayDbg.h"
@@ -77,6 +78,11 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
 {
     if (frame->job != RecordThreadEvent::NONE)
         TSY_LOG("%s Record thread received event {%s}", m_logPrefix.c_str(), recordThreadEventName(frame->job));
+    if (m_takeFailed && (frame->job == RecordThreadEvent::SEG_BREAK || frame->job == RecordThreadEvent::START_EDL_SEG)) {
+        // An error has ended the take: it opens no further files while its end comes.
+        TSY_LOG("%s the take has failed, no new segment", m_logPrefix.c_str());
+        return;
+    }
     switch (frame->job) {
     case RecordThreadEvent::NONE:
         if (frame->seekValid)
@@ -202,8 +208,12 @@ void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
     for (const auto& slot : encoderSlots()) {
         if (!slot->isEnabled() || !slot->isOpen())
             continue;
-        if (slot->queueFrame(*frame) < 0) {
+        const TessarayResult queued = slot->queueFrame(*frame);
+        if (queued < 0) {
             TSY_LOG("%s Failed to queue encode request to encoder %d", m_logPrefix.c_str(), int(slot->index()));
+            // A full queue has reported its drop; any other refusal loses the frame here.
+            if (queued != TSY_E_QUEUE_FULL)
+                emit captureError(TsyCaptureError::DroppedFrames);
             continue;
         }
         emit numQueuedEncChanged();
@@ -252,6 +262,7 @@ void MgrImpl::notifyRecordStopped()
     // STOPPED arriving once the next segment records would end it with its files open.
     if (m_edlSegmentClosed)
         return;
+    m_takeFailed = false;
     TSY_LOG("%s notify record stopped", m_logPrefix.c_str());
     queueEvent(AsyncEventType::STOPPED);
 }
@@ -285,18 +296,25 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
             stopTake = true;
             break;
         case RecErrorType::WriteNotQueued:
-        case RecErrorType::Write:
             TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
             emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
             stopTake = true;
             break;
+        // The write manager has reported each failed file as a writer error that names it.
+        case RecErrorType::Write:
+            TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
+            stopTake = true;
+            break;
         case RecErrorType::PrimaryWrite:
             TSY_LOG("%s [enc %d] primary write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
             break;
         case RecErrorType::RedundantWrite:
             TSY_LOG("%s [enc %d] redundant write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, false, QString());
+            break;
+        case RecErrorType::OpenFailed:
+            // The write manager has reported the file and the reason as a writer error.
+            TSY_LOG("%s [enc %d] opening FAILURE, the take ends", m_logPrefix.c_str(), encoder);
+            stopTake = true;
             break;
         case RecErrorType::NameTooLong:
             TSY_LOG("%s [enc %d] opening FAILURE. Too long file name", m_logPrefix.c_str(), encoder);
@@ -310,6 +328,7 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
     }
     if (!stopTake)
         return;
+    m_takeFailed = true;
     emit captureError(TsyCaptureError::RecordStopped);
     stopEncoders();
 }

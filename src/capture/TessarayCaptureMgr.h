@@ -55,7 +55,8 @@ public:
     virtual void closePlayer() = 0;
     // A new encoder slot with the next index; `owner` is kept for the caller.
     virtual void addEncoder(void* owner, const std::string& name) = 0;
-    // 0; TSY_E_FAIL outside IDLE and LOADED.
+    // 0; TSY_E_FAIL outside IDLE and LOADED; TSY_E_CANNOT_RECORD (CaptureResults.h), with an
+    // encoderError, when an encoder's settings cannot record: nothing is loaded then.
     virtual TessarayResult load(const CaptureLoadParams& params) = 0;
     // 0; TSY_E_FAIL outside LOADED.
     virtual TessarayResult unload() = 0;

@@ -182,23 +182,28 @@ TessarayResult TessarayWriteMgrImpl::openFiles()
         addWriter(m_params.secondaryPath, m_params.secondaryTake);
 
     TessarayResult result = m_writers[0]->openFile();
-    if (result < 0) {
-        TSY_LOG("%sFailed to open primary file %s", m_logPrefix.c_str(), m_writers[0]->path.c_str());
-        return result;
-    }
+    if (result < 0)
+        return reportOpenFailure(*m_writers[0], true, result);
     TSY_LOG("%sOpened primary file %s", m_logPrefix.c_str(), m_writers[0]->path.c_str());
     if (!twoFiles)
         return TSY_OK;
     result = m_writers[1]->openFile();
     if (result < 0) {
-        TSY_LOG("%sFailed to open secondary file %s", m_logPrefix.c_str(), m_writers[1]->path.c_str());
         // The recording does not start: the primary, already open, is closed without a take.
         m_writers[0]->mediaWriter->close();
         m_writers[0]->isOpen = false;
-        return result;
+        return reportOpenFailure(*m_writers[1], false, result);
     }
     TSY_LOG("%sOpened secondary file %s", m_logPrefix.c_str(), m_writers[1]->path.c_str());
     return TSY_OK;
+}
+
+TessarayResult TessarayWriteMgrImpl::reportOpenFailure(const Writer& writer, bool primary, TessarayResult result)
+{
+    TSY_LOG("%sFailed to open %s file %s: %s", m_logPrefix.c_str(), primary ? "primary" : "secondary",
+            writer.path.c_str(), writer.openFailure.c_str());
+    m_handler->writerError(m_encoderIndex, primary, result, writer.path);
+    return result;
 }
 
 void TessarayWriteMgrImpl::handleEvent(size_t index)
@@ -290,6 +295,7 @@ void TessarayWriteMgrImpl::reportFrame(uint32_t frameId, const std::shared_ptr<T
         if (writer.writeResult >= 0)
             continue;
         TSY_LOG("%swrite failed on file %s", m_logPrefix.c_str(), writer.path.c_str());
+        m_handler->writerError(m_encoderIndex, k == 0, TSY_E_WRITE_FAILED, writer.path);
         writer.closeFile();
         ++failed;
         primaryFailed = primaryFailed || k == 0;

@@ -38,7 +38,9 @@ private:
         Writer(TessarayWriteMgrImpl& owner, std::string path, const TYDbTakeInfo& take,
                std::shared_ptr<TessarayMediaFileWriter> mediaWriter, bool useDatabase);
 
+        // On failure, `openFailure` says why.
         TessarayResult openFile();
+        TessarayResult refuseOpen(TessarayResult result, std::string reason);
         TessarayResult writeOne();
         void closeFile();
         TessarayResult addTakeToDatabase();
@@ -68,6 +70,7 @@ private:
         TessarayTimecode triggerTimerIn;
         TessarayTimecode triggerTimerOut;
         bool isOpen = false;
+        std::string openFailure;
         const bool useDatabase;
         std::vector<WriterFileEntry> files;
     };
@@ -77,6 +80,8 @@ private:
     static uint32_t threadEntry(void* self);
     void run();
     TessarayResult openFiles();
+    // Reports the file that did not open as a writer error.
+    TessarayResult reportOpenFailure(const Writer& writer, bool primary, TessarayResult result);
     void handleEvent(size_t index);
     void writeQueued();
     void reportFrame(uint32_t frameId, const std::shared_ptr<TessarayFrame>& frame);

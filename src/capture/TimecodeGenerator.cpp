@@ -45,14 +45,9 @@ constexpr std::array<SourceCorrection, 5> kCorrections{{
     {TimecodeSourceIrigSystime, 0, nullptr, true},
 }};
 
+// Both plain values: IRIG and continuous-seconds values carry no frame count to pair.
 bool repeats(const TessarayTimecode& timecode, const TessarayTimecode& previous)
 {
-    if (timecode.timeMode)
-        return previous.timeMode && timecode.timeSeconds == previous.timeSeconds;
-    if (timecode.isIrig())
-        return previous.isIrig() && timecode.dayOfYear == previous.dayOfYear && timecode.hours == previous.hours &&
-               timecode.minutes == previous.minutes && timecode.seconds == previous.seconds &&
-               timecode.milliseconds == previous.milliseconds;
     return !previous.isIrig() && !previous.timeMode && timecode.hours == previous.hours &&
            timecode.minutes == previous.minutes && timecode.seconds == previous.seconds &&
            timecode.frames == previous.frames;
@@ -239,9 +234,14 @@ TessarayTimecode TimecodeGenerator::expandFramePair(const TessarayTimecode& time
                                                     TessarayFramerate_t rateCode, bool interlaced)
 {
     const bool highRate = rateCode >= 5 && rateCode <= 7 && !interlaced;
-    if (!highRate || (timecode.tcBase != 50 && timecode.tcBase != 60))
+    const int32_t base = getTimecodeBase(rateCode, interlaced);
+    // Only a value at half the channel's base counts frame pairs (LTC and deck timecode run at
+    // 25 or 30 frames); one at the channel's own base already counts every frame, and doubling
+    // it would run the timecode twice as fast and back at every second.
+    if (!highRate || timecode.isIrig() || timecode.timeMode || timecode.tcBase * 2 != base)
         return timecode;
     TessarayTimecode result = timecode;
+    result.tcBase = base;
     result.frames = timecode.frames * 2 + (repeats(timecode, previous) ? 1 : 0);
     return result;
 }

@@ -73,9 +73,10 @@ public:
     // Corrects and completes the frame's timecodes, remembers them and counts the frame.
     void updateFrameTimecodes(TessarayFrame& frame, const FrameTimecodeContext& context);
 
-    // At 50, 59.94 and 60 frames per second progressive, timecode counts frame pairs: a new value
-    // gets frames x 2, a repeat of `previous` frames x 2 + 1 (bases 50 and 60 only). Any other
-    // rate or base returns the timecode as it is.
+    // At 50, 59.94 and 60 frames per second progressive, a timecode at half the channel's base
+    // (25 or 30) counts frame pairs: it moves to the channel's base, a new value with frames x 2,
+    // a repeat of `previous` with frames x 2 + 1. A timecode at the channel's base counts every
+    // frame itself; it, and any other rate or base, is returned as it is.
     static TessarayTimecode expandFramePair(const TessarayTimecode& timecode, const TessarayTimecode& previous,
                                             TessarayFramerate_t rateCode, bool interlaced);
     TessarayTimecode expandFramePair(const TessarayTimecode& timecode, const TessarayTimecode& previous) const;

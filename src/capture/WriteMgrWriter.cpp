@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -30,6 +31,12 @@ std::mutex g_databaseLock;
 int64_t framesAtOwnBase(const TessarayTimecode& timecode)
 {
     return timecode.isIrig() ? 0 : int64_t(timecode.toFrames(timecode.tcBase));
+}
+
+// The system's text for the last error, or `otherwise` when no error was set.
+std::string errnoText(const char* otherwise)
+{
+    return errno != 0 ? std::strerror(errno) : otherwise;
 }
 
 void advanceOneFrame(TessarayTimecode& timecode)
@@ -60,28 +67,33 @@ TessarayResult TessarayWriteMgrImpl::Writer::openFile()
     std::string trimmed = path;
     trimString(trimmed);
     const std::string folder = getDirectory(trimmed);
+    TessarayResult created = TSY_OK;
     if (!folder.empty() && !isExistingFolder(folder)) {
         TSY_LOG("%screating deep path %s", prefix, folder.c_str());
-        const TessarayResult created = createDeepDir(folder);
-        if (created == TSY_E_FILE_ALREADY_EXISTS) {
+        created = createDeepDir(folder);
+        if (created == TSY_E_FILE_ALREADY_EXISTS)
             TSY_LOG("%spath %s already created", prefix, folder.c_str());
-        } else if (created < 0) {
-            TSY_LOG("%sfailed to create deep path %s, result = 0x%08X", prefix, folder.c_str(), unsigned(created));
-            return created;
-        }
     }
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
-        TSY_LOG("%spath %s is READ ONLY!", prefix, folder.c_str());
-        return TSY_E_FAIL;
-    }
+    const std::string where = folder.empty() ? "." : folder;
+    if (::access(where.c_str(), W_OK) != 0)
+        return refuseOpen(created < 0 && created != TSY_E_FILE_ALREADY_EXISTS ? created : TSY_E_FAIL,
+                          "the folder " + where + " takes no file: " + std::strerror(errno));
     isOpen = true;
-    if (!mediaWriter) {
-        TSY_LOG("%sno writer for wrapping format %d", prefix, owner.m_params.encoderParams.wrapper);
-        return TSY_E_FAIL;
+    if (!mediaWriter)
+        return refuseOpen(TSY_E_FAIL, "no writer for wrapping format " +
+                                          std::to_string(owner.m_params.encoderParams.wrapper));
+    errno = 0;
+    if (!mediaWriter->open(trimmed, owner.m_params.encoderParams)) {
+        const TessarayResult result = errno == ENAMETOOLONG ? TSY_E_PATH_TOO_LONG : TSY_E_FAIL;
+        return refuseOpen(result, errnoText("the writer refused it"));
     }
-    if (!mediaWriter->open(trimmed, owner.m_params.encoderParams))
-        return errno == ENAMETOOLONG ? TSY_E_PATH_TOO_LONG : TSY_E_FAIL;
     return TSY_OK;
+}
+
+TessarayResult TessarayWriteMgrImpl::Writer::refuseOpen(TessarayResult result, std::string reason)
+{
+    openFailure = std::move(reason);
+    return result;
 }
 
 void TessarayWriteMgrImpl::Writer::onWriteJob(void* arg)
@@ -159,6 +171,12 @@ void TessarayWriteMgrImpl::Writer::closeFile()
     if (owner.m_flushDrive.load() && captureSystem().flushDrive(path) < 0)
         TSY_LOG("%sflushing the drive of %s failed", prefix, path.c_str());
     take.durationFrames = framesAtOwnBase(durationTimecode);
+    isOpen = false;
+    if (framesWritten == 0) {
+        // A file that took no frame is no take: it is neither saved nor described.
+        TSY_LOG("%s%s holds no frame, no take is recorded", prefix, path.c_str());
+        return;
+    }
     if (useDatabase) {
         if (addTakeToDatabase() < 0)
             TSY_LOG("%sFAILED to add file %s to database", prefix, path.c_str());
@@ -167,7 +185,6 @@ void TessarayWriteMgrImpl::Writer::closeFile()
     }
     if (!owner.m_params.insertRecording)
         writeSidecar();
-    isOpen = false;
 }
 
 void TessarayWriteMgrImpl::Writer::writeSidecar()

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace capturetest {
@@ -45,9 +46,15 @@ public:
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordStarted, [this] { ++m_started; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordFinished, [this](QString) { ++m_finished; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::captureError, [this](int code) { m_lastError = code; });
+        QObject::connect(m_manager.get(), &TessarayCaptureMgr::encoderError,
+                         [this](int code, bool) { m_lastEncoderError = code; });
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::rolledOverChanged, [this] { ++m_rolledOver; });
         QObject::connect(m_manager.get(), qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError),
-                         [this](int code, bool, bool, QString) { m_lastWriterError = code; });
+                         [this](int code, bool, bool, QString file) {
+                             std::lock_guard hold(m_fileLock);
+                             m_lastWriterError = code;
+                             m_lastWriterFile = file.toStdString();
+                         });
     }
 
     // Load parameters recording encoder 0 to `name` in the rig's folder.
@@ -102,8 +109,15 @@ public:
     int started() const { return m_started.load(); }
     int finished() const { return m_finished.load(); }
     int lastError() const { return m_lastError.load(); }
+    int lastEncoderError() const { return m_lastEncoderError.load(); }
     int rolledOver() const { return m_rolledOver.load(); }
     int lastWriterError() const { return m_lastWriterError.load(); }
+    // The file the last writer error named.
+    std::string lastWriterFile()
+    {
+        std::lock_guard hold(m_fileLock);
+        return m_lastWriterFile;
+    }
 
 private:
     TempFolder m_folder;
@@ -115,8 +129,11 @@ private:
     std::atomic<int> m_started{0};
     std::atomic<int> m_finished{0};
     std::atomic<int> m_lastError{0};
+    std::atomic<int> m_lastEncoderError{0};
     std::atomic<int> m_rolledOver{0};
     std::atomic<int> m_lastWriterError{0};
+    std::mutex m_fileLock;
+    std::string m_lastWriterFile;
 };
 
 // The frames ffprobe counts in the file's video stream; -1 when it cannot read it.

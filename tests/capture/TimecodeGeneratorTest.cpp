@@ -1,6 +1,7 @@
 #include "capture/TimecodeGenerator.h"
 
 #include "base/TessarayResult.h"
+#include "utils/FrameRate.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +65,16 @@ struct FramePairCase {
     const char* second;
 };
 
+// Pairs are counted at half the channel's base; a value at the channel's base counts frames.
 const FramePairCase kFramePairCases[] = {
-    {"sdi at 60p counts pairs", Fps60, false, TimecodeSourceSdi, 60, "10:00:00:30", "10:00:00:31"},
-    {"sdi at 59.94p counts pairs", Fps59_94, false, TimecodeSourceSdi, 60, "10:00:00:30", "10:00:00:31"},
-    {"external ltc at 50p counts pairs", Fps50, false, TimecodeSourceExtLtc, 50, "10:00:00:30", "10:00:00:31"},
+    {"sdi at 60p counts pairs", Fps60, false, TimecodeSourceSdi, 30, "10:00:00:30", "10:00:00:31"},
+    {"sdi at 59.94p counts pairs", Fps59_94, false, TimecodeSourceSdi, 30, "10:00:00:30", "10:00:00:31"},
+    {"external ltc at 50p counts pairs", Fps50, false, TimecodeSourceExtLtc, 25, "10:00:00:30", "10:00:00:31"},
     {"sdi at 30p stays", Fps30, false, TimecodeSourceSdi, 30, "10:00:00:15", "10:00:00:15"},
     {"sdi at 1080i50 stays", Fps50, true, TimecodeSourceSdi, 25, "10:00:00:15", "10:00:00:15"},
+    {"sdi counting every frame at 50p stays", Fps50, false, TimecodeSourceSdi, 50, "10:00:00:15", "10:00:00:15"},
+    {"sdi counting every frame at 59.94p stays", Fps59_94, false, TimecodeSourceSdi, 60, "10:00:00:15",
+     "10:00:00:15"},
 };
 
 class FramePairs : public ::testing::TestWithParam<FramePairCase> {};
@@ -82,7 +87,9 @@ TEST_P(FramePairs, SecondFrameOfAPairIsOdd)
     TimecodeGenerator generator("CaptureMgr[0]:", plusOneHour);
     generator.load(settings);
     const TimecodeMap timecodes{{c.source, tc("10:00:00:15", c.base)}};
-    EXPECT_EQ(runFrame(generator, timecodes).getTimecode(c.source).toString(), c.first);
+    const TessarayTimecode first = runFrame(generator, timecodes).getTimecode(c.source);
+    EXPECT_EQ(first.toString(), c.first);
+    EXPECT_EQ(first.tcBase, getTimecodeBase(c.rate, c.interlaced)) << "counted at the channel's base";
     EXPECT_EQ(runFrame(generator, timecodes).getTimecode(c.source).toString(), c.second);
     // The next source value starts a new pair.
     const TimecodeMap next{{c.source, tc("10:00:00:16", c.base)}};

@@ -1,0 +1,89 @@
+// Record settings that cannot record are refused at load, with the reason, before any file is
+// made: the channel stays idle, a record command records nothing, and a recording the settings
+// would have changed is left as it was.
+
+#include "CaptureMgrTestRig.h"
+
+#include "capture/CaptureResults.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using capturetest::ChannelRig;
+
+struct RefusedSettings {
+    const char* name;
+    std::function<void(RecordParams&)> change;
+    bool existingFile; // the settings name a recording that is already there
+};
+
+const RefusedSettings kRefused[] = {
+    {"CodecThatDoesNotExist", [](RecordParams& r) { r.encoderParams.codec = 99; }, false},
+    {"NoCodec", [](RecordParams& r) { r.encoderParams.codec = -1; }, false},
+    {"WrapperThatDoesNotExist", [](RecordParams& r) { r.encoderParams.wrapper = 99; }, false},
+    {"ScaledResolutionWithoutAPictureSize",
+     [](RecordParams& r) {
+         r.encoderParams.scaleMode = 1;
+         r.encoderParams.scaledResolution = 99;
+     },
+     false},
+    {"ThousandSoundChannels",
+     [](RecordParams& r) {
+         r.encoderParams.audioRouting.clear();
+         for (int32_t c = 0; c < 1000; ++c)
+             r.encoderParams.audioRouting.push_back({AudioRoutingSource::Digital, c});
+     },
+     false},
+    // No writer can insert long-GOP pictures into an OP1a recording.
+    {"InsertWithoutAnInsertWriter",
+     [](RecordParams& r) {
+         r.insertRecording = true;
+         r.encoderParams.wrapper = TsyWrapper::OP1aMXF;
+         r.encoderParams.codec = TsyCodec::XDCAM;
+     },
+     true},
+};
+
+void PrintTo(const RefusedSettings& settings, std::ostream* out)
+{
+    *out << settings.name;
+}
+
+} // namespace
+
+class RecordSettingsRefusal : public ::testing::TestWithParam<RefusedSettings> {};
+
+TEST_P(RecordSettingsRefusal, IsRefusedAtLoadBeforeAnyFileIsMade)
+{
+    const RefusedSettings& row = GetParam();
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    row.change(params.recordParams[0]);
+    const std::string path = params.recordParams[0].primaryPath;
+    const std::vector<uint8_t> recorded{'t', 'a', 'k', 'e'};
+    if (row.existingFile)
+        writeFileBytes(path, recorded);
+
+    EXPECT_EQ(channel.manager().load(params), TSY_E_CANNOT_RECORD);
+    EXPECT_EQ(channel.lastEncoderError(), TsyCaptureError::EncoderStopped);
+    EXPECT_EQ(channel.state(), CaptureState::IDLE);
+    channel.manager().record();
+    channel.feed(3);
+    EXPECT_EQ(channel.state(), CaptureState::IDLE) << "nothing was loaded to record";
+    if (row.existingFile) {
+        EXPECT_EQ(readFileBytes(path), recorded) << "the recording is left as it was";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(channel.folder().path()), {}), 1);
+    } else {
+        EXPECT_TRUE(std::filesystem::is_empty(channel.folder().path()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, RecordSettingsRefusal, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedSettings>& info) { return info.param.name; });
