@@ -130,6 +130,7 @@ void TessarayEncodeMgrImpl::Codec::drain()
     for (const std::shared_ptr<EncodeFrame>& held : m_pending) {
         const std::shared_ptr<TessarayFrameBuffer> encoded = held->frame->encodedBuffer();
         held->stageCode = doneCode();
+        held->flushed = true;
         held->resultCode = encoded && encoded->usedLength() != 0 ? EncodeFrame::kEncoded : EncodeFrame::kFailed;
     }
     m_pending.clear();
