@@ -114,5 +114,6 @@ int TessarayDNxHDEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& ou
         inputSize = uint32_t(width()) * uint32_t(height()) * 4;
     }
     encodedSize = encodeDnx(m_handle, input, output.data(), inputSize, uint32_t(output.size()));
+    output.setUsedLength(encodedSize);
     return encodedSize != 0 ? 1 : 0;
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -122,6 +124,17 @@ void recordAsFastAsTaken(const RecordParams& params, RecordingHandler& handler, 
     manager->waitClosed();
     if (dropped)
         *dropped = manager->droppedFrames();
+}
+
+// The size of every picture packet of the file, in order.
+std::vector<uint64_t> packetSizes(const std::string& path)
+{
+    std::istringstream lines(
+        runTool("ffprobe -v error -select_streams v -show_entries packet=size -of csv=p=0 " + shellQuote(path)));
+    std::vector<uint64_t> sizes;
+    for (std::string line; std::getline(lines, line);)
+        sizes.push_back(std::stoull(line));
+    return sizes;
 }
 
 // Records ten frames of which the disk takes five; ends the process with the frames written
@@ -422,6 +435,24 @@ TEST(EncodeMgr, AReopenedManagerWritesANewFileAndCountsOn)
     EXPECT_EQ(handler.ids("frameWritten"), upTo(6));
     EXPECT_EQ(handler.count("encodeMgrClosed"), 2u);
     EXPECT_NE(probeStreams(second.primaryPath).find("nb_read_frames=3"), std::string::npos);
+}
+
+TEST(EncodeMgr, ConstantRateProResFramesAreAllTheNominalSizeSoAMovieTakesEveryOne)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const RecordParams params =
+        codedRecord(TsyCodec::ProRes, 103 /* HQ */, TsyWrapper::MOV, folder / "take.mov");
+    ASSERT_TRUE(params.encoderParams.CBR);
+    RecordingHandler handler;
+    recordAsFastAsTaken(params, handler, 30);
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(30));
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=30"), std::string::npos);
+    EXPECT_EQ(decodeErrors(params.primaryPath), "");
+    const std::vector<uint64_t> sizes = packetSizes(params.primaryPath);
+    ASSERT_EQ(sizes.size(), 30u);
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), 30) << "frames of differing sizes";
 }
 
 TEST(EncodeMgr, APauseWritesEveryPictureTheLongGopEncoderHeldBeforeTheStop)
