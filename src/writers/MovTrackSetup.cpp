@@ -157,7 +157,7 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         const bool found = params.pixelFormat == TsyPixelFormat::YUV10
                                ? getDNx10BitCompressionId(id, params.quality, resolution, params.frameRate)
                                : getDNx8BitCompressionId(id, params.quality, resolution, params.frameRate);
-        const int size = found ? getDNxFrameSize(id) : 0;
+        const int size = found ? getDNxFrameSize(id, width, height) : 0;
         if (size <= 0)
             break;
         p.fourCC = fourCC("AVdn");

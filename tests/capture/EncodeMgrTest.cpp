@@ -455,6 +455,22 @@ TEST(EncodeMgr, ConstantRateProResFramesAreAllTheNominalSizeSoAMovieTakesEveryOn
     EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), 30) << "frames of differing sizes";
 }
 
+TEST(EncodeMgr, DnxhrAtUhdFillsAMovieWithFramesOfTheTracksSampleSize)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams params = codedRecord(TsyCodec::DNxHD, 1026, TsyWrapper::MOV, folder / "take.mov");
+    params.encoderParams.resolution = TsyResolution::UHD;
+    RecordingHandler handler;
+    recordAsFastAsTaken(params, handler, 8);
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(8));
+    const std::string streams = probeStreams(params.primaryPath);
+    for (const char* fact : {"codec_name=dnxhd", "width=3840\nheight=2160", "nb_read_frames=8"})
+        EXPECT_NE(streams.find(fact), std::string::npos) << fact << " in\n" << streams;
+    EXPECT_EQ(decodeErrors(params.primaryPath), "");
+}
+
 TEST(EncodeMgr, APauseWritesEveryPictureTheLongGopEncoderHeldBeforeTheStop)
 {
     FakeCaptureSystem system;
