@@ -130,6 +130,7 @@ void TessarayEncodeMgrImpl::Codec::drain()
     for (const std::shared_ptr<EncodeFrame>& held : m_pending) {
         const std::shared_ptr<TessarayFrameBuffer> encoded = held->frame->encodedBuffer();
         held->stageCode = doneCode();
+        held->flushed = true;
         held->resultCode = encoded && encoded->usedLength() != 0 ? EncodeFrame::kEncoded : EncodeFrame::kFailed;
     }
     m_pending.clear();
@@ -164,12 +165,12 @@ void TessarayEncodeMgrImpl::Codec::process()
                     static_cast<unsigned long long>(picture->size()), m_encoder->frameSize());
             result = EncodeFrame::kFailed;
         } else {
+            // The encoder sets the buffer's used length, which may pass the coded size: a
+            // constant-rate encoder pads every frame to the nominal size.
             uint32_t size = 0;
             const TessarayFrame& media = *current->frame;
             result = m_encoder->encode(picture, *encoded, size, int32_t(uint32_t(media.frameId())),
                                        media.getTimecode().toString(), 0);
-            if (result == EncodeFrame::kEncoded && size != 0)
-                encoded->setUsedLength(size);
         }
         // The picture is not needed past the encoder: its buffer goes back to its owner now
         // rather than when the file is written.

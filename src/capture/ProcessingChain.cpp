@@ -114,6 +114,16 @@ void TessarayEncodeMgrImpl::ProcessorMgr::complete(TessarayEvent* handle)
     dispatch();
 }
 
+size_t TessarayEncodeMgrImpl::ProcessorMgr::heldFrames() const
+{
+    // Every busy worker has one unanswered frame of its own; the other unanswered ones are held.
+    const auto unanswered = size_t(std::count_if(m_inFlight.begin(), m_inFlight.end(), [this](const auto& frame) {
+        return frame->stageCode != m_doneCode;
+    }));
+    const size_t busy = m_workers.size() - m_idle.size();
+    return unanswered > busy ? unanswered - busy : 0;
+}
+
 std::shared_ptr<TessarayEncodeMgrImpl::EncodeFrame> TessarayEncodeMgrImpl::ProcessorMgr::popFinished()
 {
     if (m_inFlight.empty() || m_inFlight.front()->stageCode != m_doneCode)

@@ -32,6 +32,9 @@ struct TessarayEncodeMgrImpl::EncodeFrame {
     std::shared_ptr<TessarayFrame> frame;
     int32_t stageCode = 0; // 0 queued, then the in-progress or done code of its stage
     int32_t resultCode = kNotEncoded; // a stage in front of the codec sets kFailed to refuse the frame
+    // Given back by an encoder's flush (at a pause or the stop) together with every other
+    // picture it held: more than the write queue takes at once.
+    bool flushed = false;
 };
 
 // Stage codes: in progress, done.
@@ -105,6 +108,9 @@ public:
     void drainAll();
 
     bool isIdle() const { return m_waiting.empty() && m_idle.size() == m_workers.size(); }
+    // Frames the workers have taken in and hold back unanswered (an encoder's delay): neither
+    // waiting nor being worked on.
+    size_t heldFrames() const;
     // The worker has a frame on the pool (as the encode thread knows it: not completed yet).
     bool isBusy(const Processor* worker) const;
     bool hasWaitingFrames() const { return !m_waiting.empty(); }

@@ -22,8 +22,9 @@ class TessarayFrame;
 
 class TessarayEncodeMgr {
 public:
-    // Frames the manager holds at once (queued or in its stages); one queued beyond is dropped
-    // and reported.
+    // Frames the manager holds at once waiting to be encoded (queued or in its stages); one
+    // queued beyond is dropped and reported. Pictures an encoder holds back while it codes
+    // the next ones (its delay) are not waiting: they leave as it delivers them or at the stop.
     static constexpr size_t kQueueLimit = 30;
 
     virtual ~TessarayEncodeMgr() = default;
@@ -51,6 +52,8 @@ public:
     virtual TessarayResult setMasterFileName(const std::string& name) = 0;
     // Frames dropped because the queue was full.
     virtual uint64_t droppedFrames() const = 0;
+    // Frames taken by queueFrame and not yet taken by the encoder: the frames kQueueLimit counts.
+    virtual size_t queuedFrames() const = 0;
 
 protected:
     TessarayEncodeMgr() = default;

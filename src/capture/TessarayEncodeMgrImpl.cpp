@@ -21,9 +21,11 @@
 #include "utils/MediaCodeTexts.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,8 @@ constexpr uint64_t kCachedBlocks = 4;
 // Workers of the stages that draw into or convert pictures; each works on its own frame.
 constexpr int kBurnInWorkers = 6;
 constexpr int kResizeWorkers = 4;
+// How often a frame of an encoder's flush looks for room in the write queue.
+constexpr std::chrono::milliseconds kWriteRoomPoll{1};
 
 // "EncodeMgr[channel:encoder] (name)", the start of every log line of the manager.
 std::string managerName(int64_t channel, int64_t encoder, const std::string& name)
@@ -372,6 +376,8 @@ void TessarayEncodeMgrImpl::pauseChain()
         }
         stage->pause();
     }
+    // A long-GOP encoder gave back every picture it held: they leave now, not with the next frame.
+    deliverFinished();
 }
 
 void TessarayEncodeMgrImpl::workerFinished(TessarayEvent* handle)
@@ -379,10 +385,7 @@ void TessarayEncodeMgrImpl::workerFinished(TessarayEvent* handle)
     const size_t index = size_t(std::find(m_waitList.begin(), m_waitList.end(), handle) - m_waitList.begin());
     ProcessorMgr* stage = m_waitOwners[index];
     stage->complete(handle);
-    if (stage == lastStage()) {
-        while (std::shared_ptr<EncodeFrame> frame = stage->popFinished())
-            deliverFrame(*frame);
-    }
+    deliverFinished();
     if (m_closing.load() && chainIdle())
         m_done = true;
 }
@@ -393,6 +396,26 @@ TessarayEncodeMgrImpl::ProcessorMgr* TessarayEncodeMgrImpl::lastStage() const
     while (stage && stage->next())
         stage = stage->next().get();
     return stage;
+}
+
+void TessarayEncodeMgrImpl::deliverFinished()
+{
+    // The held count drops before the frames leave, so that the frames waiting are never
+    // undercounted.
+    countHeld();
+    ProcessorMgr* stage = lastStage();
+    if (!stage)
+        return;
+    while (std::shared_ptr<EncodeFrame> frame = stage->popFinished())
+        deliverFrame(*frame);
+}
+
+void TessarayEncodeMgrImpl::countHeld()
+{
+    size_t held = 0;
+    for (ProcessorMgr* stage = m_chain.get(); stage; stage = stage->next().get())
+        held += stage->heldFrames();
+    m_held = held;
 }
 
 bool TessarayEncodeMgrImpl::chainIdle() const
@@ -406,12 +429,9 @@ bool TessarayEncodeMgrImpl::chainIdle() const
 
 void TessarayEncodeMgrImpl::drainChain()
 {
-    ProcessorMgr* stage = lastStage();
-    if (!stage)
-        return;
-    stage->drainAll();
-    while (std::shared_ptr<EncodeFrame> frame = stage->popFinished())
-        deliverFrame(*frame);
+    if (ProcessorMgr* stage = lastStage())
+        stage->drainAll();
+    deliverFinished();
 }
 
 void TessarayEncodeMgrImpl::deliverFrame(const EncodeFrame& frame)
@@ -421,7 +441,11 @@ void TessarayEncodeMgrImpl::deliverFrame(const EncodeFrame& frame)
     switch (frame.resultCode) {
     case EncodeFrame::kEncoded: {
         m_handler->frameEncoded(m_encoderIndex, id);
-        const TessarayResult queued = m_writer->writeFrame(frame.frame);
+        TessarayResult queued = m_writer->writeFrame(frame.frame);
+        while (frame.flushed && queued == TSY_E_QUEUE_FULL) {
+            std::this_thread::sleep_for(kWriteRoomPoll);
+            queued = m_writer->writeFrame(frame.frame);
+        }
         if (queued == TSY_OK)
             m_handler->frameQueuedForWrite(m_encoderIndex, id);
         else if (queued == TSY_E_QUEUE_FULL)
@@ -461,7 +485,7 @@ TessarayResult TessarayEncodeMgrImpl::queueFrame(std::shared_ptr<TessarayFrame> 
         std::lock_guard hold(m_queueLock);
         if (!m_open.load() || m_done.load() || m_closing.load())
             return TSY_E_FAIL;
-        if (m_inside.load() < kQueueLimit) {
+        if (queuedFrames() < kQueueLimit) {
             ++m_inside;
             frame->setFrameId(m_frameCounter++);
             m_queue.push_back(std::make_shared<EncodeFrame>(std::move(frame)));
@@ -472,6 +496,15 @@ TessarayResult TessarayEncodeMgrImpl::queueFrame(std::shared_ptr<TessarayFrame> 
     ++m_dropped;
     m_handler->frameEncodeDropped(m_encoderIndex, uint32_t(frame->frameId()));
     return TSY_E_QUEUE_FULL;
+}
+
+size_t TessarayEncodeMgrImpl::queuedFrames() const
+{
+    // In this order: the encode thread lowers the held count before the frames leave, so
+    // reading the frames inside first can only overcount the waiting ones.
+    const size_t inside = m_inside.load();
+    const size_t held = m_held.load();
+    return inside > held ? inside - held : 0;
 }
 
 TessarayResult TessarayEncodeMgrImpl::stopPrimary()

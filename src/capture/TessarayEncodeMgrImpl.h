@@ -66,6 +66,7 @@ public:
     TessarayResult seek(const TessarayTimecode& timecode) override;
     TessarayResult setMasterFileName(const std::string& name) override;
     uint64_t droppedFrames() const override { return m_dropped.load(); }
+    size_t queuedFrames() const override;
 
 private:
     // Indexes of the fixed events in the wait list; the chain's worker events follow.
@@ -79,7 +80,12 @@ private:
     void pauseChain();
     void workerFinished(TessarayEvent* handle);
     bool chainIdle() const;
+    // Counts the frames the chain holds back anew, after a stage's frames changed state.
+    void countHeld();
     void drainChain();
+    // Hands the last stage's finished frames, in order, to the write manager. A frame of an
+    // encoder's flush waits for room in the write queue rather than being dropped.
+    void deliverFinished();
     void deliverFrame(const EncodeFrame& frame);
     // Reports every frame still queued as dropped and empties the queue.
     void dropQueued();
@@ -106,6 +112,9 @@ private:
     std::atomic<uint64_t> m_dropped{0};
     // Frames taken by queueFrame that have not left the manager yet (queue and chain).
     std::atomic<size_t> m_inside{0};
+    // Of those, the frames the chain's encoders hold back while they code the next ones: not
+    // waiting, so the queue limit leaves them out. Set by the encode thread.
+    std::atomic<size_t> m_held{0};
 
     std::vector<TessarayEvent*> m_waitList;
     std::vector<ProcessorMgr*> m_waitOwners; // the stage of each worker event of the wait list

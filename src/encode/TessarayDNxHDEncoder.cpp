@@ -13,10 +13,9 @@ constexpr int32_t kThinRasterId = 1259;
 constexpr int32_t kThinWidth = 1440;
 constexpr size_t kScratchAlignment = 16;
 
-bool isLargeRaster(TessarayResolution_t resolution)
+int32_t codedWidthOf(int32_t compressionId, int32_t width)
 {
-    return resolution == TsyResolution::DCI2K || resolution == TsyResolution::DCI4K ||
-           resolution == TsyResolution::UHD;
+    return compressionId == kThinRasterId ? kThinWidth : width;
 }
 
 } // namespace
@@ -55,8 +54,8 @@ bool TessarayDNxHDEncoder::open(bool async)
         return false;
     if (m_opened)
         return true;
-    const int32_t codedWidth = m_compressionId == kThinRasterId ? kThinWidth : width();
-    m_handle = initDnx(codedWidth, height(), m_compressionId, isInterlaced(), pixelFormat(), m_compressedBufferSize);
+    m_handle = initDnx(codedWidthOf(m_compressionId, width()), height(), m_compressionId, isInterlaced(), pixelFormat(),
+                       m_compressedBufferSize);
     if (!m_handle) {
         TSY_LOG("TessarayDNxHDEncoder:  Failed to open DNxHD encoder");
         return false;
@@ -89,8 +88,9 @@ int TessarayDNxHDEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& ou
 {
     if (!m_opened || !data)
         return 0;
-    const uint32_t outputSize =
-        isLargeRaster(resolution()) ? m_compressedBufferSize : uint32_t(getDNxFrameSize(m_compressionId));
+    // Every frame of an ID is coded to the ID's size at the coded raster.
+    const auto outputSize =
+        uint32_t(getDNxFrameSize(m_compressionId, codedWidthOf(m_compressionId, width()), height()));
     if (outputSize != 0)
         output.allocate(outputSize);
     if (!output.data()) {
@@ -114,5 +114,6 @@ int TessarayDNxHDEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& ou
         inputSize = uint32_t(width()) * uint32_t(height()) * 4;
     }
     encodedSize = encodeDnx(m_handle, input, output.data(), inputSize, uint32_t(output.size()));
+    output.setUsedLength(encodedSize);
     return encodedSize != 0 ? 1 : 0;
 }

@@ -13,7 +13,10 @@ bool getDNx8BitCompressionId(int& compressionId, int quality, int resolution, in
 bool getDNx10BitCompressionId(int& compressionId, int quality, int resolution, int rate);
 // The first quality of 1000 ... 1026 whose ID is `compressionId`.
 bool getDNxQualityForCompressionId(int& quality, int compressionId, int resolution, int rate, int pixelFormat);
-int getDNxFrameSize(int compressionId);
+// The bytes of every coded frame of `compressionId` at a raster of `width` x `height` (the
+// DNxHR IDs size their frames by the raster; 0 for an empty raster); IDs not known give the
+// size of 1237.
+int getDNxFrameSize(int compressionId, int width, int height);
 
 int getCFHDEncodingQuality(int quality);
 

@@ -2,6 +2,7 @@
 
 #include "utils/MediaCodes.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <span>
 
@@ -87,12 +88,30 @@ struct FrameSize {
     int id;
     int bytes;
 };
+// The DNxHD IDs code one raster each, every frame the same size.
 constexpr FrameSize kFrameSizes[] = {
-    {1235, 0xE0000},  {1238, 0xE0000}, {1241, 0xE0000},  {1243, 0xE0000},  {1271, 0xE0000},
-    {1272, 0xE0000},  {1250, 0x70000}, {1251, 0x70000},  {1252, 0x4A000},  {1253, 0x2E000},
-    {1256, 0x1C0000}, {1270, 0x1C0000}, {1259, 0x66000},
+    {1235, 0xE0000}, {1237, 0x94000}, {1238, 0xE0000}, {1241, 0xE0000},  {1242, 0x94000}, {1243, 0xE0000},
+    {1250, 0x70000}, {1251, 0x70000}, {1252, 0x4A000}, {1253, 0x2E000}, {1256, 0x1C0000}, {1259, 0x66000},
 };
 constexpr int kDefaultFrameSize = 0x94000;
+
+// The DNxHR IDs code any raster: each 16 x 16 macroblock gets `share` / 255 bytes, and the frame
+// is rounded to the nearest whole 4096-byte block, never below two blocks (as libavcodec sizes
+// its frames, which decoders expect).
+struct HrShare {
+    int id;
+    int64_t share;
+};
+constexpr HrShare kHrShares[] = {{1270, 57344}, {1271, 28672}, {1272, 28672}, {1273, 18944}, {1274, 5888}};
+constexpr int64_t kHrBlock = 4096;
+constexpr int64_t kSmallestHrFrame = 2 * kHrBlock;
+
+int hrFrameSize(int64_t share, int width, int height)
+{
+    const int64_t macroblocks = int64_t((width + 15) / 16) * int64_t((height + 15) / 16);
+    const int64_t bytes = macroblocks * share / 255;
+    return int(std::max((bytes + kHrBlock / 2) / kHrBlock * kHrBlock, kSmallestHrFrame));
+}
 
 } // namespace
 
@@ -132,8 +151,12 @@ bool getDNxQualityForCompressionId(int& quality, int compressionId, int resoluti
     return false;
 }
 
-int getDNxFrameSize(int compressionId)
+int getDNxFrameSize(int compressionId, int width, int height)
 {
+    for (const HrShare& row : kHrShares) {
+        if (row.id == compressionId)
+            return width > 0 && height > 0 ? hrFrameSize(row.share, width, height) : 0;
+    }
     for (const FrameSize& row : kFrameSizes) {
         if (row.id == compressionId)
             return row.bytes;

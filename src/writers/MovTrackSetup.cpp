@@ -171,7 +171,7 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
         const bool found = hr ? getDNxCompressionId(id, q, resolution, rate, params.pixelFormat)
                            : params.pixelFormat == TsyPixelFormat::YUV10 ? getDNx10BitCompressionId(id, q, resolution, rate)
                                                                          : getDNx8BitCompressionId(id, q, resolution, rate);
-        const int size = found ? getDNxFrameSize(id) : 0;
+        const int size = found ? getDNxFrameSize(id, width, height) : 0;
         if (size <= 0)
             break;
         p.fourCC = fourCC(hr ? "AVdh" : "AVdn");

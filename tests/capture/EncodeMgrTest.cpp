@@ -1,14 +1,18 @@
 #include "RecordTestSupport.h"
 
 #include "../support/RunTool.h"
+#include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
 
 #include "capture/CaptureResults.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -31,6 +35,106 @@ void record(const RecordParams& params, RecordingHandler& handler, MediaFixtures
     queuePaced(*manager, handler, media, params, count, queued);
     manager->close(true);
     manager->waitClosed();
+}
+
+// Moving, noisy v210 pictures: a plate of a soft gradient under noise, taller than the picture;
+// each frame shows a window of it three lines further down, so no two pictures are alike and
+// their coded sizes vary as a camera's would.
+class NoisyPictures {
+public:
+    explicit NoisyPictures(TessarayResolution_t resolution)
+    {
+        bool interlaced = false;
+        getFrameGeometry(m_width, m_height, interlaced, resolution);
+        m_pitch = uint32_t(getPitch(TsyPixelFormat::YUV10, m_width));
+        const uint32_t lines = uint32_t(m_height) + kTravel;
+        m_plate.resize(size_t(m_pitch) * lines);
+        SeededRandom noise(31);
+        for (uint32_t line = 0; line < lines; ++line) {
+            auto* words = reinterpret_cast<uint32_t*>(m_plate.data() + size_t(line) * m_pitch);
+            for (uint32_t w = 0; w < m_pitch / 4; ++w) {
+                uint32_t word = 0;
+                for (uint32_t s = 0; s < 3; ++s)
+                    word |= (64 + (w + line) % 512 + noise() % 256) << (10 * s);
+                words[w] = word;
+            }
+        }
+    }
+
+    std::shared_ptr<TessarayFrame> frame(uint32_t index, const RecordParams& params)
+    {
+        const size_t size = size_t(m_pitch) * uint32_t(m_height);
+        void* block = m_allocator->alloc(size);
+        std::memcpy(block, m_plate.data() + size_t(index * 3 % kTravel) * m_pitch, size);
+        auto picture = std::make_shared<TessarayVideoFrameBuffer>(block, uint32_t(m_height), m_pitch, nullptr, true,
+                                                                  m_allocator);
+        picture->setUsedLength(size);
+        auto frame = std::make_shared<TessarayFrame>(1000 + index, picture, nullptr);
+        frame->setTimecode(frame->timecodeKey(), TessarayTimecode(index, false, 25));
+        frame->audioRouting() = params.encoderParams.audioRouting;
+        return frame;
+    }
+
+private:
+    static constexpr uint32_t kTravel = 300;
+    AlignedAllocator m_alignedBlocks;
+    std::shared_ptr<TessarayCachedAllocator> m_allocator =
+        std::make_shared<TessarayCachedAllocator>(&m_alignedBlocks, 40, "NoisyPictures");
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    uint32_t m_pitch = 0;
+    std::vector<uint8_t> m_plate;
+};
+
+// A recording of 1080p25 v210 pictures without sound in `codec`.
+RecordParams codedRecord(TessarayCodec codec, int32_t quality, TessarayWrapper wrapper, const std::string& path)
+{
+    RecordParams params = aviRecord(TsyResolution::HD1080p, TsyRate::Fps25, 0, path);
+    params.encoderParams.codec = codec;
+    params.encoderParams.quality = quality;
+    params.encoderParams.wrapper = wrapper;
+    return params;
+}
+
+// Queues `count` noisy pictures, each as soon as the queue has room for it; false when one
+// found no room.
+bool queueAsFastAsTaken(TessarayEncodeMgr& manager, NoisyPictures& pictures, const RecordParams& params,
+                        uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!spinUntil([&] { return manager.queuedFrames() < TessarayEncodeMgr::kQueueLimit; }))
+            return false;
+        if (manager.queueFrame(pictures.frame(i, params)) != TSY_OK)
+            return false;
+    }
+    return true;
+}
+
+// Records `count` noisy pictures fed as fast as the manager takes them, and closes.
+void recordAsFastAsTaken(const RecordParams& params, RecordingHandler& handler, uint32_t count,
+                         uint64_t* dropped = nullptr)
+{
+    NoisyPictures pictures(params.encoderParams.resolution);
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Coded");
+    ASSERT_EQ(manager->open(params), TSY_OK);
+    EXPECT_TRUE(queueAsFastAsTaken(*manager, pictures, params, count));
+    // Coded frames reach the file while the take runs, not only when it stops.
+    EXPECT_TRUE(spinUntil([&] { return handler.count("frameWritten") > 0; }));
+    manager->close(false);
+    manager->waitClosed();
+    if (dropped)
+        *dropped = manager->droppedFrames();
+}
+
+// The size of every picture packet of the file, in order.
+std::vector<uint64_t> packetSizes(const std::string& path)
+{
+    std::istringstream lines(
+        runTool("ffprobe -v error -select_streams v -show_entries packet=size -of csv=p=0 " + shellQuote(path)));
+    std::vector<uint64_t> sizes;
+    for (std::string line; std::getline(lines, line);)
+        sizes.push_back(std::stoull(line));
+    return sizes;
 }
 
 // Records ten frames of which the disk takes five; ends the process with the frames written
@@ -332,3 +436,93 @@ TEST(EncodeMgr, AReopenedManagerWritesANewFileAndCountsOn)
     EXPECT_EQ(handler.count("encodeMgrClosed"), 2u);
     EXPECT_NE(probeStreams(second.primaryPath).find("nb_read_frames=3"), std::string::npos);
 }
+
+TEST(EncodeMgr, ConstantRateProResFramesAreAllTheNominalSizeSoAMovieTakesEveryOne)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const RecordParams params =
+        codedRecord(TsyCodec::ProRes, 103 /* HQ */, TsyWrapper::MOV, folder / "take.mov");
+    ASSERT_TRUE(params.encoderParams.CBR);
+    RecordingHandler handler;
+    recordAsFastAsTaken(params, handler, 30);
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(30));
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=30"), std::string::npos);
+    EXPECT_EQ(decodeErrors(params.primaryPath), "");
+    const std::vector<uint64_t> sizes = packetSizes(params.primaryPath);
+    ASSERT_EQ(sizes.size(), 30u);
+    EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), 30) << "frames of differing sizes";
+}
+
+TEST(EncodeMgr, DnxhrAtUhdFillsAMovieWithFramesOfTheTracksSampleSize)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    RecordParams params = codedRecord(TsyCodec::DNxHD, 1026, TsyWrapper::MOV, folder / "take.mov");
+    params.encoderParams.resolution = TsyResolution::UHD;
+    RecordingHandler handler;
+    recordAsFastAsTaken(params, handler, 8);
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(8));
+    const std::string streams = probeStreams(params.primaryPath);
+    for (const char* fact : {"codec_name=dnxhd", "width=3840\nheight=2160", "nb_read_frames=8"})
+        EXPECT_NE(streams.find(fact), std::string::npos) << fact << " in\n" << streams;
+    EXPECT_EQ(decodeErrors(params.primaryPath), "");
+}
+
+TEST(EncodeMgr, APauseWritesEveryPictureTheLongGopEncoderHeldBeforeTheStop)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const RecordParams params = codedRecord(TsyCodec::H264Cpu, 1445, TsyWrapper::MOV, folder / "take.mov");
+    NoisyPictures pictures(params.encoderParams.resolution);
+    RecordingHandler handler;
+    auto manager = createEncodeMgr(0, params, &handler, 0, "Coded");
+    ASSERT_EQ(manager->open(params), TSY_OK);
+    EXPECT_TRUE(queueAsFastAsTaken(*manager, pictures, params, 60));
+    manager->pause();
+    EXPECT_TRUE(spinUntil([&] { return handler.finished() == 60; }));
+    manager->close(false);
+    manager->waitClosed();
+
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(60));
+    EXPECT_EQ(manager->droppedFrames(), 0u);
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=60"), std::string::npos);
+}
+
+struct DelayedCodecCase {
+    const char* name;
+    TessarayCodec codec;
+    int32_t quality;
+    TessarayWrapper wrapper;
+    const char* file;
+};
+
+class DelayedEncoder : public testing::TestWithParam<DelayedCodecCase> {};
+
+// Encoders that hold pictures back deliver as they code: frames fed as fast as the manager
+// takes them are never dropped, and the pictures held at the stop are coded and written.
+TEST_P(DelayedEncoder, RecordsEveryFrameFedAsFastAsTheManagerTakesThem)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const DelayedCodecCase& row = GetParam();
+    const RecordParams params = codedRecord(row.codec, row.quality, row.wrapper, folder / row.file);
+    RecordingHandler handler;
+    uint64_t dropped = 0;
+    recordAsFastAsTaken(params, handler, 100, &dropped);
+
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(handler.count("frameEncodeDropped"), 0u);
+    EXPECT_EQ(handler.ids("frameWritten"), upTo(100));
+    EXPECT_NE(probeStreams(params.primaryPath).find("nb_read_frames=100"), std::string::npos);
+    EXPECT_EQ(decodeErrors(params.primaryPath), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DelayedEncoder,
+    testing::Values(DelayedCodecCase{"H264", TsyCodec::H264Cpu, 1445, TsyWrapper::MOV, "take.mov"},
+                    DelayedCodecCase{"AvcIntra", TsyCodec::AVCIntra, 1201, TsyWrapper::OP1aMXF, "take.mxf"},
+                    DelayedCodecCase{"XdcamLongGop", TsyCodec::XDCAM, 1139, TsyWrapper::OP1aMXF, "take.mxf"}),
+    [](const testing::TestParamInfo<DelayedCodecCase>& info) { return std::string(info.param.name); });

@@ -1,9 +1,10 @@
 // The DNx encoder: every compression ID that the codec makes gives frames that FFmpeg decodes
-// back close to the source, with the ID asked for in each frame header; the IDs it cannot make
-// are refused; large-raster library encoders are kept for the next recording.
+// back close to the source, with the ID asked for in each frame header and the table's frame
+// size for its raster; the IDs it cannot make are refused; large-raster library encoders are kept for the next recording.
 
 #include "encode/DnxGlue.h"
 #include "encode/TessarayDNxHDEncoder.h"
+#include "utils/CodecTables.h"
 #include "video/TessarayCSC.h"
 
 #include "../buffers/BufferTestSupport.h"
@@ -175,6 +176,9 @@ TEST(DNxHDEncoder, EveryMadeIdEncodesFramesThatFFmpegDecodesCloseToTheSource)
                 ASSERT_EQ(encoder.encodeRaw(picture.data(), output, encodedSize, n, "", 0), 1);
                 ASSERT_GT(encodedSize, 0x2Cu);
                 EXPECT_EQ(headerId(output.data()), c.id) << "frame " << n;
+                // A movie's DNx track has one sample size, the table's.
+                EXPECT_EQ(encodedSize, uint32_t(getDNxFrameSize(int(c.id), c.codedWidth, encoder.height())));
+                EXPECT_EQ(output.usedLength(), encodedSize);
                 out.write(reinterpret_cast<const char*>(output.data()), std::streamsize(encodedSize));
             }
         }
@@ -197,6 +201,35 @@ TEST(DNxHDEncoder, EveryMadeIdEncodesFramesThatFFmpegDecodesCloseToTheSource)
                 << "frame " << n;
     }
     EXPECT_EQ(allocator->liveCount(), 0u);
+}
+
+TEST(DNxHDEncoder, DnxhrFramesAreTheTablesSizeForTheirRaster)
+{
+    using namespace TsyPixelFormat;
+    const struct {
+        TessarayPixelFormat_t format;
+        int32_t quality;
+        int32_t id;
+    } profiles[] = {
+        {RGB10, 1022, 1270}, {YUV10, 1026, 1271}, {YUV8, 1025, 1272}, {YUV8, 1024, 1273}, {YUV8, 1023, 1274},
+    };
+    auto allocator = std::make_shared<TrackingAllocator>();
+    for (const TessarayResolution_t resolution : {TsyResolution::UHD, TsyResolution::DCI4K}) {
+        for (const auto& profile : profiles) {
+            SCOPED_TRACE(testing::Message() << "ID " << profile.id << " resolution " << resolution);
+            TessarayDNxHDEncoder encoder(resolution, profile.format, profile.quality, TsyRate::Fps25);
+            ASSERT_EQ(encoder.compressionId(), profile.id);
+            ASSERT_TRUE(encoder.open(false));
+            const std::vector<uint8_t> picture =
+                packedPicture(profile.format, encoder.width(), encoder.height(), encoder.pitch(), 3);
+            TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
+            uint32_t encodedSize = 0;
+            ASSERT_EQ(encoder.encodeRaw(picture.data(), output, encodedSize, 0, "", 0), 1);
+            EXPECT_EQ(headerId(output.data()), uint32_t(profile.id));
+            EXPECT_EQ(encodedSize, uint32_t(getDNxFrameSize(profile.id, encoder.width(), encoder.height())));
+            EXPECT_EQ(output.usedLength(), encodedSize);
+        }
+    }
 }
 
 TEST(DNxHDEncoder, IdsTheCodecCannotMakeAndAsynchronousUseAreRefused)

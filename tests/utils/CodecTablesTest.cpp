@@ -53,12 +53,17 @@ TEST(DnxTables, QualityForIdTakesTheFirstInAscendingOrder)
 
 TEST(DnxTables, FrameSizes)
 {
+    // The DNxHR sizes follow the raster; every size is what libavcodec's encoder gives.
     const struct {
-        int id, bytes;
-    } rows[] = {{1235, 917504}, {1272, 917504}, {1251, 458752}, {1252, 303104}, {1253, 188416},
-                {1256, 1835008}, {1270, 1835008}, {1259, 417792}, {1237, 606208}, {1274, 606208}, {9, 606208}};
+        int id, width, height, bytes;
+    } rows[] = {{1235, 1920, 1080, 917504},  {1251, 1280, 720, 458752},    {1252, 1280, 720, 303104},
+                {1253, 1920, 1080, 188416},  {1256, 1920, 1080, 1835008},  {1259, 1440, 1080, 417792},
+                {1237, 1920, 1080, 606208},  {9, 1920, 1080, 606208},      {1272, 1920, 1080, 917504},
+                {1270, 1920, 1080, 1835008}, {1274, 1920, 1080, 188416},   {1272, 3840, 2160, 3641344},
+                {1274, 3840, 2160, 749568},  {1273, 4096, 2160, 2568192},  {1270, 4096, 2160, 7770112},
+                {1271, 2048, 1080, 978944},  {1274, 0, 1080, 0}};
     for (const auto& row : rows)
-        EXPECT_EQ(getDNxFrameSize(row.id), row.bytes) << row.id;
+        EXPECT_EQ(getDNxFrameSize(row.id, row.width, row.height), row.bytes) << row.id << " " << row.width;
 }
 
 TEST(CineFormQuality, ByQualityCode)
