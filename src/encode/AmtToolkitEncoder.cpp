@@ -50,6 +50,12 @@ bool AmtToolkitEncoder::open(bool async)
 {
     if (async)
         return false;
+    // Without its stream (no free slot, or description files that could not be read) the
+    // encoder has nothing to code with: the take must fail here, not frame by frame.
+    if (!hasStream()) {
+        TSY_LOG("%s Encoder: cannot open without its toolkit stream\n", m_logName);
+        return false;
+    }
     m_opened = true;
     return true;
 }

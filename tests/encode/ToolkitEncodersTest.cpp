@@ -108,7 +108,7 @@ TEST(ToolkitSlots, EncodersCreatedWhileAnOldOneLivesNeverShareItsSlot)
         EXPECT_NE(passing.slot(), kept.slot());
     }
 
-    // With every slot taken a further encoder gets none, and fails its frames.
+    // With every slot taken a further encoder gets none: it fails to open and codes nothing.
     std::vector<std::unique_ptr<TessarayDVCEncoder>> alive;
     for (int i = 1; i < TessarayDVCEncoder::kSlots; ++i)
         alive.push_back(std::make_unique<TessarayDVCEncoder>(params));
@@ -117,7 +117,7 @@ TEST(ToolkitSlots, EncodersCreatedWhileAnOldOneLivesNeverShareItsSlot)
     EXPECT_NE(log.text().find("all 32 toolkit slots are in use"), std::string::npos);
     EXPECT_EQ(extra.slot(), -1);
     EXPECT_FALSE(extra.hasStream());
-    ASSERT_TRUE(extra.open(false));
+    EXPECT_FALSE(extra.open(false));
     EXPECT_EQ(encodeOne(extra, uyvyPicture(720, 576)).result, 0);
 }
 
@@ -177,7 +177,7 @@ TEST(DVCEncoder, AFormatDvCannotCarryIsRefusedAtConstruction)
     TessarayDVCEncoder encoder(toolkitParams(TsyCodec::DV, TsyResolution::HD1080p, TsyRate::Fps24, 1302));
     EXPECT_NE(log.text().find("Error creating AMT Data Stream"), std::string::npos);
     EXPECT_FALSE(encoder.hasStream());
-    ASSERT_TRUE(encoder.open(false));
+    EXPECT_FALSE(encoder.open(false));
     EXPECT_EQ(encodeOne(encoder, uyvyPicture(1920, 1080)).result, 0);
 }
 
@@ -238,14 +238,14 @@ TEST(IMXEncoder, AnAnamorphicRecordingIsMarkedSixteenByNine)
     EXPECT_EQ(encoded.bytes[7] >> 4, 3);
 }
 
-TEST(IMXEncoder, ParamsOfAnotherCodecFailEveryFrame)
+TEST(IMXEncoder, ParamsOfAnotherCodecFailAtOpenAndEveryFrame)
 {
     LogCapture log;
     TessarayIMXEncoder encoder(toolkitParams(TsyCodec::DV, TsyResolution::PAL, TsyRate::Fps50, 1502));
     const std::string text = log.text();
     EXPECT_NE(text.find("Error: Input encoder is not IMX"), std::string::npos);
     EXPECT_NE(text.find("IMX Encoder failure. Could not read XML file"), std::string::npos);
-    ASSERT_TRUE(encoder.open(false));
+    EXPECT_FALSE(encoder.open(false)) << "an encoder without its stream codes nothing";
     EXPECT_EQ(encodeOne(encoder, uyvyPicture(720, 576)).result, 0);
 }
 
