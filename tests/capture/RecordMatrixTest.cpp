@@ -140,6 +140,23 @@ bool carriesTimecode(TessarayWrapper wrapper)
     return wrapper != TsyWrapper::AVI && wrapper != TsyWrapper::MP4;
 }
 
+// A movie at 59.94 or 60 frames a second counts its timecode in frame pairs: ffprobe gives the
+// first frame's timecode at half the channel's base.
+bool countsFramePairs(const MatrixRow& row)
+{
+    return carriesTimecode(row.wrapper) && std::string_view(extensionOf(row.wrapper)) != ".mxf" &&
+           std::string_view(row.raster.name) == k720p5994.name;
+}
+
+// `timecode` counted in frame pairs.
+TessarayTimecode inFramePairs(const TessarayTimecode& timecode)
+{
+    TessarayTimecode pairs = timecode;
+    pairs.fromFrames(timecode.toFrames() / 2, timecode.tcBase / 2);
+    pairs.tcBase = timecode.tcBase / 2;
+    return pairs;
+}
+
 // Sound coded as AAC (H.264 movies and the 5.1 layout) is decoded in blocks of 1024 samples: a
 // reader may give up to a block of the coder's priming and a block of padding beyond the sound.
 bool aacSound(const MatrixRow& row)
@@ -208,8 +225,16 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     EXPECT_EQ(decodeErrors(movie), "");
 
     if (carriesTimecode(row.wrapper)) {
-        EXPECT_EQ(file.startTimecode(), firstTimecode.toString()) << file.output;
-        const TessarayTimecode fileStart(file.startTimecode(), firstTimecode.tcBase);
+        const bool pairs = countsFramePairs(row);
+        const int32_t base = firstTimecode.tcBase;
+        EXPECT_EQ(file.startTimecode(), (pairs ? inFramePairs(firstTimecode) : firstTimecode).toString()) << file.output;
+        // At the channel's base, a pair's timecode stands for its first or second frame as the
+        // first recorded frame does.
+        TessarayTimecode fileStart(file.startTimecode(), pairs ? base / 2 : base);
+        if (pairs) {
+            fileStart.fromFrames(fileStart.toFrames() * 2 + (firstTimecode.toFrames() & 1), base);
+            fileStart.tcBase = base;
+        }
         EXPECT_EQ(timecodeAfter(fileStart, uint32_t(video[0]->framesRead - 1)), lastTimecode.toString())
             << "the last frame's timecode";
     }

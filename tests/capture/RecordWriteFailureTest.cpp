@@ -1,5 +1,5 @@
-// Frames of a take that do not reach its file are reported: a writer that fails on the first
-// frame ends the take with a writer error that names the file (and a file that took no frame
+// Frames of a take that do not reach its file are reported: a writer that fails to write the
+// first frame ends the take with a writer error that names the file (and a file that took no frame
 // is not saved as a take), and a frame the encoder cannot take is reported dropped.
 
 #include "CaptureMgrTestRig.h"
@@ -7,8 +7,40 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+
+#include <sys/resource.h>
 
 using capturetest::ChannelRig;
+
+namespace {
+
+// Limits the size of the files this process writes while it lives; a write beyond the limit
+// fails as on a full disk instead of raising SIGXFSZ.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
 
 TEST(RecordWriteFailure, AWriterThatTakesNoFrameEndsTheTakeWithAWriterErrorAndNoTake)
 {
@@ -17,13 +49,15 @@ TEST(RecordWriteFailure, AWriterThatTakesNoFrameEndsTheTakeWithAWriterErrorAndNo
     ChannelRig channel;
     std::atomic<int> takes{0};
     QObject::connect(&channel.manager(), &TessarayCaptureMgr::takeAdded, [&](qint64, bool) { ++takes; });
-    CaptureLoadParams params = channel.loadParams("take.mov");
-    RecordParams& record = params.recordParams[0];
-    record.encoderParams.wrapper = TsyWrapper::MOV;
-    record.encoderParams.pixelFormat = 5; // unpacked 10-bit pictures: no movie track takes them
+    const CaptureLoadParams params = channel.loadParams("take.avi");
+    const RecordParams record = params.recordParams.at(0);
     ASSERT_EQ(channel.manager().load(params), TSY_OK);
-    channel.manager().record();
-    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE)) << "the failed write ends the take";
+    {
+        // A disk with room for the file's headers but not for one picture.
+        FileSizeLimit limit(64 * 1024);
+        channel.manager().record();
+        ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE)) << "the failed write ends the take";
+    }
     EXPECT_EQ(channel.lastWriterError(), TsyCaptureError::WriteFailed);
     EXPECT_EQ(channel.lastWriterFile(), record.primaryPath);
     EXPECT_EQ(takes.load(), 0) << "the take did not succeed";
