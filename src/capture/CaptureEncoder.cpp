@@ -329,8 +329,12 @@ std::shared_ptr<TessarayFrameBuffer> Encoder::pictureFor(RecFrame& frame)
     }
     auto output = std::make_shared<TessarayVideoFrameBuffer>(block, uint32_t(to.height), uint32_t(pitch), nullptr,
                                                              true, m_allocator);
-    ConvertFrame(input->data(), output->data(), encoder.pixelFormat, encoder.pixelFormat, encoder.resolution,
-                 encoder.scaledResolution, encoder.scaleMode, kConvertStripes);
+    if (!ConvertFrame(input->data(), output->data(), encoder.pixelFormat, encoder.pixelFormat, encoder.resolution,
+                      encoder.scaledResolution, encoder.scaleMode, kConvertStripes)) {
+        TSY_LOG("%sno conversion from resolution %d to %d", m_logPrefix.c_str(), encoder.resolution,
+                encoder.scaledResolution);
+        return nullptr;
+    }
     output->copyMetadataFrom(*input);
     output->setUsedLength(output->size());
     cached = std::make_shared<TessarayFrame>(static_cast<const TessarayFrame&>(frame));

@@ -2,6 +2,7 @@
 
 #include "encode/EncoderFactory.h"
 #include "utils/FrameGeometry.h"
+#include "video/ConvertFrame.h"
 #include "writers/MediaFileWriterFactory.h"
 
 namespace Capture {
@@ -21,6 +22,10 @@ std::string whyCannotRecord(const RecordParams& params)
         getFrameGeometry(width, height, interlaced, encoder.scaledResolution);
         if (width <= 0 || height <= 0)
             return "scaled resolution " + std::to_string(encoder.scaledResolution) + " has no picture size";
+        if (!canConvertFrame(encoder.pixelFormat, encoder.pixelFormat, encoder.resolution, encoder.scaledResolution,
+                             encoder.scaleMode))
+            return "resolution " + std::to_string(encoder.resolution) + " cannot be scaled to " +
+                   std::to_string(encoder.scaledResolution) + " with scale mode " + std::to_string(encoder.scaleMode);
     }
     if (encoder.audioRouting.size() > kMaxRecordedAudioChannels)
         return std::to_string(encoder.audioRouting.size()) + " sound channels, where a recording takes at most " +

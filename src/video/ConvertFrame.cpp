@@ -8,6 +8,7 @@
 #include "video/YcbcrMatrixChange.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -237,61 +238,60 @@ void composeQuadSplit(const uint8_t* topLeft, const uint8_t* topRight, const uin
 
 namespace {
 
-// The conversions between standards of different geometry; false when the pair has none and the
-// destination was left alone.
-bool convertBetweenStandards(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
-                             const Raster& s, const Raster& d, TessarayResolution_t sourceResolution,
-                             TessarayResolution_t destinationResolution, KernelFamily family, int32_t aspectMode,
-                             int32_t stripes)
+// The conversion between two standards of different geometry, or an empty one when the pair
+// has none.
+using StandardsConversion = std::function<void(const uint8_t* source, uint8_t* destination)>;
+
+StandardsConversion chooseConversion(TessarayPixelFormat_t sourceFormat, const Raster& s, const Raster& d,
+                                     TessarayResolution_t sourceResolution, TessarayResolution_t destinationResolution,
+                                     KernelFamily family, int32_t aspectMode, int32_t stripes)
 {
     if (family == kFamilyNone)
-        return false;
+        return {};
     const bool yuv8 = family == kFamilyYuv8;
+    const auto halve = [=](const uint8_t* src, uint8_t* dst) {
+        halveFrameStriped(src, dst, s.width, s.height, s.pitch, d.pitch, family, stripes);
+    };
+    const auto crop = [=](const uint8_t* src, uint8_t* dst) {
+        cropFrameStriped(src, dst, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family, stripes);
+    };
     switch (sourceResolution) {
     case DCI4K:
-        if (destinationResolution == DCI2K) {
-            halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
-            return true;
-        }
-        if (destinationResolution == UHD && aspectMode >= 1 && aspectMode <= 5 && aspectMode != 3) {
-            cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family,
-                             stripes);
-            return true;
-        }
-        if (is1080(destinationResolution)) {
-            from4kTo1080(source, destination, s, d, family, aspectMode, stripes);
-            return true;
-        }
-        return false;
+        if (destinationResolution == DCI2K)
+            return halve;
+        if (destinationResolution == UHD && aspectMode >= 1 && aspectMode <= 5 && aspectMode != 3)
+            return crop;
+        if (is1080(destinationResolution) &&
+            (aspectMode == 1 || aspectMode == 3 || aspectMode == 4 ||
+             (aspectMode == 5 && (yuv8 || family == kFamilyV210))))
+            return [=](const uint8_t* src, uint8_t* dst) { from4kTo1080(src, dst, s, d, family, aspectMode, stripes); };
+        return {};
     case UHD:
-        if (!is1080(destinationResolution))
-            return false;
-        halveFrameStriped(source, destination, s.width, s.height, s.pitch, d.pitch, family, stripes);
-        return true;
+        return is1080(destinationResolution) ? StandardsConversion(halve) : StandardsConversion();
     case DCI2K:
         if (!is1080(destinationResolution) && destinationResolution != HD720p && !isSdCode(destinationResolution))
-            return false;
-        cropFrameStriped(source, destination, s.width, s.height, d.width, d.height, s.pitch, d.pitch, family, stripes);
-        return true;
+            return {};
+        return crop;
     case HD1080i:
     case HD1080p:
         if (!(yuv8 || family == kFamilyV210) || (destinationResolution != NTSC && destinationResolution != PAL &&
                                                   destinationResolution != NTSCp && destinationResolution != PALp))
-            return false;
+            return {};
         if (aspectMode == 4)
-            centreCut(source, destination, s, d, family, stripes);
-        else if (aspectMode == 5)
-            letterboxToSd(source, destination, s, d, family, sourceFormat, stripes);
-        return aspectMode == 4 || aspectMode == 5;
+            return [=](const uint8_t* src, uint8_t* dst) { centreCut(src, dst, s, d, family, stripes); };
+        if (aspectMode == 5)
+            return [=](const uint8_t* src, uint8_t* dst) { letterboxToSd(src, dst, s, d, family, sourceFormat, stripes); };
+        return {};
     case 12:
     case 14:
     case 13:
     case 15: {
         const bool fieldWise = sourceResolution == 13 || sourceResolution == 15;
         if (!yuv8 || destinationResolution != (fieldWise ? HD1080i : HD1080p))
-            return false;
-        scaleFrameOrFields(source, destination, s, d.width, d.height, d.pitch, fieldWise, stripes);
-        return true;
+            return {};
+        return [=](const uint8_t* src, uint8_t* dst) {
+            scaleFrameOrFields(src, dst, s, d.width, d.height, d.pitch, fieldWise, stripes);
+        };
     }
     case NTSCp:
     case PALp:
@@ -299,35 +299,66 @@ bool convertBetweenStandards(const uint8_t* source, uint8_t* destination, Tessar
     case PAL: {
         const bool fieldWise = sourceResolution == NTSC || sourceResolution == PAL;
         if (!yuv8 || destinationResolution != (fieldWise ? HD1080i : HD1080p))
-            return false;
-        pillarbox(source, destination, s, d, fieldWise, stripes);
-        return true;
+            return {};
+        return [=](const uint8_t* src, uint8_t* dst) { pillarbox(src, dst, s, d, fieldWise, stripes); };
     }
     default:
-        return false;
+        return {};
     }
+}
+
+// What converting one standard into another does: copy (equal geometry and format), convert
+// (a conversion exists; empty otherwise).
+struct FramePlan {
+    bool copy = false;
+    StandardsConversion convert;
+    bool possible() const { return copy || convert; }
+};
+
+FramePlan planFrame(TessarayPixelFormat_t sourceFormat, TessarayPixelFormat_t destinationFormat,
+                    TessarayResolution_t sourceResolution, TessarayResolution_t destinationResolution,
+                    int32_t aspectMode, int32_t stripes)
+{
+    const Raster s = raster(sourceResolution, sourceFormat);
+    const Raster d = raster(destinationResolution, destinationFormat);
+    FramePlan plan;
+    if (s.width == d.width && s.height == d.height)
+        plan.copy = sourceFormat == destinationFormat && s.width > 0 && s.height > 0;
+    else
+        plan.convert = chooseConversion(sourceFormat, s, d, sourceResolution, destinationResolution,
+                                        kernelFamily(sourceFormat, destinationFormat), aspectMode, stripes);
+    return plan;
 }
 
 } // namespace
 
-void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
+bool canConvertFrame(TessarayPixelFormat_t sourceFormat, TessarayPixelFormat_t destinationFormat,
+                     TessarayResolution_t sourceResolution, TessarayResolution_t destinationResolution,
+                     int32_t aspectMode)
+{
+    return planFrame(sourceFormat, destinationFormat, sourceResolution, destinationResolution, aspectMode, 1)
+        .possible();
+}
+
+bool ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
                   TessarayPixelFormat_t destinationFormat, TessarayResolution_t sourceResolution,
                   TessarayResolution_t destinationResolution, int32_t aspectMode, int32_t stripes)
 {
     if (!source || !destination)
-        return;
+        return false;
+    const FramePlan plan =
+        planFrame(sourceFormat, destinationFormat, sourceResolution, destinationResolution, aspectMode, stripes);
     const Raster s = raster(sourceResolution, sourceFormat);
     const Raster d = raster(destinationResolution, destinationFormat);
-    if (s.width == d.width && s.height == d.height) {
-        if (sourceFormat == destinationFormat)
-            fastMemcpy(destination, source, size_t(d.pitch) * size_t(d.height));
-        return;
+    if (plan.copy) {
+        fastMemcpy(destination, source, size_t(d.pitch) * size_t(d.height));
+        return true;
     }
-    const KernelFamily family = kernelFamily(sourceFormat, destinationFormat);
-    if (!convertBetweenStandards(source, destination, sourceFormat, s, d, sourceResolution, destinationResolution,
-                                 family, aspectMode, stripes))
-        return;
+    if (!plan.convert)
+        return false;
+    plan.convert(source, destination);
     // Between SD and HD the colours are re-coded with the destination raster's matrix.
     changeYcbcrMatrix(destination, d.width, d.height, d.pitch, destinationFormat, colourMatrixOfRaster(s.height),
                       colourMatrixOfRaster(d.height), stripes);
+    return true;
 }

@@ -3,7 +3,7 @@
 // centre crop, 2:1 halve, bilinear scale, letterbox, pillarbox and field-wise scaling, each in
 // stripes on the video thread pool (StripedFrameOps.h). A YUV picture scaled between SD and HD
 // is re-coded with the colour matrix of the destination raster (YcbcrMatrixChange.h).
-// Unsupported combinations leave the destination unchanged.
+// Unsupported combinations leave the destination unchanged and return false.
 
 #include "utils/MediaCodes.h"
 #include "video/StripedFrameOps.h"
@@ -15,9 +15,15 @@
 // is offered in YUV8 and v210 (YUV10), the other SD and HD conversions in YUV8 only.
 // Equal geometry copies the frame when both pixel formats are the same, and does nothing when
 // they differ (the two pitches differ).
-void ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
+bool ConvertFrame(const uint8_t* source, uint8_t* destination, TessarayPixelFormat_t sourceFormat,
                   TessarayPixelFormat_t destinationFormat, TessarayResolution_t sourceResolution,
                   TessarayResolution_t destinationResolution, int32_t aspectMode, int32_t stripes);
+
+// Whether ConvertFrame makes the destination standard from the source standard with these formats
+// and aspect mode, asked before any frame arrives (a recording's settings at load).
+bool canConvertFrame(TessarayPixelFormat_t sourceFormat, TessarayPixelFormat_t destinationFormat,
+                     TessarayResolution_t sourceResolution, TessarayResolution_t destinationResolution,
+                     int32_t aspectMode);
 
 // A 4096 x 2160 frame into 1920 x 1080: 34 black lines, the whole frame scaled to 1920 x 1012,
 // 34 black lines. One form per pixel layout.

@@ -33,6 +33,13 @@ const RefusedSettings kRefused[] = {
          r.encoderParams.scaledResolution = 99;
      },
      false},
+    // The rig's SD pictures have no conversion to 720 lines.
+    {"ScaledResolutionTheScalerCannotMake",
+     [](RecordParams& r) {
+         r.encoderParams.scaleMode = 3;
+         r.encoderParams.scaledResolution = TsyResolution::HD720p;
+     },
+     false},
     {"ThousandSoundChannels",
      [](RecordParams& r) {
          r.encoderParams.audioRouting.clear();

@@ -75,9 +75,9 @@ TEST(RecordWriteFailure, AFrameTheEncoderCannotTakeIsReportedDropped)
     });
     CaptureLoadParams params = channel.loadParams();
     TessarayEncoderParams& encoder = params.recordParams[0].encoderParams;
-    encoder.resolution = TsyResolution::HD1080p; // more than an SD frame holds: nothing to scale from
-    encoder.scaleMode = 3;
-    encoder.scaledResolution = TsyResolution::HD720p;
+    encoder.resolution = TsyResolution::HD1080p; // more than an SD frame holds: nothing to cut from
+    encoder.scaleMode = 4;                        // the centre cut of 1080 lines to SD
+    encoder.scaledResolution = TsyResolution::PAL;
     ASSERT_EQ(channel.manager().load(params), TSY_OK);
     channel.manager().record();
     channel.feed(4); // REC_CRASH, then 3 frames

@@ -84,12 +84,13 @@ TEST_F(ConvertFrameTest, EqualGeometryCopiesWhateverTheAspectMode)
             Frame src = frame(row.from, YUV10);
             src.bytes = randomBytes(src.bytes.size(), uint32_t(row.from));
             Frame dst = frame(row.to, YUV10);
-            ConvertFrame(src.bytes.data(), dst.bytes.data(), YUV10, YUV10, row.from, row.to, aspect, 4);
+            EXPECT_TRUE(canConvertFrame(YUV10, YUV10, row.from, row.to, aspect));
+            EXPECT_TRUE(ConvertFrame(src.bytes.data(), dst.bytes.data(), YUV10, YUV10, row.from, row.to, aspect, 4));
             EXPECT_EQ(dst.bytes, src.bytes) << row.from << "->" << row.to;
         }
 }
 
-TEST_F(ConvertFrameTest, UnsupportedCombinationsLeaveTheDestinationAlone)
+TEST_F(ConvertFrameTest, UnsupportedCombinationsAreRefusedAndLeaveTheDestinationAlone)
 {
     const auto src = randomBytes(size_t(11008) * 2160, 1);
     const struct {
@@ -104,7 +105,10 @@ TEST_F(ConvertFrameTest, UnsupportedCombinationsLeaveTheDestinationAlone)
     };
     for (const auto& row : rows) {
         Frame dst = frame(row.to, row.dstFormat);
-        ConvertFrame(src.data(), dst.bytes.data(), row.srcFormat, row.dstFormat, row.from, row.to, row.aspect, 4);
+        EXPECT_FALSE(canConvertFrame(row.srcFormat, row.dstFormat, row.from, row.to, row.aspect))
+            << row.from << "->" << row.to;
+        EXPECT_FALSE(
+            ConvertFrame(src.data(), dst.bytes.data(), row.srcFormat, row.dstFormat, row.from, row.to, row.aspect, 4));
         EXPECT_EQ(dst.bytes, std::vector<uint8_t>(dst.bytes.size(), 0xA5)) << row.from << "->" << row.to;
     }
 }
