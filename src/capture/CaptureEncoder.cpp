@@ -85,8 +85,21 @@ bool Encoder::isOpen() const { return (m_encodeMgr && m_encodeMgr->isOpen()) || 
 
 bool Encoder::createEncodeMgr(const RecordParams& params)
 {
-    m_encodeMgr = ::createEncodeMgr(m_owner.getChannel(), params, m_owner.resultHandler(), m_index, m_name);
+    replaceEncodeMgr(::createEncodeMgr(m_owner.getChannel(), params, m_owner.resultHandler(), m_index, m_name));
     return m_encodeMgr != nullptr;
+}
+
+std::shared_ptr<TessarayEncodeMgr> Encoder::replaceEncodeMgr(std::shared_ptr<TessarayEncodeMgr> manager)
+{
+    std::lock_guard hold(m_encodeMgrLock);
+    m_encodeMgr.swap(manager);
+    return manager;
+}
+
+size_t Encoder::framesWaitingToEncode() const
+{
+    std::lock_guard hold(m_encodeMgrLock);
+    return m_encodeMgr ? m_encodeMgr->queuedFrames() : 0;
 }
 
 void Encoder::enable(const RecordParams& params)
@@ -105,7 +118,7 @@ void Encoder::disable()
         TSY_LOG("%scannot disable while opened", m_logPrefix.c_str());
         return;
     }
-    m_encodeMgr.reset();
+    replaceEncodeMgr(nullptr);
     m_enabled = false;
 }
 
@@ -258,7 +271,7 @@ TessarayResult Encoder::openEncodeMgr(const RecordParams& params)
     const TessarayResult result = m_encodeMgr->open(params);
     if (result < 0) {
         TSY_LOG("%scannot open encode mgr", m_logPrefix.c_str());
-        m_encodeMgr.reset();
+        replaceEncodeMgr(nullptr);
         return result;
     }
     const int32_t writes = params.writeMode == TsyWriteMode::Redundant ? 2 : 1;
@@ -273,8 +286,7 @@ void Encoder::closeEncodeMgr(bool atStop)
     m_encodeMgr->close(atStop);
     // Kept until its closed notice: dropping the last reference here would wait for its
     // thread to flush and close the files on the record thread.
-    m_closing.push_back(std::move(m_encodeMgr));
-    m_encodeMgr.reset();
+    m_closing.push_back(replaceEncodeMgr(nullptr));
 }
 
 void Encoder::close()

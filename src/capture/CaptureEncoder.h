@@ -127,6 +127,8 @@ public:
     const RecordParams& recordParams() const { return m_params; }
     // The open encode manager, for pause and seek (record thread); null when there is none.
     TessarayEncodeMgr* encodeMgr() const { return m_encodeMgr.get(); }
+    // Frames queued for the encoder and not yet taken by it (any thread).
+    size_t framesWaitingToEncode() const;
 
 private:
     enum class LostDisk { None, Primary, Secondary };
@@ -136,6 +138,9 @@ private:
     void closeEncodeMgr(bool atStop);
     TessarayResult startRollover(const RecFrame& frame);
     bool createEncodeMgr(const RecordParams& params);
+    // Sets the encode manager and returns the one it replaces: under the lock, since other
+    // threads read it for the queue count.
+    std::shared_ptr<TessarayEncodeMgr> replaceEncodeMgr(std::shared_ptr<TessarayEncodeMgr> manager);
     // Refuses paths that would leave their folder or overwrite an existing recording.
     TessarayResult checkTargets(const RecordParams& params);
     void reportOpen(TessarayResult result);
@@ -171,6 +176,7 @@ private:
     LostDisk m_lostDisk = LostDisk::None;
     std::shared_ptr<TessarayAllocator> m_allocator; // of converted pictures
 
+    mutable TessarayCritSec m_encodeMgrLock; // guards writes here and reads from other threads
     std::shared_ptr<TessarayEncodeMgr> m_encodeMgr;
     // Encode managers told to close whose closed notice has not come yet; each is kept alive
     // until then, so that its thread is never waited for on the record thread.

@@ -186,6 +186,9 @@ public:
     void waitForFrameJobs() { m_frameJobs.waitIdle(); }
     // Recorded frames the record thread has not taken yet.
     size_t pendingRecordJobs() const { return m_recordThread.pendingJobs(); }
+    // Frames of encoder slot `index` queued for its encoder and not taken yet: unlike the queued
+    // encodes, without the frames an encoder holds to code later ones.
+    size_t framesWaitingToEncode(size_t index);
     // Frames refused because their jobs fell behind the input.
     uint64_t framesRefused() const { return m_framesRefused.load(); }
     const std::string& logPrefix() const { return m_logPrefix; }

@@ -177,6 +177,12 @@ uint32_t MgrImpl::getNumQueuedEnc(size_t index)
     return counted ? uint32_t(std::max(0, counted->counters().queuedEncodes)) : 0;
 }
 
+size_t MgrImpl::framesWaitingToEncode(size_t index)
+{
+    Encoder* counted = slot(index);
+    return counted ? counted->framesWaitingToEncode() : 0;
+}
+
 uint32_t MgrImpl::getNumQueuedWrite(size_t index)
 {
     Encoder* counted = slot(index);

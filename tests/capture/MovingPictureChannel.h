@@ -195,12 +195,12 @@ public:
     }
 
     // Paints and delivers one frame and waits for its job. Like a live input that is not too
-    // fast for the recording, it first waits while the encoder and writer have more than `ahead`
-    // frames to do; the default leaves room for an encoder that holds frames for a while, short
-    // of the encode queue's limit. False when the recording takes no more frames.
+    // fast for the recording, it first waits while more than `ahead` frames wait for the encoder
+    // or the writer; frames an encoder holds to code later ones do not count, as they do not
+    // count against the encode queue's limit. False when the recording takes no more frames.
     bool feed(uint32_t ahead = kFramesAhead)
     {
-        if (!spinUntil([&] { return queued() <= ahead; }))
+        if (!spinUntil([&] { return waiting() <= ahead; }))
             return false;
         auto frame = m_engine.buildFrame(nullptr, nullptr);
         if (!frame)
@@ -222,6 +222,13 @@ public:
     uint32_t queued()
     {
         return uint32_t(m_impl->pendingRecordJobs()) + m_manager->getNumQueuedEnc(0) + m_manager->getNumQueuedWrite(0);
+    }
+
+    // Frames waiting for the encoder or the writer, and record jobs still pending.
+    uint32_t waiting()
+    {
+        return uint32_t(m_impl->pendingRecordJobs() + m_impl->framesWaitingToEncode(0)) +
+               m_manager->getNumQueuedWrite(0);
     }
 
     // Feeds frames until the channel is idle again; false when it did not get there.
