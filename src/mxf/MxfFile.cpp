@@ -2,6 +2,8 @@
 
 #include "mxf/MxfLog.h"
 
+#include "base/DiskRoom.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -23,6 +25,8 @@ public:
     virtual bool seekable() const = 0;
     virtual bool flush() = 0;
     virtual bool truncate(int64_t size) = 0;
+    // Memory always has room.
+    virtual bool reserveTo(int64_t) { return true; }
     virtual bool atEnd() = 0;
     virtual const std::vector<uint8_t>& bytes() const = 0;
 };
@@ -35,8 +39,16 @@ const std::vector<uint8_t> kNoBytes;
 // positioning call in between, which the stream makes when the direction changes.
 class DiskStorage : public MxfStorage {
 public:
-    explicit DiskStorage(FILE* file) : m_file(file) { setvbuf(m_file, nullptr, _IOFBF, 1 << 16); }
-    ~DiskStorage() override { fclose(m_file); }
+    explicit DiskStorage(FILE* file) : m_file(file), m_room(fileno(file))
+    {
+        setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    }
+    ~DiskStorage() override
+    {
+        if (fflush(m_file) == 0)
+            m_room.release(size());
+        fclose(m_file);
+    }
 
     size_t read(uint8_t* data, size_t count) override
     {
@@ -74,6 +86,7 @@ public:
             return false;
         return seek(size);
     }
+    bool reserveTo(int64_t end) override { return m_room.reserveTo(end); }
     bool atEnd() override { return feof(m_file) != 0; }
     const std::vector<uint8_t>& bytes() const override { return kNoBytes; }
 
@@ -89,6 +102,7 @@ private:
     }
 
     FILE* m_file;
+    DiskRoom m_room;
     Direction m_direction = Direction::None;
 };
 
@@ -191,6 +205,7 @@ int64_t MxfFile::size() { return m_storage->size(); }
 bool MxfFile::isSeekable() const { return m_storage->seekable(); }
 bool MxfFile::flush() { return m_storage->flush(); }
 bool MxfFile::truncate(int64_t size) { return size >= 0 && m_storage->truncate(size); }
+bool MxfFile::reserveTo(int64_t end) { return m_storage->reserveTo(end); }
 bool MxfFile::atEnd() { return m_storage->atEnd(); }
 const std::vector<uint8_t>& MxfFile::memoryBytes() const { return m_storage->bytes(); }
 

@@ -48,6 +48,9 @@ public:
     bool flush();
     // Cuts the file (or extends it with zeros) to `size` bytes and moves there.
     bool truncate(int64_t size);
+    // Makes sure the disk holds the file up to byte `end` before it is written (DiskRoom.h);
+    // false when the disk is full. The room left over goes back when the file is closed.
+    bool reserveTo(int64_t end);
     // Whether the last read stopped at the end of the file.
     bool atEnd();
 

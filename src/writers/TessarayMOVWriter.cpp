@@ -363,6 +363,8 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
         m_tracksReady = true;
         m_createdFiles.clear();
         m_createdFolder = false;
+        m_room = std::make_unique<DiskRoom>(fileno(m_file));
+        m_dataEnd = m_output->size();
     }
     if (m_movie->frameCount() >= m_frameLimit) {
         if (!m_limitLogged)
@@ -373,6 +375,8 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     }
 
     const auto videoLength = uint32_t(video->usedLength());
+    if (!reserveFrameRoom(videoLength, audio.get()))
+        return false;
     // Long-GOP tracks take the key-frame flag and composition offset that the encoder recorded
     // (intra codecs leave them at key frame, offset 0) and a dependency byte read from the picture.
     uint8_t dependency = 0;
@@ -405,6 +409,25 @@ bool TessarayMOVWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<T
     ok = !m_output->failed() && ok;
     bytesWritten = int32_t(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
     return ok;
+}
+
+bool TessarayMOVWriter::reserveFrameRoom(uint32_t videoLength, const TessarayAudioFrameBuffer* audio)
+{
+    // The sample tables have their room at the front of the file; what follows the media data
+    // at the close (the last sound an AAC encoder holds back, a caption) fits in the margin.
+    constexpr int64_t kMarginBytes = 1 << 20;
+    int64_t bytes = int64_t(videoLength);
+    if (audio)
+        bytes += int64_t(audio->sampleCount()) * m_inputChannels * 4;
+    if (m_room->reserveTo(m_dataEnd + bytes + kMarginBytes)) {
+        m_dataEnd += bytes;
+        return true;
+    }
+    if (!m_roomLogged)
+        TSY_LOG("MovWriter: %s: the disk is full; the frame is refused and the movie keeps the frames before it",
+                m_moviePath.c_str());
+    m_roomLogged = true;
+    return false;
 }
 
 bool TessarayMOVWriter::seekToFrame(uint32_t frameOffset)
@@ -476,6 +499,8 @@ void TessarayMOVWriter::close()
     for (auto& wav : m_wavWriters)
         ok = wav->close() && ok;
     ok = m_output->flush() && ok;
+    if (m_room)
+        m_room->release(m_output->size());
     if (!ok)
         TSY_LOG("MovWriter: %s could not be completed; it holds the %u frames that reached the disk",
                 m_moviePath.c_str(), m_movie ? m_movie->frameCount() : 0u);
@@ -486,6 +511,8 @@ void TessarayMOVWriter::releaseFile()
 {
     m_movie.reset();
     m_output.reset();
+    m_room.reset();
+    m_roomLogged = false;
     if (m_file)
         std::fclose(m_file);
     m_file = nullptr;

@@ -19,6 +19,7 @@
 // failed writeFrame; close then ends the movie with the frames that reached the disk, every
 // track of the same duration.
 
+#include "base/DiskRoom.h"
 #include "writers/MovTrackSetup.h"
 #include "writers/TessarayMediaFileWriter.h"
 
@@ -67,6 +68,8 @@ private:
     // Removes the files and the folder this writer created, after a set-up that failed before
     // the first frame.
     void discardCreatedFiles();
+    // Whether the disk has room for a frame of `videoLength` picture bytes and its sound.
+    bool reserveFrameRoom(uint32_t videoLength, const TessarayAudioFrameBuffer* audio);
     bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                      const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
@@ -92,6 +95,11 @@ private:
     bool m_createdFolder = false;
     FILE* m_file = nullptr;
     std::unique_ptr<CachedFileWriter> m_output;
+    // Disk room for each frame before any of it is written, from the first frame on: a frame
+    // the disk cannot take is refused whole and the movie closes with the frames before it.
+    std::unique_ptr<DiskRoom> m_room;
+    int64_t m_dataEnd = 0; // the end of the media data handed to the movie so far
+    bool m_roomLogged = false;
     std::shared_ptr<Moov> m_movie;
     MovTiming m_timing;
     uint32_t m_frameLimit = 0;

@@ -130,6 +130,8 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
     m_captionTrack = nullptr;
     m_active = false;
     m_failed = false;
+    m_framesWritten = 0;
+    m_roomLogged = false;
     return true;
 }
 
@@ -249,6 +251,8 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
             return false;
         }
     }
+    if (!reserveFrameRoom(video.get(), audio.get()))
+        return false;
     m_writer->contentPackages().setSystemItemTimecode(timecode.hours, timecode.minutes, timecode.seconds,
                                                       timecodeFrameField(timecode), timecode.dropFrame);
     if (video && m_videoTrack) {
@@ -275,7 +279,34 @@ bool TessarayOP1AWriter::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
             ok = m_captionTrack->writeData(nullptr, 0) && ok;
     }
     // A frame reported written is on disk, not in a buffer that a crash or a full disk loses.
-    return m_file->flush() && ok;
+    ok = m_file->flush() && ok;
+    if (ok)
+        ++m_framesWritten;
+    return ok;
+}
+
+bool TessarayOP1AWriter::reserveFrameRoom(const TessarayFrameBuffer* video, const TessarayAudioFrameBuffer* audio)
+{
+    // A frame's keys, lengths and fill, and what the close writes: the index entries of every
+    // frame, the footer and the random index pack.
+    constexpr int64_t kPackageOverhead = 64 << 10;
+    constexpr int64_t kClosingBytes = 1 << 20;
+    constexpr int64_t kIndexBytesPerFrame = 64;
+    int64_t bytes = kPackageOverhead + kClosingBytes + kIndexBytesPerFrame * int64_t(m_framesWritten + 1);
+    if (video)
+        bytes += int64_t(video->usedLength());
+    if (audio)
+        bytes += int64_t(soundBytes(*audio));
+    if (m_captionTrack)
+        bytes += int64_t(kAncillaryBlockSize);
+    const int64_t end = m_file->size();
+    if (end >= 0 && m_file->reserveTo(end + bytes))
+        return true;
+    if (!m_roomLogged)
+        TSY_LOG("OP1aWriter: %s: the disk is full; the frame is refused and the file keeps the room to close",
+                m_path.c_str());
+    m_roomLogged = true;
+    return false;
 }
 
 bool TessarayOP1AWriter::seekToFrame(uint32_t frameOffset)

@@ -43,9 +43,14 @@ private:
                                        mxf::Rational& editRate);
     bool startFile(const TessarayAudioFrameBuffer* audio, const TessarayTimecode& timecode);
     bool writeSound(const TessarayAudioFrameBuffer& audio);
+    // Whether the disk has room for the frame and, after it, for closing the file; nothing of a
+    // frame without room is written.
+    bool reserveFrameRoom(const TessarayFrameBuffer* video, const TessarayAudioFrameBuffer* audio);
 
     bool m_active = false;
     bool m_failed = false;
+    uint32_t m_framesWritten = 0;
+    bool m_roomLogged = false; // the full disk is logged once per file
     // The file did not exist before open made it.
     bool m_createdFile = false;
     std::string m_path;

@@ -30,10 +30,12 @@ namespace {
 using namespace movingpicture;
 
 // The writers make what they have written readable by rewriting their tables (headers, index,
-// sample tables) every so many frames; the frames after the last rewrite may be lost in a
-// crash. The movie writer rewrites its tables every 128 frames; the AVI and OP1a writers must
-// refresh at least as often, or this grows to the largest of their intervals.
-constexpr int64_t kRefreshFrames = 128;
+// sample tables) every so many frames; the frames after the last rewrite may be lost in a crash.
+// At 59.94 frames a second the movie rewrites its tables every 60 frames (once a second), the AVI
+// writer every 25 frames, and the OP1a writer's index is in the file with every frame.
+constexpr int64_t kMovRefreshFrames = 60;
+constexpr int64_t kAviRefreshFrames = 25;
+constexpr int64_t kOp1aRefreshFrames = 1;
 
 // Long enough for the slowest recording of a few hundred frames under a sanitizer; only a
 // helper that hangs reaches it.
@@ -50,16 +52,19 @@ struct CrashRecording {
     TessarayPixelFormat_t pixelFormat;
     const char* file;
     int tmpfsMegabytes; // a disk that holds a few dozen frames
+    int64_t refreshFrames;
     // The refreshed header gives the video track's duration. A cut OP1a file rightly leaves it
     // open: readers find its frames through the index tables of the body partitions.
     bool declaresDurations;
 };
 
 const CrashRecording kRecordings[] = {
-    // The movie's sample tables take some 24 MB from the start.
-    {"Mov", TsyWrapper::MOV, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mov", 32, true},
-    {"Avi", TsyWrapper::AVI, TsyCodec::Uncompressed, 2000, TsyPixelFormat::YUV8, "take.avi", 40, true},
-    {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12, false},
+    // The movie's sample tables, for a day of frames, take their room at the start.
+    {"Mov", TsyWrapper::MOV, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mov", 128, kMovRefreshFrames, true},
+    {"Avi", TsyWrapper::AVI, TsyCodec::Uncompressed, 2000, TsyPixelFormat::YUV8, "take.avi", 40, kAviRefreshFrames,
+     true},
+    {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12, kOp1aRefreshFrames,
+     false},
 };
 
 void PrintTo(const CrashRecording& recording, std::ostream* out)
@@ -225,7 +230,7 @@ TEST_P(RecordKilled, KeepsEveryFrameUpToTheLastRefreshAndTracksOfOneDuration)
     helper.kill(SIGKILL);
 
     const ProbedFile file = probeRecording(path);
-    const int64_t kept = std::max<int64_t>(0, frames - kRefreshFrames);
+    const int64_t kept = frames / recording.refreshFrames * recording.refreshFrames;
     if (kept > 0) {
         ASSERT_TRUE(file.readable) << file.output;
     }
