@@ -278,7 +278,7 @@ TEST(CaptureEncoder, ConvertsOncePerOutputSizeAndOnlyWithAnAspectMode)
         p.encoderParams.scaleMode = scaleMode;
         return p;
     };
-    const RecordParams params[] = {scaled("a.avi", 3), scaled("b.avi", 3), scaled("c.avi", 0)};
+    const RecordParams params[] = {scaled("a.avi", 4), scaled("b.avi", 4), scaled("c.avi", 0)};
     std::vector<std::unique_ptr<Capture::Encoder>> encoders;
     for (int64_t i = 0; i < 3; ++i) {
         encoders.push_back(std::make_unique<Capture::Encoder>(nullptr, i, "Uncomp", rig.owner));
