@@ -2,6 +2,8 @@
 
 #include "sdk/vcard/PicturePacker.h"
 
+#include "base/ColourMatrix.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -15,16 +17,23 @@ struct Colour {
     uint16_t y, cb, cr;
 };
 
-// 75% bars, BT.709, 10-bit: white, yellow, cyan, green, magenta, red, blue.
-constexpr std::array<Colour, 7> kBars{{
-    {721, 512, 512},
-    {674, 176, 543},
-    {581, 589, 176},
-    {534, 253, 207},
-    {251, 771, 817},
-    {158, 435, 848},
-    {111, 848, 481},
-}};
+// 75% bars in 10 bits (white, yellow, cyan, green, magenta, red, blue), coded with the matrix
+// of the raster they are shown in, as the files that record them declare it.
+std::array<Colour, 7> barColours(int lines)
+{
+    const LumaWeights w = lumaWeights(colourMatrixOfRaster(lines));
+    constexpr double kLevel = 0.75;
+    constexpr bool kRgb[7][3] = {{1, 1, 1}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {1, 0, 1}, {1, 0, 0}, {0, 0, 1}};
+    std::array<Colour, 7> bars{};
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const double r = kLevel * kRgb[i][0], g = kLevel * kRgb[i][1], b = kLevel * kRgb[i][2];
+        const double y = w.kr * r + (1 - w.kr - w.kb) * g + w.kb * b;
+        bars[i] = {static_cast<uint16_t>(std::lround(64 + 876 * y)),
+                   static_cast<uint16_t>(std::lround(512 + 896 * (b - y) / (2 * (1 - w.kb)))),
+                   static_cast<uint16_t>(std::lround(512 + 896 * (r - y) / (2 * (1 - w.kr))))};
+    }
+    return bars;
+}
 constexpr Colour kWhite{940, 512, 512};
 
 // 5 x 7 digits, one byte per row, bit 4 the leftmost pixel.
@@ -88,10 +97,11 @@ const std::vector<uint8_t>& TestSignalSource::bars(const VideoFormat& format, Pi
     const uint32_t pitch = rowBytes(layout, format.width);
     packed.resize(static_cast<size_t>(pitch) * static_cast<size_t>(format.height));
     PlanarLine line(format.width);
-    for (size_t i = 0; i < kBars.size(); ++i) {
+    const std::array<Colour, 7> colours = barColours(format.height);
+    for (size_t i = 0; i < colours.size(); ++i) {
         const int from = static_cast<int>(i) * format.width / 7;
         const int to = static_cast<int>(i + 1) * format.width / 7;
-        line.fill(kBars[i].y, kBars[i].cb, kBars[i].cr, from, to);
+        line.fill(colours[i].y, colours[i].cb, colours[i].cr, from, to);
     }
     const int bandTop = counterGeometry(format).bandTop;
     for (int row = 0; row < bandTop; ++row)

@@ -161,6 +161,34 @@ TEST(Board, OneClockRateAtATime)
     EXPECT_EQ(board->advance(3), 0u); // nobody holds the clock: it does not run
 }
 
+// Each bar of the top row, decoded with the matrix of its raster, is a 75% bar: every one of R',
+// G' and B' is 0 or 0.75.
+TEST(TestSignal, BarsAreCodedWithTheMatrixOfTheirRaster)
+{
+    const struct {
+        const char* format;
+        double kr, kb;
+    } rasters[] = {{"486i59.94", 0.299, 0.114}, {"576i50", 0.299, 0.114}, {"1080p25", 0.2126, 0.0722},
+                   {"2160p25", 0.2126, 0.0722}};
+    const bool kRgb[7][3] = {{1, 1, 1}, {1, 1, 0}, {0, 1, 1}, {0, 1, 0}, {1, 0, 1}, {1, 0, 0}, {0, 0, 1}};
+    for (const auto& raster : rasters) {
+        TestSignalSource source;
+        const VideoFormat format = *parseVideoFormat(raster.format);
+        const auto frame = source.render({format, PixelLayout::Uyvy8, 2, 0, false});
+        for (int bar = 0; bar < 7; ++bar) {
+            // The middle of the bar, at an even pixel: Cb Y Cr Y.
+            const size_t at = size_t((2 * bar + 1) * format.width / 14 / 2 * 4);
+            const double y = (frame->video[at + 1] - 16) / 219.0, cb = (frame->video[at] - 128) / 224.0,
+                         cr = (frame->video[at + 2] - 128) / 224.0;
+            const double r = y + 2 * (1 - raster.kr) * cr, b = y + 2 * (1 - raster.kb) * cb;
+            const double g = (y - raster.kr * r - raster.kb * b) / (1 - raster.kr - raster.kb);
+            const double rgb[3] = {r, g, b};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(rgb[c], 0.75 * kRgb[bar][c], 0.015) << raster.format << " bar " << bar << " component " << c;
+        }
+    }
+}
+
 TEST(TestSignal, BarsCarryAVisibleCounterAndTone)
 {
     TestSignalSource source;
