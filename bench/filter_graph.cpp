@@ -69,7 +69,7 @@ std::string writeMixingCube()
 std::shared_ptr<LUTProcessor> mixingLut(LutProcessingType type)
 {
     const std::string path = writeMixingCube();
-    auto lut = path.empty() ? nullptr : CreateLut(path, 1, type);
+    auto lut = path.empty() ? nullptr : CreateLut(path, 1, type, ColourMatrix::Bt601);
     std::filesystem::remove(path);
     return lut;
 }

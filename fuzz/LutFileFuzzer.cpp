@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeFuzzInput("input.lut", data, size);
     const auto type = LUT_FILE_TYPE == 3 ? LutTableOnly : LutProcessingType(size % 5);
-    const std::shared_ptr<LUTProcessor> lut = CreateLut(path, LUT_FILE_TYPE, type);
+    const std::shared_ptr<LUTProcessor> lut = CreateLut(path, LUT_FILE_TYPE, type, ColourMatrix::Bt601);
     FUZZ_CHECK(lut);
     if (!lut->isValid())
         return 0;

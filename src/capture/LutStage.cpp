@@ -26,7 +26,8 @@ TessarayEncodeMgrImpl::LUT::LUT(const TessarayEncoderParams& params)
 bool TessarayEncodeMgrImpl::LUT::init()
 {
     if (!m_params.lutFile.empty())
-        m_lut = CreateLut(m_params.lutFile, m_params.lutType, lutProcessingTypeFor(m_params.pixelFormat));
+        m_lut = CreateLut(m_params.lutFile, m_params.lutType, lutProcessingTypeFor(m_params.pixelFormat),
+                          colourMatrixOfRaster(m_raster.height));
     return true;
 }
 

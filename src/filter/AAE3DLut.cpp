@@ -20,8 +20,8 @@ bool startsWithNumber(const char* line)
 
 } // namespace
 
-AAE3DLut::AAE3DLut(const std::string& path, LutProcessingType type)
-    : m_type(type)
+AAE3DLut::AAE3DLut(const std::string& path, LutProcessingType type, ColourMatrix matrix)
+    : m_type(type), m_matrix(matrix)
 {
     bool loaded = false;
     try {
@@ -96,6 +96,7 @@ bool AAE3DLut::load(const std::string& path)
     m_tableBytes = static_cast<int32_t>(entries * 6);
     m_axis = makeLutAxis(size, lutAxisCodes(m_type));
     m_grid.type = m_type;
+    m_grid.matrix = m_matrix;
     m_grid.size = size;
     m_grid.axis = m_axis.data();
     for (int column = 0; column < 3; ++column) {
@@ -135,12 +136,13 @@ void AAE3DLut::store(size_t entry, const double (&values)[3])
         break;
     case LutYuv8:
     case LutYuv10: {
-        // BT.601 studio range: Y from 16 to 235 and Cb, Cr from 16 to 240 in 8 bits, four
-        // times that in 10 bits.
+        // Studio range: Y from 16 to 235 and Cb, Cr from 16 to 240 in 8 bits, four times that
+        // in 10 bits.
         const double scale = m_type == LutYuv8 ? 1 : 4;
-        const double luma = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
-        const double codes[3] = {scale * (16 + 219 * luma), scale * (128 + 112 * (c[0] - luma) / 0.701),
-                                 scale * (128 + 112 * (c[2] - luma) / 0.886)};
+        const LumaWeights w = lumaWeights(m_matrix);
+        const double luma = w.kr * c[0] + (1 - w.kr - w.kb) * c[1] + w.kb * c[2];
+        const double codes[3] = {scale * (16 + 219 * luma), scale * (128 + 112 * (c[0] - luma) / (1 - w.kr)),
+                                 scale * (128 + 112 * (c[2] - luma) / (1 - w.kb))};
         for (int i = 0; i < 3; ++i) {
             if (m_type == LutYuv8)
                 m_bytes[i][entry] = static_cast<uint8_t>(std::lround(codes[i]));

@@ -1,7 +1,7 @@
 #pragma once
 // A 3D LUT from a "LUT_3D_SIZE" text file ("*.cube"), built for one pixel layout: the Y, Cr and
-// Cb codes of every grid point for the YUV layouts, the three columns as 10- or 12-bit codes for
-// the RGB layouts, or only the 16-bit table.
+// Cb codes of every grid point for the YUV layouts (in the pictures' colour matrix), the three
+// columns as 10- or 12-bit codes for the RGB layouts, or only the 16-bit table.
 //
 // The file is refused, with its reason logged and no tables kept, when it cannot be opened, has
 // no size line, declares a grid size outside 2 to 256, is too short to hold an entry for every
@@ -18,7 +18,8 @@
 
 class AAE3DLut final : public Lut3DBase {
 public:
-    AAE3DLut(const std::string& path, LutProcessingType type);
+    // `matrix`: that of the pictures of the YUV layouts (unused for the others).
+    AAE3DLut(const std::string& path, LutProcessingType type, ColourMatrix matrix);
 
     bool apply(const LutImage& image, int32_t stripes) override;
 
@@ -29,6 +30,7 @@ private:
     void store(size_t entry, const double (&values)[3]);
 
     LutProcessingType m_type;
+    ColourMatrix m_matrix;
     std::vector<uint8_t> m_bytes[3];  // type 1: Y, Cr, Cb
     std::vector<uint16_t> m_words[3]; // types 2 to 4: Y, Cr, Cb, or the three columns
     std::vector<LutAxisStep> m_axis;

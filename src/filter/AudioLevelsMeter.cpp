@@ -70,6 +70,7 @@ AudioLevelsMeter::AudioLevelsMeter(int32_t resolution, int32_t pixelFormat, char
         bool interlaced = false;
         getFrameGeometry(frameWidth, frameHeight, interlaced, resolution);
         m_canvasWidth = frameWidth / 2;
+        m_matrix = colourMatrixOfRaster(frameHeight);
     }
     m_height = m_geometry.labelFontSize + kSegments * (m_geometry.segmentHeight + 1) + 1;
     m_width = m_geometry.labelWidth;
@@ -99,7 +100,7 @@ void AudioLevelsMeter::resizeBitmap()
 void AudioLevelsMeter::rebuild()
 {
     resizeBitmap();
-    MemoryFontManager fonts(m_width * 2, m_height * 2);
+    MemoryFontManager fonts(m_width * 2, m_height * 2, m_matrix);
     fonts.init();
     TessarayFont* font = fonts.getFont(kBurnInFontFamily, m_geometry.labelFontSize);
     const size_t labels = size_t(std::min<uint32_t>(uint32_t(m_channels), kMaxLevelChannels)) + 1;
@@ -125,7 +126,7 @@ void AudioLevelsMeter::rebuild()
         const uint32_t transparency = transparencyOf(uint8_t(m_backgroundColour >> 24));
         uint32_t background = (m_backgroundColour & 0x00FFFFFFu) | transparency << 24;
         if (!m_rgb)
-            background = toYCbCrForm(background);
+            background = toYCbCrForm(background, m_matrix);
         const int32_t lastRow = std::min(m_height - 1, m_height - m_geometry.labelFontSize);
         for (size_t i = 1; i < labels; ++i) {
             const int32_t left = int32_t(i) * columnWidth();

@@ -9,6 +9,7 @@
 // Sizes are canvas pixels (half the frame's); owners report twice them to the interface. A
 // meter belongs to its owner's frame-processing thread.
 
+#include "base/ColourMatrix.h"
 #include "filter/AudioLevels.h"
 #include "settings/MeterChannelSource.h"
 
@@ -76,6 +77,7 @@ private:
     int32_t m_x;
     int32_t m_y;
     int32_t m_canvasWidth = 0;
+    ColourMatrix m_matrix = ColourMatrix::Bt709; // of the frames drawn on
     float m_yellowThreshold;
     float m_redThreshold;
     int32_t m_channels = 0;

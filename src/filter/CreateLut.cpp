@@ -20,11 +20,12 @@ LutProcessingType lutProcessingTypeFor(TessarayPixelFormat_t format)
     }
 }
 
-std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileType, LutProcessingType type)
+std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileType, LutProcessingType type,
+                                        ColourMatrix matrix)
 {
     switch (fileType) {
     case kCubeFile:
-        return std::make_shared<AAE3DLut>(path, type);
+        return std::make_shared<AAE3DLut>(path, type, matrix);
     case kInValuesFile:
         return std::make_shared<AppleColor3DLut>(path, type);
     default:

@@ -5,6 +5,7 @@
 // stripes that run on the system's thread pool. It never changes after loading, so any number
 // of callers may apply one processor at the same time.
 
+#include "base/ColourMatrix.h"
 #include "utils/MediaCodes.h"
 
 #include <cstdint>
@@ -54,5 +55,7 @@ protected:
 
 // File type 1: a "LUT_3D_SIZE" file; 3: an "in"/"values" file; any other type gives null.
 // A file that cannot be read or is refused (its reason logged) still gives a processor, one
-// with no tables (grid size 0) whose apply() fails.
-std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileType, LutProcessingType type);
+// with no tables (grid size 0) whose apply() fails. `matrix` is the colour matrix of the pictures
+// of the YUV layouts (ColourMatrix.h: that of their raster).
+std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileType, LutProcessingType type,
+                                        ColourMatrix matrix);

@@ -60,7 +60,7 @@ bool LutFilter::LutInst::init(const TessarayFilterSettings* settings)
 
 bool LutFilter::LutInst::load()
 {
-    m_processor = CreateLut(m_settings.lutPath, kCubeFile, m_type);
+    m_processor = CreateLut(m_settings.lutPath, kCubeFile, m_type, colourMatrixOfRaster(m_settings.geometry.height));
     m_applyFailureLogged = false;
     if (!m_processor) {
         TSY_LOG("%s: cannot create LUT processor from file %s", name(), m_settings.lutPath.c_str());

@@ -6,6 +6,7 @@
 #include "video/VideoSimd.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace byteio;
@@ -88,27 +89,46 @@ void interpolate(const LutGrid& grid, const ChunkCodes& codes, int32_t count, in
     interpolateScalar(grid, codes, count, out);
 }
 
-// The 8-bit RGB of one studio-range BT.601 pixel.
-void rgbOfYuv8(int32_t y, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i)
-{
-    codes.set(i, clampTo((298 * y + 409 * cr - 56992) >> 8, 255), clampTo((298 * y - 100 * cb - 208 * cr + 34784) >> 8, 255),
-              clampTo((298 * y + 516 * cb - 70688) >> 8, 255));
-}
+// Studio-range Y'CbCr to full-range R'G'B' in fixed point, for one matrix and bit depth.
+struct YuvToRgb {
+    int32_t y, crR, cbG, crG, cbB; // weights with `shift` fractional bits
+    int32_t offR, offG, offB;      // black and neutral chroma taken out, half a code added
+    int32_t shift, top;
 
-// The 10-bit RGB of a 10-bit pixel, with weights of 13 fractional bits, which 10-bit codes need.
-void rgbOfYuv10(int32_t y, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i)
-{
-    codes.set(i, clampTo((9567 * y + 13113 * cr - 7322048) >> 13, 1023),
-              clampTo((9567 * y - 3219 * cb - 6679 * cr + 4459584) >> 13, 1023),
-              clampTo((9567 * y + 16574 * cb - 9094080) >> 13, 1023));
-}
+    YuvToRgb(ColourMatrix matrix, int bits)
+    {
+        const LumaWeights w = lumaWeights(matrix);
+        const double kg = 1 - w.kr - w.kb;
+        const double codes = (1 << bits) - 1, unit = 1 << (bits - 8);
+        shift = bits == 8 ? 8 : 13; // 10-bit codes need the finer weights
+        top = int32_t(codes);
+        const double one = double(1 << shift);
+        const double luma = codes / (219 * unit), chroma = codes / (224 * unit);
+        y = int32_t(std::lround(one * luma));
+        crR = int32_t(std::lround(one * chroma * 2 * (1 - w.kr)));
+        cbB = int32_t(std::lround(one * chroma * 2 * (1 - w.kb)));
+        cbG = int32_t(std::lround(one * chroma * 2 * (1 - w.kb) * w.kb / kg));
+        crG = int32_t(std::lround(one * chroma * 2 * (1 - w.kr) * w.kr / kg));
+        const int32_t black = int32_t(16 * unit), neutral = int32_t(128 * unit), half = 1 << (shift - 1);
+        offR = -(y * black + crR * neutral) + half;
+        offG = -(y * black - cbG * neutral - crG * neutral) + half;
+        offB = -(y * black + cbB * neutral) + half;
+    }
+
+    void toRgb(int32_t yc, int32_t cb, int32_t cr, ChunkCodes& codes, int32_t i) const
+    {
+        codes.set(i, clampTo((y * yc + crR * cr + offR) >> shift, top),
+                  clampTo((y * yc - cbG * cb - crG * cr + offG) >> shift, top),
+                  clampTo((y * yc + cbB * cb + offB) >> shift, top));
+    }
+};
 
 enum Column { YOrFirst = 0, CrOrSecond = 1, CbOrThird = 2 };
 
 // Pixel pairs Cb Y0 Cr Y1 of `pairs` pairs (the samples in `samples`, replaced by the results):
 // the first pixel gives the pair's Cb, Y0 and Cr, the second its Y1.
-template <void (*RgbOf)(int32_t, int32_t, int32_t, ChunkCodes&, int32_t), class Sample>
-void recolourPairs(const LutGrid& grid, Sample* samples, int32_t pairs)
+template <class Sample>
+void recolourPairs(const LutGrid& grid, const YuvToRgb& toRgb, Sample* samples, int32_t pairs)
 {
     ChunkCodes codes;
     int32_t results[kChunk * 4];
@@ -116,8 +136,8 @@ void recolourPairs(const LutGrid& grid, Sample* samples, int32_t pairs)
         const int32_t n = std::min(kChunk / 2, pairs - first);
         Sample* p = samples + 4 * first;
         for (int32_t i = 0; i < n; ++i) {
-            RgbOf(p[4 * i + 1], p[4 * i], p[4 * i + 2], codes, 2 * i);
-            RgbOf(p[4 * i + 3], p[4 * i], p[4 * i + 2], codes, 2 * i + 1);
+            toRgb.toRgb(p[4 * i + 1], p[4 * i], p[4 * i + 2], codes, 2 * i);
+            toRgb.toRgb(p[4 * i + 3], p[4 * i], p[4 * i + 2], codes, 2 * i + 1);
         }
         interpolate(grid, codes, 2 * n, results);
         for (int32_t i = 0; i < n; ++i) {
@@ -135,7 +155,7 @@ void yuv8Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, 
     const int32_t pairs = (width + 1) / 2;
     if (source != destination)
         std::memcpy(destination, source, 4 * size_t(pairs));
-    recolourPairs<rgbOfYuv8>(grid, destination, pairs);
+    recolourPairs(grid, YuvToRgb(grid.matrix, 8), destination, pairs);
 }
 
 
@@ -147,6 +167,7 @@ void yuv10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
     uint32_t words[kGroups * 4];
     uint16_t samples[kGroups * 12];
     const int32_t groups = (width + 5) / 6;
+    const YuvToRgb toRgb(grid.matrix, 10);
     for (int32_t first = 0; first < groups; first += kGroups) {
         const int32_t n = std::min(kGroups, groups - first);
         const uint8_t* in = source + 16 * size_t(first);
@@ -156,7 +177,7 @@ void yuv10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
             for (int s = 0; s < 3; ++s)
                 samples[3 * w + s] = static_cast<uint16_t>((words[w] >> (10 * s)) & 0x3FF);
         }
-        recolourPairs<rgbOfYuv10>(grid, samples, 3 * n);
+        recolourPairs(grid, toRgb, samples, 3 * n);
         for (int32_t w = 0; w < 4 * n; ++w)
             storeLe32(out + 4 * w, (words[w] & 0xC0000000u) | samples[3 * w] | uint32_t(samples[3 * w + 1]) << 10 |
                                        uint32_t(samples[3 * w + 2]) << 20);

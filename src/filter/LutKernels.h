@@ -7,6 +7,7 @@
 // fastest (red, then green, then blue), and the result is rounded to the nearest code. The
 // 12-bit layout takes the nearest grid point instead.
 
+#include "base/ColourMatrix.h"
 #include "filter/LUTProcessor.h"
 
 #include <cstddef>
@@ -32,6 +33,9 @@ struct LutGrid {
     // The same tables as three 16-bit values a grid point, which the vector kernels read with
     // one load a corner; null: the scalar kernels run.
     const uint16_t* points = nullptr;
+    // The YUV layouts: the matrix of the pictures, with which their pixels become the RGB codes
+    // the grid is indexed by, and the tables' results were coded.
+    ColourMatrix matrix = ColourMatrix::Bt601;
 };
 
 // The largest grid whose points the vector kernels get (65^3 points take 1.6 MB).

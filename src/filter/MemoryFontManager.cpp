@@ -46,20 +46,44 @@ uint8_t transparencyOf(uint8_t alpha)
     return transparencyTable()[alpha];
 }
 
-uint32_t toYCbCrForm(uint32_t pixel)
+uint32_t toYCbCrForm(uint32_t pixel, ColourMatrix matrix)
 {
+    // 8-bit weights with 8 fractional bits. Each chroma row's positive weight is the sum of the
+    // other two, so that greys keep a neutral chroma whatever the rounding.
+    struct Weights {
+        int32_t yr, yg, yb, cbr, cbg, cbb, crr, crg, crb;
+    };
+    static const auto weightsOf = [](ColourMatrix m) {
+        const LumaWeights w = lumaWeights(m);
+        const double kg = 1 - w.kr - w.kb, luma = 219.0 / 255 * 256, chroma = 224.0 / 255 * 128;
+        Weights k{};
+        k.yr = int32_t(std::lround(luma * w.kr));
+        k.yg = int32_t(std::lround(luma * kg));
+        k.yb = int32_t(std::lround(luma * w.kb));
+        k.cbr = int32_t(std::lround(chroma * w.kr / (1 - w.kb)));
+        k.cbg = int32_t(std::lround(chroma * kg / (1 - w.kb)));
+        k.cbb = k.cbr + k.cbg;
+        k.crg = int32_t(std::lround(chroma * kg / (1 - w.kr)));
+        k.crb = int32_t(std::lround(chroma * w.kb / (1 - w.kr)));
+        k.crr = k.crg + k.crb;
+        return k;
+    };
+    static const Weights k601 = weightsOf(ColourMatrix::Bt601), k709 = weightsOf(ColourMatrix::Bt709),
+                         k2020 = weightsOf(ColourMatrix::Bt2020);
+    const Weights& k = matrix == ColourMatrix::Bt709 ? k709 : matrix == ColourMatrix::Bt2020 ? k2020 : k601;
     const int32_t r = int32_t((pixel >> 16) & 0xFF);
     const int32_t g = int32_t((pixel >> 8) & 0xFF);
     const int32_t b = int32_t(pixel & 0xFF);
-    const int32_t y = std::clamp(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16, 16, 235);
-    const int32_t cb = std::clamp(((112 * b - 74 * g - 38 * r + 128) >> 8) + 128, 0, 255);
-    const int32_t cr = std::clamp(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128, 0, 255);
+    const int32_t y = std::clamp(((k.yr * r + k.yg * g + k.yb * b + 128) >> 8) + 16, 16, 235);
+    const int32_t cb = std::clamp(((k.cbb * b - k.cbg * g - k.cbr * r + 128) >> 8) + 128, 0, 255);
+    const int32_t cr = std::clamp(((k.crr * r - k.crg * g - k.crb * b + 128) >> 8) + 128, 0, 255);
     return (pixel & 0xFF000000u) | uint32_t(y) << 16 | uint32_t(cb) << 8 | uint32_t(cr);
 }
 
-MemoryFontManager::MemoryFontManager(int32_t frameWidth, int32_t frameHeight)
+MemoryFontManager::MemoryFontManager(int32_t frameWidth, int32_t frameHeight, ColourMatrix matrix)
     : m_width(std::max(frameWidth, 0) / 2)
     , m_height(std::max(frameHeight, 0) / 2)
+    , m_matrix(matrix)
 {
 }
 
@@ -112,7 +136,7 @@ const uint8_t* MemoryFontManager::getPixels(const OverlayBoxes& rects, bool rgb)
                 const uint8_t transparency = transparencyOf(uint8_t(row[x] >> 24));
                 uint32_t pixel = (row[x] & 0x00FFFFFFu) | uint32_t(transparency) << 24;
                 if (!rgb && transparency != 255)
-                    pixel = toYCbCrForm(pixel);
+                    pixel = toYCbCrForm(pixel, m_matrix);
                 row[x] = pixel;
             }
         }

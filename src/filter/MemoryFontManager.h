@@ -4,6 +4,7 @@
 // filling and the conversion of drawn areas into the blending form. Each user makes its own
 // for the frame size it works on; the built-in font must be loaded first.
 
+#include "base/ColourMatrix.h"
 #include "filter/TessarayFont.h"
 
 #include <map>
@@ -14,8 +15,13 @@ class MemoryFont;
 
 class MemoryFontManager : public TessarayOutputFontManager {
 public:
-    // The frame size served, in frame pixels; the canvas is made by init().
-    MemoryFontManager(int32_t frameWidth, int32_t frameHeight);
+    // The frame size served, in frame pixels; the canvas is made by init(). Colours are coded with
+    // `matrix`, by default that of a frame of that height.
+    MemoryFontManager(int32_t frameWidth, int32_t frameHeight)
+        : MemoryFontManager(frameWidth, frameHeight, colourMatrixOfRaster(frameHeight))
+    {
+    }
+    MemoryFontManager(int32_t frameWidth, int32_t frameHeight, ColourMatrix matrix);
     ~MemoryFontManager() override;
     MemoryFontManager(const MemoryFontManager&) = delete;
     MemoryFontManager& operator=(const MemoryFontManager&) = delete;
@@ -32,6 +38,7 @@ public:
 private:
     int32_t m_width;
     int32_t m_height;
+    ColourMatrix m_matrix;
     std::vector<uint32_t> m_canvas;
     std::map<uint32_t, std::unique_ptr<MemoryFont>> m_fonts;
 };
@@ -40,6 +47,6 @@ private:
 // transparent, full coverage becomes opaque, faint coverage markedly more opaque.
 uint8_t transparencyOf(uint8_t alpha);
 
-// A canvas pixel 0xAARRGGBB turned into the YCbCr blending form: studio-range BT.601 Y in the
-// red byte, Cb in the green byte, Cr in the blue byte; the top byte is kept.
-uint32_t toYCbCrForm(uint32_t pixel);
+// A canvas pixel 0xAARRGGBB turned into the YCbCr blending form: studio-range Y of `matrix` in
+// the red byte, Cb in the green byte, Cr in the blue byte; the top byte is kept.
+uint32_t toYCbCrForm(uint32_t pixel, ColourMatrix matrix);

@@ -26,10 +26,11 @@ void storeBe32(uint8_t* p, uint32_t v)
 // A channel-mixing, non-linear transform: what a LUT, and nothing simpler, can do.
 Rgb mixing(const Rgb& c) { return {c[1] * c[1], 1 - c[2], 0.25 + 0.5 * c[0]}; }
 
-std::shared_ptr<LUTProcessor> loadCube(const TempFolder& folder, const std::string& text, LutProcessingType type)
+std::shared_ptr<LUTProcessor> loadCube(const TempFolder& folder, const std::string& text, LutProcessingType type,
+                                       ColourMatrix matrix = ColourMatrix::Bt601)
 {
     LogCapture quiet;
-    return CreateLut(writeText(folder, "look.cube", text), kCube, type);
+    return CreateLut(writeText(folder, "look.cube", text), kCube, type, matrix);
 }
 
 // r210 pixels: the corners and edges of the cube, then random colours.
@@ -96,7 +97,7 @@ TEST(LutApply, Rgb10AgreesWithFfmpegLut3d)
     ASSERT_EQ(theirs.size(), in.size());
 
     LogCapture quiet;
-    auto lut = CreateLut(cube, kCube, LutRgb10);
+    auto lut = CreateLut(cube, kCube, LutRgb10, ColourMatrix::Bt601);
     std::vector<uint8_t> ours(in.size());
     ASSERT_TRUE(lut->apply({in.data(), ours.data(), 128, 8, 512}, 2));
     int worst = 0;
@@ -124,12 +125,12 @@ Rgb colourAt(size_t index, std::mt19937& random, int levels)
 }
 
 // 8-bit 4:2:2 pixel pairs of one colour each, so that their shared chroma is the pixels' own.
-std::vector<uint8_t> yuv8Picture(size_t pairs)
+std::vector<uint8_t> yuv8Picture(size_t pairs, ColourMatrix matrix)
 {
     std::vector<uint8_t> picture(pairs * 4);
     std::mt19937 random(2);
     for (size_t pair = 0; pair < pairs; ++pair) {
-        const auto yuv = rgbToYuv(colourAt(pair, random, 256));
+        const auto yuv = rgbToYuv(colourAt(pair, random, 256), matrix);
         uint8_t* p = &picture[4 * pair];
         p[0] = static_cast<uint8_t>(std::lround(yuv[1]));
         p[1] = p[3] = static_cast<uint8_t>(std::lround(yuv[0]));
@@ -156,12 +157,12 @@ std::vector<uint32_t> v210Samples(const std::vector<uint8_t>& picture)
     return samples;
 }
 
-std::vector<uint8_t> yuv10Picture(size_t groups)
+std::vector<uint8_t> yuv10Picture(size_t groups, ColourMatrix matrix)
 {
     std::vector<uint32_t> samples;
     std::mt19937 random(3);
     for (size_t pair = 0; pair < groups * 3; ++pair) {
-        const auto yuv = rgbToYuv(colourAt(pair, random, 1024));
+        const auto yuv = rgbToYuv(colourAt(pair, random, 1024), matrix);
         const auto y = uint32_t(std::lround(4 * yuv[0]));
         samples.insert(samples.end(), {uint32_t(std::lround(4 * yuv[1])), y, uint32_t(std::lround(4 * yuv[2])), y});
     }
@@ -172,13 +173,14 @@ std::vector<uint8_t> yuv10Picture(size_t groups)
 }
 
 // The worst distance of `out` from the transform of `in`, both as Cb Y Cr Y samples of `scale`
-// times the 8-bit codes.
+// times the 8-bit codes in the colour matrix `matrix`.
 int worstDistance(const std::vector<uint32_t>& in, const std::vector<uint32_t>& out, const ColourTransform& transform,
-                  double scale)
+                  double scale, ColourMatrix matrix)
 {
     double worst = 0;
     for (size_t i = 0; i + 3 < in.size(); i += 4) {
-        const auto e = rgbToYuv(transform(yuvToRgb(in[i + 1] / scale, in[i] / scale, in[i + 2] / scale)));
+        const Rgb rgb = yuvToRgb(in[i + 1] / scale, in[i] / scale, in[i + 2] / scale, matrix);
+        const auto e = rgbToYuv(transform(rgb), matrix);
         const double want[4] = {e[1], e[0], e[2], e[0]};
         for (int k = 0; k < 4; ++k)
             worst = std::max(worst, std::abs(out[i + k] - std::round(scale * want[k])));
@@ -191,32 +193,39 @@ struct Transform {
     ColourTransform transform;
 };
 
-class YuvLut : public ::testing::TestWithParam<Transform> {};
+// The pictures' matrix is that of their raster: a LUT gives the same transform in SD and HD.
+class YuvLut : public ::testing::TestWithParam<std::tuple<Transform, ColourMatrix>> {};
 
 TEST_P(YuvLut, Yuv8GivesTheTransformWithinOneCode)
 {
+    const auto& [transform, matrix] = GetParam();
     TempFolder folder;
-    auto lut = loadCube(folder, cubeText(33, GetParam().transform), LutYuv8);
-    const auto in = yuv8Picture(360 * 8);
+    auto lut = loadCube(folder, cubeText(33, transform.transform), LutYuv8, matrix);
+    const auto in = yuv8Picture(360 * 8, matrix);
     std::vector<uint8_t> out(in.size());
     ASSERT_TRUE(lut->apply({in.data(), out.data(), 720, 8, 1440}, 2));
-    EXPECT_LE(worstDistance({in.begin(), in.end()}, {out.begin(), out.end()}, GetParam().transform, 1), 1);
+    EXPECT_LE(worstDistance({in.begin(), in.end()}, {out.begin(), out.end()}, transform.transform, 1, matrix), 1);
 }
 
 TEST_P(YuvLut, Yuv10GivesTheTransformWithinOneCode)
 {
+    const auto& [transform, matrix] = GetParam();
     TempFolder folder;
-    auto lut = loadCube(folder, cubeText(33, GetParam().transform), LutYuv10);
-    const auto in = yuv10Picture(120 * 4);
+    auto lut = loadCube(folder, cubeText(33, transform.transform), LutYuv10, matrix);
+    const auto in = yuv10Picture(120 * 4, matrix);
     std::vector<uint8_t> out(in.size());
     ASSERT_TRUE(lut->apply({in.data(), out.data(), 720, 4, 1920}, 2));
-    EXPECT_LE(worstDistance(v210Samples(in), v210Samples(out), GetParam().transform, 4), 1);
+    EXPECT_LE(worstDistance(v210Samples(in), v210Samples(out), transform.transform, 4, matrix), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transforms, YuvLut,
-                         ::testing::Values(Transform{"Identity", identity}, Transform{"Mixing", mixing},
-                                           Transform{"Invert", invert}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(Transform{"Identity", identity},
+                                                              Transform{"Mixing", mixing}, Transform{"Invert", invert}),
+                                            ::testing::Values(ColourMatrix::Bt601, ColourMatrix::Bt709)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == ColourMatrix::Bt601 ? "Bt601" : "Bt709");
+                         });
 
 uint16_t loadLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 void storeLe16(uint8_t* p, uint32_t v)
@@ -264,7 +273,7 @@ TEST(LutApply, StripesGiveTheWholePicture)
 {
     TempFolder folder;
     auto lut = loadCube(folder, cubeText(17, mixing), LutYuv8);
-    const auto in = yuv8Picture(360 * 486);
+    const auto in = yuv8Picture(360 * 486, ColourMatrix::Bt601);
     std::vector<uint8_t> whole(in.size()), striped(in.size()), inPlace = in;
     ASSERT_TRUE(lut->apply({in.data(), whole.data(), 720, 486, 1440}, 0));
     ASSERT_TRUE(lut->apply({in.data(), striped.data(), 720, 486, 1440}, 8));

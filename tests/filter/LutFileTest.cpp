@@ -32,7 +32,7 @@ TEST_P(LutFileRefused, GivesAnEmptyProcessorAndSaysWhy)
     const std::string path = writeText(folder, "bad.cube", GetParam().text);
     for (LutProcessingType type : {LutTableOnly, LutYuv8, LutYuv10, LutRgb10, LutRgb12}) {
         LogCapture log;
-        auto lut = CreateLut(path, kCube, type);
+        auto lut = CreateLut(path, kCube, type, ColourMatrix::Bt601);
         const std::string text = log.text();
         ASSERT_TRUE(lut);
         EXPECT_EQ(lut->getGridSize(), 0);
@@ -63,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LutFile, MissingOrUnknownFilesGiveNoTables)
 {
     LogCapture log;
-    auto missing = CreateLut("/nonexistent/folder/look.cube", kCube, LutYuv8);
+    auto missing = CreateLut("/nonexistent/folder/look.cube", kCube, LutYuv8, ColourMatrix::Bt601);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->getGridSize(), 0);
     EXPECT_NE(log.text().find("cannot open the file"), std::string::npos);
-    EXPECT_FALSE(CreateLut("/nonexistent/look.cube", 2, LutYuv8));
+    EXPECT_FALSE(CreateLut("/nonexistent/look.cube", 2, LutYuv8, ColourMatrix::Bt601));
 }
 
 TEST(LutFile, RandomBytesNeverCrash)
@@ -81,7 +81,7 @@ TEST(LutFile, RandomBytesNeverCrash)
         const std::string path = writeText(folder, "noise.cube", text);
         for (LutProcessingType type : {LutTableOnly, LutYuv10, LutRgb12}) {
             LogCapture quiet;
-            auto lut = CreateLut(path, kCube, type);
+            auto lut = CreateLut(path, kCube, type, ColourMatrix::Bt601);
             uint8_t pixels[96] = {};
             lut->apply({pixels, pixels, 3, 2, 48}, 2);
         }
@@ -96,7 +96,7 @@ TEST(LutFile, ReadsEntriesAndSkipsWhatIsNotAnEntry)
     const std::string text = "# made by hand\r\nTITLE \"look\"\r\n\r\nLUT_3D_SIZE 2\r\n"
                              "DOMAIN_MIN 0.0 0.0 0.0\r\nDOMAIN_MAX 1.0 1.0 1.0\r\n   \r\n"
                              "0 0 0\r\n1.0 0 0\r\n0 1.0\r\n1 1 0\r\n#\r\n0 0 1\r\n+1 -0.5 1\r\n0 2.5 1\r\n1 1 1\r\n9 9 9\r\n";
-    auto lut = CreateLut(writeText(folder, "look.cube", text), kCube, LutTableOnly);
+    auto lut = CreateLut(writeText(folder, "look.cube", text), kCube, LutTableOnly, ColourMatrix::Bt601);
     ASSERT_TRUE(lut->isValid());
     EXPECT_EQ(lut->getGridSize(), 2);
     EXPECT_EQ(lut->getTableSize(), 48);
@@ -111,7 +111,8 @@ TEST(LutFile, ReadsEntriesAndSkipsWhatIsNotAnEntry)
 TEST(LutFile, TwoPointIdentityKeepsBlack)
 {
     TempFolder folder;
-    auto lut = CreateLut(writeText(folder, "id.cube", "# identity\n" + kIdentity2), kCube, LutYuv8);
+    auto lut =
+        CreateLut(writeText(folder, "id.cube", "# identity\n" + kIdentity2), kCube, LutYuv8, ColourMatrix::Bt601);
     ASSERT_EQ(lut->getGridSize(), 2);
     EXPECT_FALSE(lut->isValid()); // no 16-bit table for a picture layout
     const uint8_t black[16] = {128, 16, 128, 16, 128, 16, 128, 16, 128, 16, 128, 16, 128, 16, 128, 16};
@@ -123,7 +124,7 @@ TEST(LutFile, TwoPointIdentityKeepsBlack)
 TEST(LutFile, RefusesPicturesThatDoNotFitTheLayout)
 {
     TempFolder folder;
-    auto lut = CreateLut(writeText(folder, "id.cube", kIdentity2), kCube, LutYuv10);
+    auto lut = CreateLut(writeText(folder, "id.cube", kIdentity2), kCube, LutYuv10, ColourMatrix::Bt601);
     std::vector<uint8_t> pixels(128);
     EXPECT_FALSE(lut->apply({pixels.data(), pixels.data(), 12, 2, 31}, 0)); // a line of 12 takes 32
     EXPECT_FALSE(lut->apply({nullptr, pixels.data(), 12, 2, 32}, 0));
@@ -148,7 +149,7 @@ TEST(LutFile, InValuesFormGivesItsTableLastValueFirst)
     };
     for (const Case& c : {Case{8, 2}, Case{35937, 33}, Case{35936, 32}}) {
         auto lut = CreateLut(writeText(folder, "look.3dl", inValuesText(c.declared, c.declared + 3)), kInValues,
-                             LutTableOnly);
+                             LutTableOnly, ColourMatrix::Bt601);
         ASSERT_TRUE(lut->isValid()) << c.declared;
         EXPECT_EQ(lut->getGridSize(), c.grid);
         EXPECT_EQ(lut->getTableSize(), c.declared * 6);
@@ -181,13 +182,14 @@ TEST(LutFile, InValuesFormRefusesDamage)
     };
     for (const auto& [text, reason] : cases) {
         LogCapture log;
-        auto lut = CreateLut(writeText(folder, "bad.3dl", text), kInValues, LutTableOnly);
+        auto lut = CreateLut(writeText(folder, "bad.3dl", text), kInValues, LutTableOnly, ColourMatrix::Bt601);
         EXPECT_FALSE(lut->isValid());
         EXPECT_EQ(lut->getGridSize(), 0);
         EXPECT_NE(log.text().find(reason), std::string::npos) << reason;
     }
     LogCapture log;
-    auto picture = CreateLut(writeText(folder, "ok.3dl", inValuesText(8, 8)), kInValues, LutYuv8);
+    auto picture =
+        CreateLut(writeText(folder, "ok.3dl", inValuesText(8, 8)), kInValues, LutYuv8, ColourMatrix::Bt601);
     EXPECT_FALSE(picture->isValid());
     EXPECT_NE(log.text().find("give only their table"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // LUT files for the tests: ".cube" text written from a colour transform, and the studio-range
 // BT.601 colour arithmetic that tells which picture a LUT must give.
 
+#include "base/ColourMatrix.h"
 #include "../support/TempFolder.h"
 
 #include <array>
@@ -40,17 +41,21 @@ inline std::string writeText(const TempFolder& folder, const std::string& name, 
 }
 
 // Studio-range BT.601 in real numbers, 8-bit codes.
-inline Rgb yuvToRgb(double y, double cb, double cr)
+inline Rgb yuvToRgb(double y, double cb, double cr, ColourMatrix matrix)
 {
+    const LumaWeights w = lumaWeights(matrix);
+    const double kg = 1 - w.kr - w.kb;
     const double l = (y - 16) / 219, u = (cb - 128) / 224, v = (cr - 128) / 224;
-    Rgb c{l + 1.402 * v, l - 0.344136 * u - 0.714136 * v, l + 1.772 * u};
+    const double r = l + 2 * (1 - w.kr) * v, b = l + 2 * (1 - w.kb) * u;
+    Rgb c{r, (l - w.kr * r - w.kb * b) / kg, b};
     for (double& x : c)
         x = std::clamp(x, 0.0, 1.0);
     return c;
 }
 
-inline std::array<double, 3> rgbToYuv(const Rgb& c) // Y, Cb, Cr
+inline std::array<double, 3> rgbToYuv(const Rgb& c, ColourMatrix matrix) // Y, Cb, Cr
 {
-    const double l = 0.299 * c[0] + 0.587 * c[1] + 0.114 * c[2];
-    return {16 + 219 * l, 128 + 224 * (c[2] - l) / 1.772, 128 + 224 * (c[0] - l) / 1.402};
+    const LumaWeights w = lumaWeights(matrix);
+    const double l = w.kr * c[0] + (1 - w.kr - w.kb) * c[1] + w.kb * c[2];
+    return {16 + 219 * l, 128 + 112 * (c[2] - l) / (1 - w.kb), 128 + 112 * (c[0] - l) / (1 - w.kr)};
 }

@@ -113,6 +113,39 @@ TEST(MemoryFontManager, ConvertsListedRectanglesOnceForBlending)
     EXPECT_EQ(canvasPixel(fonts.getPixels({{{0, 0, 4, 4}, 0}}, true), 20, 0, 0), 0x00102030u);
 }
 
+// Colours are coded with the matrix of the frame: decoded with it, each primary and secondary
+// comes back within a code or two, and greys keep a neutral chroma.
+TEST(MemoryFontManager, CodesColoursWithTheMatrixOfTheFrame)
+{
+    const struct {
+        ColourMatrix matrix;
+        double kr, kb;
+    } matrices[] = {{ColourMatrix::Bt601, 0.299, 0.114}, {ColourMatrix::Bt709, 0.2126, 0.0722}};
+    for (const auto& m : matrices) {
+        for (uint32_t rgb : {0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFF00u, 0x00FFFFu, 0xFF00FFu, 0x808080u, 0xFFFFFFu}) {
+            const uint32_t form = toYCbCrForm(0x7F000000u | rgb, m.matrix);
+            EXPECT_EQ(form >> 24, 0x7Fu);
+            const double y = (int((form >> 16) & 0xFF) - 16) / 219.0, cb = (int((form >> 8) & 0xFF) - 128) / 224.0,
+                         cr = (int(form & 0xFF) - 128) / 224.0;
+            const double r = y + 2 * (1 - m.kr) * cr, b = y + 2 * (1 - m.kb) * cb;
+            const double g = (y - m.kr * r - m.kb * b) / (1 - m.kr - m.kb);
+            const double want[3] = {(rgb >> 16) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+            const double got[3] = {r, g, b};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], 0.02) << std::hex << rgb << " component " << c;
+            if (rgb == 0x808080u || rgb == 0xFFFFFFu) {
+                EXPECT_EQ(form & 0xFFFF, 0x8080u) << std::hex << rgb;
+            }
+        }
+    }
+    // A manager codes with the matrix of its frame height: 1080 lines are BT.709.
+    MemoryFontManager hd(40, 1080);
+    hd.init();
+    hd.beginDraw({{{0, 0, 4, 4}, 0xFFFF0000}});
+    EXPECT_EQ(canvasPixel(hd.getPixels({{{0, 0, 4, 4}, 0}}, false), 20, 0, 0),
+              toYCbCrForm(0x00FF0000u, ColourMatrix::Bt709));
+}
+
 TEST(MemoryFontManager, BoxesAreClippedToTheCanvas)
 {
     MemoryFontManager fonts(40, 20);
