@@ -81,7 +81,11 @@ Encoder::Encoder(void* callerData, int64_t index, std::string name, EncoderOwner
 
 Encoder::~Encoder() = default;
 
-bool Encoder::isOpen() const { return (m_encodeMgr && m_encodeMgr->isOpen()) || !m_closing.empty(); }
+bool Encoder::isOpen() const
+{
+    std::lock_guard hold(m_encodeMgrLock);
+    return (m_encodeMgr && m_encodeMgr->isOpen()) || !m_closing.empty();
+}
 
 bool Encoder::createEncodeMgr(const RecordParams& params)
 {
@@ -286,7 +290,9 @@ void Encoder::closeEncodeMgr(bool atStop)
     m_encodeMgr->close(atStop);
     // Kept until its closed notice: dropping the last reference here would wait for its
     // thread to flush and close the files on the record thread.
-    m_closing.push_back(replaceEncodeMgr(nullptr));
+    std::shared_ptr<TessarayEncodeMgr> closing = replaceEncodeMgr(nullptr);
+    std::lock_guard hold(m_encodeMgrLock);
+    m_closing.push_back(std::move(closing));
 }
 
 void Encoder::close()
@@ -300,8 +306,12 @@ void Encoder::close()
 void Encoder::removeClosedEncodeMgr(const TessarayEncodeMgr* manager)
 {
     const bool byOrder = closesByOrder(m_params.encoderParams.codec);
+    // Released outside the lock: the last reference waits for the manager's thread.
+    std::shared_ptr<TessarayEncodeMgr> closed;
+    std::lock_guard hold(m_encodeMgrLock);
     for (auto entry = m_closing.begin(); entry != m_closing.end(); ++entry) {
         if (entry->get() == manager || byOrder) {
+            closed = std::move(*entry);
             m_closing.erase(entry);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -40,6 +41,27 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
     ASSERT_EQ(channel.manager().unload(), TSY_OK);
     EXPECT_EQ(channel.state(), CaptureState::IDLE);
     EXPECT_FALSE(channel.output().isOpen());
+}
+
+// The interface asks whether an encoder is open from its own thread while loads and unloads
+// replace and free the slot's encode manager (a ThreadSanitizer build reports any unguarded read).
+TEST(CaptureMgr, TheEncoderOpenGetterIsSafeWhileLoadsReplaceTheEncodeManager)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    std::atomic<bool> done{false};
+    std::thread asking([&] {
+        while (!done.load()) {
+            channel.manager().isEncoderOpen(0);
+            channel.manager().getNumQueuedEnc(0);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+        EXPECT_EQ(channel.manager().unload(), TSY_OK);
+    }
+    done = true;
+    asking.join();
 }
 
 TEST(CaptureMgr, AReloadWithoutATriggerDropsTheInputRecordRunMachine)
