@@ -29,6 +29,9 @@ TessarayResult RecordThread::launch()
     if (m_thread)
         m_thread.join(); // it has left its loop: only its return is left
     m_quit = false;
+    // A stop requested while no thread ran was meant for the take that had ended: it must not
+    // stop the one this thread starts.
+    m_events[kStop].reset();
     m_thread = startNamedThread(m_name.c_str(), &RecordThread::entry, this, nullptr);
     if (m_thread)
         return TSY_OK;
@@ -43,8 +46,10 @@ void RecordThread::stop()
     std::lock_guard control(m_controlLock);
     if (!m_thread)
         return;
+    m_ending = true;
     m_events[kStop].set();
     m_thread.join();
+    m_ending = false;
     m_events[kStop].reset(); // a stop for a thread that had already ended must not stop the next
 }
 
@@ -137,7 +142,7 @@ void RecordThread::run()
         if (!m_quit)
             continue;
         std::lock_guard hold(m_jobLock);
-        if (m_jobs.empty()) {
+        if (m_jobs.empty() || m_ending) {
             m_running = false;
             return;
         }

@@ -14,6 +14,7 @@
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -118,6 +119,8 @@ private:
     std::mutex m_controlLock; // the thread handle
     TessarayThreadHandle m_thread;
     bool m_quit = false; // the thread's own
+    // Set by stop(): the thread ends once it has quit, even if frames came after its stop.
+    std::atomic<bool> m_ending{false};
 
     mutable std::mutex m_jobLock; // the jobs and the running flag
     std::deque<std::shared_ptr<RecFrame>> m_jobs;

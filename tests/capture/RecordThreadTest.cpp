@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,7 +40,12 @@ public:
         closing = false;
         note("closed");
     }
-    void stopEncoders() override { note("stop encoders"); }
+    void stopEncoders() override
+    {
+        note("stop encoders");
+        if (onStop)
+            onStop();
+    }
     bool allEncodersClosed() override { return !closing; }
     void notifyRecordStopped() override { note("take over"); }
 
@@ -56,6 +62,7 @@ public:
 
     std::atomic<bool> closing{false};
     Capture::RecordThread* thread = nullptr;
+    std::function<void()> onStop; // runs on the record thread while it stops the encoders
 
 private:
     void note(const std::string& entry)
@@ -115,4 +122,41 @@ TEST(RecordThread, EndsTheTakeWhenTheLastEncoderHasClosedAndStartsAgainForTheNex
     thread.stop();
     EXPECT_FALSE(thread.isRunning());
     EXPECT_TRUE(client.saw("stop encoders"));
+}
+
+// A stream stop can arrive after an error has closed the encoders and the take has ended: the
+// next take runs until its own stop.
+TEST(RecordThread, AStopRequestedWhileIdleDoesNotStopTheNextTake)
+{
+    ScriptedClient client;
+    Capture::RecordThread thread("RecordThreadTest", client);
+    client.thread = &thread;
+    thread.postJob(recorded(0, RecordThreadEvent::START_REC));
+    thread.postJob(recorded(1, RecordThreadEvent::STOP_REC));
+    ASSERT_TRUE(spinUntil([&] { return client.saw("frame 1"); }));
+    thread.postClosedEncoder({0, nullptr});
+    ASSERT_TRUE(spinUntil([&] { return !thread.isRunning(); }));
+    thread.requestStop();
+
+    thread.postJob(recorded(2, RecordThreadEvent::START_REC));
+    thread.postJob(recorded(3));
+    ASSERT_TRUE(spinUntil([&] { return client.saw("frame 3"); }));
+    EXPECT_TRUE(thread.isRunning());
+    EXPECT_FALSE(client.saw("stop encoders")) << testing::PrintToString(client.log());
+    thread.stop();
+}
+
+// Frames keep arriving while the channel unloads: one posted while the thread stops its encoders
+// must not keep the thread from ending, or the unload would wait for it forever.
+TEST(RecordThread, StopEndsTheThreadEvenWhenAFrameArrivesDuringTheStop)
+{
+    ScriptedClient client;
+    Capture::RecordThread thread("RecordThreadTest", client);
+    client.thread = &thread;
+    client.onStop = [&] { thread.postJob(recorded(9)); };
+    thread.postJob(recorded(0, RecordThreadEvent::START_REC));
+    ASSERT_TRUE(spinUntil([&] { return client.saw("frame 0"); }));
+    thread.stop();
+    EXPECT_TRUE(client.saw("stop encoders"));
+    client.onStop = nullptr;
 }
