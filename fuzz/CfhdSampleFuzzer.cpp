@@ -1,5 +1,5 @@
 // A CineForm sample as a reader meets it in a file: the metadata search, the channel count, the
-// bitmap format and the stereo multiplexer over the sample and itself.
+// decoder set-up, the bitmap format and the stereo multiplexer over the sample and itself.
 
 #include "FuzzSupport.h"
 
@@ -24,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (CFHD_OpenDecoder(&decoder) == CFHD_ERROR_OKAY) {
         int32_t channels = 0;
         CFHD_GetSampleInfo(decoder, data, size, CFHD_SAMPLE_INFO_CHANNELS, &channels, sizeof channels);
+        int32_t width = 0, height = 0;
+        uint32_t decodedFormat = 0;
+        prepareCfhdDecode(decoder, data, size, &width, &height, &decodedFormat, 2, nullptr);
         CFHD_CloseDecoder(decoder);
     }
 

@@ -69,6 +69,10 @@ void MxfFrameReader::reset()
     m_systemItem = false;
     m_systemItemDistance = 0;
     m_ripFooterOffset.reset();
+    m_chain.clear();
+    m_essencePartitions.clear();
+    m_essenceScans.clear();
+    m_essenceSearchKlvs = 0;
     m_header.reset();
     m_file.reset();
 }
@@ -248,20 +252,25 @@ uint64_t MxfFrameReader::footerOffsetOf(const Partition& partition)
 
 void MxfFrameReader::readIndexTables(const Partition& header)
 {
-    Partition current = partitionAt(footerOffsetOf(header));
-    readPartitionIndex(current);
-    while (current.thisPartition != header.thisPartition) {
+    m_chain.push_back(partitionAt(footerOffsetOf(header)));
+    while (m_chain.back().thisPartition != header.thisPartition) {
         // Each step must move towards the start, or a damaged chain would loop for ever.
+        const Partition& current = m_chain.back();
         if (current.previousPartition >= current.thisPartition)
             throw MxfException("the partition chain does not lead back to the header partition");
-        current = partitionAt(current.previousPartition);
-        readPartitionIndex(current);
+        m_chain.push_back(partitionAt(current.previousPartition));
     }
-    readFooterIndex(header);
+    for (size_t i = 0; i < m_chain.size(); ++i)
+        if (m_chain[i].bodySid != 0)
+            m_essencePartitions[m_chain[i].bodyOffset].push_back(i);
+    for (size_t i = 0; i < m_chain.size(); ++i)
+        readPartitionIndex(i);
+    readFooterIndex();
 }
 
-void MxfFrameReader::readPartitionIndex(const Partition& partition)
+void MxfFrameReader::readPartitionIndex(size_t chainIndex)
 {
+    const Partition& partition = m_chain[chainIndex];
     std::vector<MxfIndexEntry> gathered;
     try {
         if (partition.indexSid == 0 || footerOffsetOf(partition) == partition.thisPartition)
@@ -286,7 +295,7 @@ void MxfFrameReader::readPartitionIndex(const Partition& partition)
             IndexTableSegment segment;
             MXF_REQUIRE(readIndexTableSegment(*m_file, length, &segment));
             const int64_t next = m_file->tell();
-            takeSegment(segment, partition, true, essenceBase, gathered);
+            takeSegment(segment, chainIndex, true, essenceBase, gathered);
             if (m_fixedSize)
                 break;
             MXF_REQUIRE(m_file->seek(next));
@@ -298,10 +307,10 @@ void MxfFrameReader::readPartitionIndex(const Partition& partition)
     m_index.insert(m_index.begin(), std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
 }
 
-void MxfFrameReader::readFooterIndex(const Partition& header)
+void MxfFrameReader::readFooterIndex()
 {
     try {
-        const Partition footer = partitionAt(footerOffsetOf(header));
+        const Partition& footer = m_chain.front();
         if (footer.indexSid == 0)
             return;
         MXF_REQUIRE(m_file->seek(m_file->runIn() + int64_t(footer.thisPartition)));
@@ -321,7 +330,7 @@ void MxfFrameReader::readFooterIndex(const Partition& header)
                 continue;
             const int64_t next = m_file->tell();
             std::optional<uint64_t> essenceBase;
-            takeSegment(segment, footer, false, essenceBase, m_index);
+            takeSegment(segment, 0, false, essenceBase, m_index);
             if (m_fixedSize)
                 break;
             MXF_REQUIRE(m_file->seek(next));
@@ -331,19 +340,19 @@ void MxfFrameReader::readFooterIndex(const Partition& header)
     }
 }
 
-void MxfFrameReader::takeSegment(const IndexTableSegment& segment, const Partition& partition, bool closedMarks,
+void MxfFrameReader::takeSegment(const IndexTableSegment& segment, size_t chainIndex, bool closedMarks,
                                  std::optional<uint64_t>& essenceBase, std::vector<MxfIndexEntry>& into)
 {
     if (segment.indexEntries.empty()) {
         if (m_fixedSize) {
             m_editUnitByteCount = segment.editUnitByteCount;
-            essenceBase = findEssenceStart(std::nullopt, partition);
+            essenceBase = findEssenceStart(std::nullopt, chainIndex);
         }
     } else {
         m_fixedSize = false;
     }
     if (!essenceBase && !segment.indexEntries.empty())
-        essenceBase = findEssenceStart(segment.indexEntries.front().streamOffset, partition);
+        essenceBase = findEssenceStart(segment.indexEntries.front().streamOffset, chainIndex);
     const uint64_t base = essenceBase.value_or(0);
     for (const IndexEntry& entry : segment.indexEntries) {
         const uint64_t position = (entry.streamOffset + base) & kPositionMask;
@@ -356,43 +365,65 @@ void MxfFrameReader::takeSegment(const IndexTableSegment& segment, const Partiti
         into.push_back({base & kPositionMask, {}});
 }
 
-// The essence base is the picture element's file position less the partition's BodyOffset:
-// adding an entry's StreamOffset to it gives that entry's picture element. (Kept in 64 bits,
-// so essence more than 4 GiB into a partition is found too.)
-uint64_t MxfFrameReader::findEssenceStart(std::optional<uint64_t> streamOffset, const Partition& partition)
+// The essence base is the picture element's file position less the BodyOffset of the partition
+// where the walk for it starts: the nearest one at or before m_chain[chainIndex] whose
+// BodyOffset is the stream offset asked for, else the header. Adding an entry's StreamOffset to
+// the base gives that entry's picture element. (Kept in 64 bits, so essence more than 4 GiB
+// into a partition is found too.)
+uint64_t MxfFrameReader::findEssenceStart(std::optional<uint64_t> streamOffset, size_t chainIndex)
 {
-    const int64_t remembered = m_file->tell();
-    const uint64_t wanted = streamOffset.value_or(0);
-    Partition body = partition;
-    while (!(body.bodyOffset == wanted && body.bodySid != 0) && body.thisPartition != 0) {
-        if (body.previousPartition >= body.thisPartition)
-            throw MxfException("the partition chain does not lead back to the header partition");
-        body = partitionAt(body.previousPartition);
+    size_t start = m_chain.size() - 1;
+    if (const auto found = m_essencePartitions.find(streamOffset.value_or(0)); found != m_essencePartitions.end()) {
+        const auto nearest = std::lower_bound(found->second.begin(), found->second.end(), chainIndex);
+        if (nearest != found->second.end())
+            start = *nearest;
     }
-    MXF_REQUIRE(m_file->seek(m_file->runIn() + int64_t(body.thisPartition)));
+    const Partition& body = m_chain[start];
+    const EssenceScan scan = scanForPicture(m_file->runIn() + int64_t(body.thisPartition));
+    if (scan.systemItem) {
+        m_systemItem = true;
+        if (scan.picture)
+            m_systemItemDistance = static_cast<uint32_t>(*scan.picture - *scan.systemItem);
+    }
+    return scan.picture ? uint64_t(*scan.picture) - body.bodyOffset : 0;
+}
+
+// Every footer segment and every partition asks where its essence starts; a walk is made once
+// per partition pack and ends where it meets the pack of a walk already made, so the KLVs of
+// the file are read once however many ask.
+MxfFrameReader::EssenceScan MxfFrameReader::scanForPicture(int64_t packPosition)
+{
+    if (const auto known = m_essenceScans.find(packPosition); known != m_essenceScans.end())
+        return known->second;
+    const int64_t remembered = m_file->tell();
+    MXF_REQUIRE(m_file->seek(packPosition));
     Key key;
     uint8_t llen;
     uint64_t length;
     MXF_REQUIRE(readKl(*m_file, &key, &llen, &length) && skipValue(*m_file, length));
-    std::optional<int64_t> systemItemStart;
+    EssenceScan scan;
     for (;;) {
         const int64_t keyStart = m_file->tell();
+        if (const auto known = m_essenceScans.find(keyStart); known != m_essenceScans.end()) {
+            scan.picture = known->second.picture;
+            if (!scan.systemItem)
+                scan.systemItem = known->second.systemItem;
+            break;
+        }
+        ++m_essenceSearchKlvs;
         if (!readKl(*m_file, &key, &llen, &length) || !valueFits(*m_file, length))
             break;
         if (m_isPictureKey(key)) {
-            if (systemItemStart)
-                m_systemItemDistance = static_cast<uint32_t>(keyStart - *systemItemStart);
-            m_file->seek(remembered);
-            return uint64_t(keyStart) - body.bodyOffset;
+            scan.picture = keyStart;
+            break;
         }
-        if (key == kSystemItemKey && !systemItemStart) {
-            m_systemItem = true;
-            systemItemStart = keyStart;
-        }
+        if (key == kSystemItemKey && !scan.systemItem)
+            scan.systemItem = keyStart;
         MXF_REQUIRE(skipValue(*m_file, length));
     }
     m_file->seek(remembered);
-    return 0;
+    m_essenceScans.emplace(packPosition, scan);
+    return scan;
 }
 
 int64_t MxfFrameReader::elementOffset(uint32_t frame, uint32_t element) const

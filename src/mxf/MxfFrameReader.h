@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,8 +83,18 @@ public:
     void setPictureKeyPredicate(std::function<bool(const Key&)> predicate) { m_isPictureKey = std::move(predicate); }
 
     const std::vector<MxfIndexEntry>& index() const { return m_index; }
+    // KLVs read by open() while looking for the essence: each once at most, however many index
+    // segments ask where their essence starts.
+    uint64_t essenceSearchKlvs() const { return m_essenceSearchKlvs; }
 
 private:
+    // What a walk of the KLVs from a partition pack met first: the picture element's key and
+    // the system item's key before it.
+    struct EssenceScan {
+        std::optional<int64_t> picture;
+        std::optional<int64_t> systemItem;
+    };
+
     void reset();
     void readTracks();
     void classifyDescriptor(GenericDescriptor* descriptor);
@@ -91,14 +102,16 @@ private:
     void rebuildElementDeltas();
 
     void readIndexTables(const Partition& header);
-    void readPartitionIndex(const Partition& partition);
-    void readFooterIndex(const Partition& header);
-    // The entries of one segment, `closedMarks` false for the footer's entries.
-    void takeSegment(const IndexTableSegment& segment, const Partition& partition, bool closedMarks,
+    void readPartitionIndex(size_t chainIndex);
+    void readFooterIndex();
+    // The entries of one segment of the partition m_chain[chainIndex], `closedMarks` false for
+    // the footer's entries.
+    void takeSegment(const IndexTableSegment& segment, size_t chainIndex, bool closedMarks,
                      std::optional<uint64_t>& essenceBase, std::vector<MxfIndexEntry>& into);
     uint64_t footerOffsetOf(const Partition& partition);
     Partition partitionAt(uint64_t offset);
-    uint64_t findEssenceStart(std::optional<uint64_t> streamOffset, const Partition& partition);
+    uint64_t findEssenceStart(std::optional<uint64_t> streamOffset, size_t chainIndex);
+    EssenceScan scanForPicture(int64_t packPosition);
 
     int64_t elementOffset(uint32_t frame, uint32_t element) const;
     bool readElement(uint32_t frame, std::optional<uint32_t> element, int kind, uint8_t** buffer, uint32_t* length);
@@ -125,6 +138,13 @@ private:
     uint32_t m_systemItemDistance = 0;
     std::function<bool(const Key&)> m_isPictureKey = isMpegPictureElementKey;
     std::optional<uint64_t> m_ripFooterOffset;
+    // The partitions from the footer back to the header, read once for every essence search.
+    std::vector<Partition> m_chain;
+    // Indexes into m_chain of the partitions with essence, by BodyOffset, footer side first.
+    std::map<uint64_t, std::vector<size_t>> m_essencePartitions;
+    // Walks already made, by the file position of the partition pack they started from.
+    std::map<int64_t, EssenceScan> m_essenceScans;
+    uint64_t m_essenceSearchKlvs = 0;
 };
 
 } // namespace mxf

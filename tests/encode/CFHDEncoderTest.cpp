@@ -26,6 +26,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -385,6 +386,44 @@ TEST(CfhdDecodeSetup, AMonoSampleHasOneChannelAndNoBitmapFormat)
     CFHD_CloseDecoder(decoder);
     uint32_t bitmapFormat = 0;
     EXPECT_EQ(getCfhdBitmapFormat(sample.data(), sample.size(), &bitmapFormat), CFHD_ERROR_METADATA_NOT_FOUND);
+}
+
+// A sample whose leading segments declare another picture size; its band data stays as coded.
+std::vector<uint8_t> declaring(std::vector<uint8_t> sample, uint16_t width, uint16_t height)
+{
+    bool widthSet = false, heightSet = false;
+    for (size_t at = 0; at + 4 <= sample.size() && !(widthSet && heightSet); at += 4) {
+        const int16_t tag = int16_t(cfhd::readWord(sample.data(), sample.size(), at) >> 16);
+        bool& set = tag == cfhd::kTagImageWidth ? widthSet : heightSet;
+        if ((tag == cfhd::kTagImageWidth || tag == cfhd::kTagImageHeight) && !set) {
+            const uint16_t value = tag == cfhd::kTagImageWidth ? width : height;
+            sample[at + 2] = uint8_t(value >> 8);
+            sample[at + 3] = uint8_t(value);
+            set = true;
+        }
+    }
+    return sample;
+}
+
+TEST(CfhdDecodeSetup, APictureNoRecordedRasterHoldsIsRefusedBeforeDecoding)
+{
+    auto encoder = makeEncoder(TsyPixelFormat::YUV8);
+    ASSERT_TRUE(encoder->open(false));
+    const std::vector<uint8_t> coded = encodeSync(*encoder, picture(TsyPixelFormat::YUV8), 0);
+    for (const auto& [width, height] : {std::pair<uint16_t, uint16_t>{16384, 16000}, {4097, 2160}, {4096, 2161}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> sample = declaring(coded, width, height);
+        CFHD_DecoderRef decoder = nullptr;
+        ASSERT_EQ(CFHD_OpenDecoder(&decoder), CFHD_ERROR_OKAY);
+        int32_t outWidth = 0, outHeight = 0;
+        uint32_t format = 0;
+        LogCapture log;
+        EXPECT_EQ(prepareCfhdDecode(decoder, sample.data(), sample.size(), &outWidth, &outHeight, &format, 2, nullptr),
+                  CFHD_ERROR_BADFORMAT);
+        EXPECT_NE(log.text().find("declares a " + size + " picture"), std::string::npos) << log.text();
+        CFHD_CloseDecoder(decoder);
+    }
 }
 
 TEST(CFHDEncoder, ARasterTheCoderCannotTakeIsRefusedAtOpen)

@@ -251,7 +251,8 @@ TEST_F(MxfFrameReaderTest, RefusesFilesItDoesNotServe)
 }
 
 // An OP1a file of constant-size edit units (system item, MPEG-2 picture, sound) with its
-// header metadata, a body partition and a constant-size index segment in the footer.
+// header metadata, a body partition and in the footer either a constant-size index segment or,
+// with `segmentPerFrame`, one segment with one entry for each frame.
 constexpr Key kSystemItem = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01, 0x00}};
 constexpr Key kPictureElement = {{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00}};
 constexpr Key kSoundElement = {{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x16, 0x01, 0x01, 0x00}};
@@ -270,7 +271,7 @@ void addTrack(HeaderMetadata& header, SourcePackage* package, const Ul& dataDefi
     package->appendTracks(track);
 }
 
-void writeConstantSizeFile(const std::string& path, int frames)
+void writeConstantSizeFile(const std::string& path, int frames, bool segmentPerFrame = false)
 {
     auto file = MxfFile::openNew(path);
     ASSERT_TRUE(file);
@@ -314,7 +315,18 @@ void writeConstantSizeFile(const std::string& path, int frames)
     segment.bodySid = 1;
     segment.deltaEntries = {{-1, 0, 0}, {0, 0, kSystemSize}, {0, 0, kSystemSize + kPictureSize}};
     ASSERT_TRUE(markIndexStart(*file, *footer));
-    ASSERT_TRUE(writeIndexTableSegment(*file, segment));
+    if (segmentPerFrame) {
+        segment.editUnitByteCount = 0;
+        segment.indexDuration = 1;
+        for (int frame = 0; frame < frames; ++frame) {
+            segment.instanceUid = generateUuid();
+            segment.indexStartPosition = frame;
+            segment.indexEntries = {{0, 0, kIndexRandomAccess, uint64_t(frame) * kEditUnit, {}, {}}};
+            ASSERT_TRUE(writeIndexTableSegment(*file, segment));
+        }
+    } else {
+        ASSERT_TRUE(writeIndexTableSegment(*file, segment));
+    }
     ASSERT_TRUE(markIndexEnd(*file, *footer));
     ASSERT_TRUE(list.writeRandomIndexPack(*file));
     ASSERT_TRUE(list.updatePacks(*file));
@@ -350,6 +362,28 @@ TEST_F(MxfFrameReaderTest, ConstantSizeEditUnitsWithASystemItem)
     uint8_t* buffer = nullptr;
     uint32_t length = 0;
     EXPECT_FALSE(m_reader.readVideoFrame(3, &buffer, &length));
+}
+
+// Every footer segment asks where its essence starts; the file is walked for it once, not once
+// a segment.
+TEST_F(MxfFrameReaderTest, FooterSegmentsShareOneWalkForTheEssence)
+{
+    if (!s_folder)
+        s_folder = std::make_unique<TempFolder>();
+    const std::string path = *s_folder / "segment-per-frame.mxf";
+    constexpr int kFrames = 300;
+    writeConstantSizeFile(path, kFrames, true);
+    ASSERT_TRUE(m_reader.open(path));
+    ASSERT_EQ(m_reader.index().size(), size_t{kFrames});
+    for (uint32_t frame = 0; frame < kFrames; ++frame) {
+        uint8_t* buffer = nullptr;
+        uint32_t length = 0;
+        ASSERT_TRUE(m_reader.readVideoFrame(frame, &buffer, &length)) << frame;
+        ASSERT_EQ(length, 100u);
+        EXPECT_EQ(buffer[99], uint8_t(frame));
+    }
+    // The header metadata and the first edit unit, not a walk through them for every segment.
+    EXPECT_LT(m_reader.essenceSearchKlvs(), 50u);
 }
 
 // Damage anywhere gives false or a read that fails, never a crash or a read outside the file

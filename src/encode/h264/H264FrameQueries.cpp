@@ -40,16 +40,23 @@ bool isSpsStart(uint32_t window)
     return (window & 0xFFFFFF00) == 0x00000100 && (window & 0x1F) == kNalSps;
 }
 
-void skipScalingList(H264BitReader& reader, int count)
+// False for a scale step outside a signed byte: no encoder writes one, so the parameter set is
+// damaged, and the step must not reach the sum.
+bool skipScalingList(H264BitReader& reader, int count)
 {
     int lastScale = 8;
     int nextScale = 8;
     for (int i = 0; i < count && !reader.overran(); ++i) {
-        if (nextScale != 0)
-            nextScale = (lastScale + reader.readSe()) & 0xFF;
+        if (nextScale != 0) {
+            const int32_t delta = reader.readSe();
+            if (delta < -128 || delta > 127)
+                return false;
+            nextScale = (lastScale + delta) & 0xFF;
+        }
         if (nextScale != 0)
             lastScale = nextScale;
     }
+    return true;
 }
 
 bool hasChromaFormatFields(uint32_t profile)
@@ -58,7 +65,7 @@ bool hasChromaFormatFields(uint32_t profile)
 }
 
 // Reads a sequence parameter set from profile_idc up to pic_height_in_map_units_minus1; false
-// when the data ran out on the way.
+// when the data ran out on the way or a scaling list is damaged.
 bool skipToFrameMbsOnly(H264BitReader& reader)
 {
     const uint32_t profile = reader.read(8);
@@ -72,8 +79,8 @@ bool skipToFrameMbsOnly(H264BitReader& reader)
         reader.skip(1); // qpprime_y_zero_transform_bypass_flag
         if (reader.read(1)) { // seq_scaling_matrix_present_flag
             for (int list = 0; list < 8 && !reader.overran(); ++list)
-                if (reader.read(1))
-                    skipScalingList(reader, list < 6 ? 16 : 64);
+                if (reader.read(1) && !skipScalingList(reader, list < 6 ? 16 : 64))
+                    return false;
         }
     }
     reader.readUe(); // log2_max_frame_num_minus4

@@ -20,6 +20,12 @@ struct CfhdMetadataReader {
 
 namespace {
 
+// The decoder takes pictures up to DCI 4K (4096x2160), the largest raster the system records:
+// libavcodec is held to that many pixels, so a sample that declares a larger picture is refused
+// rather than allocated for. FFmpeg's cfhd decoder checks each frame at its width rounded up to
+// 64 plus 512 columns.
+constexpr int64_t kMaxPixels = (int64_t{4096} + 512) * 2160;
+
 // Width and height of the first picture of a sample, decoded by FFmpeg's cfhd decoder.
 bool decodeSize(const void* sample, size_t size, int32_t& width, int32_t& height)
 {
@@ -28,6 +34,8 @@ bool decodeSize(const void* sample, size_t size, int32_t& width, int32_t& height
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     bool decoded = false;
+    if (context)
+        context->max_pixels = kMaxPixels;
     if (context && packet && frame && size <= size_t(INT32_MAX) && avcodec_open2(context, codec, nullptr) == 0
         && av_new_packet(packet, int(size)) == 0) {
         std::copy_n(static_cast<const uint8_t*>(sample), size, packet->data);

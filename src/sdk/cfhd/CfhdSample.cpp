@@ -1,5 +1,7 @@
 #include "sdk/cfhd/CfhdSample.h"
 
+#include <algorithm>
+
 namespace cfhd {
 
 namespace {
@@ -99,6 +101,28 @@ void appendMetadataChunk(std::vector<uint8_t>& out, const std::vector<MetadataTu
         out.insert(out.end(), tuple.data.begin(), tuple.data.end());
         out.insert(out.end(), (4 - size % 4) % 4, uint8_t(0));
     }
+}
+
+DeclaredSize declaredPictureSize(const uint8_t* sample, size_t size)
+{
+    DeclaredSize declared;
+    size_t at = 0;
+    while (at + 4 <= size) {
+        const Segment segment = decode(readWord(sample, size, at));
+        at += 4;
+        if (endsWalk(segment))
+            break;
+        if (segment.tag == kTagImageWidth)
+            declared.width = std::max<uint32_t>(declared.width, segment.value);
+        else if (segment.tag == kTagImageHeight)
+            declared.height = std::max<uint32_t>(declared.height, segment.value);
+        if (isContainer(segment.tag))
+            continue;
+        if (segment.chunkWords * 4 > size - at)
+            break;
+        at += segment.chunkWords * 4;
+    }
+    return declared;
 }
 
 size_t segmentBoundaryAfter(const uint8_t* sample, size_t size, size_t minimum)

@@ -14,6 +14,8 @@
 namespace cfhd {
 
 constexpr uint32_t kFillerWord = 0x0C0C0C0C;
+constexpr int16_t kTagImageWidth = 20;
+constexpr int16_t kTagImageHeight = 21;
 constexpr int16_t kTagChannelCount = -92;
 constexpr int16_t kTagChannelNumber = -93;
 constexpr int16_t kTagNeutral = -95;
@@ -47,6 +49,14 @@ struct MetadataTuple {
 };
 void appendMetadataChunk(std::vector<uint8_t>& out, const std::vector<MetadataTuple>& tuples);
 void appendSegment(std::vector<uint8_t>& out, int16_t tag, uint16_t value);
+
+// The largest picture width (tag 20) and height (tag 21) the leading segments declare, 0 for one
+// they do not declare.
+struct DeclaredSize {
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+DeclaredSize declaredPictureSize(const uint8_t* sample, size_t size);
 
 // Offset of the first segment boundary at or after `minimum` bytes among the leading segments
 // of a sample, walking sized chunks as units; 0 when the walk ends first.

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
         for (int i = length; i >= 0; --i)
             bit(uint32_t(code >> i) & 1);
     }
-    void se(int32_t value) { ue(value > 0 ? uint32_t(2 * value - 1) : uint32_t(-2 * value)); }
+    void se(int32_t value) { ue(uint32_t(value > 0 ? 2 * int64_t(value) - 1 : -2 * int64_t(value))); }
     // Stop bit and padding to a whole byte.
     Bytes finish()
     {
@@ -67,7 +68,8 @@ struct SpsShape {
     bool scalingMatrix;
 };
 
-Bytes makeSps(const SpsShape& shape)
+// `firstScale` is the first step of each scaling list written.
+Bytes makeSps(const SpsShape& shape, int32_t firstScale = -1)
 {
     BitWriter w;
     w.bits(0x67, 8);
@@ -86,7 +88,7 @@ Bytes makeSps(const SpsShape& shape)
                 w.bits(list % 2 == 0, 1);
                 if (list % 2 == 0)
                     for (int i = 0; i < (list < 6 ? 16 : 64); ++i)
-                        w.se(i % 3 - 1);
+                        w.se(i == 0 ? firstScale : i % 3 - 1);
             }
         }
     }
@@ -224,6 +226,17 @@ TEST(H264FrameQueries, InterlaceFromFrameMbsOnlyWhateverComesBefore)
                 const Bytes data = annexB({kAud, sps});
                 EXPECT_EQ(isH264Interlaced(data.data(), uint32_t(data.size())), frameMbsOnly ? 0 : 1);
             }
+}
+
+// A scale step beyond a signed byte marks the parameter set damaged: the neutral answer, and no
+// overflow on the way (the sanitizers watch).
+TEST(H264FrameQueries, ScalingListStepOutsideASignedByteIsRefused)
+{
+    for (const auto& [step, expected] :
+         std::map<int32_t, int>{{-128, 1}, {127, 1}, {-129, 0}, {128, 0}, {INT32_MAX, 0}, {INT32_MIN + 1, 0}}) {
+        const Bytes data = annexB({makeSps({100, 0, 0, false, true}, step)});
+        EXPECT_EQ(isH264Interlaced(data.data(), uint32_t(data.size())), expected) << "step " << step;
+    }
 }
 
 TEST(H264FrameQueries, InterlaceLooksAtTheFirst257Offsets)

@@ -1,5 +1,5 @@
-// The CineForm sample walk over damaged samples, and the pool's hold on samples it has not
-// handed back yet.
+// The CineForm sample walk over damaged samples, the pool's hold on samples it has not
+// handed back yet, and the decoder's limit on the picture a sample brings.
 
 #include "sdk/cfhd/CfhdCodec.h"
 #include "sdk/cfhd/CfhdSample.h"
@@ -67,4 +67,39 @@ TEST(CfhdSample, APoolKeepsSamplesUntilItHandsThemBack)
     EXPECT_EQ(CFHD_ReleaseSampleBuffer(pool, sample), CFHD_ERROR_OKAY);
     EXPECT_EQ(CFHD_ReleaseSampleBuffer(pool, sample), CFHD_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(CFHD_ReleaseEncoderPool(pool), CFHD_ERROR_OKAY);
+}
+
+// A picture larger than DCI 4K is refused by the decoder, which never allocates for it.
+TEST(CfhdDecoder, TakesPicturesUpToDci4k)
+{
+    struct Case {
+        int32_t width, height;
+        CFHD_Error expected;
+    };
+    for (const Case& c : {Case{4096, 2160, CFHD_ERROR_OKAY}, Case{4608, 2160, CFHD_ERROR_DECODING}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        CFHD_EncoderRef encoder = nullptr;
+        ASSERT_EQ(CFHD_OpenEncoder(&encoder), CFHD_ERROR_OKAY);
+        ASSERT_EQ(CFHD_PrepareToEncode(encoder, c.width, c.height, fourCc("2vuy"), CFHD_ENCODED_FORMAT_YUV_422, 0, 1),
+                  CFHD_ERROR_OKAY);
+        const std::vector<uint8_t> picture(size_t(c.width) * 2 * size_t(c.height), 0x80);
+        ASSERT_EQ(CFHD_EncodeSample(encoder, picture.data(), c.width * 2), CFHD_ERROR_OKAY);
+        const void* data = nullptr;
+        size_t size = 0;
+        ASSERT_EQ(CFHD_GetSampleData(encoder, &data, &size), CFHD_ERROR_OKAY);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        const std::vector<uint8_t> sample(bytes, bytes + size);
+        CFHD_CloseEncoder(encoder);
+
+        const cfhd::DeclaredSize declared = cfhd::declaredPictureSize(sample.data(), sample.size());
+        EXPECT_EQ(declared.width, uint32_t(c.width));
+        EXPECT_EQ(declared.height, uint32_t(c.height));
+        CFHD_DecoderRef decoder = nullptr;
+        ASSERT_EQ(CFHD_OpenDecoder(&decoder), CFHD_ERROR_OKAY);
+        int32_t width = 0, height = 0;
+        EXPECT_EQ(CFHD_PrepareToDecode(decoder, 0, 0, fourCc("v210"), 0, 0, sample.data(), sample.size(), &width,
+                                       &height, nullptr),
+                  c.expected);
+        CFHD_CloseDecoder(decoder);
+    }
 }
