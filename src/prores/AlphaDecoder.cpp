@@ -13,6 +13,7 @@ void refill(ProResAlphaBitReader& reader)
     while (reader.bits <= 56) {
         if (reader.position >= reader.end) {
             // The cache below its valid bits is zero already: those are the zeros past the end.
+            reader.zeros += 64 - reader.bits;
             reader.bits = 64;
             return;
         }
@@ -29,15 +30,6 @@ uint32_t readBits(ProResAlphaBitReader& reader, int n)
     reader.cache <<= n;
     reader.bits -= n;
     return value;
-}
-
-// The bytes wholly consumed so far.
-const uint8_t* readPointer(const ProResAlphaBitReader& reader)
-{
-    // Past the end the cache counts zeros that were never data.
-    if (reader.position >= reader.end)
-        return reader.end;
-    return reader.position - reader.bits / 8;
 }
 
 std::array<uint8_t, 256> videoRangeTable()
@@ -85,17 +77,17 @@ struct Float16 {
 };
 
 template <int Bits, class Map>
-const uint8_t* decodeAlpha(ProResAlphaBitReader& reader, uint8_t* dst, int32_t pitch, int32_t width, int32_t rows)
+bool decodeAlpha(ProResAlphaBitReader& reader, uint8_t* dst, int32_t pitch, int32_t width, int32_t rows)
 {
     using T = typename Map::T;
     constexpr uint32_t kMask = (1u << Bits) - 1;
     constexpr int kShortField = Bits == 8 ? 4 : 7;
     if (width <= 0 || rows <= 0)
-        return readPointer(reader);
+        return true;
     uint32_t previous = kMask;
     int32_t x = 0, y = 0;
     uint8_t* line = dst;
-    while (y < rows) {
+    for (;;) {
         int32_t step;
         if (readBits(reader, 1)) {
             step = int32_t(readBits(reader, Bits));
@@ -106,6 +98,9 @@ const uint8_t* decodeAlpha(ProResAlphaBitReader& reader, uint8_t* dst, int32_t p
                 step = -step;
         }
         previous = (previous + uint32_t(step)) & kMask;
+        // Encoders may leave out the run after the value that ends the rectangle: its field
+        // then reads as the zeros past the data, no repeats.
+        const bool valueInData = reader.bits >= reader.zeros;
         int32_t repeats = 0;
         if (!readBits(reader, 1)) {
             repeats = int32_t(readBits(reader, 4));
@@ -119,11 +114,10 @@ const uint8_t* decodeAlpha(ProResAlphaBitReader& reader, uint8_t* dst, int32_t p
                 x = 0;
                 line += pitch;
                 if (++y == rows)
-                    break;
+                    return valueInData && n == repeats;
             }
         }
     }
-    return readPointer(reader);
 }
 
 } // namespace
@@ -132,6 +126,7 @@ void initAlphaBitReader(ProResAlphaBitReader& reader, const uint8_t* data, int32
 {
     reader.cache = 0;
     reader.bits = 0;
+    reader.zeros = 0;
     reader.position = data;
     reader.end = data + (size > 0 ? size : 0);
 }

@@ -7,22 +7,23 @@
 #include <cstdint>
 
 // The next bits of a slice's alpha data, most significant first; past the end of the data only
-// zero bits come.
+// zero bits come, and are counted.
 struct ProResAlphaBitReader {
     uint64_t cache = 0;         // next bits at the top
     int32_t bits = 0;           // valid bits in the cache (data or the zeros past the end)
+    int32_t zeros = 0;          // zero bits fed past the end of the data so far
     const uint8_t* position = nullptr;
     const uint8_t* end = nullptr;
 };
 
 void initAlphaBitReader(ProResAlphaBitReader& reader, const uint8_t* data, int32_t size);
 
-// Fills width x rows elements of the plane at dst (rows pitch bytes apart) and returns the read
-// pointer after the slice's alpha. Runs continue across row ends; a run that passes the last
-// element is cut there, and data that ends early decodes as zero bits: the whole rectangle is
-// always written and nothing outside it.
-using ProResAlphaDecoder = const uint8_t* (*)(ProResAlphaBitReader& reader, uint8_t* dst, int32_t pitch,
-                                              int32_t width, int32_t rows);
+// Fills width x rows elements of the plane at dst (rows pitch bytes apart). Runs continue
+// across row ends; a run that passes the last element is cut there, and data that ends early
+// decodes as zero bits: the whole rectangle is always written and nothing outside it. False
+// when the data is damaged so: a run passed the last element or bits past the data were read.
+using ProResAlphaDecoder = bool (*)(ProResAlphaBitReader& reader, uint8_t* dst, int32_t pitch, int32_t width,
+                                    int32_t rows);
 
 // The element of the alpha plane a destination format takes.
 enum class AlphaElement : uint8_t {

@@ -136,11 +136,21 @@ bool readCodeword(SliceBitReader& reader, uint8_t codebook, uint32_t& value)
 
 namespace {
 
+// The end of a component: fewer than 32 bits of its data are left, all zero (the padding to a
+// whole byte), and no codeword took bits from past the data. 32 zero bits inside the data are
+// no codeword.
+bool endsHere(SliceBitReader& reader)
+{
+    refillBits(reader);
+    const int32_t left = dataBitsLeft(reader);
+    return left >= 0 && left < 32 && peekBits(reader) == 0;
+}
+
 // decodeComponent with its block count and stride fixed at compile time where FixedBlocks and
 // FixedStride (log2) are not -1: the shifts become constants and the loop keeps its state in
 // registers.
 template <int32_t FixedBlocks, int32_t FixedStride>
-void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+bool decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
                        int32_t log2Stride, const uint8_t* scan)
 {
     if constexpr (FixedBlocks >= 0)
@@ -153,9 +163,10 @@ void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
 
     // DC: the first as a folded value (even positive, odd negative); each further one as a
     // difference whose codebook follows the size of the previous difference and whose sign is
-    // taken relative to the previous difference's.
+    // taken relative to the previous difference's. Every block has its DC: a component that
+    // ends before them is damaged.
     if (!decodeCodeword(reader, unpack(kProResFirstDcCodebook), code))
-        return;
+        return false;
     // Unsigned arithmetic: damaged data may wrap, which keeps it defined.
     uint32_t dc = (code >> 1) ^ (0u - (code & 1));
     coefficients[0] = int16_t(dc);
@@ -163,15 +174,17 @@ void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
     bool negative = false;
     for (int32_t block = 1; block < blocks; ++block) {
         if (!decodeCodeword(reader, kDcBooks[std::min(magnitude, 3u)], code))
-            return;
+            return false;
         magnitude = (code + 1) >> 1;
         negative = code == 0 ? false : negative != bool(code & 1);
         dc = negative ? dc - magnitude : dc + magnitude;
         coefficients[block << log2Stride] = int16_t(dc);
     }
 
-    // AC: position t counts scan position x blocks + block, starting at scan position 1.
+    // AC: position t counts scan position x blocks + block, starting at scan position 1. The
+    // data codes all 64 positions; a reduced decode stops at the end of the ones it keeps.
     const uint32_t end = uint32_t(scanPositions) << log2Blocks;
+    const uint32_t codedEnd = uint32_t(64) << log2Blocks;
     const uint32_t blockMask = uint32_t(blocks - 1);
     uint32_t runBook = 4;
     uint32_t levelBook = 2;
@@ -186,9 +199,9 @@ void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
         if (__builtin_expect(runCode.length != 0, 1))
             skipBits(reader, runCode.length);
         else if (!decodeCodeword(reader, kRunBooks[runBook], run))
-            return;
+            return endsHere(reader);
         if (run >= end - t)
-            return;
+            return run < codedEnd - t && dataBitsLeft(reader) >= 0;
         t += run;
         runBook = std::min(run, 15u);
 
@@ -200,7 +213,7 @@ void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
         } else {
             uint32_t level;
             if (!decodeCodeword(reader, kLevelBooks[levelBook], level))
-                return;
+                return false;
             level += 1;
             const uint32_t sign = 0u - uint32_t(reader.window >> 63); // all ones when negative
             skipBits(reader, 1);
@@ -209,21 +222,23 @@ void decodeComponentAs(SliceBitReader& source, int16_t* coefficients, int32_t lo
         }
         coefficients[((t & blockMask) << log2Stride) + scan[t >> log2Blocks]] = int16_t(value);
     }
+    // Every kept position was coded: a reduced decode ignores the rest, a full one must be at
+    // the end of the data.
+    return end < codedEnd ? dataBitsLeft(reader) >= 0 : endsHere(reader);
 }
 
 } // namespace
 
-void decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
+bool decodeComponent(SliceBitReader& reader, int16_t* coefficients, int32_t log2Blocks, int32_t scanPositions,
                      int32_t log2Stride, const uint8_t* scan)
 {
     // Full-size decoding of slices eight macroblocks wide: Y' (32 blocks), and the Cb or Cr of
     // 4:2:2 (16 blocks) and of 4:4:4 (32 blocks), whose blocks alternate with the other's.
     if (log2Blocks == 5 && log2Stride == 6)
-        decodeComponentAs<5, 6>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
-    else if (log2Blocks == 4 && log2Stride == 7)
-        decodeComponentAs<4, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
-    else if (log2Blocks == 5 && log2Stride == 7)
-        decodeComponentAs<5, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
-    else
-        decodeComponentAs<-1, -1>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+        return decodeComponentAs<5, 6>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    if (log2Blocks == 4 && log2Stride == 7)
+        return decodeComponentAs<4, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    if (log2Blocks == 5 && log2Stride == 7)
+        return decodeComponentAs<5, 7>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
+    return decodeComponentAs<-1, -1>(reader, coefficients, log2Blocks, scanPositions, log2Stride, scan);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The bit reader of the slice decoder. It never reads outside its data: past the end it feeds
-// zero bits, which the entropy decoder takes as the end of a component. After refillBits the
+// zero bits, and counts them, so that the entropy decoder can tell the zero padding that ends a
+// component from a codeword that runs past the data. After refillBits the
 // window holds at least 56 bits (data or those zeros), the next bit at the top; a reader
 // refills before each codeword, so the codeword (at most 32 bits) and a sign bit are there.
 
@@ -10,6 +11,7 @@
 struct SliceBitReader {
     uint64_t window = 0;        // next bits at the top
     int32_t bits = 0;           // bits of the window that are data or feed zeros
+    int32_t zeros = 0;          // zero bits fed past the end of the data so far
     const uint8_t* position = nullptr;
     const uint8_t* end = nullptr;
 };
@@ -29,16 +31,25 @@ inline void refillBits(SliceBitReader& reader)
         return;
     }
     while (reader.bits <= 56) {
-        const uint64_t byte = reader.position < reader.end ? *reader.position++ : 0;
+        uint64_t byte = 0;
+        if (reader.position < reader.end)
+            byte = *reader.position++;
+        else
+            reader.zeros += 8;
         reader.window |= byte << (56 - reader.bits);
         reader.bits += 8;
     }
 }
 
+// The bits of the data not yet consumed; negative once bits past its end have been consumed.
+// The fed zeros are the last bits loaded, so they are those of the window's bits counted last.
+inline int32_t dataBitsLeft(const SliceBitReader& reader) { return reader.bits - reader.zeros; }
+
 inline void initBitReader(SliceBitReader& reader, const uint8_t* data, int32_t length)
 {
     reader.window = 0;
     reader.bits = 0;
+    reader.zeros = 0;
     reader.position = data;
     reader.end = data + (length > 0 ? length : 0);
     refillBits(reader);

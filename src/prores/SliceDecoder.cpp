@@ -86,23 +86,30 @@ bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job)
     SliceBitReader reader;
     const uint8_t* component = data + headerSize;
     initBitReader(reader, component, lumaSize);
-    decodeComponent(reader, luma, log2Of(lumaBlocks), picture.scanPositions, log2Stride, picture.scan);
+    bool intact = decodeComponent(reader, luma, log2Of(lumaBlocks), picture.scanPositions, log2Stride, picture.scan);
     component += lumaSize;
     // Cb and Cr blocks alternate in the chroma area.
     initBitReader(reader, component, cbSize);
-    decodeComponent(reader, chroma, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1, picture.scan);
+    intact = intact && decodeComponent(reader, chroma, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1,
+                                       picture.scan);
     component += cbSize;
     initBitReader(reader, component, crSize);
-    decodeComponent(reader, chroma + stride, log2Of(chromaBlocks), picture.scanPositions, log2Stride + 1,
-                    picture.scan);
+    intact = intact && decodeComponent(reader, chroma + stride, log2Of(chromaBlocks), picture.scanPositions,
+                                       log2Stride + 1, picture.scan);
 
     component += crSize;
     // The alpha rectangle is the slice's macroblocks at full resolution, all 16 lines: the plane
     // has room for them, and lines below the picture are never packed.
-    if (picture.alphaDecoder && job.alpha) {
+    if (intact && picture.alphaDecoder && job.alpha) {
         ProResAlphaBitReader alphaReader;
         initAlphaBitReader(alphaReader, component, rest - crSize);
-        picture.alphaDecoder(alphaReader, static_cast<uint8_t*>(job.alpha), job.alphaPitch, 16 * macroblocks, 16);
+        intact = picture.alphaDecoder(alphaReader, static_cast<uint8_t*>(job.alpha), job.alphaPitch,
+                                      16 * macroblocks, 16);
+    }
+    if (!intact) {
+        // The caller packs the slice black; the next slice needs its coefficients zero.
+        std::memset(luma, 0, size_t(macroblocks * picture.blocksPerMb * stride) * sizeof(int16_t));
+        return false;
     }
 
     const InverseTransform transform = picture.inverseTransform;

@@ -20,7 +20,8 @@ struct SliceDecoderContext {
 inline void initSliceDecoderContext(SliceDecoderContext& context) { context.cachedScale = 0; }
 
 // Decodes the slice of `job` into its destination. A slice whose header or sizes do not fit
-// its data is left undecoded: its macroblocks are not written, and the result is false.
+// its data, or whose coefficients or alpha cannot be decoded to the end of their data, is left
+// undecoded: its macroblocks are not written, and the result is false.
 bool decodeSlice(SliceDecoderContext& context, const DecoderSliceJob& job);
 
 // Packs the macroblocks of an undecodable slice as black (opaque where alpha is decoded).

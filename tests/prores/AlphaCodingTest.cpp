@@ -45,15 +45,19 @@ std::vector<uint8_t> codeAlpha(const std::vector<uint32_t>& samples, int width, 
     return out;
 }
 
-// Decodes into a plane of `element`, with guard bytes after it.
+// Decodes into a plane of `element`, with guard bytes after it; `intact` gets the decoder's
+// verdict on the data.
 template <class T>
-std::vector<T> decodeAlpha(const std::vector<uint8_t>& coded, int type, AlphaElement element, int width, int rows)
+std::vector<T> decodeAlpha(const std::vector<uint8_t>& coded, int type, AlphaElement element, int width, int rows,
+                           bool* intact = nullptr)
 {
     std::vector<T> plane(size_t(width) * size_t(rows) + 4, T(123));
     ProResAlphaBitReader reader;
     initAlphaBitReader(reader, coded.data(), int32_t(coded.size()));
-    selectAlphaDecoder(type, element)(reader, reinterpret_cast<uint8_t*>(plane.data()), int32_t(width * sizeof(T)),
-                                      width, rows);
+    const bool verdict = selectAlphaDecoder(type, element)(reader, reinterpret_cast<uint8_t*>(plane.data()),
+                                                           int32_t(width * sizeof(T)), width, rows);
+    if (intact)
+        *intact = verdict;
     return plane;
 }
 
@@ -105,7 +109,9 @@ TEST(AlphaCoding, RoundTripsIntoEveryElement)
         samples.resize(size_t(width * rows));
         const std::vector<uint8_t> coded = codeAlpha(samples, width, rows, sixteen);
         const int type = sixteen ? 2 : 1;
-        const auto bytes = decodeAlpha<uint8_t>(coded, type, AlphaElement::Byte, width, rows);
+        bool intact = false;
+        const auto bytes = decodeAlpha<uint8_t>(coded, type, AlphaElement::Byte, width, rows, &intact);
+        EXPECT_TRUE(intact);
         const auto video = decodeAlpha<uint8_t>(coded, type, AlphaElement::VideoByte, width, rows);
         const auto words = decodeAlpha<uint16_t>(coded, type, AlphaElement::Word, width, rows);
         const auto floats = decodeAlpha<float>(coded, type, AlphaElement::Float, width, rows);
@@ -127,16 +133,23 @@ TEST(AlphaCoding, RoundTripsIntoEveryElement)
     EXPECT_EQ(128, decodeAlpha<uint8_t>(codeAlpha({32768}, 1, 1, true), 2, AlphaElement::Byte, 1, 1)[0]);
 }
 
-// Data that ends early, or runs that pass the rectangle, still fill exactly the rectangle.
+// Data that ends early, or runs that pass the rectangle, still fill exactly the rectangle, and
+// are reported. The run after the last value may be left out.
 TEST(AlphaCoding, DamagedDataFillsTheRectangleAndNothingElse)
 {
     const std::vector<uint8_t> empty;
-    const auto plane = decodeAlpha<uint8_t>(empty, 1, AlphaElement::Byte, 16, 4);
+    bool intact = true;
+    const auto plane = decodeAlpha<uint8_t>(empty, 1, AlphaElement::Byte, 16, 4, &intact);
     EXPECT_EQ(123, plane[64]);
+    EXPECT_FALSE(intact);
     // Value 0 (long d = 1) with a run of 2047 repeats into a 2 x 2 rectangle.
     const std::vector<uint8_t> longRun = {0x80, 0x83, 0xFF, 0x80};
-    const auto cut = decodeAlpha<uint16_t>(longRun, 1, AlphaElement::Word, 2, 2);
+    const auto cut = decodeAlpha<uint16_t>(longRun, 1, AlphaElement::Word, 2, 2, &intact);
     EXPECT_EQ(std::vector<uint16_t>({0, 0, 0, 0, 123, 123, 123, 123}), cut);
+    EXPECT_FALSE(intact);
+    // Value 0 alone in a 1 x 1 rectangle.
+    EXPECT_EQ(0, decodeAlpha<uint8_t>({0x80, 0x80}, 1, AlphaElement::Byte, 1, 1, &intact)[0]);
+    EXPECT_TRUE(intact);
 }
 
 namespace {

@@ -39,7 +39,7 @@ TEST(ComponentDecoder, WorkedComponent)
     alignas(16) int16_t coefficients[128] = {};
     SliceBitReader reader;
     initBitReader(reader, data.data(), int32_t(data.size()));
-    decodeComponent(reader, coefficients, 1, 64, 6, kProResProgressiveScan);
+    EXPECT_TRUE(decodeComponent(reader, coefficients, 1, 64, 6, kProResProgressiveScan));
     EXPECT_EQ(3, coefficients[0]);
     EXPECT_EQ(-1, coefficients[kProResProgressiveScan[1]]);
     EXPECT_EQ(2, coefficients[64]);
@@ -56,24 +56,35 @@ TEST(ComponentDecoder, ReducedDecodeIgnoresLaterPositions)
     alignas(16) int16_t coefficients[2] = {};
     SliceBitReader reader;
     initBitReader(reader, data.data(), int32_t(data.size()));
-    decodeComponent(reader, coefficients, 1, 1, 0, proResReducedScan(false, 3));
+    EXPECT_TRUE(decodeComponent(reader, coefficients, 1, 1, 0, proResReducedScan(false, 3)));
     EXPECT_EQ(3, coefficients[0]);
     EXPECT_EQ(2, coefficients[1]);
 }
 
-// Data that ends early reads as zeros: the second DC difference takes the last bits and the
-// zeros after them (a difference of 0), then the zeros end the component.
-TEST(ComponentDecoder, TruncatedDataStops)
+// Damaged data is reported, and what came before the damage is kept. Each case starts with
+// the two DCs of the worked component (3 and 2: 1 00110 | 1 001).
+TEST(ComponentDecoder, ReportsDamage)
 {
-    const std::vector<uint8_t> data = {0x9A};
-    alignas(16) int16_t coefficients[128] = {};
-    SliceBitReader reader;
-    initBitReader(reader, data.data(), int32_t(data.size()));
-    decodeComponent(reader, coefficients, 1, 64, 6, kProResProgressiveScan);
-    EXPECT_EQ(3, coefficients[0]);
-    EXPECT_EQ(3, coefficients[64]);
-    for (int i = 1; i < 64; ++i)
-        EXPECT_EQ(0, coefficients[i] | coefficients[64 + i]) << i;
+    const struct {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        // The second DC takes the last bits and the zeros after them.
+        {"a codeword read past the data", {0x9A}},
+        // 000000 1111111: a run of 126 from position 2 of 128.
+        {"a run past the end of the blocks", {0x9A, 0x40, 0xFE}},
+        // 19 zeros and a one: a run codeword of 39 bits.
+        {"an overlong codeword", {0x9A, 0x40, 0x00, 0x07, 0xFF, 0xFF, 0xC0}},
+        // The worked AC coefficient, then 35 zero bits and a one.
+        {"32 zero bits inside the data", {0x9A, 0x78, 0x00, 0x00, 0x00, 0x00, 0x80}},
+    };
+    for (const auto& c : cases) {
+        alignas(16) int16_t coefficients[128] = {};
+        SliceBitReader reader;
+        initBitReader(reader, c.data.data(), int32_t(c.data.size()));
+        EXPECT_FALSE(decodeComponent(reader, coefficients, 1, 64, 6, kProResProgressiveScan)) << c.what;
+        EXPECT_EQ(3, coefficients[0]) << c.what;
+    }
 }
 
 // No codeword starts within 32 zero bits, and none may be longer than 32 bits.

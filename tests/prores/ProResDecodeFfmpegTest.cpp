@@ -1,6 +1,10 @@
 // Frames encoded by FFmpeg decode to pictures that match FFmpeg's own decode: within 2 codes at
-// 10 bits and at least 60 dB PSNR per plane (the inverse transforms differ by design).
+// 10 bits and at least 60 dB PSNR per plane (the inverse transforms differ by design). Frames
+// damaged in their coefficient data are reported as damaged or decode as FFmpeg decodes them.
 
+#include "../support/RunTool.h"
+#include "../support/SeededRandom.h"
+#include "../support/TempFolder.h"
 #include "ProResFixtures.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
@@ -11,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 using namespace ProResPixelFormat;
@@ -141,6 +146,111 @@ TEST_P(ProResDecodeVsFfmpeg, MatchesFfmpegsDecode)
     setProResScalarOnly(true);
     expectMatchesFfmpeg(*clip, kV216, width * 4 + 8, 1);
     setProResScalarOnly(false);
+}
+
+uint32_t readBe(const std::vector<uint8_t>& bytes, size_t at, int count)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value = value << 8 | bytes.at(at + size_t(i));
+    return value;
+}
+
+struct ByteRange {
+    size_t begin, end;
+};
+
+// The coefficient data of every slice of the frame's pictures (one, or two fields), after each
+// slice's header.
+std::vector<ByteRange> coefficientData(const std::vector<uint8_t>& frame, int pictures)
+{
+    std::vector<ByteRange> ranges;
+    size_t picture = 8 + readBe(frame, 8, 2);
+    for (int p = 0; p < pictures; ++p) {
+        const size_t headerSize = frame.at(picture) >> 3;
+        const uint32_t slices = readBe(frame, picture + 5, 2);
+        size_t slice = picture + headerSize + 2 * size_t(slices);
+        for (uint32_t i = 0; i < slices; ++i) {
+            const size_t size = readBe(frame, picture + headerSize + 2 * i, 2);
+            ranges.push_back({slice + (frame.at(slice) >> 3), slice + size});
+            slice += size;
+        }
+        picture += readBe(frame, picture + 1, 4);
+    }
+    return ranges;
+}
+
+std::string numbered(const char* pattern, int n)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, pattern, n);
+    return name;
+}
+
+// Bytes of one to three slices' coefficient data changed to other values.
+std::vector<uint8_t> damageCoefficients(const std::vector<uint8_t>& frame, const std::vector<ByteRange>& ranges,
+                                        std::mt19937& random)
+{
+    std::vector<uint8_t> damaged = frame;
+    for (int n = 1 + int(random() % 3); n > 0; --n) {
+        const ByteRange& range = ranges[random() % ranges.size()];
+        damaged[range.begin + random() % (range.end - range.begin)] ^= uint8_t(1 + random() % 255);
+    }
+    return damaged;
+}
+
+// FFmpeg does not report every such damage (it reads on past a component's data, and takes
+// anything but an overlong codeword or a run past the last coefficient): what our decoder does
+// not report it must decode as FFmpeg does.
+TEST(ProResDamageVsFfmpeg, DamagedCoefficientsAreReportedOrDecodeAsFfmpegDecodesThem)
+{
+    const struct {
+        const char* clip;
+        int pictures;
+    } clips[] = {{"damage_hq_noise", 1}, {"damage_proxy_tff", 2}, {"damage_standard_bff", 2}, {"aw_hq_1920_noise", 1}};
+    constexpr int kCopies = 50; // per clip
+    ProResDecoderHandle decoder = createProResDecoder(2, nullptr);
+    ASSERT_NE(nullptr, decoder);
+    SeededRandom random(7);
+    int reported = 0;
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.clip);
+        const std::optional<ProResClip> clip = loadProResClip(c.clip);
+        ASSERT_TRUE(clip) << "the build made no clip";
+        TempFolder folder;
+        std::vector<std::vector<uint8_t>> copies;
+        for (int i = 0; i < kCopies; ++i) {
+            const std::vector<uint8_t>& frame = clip->frames[size_t(i) % clip->frames.size()];
+            copies.push_back(damageCoefficients(frame, coefficientData(frame, c.pictures), random));
+            std::ofstream(folder / numbered("d_%03d.bin", i + 1), std::ios::binary)
+                .write(reinterpret_cast<const char*>(copies.back().data()), std::streamsize(copies.back().size()));
+        }
+        // Copy n (from 0) comes out as o_n.yuv, unless FFmpeg could decode nothing of it.
+        runQuietly("ffmpeg -v quiet -y -f image2 -c:v prores -i " + shellQuote(folder / "d_%03d.bin") +
+                   " -fps_mode passthrough -f image2 -frame_pts 1 -c:v rawvideo -pix_fmt yuv422p10le " +
+                   shellQuote(folder / "o_%03d.yuv"));
+        const int pitch = clip->width * 4;
+        for (int i = 0; i < kCopies; ++i) {
+            std::vector<uint8_t> picture(size_t(pitch) * clip->height);
+            ProResPixelBuffer destination{picture.data(), pitch, kV216, clip->width, clip->height};
+            const std::vector<uint8_t>& copy = copies[size_t(i)];
+            const int32_t result =
+                decodeProResFrame(decoder, copy.data(), int32_t(copy.size()), &destination, kProResDecodeFull, 1);
+            if (result == kProResDamagedSlices) {
+                ++reported;
+                continue;
+            }
+            ASSERT_EQ(int32_t(copy.size()), result) << "copy " << i;
+            const std::vector<uint8_t> theirs = readFileBytes(folder / numbered("o_%03d.yuv", i));
+            const Planar ours = fromV216(picture, pitch, clip->width, clip->height);
+            ASSERT_EQ(ours.samples.size() * 2, theirs.size()) << "copy " << i << ": FFmpeg decoded nothing";
+            std::vector<uint16_t> reference(ours.samples.size());
+            std::memcpy(reference.data(), theirs.data(), theirs.size());
+            EXPECT_LE(compare(ours, reference).maxDifference, 2) << "copy " << i;
+        }
+    }
+    std::printf("%d of %d damaged copies reported\n", reported, kCopies * 4);
+    destroyProResDecoder(&decoder);
 }
 
 // The clips of the fixture table made for this comparison.
