@@ -54,7 +54,8 @@ public:
 
 protected:
     // Waits for the thread: `firstMs`, then logs `what` and waits without limit, logging each
-    // 10 s. Used where a Part terminates a thread after a time-out. Returns its exit code.
+    // 10 s. Callers use it in place of killing a thread that overruns its time-out: a killed
+    // thread would leave its locks held and its buffers half handed back. Returns its exit code.
     uint32_t waitAndLog(uint32_t firstMs, const char* what);
 
 private:

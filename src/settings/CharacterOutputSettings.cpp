@@ -41,6 +41,8 @@ CharacterOutputSettings::CharacterOutputSettings(const CharacterOutputSettings& 
 
 void CharacterOutputSettings::copyFrom(const CharacterOutputSettings& other)
 {
+    captureTcSource = other.captureTcSource;
+    playbackTcSource = other.playbackTcSource;
     copyBlock(timecode, other.timecode);
     timecode.statusEnabled = other.timecode.statusEnabled;
     timecode.timecodeEnabled = other.timecode.timecodeEnabled;

@@ -4,9 +4,15 @@
 // GPS position, the user's text and three audio level meters (master, proxy, playback). Each
 // block has its place, size, font size and colours (BaseBlockSettings) and its own switches.
 //
+// The timecode block shows one of the frame's timecodes: the capture source while the channel
+// records or shows its input, the playback source while it plays a file, as playbackMode says.
+//
 // This is the part the burn-in engines read; the settings pages and the project file add to
-// it. copyFrom and assignFrom both copy every block's values from another object.
+// it. copyFrom and assignFrom both copy the two timecode sources and every block's values from
+// another object, but not the playback mode, which follows the state of the channel that owns
+// the settings.
 
+#include "buffers/TimecodeSource.h"
 #include "settings/BaseBlockSettings.h"
 #include "settings/MeterChannelSource.h"
 
@@ -72,6 +78,13 @@ public:
 
     void copyFrom(const CharacterOutputSettings& other);
     void assignFrom(const CharacterOutputSettings& other) { copyFrom(other); }
+
+    // The source the timecode block shows now.
+    TimecodeSource tcSource() const { return playbackMode ? playbackTcSource : captureTcSource; }
+
+    TimecodeSource captureTcSource = TimecodeSourceSdi;
+    TimecodeSource playbackTcSource = TimecodeSourcePlayback;
+    bool playbackMode = false;
 
     TimecodeBlockSettings timecode;
     RemTimecodeBlockSettings remTimecode;

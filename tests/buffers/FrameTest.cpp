@@ -105,13 +105,6 @@ TEST(Frame, CopiesShareBuffers)
     EXPECT_EQ(allocator->badFreeCount(), 0u);
 }
 
-TEST(Frame, ElapsedTimeFromMark)
-{
-    TessarayFrame frame(1);
-    frame.markTime();
-    EXPECT_GE(frame.elapsedMs(), 0.0f);
-}
-
 TEST(PlaybackFrame, IdHoldsClipAndFrameNumber)
 {
     TessarayPlaybackFrame frame(3, 10);

@@ -18,12 +18,11 @@
 
 namespace inputtest {
 
-// Keeps every frame, when it arrived and on which thread, and counts the stream events; any
-// thread may call it.
+// Keeps every frame and the thread it arrived on, and counts the stream events; any thread may
+// call it.
 class RecordingSink final : public TessarayInputSink {
 public:
     struct Arrival {
-        std::chrono::steady_clock::time_point time;
         std::thread::id thread;
     };
 
@@ -31,7 +30,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_frames.push_back(std::move(frame));
-        m_arrivals.push_back({std::chrono::steady_clock::now(), std::this_thread::get_id()});
+        m_arrivals.push_back({std::this_thread::get_id()});
         m_changed.notify_all();
     }
     void streamStopped() override { count(m_stopped); }

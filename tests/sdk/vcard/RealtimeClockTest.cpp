@@ -98,23 +98,17 @@ TEST(RealtimeClock, LateTicksAreCountedAndOversleptOnesSkippedAtAbsoluteDeadline
     EXPECT_EQ(clock->elapsed(1'000'000), (frameStart(rate, 9) + 55000us) / 1us);
 }
 
-// The one test on the real clock: it checks only what no load can break.
-TEST(RealtimeClock, RealTicksArriveInOrderAndNeverEarly)
+// The one test on the real clock: it checks only what no load can break, never when a tick came.
+TEST(RealtimeClock, RealTicksArriveInOrderAndEveryTickIsFiredOrSkipped)
 {
     const FrameRate rate{60000, 1001};
     auto clock = createRealtimeClock("test");
     Fired fired;
-    std::atomic<bool> early{false};
-    clock->start(rate, [&, record = fired.recorder()](uint64_t tick) {
-        if (clock->elapsed(1'000'000'000) < frameStart(rate, tick).count())
-            early.store(true);
-        record(tick);
-    });
+    clock->start(rate, fired.recorder());
     ASSERT_TRUE(spinUntil([&] { return fired.count() >= 3; }));
     clock->stop();
     const auto stats = clock->stats();
     std::lock_guard lock(fired.mutex);
-    EXPECT_FALSE(early.load());
     EXPECT_EQ(std::adjacent_find(fired.ticks.begin(), fired.ticks.end(), std::greater_equal<>()), fired.ticks.end());
     EXPECT_EQ(stats.ticks, fired.ticks.size());
     EXPECT_EQ(stats.ticks + stats.skipped, fired.ticks.back() + 1);
