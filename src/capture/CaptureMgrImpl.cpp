@@ -7,6 +7,7 @@
 #include "capture/RecordSettingsCheck.h"
 
 #include "base/TessarayDbg.h"
+#include "settings/CharacterOutputSettings.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
 #include "utils/MediaCodeTexts.h"
@@ -426,6 +427,7 @@ void MgrImpl::setOverlaySettings(const CharacterOutputSettings& settings, int, i
 {
     if (m_outputMgr->isOpen())
         m_outputMgr->setCharacterOutputSettings(m_player, settings);
+    m_overlayTimecodeSource.store(settings.tcSource());
 }
 
 void MgrImpl::enableAudioPlaythrough()

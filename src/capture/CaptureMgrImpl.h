@@ -330,7 +330,7 @@ private:
     std::atomic<TessarayPlayerHandle> m_player{0};
     bool m_characterOverlayEnabled = false;
     OverlayTextMap m_overlayTexts;
-    int32_t m_overlayTimecodeSource = 1;
+    std::atomic<int32_t> m_overlayTimecodeSource{TimecodeSourceSdi}; // set from the GUI thread, read by frame jobs
     std::shared_ptr<Autorec> m_autoRecord;
     bool m_stopRequested = false;
     int32_t m_timecodeBase = 0;

@@ -157,7 +157,7 @@ void MgrImpl::updateOverlayTexts()
     inputs.channelLabel = m_channelLabel;
     inputs.recording = m_state.load() == CaptureState::RECORDING;
     const TimecodeMap& timecodes = m_timecodeGenerator.frameTimecodes();
-    const auto shown = timecodes.find(m_overlayTimecodeSource);
+    const auto shown = timecodes.find(m_overlayTimecodeSource.load());
     inputs.timecode = shown != timecodes.end() ? shown->second : TessarayTimecode();
     // The date goes before an IRIG timecode when the first encoder with a picture asks for it.
     for (const auto& [index, record] : m_recordParams) {

@@ -5,6 +5,8 @@
 
 #include "../support/LogCapture.h"
 
+#include "settings/CharacterOutputSettings.h"
+
 #include <gtest/gtest.h>
 
 using capturetest::ChannelRig;
@@ -84,4 +86,64 @@ TEST(CaptureMgrPreview, AnUltraHdInputOpensThePlayerLinked)
     ChannelRig hd;
     ASSERT_EQ(hd.manager().load(hd.loadParams()), TSY_OK);
     EXPECT_FALSE(hd.output().link());
+}
+
+namespace {
+
+// An output that keeps the overlay timecode text of the last frame played into it.
+class OverlayTextOutput final : public TessarayOutputMgr {
+public:
+    TessarayResult open(const TessarayOutputSettings&, const TessarayOutputFlags&, TessarayOutputStreamerCallback*,
+                        TessarayPlayerHandle& handle, bool) override
+    {
+        handle = 1;
+        return TSY_OK;
+    }
+    void close(TessarayPlayerHandle, bool) override {}
+    bool isOpen() const override { return true; }
+    TessarayResult sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame> frame) override
+    {
+        std::lock_guard hold(m_lock);
+        m_timecodeText = frame->textLines()[2];
+        return TSY_OK;
+    }
+    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
+    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
+    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
+    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
+
+    std::string timecodeText()
+    {
+        std::lock_guard hold(m_lock);
+        return m_timecodeText;
+    }
+
+private:
+    std::mutex m_lock;
+    std::string m_timecodeText;
+};
+
+} // namespace
+
+TEST(CaptureMgrPreview, TheOverlayShowsTheTimecodeOfTheSourceItsSettingsChoose)
+{
+    FakeCaptureSystem system;
+    OverlayTextOutput output;
+    auto manager = createCaptureMgr(0, &output);
+    auto& impl = static_cast<Capture::MgrImpl&>(*manager);
+    ASSERT_EQ(manager->load(CaptureLoadParams()), TSY_OK);
+    CharacterOutputSettings overlay;
+    const auto shown = [&](TimecodeSource source) {
+        overlay.captureTcSource = source;
+        manager->setOverlaySettings(overlay, 0, 0);
+        auto frame = std::make_shared<TessarayFrame>(0);
+        frame->setTimecode(TimecodeSourceSdi, TessarayTimecode(1, 0, 0, 0, false, 25));
+        frame->setTimecode(TimecodeSourceExtLtc, TessarayTimecode(2, 0, 0, 0, false, 25));
+        manager->receive(frame);
+        impl.waitForFrameJobs();
+        return output.timecodeText();
+    };
+    EXPECT_EQ(shown(TimecodeSourceExtLtc), "02:00:00:00");
+    EXPECT_EQ(shown(TimecodeSourceSdi), "01:00:00:00");
+    ASSERT_EQ(manager->unload(), TSY_OK);
 }
