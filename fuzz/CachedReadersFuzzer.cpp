@@ -15,9 +15,18 @@
 
 namespace {
 
-uint8_t byteAt(int64_t position)
+constexpr int64_t kMaxFileSize = 0xFFFF * 8;
+
+// The bytes of the largest file; a smaller one is its beginning.
+const std::vector<uint8_t>& fileBytes()
 {
-    return uint8_t(uint32_t(position) * 2654435761u >> 24);
+    static const std::vector<uint8_t> bytes = [] {
+        std::vector<uint8_t> made(static_cast<size_t>(kMaxFileSize));
+        for (size_t at = 0; at < made.size(); ++at)
+            made[at] = uint8_t(uint32_t(at) * 2654435761u >> 24);
+        return made;
+    }();
+    return bytes;
 }
 
 uint32_t word(const uint8_t* at)
@@ -28,12 +37,9 @@ uint32_t word(const uint8_t* at)
 // The file's bytes from `position` on, zeros past its end.
 bool matchesFile(const uint8_t* data, uint32_t length, int64_t position, int64_t size)
 {
-    for (uint32_t i = 0; i < length; ++i) {
-        const int64_t at = position + i;
-        if (data[i] != (at < size ? byteAt(at) : 0))
-            return false;
-    }
-    return true;
+    const uint32_t inFile = uint32_t(std::clamp<int64_t>(size - position, 0, length));
+    return (inFile == 0 || std::memcmp(data, fileBytes().data() + position, inFile) == 0)
+           && std::all_of(data + inFile, data + length, [](uint8_t b) { return b == 0; });
 }
 
 // Anywhere in the file or a little past it, or near a window boundary of either reader.
@@ -52,10 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const int64_t fileSize = int64_t(data[0] | data[1] << 8) * 8;
-    std::vector<uint8_t> contents(static_cast<size_t>(fileSize));
-    for (int64_t at = 0; at < fileSize; ++at)
-        contents[size_t(at)] = byteAt(at);
-    const std::string path = writeFuzzInput("cached.bin", contents.data(), contents.size());
+    const std::string path = writeFuzzInput("cached.bin", fileBytes().data(), size_t(fileSize));
     InputFile file, peekFile;
     FUZZ_CHECK(file.open(path) && peekFile.open(path));
 
