@@ -1,7 +1,7 @@
 // A CineForm sample given to the library's decoder set-up and metadata reader calls: the channel
 // count, preparing a decoder in the output format the first byte chooses, and the search for a
-// few tags. A prepared decoder reports the size it found; the reader finds each tuple where the
-// sample holds it.
+// few tags the encoder writes. A prepared decoder reports the size it found; the reader finds
+// each tuple where the sample holds it.
 
 #include "FuzzSupport.h"
 
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFHD_MetadataReaderRef reader = nullptr;
     FUZZ_CHECK(CFHD_OpenMetadata(&reader) == CFHD_ERROR_OKAY);
     FUZZ_CHECK(CFHD_InitSampleMetadata(reader, sample, sampleSize) == CFHD_ERROR_OKAY);
-    for (const uint32_t tag : {cfhd::fourCc("GUID"), cfhd::fourCc("UFRM"), cfhd::fourCc("BFMT"), cfhd::fourCc("TIMC")}) {
+    for (const uint32_t tag : {cfhd::fourCc("GUID"), cfhd::fourCc("BFMT"), cfhd::fourCc("TIMB"), cfhd::fourCc("VCHN")}) {
         const void* found = nullptr;
         uint8_t type = 0;
         uint32_t foundSize = 0;
