@@ -185,3 +185,80 @@ camera_frame() { printf "\\x$1\\x00\\x00\\x00\\x0a\\x00\\x00\\x$2\\x00\\x00\\x00
 { printf '\x0f'
   camera_frame 01 0f 00; camera_frame 01 0f 00; camera_frame 00 10 01; camera_frame 00 10 03
 } >"$out/camera_frames/pairs_60.bin"
+
+# Ancillary lines: after the choice bytes (pitch of 8 groups, capacity 4 KiB), v210 lines whose
+# luma carries a caption packet (DID 61, SDID 01) on the first line and two packets, one cut at
+# the line's end, on the third; the second seed interleaves fields and forces the caption line.
+mkdir -p "$out/anc_lines"
+python3 - "$out/anc_lines" <<'PY'
+import struct, sys
+def line(luma, groups=8):
+    luma = (luma + [64] * (groups * 6))[:groups * 6]
+    out = b""
+    for g in range(groups):
+        y = luma[6 * g:6 * g + 6]
+        words = (512 | y[0] << 10 | 512 << 20, y[1] | 512 << 10 | y[2] << 20,
+                 512 | y[3] << 10 | 512 << 20, y[4] | 512 << 10 | y[5] << 20)
+        out += struct.pack("<4I", *words)
+    return out
+def packet(did, sdid, payload):
+    return [0, 0x3FF, 0x3FF, did, sdid, len(payload)] + payload + [0x200]
+caption = packet(0x61, 0x01, [0x96, 0x69, 0x10, 0x40, 0x00, 0x72, 0xF4])
+lines = line(caption) + line([]) + line(packet(0x41, 0x05, [1, 2]) + packet(0x60, 0x60, list(range(40)))) + line([])
+open(sys.argv[1] + "/caption.bin", "wb").write(bytes([7, 0, 255, 0]) + lines)
+open(sys.argv[1] + "/fields.bin", "wb").write(bytes([7, 0x30, 255, 200]) + lines)
+PY
+
+# Still pictures: a PNG, a JPEG, a BMP and a GIF after their choice byte (each pixel format,
+# with and without a raster's matrix); a text PPM is kept in fuzz/seeds.
+still_picture() { # <name> <choice byte> <size> <ffmpeg options...>
+  local name=$1 choice=$2 size=$3
+  shift 3
+  ff -f lavfi -i "testsrc2=s=$size" -frames:v 1 "$@" "$work/$name"
+  { printf "\\x$choice"; cat "$work/$name"; } >"$out/still_picture/$name"
+}
+still_picture bars.png 00 16x8
+still_picture bars.jpg 11 16x16 -pix_fmt yuvj420p
+still_picture bars.bmp 32 10x6
+still_picture bars.gif 01 8x8
+
+# Simulated card file inputs: tiny clips with and without sound (at rates the card resamples)
+# after the request byte (the memory layout, size, rate and channels it chooses).
+mkdir -p "$out/file_signal_source"
+clip() { # <name> <request byte> <ffmpeg options...>
+  local name=$1 request=$2
+  shift 2
+  ff -f lavfi -i testsrc2=s=32x18:r=25 -f lavfi -i sine=r=16000 -t 0.12 "$@" "$work/$name"
+  { printf "\\x$request"; cat "$work/$name"; } >"$out/file_signal_source/$name"
+}
+clip mpeg4.mov 21 -c:v mpeg4 -c:a pcm_s16le -ac 2 -ar 8000
+clip mpeg2.ts 34 -c:v mpeg2video -c:a mp2 -ac 1 -b:a 64k
+clip mjpeg.avi 8b -c:v mjpeg -an
+
+# Cached readers: scripts of seeks and reads over files of 192 KiB (reads across its windows)
+# and of 104 bytes (reads past its end), as the target reads them.
+mkdir -p "$out/cached_readers"
+step() { printf "\\x$1\\x$2\\x$3\\x$4\\x$5"; }
+{ printf '\x00\x60'
+  step 02 00 00 01 80; step 03 20 00 00 00; step 01 01 f1 00 00; step 02 40 00 02 80
+  step 04 00 00 01 80; step 03 10 00 00 00; step 00 00 ff 02 00; step 02 ff ff 00 80
+} >"$out/cached_readers/windows.bin"
+{ printf '\x0d\x00'
+  step 02 30 00 00 00; step 02 50 00 00 00; step 04 00 01 00 80; step 00 5a 00 00 00; step 03 30 00 00 00
+} >"$out/cached_readers/short.bin"
+
+# MXF header information: the header partitions made above for the header metadata.
+mkdir -p "$out/mxf_header_info"
+cp "$out"/mxf_header_metadata/*.bin "$out/mxf_header_info/"
+
+# CineForm decoder set-up: the samples of the sample target after an output format byte, and
+# the FFmpeg sample as a stereo pair with a channel count segment after its first segment.
+mkdir -p "$out/cfhd_prepare"
+{ printf '\x01'; cat "$out/cfhd_sample/ffmpeg.bin"; } >"$out/cfhd_prepare/ffmpeg.bin"
+{ printf '\x02'; cat "$out/cfhd_sample/layout.bin"; } >"$out/cfhd_prepare/layout.bin"
+python3 - "$out/cfhd_sample/ffmpeg.bin" "$out/cfhd_prepare/stereo.bin" <<'PY'
+import sys
+sample = open(sys.argv[1], "rb").read()
+eye = sample[:4] + b"\xff\xa4\x00\x02" + sample[4:]
+open(sys.argv[2], "wb").write(b"\x00" + eye + eye)
+PY
