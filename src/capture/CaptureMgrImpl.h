@@ -184,6 +184,9 @@ public:
     CaptureState state();
     // Returns once every frame received so far has had its job.
     void waitForFrameJobs() { m_frameJobs.waitIdle(); }
+    // User commands waiting for frames to apply them at most; one more is refused with
+    // TSY_E_QUEUE_FULL.
+    static constexpr size_t kMaxQueuedCommands = 64;
     // Recorded frames the record thread has not taken yet.
     size_t pendingRecordJobs() const { return m_recordThread.pendingJobs(); }
     // Frames of encoder slot `index` queued for its encoder and not taken yet: unlike the queued
@@ -224,11 +227,13 @@ private:
         MgrImpl& m_manager;
     };
 
-    // Command queue (CaptureStateMachine.cpp)
-    void queueAsyncEvent(std::shared_ptr<AsyncEvent> event);
+    // Command queue (CaptureStateMachine.cpp). The engine's own reports (the take's end, disk
+    // notices) go before every user command, so a command that waits for one cannot hold it
+    // back; user commands wait in a bounded queue (kMaxQueuedCommands).
+    TessarayResult queueAsyncEvent(std::shared_ptr<AsyncEvent> event);
     std::shared_ptr<AsyncEvent> popAsyncEvent();
     void pushBackAsyncEvent(std::shared_ptr<AsyncEvent> event);
-    void queueEvent(AsyncEventType type, uint64_t value = 0);
+    TessarayResult queueEvent(AsyncEventType type, uint64_t value = 0);
 
     // The frame job and the state machine (CaptureStateMachine.cpp); all under m_stateLock.
     void processFrame(const std::shared_ptr<TessarayFrame>& frame, const std::shared_ptr<TessarayFrame>& playerFrame);
@@ -313,7 +318,8 @@ private:
     TessarayOutputMgr* const m_outputMgr;
 
     TessaraySRWLock m_asyncLock; // the command queue and the last frame time
-    std::deque<std::shared_ptr<AsyncEvent>> m_asyncEvents;
+    std::deque<std::shared_ptr<AsyncEvent>> m_asyncEvents;  // user commands
+    std::deque<std::shared_ptr<AsyncEvent>> m_engineEvents; // the engine's reports
     std::chrono::steady_clock::time_point m_lastFrameTime{};
 
     TessaraySRWLock m_stateLock;

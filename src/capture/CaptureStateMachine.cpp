@@ -6,6 +6,7 @@
 #include "capture/CaptureSystem.h"
 
 #include "base/TessarayDbg.h"
+#include "capture/CaptureResults.h"
 
 #include <mutex>
 
@@ -25,6 +26,12 @@ bool isDiskEvent(AsyncEventType type)
     return type >= AsyncEventType::LOW_DISK_PRIMARY && type <= AsyncEventType::REMOVED_DISK_SECONDARY;
 }
 
+// Reports of the engine's own threads, as opposed to commands of its user.
+bool isEngineEvent(AsyncEventType type)
+{
+    return type == AsyncEventType::STOPPED || isDiskEvent(type);
+}
+
 // States a record is about to start or resume in: a STOP waits there until it can be applied.
 bool isStartingState(CaptureState state)
 {
@@ -42,36 +49,47 @@ bool isStartingState(CaptureState state)
 
 } // namespace
 
-void MgrImpl::queueAsyncEvent(std::shared_ptr<AsyncEvent> event)
+TessarayResult MgrImpl::queueAsyncEvent(std::shared_ptr<AsyncEvent> event)
 {
     std::lock_guard<TessarayLock> hold(m_asyncLock);
+    if (isEngineEvent(event->type)) {
+        m_engineEvents.push_back(std::move(event));
+        return TSY_OK;
+    }
+    if (m_asyncEvents.size() >= kMaxQueuedCommands) {
+        TSY_LOG("%s %s refused: %zu commands wait already", m_logPrefix.c_str(), asyncEventName(event->type),
+                m_asyncEvents.size());
+        return TSY_E_QUEUE_FULL;
+    }
     if (event->type == AsyncEventType::RECORD)
         TSY_LOG("RECORD event - time since last frame received = %u ms", unsigned(millisecondsSince(m_lastFrameTime)));
     m_asyncEvents.push_back(std::move(event));
+    return TSY_OK;
 }
 
-void MgrImpl::queueEvent(AsyncEventType type, uint64_t value)
+TessarayResult MgrImpl::queueEvent(AsyncEventType type, uint64_t value)
 {
     auto event = std::make_shared<AsyncEvent>();
     event->type = type;
     event->value = value;
-    queueAsyncEvent(std::move(event));
+    return queueAsyncEvent(std::move(event));
 }
 
 std::shared_ptr<MgrImpl::AsyncEvent> MgrImpl::popAsyncEvent()
 {
     std::lock_guard<TessarayLock> hold(m_asyncLock);
-    if (m_asyncEvents.empty())
+    auto& queue = m_engineEvents.empty() ? m_asyncEvents : m_engineEvents;
+    if (queue.empty())
         return nullptr;
-    auto event = std::move(m_asyncEvents.front());
-    m_asyncEvents.pop_front();
+    auto event = std::move(queue.front());
+    queue.pop_front();
     return event;
 }
 
 void MgrImpl::pushBackAsyncEvent(std::shared_ptr<AsyncEvent> event)
 {
     std::lock_guard<TessarayLock> hold(m_asyncLock);
-    m_asyncEvents.push_front(std::move(event));
+    (isEngineEvent(event->type) ? m_engineEvents : m_asyncEvents).push_front(std::move(event));
 }
 
 void MgrImpl::receive(std::shared_ptr<TessarayFrame> frame)

@@ -16,8 +16,7 @@ TessarayResult MgrImpl::recordWithOverrides(const RecOverrides& overrides)
     auto event = std::make_shared<AsyncEvent>();
     event->type = AsyncEventType::RECORD;
     event->overrides = std::make_shared<RecOverrides>(overrides);
-    queueAsyncEvent(std::move(event));
-    return TSY_OK;
+    return queueAsyncEvent(std::move(event));
 }
 
 TessarayResult MgrImpl::queueEditList(AsyncEventType type, const TessarayEditList& list, bool pauseAtEnd,
@@ -32,8 +31,7 @@ TessarayResult MgrImpl::queueEditList(AsyncEventType type, const TessarayEditLis
     event->editList = std::make_shared<TessarayEditList>(list);
     event->editListFlag = pauseAtEnd;
     event->preroll = preroll;
-    queueAsyncEvent(std::move(event));
-    return TSY_OK;
+    return queueAsyncEvent(std::move(event));
 }
 
 TessarayResult MgrImpl::recordEdl(const TessarayEditList& list, int, bool pauseAtEnd,
@@ -52,14 +50,12 @@ TessarayResult MgrImpl::resumeRecordEdl(const TessarayEditList& list, int, bool 
 TessarayResult MgrImpl::record()
 {
     TSY_LOG("%s %s: Crash record", m_logPrefix.c_str(), "Capture::MgrImpl::record");
-    queueEvent(AsyncEventType::RECORD);
-    return TSY_OK;
+    return queueEvent(AsyncEventType::RECORD);
 }
 
 TessarayResult MgrImpl::waitForRecord()
 {
-    queueEvent(AsyncEventType::REC_WAIT);
-    return TSY_OK;
+    return queueEvent(AsyncEventType::REC_WAIT);
 }
 
 TessarayResult MgrImpl::segmentBreakWithOverrides(const RecOverrides& overrides)
@@ -67,26 +63,22 @@ TessarayResult MgrImpl::segmentBreakWithOverrides(const RecOverrides& overrides)
     auto event = std::make_shared<AsyncEvent>();
     event->type = AsyncEventType::SEGBREAK;
     event->overrides = std::make_shared<RecOverrides>(overrides);
-    queueAsyncEvent(std::move(event));
-    return TSY_OK;
+    return queueAsyncEvent(std::move(event));
 }
 
 TessarayResult MgrImpl::segmentBreak()
 {
-    queueEvent(AsyncEventType::SEGBREAK);
-    return TSY_OK;
+    return queueEvent(AsyncEventType::SEGBREAK);
 }
 
 TessarayResult MgrImpl::pauseRecord()
 {
-    queueEvent(AsyncEventType::PAUSE);
-    return TSY_OK;
+    return queueEvent(AsyncEventType::PAUSE);
 }
 
 TessarayResult MgrImpl::resumeRecord()
 {
-    queueEvent(AsyncEventType::RESUME);
-    return TSY_OK;
+    return queueEvent(AsyncEventType::RESUME);
 }
 
 TessarayResult MgrImpl::stopRecord()
@@ -95,8 +87,7 @@ TessarayResult MgrImpl::stopRecord()
     auto event = std::make_shared<AsyncEvent>();
     event->type = AsyncEventType::STOP;
     event->requestTime = std::chrono::steady_clock::now();
-    queueAsyncEvent(std::move(event));
-    return TSY_OK;
+    return queueAsyncEvent(std::move(event));
 }
 
 void MgrImpl::lowDiskPrimary(size_t encoderIndex)

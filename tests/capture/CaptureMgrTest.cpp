@@ -1,5 +1,7 @@
 #include "CaptureMgrTestRig.h"
 
+#include "capture/CaptureResults.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -62,6 +64,45 @@ TEST(CaptureMgr, TheEncoderOpenGetterIsSafeWhileLoadsReplaceTheEncodeManager)
     }
     done = true;
     asking.join();
+}
+
+// Commands that arrive in a burst behind a stop apply one a frame; the end of the take, which
+// the record thread reports once the encoders have closed, does not wait behind them.
+TEST(CaptureMgr, TheEndOfATakeIsNotHeldBehindTheCommandsThatFollowItsStop)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
+    channel.feed(3);
+    ASSERT_EQ(channel.manager().stopRecord(), TSY_OK);
+    channel.feed(); // applies the stop
+    const size_t burst = Capture::MgrImpl::kMaxQueuedCommands;
+    for (size_t i = 0; i < burst; ++i)
+        ASSERT_EQ(channel.manager().waitForRecord(), TSY_OK);
+    ASSERT_TRUE(spinUntil([&] { return !channel.manager().isEncoderOpen(0); }));
+    // The report follows the close at once; behind the burst it would take a frame per command.
+    size_t frames = 0;
+    while (channel.finished() == 0 && frames < burst + 1) {
+        channel.feed();
+        ++frames;
+    }
+    EXPECT_EQ(channel.finished(), 1);
+    EXPECT_LT(frames, burst / 2) << "frames fed before the take ended";
+}
+
+// The command queue is bounded: a command beyond its room is refused, not held.
+TEST(CaptureMgr, ACommandBeyondTheQueuesRoomIsRefused)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
+    for (size_t i = 0; i < Capture::MgrImpl::kMaxQueuedCommands; ++i)
+        ASSERT_EQ(channel.manager().pauseRecord(), TSY_OK);
+    EXPECT_EQ(channel.manager().pauseRecord(), TSY_E_QUEUE_FULL);
+    channel.feed(1); // one command applies a frame, and makes room for one
+    EXPECT_EQ(channel.manager().pauseRecord(), TSY_OK);
 }
 
 TEST(CaptureMgr, AReloadWithoutATriggerDropsTheInputRecordRunMachine)
