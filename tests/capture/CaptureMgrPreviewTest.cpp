@@ -91,26 +91,14 @@ TEST(CaptureMgrPreview, AnUltraHdInputOpensThePlayerLinked)
 namespace {
 
 // An output that keeps the overlay timecode text of the last frame played into it.
-class OverlayTextOutput final : public TessarayOutputMgr {
+class OverlayTextOutput final : public capturetest::PlayedFramesOutput {
 public:
-    TessarayResult open(const TessarayOutputSettings&, const TessarayOutputFlags&, TessarayOutputStreamerCallback*,
-                        TessarayPlayerHandle& handle, bool) override
-    {
-        handle = 1;
-        return TSY_OK;
-    }
-    void close(TessarayPlayerHandle, bool) override {}
-    bool isOpen() const override { return true; }
     TessarayResult sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame> frame) override
     {
         std::lock_guard hold(m_lock);
         m_timecodeText = frame->textLines()[2];
         return TSY_OK;
     }
-    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
-    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
-    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
-    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
 
     std::string timecodeText()
     {

@@ -219,16 +219,8 @@ TEST(CaptureMgr, TwoChannelsRecordAtOnceWithoutSharingState)
 namespace {
 
 // An output whose frames can be held up, which holds up the channel's frame job with them.
-class GatedOutput final : public TessarayOutputMgr {
+class GatedOutput final : public capturetest::PlayedFramesOutput {
 public:
-    TessarayResult open(const TessarayOutputSettings&, const TessarayOutputFlags&, TessarayOutputStreamerCallback*,
-                        TessarayPlayerHandle& handle, bool) override
-    {
-        handle = 1;
-        return TSY_OK;
-    }
-    void close(TessarayPlayerHandle, bool) override {}
-    bool isOpen() const override { return true; }
     TessarayResult sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame>) override
     {
         std::unique_lock hold(m_lock);
@@ -237,10 +229,6 @@ public:
         m_changed.wait(hold, [&] { return m_open; });
         return TSY_OK;
     }
-    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
-    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
-    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
-    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
 
     bool waitUntilHeld()
     {

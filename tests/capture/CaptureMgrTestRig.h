@@ -29,6 +29,24 @@ inline InputSrcSubSettings barsAndTone(int32_t picture)
     return InputSrcSubSettings(true, picture, nullptr, nullptr, true, kTones, nullptr, nullptr, false, 0, 0);
 }
 
+// An output for tests that look at what the channel plays into it: one player, always open, and
+// settings calls that do nothing; what a played frame does is the test's own.
+class PlayedFramesOutput : public TessarayOutputMgr {
+public:
+    TessarayResult open(const TessarayOutputSettings&, const TessarayOutputFlags&, TessarayOutputStreamerCallback*,
+                        TessarayPlayerHandle& handle, bool) override
+    {
+        handle = 1;
+        return TSY_OK;
+    }
+    void close(TessarayPlayerHandle, bool) override {}
+    bool isOpen() const override { return true; }
+    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
+    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
+    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
+    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
+};
+
 // Frames and signals of one channel. A FakeCaptureSystem must outlive it (one for every rig
 // of a test).
 class ChannelRig {

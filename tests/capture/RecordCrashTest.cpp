@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +21,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,10 +35,6 @@ using namespace movingpicture;
 constexpr int64_t kMovRefreshFrames = 60;
 constexpr int64_t kAviRefreshFrames = 25;
 constexpr int64_t kOp1aRefreshFrames = 1;
-
-// Long enough for the slowest recording of a few hundred frames under a sanitizer; only a
-// helper that hangs reaches it.
-constexpr int kHelperLimitMs = 540000;
 
 // What the helper records at 720p59.94: codec, wrapper and quality. The codecs code every frame
 // at once (the helper waits for each frame to be written) and none has a fault of its own in
@@ -124,11 +119,11 @@ public:
             close(m_output);
     }
 
-    // Reads lines until one equals `wanted`; false at the end of the output or the limit.
+    // Reads lines until one equals `wanted`; false at the end of the output (the helper ended
+    // or failed). A helper that hangs is left to the test runner's time-out.
     bool waitForLine(const std::string& wanted)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHelperLimitMs);
-        while (std::chrono::steady_clock::now() < end) {
+        for (;;) {
             for (size_t newline; (newline = m_pending.find('\n')) != std::string::npos;) {
                 const std::string line = m_pending.substr(0, newline);
                 m_pending.erase(0, newline + 1);
@@ -136,17 +131,14 @@ public:
                 if (line == wanted)
                     return true;
             }
-            pollfd ready{m_output, POLLIN, 0};
-            if (poll(&ready, 1, 1000) < 0)
-                return false;
             char chunk[4096];
-            const ssize_t got = ready.revents ? read(m_output, chunk, sizeof chunk) : -2;
-            if (got == 0 || got == -1)
+            const ssize_t got = read(m_output, chunk, sizeof chunk);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
                 return false;
-            if (got > 0)
-                m_pending.append(chunk, size_t(got));
+            m_pending.append(chunk, size_t(got));
         }
-        return false;
     }
 
     // Ends the child at once, as a crash or a power cut would.
