@@ -109,7 +109,7 @@ TessarayResult MgrImpl::checkRecordSettings(const std::map<int, RecordParams>& r
         if (why.empty())
             continue;
         TSY_LOG("%s LOAD refused: encoder %d cannot record: %s", m_logPrefix.c_str(), index, why.c_str());
-        emit encoderError(TsyCaptureError::EncoderStopped, index == 0);
+        raise(&TessarayCaptureMgr::encoderError, TsyCaptureError::EncoderStopped, index == 0);
         return TSY_E_CANNOT_RECORD;
     }
     return TSY_OK;
@@ -191,8 +191,8 @@ void MgrImpl::resetEncoderSlots()
 {
     for (const auto& slot : encoderSlots()) {
         slot->reset();
-        emit numQueuedEncChanged();
-        emit numQueuedWriteChanged();
+        raise(&TessarayCaptureMgr::numQueuedEncChanged);
+        raise(&TessarayCaptureMgr::numQueuedWriteChanged);
     }
 }
 
@@ -404,7 +404,7 @@ void MgrImpl::setNextPauseTimecode(const TessarayTimecode& timecode)
         std::lock_guard<TessarayLock> hold(m_stateLock);
         m_nextPauseTimecode = timecode;
     }
-    emit nextPauseTimecodeChanged();
+    raise(&TessarayCaptureMgr::nextPauseTimecodeChanged);
 }
 
 void MgrImpl::holdTimecode(bool hold)
@@ -420,7 +420,7 @@ void MgrImpl::setCharacterOverlayEnabled(bool enabled)
     m_characterOverlayEnabled = enabled;
     if (m_outputMgr->isOpen())
         m_outputMgr->setCharacterOutputEnabled(m_player, enabled);
-    emit characterOverlayEnabledChanged();
+    raise(&TessarayCaptureMgr::characterOverlayEnabledChanged);
 }
 
 void MgrImpl::setOverlaySettings(const CharacterOutputSettings& settings, int, int)
@@ -477,18 +477,18 @@ void MgrImpl::framesDropped()
     if (m_state.load() != CaptureState::RECORDING)
         return;
     TSY_LOG("%s Input frames dropped", m_logPrefix.c_str());
-    emit captureError(TsyCaptureError::DroppedFrames);
+    raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
 }
 
 void MgrImpl::streamLost()
 {
     TSY_LOG("%s Stream lost", m_logPrefix.c_str());
-    emit captureWarning(TsyCaptureError::InputSignalLost);
+    raise(&TessarayCaptureMgr::captureWarning, TsyCaptureError::InputSignalLost);
 }
 
 void MgrImpl::audioFrameMissed()
 {
-    emit captureError(TsyCaptureError::AudioFrameMissed);
+    raise(&TessarayCaptureMgr::captureError, TsyCaptureError::AudioFrameMissed);
 }
 
 } // namespace Capture

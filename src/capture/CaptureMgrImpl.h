@@ -9,9 +9,10 @@
 //   EePlayer.cpp                  the E-E player on the channel's output, and the preview mode
 //
 // Locks: the state lock guards the state machine and almost every member; a frame job holds it
-// for the whole frame. The job may take the record thread's queue locks; those are never held
-// while the state lock is waited for. An encoder slot's lock is taken alone. Frame jobs run one
-// at a time, in the order the frames arrived (StateJobQueue).
+// for the whole frame. Signals raised under it are emitted once it is released (StateLock.h).
+// The job may take the record thread's queue locks; those are never held while the state lock
+// is waited for. An encoder slot's lock is taken alone. Frame jobs run one at a time, in the
+// order the frames arrived (StateJobQueue).
 
 #include "capture/Autorec.h"
 #include "capture/CaptureEncoder.h"
@@ -22,6 +23,7 @@
 #include "capture/OverlayTexts.h"
 #include "capture/RecFrame.h"
 #include "capture/RecordThread.h"
+#include "capture/StateLock.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "capture/TessarayEncodeResultHandler.h"
 #include "capture/TimecodeGenerator.h"
@@ -214,18 +216,29 @@ private:
         FrameNaming frameNaming() const override;
         void emitRecordFilenameChanged(int64_t index) override
         {
-            emit m_manager.recordFilenameChanged(size_t(index));
+            m_manager.raise(&TessarayCaptureMgr::recordFilenameChanged, size_t(index));
         }
-        void emitEncoderError(int code, bool master) override { emit m_manager.encoderError(code, master); }
+        void emitEncoderError(int code, bool master) override
+        {
+            m_manager.raise(&TessarayCaptureMgr::encoderError, code, master);
+        }
         void emitWriterError(int code, bool master, bool primary, const std::string& file) override
         {
-            emit m_manager.TessarayCaptureMgr::writerError(code, master, primary, QString::fromStdString(file));
+            m_manager.raise(qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError), code, master,
+                            primary, QString::fromStdString(file));
         }
-        void emitRolledOverChanged() override { emit m_manager.rolledOverChanged(); }
+        void emitRolledOverChanged() override { m_manager.raise(&TessarayCaptureMgr::rolledOverChanged); }
 
     private:
         MgrImpl& m_manager;
     };
+
+    // Emits a signal of the interface; raised under the state lock, once this thread lets go.
+    template <typename... Params, typename... Args>
+    void raise(void (TessarayCaptureMgr::*signal)(Params...), Args... args)
+    {
+        m_stateLock.emitWhenFree([this, signal, args...] { (this->*signal)(args...); });
+    }
 
     // Command queue (CaptureStateMachine.cpp). The engine's own reports (the take's end, disk
     // notices) go before every user command, so a command that waits for one cannot hold it
@@ -322,7 +335,7 @@ private:
     std::deque<std::shared_ptr<AsyncEvent>> m_engineEvents; // the engine's reports
     std::chrono::steady_clock::time_point m_lastFrameTime{};
 
-    TessaraySRWLock m_stateLock;
+    StateLock m_stateLock;
     std::atomic<CaptureState> m_state{CaptureState::IDLE}; // written under m_stateLock; the sink callbacks read it without
     std::map<int, RecordParams> m_recordParams;
     CaptureTimecodeParams m_timecodeParams;

@@ -40,7 +40,8 @@ void MgrImpl::encodeFailed(int64_t index, uint32_t frameId)
 void MgrImpl::frameEncodeDropped(int64_t index, uint32_t)
 {
     TSY_COUNT(index, queuedEncodes, -1);
-    emit captureError(TsyCaptureError::DroppedFrames); // the encoder fell behind: a frame is missing
+    // The encoder fell behind: a frame is missing.
+    raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
 }
 
 void MgrImpl::frameQueuedForWrite(int64_t index, uint32_t)
@@ -79,7 +80,8 @@ void MgrImpl::redundantWriteFailed(int64_t index, uint32_t frameId)
 void MgrImpl::frameWriteDropped(int64_t index, uint32_t)
 {
     TSY_COUNT(index, queuedWrites, -1);
-    emit captureError(TsyCaptureError::DroppedFrames); // the drive fell behind: a frame is missing
+    // The drive fell behind: a frame is missing.
+    raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
 }
 
 void MgrImpl::fileOpenFailed(int64_t index, TessarayResult code)
@@ -99,22 +101,22 @@ void MgrImpl::encodeMgrClosed(int64_t index, TessarayEncodeMgr* manager)
 
 void MgrImpl::takeAdded(int64_t index, int64_t takeId)
 {
-    emit TessarayCaptureMgr::takeAdded(qint64(takeId), index == 0);
+    raise(&TessarayCaptureMgr::takeAdded, qint64(takeId), index == 0);
 }
 
 void MgrImpl::setNumWrites(int64_t index, int32_t count)
 {
     if (Encoder* counted = slot(size_t(index)))
         counted->updateCounters([count](Encoder::Counters& c) { c.numWrites = count; });
-    emit s_numWritesChanged(size_t(index));
-    emit s_dataRateChanged(size_t(index));
+    raise(&TessarayCaptureMgr::s_numWritesChanged, size_t(index));
+    raise(&TessarayCaptureMgr::s_dataRateChanged, size_t(index));
 }
 
 void MgrImpl::setDataRate(int64_t index, uint32_t averageBytes)
 {
     if (Encoder* counted = slot(size_t(index)))
         counted->updateCounters([averageBytes](Encoder::Counters& c) { c.dataRate = averageBytes; });
-    emit s_dataRateChanged(size_t(index));
+    raise(&TessarayCaptureMgr::s_dataRateChanged, size_t(index));
 }
 
 void MgrImpl::fileListsReady(int64_t index, const std::vector<WriterFileEntry>& primaryFiles,
@@ -134,17 +136,17 @@ void MgrImpl::recordFilenamesReady(int64_t index, const std::string& primary, co
 {
     if (Encoder* named = slot(size_t(index)))
         named->setCurrentFileNames(primary, secondary);
-    emit recordFilenameChanged(size_t(index));
+    raise(&TessarayCaptureMgr::recordFilenameChanged, size_t(index));
 }
 
 void MgrImpl::begunOpening(int64_t index)
 {
-    emit TessarayCaptureMgr::begunOpening(size_t(index));
+    raise(&TessarayCaptureMgr::begunOpening, size_t(index));
 }
 
 void MgrImpl::endedOpening(int64_t index)
 {
-    emit TessarayCaptureMgr::endedOpening(size_t(index));
+    raise(&TessarayCaptureMgr::endedOpening, size_t(index));
 }
 
 void MgrImpl::writerError(int64_t index, bool primary, TessarayResult code, const std::string& fileName)
@@ -152,17 +154,18 @@ void MgrImpl::writerError(int64_t index, bool primary, TessarayResult code, cons
     const int error = code == kFileExistsResult    ? TsyCaptureError::FileExists
                       : code == TSY_E_WRITE_FAILED ? TsyCaptureError::WriteFailed
                                                    : TsyCaptureError::FileNotOpened;
-    emit TessarayCaptureMgr::writerError(error, index == 0, primary, QString::fromStdString(fileName));
+    raise(qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError), error, index == 0, primary,
+          QString::fromStdString(fileName));
 }
 
 void MgrImpl::begunClosing(int64_t index)
 {
-    emit TessarayCaptureMgr::begunClosing(size_t(index));
+    raise(&TessarayCaptureMgr::begunClosing, size_t(index));
 }
 
 void MgrImpl::endedClosing(int64_t index)
 {
-    emit TessarayCaptureMgr::endedClosing(size_t(index));
+    raise(&TessarayCaptureMgr::endedClosing, size_t(index));
 }
 
 void MgrImpl::masterFileNameChanged(const std::string&)

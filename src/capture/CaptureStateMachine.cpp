@@ -110,7 +110,7 @@ void MgrImpl::receive(std::shared_ptr<TessarayFrame> frame)
     m_framesRefused.fetch_add(1);
     TSY_LOG("%s frame jobs behind the input, frame dropped", m_logPrefix.c_str());
     if (m_state.load() == CaptureState::RECORDING)
-        emit captureError(TsyCaptureError::DroppedFrames);
+        raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
 }
 
 void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
@@ -166,7 +166,7 @@ void MgrImpl::updateFrameTimecodes()
     context.pausedInSeekMode = m_pausedInSeekMode;
     context.playbackPreview = m_previewMode == 1;
     m_timecodeGenerator.updateFrameTimecodes(*m_currentFrame, context);
-    emit currentTimecodeChanged();
+    raise(&TessarayCaptureMgr::currentTimecodeChanged);
 }
 
 void MgrImpl::updateOverlayTexts()
@@ -463,12 +463,12 @@ void MgrImpl::setState(CaptureState next)
     TSY_LOG("%s  [%s] ---> [%s]", m_logPrefix.c_str(), captureStateName(previous), captureStateName(next));
     if (previous >= CaptureState::REC_WAIT && previous <= CaptureState::STOP_WAIT &&
         (next == CaptureState::IDLE || next == CaptureState::LOADED))
-        emit recordFinished(QString::fromStdString(recordPosition().toString()));
+        raise(&TessarayCaptureMgr::recordFinished, QString::fromStdString(recordPosition().toString()));
     if (next == CaptureState::IDLE || next == CaptureState::LOADED)
         m_takeRecorded = false;
     switch (next) {
     case CaptureState::LOADED:
-        emit loaded();
+        raise(&TessarayCaptureMgr::loaded);
         break;
     case CaptureState::RECORDING:
         setTriggerTimerRunning(true);
@@ -488,7 +488,7 @@ void MgrImpl::setState(CaptureState next)
                 m_editList->clear();
             m_editListActive = false;
             m_segmentStarted = false;
-            emit isWaitingToRecordNextSegmentChanged();
+            raise(&TessarayCaptureMgr::isWaitingToRecordNextSegmentChanged);
         }
         resetEncoderSlots();
         break;
@@ -496,7 +496,7 @@ void MgrImpl::setState(CaptureState next)
         break;
     }
     m_state = next;
-    emit recordStateChanged();
+    raise(&TessarayCaptureMgr::recordStateChanged);
 }
 
 void MgrImpl::postRecordFrame()
@@ -534,10 +534,10 @@ void MgrImpl::postRecordFrame()
                 m_startedTimecode.toString().c_str(), frame.getTimecode(TimecodeSourceSdi).toString().c_str());
         m_elapsedTimecode = m_startedTimecode;
         m_elapsedTimecode.clear();
-        emit recordStarted();
-        emit startedTimecodeChanged();
+        raise(&TessarayCaptureMgr::recordStarted);
+        raise(&TessarayCaptureMgr::startedTimecodeChanged);
     }
-    emit elapsedTimecodeChanged();
+    raise(&TessarayCaptureMgr::elapsedTimecodeChanged);
     ++m_recordedFrames;
 }
 
@@ -580,7 +580,7 @@ void MgrImpl::pauseRecording()
     setState(CaptureState::PAUSED);
     if (m_seekModeRecording)
         m_pausedInSeekMode = true;
-    emit recordPaused(QString::fromStdString(recordPosition().toString()));
+    raise(&TessarayCaptureMgr::recordPaused, QString::fromStdString(recordPosition().toString()));
 }
 
 void MgrImpl::resumeRecording()

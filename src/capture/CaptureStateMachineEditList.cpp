@@ -30,9 +30,9 @@ bool MgrImpl::prepareSegment()
     m_recordStopTimecode = segmentTimecode(segment.out);
     setState(m_editSegmentIndex > 0 || m_prerollFrames == 0 ? CaptureState::REC_WAIT_EDL_FRAME
                                                               : CaptureState::PREROLL);
-    emit isWaitingToRecordNextSegmentChanged();
-    emit recordStartTimecodeChanged();
-    emit recordStopTimecodeChanged();
+    raise(&TessarayCaptureMgr::isWaitingToRecordNextSegmentChanged);
+    raise(&TessarayCaptureMgr::recordStartTimecodeChanged);
+    raise(&TessarayCaptureMgr::recordStopTimecodeChanged);
     return true;
 }
 
@@ -65,9 +65,9 @@ void MgrImpl::startSegment()
         postRecordFrame();
         setState(CaptureState::RECORDING);
     }
-    emit recordStartTimecodeChanged();
-    emit recordStopTimecodeChanged();
-    emit isWaitingToRecordNextSegmentChanged();
+    raise(&TessarayCaptureMgr::recordStartTimecodeChanged);
+    raise(&TessarayCaptureMgr::recordStopTimecodeChanged);
+    raise(&TessarayCaptureMgr::isWaitingToRecordNextSegmentChanged);
 }
 
 void MgrImpl::endSegment()

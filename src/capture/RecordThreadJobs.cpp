@@ -115,7 +115,7 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
         } else {
             m_edlSegmentOpen = true;
         }
-        emit isWaitingToRecordNextSegmentChanged();
+        raise(&TessarayCaptureMgr::isWaitingToRecordNextSegmentChanged);
         break;
     case RecordThreadEvent::STOP_EDL_SEG:
         if (threadSettings().naming.pauseModeRecording) {
@@ -144,7 +144,7 @@ bool MgrImpl::startEncoders(const std::shared_ptr<RecFrame>& frame)
         RecordParams params = found->second;
         if (params.encoderParams.quality == -1) {
             TSY_LOG("%s  encoder quality not selected, will not record channel", m_logPrefix.c_str());
-            emit encoderError(TsyCaptureError::NoQualitySelected, i == 0);
+            raise(&TessarayCaptureMgr::encoderError, TsyCaptureError::NoQualitySelected, i == 0);
             return false;
         }
         TessarayTimecode timecode = frame->getTimecode();
@@ -213,10 +213,10 @@ void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
             TSY_LOG("%s Failed to queue encode request to encoder %d", m_logPrefix.c_str(), int(slot->index()));
             // A full queue has reported its drop; any other refusal loses the frame here.
             if (queued != TSY_E_QUEUE_FULL)
-                emit captureError(TsyCaptureError::DroppedFrames);
+                raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
             continue;
         }
-        emit numQueuedEncChanged();
+        raise(&TessarayCaptureMgr::numQueuedEncChanged);
     }
 }
 
@@ -244,7 +244,7 @@ void MgrImpl::sendSegmentBreak(const std::shared_ptr<RecFrame>& frame)
         slot->segmentBreak(params, *frame);
     }
     queueFrameToEncoders(frame);
-    emit sentSegmentBreak();
+    raise(&TessarayCaptureMgr::sentSegmentBreak);
 }
 
 bool MgrImpl::allEncodersClosed()
@@ -292,12 +292,13 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
         switch (error.type) {
         case RecErrorType::Encode:
             TSY_LOG("%s [enc %d] encode FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            emit encoderError(TsyCaptureError::EncodeFailed, master);
+            raise(&TessarayCaptureMgr::encoderError, TsyCaptureError::EncodeFailed, master);
             stopTake = true;
             break;
         case RecErrorType::WriteNotQueued:
             TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            emit TessarayCaptureMgr::writerError(TsyCaptureError::WriteFailed, master, true, QString());
+            raise(qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError), TsyCaptureError::WriteFailed,
+                  master, true, QString());
             stopTake = true;
             break;
         // The write manager has reported each failed file as a writer error that names it.
@@ -318,7 +319,7 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
             break;
         case RecErrorType::NameTooLong:
             TSY_LOG("%s [enc %d] opening FAILURE. Too long file name", m_logPrefix.c_str(), encoder);
-            emit encoderError(TsyCaptureError::FileNameTooLong, master);
+            raise(&TessarayCaptureMgr::encoderError, TsyCaptureError::FileNameTooLong, master);
             stopTake = true;
             break;
         default:
@@ -329,7 +330,7 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
     if (!stopTake)
         return;
     m_takeFailed = true;
-    emit captureError(TsyCaptureError::RecordStopped);
+    raise(&TessarayCaptureMgr::captureError, TsyCaptureError::RecordStopped);
     stopEncoders();
 }
 

@@ -66,6 +66,36 @@ TEST(CaptureMgr, TheEncoderOpenGetterIsSafeWhileLoadsReplaceTheEncodeManager)
     asking.join();
 }
 
+// A slot connected directly runs on the thread that emits, which may be in the middle of a
+// frame: it can still ask the manager anything (the question waits for the state lock).
+TEST(CaptureMgr, ADirectlyConnectedSlotCanAskTheManagerFromEverySignalOfATake)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    TessarayCaptureMgr& manager = channel.manager();
+    std::atomic<int> answered{0};
+    const auto ask = [&] {
+        TessarayTimecode timecode;
+        manager.getCurrentTimecode(timecode);
+        manager.isRecording();
+        ++answered;
+    };
+    QObject::connect(&manager, &TessarayCaptureMgr::loaded, ask);
+    QObject::connect(&manager, &TessarayCaptureMgr::recordStateChanged, ask);
+    QObject::connect(&manager, &TessarayCaptureMgr::currentTimecodeChanged, ask);
+    QObject::connect(&manager, &TessarayCaptureMgr::recordStarted, ask);
+    QObject::connect(&manager, &TessarayCaptureMgr::elapsedTimecodeChanged, ask);
+    QObject::connect(&manager, &TessarayCaptureMgr::recordFilenameChanged, ask);
+    QObject::connect(&manager, &TessarayCaptureMgr::recordFinished, ask);
+    ASSERT_EQ(manager.load(channel.loadParams()), TSY_OK);
+    manager.record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
+    channel.feed(3);
+    ASSERT_TRUE(channel.finishTake());
+    // The load, each frame's timecode, the take's states, its start, steps and end.
+    EXPECT_GT(answered.load(), 12);
+}
+
 // Commands that arrive in a burst behind a stop apply one a frame; the end of the take, which
 // the record thread reports once the encoders have closed, does not wait behind them.
 TEST(CaptureMgr, TheEndOfATakeIsNotHeldBehindTheCommandsThatFollowItsStop)
