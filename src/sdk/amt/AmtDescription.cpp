@@ -8,11 +8,14 @@
 
 namespace {
 
-int toInt(const char* text)
+// A size that is not a number, or beyond any raster the toolkit codes, reads as not given (0):
+// the coders double a field's lines and multiply sizes out.
+int toSize(const char* text)
 {
+    constexpr int kLargestSize = 16384;
     int value = 0;
     const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
-    return error == std::errc() && *end == '\0' ? value : 0;
+    return error == std::errc() && *end == '\0' && value > 0 && value <= kLargestSize ? value : 0;
 }
 
 } // namespace
@@ -35,8 +38,8 @@ bool parseAmtDescription(const char* text, AmtDescription& description)
     description.bufferFieldOrder = format.child_value("bufferFieldOrder");
     description.compressionType = format.child_value("compressionType");
     description.framesPerSecond = root.child_value("framesPerSecond");
-    description.storedWidth = toInt(root.child_value("storedWidth"));
-    description.storedHeight = toInt(root.child_value("storedHeight"));
+    description.storedWidth = toSize(root.child_value("storedWidth"));
+    description.storedHeight = toSize(root.child_value("storedHeight"));
     return true;
 }
 

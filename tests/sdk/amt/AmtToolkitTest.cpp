@@ -54,6 +54,10 @@ TEST(AmtToolkit, RefusesWhatItCannotCode)
     // DVCPRO HD has no 576-line format.
     EXPECT_EQ(CreateAmtDataStream(&stream, describe("Compressed", "Avid::DVCPRO::100", "288").c_str(), input.c_str()),
               kAmtErrorUnsupportedFormat);
+    // A size beyond any raster reads as not given, rather than doubling past the integer range.
+    EXPECT_EQ(CreateAmtDataStream(&stream, describe("Compressed", "Avid::IMX::50", "1718176587").c_str(),
+                                  input.c_str()),
+              kAmtErrorUnsupportedFormat);
     EXPECT_EQ(stream.id, 0u);
 }
 
