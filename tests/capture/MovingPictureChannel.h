@@ -197,11 +197,14 @@ public:
     // Paints and delivers one frame and waits for its job. Like a live input that is not too
     // fast for the recording, it first waits while more than `ahead` frames wait for the encoder
     // or the writer; frames an encoder holds to code later ones do not count, as they do not
-    // count against the encode queue's limit. False when the recording takes no more frames.
+    // count against the encode queue's limit. False when the recording takes no more frames:
+    // the bound runs from the last frame it took, so a slow codec on a busy machine still passes.
     bool feed(uint32_t ahead = kFramesAhead)
     {
-        if (!spinUntil([&] { return waiting() <= ahead; }))
-            return false;
+        for (uint32_t left = waiting(); left > ahead; left = waiting()) {
+            if (!spinUntil([&] { return waiting() < left; }))
+                return false;
+        }
         auto frame = m_engine.buildFrame(nullptr, nullptr);
         if (!frame)
             return false;
@@ -231,11 +234,17 @@ public:
                m_manager->getNumQueuedWrite(0);
     }
 
-    // Feeds frames until the channel is idle again; false when it did not get there.
+    // Feeds frames until the channel is idle again; false when it did not get there, or a wait
+    // went by without the take's queues getting shorter.
     bool feedUntilIdle()
     {
         bool fed = true;
-        return spinUntil([&] { return m_impl->state() == CaptureState::IDLE || !(fed = feed()); }) && fed;
+        while (fed && m_impl->state() != CaptureState::IDLE) {
+            const uint32_t left = queued();
+            if (!spinUntil([&] { return m_impl->state() == CaptureState::IDLE || !(fed = feed()) || queued() < left; }))
+                return false;
+        }
+        return fed;
     }
 
     TessarayCaptureMgr& manager() { return *m_manager; }

@@ -14,14 +14,16 @@ constexpr std::chrono::milliseconds kMustSucceed{kMustSucceedMs};
 // correct build, however slow the machine).
 constexpr uint32_t kNothingHappensMs = 50;
 
-// Yields until `ready` holds; false when it did not within kMustSucceedMs.
+// Polls until `ready` holds; false when it did not within kMustSucceedMs. Between polls it
+// sleeps a little: on a 2-core machine a waiter that only yields takes a core from the threads
+// it waits for.
 inline bool spinUntil(const std::function<bool()>& ready)
 {
     const auto end = std::chrono::steady_clock::now() + kMustSucceed;
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
-        std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
 }
