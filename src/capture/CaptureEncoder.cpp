@@ -113,6 +113,7 @@ void Encoder::enable(const RecordParams& params)
         return;
     }
     createEncodeMgr(params);
+    m_followsMaster = params.followMasterFileName;
     m_enabled = true;
 }
 
@@ -316,6 +317,18 @@ void Encoder::removeClosedEncodeMgr(const TessarayEncodeMgr* manager)
             return;
         }
     }
+}
+
+void Encoder::followMasterFileName(const std::string& name)
+{
+    if (!m_enabled || !m_followsMaster)
+        return;
+    // A short take may be closing already when the master's first frame reaches its file.
+    std::lock_guard hold(m_encodeMgrLock);
+    if (m_encodeMgr)
+        m_encodeMgr->setMasterFileName(name);
+    else if (!m_closing.empty())
+        m_closing.back()->setMasterFileName(name);
 }
 
 std::shared_ptr<TessarayFrameBuffer> Encoder::pictureFor(RecFrame& frame)

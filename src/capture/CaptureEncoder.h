@@ -93,6 +93,9 @@ public:
     // record thread, never from the closed notice itself: the entry may be the manager's last
     // reference, and destroying it waits for the thread that sends the notice.
     void removeClosedEncodeMgr(const TessarayEncodeMgr* manager);
+    // Hands the master slot's file name to the encode manager when this slot's record settings
+    // ask to follow it (any thread).
+    void followMasterFileName(const std::string& name);
 
     void lowDiskOnPrimary();
     void lowDiskOnSecondary();
@@ -161,6 +164,7 @@ private:
 
     RecordParams m_params;
     std::atomic<bool> m_enabled{false};
+    std::atomic<bool> m_followsMaster{false}; // the enabled settings' followMasterFileName
 
     mutable TessarayCritSec m_counterLock;
     Counters m_counters;

@@ -168,10 +168,11 @@ void MgrImpl::endedClosing(int64_t index)
     raise(&TessarayCaptureMgr::endedClosing, size_t(index));
 }
 
-void MgrImpl::masterFileNameChanged(const std::string&)
+void MgrImpl::masterFileNameChanged(const std::string& path)
 {
-    // Followers of the master's file name are chosen by a record setting that the record
-    // parameters do not carry yet: no slot follows, so the name goes nowhere.
+    const auto slotList = encoderSlots();
+    for (size_t i = 1; i < slotList.size(); ++i)
+        slotList[i]->followMasterFileName(path);
 }
 
 uint32_t MgrImpl::getNumQueuedEnc(size_t index)

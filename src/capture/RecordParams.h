@@ -31,4 +31,6 @@ struct RecordParams {
     std::string primaryEditListSuffix;
     std::string secondarySegmentSuffix;
     std::string secondaryEditListSuffix;
+    // A slot after the first that is told the file name of the master slot's first file.
+    bool followMasterFileName = false;
 };

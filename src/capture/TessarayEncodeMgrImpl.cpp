@@ -183,6 +183,10 @@ TessarayResult TessarayEncodeMgrImpl::open(const RecordParams& params)
     m_started.reset();
     m_done = false;
     m_closing = false;
+    {
+        std::lock_guard hold(m_writerLock);
+        m_masterFileName.clear();
+    }
     m_thread = startNamedThread(threadName.c_str(), &TessarayEncodeMgrImpl::threadEntry, this, nullptr);
     if (!m_thread) {
         TSY_LOG("%scannot start the encode thread", m_logPrefix.c_str());
@@ -298,6 +302,8 @@ bool TessarayEncodeMgrImpl::createWriter()
         return false;
     }
     std::lock_guard hold(m_writerLock);
+    if (!m_masterFileName.empty())
+        writer->setMasterFileName(m_masterFileName);
     m_writer = std::move(writer);
     return true;
 }
@@ -536,6 +542,7 @@ TessarayResult TessarayEncodeMgrImpl::seek(const TessarayTimecode& timecode)
 TessarayResult TessarayEncodeMgrImpl::setMasterFileName(const std::string& name)
 {
     std::lock_guard hold(m_writerLock);
+    m_masterFileName = name; // for a writer still being made when the master's file is named
     if (m_writer)
         m_writer->setMasterFileName(name);
     return TSY_OK;

@@ -108,7 +108,8 @@ private:
     std::atomic<bool> m_closing{false};
     std::atomic<bool> m_done{false};
     std::shared_ptr<TessarayWriteMgr> m_writer; // the encode thread's
-    TessarayCritSec m_writerLock; // guards m_writer for setMasterFileName
+    TessarayCritSec m_writerLock; // guards m_writer and m_masterFileName for setMasterFileName
+    std::string m_masterFileName; // the last one given this take, passed to a writer made later
     std::atomic<uint64_t> m_dropped{0};
     // Frames taken by queueFrame that have not left the manager yet (queue and chain).
     std::atomic<size_t> m_inside{0};

@@ -112,6 +112,7 @@ TessarayResult TessarayWriteMgrImpl::setMasterFileName(const std::string& name)
 {
     std::lock_guard hold(m_nameLock);
     m_masterFileName = name;
+    TSY_LOG("%smaster file name %s", m_logPrefix.c_str(), name.c_str());
     return TSY_OK;
 }
 

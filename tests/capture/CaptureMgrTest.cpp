@@ -1,5 +1,6 @@
 #include "CaptureMgrTestRig.h"
 
+#include "../support/LogCapture.h"
 #include "capture/CaptureResults.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,40 @@ TEST(CaptureMgr, AnEncoderThatCannotOpenEndsTheTakeAndEverySlotRecordsTheNextOne
     ASSERT_TRUE(channel.finishTake());
     EXPECT_EQ(framesInFile(channel.folder() / "take.avi"), 3);
     EXPECT_EQ(framesInFile(channel.folder() / "proxy.avi"), 3);
+}
+
+// A slot after the first whose settings ask for it is told the master slot's first file name;
+// one whose settings do not ask is not.
+TEST(CaptureMgr, AFollowingSlotIsToldTheMasterFileName)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    channel.manager().addEncoder(nullptr, "follower");
+    channel.manager().addEncoder(nullptr, "other");
+    CaptureLoadParams params = channel.loadParams();
+    for (int slot : {1, 2}) {
+        params.recordParams[slot] = params.recordParams[0];
+        params.recordParams[slot].primaryPath = channel.folder() / ("slot" + std::to_string(slot) + ".avi");
+    }
+    params.recordParams[1].followMasterFileName = true;
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    LogCapture log;
+    channel.manager().record();
+    // The master's file list is ready when its first frame is written, just before its name is
+    // passed on: the take runs until then and two frames more.
+    std::vector<WriterFileEntry> primary, secondary;
+    ASSERT_TRUE(spinUntil([&] {
+        channel.feed();
+        channel.manager().getEncoderFiles(0, primary, secondary);
+        return !primary.empty();
+    }));
+    channel.feed(2);
+    ASSERT_TRUE(channel.finishTake());
+    const std::string text = log.text();
+    const std::string told = "master file name " + (channel.folder() / "take.avi");
+    EXPECT_NE(text.find("WriteMgr[0:1]: " + told), std::string::npos) << text;
+    EXPECT_EQ(text.find("WriteMgr[0:2]: " + told), std::string::npos);
+    EXPECT_EQ(text.find("WriteMgr[0:0]: " + told), std::string::npos);
 }
 
 TEST(CaptureMgr, TwoChannelsRecordAtOnceWithoutSharingState)
