@@ -1,5 +1,6 @@
 #include "capture/TessarayEncodeMgrImpl.h"
 
+#include "base/LoggedWait.h"
 #include "base/SystemInfo.h"
 #include "base/TSYThreadPool.h"
 #include "base/TessarayDbg.h"
@@ -36,6 +37,9 @@ constexpr int kBurnInWorkers = 6;
 constexpr int kResizeWorkers = 4;
 // How often a frame of an encoder's flush looks for room in the write queue.
 constexpr std::chrono::milliseconds kWriteRoomPoll{1};
+// Slices an open waits for the encode thread's first step, which it takes before anything
+// else: a thread not running after them has failed to start.
+constexpr uint32_t kStartWaitSlices = 6;
 
 // "EncodeMgr[channel:encoder] (name)", the start of every log line of the manager.
 std::string managerName(int64_t channel, int64_t encoder, const std::string& name)
@@ -54,7 +58,8 @@ TessarayEncodeMgrImpl::TessarayEncodeMgrImpl(int64_t channelIndex, const RecordP
     : m_channel(channelIndex)
     , m_encoderIndex(encoderIndex)
     , m_name(encoderName)
-    , m_logPrefix(managerName(channelIndex, encoderIndex, encoderName) + ": ")
+    , m_who(managerName(channelIndex, encoderIndex, encoderName))
+    , m_logPrefix(m_who + ": ")
     , m_handler(handler)
     , m_params(params)
     , m_allocators(std::move(allocators))
@@ -155,7 +160,7 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
     for (const auto& stage : stages)
         stage->initAll();
     for (const auto& stage : stages)
-        stage->waitInitAll();
+        stage->waitInitAll(name.c_str());
     for (size_t i = 0; i + 1 < stages.size(); ++i)
         stages[i]->setNext(stages[i + 1]);
     return stages.empty() ? nullptr : stages.front();
@@ -188,7 +193,11 @@ TessarayResult TessarayEncodeMgrImpl::open(const RecordParams& params)
         TSY_LOG("%scannot start the encode thread", m_logPrefix.c_str());
         return TSY_E_FAIL;
     }
-    m_started.wait(TSY_INFINITE);
+    if (!loggedWait(m_who.c_str(), "the encode thread to start", m_started, kStartWaitSlices)) {
+        // It ends as soon as it runs; freeing the manager waits for that.
+        close(false);
+        return TSY_E_FAIL;
+    }
     return TSY_OK;
 }
 
@@ -202,8 +211,8 @@ void TessarayEncodeMgrImpl::close(bool flushDrive)
 
 void TessarayEncodeMgrImpl::waitClosed()
 {
-    if (m_thread)
-        m_thread.join();
+    // The thread runs on this object and hands the last frames to the files: it is waited for.
+    loggedJoin(m_who.c_str(), "the encode thread to end", m_thread);
 }
 
 uint32_t TessarayEncodeMgrImpl::threadEntry(void* self)
@@ -369,7 +378,8 @@ void TessarayEncodeMgrImpl::pauseChain()
             // The long-GOP encoder must have every picture before it is reset.
             for (const std::shared_ptr<Processor>& worker : stage->workers()) {
                 if (stage->isBusy(worker.get())) {
-                    worker->event().wait(TSY_INFINITE);
+                    // The worker codes with the encoder the reset would change: never given up.
+                    loggedWait(m_who.c_str(), "a long-GOP encoder's picture before the pause", worker->event());
                     stage->complete(&worker->event());
                 }
             }

@@ -94,7 +94,8 @@ private:
     const int64_t m_channel;
     const int64_t m_encoderIndex;
     const std::string m_name;
-    const std::string m_logPrefix; // "EncodeMgr[channel:encoder] (name): "
+    const std::string m_who; // "EncodeMgr[channel:encoder] (name)"
+    const std::string m_logPrefix; // m_who + ": "
     TessarayEncodeResultHandler* const m_handler;
     RecordParams m_params;
     std::atomic<bool> m_flushDrive{false};
