@@ -266,8 +266,10 @@ TessarayResult Encoder::openEncodeMgr(const RecordParams& params)
 {
     if (const TessarayResult refused = checkTargets(params); refused < 0)
         return refused;
-    if (!m_encodeMgr && !createEncodeMgr(params))
+    if (!m_encodeMgr && !createEncodeMgr(params)) {
+        TSY_LOG("%scannot create encode mgr: its encoder cannot be set up", m_logPrefix.c_str());
         return TSY_E_FAIL;
+    }
     updateCounters([](Counters& counters) {
         counters.maxWritesPerFrame = 0;
         counters.numWrites = 0;

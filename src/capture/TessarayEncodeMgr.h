@@ -62,7 +62,8 @@ protected:
 };
 
 // Builds the processing chain at once (its encoders are opened when this returns); the
-// thread starts with open.
+// thread starts with open. Null, logged, when the chain cannot be set up (an encoder refuses
+// its settings): such a manager could record nothing.
 std::shared_ptr<TessarayEncodeMgr> createEncodeMgr(int64_t channelIndex, const RecordParams& params,
                                                    TessarayEncodeResultHandler* handler, int64_t encoderIndex,
                                                    const std::string& encoderName);

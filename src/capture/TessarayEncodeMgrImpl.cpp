@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -115,7 +116,7 @@ int TessarayEncodeMgrImpl::codecWorkerCount(const TessarayEncoderParams& params)
     }
 }
 
-std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr>
+std::optional<std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr>>
 TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& allocators,
                                   const std::string& name, TSYThreadPool& pool)
 {
@@ -159,8 +160,18 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
     // Every worker of every stage initialises at the same time.
     for (const auto& stage : stages)
         stage->initAll();
+    bool setUp = true;
     for (const auto& stage : stages)
-        stage->waitInitAll(name.c_str());
+        setUp = stage->waitInitAll(name.c_str()) && setUp;
+    if (!setUp) {
+        // A chain without one of its workers cannot record what the settings ask for. The
+        // stages, not linked yet, close the workers that did set up as they go.
+        TSY_LOG("%s: the processing chain cannot be set up (codec %s, quality %d, resolution %d, pixel format %d): "
+                "a worker refused the settings; the encoder does not record",
+                name.c_str(), codecToShortString(encoder.codec).c_str(), int(encoder.quality), int(encoder.resolution),
+                int(encoder.pixelFormat));
+        return std::nullopt;
+    }
     for (size_t i = 0; i + 1 < stages.size(); ++i)
         stages[i]->setNext(stages[i + 1]);
     return stages.empty() ? nullptr : stages.front();
@@ -171,10 +182,12 @@ std::shared_ptr<TessarayEncodeMgr> createEncodeMgr(int64_t channelIndex, const R
                                                    const std::string& encoderName)
 {
     TessarayEncodeMgrImpl::Allocators allocators = TessarayEncodeMgrImpl::makeAllocators(channelIndex, encoderIndex);
-    std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr> chain = TessarayEncodeMgrImpl::buildChain(
-        params, allocators, managerName(channelIndex, encoderIndex, encoderName), captureSystem().threadPool());
+    auto chain = TessarayEncodeMgrImpl::buildChain(params, allocators, managerName(channelIndex, encoderIndex, encoderName),
+                                                   captureSystem().threadPool());
+    if (!chain)
+        return nullptr;
     return std::make_shared<TessarayEncodeMgrImpl>(channelIndex, params, handler, encoderIndex, encoderName,
-                                                   std::move(allocators), std::move(chain));
+                                                   std::move(allocators), std::move(*chain));
 }
 
 TessarayResult TessarayEncodeMgrImpl::open(const RecordParams& params)
