@@ -282,6 +282,16 @@ bool TessarayThreadHandle::join(uint32_t* exitCodeOut)
     return true;
 }
 
+bool TessarayThreadHandle::joinWithin(uint32_t ms)
+{
+    if (!m_joinable)
+        return true;
+    if (!tsyJoinThread(m_thread, ms, nullptr))
+        return false;
+    m_joinable = false;
+    return true;
+}
+
 void TessarayThreadHandle::detach()
 {
     if (m_joinable) {

@@ -98,6 +98,9 @@ public:
     explicit operator bool() const { return m_joinable; }
     // Waits without limit; false when there is no thread. The exit code goes to `exitCodeOut`.
     bool join(uint32_t* exitCodeOut = nullptr);
+    // Joins the thread if it ends within `ms`: true once joined or when there is no thread,
+    // false while it still runs.
+    bool joinWithin(uint32_t ms);
     void detach();
     pthread_t native() const { return m_thread; }
 

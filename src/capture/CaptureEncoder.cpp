@@ -54,10 +54,6 @@ bool hasOffset(const TessarayTimecodeValue& offset)
     return offset.hours != 0 || offset.minutes != 0 || offset.seconds != 0 || offset.frames != 0;
 }
 
-// Codecs whose encode managers may report closing under another identity than the one the
-// slot holds: their closed notice takes the oldest closing entry.
-bool closesByOrder(TessarayCodec codec) { return codec == TsyCodec::H264Gpu || codec == TsyCodec::DNxHR; }
-
 bool fileExists(const std::string& path)
 {
     struct stat info {};
@@ -267,8 +263,10 @@ TessarayResult Encoder::openEncodeMgr(const RecordParams& params)
 {
     if (const TessarayResult refused = checkTargets(params); refused < 0)
         return refused;
-    if (!m_encodeMgr && !createEncodeMgr(params))
+    if (!m_encodeMgr && !createEncodeMgr(params)) {
+        TSY_LOG("%scannot create encode mgr: its encoder cannot be set up", m_logPrefix.c_str());
         return TSY_E_FAIL;
+    }
     updateCounters([](Counters& counters) {
         counters.maxWritesPerFrame = 0;
         counters.numWrites = 0;
@@ -306,17 +304,20 @@ void Encoder::close()
 
 void Encoder::removeClosedEncodeMgr(const TessarayEncodeMgr* manager)
 {
-    const bool byOrder = closesByOrder(m_params.encoderParams.codec);
     // Released outside the lock: the last reference waits for the manager's thread.
     std::shared_ptr<TessarayEncodeMgr> closed;
     std::lock_guard hold(m_encodeMgrLock);
-    for (auto entry = m_closing.begin(); entry != m_closing.end(); ++entry) {
-        if (entry->get() == manager || byOrder) {
-            closed = std::move(*entry);
-            m_closing.erase(entry);
-            return;
-        }
+    // Every encode manager reports under the identity the slot holds. A notice of one that is
+    // not closing here (one that failed to open never was) takes nothing: taking another would
+    // count it closed, and drop it, before its files are.
+    const auto entry = std::find_if(m_closing.begin(), m_closing.end(),
+                                    [manager](const auto& closing) { return closing.get() == manager; });
+    if (entry == m_closing.end()) {
+        TSY_LOG("%sclosed notice of an encode mgr that was not closing", m_logPrefix.c_str());
+        return;
     }
+    closed = std::move(*entry);
+    m_closing.erase(entry);
 }
 
 void Encoder::followMasterFileName(const std::string& name)

@@ -89,7 +89,8 @@ public:
     // Hands the frame, at the encoder's picture size and timecode offset, to the encode
     // manager. Converted pictures are kept in the frame for the other slots of that size.
     TessarayResult queueFrame(RecFrame& frame);
-    // The encode manager reported closed: its entry leaves the closing list. Call it on the
+    // The encode manager reported closed: its entry leaves the closing list; the notice of one
+    // not in the list (one that failed to open) removes nothing. Call it on the
     // record thread, never from the closed notice itself: the entry may be the manager's last
     // reference, and destroying it waits for the thread that sends the notice.
     void removeClosedEncodeMgr(const TessarayEncodeMgr* manager);

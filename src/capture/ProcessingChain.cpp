@@ -1,7 +1,7 @@
 #include "capture/ProcessingChain.h"
 
+#include "base/LoggedWait.h"
 #include "base/TSYThreadPool.h"
-#include "base/TessarayEventWait.h"
 
 #include <algorithm>
 
@@ -57,11 +57,11 @@ void TessarayEncodeMgrImpl::ProcessorMgr::initAll()
         worker->submitInit(m_pool);
 }
 
-bool TessarayEncodeMgrImpl::ProcessorMgr::waitInitAll()
+bool TessarayEncodeMgrImpl::ProcessorMgr::waitInitAll(const char* who)
 {
     if (m_handles.empty())
         return true;
-    waitForAllEvents(m_handles, TSY_INFINITE);
+    loggedWaitAll(who, "the set-up of a stage's workers", m_handles);
     return std::all_of(m_workers.begin(), m_workers.end(), [](const auto& w) { return w->initResult(); });
 }
 

@@ -93,10 +93,11 @@ public:
     ProcessorMgr& operator=(const ProcessorMgr&) = delete;
 
     void addWorker(std::shared_ptr<Processor> worker);
-    // Initialises every worker at once on the pool; waitInitAll waits for all of them and tells
-    // whether every one succeeded.
+    // Initialises every worker at once on the pool; waitInitAll waits for all of them (however
+    // long: they run on this stage's workers, logged as `who`) and tells whether every one
+    // succeeded.
     void initAll();
-    bool waitInitAll();
+    bool waitInitAll(const char* who);
 
     virtual void pause() {}
     virtual void push(std::shared_ptr<EncodeFrame> frame);

@@ -1,5 +1,6 @@
 #include "capture/RecordThread.h"
 
+#include "base/LoggedWait.h"
 #include "base/TessarayDbg.h"
 #include "base/TessarayEventWait.h"
 
@@ -48,7 +49,9 @@ void RecordThread::stop()
         return;
     m_ending = true;
     m_events[kStop].set();
-    m_thread.join();
+    // The thread runs on this object: it is waited for however long an encoder takes to close,
+    // with the wait in the log.
+    loggedJoin(m_name.c_str(), "the record thread to end", m_thread);
     m_ending = false;
     m_events[kStop].reset(); // a stop for a thread that had already ended must not stop the next
 }

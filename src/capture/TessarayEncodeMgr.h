@@ -32,8 +32,10 @@ public:
     TessarayEncodeMgr& operator=(const TessarayEncodeMgr&) = delete;
 
     // Starts the encode thread with these record parameters (an earlier thread of this object
-    // is waited for first); 0. The thread then opens the write manager: when that fails, it
-    // ends at once and the handler hears encodeMgrClosed.
+    // is waited for first); 0. TSY_E_FAIL when the thread cannot be started, or has not begun
+    // to run after several seconds (logged; it then ends as soon as it runs). The thread then
+    // opens the write manager: when that fails, it ends at once and the handler hears
+    // encodeMgrClosed.
     virtual TessarayResult open(const RecordParams& params) = 0;
     // Tells the thread to finish: frames already in the chain are encoded and written, then
     // the files are closed (with a drive flush when `flushDrive`). Returns at once.
@@ -60,7 +62,8 @@ protected:
 };
 
 // Builds the processing chain at once (its encoders are opened when this returns); the
-// thread starts with open.
+// thread starts with open. Null, logged, when the chain cannot be set up (an encoder refuses
+// its settings): such a manager could record nothing.
 std::shared_ptr<TessarayEncodeMgr> createEncodeMgr(int64_t channelIndex, const RecordParams& params,
                                                    TessarayEncodeResultHandler* handler, int64_t encoderIndex,
                                                    const std::string& encoderName);

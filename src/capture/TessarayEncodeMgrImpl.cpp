@@ -1,5 +1,6 @@
 #include "capture/TessarayEncodeMgrImpl.h"
 
+#include "base/LoggedWait.h"
 #include "base/SystemInfo.h"
 #include "base/TSYThreadPool.h"
 #include "base/TessarayDbg.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -36,6 +38,9 @@ constexpr int kBurnInWorkers = 6;
 constexpr int kResizeWorkers = 4;
 // How often a frame of an encoder's flush looks for room in the write queue.
 constexpr std::chrono::milliseconds kWriteRoomPoll{1};
+// Slices an open waits for the encode thread's first step, which it takes before anything
+// else: a thread not running after them has failed to start.
+constexpr uint32_t kStartWaitSlices = 6;
 
 // "EncodeMgr[channel:encoder] (name)", the start of every log line of the manager.
 std::string managerName(int64_t channel, int64_t encoder, const std::string& name)
@@ -54,7 +59,8 @@ TessarayEncodeMgrImpl::TessarayEncodeMgrImpl(int64_t channelIndex, const RecordP
     : m_channel(channelIndex)
     , m_encoderIndex(encoderIndex)
     , m_name(encoderName)
-    , m_logPrefix(managerName(channelIndex, encoderIndex, encoderName) + ": ")
+    , m_who(managerName(channelIndex, encoderIndex, encoderName))
+    , m_logPrefix(m_who + ": ")
     , m_handler(handler)
     , m_params(params)
     , m_allocators(std::move(allocators))
@@ -110,7 +116,7 @@ int TessarayEncodeMgrImpl::codecWorkerCount(const TessarayEncoderParams& params)
     }
 }
 
-std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr>
+std::optional<std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr>>
 TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& allocators,
                                   const std::string& name, TSYThreadPool& pool)
 {
@@ -154,8 +160,18 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
     // Every worker of every stage initialises at the same time.
     for (const auto& stage : stages)
         stage->initAll();
+    bool setUp = true;
     for (const auto& stage : stages)
-        stage->waitInitAll();
+        setUp = stage->waitInitAll(name.c_str()) && setUp;
+    if (!setUp) {
+        // A chain without one of its workers cannot record what the settings ask for. The
+        // stages, not linked yet, close the workers that did set up as they go.
+        TSY_LOG("%s: the processing chain cannot be set up (codec %s, quality %d, resolution %d, pixel format %d): "
+                "a worker refused the settings; the encoder does not record",
+                name.c_str(), codecToShortString(encoder.codec).c_str(), int(encoder.quality), int(encoder.resolution),
+                int(encoder.pixelFormat));
+        return std::nullopt;
+    }
     for (size_t i = 0; i + 1 < stages.size(); ++i)
         stages[i]->setNext(stages[i + 1]);
     return stages.empty() ? nullptr : stages.front();
@@ -166,10 +182,12 @@ std::shared_ptr<TessarayEncodeMgr> createEncodeMgr(int64_t channelIndex, const R
                                                    const std::string& encoderName)
 {
     TessarayEncodeMgrImpl::Allocators allocators = TessarayEncodeMgrImpl::makeAllocators(channelIndex, encoderIndex);
-    std::shared_ptr<TessarayEncodeMgrImpl::ProcessorMgr> chain = TessarayEncodeMgrImpl::buildChain(
-        params, allocators, managerName(channelIndex, encoderIndex, encoderName), captureSystem().threadPool());
+    auto chain = TessarayEncodeMgrImpl::buildChain(params, allocators, managerName(channelIndex, encoderIndex, encoderName),
+                                                   captureSystem().threadPool());
+    if (!chain)
+        return nullptr;
     return std::make_shared<TessarayEncodeMgrImpl>(channelIndex, params, handler, encoderIndex, encoderName,
-                                                   std::move(allocators), std::move(chain));
+                                                   std::move(allocators), std::move(*chain));
 }
 
 TessarayResult TessarayEncodeMgrImpl::open(const RecordParams& params)
@@ -192,7 +210,11 @@ TessarayResult TessarayEncodeMgrImpl::open(const RecordParams& params)
         TSY_LOG("%scannot start the encode thread", m_logPrefix.c_str());
         return TSY_E_FAIL;
     }
-    m_started.wait(TSY_INFINITE);
+    if (!loggedWait(m_who.c_str(), "the encode thread to start", m_started, kStartWaitSlices)) {
+        // It ends as soon as it runs; freeing the manager waits for that.
+        close(false);
+        return TSY_E_FAIL;
+    }
     return TSY_OK;
 }
 
@@ -206,8 +228,8 @@ void TessarayEncodeMgrImpl::close(bool flushDrive)
 
 void TessarayEncodeMgrImpl::waitClosed()
 {
-    if (m_thread)
-        m_thread.join();
+    // The thread runs on this object and hands the last frames to the files: it is waited for.
+    loggedJoin(m_who.c_str(), "the encode thread to end", m_thread);
 }
 
 uint32_t TessarayEncodeMgrImpl::threadEntry(void* self)
@@ -375,7 +397,8 @@ void TessarayEncodeMgrImpl::pauseChain()
             // The long-GOP encoder must have every picture before it is reset.
             for (const std::shared_ptr<Processor>& worker : stage->workers()) {
                 if (stage->isBusy(worker.get())) {
-                    worker->event().wait(TSY_INFINITE);
+                    // The worker codes with the encoder the reset would change: never given up.
+                    loggedWait(m_who.c_str(), "a long-GOP encoder's picture before the pause", worker->event());
                     stage->complete(&worker->event());
                 }
             }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TessarayCachedAllocator;
@@ -48,9 +49,11 @@ public:
     ~TessarayEncodeMgrImpl() override;
 
     static Allocators makeAllocators(int64_t channelIndex, int64_t encoderIndex);
-    // The stages the settings ask for, linked and with every worker initialised. `name` is
-    // the manager's "EncodeMgr[channel:encoder] (name)".
-    static std::shared_ptr<ProcessorMgr> buildChain(const RecordParams& params, const Allocators& allocators,
+    // The stages the settings ask for, linked and with every worker initialised (null: no
+    // stage). `name` is the manager's "EncodeMgr[channel:encoder] (name)". Nothing, logged,
+    // when a worker fails its set-up (an encoder refusing its settings): the workers that set
+    // up are closed again.
+    static std::optional<std::shared_ptr<ProcessorMgr>> buildChain(const RecordParams& params, const Allocators& allocators,
                                                     const std::string& name, TSYThreadPool& pool);
     // Workers of the codec stage for the settings' codec (0: no codec stage).
     static int codecWorkerCount(const TessarayEncoderParams& params);
@@ -94,7 +97,8 @@ private:
     const int64_t m_channel;
     const int64_t m_encoderIndex;
     const std::string m_name;
-    const std::string m_logPrefix; // "EncodeMgr[channel:encoder] (name): "
+    const std::string m_who; // "EncodeMgr[channel:encoder] (name)"
+    const std::string m_logPrefix; // m_who + ": "
     TessarayEncodeResultHandler* const m_handler;
     RecordParams m_params;
     std::atomic<bool> m_flushDrive{false};

@@ -1,5 +1,6 @@
 #include "capture/TessarayWriteMgrImpl.h"
 
+#include "base/LoggedWait.h"
 #include "base/TSYThreadPool.h"
 #include "base/TessarayDbg.h"
 #include "base/TessarayEventWait.h"
@@ -44,8 +45,7 @@ TessarayWriteMgrImpl::TessarayWriteMgrImpl(TessarayEncodeResultHandler* handler,
 
 TessarayWriteMgrImpl::~TessarayWriteMgrImpl()
 {
-    if (m_thread)
-        m_thread.join();
+    loggedJoin(m_name.c_str(), "the writer thread to end", m_thread);
 }
 
 TessarayResult TessarayWriteMgrImpl::open()
@@ -62,7 +62,9 @@ TessarayResult TessarayWriteMgrImpl::open()
         TSY_LOG("%scannot start the writer thread", m_logPrefix.c_str());
         return TSY_E_FAIL;
     }
-    m_started.wait(TSY_INFINITE);
+    // The thread answers once the files are open. A slow disk is no failure, and the thread
+    // writes on this object: the open waits for the answer however long it takes.
+    loggedWait(m_name.c_str(), "the files to open", m_started);
     return m_openResult;
 }
 
@@ -72,7 +74,8 @@ TessarayResult TessarayWriteMgrImpl::close(bool flushDrive)
         return TSY_OK;
     m_flushDrive = flushDrive;
     m_events[kStop].set();
-    m_thread.join();
+    // Every queued frame reaches the files before they are closed.
+    loggedJoin(m_name.c_str(), "the queued frames to be written and the files closed", m_thread);
     return TSY_OK;
 }
 
@@ -263,8 +266,9 @@ void TessarayWriteMgrImpl::writeQueued()
             jobs.push_back(&writer->doneEvent);
             pool.acquire()->run(writer.get(), &Writer::onWriteJob);
         }
+        // The jobs write from this frame into the files: never given up.
         if (!jobs.empty())
-            waitForAllEvents(jobs, TSY_INFINITE);
+            loggedWaitAll(m_name.c_str(), "a frame's writes", jobs);
         reportFrame(uint32_t(frame->frameId()), frame);
         for (const std::shared_ptr<Writer>& writer : m_writers)
             writer->currentFrame.reset();

@@ -1,5 +1,6 @@
 #include "RecordTestSupport.h"
 
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -267,6 +268,57 @@ TEST(CaptureEncoder, RefusesToOverwriteARecordingOrToLeaveTheFolder)
         EXPECT_EQ(readFileText(rig.folder / "x_001.avi"), "keep") << c.what;
         EXPECT_FALSE(slot.isOpen());
     }
+}
+
+TEST(CaptureEncoder, AnEncoderThatRefusesItsSettingsFailsTheOpenAndRecordsNothing)
+{
+    SlotRig rig(TsyResolution::HD1080p);
+    RecordParams params = rig.params("rgb_%t.mov");
+    // DNxHD 4:4:4 at 1080p asks for a compression ID the codec cannot make: it refuses at set-up.
+    params.encoderParams.codec = TsyCodec::DNxHD;
+    params.encoderParams.quality = 1022;
+    params.encoderParams.pixelFormat = TsyPixelFormat::RGB10;
+    params.encoderParams.wrapper = TsyWrapper::MOV;
+    Capture::Encoder slot(nullptr, 0, "DNxHD", rig.owner);
+    LogCapture log;
+    slot.enable(params);
+    EXPECT_LT(slot.open(params, rig.frame(params, 0)), 0);
+    EXPECT_NE(log.text().find("the processing chain cannot be set up"), std::string::npos);
+    EXPECT_EQ(rig.owner.signals_, (std::vector<Signal>{{"encoderError", 770, true, false, ""}}));
+    EXPECT_FALSE(slot.isOpen());
+    EXPECT_TRUE(std::filesystem::is_empty(rig.folder.path())) << "no file is made";
+    EXPECT_EQ(rig.owner.handler.count("encodeMgrClosed"), 0u);
+}
+
+TEST(CaptureEncoder, AClosedNoticeOfAManagerThatWasNotClosingRemovesNoneOfTheClosingOnes)
+{
+    SlotRig rig(TsyResolution::DCI2K);
+    rig.owner.naming.segmentMode = 2; // manual segments
+    RecordParams params = rig.params("n_%t.mov");
+    params.encoderParams.codec = TsyCodec::DNxHR;
+    params.encoderParams.quality = 1026;
+    params.encoderParams.wrapper = TsyWrapper::MOV;
+    Capture::Encoder slot(nullptr, 0, "DNxHR", rig.owner);
+    slot.enable(params);
+    ASSERT_EQ(slot.open(params, rig.frame(params, 0)), TSY_OK);
+    rig.noteOpened(slot);
+    ASSERT_EQ(slot.segmentBreak(params, rig.frame(params, 1, 1)), TSY_OK);
+    rig.noteOpened(slot);
+    slot.close();
+    ASSERT_TRUE(spinUntil([&] { return rig.owner.handler.count("encodeMgrClosed") == 2; }));
+
+    // A manager whose writer cannot make its file reports closed without ever having closed here.
+    writeFileBytes(rig.folder / "file", {1});
+    const RecordParams unwritable = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, rig.folder / "file/below/x.avi");
+    auto failed = createEncodeMgr(0, unwritable, &rig.owner.handler, 0, "Uncomp");
+    ASSERT_EQ(failed->open(unwritable), TSY_OK);
+    failed->waitClosed();
+    slot.removeClosedEncodeMgr(failed.get());
+
+    slot.removeClosedEncodeMgr(rig.opened[1]);
+    EXPECT_TRUE(slot.isOpen()) << "the first segment's manager is still closing";
+    slot.removeClosedEncodeMgr(rig.opened[0]);
+    EXPECT_FALSE(slot.isOpen());
 }
 
 TEST(CaptureEncoder, ConvertsOncePerOutputSizeAndOnlyWithAnAspectMode)

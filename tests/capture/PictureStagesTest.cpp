@@ -456,7 +456,8 @@ TEST(PictureStages, TheChainPutsTheStagesInFrontOfTheCodecInOrder)
         encoder.lutFile = row.lut ? lut : "";
         encoder.lutType = 1;
         auto chain = TessarayEncodeMgrImpl::buildChain(params, TessarayEncodeMgrImpl::makeAllocators(0, 0), "test",
-                                                       system.threadPool());
+                                                       system.threadPool())
+                         .value();
         std::vector<Stage> built;
         for (auto stage = chain; stage; stage = stage->next())
             built.push_back({stage->workers().front()->inProgressCode(), stage->workers().size()});
@@ -495,7 +496,7 @@ TEST(PictureStages, TheH264EncoderDrawsTheTextsTheBurnInStageQueued)
     params.encoderParams.quality = 1436;
     params.encoderParams.frameNumberBurnIn.enabled = true;
     const auto allocators = TessarayEncodeMgrImpl::makeAllocators(0, 0);
-    auto chain = TessarayEncodeMgrImpl::buildChain(params, allocators, "test", system.threadPool());
+    auto chain = TessarayEncodeMgrImpl::buildChain(params, allocators, "test", system.threadPool()).value();
     ASSERT_TRUE(chain && chain->next());
     auto& burnIn = dynamic_cast<TessarayEncodeMgrImpl::DummyOverlay&>(*chain->workers().front());
     TessarayEncodeMgrImpl::Processor& codec = *chain->next()->workers().front();
