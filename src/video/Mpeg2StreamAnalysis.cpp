@@ -95,15 +95,16 @@ void analyseMpeg2Frame(Mpeg2IndexState& s, const uint8_t* data, uint32_t length)
     if (sequenceSeen && s.bitRate == 0)
         s.bitRate = uint32_t(headers.bit_rate_value) * 400;
     // temporal_reference is 10 bits but the table covers 256 pictures of a GOP: larger values
-    // stay unknown rather than reach outside it.
+    // stay unknown rather than reach outside it. So does a distance that an index entry's signed
+    // byte cannot hold (127 is its "unknown").
     const int g = uint8_t(s.position - s.gopStartPosition);
     const int t = picture.temporal_reference;
     s.temporalReference = uint32_t(t);
-    if (t < 256)
+    if (t < 256 && g - t > -128 && g - t < kUnknown)
         s.displayToStored[t] = int8_t(g - t);
     s.temporalOffset = s.displayToStored[g] != kUnknown ? s.displayToStored[g] : 0;
     s.patchEarlier = 0;
-    if (t < g) {
+    if (t < g && s.displayToStored[t] != kUnknown) {
         s.patchEarlier = 1;
         s.patchValue = s.displayToStored[t];
     }
