@@ -19,15 +19,15 @@ public:
         : pitch_(pitch), storage_(size_t(pitch) * size_t(lines) + 64, guard)
     {
         const auto base = reinterpret_cast<uintptr_t>(storage_.data());
-        data_ = storage_.data() + ((16 - base % 16) % 16) + 16 + misalign;
+        offset_ = ((16 - base % 16) % 16) + 16 + size_t(misalign);
     }
-    uint8_t* data() { return data_; }
-    uint8_t* line(int l) { return data_ + ptrdiff_t(l) * pitch_; }
+    uint8_t* data() { return storage_.data() + offset_; }
+    uint8_t* line(int l) { return data() + ptrdiff_t(l) * pitch_; }
     int32_t pitch() const { return pitch_; }
     // Everything, guard bytes included.
     const std::vector<uint8_t>& storage() const { return storage_; }
     // Offset of a byte of the image within storage().
-    size_t offsetOf(int line, int byte) const { return size_t(data_ - storage_.data()) + size_t(line) * pitch_ + byte; }
+    size_t offsetOf(int line, int byte) const { return offset_ + size_t(line) * pitch_ + byte; }
 
     uint16_t word(int line, int byte) const { return uint16_t(at(line, byte) | at(line, byte + 1) << 8); }
     float f32(int line, int byte) const
@@ -41,7 +41,8 @@ public:
 private:
     int32_t pitch_;
     std::vector<uint8_t> storage_;
-    uint8_t* data_;
+    // An offset rather than a pointer: a copy reads its own bytes (it may not be aligned).
+    size_t offset_;
 };
 
 // One decoded macroblock: room for twelve full-size blocks.
