@@ -200,7 +200,8 @@ TEST(EncoderFactory, BuildsTheToolkitAndCineFormEncoders)
         SCOPED_TRACE(c.type.name());
         const auto encoder = createEncoder(block(c.codec, Wrap::MOV, c.quality), false, "EncodeMgr[0:0] (A)");
         ASSERT_TRUE(encoder);
-        EXPECT_EQ(typeid(*encoder), c.type);
+        const auto& made = *encoder;
+        EXPECT_EQ(typeid(made), c.type);
         EXPECT_FALSE(encoder->isOpened());
     }
 }

@@ -72,8 +72,8 @@ Layout layoutOf(const std::vector<uint8_t>& bytes)
     std::vector<Partition> partitions;
     EXPECT_TRUE(discoverPartitions(*file, &partitions));
     Key key;
-    uint8_t llen;
-    uint64_t length;
+    uint8_t llen = 0;
+    uint64_t length = 0;
     EXPECT_TRUE(readPartitionAt(*file, 0, &partitions[0]) && readNextNonFillerKl(*file, &key, &llen, &length));
     layout.primer = file->tell() - 16 - llen;
     EXPECT_EQ(partitions.size(), 3u);

@@ -6,13 +6,14 @@
 
 #include <cstdint>
 #include <random>
-#include <source_location>
 #include <string>
 
 class SeededRandom : public std::mt19937 {
 public:
-    explicit SeededRandom(uint32_t seed, std::source_location where = std::source_location::current())
-        : std::mt19937(seed), m_trace(where.file_name(), int(where.line()), "random seed " + std::to_string(seed))
+    // The place of the caller comes from the built-ins that g++ and clang both have (the clang
+    // of the test build has no std::source_location).
+    explicit SeededRandom(uint32_t seed, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : std::mt19937(seed), m_trace(file, line, "random seed " + std::to_string(seed))
     {
     }
 
