@@ -3,12 +3,14 @@
 # UndefinedBehaviorSanitizer, makes their seed corpora and gives each target a short smoke run:
 # its seeds, every input that once crashed it (fuzz/regressions/<target>/), then a fixed number
 # of mutated inputs from a fixed random seed. Fails if any target crashes or reports.
-# FUZZ_RUNS sets the number of inputs a target runs (default 2000).
+# FUZZ_RUNS sets the number of inputs a target runs (default 2000). FUZZ_BUILD names a build
+# folder whose fuzz targets are built already (the test command's); without it the script builds
+# them in build/fuzz, with the libraries instrumented for coverage, as longer runs want them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${FUZZ_RUNS:-2000}
-build=build/fuzz
+build=${FUZZ_BUILD:-build/fuzz}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
 asan_options="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -16,11 +18,13 @@ export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp"
 export QT_QPA_PLATFORM=offscreen
 
 echo "== fuzz targets (clang, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)"
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-  -DTSY_WERROR=ON -DTSY_SANITIZE="address,undefined" \
-  -DTSY_BUILD_TESTS=OFF -DTSY_BUILD_BENCH=OFF -DTSY_BUILD_FUZZ=ON
-cmake --build "$build" -j "$(nproc)" --target fuzzers
+if [ -z "${FUZZ_BUILD:-}" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
+    -DTSY_WERROR=ON -DTSY_SANITIZE="address,undefined" \
+    -DTSY_BUILD_TESTS=OFF -DTSY_BUILD_BENCH=OFF -DTSY_BUILD_FUZZ=ON
+  cmake --build "$build" -j "$(nproc)" --target fuzzers
+fi
 
 seeds=$PWD/$build/fuzz-seeds
 rm -rf "$seeds"

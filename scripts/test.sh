@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the debug build with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the whole test suite, then builds the
-# threading-core suites with ThreadSanitizer and runs them, then gives every fuzz
-# target a short run over its seeds. Fails on any failure.
+# UndefinedBehaviorSanitizer (clang, so that the fuzz targets share its objects) and runs the
+# whole test suite, then builds the threading-core suites with ThreadSanitizer (g++) and runs
+# them, then gives every fuzz target a short run over its seeds and past crashes. Fails on any
+# failure. Each configuration is built once; debug information is line tables only, which is
+# what the sanitizers' reports need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,14 +16,14 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 export QT_QPA_PLATFORM=offscreen
 
-configure() { # <dir> <sanitizers>
+configure() { # <dir> <sanitizers> [cmake options...]
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_C_FLAGS_DEBUG="-g -O1" \
-    -DTSY_WERROR=ON -DTSY_SANITIZE="$2"
+    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
+    -DTSY_WERROR=ON -DTSY_SANITIZE="$2" "${@:3}"
 }
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-configure build/asan "address,undefined"
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
+CC=clang CXX=clang++ configure build/asan "address,undefined" -DTSY_BUILD_FUZZ=ON -DTSY_FUZZ_LIBRARY_COVERAGE=OFF
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --no-tests=error
 
@@ -31,4 +33,4 @@ cmake --build build/tsan -j "$jobs" --target tsan_tests
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --no-tests=error
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"
-./scripts/fuzz-smoke.sh
+FUZZ_BUILD=build/asan ./scripts/fuzz-smoke.sh
