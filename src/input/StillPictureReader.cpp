@@ -69,6 +69,12 @@ bool StillPictureReader::open(const std::string& path)
         TSY_LOG("StillPictureReader: cannot read '%s'", path.c_str());
         return false;
     }
+    // Some formats declare one size and decode another (a GIF's first frame and its screen).
+    if (image.width() > kMaxPictureWidth || image.height() > kMaxPictureHeight) {
+        TSY_LOG("StillPictureReader: '%s' decodes to %dx%d, larger than the largest picture read (%dx%d)",
+                path.c_str(), image.width(), image.height(), kMaxPictureWidth, kMaxPictureHeight);
+        return false;
+    }
     image = image.convertToFormat(QImage::Format_ARGB32); // bytes B G R A in memory
     m_width = image.width();
     m_height = image.height();
