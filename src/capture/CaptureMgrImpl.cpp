@@ -35,6 +35,14 @@ MgrImpl::~MgrImpl()
 {
     m_frameJobs.waitIdle();
     m_recordThread.stop();
+    // The encoder slots go before the record thread's queues: releasing them waits for their encode
+    // threads, which may still post a closed notice there.
+    std::vector<std::shared_ptr<Encoder>> released;
+    {
+        std::lock_guard<TessarayLock> hold(m_slotsLock);
+        released.swap(m_encoders);
+    }
+    released.clear();
 }
 
 CaptureState MgrImpl::state()
