@@ -53,8 +53,9 @@ public:
     // stage). `name` is the manager's "EncodeMgr[channel:encoder] (name)". Nothing, logged,
     // when a worker fails its set-up (an encoder refusing its settings): the workers that set
     // up are closed again.
-    static std::optional<std::shared_ptr<ProcessorMgr>> buildChain(const RecordParams& params, const Allocators& allocators,
-                                                    const std::string& name, TSYThreadPool& pool);
+    static std::optional<std::shared_ptr<ProcessorMgr>> buildChain(const RecordParams& params,
+                                                                    const Allocators& allocators,
+                                                                    const std::string& name, TSYThreadPool& pool);
     // Workers of the codec stage for the settings' codec (0: no codec stage).
     static int codecWorkerCount(const TessarayEncoderParams& params);
 
