@@ -329,6 +329,12 @@ void DNX_DeleteDecoder(DnxDecoder* handle)
     delete handle;
 }
 
+int DNX_Initialize()
+{
+    const bool present = avcodec_find_encoder(AV_CODEC_ID_DNXHD) && avcodec_find_decoder(AV_CODEC_ID_DNXHD);
+    return present ? 0 : kDnxErrorCodecMissing;
+}
+
 void DNX_GetErrorString(int code, char* text, size_t size)
 {
     switch (code) {
@@ -349,6 +355,9 @@ void DNX_GetErrorString(int code, char* text, size_t size)
         break;
     case kDnxErrorPictureMismatch:
         std::snprintf(text, size, "decoded picture differs from the decoder's format");
+        break;
+    case kDnxErrorCodecMissing:
+        std::snprintf(text, size, "libavcodec offers no DNxHD coder");
         break;
     default:
         av_strerror(code, text, size);

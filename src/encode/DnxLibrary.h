@@ -24,6 +24,7 @@ constexpr int kDnxErrorParameters = 2;
 constexpr int kDnxErrorInputTooSmall = 3;
 constexpr int kDnxErrorOutputTooSmall = 4;
 constexpr int kDnxErrorPictureMismatch = 5;
+constexpr int kDnxErrorCodecMissing = 6;
 
 struct DnxCompressedParams {
     int32_t width = 0;
@@ -41,6 +42,10 @@ struct DnxPictureParams {
 
 struct DnxEncoder;
 struct DnxDecoder;
+
+// The program's start-up check: 0 when libavcodec offers both the coder and the decoder. Nothing
+// is held, so there is nothing to finalise.
+int DNX_Initialize();
 
 // The bytes one compressed frame of this format may need; 0 for a compression ID the coder cannot make.
 uint32_t DNX_GetCompressedBufferSize(const DnxCompressedParams& compressed);
