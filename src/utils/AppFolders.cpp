@@ -33,15 +33,13 @@ QString startDirectory()
 AppFolderTable makeAppFolderTable(const QString& workDir)
 {
     AppFolderTable table;
-    QString base = workDir;
-    while (base.endsWith('/'))
-        base.chop(1);
     if (workDir.isEmpty())
         return table;
+    // Clean, as the browser's absolute paths are, so that the open folders match them.
     for (const char* folder : kFolders)
-        table.folders.append(QFileInfo(base + folder));
+        table.folders.append(QFileInfo(QDir::cleanPath(workDir + folder)));
     for (const char* folder : kOpenFolders)
-        table.openFolders.append(base + folder);
+        table.openFolders.append(QDir::cleanPath(workDir + folder));
     return table;
 }
 
@@ -61,13 +59,15 @@ void createAppFolders(const AppFolderTable& table)
 
 QList<QFileInfo> appFolderChildren(const AppFolderTable& table, const QString& folder)
 {
-    const QString path = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath());
+    // Cleaned, so that a folder named with a trailing separator is the same folder.
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     QList<QFileInfo> children;
     if (table.openFolders.contains(path))
         return children;
-    const int depth = path.count('/') + 1;
+    // Between clean paths, an equal parent path means exactly one level below; counting
+    // separators as well would find no child of the root folder, whose path ends in one.
     for (const QFileInfo& entry : table.folders) {
-        if (entry.absolutePath() == path && entry.absoluteFilePath().count('/') == depth)
+        if (entry.absolutePath() == path)
             children.append(entry);
     }
     return children;

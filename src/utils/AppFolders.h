@@ -14,9 +14,10 @@ struct AppFolderTable {
     QStringList openFolders;  // always enumerated from disk
 };
 
-// The tables below `workDir`; empty when `workDir` is empty.
+// The tables below the absolute folder `workDir`, in clean paths; empty when `workDir` is empty.
 AppFolderTable makeAppFolderTable(const QString& workDir);
-// The process-wide tables, built from the working directory at start-up.
+// The process-wide tables, built from the working directory at start-up; empty when the
+// working directory could not be read then.
 const AppFolderTable& appFolderTable();
 
 // Creates every missing folder of the table, one level at a time, in table order; a folder

@@ -53,3 +53,23 @@ TEST(AppFolders, ChildrenOfAFolderComeFromTheTableUnlessItIsAnOpenFolder)
     EXPECT_TRUE(appFolderChildren(table, base + "/projects").isEmpty()); // listed from disk
     EXPECT_TRUE(appFolderChildren(table, base + "/stills").isEmpty());   // no table children
 }
+
+TEST(AppFolders, FoldersAreComparedInTheirCleanForm)
+{
+    struct Case {
+        const char* workDir;
+        const char* browsed;
+        QStringList children; // below the clean working folder
+        const char* clean;
+    };
+    const QStringList topLevel{"/channels", "/projects", "/LUT", "/EDL", "/stills", "/assets"};
+    for (const Case& row : {Case{"/work/tsy", "/work/tsy/assets/", {"/assets/siggen"}, "/work/tsy"},
+                            Case{"/work/./tsy/", "/work/tsy/projects", {}, "/work/tsy"},
+                            Case{"/work//tsy", "/work/tsy", topLevel, "/work/tsy"},
+                            Case{"/", "/", topLevel, ""}}) {
+        const AppFolderTable table = makeAppFolderTable(row.workDir);
+        EXPECT_EQ(relative(appFolderChildren(table, row.browsed), row.clean), row.children)
+            << row.workDir << " " << row.browsed;
+        EXPECT_EQ(table.openFolders.first(), QString(row.clean) + "/projects") << row.workDir;
+    }
+}

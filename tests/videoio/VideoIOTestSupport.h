@@ -1,6 +1,7 @@
 #pragma once
 // Small stand-ins for the device-layer tests: an input source that only counts its closes, a
-// device whose answers a test chooses, and an output streamer that records what reaches it.
+// device whose answers and connectors a test chooses, and an output streamer that records what
+// reaches it.
 
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "videoio/TessarayVideoIODevice.h"
@@ -68,6 +69,13 @@ public:
     }
     bool supportsSyncSource(TessaraySyncSource) const override { return false; }
     bool supportsRouting() const override { return m_routing; }
+
+    void setEndpoints(std::vector<std::shared_ptr<TessarayInputSrc>> inputs,
+                      std::vector<std::shared_ptr<TessarayOutputStreamer>> outputs)
+    {
+        m_inputs = std::move(inputs);
+        m_outputs = std::move(outputs);
+    }
 
 private:
     bool m_routing;
