@@ -1,0 +1,37 @@
+#pragma once
+// One drive as the drive manager lists it: its stored root path ("C:\"), its volume texts, its
+// bay position and its free-space figures.
+
+#include <cstdint>
+#include <string>
+
+// A drive's bay position: the position code (0: none) and the drive letter as a number.
+struct DrivePosition {
+    int32_t position = 0;
+    int32_t letter = 0;
+};
+
+// The position code of the system drive, which is never offered for recording.
+constexpr int32_t kSystemDrivePosition = 8;
+
+// Drive flags (TYDriveInfo::flags).
+constexpr uint32_t kDriveFixed = 0x8;
+constexpr uint32_t kDriveNotMounted = 0x8000;
+
+struct TYDriveInfo {
+    char letter = 0;        // lower case; 0 until known
+    std::string rootPath;   // letter, colon, backslash
+    std::string label;      // volume label
+    std::string fileSystem; // file system name
+    DrivePosition position;
+    uint32_t flags = 0;
+    uint64_t totalBytes = 0;
+    uint64_t freeBytesToCaller = 0;
+    uint64_t totalFreeBytes = 0;
+};
+
+// True when the record has no bay position (as a default-initialised record has none).
+inline bool isUnpositioned(const TYDriveInfo& info)
+{
+    return info.position.position == 0;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A monitor audio output engine over PortAudio: it lists the host APIs and their output devices
+// and plays on one opened device. Until monitor audio is queued into it, an open engine plays
+// silence.
+//
+// PortAudio is initialised once per process, by the first engine, and terminated when the last
+// engine is gone. A machine without a sound card still initialises it: it then lists no device,
+// and every open fails with "Desired Device not found.", which never stops the program.
+
+#include "system/AudioEngine.h"
+
+#include <memory>
+
+// Where a host API name is not given, and where the host selection falls back: ALSA, which
+// every Linux PortAudio build has.
+inline constexpr const char* kDefaultAudioHostApi = "ALSA";
+// Where a device name is not given: the ALSA device that follows the system's own choice.
+inline constexpr const char* kDefaultAudioDevice = "default";
+
+class TessarayAudio final : public AudioEngine {
+public:
+    TessarayAudio();
+    ~TessarayAudio() override;
+
+    TessarayResult getHostApis(std::vector<AudioHostApi>& apis) override;
+    TessarayResult getDevices(int hostApiIndex, std::vector<AudioDeviceRecord>& devices) override;
+    // An empty host API name means kDefaultAudioHostApi, an empty device name kDefaultAudioDevice.
+    // "Windows WDM-KS" is refused on the VL and VJ families. TSY_E_FAIL when a stream is already
+    // open: the engine plays on one device, and the open one stays.
+    TessarayResult openDevice(const std::string& hostApiName, const std::string& deviceName) override;
+    // Stops and closes the open stream, if any.
+    void stop();
+    bool isOpen() const { return m_stream != nullptr; }
+
+private:
+    TessarayResult openStream(const AudioDeviceRecord& device);
+
+    std::shared_ptr<void> m_session; // this engine's hold on the process's PortAudio
+    void* m_stream = nullptr;        // the open PortAudio stream
+    int m_channels = 0;              // the open device's output channels, read by the callback
+};
+
+// The result code of a PortAudio error: 0xE0008850 + (error + 10000) for PortAudio's own codes,
+// TSY_E_FAIL for any other.
+TessarayResult paErrorToResult(int paError);

@@ -1,0 +1,113 @@
+#include "system/TessarayDriveMgr.h"
+
+#include "base/TessarayDbg.h"
+
+#include <sys/statvfs.h>
+
+#include <cctype>
+#include <mutex>
+
+namespace {
+
+// The system drive's letter, bound to the working folder.
+constexpr char kSystemDriveLetter = 'c';
+
+// The native folder a stored root path ("C:\") is bound to; empty for an unbound letter.
+std::string boundFolder(const std::string& rootPath)
+{
+    if (rootPath.size() >= 2 && rootPath[1] == ':' &&
+        std::tolower(static_cast<unsigned char>(rootPath[0])) == kSystemDriveLetter)
+        return ".";
+    return {};
+}
+
+TYDriveInfo systemDrive()
+{
+    TYDriveInfo info;
+    info.letter = kSystemDriveLetter;
+    info.rootPath = "C:\\";
+    info.position = {kSystemDrivePosition, kSystemDriveLetter};
+    info.flags = kDriveFixed;
+    DiskSpace space;
+    if (getDiskFreeSpace(boundFolder(info.rootPath), space) == TSY_OK) {
+        info.totalBytes = space.totalBytes;
+        info.freeBytesToCaller = space.freeBytesToCaller;
+        info.totalFreeBytes = space.totalFreeBytes;
+    }
+    if (info.totalBytes == 0)
+        info.flags |= kDriveNotMounted;
+    return info;
+}
+
+} // namespace
+
+TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space)
+{
+    space = {};
+    if (path.empty())
+        return TSY_E_DRIVE_EMPTY_PATH;
+    struct statvfs fs {};
+    if (statvfs(path.c_str(), &fs) != 0)
+        return TSY_E_DRIVE_NOT_FOUND;
+    space.totalBytes = static_cast<uint64_t>(fs.f_blocks) * fs.f_frsize;
+    space.freeBytesToCaller = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+    space.totalFreeBytes = static_cast<uint64_t>(fs.f_bfree) * fs.f_frsize;
+    return TSY_OK;
+}
+
+TessarayDriveMgr::TessarayDriveMgr(QObject* parent) : QObject(parent) {}
+
+TessarayDriveMgr::~TessarayDriveMgr() = default;
+
+TessarayResult TessarayDriveMgr::rebuildDriveList()
+{
+    std::lock_guard guard(m_listLock);
+    m_drives.clear();
+    m_drives.push_back(systemDrive());
+    emit drivesChanged();
+    return TSY_S_DRIVES_REBUILT;
+}
+
+void TessarayDriveMgr::logDrives()
+{
+    std::lock_guard guard(m_listLock);
+    for (const TYDriveInfo& drive : m_drives) {
+        TSY_LOG("--------------------------------- Drive: %s -----------------------", drive.rootPath.c_str());
+        TSY_LOG("    Label: %s, file system: %s, position: %d", drive.label.c_str(), drive.fileSystem.c_str(),
+                drive.position.position);
+        TSY_LOG("    Total: %llu bytes, free: %llu bytes (%llu to the caller)",
+                static_cast<unsigned long long>(drive.totalBytes), static_cast<unsigned long long>(drive.totalFreeBytes),
+                static_cast<unsigned long long>(drive.freeBytesToCaller));
+    }
+}
+
+TessarayResult TessarayDriveMgr::getDriveInfoByPosition(uint64_t position, TYDriveInfo& info)
+{
+    const auto code = static_cast<int32_t>(static_cast<uint32_t>(position));
+    if (code == 0)
+        return TSY_E_FAIL;
+    std::lock_guard guard(m_listLock);
+    if (m_drives.empty())
+        rebuildDriveList();
+    for (const TYDriveInfo& drive : m_drives) {
+        if (drive.position.position == code) {
+            info = drive;
+            return TSY_OK;
+        }
+    }
+    return TSY_E_DRIVE_NOT_FOUND;
+}
+
+TessarayResult TessarayDriveMgr::getDriveFreeSpace(const std::string& rootPath, DiskSpace& space)
+{
+    if (rootPath.empty()) {
+        space = {};
+        return TSY_E_DRIVE_EMPTY_PATH;
+    }
+    const std::string folder = boundFolder(rootPath);
+    if (folder.empty()) {
+        space = {};
+        return TSY_E_DRIVE_NOT_FOUND;
+    }
+    return getDiskFreeSpace(folder, space);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The drive manager: the list of drives with their bay positions, looked up by position, logged
+// and rebuilt on demand, and the free-space query of a drive.
+//
+// So far the list holds one drive: the system drive "C:", which is the working folder (the
+// drive map binds no other letter yet), at the system drive's position. Drive discovery and the
+// bay positions of recording drives come with the full manager; every lookup of a recording
+// position until then finds no drive.
+
+#include "base/TessarayCritSec.h"
+#include "base/TessarayResult.h"
+#include "system/TYDriveInfo.h"
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+constexpr TessarayResult TSY_E_DRIVE_NOT_FOUND = tsyCode(0xE0008082);
+constexpr TessarayResult TSY_E_DRIVE_EMPTY_PATH = tsyCode(0xE0008088);
+// The success code of a rebuild.
+constexpr TessarayResult TSY_S_DRIVES_REBUILT = tsyCode(0x60008066);
+
+struct DiskSpace {
+    uint64_t totalBytes = 0;
+    uint64_t freeBytesToCaller = 0;
+    uint64_t totalFreeBytes = 0;
+};
+
+// The free space of the file system holding the native path `path`: 0;
+// TSY_E_DRIVE_NOT_FOUND when the system cannot tell; TSY_E_DRIVE_EMPTY_PATH (figures zeroed)
+// for an empty path.
+TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space);
+
+class TessarayDriveMgr : public QObject {
+    Q_OBJECT
+public:
+    explicit TessarayDriveMgr(QObject* parent = nullptr);
+    ~TessarayDriveMgr() override;
+
+    // Lists the drives anew and emits drivesChanged(); returns TSY_S_DRIVES_REBUILT.
+    TessarayResult rebuildDriveList();
+    // One block of lines per drive.
+    void logDrives();
+    // Copies the record of the drive at `position` (its low 32 bits are the position code):
+    // 0; TSY_E_FAIL for position code 0 (checked before anything else); TSY_E_DRIVE_NOT_FOUND
+    // when no listed drive has the code, `info` then untouched. An empty list is rebuilt first.
+    virtual TessarayResult getDriveInfoByPosition(uint64_t position, TYDriveInfo& info);
+    // The free space of the drive whose stored root path is `rootPath` ("C:\"), as
+    // getDiskFreeSpace gives it for the folder the drive is bound to.
+    virtual TessarayResult getDriveFreeSpace(const std::string& rootPath, DiskSpace& space);
+
+signals:
+    void drivesChanged();
+
+private:
+    TessarayCritSec m_listLock; // recursive: a rebuild may run inside a lookup
+    std::vector<TYDriveInfo> m_drives;
+};

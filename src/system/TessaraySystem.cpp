@@ -1,0 +1,70 @@
+#include "system/TessaraySystem.h"
+
+#include "base/TSYThreadPoolImpl.h"
+#include "base/TessarayDbg.h"
+#include "filter/MemorySymbols.h"
+#include "system/TessarayAudio.h"
+#include "system/TessarayDriveMgr.h"
+#include "system/TessarayTimecodeHw.h"
+#include "videoio/VideoIOManager.h"
+
+TessaraySystem* g_system = nullptr;
+
+TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
+    : m_threadPool(std::make_shared<TSYThreadPoolImpl>(kSystemPoolThreads)), m_videoDevices(videoDevices)
+{
+    m_audioEngines.push_back(std::make_shared<TessarayAudio>());
+    m_audioEngines.push_back(std::make_shared<TessarayAudio>());
+    m_driveMgr = std::make_unique<TessarayDriveMgr>();
+    m_driveDB = createDriveDB();
+}
+
+// Members go in the order the system was taken apart in from the start: what init() took,
+// the database connection, the pool (its jobs may still read the drives), the drive manager, the
+// audio engines and the timecode boards.
+TessaraySystem::~TessaraySystem()
+{
+    cleanup();
+    m_driveDB.reset();
+    m_threadPool.reset();
+    m_driveMgr.reset();
+    m_audioEngines.clear();
+    m_timecodeHardware.clear();
+}
+
+TessarayResult TessaraySystem::init(const std::string& databasePath)
+{
+    if (!m_driveDB->open(databasePath))
+        return TSY_E_FAIL;
+    TSY_LOG("DB opened successfully");
+    m_fontLoaded = loadMemorySymbols();
+    return m_fontLoaded ? TSY_OK : TSY_E_FAIL;
+}
+
+void TessaraySystem::cleanup()
+{
+    m_driveDB->close();
+    if (m_fontLoaded)
+        releaseMemorySymbols();
+    m_fontLoaded = false;
+}
+
+std::shared_ptr<TSYThreadPool> TessaraySystem::threadPool() const
+{
+    return m_threadPool;
+}
+
+void TessaraySystem::addTimecodeHw(std::shared_ptr<TessarayTimecodeHw> driver)
+{
+    m_timecodeHardware.push_back(std::move(driver));
+}
+
+size_t TessaraySystem::getVideoIODeviceCount() const
+{
+    return m_videoDevices.deviceCount();
+}
+
+TessarayVideoIODevice* TessaraySystem::getVideoIODevice(size_t index) const
+{
+    return index < m_videoDevices.deviceCount() ? &m_videoDevices.device(index) : nullptr;
+}

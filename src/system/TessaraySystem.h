@@ -1,0 +1,71 @@
+#pragma once
+// The one process-wide object that owns the machine-level services: the worker thread pool, the
+// two monitor audio engines, the drive manager, the system's own clip-database connection, the
+// LTC board drivers that opened, and a reference to the video devices. The start-up builds it
+// after the cards are listed, initialises it and publishes it as g_system.
+//
+// On this platform there are no CUDA contexts, sockets to start or Direct3D object: GPU engines
+// find no context slot, and start-up needs neither of the others.
+
+#include "base/TSYThreadPool.h"
+#include "base/TessarayResult.h"
+#include "library/TessarayDriveDB.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TessarayAudio;
+class TessarayDriveMgr;
+class TessarayTimecodeHw;
+class TessarayVideoIODevice;
+class TSYThreadPoolImpl;
+class VideoIOManager;
+
+// The number of workers the pool starts with.
+constexpr uint32_t kSystemPoolThreads = 64;
+// The monitor audio engines, by index.
+constexpr size_t kChannelAudioEngine = 0;
+constexpr size_t kHeadphoneAudioEngine = 1;
+
+class TessaraySystem {
+public:
+    // Builds every member; nothing is opened until init().
+    explicit TessaraySystem(VideoIOManager& videoDevices);
+    // cleanup(), then the members in the reverse order of their making.
+    ~TessaraySystem();
+    TessaraySystem(const TessaraySystem&) = delete;
+    TessaraySystem& operator=(const TessaraySystem&) = delete;
+
+    // Opens the clip database at `databasePath` and loads the burn-in font: 0, or TSY_E_FAIL
+    // when either fails (the database first: a database that does not open touches nothing else).
+    TessarayResult init(const std::string& databasePath = kClipDatabaseFile);
+    // Gives back what init() took; safe on a partly initialised object.
+    void cleanup();
+
+    std::shared_ptr<TSYThreadPool> threadPool() const;
+    TessarayDriveMgr& getDriveMgr() const { return *m_driveMgr; }
+    TessarayDriveDB& getDriveDB() const { return *m_driveDB; }
+    // The engine kChannelAudioEngine or kHeadphoneAudioEngine.
+    std::shared_ptr<TessarayAudio> getAudio(size_t index) const { return m_audioEngines.at(index); }
+
+    // Keeps an LTC board driver that opened until the system object is destroyed.
+    void addTimecodeHw(std::shared_ptr<TessarayTimecodeHw> driver);
+    bool hasTimecodeHw() const { return !m_timecodeHardware.empty(); }
+
+    size_t getVideoIODeviceCount() const;
+    // Null when `index` is not below the count.
+    TessarayVideoIODevice* getVideoIODevice(size_t index) const;
+
+private:
+    std::vector<std::shared_ptr<TessarayTimecodeHw>> m_timecodeHardware;
+    std::vector<std::shared_ptr<TessarayAudio>> m_audioEngines;
+    std::unique_ptr<TessarayDriveMgr> m_driveMgr;
+    std::shared_ptr<TSYThreadPoolImpl> m_threadPool;
+    std::unique_ptr<TessarayDriveDB> m_driveDB;
+    VideoIOManager& m_videoDevices;
+    bool m_fontLoaded = false;
+};
+
+// The system object, published by the start-up after a successful init().
+extern TessaraySystem* g_system;

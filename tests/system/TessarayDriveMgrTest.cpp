@@ -1,0 +1,85 @@
+#include "system/TessarayDriveMgr.h"
+
+#include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DriveMgrTest : public ::testing::Test {
+protected:
+    DriveMgrTest()
+    {
+        QObject::connect(&manager, &TessarayDriveMgr::drivesChanged, [this] { ++rebuilds; });
+    }
+    TessarayDriveMgr manager;
+    int rebuilds = 0;
+};
+
+TEST_F(DriveMgrTest, PositionZeroFailsWithoutARebuild)
+{
+    TYDriveInfo info;
+    EXPECT_EQ(manager.getDriveInfoByPosition(0, info), TSY_E_FAIL);
+    EXPECT_EQ(rebuilds, 0);
+}
+
+TEST_F(DriveMgrTest, TheFirstLookupRebuildsTheListOnceAndFindsTheSystemDrive)
+{
+    TYDriveInfo info;
+    ASSERT_EQ(manager.getDriveInfoByPosition(kSystemDrivePosition, info), TSY_OK);
+    EXPECT_EQ(info.rootPath, "C:\\");
+    EXPECT_GT(info.totalBytes, 0u);
+    ASSERT_EQ(manager.getDriveInfoByPosition(kSystemDrivePosition, info), TSY_OK);
+    EXPECT_EQ(rebuilds, 1);
+}
+
+// Only the low 32 bits of a position are its code.
+TEST_F(DriveMgrTest, ThePositionCodeIsTheLow32Bits)
+{
+    TYDriveInfo info;
+    EXPECT_EQ(manager.getDriveInfoByPosition(0x500000000ull + kSystemDrivePosition, info), TSY_OK);
+    EXPECT_EQ(manager.getDriveInfoByPosition(0x500000000ull, info), TSY_E_FAIL);
+}
+
+TEST_F(DriveMgrTest, AnEmptyBayIsNotFoundAndLeavesTheRecordUntouched)
+{
+    TYDriveInfo info;
+    info.rootPath = "kept";
+    EXPECT_EQ(manager.getDriveInfoByPosition(30, info), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_EQ(info.rootPath, "kept");
+}
+
+TEST_F(DriveMgrTest, ARebuildAnnouncesItselfAndTheLogHasOneBlockPerDrive)
+{
+    EXPECT_EQ(manager.rebuildDriveList(), TSY_S_DRIVES_REBUILT);
+    EXPECT_EQ(rebuilds, 1);
+    LogCapture log;
+    manager.logDrives();
+    EXPECT_NE(log.text().find("--------------------------------- Drive: C:\\ -----------------------"),
+              std::string::npos);
+}
+
+TEST(DiskFreeSpaceTest, FiguresOfAFolderAndFailuresOfBadPaths)
+{
+    TempFolder folder;
+    DiskSpace space;
+    ASSERT_EQ(getDiskFreeSpace(folder.path(), space), TSY_OK);
+    EXPECT_GT(space.totalBytes, 0u);
+    EXPECT_LE(space.freeBytesToCaller, space.totalFreeBytes);
+    EXPECT_EQ(getDiskFreeSpace(folder / "missing", space), TSY_E_DRIVE_NOT_FOUND);
+    space.totalBytes = 1;
+    EXPECT_EQ(getDiskFreeSpace("", space), TSY_E_DRIVE_EMPTY_PATH);
+    EXPECT_EQ(space.totalBytes, 0u);
+}
+
+TEST(DiskFreeSpaceTest, TheManagerAnswersForBoundDrivesOnly)
+{
+    TessarayDriveMgr manager;
+    DiskSpace space;
+    EXPECT_EQ(manager.getDriveFreeSpace("c:\\", space), TSY_OK);
+    EXPECT_EQ(manager.getDriveFreeSpace("E:\\", space), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_EQ(manager.getDriveFreeSpace("", space), TSY_E_DRIVE_EMPTY_PATH);
+}
+
+} // namespace
