@@ -35,6 +35,11 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
 
 ChannelUIManager::~ChannelUIManager() { stopInput(); }
 
+ChannelUIManager::Type ChannelUIManager::type() const
+{
+    return m_inputSrc && m_inputSrc->isStereo3D() ? Stereo : m_type;
+}
+
 void ChannelUIManager::start()
 {
     if (m_inputSrc)
@@ -64,6 +69,7 @@ void ChannelUIManager::startInput()
     settings.signalGenerator.enabled = true;
     settings.signalGenerator.picture = 1; // colour bars
     m_watch.reset();
+    const Type typeBefore = type();
     int32_t result = m_inputSrc->open(settings, &m_watch);
     if (result == 0) {
         result = m_inputSrc->start();
@@ -75,6 +81,8 @@ void ChannelUIManager::startInput()
         return;
     }
     m_inputRunning = true;
+    if (type() != typeBefore)
+        emit typeChanged();
     const TessarayInputSrcSettings& running = *m_inputSrc->settings();
     setInputFormat(QString::fromStdString(resolutionToString(running.resolution) + " " +
                                           frameRateToScanString(running.resolution, running.frameRate)));

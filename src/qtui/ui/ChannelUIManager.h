@@ -57,7 +57,8 @@ public:
     ~ChannelUIManager() override;
 
     State state() const { return m_state; }
-    Type type() const { return m_type; }
+    // Stereo while the input delivers stereo 3D, else the type the channel was built with.
+    Type type() const;
     bool readOnly() const { return !m_inputSrc; }
     bool writeOnly() const { return !m_outputStreamer; }
     int number() const { return int(m_number); }

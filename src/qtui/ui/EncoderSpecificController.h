@@ -7,8 +7,10 @@
 
 class EncoderSpecificController : public Controller {
     Q_OBJECT
-    Q_PROPERTY(size_t encoderIndex READ encoderIndex WRITE setEncoderIndex NOTIFY encoderIndexChanged)
-    Q_PROPERTY(size_t encodersSize READ encodersSize WRITE setEncodersSize NOTIFY encodersSizeChanged)
+    // 64-bit in QML's eyes: QML turns qulonglong into a number, but not the unsigned long that
+    // size_t is on this platform.
+    Q_PROPERTY(qulonglong encoderIndex READ encoderIndex WRITE setEncoderIndex NOTIFY encoderIndexChanged)
+    Q_PROPERTY(qulonglong encodersSize READ encodersSize WRITE setEncodersSize NOTIFY encodersSizeChanged)
 
 public:
     using Controller::Controller;

@@ -32,7 +32,7 @@ TEST(ChannelUIManagerTest, TheStripTimecodeRunsWithTheInputAndStopsWithTheChanne
     ui.start();
     EXPECT_EQ(channel->state(), ChannelUIManager::CaptureState);
     EXPECT_TRUE(source.isStarted());
-    EXPECT_FALSE(channel->inputFormat().isEmpty());
+    EXPECT_EQ(channel->inputFormat(), "1080p 25"); // the defaults of an input never opened before
     // Frame 0 comes at once; each later one when the clock reaches it.
     ASSERT_TRUE(processUntil([&] { return channel->timecode() != "--:--:--:--"; }));
     const QString first = channel->timecode();
