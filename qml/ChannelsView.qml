@@ -1,0 +1,42 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Tessaray 1.0
+
+// The channels page: every channel's strip side by side (Multi), or the current channel's
+// alone (Single), and the way to the message log.
+Item {
+    readonly property bool multi: ui.channelView().view === ChannelController.Multi
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+
+        Repeater {
+            model: multi ? ui.count : (ui.currentChannel ? 1 : 0)
+
+            ChannelStrip {
+                Layout.fillWidth: true
+                channel: multi ? ui.channel(index) : ui.currentChannel
+                current: channel === ui.currentChannel
+            }
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        RowLayout {
+            Button {
+                text: qsTr("message log")
+                onClicked: ui.messageLogView().open()
+            }
+            Button {
+                text: qsTr("single / multi")
+                enabled: ui.channelView().canSwitchToMultiView()
+                onClicked: ui.channelView().toggleView()
+            }
+        }
+    }
+}

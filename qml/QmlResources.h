@@ -1,0 +1,4 @@
+#pragma once
+// Registers the resource tree qrc:/qml/ that the static library tsy_qml carries.
+
+void initQmlResources();

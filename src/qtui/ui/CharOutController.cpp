@@ -1,0 +1,16 @@
+#include "qtui/ui/CharOutController.h"
+
+#include "settings/CharacterOutputSettings.h"
+
+CharOutController::CharOutController(UIStack* stack)
+    : Controller(stack)
+    , m_settings(new CharacterOutputSettings)
+{
+    m_settings->setParent(this);
+}
+
+void CharOutController::backupSettings(CharacterOutputSettings* settings)
+{
+    if (settings)
+        m_settings->copyFrom(*settings);
+}

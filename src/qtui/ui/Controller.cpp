@@ -1,0 +1,23 @@
+#include "qtui/ui/Controller.h"
+
+#include "qtui/ui/UIStack.h"
+
+Controller::Controller(UIStack* stack)
+    : QObject(stack)
+    , m_stack(stack)
+{
+}
+
+bool Controller::isActive() const { return m_stack->top() == this; }
+
+void Controller::onActivated(Controller*, bool) {}
+
+bool Controller::canActivate(Controller*, bool) { return true; }
+
+void Controller::onDeactivated(Controller*, bool) {}
+
+bool Controller::canDeactivate(Controller*, bool) { return true; }
+
+bool Controller::canSwitchChannels() { return false; }
+
+bool Controller::open() { return m_stack->push(this); }

@@ -1,0 +1,1 @@
+#include "qtui/ui/PageControllers.h"

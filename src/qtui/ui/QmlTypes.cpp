@@ -1,0 +1,75 @@
+#include "qtui/ui/QmlTypes.h"
+
+#include "qtui/ui/ChannelController.h"
+#include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/EncoderSpecificController.h"
+#include "qtui/ui/PageControllers.h"
+#include "qtui/ui/TabManager.h"
+#include "qtui/ui/UIManager.h"
+#include "qtui/ui/WildcardsController.h"
+#include "settings/BaseBlockSettings.h"
+#include "settings/GlobalKeywordsModel.h"
+#include "settings/GlobalSettings.h"
+#include "settings/SceneModel.h"
+#include "settings/UserListModel.h"
+#include "settings/WildcardSettings.h"
+#include "utils/AudioLabel.h"
+#include "utils/MediaCodes.h"
+#include "utils/TYDbTakeInfo.h"
+
+#include <QAbstractItemModel>
+#include <QtQml>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+struct Module {
+    const char* uri;
+    int major;
+    int minor;
+
+    template <class T>
+    void creatable(const char* name) const
+    {
+        qmlRegisterType<T>(uri, major, minor, name);
+    }
+    template <class T>
+    void uncreatable(const char* name) const
+    {
+        qmlRegisterUncreatableType<T>(uri, major, minor, name, QStringLiteral("Cannot create ") + QLatin1String(name));
+    }
+};
+
+} // namespace
+
+void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
+{
+    qRegisterMetaType<size_t>("size_t");
+    qRegisterMetaType<WildcardData>("WildcardData");
+    qRegisterMetaType<TessarayPixelFormat_t>("TessarayPixelFormat_t");
+    qRegisterMetaType<AudioLabel>("AudioLabel");
+    qRegisterMetaType<AudioLabelList>("AudioLabelList");
+    qRegisterMetaType<int64_t>("TYInt64");
+    qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
+
+    const Module module{uri, versionMajor, versionMinor};
+    module.uncreatable<UIManager>("UIManager");
+    module.creatable<ChannelUIManager>("ChannelUIManager");
+    module.uncreatable<QAbstractItemModel>("QAbstractItemModel");
+    module.uncreatable<Controller>("Controller");
+    module.uncreatable<ChannelController>("ChannelController");
+    module.uncreatable<TabController>("TabController");
+    module.uncreatable<PreferencesController>("PreferencesController");
+    module.uncreatable<EncoderSpecificController>("EncoderSpecificController");
+    module.uncreatable<EDLController>("EDLController");
+    module.uncreatable<WildcardsController>("WildcardsController");
+    module.creatable<TabManager>("TabManager");
+    module.uncreatable<WildcardSettings>("WildcardSettings");
+    module.creatable<BaseBlockSettings>("BaseBlockSettings");
+    module.uncreatable<SceneModel>("SceneModel");
+    module.uncreatable<UserListModel>("UserListModel");
+    module.uncreatable<GlobalSettings>("GlobalSettings");
+    module.creatable<GlobalKeywordsModel>("GlobalKeywordsModel");
+}

@@ -1,0 +1,37 @@
+#include "qtui/ui/TabManager.h"
+
+#include "qtui/ui/Tab.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+TabManager::TabManager(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int TabManager::rowCount(const QModelIndex&) const { return count(); }
+
+QVariant TabManager::data(const QModelIndex& index, int role) const
+{
+    if (role != TabRole) {
+        qWarning() << "Wrong role";
+        return {};
+    }
+    return QVariant::fromValue(tab(index.row()));
+}
+
+QHash<int, QByteArray> TabManager::roleNames() const { return {{TabRole, "tab"}}; }
+
+void TabManager::addTab(Tab* tab)
+{
+    tab->setParent(this);
+    m_tabs.push_back(tab);
+}
+
+QObject* TabManager::tab(int index) const
+{
+    index = std::min(index, count() - 1);
+    return index < 0 ? nullptr : m_tabs[size_t(index)];
+}

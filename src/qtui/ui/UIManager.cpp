@@ -1,0 +1,157 @@
+#include "qtui/ui/UIManager.h"
+
+#include "qtui/ui/ChannelController.h"
+#include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/Tab.h"
+#include "qtui/ui/TabManager.h"
+#include "settings/GlobalSettings.h"
+#include "utils/AppControl.h"
+
+#include <span>
+
+namespace {
+
+struct TabRow {
+    const char* kind;
+    const char* title;
+    FixedTab::Translation translation;
+    const char* source;
+};
+
+constexpr auto T = FixedTab::Translated;
+
+// The rows of the UI manager's tabbed pages, in the order of their buttons.
+const TabRow kClipManagerTabs[] = {
+    {"ClipManagerTab", "clip manager", T, "ClipManager.qml"},
+    {"PlaylistManagerTab", "playlists manager", T, "PlaylistManager.qml"},
+};
+const TabRow kAssetTabs[] = {
+    {"AddAssetTab", "add asset", T, "AddAsset.qml"},
+};
+const TabRow kOverlaySetupTabs[] = {
+    {"AspectOverlayTab", "aspect", T, "Preferences/AspectOverlaysTab.qml"},
+    {"SafeOverlayTab", "safe", T, "Preferences/SafeOverlaysTab.qml"},
+    {"GridOverlayTab", "grid", T, "Preferences/GridOverlaysTab.qml"},
+};
+const TabRow kProjectManagerTabs[] = {
+    {"ProjectManagerTab", "project\nmanager", T, "../ProjectAssignmentView.qml"},
+    {"ProjectsTab", "path & filename\n templates", T, "Projects.qml"},
+    {"ScenesTab", "scenes list", T, "../SceneAssignmentView.qml"},
+    {"SubScenesTab", "sub-scenes list", T, "../SubSceneAssignmentView.qml"},
+    {"UserList1Tab", "user list 1", T, "../UserListView.qml"},
+    {"UserList2Tab", "user list 2", T, "../UserListView.qml"},
+    {"UserList3Tab", "user list 3", T, "../UserListView.qml"},
+    {"WildcardsTab", "project metadata\nglobal wildcards", T, "../GlobalWildcardsView.qml"},
+    {"GlobalKeywordsTab", "project metadata\nglobal keywords", FixedTab::Untranslated, "../GlobalKeywordsView.qml"},
+};
+
+void addTabs(TabManager* manager, std::span<const TabRow> rows)
+{
+    for (const TabRow& row : rows)
+        manager->addTab(new FixedTab(row.kind, row.title, row.translation, row.source, manager));
+}
+
+} // namespace
+
+UIManager::UIManager(QObject* parent)
+    : UIStack(parent)
+    , m_clipManagerTabs(new TabManager(this))
+    , m_assetTabs(new TabManager(this))
+    , m_globalSettings(new GlobalSettings(this))
+    , m_overlaySetupTabs(new TabManager(this))
+    , m_channelView(new ChannelController(this))
+    , m_noCardView(new Controller(this))
+    , m_messageLogView(new Controller(this))
+    , m_projectManagerTabs(new TabManager(this))
+{
+    createTabs();
+}
+
+UIManager::~UIManager() = default;
+
+void UIManager::createTabs()
+{
+    addTabs(m_clipManagerTabs, kClipManagerTabs);
+    addTabs(m_assetTabs, kAssetTabs);
+    addTabs(m_overlaySetupTabs, kOverlaySetupTabs);
+    addTabs(m_projectManagerTabs, kProjectManagerTabs);
+}
+
+ChannelUIManager* UIManager::currentChannel() const
+{
+    return m_currentIndex < 0 ? nullptr : channel(size_t(m_currentIndex));
+}
+
+ChannelUIManager* UIManager::channel(size_t index) const
+{
+    return index < m_channels.size() ? m_channels[index] : nullptr;
+}
+
+void UIManager::addChannel(ChannelUIManager* channel)
+{
+    if (!channel)
+        return;
+    m_channels.push_back(channel);
+    const int number = channel->number();
+    connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
+    connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });
+    if (!channel->readOnly())
+        ++m_inputCount;
+    emit countChanged();
+}
+
+void UIManager::setCurrentChannelByIndex(size_t index)
+{
+    if (!top()->canSwitchChannels())
+        return;
+    if (index >= m_channels.size() || int64_t(index) == m_currentIndex)
+        return;
+    if (ChannelUIManager* previous = currentChannel())
+        previous->setCurrent(false);
+    emit currentChannelAboutToBeChanged();
+    m_currentIndex = int64_t(index);
+    emit currentChannelChanged();
+    m_channels[index]->setCurrent(true);
+}
+
+void UIManager::channelActivated(int index) { setCurrentChannelByIndex(size_t(index)); }
+
+void UIManager::channelExpanded(int index)
+{
+    setCurrentChannelByIndex(size_t(index));
+    m_channelView->switchToSingleView();
+}
+
+void UIManager::start()
+{
+    for (ChannelUIManager* channel : m_channels)
+        channel->start();
+    if (m_channels.empty()) {
+        push(m_noCardView);
+        return;
+    }
+    setCurrentChannelByIndex(0);
+    push(m_channelView);
+}
+
+void UIManager::stop()
+{
+    for (ChannelUIManager* channel : m_channels)
+        channel->stop();
+}
+
+void UIManager::quit() { quitApplication(); }
+
+void UIManager::restart() { restartApplication(); }
+
+void UIManager::switchBack()
+{
+    emit save();
+    pop();
+}
+
+void UIManager::switchBackWithoutSaving()
+{
+    emit cancel();
+    pop();
+}

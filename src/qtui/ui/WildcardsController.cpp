@@ -1,0 +1,14 @@
+#include "qtui/ui/WildcardsController.h"
+
+#include "settings/WildcardSettings.h"
+
+WildcardsController::WildcardsController(UIStack* stack)
+    : Controller(stack)
+    , m_settings(new WildcardSettings(this))
+{
+}
+
+void WildcardsController::setSettings(WildcardSettings* other)
+{
+    m_settings->setWildcardData(other ? other->wildcardData() : WildcardData{});
+}

@@ -1,0 +1,49 @@
+// A channel with the test signal as its input: its strip's format and running timecode, and
+// its states as it starts and stops.
+
+#include "GuiTestSupport.h"
+
+#include "input/FramePeriod.h"
+#include "input/GeneratorClock.h"
+#include "input/TessaraySignalGeneratorSrc.h"
+#include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(ChannelUIManagerTest, TheStripTimecodeRunsWithTheInputAndStopsWithTheChannel)
+{
+    guiApp();
+    auto clock = std::make_shared<ManualGeneratorClock>();
+    TessaraySignalGeneratorSrc source(0, 0);
+    source.setClock(clock);
+    UIManager ui;
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, &source, nullptr, nullptr, nullptr, nullptr, 0, &ui);
+    ui.addChannel(channel);
+    EXPECT_FALSE(channel->readOnly());
+    EXPECT_TRUE(channel->writeOnly());
+    EXPECT_EQ(ui.inputCount(), 1u);
+    EXPECT_EQ(channel->timecode(), "--:--:--:--");
+
+    ui.start();
+    EXPECT_EQ(channel->state(), ChannelUIManager::CaptureState);
+    EXPECT_TRUE(source.isStarted());
+    EXPECT_EQ(channel->inputFormat(), "1080p 25"); // the defaults of an input never opened before
+    // Frame 0 comes at once; each later one when the clock reaches it.
+    ASSERT_TRUE(processUntil([&] { return channel->timecode() != "--:--:--:--"; }));
+    const QString first = channel->timecode();
+    const TessarayInputSrcSettings& settings = *source.settings();
+    clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, 1) - clock->now());
+    ASSERT_TRUE(processUntil([&] { return channel->timecode() != first; }));
+
+    ui.stop();
+    EXPECT_EQ(channel->state(), ChannelUIManager::InvalidState);
+    EXPECT_FALSE(source.isOpen());
+    EXPECT_TRUE(channel->inputFormat().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// The module Tessaray 1.0 as a page sees it: which types a page may declare, and the error it
+// gets for those it may not.
+
+#include "GuiTestSupport.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct TypeCase {
+    const char* type;
+    bool creatable;
+};
+
+class QmlTypesTest : public ::testing::TestWithParam<TypeCase> {};
+
+TEST_P(QmlTypesTest, APageMayCreateExactlyTheCreatableTypes)
+{
+    guiApp();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QByteArray("import Tessaray 1.0\n") + GetParam().type + " {}\n", QUrl("qrc:/test.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    if (GetParam().creatable) {
+        ASSERT_TRUE(object) << component.errorString().toStdString();
+        EXPECT_EQ(object->parent(), nullptr);
+    } else {
+        EXPECT_FALSE(object);
+        EXPECT_TRUE(component.errorString().contains(QString("Cannot create ") + GetParam().type))
+            << component.errorString().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
+                         ::testing::Values(TypeCase{"UIManager", false}, TypeCase{"QAbstractItemModel", false},
+                                           TypeCase{"Controller", false}, TypeCase{"ChannelController", false},
+                                           TypeCase{"TabController", false}, TypeCase{"PreferencesController", false},
+                                           TypeCase{"EncoderSpecificController", false},
+                                           TypeCase{"EDLController", false}, TypeCase{"WildcardsController", false},
+                                           TypeCase{"WildcardSettings", false}, TypeCase{"SceneModel", false},
+                                           TypeCase{"UserListModel", false}, TypeCase{"GlobalSettings", false},
+                                           TypeCase{"TabManager", true}, TypeCase{"BaseBlockSettings", true},
+                                           TypeCase{"GlobalKeywordsModel", true}),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
+
+TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
+{
+    guiApp();
+    for (const char* name : {"size_t", "WildcardData", "TessarayPixelFormat_t", "AudioLabel", "AudioLabelList",
+                             "TYInt64", "TYDbTakeInfo"})
+        EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
+}
+
+} // namespace
