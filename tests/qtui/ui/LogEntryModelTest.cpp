@@ -15,7 +15,7 @@ namespace {
 
 class LogEntryModelTest : public ::testing::Test {
 protected:
-    LogEntryModelTest() { guiTestApplication(); }
+    QGuiApplication& app = guiTestApplication();
 
     LogEntryModel& model() { return *logger.model(); }
     QString unreadMessage() { return model().unread() ? model().unread()->message() : QString(); }

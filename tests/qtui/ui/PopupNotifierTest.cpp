@@ -15,7 +15,7 @@ namespace {
 
 class PopupNotifierTest : public ::testing::Test {
 protected:
-    PopupNotifierTest() { guiTestApplication(); }
+    QGuiApplication& app = guiTestApplication();
 
     QString shownMessage() const { return notifier.popup() ? notifier.popup()->message() : QString(); }
 
