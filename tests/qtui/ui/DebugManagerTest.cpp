@@ -1,7 +1,7 @@
 #include "qtui/ui/DebugManager.h"
 
 #include "../../support/TempFolder.h"
-#include "GuiTestApplication.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 class DebugManagerTest : public ::testing::Test {
 protected:
-    QGuiApplication& app = guiTestApplication();
+    QGuiApplication& app = guiApp();
 
     void writePrefs(const std::string& text) { writeFileBytes(folder / "prefs.ini", {text.begin(), text.end()}); }
     std::string prefsText() { return readFileText(folder / "prefs.ini"); }

@@ -2,7 +2,7 @@
 #include "qtui/ui/GlobalLogger.h"
 #include "qtui/ui/LogEntryFilterModel.h"
 
-#include "GuiTestApplication.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 class LogEntryModelTest : public ::testing::Test {
 protected:
-    QGuiApplication& app = guiTestApplication();
+    QGuiApplication& app = guiApp();
 
     LogEntryModel& model() { return *logger.model(); }
     QString unreadMessage() { return model().unread() ? model().unread()->message() : QString(); }
@@ -144,7 +144,7 @@ TEST_F(LogEntryModelTest, AMessageFromAnotherThreadArrivesOnTheGuiThread)
             &global, [&global] { global.logError("JogShuttle controller failure detected!"); }, Qt::QueuedConnection);
     });
     worker.join();
-    ASSERT_TRUE(processEventsUntil([this] { return model().rowCount() == 1; }));
+    ASSERT_TRUE(processUntil([this] { return model().rowCount() == 1; }));
     EXPECT_EQ(unreadMessage(), "JogShuttle controller failure detected!");
 }
 

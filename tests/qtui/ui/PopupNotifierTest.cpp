@@ -2,7 +2,7 @@
 #include "qtui/ui/QmlPopupNotifier.h"
 
 #include "../../support/LogCapture.h"
-#include "GuiTestApplication.h"
+#include "GuiTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 class PopupNotifierTest : public ::testing::Test {
 protected:
-    QGuiApplication& app = guiTestApplication();
+    QGuiApplication& app = guiApp();
 
     QString shownMessage() const { return notifier.popup() ? notifier.popup()->message() : QString(); }
 
@@ -51,7 +51,7 @@ TEST_F(PopupNotifierTest, TheNewestMessageShowsAndClosingItShowsThePreviousOne)
     second->close();
     EXPECT_EQ(shownMessage(), "first");
     EXPECT_EQ(notifier.popup()->type(), PopupBox::TYPE_ERROR);
-    runDeferredDeletes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
 
     notifier.popup()->close();
@@ -69,7 +69,7 @@ TEST_F(PopupNotifierTest, ABoxClosedBelowTheTopLeavesItsPlaceAndTheTopStays)
     middle->close();
     EXPECT_EQ(shownMessage(), "top");
     EXPECT_EQ(changes.count(), 4);
-    runDeferredDeletes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(middle.isNull());
 
     notifier.popup()->close();
@@ -89,7 +89,7 @@ TEST_F(PopupNotifierTest, ABoxAnsweredFromItsOwnButtonIsDestroyedOnlyAfterItsSlo
     EXPECT_NE(log.text().find("Popup message accepted"), std::string::npos);
     EXPECT_EQ(accepted, 1);
     EXPECT_EQ(notifier.popup(), nullptr);
-    runDeferredDeletes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -119,7 +119,7 @@ TEST_F(PopupNotifierTest, AMessageFromAnotherThreadArrivesOnTheGuiThread)
                                   Q_ARG(QString, QStringLiteral("drive removed")));
     });
     worker.join();
-    ASSERT_TRUE(processEventsUntil([this] { return notifier.popup() != nullptr; }));
+    ASSERT_TRUE(processUntil([this] { return notifier.popup() != nullptr; }));
     EXPECT_EQ(shownMessage(), "drive removed");
 }
 
@@ -175,7 +175,7 @@ TEST_F(PopupNotifierTest, APageNotifierPostsItsBoxAndRelaysTheAnswer)
         EXPECT_EQ(notifier.popup(), nullptr);
         EXPECT_EQ(c.press == Left, text.find("Popup message accepted") != std::string::npos);
         EXPECT_EQ(c.press == Right, text.find("Popup message rejected") != std::string::npos);
-        runDeferredDeletes();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

@@ -1,0 +1,82 @@
+#pragma once
+// What the interface tests share: one GUI application on the offscreen platform, the QML
+// types registered once, a catcher of Qt's warnings, and waiting on the GUI thread.
+
+#include "../../support/Waiting.h"
+
+#include "qtui/ui/LogEntryFilterModel.h"
+#include "qtui/ui/LogEntryModel.h"
+#include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/QmlPopupNotifier.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QStringList>
+#include <QtQml>
+
+#include <cstdio>
+#include <functional>
+
+inline QGuiApplication& guiApp()
+{
+    static int argc = 1;
+    static char name[] = "tessaray_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The offscreen platform has no OpenGL.
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+        auto* made = new QGuiApplication(argc, argv);
+        // The notification and log types, as the program's QML module registers them.
+        const char* uri = "Tessaray";
+        qmlRegisterUncreatableType<PopupBox>(uri, 1, 0, "PopupBox", QStringLiteral("Cannot create PopupBox"));
+        qmlRegisterUncreatableType<PopupNotifier>(uri, 1, 0, "PopupNotifier",
+                                                  QStringLiteral("Cannot create PopupNotifier"));
+        qmlRegisterType<QmlPopupNotifier>(uri, 1, 0, "QmlPopupNotifier");
+        qmlRegisterUncreatableType<LogEntry>(uri, 1, 0, "LogEntry", QStringLiteral("Cannot create LogEntry"));
+        qmlRegisterType<LogEntryModel>(uri, 1, 0, "LogEntryModel");
+        qmlRegisterType<LogEntryFilterModel>(uri, 1, 0, "LogEntryFilterModel");
+        return made;
+    }();
+    return *app;
+}
+
+// Collects every Qt warning, critical and fatal message while it lives.
+class WarningCatcher {
+public:
+    WarningCatcher() : m_previous(qInstallMessageHandler(&WarningCatcher::handle)) { current() = this; }
+    ~WarningCatcher()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    const QStringList& warnings() const { return m_warnings; }
+
+private:
+    static WarningCatcher*& current()
+    {
+        static WarningCatcher* catcher = nullptr;
+        return catcher;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && current())
+            current()->m_warnings << text;
+        fprintf(stderr, "%s\n", qPrintable(text));
+    }
+
+    QtMessageHandler m_previous;
+    QStringList m_warnings;
+};
+
+// Runs the GUI thread's events until `ready` holds; false when it did not in time.
+inline bool processUntil(const std::function<bool()>& ready)
+{
+    return spinUntil([&] {
+        QCoreApplication::processEvents();
+        return ready();
+    });
+}
