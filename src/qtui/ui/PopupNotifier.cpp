@@ -43,7 +43,8 @@ void PopupNotifier::removePopup()
     if (!box || !m_boxes.removeOne(box))
         return;
     // The box emits closed() from inside its own accept() or reject(): deleting it here would
-    // free the object whose slot is still running.
+    // free the object whose slot is still running, and the receivers connected after this one
+    // would never hear that it closed.
     box->deleteLater();
     emit popupChanged();
 }

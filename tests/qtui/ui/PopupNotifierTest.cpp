@@ -76,18 +76,22 @@ TEST_F(PopupNotifierTest, ABoxClosedBelowTheTopLeavesItsPlaceAndTheTopStays)
     EXPECT_EQ(shownMessage(), "bottom");
 }
 
-TEST_F(PopupNotifierTest, ABoxAnsweredFromItsOwnButtonIsDestroyedOnlyAfterItsSlotReturns)
+TEST_F(PopupNotifierTest, EveryReceiverOfAnAnsweredBoxHearsItCloseBeforeTheBoxGoes)
 {
     auto* box = new PopupBox(PopupBox::TYPE_CONFIRM, "delete?", PopupBox::BTN_PROCEED, PopupBox::BTN_CANCEL);
     int accepted = 0;
     QObject::connect(box, &PopupBox::accepted, [&] { ++accepted; });
     notifier.addPopup(box);
+    // Connected after the notifier's own removal: it must still run, and still find the box.
+    QString closedMessage;
+    QObject::connect(box, &PopupBox::closed, [&] { closedMessage = box->message(); });
     QPointer<PopupBox> watched = box;
 
     LogCapture log;
     box->accept();
     EXPECT_NE(log.text().find("Popup message accepted"), std::string::npos);
     EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(closedMessage, "delete?");
     EXPECT_EQ(notifier.popup(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
