@@ -1,0 +1,82 @@
+import QtQuick 2.15
+import Tessaray 1.0
+
+// A channel's log button: it offers to dismiss the newest unread message and shows its type
+// by colour; its menu dismisses messages and opens the log.
+Item {
+    id: logButton
+
+    // The channel's log (loggerModel() of the channel).
+    property LogEntryModel logModel: null
+    readonly property LogEntry unread: logModel ? logModel.unread : null
+
+    // "open log": the page makes the channel current and opens its message log view.
+    signal openLogRequested()
+    // "dimiss all inputs": the page dismisses every channel's messages.
+    signal dismissAllInputsRequested()
+
+    function dismissLatest() {
+        if (unread)
+            unread.markRead()
+    }
+    function dismissAll() {
+        while (logModel && logModel.unread)
+            logModel.unread.markRead()
+    }
+
+    width: 120
+    height: 50
+
+    CaptionButton {
+        objectName: "logButtonFace"
+        anchors.fill: parent
+        pointSize: 14
+        caption: logButton.unread ? qsTr("dismiss") : qsTr("error log")
+        textColor: "black"
+        color: {
+            if (logButton.unread && logButton.unread.type === LogEntry.Error)
+                return "red"
+            if (logButton.unread && logButton.unread.type === LogEntry.Warning)
+                return "yellow"
+            return "green"
+        }
+        onClicked: menu.visible = !menu.visible
+    }
+
+    Column {
+        id: menu
+        objectName: "logButtonMenu"
+        anchors.top: parent.bottom
+        anchors.left: parent.left
+        visible: false
+        z: 1
+
+        Repeater {
+            model: [qsTr("dismiss latest"), qsTr("dismiss all"), qsTr("open log"), qsTr("dimiss all inputs")]
+            CaptionButton {
+                width: 180
+                height: 40
+                pointSize: 12
+                caption: modelData
+                onClicked: {
+                    menu.visible = false
+                    switch (index) {
+                    case 0:
+                        logButton.dismissLatest()
+                        break
+                    case 1:
+                        logButton.dismissAll()
+                        break
+                    case 2:
+                        logButton.dismissAll()
+                        logButton.openLogRequested()
+                        break
+                    case 3:
+                        logButton.dismissAllInputsRequested()
+                        break
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick 2.15
+import Tessaray 1.0
+
+// The on-screen strip of a channel: its newest unread error or warning, while the logger
+// settings ask for it. Information messages never show here.
+Rectangle {
+    id: strip
+
+    // The channel's log (loggerModel() of the channel).
+    property LogEntryModel logModel: null
+    // The channel project's logger settings (osdErrors, osdWarnings).
+    property QtObject settings: null
+
+    readonly property LogEntry unread: logModel ? logModel.unread : null
+    readonly property bool isError: unread !== null && unread.type === LogEntry.Error
+    readonly property bool isWarning: unread !== null && unread.type === LogEntry.Warning
+
+    visible: settings !== null && ((isError && settings.osdErrors === true) || (isWarning && settings.osdWarnings === true))
+    height: 20
+    color: isError ? "red" : "yellow"
+
+    Text {
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        text: strip.unread ? strip.unread.timeStringShort + " " + strip.unread.message : ""
+        color: strip.isError ? "white" : "black"
+        font.pointSize: 9
+        elide: Text.ElideMiddle
+        verticalAlignment: Text.AlignVCenter
+    }
+}

@@ -1,0 +1,108 @@
+import QtQuick 2.15
+import Tessaray 1.0
+
+// What the message log page of a channel shows: the entries of the chosen types, oldest
+// first, with the switches and clear operations of the log.
+Item {
+    id: page
+
+    // The channel's log (ui.currentChannel.loggerModel()).
+    property LogEntryModel logModel: null
+    // The channel project's logger settings: showErrors, showWarnings, showInfoMessages,
+    // osdErrors and osdWarnings.
+    property QtObject settings: null
+
+    function entryColor(type) {
+        switch (type) {
+        case LogEntry.Error:
+            return "red"
+        case LogEntry.Warning:
+            return "yellow"
+        }
+        return "green"
+    }
+
+    LogEntryFilterModel {
+        id: filter
+        objectName: "logFilter"
+        sourceModel: page.logModel
+        showErrors: page.settings ? page.settings.showErrors : true
+        showWarnings: page.settings ? page.settings.showWarnings : true
+        showInfoMessages: page.settings ? page.settings.showInfoMessages : true
+    }
+
+    ListView {
+        id: list
+        objectName: "logList"
+        anchors.left: parent.left
+        anchors.right: buttons.left
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.margins: 4
+        clip: true
+        model: filter
+        delegate: Row {
+            spacing: 8
+            width: ListView.view.width
+
+            Text {
+                width: 140
+                text: model.item.timeString
+                color: "#009ad8"
+                font.pointSize: 10
+                horizontalAlignment: Text.AlignRight
+            }
+            Text {
+                width: parent.width - 148
+                text: model.item.message
+                color: page.entryColor(model.item.type)
+                font.pointSize: 10
+                wrapMode: Text.WordWrap
+            }
+        }
+    }
+
+    Column {
+        id: buttons
+        width: 150
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 4
+        spacing: 4
+
+        Repeater {
+            // A switch of the logger settings: its caption and its name.
+            model: [
+                [qsTr("errors"), "showErrors"],
+                [qsTr("warnings"), "showWarnings"],
+                [qsTr("info"), "showInfoMessages"],
+                [qsTr("OSD errors"), "osdErrors"],
+                [qsTr("OSD warnings"), "osdWarnings"]
+            ]
+            CaptionButton {
+                width: buttons.width
+                height: 40
+                pointSize: 12
+                caption: modelData[0]
+                checked: page.settings !== null && page.settings[modelData[1]] === true
+                onClicked: if (page.settings) page.settings[modelData[1]] = !page.settings[modelData[1]]
+            }
+        }
+        Repeater {
+            // A clear operation of the log: its caption and the model's method.
+            model: [
+                [qsTr("clear all"), "clearAll"],
+                [qsTr("clear errors"), "clearErrors"],
+                [qsTr("clear warnings"), "clearWarnings"],
+                [qsTr("clear info"), "clearInfoMessages"]
+            ]
+            CaptionButton {
+                width: buttons.width
+                height: 40
+                pointSize: 12
+                caption: modelData[0]
+                onClicked: if (page.logModel) page.logModel[modelData[1]]()
+            }
+        }
+    }
+}
