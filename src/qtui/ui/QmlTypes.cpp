@@ -3,7 +3,14 @@
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
 #include "qtui/ui/EncoderSpecificController.h"
+#include "qtui/ui/LogEntry.h"
+#include "qtui/ui/LogEntryFilterModel.h"
+#include "qtui/ui/LogEntryModel.h"
 #include "qtui/ui/PageControllers.h"
+#include "qtui/ui/PopupBox.h"
+#include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/PreferencesManager.h"
+#include "qtui/ui/QmlPopupNotifier.h"
 #include "qtui/ui/TabManager.h"
 #include "qtui/ui/UIManager.h"
 #include "qtui/ui/WildcardsController.h"
@@ -57,7 +64,13 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     const Module module{uri, versionMajor, versionMinor};
     module.uncreatable<UIManager>("UIManager");
     module.creatable<ChannelUIManager>("ChannelUIManager");
+    module.uncreatable<PopupBox>("PopupBox");
+    module.uncreatable<PopupNotifier>("PopupNotifier");
+    module.creatable<QmlPopupNotifier>("QmlPopupNotifier");
+    module.uncreatable<LogEntry>("LogEntry");
     module.uncreatable<QAbstractItemModel>("QAbstractItemModel");
+    module.creatable<LogEntryModel>("LogEntryModel");
+    module.creatable<LogEntryFilterModel>("LogEntryFilterModel");
     module.uncreatable<Controller>("Controller");
     module.uncreatable<ChannelController>("ChannelController");
     module.uncreatable<TabController>("TabController");
@@ -66,6 +79,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.uncreatable<EDLController>("EDLController");
     module.uncreatable<WildcardsController>("WildcardsController");
     module.creatable<TabManager>("TabManager");
+    module.uncreatable<PreferencesManager>("PreferencesManager");
     module.uncreatable<WildcardSettings>("WildcardSettings");
     module.creatable<BaseBlockSettings>("BaseBlockSettings");
     module.uncreatable<SceneModel>("SceneModel");

@@ -38,14 +38,18 @@ TEST_P(QmlTypesTest, APageMayCreateExactlyTheCreatableTypes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
-                         ::testing::Values(TypeCase{"UIManager", false}, TypeCase{"QAbstractItemModel", false},
+                         ::testing::Values(TypeCase{"UIManager", false}, TypeCase{"PopupBox", false},
+                                           TypeCase{"PopupNotifier", false}, TypeCase{"QmlPopupNotifier", true},
+                                           TypeCase{"LogEntry", false}, TypeCase{"QAbstractItemModel", false},
+                                           TypeCase{"LogEntryModel", true}, TypeCase{"LogEntryFilterModel", true},
                                            TypeCase{"Controller", false}, TypeCase{"ChannelController", false},
                                            TypeCase{"TabController", false}, TypeCase{"PreferencesController", false},
                                            TypeCase{"EncoderSpecificController", false},
                                            TypeCase{"EDLController", false}, TypeCase{"WildcardsController", false},
                                            TypeCase{"WildcardSettings", false}, TypeCase{"SceneModel", false},
                                            TypeCase{"UserListModel", false}, TypeCase{"GlobalSettings", false},
-                                           TypeCase{"TabManager", true}, TypeCase{"BaseBlockSettings", true},
+                                           TypeCase{"TabManager", true}, TypeCase{"PreferencesManager", false},
+                                           TypeCase{"BaseBlockSettings", true},
                                            TypeCase{"GlobalKeywordsModel", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
