@@ -1,8 +1,9 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import "Components"
 
-// The operator's message log.
+// The current channel's message log.
 Item {
     ColumnLayout {
         anchors.fill: parent
@@ -12,8 +13,11 @@ Item {
             text: qsTr("message log")
             font.pixelSize: 24
         }
-        Item {
+        MessageLogPanel {
+            objectName: "messageLogPanel"
+            Layout.fillWidth: true
             Layout.fillHeight: true
+            logModel: ui.currentChannel ? ui.currentChannel.loggerModel() : null
         }
         Button {
             text: qsTr("back")

@@ -1,19 +1,17 @@
 import QtQuick 2.15
-import QtQuick.Controls 2.15
+import Tessaray 1.0
 
-// Shown when the machine has no channel: the only way on is out.
+// Shown when the machine has no channel: a blank screen whose only message says so, and
+// closing that message ends the program.
 Item {
-    Column {
-        anchors.centerIn: parent
-        spacing: 16
+    // The main page's message dialog shows this in place of its usual dismiss caption.
+    readonly property string dismissCaption: qsTr("tap to exit")
 
-        Label {
-            text: qsTr("no card found")
-            font.pixelSize: 28
-        }
-        Button {
-            text: qsTr("tap to exit")
-            onClicked: ui.quit()
-        }
+    QmlPopupNotifier {
+        id: asker
+        popupNotifier: ui.popupNotifier
+        onClosed: ui.quit()
     }
+
+    Component.onCompleted: asker.showInfoMessage(qsTr("no card found"))
 }

@@ -1,9 +1,11 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Tessaray 1.0
+import "Components"
 
-// The interface's root: shows the page of the controller on top of ui's view stack and
-// handles the keys of the main page.
+// The interface's root: shows the page of the controller on top of ui's view stack, the
+// operator's messages over it, and handles the keys of the main page. "debug" is set after
+// the page has loaded, so only the keys read it.
 Rectangle {
     id: root
     width: 1280
@@ -33,6 +35,12 @@ Rectangle {
         sourceComponent: root.pageFor(ui.top)
     }
 
+    PopupDialog {
+        objectName: "popupDialog"
+        notifier: ui.popupNotifier
+        dismissCaption: page.item && page.item.dismissCaption ? page.item.dismissCaption : qsTr("tap to dismiss")
+    }
+
     Component {
         id: channelsPage
         ChannelsView {}
@@ -50,7 +58,12 @@ Rectangle {
 
     Keys.onPressed: {
         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
-            ui.switchBack()
+            if (event.modifiers & Qt.AltModifier)
+                debug.windowMode = !debug.windowMode
+            else if (event.modifiers & Qt.ControlModifier)
+                debug.mouse = !debug.mouse
+            else
+                ui.switchBack()
         } else if (event.key === Qt.Key_Escape) {
             ui.switchBackWithoutSaving()
         } else if (event.key >= Qt.Key_1 && event.key <= Qt.Key_8 && event.modifiers === Qt.NoModifier) {

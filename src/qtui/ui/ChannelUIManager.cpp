@@ -1,6 +1,7 @@
 #include "qtui/ui/ChannelUIManager.h"
 
 #include "base/TessarayDbg.h"
+#include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/UIManager.h"
 #include "utils/MediaCodeTexts.h"
 
@@ -27,6 +28,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_number(number)
     , m_inputSrc(inputSrc)
     , m_outputStreamer(outputStreamer)
+    , m_logger(new ChannelLogger(this))
     , m_timecode(kNoTimecode)
 {
     m_timecodeTimer.setInterval(kTimecodeRefreshMs);
@@ -39,6 +41,16 @@ ChannelUIManager::Type ChannelUIManager::type() const
 {
     return m_inputSrc && m_inputSrc->isStereo3D() ? Stereo : m_type;
 }
+
+void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
+{
+    if (notifier == m_popupNotifier)
+        return;
+    m_popupNotifier = notifier;
+    emit popupNotifierChanged();
+}
+
+LogEntryModel* ChannelUIManager::loggerModel() const { return m_logger->model(); }
 
 void ChannelUIManager::start()
 {

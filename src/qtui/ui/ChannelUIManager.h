@@ -5,9 +5,12 @@
 // format and the running timecode of its newest frame. The timecode reaches the GUI thread
 // through an atomic word that a GUI-side timer reads; nothing here is called from the input's
 // delivery thread. A channel without an input source can only play; one without an output
-// streamer can only record.
+// streamer can only record. Each channel keeps its own operator log, and posts its messages to
+// the one notifier of the interface that the UI manager hands it.
 
 #include "qtui/ui/ChannelInputWatch.h"
+#include "qtui/ui/LogEntryModel.h"
+#include "qtui/ui/PopupNotifier.h"
 
 #include <QObject>
 #include <QString>
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 
+class ChannelLogger;
 class TessarayDriveDB;
 class TessarayDriveMgr;
 class TessarayInputSrc;
@@ -32,6 +36,8 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(QString inputFormat READ inputFormat NOTIFY inputFormatChanged)
     // The newest frame's timecode, "--:--:--:--" before the first frame.
     Q_PROPERTY(QString timecode READ timecode NOTIFY timecodeChanged)
+    // The interface's notifier; null until the UI manager adds the channel.
+    Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier NOTIFY popupNotifierChanged)
 
 public:
     enum State {
@@ -64,6 +70,12 @@ public:
     int number() const { return int(m_number); }
     QString inputFormat() const { return m_inputFormat; }
     QString timecode() const { return m_timecode; }
+    PopupNotifier* popupNotifier() const { return m_popupNotifier; }
+    // Not owned: the notifier belongs to the UI manager.
+    void setPopupNotifier(PopupNotifier* notifier);
+    ChannelLogger* logger() const { return m_logger; }
+    // The channel's log as QML lists it.
+    Q_INVOKABLE LogEntryModel* loggerModel() const;
 
     // Capture state with an input (which then runs), playback state without one.
     void start();
@@ -82,6 +94,7 @@ signals:
     void typeChanged();
     void inputFormatChanged();
     void timecodeChanged();
+    void popupNotifierChanged();
     // Asks the UI manager to make this channel current, or to show it alone.
     void activated();
     void expanded();
@@ -98,6 +111,8 @@ private:
     uint64_t m_number = 0;
     TessarayInputSrc* m_inputSrc = nullptr;
     TessarayOutputStreamer* m_outputStreamer = nullptr;
+    PopupNotifier* m_popupNotifier = nullptr;
+    ChannelLogger* m_logger = nullptr;
     bool m_current = false;
     bool m_inputRunning = false;
     ChannelInputWatch m_watch;

@@ -1,7 +1,9 @@
 #include "qtui/ui/UIManager.h"
 
 #include "qtui/ui/ChannelController.h"
+#include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/GlobalLogger.h"
 #include "qtui/ui/Tab.h"
 #include "qtui/ui/TabManager.h"
 #include "settings/GlobalSettings.h"
@@ -63,6 +65,8 @@ UIManager::UIManager(QObject* parent)
     , m_noCardView(new Controller(this))
     , m_messageLogView(new Controller(this))
     , m_projectManagerTabs(new TabManager(this))
+    , m_popupNotifier(new PopupNotifier(this))
+    , m_globalLogger(new GlobalLogger(this))
 {
     createTabs();
 }
@@ -92,11 +96,13 @@ void UIManager::addChannel(ChannelUIManager* channel)
     if (!channel)
         return;
     m_channels.push_back(channel);
+    channel->setPopupNotifier(m_popupNotifier);
     const int number = channel->number();
     connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
     connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });
     if (!channel->readOnly())
         ++m_inputCount;
+    m_globalLogger->addLogger(channel->logger());
     emit countChanged();
 }
 
@@ -143,6 +149,10 @@ void UIManager::stop()
 void UIManager::quit() { quitApplication(); }
 
 void UIManager::restart() { restartApplication(); }
+
+void UIManager::systemError(const QString& message) { m_globalLogger->logError(message); }
+
+void UIManager::systemWarning(const QString& message) { m_globalLogger->logWarning(message); }
 
 void UIManager::switchBack()
 {

@@ -1,11 +1,14 @@
 #pragma once
 // The root object of the interface, QML's "ui": the view stack whose top controller decides
 // the page shown, the channels in the order they were registered, the current channel, the
-// page controllers and the tab rows of the pages. The start-up code builds one before the
-// QML view, registers the channels, calls start() before the event loop and stop() after it.
-// GUI thread only.
+// page controllers, the tab rows of the pages, the one popup notifier and the global operator
+// log. The start-up code builds one before the QML view, registers the channels, calls start()
+// before the event loop and stop() after it. GUI thread only.
 
+#include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/UIStack.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,7 @@
 
 class ChannelController;
 class ChannelUIManager;
+class GlobalLogger;
 class GlobalSettings;
 class TabManager;
 
@@ -27,6 +31,7 @@ class UIManager : public UIStack {
     Q_PROPERTY(TabManager* assetTabs READ assetTabs CONSTANT)
     Q_PROPERTY(TabManager* overlaySetupTabs READ overlaySetupTabs CONSTANT)
     Q_PROPERTY(GlobalSettings* globalSettings READ globalSettings CONSTANT)
+    Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -39,8 +44,10 @@ public:
     TabManager* assetTabs() const { return m_assetTabs; }
     TabManager* overlaySetupTabs() const { return m_overlaySetupTabs; }
     GlobalSettings* globalSettings() const { return m_globalSettings; }
+    PopupNotifier* popupNotifier() const { return m_popupNotifier; }
 
-    // Registers a channel (a Qt child made by the start-up code); null is ignored.
+    // Registers a channel (a Qt child made by the start-up code); null is ignored. The channel
+    // gets the popup notifier, and its log receives what is posted to the global log.
     void addChannel(ChannelUIManager* channel);
 
 public slots:
@@ -53,6 +60,9 @@ public slots:
     void stop();
     void quit();
     void restart();
+    // An entry of every channel's log.
+    void systemError(const QString& message);
+    void systemWarning(const QString& message);
 
     // Null for an index that is not a position of the channel list.
     ChannelUIManager* channel(size_t index) const;
@@ -92,4 +102,6 @@ private:
     Controller* m_messageLogView;
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;
+    PopupNotifier* m_popupNotifier;
+    GlobalLogger* m_globalLogger;
 };

@@ -1,10 +1,15 @@
 // The main page loaded as the program loads it: without a single QML warning, with one strip
-// per channel, the way to the message log, and the keys that choose a channel.
+// per channel, the operator's messages over every page, the way to the message log, the
+// no-card screen, and the keys of the main page.
 
+#include "../../support/LogCapture.h"
+#include "../../support/TempFolder.h"
 #include "GuiTestSupport.h"
 
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/DebugManager.h"
+#include "qtui/ui/LogEntryFilterModel.h"
 #include "qtui/ui/Translator.h"
 #include "qtui/ui/UIManager.h"
 
@@ -39,6 +44,8 @@ protected:
         view->setSource(QUrl("qrc:/qml/main.qml"));
         if (view->status() != QQuickView::Ready)
             return false;
+        debug = std::make_unique<DebugManager>(view.get());
+        view->rootContext()->setContextProperty("debug", debug.get());
         view->show();
         view->requestActivate();
         return QTest::qWaitForWindowActive(view.get()) && processUntil([&] { return view->rootObject()->hasActiveFocus(); });
@@ -52,11 +59,16 @@ protected:
         return count;
     }
 
+    QQuickItem* dialog() const { return view->rootObject()->findChild<QQuickItem*>("popupDialog"); }
+
     QGuiApplication& app = guiApp(); // before the catcher: starting the application may warn
     WarningCatcher catcher;
+    TempFolder folder; // the debug switches are kept in prefs.ini
+    WorkingFolderScope inFolder{folder.path()};
     Translator translator;
     UIManager ui;
     std::unique_ptr<QQuickView> view;
+    std::unique_ptr<DebugManager> debug;
 };
 
 TEST_F(MainQmlTest, ShowsAStripPerChannelAndOpensTheLogWithoutWarnings)
@@ -74,11 +86,72 @@ TEST_F(MainQmlTest, ShowsAStripPerChannelAndOpensTheLogWithoutWarnings)
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
-TEST_F(MainQmlTest, ShowsTheNoCardPageWithoutChannels)
+TEST_F(MainQmlTest, WithoutChannelsTheOnlyMessageSaysNoCardAndATapEndsTheProgram)
 {
     ui.start();
     ASSERT_TRUE(load());
     EXPECT_EQ(strips(), 0);
+    ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
+    EXPECT_EQ(ui.popupNotifier()->popup()->message(), "no card found");
+    EXPECT_EQ(ui.popupNotifier()->popup()->type(), PopupBox::TYPE_CONFIRM);
+    EXPECT_EQ(dialog()->property("dismissCaption").toString(), "tap to exit");
+    EXPECT_TRUE(dialog()->isVisible());
+
+    LogCapture log;
+    view->grabWindow(); // lays the dialog out before the tap
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_NE(log.text().find("NORMAL EXIT"), std::string::npos);
+    EXPECT_EQ(ui.popupNotifier()->popup(), nullptr);
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(MainQmlTest, MessagesShowOverThePagesAndTheLogPageListsTheCurrentChannelsLog)
+{
+    addChannels(2);
+    ui.start();
+    ASSERT_TRUE(load());
+    EXPECT_FALSE(dialog()->isVisible());
+    ui.popupNotifier()->showErrorMessage("disk full");
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->property("dismissCaption").toString(), "tap to dismiss");
+    ui.popupNotifier()->popup()->close();
+    EXPECT_FALSE(dialog()->isVisible());
+
+    ui.systemError("disk full");
+    ui.systemWarning("disk slow");
+    ASSERT_TRUE(ui.messageLogView()->open());
+    QCoreApplication::processEvents();
+    auto* filter = view->rootObject()->findChild<LogEntryFilterModel*>("logFilter");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->sourceModel(), ui.currentChannel()->loggerModel());
+    EXPECT_EQ(filter->rowCount(), 2);
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(MainQmlTest, ModifiedReturnKeysToggleTheWindowAndCursorSwitches)
+{
+    addChannels(1);
+    ui.start();
+    ASSERT_TRUE(load());
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifier modifier;
+        std::function<bool()> state;
+    };
+    const Case cases[] = {
+        {"window", Qt::Key_Return, Qt::AltModifier, [&] { return debug->windowMode(); }},
+        {"cursor", Qt::Key_Return, Qt::ControlModifier, [&] { return debug->mouse(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool before = c.state();
+        QTest::keyClick(view.get(), c.key, c.modifier);
+        EXPECT_EQ(c.state(), !before);
+    }
+    EXPECT_EQ(ui.top(), ui.channelView()); // none of them closed the page
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }

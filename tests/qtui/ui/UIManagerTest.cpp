@@ -1,10 +1,11 @@
 // The UI manager's channels: registration, the current channel, start with and without
-// channels, and the channels page's shortcuts to a channel.
+// channels, the channels page's shortcuts to a channel, and the notifier and log they share.
 
 #include "GuiTestSupport.h"
 
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/LogEntryModel.h"
 #include "qtui/ui/UIManager.h"
 
 #include <QSignalSpy>
@@ -104,6 +105,39 @@ TEST(UIManagerTest, SwitchBackAnnouncesSaveAndTheOtherCancelBeforeClosing)
     EXPECT_EQ(save.count(), 1);
     EXPECT_EQ(cancel.count(), 1);
     EXPECT_EQ(ui.top(), ui.noCardView());
+}
+
+TEST(UIManagerTest, AddedChannelsShareTheNotifier)
+{
+    guiApp();
+    UIManager ui;
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &ui);
+    EXPECT_EQ(channel->popupNotifier(), nullptr);
+    QSignalSpy changed(channel, &ChannelUIManager::popupNotifierChanged);
+    ui.addChannel(channel);
+    EXPECT_EQ(channel->popupNotifier(), ui.popupNotifier());
+    EXPECT_EQ(ui.property("popupNotifier").value<PopupNotifier*>(), ui.popupNotifier());
+    channel->setPopupNotifier(ui.popupNotifier());
+    EXPECT_EQ(changed.count(), 1); // an unchanged notifier is not announced again
+}
+
+TEST(UIManagerTest, ASystemMessageIsOneEntryInEveryChannelsLog)
+{
+    guiApp();
+    UIManager ui;
+    LogEntryModel* first = addPlayOnlyChannel(ui)->loggerModel();
+    LogEntryModel* second = addPlayOnlyChannel(ui)->loggerModel();
+    ui.systemError("disk full");
+    ui.systemWarning("disk slow");
+    for (LogEntryModel* model : {first, second}) {
+        ASSERT_EQ(model->rowCount(), 2);
+        ASSERT_NE(model->unread(), nullptr);
+        EXPECT_EQ(model->unread()->message(), "disk slow");
+        EXPECT_EQ(model->unread()->type(), LogEntry::Warning);
+    }
+    first->unread()->markRead();
+    EXPECT_EQ(second->unread()->message(), "disk full"); // read on one channel, read on all
+    EXPECT_EQ(second->unread()->type(), LogEntry::Error);
 }
 
 } // namespace
