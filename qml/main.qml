@@ -64,6 +64,8 @@ Rectangle {
                 debug.mouse = !debug.mouse
             else
                 ui.switchBack()
+        } else if (event.key === Qt.Key_K && event.modifiers & Qt.AltModifier && ui.preferences) {
+            ui.preferences.useOnscreenKeyboard = !ui.preferences.useOnscreenKeyboard
         } else if (event.key === Qt.Key_Escape) {
             ui.switchBackWithoutSaving()
         } else if (event.key >= Qt.Key_1 && event.key <= Qt.Key_8 && event.modifiers === Qt.NoModifier) {

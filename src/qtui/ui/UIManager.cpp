@@ -1,5 +1,7 @@
 #include "qtui/ui/UIManager.h"
 
+#include "base/TessarayDbg.h"
+#include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelUIManager.h"
@@ -7,7 +9,11 @@
 #include "qtui/ui/Tab.h"
 #include "qtui/ui/TabManager.h"
 #include "settings/GlobalSettings.h"
+#include "system/TessaraySystem.h"
+#include "system/TessarayTimecodeHw.h"
 #include "utils/AppControl.h"
+#include "utils/MediaCodes.h"
+#include "videoio/TessarayTimecodeDevice.h"
 
 #include <span>
 
@@ -53,6 +59,16 @@ void addTabs(TabManager* manager, std::span<const TabRow> rows)
         manager->addTab(new FixedTab(row.kind, row.title, row.translation, row.source, manager));
 }
 
+// The master clock runs on a 30-frame timecode base: 59.94 interlaced. Its device and generator
+// modes stay at their first value until the automation pages can choose them.
+TimecodeDeviceConfig masterClockSettings()
+{
+    TimecodeDeviceConfig config;
+    config.rate = TsyRate::Fps59_94;
+    config.interlaced = true;
+    return config;
+}
+
 } // namespace
 
 UIManager::UIManager(QObject* parent)
@@ -89,6 +105,42 @@ ChannelUIManager* UIManager::currentChannel() const
 ChannelUIManager* UIManager::channel(size_t index) const
 {
     return index < m_channels.size() ? m_channels[index] : nullptr;
+}
+
+void UIManager::attachSystem(TessaraySystem& system)
+{
+    m_driveDB = &system.getDriveDB();
+    m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
+}
+
+void UIManager::setUseRouting(bool useRouting)
+{
+    m_useRouting = useRouting;
+    emit useRoutingChanged();
+}
+
+void UIManager::setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
+{
+    m_timecodeDevice = std::move(device);
+    if (!m_timecodeDevice)
+        return;
+    const TessarayResult result = m_timecodeDevice->open(masterClockSettings());
+    if (result != TSY_OK)
+        TSY_LOG("UIManager::setTimecodeDevice: the master timecode device did not open (0x%08x)\n",
+                uint32_t(result));
+}
+
+void UIManager::setTimecodeHw(std::unique_ptr<TessarayTimecodeHw> pool) { m_timecodeHw = std::move(pool); }
+
+std::shared_ptr<TessarayTimecodeDevice> UIManager::acquireTimecodeDevice(size_t index)
+{
+    return m_timecodeHw ? m_timecodeHw->acquireDevice(index) : nullptr;
+}
+
+bool UIManager::setDeckCtrlSystem(std::shared_ptr<TessarayDeckCtrlSystem> system)
+{
+    m_deckCtrlSystem = std::move(system);
+    return m_deckCtrlSystem != nullptr;
 }
 
 void UIManager::addChannel(ChannelUIManager* channel)

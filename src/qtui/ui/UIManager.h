@@ -2,16 +2,19 @@
 // The root object of the interface, QML's "ui": the view stack whose top controller decides
 // the page shown, the channels in the order they were registered, the current channel, the
 // page controllers, the tab rows of the pages, the one popup notifier and the global operator
-// log. The start-up code builds one before the QML view, registers the channels, calls start()
-// before the event loop and stop() after it. GUI thread only.
+// log. The start-up code builds one before the QML view, binds it to the system object, the
+// timecode board and deck control, registers the channels, calls start() before the event loop
+// and stop() after it. GUI thread only.
 
 #include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/PreferencesManager.h"
 #include "qtui/ui/UIStack.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class ChannelController;
@@ -19,6 +22,11 @@ class ChannelUIManager;
 class GlobalLogger;
 class GlobalSettings;
 class TabManager;
+class TessarayDeckCtrlSystem;
+class TessarayDriveDB;
+class TessaraySystem;
+class TessarayTimecodeDevice;
+class TessarayTimecodeHw;
 
 class UIManager : public UIStack {
     Q_OBJECT
@@ -32,6 +40,9 @@ class UIManager : public UIStack {
     Q_PROPERTY(TabManager* overlaySetupTabs READ overlaySetupTabs CONSTANT)
     Q_PROPERTY(GlobalSettings* globalSettings READ globalSettings CONSTANT)
     Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier CONSTANT)
+    // Null until attachSystem().
+    Q_PROPERTY(PreferencesManager* preferences READ preferences CONSTANT)
+    Q_PROPERTY(bool useRouting READ useRouting NOTIFY useRoutingChanged)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -45,6 +56,28 @@ public:
     TabManager* overlaySetupTabs() const { return m_overlaySetupTabs; }
     GlobalSettings* globalSettings() const { return m_globalSettings; }
     PopupNotifier* popupNotifier() const { return m_popupNotifier; }
+    PreferencesManager* preferences() const { return m_preferences; }
+    bool useRouting() const { return m_useRouting; }
+    // Null until attachSystem().
+    TessarayDriveDB* driveDB() const { return m_driveDB; }
+
+    // Binds to the system's clip database and creates the preferences manager over its drive
+    // manager. Called once, before the first channel is added; `system` outlives this object.
+    void attachSystem(TessaraySystem& system);
+    // Announces the value even when it did not change.
+    void setUseRouting(bool useRouting);
+    // The master timecode device, shared with the start-up code; a device is opened at once with
+    // the master clock's settings. An empty pointer clears it.
+    void setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device);
+    std::shared_ptr<TessarayTimecodeDevice> timecodeDevice() const { return m_timecodeDevice; }
+    // Takes the pool of per-channel timecode devices over.
+    void setTimecodeHw(std::unique_ptr<TessarayTimecodeHw> pool);
+    // The pool's device `index`, marked in use; empty without a pool, past the pool's end, or
+    // when the device is in use already.
+    std::shared_ptr<TessarayTimecodeDevice> acquireTimecodeDevice(size_t index);
+    // True when `system` is not empty; the channels reach it through deckCtrlSystem().
+    bool setDeckCtrlSystem(std::shared_ptr<TessarayDeckCtrlSystem> system);
+    std::shared_ptr<TessarayDeckCtrlSystem> deckCtrlSystem() const { return m_deckCtrlSystem; }
 
     // Registers a channel (a Qt child made by the start-up code); null is ignored. The channel
     // gets the popup notifier, and its log receives what is posted to the global log.
@@ -83,6 +116,7 @@ signals:
     void countChanged();
     void currentChannelAboutToBeChanged();
     void currentChannelChanged();
+    void useRoutingChanged();
 
 private slots:
     void channelActivated(int index);
@@ -104,4 +138,10 @@ private:
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;
     GlobalLogger* m_globalLogger;
+    PreferencesManager* m_preferences = nullptr;
+    TessarayDriveDB* m_driveDB = nullptr;
+    bool m_useRouting = false;
+    std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
+    std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
+    std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
 };

@@ -12,6 +12,8 @@
 #include "qtui/ui/LogEntryFilterModel.h"
 #include "qtui/ui/Translator.h"
 #include "qtui/ui/UIManager.h"
+#include "system/TessaraySystem.h"
+#include "videoio/VideoIOManager.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -63,7 +65,7 @@ protected:
 
     QGuiApplication& app = guiApp(); // before the catcher: starting the application may warn
     WarningCatcher catcher;
-    TempFolder folder; // the debug switches are kept in prefs.ini
+    TempFolder folder; // the debug and preferences switches are kept in prefs.ini
     WorkingFolderScope inFolder{folder.path()};
     Translator translator;
     UIManager ui;
@@ -130,8 +132,11 @@ TEST_F(MainQmlTest, MessagesShowOverThePagesAndTheLogPageListsTheCurrentChannels
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
-TEST_F(MainQmlTest, ModifiedReturnKeysToggleTheWindowAndCursorSwitches)
+TEST_F(MainQmlTest, ModifiedKeysToggleTheWindowCursorAndKeyboardSwitches)
 {
+    VideoIOManager devices;
+    TessaraySystem system(devices);
+    ui.attachSystem(system);
     addChannels(1);
     ui.start();
     ASSERT_TRUE(load());
@@ -144,6 +149,7 @@ TEST_F(MainQmlTest, ModifiedReturnKeysToggleTheWindowAndCursorSwitches)
     const Case cases[] = {
         {"window", Qt::Key_Return, Qt::AltModifier, [&] { return debug->windowMode(); }},
         {"cursor", Qt::Key_Return, Qt::ControlModifier, [&] { return debug->mouse(); }},
+        {"onscreen keyboard", Qt::Key_K, Qt::AltModifier, [&] { return ui.preferences()->useOnscreenKeyboard(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
