@@ -1,0 +1,139 @@
+// The crash report of a program that faults: the helper program faults on its second thread
+// and is judged by its exit code, its dump file and its log.
+
+#include "base/CrashHandler.h"
+
+#include "../support/ChildProgram.h"
+#include "../support/TempFolder.h"
+#include "../support/TextPattern.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sanitizers catch faults themselves; the child must leave them to the program's handler.
+std::vector<std::string> childEnvironment()
+{
+    std::vector<std::string> entries;
+    bool asan = false;
+    bool tsan = false;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string text = *entry;
+        if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
+            text += ":handle_segv=0";
+            asan = true;
+        } else if (text.rfind("TSAN_OPTIONS=", 0) == 0) {
+            text += ":handle_segv=0";
+            tsan = true;
+        }
+        entries.push_back(text);
+    }
+    if (!asan)
+        entries.push_back("ASAN_OPTIONS=handle_segv=0");
+    if (!tsan)
+        entries.push_back("TSAN_OPTIONS=handle_segv=0");
+    return entries;
+}
+
+// Runs the faulting program in `folder`, its standard error in folder/stderr.txt; its wait status.
+int runCrashProbe(const TempFolder& folder, const char* address)
+{
+    return runChildProgram({TSY_CRASH_PROBE, folder.path(), address}, folder / "stderr.txt", childEnvironment());
+}
+
+std::string logText(const TempFolder& folder)
+{
+    std::string text;
+    for (const auto& entry : fs::directory_iterator(folder / "logs"))
+        text += readFileText(entry.path().string());
+    return text;
+}
+
+// The line after the first line that matches `pattern`; "" when there is none.
+std::string lineAfter(const std::vector<std::string>& lines, const Pattern& pattern)
+{
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        if (pattern.match(lines[i]))
+            return lines[i + 1];
+    return {};
+}
+
+TEST(CrashHandler, FaultOnSecondThreadWritesReportAndEnds255)
+{
+    TempFolder folder;
+    const int status = runCrashProbe(folder, "0x10");
+    ASSERT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+
+    const std::vector<std::string> dumps = filesIn(folder / "dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_TRUE(Pattern("Tessaray_LastCrash_([0-9]{2}_){4}[0-9]{2}\\.dmp").match(dumps[0])) << dumps[0];
+    const std::string report = readFileText(folder / ("dump/" + dumps[0]));
+    const std::vector<std::string> lines = splitLines(report);
+    ASSERT_GE(lines.size(), 7u) << report;
+    EXPECT_EQ(lines[0], "Tessaray crash report " + dumps[0]);
+    EXPECT_EQ(lines[1], "Signal: 11 (SIGSEGV), code 1") << report;
+    EXPECT_EQ(lines[2], "Fault address: 0x10") << report;
+    EXPECT_TRUE(Pattern("Thread: [1-9][0-9]*").match(lines[3])) << report;
+    EXPECT_EQ(lines[4], "Restart after crash: on") << report;
+    EXPECT_EQ(lines[5], "Backtrace:") << report;
+    EXPECT_FALSE(lines[6].empty()) << report;
+
+    const std::string log = logText(folder);
+    EXPECT_NE(log.find("crash probe started"), std::string::npos) << log;
+    EXPECT_NE(log.find("Crash detected. Writing minidump to " + folder.path() + "/dump/" + dumps[0] + "\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST(CrashHandler, DumpThatCannotBeCreatedIsLoggedAndProcessStillEnds255)
+{
+    TempFolder folder;
+    writeFileBytes(folder / "dump", {'x'}); // a file where the folder should be
+    const int status = runCrashProbe(folder, "0x10");
+    ASSERT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const std::string log = logText(folder);
+    const std::string reason = lineAfter(splitLines(log), Pattern(".*\\] Failed to create minidump\\."));
+    EXPECT_TRUE(reason.ends_with("] Not a directory")) << log;
+}
+
+TEST(CrashHandler, DumpNameIsTheLocalMonthDayAndTime)
+{
+    const struct {
+        int year, month, day, hour, minute, second; // UTC
+        long offset;
+        const char* name;
+    } rows[] = {
+        {2018, 6, 26, 16, 4, 39, 7200, "Tessaray_LastCrash_06_26_18_04_39.dmp"},
+        {2024, 2, 28, 23, 30, 0, 3600, "Tessaray_LastCrash_02_29_00_30_00.dmp"},
+        {2027, 1, 1, 2, 0, 0, -5 * 3600, "Tessaray_LastCrash_12_31_21_00_00.dmp"},
+        {1969, 12, 31, 23, 59, 59, 0, "Tessaray_LastCrash_12_31_23_59_59.dmp"},
+    };
+    for (const auto& row : rows) {
+        std::tm utc{};
+        utc.tm_year = row.year - 1900;
+        utc.tm_mon = row.month - 1;
+        utc.tm_mday = row.day;
+        utc.tm_hour = row.hour;
+        utc.tm_min = row.minute;
+        utc.tm_sec = row.second;
+        char name[64];
+        crashDumpName(timegm(&utc), row.offset, name, sizeof name);
+        EXPECT_STREQ(name, row.name);
+    }
+    char small[8];
+    crashDumpName(0, 0, small, sizeof small);
+    EXPECT_STREQ(small, "Tessara");
+}
+
+} // namespace
