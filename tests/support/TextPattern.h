@@ -1,5 +1,6 @@
 #pragma once
-// Reading back what a program wrote: its lines, the names in a folder, and whole-line patterns.
+// Reading back what a program wrote: its lines, the names in a folder, whole-line patterns and
+// the texts of logged lines.
 
 #include <filesystem>
 #include <regex.h>
@@ -52,3 +53,17 @@ private:
     regex_t m_regex{};
     bool m_compiled = false;
 };
+
+// The text of each captured line after the debugger copy's "file(line) :[t:0x...] " prefix,
+// whose "file(line)" part must match the extended regular expression `source`; a line that
+// does not match comes back marked "unexpected: ".
+inline std::vector<std::string> loggedTexts(const std::string& captured, const std::string& source = R"([^ ]*\([0-9]+\))")
+{
+    std::vector<std::string> texts;
+    const Pattern line(source + R"( :\[t:0x[0-9a-f]+\] (.*))");
+    for (const std::string& text : splitLines(captured)) {
+        std::vector<std::string> groups;
+        texts.push_back(line.match(text, &groups) ? groups.back() : "unexpected: " + text);
+    }
+    return texts;
+}
