@@ -45,9 +45,10 @@ std::vector<std::string> childEnvironment()
 }
 
 // Runs the faulting program in `folder`, its standard error in folder/stderr.txt; its wait status.
-int runCrashProbe(const TempFolder& folder, const char* address)
+int runCrashProbe(const TempFolder& folder, const char* address, const char* threads = "1")
 {
-    return runChildProgram({TSY_CRASH_PROBE, folder.path(), address}, folder / "stderr.txt", childEnvironment());
+    return runChildProgram({TSY_CRASH_PROBE, folder.path(), address, threads}, folder / "stderr.txt",
+                           childEnvironment());
 }
 
 std::string logText(const TempFolder& folder)
@@ -93,6 +94,23 @@ TEST(CrashHandler, FaultOnSecondThreadWritesReportAndEnds255)
     EXPECT_NE(log.find("Crash detected. Writing minidump to " + folder.path() + "/dump/" + dumps[0] + "\n"),
               std::string::npos)
         << log;
+}
+
+TEST(CrashHandler, FaultsOnSeveralThreadsAtOnceWriteOneReport)
+{
+    TempFolder folder;
+    const int status = runCrashProbe(folder, "0x10", "4");
+    ASSERT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    const std::vector<std::string> dumps = filesIn(folder / "dump");
+    ASSERT_EQ(dumps.size(), 1u);
+    const std::vector<std::string> lines = splitLines(readFileText(folder / ("dump/" + dumps[0])));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "Signal: 11 (SIGSEGV), code 1");
+    // The threads that fault after the first one may or may not get as far as their line before
+    // the process ends; none of them writes a report.
+    const std::string log = logText(folder);
+    EXPECT_EQ(log.find("Crash detected."), log.rfind("Crash detected.")) << log;
 }
 
 TEST(CrashHandler, DumpThatCannotBeCreatedIsLoggedAndProcessStillEnds255)
