@@ -118,9 +118,10 @@ void logLine(pid_t thread, const char* first, const char* second = nullptr)
     writeAll(fd, line);
 }
 
-void logLineWithErrno(pid_t thread, const char* text, int error)
+// The line, then the system's text for `error` as a second line.
+void logLineWithReason(pid_t thread, int error, const char* first, const char* second = nullptr)
 {
-    logLine(thread, text);
+    logLine(thread, first, second);
     const char* reason = strerrordesc_np(error);
     logLine(thread, reason ? reason : "Unknown error");
 }
@@ -166,6 +167,7 @@ bool writeReport(int fd, int number, const siginfo_t* info, pid_t thread, const 
 
 [[noreturn]] void handleCrash(int number, siginfo_t* info, void*)
 {
+    const int errorAtCrash = errno;
     const pid_t thread = gettid();
     pid_t first = 0;
     if (!g_crashingThread.compare_exchange_strong(first, thread)) {
@@ -183,15 +185,15 @@ bool writeReport(int fd, int number, const siginfo_t* info, pid_t thread, const 
     crashDumpName(now.tv_sec, g_utcOffsetSeconds.load(), name, sizeof name);
     SignalSafeText path;
     path.text(g_dumpFolder).text("/").text(name);
-    logLine(thread, "Crash detected. Writing minidump to ", path.c_str());
+    logLineWithReason(thread, errorAtCrash, "Crash detected. Writing minidump to ", path.c_str());
 
     mkdir(g_dumpFolder, 0755);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        logLineWithErrno(thread, "Failed to create minidump.", errno);
+        logLineWithReason(thread, errno, "Failed to create minidump.");
     } else {
         if (!writeReport(fd, number, info, thread, name))
-            logLineWithErrno(thread, "Failed to write minidump.", errno);
+            logLineWithReason(thread, errno, "Failed to write minidump.");
         close(fd);
     }
     _exit(kCrashExitCode);

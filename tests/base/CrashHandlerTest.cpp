@@ -91,9 +91,10 @@ TEST(CrashHandler, FaultOnSecondThreadWritesReportAndEnds255)
 
     const std::string log = logText(folder);
     EXPECT_NE(log.find("crash probe started"), std::string::npos) << log;
-    EXPECT_NE(log.find("Crash detected. Writing minidump to " + folder.path() + "/dump/" + dumps[0] + "\n"),
-              std::string::npos)
-        << log;
+    // The crash line, and the system's text for the error code current at the crash.
+    const std::string reason = lineAfter(
+        splitLines(log), Pattern(".*\\] Crash detected\\. Writing minidump to " + folder.path() + "/dump/" + dumps[0]));
+    EXPECT_TRUE(Pattern("\\[t:0x[0-9a-f]+\\] .+").match(reason)) << log;
 }
 
 TEST(CrashHandler, FaultsOnSeveralThreadsAtOnceWriteOneReport)
