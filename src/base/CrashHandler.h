@@ -14,8 +14,10 @@
 #include <string>
 
 // Installs the handler for the five signals, with an alternate signal stack for the calling
-// thread (so that a stack overflow there still gets its report). `folder` is where "dump" is
-// made; empty means the executable's folder. Installing again replaces the folder.
+// thread (so that a stack overflow there still gets its report; on other threads the handler
+// runs on the faulting thread's own stack, so an overflow there ends the process unreported).
+// `folder` is where "dump" is made; empty means the executable's folder. Installing again
+// replaces the folder.
 void installCrashHandler(const std::string& folder = {});
 
 // The switch "restart after a crash", on by default; the start-up sets it from prefs.ini.

@@ -20,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sanitizers catch faults themselves; the child must leave them to the program's handler.
+// The sanitizers catch faults themselves, and the address sanitizer gives every thread a signal
+// stack of its own: the child must leave both to the program's handler.
 std::vector<std::string> childEnvironment()
 {
     std::vector<std::string> entries;
@@ -29,7 +30,7 @@ std::vector<std::string> childEnvironment()
     for (char** entry = environ; *entry; ++entry) {
         std::string text = *entry;
         if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
-            text += ":handle_segv=0";
+            text += ":handle_segv=0:use_sigaltstack=0";
             asan = true;
         } else if (text.rfind("TSAN_OPTIONS=", 0) == 0) {
             text += ":handle_segv=0";
@@ -38,7 +39,7 @@ std::vector<std::string> childEnvironment()
         entries.push_back(text);
     }
     if (!asan)
-        entries.push_back("ASAN_OPTIONS=handle_segv=0");
+        entries.push_back("ASAN_OPTIONS=handle_segv=0:use_sigaltstack=0");
     if (!tsan)
         entries.push_back("TSAN_OPTIONS=handle_segv=0");
     return entries;
@@ -68,44 +69,55 @@ std::string lineAfter(const std::vector<std::string>& lines, const Pattern& patt
     return {};
 }
 
+// Runs the faulting program in `folder` and expects it to end with exit code 255.
+void expectCrashRunEnds255(const TempFolder& folder, const char* address, const char* threads = "1")
+{
+    const int status = runCrashProbe(folder, address, threads);
+    EXPECT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+// The lines of the one report the run left, its name in `name`; none unless there is exactly one.
+std::vector<std::string> onlyReport(const TempFolder& folder, std::string& name)
+{
+    const std::vector<std::string> dumps = filesIn(folder / "dump");
+    EXPECT_EQ(dumps.size(), 1u);
+    if (dumps.size() != 1)
+        return {};
+    name = dumps[0];
+    return splitLines(readFileText(folder / ("dump/" + name)));
+}
+
 TEST(CrashHandler, FaultOnSecondThreadWritesReportAndEnds255)
 {
     TempFolder folder;
-    const int status = runCrashProbe(folder, "0x10");
-    ASSERT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
-    EXPECT_EQ(WEXITSTATUS(status), 255);
-
-    const std::vector<std::string> dumps = filesIn(folder / "dump");
-    ASSERT_EQ(dumps.size(), 1u);
-    EXPECT_TRUE(Pattern("Tessaray_LastCrash_([0-9]{2}_){4}[0-9]{2}\\.dmp").match(dumps[0])) << dumps[0];
-    const std::string report = readFileText(folder / ("dump/" + dumps[0]));
-    const std::vector<std::string> lines = splitLines(report);
-    ASSERT_GE(lines.size(), 7u) << report;
-    EXPECT_EQ(lines[0], "Tessaray crash report " + dumps[0]);
-    EXPECT_EQ(lines[1], "Signal: 11 (SIGSEGV), code 1") << report;
-    EXPECT_EQ(lines[2], "Fault address: 0x10") << report;
-    EXPECT_TRUE(Pattern("Thread: [1-9][0-9]*").match(lines[3])) << report;
-    EXPECT_EQ(lines[4], "Restart after crash: on") << report;
-    EXPECT_EQ(lines[5], "Backtrace:") << report;
-    EXPECT_FALSE(lines[6].empty()) << report;
+    expectCrashRunEnds255(folder, "0x10");
+    std::string name;
+    const std::vector<std::string> lines = onlyReport(folder, name);
+    EXPECT_TRUE(Pattern("Tessaray_LastCrash_([0-9]{2}_){4}[0-9]{2}\\.dmp").match(name)) << name;
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Tessaray crash report " + name);
+    EXPECT_EQ(lines[1], "Signal: 11 (SIGSEGV), code 1");
+    EXPECT_EQ(lines[2], "Fault address: 0x10");
+    EXPECT_TRUE(Pattern("Thread: [1-9][0-9]*").match(lines[3])) << lines[3];
+    EXPECT_EQ(lines[4], "Restart after crash: on");
+    EXPECT_EQ(lines[5], "Backtrace:");
+    EXPECT_FALSE(lines[6].empty());
 
     const std::string log = logText(folder);
     EXPECT_NE(log.find("crash probe started"), std::string::npos) << log;
     // The crash line, and the system's text for the error code current at the crash.
     const std::string reason = lineAfter(
-        splitLines(log), Pattern(".*\\] Crash detected\\. Writing minidump to " + folder.path() + "/dump/" + dumps[0]));
+        splitLines(log), Pattern(".*\\] Crash detected\\. Writing minidump to " + folder.path() + "/dump/" + name));
     EXPECT_TRUE(Pattern("\\[t:0x[0-9a-f]+\\] .+").match(reason)) << log;
 }
 
 TEST(CrashHandler, FaultsOnSeveralThreadsAtOnceWriteOneReport)
 {
     TempFolder folder;
-    const int status = runCrashProbe(folder, "0x10", "4");
-    ASSERT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
-    EXPECT_EQ(WEXITSTATUS(status), 255);
-    const std::vector<std::string> dumps = filesIn(folder / "dump");
-    ASSERT_EQ(dumps.size(), 1u);
-    const std::vector<std::string> lines = splitLines(readFileText(folder / ("dump/" + dumps[0])));
+    expectCrashRunEnds255(folder, "0x10", "4");
+    std::string name;
+    const std::vector<std::string> lines = onlyReport(folder, name);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[1], "Signal: 11 (SIGSEGV), code 1");
     // The threads that fault after the first one may or may not get as far as their line before
@@ -114,13 +126,21 @@ TEST(CrashHandler, FaultsOnSeveralThreadsAtOnceWriteOneReport)
     EXPECT_EQ(log.find("Crash detected."), log.rfind("Crash detected.")) << log;
 }
 
+TEST(CrashHandler, StackOverflowOnTheInstallingThreadIsReported)
+{
+    TempFolder folder;
+    expectCrashRunEnds255(folder, "overflow");
+    std::string name;
+    const std::vector<std::string> lines = onlyReport(folder, name);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("Signal: 11 (SIGSEGV)", 0), 0u) << lines[1];
+}
+
 TEST(CrashHandler, DumpThatCannotBeCreatedIsLoggedAndProcessStillEnds255)
 {
     TempFolder folder;
     writeFileBytes(folder / "dump", {'x'}); // a file where the folder should be
-    const int status = runCrashProbe(folder, "0x10");
-    ASSERT_TRUE(WIFEXITED(status)) << readFileText(folder / "stderr.txt");
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    expectCrashRunEnds255(folder, "0x10");
     const std::string log = logText(folder);
     const std::string reason = lineAfter(splitLines(log), Pattern(".*\\] Failed to create minidump\\."));
     EXPECT_TRUE(reason.ends_with("] Not a directory")) << log;
