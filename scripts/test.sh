@@ -11,6 +11,9 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
+# Many tests spend part of their time waiting for a thread of their own, so one more test than
+# there are cores keeps the cores busy.
+test_jobs=$((jobs + 1))
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
@@ -25,12 +28,15 @@ configure() { # <dir> <sanitizers> [cmake options...]
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
 CC=clang CXX=clang++ configure build/asan "address,undefined" -DTSY_BUILD_FUZZ=ON -DTSY_FUZZ_LIBRARY_COVERAGE=OFF
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$jobs" --no-tests=error
+ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error
 
 echo "== ThreadSanitizer build of the threading core"
 configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
-ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --no-tests=error
+# The recording matrices check what each codec and wrapper writes; they run under AddressSanitizer.
+# Their threads are those of every other recording, which the threading suites record here.
+ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
+  -E '^(Recordings/RecordMatrix|Rates/RecordHighRate)\.'
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"
 FUZZ_BUILD=build/asan ./scripts/fuzz-smoke.sh

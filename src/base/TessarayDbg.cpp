@@ -29,6 +29,7 @@ std::atomic<uint32_t> g_mask{DBG_OUT_DEBUGGER};
 // called under the lock logs or takes another lock.
 std::mutex g_fileLock;
 FILE* g_file = nullptr;
+std::atomic<int> g_fileDescriptor{-1}; // g_file's, readable without the lock
 bool g_closedAtExit = false; // lines logged by later exit steps do not start a new file
 
 // Set while this thread builds the log file's name: the folder creation may log, and those
@@ -57,13 +58,17 @@ void openLogFileIfNone(const char* nameFormat)
     const std::string name = getLogFileName(nameFormat);
     t_openingFile = false;
     std::lock_guard<std::mutex> guard(g_fileLock);
-    if (!g_file && !g_closedAtExit)
+    if (!g_file && !g_closedAtExit) {
         g_file = std::fopen(name.c_str(), "a");
+        if (g_file)
+            g_fileDescriptor.store(fileno(g_file));
+    }
 }
 
 void closeLogFile(bool atExit)
 {
     std::lock_guard<std::mutex> guard(g_fileLock);
+    g_fileDescriptor.store(-1);
     if (g_file)
         std::fclose(g_file);
     g_file = nullptr;
@@ -114,6 +119,11 @@ std::tm localTimeNow()
 }
 
 } // namespace
+
+int dbgLogFileDescriptor()
+{
+    return g_fileDescriptor.load();
+}
 
 double secondsSinceStart()
 {

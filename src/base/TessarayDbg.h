@@ -41,6 +41,9 @@ void DbgInit(uint32_t mask, const char* logNameFormat);
 [[noreturn]] void DbgAssert(const char* expression, const char* srcFile, int line, const char* message);
 // Seconds since the logger's clock was started (its first use).
 double secondsSinceStart();
+// The open log file's descriptor, -1 when there is none. Safe inside a signal handler: the
+// crash handler writes its line there.
+int dbgLogFileDescriptor();
 
 // One line as the mask's time bits build it, ending with a line feed. Hours 13 to 23 print
 // as 1 to 11 with the suffix "P"; 0 to 12 print as they are.

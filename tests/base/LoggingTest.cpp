@@ -1,24 +1,20 @@
 #include "base/LogFileName.h"
 #include "base/TessarayDbg.h"
 
+#include "../support/ChildProgram.h"
 #include "../support/TempFolder.h"
+#include "../support/TextPattern.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex.h>
 #include <set>
-#include <spawn.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -31,69 +27,10 @@ constexpr int kWriterLinesPerThread = 50;
 int runLogWriter(const TempFolder& folder, std::vector<std::string> args)
 {
     args.insert(args.begin(), {TSY_DBG_LOG_WRITER, folder.path()});
-    std::vector<char*> argv;
-    for (auto& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string errFile = folder / "stderr.txt";
-    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TSY_DBG_LOG_WRITER, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
+    const int status = runChildProgram(args, folder / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> filesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    return names;
-}
-
-// A POSIX extended regular expression matched against a whole text (std::regex draws a false
-// maybe-uninitialized warning from g++ 12 at -O1).
-class Pattern {
-public:
-    explicit Pattern(const std::string& ere) { m_compiled = regcomp(&m_regex, ("^" + ere + "$").c_str(), REG_EXTENDED) == 0; }
-    ~Pattern()
-    {
-        if (m_compiled)
-            regfree(&m_regex);
-    }
-    Pattern(const Pattern&) = delete;
-    Pattern& operator=(const Pattern&) = delete;
-
-    // True when the whole text matches; `groups` then holds the text of each group, 0 being the whole.
-    bool match(const std::string& text, std::vector<std::string>* groups = nullptr) const
-    {
-        regmatch_t found[10];
-        if (!m_compiled || regexec(&m_regex, text.c_str(), 10, found, 0) != 0)
-            return false;
-        for (size_t i = 0; groups && i < 10 && found[i].rm_so >= 0; ++i)
-            groups->push_back(text.substr(found[i].rm_so, found[i].rm_eo - found[i].rm_so));
-        return true;
-    }
-
-private:
-    regex_t m_regex{};
-    bool m_compiled = false;
-};
 
 struct LogLine {
     unsigned threadId = 0;
