@@ -21,17 +21,20 @@ Frame {
 
         Label {
             text: strip.channel ? "V" + (strip.channel.number + 1) : ""
+            color: "#e8e8e8"
             font.bold: true
             font.pixelSize: 24
         }
         Label {
             text: strip.channel && strip.channel.inputFormat !== "" ? strip.channel.inputFormat : qsTr("no input")
+            color: "#e8e8e8"
             font.pixelSize: 20
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignRight
             text: strip.channel ? strip.channel.timecode : ""
+            color: "#e8e8e8"
             font.family: "monospace"
             font.pixelSize: 28
         }

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the release build and runs Tessaray on its
-# built-in default (virtual card, test signal).
+# Installs what is needed, builds the release build and runs Tessaray on its built-in default
+# (the simulated card, the test signal). Without a display it runs under a virtual X server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build/release -j "$(nproc)"
+cmake --build build/release -j "$(nproc)" --target tessaray
 
-if [ -x build/release/tessaray ]; then
-  exec build/release/tessaray "$@"
+# The program keeps its folders (logs, dump, projects ...) below its working folder.
+mkdir -p run
+cd run
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting Tessaray under Xvfb (xvfb-run); its screen is ${TSY_XVFB_SCREEN:=1280x800x24}."
+  exec xvfb-run -a -s "-screen 0 ${TSY_XVFB_SCREEN}" ../build/release/tessaray "$@"
 fi
-# The program's start-up is not built yet: run what exists, the test suite of the release build.
-echo "tessaray is not built yet; running the release test suite instead."
-ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+exec ../build/release/tessaray "$@"

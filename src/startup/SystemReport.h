@@ -38,5 +38,9 @@ HostFacts readHostFacts();
 // "User: %s, Machine: %s", "OS: %s", "Processor: %u procs @ %.2f GHz", "Monitors: %u" with
 // one line per monitor.
 void logSystemInfo(const HostFacts& facts);
+// One record per USB device that `sysfsDevices` lists (its entries with a vendor and a product
+// id; interfaces and hubs' ports have none), with the device's own sysfs path; none when the
+// folder cannot be read.
+std::vector<UsbDeviceRecord> readUsbDevices(const std::string& sysfsDevices = "/sys/bus/usb/devices");
 // "USB devices available:" and one line per device.
 void logUsbDevices(const std::vector<UsbDeviceRecord>& devices);

@@ -14,12 +14,12 @@ constexpr std::chrono::milliseconds kMustSucceed{kMustSucceedMs};
 // correct build, however slow the machine).
 constexpr uint32_t kNothingHappensMs = 50;
 
-// Polls until `ready` holds; false when it did not within kMustSucceedMs. Between polls it
-// sleeps a little: on a 2-core machine a waiter that only yields takes a core from the threads
-// it waits for.
-inline bool spinUntil(const std::function<bool()>& ready)
+// Polls until `ready` holds; false when it did not within `bound` (kMustSucceedMs unless the
+// awaited thing is a whole program starting). Between polls it sleeps a little: on a 2-core
+// machine a waiter that only yields takes a core from the threads it waits for.
+inline bool spinUntil(const std::function<bool()>& ready, std::chrono::milliseconds bound = kMustSucceed)
 {
-    const auto end = std::chrono::steady_clock::now() + kMustSucceed;
+    const auto end = std::chrono::steady_clock::now() + bound;
     while (!ready()) {
         if (std::chrono::steady_clock::now() > end)
             return false;

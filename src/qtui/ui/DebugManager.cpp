@@ -91,8 +91,12 @@ void DebugManager::applyWindowMode(bool framed)
 
 QString DebugManager::support() const
 {
-    return tr("Support") + QString::fromUtf8(kSupportContact) +
-           QString::asprintf("Version %d.%02d build %d %s", kVersionMajor, kVersionMinor, kVersionBuild,
+    return tr("Support") + QString::fromUtf8(kSupportContact) + versionText();
+}
+
+QString versionText()
+{
+    return QString::asprintf("Version %d.%02d build %d %s", kVersionMajor, kVersionMinor, kVersionBuild,
                              kVersionConfiguration);
 }
 

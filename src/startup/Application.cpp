@@ -1,0 +1,191 @@
+#include "startup/Application.h"
+
+#include "base/CrashHandler.h"
+#include "base/TessarayDbg.h"
+#include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "input/AppExiting.h"
+#include "input/DeckLinkInputMaker.h"
+#include "QmlResources.h"
+#include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/DebugManager.h"
+#include "qtui/ui/QmlTypes.h"
+#include "qtui/ui/Translator.h"
+#include "qtui/ui/UIManager.h"
+#include "settings/EnumNameTables.h"
+#include "startup/ChannelLayout.h"
+#include "startup/AudioHostSelection.h"
+#include "startup/CloseFilter.h"
+#include "startup/ColorImageProvider.h"
+#include "startup/CrashRestartSetting.h"
+#include "startup/ErrorBox.h"
+#include "startup/KeyboardHandler.h"
+#include "startup/NvidiaProfile.h"
+#include "startup/QmlUtilityTypes.h"
+#include "startup/QtMessageHandler.h"
+#include "startup/StartupSteps.h"
+#include "startup/SystemReport.h"
+#include "system/TessarayAdrienneLTCHw.h"
+#include "system/TessarayDriveMgr.h"
+#include "system/TessarayJogShuttle.h"
+#include "system/TessaraySystem.h"
+#include "videoio/VideoIOManager.h"
+
+#include <QApplication>
+#include <QOpenGLContext>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickView>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The channels the layout plans, made as the interface's channels over the system's drives.
+ChannelLayoutHost channelHost(UIManager& ui, TessaraySystem& system)
+{
+    ChannelLayoutHost host;
+    host.timecodeDevice = [&ui] { return ui.timecodeDevice(); };
+    host.acquireTimecodeDevice = [&ui](int index) { return ui.acquireTimecodeDevice(size_t(index)); };
+    host.createChannel = [&ui, &system](const ChannelPlan& plan) {
+        ui.addChannel(new ChannelUIManager(ChannelUIManager::Type(plan.type), plan.input.get(), plan.output.get(),
+                                           plan.secondOutput.get(), &system.getDriveMgr(), &system.getDriveDB(),
+                                           uint64_t(plan.index), &ui));
+    };
+    return host;
+}
+
+bool anyDevice(const VideoIOManager& devices, const std::function<bool(TessarayVideoIODevice&)>& test)
+{
+    for (size_t i = 0; i < devices.deviceCount(); ++i) {
+        if (test(devices.device(i)))
+            return true;
+    }
+    return false;
+}
+
+std::vector<ChannelUIManager*> channelsOf(const UIManager& ui)
+{
+    std::vector<ChannelUIManager*> channels;
+    for (size_t i = 0; i < ui.count() && ui.channel(i); ++i)
+        channels.push_back(ui.channel(i));
+    return channels;
+}
+
+// Runs the event loop with the system built, and takes deck control and the interface's
+// channels down in order when it ends.
+void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuickView& view,
+               TessaraySystem& system, const ApplicationOptions& options)
+{
+    g_system = &system;
+    view.engine()->addImageProvider(QStringLiteral("thumbnails"), new ColorImageProvider(&system.getDriveDB()));
+    ui.attachSystem(system);
+    TSY_LOG("UI Manager init done");
+    system.getDriveMgr().rebuildDriveList();
+    system.getDriveMgr().logDrives();
+    ui.setUseRouting(anyDevice(devices, [](TessarayVideoIODevice& device) { return device.supportsRouting(); }));
+    initChannelAudio(system);
+    initHeadphoneAudio(system);
+    initEnumNameTables();
+    buildEngineTables(devices);
+    initDnx();
+    TSY_LOG("Loading AMT plugins...");
+    initAmt();
+    TSY_LOG("AMT plugins loaded.");
+
+    auto ltcBoard = std::make_shared<TessarayAdrienneLTCHw>();
+    if (ltcBoard->init() >= 0) {
+        ui.setTimecodeDevice(ltcBoard->acquireDevice(0));
+        system.addTimecodeHw(ltcBoard);
+    }
+    auto deckControl = std::make_shared<TessarayDeckCtrlSystem>(&system.getDriveDB(), 1, 0);
+    ui.setDeckCtrlSystem(deckControl);
+
+    layOutChannels(devices, channelHost(ui, system));
+    ui.setCurrentChannelByIndex(0);
+    setupNvidiaProfile();
+
+    deckControl->startTcpControl(channelsOf(ui));
+    deckControl->enableTcpDevices();
+    deckControl->startTcpListener();
+
+    std::unique_ptr<TessarayJogShuttle> jogShuttle = std::make_unique<TessarayJogShuttle>(&ui);
+    if (jogShuttle->open() < 0) {
+        TSY_LOG("Failed to open Jog/Shuttle controller");
+        jogShuttle.reset();
+    }
+    ui.start();
+    if (options.started)
+        options.started(ui);
+
+    app.exec();
+
+    ui.stop();
+    deckControl->stopTcpControl();
+    deckControl->shutdown();
+    TSY_LOG("Exiting from message pump.");
+    setAppExiting();
+}
+
+} // namespace
+
+int runApplication(int& argc, char** argv, const ApplicationOptions& options)
+{
+    installCrashHandler();
+    applyCrashRestartSetting();
+    DbgInit(DBG_MAIN_PROGRAM_MASK, TSY_LOG_NAME_FORMAT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    logStartBanner();
+    qInstallMessageHandler(qtMessageHandler);
+
+    // A widget application, so that the operator's message boxes and the colour chooser can
+    // be shown beside the QML window.
+    QApplication app(argc, argv);
+    // Without OpenGL (a virtual display, a remote session) the window is drawn in software.
+    if (!QOpenGLContext().create())
+        QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
+    VideoIOManager devices;
+    UIManager ui;
+    QQuickView view;
+    // The page follows the window, whose size the debug manager sets.
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.installEventFilter(new CloseFilter(&view));
+
+    initQmlResources();
+    registerQmlTypes("Tessaray", 1, 0);
+    registerStartupQmlTypes("Tessaray", 1, 0);
+    Translator translator;
+    KeyboardHandler keyboard;
+    view.rootContext()->setContextProperty(QStringLiteral("translator"), &translator);
+    view.rootContext()->setContextProperty(QStringLiteral("keyboard"), &keyboard);
+    view.rootContext()->setContextProperty(QStringLiteral("ui"), &ui);
+    view.setSource(QUrl(QStringLiteral("qrc:/qml/main.qml")));
+    DebugManager debug(&view);
+    view.rootContext()->setContextProperty(QStringLiteral("debug"), &debug);
+    view.show();
+
+    std::unique_ptr<InstanceLock> lock = acquireInstanceLock(options.lockFolder, options.lockWait);
+    if (!lock) {
+        showErrorBox("Another instance of Tessaray is running.");
+        return 0;
+    }
+    logSystemInfo(readHostFacts());
+    logUsbDevices(readUsbDevices());
+
+    // The cards' input sources come from the input library, which the device layer cannot see.
+    registerDeckLinkInputMaker();
+    devices.scanAJA();
+    devices.scanBluefish();
+    devices.scanDeckLink();
+    devices.logDevices();
+
+    TessaraySystem system(devices);
+    if (system.init() < 0) {
+        TSY_LOG("Tessaray System initialization error");
+        return 0;
+    }
+    runSystem(app, devices, ui, view, system, options);
+    return 0;
+}

@@ -1,0 +1,13 @@
+#include "startup/QmlUtilityTypes.h"
+
+#include "startup/DriveInfo.h"
+#include "startup/KeyboardHandler.h"
+
+#include <QtQml>
+
+void registerStartupQmlTypes(const char* uri, int versionMajor, int versionMinor)
+{
+    qmlRegisterUncreatableType<KeyboardHandler>(uri, versionMajor, versionMinor, "KeyboardHandler",
+                                                QStringLiteral("Cannot create KeyboardHandler"));
+    qmlRegisterType<DriveInfo>(uri, versionMajor, versionMinor, "DriveInfo");
+}

@@ -1,0 +1,54 @@
+#include "startup/StartupSteps.h"
+
+#include "base/SystemInfo.h"
+#include "base/TessarayDbg.h"
+#include "encode/DnxLibrary.h"
+#include "qtui/ui/DebugManager.h"
+#include "sdk/amt/AmtToolkit.h"
+#include "utils/AmtMediaAttributes.h"
+#include "utils/EncoderQualityTable.h"
+#include "utils/InputParamsDB.h"
+#include "utils/RunTimeFiles.h"
+#include "videoio/MachineQueries.h"
+
+#include <cstdlib>
+
+void logStartBanner()
+{
+    TSY_LOG("--------------------- START -------------------------");
+    TSY_LOG("%s", versionText().toLocal8Bit().constData());
+    TSY_LOG("VJ Build");
+    TSY_LOG("Built: Jun 26 2018, 08:25:28");
+}
+
+void buildEngineTables(const VideoIOManager& devices)
+{
+    inputParamsDB();
+    buildEncoderTables(qualityMachineFacts(devices, processorName()));
+}
+
+bool initDnx()
+{
+    TSY_LOG("Initializing DNxHD...");
+    const int result = DNX_Initialize();
+    if (result == 0)
+        return true;
+    TSY_LOG("DNX_Initialize failed!! Error = %d", result);
+    TSY_LOG("DNxHD init failed!");
+    return false;
+}
+
+void initAmt()
+{
+    char* compressed = nullptr;
+    char* uncompressed = nullptr;
+    readAmtMediaAttributes(runTimeFile("XML/dv100_1080i_25_2A.XML"), &compressed);
+    readAmtMediaAttributes(runTimeFile("XML/UNC_1080i_25_274_10bit_2A.XML"), &uncompressed);
+    if (compressed && uncompressed) {
+        AmtDataStream stream;
+        if (CreateAmtDataStream(&stream, compressed, uncompressed) == 0)
+            CloseAmtFile(&stream);
+    }
+    std::free(compressed);
+    std::free(uncompressed);
+}

@@ -1,0 +1,57 @@
+// The whole program with a hook, for the start-up tests. Its lock file lies in its working folder.
+//   ApplicationProbe <folder> quit      moves into <folder>, starts, writes "started.txt", quits
+//   ApplicationProbe <folder> restart   the same, then restarts from the interface
+//   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
+// A file holds the number of channels and the working folder; it is written under another
+// name and renamed, so the test never reads half a file.
+#include "qtui/ui/UIManager.h"
+#include "startup/Application.h"
+
+#include <QDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+// Qt's offscreen platform, on which the tests run the program, keeps its screen for the life of
+// the process, and fontconfig its configuration; the leak checker needs whole stacks to see
+// that those are theirs. Nothing of ours is hidden by this.
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\nleak:libfontconfig.so\n"; }
+
+namespace {
+
+bool writeStarted(const std::string& name, const UIManager& ui)
+{
+    const std::string temporary = name + ".tmp";
+    FILE* out = std::fopen(temporary.c_str(), "w");
+    if (!out)
+        return false;
+    std::fprintf(out, "channels %zu %s\n", size_t(ui.count()), QDir::currentPath().toUtf8().constData());
+    std::fclose(out);
+    return std::rename(temporary.c_str(), name.c_str()) == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 2 ? argv[2] : "";
+    if (argc > 1 && chdir(argv[1]) != 0)
+        return 2;
+    ApplicationOptions options;
+    options.lockFolder = ".";
+    // A sanitizer build can take long to shut down; the restarted copy waits for it.
+    options.lockWait = std::chrono::minutes(5);
+    options.started = [mode](UIManager& ui) {
+        writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
+        QTimer::singleShot(0, &ui, [mode, &ui] {
+            if (mode == "restart")
+                ui.restart();
+            else
+                ui.quit();
+        });
+    };
+    return runApplication(argc, argv, options);
+}
