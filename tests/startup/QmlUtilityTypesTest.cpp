@@ -4,6 +4,8 @@
 
 #include "TestApplication.h"
 
+#include "../support/QtThreadSuppressions.h"
+
 #include <gtest/gtest.h>
 
 #include <QQmlComponent>

@@ -7,6 +7,8 @@
 #include "qtui/ui/UIManager.h"
 #include "startup/Application.h"
 
+#include "../../support/QtThreadSuppressions.h"
+
 #include <QDir>
 #include <QTimer>
 
