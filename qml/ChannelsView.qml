@@ -4,7 +4,8 @@ import QtQuick.Layouts 1.15
 import Tessaray 1.0
 
 // The channels page: every channel's strip side by side (Multi), or the current channel's
-// alone (Single), and the way to the message log.
+// alone (Single), the way to the message log, and the way out of the program (the window system
+// cannot close the window).
 Item {
     readonly property bool multi: ui.channelView().view === ChannelController.Multi
 
@@ -28,6 +29,8 @@ Item {
         }
 
         RowLayout {
+            Layout.fillWidth: true
+
             Button {
                 text: qsTr("message log")
                 onClicked: ui.messageLogView().open()
@@ -36,6 +39,14 @@ Item {
                 text: qsTr("single / multi")
                 enabled: ui.channelView().canSwitchToMultiView()
                 onClicked: ui.channelView().toggleView()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Button {
+                objectName: "quitButton"
+                text: qsTr("quit")
+                onClicked: ui.quit()
             }
         }
     }
