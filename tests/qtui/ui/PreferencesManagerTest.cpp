@@ -76,8 +76,12 @@ TEST_F(PreferencesManagerTest, EverySwitchIsWrittenAndAnnouncedEvenWhenUnchanged
 TEST_F(PreferencesManagerTest, LiveModeIsOffOnlyForAStoredZero)
 {
     PreferencesManager prefs(nullptr, nullptr);
+    // Qt keeps an ini file it has read until the file's size or time changes; each rewrite here
+    // differs in size, so that a rewrite within the file system's time resolution is read too.
+    std::string padding;
     for (const auto& [text, on] : {std::pair{"0", false}, {"7", true}, {"1", true}}) {
-        writePrefs(std::string("[prefs]\nlive_mode=") + text + "\n");
+        padding += ";";
+        writePrefs(padding + "\n[prefs]\nlive_mode=" + text + "\n");
         EXPECT_EQ(prefs.liveMode(), on) << text;
     }
 }
