@@ -51,6 +51,7 @@ void MgrImpl::frameQueuedForWrite(int64_t index, uint32_t)
 
 void MgrImpl::writeRequestFailed(int64_t index, uint32_t frameId)
 {
+    TSY_COUNT(index, queuedWrites, -1);
     m_recordThread.postRecError({index, frameId, RecErrorType::WriteNotQueued});
 }
 

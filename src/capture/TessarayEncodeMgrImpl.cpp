@@ -469,6 +469,11 @@ void TessarayEncodeMgrImpl::deliverFrame(const EncodeFrame& frame)
     const auto id = uint32_t(frame.frame->frameId());
     switch (frame.resultCode) {
     case EncodeFrame::kEncoded: {
+        // The frame counts as waiting for the writer before it stops counting as waiting for the
+        // encoder, and before the writer has it: its write may end, and be reported, before
+        // writeFrame returns. Counted nowhere for a moment, it would let a caller believe that
+        // every frame is in the file.
+        m_handler->frameQueuedForWrite(m_encoderIndex, id);
         m_handler->frameEncoded(m_encoderIndex, id);
         TessarayResult queued = m_writer->writeFrame(frame.frame);
         while (frame.flushed && queued == TSY_E_QUEUE_FULL) {
@@ -476,8 +481,8 @@ void TessarayEncodeMgrImpl::deliverFrame(const EncodeFrame& frame)
             queued = m_writer->writeFrame(frame.frame);
         }
         if (queued == TSY_OK)
-            m_handler->frameQueuedForWrite(m_encoderIndex, id);
-        else if (queued == TSY_E_QUEUE_FULL)
+            break;
+        if (queued == TSY_E_QUEUE_FULL)
             m_handler->frameWriteDropped(m_encoderIndex, id);
         else
             m_handler->writeRequestFailed(m_encoderIndex, id);

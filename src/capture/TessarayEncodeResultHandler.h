@@ -24,6 +24,8 @@ public:
     // The frame was not encoded: its queue was full, the encoder was missing or the encode
     // manager closed with the frame still queued.
     virtual void frameEncodeDropped(int64_t index, uint32_t frameId) = 0;
+    // Comes before frameEncoded and before the frame reaches the writer, so that a frame on its
+    // way always counts as waiting for one of them; one of the write results follows.
     virtual void frameQueuedForWrite(int64_t index, uint32_t frameId) = 0;
     virtual void writeRequestFailed(int64_t index, uint32_t frameId) = 0;
     virtual void frameWritten(int64_t index, uint32_t frameId) = 0;

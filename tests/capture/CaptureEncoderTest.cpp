@@ -195,6 +195,9 @@ TEST(CaptureEncoder, RedundantModeFailsOverToTheSurvivingDiskForLaterSegments)
     slot.primaryDiskRemoved();
     const std::string firstPrimary = rig.folder / "pri/s_001_seg0001.avi";
     EXPECT_EQ(rig.owner.signals_, (std::vector<Signal>{{"writerError", 258, true, true, firstPrimary}}));
+    // The primary file closes on the writer's thread (its take is recorded then); only the frames
+    // queued after that are the secondary's alone.
+    ASSERT_TRUE(spinUntil([&] { return rig.owner.handler.count("takeAdded") == 1; }));
     rig.queue(slot, params, 2, 4);
 
     // The record thread passes the templates again at a segment break.

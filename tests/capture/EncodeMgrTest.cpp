@@ -217,6 +217,26 @@ TEST(EncodeMgr, RedundantRecordingWritesTwoIdenticalFiles)
     EXPECT_EQ(system.flushes(), 2);
 }
 
+// A caller that waits until neither the encoder nor the writer has a frame must not see both
+// empty while one is between them.
+TEST(EncodeMgr, AFrameCountsAsWaitingForTheWriterBeforeItLeavesTheEncoder)
+{
+    FakeCaptureSystem system;
+    TempFolder folder;
+    const RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 2, folder / "take.avi");
+    MediaFixtures media(TsyResolution::PAL, 2);
+    RecordingHandler handler;
+    record(params, handler, media, 10);
+
+    ASSERT_EQ(handler.ids("frameWritten"), upTo(10));
+    for (uint32_t id = 0; id < 10; ++id) {
+        const ptrdiff_t queued = handler.position("frameQueuedForWrite", id);
+        ASSERT_GE(queued, 0) << id;
+        EXPECT_LT(queued, handler.position("frameEncoded", id)) << id;
+        EXPECT_LT(queued, handler.position("frameWritten", id)) << id;
+    }
+}
+
 TEST(EncodeMgr, ASecondaryOnAFullDeviceFailsAloneAndThePrimaryCompletes)
 {
     FakeCaptureSystem system;

@@ -91,9 +91,13 @@ TEST(RecordOpenFailure, ASegmentThatCannotOpenEndsTheTakeAndKeepsTheSegmentsWrit
     const std::string moved = channel.folder() / "moved";
     std::filesystem::rename(media, moved);
     fileInPlaceOfFolder(media);
-    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE)) << "the second segment's failed open ends the take";
+    // The second segment's first frame. Its file is opened on the record thread; until the failure
+    // ends the take, a live input goes on and later breaks would name later segments.
+    channel.feed();
+    ASSERT_TRUE(spinUntil([&] { return channel.lastWriterError() != 0; }));
     EXPECT_EQ(channel.lastWriterError(), TsyCaptureError::FileNotOpened);
     EXPECT_EQ(channel.lastWriterFile(), media + "/take_seg0002.avi");
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE)) << "the second segment's failed open ends the take";
     EXPECT_FALSE(std::filesystem::exists(moved + "/take_seg0002.avi"));
     EXPECT_EQ(framesInFile(moved + "/take_seg0001.avi"), 5) << "the first segment is kept whole";
 }

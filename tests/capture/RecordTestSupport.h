@@ -71,6 +71,13 @@ public:
         return m_reports[report];
     }
     size_t count(const std::string& report) { return ids(report).size(); }
+    // Where the report on frame `id` came among all reports; -1 when it did not come.
+    ptrdiff_t position(const std::string& report, uint32_t id)
+    {
+        std::lock_guard hold(m_lock);
+        const auto found = std::find(m_sequence.begin(), m_sequence.end(), std::make_pair(report, id));
+        return found == m_sequence.end() ? -1 : found - m_sequence.begin();
+    }
     // Frames whose way has ended, by any report.
     size_t finished()
     {
@@ -96,10 +103,12 @@ private:
     {
         std::lock_guard hold(m_lock);
         m_reports[report].push_back(id);
+        m_sequence.emplace_back(report, id);
     }
 
     std::mutex m_lock;
     std::map<std::string, std::vector<uint32_t>> m_reports;
+    std::vector<std::pair<std::string, uint32_t>> m_sequence;
     std::vector<WriterFileEntry> m_primaryFiles;
     std::vector<WriterFileEntry> m_secondaryFiles;
     std::string m_masterFileName;
