@@ -1,0 +1,268 @@
+// The still-image reader on JPEG and PNG files made by ffmpeg from a moving, noisy picture: the
+// clip codes of each broadcast size, the picture against ffmpeg's own conversion of the same
+// file, refused files, and the one picture handed out for every index.
+
+#include "readers/MediaReaderFactory.h"
+#include "readers/TessarayGDIReader.h"
+
+#include "buffers/PagePool.h"
+#include "utils/FrameGeometry.h"
+
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// One frame of a moving, noisy picture of width x height as `path` (the extension chooses the
+// format); `options` go to the encoder.
+void makeStill(const std::string& path, int width, int height, const std::string& options = "")
+{
+    const std::string source = "testsrc2=size=" + std::to_string(width) + "x" + std::to_string(height) +
+                               ":rate=25,noise=alls=20:allf=t";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i " + shellQuote(source) +
+                         " -ss 0.4 -frames:v 1 " + options + " " + shellQuote(path)),
+              0);
+}
+
+// ffmpeg's decode of the file converted to limited-range Y'CbCr with `matrix` ("bt601",
+// "bt709"): three planes of width x height bytes, Y then Cb then Cr.
+std::vector<uint8_t> ffmpegYcbcr444(const std::string& path, const std::string& matrix)
+{
+    const std::string filters = "format=gbrp,scale=out_color_matrix=" + matrix + ":out_range=tv,format=yuv444p";
+    const std::string out = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -vf " + filters +
+                                    " -sws_flags accurate_rnd+full_chroma_int+bitexact -f rawvideo -");
+    return {out.begin(), out.end()};
+}
+
+struct Difference {
+    int largest = 0;
+    double psnr = 0;
+};
+
+// Our 8-bit 4:2:2 picture against 4:4:4 planes: each pair of pixels carries the chroma of its
+// first pixel.
+Difference compareUyvy(const uint8_t* uyvy, int pitch, const std::vector<uint8_t>& planes, int width, int height)
+{
+    const size_t area = size_t(width) * size_t(height);
+    Difference result;
+    double squares = 0;
+    size_t count = 0;
+    auto add = [&](int ours, int theirs) {
+        const int difference = std::abs(ours - theirs);
+        result.largest = std::max(result.largest, difference);
+        squares += double(difference) * difference;
+        ++count;
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* line = uyvy + size_t(y) * size_t(pitch);
+        for (int x = 0; x < width; x += 2) {
+            const size_t at = size_t(y) * size_t(width) + size_t(x);
+            add(line[2 * x], planes[area + at]);
+            add(line[2 * x + 1], planes[at]);
+            add(line[2 * x + 2], planes[2 * area + at]);
+            add(line[2 * x + 3], planes[at + 1]);
+        }
+    }
+    result.psnr = squares == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(count) / squares);
+    return result;
+}
+
+struct StillCase {
+    const char* name;
+    const char* file;    // its extension chooses the format
+    const char* options; // of the encoder
+    int width, height;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t frameRate;
+    bool interlaced;
+    const char* matrix;
+    // How close the picture comes to ffmpeg's: exact up to rounding for a PNG; a JPEG is decoded
+    // by another decoder, whose inverse transform and colour steps round differently, and whose
+    // chroma upsampling of the usual 4:2:0 JPEG filters differently.
+    int largestDifference;
+    double leastPsnr;
+};
+
+class Stills : public ::testing::TestWithParam<StillCase> {
+protected:
+    TempFolder m_folder;
+};
+
+TEST_P(Stills, OpenWithTheSizesCodesAndFfmpegsPicture)
+{
+    const StillCase& c = GetParam();
+    const std::string path = m_folder / c.file;
+    makeStill(path, c.width, c.height, c.options);
+    TessarayGDIReader reader(TsyPixelFormat::YUV8);
+    ASSERT_TRUE(reader.open(path));
+
+    TessarayResolution_t resolution = -1;
+    TessarayFramerate_t frameRate = -1;
+    TessarayPixelFormat_t pixelFormat = -1;
+    bool interlaced = !c.interlaced;
+    EXPECT_TRUE(reader.getVideoFormat(resolution, frameRate, pixelFormat, interlaced));
+    EXPECT_EQ(resolution, c.resolution);
+    EXPECT_EQ(frameRate, c.frameRate);
+    EXPECT_EQ(pixelFormat, TsyPixelFormat::YUV8);
+    EXPECT_EQ(interlaced, c.interlaced);
+    EXPECT_EQ(reader.isInterlaced(), c.interlaced);
+    int32_t codec = -1, quality = -1;
+    EXPECT_TRUE(reader.getCodecInfo(codec, quality));
+    EXPECT_EQ(codec, TsyCodec::Uncompressed);
+    EXPECT_EQ(quality, 2000);
+    bool dropFrame = true;
+    TessarayTimecode start(5u, false, 25);
+    EXPECT_TRUE(reader.getStartTimecode(dropFrame, start));
+    EXPECT_FALSE(dropFrame);
+    EXPECT_EQ(start.toFrames(30), 0u);
+    EXPECT_EQ(reader.getNumFrames(), 1u);
+    EXPECT_EQ(reader.getWrappingFormat(), TsyWrapper::Image);
+
+    TessarayFrameBuffer* video = nullptr;
+    ASSERT_TRUE(reader.readFrame(0, &video, nullptr, nullptr, false, false));
+    const int pitch = getPitch(TsyPixelFormat::YUV8, c.width);
+    EXPECT_EQ(video->size(), uint64_t(pitch) * uint64_t(c.height));
+    const std::vector<uint8_t> expected = ffmpegYcbcr444(path, c.matrix);
+    ASSERT_EQ(expected.size(), size_t(c.width) * size_t(c.height) * 3);
+    const Difference difference = compareUyvy(video->data(), pitch, expected, c.width, c.height);
+    EXPECT_LE(difference.largest, c.largestDifference);
+    EXPECT_GE(difference.psnr, c.leastPsnr);
+    EXPECT_TRUE(reader.releaseVideoFrame(video));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StillImageReader, Stills,
+    ::testing::Values(
+        StillCase{"ntsc_png", "ntsc.png", "", 720, 486, TsyResolution::NTSC, TsyRate::Fps59_94, false, "bt601", 1, 50},
+        StillCase{"pal_png", "pal.png", "", 720, 576, TsyResolution::PAL, TsyRate::Fps50, false, "bt601", 1, 50},
+        StillCase{"hd720_png", "hd720.png", "", 1280, 720, TsyResolution::HD720p, TsyRate::Fps59_94, false, "bt709",
+                  1, 50},
+        StillCase{"hd1080_png", "hd1080.png", "", 1920, 1080, TsyResolution::HD1080i, TsyRate::Fps59_94, true,
+                  "bt709", 1, 50},
+        StillCase{"ntsc_jpeg", "ntsc.jpeg", "-pix_fmt yuvj444p -q:v 2", 720, 486, TsyResolution::NTSC,
+                  TsyRate::Fps59_94, false, "bt601", 3, 50},
+        StillCase{"pal_jpg", "pal.jpg", "-pix_fmt yuvj444p -q:v 2", 720, 576, TsyResolution::PAL, TsyRate::Fps50,
+                  false, "bt601", 3, 50},
+        StillCase{"hd720_jpg", "hd720.jpg", "-pix_fmt yuvj444p -q:v 2", 1280, 720, TsyResolution::HD720p,
+                  TsyRate::Fps59_94, false, "bt709", 3, 50},
+        StillCase{"hd1080_jpg", "hd1080.jpg", "-pix_fmt yuvj444p -q:v 2", 1920, 1080, TsyResolution::HD1080i,
+                  TsyRate::Fps59_94, true, "bt709", 3, 50},
+        StillCase{"hd1080_jpg_420", "hd1080_420.jpg", "-q:v 2", 1920, 1080, TsyResolution::HD1080i,
+                  TsyRate::Fps59_94, true, "bt709", 64, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StillImageReaderTest : public ::testing::Test {
+protected:
+    TempFolder m_folder;
+};
+
+// Every index, far past the one frame too, gives the one picture; giving a buffer back deletes
+// only its wrapper, so the picture is still there for the next frame, and audio and timecode
+// are left as they were.
+TEST_F(StillImageReaderTest, EveryIndexGivesTheOnePicture)
+{
+    const std::string path = m_folder / "still.png";
+    makeStill(path, 720, 576);
+    TessarayGDIReader reader(TsyPixelFormat::YUV8);
+    ASSERT_TRUE(reader.open(path));
+    TessarayFrameBuffer* first = nullptr;
+    ASSERT_TRUE(reader.readFrame(0, &first, nullptr, nullptr, false, false));
+    const std::vector<uint8_t> picture(first->data(), first->data() + first->size());
+    const size_t freeBlocks = pagePoolInstance()->freeCount(false);
+    EXPECT_TRUE(reader.releaseVideoFrame(first));
+    EXPECT_EQ(pagePoolInstance()->freeCount(false), freeBlocks);
+
+    for (const uint32_t index : {1u, 2u, 1000000u, 0xFFFFFFFFu}) {
+        TessarayFrameBuffer* video = nullptr;
+        auto* const audioSentinel = reinterpret_cast<TessarayAudioFrameBuffer*>(uintptr_t(0x10));
+        TessarayAudioFrameBuffer* audio = audioSentinel;
+        TessarayTimecode timecode(7u, false, 25);
+        ASSERT_TRUE(reader.readFrame(index, &video, &audio, &timecode, true, true));
+        ASSERT_EQ(video->size(), picture.size());
+        EXPECT_TRUE(std::equal(picture.begin(), picture.end(), video->data()));
+        EXPECT_EQ(audio, audioSentinel);
+        EXPECT_EQ(timecode.toFrames(25), 7u);
+        EXPECT_TRUE(reader.releaseVideoFrame(video));
+    }
+    EXPECT_FALSE(reader.readFrame(0, nullptr, nullptr, nullptr, false, false));
+    EXPECT_FALSE(reader.releaseVideoFrame(nullptr));
+    EXPECT_FALSE(reader.releaseAudioFrame(nullptr));
+
+    reader.close();
+    EXPECT_EQ(reader.getNumFrames(), 0u);
+    int32_t codec = 0, quality = 0;
+    EXPECT_FALSE(reader.getCodecInfo(codec, quality));
+}
+
+// A file that is not a whole JPEG or PNG still of a broadcast size fails to open, and leaves the
+// reader closed, with nothing loaded.
+TEST_F(StillImageReaderTest, FilesThatAreNotWholeStillsOfABroadcastSizeFailToOpen)
+{
+    const std::string png = m_folder / "good.png";
+    const std::string jpeg = m_folder / "good.jpg";
+    makeStill(png, 1280, 720);
+    makeStill(jpeg, 1280, 720);
+    makeStill(m_folder / "xga.png", 1024, 768);
+    makeStill(m_folder / "xga.jpg", 1024, 768);
+    const std::vector<uint8_t> pngBytes = readFileBytes(png);
+    const std::vector<uint8_t> jpegBytes = readFileBytes(jpeg);
+    auto write = [this](const std::string& name, std::vector<uint8_t> bytes) {
+        writeFileBytes(m_folder / name, bytes);
+    };
+    write("cut.png", {pngBytes.begin(), pngBytes.begin() + long(pngBytes.size() / 2)});
+    write("cut.jpg", {jpegBytes.begin(), jpegBytes.begin() + long(jpegBytes.size() / 2)});
+    write("header.png", {pngBytes.begin(), pngBytes.begin() + 40});
+    std::vector<uint8_t> damagedPng = pngBytes;
+    damagedPng[damagedPng.size() / 2] ^= 0x5A; // the chunk's checksum no longer matches
+    write("damaged.png", damagedPng);
+    std::vector<uint8_t> damagedJpeg = jpegBytes;
+    damagedJpeg[damagedJpeg.size() / 2] = 0xFF; // a marker in the middle of the coded data
+    damagedJpeg[damagedJpeg.size() / 2 + 1] = 0xD9;
+    write("damaged.jpg", damagedJpeg);
+    write("text.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
+    write("empty.jpg", {});
+
+    for (const char* name : {"xga.png", "xga.jpg", "cut.png", "cut.jpg", "header.png", "damaged.png", "damaged.jpg",
+                             "text.png", "empty.jpg", "missing.png"}) {
+        SCOPED_TRACE(name);
+        TessarayGDIReader reader(TsyPixelFormat::YUV8);
+        ASSERT_TRUE(reader.open(png));
+        EXPECT_FALSE(reader.open(m_folder / name));
+        EXPECT_EQ(reader.getNumFrames(), 0u);
+        TessarayFrameBuffer* video = nullptr;
+        EXPECT_FALSE(reader.readFrame(0, &video, nullptr, nullptr, false, false));
+        EXPECT_EQ(video, nullptr);
+    }
+}
+
+// The process's factory opens stills with the still-image reader under the stills' code,
+// whatever the case of the extension; the contents, not the extension, tell JPEG from PNG.
+TEST_F(StillImageReaderTest, TheProcessFactoryOpensStillsWithTheStillImageReader)
+{
+    makeStill(m_folder / "still.png", 720, 576);
+    makeStill(m_folder / "still.jpg", 720, 576);
+    std::filesystem::copy_file(m_folder / "still.jpg", m_folder / "still.JPEG");
+    std::filesystem::copy_file(m_folder / "still.png", m_folder / "png_inside.jpg");
+    for (const char* name : {"still.png", "still.jpg", "still.JPEG", "png_inside.jpg"}) {
+        SCOPED_TRACE(name);
+        const ReaderMatch match = MediaReaderFactory::instance().findAppropriateReader(m_folder / name, -1);
+        EXPECT_EQ(match.formatCode, TsyWrapper::Image);
+        const auto* reader = dynamic_cast<TessarayGDIReader*>(match.reader.get());
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(match.reader->getPixelFormat(), TsyPixelFormat::YUV8);
+        EXPECT_EQ(match.reader->getNumFrames(), 1u);
+    }
+    EXPECT_EQ(MediaReaderFactory::instance().findAppropriateReader(m_folder / "still.png", TsyWrapper::MOV).reader,
+              nullptr);
+}
+
+} // namespace
