@@ -115,10 +115,22 @@ bool decodeStill(const std::vector<uint8_t>& file, BgraPicture& picture)
     return false;
 }
 
-// The converter layout of the reader's pixel format.
-int32_t layoutOf(TessarayPixelFormat_t pixelFormat)
+// The pixel format of the picture made for a requested one: 10-bit RGB for any code the reader
+// does not make, so that the picture's pitch is the one of the lines it really holds.
+TessarayPixelFormat_t pictureFormatOf(TessarayPixelFormat_t requested)
 {
-    switch (pixelFormat) {
+    switch (requested) {
+    case TsyPixelFormat::YUV8:
+    case TsyPixelFormat::YUV10:
+    case TsyPixelFormat::RGB12: return requested;
+    default: return TsyPixelFormat::RGB10;
+    }
+}
+
+// The converter layout of a picture format.
+int32_t layoutOf(TessarayPixelFormat_t pictureFormat)
+{
+    switch (pictureFormat) {
     case TsyPixelFormat::YUV8: return Uyvy8;
     case TsyPixelFormat::YUV10: return V210;
     case TsyPixelFormat::RGB12: return Rgb12;
@@ -128,7 +140,9 @@ int32_t layoutOf(TessarayPixelFormat_t pixelFormat)
 
 } // namespace
 
-TessarayGDIReader::TessarayGDIReader(TessarayPixelFormat_t pixelFormat) : m_pixelFormat(pixelFormat) {}
+TessarayGDIReader::TessarayGDIReader(TessarayPixelFormat_t pixelFormat) : m_pixelFormat(pictureFormatOf(pixelFormat))
+{
+}
 
 TessarayGDIReader::~TessarayGDIReader()
 {

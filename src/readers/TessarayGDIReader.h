@@ -12,7 +12,8 @@
 
 class TessarayGDIReader : public TessarayMediaFileReader {
 public:
-    // 8-bit 4:2:2, 10-bit 4:2:2, 12-bit RGB; any other code gives 10-bit RGB.
+    // 8-bit 4:2:2, 10-bit 4:2:2, 12-bit RGB; any other code gives 10-bit RGB, and the reader
+    // then answers that code as its pixel format.
     explicit TessarayGDIReader(TessarayPixelFormat_t pixelFormat);
     ~TessarayGDIReader() override;
 

@@ -33,15 +33,21 @@ void makeStill(const std::string& path, int width, int height, const std::string
               0);
 }
 
-// ffmpeg's decode of the file converted to limited-range Y'CbCr with `matrix` ("bt601",
-// "bt709"): three planes of width x height bytes, Y then Cb then Cr.
-std::vector<uint8_t> ffmpegYcbcr444(const std::string& path, const std::string& matrix)
+// ffmpeg's decode of the file through `filters`, as raw samples.
+std::vector<uint8_t> ffmpegPicture(const std::string& path, const std::string& filters)
 {
-    const std::string filters = "format=gbrp,scale=out_color_matrix=" + matrix + ":out_range=tv,format=yuv444p";
     const std::string out = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -vf " + filters +
                                     " -sws_flags accurate_rnd+full_chroma_int+bitexact -f rawvideo -");
     return {out.begin(), out.end()};
 }
+
+// ffmpeg's decode of the file converted to limited-range Y'CbCr with `matrix` ("bt601",
+// "bt709"): three planes of width x height bytes, Y then Cb then Cr.
+std::vector<uint8_t> ffmpegYcbcr444(const std::string& path, const std::string& matrix)
+{
+    return ffmpegPicture(path, "format=gbrp,scale=out_color_matrix=" + matrix + ":out_range=tv,format=yuv444p");
+}
+
 
 struct Difference {
     int largest = 0;
@@ -158,6 +164,111 @@ INSTANTIATE_TEST_SUITE_P(
                   TsyRate::Fps59_94, true, "bt709", 3, 50},
         StillCase{"hd1080_jpg_420", "hd1080_420.jpg", "-q:v 2", 1920, 1080, TsyResolution::HD1080i,
                   TsyRate::Fps59_94, true, "bt709", 64, 40}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+uint32_t bigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+uint32_t littleEndian32(const uint8_t* p)
+{
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
+
+// The largest difference between the picture's samples and ffmpeg's: red, green and blue reduced
+// to 8 bits against rgb24, or 10-bit Y'CbCr (each pair of pixels with the chroma of its first)
+// against 4:4:4 planes of 16-bit samples.
+int largestDifference(TessarayPixelFormat_t format, const uint8_t* picture, int pitch,
+                      const std::vector<uint8_t>& expected, int width, int height)
+{
+    int largest = 0;
+    auto add = [&largest](int ours, int theirs) { largest = std::max(largest, std::abs(ours - theirs)); };
+    const size_t area = size_t(width) * size_t(height);
+    auto sample10 = [&](int plane, int x, int y) {
+        const size_t at = 2 * (size_t(plane) * area + size_t(y) * size_t(width) + size_t(x));
+        return int(expected[at] | expected[at + 1] << 8);
+    };
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* line = picture + size_t(y) * size_t(pitch);
+        const uint8_t* rgb = expected.data() + size_t(y) * size_t(width) * 3;
+        if (format == TsyPixelFormat::YUV10) {
+            // Six pixels in four words: Cb0 Y0 Cr0, Y1 Cb2 Y2, Cr2 Y3 Cb4, Y4 Cr4 Y5.
+            for (int x = 0; x + 6 <= width; x += 6) {
+                const uint8_t* group = line + size_t(x / 6) * 16;
+                int samples[12];
+                for (int w = 0; w < 4; ++w) {
+                    const uint32_t word = littleEndian32(group + 4 * w);
+                    for (int k = 0; k < 3; ++k)
+                        samples[3 * w + k] = int(word >> (10 * k) & 0x3FF);
+                }
+                static constexpr int kLuma[] = {1, 3, 5, 7, 9, 11}, kCb[] = {0, 4, 8}, kCr[] = {2, 6, 10};
+                for (int k = 0; k < 6; ++k)
+                    add(samples[kLuma[k]], sample10(0, x + k, y));
+                for (int k = 0; k < 3; ++k) {
+                    add(samples[kCb[k]], sample10(1, x + 2 * k, y));
+                    add(samples[kCr[k]], sample10(2, x + 2 * k, y));
+                }
+            }
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            int r, g, b;
+            if (format == TsyPixelFormat::RGB12) { // 16-bit little-endian A R G B, aligned high
+                r = line[8 * x + 3], g = line[8 * x + 5], b = line[8 * x + 7];
+            } else { // one big-endian word: R bits 20-29, G 10-19, B 0-9
+                const uint32_t word = bigEndian32(line + 4 * x);
+                r = int(word >> 22 & 0xFF), g = int(word >> 12 & 0xFF), b = int(word >> 2 & 0xFF);
+            }
+            add(r, rgb[3 * x]);
+            add(g, rgb[3 * x + 1]);
+            add(b, rgb[3 * x + 2]);
+        }
+    }
+    return largest;
+}
+
+struct FormatCase {
+    const char* name;
+    TessarayPixelFormat_t requested;
+    TessarayPixelFormat_t made;
+    const char* filters; // ffmpeg's picture to compare with
+    // 10-bit samples made from 8-bit ones round apart by less than one 8-bit step.
+    int largestDifference;
+};
+
+class PixelFormats : public ::testing::TestWithParam<FormatCase> {
+protected:
+    TempFolder m_folder;
+};
+
+// Each pixel format of the reader holds the picture in lines of its own pitch; a code the reader
+// does not make gives 10-bit RGB lines, as long as the lines really are.
+TEST_P(PixelFormats, HoldThePictureInTheirOwnLines)
+{
+    const FormatCase& c = GetParam();
+    const std::string path = m_folder / "still.png";
+    makeStill(path, 1280, 720);
+    TessarayGDIReader reader(c.requested);
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.getPixelFormat(), c.made);
+    TessarayFrameBuffer* video = nullptr;
+    ASSERT_TRUE(reader.readFrame(0, &video, nullptr, nullptr, false, false));
+    const int pitch = getPitch(c.made, 1280);
+    EXPECT_EQ(video->size(), uint64_t(pitch) * 720u);
+    const std::vector<uint8_t> expected = ffmpegPicture(path, c.filters);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_LE(largestDifference(c.made, video->data(), pitch, expected, 1280, 720), c.largestDifference);
+    EXPECT_TRUE(reader.releaseVideoFrame(video));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StillImageReader, PixelFormats,
+    ::testing::Values(
+        FormatCase{"yuv10", TsyPixelFormat::YUV10, TsyPixelFormat::YUV10,
+                   "format=gbrp,scale=out_color_matrix=bt709:out_range=tv,format=yuv444p10le", 3},
+        FormatCase{"rgb10", TsyPixelFormat::RGB10, TsyPixelFormat::RGB10, "format=rgb24", 0},
+        FormatCase{"rgb12", TsyPixelFormat::RGB12, TsyPixelFormat::RGB12, "format=rgb24", 0},
+        FormatCase{"unpacked_yuv10", TsyPixelFormat::YUV10Unpacked, TsyPixelFormat::RGB10, "format=rgb24", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class StillImageReaderTest : public ::testing::Test {
