@@ -1,5 +1,6 @@
 #include "readers/TessarayGDIReader.h"
 
+#include "base/TessarayDbg.h"
 #include "buffers/PagePool.h"
 #include "utils/FrameGeometry.h"
 #include "video/TessarayCSC.h"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -44,17 +46,30 @@ const StillSize* stillSize(int32_t width, int32_t height)
 // about 17 MB); a larger file is refused before it is read.
 constexpr std::streamoff kMaxFileBytes = 64 << 20;
 
-bool readWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
+// Why a file gives no still; empty when it gives one.
+using Refusal = std::string;
+
+Refusal readWholeFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
-        return false;
+        return "the file cannot be read";
     const std::streamoff length = in.tellg();
     if (length <= 0 || length > kMaxFileBytes)
-        return false;
+        return "the file is empty or larger than any still (64 MiB)";
     bytes.resize(size_t(length));
     in.seekg(0);
-    return bool(in.read(reinterpret_cast<char*>(bytes.data()), length));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), length))
+        return "the file cannot be read";
+    return {};
+}
+
+Refusal sizeRefusal(uint32_t width, uint32_t height)
+{
+    if (stillSize(int32_t(width), int32_t(height)))
+        return {};
+    return "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+           ", not 720x486, 720x576, 1280x720 or 1920x1080";
 }
 
 // A decoded picture as rows of blue, green, red and alpha bytes, 4 x width bytes a row.
@@ -66,42 +81,47 @@ struct BgraPicture {
 // The picture is decoded only when its size is one of the stills', so a small file that declares
 // a huge picture costs nothing. A JPEG that the decoder has to warn about (cut short, damaged
 // data) is refused rather than shown with grey or garbled parts.
-bool decodeJpeg(const std::vector<uint8_t>& file, BgraPicture& picture)
+Refusal decodeJpeg(const std::vector<uint8_t>& file, BgraPicture& picture)
 {
     const std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitDecompress(), tjDestroy);
+    if (!handle)
+        return "no JPEG decoder";
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (!handle || tjDecompressHeader3(handle.get(), file.data(), file.size(), &width, &height, &subsampling,
-                                       &colourspace) != 0)
-        return false;
-    if (!stillSize(width, height))
-        return false;
+    if (tjDecompressHeader3(handle.get(), file.data(), file.size(), &width, &height, &subsampling, &colourspace) != 0)
+        return std::string("the JPEG header cannot be read: ") + tjGetErrorStr2(handle.get());
+    if (Refusal refusal = sizeRefusal(uint32_t(width), uint32_t(height)); !refusal.empty())
+        return refusal;
     picture.width = width;
     picture.height = height;
     picture.rows.resize(size_t(width) * 4 * size_t(height));
-    return tjDecompress2(handle.get(), file.data(), file.size(), picture.rows.data(), width, width * 4, height,
-                         TJPF_BGRA, TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) == 0;
+    if (tjDecompress2(handle.get(), file.data(), file.size(), picture.rows.data(), width, width * 4, height, TJPF_BGRA,
+                      TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS) != 0)
+        return std::string("the JPEG is damaged or cut short: ") + tjGetErrorStr2(handle.get());
+    return {};
 }
 
-bool decodePng(const std::vector<uint8_t>& file, BgraPicture& picture)
+Refusal decodePng(const std::vector<uint8_t>& file, BgraPicture& picture)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size()))
-        return false;
-    if (!stillSize(int32_t(image.width), int32_t(image.height))) {
+        return std::string("the PNG header cannot be read: ") + image.message;
+    if (Refusal refusal = sizeRefusal(image.width, image.height); !refusal.empty()) {
         png_image_free(&image);
-        return false;
+        return refusal;
     }
     image.format = PNG_FORMAT_BGRA;
     picture.width = int32_t(image.width);
     picture.height = int32_t(image.height);
     picture.rows.resize(PNG_IMAGE_SIZE(image));
     // Frees the image's reading state whatever the outcome.
-    return png_image_finish_read(&image, nullptr, picture.rows.data(), 0, nullptr) != 0;
+    if (!png_image_finish_read(&image, nullptr, picture.rows.data(), 0, nullptr))
+        return std::string("the PNG is damaged or cut short: ") + image.message;
+    return {};
 }
 
-bool decodeStill(const std::vector<uint8_t>& file, BgraPicture& picture)
+Refusal decodeStill(const std::vector<uint8_t>& file, BgraPicture& picture)
 {
     static constexpr uint8_t kJpegStart[] = {0xFF, 0xD8, 0xFF};
     static constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
@@ -112,7 +132,7 @@ bool decodeStill(const std::vector<uint8_t>& file, BgraPicture& picture)
         return decodeJpeg(file, picture);
     if (startsWith(kPngSignature))
         return decodePng(file, picture);
-    return false;
+    return "the file is neither a JPEG nor a PNG picture";
 }
 
 // The pixel format of the picture made for a requested one: 10-bit RGB for any code the reader
@@ -154,14 +174,21 @@ bool TessarayGDIReader::open(const std::string& path)
     close();
     std::vector<uint8_t> file;
     BgraPicture picture;
-    if (!readWholeFile(path, file) || !decodeStill(file, picture))
+    Refusal refusal = readWholeFile(path, file);
+    if (refusal.empty())
+        refusal = decodeStill(file, picture);
+    if (!refusal.empty()) {
+        TSY_LOG("TessarayGDIReader: cannot open '%s': %s", path.c_str(), refusal.c_str());
         return false;
+    }
     const StillSize& size = *stillSize(picture.width, picture.height);
     const int32_t pitch = getPitch(m_pixelFormat, picture.width);
     const uint64_t pictureSize = uint64_t(pitch) * uint64_t(picture.height);
     auto* block = static_cast<uint8_t*>(pagePoolAlloc(uint32_t(pictureSize), false));
-    if (!block)
+    if (!block) {
+        TSY_LOG("TessarayGDIReader: no memory for the picture of '%s'", path.c_str());
         return false;
+    }
     // A reused block holds its last user's bytes, and the conversion leaves the end of a padded
     // line alone.
     std::memset(block, 0, pictureSize);

@@ -17,8 +17,9 @@ public:
     explicit TessarayGDIReader(TessarayPixelFormat_t pixelFormat);
     ~TessarayGDIReader() override;
 
-    // Closes first. False when the file is not a whole JPEG or PNG picture, or its size is not
-    // 720x486, 720x576, 1280x720 or 1920x1080 (there is no scaling).
+    // Closes first. False, with a log line that says why, when the file is not a whole JPEG or
+    // PNG picture, or its size is not 720x486, 720x576, 1280x720 or 1920x1080 (there is no
+    // scaling).
     bool open(const std::string& path) override;
     void close() override;
     // Any index gives the one picture; audio and timecode are left as they are.

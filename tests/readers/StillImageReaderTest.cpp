@@ -8,6 +8,7 @@
 #include "buffers/PagePool.h"
 #include "utils/FrameGeometry.h"
 
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -314,8 +315,8 @@ TEST_F(StillImageReaderTest, EveryIndexGivesTheOnePicture)
     EXPECT_FALSE(reader.getCodecInfo(codec, quality));
 }
 
-// A file that is not a whole JPEG or PNG still of a broadcast size fails to open, and leaves the
-// reader closed, with nothing loaded.
+// A file that is not a whole JPEG or PNG still of a broadcast size fails to open with a log line
+// that says why, and leaves the reader closed, with nothing loaded.
 TEST_F(StillImageReaderTest, FilesThatAreNotWholeStillsOfABroadcastSizeFailToOpen)
 {
     const std::string png = m_folder / "good.png";
@@ -342,12 +343,22 @@ TEST_F(StillImageReaderTest, FilesThatAreNotWholeStillsOfABroadcastSizeFailToOpe
     write("text.png", {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'});
     write("empty.jpg", {});
 
-    for (const char* name : {"xga.png", "xga.jpg", "cut.png", "cut.jpg", "header.png", "damaged.png", "damaged.jpg",
-                             "text.png", "empty.jpg", "missing.png"}) {
+    const std::pair<const char*, const char*> refusals[] = {
+        {"xga.png", "the picture is 1024x768"},    {"xga.jpg", "the picture is 1024x768"},
+        {"cut.png", "PNG is damaged or cut short"}, {"cut.jpg", "JPEG is damaged or cut short"},
+        {"header.png", "PNG"},                      {"damaged.png", "PNG is damaged or cut short"},
+        {"damaged.jpg", "JPEG is damaged or cut short"}, {"text.png", "neither a JPEG nor a PNG"},
+        {"empty.jpg", "empty"},                     {"missing.png", "cannot be read"},
+    };
+    for (const auto& [name, reason] : refusals) {
         SCOPED_TRACE(name);
         TessarayGDIReader reader(TsyPixelFormat::YUV8);
         ASSERT_TRUE(reader.open(png));
+        LogCapture log;
         EXPECT_FALSE(reader.open(m_folder / name));
+        const std::string text = log.text();
+        EXPECT_NE(text.find("cannot open '" + (m_folder / name) + "': "), std::string::npos) << text;
+        EXPECT_NE(text.find(reason), std::string::npos) << text;
         EXPECT_EQ(reader.getNumFrames(), 0u);
         TessarayFrameBuffer* video = nullptr;
         EXPECT_FALSE(reader.readFrame(0, &video, nullptr, nullptr, false, false));
