@@ -167,6 +167,9 @@ TessarayGDIReader::TessarayGDIReader(TessarayPixelFormat_t pixelFormat) : m_pixe
 TessarayGDIReader::~TessarayGDIReader()
 {
     close();
+    // Buffers are released before their reader goes; any that were not can no longer be.
+    for (const auto& [block, count] : m_lent)
+        pagePoolFree(block);
 }
 
 bool TessarayGDIReader::open(const std::string& path)
@@ -195,7 +198,7 @@ bool TessarayGDIReader::open(const std::string& path)
     TessarayCSC converter(picture.width, picture.height, false, Bgra8, layoutOf(m_pixelFormat));
     converter.setDestination(block, pitch);
     converter.convert(picture.rows.data(), picture.width * 4);
-    m_picture = block;
+    replacePicture(block);
     m_pictureSize = pictureSize;
     m_width = picture.width;
     m_resolution = size.resolution;
@@ -205,9 +208,7 @@ bool TessarayGDIReader::open(const std::string& path)
 
 void TessarayGDIReader::close()
 {
-    if (m_picture)
-        pagePoolFree(m_picture);
-    m_picture = nullptr;
+    replacePicture(nullptr);
     m_pictureSize = 0;
     m_width = 0;
 }
@@ -218,6 +219,8 @@ bool TessarayGDIReader::readFrame(uint32_t, TessarayFrameBuffer** video, Tessara
     if (!video || !m_picture)
         return false;
     *video = new TessarayFrameBuffer(m_picture, m_pictureSize, nullptr, false, nullptr);
+    const std::lock_guard lock(m_lentLock);
+    ++m_lent[m_picture];
     return true;
 }
 
@@ -225,8 +228,25 @@ bool TessarayGDIReader::releaseVideoFrame(TessarayFrameBuffer* buffer)
 {
     if (!buffer)
         return false;
+    uint8_t* const block = buffer->data();
     delete buffer;
+    const std::lock_guard lock(m_lentLock);
+    const auto lent = m_lent.find(block);
+    if (lent != m_lent.end() && --lent->second == 0) {
+        m_lent.erase(lent);
+        // A picture that is no longer the reader's was left for its last buffer.
+        if (block != m_picture)
+            pagePoolFree(block);
+    }
     return true;
+}
+
+void TessarayGDIReader::replacePicture(uint8_t* block)
+{
+    const std::lock_guard lock(m_lentLock);
+    if (m_picture && !m_lent.count(m_picture))
+        pagePoolFree(m_picture);
+    m_picture = block;
 }
 
 uint32_t TessarayGDIReader::getNumFrames()

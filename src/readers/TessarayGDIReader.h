@@ -8,6 +8,8 @@
 #include "readers/TessarayMediaFileReader.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <string>
 
 class TessarayGDIReader : public TessarayMediaFileReader {
@@ -25,7 +27,10 @@ public:
     // Any index gives the one picture; audio and timecode are left as they are.
     bool readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
                    TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
-    // Deletes only the wrapper: the picture stays with the reader for the next readFrame.
+    // Deletes only the wrapper: the picture stays with the reader for the next readFrame. A
+    // picture that close or a new open has let go goes back to the page pool with the last
+    // buffer over it, so a buffer that outlives its clip never shows memory in other use.
+    // Any thread may release.
     bool releaseVideoFrame(TessarayFrameBuffer* buffer) override;
 
     uint32_t getNumFrames() override;
@@ -46,8 +51,16 @@ public:
 
 private:
     const TessarayPixelFormat_t m_pixelFormat;
+    // Makes `block` the picture. The one before goes back to the page pool now, or with the
+    // last buffer over it.
+    void replacePicture(uint8_t* block);
+
     // The converted picture: a first-class page-pool block of pitch x height bytes, or null.
     uint8_t* m_picture = nullptr;
+    // Buffers handed out and not yet released, by the picture they show. The lock also covers
+    // changes of m_picture, which releases on other threads compare with.
+    std::mutex m_lentLock;
+    std::map<uint8_t*, uint32_t> m_lent;
     uint64_t m_pictureSize = 0;
     int32_t m_width = 0;
     TessarayResolution_t m_resolution = -1;

@@ -315,6 +315,34 @@ TEST_F(StillImageReaderTest, EveryIndexGivesTheOnePicture)
     EXPECT_FALSE(reader.getCodecInfo(codec, quality));
 }
 
+// Playback may hold a buffer after the clip was closed, or opened on another still: the buffer
+// keeps showing its own picture, which goes back to the page pool with the buffer.
+TEST_F(StillImageReaderTest, ABufferOutlivesCloseAndReopenWithItsPicture)
+{
+    makeStill(m_folder / "first.png", 720, 576);
+    makeStill(m_folder / "second.png", 720, 576, "-vf hflip");
+    TessarayGDIReader reader(TsyPixelFormat::YUV8);
+    ASSERT_TRUE(reader.open(m_folder / "first.png"));
+    TessarayFrameBuffer* first = nullptr;
+    ASSERT_TRUE(reader.readFrame(0, &first, nullptr, nullptr, false, false));
+    const std::vector<uint8_t> picture(first->data(), first->data() + first->size());
+    PagePool& pool = *pagePoolInstance();
+    const size_t freeBlocks = pool.freeCount(false);
+
+    reader.close();
+    EXPECT_EQ(pool.freeCount(false), freeBlocks);
+    ASSERT_TRUE(reader.open(m_folder / "second.png"));
+    TessarayFrameBuffer* second = nullptr;
+    ASSERT_TRUE(reader.readFrame(0, &second, nullptr, nullptr, false, false));
+    EXPECT_NE(second->data(), first->data());
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), first->data()));
+
+    EXPECT_TRUE(reader.releaseVideoFrame(first));
+    EXPECT_EQ(pool.freeCount(false), freeBlocks + 1);
+    EXPECT_TRUE(reader.releaseVideoFrame(second));
+    EXPECT_EQ(pool.freeCount(false), freeBlocks + 1);
+}
+
 // A file that is not a whole JPEG or PNG still of a broadcast size fails to open with a log line
 // that says why, and leaves the reader closed, with nothing loaded.
 TEST_F(StillImageReaderTest, FilesThatAreNotWholeStillsOfABroadcastSizeFailToOpen)
