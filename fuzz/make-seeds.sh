@@ -209,18 +209,28 @@ open(sys.argv[1] + "/caption.bin", "wb").write(bytes([7, 0, 255, 0]) + lines)
 open(sys.argv[1] + "/fields.bin", "wb").write(bytes([7, 0x30, 255, 200]) + lines)
 PY
 
+# One picture made by ffmpeg from a lavfi source, after the byte that its target reads first.
+picture_after_byte() { # <target> <name> <first byte> <source> <ffmpeg options...>
+  local target=$1 name=$2 byte=$3 source=$4
+  shift 4
+  ff -f lavfi -i "$source" -frames:v 1 "$@" "$work/$name"
+  { printf "\\x$byte"; cat "$work/$name"; } >"$out/$target/$name"
+}
+
 # Still pictures: a PNG, a JPEG, a BMP and a GIF after their choice byte (each pixel format,
 # with and without a raster's matrix); a text PPM is kept in fuzz/seeds.
-still_picture() { # <name> <choice byte> <size> <ffmpeg options...>
-  local name=$1 choice=$2 size=$3
-  shift 3
-  ff -f lavfi -i "testsrc2=s=$size" -frames:v 1 "$@" "$work/$name"
-  { printf "\\x$choice"; cat "$work/$name"; } >"$out/still_picture/$name"
-}
-still_picture bars.png 00 16x8
-still_picture bars.jpg 11 16x16 -pix_fmt yuvj420p
-still_picture bars.bmp 32 10x6
-still_picture bars.gif 01 8x8
+picture_after_byte still_picture bars.png 00 testsrc2=s=16x8
+picture_after_byte still_picture bars.jpg 11 testsrc2=s=16x16 -pix_fmt yuvj420p
+picture_after_byte still_picture bars.bmp 32 testsrc2=s=10x6
+picture_after_byte still_picture bars.gif 01 testsrc2=s=8x8
+
+# Stills of the reader of JPEG and PNG clips after their pixel-format byte: plain colours of two
+# broadcast sizes keep the files small; a PNG of another size is refused once its header is read.
+mkdir -p "$out/still_image_reader"
+picture_after_byte still_image_reader pal.png 00 color=c=0x3060c0:s=720x576
+picture_after_byte still_image_reader ntsc.jpg 01 color=c=0x3060c0:s=720x486 -pix_fmt yuvj420p -q:v 20
+picture_after_byte still_image_reader hd720.jpg 03 color=c=0x3060c0:s=1280x720 -pix_fmt yuvj444p -q:v 31
+picture_after_byte still_image_reader small.png 02 color=c=0x3060c0:s=16x8
 
 # Simulated card file inputs: tiny clips with and without sound (at rates the card resamples)
 # after the request byte (the memory layout, size, rate and channels it chooses).

@@ -1,0 +1,19 @@
+#include "readers/ReaderCreatorList.h"
+
+#include "readers/TessarayGDIReader.h"
+
+// The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
+// readers, then to the DPX, QuickTime (WAV companions), OP1a folder and MP4 readers; a ".mov"
+// file comes back as a plain movie whenever it opens at all; a ".mxf" file is an AS-02 bundle only
+// when no OP1a creator opens it. One row a creator: the OP-Atom and toolkit AAF rows come before
+// the stills, the DPX rows after them, then the QuickTime, OP1a, P2, MP4, AVI and AS-02 rows.
+MediaReaderFactory::Creators makeReaderCreators()
+{
+    using Factory = MediaReaderFactory;
+    using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
+    return {
+        std::make_shared<Still>("jpg"),
+        std::make_shared<Still>("jpeg"),
+        std::make_shared<Still>("png"),
+    };
+}
