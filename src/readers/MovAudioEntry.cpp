@@ -206,9 +206,11 @@ MovEntryVerdict interpretMovAudioEntry(std::span<const uint8_t> bytes, MovAudioE
             return movEntryDamaged(problem, "the AAC sample entry holds no decoder configuration");
         if (const MovEntryVerdict verdict = readAacConfig(*config, result, problem); verdict != MovEntryVerdict::Used)
             return verdict;
-    } else if (result.channels < 1 || result.bitsPerSample < 8 || result.bitsPerSample % 8 != 0) {
+    } else if (result.channels < 1 || result.bitsPerSample < 8 || result.bitsPerSample % 8 != 0 ||
+               result.sampleRate < 1) {
         return movEntryDamaged(problem, "the PCM sample entry states " + std::to_string(result.channels) +
-                                           " channels of " + std::to_string(result.bitsPerSample) + " bits");
+                                           " channels of " + std::to_string(result.bitsPerSample) + " bits at " +
+                                           std::to_string(result.sampleRate) + " Hz");
     }
     out = std::move(result);
     return MovEntryVerdict::Used;

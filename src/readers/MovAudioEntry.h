@@ -35,6 +35,7 @@ struct MovAudioEntry {
 
 // Reads a sound sample entry. Unsupported for another type, floating-point 'lpcm', or an AAC
 // channel configuration outside 1 to 7; Damaged (with `problem`) when the description or a
-// child atom runs past the entry's end, or when an AAC entry holds no decoder configuration.
+// child atom runs past the entry's end, when a PCM entry states no channels, no whole bytes per
+// sample or no rate, or when an AAC entry holds no decoder configuration.
 MovEntryVerdict interpretMovAudioEntry(std::span<const uint8_t> entry, MovAudioEntry& out,
                                        std::string* problem = nullptr);

@@ -78,11 +78,11 @@ Bytes soundEntry(const char* type, int version, int channels, int bits, const By
 }
 
 // A version-2 'lpcm' entry.
-Bytes lpcmEntry(uint32_t flags, int channels, int bits)
+Bytes lpcmEntry(uint32_t flags, int channels, int bits, double sampleRate = 96000)
 {
     Bytes body(64);
     putBe16(body, 8, 2);
-    const uint64_t rate = std::bit_cast<uint64_t>(96000.0);
+    const uint64_t rate = std::bit_cast<uint64_t>(sampleRate);
     putBe32(body, 32, uint32_t(rate >> 32));
     putBe32(body, 36, uint32_t(rate));
     putBe32(body, 40, channels);
@@ -253,6 +253,8 @@ TEST(MovEntryCraftedTest, DamagedEntriesAreRefused)
         {"aac without configuration", audio, soundEntry("mp4a", 0, 2, 16, {})},
         {"aac descriptor past the end", audio, descriptorPastEnd},
         {"pcm without channels", audio, soundEntry("sowt", 0, 0, 16, {})},
+        {"pcm of 12 bits", audio, soundEntry("twos", 0, 2, 12, {})},
+        {"pcm without rate", audio, lpcmEntry(0, 2, 16, 0.0)},
         {"short timecode description", timecode, atom("tmcd", Bytes(25))},
     };
     for (const auto& row : rows) {
