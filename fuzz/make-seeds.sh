@@ -272,3 +272,50 @@ sample = open(sys.argv[1], "rb").read()
 eye = sample[:4] + b"\xff\xa4\x00\x02" + sample[4:]
 open(sys.argv[2], "wb").write(b"\x00" + eye + eye)
 PY
+
+# Movie sample entries: the first entry of every track of movies ffmpeg makes (ProRes with
+# 'fiel', H.264 with 'avcC', DNxHR, v210 with a timecode track; in24 with 'wave'/'enda', sowt,
+# lpcm, AAC with 'esds'), taken out by walking moov / trak / mdia / minf / stbl / stsd.
+mkdir -p "$out/mov_sample_entry" "$work/entries"
+movie() { # <name> <ffmpeg arguments...>
+  local name=$1
+  shift
+  ff "$@" "$work/entries/$name.mov"
+}
+picture=(-f lavfi -i testsrc2=s=64x48:r=25 -frames:v 1)
+movie prores "${picture[@]}" -c:v prores_ks -flags +ildct -vf setfield=tff
+movie h264 "${picture[@]}" -c:v libx264 -pix_fmt yuv420p
+movie dnxhr -f lavfi -i testsrc2=s=256x144:r=25 -frames:v 1 -c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p
+movie v210_tmcd "${picture[@]}" -c:v v210 -timecode 10:00:00:00
+movie in24 -f lavfi -i sine=r=48000:d=0.02 -c:a pcm_s24le
+movie sowt -f lavfi -i sine=r=48000:d=0.02 -c:a pcm_s16le
+movie lpcm -f lavfi -i sine=r=96000:d=0.02 -ac 6 -c:a pcm_s24le
+movie aac -f lavfi -i sine=r=48000:d=0.05 -c:a aac
+python3 - "$out/mov_sample_entry" "$work"/entries/*.mov <<'PY'
+import os, struct, sys
+def children(data):
+    at = 0
+    while at + 8 <= len(data):
+        size, kind = struct.unpack(">I4s", data[at:at + 8])
+        header = 8
+        if size == 1:
+            size, header = struct.unpack(">Q", data[at + 8:at + 16])[0], 16
+        elif size == 0:
+            size = len(data) - at
+        if size < header or at + size > len(data):
+            return
+        yield kind, data[at + header:at + size]
+        at += size
+def child(data, kind):
+    return [body for k, body in children(data) if k == kind]
+for path in sys.argv[2:]:
+    data = open(path, "rb").read()
+    for index, trak in enumerate(child(child(data, b"moov")[0], b"trak")):
+        level = trak
+        for kind in (b"mdia", b"minf", b"stbl", b"stsd"):
+            level = child(level, kind)[0]
+        entries = level[8:]
+        size = struct.unpack(">I", entries[:4])[0]
+        name = os.path.basename(path)[:-4]
+        open(f"{sys.argv[1]}/{name}-{index}.bin", "wb").write(entries[:size])
+PY

@@ -1,0 +1,120 @@
+#include "readers/PcmInterleaver.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+PcmBlockFill::PcmBlockFill(std::span<uint8_t> block, size_t frameBytes)
+    : m_block(block.first(frameBytes ? block.size() / frameBytes * frameBytes : 0)), m_frameBytes(frameBytes ? frameBytes : 1)
+{
+}
+
+size_t PcmBlockFill::append(std::span<const uint8_t> bytes)
+{
+    const size_t frames = std::min(bytes.size(), m_block.size() - m_filled) / m_frameBytes;
+    std::memcpy(m_block.data() + m_filled, bytes.data(), frames * m_frameBytes);
+    m_filled += frames * m_frameBytes;
+    return frames;
+}
+
+size_t PcmBlockFill::finish()
+{
+    std::memset(m_block.data() + m_filled, 0, m_block.size() - m_filled);
+    return framesFilled();
+}
+
+size_t interleavePcm(std::span<const PcmRun> sources, size_t count, uint8_t* destination)
+{
+    size_t given = count;
+    for (const PcmRun& source : sources)
+        given = std::min(given, source.frameBytes ? source.data.size() / source.frameBytes : 0);
+    for (size_t frame = 0; frame < count; ++frame) {
+        for (const PcmRun& source : sources) {
+            const size_t at = frame * source.frameBytes;
+            if (at + source.frameBytes <= source.data.size())
+                std::memcpy(destination, source.data.data() + at, source.frameBytes);
+            else
+                std::memset(destination, 0, source.frameBytes);
+            destination += source.frameBytes;
+        }
+    }
+    return given;
+}
+
+// Room for a picture's frames (at most 1602 at 48 kHz) plus one access unit decoded with the
+// doubled rate (2048 frames) that arrives while the track is still short of them.
+constexpr size_t kRingFrames = 4096;
+
+PcmInterleaver::PcmInterleaver(std::vector<size_t> frameBytes)
+{
+    for (const size_t size : frameBytes) {
+        Ring ring;
+        ring.frameBytes = std::max<size_t>(size, 1);
+        ring.bytes.assign(std::bit_ceil(ring.frameBytes * kRingFrames), 0);
+        m_tracks.push_back(std::move(ring));
+    }
+}
+
+bool PcmInterleaver::push(size_t track, std::span<const uint8_t> bytes)
+{
+    if (track >= m_tracks.size())
+        return false;
+    Ring& ring = m_tracks[track];
+    const size_t skipped = std::min(ring.toSkip, bytes.size());
+    ring.toSkip -= skipped;
+    bytes = bytes.subspan(skipped);
+    const size_t room = ring.bytes.size() - ring.held;
+    const size_t kept = std::min(room, bytes.size());
+    size_t writeAt = (ring.readAt + ring.held) % ring.bytes.size();
+    for (size_t done = 0; done < kept;) {
+        const size_t part = std::min(kept - done, ring.bytes.size() - writeAt);
+        std::memcpy(ring.bytes.data() + writeAt, bytes.data() + done, part);
+        done += part;
+        writeAt = (writeAt + part) % ring.bytes.size();
+    }
+    ring.held += kept;
+    return kept == bytes.size();
+}
+
+int64_t PcmInterleaver::available() const
+{
+    if (m_tracks.empty())
+        return 0;
+    const Ring& first = m_tracks.front();
+    return int64_t(first.held / first.frameBytes) - int64_t((first.toSkip + first.frameBytes - 1) / first.frameBytes);
+}
+
+size_t PcmInterleaver::interleave(uint8_t* destination, size_t count)
+{
+    size_t given = count;
+    for (const Ring& ring : m_tracks)
+        given = std::min(given, ring.held / ring.frameBytes);
+    for (size_t frame = 0; frame < count; ++frame) {
+        for (Ring& ring : m_tracks) {
+            if (ring.held >= ring.frameBytes) {
+                // A ring's size is a multiple of its frame size times a power of two only when
+                // the frame size is, so a frame may wrap: copy it byte run by byte run.
+                for (size_t done = 0; done < ring.frameBytes;) {
+                    const size_t part = std::min(ring.frameBytes - done, ring.bytes.size() - ring.readAt);
+                    std::memcpy(destination + done, ring.bytes.data() + ring.readAt, part);
+                    done += part;
+                    ring.readAt = (ring.readAt + part) % ring.bytes.size();
+                }
+                ring.held -= ring.frameBytes;
+            } else {
+                std::memset(destination, 0, ring.frameBytes);
+            }
+            destination += ring.frameBytes;
+        }
+    }
+    return given;
+}
+
+void PcmInterleaver::skip(size_t frames)
+{
+    for (Ring& ring : m_tracks) {
+        ring.readAt = 0;
+        ring.held = 0;
+        ring.toSkip = frames * ring.frameBytes;
+    }
+}
