@@ -5,6 +5,16 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+
+// As many channels as any input of the system delivers (quad-link SDI carries 64); a file that
+// would take the clip beyond them is damaged or not one of a recording's companions.
+constexpr uint32_t kMostChannels = 64;
+// Sample widths of PCM audio that the system's audio buffers carry.
+constexpr uint32_t kWidestSample = 4;
+
+} // namespace
+
 void DpxCompanionAudio::open(const std::string& folder)
 {
     close();
@@ -16,13 +26,12 @@ void DpxCompanionAudio::open(const std::string& folder)
         if (!file->open(path))
             continue;
         const uint32_t channels = file->channelCount(), blockAlign = file->blockAlignment();
-        if (channels == 0 || blockAlign % channels != 0)
+        const uint32_t width = channels ? blockAlign / channels : 0;
+        const bool fits = width >= 1 && width <= kWidestSample && width * channels == blockAlign &&
+                          m_channels + channels <= kMostChannels && (m_files.empty() || width == m_bytesPerSample);
+        if (!fits)
             continue;
-        const uint32_t width = blockAlign / channels;
-        if (m_files.empty())
-            m_bytesPerSample = width;
-        else if (width != m_bytesPerSample)
-            continue;
+        m_bytesPerSample = width;
         m_channels += channels;
         m_files.push_back(std::move(file));
     }

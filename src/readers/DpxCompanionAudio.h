@@ -2,8 +2,9 @@
 // The WAV files beside a DPX sequence, read as one interleaved 48 kHz audio stream. Each file
 // adds its channels in file-name order (byte by byte), so that the writer's "_00", "_01" ...
 // files come out as channels 0, 1 ... whatever order the folder lists them in. Every file must
-// have the sample width of the first; a file with another width, or one that is not a 48 kHz
-// WAVE file, is left out and the clip has its channels fewer.
+// have the sample width of the first (at most 4 bytes); a file with another width, one that is
+// not a 48 kHz WAVE file, or one that would take the clip past 64 channels is left out and the
+// clip has its channels fewer.
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "utils/WaveReader.h"

@@ -3,6 +3,7 @@
 // the running timecode; ffmpeg's sequences match ffmpeg's own decoding; damaged frames and
 // companions give clear failures.
 
+#include "readers/DpxClipHeader.h"
 #include "readers/TessarayDPXReader.h"
 #include "utils/AudioCadence.h"
 #include "video/DpxFileReader.h"
@@ -34,6 +35,7 @@ void putBe32(std::vector<uint8_t>& h, size_t at, uint32_t v)
 // How our writer describes a recording in each frame's header.
 struct Recording {
     uint8_t signalStandard = 202; // 1280 x 720 progressive
+    uint8_t interlace = 0;
     uint32_t width = 1280, height = 720;
     TessarayPixelFormat_t pixelFormat = 3;
     TessarayWrapper wrapper = 8;
@@ -66,6 +68,7 @@ std::vector<uint8_t> writerHeader(const Recording& r, uint32_t imageBytes)
     putBe32(h, 808, kDpxHeaderSize);
     putBe32(h, 1724, std::bit_cast<uint32_t>(r.fps));
     putBe32(h, 1920, r.timecodeBcd);
+    h[1928] = r.interlace;
     h[1930] = r.signalStandard;
     putBe32(h, 1940, std::bit_cast<uint32_t>(r.fps));
     return h;
@@ -296,6 +299,50 @@ TEST_F(DpxSequence, CompanionAudioFollowsTheCadenceAndTimecodeRunsFromTheHeader)
     }
 }
 
+// The television header's standard decides resolution and scan; other standards go by the
+// raster and the interlace byte, and pictures always come in the resolution's standard raster.
+TEST(DpxClipHeader, StandardOrRasterGivesResolutionRateAndPictureSize)
+{
+    struct Case {
+        uint8_t standard, interlace;
+        uint32_t width, height;
+        float fps;
+        TessarayResolution_t resolution;
+        bool interlaced;
+        TessarayFramerate_t rate;
+        int32_t base, rasterWidth, rasterHeight;
+    };
+    const Case cases[] = {
+        {151, 0, 1280, 720, 29.97f, 4, true, 6, 30, 1920, 1080}, // pixels per line do not matter
+        {203, 0, 1920, 1080, 59.94f, 5, false, 6, 60, 1920, 1080},
+        {2, 0, 720, 576, 25.0f, 1, true, 5, 25, 720, 576},
+        {0, 0, 2048, 1080, 24.0f, 6, false, 1, 24, 2048, 1080},
+        {0, 0, 1000, 500, 25.0f, 5, false, 2, 25, 1920, 1080}, // no such raster: read as 1080
+        {0, 1, 1000, 500, 25.0f, 4, true, 5, 25, 1920, 1080},
+        {0, 1, 1920, 1080, 29.97f, 4, true, 6, 30, 1920, 1080},
+        {0, 0, 1920, 1080, 29.97f, 5, false, 3, 30, 1920, 1080},
+        {0, 0, 3840, 2160, 50.0f, 16, false, 5, 50, 3840, 2160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.standard) << " " << c.width << "x" << c.height << " " << c.fps);
+        Recording r;
+        r.signalStandard = c.standard;
+        r.interlace = c.interlace;
+        r.width = c.width;
+        r.height = c.height;
+        r.fps = c.fps;
+        DpxClipFormat format;
+        ASSERT_TRUE(readDpxClipFormat(writerHeader(r, 0).data(), format));
+        EXPECT_EQ(format.resolution, c.resolution);
+        EXPECT_EQ(format.interlaced, c.interlaced);
+        EXPECT_EQ(format.frameRate, c.rate);
+        EXPECT_EQ(format.startTimecode.tcBase, c.base);
+        EXPECT_EQ(format.width, c.rasterWidth);
+        EXPECT_EQ(format.height, c.rasterHeight);
+        EXPECT_EQ(format.pictureBytes, uint32_t(c.rasterWidth * c.rasterHeight * 4));
+    }
+}
+
 // Image data shorter than the picture used to leave the rest of the block as an earlier frame
 // had filled it.
 TEST_F(DpxSequence, ShortImageDataLeavesTheRestOfThePictureBlack)
@@ -362,8 +409,14 @@ TEST_F(DpxSequence, DamagedFramesFailAloneAndDamagedCompanionsAreLeftOut)
                          shellQuote(dir / "a_02.wav")),
               0);
     writeFileBytes(dir / "a_03.wav", {'R', 'I', 'F', 'F', 0xFF, 0xFF, 0xFF, 0xFF, 'W', 'A', 'V', 'E', 'f', 'm', 't'});
+    // A mono file of 8-byte samples, first in name order: wider than any sample the system's
+    // audio carries, so a_00 sets the clip's sample width.
+    std::vector<uint8_t> wide = readFileBytes(dir / "a_00.wav");
+    wide[32] = 8;  // block alignment
+    wide[34] = 64; // bits per sample
+    writeFileBytes(dir / "a.wav", wide);
     ASSERT_TRUE(reader.open(dir.path()));
-    EXPECT_EQ(reader.getNumAudioChannels(), 1); // the 44.1 kHz, 16-bit and cut-off files are left out
+    EXPECT_EQ(reader.getNumAudioChannels(), 1); // the 44.1 kHz, 16-bit, cut-off and 64-bit files are left out
     bool drop;
     TessarayTimecode start;
     ASSERT_TRUE(reader.getStartTimecode(drop, start));
@@ -382,5 +435,6 @@ TEST_F(DpxSequence, DamagedFramesFailAloneAndDamagedCompanionsAreLeftOut)
     EXPECT_FALSE(reader.readFrame(0, nullptr, nullptr, nullptr, false, false));
     EXPECT_TRUE(readFrame(reader, 3, frame));
     EXPECT_EQ(frame.audioSamples, 1920u); // past the companion's end: silence, the whole frame
+    EXPECT_EQ(frame.audio.size(), 1920u * 3);
     EXPECT_TRUE(std::all_of(frame.audio.begin(), frame.audio.end(), [](uint8_t b) { return b == 0; }));
 }
