@@ -5,7 +5,6 @@
 
 #include "readers/DpxClipHeader.h"
 #include "readers/TessarayDPXReader.h"
-#include "utils/AudioCadence.h"
 #include "video/DpxFileReader.h"
 #include "video/DpxFileWriter.h"
 #include "video/RgbBufferFunctions.h"
@@ -22,7 +21,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -256,10 +254,11 @@ TEST_F(DpxSequence, CompanionAudioFollowsTheCadenceAndTimecodeRunsFromTheHeader)
         const char* creationTime;
         bool drop;
         const char* sixthTimecode;
+        uint32_t samples[6];
     };
     const Case cases[] = {
-        {29.97f, 3, 0x10000000, "2026:12:18:10:00:00;00", true, "10:00:00;05"},
-        {25.0f, 2, 0x01000000, "2026:12:18:01:00:00:00", false, "01:00:00:05"},
+        {29.97f, 3, 0x10000000, "2026:12:18:10:00:00;00", true, "10:00:00;05", {1602, 1601, 1602, 1601, 1602, 1602}},
+        {25.0f, 2, 0x01000000, "2026:12:18:01:00:00:00", false, "01:00:00:05", {1920, 1920, 1920, 1920, 1920, 1920}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fps << " fps");
@@ -284,7 +283,7 @@ TEST_F(DpxSequence, CompanionAudioFollowsTheCadenceAndTimecodeRunsFromTheHeader)
         size_t first = 0;
         for (uint32_t i = 0; i < 6; ++i) {
             ASSERT_TRUE(readFrame(sequence, i, frame));
-            const uint32_t count = getAudioSamplesForFrame(i, c.code, false);
+            const uint32_t count = c.samples[i];
             ASSERT_EQ(frame.audioSamples, count);
             ASSERT_EQ(frame.audio.size(), size_t(count) * 9);
             std::string expected;
@@ -294,8 +293,6 @@ TEST_F(DpxSequence, CompanionAudioFollowsTheCadenceAndTimecodeRunsFromTheHeader)
             first += count;
         }
         EXPECT_EQ(frame.timecode, c.sixthTimecode);
-        // 1602, 1601, 1602, 1601, 1602 at 29.97; 1920 every frame at 25.
-        EXPECT_EQ(getAudioSamplesForFrame(1, c.code, false), c.code == 3 ? 1601u : 1920u);
     }
 }
 
