@@ -88,6 +88,50 @@ still rgb24 rgb24
 still rgb48le rgb48le
 still gbrp10be gbrp10
 
+# DPX sequences: a length word, a frame file, then its WAV companion. ffmpeg's 10-bit frame (its
+# header ends where the picture starts) with a mono 24-bit companion; a 12-bit frame in our
+# writer's layout (television header, drop-frame creation time, picture cut short) with a stereo one.
+mkdir -p "$out/dpx_sequence"
+ff -f lavfi -i sine=r=48000 -t 0.05 -ac 1 -c:a pcm_s24le "$work/mono.wav"
+ff -f lavfi -i sine=r=48000 -t 0.05 -ac 2 -c:a pcm_s24le "$work/stereo.wav"
+python3 - "$out/dpx_reader/gbrp10.dpx" "$work/mono.wav" "$work/stereo.wav" "$out/dpx_sequence" <<'PY'
+import struct, sys
+frame, mono, stereo, folder = sys.argv[1:]
+def seed(name, dpx, wav):
+    open(f"{folder}/{name}", "wb").write(struct.pack("<I", len(dpx)) + dpx + open(wav, "rb").read())
+seed("ffmpeg10.bin", open(frame, "rb").read(), mono)
+h = bytearray(2048)
+h[0:8] = b"SDPX" + struct.pack(">I", 2048)
+h[136:158] = b"2026:12:18:10:00:00;00"
+h[772:780] = struct.pack(">II", 1920, 1080)
+h[784:788] = struct.pack(">I", 256)
+h[800], h[803] = 51, 12
+h[1920:1924] = bytes([0x10, 0, 0, 0])
+h[1930] = 151
+h[1940:1944] = struct.pack(">f", 29.97)
+seed("writer12.bin", bytes(h) + bytes(range(256)) * 4, stereo)
+PY
+
+# ARRIRAW frames of 36 x 4 samples: the current header layout (timecode, 29.97 with the drop
+# bit) and the version-1 one.
+mkdir -p "$out/ari_reader"
+python3 - "$out/ari_reader" <<'PY'
+import struct, sys
+raw = bytes((i * 37) & 0xFF for i in range(36 * 4 * 3 // 2))
+current = bytearray(4096)
+current[0:4] = b"ARRI"
+struct.pack_into("<III", current, 12, 3, 0, 36)
+struct.pack_into("<I", current, 24, 4)
+struct.pack_into("<II", current, 68, 4096, len(raw))
+struct.pack_into("<I", current, 424, 0x10203012)
+struct.pack_into("<I", current, 432, 0x80000000 | 29970)
+open(f"{sys.argv[1]}/current.ari", "wb").write(bytes(current) + raw)
+old = bytearray(528)
+old[0:4] = b"ARRI"
+struct.pack_into("<IIIII", old, 4, 0, 528, 1, 36, 4)
+open(f"{sys.argv[1]}/version1.ari", "wb").write(bytes(old) + raw)
+PY
+
 # MXF: OP1a with long-GOP MPEG-2 and PCM (body partition, VBE index in the footer), OP1a with
 # intra frames (CBE index in the header), and OP-Atom PCM (clip-wrapped, llen 9).
 mkdir -p "$out/mxf_structure"

@@ -31,8 +31,10 @@ uint32_t DpxFileReader::imageOffset() const
     return offset;
 }
 
-bool DpxFileReader::readImage(uint8_t* buffer, uint32_t capacity)
+bool DpxFileReader::readImage(uint8_t* buffer, uint32_t capacity, uint32_t* moved)
 {
+    if (moved)
+        *moved = 0;
     if (!file_ || std::fseek(file_, 0, SEEK_END) != 0)
         return false;
     const long size = std::ftell(file_);
@@ -42,7 +44,11 @@ bool DpxFileReader::readImage(uint8_t* buffer, uint32_t capacity)
     const size_t length = std::min<uint64_t>(uint64_t(size) - offset, capacity);
     if ((length && !buffer) || std::fseek(file_, long(offset), SEEK_SET) != 0)
         return false;
-    return moveInPieces(length, [&](size_t at, size_t n) { return std::fread(buffer + at, 1, n, file_); });
+    if (!moveInPieces(length, [&](size_t at, size_t n) { return std::fread(buffer + at, 1, n, file_); }))
+        return false;
+    if (moved)
+        *moved = uint32_t(length);
+    return true;
 }
 
 void DpxFileReader::close()

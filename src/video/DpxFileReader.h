@@ -21,10 +21,11 @@ public:
     // Closes any open file, opens the path and reads the header: true only when all 2048 bytes
     // were read. The file stays open after a short header; close() ends it.
     bool open(const char* path);
-    // Reads the smaller of the image (file size less the image offset) and `capacity` bytes.
-    // False without an open file, when the offset lies beyond the end of the file, or on a
-    // short read (the buffer is then partly filled).
-    bool readImage(uint8_t* buffer, uint32_t capacity);
+    // Reads the smaller of the image (file size less the image offset) and `capacity` bytes,
+    // and tells how many that was in `moved` (when given), so that a caller can blank the rest
+    // of its buffer. False without an open file, when the offset lies beyond the end of the
+    // file, or on a short read (the buffer is then partly filled).
+    bool readImage(uint8_t* buffer, uint32_t capacity, uint32_t* moved = nullptr);
     void close();
 
     const uint8_t* header() const { return header_; }

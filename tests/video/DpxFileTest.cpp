@@ -108,12 +108,15 @@ TEST_F(DpxFile, ImageOffsetFollowsTheMagic)
         ASSERT_TRUE(reader.open((dir / "o.dpx").c_str()));
         EXPECT_EQ(reader.imageOffset(), 8192u) << magic;
         std::vector<uint8_t> image(200, 0xA5);
-        EXPECT_TRUE(reader.readImage(image.data(), 200)) << magic; // more room than image: up to the end
+        uint32_t moved = 0;
+        EXPECT_TRUE(reader.readImage(image.data(), 200, &moved)) << magic; // more room than image: up to the end
+        EXPECT_EQ(moved, 100u);
         EXPECT_EQ(image[0], 1);
         EXPECT_EQ(image[99], 100);
         EXPECT_EQ(image[100], 0xA5);
         std::fill(image.begin(), image.end(), 0xA5);
-        EXPECT_TRUE(reader.readImage(image.data(), 10)); // less room: only that much
+        EXPECT_TRUE(reader.readImage(image.data(), 10, &moved)); // less room: only that much
+        EXPECT_EQ(moved, 10u);
         EXPECT_EQ(image[9], 10);
         EXPECT_EQ(image[10], 0xA5);
     }

@@ -1,0 +1,90 @@
+#include "readers/DpxClipHeader.h"
+
+#include "readers/BcdTimecode.h"
+#include "utils/FrameGeometry.h"
+#include "utils/FrameRate.h"
+#include "video/ByteIo.h"
+#include "video/DpxFileReader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+using namespace byteio;
+
+namespace {
+
+constexpr size_t kCreationTime = 136, kCreationTimeLength = 24;
+constexpr size_t kPixelsPerLine = 772, kLinesPerElement = 776;
+constexpr size_t kReferenceLowCode = 784, kBitSize = 803;
+constexpr size_t kTimecode = 1920, kInterlace = 1928, kSignalStandard = 1930, kFrameRate = 1940;
+
+// Resolution and scan of the signal standards the writer names; the others go by the raster.
+struct StandardRow {
+    uint8_t standard;
+    TessarayResolution_t resolution;
+    bool interlaced;
+};
+constexpr StandardRow kStandards[] = {
+    {1, TsyResolution::NTSC, true},     {2, TsyResolution::PAL, true},        {151, TsyResolution::HD1080i, true},
+    {202, TsyResolution::HD720p, false}, {203, TsyResolution::HD1080p, false},
+};
+
+bool hasDropFrameText(const uint8_t* header)
+{
+    const char* text = reinterpret_cast<const char*>(header + kCreationTime);
+    const char* end = std::find(text, text + kCreationTimeLength, '\0');
+    return std::find(text, end, ';') != end;
+}
+
+} // namespace
+
+bool readDpxClipFormat(const uint8_t* source, DpxClipFormat& format)
+{
+    uint8_t header[kDpxHeaderSize];
+    std::memcpy(header, source, sizeof header);
+    const bool bigEndian = std::memcmp(header, "SDPX", 4) == 0;
+    const uint32_t imageOffset = bigEndian ? loadBe32(header + 4) : loadLe32(header + 4);
+    if (imageOffset < kDpxHeaderSize)
+        std::memset(header + imageOffset, 0, kDpxHeaderSize - imageOffset);
+    const auto field32 = [&](size_t at) { return bigEndian ? loadBe32(header + at) : loadLe32(header + at); };
+
+    format = DpxClipFormat();
+    switch (header[kBitSize]) {
+    case 10:
+        format.pixelFormat = TsyPixelFormat::RGB10;
+        break;
+    case 12:
+        format.pixelFormat = TsyPixelFormat::RGB12;
+        break;
+    default:
+        return false;
+    }
+    format.fullRange = field32(kReferenceLowCode) == 0;
+
+    const uint8_t standard = header[kSignalStandard];
+    const StandardRow* row = std::find_if(std::begin(kStandards), std::end(kStandards),
+                                          [&](const StandardRow& r) { return r.standard == standard; });
+    if (row != std::end(kStandards)) {
+        format.resolution = row->resolution;
+        format.interlaced = row->interlaced;
+    } else {
+        format.interlaced = header[kInterlace] == 1;
+        const auto width = int32_t(std::min<uint32_t>(field32(kPixelsPerLine), INT32_MAX));
+        const auto height = int32_t(std::min<uint32_t>(field32(kLinesPerElement), INT32_MAX));
+        format.resolution = getResolutionCode(width, height, format.interlaced);
+        if (format.resolution < 0)
+            format.resolution = getResolutionCode(1920, 1080, format.interlaced);
+    }
+
+    const float fps = std::bit_cast<float>(loadBe32(header + kFrameRate));
+    format.frameRate = fps == 0.0f ? TsyRate::Fps23_98 : fpsToFrameRateCode(fps, format.interlaced);
+    format.dropFrame = hasDropFrameText(header);
+    const int32_t base = getTimecodeBase(format.frameRate, format.interlaced);
+    format.startTimecode = bcdTimecode(loadBe32(header + kTimecode), base, format.dropFrame);
+
+    getFrameGeometryForRate(format.frameRate, format.width, format.height, format.interlaced, format.resolution);
+    const uint32_t bytesPerPixel = format.pixelFormat == TsyPixelFormat::RGB10 ? 4 : 8;
+    format.pictureBytes = uint32_t(format.width) * uint32_t(format.height) * bytesPerPixel;
+    return true;
+}

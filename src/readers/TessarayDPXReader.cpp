@@ -1,0 +1,124 @@
+#include "readers/TessarayDPXReader.h"
+
+#include "utils/AudioCadence.h"
+#include "utils/FileHelpers.h"
+#include "video/DpxFileReader.h"
+#include "video/RgbBufferFunctions.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Material without a coding profile.
+constexpr TessarayQuality kUncompressedQuality = 2000;
+
+// A frame file's header announces its own image offset; one that is not a DPX file at all is
+// refused rather than read as a picture.
+bool hasDpxMagic(const uint8_t* header)
+{
+    return std::memcmp(header, "SDPX", 4) == 0 || std::memcmp(header, "XPDS", 4) == 0;
+}
+
+} // namespace
+
+bool TessarayDPXReader::open(const std::string& folder)
+{
+    close();
+    listFilesInDir(folder, "*.dpx", m_frames);
+    std::sort(m_frames.begin(), m_frames.end());
+    DpxFileReader first;
+    if (m_frames.empty() || !first.open(m_frames.front().c_str()) || !hasDpxMagic(first.header()) ||
+        !readDpxClipFormat(first.header(), m_format)) {
+        close();
+        return false;
+    }
+    m_audio.open(folder);
+    m_open = true;
+    return true;
+}
+
+void TessarayDPXReader::close()
+{
+    m_frames.clear();
+    m_audio.close();
+    m_format = DpxClipFormat();
+    m_open = false;
+}
+
+bool TessarayDPXReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
+                                  TessarayTimecode* timecode, bool, bool)
+{
+    if (!video || frameIndex >= m_frames.size())
+        return false;
+    TessarayFrameBuffer* picture = readPicture(m_frames[frameIndex]);
+    if (!picture)
+        return false;
+    *video = picture;
+    if (audio)
+        *audio = readAudio(frameIndex);
+    if (timecode)
+        *timecode = frameTimecode(m_format.startTimecode, frameIndex);
+    return true;
+}
+
+TessarayFrameBuffer* TessarayDPXReader::readPicture(const std::string& path)
+{
+    DpxFileReader file;
+    if (!file.open(path.c_str()) || !hasDpxMagic(file.header()))
+        return nullptr;
+    TessarayFrameBuffer* picture = newVideoBuffer(m_format.pictureBytes);
+    if (!picture)
+        return nullptr;
+    auto* data = static_cast<uint8_t*>(picture->data());
+    uint32_t moved = 0;
+    if (!file.readImage(data, m_format.pictureBytes, &moved)) {
+        releaseVideoFrame(picture);
+        return nullptr;
+    }
+    std::memset(data + moved, 0, m_format.pictureBytes - moved);
+    if (m_format.pixelFormat == TsyPixelFormat::RGB10)
+        convertDpx10ToR210(data, data, m_format.pictureBytes);
+    return picture;
+}
+
+TessarayAudioFrameBuffer* TessarayDPXReader::readAudio(uint32_t frameIndex)
+{
+    const uint32_t count = getAudioSamplesForFrame(frameIndex, m_format.frameRate, m_format.interlaced);
+    if (m_audio.channelCount() == 0 || count == 0)
+        return nullptr;
+    TessarayAudioFrameBuffer* buffer = newAudioBuffer(m_audio.channelCount(), count, m_audio.bytesPerSample());
+    if (buffer)
+        m_audio.read(getAudioSamplesBeforeFrame(frameIndex, m_format.frameRate, m_format.interlaced), count,
+                     static_cast<uint8_t*>(buffer->data()));
+    return buffer;
+}
+
+TessarayWrapper TessarayDPXReader::getWrappingFormat()
+{
+    return m_format.fullRange ? TsyWrapper::DPX : TsyWrapper::DPXHeadRange;
+}
+
+bool TessarayDPXReader::getCodecInfo(int32_t& codec, int32_t& quality)
+{
+    codec = TsyCodec::DPX;
+    quality = kUncompressedQuality;
+    return m_open;
+}
+
+bool TessarayDPXReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
+                                       TessarayPixelFormat_t& pixelFormat, bool& interlaced)
+{
+    resolution = m_format.resolution;
+    frameRate = m_format.frameRate;
+    pixelFormat = m_format.pixelFormat;
+    interlaced = m_format.interlaced;
+    return m_open;
+}
+
+bool TessarayDPXReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
+{
+    dropFrame = m_format.dropFrame;
+    timecode = m_format.startTimecode;
+    return m_open;
+}
