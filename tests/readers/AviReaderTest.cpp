@@ -256,6 +256,7 @@ struct DamageCase {
     const char* name;
     std::function<void(Bytes&)> damage;
     const char* logged;
+    uint32_t videoIndexRepeats = 1;
 };
 
 class AviReaderDamage : public testing::TestWithParam<DamageCase> {};
@@ -263,7 +264,9 @@ class AviReaderDamage : public testing::TestWithParam<DamageCase> {};
 TEST_P(AviReaderDamage, RefusesTheFileNamingWhatIsWrong)
 {
     const DamageCase& row = GetParam();
-    Bytes bytes = smallFile().bytes();
+    CraftedAvi avi = smallFile();
+    avi.videoIndexRepeats = row.videoIndexRepeats;
+    Bytes bytes = avi.bytes();
     row.damage(bytes);
     TempFolder folder;
     TessarayAviReader reader;
@@ -285,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "standard index 0 at offset 2147483632 is not a whole chunk"},
         DamageCase{"StreamChunkLargerThanItsList", [](Bytes& b) { store32(b, at(b, "strf", 4), 4000); },
                    "'strf' of 4000 bytes is larger than its list"},
+        // Each entry alone is sound; together they list more frames than the file has chunks.
+        DamageCase{"SuperIndexNamesOneStandardIndexOverAndOver", [](Bytes&) {}, "its indexes list", 4000},
         DamageCase{"UnknownCompression", [](Bytes& b) { std::copy_n("DIVX", 4, b.begin() + long(at(b, "strf", 24))); },
                    "pictures of compression"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });

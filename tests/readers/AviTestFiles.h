@@ -111,6 +111,7 @@ struct CraftedAvi {
     bool oddNameChunk = false; // an odd-sized 'strn' in the picture stream's list
     bool openDmlIndex = true; // else a legacy 'idx1' only
     uint32_t videoSizeFlags = 0; // ORed into the sizes of the picture index
+    uint32_t videoIndexRepeats = 1; // entries of the picture's super index, all at its one index
     std::vector<Bytes> pictures;
     // Sound chunks (interleaved samples) of a stream of `audioTag`, none when empty.
     std::vector<Bytes> soundChunks;
@@ -122,7 +123,8 @@ struct CraftedAvi {
     Bytes bytes() const
     {
         Bytes out;
-        std::vector<size_t> superIndexEntries; // offsets of the super index entries to patch
+        // The offsets of each stream's super index entries, patched once its index is placed.
+        std::vector<size_t> videoEntries, soundEntries;
         put(out, "RIFF");
         const size_t riffSize = mark(out);
         put(out, "AVI ");
@@ -137,10 +139,10 @@ struct CraftedAvi {
                 zeros(out, 16);
             });
             if (soundListFirst)
-                soundList(out, superIndexEntries);
-            videoList(out, superIndexEntries);
+                soundList(out, soundEntries);
+            videoList(out, videoEntries);
             if (!soundListFirst)
-                soundList(out, superIndexEntries);
+                soundList(out, soundEntries);
         });
         // The data chunks and, after them, one standard index per stream.
         std::vector<uint64_t> videoOffsets, soundOffsets;
@@ -151,10 +153,12 @@ struct CraftedAvi {
                 soundOffsets.push_back(dataChunk(out, "01wb", sound));
             if (!openDmlIndex)
                 return;
-            patch64(out, superIndexEntries[0], out.size());
+            for (size_t entry : videoEntries)
+                patch64(out, entry, out.size());
             standardIndex(out, "ix00", "00dc", pictures, videoOffsets, videoSizeFlags);
             if (!soundChunks.empty()) {
-                patch64(out, superIndexEntries[1], out.size());
+                for (size_t entry : soundEntries)
+                    patch64(out, entry, out.size());
                 standardIndex(out, "ix01", "01wb", soundChunks, soundOffsets, 0);
             }
         });
@@ -229,18 +233,20 @@ private:
         });
         return at;
     }
-    // An 'indx' with one entry, whose offset is patched once the standard index is placed.
-    static void superIndex(Bytes& out, const char* chunkId, std::vector<size_t>& entries)
+    // An 'indx' of `count` entries, whose offsets are patched once the standard index is placed.
+    static void superIndex(Bytes& out, const char* chunkId, uint32_t count, std::vector<size_t>& entries)
     {
         chunk(out, "indx", [&] {
             put16(out, 4);
             out.push_back(0);
             out.push_back(0); // an index of indexes
-            put32(out, 1);
+            put32(out, count);
             put(out, chunkId);
             zeros(out, 12);
-            entries.push_back(out.size());
-            zeros(out, 16);
+            for (uint32_t i = 0; i < count; ++i) {
+                entries.push_back(out.size());
+                zeros(out, 16);
+            }
         });
     }
     static void standardIndex(Bytes& out, const char* id, const char* chunkId, const std::vector<Bytes>& chunks,
@@ -292,7 +298,7 @@ private:
             if (oddNameChunk)
                 chunk(out, "strn", [&] { out.insert(out.end(), {'c', 'l', 'i', 'p', 0}); });
             if (openDmlIndex)
-                superIndex(out, "00dc", entries);
+                superIndex(out, "00dc", videoIndexRepeats, entries);
         });
     }
     void soundList(Bytes& out, std::vector<size_t>& entries) const
@@ -320,7 +326,7 @@ private:
                 put16(out, 0);
             });
             if (openDmlIndex)
-                superIndex(out, "01wb", entries);
+                superIndex(out, "01wb", 1, entries);
         });
     }
 };
