@@ -127,12 +127,13 @@ bool AviReader::open(const std::string& path)
         return false;
     };
 
-    ChunkHeader header;
+    ChunkHeader riff;
     uint32_t form = 0;
-    if (!readHeader(header) || header.id != riffId("RIFF") || !readFourCC(form) || form != riffId("AVI "))
+    if (!readHeader(riff) || riff.id != riffId("RIFF") || !readFourCC(form) || form != riffId("AVI "))
         return fail("it does not start with a whole RIFF chunk of form 'AVI '");
     for (;;) {
         const int64_t at = m_reader.position();
+        ChunkHeader header;
         if (!readHeader(header)) {
             TSY_LOG("AVI file %s: the chunk header at offset %" PRId64 " ('%s', %u bytes) is damaged or runs past "
                     "the end of the file\n",

@@ -122,6 +122,30 @@ INSTANTIATE_TEST_SUITE_P(
                  TsyCodec::CineForm, TsyResolution::PAL, TsyRate::Fps50, true, 25}),
     [](const testing::TestParamInfo<TakeCase>& info) { return std::string(info.param.name); });
 
+TEST(AviRecordedTake, ATakeAbandonedWithTheWriterOpenKeepsEveryFrameItsIndexesReached)
+{
+    TempFolder folder;
+    const std::string path = folder / "cut.avi";
+    TakeSpec spec{TsyCodec::Uncompressed, TsyPixelFormat::YUV8, TsyResolution::PAL, TsyRate::Fps25, 40};
+    spec.abandon = true;
+    EXPECT_EXIT(recordAviTake(path, spec), testing::ExitedWithCode(0), "");
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(path));
+    // The writer refreshes the file's indexes every 25 frames.
+    ASSERT_EQ(reader.getNumFrames(), AviRiffWriter::kRefreshInterval);
+    for (uint32_t n = 0; n < reader.getNumFrames(); ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        TessarayAudioFrameBuffer* audio = nullptr;
+        ASSERT_TRUE(reader.readFrame(n, &video, &audio, nullptr, false, false));
+        EXPECT_TRUE(Bytes(video->data(), video->data() + video->size())
+                    == movingNoisyPicture(spec.resolution, spec.pixelFormat, n))
+            << "frame " << n;
+        EXPECT_NE(audio, nullptr);
+        reader.releaseVideoFrame(video);
+        reader.releaseAudioFrame(audio);
+    }
+}
+
 TEST(AviRecordedTake, AClosedReaderAnswersThatItIsNotOpenAndOpensAgain)
 {
     TempFolder folder;

@@ -27,6 +27,8 @@ struct TakeSpec {
     uint32_t frames;
     uint64_t segmentLimit = AviRiffWriter::kSegmentLimit;
     uint32_t channels = 2;
+    // The process ends after the last frame with the writer still open, as a crash would.
+    bool abandon = false;
 };
 
 // What a take holds: each frame's stored picture and the sound, interleaved 24-bit samples.
@@ -94,6 +96,8 @@ inline RecordedTake recordAviTake(const std::string& path, const TakeSpec& spec)
         take.pictures.push_back(std::move(picture));
         take.sound.insert(take.sound.end(), sound.begin(), sound.end());
     }
+    if (spec.abandon)
+        std::_Exit(0);
     writer.close();
     return take;
 }
