@@ -362,4 +362,51 @@ for path in sys.argv[2:]:
         size = struct.unpack(">I", entries[:4])[0]
         name = os.path.basename(path)[:-4]
         open(f"{sys.argv[1]}/{name}-{index}.bin", "wb").write(entries[:size])
+
+# AVI: small OpenDML files as the system's AVI writer lays them out (a super index in each stream
+# list pointing to a standard index after the data): three UYVY pictures with stereo 16-bit
+# sound at 25 fps, and the FFmpeg CineForm sample above as a one-frame file at 29.97.
+mkdir -p "$out/avi_reader"
+python3 - "$out/avi_reader" "$out/cfhd_sample/ffmpeg.bin" <<'PY'
+import struct, sys
+def chunk(cid, body):
+    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+def lst(kind, body):
+    return chunk(b"LIST", kind + body)
+def avi(codec, width, height, rate, scale, pictures, sounds):
+    def strl(kind, handler, header_tail, fmt, cid):
+        strh = kind + handler + bytes(12) + struct.pack("<II", scale if kind == b"vids" else 1,
+                                                        rate if kind == b"vids" else 48000) + header_tail
+        indx = struct.pack("<HBBI4s12x", 4, 0, 0, 1, cid) + bytes(16)
+        return lst(b"strl", chunk(b"strh", strh) + chunk(b"strf", fmt) + chunk(b"indx", indx))
+    video = strl(b"vids", codec, bytes(4) + struct.pack("<I", len(pictures)) + bytes(20),
+                 struct.pack("<IIIHH4sI16x", 40, width, height, 1, 16, codec, 0), b"00dc")
+    audio = strl(b"auds", bytes(4), bytes(24) + struct.pack("<I", 4) + bytes(8),
+                 struct.pack("<HHIIHHH", 1, 2, 48000, 192000, 4, 16, 0), b"01wb") if sounds else b""
+    avih = struct.pack("<IIIIIIIIII16x", 1000000 * scale // rate, 0, 0, 0, len(pictures), 0,
+                       2 if sounds else 1, 0, width, height)
+    hdrl = lst(b"hdrl", chunk(b"avih", avih) + video + audio)
+    start = 12 + len(hdrl) + 12  # the first data chunk's header
+    data, offsets = b"", {b"00dc": [], b"01wb": []}
+    for cid, body in [(b"00dc", p) for p in pictures] + [(b"01wb", s) for s in sounds]:
+        offsets[cid].append((start + len(data) + 8, len(body)))
+        data += chunk(cid, body)
+    indexes, places = b"", []
+    for cid, name in ((b"00dc", b"ix00"), (b"01wb", b"ix01")):
+        if offsets[cid]:
+            places.append(start + len(data) + len(indexes))
+            entries = b"".join(struct.pack("<II", o, s) for o, s in offsets[cid])
+            indexes += chunk(name, struct.pack("<HBBI4sQI", 2, 0, 1, len(offsets[cid]), cid, 0, 0) + entries)
+    riff = bytearray(b"RIFF" + struct.pack("<I", 0) + b"AVI " + hdrl + lst(b"movi", data + indexes))
+    struct.pack_into("<I", riff, 4, len(riff) - 8)
+    at = 0
+    for place in places:  # each super index's one entry: offset and size of its standard index
+        at = riff.index(b"indx", at) + 1
+        struct.pack_into("<QI", riff, at - 1 + 8 + 24, place, struct.unpack_from("<I", riff, place + 4)[0] + 8)
+    return bytes(riff)
+pictures = [bytes((i * 7 + n * 31) % 251 for i in range(64)) for n in range(3)]
+sounds = [bytes((i * 3 + n) % 256 for i in range(1920 * 4)) for n in range(2)]
+open(sys.argv[1] + "/uyvy_sound.avi", "wb").write(avi(b"UYVY", 16, 2, 25, 1, pictures, sounds))
+sample = open(sys.argv[2], "rb").read()
+open(sys.argv[1] + "/cineform.avi", "wb").write(avi(b"CFHD", 64, 32, 30000, 1001, [sample], []))
 PY

@@ -14,7 +14,7 @@ packages=(
   # libraries the engines use
   libboost-dev libpugixml-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
-  libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libopenjp2-7-dev
+  libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libopenjp2-7-dev
   portaudio19-dev libhidapi-dev libgsoap-dev libmfx-dev
   fonts-inconsolata
   # the burn-in font generator (FreeType) and the font resource loader (zlib)

@@ -1,5 +1,6 @@
 #include "readers/ReaderCreatorList.h"
 
+#include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 
 // The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
@@ -11,9 +12,13 @@ MediaReaderFactory::Creators makeReaderCreators()
 {
     using Factory = MediaReaderFactory;
     using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
+    using Dpx = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPX, true>;
+    using DpxHeadRange = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPXHeadRange, true>;
     return {
         std::make_shared<Still>("jpg"),
         std::make_shared<Still>("jpeg"),
         std::make_shared<Still>("png"),
+        std::make_shared<Dpx>(""),
+        std::make_shared<DpxHeadRange>(""),
     };
 }

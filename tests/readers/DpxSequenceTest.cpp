@@ -4,6 +4,7 @@
 // companions give clear failures.
 
 #include "readers/DpxClipHeader.h"
+#include "readers/MediaReaderFactory.h"
 #include "readers/TessarayDPXReader.h"
 #include "video/DpxFileReader.h"
 #include "video/DpxFileWriter.h"
@@ -179,6 +180,21 @@ TEST_F(DpxSequence, OurRecordingsPlayBackWhatWasWrittenAtBothDepthsAndRanges)
             ASSERT_TRUE(readFrame(sequence, i, frame));
             EXPECT_TRUE(frame.picture == written[i]) << "frame " << i;
         }
+    }
+}
+
+// Both DPX rows take folders: without a hint the first one answers; a hint picks the second.
+TEST_F(DpxSequence, TheFactoryOpensAClipFolderWithTheCodeOfTheRowThatMadeIt)
+{
+    Recording r;
+    r.wrapper = TsyWrapper::DPXHeadRange;
+    writeFrame(frameName(dir, 0), r, noisyPicture(r, 1));
+    const MediaReaderFactory& factory = MediaReaderFactory::instance();
+    for (const auto& [hint, code] : {std::pair{-1, TsyWrapper::DPX}, std::pair{TsyWrapper::DPXHeadRange, 19}}) {
+        const ReaderMatch match = factory.findAppropriateReader(dir.path() + "/", hint);
+        ASSERT_TRUE(match.reader) << hint;
+        EXPECT_EQ(match.formatCode, code);
+        EXPECT_EQ(match.reader->getWrappingFormat(), TsyWrapper::DPXHeadRange) << "the reader's own answer";
     }
 }
 

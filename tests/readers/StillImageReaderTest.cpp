@@ -337,10 +337,12 @@ TEST_F(StillImageReaderTest, ABufferOutlivesCloseAndReopenWithItsPicture)
     EXPECT_NE(second->data(), first->data());
     EXPECT_TRUE(std::equal(picture.begin(), picture.end(), first->data()));
 
+    // Counted from here: opening the second still may have taken a free block of the pool.
+    const size_t beforeRelease = pool.freeCount(false);
     EXPECT_TRUE(reader.releaseVideoFrame(first));
-    EXPECT_EQ(pool.freeCount(false), freeBlocks + 1);
+    EXPECT_EQ(pool.freeCount(false), beforeRelease + 1) << "the first picture goes back with its last buffer";
     EXPECT_TRUE(reader.releaseVideoFrame(second));
-    EXPECT_EQ(pool.freeCount(false), freeBlocks + 1);
+    EXPECT_EQ(pool.freeCount(false), beforeRelease + 1) << "the open reader keeps the second picture";
 }
 
 // A file that is not a whole JPEG or PNG still of a broadcast size fails to open with a log line

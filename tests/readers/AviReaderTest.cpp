@@ -1,0 +1,342 @@
+// The AVI reader on files laid out byte by byte: what it reports for rates, field counts, extra
+// stream chunks and sound formats the system's writer never makes, how it finds a frame's sound
+// across chunks, and what it does with files that lack OpenDML indexes or are damaged.
+
+#include "AviTestFiles.h"
+
+#include "../support/LogCapture.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+
+#include "readers/TessarayAviReader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+
+namespace {
+
+Bytes filled(size_t size, uint8_t first)
+{
+    Bytes bytes(size);
+    std::iota(bytes.begin(), bytes.end(), first);
+    return bytes;
+}
+
+// Three 64-byte pictures and stereo 24-bit sound in chunks of `chunkSamples` samples each.
+CraftedAvi smallFile(std::vector<uint32_t> chunkSamples = {1000, 1000})
+{
+    CraftedAvi avi;
+    for (uint8_t n = 0; n < 3; ++n)
+        avi.pictures.push_back(filled(64, uint8_t(n * 64)));
+    uint8_t next = 1;
+    for (uint32_t samples : chunkSamples) {
+        avi.soundChunks.push_back(filled(size_t(samples) * 6, next));
+        next = uint8_t(next + 17);
+    }
+    return avi;
+}
+
+std::string writeAvi(const TempFolder& folder, const Bytes& bytes)
+{
+    const std::string path = folder / "crafted.avi";
+    writeFileBytes(path, bytes);
+    return path;
+}
+
+// Reads every frame with its sound and timecode and gives every buffer back.
+void readEveryFrame(TessarayAviReader& reader)
+{
+    for (uint32_t n = 0; n < reader.getNumFrames(); ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        TessarayAudioFrameBuffer* audio = nullptr;
+        TessarayTimecode timecode;
+        if (reader.readFrame(n, &video, &audio, &timecode, false, false)) {
+            EXPECT_TRUE(reader.releaseVideoFrame(video));
+        }
+        reader.releaseAudioFrame(audio);
+    }
+}
+
+struct ReportCase {
+    const char* name;
+    std::function<void(CraftedAvi&)> change;
+    TessarayFramerate_t rate;
+    bool interlaced;
+    TessarayCodec codec;
+    TessarayPixelFormat_t pixelFormat;
+    int32_t audioChannels;
+};
+
+class AviReaderReports : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(AviReaderReports, TheCodesOfTheStreamHeaders)
+{
+    const ReportCase& row = GetParam();
+    CraftedAvi avi = smallFile();
+    row.change(avi);
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, avi.bytes())));
+    EXPECT_EQ(reader.getFrameRate(), row.rate);
+    EXPECT_EQ(reader.isInterlaced(), row.interlaced);
+    EXPECT_EQ(reader.getCodec(), row.codec);
+    EXPECT_EQ(reader.getPixelFormat(), row.pixelFormat);
+    EXPECT_EQ(reader.getNumAudioChannels(), row.audioChannels);
+    EXPECT_EQ(reader.getNumFrames(), 3u);
+    EXPECT_EQ(reader.getWrappingFormat(), TsyWrapper::AVI);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AviReaderReports,
+    testing::Values(
+        ReportCase{"Rate25", [](CraftedAvi&) {}, TsyRate::Fps25, false, TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 2},
+        ReportCase{"Rate2997",
+                   [](CraftedAvi& a) {
+                       a.rate = 30000;
+                       a.scale = 1001;
+                   },
+                   TsyRate::Fps29_97, false, TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 2},
+        ReportCase{"Rate2997TwoFields",
+                   [](CraftedAvi& a) {
+                       a.rate = 30000;
+                       a.scale = 1001;
+                       a.fieldsPerFrame = 2;
+                   },
+                   TsyRate::Fps59_94, true, TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 2},
+        ReportCase{"Rate50", [](CraftedAvi& a) { a.rate = 50; }, TsyRate::Fps50, false, TsyCodec::Uncompressed,
+                   TsyPixelFormat::YUV8, 2},
+        ReportCase{"Rate5994",
+                   [](CraftedAvi& a) {
+                       a.rate = 60000;
+                       a.scale = 1001;
+                       a.compression = "v210";
+                   },
+                   TsyRate::Fps59_94, false, TsyCodec::Uncompressed, TsyPixelFormat::YUV10, 2},
+        ReportCase{"Width720IsInterlacedWhateverItsFields",
+                   [](CraftedAvi& a) {
+                       a.width = 720;
+                       a.fieldsPerFrame = 1;
+                       a.compression = "r210";
+                   },
+                   TsyRate::Fps50, true, TsyCodec::Uncompressed, TsyPixelFormat::RGB10, 2},
+        ReportCase{"LongStreamHeaderAndOddNameChunk",
+                   [](CraftedAvi& a) {
+                       a.streamHeaderSize = 64;
+                       a.oddNameChunk = true;
+                   },
+                   TsyRate::Fps25, false, TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 2},
+        ReportCase{"ExtensibleSound", [](CraftedAvi& a) { a.audioTag = 0xFFFE; }, TsyRate::Fps25, false,
+                   TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 2},
+        // The float sound format is taken for the picture format, which the picture list after
+        // it then describes again.
+        ReportCase{"FloatSoundBeforeThePictures",
+                   [](CraftedAvi& a) {
+                       a.audioTag = 3;
+                       a.bitsPerSample = 32;
+                       a.soundListFirst = true;
+                   },
+                   TsyRate::Fps25, false, TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 0},
+        // One frame of 65535 channels of 4-byte samples would be larger than the whole file.
+        ReportCase{"SoundLargerThanTheFile",
+                   [](CraftedAvi& a) {
+                       a.channels = 65535;
+                       a.bitsPerSample = 32;
+                   },
+                   TsyRate::Fps25, false, TsyCodec::Uncompressed, TsyPixelFormat::YUV8, 0},
+        ReportCase{"CineFormWhoseFirstSampleDoesNotProbe", [](CraftedAvi& a) { a.compression = "CFHD"; },
+                   TsyRate::Fps25, false, TsyCodec::CineForm, TsyPixelFormat::YUV8, 2}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+TEST(AviReader, AFileWithoutOpenDmlIndexesIsRefused)
+{
+    TempFolder folder;
+    // FFmpeg's AVI muxer writes only a legacy index for a small file.
+    const std::string made = folder / "ffmpeg.avi";
+    ASSERT_EQ(runQuietly("ffmpeg -v error -f lavfi -i testsrc2=size=64x32:rate=25 -frames:v 3 -c:v rawvideo "
+                         "-pix_fmt uyvy422 -vtag UYVY " +
+                         shellQuote(made)),
+              0);
+    CraftedAvi legacy = smallFile();
+    legacy.openDmlIndex = false;
+    for (const std::string& path : {made, writeAvi(folder, legacy.bytes())}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        TessarayAviReader reader;
+        EXPECT_FALSE(reader.open(path));
+        EXPECT_NE(log.text().find("no picture stream with an OpenDML index"), std::string::npos);
+        EXPECT_EQ(reader.getNumVideoChannels(), 0);
+        bool drop = true;
+        TessarayTimecode start;
+        EXPECT_FALSE(reader.getStartTimecode(drop, start));
+        EXPECT_FALSE(drop);
+    }
+}
+
+TEST(AviReader, PicturesIndexedAsNonKeyFramesReadWhole)
+{
+    CraftedAvi avi = smallFile();
+    avi.videoSizeFlags = 0x80000000u;
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, avi.bytes())));
+    for (uint32_t n = 0; n < 3; ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        ASSERT_TRUE(reader.readFrame(n, &video, nullptr, nullptr, false, false));
+        EXPECT_EQ(Bytes(video->data(), video->data() + video->size()), avi.pictures[n]);
+        reader.releaseVideoFrame(video);
+    }
+}
+
+TEST(AviReader, AFramesSoundComesFromTheChunksThatHoldIt)
+{
+    // 29.97: frame 1 covers samples 1602 to 3202, across the second and third chunks.
+    CraftedAvi avi = smallFile({1500, 700, 3000});
+    avi.rate = 30000;
+    avi.scale = 1001;
+    Bytes sound;
+    for (const Bytes& chunk : avi.soundChunks)
+        sound.insert(sound.end(), chunk.begin(), chunk.end());
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, avi.bytes())));
+    TessarayFrameBuffer* video = nullptr;
+    TessarayAudioFrameBuffer* audio = nullptr;
+    ASSERT_TRUE(reader.readFrame(1, &video, &audio, nullptr, false, false));
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->channelCount(), 2u);
+    EXPECT_EQ(audio->sampleCount(), 1601u);
+    EXPECT_EQ(audio->bytesPerSample(), 3u);
+    EXPECT_EQ(Bytes(audio->data(), audio->data() + audio->size()),
+              Bytes(sound.begin() + 1602 * 6, sound.begin() + 3203 * 6));
+    reader.releaseVideoFrame(video);
+    reader.releaseAudioFrame(audio);
+}
+
+TEST(AviReader, SoundPastTheLastChunkIsSilenceNotAnEarlierFramesSound)
+{
+    // 25 frames a second take 1920 samples each; the sound ends 400 samples into frame 1.
+    CraftedAvi avi = smallFile({2320});
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, avi.bytes())));
+    // Frame 0's sound goes back to the page pool, which lends the block again for frame 1.
+    for (uint32_t n = 0; n < 2; ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        TessarayAudioFrameBuffer* audio = nullptr;
+        ASSERT_TRUE(reader.readFrame(n, &video, &audio, nullptr, false, false));
+        ASSERT_NE(audio, nullptr);
+        ASSERT_EQ(audio->size(), 1920u * 6);
+        const Bytes& stored = avi.soundChunks[0];
+        const size_t from = n * 1920 * 6, kept = std::min<size_t>(stored.size() - from, 1920 * 6);
+        EXPECT_TRUE(std::equal(stored.begin() + long(from), stored.begin() + long(from + kept), audio->data()));
+        EXPECT_TRUE(std::all_of(audio->data() + kept, audio->data() + audio->size(), [](uint8_t b) { return b == 0; }))
+            << "frame " << n;
+        reader.releaseVideoFrame(video);
+        reader.releaseAudioFrame(audio);
+    }
+}
+
+// Offset of the first `id` in the file plus `delta`.
+size_t at(const Bytes& bytes, const char* id, size_t delta)
+{
+    const auto found = std::search(bytes.begin(), bytes.end(), id, id + 4);
+    return size_t(found - bytes.begin()) + delta;
+}
+
+void store32(Bytes& bytes, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(Bytes&)> damage;
+    const char* logged;
+    uint32_t videoIndexRepeats = 1;
+};
+
+class AviReaderDamage : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(AviReaderDamage, RefusesTheFileNamingWhatIsWrong)
+{
+    const DamageCase& row = GetParam();
+    CraftedAvi avi = smallFile();
+    avi.videoIndexRepeats = row.videoIndexRepeats;
+    Bytes bytes = avi.bytes();
+    row.damage(bytes);
+    TempFolder folder;
+    TessarayAviReader reader;
+    LogCapture log;
+    EXPECT_FALSE(reader.open(writeAvi(folder, bytes)));
+    EXPECT_NE(log.text().find(row.logged), std::string::npos);
+    EXPECT_EQ(reader.getNumFrames(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AviReaderDamage,
+    testing::Values(
+        DamageCase{"Truncated", [](Bytes& b) { b.erase(b.end() - 10, b.end()); }, "does not start with a whole RIFF chunk"},
+        DamageCase{"SuperIndexCountsMoreThanItHolds", [](Bytes& b) { store32(b, at(b, "indx", 12), 1000); },
+                   "the super index lists 1000 standard indexes"},
+        DamageCase{"StandardIndexCountsMoreThanItHolds", [](Bytes& b) { store32(b, at(b, "ix00", 12), 1000); },
+                   "lists 1000 chunks, more than its"},
+        DamageCase{"StandardIndexPastTheEnd", [](Bytes& b) { store32(b, at(b, "indx", 32), 0x7FFFFFF0); },
+                   "standard index 0 at offset 2147483632 is not a whole chunk"},
+        DamageCase{"StreamChunkLargerThanItsList", [](Bytes& b) { store32(b, at(b, "strf", 4), 4000); },
+                   "'strf' of 4000 bytes is larger than its list"},
+        // Each entry alone is sound; together they list more frames than the file has chunks.
+        DamageCase{"SuperIndexNamesOneStandardIndexOverAndOver", [](Bytes&) {}, "its indexes list", 4000},
+        DamageCase{"UnknownCompression", [](Bytes& b) { std::copy_n("DIVX", 4, b.begin() + long(at(b, "strf", 24))); },
+                   "pictures of compression"}),
+    [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+TEST(AviReader, AFrameWhoseChunkLiesPastTheEndFailsAloneWithItsNumber)
+{
+    Bytes bytes = smallFile().bytes();
+    // The second picture's index entry points beyond the file.
+    store32(bytes, at(bytes, "ix00", 32 + 8), uint32_t(bytes.size()));
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, bytes)));
+    TessarayFrameBuffer* video = nullptr;
+    LogCapture log;
+    EXPECT_FALSE(reader.readFrame(1, &video, nullptr, nullptr, false, false));
+    EXPECT_EQ(video, nullptr);
+    EXPECT_NE(log.text().find("frame 1 (64 bytes at offset"), std::string::npos);
+    ASSERT_TRUE(reader.readFrame(2, &video, nullptr, nullptr, false, false));
+    reader.releaseVideoFrame(video);
+}
+
+TEST(AviReader, TruncatedAndByteFlippedCopiesNeverCrash)
+{
+    const Bytes whole = smallFile().bytes();
+    TempFolder folder;
+    TessarayAviReader reader;
+    LogCapture quiet;
+    for (size_t length = 0; length < whole.size(); length += 13)
+        EXPECT_FALSE(reader.open(writeAvi(folder, Bytes(whole.begin(), whole.begin() + long(length)))));
+    // Every byte of the headers and of the standard indexes, flipped whole and in its top bit.
+    std::vector<size_t> offsets(at(whole, "movi", 4));
+    std::iota(offsets.begin(), offsets.end(), size_t(0));
+    for (size_t offset = at(whole, "ix00", 0); offset < whole.size(); ++offset)
+        offsets.push_back(offset);
+    for (size_t offset : offsets) {
+        for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
+            Bytes damaged = whole;
+            damaged[offset] ^= flip;
+            if (reader.open(writeAvi(folder, damaged)))
+                readEveryFrame(reader);
+        }
+    }
+    reader.close();
+    // The reader still opens a sound file after all of them.
+    ASSERT_TRUE(reader.open(writeAvi(folder, whole)));
+    EXPECT_EQ(reader.getNumFrames(), 3u);
+    EXPECT_EQ(reader.getNumAudioChannels(), 2);
+}
+
+} // namespace
