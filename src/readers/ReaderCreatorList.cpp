@@ -1,5 +1,6 @@
 #include "readers/ReaderCreatorList.h"
 
+#include "readers/TessarayAviReader.h"
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 
@@ -14,11 +15,13 @@ MediaReaderFactory::Creators makeReaderCreators()
     using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
     using Dpx = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPX, true>;
     using DpxHeadRange = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPXHeadRange, true>;
+    using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
     return {
         std::make_shared<Still>("jpg"),
         std::make_shared<Still>("jpeg"),
         std::make_shared<Still>("png"),
         std::make_shared<Dpx>(""),
         std::make_shared<DpxHeadRange>(""),
+        std::make_shared<Avi>("avi"),
     };
 }

@@ -8,6 +8,7 @@
 #include "../support/TempFolder.h"
 
 #include "readers/AviReader.h"
+#include "readers/MediaReaderFactory.h"
 #include "readers/TessarayAviReader.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,19 @@ TEST(AviRecordedTake, AClosedReaderAnswersThatItIsNotOpenAndOpensAgain)
     EXPECT_FALSE(reader.releaseAudioFrame(nullptr));
     ASSERT_TRUE(reader.open(path));
     EXPECT_EQ(reader.getNumFrames(), 2u);
+}
+
+TEST(AviRecordedTake, TheFactoryOpensATakeByItsExtensionWithTheAviCode)
+{
+    TempFolder folder;
+    const std::string path = folder / "take.AVI";
+    recordAviTake(path, {TsyCodec::Uncompressed, TsyPixelFormat::YUV8, TsyResolution::PAL, TsyRate::Fps25, 2});
+    const MediaReaderFactory& factory = MediaReaderFactory::instance();
+    const ReaderMatch match = factory.findAppropriateReader(path);
+    ASSERT_TRUE(match.reader);
+    EXPECT_EQ(match.formatCode, TsyWrapper::AVI);
+    EXPECT_EQ(match.reader->getNumFrames(), 2u);
+    EXPECT_FALSE(factory.findAppropriateReader(path, TsyWrapper::MOV).reader) << "a hint of another wrapper";
 }
 
 } // namespace
