@@ -1,0 +1,143 @@
+// Movies made by ffmpeg: every sample the layer locates lies where ffprobe reads its packet,
+// with the same size, sync flag and composition offset; codec configuration bytes equal the
+// extradata ffprobe reports.
+
+#include "MovieFixtures.h"
+
+#include "base/FourCC.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace {
+
+struct MovieCase {
+    const char* name;
+    const char* options;           // ffmpeg output options
+    std::vector<uint32_t> entries; // the sample entry type of each track, in track order
+};
+
+std::ostream& operator<<(std::ostream& out, const MovieCase& c) { return out << c.name; }
+
+class ForeignMovie : public testing::TestWithParam<MovieCase> {};
+
+// Byte ranges [offset, end) merged where they touch.
+using Ranges = std::vector<std::pair<int64_t, int64_t>>;
+void addRange(Ranges& ranges, int64_t offset, int64_t size)
+{
+    if (!ranges.empty() && ranges.back().second == offset)
+        ranges.back().second += size;
+    else
+        ranges.emplace_back(offset, offset + size);
+}
+
+// A PCM track read in runs from its first sample frame covers the bytes of ffprobe's packets.
+void expectPcmRuns(mp4::Mp4File& movie, const mp4::Track& track, const std::vector<ProbedPacket>& packets)
+{
+    Ranges probed, read;
+    for (const ProbedPacket& packet : packets)
+        addRange(probed, std::stoll(packet.at("pos")), std::stoll(packet.at("size")));
+    std::vector<uint8_t> buffer(1 << 20);
+    for (uint64_t sample = 1; sample <= track.samples.sampleCount();) {
+        auto size = uint32_t(buffer.size());
+        ASSERT_TRUE(movie.readSample(track, sample, buffer.data(), size)) << movie.error();
+        ASSERT_EQ(size % track.pcmFrameSize, 0u);
+        ASSERT_LE(size, mp4::kMaxPcmRunFrames * track.pcmFrameSize);
+        addRange(read, track.samples.locate(sample)->offset, size);
+        sample += size / track.pcmFrameSize;
+    }
+    EXPECT_EQ(read, probed);
+}
+
+} // namespace
+
+TEST_P(ForeignMovie, SamplesLieWhereFfprobeReadsThem)
+{
+    const MovieCase& c = GetParam();
+    TempFolder folder;
+    const std::string path = makeMovie(folder, std::string(c.name) + ".mov", c.options);
+    ASSERT_FALSE(path.empty());
+    OpenedMovie opened;
+    ASSERT_TRUE(opened.open(path)) << opened.movie.error();
+    mp4::Mp4File& movie = opened.movie;
+    const auto packets = probePackets(path);
+    ASSERT_EQ(movie.tracks().size(), c.entries.size());
+    for (const mp4::Track& track : movie.tracks()) {
+        SCOPED_TRACE("track " + std::to_string(track.index));
+        EXPECT_EQ(mp4::typeName(track.mediaDataName), mp4::typeName(c.entries[track.index]));
+        const std::vector<ProbedPacket>& probed = packets.at(int(track.index));
+        if (track.pcmFrameSize > 0) {
+            expectPcmRuns(movie, track, probed);
+            continue;
+        }
+        ASSERT_EQ(track.samples.sampleCount(), probed.size());
+        std::vector<uint8_t> buffer;
+        for (uint64_t id = 1; id <= probed.size(); ++id) {
+            const ProbedPacket& packet = probed[id - 1];
+            const auto location = track.samples.locate(id);
+            ASSERT_TRUE(location);
+            EXPECT_EQ(location->offset, std::stoll(packet.at("pos"))) << "sample " << id;
+            EXPECT_EQ(location->size, std::stoul(packet.at("size"))) << "sample " << id;
+            buffer.resize(location->size);
+            auto size = uint32_t(buffer.size());
+            int64_t compositionOffset = 0;
+            bool sync = false;
+            ASSERT_TRUE(movie.readSample(track, id, buffer.data(), size, &compositionOffset, &sync)) << movie.error();
+            EXPECT_EQ(size, location->size);
+            EXPECT_EQ(sync, packet.at("flags")[0] == 'K') << "sample " << id;
+            EXPECT_EQ(compositionOffset, std::stoll(packet.at("pts")) - std::stoll(packet.at("dts"))) << "sample " << id;
+            EXPECT_EQ(int64_t(*track.samples.decodeTime(id) - *track.samples.decodeTime(1)),
+                      std::stoll(packet.at("dts")) - std::stoll(probed[0].at("dts")))
+                << "sample " << id;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, ForeignMovie,
+    testing::Values(
+        MovieCase{"prores_in24", "-frames:v 12 -t 0.48 -c:v prores_ks -profile:v 2 -c:a pcm_s24le -ac 2",
+                  {fourCC("apcn"), fourCC("in24")}},
+        MovieCase{"prores_twos", "-frames:v 12 -t 0.48 -c:v prores_ks -profile:v 3 -c:a pcm_s16be -ac 1",
+                  {fourCC("apch"), fourCC("twos")}},
+        MovieCase{"dnxhd_sowt",
+                  "-frames:v 8 -t 0.32 -vf scale=1280:720 -c:v dnxhd -b:v 90M -pix_fmt yuv422p -c:a pcm_s16le",
+                  {fourCC("AVdn"), fourCC("sowt")}},
+        MovieCase{"v210", "-frames:v 6 -an -c:v v210", {fourCC("v210")}},
+        MovieCase{"h264_aac_timecode",
+                  "-frames:v 40 -t 1.6 -c:v libx264 -bf 2 -g 12 -c:a aac -timecode 10:00:00:00",
+                  {fourCC("avc1"), fourCC("mp4a"), fourCC("tmcd")}},
+        MovieCase{"mpeg2_long_gop", "-frames:v 30 -an -c:v mpeg2video -g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 -b:v 4M", {fourCC("m2v1")}}),
+    [](const testing::TestParamInfo<MovieCase>& info) { return std::string(info.param.name); });
+
+// avcC and the AAC configuration are the bytes ffprobe hands the decoders; the timecode track
+// starts at the frame of 10:00:00:00.
+TEST(ForeignMovieConfiguration, MatchesFfprobeExtradata)
+{
+    TempFolder folder;
+    const std::string path =
+        makeMovie(folder, "h264.mov", "-frames:v 10 -t 0.4 -c:v libx264 -bf 2 -c:a aac -timecode 10:00:00:00");
+    OpenedMovie opened;
+    ASSERT_TRUE(opened.open(path)) << opened.movie.error();
+    mp4::Mp4File& movie = opened.movie;
+    ASSERT_EQ(movie.tracks().size(), 3u);
+
+    const mp4::Atom* avcC = movie.find("moov.trak[0].mdia.minf.stbl.stsd.avc1.avcC");
+    ASSERT_TRUE(avcC);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(movie.readBody(*avcC, bytes));
+    EXPECT_EQ(bytes, probeExtradata(path, 0));
+
+    ASSERT_TRUE(movie.esConfiguration(movie.tracks()[1], bytes)) << movie.error();
+    EXPECT_EQ(bytes, probeExtradata(path, 1));
+
+    const mp4::Track& timecode = movie.tracks()[2];
+    EXPECT_EQ(timecode.handler, fourCC("tmcd"));
+    EXPECT_EQ(movie.find("moov.trak[2].mdia.minf.stbl.stsd.tmcd"), timecode.firstEntry);
+    uint8_t sample[8] = {};
+    uint32_t size = sizeof(sample);
+    ASSERT_TRUE(movie.readSample(timecode, 1, sample, size));
+    ASSERT_EQ(size, 4u);
+    EXPECT_EQ(mp4::be32(sample), 10u * 3600 * 25);
+}
