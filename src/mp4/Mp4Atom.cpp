@@ -161,10 +161,11 @@ namespace {
 template <class AtomType>
 AtomType* findPath(AtomType* atom, std::string_view path)
 {
-    while (!path.empty() && atom) {
+    for (bool last = path.empty(); !last && atom;) {
         const size_t dot = path.find('.');
         std::string_view step = path.substr(0, dot);
-        path = dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
+        last = dot == std::string_view::npos;
+        path = last ? std::string_view() : path.substr(dot + 1);
         size_t index = 0;
         if (const size_t open = step.find('['); open != std::string_view::npos) {
             const auto digits = step.substr(open + 1, step.size() - open - 2);
@@ -188,7 +189,7 @@ AtomType* findPath(AtomType* atom, std::string_view path)
         }
         atom = next;
     }
-    return path.empty() ? atom : nullptr;
+    return atom;
 }
 
 } // namespace

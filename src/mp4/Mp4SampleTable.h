@@ -31,6 +31,8 @@ public:
     // The size of every sample when the table gives one for all, else 0.
     uint32_t fixedSampleSize() const { return m_fixedSize; }
     uint32_t chunkCount() const { return uint32_t(m_chunkOffsets.size()); }
+    // The file offset of a chunk (0-based); -1 past the table.
+    int64_t chunkOffset(uint32_t chunk) const { return chunk < m_chunkOffsets.size() ? m_chunkOffsets[chunk] : -1; }
 
     // Where sample `sampleId` lies; empty for an id outside 1..sampleCount.
     std::optional<SampleLocation> locate(uint64_t sampleId) const;

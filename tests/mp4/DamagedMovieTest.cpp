@@ -30,6 +30,17 @@ void put32(Bytes& movie, size_t at, uint32_t value)
         movie[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
 }
 
+// Movie atoms nested `depth` deep, nothing else.
+Bytes nestedMovieAtoms(uint32_t depth)
+{
+    Bytes nested(size_t(depth) * 8);
+    for (uint32_t level = 0; level < depth; ++level) {
+        put32(nested, level * 8, (depth - level) * 8);
+        std::memcpy(&nested[level * 8 + 4], "moov", 4);
+    }
+    return nested;
+}
+
 // The H.264, AAC and timecode movie every case damages (moov after mdat).
 const Bytes& cleanMovie()
 {
@@ -114,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"compressed_movie_atom", [](Bytes& m) { std::memcpy(&m[atomAt(m, "mvhd") + 4], "cmov", 4); },
                    "compressed movie atom 'cmov'"},
         DamageCase{"fragmented", [](Bytes& m) { m.insert(m.end(), {0, 0, 0, 8, 'm', 'o', 'o', 'f'}); },
-                   "fragmented movie ('moof'"}),
+                   "fragmented movie ('moof'"},
+        DamageCase{"nested_too_deep", [](Bytes& m) { m = nestedMovieAtoms(100000); }, "atoms nested too deep"}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 // A sample id of 0 or past the size table is refused with the track and the id.

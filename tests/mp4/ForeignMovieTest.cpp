@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "-frames:v 8 -t 0.32 -vf scale=1280:720 -c:v dnxhd -b:v 90M -pix_fmt yuv422p -c:a pcm_s16le",
                   {fourCC("AVdn"), fourCC("sowt")}},
         MovieCase{"v210", "-frames:v 6 -an -c:v v210", {fourCC("v210")}},
+        // Without video the sound lies in chunks of many runs.
+        MovieCase{"in24_sound_only", "-vn -t 1 -c:a pcm_s24le -ac 2", {fourCC("in24")}},
         MovieCase{"h264_aac_timecode",
                   "-frames:v 40 -t 1.6 -c:v libx264 -bf 2 -g 12 -c:a aac -timecode 10:00:00:00",
                   {fourCC("avc1"), fourCC("mp4a"), fourCC("tmcd")}},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,9 +28,10 @@ void expectPcmRuns(mp4::Mp4File& movie, const mp4::Track& track, const std::vect
     for (uint64_t sample = 1; sample <= track.samples.sampleCount();) {
         auto size = uint32_t(buffer.size());
         ASSERT_TRUE(movie.readSample(track, sample, buffer.data(), size)) << movie.error();
-        ASSERT_EQ(size % track.pcmFrameSize, 0u);
-        ASSERT_LE(size, mp4::kMaxPcmRunFrames * track.pcmFrameSize);
-        addRange(read, track.samples.locate(sample)->offset, size);
+        // A run ends at its chunk's end or after the most frames a run holds.
+        const auto location = track.samples.locate(sample);
+        ASSERT_EQ(size, std::min<uint64_t>(location->bytesLeftInChunk, mp4::kMaxPcmRunFrames * track.pcmFrameSize));
+        addRange(read, location->offset, size);
         sample += size / track.pcmFrameSize;
     }
     EXPECT_EQ(read, probed);
