@@ -3,6 +3,7 @@
 #include "base/FourCC.h"
 
 #include <algorithm>
+#include <exception>
 #include <new>
 
 namespace mp4 {
@@ -122,6 +123,9 @@ bool Mp4File::open()
     } catch (const std::bad_alloc&) {
         m_tracks.clear();
         return fail("not enough memory for the movie's tables");
+    } catch (const std::exception& error) {
+        m_tracks.clear();
+        return fail(std::string("cannot read the movie: ") + error.what());
     }
 }
 

@@ -108,6 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"zero_size_child", [](Bytes& m) { put32(m, atomAt(m, "stsd"), 0); }, "zero size of 'stsd'"},
         DamageCase{"size_below_header", [](Bytes& m) { put32(m, atomAt(m, "tkhd"), 7); },
                    "size 7 of 'tkhd'"},
+        DamageCase{"large_size_below_header",
+                   [](Bytes& m) {
+                       const size_t wide = atomAt(m, "wide");
+                       put32(m, wide, 1);
+                       std::memcpy(&m[wide + 4], "mdat", 4);
+                       put32(m, wide + 8, 0);
+                       put32(m, wide + 12, 12);
+                   },
+                   "size 12 of 'mdat'"},
         DamageCase{"child_past_parent", [](Bytes& m) { put32(m, atomAt(m, "stts"), 0x10000); },
                    "runs past the end of 'stbl'"},
         DamageCase{"zero_samples_per_chunk", [](Bytes& m) { put32(m, atomAt(m, "stsc") + 20, 0); },

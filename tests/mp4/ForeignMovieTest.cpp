@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -87,4 +89,28 @@ TEST(ForeignMovieConfiguration, MatchesFfprobeExtradata)
     ASSERT_TRUE(movie.readSample(timecode, 1, sample, size));
     ASSERT_EQ(size, 4u);
     EXPECT_EQ(mp4::be32(sample), 10u * 3600 * 25);
+}
+
+// The 'wide' atom before the media data makes room for a 64-bit size: the same movie with the
+// two headers turned into one 64-bit 'mdat' header reads the same.
+TEST(ForeignMovieLayout, SixtyFourBitSizeReadsAsFfprobeReadsIt)
+{
+    TempFolder folder;
+    const std::string path = makeMovie(folder, "wide.mov", "-frames:v 10 -t 0.4 -c:v libx264 -bf 2 -c:a aac");
+    std::vector<uint8_t> bytes = readFileBytes(path);
+    const auto wide = size_t(std::search(bytes.begin(), bytes.end(), "wide", "wide" + 4) - bytes.begin()) - 4;
+    ASSERT_EQ(std::string(bytes.begin() + long(wide) + 12, bytes.begin() + long(wide) + 16), "mdat");
+    const uint64_t size = mp4::be32(&bytes[wide + 8]) + 8;
+    const uint8_t header[16] = {0, 0, 0, 1, 'm', 'd', 'a', 't', 0, 0, 0, 0, uint8_t(size >> 24), uint8_t(size >> 16),
+                                uint8_t(size >> 8), uint8_t(size)};
+    std::copy(header, header + 16, bytes.begin() + long(wide));
+    writeFileBytes(path, bytes);
+
+    OpenedMovie opened;
+    ASSERT_TRUE(opened.open(path)) << opened.movie.error();
+    const mp4::Atom* mdat = opened.movie.find("mdat");
+    ASSERT_TRUE(mdat);
+    EXPECT_EQ(mdat->headerSize, 16u);
+    EXPECT_EQ(mdat->size, int64_t(size));
+    expectSamplesAsProbed(path, opened.movie);
 }
