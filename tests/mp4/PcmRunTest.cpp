@@ -2,6 +2,7 @@
 // counts sample frames with the fixed size 1, in two chunks of 10000 frames each.
 
 #include "MovieFixtures.h"
+#include "PacketComparison.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,10 @@ Bytes lpcmMovie()
     Bytes samples(size_t(2) * kChunkFrames * kFrameBytes);
     for (size_t i = 0; i < samples.size(); ++i)
         samples[i] = uint8_t(i * 7 + i / 251);
-    // Version 2 sound description: 48 kHz as a double, 3 channels, 24 bits, big-endian flags.
+    // Version 2 sound description: 48 kHz as a double, 3 channels, 24 bits, flags signed and
+    // big-endian (ffprobe reads it as pcm_s24be).
     const Bytes entry = fields({0, 1, 0x00020000, 0, 0x00030010, 0xfffe0000, 0x00010000, 72, 0x40e77000, 0, 3,
-                                0x7f000000, 24, 2, kFrameBytes, 1});
+                                0x7f000000, 24, 6, kFrameBytes, 1});
     const Bytes stbl =
         atom("stsd", fields({0, 1}) + atom("lpcm", entry)) +
         atom("stts", fields({0, 1, 2 * kChunkFrames, 1})) + atom("stsc", fields({0, 1, 1, kChunkFrames, 1})) +
@@ -103,4 +105,5 @@ TEST(PcmRuns, EndAtTheChunkOrAfter8192FramesOrAtTheBuffer)
         EXPECT_EQ(track.samples.locate(c.sample)->offset, int64_t(offset));
         EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + size, file.begin() + long(offset)));
     }
+    expectSamplesAsProbed(folder / "lpcm.mov", opened.movie);
 }
