@@ -89,6 +89,13 @@ TEST(ForeignMovieConfiguration, MatchesFfprobeExtradata)
     ASSERT_TRUE(movie.readSample(timecode, 1, sample, size));
     ASSERT_EQ(size, 4u);
     EXPECT_EQ(mp4::be32(sample), 10u * 3600 * 25);
+    // The readers take the drop-frame flag at entry + 20 and the frame count at stsd + 48.
+    std::vector<uint8_t> entry, stsd;
+    ASSERT_TRUE(movie.readAtom(*timecode.firstEntry, entry));
+    ASSERT_TRUE(movie.readAtom(*movie.find("moov.trak[2].mdia.minf.stbl.stsd"), stsd));
+    ASSERT_GE(stsd.size(), 49u);
+    EXPECT_EQ(mp4::be32(&entry[20]) & 1, 0u);
+    EXPECT_EQ(stsd[48], 25);
 }
 
 // The 'wide' atom before the media data makes room for a 64-bit size: the same movie with the
