@@ -105,7 +105,8 @@ TEST(ForeignMovieLayout, SixtyFourBitSizeReadsAsFfprobeReadsIt)
     TempFolder folder;
     const std::string path = makeMovie(folder, "wide.mov", "-frames:v 10 -t 0.4 -c:v libx264 -bf 2 -c:a aac");
     std::vector<uint8_t> bytes = readFileBytes(path);
-    const auto wide = size_t(std::search(bytes.begin(), bytes.end(), "wide", "wide" + 4) - bytes.begin()) - 4;
+    const std::string type = "wide";
+    const auto wide = size_t(std::search(bytes.begin(), bytes.end(), type.begin(), type.end()) - bytes.begin()) - 4;
     ASSERT_EQ(std::string(bytes.begin() + long(wide) + 12, bytes.begin() + long(wide) + 16), "mdat");
     const uint64_t size = mp4::be32(&bytes[wide + 8]) + 8;
     const uint8_t header[16] = {0, 0, 0, 1, 'm', 'd', 'a', 't', 0, 0, 0, 0, uint8_t(size >> 24), uint8_t(size >> 16),
