@@ -33,6 +33,11 @@ function(tsy_library folder)
   endif()
   add_library(tsy_${name} STATIC ${sources} ${ARG_SOURCES})
   set_target_properties(tsy_${name} PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
+  if(TSY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source but the first is an included file to g++, which then warns of
+    # file-local types in its classes as if they were in a header.
+    target_compile_options(tsy_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(tsy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
