@@ -32,6 +32,12 @@ function(tsy_library folder)
     return()
   endif()
   add_library(tsy_${name} STATIC ${sources} ${ARG_SOURCES})
+  set_target_properties(tsy_${name} PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
+  if(TSY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source but the first is an included file to g++, which then warns of
+    # file-local types in its classes as if they were in a header.
+    target_compile_options(tsy_${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_include_directories(tsy_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(tsy_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
@@ -49,6 +55,12 @@ function(tsy_tests folder)
     return()
   endif()
   add_executable(tsy_${name}_tests ${sources})
+  # Every test source includes the test framework's large headers: read them once per suite.
+  target_precompile_headers(tsy_${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # Without a time stamp in it the precompiled header can be taken from the compiler cache.
+    target_compile_options(tsy_${name}_tests PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
   target_compile_options(tsy_${name}_tests PRIVATE ${TSY_WARNINGS})
   target_compile_definitions(tsy_${name}_tests PRIVATE
     TSY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  build-essential g++ cmake ninja-build ccache pkg-config git python3
+  build-essential g++ cmake ninja-build ccache lld pkg-config git python3
   # the fuzz targets: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer for their reports
   clang libclang-rt-14-dev llvm
   # Qt 5 (Core, Gui, Widgets, Qml, Quick, Sql with SQLite)

@@ -4,7 +4,7 @@
 # whole test suite, then builds the threading-core suites with ThreadSanitizer (g++) and runs
 # them, then gives every fuzz target a short run over its seeds and past crashes. Fails on any
 # failure. Each configuration is built once; debug information is line tables only, which is
-# what the sanitizers' reports need.
+# what the sanitizers' reports need, and each library is compiled in batches of sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,7 @@ export QT_QPA_PLATFORM=offscreen
 configure() { # <dir> <sanitizers> [cmake options...]
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTSY_WERROR=ON -DTSY_SANITIZE="$2" "${@:3}"
+    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_SANITIZE="$2" "${@:3}"
 }
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
@@ -33,10 +33,13 @@ ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error
 echo "== ThreadSanitizer build of the threading core"
 configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
-# The recording matrices check what each codec and wrapper writes; they run under AddressSanitizer.
-# Their threads are those of every other recording, which the threading suites record here.
-ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
-  -E '^(Recordings/RecordMatrix|Rates/RecordHighRate)\.'
+# The recording matrices and the other checks of what a file holds (a raster, a codec's sizes, a
+# picture that a peer reads back) run under AddressSanitizer. Their threads are those of every
+# other recording, which the threading suites record here.
+format_checks='^(Recordings/RecordMatrix|Rates/RecordHighRate|Recordings/RecordSignalGenerator)\.'
+format_checks+='|^EncodeMgr\.(DnxhrAtUhd|RecordsBarsAndToneToAnAvi|ConstantRateProRes)'
+format_checks+='|^CfhdDecoder\.TakesPicturesUpToDci4k$'
+ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error -E "$format_checks"
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"
 FUZZ_BUILD=build/asan ./scripts/fuzz-smoke.sh

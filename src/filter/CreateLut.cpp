@@ -1,11 +1,6 @@
 #include "filter/AAE3DLut.h"
 #include "filter/AppleColor3DLut.h"
 
-namespace {
-constexpr int32_t kCubeFile = 1;         // "LUT_3D_SIZE"
-constexpr int32_t kInValuesFile = 3;     // "in" / "values"
-} // namespace
-
 LutProcessingType lutProcessingTypeFor(TessarayPixelFormat_t format)
 {
     switch (format) {
@@ -24,9 +19,9 @@ std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileTyp
                                         ColourMatrix matrix)
 {
     switch (fileType) {
-    case kCubeFile:
+    case kCubeLutFile:
         return std::make_shared<AAE3DLut>(path, type, matrix);
-    case kInValuesFile:
+    case kInValuesLutFile:
         return std::make_shared<AppleColor3DLut>(path, type);
     default:
         return nullptr;

@@ -53,6 +53,10 @@ protected:
     LUTProcessor() = default;
 };
 
+// The file types CreateLut reads.
+constexpr int32_t kCubeLutFile = 1; // "LUT_3D_SIZE"
+constexpr int32_t kInValuesLutFile = 3; // "in" / "values"
+
 // File type 1: a "LUT_3D_SIZE" file; 3: an "in"/"values" file; any other type gives null.
 // A file that cannot be read or is refused (its reason logged) still gives a processor, one
 // with no tables (grid size 0) whose apply() fails. `matrix` is the colour matrix of the pictures

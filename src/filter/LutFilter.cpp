@@ -9,7 +9,6 @@
 #include <mutex>
 
 namespace {
-constexpr int32_t kCubeFile = 1;
 constexpr int32_t kLutStripes = 8;
 } // namespace
 
@@ -60,7 +59,7 @@ bool LutFilter::LutInst::init(const TessarayFilterSettings* settings)
 
 bool LutFilter::LutInst::load()
 {
-    m_processor = CreateLut(m_settings.lutPath, kCubeFile, m_type, colourMatrixOfRaster(m_settings.geometry.height));
+    m_processor = CreateLut(m_settings.lutPath, kCubeLutFile, m_type, colourMatrixOfRaster(m_settings.geometry.height));
     m_applyFailureLogged = false;
     if (!m_processor) {
         TSY_LOG("%s: cannot create LUT processor from file %s", name(), m_settings.lutPath.c_str());

@@ -7,7 +7,7 @@
 namespace mxf {
 
 namespace {
-constexpr uint32_t kEntrySize = 2 + 16;
+constexpr uint32_t kPrimerEntrySize = 2 + 16;
 }
 
 bool PrimerPack::add(uint16_t tag, const Ul& item)
@@ -60,13 +60,13 @@ bool PrimerPack::findItem(uint16_t tag, Ul* item) const
     return true;
 }
 
-uint64_t PrimerPack::valueSize() const { return 8 + uint64_t(kEntrySize) * m_entries.size(); }
+uint64_t PrimerPack::valueSize() const { return 8 + uint64_t(kPrimerEntrySize) * m_entries.size(); }
 
 bool PrimerPack::write(MxfFile& file) const
 {
     MXF_CHECK(writeKl(file, kPrimerPackKey, valueSize()));
     MXF_CHECK(file.writeUInt32(static_cast<uint32_t>(m_entries.size())));
-    MXF_CHECK(file.writeUInt32(kEntrySize));
+    MXF_CHECK(file.writeUInt32(kPrimerEntrySize));
     for (const PrimerEntry& entry : m_entries) {
         MXF_CHECK(file.writeUInt16(entry.tag));
         MXF_CHECK(file.writeUl(entry.item));
@@ -81,8 +81,8 @@ bool PrimerPack::read(MxfFile& file, uint64_t length, PrimerPack* primer)
     uint32_t entrySize;
     MXF_CHECK(file.readUInt32(&count));
     MXF_CHECK(file.readUInt32(&entrySize));
-    MXF_CHECK(count == 0 || entrySize == kEntrySize);
-    MXF_CHECK(uint64_t(count) * kEntrySize <= length - 8);
+    MXF_CHECK(count == 0 || entrySize == kPrimerEntrySize);
+    MXF_CHECK(uint64_t(count) * kPrimerEntrySize <= length - 8);
     PrimerPack read;
     for (uint32_t i = 0; i < count; ++i) {
         PrimerEntry entry;
@@ -96,7 +96,7 @@ bool PrimerPack::read(MxfFile& file, uint64_t length, PrimerPack* primer)
         MXF_CHECK(entry.tag != 0);
         read.add(entry.tag, entry.item);
     }
-    MXF_CHECK(skipValue(file, length - 8 - uint64_t(count) * kEntrySize));
+    MXF_CHECK(skipValue(file, length - 8 - uint64_t(count) * kPrimerEntrySize));
     *primer = std::move(read);
     return true;
 }

@@ -7,12 +7,12 @@
 namespace mxf {
 
 namespace {
-constexpr uint64_t kEntrySize = 4 + 8;
+constexpr uint64_t kRipEntrySize = 4 + 8;
 }
 
 bool writeRandomIndexPack(MxfFile& file, const std::vector<RipEntry>& entries)
 {
-    const uint64_t valueSize = kEntrySize * entries.size() + 4;
+    const uint64_t valueSize = kRipEntrySize * entries.size() + 4;
     const uint8_t llen = writeLlen(file, valueSize);
     const uint64_t total = 16 + llen + valueSize;
     MXF_CHECK(total <= UINT32_MAX);
@@ -40,8 +40,8 @@ bool readRandomIndexPack(MxfFile& file, std::vector<RipEntry>* entries)
     if (!readKl(file, &key, &llen, &length) || !isRandomIndexPack(key))
         return false;
     MXF_CHECK(16 + llen + length == total);
-    MXF_CHECK(length >= 4 && (length - 4) % kEntrySize == 0);
-    std::vector<RipEntry> read((length - 4) / kEntrySize);
+    MXF_CHECK(length >= 4 && (length - 4) % kRipEntrySize == 0);
+    std::vector<RipEntry> read((length - 4) / kRipEntrySize);
     for (RipEntry& entry : read) {
         MXF_CHECK(file.readUInt32(&entry.bodySid));
         MXF_CHECK(file.readUInt64(&entry.thisPartition));

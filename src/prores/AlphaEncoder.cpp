@@ -99,15 +99,15 @@ std::array<uint8_t, 256> fullRangeTable()
 const std::array<uint8_t, 256> kFromVideoRange = fullRangeTable();
 
 // Sample readers: the alpha of the pixel at p, as a coded value.
-struct Byte8 {
+struct Byte8Reader {
     static constexpr int kBits = 8, kPixelBytes = 4;
     static uint32_t read(const uint8_t* p, int32_t position) { return p[position]; }
 };
-struct VideoByte8 {
+struct VideoByte8Reader {
     static constexpr int kBits = 8, kPixelBytes = 4;
     static uint32_t read(const uint8_t* p, int32_t position) { return kFromVideoRange[p[position]]; }
 };
-struct LittleEndian16 {
+struct LittleEndian16Reader {
     static constexpr int kBits = 16, kPixelBytes = 8;
     static uint32_t read(const uint8_t* p, int32_t position)
     {
@@ -115,7 +115,7 @@ struct LittleEndian16 {
         return uint32_t(p[0]) | uint32_t(p[1]) << 8;
     }
 };
-struct BigEndian16 {
+struct BigEndian16Reader {
     static constexpr int kBits = 16, kPixelBytes = 8;
     static uint32_t read(const uint8_t* p, int32_t position)
     {
@@ -123,7 +123,7 @@ struct BigEndian16 {
         return uint32_t(p[0]) << 8 | p[1];
     }
 };
-struct Float16 {
+struct Float16Reader {
     static constexpr int kBits = 16, kPixelBytes = 16;
     static uint32_t read(const uint8_t* p, int32_t position)
     {
@@ -176,15 +176,15 @@ AlphaEncoderChoice selectAlphaEncoder(uint32_t sourceFormat)
     constexpr int32_t k8 = 512, k16 = 768;
     switch (sourceFormat) {
     case kArgb: case kR408: case kY408:
-        return {&encodeAlpha<Byte8>, 1, 0, k8};
+        return {&encodeAlpha<Byte8Reader>, 1, 0, k8};
     case kV408:
-        return {&encodeAlpha<VideoByte8>, 1, 3, k8};
+        return {&encodeAlpha<VideoByte8Reader>, 1, 3, k8};
     case kY416:
-        return {&encodeAlpha<LittleEndian16>, 2, 0, k16};
+        return {&encodeAlpha<LittleEndian16Reader>, 2, 0, k16};
     case kB64a:
-        return {&encodeAlpha<BigEndian16>, 2, 0, k16};
+        return {&encodeAlpha<BigEndian16Reader>, 2, 0, k16};
     case kR4fl:
-        return {&encodeAlpha<Float16>, 2, 0, k16};
+        return {&encodeAlpha<Float16Reader>, 2, 0, k16};
     default:
         return {};
     }

@@ -1,52 +1,49 @@
 #include "prores/ForwardTransform.h"
 
 #include "prores/ForwardTransformConstants.h"
+#include "prores/Int16Ops.h"
 #include "prores/ProResSimd.h"
 
 #include <algorithm>
 
 namespace {
 
-int16_t saturate(int32_t v) { return int16_t(std::clamp(v, -32768, 32767)); }
-int16_t add(int16_t a, int16_t b) { return saturate(int32_t(a) + b); }
-int16_t sub(int16_t a, int16_t b) { return saturate(int32_t(a) - b); }
-int16_t mulhi(int16_t x, int16_t k) { return int16_t((int32_t(x) * k) >> 16); }
 int16_t shiftLeft1(int16_t x) { return int16_t(uint16_t(uint16_t(x) << 1)); }
 
 // One column of the column pass, in place.
 void columnPass(int16_t* x, int stride)
 {
-    const int16_t s0 = add(x[0], x[7 * stride]), s1 = add(x[stride], x[6 * stride]);
-    const int16_t s2 = add(x[2 * stride], x[5 * stride]), s3 = add(x[3 * stride], x[4 * stride]);
-    const int16_t d0 = sub(x[0], x[7 * stride]), d3 = sub(x[3 * stride], x[4 * stride]);
-    const int16_t u6 = shiftLeft1(sub(x[stride], x[6 * stride]));
-    const int16_t u5 = shiftLeft1(sub(x[2 * stride], x[5 * stride]));
-    const int16_t a0 = add(s0, s3), a3 = sub(s0, s3), a1 = add(s1, s2), a2 = sub(s1, s2);
-    const int16_t c1 = mulhi(add(u6, u5), fdct::kK4), c2 = mulhi(sub(u6, u5), fdct::kK4);
-    const int16_t p1 = add(d0, c1), p2 = sub(d0, c1), q1 = add(d3, c2), q2 = sub(d3, c2);
-    x[0] = add(a0, a1);
-    x[4 * stride] = sub(a0, a1);
-    x[2 * stride] = add(a3, mulhi(a2, idct::kT2));
-    x[6 * stride] = sub(mulhi(a3, idct::kT2), a2);
-    x[stride] = add(p1, mulhi(q1, idct::kT1));
-    x[7 * stride] = sub(mulhi(p1, idct::kT1), q1);
-    x[3 * stride] = sub(p2, add(mulhi(q2, idct::kT3), q2));
-    x[5 * stride] = add(add(mulhi(p2, idct::kT3), p2), q2);
+    const int16_t s0 = adds(x[0], x[7 * stride]), s1 = adds(x[stride], x[6 * stride]);
+    const int16_t s2 = adds(x[2 * stride], x[5 * stride]), s3 = adds(x[3 * stride], x[4 * stride]);
+    const int16_t d0 = subs(x[0], x[7 * stride]), d3 = subs(x[3 * stride], x[4 * stride]);
+    const int16_t u6 = shiftLeft1(subs(x[stride], x[6 * stride]));
+    const int16_t u5 = shiftLeft1(subs(x[2 * stride], x[5 * stride]));
+    const int16_t a0 = adds(s0, s3), a3 = subs(s0, s3), a1 = adds(s1, s2), a2 = subs(s1, s2);
+    const int16_t c1 = mulhi(adds(u6, u5), fdct::kK4), c2 = mulhi(subs(u6, u5), fdct::kK4);
+    const int16_t p1 = adds(d0, c1), p2 = subs(d0, c1), q1 = adds(d3, c2), q2 = subs(d3, c2);
+    x[0] = adds(a0, a1);
+    x[4 * stride] = subs(a0, a1);
+    x[2 * stride] = adds(a3, mulhi(a2, idct::kT2));
+    x[6 * stride] = subs(mulhi(a3, idct::kT2), a2);
+    x[stride] = adds(p1, mulhi(q1, idct::kT1));
+    x[7 * stride] = subs(mulhi(p1, idct::kT1), q1);
+    x[3 * stride] = subs(p2, adds(mulhi(q2, idct::kT3), q2));
+    x[5 * stride] = adds(adds(mulhi(p2, idct::kT3), p2), q2);
 }
 
 // The sums are formed in 32 bits, wrapping, as the vector code's multiply-adds form them.
 int16_t finish(int64_t sum, int32_t rounder)
 {
     const int32_t wrapped = int32_t(uint32_t(uint64_t(sum) + uint32_t(rounder)));
-    return saturate(wrapped >> fdct::kShift);
+    return sat16(wrapped >> fdct::kShift);
 }
 
 void rowPass(const int16_t* x, int16_t* out, int row)
 {
     int32_t terms[2][4]; // sums, differences
     for (int i = 0; i < 4; ++i) {
-        terms[0][i] = add(x[i], x[7 - i]);
-        terms[1][i] = sub(x[i], x[7 - i]);
+        terms[0][i] = adds(x[i], x[7 - i]);
+        terms[1][i] = subs(x[i], x[7 - i]);
     }
     for (int u = 0; u < 8; ++u) {
         const auto& w = fdct::kRowWeights[row][u];

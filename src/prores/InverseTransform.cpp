@@ -1,5 +1,6 @@
 #include "prores/InverseTransform.h"
 
+#include "prores/Int16Ops.h"
 #include "prores/InverseTransformConstants.h"
 #include "prores/ProResSimd.h"
 
@@ -10,10 +11,6 @@
 namespace {
 using namespace idct;
 
-int16_t sat16(int32_t x) { return int16_t(std::clamp(x, -32768, 32767)); }
-int16_t adds(int16_t a, int16_t b) { return sat16(int32_t(a) + b); }
-int16_t subs(int16_t a, int16_t b) { return sat16(int32_t(a) - b); }
-int16_t mulhi(int16_t x, int16_t t) { return int16_t((int32_t(x) * t) >> 16); }
 
 // The integer kernels form the product in 16 bits: a product outside int16 wraps.
 int16_t dequantize16(int16_t x, int16_t m) { return int16_t(int16_t(x * m) >> 1); }

@@ -55,13 +55,13 @@ constexpr int rgbBits(RgbLayout f) { return f == RgbLayout::B64a ? 16 : f == Rgb
 constexpr int rgbBytesPerPixel(RgbLayout f) { return f == RgbLayout::B64a ? 8 : 4; }
 constexpr int rgbMax(RgbLayout f) { return (1 << rgbBits(f)) - 1; }
 
-struct RgbWeights {
+struct YccToRgbWeights {
     float y, crR, cbB, crG, cbG;
 };
 
 // Weights of a matrix at output maximum m, for 16-bit samples (Y' black at 4096, 219 x 256
 // units to white; chroma 224 x 256 units over its range).
-constexpr RgbWeights rgbWeightsOf(ColourMatrix matrix, double m)
+constexpr YccToRgbWeights rgbWeightsOf(ColourMatrix matrix, double m)
 {
     const LumaWeights w = lumaWeights(matrix);
     const double kr = w.kr, kb = w.kb, kg = 1 - kr - kb, chroma = m / (224.0 * 256.0);
@@ -71,12 +71,12 @@ constexpr RgbWeights rgbWeightsOf(ColourMatrix matrix, double m)
 
 // Weights by output depth (8, 10, 16 bits) for the matrix of a code (ColourMatrix.h: 1 BT.709,
 // 9 BT.2020, any other BT.601; BT.470BG, code 5, has BT.601's weights).
-inline RgbWeights rgbWeights(int bits, int32_t matrix)
+inline YccToRgbWeights rgbWeights(int bits, int32_t matrix)
 {
     constexpr auto byDepth = [](ColourMatrix m) {
-        return std::array<RgbWeights, 3>{rgbWeightsOf(m, 255), rgbWeightsOf(m, 1023), rgbWeightsOf(m, 65535)};
+        return std::array<YccToRgbWeights, 3>{rgbWeightsOf(m, 255), rgbWeightsOf(m, 1023), rgbWeightsOf(m, 65535)};
     };
-    static constexpr std::array<RgbWeights, 3> k601 = byDepth(ColourMatrix::Bt601),
+    static constexpr std::array<YccToRgbWeights, 3> k601 = byDepth(ColourMatrix::Bt601),
                                                k709 = byDepth(ColourMatrix::Bt709),
                                                k2020 = byDepth(ColourMatrix::Bt2020);
     const int depth = bits == 8 ? 0 : bits == 10 ? 1 : 2;

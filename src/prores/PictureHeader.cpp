@@ -1,5 +1,6 @@
 #include "prores/PictureHeader.h"
 
+#include "prores/BigEndianBytes.h"
 #include "prores/ProResPictureContext.h"
 
 #include <algorithm>
@@ -7,8 +8,6 @@
 namespace {
 constexpr int32_t kPictureHeaderBytes = 8;
 constexpr uint8_t kShortHeader = 7; // first byte of the short 8-byte variant
-
-uint32_t readBe16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
 } // namespace
 
 uint32_t readPictureSize(const uint8_t* pictureHeader)

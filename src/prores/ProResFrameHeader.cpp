@@ -1,5 +1,6 @@
 #include "prores/ProResFrameHeader.h"
 
+#include "prores/BigEndianBytes.h"
 #include "prores/ProResFourcc.h"
 #include "prores/ProResTables.h"
 
@@ -16,20 +17,6 @@ constexpr int32_t kHeaderFieldBytes = 20; // header fields before the matrices
 constexpr int32_t kCompactHeaderBytes = 24;
 constexpr uint32_t kFrameIdentifier = proResFourcc("icpf");
 constexpr uint32_t kEncoderIdentifier = proResFourcc("aty0");
-
-uint16_t readBe16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-
-void writeBe16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
-
-void writeBe32(uint8_t* p, uint32_t v)
-{
-    writeBe16(p, v >> 16);
-    writeBe16(p + 2, v);
-}
 
 bool parseCompactHeader(const uint8_t* frame, int32_t frameSize, ProResFrameHeaderInfo& info)
 {

@@ -241,7 +241,7 @@ template <RgbLayout F, bool Alpha> struct ToRgb {
     static constexpr bool kAlpha = Alpha;
     static void write(uint8_t* out, const FullLine& s, const uint8_t* alphaLine, int pixels, int, int32_t matrix)
     {
-        const RgbWeights w = rgbWeights(rgbBits(F), matrix);
+        const YccToRgbWeights w = rgbWeights(rgbBits(F), matrix);
         const float ky = w.y * 8, crR = w.crR * 8, cbB = w.cbB * 8, crG = w.crG * 8, cbG = w.cbG * 8;
         for (int x = 0; x < pixels; ++x) {
             const float ys = float(int16_t(s.luma[x] + 3584)) * ky;

@@ -54,7 +54,7 @@ void convertRow422(const uint8_t* rowBuf, int32_t rowPitch, const uint8_t* alpha
     if (width <= 0 || lines <= 0)
         return;
     const RoundToNearest rounding;
-    const RgbWeights k = rgbWeights(rgbBits(F), matrix);
+    const YccToRgbWeights k = rgbWeights(rgbBits(F), matrix);
     const int32_t pairs = (width + 1) / 2;
     for (int32_t l = 0; l < lines; ++l) {
         const uint8_t* src = rowBuf + ptrdiff_t(l) * rowPitch;

@@ -1,5 +1,6 @@
 #include "prores/SliceDecoder.h"
 
+#include "prores/BigEndianBytes.h"
 #include "prores/ComponentDecoder.h"
 #include "prores/ProResPictureContext.h"
 
@@ -7,8 +8,6 @@
 #include <cstring>
 
 namespace {
-uint32_t readBe16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-
 // The quantisation scale of a slice's quantisation index.
 int32_t quantisationScale(uint8_t index)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_makersMutex;
 DeckLinkInputMaker g_inputMaker;
 DeckLinkOutputMaker g_outputMaker;
 
@@ -12,24 +12,24 @@ DeckLinkOutputMaker g_outputMaker;
 
 void setDeckLinkInputMaker(DeckLinkInputMaker maker)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_makersMutex);
     g_inputMaker = std::move(maker);
 }
 
 void setDeckLinkOutputMaker(DeckLinkOutputMaker maker)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_makersMutex);
     g_outputMaker = std::move(maker);
 }
 
 DeckLinkInputMaker deckLinkInputMaker()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_makersMutex);
     return g_inputMaker;
 }
 
 DeckLinkOutputMaker deckLinkOutputMaker()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_makersMutex);
     return g_outputMaker;
 }

@@ -27,7 +27,11 @@ TEST(ErrorBox, WithoutWidgetsTheTextIsOnlyLogged)
             continue;
         LogCapture log;
         EXPECT_EQ(showErrorBox(kRefusal), 0);
-        EXPECT_NE(log.text().find(std::string("] ") + kRefusal + "\n"), std::string::npos);
+        // Built up in place: g++ 12 takes a chain of string additions here for an overrun.
+        std::string line = "] ";
+        line += kRefusal;
+        line += '\n';
+        EXPECT_NE(log.text().find(line), std::string::npos);
     }
 }
 

@@ -404,7 +404,7 @@ template <RgbLayout F, bool Alpha> struct ToRgbFull {
     static void write(uint8_t* dst, const FullUnits& u, const uint8_t* alphaLine, int32_t matrix)
     {
         static_assert(H == 0, "full size only");
-        const RgbWeights w = rgbWeights(rgbBits(F), matrix);
+        const YccToRgbWeights w = rgbWeights(rgbBits(F), matrix);
         const __m128 ky = _mm_set1_ps(w.y * 8), crR = _mm_set1_ps(w.crR * 8), cbB = _mm_set1_ps(w.cbB * 8);
         const __m128 crG = _mm_set1_ps(w.crG * 8), cbG = _mm_set1_ps(w.cbG * 8);
         const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(rgbMax(F));

@@ -122,7 +122,7 @@ void convertRow422(const uint8_t* rowBuf, int32_t rowPitch, const uint8_t* alpha
     if (width <= 0 || lines <= 0)
         return;
     const RoundToNearest rounding;
-    const RgbWeights k = rgbWeights(rgbBits(F), matrix);
+    const YccToRgbWeights k = rgbWeights(rgbBits(F), matrix);
     const __m128 kY = _mm_set1_ps(k.y);
     const __m128 kCrR = _mm_setr_ps(k.crR, k.crR * 0.5f, k.crR, k.crR * 0.5f);
     const __m128 kCbB = _mm_setr_ps(k.cbB, k.cbB * 0.5f, k.cbB, k.cbB * 0.5f);
