@@ -21,9 +21,9 @@ struct VideoType {
 };
 
 constexpr VideoType kVideoTypes[] = {
-    {fourCC("2vuy"), MovVideoKind::Uncompressed, 0, 2000},
-    {fourCC("v210"), MovVideoKind::Uncompressed, 1, 2000},
-    {fourCC("r210"), MovVideoKind::Uncompressed, 2, 2000},
+    {fourCC("2vuy"), MovVideoKind::Uncompressed, 0, kUncompressedQuality},
+    {fourCC("v210"), MovVideoKind::Uncompressed, 1, kUncompressedQuality},
+    {fourCC("r210"), MovVideoKind::Uncompressed, 2, kUncompressedQuality},
     {fourCC("AVd1"), MovVideoKind::Dv, 1, -1},
     {fourCC("dvh5"), MovVideoKind::Dv, 1, -1},
     {fourCC("dvh6"), MovVideoKind::Dv, 1, -1},

@@ -5,13 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Material without a coding profile.
-constexpr TessarayQuality kUncompressedQuality = 2000;
-
-} // namespace
-
 TessarayAriReader::TessarayAriReader() : m_conversion(static_cast<uint8_t*>(pagePoolAlloc(kConversionSize, false))) {}
 
 TessarayAriReader::~TessarayAriReader()

@@ -10,9 +10,6 @@
 
 namespace {
 
-// Material without a coding profile.
-constexpr TessarayQuality kUncompressedQuality = 2000;
-
 // A frame file's header announces its own image offset; one that is not a DPX file at all is
 // refused rather than read as a picture.
 bool hasDpxMagic(const uint8_t* header)

@@ -30,8 +30,6 @@ constexpr StillSize kStillSizes[] = {
     {1920, 1080, TsyResolution::HD1080i, TsyRate::Fps59_94},
 };
 constexpr int32_t kInterlacedWidth = 1920;
-// The quality code of material without a coding profile.
-constexpr TessarayQuality kUncompressedQuality = 2000;
 
 const StillSize* stillSize(int32_t width, int32_t height)
 {

@@ -78,6 +78,9 @@ constexpr TessarayCodec DNxHR = 17;
 constexpr TessarayCodec XAVC = 18;
 } // namespace TsyCodec
 
+// The quality code of pictures stored without a coding profile ("uncomp").
+constexpr TessarayQuality kUncompressedQuality = 2000;
+
 // Wrapping formats.
 namespace TsyWrapper {
 constexpr TessarayWrapper MOV = 1; // QuickTime, stereo pairs
