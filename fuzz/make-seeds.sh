@@ -289,6 +289,20 @@ clip mpeg4.mov 21 -c:v mpeg4 -c:a pcm_s16le -ac 2 -ar 8000
 clip mpeg2.ts 34 -c:v mpeg2video -c:a mp2 -ac 1 -b:a 64k
 clip mjpeg.avi 8b -c:v mjpeg -an
 
+# QuickTime/MP4 read layer: small movies of the kinds a reader meets. H.264 with B-frames, AAC and
+# timecode (moov after mdat), ProRes with 24-bit PCM, MP4 with the movie atom first, and HEVC MP4
+# (sdtp).
+mkdir -p "$out/mp4_read"
+movie() { # <name> <ffmpeg options...>
+  local name=$1
+  shift
+  ff -f lavfi -i testsrc2=s=64x36:r=25 -f lavfi -i sine=r=48000 -t 0.16 "$@" "$out/mp4_read/$name"
+}
+movie h264_aac_tmcd.mov -c:v libx264 -bf 2 -g 3 -c:a aac -timecode 10:00:00:00
+movie prores_in24.mov -c:v prores_ks -profile:v 0 -c:a pcm_s24le
+movie faststart.mp4 -c:v libx264 -c:a aac -movflags +faststart
+movie hevc.mp4 -c:v libx265 -x265-params log-level=error -bf 2 -an
+
 # Cached readers: scripts of seeks and reads over files of 192 KiB (reads across its windows)
 # and of 104 bytes (reads past its end), as the target reads them.
 mkdir -p "$out/cached_readers"
