@@ -1,17 +1,22 @@
 // The QuickTime reader on takes the system's own QuickTime writer records: moving, noisy v210
 // pictures with noise as sound and running timecode come back as written, with the codes of the
 // take's settings, each frame's caption sample as its ancillary packets, and a take whose sound
-// went to WAV companions opens as a recording folder.
+// went to WAV companions opens as a recording folder; the factory finds movies and recordings
+// under their codes.
 
 #include "AviTestFiles.h"
+#include "MovTestAtoms.h"
 
 #include "../support/TempFolder.h"
 
+#include "readers/MediaReaderFactory.h"
 #include "readers/TessarayMOVReader.h"
 #include "utils/FrameRate.h"
 #include "writers/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -127,3 +132,31 @@ INSTANTIATE_TEST_SUITE_P(
         MovTakeRow{"Pal25WavCompanions", TsyResolution::PAL, TsyRate::Fps50, true, TsyWrapper::MOVWav, 3,
                    "10:00:00:00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MovFactory, AMovieComesBackAsAPlainMovieOrUnderItsHintAndARecordingFolderAsMovWav)
+{
+    TempFolder folder;
+    const std::string movie = folder / "clip.MOV";
+    ASSERT_TRUE(makeWithFfmpeg("-f lavfi -i testsrc2=size=720x576:rate=25:duration=0.12,noise=alls=20:allf=t "
+                               "-c:v prores_ks " + shellQuote(movie)));
+    const MediaReaderFactory& factory = MediaReaderFactory::instance();
+    struct Case {
+        int32_t hint, code;
+    };
+    for (const Case& c : {Case{-1, TsyWrapper::MOV}, Case{TsyWrapper::MOVMono, TsyWrapper::MOVMono},
+                          Case{TsyWrapper::MOVDiscrete, TsyWrapper::MOVDiscrete}, Case{TsyWrapper::P2, -1}}) {
+        const ReaderMatch match = factory.findAppropriateReader(movie, c.hint);
+        EXPECT_EQ(match.formatCode, c.code) << c.hint;
+        EXPECT_EQ(match.reader != nullptr, c.code != -1) << c.hint;
+    }
+
+    // A folder of one movie and its WAV companions is no DPX sequence: it opens as a recording.
+    const std::string take = folder / "take";
+    std::filesystem::create_directory(take);
+    std::filesystem::copy_file(movie, take + "/take.mov");
+    ASSERT_TRUE(makeWithFfmpeg("-f lavfi -i anoisesrc=r=48000:d=0.12 -c:a pcm_s24le " + shellQuote(take + "/a1.wav")));
+    const ReaderMatch match = factory.findAppropriateReader(take + "/");
+    ASSERT_TRUE(match.reader);
+    EXPECT_EQ(match.formatCode, TsyWrapper::MOVWav);
+    EXPECT_EQ(match.reader->getNumAudioChannels(), 1);
+}
