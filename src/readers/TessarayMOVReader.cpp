@@ -90,14 +90,14 @@ bool TessarayMOVReader::open(const std::string& path)
     m_isOpen = std::filesystem::is_directory(path, error) ? openFolder(path) : m_parser.open(path);
     m_nextFrame = m_nextSample = 0;
     if (m_isOpen) {
-        const MovVideoTrack& video = m_parser.videoTracks().front();
+        m_video = m_parser.videoTracks().front();
         m_numVideoTracks = int32_t(m_parser.videoTracks().size());
         for (const MovAudioTrack& track : m_parser.audioTracks())
             m_numAudioChannels += track.entry.channels;
         if (!m_parser.audioTracks().empty())
             m_firstTrackChannels = m_parser.audioTracks().front().entry.channels;
-        if (probeFirstPicture(video)) {
-            describeClip(video);
+        if (probeFirstPicture()) {
+            describeClip();
             prepareAudio();
         } else {
             close();
@@ -152,9 +152,9 @@ bool TessarayMOVReader::readSampleInto(const MovVideoTrack& video, uint64_t samp
     return true;
 }
 
-bool TessarayMOVReader::probeFirstPicture(const MovVideoTrack& video)
+bool TessarayMOVReader::probeFirstPicture()
 {
-    MovVideoTrack& track = const_cast<MovVideoTrack&>(video);
+    MovVideoTrack& video = m_video;
     m_width = video.width;
     m_height = video.height;
     std::vector<uint8_t> sample;
@@ -168,7 +168,7 @@ bool TessarayMOVReader::probeFirstPicture(const MovVideoTrack& video)
         if (!readSampleInto(video, 1, sample) || !m_h264->init(video.entry.avcConfig, m_width, m_height, sample))
             return false;
         const TessarayResolution_t code = getResolutionCode(m_width, m_height, false);
-        track.interlaced = code == TsyResolution::NTSCp || code == TsyResolution::PALp || m_h264->isInterlaced();
+        video.interlaced = code == TsyResolution::NTSCp || code == TsyResolution::PALp || m_h264->isInterlaced();
         return true;
     }
     case MovVideoKind::Xdcam:
@@ -183,7 +183,7 @@ bool TessarayMOVReader::probeFirstPicture(const MovVideoTrack& video)
             return false;
         m_mpegOpen = true;
         m_mpegFlushed = false;
-        track.interlaced = m_mpeg->headers.progressive_sequence ? 0 : 1;
+        video.interlaced = m_mpeg->headers.progressive_sequence ? 0 : 1;
         if (video.entry.kind == MovVideoKind::Xdcam) {
             m_width = m_mpeg->headers.horizontal_size_value == 1440 ? 1920 : m_mpeg->headers.horizontal_size_value;
             m_height = m_mpeg->headers.vertical_size_value;
@@ -198,16 +198,16 @@ bool TessarayMOVReader::probeFirstPicture(const MovVideoTrack& video)
         if (!readSampleInto(video, 1, sample)
             || !parseProResFrameHeader(sample.data(), int32_t(sample.size()), info))
             return false;
-        track.pixelFormatIndex = info.chromaFormat == 3 ? 3 : 1;
-        track.interlaced = info.interlaceMode != 0 ? 1 : 0;
+        video.pixelFormatIndex = info.chromaFormat == 3 ? 3 : 1;
+        video.interlaced = info.interlaceMode != 0 ? 1 : 0;
         return true;
     }
     case MovVideoKind::Dnx: {
         DnxFrameHeader header;
         if (!readSampleInto(video, 1, sample) || !parseDnxFrameHeader(sample, header))
             return false;
-        track.pixelFormatIndex = header.pixelFormatIndex;
-        track.interlaced = header.interlaced ? 1 : 0;
+        video.pixelFormatIndex = header.pixelFormatIndex;
+        video.interlaced = header.interlaced ? 1 : 0;
         m_dnxCompressionId = header.compressionId;
         if (getResolutionCode(m_width, m_height, header.interlaced) == -1) {
             m_width = header.width;
@@ -218,22 +218,22 @@ bool TessarayMOVReader::probeFirstPicture(const MovVideoTrack& video)
     case MovVideoKind::AvcIntra:
         if (!readSampleInto(video, 1, sample))
             return false;
-        track.pixelFormatIndex = 1;
+        video.pixelFormatIndex = 1;
         if (video.entry.sampleType == fourCC("AVin")) {
             m_quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
         } else {
-            track.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
+            video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
             const int profile = getH264Profile(sample.data(), uint32_t(sample.size()));
             m_quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
         }
         return true;
     case MovVideoKind::Dv:
         if (m_height == 720)
-            track.interlaced = 0;
+            video.interlaced = 0;
         return true;
     case MovVideoKind::Uncompressed:
         if (m_width == 720)
-            track.interlaced = 1;
+            video.interlaced = 1;
         return true;
     case MovVideoKind::CineForm:
         return true;
@@ -241,8 +241,9 @@ bool TessarayMOVReader::probeFirstPicture(const MovVideoTrack& video)
     return false;
 }
 
-void TessarayMOVReader::describeClip(const MovVideoTrack& video)
+void TessarayMOVReader::describeClip()
 {
+    const MovVideoTrack& video = m_video;
     if (const auto format = movPixelFormat(video.pixelFormatIndex))
         m_pixelFormat = *format;
     m_interlaced = video.interlaced != 0;
@@ -336,7 +337,7 @@ bool TessarayMOVReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
         return false;
     if (timecode)
         *timecode = timecodeOf(frameIndex);
-    const MovVideoKind kind = m_parser.videoTracks().front().entry.kind;
+    const MovVideoKind kind = m_video.entry.kind;
     TessarayFrameBuffer* picture = nullptr;
     if (kind == MovVideoKind::H264)
         picture = readH264(frameIndex);
@@ -385,7 +386,7 @@ TessarayTimecode TessarayMOVReader::timecodeOf(uint32_t frame)
 
 TessarayFrameBuffer* TessarayMOVReader::readStored(uint32_t frame)
 {
-    const MovVideoTrack& video = m_parser.videoTracks().front();
+    const MovVideoTrack& video = m_video;
     const uint64_t sample = uint64_t(frame) + uint64_t(std::max(video.editOffset, 0));
     uint32_t size = m_parser.getSampleSize(video.trackId, sample + 1);
     if (size == 0 || size > kPagePoolMaxLength - m_avcIntraHeaderLength)
@@ -411,7 +412,7 @@ TessarayFrameBuffer* TessarayMOVReader::readStored(uint32_t frame)
 
 TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
 {
-    const MovVideoTrack& video = m_parser.videoTracks().front();
+    const MovVideoTrack& video = m_video;
     const int32_t frame = int32_t(frameIndex);
     const int32_t start = m_parser.findDecodeStart(video.trackId, frame, m_nextFrame);
     int32_t drop = 0;
@@ -460,7 +461,7 @@ TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
 
 TessarayFrameBuffer* TessarayMOVReader::readXdcam(uint32_t frameIndex, TessarayTimecode* timecode, bool useGOPTimecode)
 {
-    const MovVideoTrack& video = m_parser.videoTracks().front();
+    const MovVideoTrack& video = m_video;
     const int32_t frame = int32_t(frameIndex);
     const int32_t start = m_parser.findDecodeStart(video.trackId, frame, m_nextFrame);
     if (start != m_nextFrame) {

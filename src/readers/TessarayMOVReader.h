@@ -60,8 +60,8 @@ public:
 private:
     bool openFolder(const std::string& path);
     // What the first picture tells; false when it cannot be read or probed.
-    bool probeFirstPicture(const MovVideoTrack& video);
-    void describeClip(const MovVideoTrack& video);
+    bool probeFirstPicture();
+    void describeClip();
     void prepareAudio();
     bool readSampleInto(const MovVideoTrack& video, uint64_t sampleId, std::vector<uint8_t>& bytes);
 
@@ -77,6 +77,8 @@ private:
     void fillFromTrack(const MovAudioTrack& track, uint64_t firstSample, std::span<uint8_t> block);
 
     MovReader m_parser;
+    // The first video track, with what its first picture told.
+    MovVideoTrack m_video;
     const bool m_rawMode;
     bool m_isOpen = false;
     int32_t m_numVideoTracks = 0;
