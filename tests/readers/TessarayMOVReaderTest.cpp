@@ -56,6 +56,9 @@ std::vector<Row> storedRows()
                               "-c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 50M -minrate 50M -maxrate 50M -bufsize 2M "
                               "-rc_init_occupancy 2M -flags +ildct+ilme -top 1 -tag:v mx5p -c:a pcm_s24le",
          TsyCodec::MpegIMX, 1502, TsyPixelFormat::YUV8, TsyResolution::PAL, TsyWrapper::MOV, "s24le", 2, false, true},
+        // No recorded-format tag: the probe prepares the first output format that works.
+        {"CineFormSowt", sd + sound + "-c:v cfhd -c:a pcm_s16le", TsyCodec::CineForm, -1, TsyPixelFormat::YUV8,
+         TsyResolution::HD720p, TsyWrapper::MOV, "s16le", 2},
         {"Uyvy", sd + "-c:v rawvideo -pix_fmt uyvy422 -tag:v 2vuy", TsyCodec::Uncompressed, 2000,
          TsyPixelFormat::YUV8, TsyResolution::HD720p, TsyWrapper::MOV, "", 0},
     };
