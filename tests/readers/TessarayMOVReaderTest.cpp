@@ -8,6 +8,7 @@
 #include "../support/TempFolder.h"
 
 #include "readers/TessarayMOVReader.h"
+#include "utils/AvcIntraHeader.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,38 @@ TEST(MovXdcam, LongGopPicturesAreDecodedOnTheWayAndStoredInRawMode)
     reader.getCodecInfo(codec, quality);
     EXPECT_EQ(quality, 1142);
     EXPECT_EQ(reader.getResolution(), TsyResolution::HD1080i);
+}
+
+TEST(MovAvcIntra, EveryPictureIsStoredBehindTheParameterSetsOfItsFormat)
+{
+    TempFolder folder;
+    const std::string stream = folder / "class100.h264";
+    const std::string movie = folder / "class100.mov";
+    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("1920x1080", 3) + "-c:v libx264 -pix_fmt yuv422p10le "
+                               "-x264-params avcintra-class=100 -f h264 " + shellQuote(stream)));
+    ASSERT_TRUE(makeWithFfmpeg("-r 25 -i " + shellQuote(stream) + " -c copy " + shellQuote(movie)));
+    const auto packets = videoPackets(movie);
+    const auto file = movFileBytes(movie);
+    ASSERT_EQ(packets.size(), 3u);
+
+    TessarayMOVReader reader;
+    ASSERT_TRUE(reader.open(movie));
+    int32_t codec = 0, quality = 0;
+    reader.getCodecInfo(codec, quality);
+    EXPECT_EQ(codec, TsyCodec::AVCIntra);
+    EXPECT_EQ(quality, 1201);
+    EXPECT_EQ(reader.getPixelFormat(), TsyPixelFormat::YUV10);
+    const uint8_t* header = getAVCIntraHeader(TsyRate::Fps25, 1201, TsyResolution::HD1080p, false);
+    ASSERT_NE(header, nullptr);
+    for (uint32_t frame = 0; frame < 3; ++frame) {
+        TessarayFrameBuffer* picture = nullptr;
+        ASSERT_TRUE(reader.readFrame(frame, &picture, nullptr, nullptr, false, false));
+        ASSERT_EQ(picture->usedLength(), kAVCIntraHeaderSize + packets[frame].size);
+        EXPECT_EQ(0, std::memcmp(picture->data(), header, kAVCIntraHeaderSize));
+        EXPECT_EQ(0, std::memcmp(picture->data() + kAVCIntraHeaderSize, file.data() + packets[frame].pos,
+                                 packets[frame].size));
+        reader.releaseVideoFrame(picture);
+    }
 }
 
 TEST(MovFolder, ARecordingFolderTakesItsSoundFromTheWavCompanions)
