@@ -614,11 +614,19 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readCompanionAudio(uint32_t frame)
         return nullptr;
     std::vector<std::vector<uint8_t>> buffers;
     std::vector<PcmRun> runs;
+    int32_t channels = 0;
     for (const auto& companion : m_companions) {
         const size_t frameBytes = size_t(companion->channelCount()) * size_t(m_bytesPerSample);
         buffers.emplace_back(frameBytes * count, uint8_t(0));
         if (!companion->readSamples(buffers.back().data(), count, first))
             std::fill(buffers.back().begin(), buffers.back().end(), uint8_t(0));
+        runs.push_back({buffers.back(), frameBytes});
+        channels += companion->channelCount();
+    }
+    // The channels the movie's own sound tracks count in a recording folder are silent.
+    if (channels < m_numAudioChannels) {
+        const size_t frameBytes = size_t(m_numAudioChannels - channels) * size_t(m_bytesPerSample);
+        buffers.emplace_back(frameBytes * count, uint8_t(0));
         runs.push_back({buffers.back(), frameBytes});
     }
     interleavePcm(runs, count, sound->data());

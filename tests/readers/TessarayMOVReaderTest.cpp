@@ -272,22 +272,28 @@ TEST(MovFolder, ARecordingFolderTakesItsSoundFromTheWavCompanions)
     TempFolder folder;
     const std::string take = folder / "take";
     std::filesystem::create_directory(take);
-    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("640x360", 4) + "-c:v prores_ks " + shellQuote(take + "/take.mov")));
+    // The movie keeps a sound track of its own, which the recording's channels count silent.
+    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("640x360", 4) + noisySound("0.16") + "-c:v prores_ks -c:a pcm_s24le " +
+                               shellQuote(take + "/take.mov")));
     for (const char* name : {"a1.wav", "a2.wav"})
         ASSERT_TRUE(makeWithFfmpeg(noisySound("0.16") + "-c:a pcm_s24le " + shellQuote(take + "/" + name)));
     TessarayMOVReader reader;
     ASSERT_TRUE(reader.open(take));
     EXPECT_EQ(reader.getWrappingFormat(), TsyWrapper::MOVWav);
-    EXPECT_EQ(reader.getNumAudioChannels(), 4);
+    EXPECT_EQ(reader.getNumAudioChannels(), 6);
     const auto first = decodedSound(take + "/a1.wav", 0, "s24le");
     TessarayFrameBuffer* picture = nullptr;
     TessarayAudioFrameBuffer* audio = nullptr;
     ASSERT_TRUE(reader.readFrame(1, &picture, &audio, nullptr, false, false));
     ASSERT_NE(audio, nullptr);
     ASSERT_EQ(audio->sampleCount(), 1920u);
-    // Frame 1 starts at sample 1920 of each companion; its first two channels are a1's.
-    for (uint32_t sample : {0u, 1919u})
-        EXPECT_EQ(0, std::memcmp(audio->data() + sample * 12, first.data() + (1920 + sample) * 6, 6)) << sample;
+    // Frame 1 starts at sample 1920 of each companion; its first two channels are a1's, its last
+    // two the movie's silent ones.
+    const uint8_t silence[6] = {};
+    for (uint32_t sample : {0u, 1919u}) {
+        EXPECT_EQ(0, std::memcmp(audio->data() + sample * 18, first.data() + (1920 + sample) * 6, 6)) << sample;
+        EXPECT_EQ(0, std::memcmp(audio->data() + sample * 18 + 12, silence, 6)) << sample;
+    }
     reader.releaseVideoFrame(picture);
     reader.releaseAudioFrame(audio);
 
