@@ -79,3 +79,17 @@ TEST(MovParser, AFirstEditSkipsFramesCountedInTheTracksOwnTimeScale)
     EXPECT_EQ(parser.videoTracks().front().editOffset, 2);
     EXPECT_EQ(parser.numFrames(), 8);
 }
+
+TEST(MovParser, AMovieWithoutAVideoTrackTheSystemPlaysDoesNotOpen)
+{
+    TempFolder folder;
+    for (const std::string& arguments : {noisySound("0.2") + "-c:a pcm_s24le",
+                                         noisyPicture("320x240", 3) + "-c:v mpeg4"}) {
+        const std::string movie = folder / "foreign.mov";
+        ASSERT_TRUE(makeWithFfmpeg(arguments + " " + shellQuote(movie)));
+        MovReader parser;
+        EXPECT_FALSE(parser.open(movie)) << arguments;
+        EXPECT_FALSE(parser.error().empty());
+        EXPECT_TRUE(parser.videoTracks().empty());
+    }
+}
