@@ -303,6 +303,23 @@ movie prores_in24.mov -c:v prores_ks -profile:v 0 -c:a pcm_s24le
 movie faststart.mp4 -c:v libx264 -c:a aac -movflags +faststart
 movie hevc.mp4 -c:v libx265 -x265-params log-level=error -bf 2 -an
 
+# QuickTime reader: small movies of each of its routes. Stored pictures with PCM of every byte
+# order and timecode, H.264 with B-frames and AAC, long-GOP MPEG-2 that the reader decodes, and
+# mono sound tracks.
+mkdir -p "$out/mov_reader"
+readable() { # <name> <ffmpeg options...>
+  local name=$1
+  shift
+  ff -f lavfi -i testsrc2=s=64x36:r=25 -f lavfi -i sine=r=48000 -t 0.16 "$@" "$out/mov_reader/$name"
+}
+readable prores_in24_tmcd.mov -c:v prores_ks -profile:v 0 -c:a pcm_s24le -timecode 10:00:00:00
+readable v210_twos.mov -c:v v210 -c:a pcm_s16be
+readable dnxhr_sowt_mono.mov -map 0:v -map 1:a -map 1:a -s 256x144 -c:v dnxhd -profile:v dnxhr_lb \
+  -pix_fmt yuv422p -c:a pcm_s16le
+readable h264_aac.mov -c:v libx264 -bf 2 -g 3 -c:a aac
+ff -f lavfi -i testsrc2=s=1440x1080:r=25 -t 0.16 -c:v mpeg2video -pix_fmt yuv420p -b:v 1M -g 3 -bf 1 \
+  -flags +ildct+ilme -top 1 "$out/mov_reader/xdcam.mov"
+
 # Cached readers: scripts of seeks and reads over files of 192 KiB (reads across its windows)
 # and of 104 bytes (reads past its end), as the target reads them.
 mkdir -p "$out/cached_readers"
@@ -376,6 +393,7 @@ for path in sys.argv[2:]:
         size = struct.unpack(">I", entries[:4])[0]
         name = os.path.basename(path)[:-4]
         open(f"{sys.argv[1]}/{name}-{index}.bin", "wb").write(entries[:size])
+PY
 
 # AVI: small OpenDML files as the system's AVI writer lays them out (a super index in each stream
 # list pointing to a standard index after the data): three UYVY pictures with stereo 16-bit

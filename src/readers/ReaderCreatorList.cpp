@@ -3,6 +3,7 @@
 #include "readers/TessarayAviReader.h"
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
+#include "readers/TessarayMOVReader.h"
 
 // The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
 // readers, then to the DPX, QuickTime (WAV companions), OP1a folder and MP4 readers; a ".mov"
@@ -15,6 +16,12 @@ MediaReaderFactory::Creators makeReaderCreators()
     using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
     using Dpx = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPX, true>;
     using DpxHeadRange = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPXHeadRange, true>;
+    using Mov = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOV, false, false>;
+    using MovMono = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOVMono, false, false>;
+    using MovWav = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOVWav, true, false>;
+    using MovDiscrete = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOVDiscrete, false, false>;
+    using Mov2And51 = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOV2And51, false, false>;
+    using Mp4 = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MP4, true, false>;
     using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
     return {
         std::make_shared<Still>("jpg"),
@@ -22,6 +29,14 @@ MediaReaderFactory::Creators makeReaderCreators()
         std::make_shared<Still>("png"),
         std::make_shared<Dpx>(""),
         std::make_shared<DpxHeadRange>(""),
+        std::make_shared<Mov>("mov"),
+        std::make_shared<Mov>("m4v"),
+        std::make_shared<MovMono>("mov"),
+        std::make_shared<MovWav>("mov"),
+        std::make_shared<MovDiscrete>("mov"),
+        std::make_shared<Mov>("mp4"),
+        std::make_shared<Mov2And51>("mov"),
+        std::make_shared<Mp4>("mp4"),
         std::make_shared<Avi>("avi"),
     };
 }

@@ -1,0 +1,133 @@
+#pragma once
+// A QuickTime movie reduced to what the system plays: its video tracks, its audio tracks, the
+// timecode track and the CEA-708 caption track, each track's first edit as an offset in frames,
+// and the movie's frame count. It reads samples for its owner (PCM tracks as runs of sample
+// frames), finds where long-GOP decoding must restart, and trims a movie in place by rewriting
+// its first edits and durations.
+//
+// The atom tree and sample tables come from the MP4 read layer over a 128 KiB cached reader, so
+// opening a movie costs few system reads. Every size, count and offset taken from the file is
+// checked there or here; a damaged movie fails open() with error() saying why.
+//
+// One owner, one thread at a time: the cached reader keeps a file position.
+
+#include "mp4/Mp4File.h"
+#include "readers/MovAudioEntry.h"
+#include "readers/MovVideoEntry.h"
+#include "utils/CachedReader.h"
+#include "utils/InputFile.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct MovVideoTrack {
+    uint32_t trackId = 0;
+    MovVideoEntry entry;   // sample type, kind, 'fiel' interlace, pixel-format index, 'avcC'
+    int32_t editOffset = 0; // the first edit's media time in frames
+    int32_t width = 0;      // from the track header
+    int32_t height = 0;
+    int32_t interlaced = 0;
+    int32_t fractionalRate = 0;
+    int32_t roundedRate = 0;
+    int32_t pixelFormatIndex = 0;
+    float frameRate = 0;
+};
+
+struct MovAudioTrack {
+    uint32_t trackId = 0;
+    MovAudioEntry entry;   // AAC: sampleRate is the track's media time scale
+    int32_t editOffset = 0; // the first edit's media time in video frames
+    // The first edit's media time in the track's time scale (0 without one): the frames an AAC
+    // track primes its decoder with.
+    int64_t editMediaTime = 0;
+};
+
+class MovReader {
+public:
+    MovReader() = default;
+    MovReader(const MovReader&) = delete;
+    MovReader& operator=(const MovReader&) = delete;
+
+    // Starts with reset(). True when the movie has at least one video track the system plays.
+    bool open(const std::string& path);
+    // Empties the tables and closes the file.
+    void reset();
+    // Why the last open() failed.
+    const std::string& error() const { return m_error; }
+
+    const std::vector<MovVideoTrack>& videoTracks() const { return m_videoTracks; }
+    const std::vector<MovAudioTrack>& audioTracks() const { return m_audioTracks; }
+    int32_t numFrames() const { return m_numFrames; }
+    uint64_t startFrameNumber() const { return m_startFrameNumber; }
+    bool timecodeDropFrame() const { return m_timecodeDropFrame; }
+    int32_t timecodeFrameCount() const { return m_timecodeFrameCount; }
+    // -1 when the movie has no timecode track of 4-byte samples.
+    int32_t timecodeTrack() const { return m_timecodeTrack; }
+    int32_t timecodeEditOffset() const { return m_timecodeEditOffset; }
+    bool hasCaptions() const { return m_hasCaptions; }
+    int32_t captionTrack() const { return m_captionTrack; }
+    int32_t captionEditOffset() const { return m_captionEditOffset; }
+    // A CineForm track holds two eyes.
+    bool stereo() const { return m_stereo; }
+
+    // The size of sample `sampleId` (1-based); for a PCM track the size of one sample frame;
+    // 0 past the table.
+    uint32_t getSampleSize(uint32_t trackId, uint64_t sampleId) const;
+    // Reads sample `sampleId` into `buffer` (at most `size` bytes; `size` receives the bytes
+    // read). A PCM track gives a run of sample frames up to the end of the chunk or 8192 frames.
+    bool readSample(uint32_t trackId, uint8_t* buffer, uint32_t& size, uint64_t sampleId,
+                    int64_t* renderingOffset = nullptr, bool* isSync = nullptr);
+    // The sample index (0-based) at which decoding must start to deliver picture `frame` when
+    // the decoder would deliver `nextFrame` next.
+    int32_t findDecodeStart(uint32_t trackId, int32_t frame, int32_t nextFrame) const;
+
+    // In-place trim through `file`, opened "rb+" on the same movie: the first edits start at
+    // `frame`, or the movie, its tracks and their first edits last `frames` frames. Nothing is
+    // written, and the answer is false, when a header or edit list has 64-bit fields or a value
+    // does not fit; a failed write answers false. The tables keep describing the movie as it was.
+    bool setEditStart(FILE* file, int32_t frame);
+    bool setDuration(FILE* file, int32_t frames);
+
+private:
+    struct TrackRef {
+        const mp4::Track* track = nullptr;
+        bool video = false;
+    };
+    struct Write {
+        int64_t offset;
+        uint64_t value;
+    };
+
+    bool parseTracks();
+    void parseVideo(const mp4::Track& track, std::vector<uint8_t>& entry);
+    void parseAudio(const mp4::Track& track, std::vector<uint8_t>& entry);
+    void parseTimecode(const mp4::Track& track, std::vector<uint8_t>& entry);
+    void probeCineForm(MovVideoTrack& video);
+    void applyEdits();
+    const mp4::Track* track(uint32_t trackId) const;
+    // Frames of `mediaTime` units of `track`'s media time scale at `framesPerSecond`.
+    static int32_t editFrames(const mp4::Track& track, float framesPerSecond);
+    // The tracks a trim touches: the video tracks, the audio tracks, the timecode and caption tracks.
+    std::vector<TrackRef> trimmedTracks() const;
+    bool writeAll(FILE* file, const std::vector<Write>& writes);
+
+    InputFile m_file;
+    std::unique_ptr<CachedReader> m_reader;
+    std::unique_ptr<mp4::Mp4File> m_movie;
+    std::string m_error;
+    std::vector<MovVideoTrack> m_videoTracks;
+    std::vector<MovAudioTrack> m_audioTracks;
+    int32_t m_numFrames = 0;
+    uint64_t m_startFrameNumber = 0;
+    bool m_timecodeDropFrame = false;
+    int32_t m_timecodeFrameCount = 0;
+    int32_t m_timecodeTrack = -1;
+    int32_t m_timecodeEditOffset = 0;
+    bool m_hasCaptions = false;
+    int32_t m_captionTrack = -1;
+    int32_t m_captionEditOffset = 0;
+    bool m_stereo = false;
+};

@@ -1,0 +1,710 @@
+#include "readers/TessarayMOVReader.h"
+
+#include "buffers/PagePool.h"
+#include "encode/h264/H264FrameQueries.h"
+#include "prores/ProResFrameHeader.h"
+#include "readers/AacTrackDecoder.h"
+#include "readers/DnxFrameHeader.h"
+#include "readers/H264PictureDecoder.h"
+#include "readers/MovCaptionPacket.h"
+#include "readers/MovVideoCodes.h"
+#include "readers/PcmByteOrder.h"
+#include "readers/PcmInterleaver.h"
+#include "utils/AudioCadence.h"
+#include "utils/AvcIntraHeader.h"
+#include "utils/FileHelpers.h"
+#include "utils/FrameGeometry.h"
+#include "utils/FrameRate.h"
+#include "utils/WaveReader.h"
+#include "video/Mpeg2Decoder.h"
+#include "video/Mpeg2SliceJobs.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <tuple>
+
+namespace {
+
+// The audio tracks one frame's sound is gathered from at most.
+constexpr size_t kMaxAudioTracks = 64;
+// Pictures the H.264 decoder may still hold back after the last sample.
+constexpr int kH264DrainCalls = 15;
+constexpr uint32_t kAacUnitFrames = 1024;
+// Access units decoded and dropped before the wanted one when decoding restarts, so that it decodes
+// exactly as in a continuous decode.
+constexpr uint64_t kAacPreRollUnits = 1;
+// 'AVin' pictures of more bytes than this are class 100.
+constexpr uint32_t kAvinClass50Largest = 299999;
+
+TessarayQuality xdcamQuality(int32_t horizontalSize, int32_t chromaFormat)
+{
+    const bool chroma422 = chromaFormat == kMpeg2Chroma422;
+    switch (horizontalSize) {
+    case 1280:
+        return chroma422 ? 1140 : 1143;
+    case 1440:
+        return 1142;
+    case 1920:
+        return chroma422 ? 1139 : 1141;
+    default:
+        return -1;
+    }
+}
+
+TessarayQuality imxQuality(uint32_t sampleType)
+{
+    switch (sampleType & 0xFFFFFF00u) {
+    case fourCC("mx3n") & 0xFFFFFF00u:
+        return 1500;
+    case fourCC("mx4n") & 0xFFFFFF00u:
+        return 1501;
+    default:
+        return 1502;
+    }
+}
+
+// A zero timecode at the rate's base; the drop flag only counts at bases 30 and 60.
+TessarayTimecode zeroTimecode(bool dropFrame, TessarayFramerate_t rate, bool interlaced)
+{
+    const int32_t base = getTimecodeBase(rate, interlaced);
+    return TessarayTimecode(0, dropFrame && (base == 30 || base == 60), base);
+}
+
+} // namespace
+
+TessarayMOVReader::TessarayMOVReader(bool rawMode) : m_rawMode(rawMode) {}
+
+TessarayMOVReader::~TessarayMOVReader()
+{
+    if (m_isOpen)
+        close();
+    if (m_mpeg && m_mpegOpen)
+        m_mpeg->close();
+}
+
+bool TessarayMOVReader::open(const std::string& path)
+{
+    close();
+    std::error_code error;
+    m_isOpen = std::filesystem::is_directory(path, error) ? openFolder(path) : m_parser.open(path);
+    m_nextFrame = m_nextSample = 0;
+    if (m_isOpen) {
+        m_video = m_parser.videoTracks().front();
+        m_numVideoTracks = int32_t(m_parser.videoTracks().size());
+        for (const MovAudioTrack& track : m_parser.audioTracks())
+            m_numAudioChannels += track.entry.channels;
+        if (!m_parser.audioTracks().empty())
+            m_firstTrackChannels = m_parser.audioTracks().front().entry.channels;
+        if (probeFirstPicture()) {
+            describeClip();
+            prepareAudio();
+        } else {
+            close();
+        }
+    } else {
+        m_parser.reset();
+    }
+    if (!m_companions.empty()) {
+        for (const auto& companion : m_companions)
+            m_numAudioChannels += companion->channelCount();
+        m_bytesPerSample = m_companions.front()->blockAlignment() / m_companions.front()->channelCount();
+        m_firstTrackChannels = 1;
+    }
+    return m_isOpen;
+}
+
+bool TessarayMOVReader::openFolder(const std::string& path)
+{
+    std::vector<std::string> movies;
+    std::vector<std::string> waves;
+    listFilesInDir(path, "*.mov", movies);
+    listFilesInDir(path, "*.wav", waves);
+    // Companions take their channels in name order, whatever order the file system lists them in.
+    std::sort(waves.begin(), waves.end());
+    if (movies.size() != 1 || waves.empty() || !m_parser.open(movies.front()))
+        return false;
+    for (const std::string& name : waves) {
+        auto companion = std::make_shared<WaveReader>();
+        // A companion must hold whole samples of one size, the size of the first one's.
+        if (!companion->open(name) || companion->channelCount() == 0
+            || companion->blockAlignment() % companion->channelCount() != 0)
+            continue;
+        const uint32_t bytes = companion->blockAlignment() / companion->channelCount();
+        if (!m_companions.empty()
+            && bytes != uint32_t(m_companions.front()->blockAlignment() / m_companions.front()->channelCount()))
+            continue;
+        m_companions.push_back(std::move(companion));
+    }
+    m_wrappingFormat = TsyWrapper::MOVWav;
+    return true;
+}
+
+bool TessarayMOVReader::readSampleInto(const MovVideoTrack& video, uint64_t sampleId, std::vector<uint8_t>& bytes)
+{
+    uint32_t size = m_parser.getSampleSize(video.trackId, sampleId);
+    if (size == 0)
+        return false;
+    bytes.resize(size);
+    if (!m_parser.readSample(video.trackId, bytes.data(), size, sampleId))
+        return false;
+    bytes.resize(size);
+    return true;
+}
+
+bool TessarayMOVReader::probeFirstPicture()
+{
+    MovVideoTrack& video = m_video;
+    m_width = video.width;
+    m_height = video.height;
+    std::vector<uint8_t> sample;
+    switch (video.entry.kind) {
+    case MovVideoKind::H264: {
+        if (getResolutionCode(m_width, m_height, false) == -1) {
+            m_width = 1920;
+            m_height = 1080;
+        }
+        m_h264 = std::make_unique<H264PictureDecoder>();
+        if (!readSampleInto(video, 1, sample) || !m_h264->init(video.entry.avcConfig, m_width, m_height, sample))
+            return false;
+        const TessarayResolution_t code = getResolutionCode(m_width, m_height, false);
+        video.interlaced = code == TsyResolution::NTSCp || code == TsyResolution::PALp || m_h264->isInterlaced();
+        return true;
+    }
+    case MovVideoKind::Xdcam:
+    case MovVideoKind::Imx: {
+        if (!readSampleInto(video, 1, sample))
+            return false;
+        if (!m_mpeg) {
+            m_mpeg = std::make_unique<Mpeg2Decoder>();
+            m_mpeg->init(decodeSlicesParallel);
+        }
+        if (!m_mpeg->open(sample.data(), uint32_t(sample.size())))
+            return false;
+        m_mpegOpen = true;
+        m_mpegFlushed = false;
+        video.interlaced = m_mpeg->headers.progressive_sequence ? 0 : 1;
+        if (video.entry.kind == MovVideoKind::Xdcam) {
+            m_width = m_mpeg->headers.horizontal_size_value == 1440 ? 1920 : m_mpeg->headers.horizontal_size_value;
+            m_height = m_mpeg->headers.vertical_size_value;
+        } else {
+            m_mpeg->close();
+            m_mpegOpen = false;
+        }
+        return true;
+    }
+    case MovVideoKind::ProRes: {
+        ProResFrameHeaderInfo info;
+        if (!readSampleInto(video, 1, sample)
+            || !parseProResFrameHeader(sample.data(), int32_t(sample.size()), info))
+            return false;
+        video.pixelFormatIndex = info.chromaFormat == 3 ? 3 : 1;
+        video.interlaced = info.interlaceMode != 0 ? 1 : 0;
+        return true;
+    }
+    case MovVideoKind::Dnx: {
+        DnxFrameHeader header;
+        if (!readSampleInto(video, 1, sample) || !parseDnxFrameHeader(sample, header))
+            return false;
+        video.pixelFormatIndex = header.pixelFormatIndex;
+        video.interlaced = header.interlaced ? 1 : 0;
+        m_dnxCompressionId = header.compressionId;
+        if (getResolutionCode(m_width, m_height, header.interlaced) == -1) {
+            m_width = header.width;
+            m_height = header.height;
+        }
+        return true;
+    }
+    case MovVideoKind::AvcIntra:
+        if (!readSampleInto(video, 1, sample))
+            return false;
+        video.pixelFormatIndex = 1;
+        if (video.entry.sampleType == fourCC("AVin")) {
+            m_quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
+        } else {
+            video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
+            const int profile = getH264Profile(sample.data(), uint32_t(sample.size()));
+            m_quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
+        }
+        return true;
+    case MovVideoKind::Dv:
+        if (m_height == 720)
+            video.interlaced = 0;
+        return true;
+    case MovVideoKind::Uncompressed:
+        if (m_width == 720)
+            video.interlaced = 1;
+        return true;
+    case MovVideoKind::CineForm:
+        return true;
+    }
+    return false;
+}
+
+void TessarayMOVReader::describeClip()
+{
+    const MovVideoTrack& video = m_video;
+    if (const auto format = movPixelFormat(video.pixelFormatIndex))
+        m_pixelFormat = *format;
+    m_interlaced = video.interlaced != 0;
+    m_dropFrame = m_parser.timecodeDropFrame();
+    const MovRate rate{video.roundedRate, video.fractionalRate != 0};
+    if (const auto code = movFrameRateCode(rate, m_interlaced))
+        m_frameRate = *code;
+    m_resolution = getResolutionCode(m_width, m_height, m_interlaced);
+    m_halfRateTimecode = 2 * m_parser.timecodeFrameCount() == video.roundedRate;
+    m_startTimecode = zeroTimecode(m_dropFrame, m_frameRate, m_interlaced);
+    m_dropFrame = m_startTimecode.isDropFrame();
+    m_startTimecode.addFrames(uint32_t(m_parser.startFrameNumber() * (m_halfRateTimecode ? 2 : 1)),
+                              getTimecodeBase(m_frameRate, m_interlaced));
+    m_codec = video.entry.codec;
+    switch (video.entry.kind) {
+    case MovVideoKind::ProRes:
+    case MovVideoKind::Uncompressed:
+        m_quality = video.entry.quality;
+        break;
+    case MovVideoKind::Imx:
+        m_quality = imxQuality(video.entry.sampleType);
+        break;
+    case MovVideoKind::Dnx:
+        std::tie(m_codec, m_quality) = movDnxCodecQuality(m_dnxCompressionId, m_resolution, m_frameRate, m_pixelFormat);
+        break;
+    case MovVideoKind::AvcIntra:
+        m_avcIntraHeader = getAVCIntraHeader(m_frameRate, m_quality, m_resolution, m_interlaced);
+        m_avcIntraHeaderLength = m_avcIntraHeader ? uint32_t(kAVCIntraHeaderSize) : 0;
+        break;
+    case MovVideoKind::Xdcam:
+        m_quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
+        break;
+    case MovVideoKind::Dv:
+        m_quality = m_pixelFormat == TsyPixelFormat::YUV8 ? 1300 : 1302;
+        break;
+    case MovVideoKind::H264:
+    case MovVideoKind::CineForm:
+        m_quality = -1;
+        break;
+    }
+}
+
+void TessarayMOVReader::prepareAudio()
+{
+    if (m_numAudioChannels <= 0)
+        return;
+    const MovAudioTrack& first = m_parser.audioTracks().front();
+    m_bytesPerSample = first.entry.bitsPerSample / 8;
+    if (m_firstTrackChannels == 1)
+        m_wrappingFormat = first.entry.discreteLabel ? TsyWrapper::MOVDiscrete : TsyWrapper::MOVMono;
+    if (!first.entry.isAac)
+        return;
+    std::vector<size_t> frameSizes;
+    for (const MovAudioTrack& track : m_parser.audioTracks()) {
+        m_aacDecoders.push_back(std::make_unique<AacTrackDecoder>(track.entry.aacConfig, m_bytesPerSample,
+                                                                  track.entry.channels, track.entry.sbrShift));
+        frameSizes.push_back(size_t(track.entry.channels) * size_t(m_bytesPerSample));
+    }
+    m_interleaver = std::make_unique<PcmInterleaver>(std::move(frameSizes));
+    m_audioPosition = 0;
+    m_nextAacSample = 1;
+}
+
+void TessarayMOVReader::close()
+{
+    m_companions.clear();
+    m_parser.reset();
+    if (m_h264)
+        m_h264->flush();
+    if (m_mpeg && m_mpegOpen)
+        m_mpeg->close();
+    m_mpegOpen = false;
+    m_aacDecoders.clear();
+    m_interleaver.reset();
+    m_isOpen = false;
+    m_numVideoTracks = m_numAudioChannels = m_firstTrackChannels = m_bytesPerSample = 0;
+    m_codec = m_quality = m_resolution = m_frameRate = m_pixelFormat = -1;
+    m_interlaced = m_dropFrame = m_halfRateTimecode = false;
+    m_wrappingFormat = TsyWrapper::MOV;
+    m_avcIntraHeader = nullptr;
+    m_avcIntraHeaderLength = 0;
+    m_startTimecode = TessarayTimecode();
+}
+
+bool TessarayMOVReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
+                                  TessarayTimecode* timecode, bool /*reverse*/, bool useGOPTimecode)
+{
+    if (audio)
+        *audio = nullptr;
+    if (!video || !m_isOpen || frameIndex >= getNumFrames())
+        return false;
+    if (timecode)
+        *timecode = timecodeOf(frameIndex);
+    const MovVideoKind kind = m_video.entry.kind;
+    TessarayFrameBuffer* picture = nullptr;
+    if (kind == MovVideoKind::H264)
+        picture = readH264(frameIndex);
+    else if (kind == MovVideoKind::Xdcam && !m_rawMode)
+        picture = readXdcam(frameIndex, timecode, useGOPTimecode);
+    else
+        picture = readStored(frameIndex);
+    if (!picture)
+        return false;
+    attachCaptions(frameIndex, *picture);
+    *video = picture;
+    // Sound is addressed by the frame-rate cadence: a movie of a rate without a code has none.
+    if (audio && m_numAudioChannels > 0 && m_frameRate >= 0) {
+        if (!m_aacDecoders.empty())
+            *audio = readAacAudio(frameIndex);
+        else if (!m_companions.empty())
+            *audio = readCompanionAudio(frameIndex);
+        else if (!m_parser.audioTracks().empty())
+            *audio = readMovieAudio(frameIndex);
+    }
+    return true;
+}
+
+TessarayTimecode TessarayMOVReader::timecodeOf(uint32_t frame)
+{
+    const int32_t editOffset = m_parser.timecodeEditOffset();
+    if (m_parser.timecodeTrack() != -1) {
+        uint8_t sample[4];
+        uint32_t size = sizeof sample;
+        if (m_parser.readSample(uint32_t(m_parser.timecodeTrack()), sample, size, uint64_t(frame) + editOffset + 1)
+            && size == sizeof sample) {
+            TessarayTimecode result = zeroTimecode(m_dropFrame, m_frameRate, m_interlaced);
+            // A half-rate sample counts pairs of frames; the second frame of a pair is one on.
+            const int64_t stored = int32_t(movbytes::be32(sample));
+            const int64_t value = m_halfRateTimecode ? stored * 2 + ((frame + uint32_t(editOffset)) & 1) : stored;
+            const int32_t base = getTimecodeBase(m_frameRate, m_interlaced);
+            if (value < 0)
+                result.subtractFrames(uint32_t(-value), base);
+            else
+                result.addFrames(uint32_t(value), base);
+            return result;
+        }
+    }
+    return frameTimecode(m_startTimecode, frame + uint32_t(editOffset));
+}
+
+TessarayFrameBuffer* TessarayMOVReader::readStored(uint32_t frame)
+{
+    const MovVideoTrack& video = m_video;
+    const uint64_t sample = uint64_t(frame) + uint64_t(std::max(video.editOffset, 0));
+    uint32_t size = m_parser.getSampleSize(video.trackId, sample + 1);
+    if (size == 0 || size > kPagePoolMaxLength - m_avcIntraHeaderLength)
+        return nullptr;
+    TessarayFrameBuffer* picture = newVideoBuffer(size + m_avcIntraHeaderLength);
+    if (!picture)
+        return nullptr;
+    if (m_avcIntraHeaderLength)
+        std::memcpy(picture->data(), m_avcIntraHeader, m_avcIntraHeaderLength);
+    int64_t renderingOffset = 0;
+    bool sync = true;
+    if (!m_parser.readSample(video.trackId, picture->data() + m_avcIntraHeaderLength, size, sample + 1,
+                             &renderingOffset, &sync)) {
+        releaseVideoFrame(picture);
+        return nullptr;
+    }
+    picture->setUsedLength(size + m_avcIntraHeaderLength);
+    picture->encodedInfo().keyFrame = sync;
+    picture->encodedInfo().compositionOffset = int32_t(renderingOffset);
+    m_nextFrame = int32_t(sample);
+    return picture;
+}
+
+TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
+{
+    const MovVideoTrack& video = m_video;
+    const int32_t frame = int32_t(frameIndex);
+    const int32_t start = m_parser.findDecodeStart(video.trackId, frame, m_nextFrame);
+    int32_t drop = 0;
+    if (start != m_nextFrame) {
+        m_nextFrame = m_nextSample = start;
+        m_h264->flush();
+        drop = frame - start;
+    }
+    const auto delivered = [&] {
+        if (drop > 0) {
+            m_h264->dropFrame();
+            --drop;
+        }
+        ++m_nextFrame;
+    };
+    H264PictureDecoder::Result result = H264PictureDecoder::NeedMoreInput;
+    std::vector<uint8_t> sample;
+    while (frame >= m_nextFrame && m_nextSample < m_parser.numFrames()) {
+        if (!readSampleInto(video, uint64_t(m_nextSample) + 1, sample))
+            break;
+        ++m_nextSample;
+        result = m_h264->decode(sample);
+        if (result == H264PictureDecoder::Failed)
+            return nullptr;
+        if (result == H264PictureDecoder::PictureReady)
+            delivered();
+    }
+    for (int call = 0; call < kH264DrainCalls && frame >= m_nextFrame && result != H264PictureDecoder::Failed; ++call) {
+        result = m_h264->decode({});
+        if (result == H264PictureDecoder::PictureReady)
+            delivered();
+    }
+    if (frame >= m_nextFrame || result != H264PictureDecoder::PictureReady)
+        return nullptr;
+    const uint32_t pitch = uint32_t(m_width) * 2;
+    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_height));
+    if (!picture)
+        return nullptr;
+    if (!m_h264->getFrame(picture->data(), int32_t(pitch))) {
+        releaseVideoFrame(picture);
+        return nullptr;
+    }
+    picture->setUsedLength(picture->size());
+    return picture;
+}
+
+TessarayFrameBuffer* TessarayMOVReader::readXdcam(uint32_t frameIndex, TessarayTimecode* timecode, bool useGOPTimecode)
+{
+    const MovVideoTrack& video = m_video;
+    const int32_t frame = int32_t(frameIndex);
+    const int32_t start = m_parser.findDecodeStart(video.trackId, frame, m_nextFrame);
+    if (start != m_nextFrame) {
+        m_nextFrame = m_nextSample = start;
+        m_mpeg->reset();
+        m_mpegFlushed = false;
+    }
+    int result = 1;
+    std::vector<uint8_t> sample;
+    const int32_t base = getTimecodeBase(m_frameRate, m_interlaced);
+    while (frame >= m_nextFrame && !m_mpegFlushed) {
+        if (!readSampleInto(video, uint64_t(m_nextSample) + 1, sample))
+            break;
+        ++m_nextSample;
+        result = m_mpeg->decodeFrame(sample.data(), uint32_t(sample.size()), frame != m_nextFrame);
+        if (result == -1)
+            return nullptr;
+        if (result == 0) {
+            if (m_mpeg->gop.seen) {
+                const Mpeg2GopHeader& gop = m_mpeg->gop;
+                m_gopStartFrame = m_nextSample - 1;
+                m_gopTimecode = TessarayTimecode(gop.hours, gop.minutes, gop.seconds, gop.pictures,
+                                                 gop.dropFrame && (base == 30 || base == 60), base);
+                m_mpeg->gop.seen = 0;
+            }
+            ++m_nextFrame;
+        }
+    }
+    while (frame >= m_nextFrame) {
+        if (m_mpegFlushed) {
+            result = -1;
+            break;
+        }
+        m_mpegFlushed = true;
+        result = m_mpeg->decodeFrame(nullptr, 0, false);
+        if (result != 0)
+            break;
+        ++m_nextFrame;
+    }
+    if (useGOPTimecode && timecode)
+        *timecode = frameTimecode(m_gopTimecode, uint32_t(std::max(frame - m_gopStartFrame, 0)));
+    if (frame >= m_nextFrame || result != 0)
+        return nullptr;
+    const uint32_t pitch = uint32_t(m_width) * 2;
+    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_height));
+    if (!picture)
+        return nullptr;
+    m_mpeg->getPictureUYVY(picture->data(), int(pitch));
+    picture->setUsedLength(picture->size());
+    return picture;
+}
+
+void TessarayMOVReader::attachCaptions(uint32_t frame, TessarayFrameBuffer& picture)
+{
+    FrameBufferMetadata metadata = picture.metadata();
+    metadata.ancillaryData.reset();
+    metadata.ancillaryLength = 0;
+    if (m_parser.hasCaptions()) {
+        const uint32_t track = uint32_t(m_parser.captionTrack());
+        const uint64_t sampleId = uint64_t(frame) + uint64_t(std::max(m_parser.captionEditOffset(), 0)) + 1;
+        uint32_t size = m_parser.getSampleSize(track, sampleId);
+        if (size >= 9 && size <= kMovCaptionBlockBytes) {
+            std::vector<uint8_t> sample(size);
+            std::shared_ptr<uint8_t[]> block(new uint8_t[kMovCaptionBlockBytes]);
+            if (m_parser.readSample(track, sample.data(), size, sampleId)) {
+                const size_t packed = packMovCaptionSample(std::span(sample).first(size), m_resolution,
+                                                           std::span(block.get(), kMovCaptionBlockBytes));
+                if (packed > 0) {
+                    metadata.ancillaryData = std::move(block);
+                    metadata.ancillaryLength = packed;
+                }
+            }
+        }
+    }
+    picture.setMetadata(metadata);
+}
+
+void TessarayMOVReader::fillFromTrack(const MovAudioTrack& track, uint64_t firstSample, std::span<uint8_t> block)
+{
+    const size_t frameBytes = size_t(track.entry.channels) * size_t(m_bytesPerSample);
+    PcmBlockFill fill(block, frameBytes);
+    // A track of another sample size than the first one's cannot share its blocks: silence.
+    if (track.entry.bitsPerSample / 8 == m_bytesPerSample) {
+        std::vector<uint8_t> run(std::min<size_t>(block.size(), size_t(mp4::kMaxPcmRunFrames) * frameBytes));
+        uint64_t sampleId = firstSample;
+        while (!fill.full()) {
+            uint32_t got = uint32_t(run.size());
+            if (!m_parser.readSample(track.trackId, run.data(), got, sampleId))
+                break;
+            const size_t frames = fill.append(std::span(run).first(got));
+            if (frames == 0)
+                break;
+            sampleId += frames;
+        }
+    }
+    const size_t filled = fill.framesFilled() * frameBytes;
+    fill.finish();
+    if (track.entry.bigEndian) {
+        if (m_bytesPerSample == 2)
+            swapBytes16(block.first(filled));
+        else if (m_bytesPerSample == 3)
+            swapBytes24(block.first(filled));
+    }
+}
+
+TessarayAudioFrameBuffer* TessarayMOVReader::readMovieAudio(uint32_t frame)
+{
+    const auto& tracks = m_parser.audioTracks();
+    const uint64_t at = uint64_t(frame) + uint64_t(std::max(tracks.front().editOffset, 0));
+    const uint32_t count = getAudioSamplesForFrame(at, m_frameRate, m_interlaced);
+    const int64_t before = getAudioSamplesBeforeFrame(at, m_frameRate, m_interlaced);
+    if (count == 0 || before < 0 || m_bytesPerSample <= 0)
+        return nullptr;
+    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, uint32_t(m_bytesPerSample));
+    if (!sound)
+        return nullptr;
+    const std::span<uint8_t> block(sound->data(), sound->size());
+    if (m_firstTrackChannels == m_numAudioChannels) {
+        fillFromTrack(tracks.front(), uint64_t(before) + 1, block);
+    } else {
+        std::vector<std::vector<uint8_t>> buffers;
+        std::vector<PcmRun> runs;
+        int32_t channels = 0;
+        for (size_t i = 0; i < tracks.size() && i < kMaxAudioTracks && channels < m_numAudioChannels; ++i) {
+            const size_t frameBytes = size_t(tracks[i].entry.channels) * size_t(m_bytesPerSample);
+            buffers.emplace_back(frameBytes * count);
+            fillFromTrack(tracks[i], uint64_t(before) + 1, buffers.back());
+            channels += tracks[i].entry.channels;
+        }
+        // Channels past the tracks read (beyond the track limit) are silent.
+        const size_t silentBytes = size_t(m_numAudioChannels - channels) * size_t(m_bytesPerSample);
+        if (silentBytes > 0)
+            buffers.emplace_back(silentBytes * count, uint8_t(0));
+        for (const auto& buffer : buffers)
+            runs.push_back({buffer, buffer.size() / count});
+        interleavePcm(runs, count, sound->data());
+    }
+    sound->setUsedLength(sound->size());
+    return sound;
+}
+
+TessarayAudioFrameBuffer* TessarayMOVReader::readCompanionAudio(uint32_t frame)
+{
+    const uint32_t count = getAudioSamplesForFrame(frame, m_frameRate, m_interlaced);
+    const int64_t first = getAudioSamplesBeforeFrame(frame, m_frameRate, m_interlaced);
+    if (count == 0 || m_bytesPerSample <= 0)
+        return nullptr;
+    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, uint32_t(m_bytesPerSample));
+    if (!sound)
+        return nullptr;
+    std::vector<std::vector<uint8_t>> buffers;
+    std::vector<PcmRun> runs;
+    int32_t channels = 0;
+    for (const auto& companion : m_companions) {
+        const size_t frameBytes = size_t(companion->channelCount()) * size_t(m_bytesPerSample);
+        buffers.emplace_back(frameBytes * count, uint8_t(0));
+        if (!companion->readSamples(buffers.back().data(), count, first))
+            std::fill(buffers.back().begin(), buffers.back().end(), uint8_t(0));
+        runs.push_back({buffers.back(), frameBytes});
+        channels += companion->channelCount();
+    }
+    // The channels the movie's own sound tracks count in a recording folder are silent.
+    if (channels < m_numAudioChannels) {
+        const size_t frameBytes = size_t(m_numAudioChannels - channels) * size_t(m_bytesPerSample);
+        buffers.emplace_back(frameBytes * count, uint8_t(0));
+        runs.push_back({buffers.back(), frameBytes});
+    }
+    interleavePcm(runs, count, sound->data());
+    sound->setUsedLength(sound->size());
+    return sound;
+}
+
+TessarayAudioFrameBuffer* TessarayMOVReader::readAacAudio(uint32_t frame)
+{
+    const auto& tracks = m_parser.audioTracks();
+    // Decoding starts at the track's first edit, past the frames that prime the decoder.
+    const uint64_t unitFrames = uint64_t(kAacUnitFrames) << tracks.front().entry.sbrShift;
+    const int64_t before = getAudioSamplesBeforeFrame(frame, m_frameRate, m_interlaced);
+    if (before < 0)
+        return nullptr;
+    const uint64_t position = uint64_t(before) + uint64_t(tracks.front().editMediaTime);
+    if (position != m_audioPosition) {
+        m_audioPosition = position;
+        for (const auto& decoder : m_aacDecoders)
+            decoder->configure();
+        // Decoding restarts one access unit early, whose output is dropped, so the wanted unit
+        // decodes with its predecessor's overlap as a continuous decode would.
+        const uint64_t unit = position / unitFrames;
+        const uint64_t preRoll = std::min<uint64_t>(unit, kAacPreRollUnits);
+        m_nextAacSample = unit - preRoll + 1;
+        m_interleaver->skip(size_t(position % unitFrames + preRoll * unitFrames));
+    }
+    const uint32_t count = getAudioSamplesForFrame(frame, m_frameRate, m_interlaced);
+    if (count == 0 || m_bytesPerSample <= 0)
+        return nullptr;
+    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, uint32_t(m_bytesPerSample));
+    if (!sound)
+        return nullptr;
+    std::vector<uint8_t> unit;
+    while (m_interleaver->available() < int64_t(count)) {
+        for (size_t i = 0; i < tracks.size(); ++i) {
+            uint32_t size = m_parser.getSampleSize(tracks[i].trackId, m_nextAacSample);
+            unit.resize(size);
+            if (size == 0 || !m_parser.readSample(tracks[i].trackId, unit.data(), size, m_nextAacSample)) {
+                releaseAudioFrame(sound);
+                return nullptr;
+            }
+            m_interleaver->push(i, m_aacDecoders[i]->decode(std::span(unit).first(size)));
+        }
+        ++m_nextAacSample;
+    }
+    m_interleaver->interleave(sound->data(), count);
+    m_audioPosition += count;
+    sound->setUsedLength(sound->size());
+    return sound;
+}
+
+bool TessarayMOVReader::getCodecInfo(int32_t& codec, int32_t& quality)
+{
+    codec = m_codec;
+    quality = m_quality;
+    return m_isOpen;
+}
+
+bool TessarayMOVReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
+                                       TessarayPixelFormat_t& pixelFormat, bool& interlaced)
+{
+    resolution = m_resolution;
+    frameRate = m_frameRate;
+    pixelFormat = m_pixelFormat;
+    interlaced = m_interlaced;
+    return m_isOpen;
+}
+
+bool TessarayMOVReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
+{
+    dropFrame = m_dropFrame;
+    timecode = m_startTimecode;
+    return m_isOpen;
+}
+
+bool TessarayMOVReader::isAudioBigEndian()
+{
+    const auto& tracks = m_parser.audioTracks();
+    return !tracks.empty() && tracks.front().entry.bigEndian;
+}
