@@ -14,6 +14,17 @@ namespace {
 // extension atoms, headers) comes near this.
 constexpr int64_t kMaxWholeAtom = 16 << 20;
 
+// "'type' at offset N", built up in place: g++ 12 at -O3 takes a chain of string additions that
+// starts with a literal for an overlapping copy.
+std::string atomAt(const Atom& atom)
+{
+    std::string text = "'";
+    text += typeName(atom.type);
+    text += "' at offset ";
+    text += std::to_string(atom.offset);
+    return text;
+}
+
 bool isPcmEntry(uint32_t type)
 {
     return type == fourCC("twos") || type == fourCC("sowt") || type == fourCC("in24") || type == fourCC("lpcm");
@@ -248,9 +259,9 @@ const Track* Mp4File::trackById(uint32_t trackId) const
 bool Mp4File::readAtom(const Atom& atom, std::vector<uint8_t>& bytes)
 {
     if (atom.size > kMaxWholeAtom)
-        return fail("'" + typeName(atom.type) + "' at offset " + std::to_string(atom.offset) + " is too large to read whole");
+        return fail(atomAt(atom) + " is too large to read whole");
     if (!m_source.read(atom.offset, size_t(atom.size), bytes))
-        return fail("cannot read '" + typeName(atom.type) + "' at offset " + std::to_string(atom.offset));
+        return fail("cannot read " + atomAt(atom));
     return true;
 }
 
