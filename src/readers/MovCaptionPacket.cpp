@@ -1,11 +1,13 @@
 #include "readers/MovCaptionPacket.h"
 
+#include "buffers/TessarayFrameBuffer.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 constexpr size_t kCaptionAtomHeader = 8, kPacketHeader = 5, kMostDataBytes = 255;
-constexpr uint8_t kCaptionDid = 0x61, kCaptionLine = 9;
+constexpr uint8_t kCaptionLine = 9;
 } // namespace
 
 size_t packMovCaptionSample(std::span<const uint8_t> sample, TessarayResolution_t resolution, std::span<uint8_t> block)
@@ -22,7 +24,7 @@ size_t packMovCaptionSample(std::span<const uint8_t> sample, TessarayResolution_
     for (size_t taken = 0; taken < data.size();) {
         const size_t count = std::min(kMostDataBytes, data.size() - taken);
         uint8_t* packet = block.data() + written;
-        packet[0] = kCaptionDid;
+        packet[0] = uint8_t(kCaptionDid);
         packet[1] = standardDefinition ? 2 : 1;
         packet[2] = 0; // line number, big-endian
         packet[3] = kCaptionLine;
