@@ -3,11 +3,14 @@
 #include "base/TessarayCritSec.h"
 #include "base/TessarayDbg.h"
 #include "buffers/AlignedAllocator.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
+#include "decode/deinterlace/Yadif.h"
 #include "encode/h264/AvcDecoderConfig.h"
 #include "encode/h264/H264Settings.h"
 #include "video/BilinearScalers.h"
 #include "video/StripedFrameOps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -63,9 +66,8 @@ TessarayH264Encoder::TessarayH264Encoder(const TessarayEncoderParams& params, H2
     m_converter->setDestinationPlanes(m_fullPlanes.luma.get(), m_fullPlanes.chroma.get(), width());
     m_valid = true;
     if (quality() >= 1404 && quality() <= 1409 && pixelFormat() == TsyPixelFormat::YUV8) {
-        m_deinterlacer = std::make_unique<Yadif>(width(), height(), pitch(), params.isTopFirst);
-        if (!m_deinterlacer->isReady())
-            m_deinterlacer.reset(); // the pictures are coded as they come
+        m_deinterlacer = std::make_unique<Yadif>();
+        m_deinterlacer->reset();
     }
 }
 
@@ -190,18 +192,22 @@ int TessarayH264Encoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& out
 int TessarayH264Encoder::deinterlaceAndEncode(const uint8_t* data, TessarayFrameBuffer& output)
 {
     if (data) {
+        std::shared_ptr<TessarayVideoFrameBuffer> copy = deinterlaceCopy(data);
+        if (!copy)
+            return 0;
         m_deinterlacePending.push_back(&output);
-        if (m_deinterlacer->push(data) != 1)
+        if (m_deinterlacer->pushFrame(std::move(copy)) != 1)
             return 2;
         TessarayFrameBuffer* oldest = m_deinterlacePending.front();
         m_deinterlacePending.pop_front();
-        return encodePicture(m_deinterlacer->takeOutput(), oldest);
+        const uint8_t* picture = m_deinterlacer->takeFrame();
+        return picture ? encodePicture(picture, oldest) : 0;
     }
     // Every picture the deinterlacer still holds is coded, so that no given buffer goes unfilled.
-    m_deinterlacer->setFlushing();
+    m_deinterlacer->endOfStream();
     int result = 0;
     while (!m_deinterlacePending.empty()) {
-        const uint8_t* held = m_deinterlacer->takeOutput();
+        const uint8_t* held = m_deinterlacer->takeFrame();
         if (!held)
             break;
         TessarayFrameBuffer* oldest = m_deinterlacePending.front();
@@ -210,6 +216,32 @@ int TessarayH264Encoder::deinterlaceAndEncode(const uint8_t* data, TessarayFrame
     }
     result += encodePicture(nullptr, nullptr); // drains and closes
     return result;
+}
+
+std::shared_ptr<TessarayVideoFrameBuffer> TessarayH264Encoder::deinterlaceCopy(const uint8_t* data)
+{
+    const auto lines = uint32_t(height());
+    const auto bytes = uint32_t(pitch());
+    auto copy = std::find_if(m_deinterlaceCopies.begin(), m_deinterlaceCopies.end(),
+                             [](const auto& held) { return held.use_count() == 1; });
+    if (copy == m_deinterlaceCopies.end()) {
+        // The deinterlacer holds at most two frames between calls: three blocks serve a stream.
+        void* block = alignedMalloc(size_t(lines) * bytes, kAlignedBlockAlignment);
+        if (!block) {
+            TSY_LOG("TessarayH264Encoder: no memory for a picture to deinterlace\n");
+            return {};
+        }
+        std::memset(block, 0, size_t(lines) * bytes);
+        m_deinterlaceCopies.emplace_back(new TessarayVideoFrameBuffer(block, lines, bytes, nullptr, false, nullptr),
+                                         [](TessarayVideoFrameBuffer* frame) {
+                                             alignedFree(frame->data());
+                                             delete frame;
+                                         });
+        copy = std::prev(m_deinterlaceCopies.end());
+    }
+    // The last line of a given picture may end at its last pixel rather than at the pitch.
+    std::memcpy((*copy)->data(), data, size_t(lines - 1) * bytes + size_t(width()) * 2);
+    return *copy;
 }
 
 int TessarayH264Encoder::encodePicture(const uint8_t* data, TessarayFrameBuffer* output)

@@ -6,17 +6,18 @@
 // (none for the Avid proxy presets, whose Annex B pictures carry their parameter sets). The
 // full-raster SD presets (1404 to 1409) deinterlace 8-bit pictures first.
 
+#include "decode/deinterlace/Deinterlacer.h"
 #include "encode/TessarayEncoderParams.h"
 #include "encode/TessarayVideoEncoder.h"
 #include "encode/h264/EmbeddedEncoder.h"
 #include "encode/h264/H264BurnIn.h"
 #include "encode/h264/H264EngineChoice.h"
-#include "encode/h264/Yadif.h"
 #include "video/TessarayCSC.h"
 
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TessarayH264Encoder final : public TessarayVideoEncoder {
 public:
@@ -50,6 +51,8 @@ private:
     // One picture (null: drain and close) into the engine; `output` null queues no buffer.
     int encodePicture(const uint8_t* data, TessarayFrameBuffer* output);
     int deinterlaceAndEncode(const uint8_t* data, TessarayFrameBuffer& output);
+    // A copy of a given picture for the deinterlacer, in a block the deinterlacer no longer holds.
+    std::shared_ptr<TessarayVideoFrameBuffer> deinterlaceCopy(const uint8_t* data);
     bool start();
     void scale(embedded_encoder::Picture& picture);
     // Completes the oldest pending buffer with an engine output.
@@ -70,6 +73,7 @@ private:
     int64_t m_frameDuration = 0;
     bool m_progressive = true;
     std::shared_ptr<NV12BurnIn> m_burnIn;
-    std::unique_ptr<Yadif> m_deinterlacer;
+    std::unique_ptr<deinterlacer> m_deinterlacer;
+    std::vector<std::shared_ptr<TessarayVideoFrameBuffer>> m_deinterlaceCopies; // reused once let go
     std::deque<TessarayFrameBuffer*> m_deinterlacePending; // given with pictures still in the deinterlacer
 };
