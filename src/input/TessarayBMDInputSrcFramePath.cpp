@@ -357,7 +357,7 @@ void TessarayBMDInputSrc::scanAncillary(IDeckLinkVideoInputFrame* video, Tessara
     metadata.ancillaryLength = uint64_t(found);
     AncPacketSpan caption;
     if (findCaptionPacket(block.get(), found, caption))
-        metadata.text = m_captions.currentText();
+        metadata.text = m_captions.shownWindow().text();
     buffer.setMetadata(metadata);
 }
 
