@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 
-#include "input/AncData.h"
+#include "decode/captions/AncData.h"
 #include "writers/op1a/AncPacketsSt436.h"
 
 #include <vector>
@@ -32,16 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<uint8_t> block(capacity);
     AncData scanner;
     scanner.buffer = block.data();
-    scanner.capacity = capacity;
-    scanner.format = AncData::kFormatV210;
+    scanner.capacity = int32_t(capacity);
+    scanner.lineFormat = AncData::kFormatV210;
     scanner.lineCount = int32_t(linesSize / size_t(pitch));
-    scanner.pitch = pitch;
+    scanner.lineBytes = pitch;
     scanner.firstLine = 9;
-    scanner.fieldInterleaved = interleaved;
+    scanner.fieldShift = interleaved ? 1 : 0;
     scanner.secondFieldOffset = secondFieldOffset;
     // With no capacity the vector may have no buffer at all, which the scanner refuses.
-    const uint64_t found = scanner.parseFromLines(lines, forceCaptionLine);
-    FUZZ_CHECK(found == scanner.length && found <= capacity);
+    const auto found = size_t(scanner.parseFromLines(lines, forceCaptionLine));
+    FUZZ_CHECK(found == size_t(scanner.length) && found <= capacity);
 
     size_t packets = 0;
     size_t at = 0;
@@ -50,6 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ++packets;
     }
     FUZZ_CHECK(at == found);
+    AncPacketSpan caption;
+    if (findCaptionPacket(block.data(), int32_t(found), caption))
+        FUZZ_CHECK(size_t(caption.offset + caption.count) <= found);
+    readTimePacket(block.data(), int32_t(found));
     const std::vector<uint8_t> element = packAncPacketsSt436(block.data(), size_t(found));
     FUZZ_CHECK(element.size() >= 2 && size_t(element[0] << 8 | element[1]) == packets);
     return 0;

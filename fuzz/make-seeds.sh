@@ -253,6 +253,43 @@ open(sys.argv[1] + "/caption.bin", "wb").write(bytes([7, 0, 255, 0]) + lines)
 open(sys.argv[1] + "/fields.bin", "wb").write(bytes([7, 0x30, 255, 200]) + lines)
 PY
 
+# Caption distribution packets, each after its size byte: 608 roll-up and pop-on text on both
+# data channels, and 708 text in a defined window, the pen placed by a command, with a time code
+# section in one packet; a DTVCC packet is decoded when the next one starts.
+mkdir -p "$out/cdp_caption_decoder"
+python3 - "$out/cdp_caption_decoder" <<'PY'
+import sys
+def cdp(triplets, counter, time_code=False):
+    triplets = (triplets + [(0xFA, 0, 0)] * 20)[:20]
+    body = bytes([0x96, 0x69, 0, 0x4F, 0x43 | (0x80 if time_code else 0), counter >> 8, counter & 255])
+    if time_code:
+        body += bytes([0x71, 0x10, 0x20, 0x30, 0x00])
+    body += bytes([0x72, 0xE0 | len(triplets)]) + b"".join(bytes(t) for t in triplets)
+    body += bytes([0x74, counter >> 8, counter & 255])
+    body = bytearray(body + b"\0")
+    body[2] = len(body)
+    body[-1] = -sum(body) & 255
+    return bytes([len(body)]) + bytes(body)
+def parity(b):
+    return b if bin(b).count("1") % 2 else b | 0x80
+def line21(pairs, field=0):
+    return [(0xFC | field, parity(a), parity(b)) for a, b in pairs]
+def text(s):
+    s = s + "\0" * (len(s) % 2)
+    return [(ord(s[i]), ord(s[i + 1])) for i in range(0, len(s), 2)]
+def dtvcc(block):
+    packet = [0, 0x20 | len(block)] + block
+    packet += [0] * (len(packet) % 2)
+    packet[0] = len(packet) // 2
+    return [(0xFF if i == 0 else 0xFE, packet[i], packet[i + 1]) for i in range(0, len(packet), 2)]
+roll_up = line21([(0x14, 0x25), (0x14, 0x70)] + text("ROLL UP") + [(0x11, 0x30), (0x17, 0x22)])
+pop_on = line21([(0x1C, 0x20)] + text("POP ON") + [(0x1C, 0x2F), (0x1C, 0x2F)], 1)
+open(sys.argv[1] + "/cea608.bin", "wb").write(cdp(roll_up, 1) + cdp(pop_on, 2))
+window = [0x98, 0x20, 0, 0, 0x01, 0x1F, 0] + list(b"HELLO") + [0x0D, 0x92, 0x01, 0x05] + list(b"708") + [0x0D]
+commands = [0x88, 0x01, 0x8A, 0x01, 0x8B, 0x01, 0x10, 0x41, 0x80, 0x8C, 0x01] + list(b"DEFAULT") + [0x0D]
+open(sys.argv[1] + "/cea708.bin", "wb").write(cdp(dtvcc(window), 3) + cdp(dtvcc(commands), 4, True) + cdp(dtvcc([]), 5))
+PY
+
 # One picture made by ffmpeg from a lavfi source, after the byte that its target reads first.
 picture_after_byte() { # <target> <name> <first byte> <source> <ffmpeg options...>
   local target=$1 name=$2 byte=$3 source=$4

@@ -16,10 +16,10 @@
 #include "sdk/decklink/DeckLinkAPI.h"
 
 #include "base/TessarayCritSec.h"
+#include "decode/captions/CaptionDecoder.h"
 #include "input/AnalogAudio.h"
 #include "input/AnalogAudioRing.h"
 #include "input/AudioDelayLine.h"
-#include "input/CaptionDecoder.h"
 #include "utils/TessarayTimecode.h"
 #include "videoio/TessarayInputSrc.h"
 

@@ -9,7 +9,7 @@
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayStereoVideoFrameBuffer.h"
-#include "input/AncData.h"
+#include "decode/captions/AncData.h"
 #include "input/BMDNativeFrame.h"
 #include "input/DummyBMDAudioPacket.h"
 #include "input/SignalLossBehavior.h"
@@ -48,11 +48,6 @@ int32_t vancWidth(int32_t resolution)
     default:
         return (resolution >= 9 && resolution <= 11) || resolution > 16 ? 0 : 720;
     }
-}
-
-bool isCaptionPacket(const uint8_t* packet)
-{
-    return (packet[0] == kCaptionDid && (packet[1] == 1 || packet[1] == 2)) || packet[0] == 0x80;
 }
 
 } // namespace
@@ -349,23 +344,20 @@ void TessarayBMDInputSrc::scanAncillary(IDeckLinkVideoInputFrame* video, Tessara
     std::shared_ptr<uint8_t[]> block(new uint8_t[kAncillaryBlockSize]);
     AncData scanner;
     scanner.buffer = block.get();
-    scanner.capacity = kAncillaryBlockSize;
-    scanner.format = m_settings.pixelFormat == TsyPixelFormat::YUV10 ? AncData::kFormatV210 : 1;
+    scanner.capacity = int32_t(kAncillaryBlockSize);
+    scanner.lineFormat = m_settings.pixelFormat == TsyPixelFormat::YUV10 ? AncData::kFormatV210 : 1;
     scanner.lineCount = int32_t(kVancLines);
-    scanner.pitch = pitch;
+    scanner.lineBytes = pitch;
     scanner.firstLine = 1;
-    const uint64_t found = scanner.parseFromLines(static_cast<const uint8_t*>(lines), m_settings.captionsMode == 2);
-    if (!found)
+    const int32_t found = scanner.parseFromLines(static_cast<const uint8_t*>(lines), m_settings.captionsMode == 2);
+    if (found <= 0)
         return;
     FrameBufferMetadata metadata = buffer.metadata();
     metadata.ancillaryData = block;
-    metadata.ancillaryLength = found;
-    for (uint64_t at = 0; found - at > 5; at += 5 + uint64_t(block[at + 4])) {
-        if (isCaptionPacket(&block[at])) {
-            metadata.text = m_captions.currentText();
-            break;
-        }
-    }
+    metadata.ancillaryLength = uint64_t(found);
+    AncPacketSpan caption;
+    if (findCaptionPacket(block.get(), found, caption))
+        metadata.text = m_captions.shownWindow().text();
     buffer.setMetadata(metadata);
 }
 

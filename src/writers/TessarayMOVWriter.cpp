@@ -2,6 +2,7 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "decode/captions/CaptionPacket.h"
 #include "encode/h264/AacEncoder.h"
 #include "encode/h264/H264FrameQueries.h"
 #include "utils/AudioCadence.h"
@@ -139,7 +140,7 @@ bool TessarayMOVWriter::open(const std::string& path, const TessarayEncoderParam
     m_output = std::make_unique<CachedFileWriter>(m_file);
     m_creationTime = unixNow();
     m_movie = makeMoov(*m_output, {m_timing.timeScale, m_creationTime, m_creationTime});
-    m_cdpFrameRate = cdpFrameRateCode(m_timing.timeScale, m_timing.frameDuration);
+    m_cdpFrameRate = captionPacketRateCode(m_timing.timeScale, m_timing.frameDuration);
     m_captionCounter = 0;
     m_limitLogged = false;
     return true;

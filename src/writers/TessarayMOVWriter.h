@@ -108,7 +108,7 @@ private:
     bool m_limitLogged = false;
     uint16_t m_captionCounter = 0;
     TessarayTimecode m_firstTimecode;
-    int m_cdpFrameRate = 0;
+    unsigned m_cdpFrameRate = 0;
 
     // Sound: how the input's channels are split, and their format at set-up.
     SoundLayout m_sound;

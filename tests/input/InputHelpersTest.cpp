@@ -1,34 +1,10 @@
 #include "input/AnalogAudioRing.h"
-#include "input/AncData.h"
 #include "input/AudioDelayLine.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <numeric>
 #include <vector>
-
-namespace {
-
-// A v210 line of `groups` six-pixel groups, luma taken from `luma` (black after its end).
-std::vector<uint8_t> v210Line(const std::vector<uint16_t>& luma, int groups)
-{
-    std::vector<uint8_t> line(size_t(groups) * 16);
-    for (int g = 0; g < groups; ++g) {
-        uint16_t y[6];
-        for (int i = 0; i < 6; ++i) {
-            const size_t at = size_t(g) * 6 + size_t(i);
-            y[i] = at < luma.size() ? luma[at] : 0x40;
-        }
-        const uint32_t c = 0x200;
-        const uint32_t words[4] = {c | uint32_t(y[0]) << 10 | c << 20, y[1] | c << 10 | uint32_t(y[2]) << 20,
-                                   c | uint32_t(y[3]) << 10 | c << 20, y[4] | c << 10 | uint32_t(y[5]) << 20};
-        std::memcpy(&line[size_t(g) * 16], words, 16);
-    }
-    return line;
-}
-
-} // namespace
 
 TEST(AudioDelayLine, EachChannelIsDelayedByItsMilliseconds)
 {
@@ -76,36 +52,3 @@ TEST(AnalogAudioRing, KeepsTheNewestBytesWhenFull)
     EXPECT_EQ(ring.unread(), 0u);
 }
 
-TEST(AncData, CollectsPacketsFromTheLumaOfV210Lines)
-{
-    // Line 3 carries a caption packet: flag 000 3FF 3FF, DID 0x61, SDID 0x01, count 3, data, checksum.
-    const std::vector<uint16_t> packet{0x40, 0x000, 0x3FF, 0x3FF, 0x161, 0x101, 0x203, 0x196, 0x169, 0x1AB, 0x1FF};
-    const int groups = 4;
-    std::vector<uint8_t> lines;
-    for (int line = 1; line <= 5; ++line) {
-        const auto row = v210Line(line == 3 ? packet : std::vector<uint16_t>{}, groups);
-        lines.insert(lines.end(), row.begin(), row.end());
-    }
-    for (bool captionLine : {false, true}) {
-        std::vector<uint8_t> block(64);
-        AncData data;
-        data.buffer = block.data();
-        data.capacity = block.size();
-        data.format = AncData::kFormatV210;
-        data.lineCount = 5;
-        data.pitch = groups * 16;
-        data.firstLine = 1;
-        ASSERT_EQ(data.parseFromLines(lines.data(), captionLine), 8u);
-        const uint8_t line = captionLine ? 18 : 3;
-        EXPECT_EQ(std::vector<uint8_t>(block.begin(), block.begin() + 8),
-                  (std::vector<uint8_t>{0x61, 0x01, 0, line, 3, 0x96, 0x69, 0xAB}));
-    }
-    AncData eightBit;
-    std::vector<uint8_t> block(64);
-    eightBit.buffer = block.data();
-    eightBit.capacity = block.size();
-    eightBit.format = 1;
-    eightBit.lineCount = 5;
-    eightBit.pitch = groups * 16;
-    EXPECT_EQ(eightBit.parseFromLines(lines.data(), false), 0u);
-}
