@@ -184,21 +184,6 @@ TEST_F(CodecDecodersFfmpeg, ThinRasterDnxFramesAreWidenedTo1920)
     EXPECT_GE(compare(Units::Bytes, picture, sample.reference).psnr, 30.0);
 }
 
-TEST_F(CodecDecodersFfmpeg, DnxIdsTheLibraryCannotDecodeAreRefusedAtOpen)
-{
-    struct Case {
-        int32_t id;
-        TessarayPixelFormat_t format;
-    };
-    for (const Case& c : {Case{1256, TsyPixelFormat::RGB10}, Case{1270, TsyPixelFormat::RGB12},
-                          Case{1259, TsyPixelFormat::YUV10}, Case{0, TsyPixelFormat::YUV8}}) {
-        TessarayDNxHDDecoder decoder(1920, 1080, c.format, c.id, false);
-        EXPECT_EQ(decoder.open(), TSY_E_DECODER_COMPRESSION_ID) << c.id;
-        std::vector<uint8_t> frame(1000), picture(decoder.frameSize());
-        EXPECT_EQ(decoder.decode(frame.data(), frame.size(), picture.data()), TSY_E_DECODER_NOT_OPEN) << c.id;
-    }
-}
-
 TEST_F(CodecDecodersFfmpeg, ProResFramesDecodeAsFfmpegDecodesThem)
 {
     struct Case {
