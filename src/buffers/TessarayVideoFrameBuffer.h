@@ -23,8 +23,19 @@ public:
     virtual void setFormatInfo(void* info) { m_formatInfo = info; }
     virtual void* formatInfo() const { return m_formatInfo; }
 
+    // The size of the picture a decoder wrote, for decoders that record it (0 x 0 until then).
+    void setPictureSize(int32_t width, int32_t height)
+    {
+        m_pictureWidth = width;
+        m_pictureHeight = height;
+    }
+    int32_t pictureWidth() const { return m_pictureWidth; }
+    int32_t pictureHeight() const { return m_pictureHeight; }
+
 private:
     uint32_t m_lines;
     uint32_t m_pitch;
     void* m_formatInfo = nullptr;
+    int32_t m_pictureWidth = 0;
+    int32_t m_pictureHeight = 0;
 };

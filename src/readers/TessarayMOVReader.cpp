@@ -4,7 +4,7 @@
 #include "encode/h264/H264FrameQueries.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AacTrackDecoder.h"
-#include "readers/DnxFrameHeader.h"
+#include "decode/DnxFrameHeader.h"
 #include "readers/H264PictureDecoder.h"
 #include "readers/MovCaptionPacket.h"
 #include "readers/MovVideoCodes.h"

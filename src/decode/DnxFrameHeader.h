@@ -1,6 +1,7 @@
 #pragma once
 // What a DNxHD or DNxHR picture's frame header tells before the picture is decoded: its
-// compression ID, raster, scan and pixel layout. Readers probe a movie's first picture with it.
+// compression ID, raster, scan and pixel layout. Readers probe a movie's first picture with it,
+// and the DNx decoder checks each frame against the pixel format it was made for.
 
 #include <cstdint>
 #include <span>

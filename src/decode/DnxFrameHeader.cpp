@@ -1,6 +1,6 @@
-#include "readers/DnxFrameHeader.h"
+#include "decode/DnxFrameHeader.h"
 
-#include "readers/MovEntryBytes.h"
+#include "video/ByteIo.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ constexpr size_t kChromaByte = 0x2C;
 
 } // namespace
 
-using movbytes::be16;
-using movbytes::be32;
+using byteio::loadBe16;
+using byteio::loadBe32;
 
 bool parseDnxFrameHeader(std::span<const uint8_t> picture, DnxFrameHeader& header)
 {
@@ -23,13 +23,13 @@ bool parseDnxFrameHeader(std::span<const uint8_t> picture, DnxFrameHeader& heade
     if (picture.size() < kHeaderBytes)
         return false;
     const uint8_t* p = picture.data();
-    const uint16_t headerSize = be16(p + 2);
+    const uint16_t headerSize = loadBe16(p + 2);
     if (p[0] != 0 || p[1] != 0 || headerSize < kHeaderBytes || headerSize > picture.size() || p[4] < 1 || p[4] > 3)
         return false;
-    header.compressionId = int32_t(be32(p + kCompressionIdField));
+    header.compressionId = int32_t(loadBe32(p + kCompressionIdField));
     header.interlaced = (p[kScanByte] & 2) != 0;
-    header.width = be16(p + kSamplesField);
-    header.height = be16(p + kLinesField) * (header.interlaced ? 2 : 1);
+    header.width = loadBe16(p + kSamplesField);
+    header.height = loadBe16(p + kLinesField) * (header.interlaced ? 2 : 1);
     const int depth = p[kDepthByte] >> 5; // 1 8-bit, 2 10-bit, 3 12-bit
     const bool fullChroma = (p[kChromaByte] & 0x40) != 0;
     header.pixelFormatIndex = depth == 3 ? 3 : depth == 2 ? (fullChroma ? 2 : 1) : 0;

@@ -1,0 +1,103 @@
+#include "decode/TessarayProResDecoder.h"
+
+#include "base/TessarayDbg.h"
+#include "prores/ProResCodec.h"
+#include "prores/ProResFourcc.h"
+#include "prores/ProResFrameHeader.h"
+#include "video/ByteIo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr int32_t kUhdWidth = 3840;
+
+// The codec's output format of a pixel format; 0 for one it does not give.
+uint32_t outputFormat(TessarayPixelFormat_t pixelFormat)
+{
+    switch (pixelFormat) {
+    case TsyPixelFormat::YUV8:
+        return ProResPixelFormat::k2vuy;
+    case TsyPixelFormat::YUV10:
+    case TsyPixelFormat::YUV10Unpacked:
+        return ProResPixelFormat::kV210;
+    case TsyPixelFormat::RGB10:
+        return ProResPixelFormat::kR210;
+    case TsyPixelFormat::RGB12:
+        return ProResPixelFormat::kB64a;
+    default:
+        return 0;
+    }
+}
+
+// The frame's own height, 0 when it is not a ProRes frame ("icpf") or its header cannot be read.
+int32_t frameHeight(const uint8_t* data, int32_t size)
+{
+    if (size < 8 || byteio::loadBe32(data + 4) != proResFourcc("icpf"))
+        return 0;
+    const uint32_t frameSize = byteio::loadBe32(data);
+    ProResFrameHeaderInfo header;
+    if (frameSize > uint32_t(size) || !parseProResFrameHeader(data, int32_t(frameSize), header))
+        return 0;
+    return header.height;
+}
+
+// Big-endian A, R, G, B 16-bit samples to little-endian B, G, R, A: each 8-byte pixel reversed.
+void reversePixels(uint8_t* picture, uint64_t bytes)
+{
+    for (uint64_t at = 0; at + 8 <= bytes; at += 8) {
+        uint64_t pixel;
+        std::memcpy(&pixel, picture + at, 8);
+        pixel = __builtin_bswap64(pixel);
+        std::memcpy(picture + at, &pixel, 8);
+    }
+}
+
+} // namespace
+
+TessarayProResDecoder::~TessarayProResDecoder()
+{
+    TessarayProResDecoder::close();
+}
+
+TessarayResult TessarayProResDecoder::open()
+{
+    if (outputFormat(m_pixelFormat) == 0)
+        return TSY_E_DECODER_PIXEL_FORMAT;
+    close();
+    m_codec = createProResDecoder(m_width < kUhdWidth ? 1 : 0, nullptr);
+    if (!m_codec) {
+        TSY_LOG("ProRes: Failed to open decoder");
+        return TSY_E_DECODER_OPEN;
+    }
+    return TSY_OK;
+}
+
+TessarayResult TessarayProResDecoder::close()
+{
+    destroyProResDecoder(&m_codec);
+    return TSY_OK;
+}
+
+TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size, uint8_t* destination)
+{
+    if (!destination)
+        return TSY_OK;
+    const uint32_t format = outputFormat(m_pixelFormat);
+    if (format == 0)
+        return TSY_E_DECODER_PIXEL_FORMAT;
+    const auto frameBytes = int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
+    // A frame taller than the decoder is refused by the codec, which is told the smaller height.
+    const int32_t lines = data ? std::min(frameHeight(data, frameBytes), m_height) : 0;
+    const ProResPixelBuffer output{destination, int32_t(m_pitch), format, m_width, lines};
+    const int32_t result = decodeProResFrame(m_codec, data, frameBytes, &output, kProResDecodeFull, 1);
+    if (result < 1) {
+        TSY_LOG("ProRes: decode failed, error = %d", result);
+        return TSY_E_DECODER_DECODE;
+    }
+    if (m_pixelFormat == TsyPixelFormat::RGB12)
+        reversePixels(destination, uint64_t(m_pitch) * uint64_t(lines));
+    return TSY_OK;
+}
