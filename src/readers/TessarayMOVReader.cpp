@@ -1,7 +1,7 @@
 #include "readers/TessarayMOVReader.h"
 
 #include "buffers/PagePool.h"
-#include "decode/SoftwareH264Decoder.h"
+#include "decode/H264DecoderChoice.h"
 #include "encode/h264/H264FrameQueries.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AacTrackDecoder.h"
@@ -164,7 +164,7 @@ bool TessarayMOVReader::probeFirstPicture()
             m_width = 1920;
             m_height = 1080;
         }
-        m_h264 = std::make_unique<SoftwareH264Decoder>(false);
+        m_h264 = createH264Decoder(false);
         if (!readSampleInto(video, 1, sample)
             || !m_h264->init(video.entry.avcConfig.data(), int(video.entry.avcConfig.size()), m_width, m_height,
                              sample.data(), int(sample.size())))
