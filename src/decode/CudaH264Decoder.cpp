@@ -89,17 +89,16 @@ bool CudaH264Decoder::getFrame(uint8_t* dst, int dstPitch)
     if (!copied)
         return false;
     const uint8_t* chroma = m_host + size_t(pitch) * size_t(m_codedHeight);
-    m_packer.pack({.luma = m_host,
-                   .lumaPitch = int(pitch),
-                   .cb = chroma,
-                   .cr = chroma + 1,
-                   .chromaPitch = int(pitch),
-                   .chromaStep = 2,
-                   .width = m_codedWidth,
-                   .height = m_displayHeight,
-                   .chromaHeight = m_displayHeight / 2},
-                  dst, dstPitch);
-    return true;
+    return m_packer.pack({.luma = m_host,
+                          .lumaPitch = int(pitch),
+                          .cb = chroma,
+                          .cr = chroma + 1,
+                          .chromaPitch = int(pitch),
+                          .chromaStep = 2,
+                          .width = m_codedWidth,
+                          .height = m_displayHeight,
+                          .chromaHeight = m_displayHeight / 2},
+                         dst, dstPitch);
 }
 
 void CudaH264Decoder::clearQueue()

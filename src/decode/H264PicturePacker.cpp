@@ -8,11 +8,12 @@ namespace {
 
 constexpr int kLumaBlack = 16;
 
-void packStraight(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
+// The chroma step is a constant of each form, so that the compiler can vectorise the rows.
+template <int step>
+void packRows(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
 {
     const int pairs = picture.width / 2;
     const bool halfHeight = picture.chromaHeight < picture.height;
-    const int step = picture.chromaStep;
     for (int row = 0; row < picture.height; ++row) {
         const ptrdiff_t chromaRow = ptrdiff_t(halfHeight ? row / 2 : row) * picture.chromaPitch;
         const uint8_t* luma = picture.luma + ptrdiff_t(row) * picture.lumaPitch;
@@ -28,6 +29,14 @@ void packStraight(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
     }
 }
 
+void packStraight(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
+{
+    if (picture.chromaStep == 2)
+        packRows<2>(picture, dst, dstPitch);
+    else
+        packRows<1>(picture, dst, dstPitch);
+}
+
 } // namespace
 
 void H264PicturePacker::setTarget(int width, int height)
@@ -36,13 +45,14 @@ void H264PicturePacker::setTarget(int width, int height)
     m_height = height > 0 ? height : 0;
 }
 
-void H264PicturePacker::pack(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
+bool H264PicturePacker::pack(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch)
 {
-    if (!dst || m_width < 2 || m_height < 1 || dstPitch < 2 * m_width)
-        return;
+    if (!dst || m_width < 2 || m_height < 1 || dstPitch < 2 * m_width || !picture.luma || !picture.cb || !picture.cr
+        || picture.width < 2 || picture.height < 1 || picture.chromaHeight < 1)
+        return false;
     if (picture.width == m_width && picture.height == m_height) {
         packStraight(picture, dst, dstPitch);
-        return;
+        return true;
     }
     const int chromaWidth = m_width / 2;
     const int chromaHeight = (m_height + 1) / 2;
@@ -75,4 +85,5 @@ void H264PicturePacker::pack(const HalfChromaPicture& picture, uint8_t* dst, int
         scaled.chromaStep = 1;
     }
     packStraight(scaled, dst, dstPitch);
+    return true;
 }

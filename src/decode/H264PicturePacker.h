@@ -26,7 +26,8 @@ public:
     int targetWidth() const { return m_width; }
     int targetHeight() const { return m_height; }
     // Writes the picture at the target size, rows of dstPitch bytes; whole pixel pairs only.
-    void pack(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch);
+    // False, writing nothing, for an empty picture or a destination row too short.
+    bool pack(const HalfChromaPicture& picture, uint8_t* dst, int dstPitch);
 
 private:
     int m_width = 0, m_height = 0;

@@ -158,17 +158,16 @@ bool h264decoder::getFrame(uint8_t* dst, int dstPitch)
     m_output = -1;
     if (!luma || !chroma || pitch < m_info.cropW)
         return false;
-    m_packer.pack({.luma = luma,
-                   .lumaPitch = pitch,
-                   .cb = chroma,
-                   .cr = chroma + 1,
-                   .chromaPitch = pitch,
-                   .chromaStep = 2,
-                   .width = m_info.cropW,
-                   .height = m_info.cropH,
-                   .chromaHeight = m_info.cropH / 2},
-                  dst, dstPitch);
-    return true;
+    return m_packer.pack({.luma = luma,
+                          .lumaPitch = pitch,
+                          .cb = chroma,
+                          .cr = chroma + 1,
+                          .chromaPitch = pitch,
+                          .chromaStep = 2,
+                          .width = m_info.cropW,
+                          .height = m_info.cropH,
+                          .chromaHeight = m_info.cropH / 2},
+                         dst, dstPitch);
 }
 
 void h264decoder::setHeader(const uint8_t* data, int size)

@@ -84,8 +84,6 @@ struct SoftwareH264Decoder::Impl {
             return false;
         // Slice threads only: frame threads would hold pictures back by a thread count.
         codec->thread_type = FF_THREAD_SLICE;
-        // A damaged slice fails the sample instead of yielding a concealed picture.
-        codec->err_recognition |= AV_EF_EXPLODE;
         return avcodec_open2(codec, h264, nullptr) >= 0;
     }
 
@@ -101,6 +99,8 @@ struct SoftwareH264Decoder::Impl {
                 freeFrame(frame);
                 return got == AVERROR(EAGAIN) || got == AVERROR_EOF;
             }
+            // A picture the decoder had to patch up fails the sample instead of being shown as
+            // good; flaws it can read past (an odd SEI message) leave the picture alone.
             if (frame->decode_error_flags || (frame->flags & AV_FRAME_FLAG_CORRUPT)) {
                 freeFrame(frame);
                 return false;
@@ -246,9 +246,7 @@ bool SoftwareH264Decoder::getFrame(uint8_t* dst, int dstPitch)
     AVFrame* frame = impl.ready.front();
     impl.ready.pop_front();
     HalfChromaPicture picture;
-    const bool packed = impl.describe(frame, picture);
-    if (packed)
-        impl.packer.pack(picture, dst, dstPitch);
+    const bool packed = impl.describe(frame, picture) && impl.packer.pack(picture, dst, dstPitch);
     freeFrame(frame);
     return packed;
 }
