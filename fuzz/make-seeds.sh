@@ -215,6 +215,27 @@ h264 bframes -pix_fmt yuv420p -bf 2 -g 3
 h264 interlaced -pix_fmt yuv422p -profile:v high422 -flags +ildct
 h264 baseline -pix_fmt yuv420p -profile:v baseline
 
+# H.264 decoding: the same streams after a choice byte, as Annex B access units and as the
+# movie's 'avcC' record with its length-prefixed samples, each sample behind its 4-byte size.
+mkdir -p "$out/h264_decode"
+for name in bframes interlaced baseline; do
+  python3 - "$work/$name.h264" "$work/$name.mp4" "$out/h264_decode/$name" "$out"/h264_frame_queries/"$name"-*.avc <<'PY'
+import struct, sys
+es, movie, stem, frames = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+data = open(es, 'rb').read()
+cuts = [i for i in range(len(data) - 4) if data[i:i + 5] == b'\0\0\0\1\x09'] + [len(data)]
+units = [data[a:b] for a, b in zip(cuts, cuts[1:])]
+sized = lambda parts: b''.join(struct.pack('>I', len(p)) + p for p in parts)
+open(stem + '-annexb.bin', 'wb').write(b'\1' + sized(units))
+body = open(movie, 'rb').read()
+at = body.index(b'avcC')
+record = body[at + 4:at - 4 + struct.unpack('>I', body[at - 4:at])[0]]
+frames.sort(key=lambda f: int(f.rsplit('-', 1)[1].split('.')[0]))
+samples = [open(f, 'rb').read() for f in frames]
+open(stem + '-avcc.bin', 'wb').write(b'\0' + struct.pack('>H', len(record)) + record + sized(samples))
+PY
+done
+
 # CineForm: a sample as FFmpeg makes it, and one of the library's layout (header segments, a
 # container, a metadata chunk with a GUID, band data).
 mkdir -p "$out/cfhd_sample"

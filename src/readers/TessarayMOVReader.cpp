@@ -1,11 +1,11 @@
 #include "readers/TessarayMOVReader.h"
 
 #include "buffers/PagePool.h"
+#include "decode/DnxFrameHeader.h"
+#include "decode/H264DecoderChoice.h"
 #include "encode/h264/H264FrameQueries.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AacTrackDecoder.h"
-#include "decode/DnxFrameHeader.h"
-#include "readers/H264PictureDecoder.h"
 #include "readers/MovCaptionPacket.h"
 #include "readers/MovVideoCodes.h"
 #include "readers/PcmByteOrder.h"
@@ -164,8 +164,10 @@ bool TessarayMOVReader::probeFirstPicture()
             m_width = 1920;
             m_height = 1080;
         }
-        m_h264 = std::make_unique<H264PictureDecoder>();
-        if (!readSampleInto(video, 1, sample) || !m_h264->init(video.entry.avcConfig, m_width, m_height, sample))
+        m_h264 = createH264Decoder(false);
+        if (!readSampleInto(video, 1, sample)
+            || !m_h264->init(video.entry.avcConfig.data(), int(video.entry.avcConfig.size()), m_width, m_height,
+                             sample.data(), int(sample.size())))
             return false;
         const TessarayResolution_t code = getResolutionCode(m_width, m_height, false);
         video.interlaced = code == TsyResolution::NTSCp || code == TsyResolution::PALp || m_h264->isInterlaced();
@@ -428,24 +430,24 @@ TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
         }
         ++m_nextFrame;
     };
-    H264PictureDecoder::Result result = H264PictureDecoder::NeedMoreInput;
+    int result = h264base::kNeedMoreInput;
     std::vector<uint8_t> sample;
     while (frame >= m_nextFrame && m_nextSample < m_parser.numFrames()) {
         if (!readSampleInto(video, uint64_t(m_nextSample) + 1, sample))
             break;
         ++m_nextSample;
-        result = m_h264->decode(sample);
-        if (result == H264PictureDecoder::Failed)
+        result = m_h264->decode(sample.data(), int(sample.size()));
+        if (result == h264base::kFailed)
             return nullptr;
-        if (result == H264PictureDecoder::PictureReady)
+        if (result == h264base::kPictureReady)
             delivered();
     }
-    for (int call = 0; call < kH264DrainCalls && frame >= m_nextFrame && result != H264PictureDecoder::Failed; ++call) {
-        result = m_h264->decode({});
-        if (result == H264PictureDecoder::PictureReady)
+    for (int call = 0; call < kH264DrainCalls && frame >= m_nextFrame && result != h264base::kFailed; ++call) {
+        result = m_h264->decode(nullptr, 0);
+        if (result == h264base::kPictureReady)
             delivered();
     }
-    if (frame >= m_nextFrame || result != H264PictureDecoder::PictureReady)
+    if (frame >= m_nextFrame || result != h264base::kPictureReady)
         return nullptr;
     const uint32_t pitch = uint32_t(m_width) * 2;
     TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_height));

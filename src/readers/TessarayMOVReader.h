@@ -18,7 +18,7 @@
 #include <vector>
 
 class AacTrackDecoder;
-class H264PictureDecoder;
+class h264base;
 class PcmInterleaver;
 class WaveReader;
 struct Mpeg2Decoder;
@@ -102,7 +102,7 @@ private:
     bool m_halfRateTimecode = false;
     int32_t m_nextFrame = 0;
     int32_t m_nextSample = 0;
-    std::unique_ptr<H264PictureDecoder> m_h264;
+    std::unique_ptr<h264base> m_h264;
     std::unique_ptr<Mpeg2Decoder> m_mpeg;
     bool m_mpegOpen = false;
     bool m_mpegFlushed = false;
