@@ -106,9 +106,11 @@ void decodeCodes(BlockState& block, const uint8_t* data, int* from, int end)
             block.done = true;
             break;
         }
+        // Large levels at the coarsest steps of the 100 Mb/s form pass 2^31 before the shift,
+        // and damaged ones pass the 16-bit range after it.
         if (code.level != 0)
-            block.coefficients[block.scan[block.position]] =
-                int16_t((code.level * block.factors[block.position] + 8192) >> 14);
+            block.coefficients[block.scan[block.position]] = int16_t(std::clamp<int64_t>(
+                (int64_t(code.level) * block.factors[block.position] + 8192) >> 14, -32768, 32767));
     }
     *from = std::min(position, end);
 }
@@ -140,7 +142,6 @@ bool DvDecoder::init(const uint8_t* frame, size_t size, int height)
     m_sequenceBytes = int(sequenceBytes);
     m_dsf = frame[3];
     m_sequences = int(size / sequenceBytes);
-    m_signalType = frame[451] & 0x1F;
     m_sequencesPerChannel = m_dsf == 0x3F ? 10 : 12;
     if (!configure(frame, height))
         return false;

@@ -63,7 +63,6 @@ protected:
     int m_sequences = 0; // DIF sequences in the frame
     int m_sequenceBytes = 0;
     uint32_t m_dsf = 0; // byte 3 of the frame's header block: 0x3F 525/60, 0xBF 625/50
-    uint32_t m_signalType = 0;
     int m_sequencesPerChannel = 0; // 10 or 12
 
     // The dequantisation factors: rows of 64, chosen per block by the subclass.

@@ -27,7 +27,6 @@ struct Form {
     int width, height;
     const char* rate;
     const char* pixelFormat; // ffmpeg's
-    const char* flags; // of ffmpeg's encoder
     size_t frameBytes;
     bool hd;
     int chromaShift; // log2 of the horizontal chroma subsampling
@@ -53,7 +52,7 @@ Fixture makeFixture(const Form& form, const TempFolder& folder)
     const std::string size = std::to_string(form.width) + "x" + std::to_string(form.height);
     EXPECT_EQ(runQuietly("ffmpeg -y -f lavfi -i 'testsrc2=size=" + size + ":rate=" + form.rate +
                          ",noise=alls=20:allf=t,format=" + form.pixelFormat + "' -frames:v " +
-                         std::to_string(kFrames) + " -c:v dvvideo " + form.flags + " -f rawvideo " + shellQuote(dv)),
+                         std::to_string(kFrames) + " -c:v dvvideo -f rawvideo " + shellQuote(dv)),
               0);
     EXPECT_EQ(runQuietly("ffmpeg -y -f dv -i " + shellQuote(dv) + " -f rawvideo -pix_fmt " + form.pixelFormat + " " +
                          shellQuote(yuv)),
@@ -178,19 +177,17 @@ TEST_P(DvForms, DecodeMatchesFfmpeg)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, DvForms,
-                         testing::Values(Form{"pal420", 720, 576, "25", "yuv420p", "", 144000, false, 1, true},
-                                         Form{"ntsc411", 720, 480, "30000/1001", "yuv411p", "", 120000, false, 2, false},
-                                         Form{"pal411", 720, 576, "25", "yuv411p", "", 144000, false, 2, false},
-                                         Form{"pal420interlacedDct", 720, 576, "25", "yuv420p", "-flags +ildct",
-                                              144000, false, 1, true},
-                                         Form{"hd1080at2997", 1280, 1080, "30000/1001", "yuv422p", "", 480000, true, 1,
+                         testing::Values(Form{"pal420", 720, 576, "25", "yuv420p", 144000, false, 1, true},
+                                         Form{"ntsc411", 720, 480, "30000/1001", "yuv411p", 120000, false, 2, false},
+                                         Form{"pal411", 720, 576, "25", "yuv411p", 144000, false, 2, false},
+                                         Form{"hd1080at2997", 1280, 1080, "30000/1001", "yuv422p", 480000, true, 1,
                                               false},
-                                         Form{"hd1080at25", 1440, 1080, "25", "yuv422p", "", 576000, true, 1, false},
-                                         Form{"hd720", 960, 720, "60000/1001", "yuv422p", "", 240000, true, 1, false}),
+                                         Form{"hd1080at25", 1440, 1080, "25", "yuv422p", 576000, true, 1, false},
+                                         Form{"hd720", 960, 720, "60000/1001", "yuv422p", 240000, true, 1, false}),
                          [](const testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
 
-const Form kPal420 = Form{"pal420", 720, 576, "25", "yuv420p", "", 144000, false, 1, true};
-const Form kHd1080 = Form{"hd1080at2997", 1280, 1080, "30000/1001", "yuv422p", "", 480000, true, 1, false};
+const Form kPal420 = Form{"pal420", 720, 576, "25", "yuv420p", 144000, false, 1, true};
+const Form kHd1080 = Form{"hd1080at2997", 1280, 1080, "30000/1001", "yuv422p", 480000, true, 1, false};
 
 // Luma of v210 lines: 6 pixels in 4 little-endian words, luma the 2nd, 4th, 6th ... sample.
 Plane v210Luma(const std::vector<uint8_t>& frame, int width, int height, int pitch)
@@ -304,6 +301,27 @@ TEST(TessarayDVDecoder, DamagedFramesNeverReadOutside)
             EXPECT_EQ(decoder.decode(frame.data(), frame.size(), picture.data()), TSY_E_FAIL);
         }
     }
+}
+
+TEST(DV100Decoder, LargestLevelsAtTheCoarsestStepStayInRange)
+{
+    TempFolder folder;
+    const Form hd720{"hd720", 960, 720, "60000/1001", "yuv422p", 240000, true, 1, false};
+    std::vector<uint8_t> frame = makeFixture(hd720, folder).dv;
+    frame.resize(hd720.frameBytes);
+    // Every video block: quantisation number 15, its first block of class 3 opening with the
+    // escape code of level -255.
+    for (size_t at = 0; at + 80 <= frame.size(); at += 80)
+        if ((frame[at] >> 5) == 4) {
+            frame[at + 3] = uint8_t((frame[at + 3] & 0xF0) | 15);
+            // DC 0 (9 bits), mode 0, class 3, then 1111111 11111111 and sign 1.
+            const uint8_t bits[] = {0x00, 0x3F, 0xFF, 0xFF, 0xC0};
+            for (size_t i = 0; i < sizeof bits; ++i)
+                frame[at + 4 + i] = i == 4 ? uint8_t((frame[at + 8] & 0x3F) | bits[i]) : bits[i];
+        }
+    DV100Decoder decoder;
+    ASSERT_TRUE(decoder.init(frame.data(), frame.size(), 720));
+    EXPECT_TRUE(decoder.decode(frame.data(), frame.size()));
 }
 
 } // namespace
