@@ -31,6 +31,8 @@ struct Form {
     bool hd;
     int chromaShift; // log2 of the horizontal chroma subsampling
     bool halfHeightChroma;
+    // Fields of different moments, woven into frames: many blocks then take the 2-4-8 DCT.
+    bool fieldMotion = false;
 };
 
 std::vector<uint8_t> readFile(const std::string& path)
@@ -50,9 +52,11 @@ Fixture makeFixture(const Form& form, const TempFolder& folder)
 {
     const std::string dv = folder / "clip.dv", yuv = folder / "clip.yuv";
     const std::string size = std::to_string(form.width) + "x" + std::to_string(form.height);
+    const std::string weave = form.fieldMotion ? ",tinterlace=interleave_top" : "";
+    const std::string options = form.fieldMotion ? " -flags +ildct" : "";
     EXPECT_EQ(runQuietly("ffmpeg -y -f lavfi -i 'testsrc2=size=" + size + ":rate=" + form.rate +
-                         ",noise=alls=20:allf=t,format=" + form.pixelFormat + "' -frames:v " +
-                         std::to_string(kFrames) + " -c:v dvvideo -f rawvideo " + shellQuote(dv)),
+                         ",noise=alls=20:allf=t" + weave + ",format=" + form.pixelFormat + "' -frames:v " +
+                         std::to_string(kFrames) + " -c:v dvvideo" + options + " -f rawvideo " + shellQuote(dv)),
               0);
     EXPECT_EQ(runQuietly("ffmpeg -y -f dv -i " + shellQuote(dv) + " -f rawvideo -pix_fmt " + form.pixelFormat + " " +
                          shellQuote(yuv)),
@@ -165,10 +169,13 @@ TEST_P(DvForms, DecodeMatchesFfmpeg)
                                   : ours25(static_cast<const DV25Decoder&>(*decoder));
         // ffmpeg gives 100 Mb/s pictures as 8-bit samples, rounded once, where ours keep 10 bits
         // that the comparison rounds again: an eighth of the samples then differ by one code
-        // (57 dB), none by more.
+        // (57 dB), none by more. In 2-4-8 blocks ffmpeg's decode and ours differ by a few codes
+        // in the low vertical frequencies (49 to 52 dB over the picture); a block taken for 8-8,
+        // or its fields swapped, falls below 30 dB.
+        const double least = form.hd ? 56.0 : form.fieldMotion ? 48.0 : 60.0;
         for (int p = 0; p < 3; ++p) {
             SCOPED_TRACE("frame " + std::to_string(n) + " plane " + std::to_string(p));
-            EXPECT_GE(psnr(ours[size_t(p)], theirs[size_t(p)]), form.hd ? 56.0 : 60.0);
+            EXPECT_GE(psnr(ours[size_t(p)], theirs[size_t(p)]), least);
             if (form.hd) {
                 EXPECT_LE(largestDifference(ours[size_t(p)], theirs[size_t(p)]), 1);
             }
@@ -180,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, DvForms,
                          testing::Values(Form{"pal420", 720, 576, "25", "yuv420p", 144000, false, 1, true},
                                          Form{"ntsc411", 720, 480, "30000/1001", "yuv411p", 120000, false, 2, false},
                                          Form{"pal411", 720, 576, "25", "yuv411p", 144000, false, 2, false},
+                                         Form{"pal420fieldMotion", 720, 576, "50", "yuv420p", 144000, false, 1, true,
+                                              true},
                                          Form{"hd1080at2997", 1280, 1080, "30000/1001", "yuv422p", 480000, true, 1,
                                               false},
                                          Form{"hd1080at25", 1440, 1080, "25", "yuv422p", 576000, true, 1, false},
