@@ -111,17 +111,23 @@ const AcTables& acTables()
     return tables;
 }
 
-std::array<int32_t, 64> inverseWeights88()
+// The weighting of one frequency, w(0) = 1 and w(1..7) below (c(m) = cos(m pi / 16)): a
+// coefficient of frequency pair (h, v) is weighted by w(h) w(v) / 2, and the inverse of that in
+// 2^13 units dequantises it.
+double weight88(int frequency)
 {
-    // The weight of frequency pair (h, v) is w(h) w(v) / 2, with w(0) = 1 and w(1..7) below
-    // (c(m) = cos(m pi / 16)); its inverse in 2^13 units dequantises.
     const auto c = [](int m) { return std::cos(m * M_PI / 16); };
     const double w[8] = {1,           c(4) / (4 * c(7) * c(2)), c(4) / (2 * c(6)), 1 / (2 * c(5)), 7.0 / 8,
                          c(4) / c(3), c(4) / c(2),              c(4) / c(1)};
+    return w[frequency];
+}
+
+std::array<int32_t, 64> inverseWeights88()
+{
     std::array<int32_t, 64> out{};
     for (int p = 0; p < 64; ++p) {
         const int v = kZigZag[size_t(p)] / 8, h = kZigZag[size_t(p)] % 8;
-        out[size_t(p)] = p == 0 ? 32768 : int32_t(std::lround(8192 / (w[h] * w[v] / 2)));
+        out[size_t(p)] = p == 0 ? 32768 : int32_t(std::lround(8192 / (weight88(h) * weight88(v) / 2)));
     }
     return out;
 }
@@ -176,16 +182,12 @@ const std::array<uint8_t, 64> kScan248 = [] {
 }();
 
 const std::array<int32_t, 64> kInverseWeights248 = [] {
-    constexpr int32_t kRaster[64] = {
-        32768, 16710, 17735, 18197, 18725, 19284, 21400, 22733, 18725, 19108, 20262, 20815, 21400,
-        22017, 24457, 25971, 16384, 16710, 17735, 18197, 18725, 19284, 21400, 22733, 18725, 19108,
-        20262, 20815, 21400, 22017, 24457, 25971, 17735, 18079, 19196, 19692, 20262, 20867, 23173,
-        24600, 21400, 21845, 23173, 23764, 24457, 25191, 27962, 29642, 17735, 18079, 19196, 19692,
-        20262, 20867, 23173, 24600, 21400, 21845, 23173, 23764, 24457, 25191, 27962, 29642,
-    };
+    // Both halves are weighted as the 8-8 DCT's even vertical frequencies: w(h) w(2v) / 2.
     std::array<int32_t, 64> out{};
-    for (size_t p = 0; p < 64; ++p)
-        out[p] = kRaster[kScan248[p]];
+    for (size_t p = 0; p < 64; ++p) {
+        const int v = (kScan248[p] / 8) % 4, h = kScan248[p] % 8;
+        out[p] = p == 0 ? 32768 : int32_t(std::lround(8192 / (weight88(h) * weight88(2 * v) / 2)));
+    }
     return out;
 }();
 

@@ -169,13 +169,10 @@ TEST_P(DvForms, DecodeMatchesFfmpeg)
                                   : ours25(static_cast<const DV25Decoder&>(*decoder));
         // ffmpeg gives 100 Mb/s pictures as 8-bit samples, rounded once, where ours keep 10 bits
         // that the comparison rounds again: an eighth of the samples then differ by one code
-        // (57 dB), none by more. In 2-4-8 blocks ffmpeg's decode and ours differ by a few codes
-        // in the low vertical frequencies (49 to 52 dB over the picture); a block taken for 8-8,
-        // or its fields swapped, falls below 30 dB.
-        const double least = form.hd ? 56.0 : form.fieldMotion ? 48.0 : 60.0;
+        // (57 dB), none by more.
         for (int p = 0; p < 3; ++p) {
             SCOPED_TRACE("frame " + std::to_string(n) + " plane " + std::to_string(p));
-            EXPECT_GE(psnr(ours[size_t(p)], theirs[size_t(p)]), least);
+            EXPECT_GE(psnr(ours[size_t(p)], theirs[size_t(p)]), form.hd ? 56.0 : 60.0);
             if (form.hd) {
                 EXPECT_LE(largestDifference(ours[size_t(p)], theirs[size_t(p)]), 1);
             }
