@@ -53,6 +53,20 @@ dnx 1250 01 1280x720 yuv422p10le -b:v 90M
 dnx dnxhr_lb 02 256x128 yuv422p -profile:v dnxhr_lb
 dnx dnxhr_444 03 256x128 gbrp10le -profile:v dnxhr_444
 
+# DV: one frame of each form after the byte that chooses its decoder: 25 Mb/s PAL 4:2:0 (with
+# 2-4-8 blocks) and NTSC 4:1:1, DVCPRO HD 1080 and 720 lines.
+mkdir -p "$out/dv_decode"
+dv() { # <name> <choice byte> <size> <rate> <pixel format> [encoder options...]
+  local name=$1 choice=$2 size=$3 rate=$4 format=$5
+  shift 5
+  { printf "\\x$choice"; ff -f lavfi -i "testsrc2=s=$size:r=$rate" -frames:v 1 -pix_fmt "$format" \
+      -c:v dvvideo "$@" -f rawvideo -; } >"$out/dv_decode/$name.bin"
+}
+dv pal 00 720x576 25 yuv420p -flags +ildct
+dv ntsc 00 720x480 30000/1001 yuv411p
+dv hd1080 01 1280x1080 30000/1001 yuv422p
+dv hd720 02 960x720 60000/1001 yuv422p
+
 # MPEG-2: long GOP 4:2:0 progressive, 4:2:2 interlaced with B pictures, intra-only 4:2:2 (for
 # the intra decoder, choice bit 0), each after its choice byte.
 mkdir -p "$out/mpeg2_decode"

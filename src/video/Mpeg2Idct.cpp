@@ -8,28 +8,29 @@
 
 using namespace mpeg2idct;
 
-void idct8x8(int16_t* block)
+void idct8x8(int16_t* block, int extraBits)
 {
     if (videoSimdEnabled())
-        mpeg2::sse41::idct8x8(block);
+        mpeg2::sse41::idct8x8(block, extraBits);
     else
-        idct8x8Scalar(block);
+        idct8x8Scalar(block, extraBits);
 }
 
-void idct8x8Scalar(int16_t* block)
+void idct8x8Scalar(int16_t* block, int extraBits)
 {
-    int32_t rows[64]; // row results with 3 fractional bits
+    const int rowShift = kRowShift - std::clamp(extraBits, 0, kMaxExtraBits);
+    int32_t rows[64]; // row results with 3 + extraBits fractional bits
     for (int y = 0; y < 8; ++y) {
         const int16_t* in = block + y * 8;
         int32_t* out = rows + y * 8;
         if (!(in[1] | in[2] | in[3] | in[4] | in[5] | in[6] | in[7])) {
-            std::fill(out, out + 8, (int32_t(in[0]) * kC4 + (1 << (kRowShift - 1))) >> kRowShift);
+            std::fill(out, out + 8, (int32_t(in[0]) * kC4 + (1 << (rowShift - 1))) >> rowShift);
             continue;
         }
         int32_t sums[8]; // |sum| <= 8 x 32768 x 4017 < 2^31
         inverse8<int32_t>(in, 1, sums);
         for (int n = 0; n < 8; ++n)
-            out[n] = (sums[n] + (1 << (kRowShift - 1))) >> kRowShift;
+            out[n] = (sums[n] + (1 << (rowShift - 1))) >> rowShift;
     }
     for (int x = 0; x < 8; ++x) {
         int64_t sums[8];

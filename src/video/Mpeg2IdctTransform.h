@@ -49,7 +49,8 @@ inline constexpr std::array<std::array<int16_t, 8>, 8> kBasis = [] {
     return m;
 }();
 
-// Rounding shifts of the two passes: rows keep 3 fractional bits, columns none.
-inline constexpr int kRowShift = 10, kColumnShift = 16;
+// Rounding shifts of the two passes: rows keep 3 fractional bits (more when the caller asks for
+// larger samples, up to kMaxExtraBits), columns none.
+inline constexpr int kRowShift = 10, kColumnShift = 16, kMaxExtraBits = 2;
 
 } // namespace mpeg2idct

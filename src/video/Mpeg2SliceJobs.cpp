@@ -32,6 +32,20 @@ void sliceJobEntry(void* arg)
 
 } // namespace
 
+std::array<int, kSliceJobs + 1> sliceJobBounds(int count, const std::function<int32_t(int)>& rowOf)
+{
+    std::array<int, kSliceJobs + 1> bounds{};
+    bounds[kSliceJobs] = std::max(count, 0);
+    const int quarter = bounds[kSliceJobs] / kSliceJobs;
+    for (int i = 1; i < kSliceJobs; ++i) {
+        int b = std::max(i * quarter, bounds[size_t(i - 1)]);
+        while (b > 0 && b < count && rowOf(b) == rowOf(b - 1))
+            ++b;
+        bounds[size_t(i)] = b;
+    }
+    return bounds;
+}
+
 void decodeSlicesParallel(void* /*user*/, Mpeg2Decoder* decoder)
 {
     TSYThreadPool* pool = videoThreadPool();
@@ -39,24 +53,14 @@ void decodeSlicesParallel(void* /*user*/, Mpeg2Decoder* decoder)
     std::array<TessarayEvent, kSliceJobs> events;
     const bool eventsMade =
         std::all_of(events.begin(), events.end(), [](const TessarayEvent& e) { return e.handle() >= 0; });
-    if (!pool || !eventsMade || count < kSliceJobs) {
+    if (!pool || !eventsMade) {
         decoder->decodeSliceRange(0, count);
         return;
     }
     std::array<SliceJob, kSliceJobs> jobs;
     std::vector<TessarayEvent*> waits;
-    // A quarter of the table each (the last job takes the remainder), each boundary moved on to
-    // where the macroblock row changes, so that no row is shared by two jobs.
-    int bounds[kSliceJobs + 1];
-    bounds[0] = 0;
-    bounds[kSliceJobs] = count;
-    const int quarter = count / kSliceJobs;
-    for (int i = 1; i < kSliceJobs; ++i) {
-        int b = std::max(i * quarter, bounds[i - 1]);
-        while (b > 0 && b < count && decoder->sliceRow(b) == decoder->sliceRow(b - 1))
-            ++b;
-        bounds[i] = b;
-    }
+    const std::array<int, kSliceJobs + 1> bounds =
+        sliceJobBounds(count, [decoder](int slice) { return decoder->sliceRow(slice); });
     // Each job writes the rows from its first slice's row up to the next job's; the limits only
     // ever grow, so that even slices out of order in a damaged stream keep the jobs apart.
     int32_t rowLimit = 0;

@@ -1,7 +1,8 @@
-// The SSE4.1 twin of the MPEG-2 inverse DCT gives the same values as the scalar form: on random
-// blocks of every density, on the coefficient range of real streams, on the whole 16-bit range
-// that damaged streams can reach, and on both sides of the point where the twin hands
-// out-of-range blocks to the scalar form.
+// The SSE4.1 twin of the MPEG-2 inverse DCT gives the same values as the scalar form, at the
+// plain output scale and at the four-times scale of the 10-bit DV planes: on random blocks of
+// every density, on the coefficient range of real streams, on the whole 16-bit range that
+// damaged streams can reach, and on both sides of the point where the twin hands out-of-range
+// blocks to the scalar form.
 
 #include "../support/SeededRandom.h"
 #include "video/Mpeg2Idct.h"
@@ -19,10 +20,12 @@ using Block = std::array<int16_t, 64>;
 
 void expectTwinsAgree(const Block& block, const char* what)
 {
-    Block scalar = block, vector = block;
-    idct8x8Scalar(scalar.data());
-    mpeg2::sse41::idct8x8(vector.data());
-    ASSERT_EQ(scalar, vector) << what;
+    for (int extraBits : {0, 2}) {
+        Block scalar = block, vector = block;
+        idct8x8Scalar(scalar.data(), extraBits);
+        mpeg2::sse41::idct8x8(vector.data(), extraBits);
+        ASSERT_EQ(scalar, vector) << what << ", extra bits " << extraBits;
+    }
 }
 
 int16_t pick(SeededRandom& random, const std::vector<int16_t>& values)
@@ -35,7 +38,7 @@ TEST(Mpeg2Idct, VectorTwinAgreesOnRandomBlocks)
     SeededRandom random(6121);
     // Magnitude limits: a small residual, the dequantiser's range, the twin's lane limit and
     // just past it, and the whole 16-bit range.
-    for (int limit : {32, 2048, 4096, 4097, 32768})
+    for (int limit : {32, 1024, 1200, 2048, 4096, 4097, 32768})
         for (int density : {1, 4, 16, 64})
             for (int round = 0; round < 300; ++round) {
                 Block block{};
@@ -76,6 +79,21 @@ TEST(Mpeg2Idct, VectorTwinAgreesOnExtremeValues)
                 }
                 expectTwinsAgree(block, "largest sums");
             }
+}
+
+TEST(Mpeg2Idct, TwoExtraBitsGiveFourTimesTheSamples)
+{
+    SeededRandom random(6131);
+    for (int round = 0; round < 500; ++round) {
+        Block plain{};
+        for (int i = 0; i < 12; ++i)
+            plain[random() % 64] = int16_t(int(random() % 2048) - 1024);
+        Block larger = plain;
+        idct8x8(plain.data());
+        idct8x8(larger.data(), 2);
+        for (size_t i = 0; i < 64; ++i)
+            ASSERT_NEAR(larger[i], 4 * plain[i], 3) << "sample " << i;
+    }
 }
 
 } // namespace

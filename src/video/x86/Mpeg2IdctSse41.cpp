@@ -20,34 +20,46 @@ struct Lanes {
     friend Lanes operator*(int32_t c, Lanes a) { return {_mm_mullo_epi32(_mm_set1_epi32(c), a.v)}; }
 };
 
-// Coefficients within +-4096 keep the row results below 4096 x 21641 / 2^10 + 1 (21641 being
-// the largest sum of |basis| over a row), so the column sums stay below 2^31 - 2^15 and 32-bit
-// lanes hold them exactly. Larger ones (damaged streams) take the scalar form's 64-bit sums.
-constexpr int16_t kLaneSafe = 4096;
-
-bool withinLaneRange(const __m128i* rows)
-{
-    __m128i high = rows[0], low = rows[0];
-    for (int y = 1; y < 8; ++y) {
-        high = _mm_max_epi16(high, rows[y]);
-        low = _mm_min_epi16(low, rows[y]);
+// The row pass cannot overflow 32-bit lanes (eight products of 16-bit values). The column pass
+// can: its sums reach 21641 (the largest sum of |basis| over a row) times the largest row result,
+// so it runs in lanes only while that stays below 2^31 - 2^15. Other blocks (damaged streams, or
+// strong ones at the larger output scale) take the scalar form's 64-bit sums.
+constexpr int32_t kBasisRowSum = [] {
+    int32_t largest = 0;
+    for (const auto& row : kBasis) {
+        int32_t sum = 0;
+        for (int16_t b : row)
+            sum += b < 0 ? -b : b;
+        largest = sum > largest ? sum : largest;
     }
-    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(high, _mm_set1_epi16(kLaneSafe)),
-                                         _mm_cmplt_epi16(low, _mm_set1_epi16(-kLaneSafe)));
+    return largest;
+}();
+constexpr int32_t kRowResultSafe = ((int32_t(1) << 30) - (1 << 14)) / kBasisRowSum * 2;
+
+bool withinLaneRange(const Lanes* left, const Lanes* right)
+{
+    __m128i high = _mm_set1_epi32(-kRowResultSafe), low = _mm_set1_epi32(kRowResultSafe);
+    for (int y = 0; y < 8; ++y) {
+        high = _mm_max_epi32(high, _mm_max_epi32(left[y].v, right[y].v));
+        low = _mm_min_epi32(low, _mm_min_epi32(left[y].v, right[y].v));
+    }
+    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(high, _mm_set1_epi32(kRowResultSafe)),
+                                         _mm_cmplt_epi32(low, _mm_set1_epi32(-kRowResultSafe)));
     return _mm_movemask_epi8(outside) == 0;
 }
 
 // One row through the basis matrix: products in pairs (pmaddwd), pairs summed across, then the
 // row rounding. Gives outputs 0..3 and 4..7 of the row.
-void rowPass(__m128i in, const __m128i* basis, Lanes* low, Lanes* high)
+void rowPass(__m128i in, const __m128i* basis, int shift, Lanes* low, Lanes* high)
 {
-    const __m128i round = _mm_set1_epi32(1 << (kRowShift - 1));
+    const __m128i round = _mm_set1_epi32(1 << (shift - 1));
+    const __m128i count = _mm_cvtsi32_si128(shift);
     __m128i half[2];
     for (int h = 0; h < 2; ++h) {
         const __m128i* b = basis + 4 * h;
         const __m128i s01 = _mm_hadd_epi32(_mm_madd_epi16(in, b[0]), _mm_madd_epi16(in, b[1]));
         const __m128i s23 = _mm_hadd_epi32(_mm_madd_epi16(in, b[2]), _mm_madd_epi16(in, b[3]));
-        half[h] = _mm_srai_epi32(_mm_add_epi32(_mm_hadd_epi32(s01, s23), round), kRowShift);
+        half[h] = _mm_sra_epi32(_mm_add_epi32(_mm_hadd_epi32(s01, s23), round), count);
     }
     *low = {half[0]};
     *high = {half[1]};
@@ -55,21 +67,22 @@ void rowPass(__m128i in, const __m128i* basis, Lanes* low, Lanes* high)
 
 } // namespace
 
-void idct8x8(int16_t* block)
+void idct8x8(int16_t* block, int extraBits)
 {
+    const int shift = kRowShift - (extraBits < 0 ? 0 : extraBits > kMaxExtraBits ? kMaxExtraBits : extraBits);
     __m128i rows[8];
     for (int y = 0; y < 8; ++y)
         rows[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y));
-    if (!withinLaneRange(rows)) {
-        idct8x8Scalar(block);
-        return;
-    }
     __m128i basis[8];
     for (int n = 0; n < 8; ++n)
         basis[n] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBasis[size_t(n)].data()));
     Lanes left[8], right[8]; // row results of columns 0..3 and 4..7
     for (int y = 0; y < 8; ++y)
-        rowPass(rows[y], basis, &left[y], &right[y]);
+        rowPass(rows[y], basis, shift, &left[y], &right[y]);
+    if (!withinLaneRange(left, right)) {
+        idct8x8Scalar(block, extraBits);
+        return;
+    }
     const __m128i round = _mm_set1_epi32(1 << (kColumnShift - 1));
     Lanes outLeft[8], outRight[8];
     inverse8<Lanes>(left, 1, outLeft);

@@ -6,6 +6,6 @@
 
 namespace mpeg2::sse41 {
 
-void idct8x8(int16_t* block);
+void idct8x8(int16_t* block, int extraBits = 0);
 
 } // namespace mpeg2::sse41
