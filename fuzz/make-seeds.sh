@@ -53,6 +53,17 @@ dnx 1250 01 1280x720 yuv422p10le -b:v 90M
 dnx dnxhr_lb 02 256x128 yuv422p -profile:v dnxhr_lb
 dnx dnxhr_444 03 256x128 gbrp10le -profile:v dnxhr_444
 
+# JPEG 2000: a codestream after the byte that chooses its decoder: 8-bit and 10-bit frames, and
+# two 10-bit field codestreams one after the other.
+mkdir -p "$out/j2k_decode"
+j2k() { # <name> <choice byte> <size> <pixel format> <frames>
+  { printf "\\x$2"; ff -f lavfi -i "testsrc2=s=$3:r=25" -frames:v "$5" -pix_fmt "$4" \
+      -c:v libopenjpeg -format j2k -f rawvideo -; } >"$out/j2k_decode/$1.bin"
+}
+j2k frame8 00 64x32 yuv422p 1
+j2k frame10 01 64x32 yuv422p10le 1
+j2k fields10 02 70x32 yuv422p10le 2
+
 # MPEG-2: long GOP 4:2:0 progressive, 4:2:2 interlaced with B pictures, intra-only 4:2:2 (for
 # the intra decoder, choice bit 0), each after its choice byte.
 mkdir -p "$out/mpeg2_decode"
