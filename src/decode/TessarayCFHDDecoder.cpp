@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr uint32_t kActiveChannelTag = cfhd::fourCc("CACT");
-constexpr uint32_t kStereoMixTag = cfhd::fourCc("CMIX");
-constexpr uint32_t kMixValueTag = cfhd::fourCc("CMVL");
-
 // The format code prepareCfhdDecode takes (1 '2vuy', 2 'v210', 3 'r210') for the pixel format the
 // sample was recorded in. A stereo sample recorded in YUV10 is decoded to 2vuy.
 int32_t outputFormatCode(uint8_t recordedFormat, int32_t channels)
@@ -143,8 +139,8 @@ TessarayResult TessarayCFHDDecoder::prepare(const uint8_t* data, uint64_t size)
     if (m_channels >= 2) {
         const uint32_t noMix = 0;
         const uint32_t eye = uint32_t(m_videoSelect), mix = uint32_t(m_stereoMix);
-        for (const auto& [tag, value] : {std::pair{kActiveChannelTag, &eye}, std::pair{kStereoMixTag, &mix},
-                                         std::pair{kMixValueTag, &noMix}})
+        for (const auto& [tag, value] : {std::pair{CFHD_TAG_ACTIVE_CHANNEL, &eye}, std::pair{CFHD_TAG_STEREO_MIX, &mix},
+                                         std::pair{CFHD_TAG_MIX_VALUE, &noMix}})
             if (CFHD_SetActiveMetadata(m_decoder, m_metadata, tag, CFHD_METADATA_TYPE_UINT32, value, 4)
                 != CFHD_ERROR_OKAY)
                 return TSY_E_DECODER_OPEN;

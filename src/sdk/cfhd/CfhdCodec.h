@@ -31,6 +31,11 @@ constexpr uint8_t CFHD_METADATA_TYPE_UINT8 = 4;
 constexpr uint8_t CFHD_METADATA_TYPE_FLOAT = 5;
 constexpr uint8_t CFHD_METADATA_TYPE_GUID = 7;
 
+// Decoder settings that CFHD_SetActiveMetadata takes, as four-character tags.
+constexpr uint32_t CFHD_TAG_ACTIVE_CHANNEL = 0x43414354; // 'CACT'
+constexpr uint32_t CFHD_TAG_STEREO_MIX = 0x434D4958; // 'CMIX'
+constexpr uint32_t CFHD_TAG_MIX_VALUE = 0x434D564C; // 'CMVL'
+
 // Sample information.
 constexpr int32_t CFHD_SAMPLE_INFO_CHANNELS = 1;
 

@@ -21,10 +21,6 @@ struct CfhdMetadataReader {
 
 namespace {
 
-constexpr uint32_t kActiveChannelTag = cfhd::fourCc("CACT");
-constexpr uint32_t kStereoMixTag = cfhd::fourCc("CMIX");
-constexpr uint32_t kMixValueTag = cfhd::fourCc("CMVL");
-
 // The channel count segment (tag -92) among the segments before the band data; 1 without one.
 int32_t channelCount(const uint8_t* sample, size_t size)
 {
@@ -121,9 +117,9 @@ CFHD_Error CFHD_SetActiveMetadata(CFHD_DecoderRef decoder, CFHD_MetadataReaderRe
     uint32_t number = 0;
     std::memcpy(&number, value, sizeof number);
     // One eye at a time, unmixed: the stand-in delivers no side-by-side or blended pictures.
-    if (tag == kActiveChannelTag && (number == 1 || number == 2))
+    if (tag == CFHD_TAG_ACTIVE_CHANNEL && (number == 1 || number == 2))
         decoder->channel = int32_t(number);
-    else if (!((tag == kStereoMixTag || tag == kMixValueTag) && number == 0))
+    else if (!((tag == CFHD_TAG_STEREO_MIX || tag == CFHD_TAG_MIX_VALUE) && number == 0))
         return CFHD_ERROR_INVALID_ARGUMENT;
     return CFHD_ERROR_OKAY;
 }
