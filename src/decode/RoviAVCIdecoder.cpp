@@ -28,6 +28,9 @@ struct RoviAVCIdecoder::Stream {
         // the unit instead of being concealed.
         context->thread_count = 1;
         context->err_recognition = AV_EF_EXPLODE | AV_EF_BITSTREAM | AV_EF_BUFFER;
+        // Nothing much larger than DCI 4K, the largest raster the system records, is allocated
+        // for; the margin takes the coded size of whole macroblock rows and aligned lines.
+        context->max_pixels = int64_t{4096 + 64} * (2160 + 32);
         if (avcodec_open2(context, codec, nullptr) < 0)
             avcodec_free_context(&context);
     }
