@@ -1,7 +1,7 @@
 // A CineForm sample given to the library's decoder set-up and metadata reader calls: the channel
-// count, preparing a decoder in the output format the first byte chooses, and the search for a
-// few tags the encoder writes. A prepared decoder reports the size it found; the reader finds
-// each tuple where the sample holds it.
+// count, preparing a decoder in the output format the first byte chooses and decoding the sample
+// with it, and the search for a few tags the encoder writes. A prepared decoder reports the size
+// it found; the reader finds each tuple where the sample holds it.
 
 #include "FuzzSupport.h"
 
@@ -9,6 +9,7 @@
 #include "sdk/cfhd/CfhdSample.h"
 
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -37,6 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFHD_PrepareToDecode(decoder, 0, 0, format, 0, 0, sample, sampleSize, &width, &height, &actualFormat);
     FUZZ_CHECK(prepared != CFHD_ERROR_OKAY || (width > 0 && height > 0 && actualFormat == format));
     FUZZ_CHECK(format != kFormats[3] || prepared == CFHD_ERROR_BADFORMAT);
+    if (prepared == CFHD_ERROR_OKAY) {
+        // The sample's picture into memory of exactly the image size the library gives.
+        int32_t pitch = 0;
+        uint32_t imageSize = 0;
+        FUZZ_CHECK(CFHD_GetImagePitch(width, format, &pitch) == CFHD_ERROR_OKAY);
+        FUZZ_CHECK(CFHD_GetImageSize(width, height, format, 1, 0, &imageSize) == CFHD_ERROR_OKAY);
+        std::vector<uint8_t> picture(imageSize);
+        CFHD_DecodeSample(decoder, sample, sampleSize, picture.data(), pitch);
+    }
     CFHD_CloseDecoder(decoder);
 
     CFHD_MetadataReaderRef reader = nullptr;

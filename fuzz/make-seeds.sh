@@ -67,6 +67,29 @@ dv ntsc 00 720x480 30000/1001 yuv411p
 dv hd1080 01 1280x1080 30000/1001 yuv422p
 dv hd720 02 960x720 60000/1001 yuv422p
 
+# JPEG 2000: a codestream after the byte that chooses its decoder: 8-bit and 10-bit frames, and
+# two 10-bit field codestreams one after the other.
+mkdir -p "$out/j2k_decode"
+j2k() { # <name> <choice byte> <size> <pixel format> <frames>
+  { printf "\\x$2"; ff -f lavfi -i "testsrc2=s=$3:r=25" -frames:v "$5" -pix_fmt "$4" \
+      -c:v libopenjpeg -format j2k -f rawvideo -; } >"$out/j2k_decode/$1.bin"
+}
+j2k frame8 00 64x32 yuv422p 1
+j2k frame10 01 64x32 yuv422p10le 1
+j2k fields10 02 70x32 yuv422p10le 2
+
+# AVC-Intra: an intra access unit after the byte that chooses its decoder: 4:2:2 10-bit at the
+# small raster's own width, and 4:2:0 10-bit coded 960 wide for the 1280x720 raster.
+mkdir -p "$out/avc_intra_decode"
+avci() { # <name> <choice byte> <size> <pixel format> <profile> [encoder options...]
+  local name=$1 choice=$2 size=$3 format=$4 profile=$5
+  shift 5
+  { printf "\\x$choice"; ff -f lavfi -i "testsrc2=s=$size:r=25" -frames:v 1 -pix_fmt "$format" -c:v libx264 \
+      -profile:v "$profile" -x264-params keyint=1 "$@" -f h264 -; } >"$out/avc_intra_decode/$name.bin"
+}
+avci class100_like 00 96x32 yuv422p10le high422
+avci class50_like 01 960x720 yuv420p10le high10 -crf 45
+
 # MPEG-2: long GOP 4:2:0 progressive, 4:2:2 interlaced with B pictures, intra-only 4:2:2 (for
 # the intra decoder, choice bit 0), each after its choice byte.
 mkdir -p "$out/mpeg2_decode"

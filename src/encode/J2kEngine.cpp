@@ -1,11 +1,12 @@
 #include "encode/J2kEngine.h"
 
+#include "encode/OpenJpegHandles.h"
+
 #include "base/TessarayDbg.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include <thread>
 
 extern "C" {
@@ -17,16 +18,6 @@ namespace {
 constexpr int kLevels = 5;
 constexpr OPJ_UINT16 kBroadcastMainLevel = 5;
 constexpr int32_t kBudgetMargin = 64;
-
-struct ImageDeleter {
-    void operator()(opj_image_t* image) const { opj_image_destroy(image); }
-};
-struct CodecDeleter {
-    void operator()(opj_codec_t* codec) const { opj_destroy_codec(codec); }
-};
-struct StreamDeleter {
-    void operator()(opj_stream_t* stream) const { opj_stream_destroy(stream); }
-};
 
 void logFromOpenJpeg(const char* message, void*)
 {
@@ -49,7 +40,7 @@ OPJ_BOOL refuseSeek(OPJ_OFF_T, void*)
     return OPJ_FALSE;
 }
 
-std::unique_ptr<opj_image_t, ImageDeleter> makeImage(const J2kSource& source)
+OpenJpegImage makeImage(const J2kSource& source)
 {
     opj_image_cmptparm_t components[3] = {};
     for (int c = 0; c < 3; ++c) {
@@ -60,7 +51,7 @@ std::unique_ptr<opj_image_t, ImageDeleter> makeImage(const J2kSource& source)
         components[c].prec = OPJ_UINT32(source.precision);
         components[c].sgnd = 0;
     }
-    std::unique_ptr<opj_image_t, ImageDeleter> image(opj_image_create(3, components, OPJ_CLRSPC_SYCC));
+    OpenJpegImage image(opj_image_create(3, components, OPJ_CLRSPC_SYCC));
     if (!image)
         return image;
     image->x1 = OPJ_UINT32(source.width);
@@ -146,7 +137,7 @@ bool encodeJ2kCodestream(const J2kSource& source, const J2kCoding& coding, J2kMe
     if (!source.firstLine || source.width < 2 || source.height < 1)
         return false;
     const auto image = makeImage(source);
-    const std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_compress(OPJ_CODEC_J2K));
+    const OpenJpegCodec codec(opj_create_compress(OPJ_CODEC_J2K));
     if (!image || !codec)
         return false;
     // Errors only: the one warning a budgeted codestream gives on every frame is that the
@@ -159,7 +150,7 @@ bool encodeJ2kCodestream(const J2kSource& source, const J2kCoding& coding, J2kMe
         return false;
     opj_codec_set_threads(codec.get(), int(std::thread::hardware_concurrency()));
 
-    const std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(1 << 20, OPJ_FALSE));
+    const OpenJpegStream stream(opj_stream_create(1 << 20, OPJ_FALSE));
     if (!stream)
         return false;
     opj_stream_set_user_data(stream.get(), &target, nullptr);

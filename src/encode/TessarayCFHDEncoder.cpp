@@ -1,5 +1,7 @@
 #include "encode/TessarayCFHDEncoder.h"
 
+#include "encode/CfhdSystemTags.h"
+
 #include "base/TessarayDbg.h"
 #include "sdk/cfhd/CfhdSample.h"
 #include "utils/CardFormatCodes.h"
@@ -71,9 +73,9 @@ bool TessarayCFHDEncoder::addStreamMetadata()
     const uint32_t group = 0;
     return addTag(fourCc("TIMB"), CFHD_METADATA_TYPE_UINT8, 1, &timecodeBase)
            && addTag(fourCc("cdcd"), CFHD_METADATA_TYPE_UINT8, 1, &quality)
-           && (fractional == 0 || addTag(fourCc("cdsd"), CFHD_METADATA_TYPE_UINT8, 1, &fractional))
-           && (interlaced == 0 || addTag(fourCc("cdil"), CFHD_METADATA_TYPE_UINT8, 1, &interlaced))
-           && addTag(fourCc("cdfm"), CFHD_METADATA_TYPE_UINT8, 1, &format)
+           && (fractional == 0 || addTag(cfhd::kFractionalRateTag, CFHD_METADATA_TYPE_UINT8, 1, &fractional))
+           && (interlaced == 0 || addTag(cfhd::kInterlacedTag, CFHD_METADATA_TYPE_UINT8, 1, &interlaced))
+           && addTag(cfhd::kRecordedFormatTag, CFHD_METADATA_TYPE_UINT8, 1, &format)
            && addTag(fourCc("VCHN"), CFHD_METADATA_TYPE_UINT32, 4, &channels)
            && addTag(fourCc("VCGP"), CFHD_METADATA_TYPE_UINT32, 4, &group);
 }
@@ -190,8 +192,8 @@ bool TessarayCFHDEncoder::gpsTagsEnabled()
 void TessarayCFHDEncoder::addFrameMetadata(int32_t frameNumber, const std::string& timecodeText, int64_t captureTime)
 {
     // A tag that cannot be added is reported and the picture is still coded.
-    const auto add = [&](const char(&tag)[5], uint8_t type, size_t size, const void* data, const char* what) {
-        if (!addTag(fourCc(tag), type, size, data))
+    const auto add = [&](uint32_t tag, uint8_t type, size_t size, const void* data, const char* what) {
+        if (!addTag(tag, type, size, data))
             TSY_LOG("TessarayCFHDEncoder: frame %d, %s attach failed\n", frameNumber, what);
     };
     const uint32_t number = uint32_t(frameNumber);
@@ -202,20 +204,20 @@ void TessarayCFHDEncoder::addFrameMetadata(int32_t frameNumber, const std::strin
     const std::string captured = clockText(captureTime);
     const uint8_t one = 1;
 
-    add("GUID", CFHD_METADATA_TYPE_GUID, m_guid.size(), m_guid.data(), "GUID");
-    add("UFRM", CFHD_METADATA_TYPE_UINT32, 4, &number, "frame number");
-    add("TIMC", CFHD_METADATA_TYPE_STRING, sizeof timecode, timecode, "timecode");
+    add(fourCc("GUID"), CFHD_METADATA_TYPE_GUID, m_guid.size(), m_guid.data(), "GUID");
+    add(fourCc("UFRM"), CFHD_METADATA_TYPE_UINT32, 4, &number, "frame number");
+    add(cfhd::kTimecodeTag, CFHD_METADATA_TYPE_STRING, sizeof timecode, timecode, "timecode");
     if (m_dropFrame)
-        add("TIMD", CFHD_METADATA_TYPE_UINT8, 1, &one, "drop tc");
-    add("TIME", CFHD_METADATA_TYPE_STRING, 8, encodeTime.data(), "encode time");
-    add("STIM", CFHD_METADATA_TYPE_STRING, 8, captured.data(), "capture time");
+        add(fourCc("TIMD"), CFHD_METADATA_TYPE_UINT8, 1, &one, "drop tc");
+    add(fourCc("TIME"), CFHD_METADATA_TYPE_STRING, 8, encodeTime.data(), "encode time");
+    add(fourCc("STIM"), CFHD_METADATA_TYPE_STRING, 8, captured.data(), "capture time");
     if (pixelFormat() == TsyPixelFormat::YUV8 || pixelFormat() == TsyPixelFormat::YUV10)
-        add("LYUV", CFHD_METADATA_TYPE_UINT8, 1, &one, "yuv limit");
+        add(fourCc("LYUV"), CFHD_METADATA_TYPE_UINT8, 1, &one, "yuv limit");
     if (gpsTagsEnabled()) {
         const GpsPosition position = gpsPosition();
-        add("cdla", CFHD_METADATA_TYPE_FLOAT, 4, &position.latitude, "GPS lat");
-        add("cdlo", CFHD_METADATA_TYPE_FLOAT, 4, &position.longitude, "GPS lon");
-        add("cdal", CFHD_METADATA_TYPE_FLOAT, 4, &position.altitude, "GPS alt");
+        add(cfhd::kLatitudeTag, CFHD_METADATA_TYPE_FLOAT, 4, &position.latitude, "GPS lat");
+        add(cfhd::kLongitudeTag, CFHD_METADATA_TYPE_FLOAT, 4, &position.longitude, "GPS lon");
+        add(cfhd::kAltitudeTag, CFHD_METADATA_TYPE_FLOAT, 4, &position.altitude, "GPS alt");
     }
 
     const CFHD_Error error =

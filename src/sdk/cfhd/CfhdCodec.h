@@ -31,6 +31,11 @@ constexpr uint8_t CFHD_METADATA_TYPE_UINT8 = 4;
 constexpr uint8_t CFHD_METADATA_TYPE_FLOAT = 5;
 constexpr uint8_t CFHD_METADATA_TYPE_GUID = 7;
 
+// Decoder settings that CFHD_SetActiveMetadata takes, as four-character tags.
+constexpr uint32_t CFHD_TAG_ACTIVE_CHANNEL = 0x43414354; // 'CACT'
+constexpr uint32_t CFHD_TAG_STEREO_MIX = 0x434D4958; // 'CMIX'
+constexpr uint32_t CFHD_TAG_MIX_VALUE = 0x434D564C; // 'CMVL'
+
 // Sample information.
 constexpr int32_t CFHD_SAMPLE_INFO_CHANNELS = 1;
 
@@ -84,7 +89,8 @@ CFHD_Error CFHD_MetadataAttach(CFHD_EncoderRef encoder, CFHD_MetadataRef metadat
 CFHD_Error CFHD_AttachEncoderPoolMetadata(CFHD_EncoderPoolRef pool, CFHD_MetadataRef metadata);
 CFHD_Error CFHD_MetadataClose(CFHD_MetadataRef metadata);
 
-// Decoding side: what a reader needs to set a decoder up from a first sample.
+// Decoding side: setting a decoder up from a first sample (what the readers need), then decoding
+// samples of that size.
 CFHD_Error CFHD_OpenDecoder(CFHD_DecoderRef* decoder);
 CFHD_Error CFHD_CloseDecoder(CFHD_DecoderRef decoder);
 CFHD_Error CFHD_GetSampleInfo(CFHD_DecoderRef decoder, const void* sample, size_t size, int32_t info, void* value,
@@ -92,6 +98,21 @@ CFHD_Error CFHD_GetSampleInfo(CFHD_DecoderRef decoder, const void* sample, size_
 CFHD_Error CFHD_PrepareToDecode(CFHD_DecoderRef decoder, int32_t outputWidth, int32_t outputHeight,
                                 uint32_t outputFormat, int32_t resolution, int32_t flags, const void* sample,
                                 size_t size, int32_t* actualWidth, int32_t* actualHeight, uint32_t* actualFormat);
+// Sets up decoding with a sample's first channel, and the decoder's active channel (below): its
+// metadata's 'CACT' (uint32 1 for the first eye, 2 for the second), with 'CMIX' and 'CMVL' (uint32)
+// taken only as 0, since the stand-in delivers one unmixed eye at a time.
+CFHD_Error CFHD_SetActiveMetadata(CFHD_DecoderRef decoder, CFHD_MetadataReaderRef metadata, uint32_t tag,
+                                  uint8_t type, const void* value, size_t size);
+// Bytes a pixel takes in an output format, rounded up for v210 (six pixels in 16 bytes).
+CFHD_Error CFHD_GetPixelSize(uint32_t format, uint32_t* size);
+// The line pitch of `width` pixels in an output format, rounded up to 16 bytes, and the size of a
+// picture at that pitch (one eye, whatever the eye and mix).
+CFHD_Error CFHD_GetImagePitch(int32_t width, uint32_t format, int32_t* pitch);
+CFHD_Error CFHD_GetImageSize(int32_t width, int32_t height, uint32_t format, int32_t videoSelect, int32_t stereoMix,
+                             uint32_t* size);
+// The active channel's picture of a sample of the prepared size into `output`, lines `pitch`
+// bytes apart, in the prepared format: '2vuy' or 'v210' from YUV samples, 'r210' from RGB ones.
+CFHD_Error CFHD_DecodeSample(CFHD_DecoderRef decoder, const void* sample, size_t size, void* output, int32_t pitch);
 CFHD_Error CFHD_OpenMetadata(CFHD_MetadataReaderRef* reader);
 CFHD_Error CFHD_InitSampleMetadata(CFHD_MetadataReaderRef reader, const void* sample, size_t size);
 // The tuple's data stays valid until the reader is initialised again or closed.

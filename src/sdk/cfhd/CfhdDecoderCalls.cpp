@@ -1,17 +1,18 @@
 #include "sdk/cfhd/CfhdCodec.h"
+#include "sdk/cfhd/CfhdPictureDecoder.h"
 #include "sdk/cfhd/CfhdSample.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "utils/FrameGeometry.h"
 
-#include <algorithm>
+#include <cstring>
 #include <new>
 #include <vector>
 
 struct CfhdDecoder {
-    int32_t width = 0, height = 0;
+    cfhd::PictureDecoder pictures;
+    int32_t width = 0, height = 0; // prepared; 0 before
     uint32_t format = 0;
+    int32_t channel = 1; // the eye a stereo sample gives ('CACT')
 };
 
 struct CfhdMetadataReader {
@@ -19,37 +20,6 @@ struct CfhdMetadataReader {
 };
 
 namespace {
-
-// The decoder takes pictures up to DCI 4K (4096x2160), the largest raster the system records:
-// libavcodec is held to that many pixels, so a sample that declares a larger picture is refused
-// rather than allocated for. FFmpeg's cfhd decoder checks each frame at its width rounded up to
-// 64 plus 512 columns.
-constexpr int64_t kMaxPixels = (int64_t{4096} + 512) * 2160;
-
-// Width and height of the first picture of a sample, decoded by FFmpeg's cfhd decoder.
-bool decodeSize(const void* sample, size_t size, int32_t& width, int32_t& height)
-{
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_CFHD);
-    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    bool decoded = false;
-    if (context)
-        context->max_pixels = kMaxPixels;
-    if (context && packet && frame && size <= size_t(INT32_MAX) && avcodec_open2(context, codec, nullptr) == 0
-        && av_new_packet(packet, int(size)) == 0) {
-        std::copy_n(static_cast<const uint8_t*>(sample), size, packet->data);
-        decoded = avcodec_send_packet(context, packet) == 0 && avcodec_receive_frame(context, frame) == 0;
-        if (decoded) {
-            width = frame->width;
-            height = frame->height;
-        }
-    }
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    return decoded;
-}
 
 // The channel count segment (tag -92) among the segments before the band data; 1 without one.
 int32_t channelCount(const uint8_t* sample, size_t size)
@@ -60,6 +30,34 @@ int32_t channelCount(const uint8_t* sample, size_t size)
             return int32_t(word & 0xFFFF);
     }
     return 1;
+}
+
+struct Span {
+    const uint8_t* data;
+    size_t size;
+};
+
+// The part of a sample that holds channel `channel` (1 or 2). A stereo sample is two samples
+// one after the other, each starting with the same first segment; a mono sample is all one
+// channel's.
+Span channelSpan(const void* sample, size_t size, int32_t channel)
+{
+    const auto* bytes = static_cast<const uint8_t*>(sample);
+    if (channelCount(bytes, size) < 2)
+        return {bytes, size};
+    const uint32_t start = cfhd::readWord(bytes, size, 0);
+    size_t second = size;
+    for (size_t at = 4; at + 4 <= size; at += 4)
+        if (cfhd::readWord(bytes, size, at) == start) {
+            second = at;
+            break;
+        }
+    return channel == 2 ? Span{bytes + second, size - second} : Span{bytes, second};
+}
+
+bool isOutputFormat(uint32_t format)
+{
+    return format == cfhd::fourCc("2vuy") || format == cfhd::fourCc("v210") || format == cfhd::fourCc("r210");
 }
 
 } // namespace
@@ -93,23 +91,14 @@ CFHD_Error CFHD_PrepareToDecode(CFHD_DecoderRef decoder, int32_t /*outputWidth*/
 {
     if (!decoder || !sample || size == 0)
         return CFHD_ERROR_INVALID_ARGUMENT;
-    if (outputFormat != cfhd::fourCc("2vuy") && outputFormat != cfhd::fourCc("v210")
-        && outputFormat != cfhd::fourCc("r210"))
+    if (!isOutputFormat(outputFormat))
         return CFHD_ERROR_BADFORMAT;
-    // A stereo sample is two samples one after the other, each starting with the same first
-    // segment: the size is the first eye's.
-    const auto* bytes = static_cast<const uint8_t*>(sample);
-    size_t firstEye = size;
-    if (channelCount(bytes, size) >= 2) {
-        const uint32_t start = cfhd::readWord(bytes, size, 0);
-        for (size_t at = 4; at + 4 <= size; at += 4)
-            if (cfhd::readWord(bytes, size, at) == start) {
-                firstEye = at;
-                break;
-            }
-    }
-    if (!decodeSize(sample, firstEye, decoder->width, decoder->height))
+    // The size is the first channel's.
+    const Span first = channelSpan(sample, size, 1);
+    if (!decoder->pictures.decode(first.data, first.size))
         return CFHD_ERROR_DECODING;
+    decoder->width = decoder->pictures.width();
+    decoder->height = decoder->pictures.height();
     decoder->format = outputFormat;
     if (actualWidth)
         *actualWidth = decoder->width;
@@ -118,6 +107,67 @@ CFHD_Error CFHD_PrepareToDecode(CFHD_DecoderRef decoder, int32_t /*outputWidth*/
     if (actualFormat)
         *actualFormat = decoder->format;
     return CFHD_ERROR_OKAY;
+}
+
+CFHD_Error CFHD_SetActiveMetadata(CFHD_DecoderRef decoder, CFHD_MetadataReaderRef metadata, uint32_t tag,
+                                  uint8_t type, const void* value, size_t size)
+{
+    if (!decoder || !metadata || !value || type != CFHD_METADATA_TYPE_UINT32 || size != sizeof(uint32_t))
+        return CFHD_ERROR_INVALID_ARGUMENT;
+    uint32_t number = 0;
+    std::memcpy(&number, value, sizeof number);
+    // One eye at a time, unmixed: the stand-in delivers no side-by-side or blended pictures.
+    if (tag == CFHD_TAG_ACTIVE_CHANNEL && (number == 1 || number == 2))
+        decoder->channel = int32_t(number);
+    else if (!((tag == CFHD_TAG_STEREO_MIX || tag == CFHD_TAG_MIX_VALUE) && number == 0))
+        return CFHD_ERROR_INVALID_ARGUMENT;
+    return CFHD_ERROR_OKAY;
+}
+
+CFHD_Error CFHD_GetPixelSize(uint32_t format, uint32_t* size)
+{
+    if (!size || !isOutputFormat(format))
+        return CFHD_ERROR_BADFORMAT;
+    *size = format == cfhd::fourCc("2vuy") ? 2 : format == cfhd::fourCc("v210") ? 3 : 4;
+    return CFHD_ERROR_OKAY;
+}
+
+CFHD_Error CFHD_GetImagePitch(int32_t width, uint32_t format, int32_t* pitch)
+{
+    if (!pitch || width <= 0 || !isOutputFormat(format))
+        return CFHD_ERROR_INVALID_ARGUMENT;
+    *pitch = (getPitch(CineFormPixelFormat(format), width) + 15) / 16 * 16;
+    return CFHD_ERROR_OKAY;
+}
+
+CFHD_Error CFHD_GetImageSize(int32_t width, int32_t height, uint32_t format, int32_t /*videoSelect*/,
+                             int32_t /*stereoMix*/, uint32_t* size)
+{
+    int32_t pitch = 0;
+    const CFHD_Error error = CFHD_GetImagePitch(width, format, &pitch);
+    if (error != CFHD_ERROR_OKAY || !size || height <= 0 || int64_t(pitch) * height > INT32_MAX)
+        return error != CFHD_ERROR_OKAY ? error : CFHD_ERROR_INVALID_ARGUMENT;
+    *size = uint32_t(pitch) * uint32_t(height);
+    return CFHD_ERROR_OKAY;
+}
+
+CFHD_Error CFHD_DecodeSample(CFHD_DecoderRef decoder, const void* sample, size_t size, void* output, int32_t pitch)
+{
+    if (!decoder || !sample || size == 0 || !output)
+        return CFHD_ERROR_INVALID_ARGUMENT;
+    if (decoder->width == 0)
+        return CFHD_ERROR_NOT_PREPARED;
+    int32_t linePitch = 0;
+    if (CFHD_GetImagePitch(decoder->width, decoder->format, &linePitch) != CFHD_ERROR_OKAY || pitch < linePitch)
+        return CFHD_ERROR_INVALID_ARGUMENT;
+    // Each picture must be the prepared size: the output holds no more.
+    const Span channel = channelSpan(sample, size, decoder->channel);
+    if (channel.size == 0 || !decoder->pictures.decode(channel.data, channel.size))
+        return CFHD_ERROR_DECODING;
+    if (decoder->pictures.width() != decoder->width || decoder->pictures.height() != decoder->height)
+        return CFHD_ERROR_BADFORMAT;
+    return decoder->pictures.write(decoder->format, static_cast<uint8_t*>(output), pitch) ? CFHD_ERROR_OKAY
+                                                                                          : CFHD_ERROR_BADFORMAT;
 }
 
 CFHD_Error CFHD_OpenMetadata(CFHD_MetadataReaderRef* reader)
