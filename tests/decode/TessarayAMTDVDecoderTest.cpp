@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -149,6 +150,29 @@ TEST(TessarayAMTDVDecoder, DvcProHdMatchesFfmpegsDecode)
         EXPECT_NE(decoder.decode(damaged.data(), damaged.size(), picture.data()), TSY_OK);
         decoder.close();
     }
+}
+
+// An 8-bit decoder copies the picture as it is: the 480 coded lines of NTSC DVCPRO 50, whatever
+// lines the toolkit adds above them.
+TEST(TessarayAMTDVDecoder, DvcPro50ArrivesAsFfmpegDecodesIt)
+{
+    TempFolder folder;
+    const std::string dv = folder / "ntsc.dv";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -y -f lavfi -i " +
+                         shellQuote("testsrc2=size=720x480:rate=30000/1001,noise=alls=20:allf=t") +
+                         " -frames:v 1 -c:v dvvideo -pix_fmt yuv422p -f dv " + shellQuote(dv)),
+              0);
+    const std::vector<uint8_t> frame = readFileBytes(dv);
+    ASSERT_EQ(frame.size(), 240000u);
+    const std::string expected =
+        runTool("ffmpeg -nostdin -v error -i " + shellQuote(dv) + " -pix_fmt uyvy422 -f rawvideo -");
+    TessarayAMTDVDecoder decoder(720, 480, 3, TsyPixelFormat::YUV8);
+    ASSERT_EQ(decoder.open(), TSY_OK);
+    std::vector<uint8_t> picture(decoder.frameSize());
+    ASSERT_EQ(decoder.decode(frame.data(), frame.size(), picture.data()), TSY_OK);
+    ASSERT_EQ(expected.size(), picture.size());
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), expected.begin(),
+                           [](uint8_t a, char b) { return a == uint8_t(b); }));
 }
 
 // The 33rd decoder takes the first one's slot; the two still decode side by side, each into its

@@ -114,6 +114,28 @@ TEST_F(AvidClipTest, FramesOutOfRangeAreRefusedAndTimecodeCountsFromTheStart)
     reader.releaseVideoFrame(video);
 }
 
+// A thumbnail opens and closes the clip by itself and shows the picture playback shows.
+TEST_F(AvidClipTest, ThumbnailIsThePlayedPicture)
+{
+    const std::string folder = makeClip("clip", {"v1.mxf", "a1.mxf", "a2.mxf"});
+    AvidMxfReader thumbnails(folder);
+    MxfClipInfo info;
+    void* thumbnail = nullptr;
+    int thumbnailSize = 0;
+    ASSERT_EQ(thumbnails.GetVideoMediaBuf(&info, 1, &thumbnail, &thumbnailSize), 0);
+    EXPECT_EQ(info.duration, 4);
+    EXPECT_EQ(info.pictureFourCC, 0x76323130);
+
+    TessarayAvidMXFReader reader;
+    ASSERT_TRUE(reader.open(folder));
+    TessarayFrameBuffer* video = nullptr;
+    ASSERT_TRUE(reader.readFrame(1, &video, nullptr, nullptr, false, false));
+    ASSERT_EQ(video->size(), uint64_t(thumbnailSize));
+    EXPECT_EQ(0, std::memcmp(video->data(), thumbnail, size_t(thumbnailSize)));
+    reader.releaseVideoFrame(video);
+    pagePoolFree(thumbnail);
+}
+
 // Makes the next second-class block of the page pool a fresh one of zeros, far larger than an
 // audio frame, so that anything written past a frame's audio shows. Returns the blocks taken
 // out of the way, for the caller to free.
