@@ -287,6 +287,14 @@ ff -f lavfi -i testsrc2=s=64x32:r=25 -frames:v 1 -pix_fmt yuv422p10le -c:v cfhd 
 mkdir -p "$out/amt_description"
 cp "$root"/src/sdk/amt/XML/IMX50_PAL_2A.XML "$root"/src/sdk/amt/XML/UNC_SD_NTSC_2A.XML "$out/amt_description/"
 
+# Toolkit clips: OP-Atom media files as ffmpeg writes them, a DV picture and a PCM sound file;
+# each seed serves as the clip's AAF and as its media.
+mkdir -p "$out/amt_clip"
+ff -f lavfi -i testsrc2=s=720x576:r=25 -frames:v 2 -c:v dvvideo -pix_fmt yuv420p -f mxf_opatom \
+  "$out/amt_clip/dv25.mxf"
+ff -f lavfi -i sine=frequency=1000:sample_rate=48000 -t 0.08 -c:a pcm_s24le -mxf_audio_edit_rate 25 \
+  -f mxf_opatom "$out/amt_clip/pcm24.mxf"
+
 # Camera frames: records of a flag word, a timecode and a source selector. A record-run
 # timecode with a Panasonic start pattern and RED flags at 25 fps, and frame pairs at 60 fps.
 mkdir -p "$out/camera_frames"

@@ -4,26 +4,6 @@
 #include "sdk/amt/AmtDescription.h"
 #include "utils/FrameGeometry.h"
 
-namespace {
-
-// "framesPerSecond" by frame-rate code; codes 5 to 7 give the field pair's rate when interlaced.
-std::string framesPerSecond(TessarayFramerate_t rate, bool interlaced)
-{
-    switch (rate) {
-    case 0: return "23.976";
-    case 1: return "24";
-    case 2: return "25";
-    case 3: return "29.97";
-    case 4: return "30";
-    case 5: return interlaced ? "25" : "50";
-    case 6: return interlaced ? "29.97" : "59.94";
-    case 7: return interlaced ? "30" : "60";
-    default: return "";
-    }
-}
-
-} // namespace
-
 AmtToolkitEncoder::AmtToolkitEncoder(const TessarayEncoderParams& params, AmtSlots& slotTable, const char* logName)
     : TessarayVideoEncoder(params.effectiveResolution(), params.pixelFormat, params.quality),
       m_params(params),
@@ -131,7 +111,7 @@ std::string AmtToolkitEncoder::describe(bool compressed, const Raster& raster) c
     text.root = {
         {"timecode", m_params.dropFrame ? "00:00:00;00" : "00:00:00:00"},
         {"bitRateMode", "CONSTANT BIT RATE"},
-        {"framesPerSecond", framesPerSecond(m_params.frameRate, m_rasterInterlaced)},
+        {"framesPerSecond", amtFramesPerSecond(m_params.frameRate, m_rasterInterlaced)},
         {"storedHeight", raster.storedHeight},
         {"storedWidth", raster.storedWidth},
         {"audioTracks", std::to_string(m_params.audioRouting.size())},

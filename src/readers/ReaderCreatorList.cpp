@@ -1,6 +1,7 @@
 #include "readers/ReaderCreatorList.h"
 
 #include "readers/TessarayAviReader.h"
+#include "readers/TessarayAvidMXFReader.h"
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 #include "readers/TessarayMOVReader.h"
@@ -13,6 +14,8 @@
 MediaReaderFactory::Creators makeReaderCreators()
 {
     using Factory = MediaReaderFactory;
+    using AvidFolder = Factory::ReaderCreator<TessarayAvidMXFReader, TsyWrapper::AvidMXF, true>;
+    using AvidAaf = Factory::ReaderCreator<TessarayAvidMXFReader, TsyWrapper::MXFInterplay, false>;
     using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
     using Dpx = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPX, true>;
     using DpxHeadRange = Factory::ReaderCreator<TessarayDPXReader, TsyWrapper::DPXHeadRange, true>;
@@ -24,6 +27,8 @@ MediaReaderFactory::Creators makeReaderCreators()
     using Mp4 = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MP4, true, false>;
     using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
     return {
+        std::make_shared<AvidFolder>("aaf"),
+        std::make_shared<AvidAaf>("aaf"),
         std::make_shared<Still>("jpg"),
         std::make_shared<Still>("jpeg"),
         std::make_shared<Still>("png"),

@@ -56,3 +56,18 @@ std::string writeAmtDescription(const AmtDescriptionText& description)
     document.save(text, "  ");
     return text.str();
 }
+
+std::string amtFramesPerSecond(int32_t rateCode, bool interlaced)
+{
+    switch (rateCode) {
+    case 0: return "23.976";
+    case 1: return "24";
+    case 2: return "25";
+    case 3: return "29.97";
+    case 4: return "30";
+    case 5: return interlaced ? "25" : "50";
+    case 6: return interlaced ? "29.97" : "59.94";
+    case 7: return interlaced ? "30" : "60";
+    default: return "";
+    }
+}

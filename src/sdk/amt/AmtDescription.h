@@ -2,6 +2,7 @@
 // The values of an "AmtMediaAttributes" description the toolkit acts on, and the writer of such
 // descriptions for encoders that build theirs.
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,3 +33,7 @@ struct AmtDescriptionText {
     std::vector<std::pair<std::string, std::string>> root;
 };
 std::string writeAmtDescription(const AmtDescriptionText& description);
+
+// The "framesPerSecond" text of a frame-rate code; codes 5 to 7 give the rate of field pairs
+// when interlaced. Empty for other codes.
+std::string amtFramesPerSecond(int32_t rateCode, bool interlaced);

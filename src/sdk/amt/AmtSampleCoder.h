@@ -10,6 +10,7 @@
 // raster above a picture with its vertical-interval lines).
 
 #include "sdk/amt/AmtDescription.h"
+#include "sdk/amt/AmtRegistry.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,12 +20,12 @@ struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
 
-class AmtSampleCoder {
+class AmtSampleCoder : public AmtObject {
 public:
     // 0, or the toolkit error code when the pair of descriptions cannot be coded.
     static int32_t create(const AmtDescription& compressed, const AmtDescription& uncompressed,
                           std::unique_ptr<AmtSampleCoder>& coder);
-    ~AmtSampleCoder();
+    ~AmtSampleCoder() override;
     AmtSampleCoder(const AmtSampleCoder&) = delete;
     AmtSampleCoder& operator=(const AmtSampleCoder&) = delete;
 

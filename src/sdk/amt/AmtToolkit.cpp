@@ -1,80 +1,126 @@
 #include "sdk/amt/AmtToolkit.h"
 
+#include "sdk/amt/AmtClip.h"
 #include "sdk/amt/AmtDescription.h"
+#include "sdk/amt/AmtPictureDecoder.h"
+#include "sdk/amt/AmtRegistry.h"
 #include "sdk/amt/AmtSampleCoder.h"
 
-#include <map>
+#include <filesystem>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-// Open streams by handle. A stream's coder is used by one caller at a time, so the registry lock
-// is held only to find, add or remove it.
-struct StreamRegistry {
-    std::mutex mutex;
-    std::map<uint32_t, std::shared_ptr<AmtSampleCoder>> streams;
-    uint32_t lastId = 0;
-};
-
-StreamRegistry& registry()
+int32_t registerOn(AmtDataStream* handle, std::shared_ptr<AmtObject> object)
 {
-    static StreamRegistry instance;
-    return instance;
-}
-
-std::shared_ptr<AmtSampleCoder> findStream(uint32_t id)
-{
-    StreamRegistry& streams = registry();
-    std::lock_guard lock(streams.mutex);
-    const auto found = streams.streams.find(id);
-    return found == streams.streams.end() ? nullptr : found->second;
+    *handle = AmtDataStream{registerAmtObject(std::move(object)), 0};
+    return 0;
 }
 
 } // namespace
 
-int32_t CreateAmtDataStream(AmtDataStream* stream, const char* compressed, const char* uncompressed)
+int32_t CreateAmtDataStream(AmtDataStream* stream, const char* output, const char* input)
 {
     if (!stream)
         return kAmtErrorNoStream;
-    AmtDescription compressedDescription, uncompressedDescription;
-    if (!parseAmtDescription(compressed, compressedDescription)
-        || !parseAmtDescription(uncompressed, uncompressedDescription))
+    AmtDescription outputDescription, inputDescription;
+    if (!parseAmtDescription(output, outputDescription) || !parseAmtDescription(input, inputDescription))
         return kAmtErrorBadDescription;
+    if (outputDescription.mediaFormat == "Uncompressed" && inputDescription.mediaFormat == "Compressed") {
+        AmtPictureDecoder::Codec codec;
+        if (!AmtPictureDecoder::codecOf(inputDescription, codec))
+            return kAmtErrorUnsupportedFormat;
+        std::unique_ptr<AmtPictureDecoder> decoder;
+        if (const int32_t result = AmtPictureDecoder::create(codec, outputDescription, decoder))
+            return result;
+        return registerOn(stream, std::move(decoder));
+    }
     std::unique_ptr<AmtSampleCoder> coder;
-    if (const int32_t result = AmtSampleCoder::create(compressedDescription, uncompressedDescription, coder))
+    if (const int32_t result = AmtSampleCoder::create(outputDescription, inputDescription, coder))
         return result;
-
-    StreamRegistry& streams = registry();
-    std::lock_guard lock(streams.mutex);
-    do
-        ++streams.lastId;
-    while (streams.lastId == 0 || streams.streams.count(streams.lastId));
-    streams.streams.emplace(streams.lastId, std::move(coder));
-    *stream = AmtDataStream{streams.lastId, 0};
-    return 0;
+    return registerOn(stream, std::move(coder));
 }
 
 int32_t ProcessAmtTrackSample(AmtDataStream stream, int32_t track, const void* data, int32_t size,
                               AmtWriteFunction write)
 {
-    const std::shared_ptr<AmtSampleCoder> coder = findStream(stream.id);
-    if (!coder)
-        return kAmtErrorNoStream;
-    if (track != 0)
+    const std::shared_ptr<AmtObject> object = findAmtObject(stream.id);
+    if (track != 0 && object)
         return kAmtErrorBadSample;
-    return coder->process(static_cast<const uint8_t*>(data), size, write);
+    if (const auto coder = std::dynamic_pointer_cast<AmtSampleCoder>(object))
+        return coder->process(static_cast<const uint8_t*>(data), size, write);
+    if (const auto decoder = std::dynamic_pointer_cast<AmtPictureDecoder>(object)) {
+        if (!write)
+            return kAmtErrorBadSample;
+        if (const int32_t result = decoder->decode(static_cast<const uint8_t*>(data), size))
+            return result;
+        write(decoder->picture().data(), int32_t(decoder->picture().size()));
+        return 0;
+    }
+    return kAmtErrorNoStream;
 }
 
 int32_t CloseAmtFile(AmtDataStream* stream)
 {
     if (!stream)
         return kAmtErrorNoStream;
-    StreamRegistry& streams = registry();
-    std::lock_guard lock(streams.mutex);
-    const bool found = streams.streams.erase(stream->id) != 0;
+    const bool found = removeAmtObject(stream->id);
     *stream = AmtDataStream{};
     return found ? 0 : kAmtErrorNoStream;
+}
+
+int32_t OpenAafClip(AmtDataStream* clip, const char* aafPath, const char* attributes, bool useRecordedLocations,
+                    int32_t count, const char* const* paths)
+{
+    if (!clip || !aafPath)
+        return kAmtErrorBadClip;
+    std::shared_ptr<AmtClip> opened;
+    if (const int32_t result = AmtClip::open(aafPath, attributes, useRecordedLocations, count, paths, opened))
+        return result;
+    return registerOn(clip, std::move(opened));
+}
+
+int32_t OpenAmtFile(AmtDataStream* clip, const char* path, const char* attributes)
+{
+    if (!clip || !path)
+        return kAmtErrorBadClip;
+    std::filesystem::path aaf(path);
+    std::error_code error;
+    if (std::filesystem::is_directory(aaf, error)) {
+        const std::filesystem::path folder = aaf.has_filename() ? aaf : aaf.parent_path();
+        aaf = folder / (folder.filename().string() + ".aaf");
+    }
+    return OpenAafClip(clip, aaf.c_str(), attributes, true, 0, nullptr);
+}
+
+int32_t GetAmtFileSpecification(AmtDataStream clip, int32_t kind, int32_t index, const char** path)
+{
+    const auto opened = findAmt<AmtClip>(clip.id);
+    return opened ? opened->fileSpecification(kind, index, path) : kAmtErrorBadClip;
+}
+
+int32_t OpenAmtTrack(AmtDataStream clip, int32_t kind, int32_t index)
+{
+    const auto opened = findAmt<AmtClip>(clip.id);
+    return opened ? opened->openTrack(kind, index) : kAmtErrorBadClip;
+}
+
+int32_t GetAmtTrackDuration(AmtDataStream clip, int32_t track, int64_t* duration)
+{
+    const auto opened = findAmt<AmtClip>(clip.id);
+    return opened ? opened->trackDuration(track, duration) : kAmtErrorBadClip;
+}
+
+int32_t ReadAmtTrackSample(AmtDataStream clip, int32_t track, int64_t frame, const void** data, int64_t* size)
+{
+    const auto opened = findAmt<AmtClip>(clip.id);
+    return opened ? opened->readSample(track, frame, data, size) : kAmtErrorBadClip;
+}
+
+int32_t CloseAmtTrack(AmtDataStream clip, int32_t track)
+{
+    const auto opened = findAmt<AmtClip>(clip.id);
+    return opened ? opened->closeTrack(track) : kAmtErrorBadClip;
 }
 
 const char* GetAmtErrorString(int32_t code)
@@ -86,6 +132,9 @@ const char* GetAmtErrorString(int32_t code)
     case kAmtErrorNoStream: return "no such data stream";
     case kAmtErrorBadSample: return "the sample does not match the uncompressed description";
     case kAmtErrorCodingFailed: return "the codec failed to code the sample";
+    case kAmtErrorBadClip: return "the clip's AAF file cannot be read";
+    case kAmtErrorMissingMedia: return "a media file of the clip cannot be read";
+    case kAmtErrorBadTrack: return "no such track";
     default: return "unknown error";
     }
 }
