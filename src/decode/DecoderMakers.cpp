@@ -2,10 +2,14 @@
 
 #include "decode/DecoderChoice.h"
 
-#include "base/TessarayDbg.h"
+#include "decode/TessarayAMTDVDecoder.h"
+#include "decode/TessarayAVCIDecoder.h"
 #include "decode/TessarayArriDecoder.h"
+#include "decode/TessarayCFHD3DMuxDecoder.h"
+#include "decode/TessarayCFHDDecoder.h"
 #include "decode/TessarayDNxHDDecoder.h"
 #include "decode/TessarayIMXDecoder.h"
+#include "decode/TessarayJ2KDecoder.h"
 #include "decode/TessarayProResDecoder.h"
 #include "decode/TessarayUncompressedDecoder.h"
 
@@ -25,12 +29,15 @@ std::unique_ptr<TessarayVideoDecoder> makeDecoder(const DecoderSetup& s)
     case DecoderFamily::Arri:
         return std::make_unique<TessarayArriDecoder>(s.width, s.height, s.pixelFormat);
     case DecoderFamily::CineForm:
+        return std::make_unique<TessarayCFHDDecoder>(s.width, s.height, s.pixelFormat, s.eye);
     case DecoderFamily::StereoCineForm:
+        return std::make_unique<TessarayCFHD3DMuxDecoder>(s.width, s.height, s.pixelFormat);
     case DecoderFamily::AvcIntra:
-    case DecoderFamily::AmtDv:
+        return std::make_unique<TessarayAVCIDecoder>(s.width, s.height, s.pixelFormat, s.frameRate, s.xavc);
     case DecoderFamily::J2k:
-        break;
+        return std::make_unique<TessarayJ2KDecoder>(s.width, s.height, s.pixelFormat);
+    case DecoderFamily::AmtDv:
+        return std::make_unique<TessarayAMTDVDecoder>(s.width, s.height, s.frameRate, s.pixelFormat);
     }
-    TSY_LOG("No decoder of family %d in this build", int(s.family));
     return nullptr;
 }

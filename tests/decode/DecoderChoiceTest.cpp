@@ -1,8 +1,21 @@
 #include "decode/DecoderChoice.h"
 
+#include "decode/TessarayAMTDVDecoder.h"
+#include "decode/TessarayAVCIDecoder.h"
+#include "decode/TessarayArriDecoder.h"
+#include "decode/TessarayCFHD3DMuxDecoder.h"
+#include "decode/TessarayCFHDDecoder.h"
+#include "decode/TessarayDNxHDDecoder.h"
+#include "decode/TessarayIMXDecoder.h"
+#include "decode/TessarayJ2KDecoder.h"
+#include "decode/TessarayProResDecoder.h"
+#include "decode/TessarayUncompressedDecoder.h"
+
 #include "../support/LogCapture.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -159,5 +172,34 @@ TEST(DecoderChoice, MadeDecodersCarryTheChoice)
         EXPECT_EQ(decoder->getStringMetadata(kDecoderMetadataTimecode, text),
                   codec == TsyCodec::ARRIRAW ? TSY_OK : TSY_E_DECODER_NO_METADATA);
         EXPECT_EQ(text, "kept");
+    }
+}
+
+TEST(DecoderChoice, EveryFamilyMakesItsClass)
+{
+    struct Case {
+        TessarayCodec codec;
+        int32_t videoChannels;
+        const std::type_info& type;
+    };
+    const Case cases[] = {
+        {TsyCodec::Uncompressed, 1, typeid(TessarayUncompressedDecoder)},
+        {TsyCodec::CineForm, 1, typeid(TessarayCFHDDecoder)},
+        {TsyCodec::CineForm, 2, typeid(TessarayCFHD3DMuxDecoder)},
+        {TsyCodec::CineForm3D, 1, typeid(TessarayCFHD3DMuxDecoder)},
+        {TsyCodec::DNxHD, 1, typeid(TessarayDNxHDDecoder)},
+        {TsyCodec::ProRes, 1, typeid(TessarayProResDecoder)},
+        {TsyCodec::AVCIntra, 1, typeid(TessarayAVCIDecoder)},
+        {TsyCodec::XAVC, 1, typeid(TessarayAVCIDecoder)},
+        {TsyCodec::DV, 1, typeid(TessarayAMTDVDecoder)},
+        {TsyCodec::MpegIMX, 1, typeid(TessarayIMXDecoder)},
+        {TsyCodec::J2K, 1, typeid(TessarayJ2KDecoder)},
+        {TsyCodec::ARRIRAW, 1, typeid(TessarayArriDecoder)},
+    };
+    for (const Case& c : cases) {
+        const auto decoder = makeThreadDecoder(clipOf(c.codec, 0, TsyPixelFormat::YUV8, c.videoChannels));
+        ASSERT_TRUE(decoder) << c.codec;
+        const TessarayVideoDecoder& made = *decoder;
+        EXPECT_EQ(typeid(made), c.type) << c.codec << " " << c.videoChannels;
     }
 }
