@@ -45,14 +45,18 @@ for program in "$build"/fuzz/fuzz_*; do
   # A LUT file of a few KiB has too few lines for a table of 16 MiB.
   export ASAN_OPTIONS="$asan_options"
   options=()
+  target_runs=$runs
   case $name in
     rig_file | settings_json) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
     lut_*) options+=(-malloc_limit_mb=16) ;;
+    # A DV frame is 120 to 480 KiB and decodes whole, so each input costs about a hundred
+    # ordinary ones.
+    dv_decode) target_runs=$((runs / 10)) ;;
   esac
   start=$SECONDS
-  if "$program" -runs="$runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
+  if "$program" -runs="$target_runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
-    echo "fuzz_$name: $runs runs in $((SECONDS - start)) s"
+    echo "fuzz_$name: $target_runs runs in $((SECONDS - start)) s"
   else
     tail -n 60 "$scratch/$name.log"
     echo "fuzz_$name: FAILED (the input is kept in $artifacts)"
