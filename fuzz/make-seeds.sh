@@ -109,7 +109,8 @@ for seed in "$out"/mpeg2_decode/*.bin; do
 done
 
 # The decoders behind the decoder interface: the DNx seeds as they are (the same choice bytes),
-# the ProRes frames after a byte for each output format, the MPEG-2 streams as IMX frames.
+# the ProRes frames after a byte for each output format, the MPEG-2 streams (with their choice
+# bytes) as IMX frames.
 mkdir -p "$out/decode_dnx" "$out/decode_prores" "$out/decode_imx"
 cp "$out"/dnx_decode/* "$out/decode_dnx/"
 for seed in "$out"/prores_decode/*.bin; do
@@ -117,7 +118,7 @@ for seed in "$out"/prores_decode/*.bin; do
     { printf "\\x$choice"; cat "$seed"; } >"$out/decode_prores/$choice-${seed##*/}"
   done
 done
-cp "$out"/mpeg2_inspect/* "$out/decode_imx/"
+cp "$out"/mpeg2_decode/* "$out/decode_imx/"
 
 # WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
 # with a chunk before its data.
