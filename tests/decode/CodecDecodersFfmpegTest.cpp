@@ -261,7 +261,9 @@ TEST_F(CodecDecodersFfmpeg, ImxFramesDecodeWithoutTheirBlankingLines)
     for (size_t line = 0; line < 576; ++line)
         std::copy_n(sample.reference.begin() + ptrdiff_t((32 + (line ^ 1)) * 1440), 1440,
                     expected.begin() + ptrdiff_t(line * 1440));
-    EXPECT_GE(compare(Units::Bytes, picture, expected).psnr, 45.0);
+    // Our inverse transform rounds differently from ffmpeg's: about one sample in fifteen is a
+    // code off, none more.
+    EXPECT_LE(compare(Units::Bytes, picture, expected).largestDifference, 1);
     expectDamagedFramesFail(*decoder, sample.frame, 5);
     EXPECT_EQ(decoder->close(), TSY_OK);
 }
