@@ -49,8 +49,8 @@ for program in "$build"/fuzz/fuzz_*; do
   case $name in
     rig_file | settings_json) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
     lut_*) options+=(-malloc_limit_mb=16) ;;
-    # A DV frame is 120 to 480 KiB and decodes whole, so each input costs about a hundred
-    # ordinary ones.
+    # A DV frame is 120 to 480 KiB and decodes whole, so each input costs ten or more ordinary
+    # ones; a tenth of the runs takes about as long as the other targets take.
     dv_decode) target_runs=$((runs / 10)) ;;
   esac
   start=$SECONDS
