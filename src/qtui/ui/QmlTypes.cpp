@@ -2,7 +2,7 @@
 
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
-#include "qtui/ui/EncoderSpecificController.h"
+#include "qtui/ui/PerEncoderController.h"
 #include "qtui/ui/LogEntry.h"
 #include "qtui/ui/LogEntryFilterModel.h"
 #include "qtui/ui/LogEntryModel.h"
@@ -75,7 +75,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.uncreatable<ChannelController>("ChannelController");
     module.uncreatable<TabController>("TabController");
     module.uncreatable<PreferencesController>("PreferencesController");
-    module.uncreatable<EncoderSpecificController>("EncoderSpecificController");
+    module.uncreatable<PerEncoderController>("PerEncoderController");
     module.uncreatable<EDLController>("EDLController");
     module.uncreatable<WildcardsController>("WildcardsController");
     module.creatable<TabManager>("TabManager");

@@ -4,7 +4,7 @@
 
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
-#include "qtui/ui/EncoderSpecificController.h"
+#include "qtui/ui/PerEncoderController.h"
 #include "qtui/ui/TabController.h"
 #include "qtui/ui/UIManager.h"
 #include "qtui/ui/WildcardsController.h"
@@ -67,7 +67,7 @@ TEST(ControllerDefaultsTest, EncoderAndWildcardControllersStartEmpty)
 {
     guiApp();
     UIStack stack;
-    EncoderSpecificController encoder(&stack);
+    PerEncoderController encoder(&stack);
     EXPECT_EQ(encoder.encoderIndex(), 0u);
     EXPECT_EQ(encoder.encodersSize(), 2u);
     EXPECT_TRUE(encoder.open(1));

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-class EncoderSpecificController : public Controller {
+class PerEncoderController : public Controller {
     Q_OBJECT
     // 64-bit in QML's eyes: QML turns qulonglong into a number, but not the unsigned long that
     // size_t is on this platform.

@@ -1,8 +1,8 @@
-#include "qtui/ui/EncoderSpecificController.h"
+#include "qtui/ui/PerEncoderController.h"
 
 #include "qtui/ui/UIStack.h"
 
-void EncoderSpecificController::setEncoderIndex(size_t index)
+void PerEncoderController::setEncoderIndex(size_t index)
 {
     if (index == m_encoderIndex)
         return;
@@ -10,7 +10,7 @@ void EncoderSpecificController::setEncoderIndex(size_t index)
     emit encoderIndexChanged();
 }
 
-void EncoderSpecificController::setEncodersSize(size_t size)
+void PerEncoderController::setEncodersSize(size_t size)
 {
     if (size == m_encodersSize)
         return;
@@ -18,7 +18,7 @@ void EncoderSpecificController::setEncodersSize(size_t size)
     emit encodersSizeChanged();
 }
 
-bool EncoderSpecificController::open(size_t encoderIndex)
+bool PerEncoderController::open(size_t encoderIndex)
 {
     setEncoderIndex(encoderIndex);
     return stack()->push(this);
