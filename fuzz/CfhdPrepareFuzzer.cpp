@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true); // the decoder complains of every damage
     (void)quiet;
-    static constexpr uint32_t kFormats[] = {cfhd::fourCc("2vuy"), cfhd::fourCc("v210"), cfhd::fourCc("r210"),
-                                            cfhd::fourCc("BGRA")};
+    static constexpr uint32_t kFormats[] = {fourCC("2vuy"), fourCC("v210"), fourCC("r210"),
+                                            fourCC("BGRA")};
     const uint32_t format = kFormats[data[0] % 4];
     const uint8_t* sample = data + 1;
     const size_t sampleSize = size - 1;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CFHD_MetadataReaderRef reader = nullptr;
     FUZZ_CHECK(CFHD_OpenMetadata(&reader) == CFHD_ERROR_OKAY);
     FUZZ_CHECK(CFHD_InitSampleMetadata(reader, sample, sampleSize) == CFHD_ERROR_OKAY);
-    for (const uint32_t tag : {cfhd::fourCc("GUID"), cfhd::fourCc("BFMT"), cfhd::fourCc("TIMB"), cfhd::fourCc("VCHN")}) {
+    for (const uint32_t tag : {fourCC("GUID"), fourCC("BFMT"), fourCC("TIMB"), fourCC("VCHN")}) {
         const void* found = nullptr;
         uint8_t type = 0;
         uint32_t foundSize = 0;

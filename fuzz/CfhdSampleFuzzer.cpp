@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    for (const uint32_t tag : {cfhd::fourCc("GUID"), cfhd::fourCc("UFRM"), cfhd::fourCc("BFMT")}) {
+    for (const uint32_t tag : {fourCC("GUID"), fourCC("UFRM"), fourCC("BFMT")}) {
         cfhd::MetadataItem item;
         if (cfhd::findMetadata(data, size, tag, item))
             FUZZ_CHECK(item.dataOffset <= size && item.size <= size - item.dataOffset);

@@ -43,9 +43,9 @@ int prepareCfhdDecode(CFHD_DecoderRef decoder, const void* sample, size_t size, 
                 declared.width, declared.height);
         return CFHD_ERROR_BADFORMAT;
     }
-    const uint32_t format = formatCode == 1   ? cfhd::fourCc("2vuy")
-                            : formatCode == 2 ? cfhd::fourCc("v210")
-                                              : cfhd::fourCc("r210");
+    const uint32_t format = formatCode == 1   ? fourCC("2vuy")
+                            : formatCode == 2 ? fourCC("v210")
+                                              : fourCC("r210");
     return CFHD_PrepareToDecode(decoder, 0, 0, format, 0, 0, sample, size, outWidth, outHeight, outFormat);
 }
 
@@ -58,7 +58,7 @@ int getCfhdBitmapFormat(const void* sample, size_t size, uint32_t* outFormat)
     const void* data = nullptr;
     uint32_t length = 0;
     if ((error = CFHD_InitSampleMetadata(reader, sample, size)) == CFHD_ERROR_OKAY
-        && (error = CFHD_FindMetadata(reader, cfhd::fourCc("BFMT"), &data, nullptr, &length)) == CFHD_ERROR_OKAY) {
+        && (error = CFHD_FindMetadata(reader, fourCC("BFMT"), &data, nullptr, &length)) == CFHD_ERROR_OKAY) {
         // The value as stored, and only when it is a whole 32-bit word.
         if (length == 4 && outFormat)
             std::memcpy(outFormat, data, 4);

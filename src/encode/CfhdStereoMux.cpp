@@ -93,7 +93,7 @@ size_t muxCfhdStereo(const uint8_t* first, size_t firstSize, const uint8_t* seco
                      size_t capacity)
 {
     EyeSample eyes[2] = {{first, firstSize, {}, 0, 0, 0, -1, false}, {second, secondSize, {}, 0, 0, 0, -1, false}};
-    const uint32_t guidTag = cfhd::fourCc("GUID");
+    const uint32_t guidTag = fourCC("GUID");
     if (!first || !second || !out || !cfhd::findMetadata(first, firstSize, guidTag, eyes[0].guid)
         || !cfhd::findMetadata(second, secondSize, guidTag, eyes[1].guid) || eyes[0].guid.size != eyes[1].guid.size) {
         std::printf("error: one more GUIDs are corrupted or missing\n");

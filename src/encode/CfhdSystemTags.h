@@ -8,12 +8,13 @@
 
 namespace cfhd {
 
-constexpr uint32_t kRecordedFormatTag = fourCc("cdfm"); // 8-bit pixel-format code of the recording
-constexpr uint32_t kInterlacedTag = fourCc("cdil");
-constexpr uint32_t kFractionalRateTag = fourCc("cdsd"); // 1000/1001 rate
-constexpr uint32_t kLatitudeTag = fourCc("cdla"); // GPS position, single-precision floats
-constexpr uint32_t kLongitudeTag = fourCc("cdlo");
-constexpr uint32_t kAltitudeTag = fourCc("cdal");
-constexpr uint32_t kTimecodeTag = fourCc("TIMC"); // the sample's timecode text
+constexpr uint32_t kRecordedFormatTag = fourCC("cdfm"); // 8-bit pixel-format code of the recording
+constexpr uint32_t kInterlacedTag = fourCC("cdil");
+constexpr uint32_t kFractionalRateTag = fourCC("cdsd"); // 1000/1001 rate
+constexpr uint32_t kTimecodeBaseTag = fourCC("TIMB"); // rounded frames per second
+constexpr uint32_t kLatitudeTag = fourCC("cdla"); // GPS position, single-precision floats
+constexpr uint32_t kLongitudeTag = fourCC("cdlo");
+constexpr uint32_t kAltitudeTag = fourCC("cdal");
+constexpr uint32_t kTimecodeTag = fourCC("TIMC"); // the sample's timecode text
 
 } // namespace cfhd

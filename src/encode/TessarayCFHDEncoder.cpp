@@ -14,7 +14,6 @@
 
 namespace {
 
-using cfhd::fourCc;
 
 // "%02d-%02d-%02d" of the local clock time at `seconds`.
 std::string clockText(int64_t seconds)
@@ -40,7 +39,7 @@ TessarayCFHDEncoder::TessarayCFHDEncoder(TessarayResolution_t resolution, Tessar
     : TessarayVideoEncoder(resolution, pixelFormat, quality),
       m_cfhdQuality(getCFHDEncodingQuality(quality)),
       m_inputFormat(uint32_t(getCFHDPixelFormat(pixelFormat))),
-      m_rgbInput(m_inputFormat == fourCc("r210")),
+      m_rgbInput(m_inputFormat == fourCC("r210")),
       m_interlaced(interlaced ? 1 : 0),
       m_timecodeBase(timecodeBase),
       m_fractionalRate(fractionalRate ? 1 : 0),
@@ -71,13 +70,13 @@ bool TessarayCFHDEncoder::addStreamMetadata()
     const uint8_t format = uint8_t(pixelFormat());
     const uint32_t channels = uint32_t(m_channels);
     const uint32_t group = 0;
-    return addTag(fourCc("TIMB"), CFHD_METADATA_TYPE_UINT8, 1, &timecodeBase)
-           && addTag(fourCc("cdcd"), CFHD_METADATA_TYPE_UINT8, 1, &quality)
+    return addTag(cfhd::kTimecodeBaseTag, CFHD_METADATA_TYPE_UINT8, 1, &timecodeBase)
+           && addTag(fourCC("cdcd"), CFHD_METADATA_TYPE_UINT8, 1, &quality)
            && (fractional == 0 || addTag(cfhd::kFractionalRateTag, CFHD_METADATA_TYPE_UINT8, 1, &fractional))
            && (interlaced == 0 || addTag(cfhd::kInterlacedTag, CFHD_METADATA_TYPE_UINT8, 1, &interlaced))
            && addTag(cfhd::kRecordedFormatTag, CFHD_METADATA_TYPE_UINT8, 1, &format)
-           && addTag(fourCc("VCHN"), CFHD_METADATA_TYPE_UINT32, 4, &channels)
-           && addTag(fourCc("VCGP"), CFHD_METADATA_TYPE_UINT32, 4, &group);
+           && addTag(fourCC("VCHN"), CFHD_METADATA_TYPE_UINT32, 4, &channels)
+           && addTag(fourCC("VCGP"), CFHD_METADATA_TYPE_UINT32, 4, &group);
 }
 
 bool TessarayCFHDEncoder::open(bool async)
@@ -204,15 +203,15 @@ void TessarayCFHDEncoder::addFrameMetadata(int32_t frameNumber, const std::strin
     const std::string captured = clockText(captureTime);
     const uint8_t one = 1;
 
-    add(fourCc("GUID"), CFHD_METADATA_TYPE_GUID, m_guid.size(), m_guid.data(), "GUID");
-    add(fourCc("UFRM"), CFHD_METADATA_TYPE_UINT32, 4, &number, "frame number");
+    add(fourCC("GUID"), CFHD_METADATA_TYPE_GUID, m_guid.size(), m_guid.data(), "GUID");
+    add(fourCC("UFRM"), CFHD_METADATA_TYPE_UINT32, 4, &number, "frame number");
     add(cfhd::kTimecodeTag, CFHD_METADATA_TYPE_STRING, sizeof timecode, timecode, "timecode");
     if (m_dropFrame)
-        add(fourCc("TIMD"), CFHD_METADATA_TYPE_UINT8, 1, &one, "drop tc");
-    add(fourCc("TIME"), CFHD_METADATA_TYPE_STRING, 8, encodeTime.data(), "encode time");
-    add(fourCc("STIM"), CFHD_METADATA_TYPE_STRING, 8, captured.data(), "capture time");
+        add(fourCC("TIMD"), CFHD_METADATA_TYPE_UINT8, 1, &one, "drop tc");
+    add(fourCC("TIME"), CFHD_METADATA_TYPE_STRING, 8, encodeTime.data(), "encode time");
+    add(fourCC("STIM"), CFHD_METADATA_TYPE_STRING, 8, captured.data(), "capture time");
     if (pixelFormat() == TsyPixelFormat::YUV8 || pixelFormat() == TsyPixelFormat::YUV10)
-        add(fourCc("LYUV"), CFHD_METADATA_TYPE_UINT8, 1, &one, "yuv limit");
+        add(fourCC("LYUV"), CFHD_METADATA_TYPE_UINT8, 1, &one, "yuv limit");
     if (gpsTagsEnabled()) {
         const GpsPosition position = gpsPosition();
         add(cfhd::kLatitudeTag, CFHD_METADATA_TYPE_FLOAT, 4, &position.latitude, "GPS lat");

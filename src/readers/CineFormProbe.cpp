@@ -1,6 +1,7 @@
 #include "readers/CineFormProbe.h"
 
 #include "encode/CfhdDecodeSetup.h"
+#include "encode/CfhdSystemTags.h"
 
 #include "base/TessarayDbg.h"
 #include "utils/CardFormatCodes.h"
@@ -29,7 +30,7 @@ bool CineFormProbe::prepare(const uint8_t* sample, size_t size)
     const void* recorded = nullptr;
     uint32_t length = 0;
     bool prepared = false;
-    if (CFHD_FindMetadata(m_metadata, kRecordedFormatTag, &recorded, nullptr, &length) == CFHD_ERROR_OKAY
+    if (CFHD_FindMetadata(m_metadata, cfhd::kRecordedFormatTag, &recorded, nullptr, &length) == CFHD_ERROR_OKAY
         && length > 0) {
         prepared = tryFormat(*static_cast<const uint8_t*>(recorded));
     } else {

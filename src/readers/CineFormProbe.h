@@ -6,7 +6,6 @@
 // probe's lifetime, so that a reader with further steps (two-eye samples, rate and scan tags)
 // can go on from them.
 
-#include "base/FourCC.h"
 #include "sdk/cfhd/CfhdCodec.h"
 
 #include <cstddef>
@@ -14,12 +13,6 @@
 
 class CineFormProbe {
 public:
-    // Tags the system's CineForm encoder writes into the samples of a recording (8-bit values).
-    static constexpr uint32_t kRecordedFormatTag = fourCC("cdfm"); // pixel-format code
-    static constexpr uint32_t kInterlacedTag = fourCC("cdil");
-    static constexpr uint32_t kFractionalRateTag = fourCC("cdsd"); // 1000/1001 rate
-    static constexpr uint32_t kTimecodeBaseTag = fourCC("TIMB");
-
     CineFormProbe() = default;
     ~CineFormProbe();
     CineFormProbe(const CineFormProbe&) = delete;

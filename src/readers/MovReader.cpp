@@ -2,6 +2,7 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
+#include "encode/CfhdSystemTags.h"
 #include "readers/CineFormProbe.h"
 #include "readers/MovTimecodeEntry.h"
 #include "readers/MovVideoCodes.h"
@@ -145,9 +146,9 @@ void MovReader::probeCineForm(MovVideoTrack& video)
         TSY_LOG("CFHD stereo clip detected, width=%d, height=%d, doubleHigh=%d\n", probe.width(), probe.height(), 1);
     }
     video.pixelFormatIndex = probe.pixelFormatIndex();
-    video.roundedRate = probe.tagByte(CineFormProbe::kTimecodeBaseTag);
-    video.fractionalRate = probe.tagByte(CineFormProbe::kFractionalRateTag);
-    video.interlaced = probe.tagByte(CineFormProbe::kInterlacedTag);
+    video.roundedRate = probe.tagByte(cfhd::kTimecodeBaseTag);
+    video.fractionalRate = probe.tagByte(cfhd::kFractionalRateTag);
+    video.interlaced = probe.tagByte(cfhd::kInterlacedTag);
     if (video.roundedRate == 0) {
         const MovRate rate = movRate(video.frameRate);
         video.roundedRate = rate.rounded;

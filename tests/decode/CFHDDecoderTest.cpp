@@ -25,7 +25,6 @@ extern "C" {
 
 namespace {
 
-using cfhd::fourCc;
 
 constexpr int kWidth = 720, kHeight = 576;
 const TessarayGuid kGuid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
@@ -48,7 +47,7 @@ using Tags = std::vector<std::pair<uint32_t, std::vector<uint8_t>>>;
 // One sample coded by the CineForm library with the given metadata tuples.
 std::vector<uint8_t> codeSample(const std::vector<uint8_t>& picture, uint32_t inputFormat, const Tags& tags)
 {
-    const bool rgb = inputFormat == fourCc("r210");
+    const bool rgb = inputFormat == fourCC("r210");
     CFHD_EncoderRef encoder = nullptr;
     CFHD_MetadataRef metadata = nullptr;
     EXPECT_EQ(CFHD_OpenEncoder(&encoder), CFHD_ERROR_OKAY);
@@ -149,11 +148,11 @@ TEST(TessarayCFHDDecoder, DecodesSamplesAsFfmpegDoesInTheRecordedFormat)
                          + shellQuote(ffmpegSample)),
               0);
     const std::vector<Case> cases{
-        {"v210 recording", codeSample(noisyPicture("-c:v v210", 3), fourCc("v210"), recordedIn(TsyPixelFormat::YUV10)),
+        {"v210 recording", codeSample(noisyPicture("-c:v v210", 3), fourCC("v210"), recordedIn(TsyPixelFormat::YUV10)),
          TsyPixelFormat::YUV10, CineFormPixelFormat::YUV10},
-        {"2vuy recording", codeSample(noisyPicture("-pix_fmt uyvy422", 4), fourCc("2vuy"), recordedIn(TsyPixelFormat::YUV8)),
+        {"2vuy recording", codeSample(noisyPicture("-pix_fmt uyvy422", 4), fourCC("2vuy"), recordedIn(TsyPixelFormat::YUV8)),
          TsyPixelFormat::YUV8, CineFormPixelFormat::YUV8},
-        {"r210 recording", codeSample(noisyPicture("-c:v r210", 5), fourCc("r210"), recordedIn(TsyPixelFormat::RGB10)),
+        {"r210 recording", codeSample(noisyPicture("-c:v r210", 5), fourCC("r210"), recordedIn(TsyPixelFormat::RGB10)),
          TsyPixelFormat::RGB10, CineFormPixelFormat::RGB10},
         {"FFmpeg's sample, not recorded here", readFileBytes(ffmpegSample), TsyPixelFormat::YUV10,
          CineFormPixelFormat::YUV8},
@@ -186,7 +185,7 @@ TEST(TessarayCFHDDecoder, AnswersTheSamplesTimecodeAndGpsPosition)
     const Tags tags{{cfhd::kTimecodeTag, {timecode.begin(), timecode.end()}},
                     {cfhd::kLongitudeTag, bytesOf(longitude)},
                     {cfhd::kLatitudeTag, bytesOf(latitude)}};
-    const std::vector<uint8_t> sample = codeSample(noisyPicture("-pix_fmt uyvy422", 0), fourCc("2vuy"), tags);
+    const std::vector<uint8_t> sample = codeSample(noisyPicture("-pix_fmt uyvy422", 0), fourCC("2vuy"), tags);
     TessarayCFHDDecoder decoder(kWidth, kHeight, TsyPixelFormat::YUV8, 1);
     std::string text;
     uint32_t value = 0;
@@ -269,7 +268,7 @@ TEST(TessarayCFHD3DMuxDecoder, DecodesEachEyeIntoItsPicture)
 TEST(TessarayCFHDDecoder, ADamagedOrMisfittingSampleFails)
 {
     const std::vector<uint8_t> sample =
-        codeSample(noisyPicture("-c:v v210", 2), fourCc("v210"), recordedIn(TsyPixelFormat::YUV10));
+        codeSample(noisyPicture("-c:v v210", 2), fourCC("v210"), recordedIn(TsyPixelFormat::YUV10));
     std::vector<uint8_t> flipped = sample;
     for (size_t at = 300; at < flipped.size(); at += 211)
         flipped[at] ^= 0x41;

@@ -31,7 +31,6 @@ extern "C" {
 
 namespace {
 
-using cfhd::fourCc;
 
 const TessarayGuid kGuid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
@@ -105,7 +104,7 @@ double decodedPsnr(const uint8_t* sample, size_t size, bool eightBitSource)
 std::string metadataText(const std::vector<uint8_t>& sample, const char (&tag)[5])
 {
     cfhd::MetadataItem item;
-    if (!cfhd::findMetadata(sample.data(), sample.size(), fourCc(tag), item))
+    if (!cfhd::findMetadata(sample.data(), sample.size(), fourCC(tag), item))
         return "<none>";
     return std::string(reinterpret_cast<const char*>(sample.data() + item.dataOffset), item.size);
 }
@@ -113,7 +112,7 @@ std::string metadataText(const std::vector<uint8_t>& sample, const char (&tag)[5
 uint32_t metadataWord(const std::vector<uint8_t>& sample, const char (&tag)[5])
 {
     cfhd::MetadataItem item;
-    if (!cfhd::findMetadata(sample.data(), sample.size(), fourCc(tag), item) || item.size != 4)
+    if (!cfhd::findMetadata(sample.data(), sample.size(), fourCC(tag), item) || item.size != 4)
         return 0xFFFFFFFF;
     uint32_t value = 0;
     std::memcpy(&value, sample.data() + item.dataOffset, 4);
@@ -266,7 +265,7 @@ std::vector<uint8_t> fakeSample(uint8_t guidByte, const std::vector<std::pair<in
     for (const auto& [tag, value] : extra)
         cfhd::appendSegment(sample, tag, value);
     std::vector<uint8_t> rest;
-    cfhd::appendMetadataChunk(rest, {{fourCc("GUID"), 7, std::vector<uint8_t>(16, guidByte)}});
+    cfhd::appendMetadataChunk(rest, {{fourCC("GUID"), 7, std::vector<uint8_t>(16, guidByte)}});
     cfhd::appendSegment(rest, 1024, 7); // band data
     cfhd::appendSegment(sample, -0x2200, uint16_t(rest.size() / 4));
     sample.insert(sample.end(), rest.begin(), rest.end());
@@ -361,7 +360,7 @@ TEST(CFHD3DMuxEncoder, CodesBothEyesIntoOneStereoSample)
     EXPECT_EQ(channels, 2);
     EXPECT_EQ(width, 720);
     EXPECT_EQ(height, 576);
-    EXPECT_EQ(format, fourCc("v210"));
+    EXPECT_EQ(format, fourCC("v210"));
     CFHD_CloseDecoder(decoder);
 
     LogCapture log;
@@ -382,7 +381,7 @@ TEST(CfhdDecodeSetup, AMonoSampleHasOneChannelAndNoBitmapFormat)
     uint32_t format = 0;
     EXPECT_EQ(prepareCfhdDecode(decoder, sample.data(), sample.size(), &width, &height, &format, 1, &channels), 0);
     EXPECT_EQ(channels, 1);
-    EXPECT_EQ(format, fourCc("2vuy"));
+    EXPECT_EQ(format, fourCC("2vuy"));
     CFHD_CloseDecoder(decoder);
     uint32_t bitmapFormat = 0;
     EXPECT_EQ(getCfhdBitmapFormat(sample.data(), sample.size(), &bitmapFormat), CFHD_ERROR_METADATA_NOT_FOUND);

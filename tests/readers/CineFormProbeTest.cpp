@@ -6,6 +6,7 @@
 
 #include "../support/LogCapture.h"
 
+#include "encode/CfhdSystemTags.h"
 #include "readers/CineFormProbe.h"
 
 #include <gtest/gtest.h>
@@ -62,11 +63,11 @@ TEST_P(CineFormProbeOf, PreparesTheRecordedFormat)
     EXPECT_EQ(probe.width(), 720);
     EXPECT_EQ(probe.height(), 576);
     EXPECT_EQ(probe.channels(), 1);
-    EXPECT_EQ(probe.tagByte(CineFormProbe::kRecordedFormatTag), row.recordedFormat);
+    EXPECT_EQ(probe.tagByte(cfhd::kRecordedFormatTag), row.recordedFormat);
     const bool tagged = row.recordedFormat != 0;
-    EXPECT_EQ(probe.tagByte(CineFormProbe::kTimecodeBaseTag), tagged ? 25 : 0);
-    EXPECT_EQ(probe.tagByte(CineFormProbe::kInterlacedTag), tagged ? 1 : 0);
-    EXPECT_EQ(probe.tagByte(CineFormProbe::kFractionalRateTag), 0);
+    EXPECT_EQ(probe.tagByte(cfhd::kTimecodeBaseTag), tagged ? 25 : 0);
+    EXPECT_EQ(probe.tagByte(cfhd::kInterlacedTag), tagged ? 1 : 0);
+    EXPECT_EQ(probe.tagByte(cfhd::kFractionalRateTag), 0);
     EXPECT_EQ(log.text().find("missing metadata to drive the capture card") != std::string::npos, !tagged);
 }
 
@@ -88,7 +89,7 @@ TEST(CineFormProbe, BytesThatAreNoSampleAreRefusedWithTheReason)
     EXPECT_NE(log.text().find("can't prepare to pre-decode CFHD"), std::string::npos);
     CineFormProbe empty;
     EXPECT_FALSE(empty.prepare(noise.data(), 0));
-    EXPECT_EQ(empty.tagByte(CineFormProbe::kRecordedFormatTag), 0);
+    EXPECT_EQ(empty.tagByte(cfhd::kRecordedFormatTag), 0);
 }
 
 } // namespace

@@ -9,9 +9,9 @@ namespace cfhd {
 
 namespace {
 
-constexpr uint32_t k2vuy = fourCc("2vuy");
-constexpr uint32_t kV210 = fourCc("v210");
-constexpr uint32_t kR210 = fourCc("r210");
+constexpr uint32_t k2vuy = fourCC("2vuy");
+constexpr uint32_t kV210 = fourCC("v210");
+constexpr uint32_t kR210 = fourCC("r210");
 
 // The library's qualities (1 low ... 5 film scan 2, 0x4000005 film scan 3) onto FFmpeg's
 // quantiser levels (12 low ... 0 finest).

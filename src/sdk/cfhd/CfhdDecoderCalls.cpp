@@ -57,7 +57,7 @@ Span channelSpan(const void* sample, size_t size, int32_t channel)
 
 bool isOutputFormat(uint32_t format)
 {
-    return format == cfhd::fourCc("2vuy") || format == cfhd::fourCc("v210") || format == cfhd::fourCc("r210");
+    return format == fourCC("2vuy") || format == fourCC("v210") || format == fourCC("r210");
 }
 
 } // namespace
@@ -128,7 +128,7 @@ CFHD_Error CFHD_GetPixelSize(uint32_t format, uint32_t* size)
 {
     if (!size || !isOutputFormat(format))
         return CFHD_ERROR_BADFORMAT;
-    *size = format == cfhd::fourCc("2vuy") ? 2 : format == cfhd::fourCc("v210") ? 3 : 4;
+    *size = format == fourCC("2vuy") ? 2 : format == fourCC("v210") ? 3 : 4;
     return CFHD_ERROR_OKAY;
 }
 

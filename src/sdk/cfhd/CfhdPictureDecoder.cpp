@@ -118,11 +118,11 @@ bool PictureDecoder::write(uint32_t format, uint8_t* output, int32_t pitch) cons
         return false;
     const bool yuv = m_frame->format == AV_PIX_FMT_YUV422P10;
     const bool rgb = m_frame->format == AV_PIX_FMT_GBRP12 || m_frame->format == AV_PIX_FMT_GBRAP12;
-    if (yuv && format == fourCc("2vuy"))
+    if (yuv && format == fourCC("2vuy"))
         write2vuy(*m_frame, output, pitch);
-    else if (yuv && format == fourCc("v210"))
+    else if (yuv && format == fourCC("v210"))
         writeV210(*m_frame, output, pitch);
-    else if (rgb && format == fourCc("r210"))
+    else if (rgb && format == fourCC("r210"))
         writeR210(*m_frame, output, pitch);
     else
         return false;

@@ -7,6 +7,8 @@
 // Tags 18 and 24 end the walk, as does a plain tag of 256 or more without bits 0x6000.
 // Every read stays inside the sample: words past its end read as 0x0C0C0C0C.
 
+#include "base/FourCC.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,12 +23,6 @@ constexpr int16_t kTagChannelNumber = -93;
 constexpr int16_t kTagNeutral = -95;
 constexpr int kMetadataChunkTag = 0x4002;
 constexpr int kContainerFirst = 0x2100, kContainerLast = 0x22FF;
-
-constexpr uint32_t fourCc(const char (&text)[5])
-{
-    return uint32_t(uint8_t(text[0])) << 24 | uint32_t(uint8_t(text[1])) << 16 | uint32_t(uint8_t(text[2])) << 8
-           | uint8_t(text[3]);
-}
 
 uint32_t readWord(const uint8_t* sample, size_t size, size_t offset);
 
