@@ -7,15 +7,15 @@ uint32_t Mpeg2BitReader::findNextStartCode()
 {
     if (valid > 0)
         skipBits(valid & 7);
-    if (valid >= 32 && (buffer >> 8) == 1)
-        return buffer;
+    if (valid >= 32 && (buffer >> 40) == 1)
+        return showBits(32);
     // Scan the bytes from the current one for 00 00 01.
     uint32_t at = bytePosition();
     for (; at + 2 < length; ++at)
         if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
             seekBit(uint64_t(at) * 8);
             // The code is whole only when its fourth byte is there.
-            return at + 3 < length ? buffer : kMpeg2NoStartCode;
+            return at + 3 < length ? showBits(32) : kMpeg2NoStartCode;
         }
     seekBit(uint64_t(length) * 8);
     return kMpeg2NoStartCode;

@@ -20,22 +20,6 @@ struct Lanes {
     friend Lanes operator*(int32_t c, Lanes a) { return {_mm_mullo_epi32(_mm_set1_epi32(c), a.v)}; }
 };
 
-// The row pass cannot overflow 32-bit lanes (eight products of 16-bit values). The column pass
-// can: its sums reach 21641 (the largest sum of |basis| over a row) times the largest row result,
-// so it runs in lanes only while that stays below 2^31 - 2^15. Other blocks (damaged streams, or
-// strong ones at the larger output scale) take the scalar form's 64-bit sums.
-constexpr int32_t kBasisRowSum = [] {
-    int32_t largest = 0;
-    for (const auto& row : kBasis) {
-        int32_t sum = 0;
-        for (int16_t b : row)
-            sum += b < 0 ? -b : b;
-        largest = sum > largest ? sum : largest;
-    }
-    return largest;
-}();
-constexpr int32_t kRowResultSafe = ((int32_t(1) << 30) - (1 << 14)) / kBasisRowSum * 2;
-
 bool withinLaneRange(const Lanes* left, const Lanes* right)
 {
     __m128i high = _mm_set1_epi32(-kRowResultSafe), low = _mm_set1_epi32(kRowResultSafe);
@@ -69,10 +53,19 @@ void rowPass(__m128i in, const __m128i* basis, int shift, Lanes* low, Lanes* hig
 
 void idct8x8(int16_t* block, int extraBits)
 {
-    const int shift = kRowShift - (extraBits < 0 ? 0 : extraBits > kMaxExtraBits ? kMaxExtraBits : extraBits);
+    const int shift = rowShiftFor(extraBits);
     __m128i rows[8];
     for (int y = 0; y < 8; ++y)
         rows[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y));
+    __m128i others = _mm_blend_epi16(rows[0], _mm_setzero_si128(), 1);
+    for (int y = 1; y < 8; ++y)
+        others = _mm_or_si128(others, rows[y]);
+    if (_mm_testz_si128(others, others)) {
+        const __m128i sample = _mm_set1_epi16(dcOnlySample(block[0], shift));
+        for (int y = 0; y < 8; ++y)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 8 * y), sample);
+        return;
+    }
     __m128i basis[8];
     for (int n = 0; n < 8; ++n)
         basis[n] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBasis[size_t(n)].data()));
