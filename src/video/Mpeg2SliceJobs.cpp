@@ -8,7 +8,6 @@
 #include "video/VideoThreadPool.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <climits>
 
@@ -74,17 +73,18 @@ void decodeSlicesParallel(void* user, Mpeg2Decoder* decoder)
     const std::vector<Mpeg2SliceUnit> units =
         sliceUnits(decoder->sliceCount, [decoder](int slice) { return decoder->sliceRow(slice); });
     SharedWork work{decoder, &units};
-    std::array<TessarayEvent, kMpeg2MaxSliceWorkers - 1> events;
-    std::array<PoolJob, kMpeg2MaxSliceWorkers - 1> jobs;
+    // Only the events of the workers asked for: each one made is a descriptor opened and closed.
+    std::vector<TessarayEvent> events(size_t(workers - 1));
+    std::vector<PoolJob> jobs(events.size());
     std::vector<TessarayEvent*> waits;
-    for (int i = 0; i < workers - 1; ++i) {
-        if (events[size_t(i)].handle() < 0)
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].handle() < 0)
             continue; // no event to wait on: this worker's share goes to the others
-        jobs[size_t(i)] = PoolJob{&work, &events[size_t(i)]};
-        waits.push_back(&events[size_t(i)]);
-        if (!pool->acquire()->run(&jobs[size_t(i)], poolJobEntry)) {
-            TSY_LOG("MPEG-2 slices: waking the worker of job %d failed; taking its share here", i);
-            poolJobEntry(&jobs[size_t(i)]);
+        jobs[i] = PoolJob{&work, &events[i]};
+        waits.push_back(&events[i]);
+        if (!pool->acquire()->run(&jobs[i], poolJobEntry)) {
+            TSY_LOG("MPEG-2 slices: waking the worker of job %zu failed; taking its share here", i);
+            poolJobEntry(&jobs[i]);
         }
     }
     takeUnits(work);

@@ -54,9 +54,13 @@ void columnsInPairs(const Lanes* rows, Lanes* out)
     __m256i pairs[4];
     for (int k = 0; k < 4; ++k)
         pairs[k] = _mm256_blend_epi16(rows[2 * k].v, _mm256_slli_epi32(rows[2 * k + 1].v, 16), 0xAA);
+    // Pairs of rows that are all zero add nothing (blocks of inter pictures often end early).
+    int used = 4;
+    while (used > 1 && _mm256_testz_si256(pairs[used - 1], pairs[used - 1]))
+        --used;
     for (int n = 0; n < 8; ++n) {
         __m256i sum = _mm256_setzero_si256();
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < used; ++k) {
             const auto& b = kBasis[size_t(n)];
             const uint32_t pair = uint32_t(uint16_t(b[size_t(2 * k)])) | uint32_t(uint16_t(b[size_t(2 * k + 1)])) << 16;
             sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs[k], _mm256_set1_epi32(int32_t(pair))));
@@ -103,8 +107,12 @@ void idct8x8(int16_t* block, int extraBits)
     const __m256i rowRound = _mm256_set1_epi32(1 << (shift - 1));
     const __m128i count = _mm_cvtsi32_si128(shift);
     Lanes rows[8];
-    for (int p = 0; p < 4; ++p)
-        rowPair(pairs[p], basis, rowRound, count, &rows[2 * p], &rows[2 * p + 1]);
+    for (int p = 0; p < 4; ++p) {
+        if (_mm256_testz_si256(pairs[p], pairs[p])) // zero rows give zero results, rounding included
+            rows[2 * p] = rows[2 * p + 1] = {_mm256_setzero_si256()};
+        else
+            rowPair(pairs[p], basis, rowRound, count, &rows[2 * p], &rows[2 * p + 1]);
+    }
     Lanes out[8];
     if (within16Bits(rows)) {
         columnsInPairs(rows, out);
