@@ -53,6 +53,18 @@ inline constexpr std::array<std::array<int16_t, 8>, 8> kBasis = [] {
 // larger samples, up to kMaxExtraBits), columns none.
 inline constexpr int kRowShift = 10, kColumnShift = 16, kMaxExtraBits = 2;
 
+// Basis entries (n, k) and (n, k + 1) as the low and high 16-bit halves of one word: the vector
+// twins take products of row pairs with it (pmaddwd).
+constexpr int32_t basisPair(int n, int k)
+{
+    const auto& row = kBasis[size_t(n)];
+    return int32_t(uint32_t(uint16_t(row[size_t(k)])) | uint32_t(uint16_t(row[size_t(k + 1)])) << 16);
+}
+
+// Row results up to this magnitude fit 16 bits, so that the vector twins' column pass can take
+// its products in pairs: each sum is then at most kBasisRowSum x 32767 < 2^31, and exact.
+inline constexpr int32_t kRowResult16Bits = 32767;
+
 // The row shift for a caller's extra bits, out-of-range requests taken to the nearest allowed.
 constexpr int rowShiftFor(int extraBits)
 {

@@ -1,8 +1,9 @@
 // Streams made by FFmpeg's MPEG-2 encoder decode to the pictures FFmpeg's decoder makes of them
 // (at least 45 dB PSNR per plane: the inverse transforms and the diagonal half-sample rounding
 // differ by design), in display order, through the flush, after a seek to a GOP start, and
-// identically on the calling thread and with slice workers, and identically with the kernels of
-// every level the processor has (scalar, SSE4.1, AVX2).
+// identically on the calling thread and with slice workers, and identically with the scalar
+// kernels and the widest vector ones (each level's kernels meet the scalar ones in the kernel
+// tests).
 
 #include "Mpeg2TestStreams.h"
 #include "base/TSYThreadPoolImpl.h"
@@ -173,7 +174,7 @@ TEST_P(Mpeg2DecoderFfmpeg, MatchesFfmpegInDisplayOrderFromStartAndFromAGop)
     const std::vector<Picture> calling = decodeStream(f, c, 0, nullptr);
     expectMatches(calling, f, 0);
 
-    // Slice workers, and the kernels of every level, give the same pictures bit for bit.
+    // Slice workers, and the scalar kernels, give the same pictures bit for bit.
     TSYThreadPoolImpl pool(4);
     struct Variant {
         const char* name;
@@ -183,7 +184,6 @@ TEST_P(Mpeg2DecoderFfmpeg, MatchesFfmpegInDisplayOrderFromStartAndFromAGop)
     const Variant variants[] = {
         {"slice workers", decodeSlicesParallel, videoSimdBest()},
         {"scalar kernels", nullptr, SimdLevel::Scalar},
-        {"SSE4.1 kernels", nullptr, SimdLevel::Sse41},
     };
     for (const Variant& v : variants) {
         setVideoThreadPool(&pool);

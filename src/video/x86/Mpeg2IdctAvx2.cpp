@@ -20,29 +20,16 @@ struct Lanes {
     friend Lanes operator*(int32_t c, Lanes a) { return {_mm256_mullo_epi32(_mm256_set1_epi32(c), a.v)}; }
 };
 
-bool withinLaneRange(const Lanes* rows)
+// True when every row result is within +-limit.
+bool withinRange(const Lanes* rows, int32_t limit)
 {
     __m256i high = rows[0].v, low = rows[0].v;
     for (int y = 1; y < 8; ++y) {
         high = _mm256_max_epi32(high, rows[y].v);
         low = _mm256_min_epi32(low, rows[y].v);
     }
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(high, _mm256_set1_epi32(kRowResultSafe)),
-                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(-kRowResultSafe), low));
-    return _mm256_testz_si256(outside, outside);
-}
-
-// True when every row result fits 16 bits, so that the column pass can take its products in
-// pairs (pmaddwd): each sum is then at most kBasisRowSum x 32768 < 2^31, and exact.
-bool within16Bits(const Lanes* rows)
-{
-    __m256i high = rows[0].v, low = rows[0].v;
-    for (int y = 1; y < 8; ++y) {
-        high = _mm256_max_epi32(high, rows[y].v);
-        low = _mm256_min_epi32(low, rows[y].v);
-    }
-    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(high, _mm256_set1_epi32(32767)),
-                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(-32768), low));
+    const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(high, _mm256_set1_epi32(limit)),
+                                            _mm256_cmpgt_epi32(_mm256_set1_epi32(-limit), low));
     return _mm256_testz_si256(outside, outside);
 }
 
@@ -60,11 +47,8 @@ void columnsInPairs(const Lanes* rows, Lanes* out)
         --used;
     for (int n = 0; n < 8; ++n) {
         __m256i sum = _mm256_setzero_si256();
-        for (int k = 0; k < used; ++k) {
-            const auto& b = kBasis[size_t(n)];
-            const uint32_t pair = uint32_t(uint16_t(b[size_t(2 * k)])) | uint32_t(uint16_t(b[size_t(2 * k + 1)])) << 16;
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs[k], _mm256_set1_epi32(int32_t(pair))));
-        }
+        for (int k = 0; k < used; ++k)
+            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs[k], _mm256_set1_epi32(basisPair(n, 2 * k))));
         out[n] = {sum};
     }
 }
@@ -114,9 +98,9 @@ void idct8x8(int16_t* block, int extraBits)
             rowPair(pairs[p], basis, rowRound, count, &rows[2 * p], &rows[2 * p + 1]);
     }
     Lanes out[8];
-    if (within16Bits(rows)) {
+    if (withinRange(rows, kRowResult16Bits)) {
         columnsInPairs(rows, out);
-    } else if (withinLaneRange(rows)) {
+    } else if (withinRange(rows, kRowResultSafe)) {
         inverse8<Lanes>(rows, 1, out);
     } else {
         idct8x8Scalar(block, extraBits);
