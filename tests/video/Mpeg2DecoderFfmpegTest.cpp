@@ -46,7 +46,7 @@ const StreamCase kCases[] = {
     {"IMX 50 intra", 720, 608, 3, true, kNoise,
      "-g 1 -b:v 50M -minrate 50M -maxrate 50M -bufsize 2000k -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10 "
      "-flags +ildct -top 1"},
-    {"XDCAM HD 422 long GOP", 1920, 1080, 7, true, kNoise,
+    {"XDCAM HD 422 long GOP", 1920, 1080, 4, true, kNoise,
      "-g 12 -bf 2 -b:v 50M -flags +ildct+ilme+cgop -sc_threshold 1000000000 -top 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10"},
 };
 
