@@ -11,6 +11,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
+#include <libavutil/opt.h>
 }
 
 #include <benchmark/benchmark.h>
@@ -100,6 +101,22 @@ void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uin
         benchmark::DoNotOptimize(size);
     }
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// libavcodec's mpeg2video encoder set for IMX 50 (D-10): intra only at a constant 50 Mbit/s, DC
+// precision 10 bits, fine quantisers, interlaced coding, the intra VLC and non-linear scale.
+inline void configureD10(AVCodecContext* context)
+{
+    context->bit_rate = context->rc_min_rate = context->rc_max_rate = 50000000;
+    context->rc_buffer_size = context->rc_initial_buffer_occupancy = 2000000;
+    context->gop_size = 0;
+    context->max_b_frames = 0;
+    context->intra_dc_precision = 2;
+    context->qmin = 1;
+    context->qmax = 12;
+    context->flags |= AV_CODEC_FLAG_LOW_DELAY | AV_CODEC_FLAG_INTERLACED_DCT;
+    av_opt_set(context->priv_data, "intra_vlc", "1", 0);
+    av_opt_set(context->priv_data, "non_linear_quant", "1", 0);
 }
 
 inline void ffmpegLoop(benchmark::State& state, const char* name, AVFrame* frame, AVDictionary* options,

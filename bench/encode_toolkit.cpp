@@ -61,20 +61,10 @@ BENCHMARK(BM_Imx50From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_Imx50FFmpegMpeg2video(benchmark::State& state)
 {
     static const Picture picture(720, 608, AV_PIX_FMT_YUV422P);
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "intra_vlc", "1", 0);
-    av_dict_set(&options, "non_linear_quant", "1", 0);
-    ffmpegLoop(state, "mpeg2video", picture.planar, options, [](AVCodecContext* context) {
-        context->bit_rate = context->rc_min_rate = context->rc_max_rate = 50000000;
-        context->rc_buffer_size = context->rc_initial_buffer_occupancy = 2000000;
-        context->gop_size = 0;
-        context->max_b_frames = 0;
-        context->intra_dc_precision = 2;
-        context->qmin = 1;
-        context->qmax = 12;
+    ffmpegLoop(state, "mpeg2video", picture.planar, nullptr, [](AVCodecContext* context) {
+        configureD10(context);
         context->thread_count = 2;
         context->thread_type = FF_THREAD_SLICE;
-        context->flags |= AV_CODEC_FLAG_LOW_DELAY | AV_CODEC_FLAG_INTERLACED_DCT;
     });
 }
 BENCHMARK(BM_Imx50FFmpegMpeg2video)->Unit(benchmark::kMillisecond)->UseRealTime();

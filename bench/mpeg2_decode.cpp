@@ -1,11 +1,15 @@
-// Decoding 1080i XDCAM HD 422 (50 Mbit/s long GOP, 4:2:2, B pictures) in frames per second: our
-// decoder on the calling thread and with its four slice jobs on the video pool, next to FFmpeg's
-// mpeg2video decoder on one thread and on four slice threads, all on the same stream, made at
-// start by our XDCAM encoder from a moving test picture. Each iteration decodes one GOP from its
-// start, as a reader seeking to it does.
+// MPEG-2 decoding in frames per second, ours next to FFmpeg's mpeg2video decoder, on one thread
+// and on four (our slice workers, FFmpeg's slice threads), on two streams: 1080i XDCAM HD 422
+// (50 Mbit/s long GOP, 4:2:2, B pictures) made at start by our XDCAM encoder, and IMX 50
+// (intra-only 4:2:2, 720x608) made at start by libavcodec's encoder with the D-10 settings, both
+// from moving, noisy pictures. Both decoders take the same access units from memory (FFmpeg's
+// packets are made once, outside the timed loop) and leave their pictures in their own planar
+// stores: neither converts to another layout. Each iteration decodes the twelve frames from the
+// start after a reset, as a reader seeking to a GOP does. The ratio of the frame times (peer
+// time / ours) is printed after the runs; with --benchmark_repetitions it is that of the medians.
 
+#include "EncodeBenchSupport.h"
 #include "base/TSYThreadPoolImpl.h"
-#include "buffers/TessarayAllocator.h"
 #include "buffers/TessarayFrameBuffer.h"
 #include "encode/TessarayXDCAMEncoder.h"
 #include "video/Mpeg2Decoder.h"
@@ -19,42 +23,50 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <list>
+#include <map>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kGop = 12;
+constexpr int kFrames = 12;
 
-class HeapAllocator final : public TessarayAllocator {
-public:
-    void* alloc(size_t size) override { return ::operator new(size); }
-    void free(void* block) override { ::operator delete(block); }
-};
+using Units = std::vector<std::vector<uint8_t>>;
+
+// A moving picture with noise: sample (x, y) of frame n for a plane of the given mean and swing.
+uint8_t sample(int x, int y, int n, double mean, double swing, double phaseShift, std::minstd_rand& noise)
+{
+    const double phase = (x + 5 * n) * 0.03 + y * 0.02 + phaseShift;
+    const int v = int(mean + swing * std::sin(phase * 1.7)) + int(noise() % 21) - 10;
+    return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+}
 
 // One GOP of 1080i25 XDCAM HD 422 access units.
-const std::vector<std::vector<uint8_t>>& stream()
+const Units& xdcamStream()
 {
-    static const std::vector<std::vector<uint8_t>> units = [] {
+    static const Units units = [] {
         TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
                                      .frameRate = TsyRate::Fps25,
                                      .codec = TsyCodec::XDCAM,
                                      .quality = 1139,
                                      .pixelFormat = TsyPixelFormat::YUV8};
         TessarayXDCAMEncoder encoder(params, false);
-        auto allocator = std::make_shared<HeapAllocator>();
+        const auto allocator = encode_bench::allocator();
         std::list<TessarayFrameBuffer> outputs;
         std::vector<uint8_t> picture(size_t(encoder.pitch()) * size_t(encoder.height()));
-        for (int n = 0; n < kGop; ++n) {
+        std::minstd_rand noise(7);
+        for (int n = 0; n < kFrames; ++n) {
             for (int y = 0; y < encoder.height(); ++y)
                 for (int x = 0; x < encoder.width() / 2; ++x) {
                     uint8_t* p = picture.data() + size_t(y) * size_t(encoder.pitch()) + 4 * size_t(x);
-                    const double phase = (2 * x + 5 * n) * 0.03 + y * 0.02;
-                    p[0] = uint8_t(128 + 50 * std::sin(phase));
-                    p[1] = uint8_t(120 + 90 * std::sin(phase * 1.7) + (x * 7 + y * 3) % 11);
-                    p[2] = uint8_t(128 + 50 * std::cos(phase));
-                    p[3] = uint8_t(120 + 90 * std::sin(phase * 1.7 + 0.05) + (x * 5 + y) % 9);
+                    p[0] = sample(2 * x, y, n, 128, 50, 0.3, noise);
+                    p[1] = sample(2 * x, y, n, 120, 90, 0, noise);
+                    p[2] = sample(2 * x, y, n, 128, 50, 1.1, noise);
+                    p[3] = sample(2 * x + 1, y, n, 120, 90, 0, noise);
                 }
             outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
             uint32_t size = 0;
@@ -62,8 +74,8 @@ const std::vector<std::vector<uint8_t>>& stream()
         }
         TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
         uint32_t size = 0;
-        encoder.encodeRaw(nullptr, none, size, kGop, "", 0);
-        std::vector<std::vector<uint8_t>> out;
+        encoder.encodeRaw(nullptr, none, size, kFrames, "", 0);
+        Units out;
         for (const TessarayFrameBuffer& o : outputs)
             out.emplace_back(o.data(), o.data() + o.usedLength());
         return out;
@@ -71,72 +83,178 @@ const std::vector<std::vector<uint8_t>>& stream()
     return units;
 }
 
-void decodeOurs(benchmark::State& state, bool sliceJobs)
+// Twelve IMX 50 frames: 720x608 4:2:2 intra pictures at 50 Mbit/s, interlaced coding.
+const Units& imxStream()
 {
-    const auto& units = stream();
+    static const Units units = [] {
+        Units out;
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+        AVCodecContext* context = avcodec_alloc_context3(codec);
+        context->width = 720;
+        context->height = 608;
+        context->pix_fmt = AV_PIX_FMT_YUV422P;
+        context->time_base = AVRational{1, 25};
+        encode_bench::configureD10(context);
+        const bool opened = avcodec_open2(context, codec, nullptr) == 0;
+        AVFrame* frame = av_frame_alloc();
+        AVPacket* packet = av_packet_alloc();
+        frame->format = context->pix_fmt;
+        frame->width = context->width;
+        frame->height = context->height;
+        const bool allocated = av_frame_get_buffer(frame, 0) == 0;
+        std::minstd_rand noise(11);
+        for (int n = 0; opened && allocated && n <= kFrames; ++n) {
+            if (n < kFrames) {
+                av_frame_make_writable(frame); // the encoder may still hold the last picture
+                for (int plane = 0; plane < 3; ++plane)
+                    for (int y = 0; y < context->height; ++y)
+                        for (int x = 0; x < (plane ? context->width / 2 : context->width); ++x)
+                            frame->data[plane][y * frame->linesize[plane] + x] =
+                                plane ? sample(2 * x, y, n, 128, 50, plane * 0.8, noise)
+                                      : sample(x, y, n, 120, 90, 0, noise);
+                frame->pts = n;
+            }
+            avcodec_send_frame(context, n < kFrames ? frame : nullptr);
+            while (avcodec_receive_packet(context, packet) == 0) {
+                out.emplace_back(packet->data, packet->data + packet->size);
+                av_packet_unref(packet);
+            }
+        }
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&context);
+        return out;
+    }();
+    return units;
+}
+
+enum class Form { Xdcam, Imx };
+
+const Units& unitsOf(Form form) { return form == Form::Xdcam ? xdcamStream() : imxStream(); }
+
+void decodeOurs(benchmark::State& state, Form form)
+{
+    const Units& units = unitsOf(form);
+    const int threads = int(state.range(0));
     std::unique_ptr<TSYThreadPoolImpl> pool;
-    if (sliceJobs) {
-        pool = std::make_unique<TSYThreadPoolImpl>(4);
+    Mpeg2SliceWorkers workers{threads};
+    if (threads > 1) {
+        pool = std::make_unique<TSYThreadPoolImpl>(uint32_t(threads - 1));
         setVideoThreadPool(pool.get());
     }
     auto decoder = std::make_unique<Mpeg2Decoder>();
-    decoder->init(sliceJobs ? decodeSlicesParallel : nullptr);
-    if (!decoder->open(units[0].data(), uint32_t(units[0].size()))) {
+    decoder->init(nullptr);
+    const bool opened = units.size() == kFrames &&
+                        (form == Form::Xdcam ? decoder->open(units[0].data(), uint32_t(units[0].size()))
+                                             : decoder->openIntra(units[0].data(), uint32_t(units[0].size())));
+    if (!opened) {
         state.SkipWithError("the stream does not open");
+        setVideoThreadPool(nullptr);
         return;
     }
+    // After opening: the intra form's open starts from a zeroed record.
+    decoder->sliceCallback = threads > 1 ? decodeSlicesParallel : nullptr;
+    decoder->sliceUser = &workers;
     for (auto _ : state) {
         decoder->reset();
         for (const auto& unit : units)
-            benchmark::DoNotOptimize(decoder->decodeFrame(unit.data(), uint32_t(unit.size()), false));
-        benchmark::DoNotOptimize(decoder->decodeFrame(nullptr, 0, false));
+            benchmark::DoNotOptimize(form == Form::Xdcam
+                                         ? decoder->decodeFrame(unit.data(), uint32_t(unit.size()), false)
+                                         : decoder->decodeIntraPicture(unit.data(), uint32_t(unit.size())));
+        if (form == Form::Xdcam)
+            benchmark::DoNotOptimize(decoder->decodeFrame(nullptr, 0, false));
     }
     decoder->close();
     setVideoThreadPool(nullptr);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()) * kGop, benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
 }
 
-void decodeFfmpeg(benchmark::State& state, int threads)
+void decodeFfmpeg(benchmark::State& state, Form form)
 {
-    const auto& units = stream();
+    const Units& units = unitsOf(form);
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG2VIDEO);
     AVCodecContext* context = avcodec_alloc_context3(codec);
-    context->thread_count = threads;
+    context->thread_count = int(state.range(0));
     context->thread_type = FF_THREAD_SLICE;
-    AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    if (avcodec_open2(context, codec, nullptr) < 0) {
-        state.SkipWithError("FFmpeg's decoder does not open");
-        return;
+    std::vector<AVPacket*> packets;
+    for (const auto& unit : units) {
+        packets.push_back(av_packet_alloc());
+        av_new_packet(packets.back(), int(unit.size()));
+        std::copy(unit.begin(), unit.end(), packets.back()->data);
     }
-    for (auto _ : state) {
-        avcodec_flush_buffers(context);
-        for (const auto& unit : units) {
-            av_new_packet(packet, int(unit.size()));
-            std::copy(unit.begin(), unit.end(), packet->data);
-            avcodec_send_packet(context, packet);
-            av_packet_unref(packet);
+    if (units.size() != kFrames || avcodec_open2(context, codec, nullptr) < 0) {
+        state.SkipWithError("FFmpeg's decoder does not open");
+    } else {
+        for (auto _ : state) {
+            avcodec_flush_buffers(context);
+            for (AVPacket* packet : packets) {
+                avcodec_send_packet(context, packet); // a new reference to the packet's data, no copy
+                while (avcodec_receive_frame(context, frame) == 0)
+                    av_frame_unref(frame);
+            }
+            avcodec_send_packet(context, nullptr);
             while (avcodec_receive_frame(context, frame) == 0)
                 av_frame_unref(frame);
         }
-        avcodec_send_packet(context, nullptr);
-        while (avcodec_receive_frame(context, frame) == 0)
-            av_frame_unref(frame);
     }
+    for (AVPacket*& packet : packets)
+        av_packet_free(&packet);
     av_frame_free(&frame);
-    av_packet_free(&packet);
     avcodec_free_context(&context);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()) * kGop, benchmark::Counter::kIsRate);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);
 }
 
-void BM_OursCallingThread(benchmark::State& state) { decodeOurs(state, false); }
-void BM_OursSliceJobs(benchmark::State& state) { decodeOurs(state, true); }
-void BM_FfmpegOneThread(benchmark::State& state) { decodeFfmpeg(state, 1); }
-void BM_FfmpegSliceThreads(benchmark::State& state) { decodeFfmpeg(state, 4); }
+void BM_XdcamHdOurs(benchmark::State& state) { decodeOurs(state, Form::Xdcam); }
+void BM_XdcamHdFfmpeg(benchmark::State& state) { decodeFfmpeg(state, Form::Xdcam); }
+void BM_Imx50Ours(benchmark::State& state) { decodeOurs(state, Form::Imx); }
+void BM_Imx50Ffmpeg(benchmark::State& state) { decodeFfmpeg(state, Form::Imx); }
+
+// Keeps the time of every run (the median where there are repetitions), for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds, medians;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double time(const std::string& name) const
+    {
+        const auto median = medians.find(name);
+        if (median != medians.end())
+            return median->second;
+        const auto single = seconds.find(name);
+        return single == seconds.end() ? 0 : single->second;
+    }
+};
 
 } // namespace
 
-BENCHMARK(BM_OursCallingThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OursSliceJobs)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FfmpegOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FfmpegSliceThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XdcamHdOurs)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XdcamHdFfmpeg)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Imx50Ours)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Imx50Ffmpeg)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const char* form : {"XdcamHd", "Imx50"})
+        for (const char* threads : {"1", "4"}) {
+            const double ours = reporter.time(std::string("BM_") + form + "Ours/threads:" + threads + "/real_time");
+            const double peer = reporter.time(std::string("BM_") + form + "Ffmpeg/threads:" + threads + "/real_time");
+            if (ours > 0 && peer > 0)
+                std::printf("%s, %s thread(s): FFmpeg's frame time / ours = %.2f\n", form, threads, peer / ours);
+        }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,12 +1,19 @@
 // An MPEG-2 video elementary stream after one choice byte: bit 0 picks the intra-only decoder,
-// bit 1 skips B pictures. The stream is cut into frames as the readers hand them over, each
+// bit 1 skips B pictures, bit 2 has the long-GOP decoder's slices taken by slice workers on a
+// pool, bits 3-4 step the kernels down from the best level the processor has (to SSE4.1, then
+// scalar), so that every twin meets the damaged input. The stream is cut into frames as the readers hand them over, each
 // frame copied into a buffer of exactly its size, decoded and converted to Cb Y Cr Y.
 
 #include "FuzzSupport.h"
 
 #include "../tests/video/Mpeg2TestStreams.h"
+#include "base/TSYThreadPoolImpl.h"
 #include "video/Mpeg2Decoder.h"
+#include "video/Mpeg2SliceJobs.h"
+#include "video/VideoSimd.h"
+#include "video/VideoThreadPool.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,9 +47,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> stream(data + 1, data + size);
     if (!smallEnough(stream.data(), uint32_t(stream.size())))
         return -1;
+    static TSYThreadPoolImpl pool(3);
+    setVideoThreadPool(&pool);
+    setVideoSimdLevel(SimdLevel(std::max(int(videoSimdBest()) - ((choice >> 3) & 3), 0)));
     auto d = std::make_unique<Mpeg2Decoder>();
     const bool intra = choice & 1;
-    d->init(nullptr);
+    d->init(choice & 4 ? decodeSlicesParallel : nullptr);
     if (!(intra ? d->openIntra(stream.data(), uint32_t(stream.size())) : d->open(stream.data(), uint32_t(stream.size()))))
         return 0;
     const int width = d->codedWidth == 1440 ? 1920 : d->codedWidth;

@@ -102,6 +102,7 @@ mpeg2() { # <name> <choice byte> <size> <pixel format> <encoder options...>
 mpeg2 progressive_420 00 48x32 yuv420p -g 3 -bf 1 -b:v 1M
 mpeg2 interlaced_422 02 48x32 yuv422p -g 4 -bf 2 -b:v 2M -flags +ildct+ilme -alternate_scan 1
 mpeg2 intra_422 01 48x32 yuv422p -g 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10
+mpeg2 slice_workers_scalar 14 48x32 yuv422p -g 4 -bf 2 -b:v 2M -flags +ildct+ilme -intra_vlc 1
 # Inspection: the same streams without the choice byte.
 mkdir -p "$out/mpeg2_inspect"
 for seed in "$out"/mpeg2_decode/*.bin; do

@@ -1,8 +1,9 @@
 #pragma once
-// The bit reader of the MPEG-2 decoder (and of the software DV decoders): a 32-bit buffer that
-// holds the next bits most-significant first, refilled byte by byte while 24 or fewer bits are
-// valid. Past the end of the data it yields zero bits and the valid count goes to zero or below;
-// nothing outside [data, data + length) is ever read.
+// The bit reader of the MPEG-2 decoder: a 64-bit buffer that holds the next bits most-significant
+// first, refilled whole bytes at a time (eight in one load while that many remain) whenever 32
+// or fewer bits are valid, so that any read of up to 32 bits finds them there. Past the end of
+// the data it yields zero bits and the valid count goes to zero or below; nothing outside
+// [data, data + length) is ever read.
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ constexpr uint32_t kMpeg2NoStartCode = 0xFFFFFFFFu;
 struct Mpeg2BitReader {
     const uint8_t* data;
     uint32_t length;
-    uint32_t buffer;
+    uint64_t buffer;
     uint32_t position; // bytes taken into the buffer
     int32_t valid;     // valid bits in the buffer
 
@@ -27,23 +28,35 @@ struct Mpeg2BitReader {
 
     void refill()
     {
-        while (valid <= 24 && position < length) {
-            buffer |= uint32_t(data[position++]) << (24 - valid);
+        if (length - position >= 8 && valid >= 0) {
+            uint64_t word;
+            __builtin_memcpy(&word, data + position, 8);
+            word = __builtin_bswap64(word);
+            const int bytes = (64 - valid) >> 3;
+            // Only whole bytes go in: the bits of a partly fitting byte stay out of the buffer.
+            buffer |= (word >> valid) & (~uint64_t(0) << (64 - valid - 8 * bytes));
+            position += uint32_t(bytes);
+            valid += 8 * bytes;
+            return;
+        }
+        while (valid <= 56 && position < length) {
+            buffer |= uint64_t(data[position++]) << (56 - valid);
             valid += 8;
         }
     }
 
-    // n from 1 to 32 (32 only when the buffer holds 32 valid bits).
-    uint32_t showBits(int n) const { return uint32_t(uint64_t(buffer) >> (32 - n)); }
+    // n from 1 to 32.
+    uint32_t showBits(int n) const { return uint32_t(buffer >> (64 - n)); }
 
     void skipBits(int n)
     {
-        buffer = n >= 32 ? 0 : buffer << n;
+        buffer = n >= 64 ? 0 : buffer << n;
         valid -= n;
-        refill();
+        if (valid <= 32)
+            refill();
     }
 
-    // n from 1 to 24.
+    // n from 1 to 32.
     uint32_t getBits(int n)
     {
         const uint32_t v = showBits(n);
@@ -57,19 +70,6 @@ struct Mpeg2BitReader {
 
     // Byte offset of the next unread bit's byte (exact at byte boundaries).
     uint32_t bytePosition() const { return position - uint32_t(valid > 0 ? valid / 8 : 0); }
-
-    // Puts back the n bits just read: above the valid bits when they fit, else by reading again
-    // from the bit where they began.
-    void unget(uint32_t value, int n)
-    {
-        if (n + valid <= 32 && valid >= 0) {
-            buffer = (buffer >> n) | (n >= 32 ? 0 : value << (32 - n));
-            valid += n;
-            return;
-        }
-        const int64_t bit = int64_t(position) * 8 - valid - n;
-        seekBit(bit < 0 ? 0 : uint64_t(bit));
-    }
 
     void seekBit(uint64_t bit)
     {

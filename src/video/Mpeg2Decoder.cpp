@@ -6,7 +6,6 @@
 #include "video/BilinearScalers.h"
 #include "video/Mpeg2Kernels.h"
 #include "video/Mpeg2Slice.h"
-#include "video/Mpeg2Tables.h"
 
 #include <algorithm>
 #include <climits>
@@ -90,12 +89,6 @@ bool Mpeg2Decoder::openStores(const uint8_t* data, uint32_t length, int storeCou
         uint8_t* y = align32(allocations[3]);
         stretch = Mpeg2Planes{y, y + size_t(codedHeight) * 1920, y + size_t(codedHeight) * 3840};
     }
-    const Mpeg2Coefficient* table = mpeg2Tables().coefficientsZero;
-    for (int c = 0; c < 65536; ++c) {
-        coefficientTable[c][0] = table[c].run;
-        coefficientTable[c][1] = table[c].level;
-        coefficientTable[c][2] = table[c].length;
-    }
     state = 1;
     return true;
 }
@@ -119,15 +112,31 @@ void Mpeg2Decoder::close()
 
 void Mpeg2Decoder::reset()
 {
-    const size_t area = (size_t(codedWidth) * size_t(codedHeight) + 31) & ~size_t(31);
+    const Mpeg2Planes* stores[3] = {&forward, &backward, &bStore};
     for (int i = 0; i < 3; ++i)
-        if (allocations[i])
-            std::memset(align32(allocations[i]), 0, 3 * area);
+        blankStores[i] = stores[i]->y;
     pictureType = 0;
     gop.seen = 0;
     streamSeen = 0;
     secondField = 0;
     state = 1;
+}
+
+void Mpeg2Decoder::clearIfBlank(const Mpeg2Planes& store)
+{
+    const size_t area = (size_t(codedWidth) * size_t(codedHeight) + 31) & ~size_t(31);
+    for (const uint8_t*& blank : blankStores)
+        if (blank && blank == store.y) {
+            std::memset(store.y, 0, 3 * area); // the three planes lie one after another
+            blank = nullptr;
+        }
+}
+
+void Mpeg2Decoder::strikeBlank(const Mpeg2Planes& store)
+{
+    for (const uint8_t*& blank : blankStores)
+        if (blank == store.y)
+            blank = nullptr;
 }
 
 bool Mpeg2Decoder::readHeaders()
@@ -185,6 +194,11 @@ void Mpeg2Decoder::decodePicture(uint32_t length)
             std::swap(forward, backward);
         current = backward;
     }
+    if (picture.picture_coding_type != kMpeg2PictureI)
+        clearIfBlank(forward);
+    if (picture.picture_coding_type == kMpeg2PictureB)
+        clearIfBlank(backward);
+    strikeBlank(current);
     Mpeg2SliceState slice;
     const uint32_t firstSlice = reader.bytePosition();
     bool inCallingThread = !sliceCallback;
@@ -223,7 +237,7 @@ int Mpeg2Decoder::decodeFrame(const uint8_t* data, uint32_t length, bool skipB)
         return -1;
     reader.attach(data, length);
     if (!streamSeen) {
-        const uint32_t first = reader.valid >= 32 ? reader.buffer : 0;
+        const uint32_t first = reader.valid >= 32 ? reader.showBits(32) : 0;
         if (first == 0)
             return -1;
         if (first != kMpeg2SequenceHeaderCode && first != kMpeg2GopStartCode)
@@ -303,7 +317,7 @@ int Mpeg2Decoder::decodeIntraPicture(const uint8_t* data, uint32_t length)
         return -1;
     reader.attach(data, length);
     if (!streamSeen) {
-        const uint32_t first = reader.valid >= 32 ? reader.buffer : 0;
+        const uint32_t first = reader.valid >= 32 ? reader.showBits(32) : 0;
         if (first != kMpeg2SequenceHeaderCode && first != kMpeg2GopStartCode)
             return 0;
         streamSeen = 1;

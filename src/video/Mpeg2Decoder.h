@@ -77,13 +77,16 @@ struct Mpeg2Decoder {
     int32_t state; // 1 waiting for the first I picture, 2 first I picture decoded, 0 running
     int32_t pictureType; // type of the picture last handed out
     int32_t streamSeen;
-    uint8_t coefficientTable[65536][3]; // Table B-14 by the next 16 bits: run, level, length
     struct SliceEntry {
         uint32_t offset, length;
     } slices[kMpeg2SliceTableSize];
     int32_t sliceCount;
     Mpeg2Planes forward, backward, bStore, current, output, stretch;
     uint8_t* allocations[4]; // three frame stores and the stretch buffer
+    // Stores that reset() left to read as black-level zeros: each is cleared when a picture is
+    // about to predict from it, and struck off when a picture is decoded into it, so that a GOP
+    // that never predicts from before its start costs no clearing.
+    const uint8_t* blankStores[3];
     void* sliceUser;
     Mpeg2SliceCallback sliceCallback;
 
@@ -99,6 +102,8 @@ struct Mpeg2Decoder {
     int decodeFrame(const uint8_t* data, uint32_t length, bool skipB);
     // vertical_size_value lines of (coded width, or 1920 for 1440) x 2 bytes.
     void getPictureUYVY(uint8_t* destination, int pitch);
+    // Before decoding from a GOP start: every store reads as zero until a picture is decoded
+    // into it.
     void reset();
     void close();
     int decodeIntraPicture(const uint8_t* data, uint32_t length);
@@ -117,6 +122,8 @@ private:
     bool readHeaders();
     void decodePicture(uint32_t length);
     void buildSliceTable(uint32_t length);
+    void clearIfBlank(const Mpeg2Planes& store);
+    void strikeBlank(const Mpeg2Planes& store);
 };
 
 // Header parsers, also used on their own with a stand-alone reader (stream inspection). Each

@@ -7,16 +7,22 @@ uint32_t Mpeg2BitReader::findNextStartCode()
 {
     if (valid > 0)
         skipBits(valid & 7);
-    if (valid >= 32 && (buffer >> 8) == 1)
-        return buffer;
-    // Scan the bytes from the current one for 00 00 01.
-    uint32_t at = bytePosition();
-    for (; at + 2 < length; ++at)
-        if (data[at] == 0 && data[at + 1] == 0 && data[at + 2] == 1) {
-            seekBit(uint64_t(at) * 8);
+    if (valid >= 32 && (buffer >> 40) == 1)
+        return showBits(32);
+    // Scan the bytes from the current one for 00 00 01: each 01 byte (found by memchr, which is
+    // much faster than a loop over the bytes of a slice) is checked for two zeros before it.
+    for (uint32_t at = bytePosition(); at + 2 < length;) {
+        const void* one = std::memchr(data + at + 2, 1, length - at - 2);
+        if (!one)
+            break;
+        const uint32_t k = uint32_t(static_cast<const uint8_t*>(one) - data);
+        if (data[k - 1] == 0 && data[k - 2] == 0) {
+            seekBit(uint64_t(k - 2) * 8);
             // The code is whole only when its fourth byte is there.
-            return at + 3 < length ? buffer : kMpeg2NoStartCode;
+            return k + 1 < length ? showBits(32) : kMpeg2NoStartCode;
         }
+        at = k - 1;
+    }
     seekBit(uint64_t(length) * 8);
     return kMpeg2NoStartCode;
 }

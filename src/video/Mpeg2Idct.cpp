@@ -1,8 +1,7 @@
 #include "video/Mpeg2Idct.h"
 
 #include "video/Mpeg2IdctTransform.h"
-#include "video/VideoSimd.h"
-#include "video/x86/Mpeg2IdctSse41.h"
+#include "video/Mpeg2Kernels.h"
 
 #include <algorithm>
 
@@ -10,15 +9,16 @@ using namespace mpeg2idct;
 
 void idct8x8(int16_t* block, int extraBits)
 {
-    if (videoSimdEnabled())
-        mpeg2::sse41::idct8x8(block, extraBits);
-    else
-        idct8x8Scalar(block, extraBits);
+    mpeg2PixelKernels(videoSimdLevel()).idct(block, extraBits);
 }
 
 void idct8x8Scalar(int16_t* block, int extraBits)
 {
-    const int rowShift = kRowShift - std::clamp(extraBits, 0, kMaxExtraBits);
+    const int rowShift = rowShiftFor(extraBits);
+    if (std::all_of(block + 1, block + 64, [](int16_t c) { return c == 0; })) {
+        std::fill(block, block + 64, dcOnlySample(block[0], rowShift));
+        return;
+    }
     int32_t rows[64]; // row results with 3 + extraBits fractional bits
     for (int y = 0; y < 8; ++y) {
         const int16_t* in = block + y * 8;

@@ -7,8 +7,8 @@
 // 2^extraBits times larger: the 10-bit DV planes take 2, so that the picture loses nothing to
 // rounding at 8-bit precision before it reaches the 10-bit output.
 //
-// idct8x8 runs the SSE4.1 twin when videoSimdEnabled(); it gives the same values as the scalar
-// form for every block.
+// idct8x8 runs the vector twin of videoSimdLevel() (Mpeg2Kernels.h); each gives the same values
+// as the scalar form for every block.
 
 #include <cstdint>
 

@@ -53,4 +53,48 @@ inline constexpr std::array<std::array<int16_t, 8>, 8> kBasis = [] {
 // larger samples, up to kMaxExtraBits), columns none.
 inline constexpr int kRowShift = 10, kColumnShift = 16, kMaxExtraBits = 2;
 
+// Basis entries (n, k) and (n, k + 1) as the low and high 16-bit halves of one word: the vector
+// twins take products of row pairs with it (pmaddwd).
+constexpr int32_t basisPair(int n, int k)
+{
+    const auto& row = kBasis[size_t(n)];
+    return int32_t(uint32_t(uint16_t(row[size_t(k)])) | uint32_t(uint16_t(row[size_t(k + 1)])) << 16);
+}
+
+// Row results up to this magnitude fit 16 bits, so that the vector twins' column pass can take
+// its products in pairs: each sum is then at most kBasisRowSum x 32767 < 2^31, and exact.
+inline constexpr int32_t kRowResult16Bits = 32767;
+
+// The row shift for a caller's extra bits, out-of-range requests taken to the nearest allowed.
+constexpr int rowShiftFor(int extraBits)
+{
+    return kRowShift - (extraBits < 0 ? 0 : extraBits > kMaxExtraBits ? kMaxExtraBits : extraBits);
+}
+
+// The vector twins run the column pass in 32-bit lanes, which the row pass cannot overflow
+// (eight products of 16-bit values) but the column pass can: its sums reach kBasisRowSum (the
+// largest sum of |basis| over a row) times the largest row result, so lanes are used only while
+// every row result is within kRowResultSafe, keeping sums below 2^31 - 2^15. Other blocks
+// (damaged streams, or strong ones at the larger output scale) take the scalar form's 64-bit sums.
+inline constexpr int32_t kBasisRowSum = [] {
+    int32_t largest = 0;
+    for (const auto& row : kBasis) {
+        int32_t sum = 0;
+        for (int16_t b : row)
+            sum += b < 0 ? -b : b;
+        largest = sum > largest ? sum : largest;
+    }
+    return largest;
+}();
+inline constexpr int32_t kRowResultSafe = ((int32_t(1) << 30) - (1 << 14)) / kBasisRowSum * 2;
+
+// The one value of every sample of a block whose only coefficient is the first: the row pass
+// makes kC4 x dc of the first row, the column pass kC4 x that of every sample, each rounded as
+// the full passes round (no clamp is needed: |kC4 x kC4 x 32768| >> 24 stays far inside 16 bits).
+constexpr int16_t dcOnlySample(int16_t dc, int rowShift)
+{
+    const int32_t row = (int32_t(dc) * kC4 + (1 << (rowShift - 1))) >> rowShift;
+    return int16_t((int64_t(row) * kC4 + (int64_t(1) << (kColumnShift - 1))) >> kColumnShift);
+}
+
 } // namespace mpeg2idct

@@ -1,9 +1,9 @@
 #pragma once
-// The pixel kernels of MPEG-2 decoding, each a scalar form with an SSE4.1 twin that gives the
-// same bytes (chosen by videoSimdEnabled()).
+// The pixel kernels of MPEG-2 decoding, each a scalar form with SSE4.1 and AVX2 twins that give
+// the same bytes (chosen by videoSimdLevel()).
 //
 // copyBlock: one of the 16 prediction copy kernels: a block `width` (16 luma, 8 chroma) x
-// `height` samples, written into or (with `average`) averaged into dst by the rounded average
+// `height` samples (an even count, as every block of a picture has), written into or (with `average`) averaged into dst by the rounded average
 // (a + b + 1) >> 1; `half` is 2 x horizontal + vertical half-sample flag, the diagonal value
 // being the rounded average of the two rounded horizontal averages. Reads width + horizontal
 // flag samples of height + vertical flag lines.
@@ -14,12 +14,27 @@
 // interleaveLine: one output line in Cb Y Cr Y order from `pairs` Cb and Cr samples and twice as
 // many luma samples.
 
+#include "video/VideoSimd.h"
+
 #include <cstdint>
 
 void mpeg2CopyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
                     bool average);
 void mpeg2AddBlock(const int16_t* block, uint8_t* dst, int stride, bool intra);
 void mpeg2InterleaveLine(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);
+
+// The kernels of one level (the inverse DCT of Mpeg2Idct.h among them), for a slice to choose
+// once rather than per block; the line interleave has no AVX2 form and takes the SSE4.1 one.
+struct Mpeg2PixelKernels {
+    void (*idct)(int16_t* block, int extraBits);
+    void (*copyBlock)(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
+                      bool average);
+    void (*addBlock)(const int16_t* block, uint8_t* dst, int stride, bool intra);
+    void (*interleaveLine)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);
+};
+
+// The kernels of `level` (not capped: the caller asks only for a level the processor has).
+const Mpeg2PixelKernels& mpeg2PixelKernels(SimdLevel level);
 
 // The scalar forms themselves, for the tests that compare the twins.
 void mpeg2CopyBlockScalar(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height,

@@ -18,14 +18,14 @@ struct Part {
     bool average;
 };
 
-void predictPart(const Mpeg2Decoder& d, const Part& p)
+void predictPart(const Mpeg2Decoder& d, const Mpeg2PixelKernels& k, const Part& p)
 {
     const bool is420 = d.headers.chroma_format == kMpeg2Chroma420;
     const int L = d.codedWidth, C = d.chromaWidth;
     const int refLines = p.refField >= 0 ? 2 : 1, dstLines = p.dstField >= 0 ? 2 : 1;
     const int refOffset = p.refField > 0 ? 1 : 0, dstOffset = p.dstField > 0 ? 1 : 0;
     const int planeHeight = d.codedHeight / refLines;
-    predictBlock(p.ref->y + refOffset * L, L * refLines, L, planeHeight, p.x, p.y, p.dx, p.dy, 16, p.lumaHeight,
+    predictBlock(k, p.ref->y + refOffset * L, L * refLines, L, planeHeight, p.x, p.y, p.dx, p.dy, 16, p.lumaHeight,
                  d.current.y + (dstOffset + p.y * dstLines) * L + p.x, L * dstLines, p.average);
     const int cy = is420 ? p.y / 2 : p.y, ch = is420 ? p.lumaHeight / 2 : p.lumaHeight;
     const int cdy = is420 ? p.dy / 2 : p.dy, cdx = p.dx / 2;
@@ -33,7 +33,7 @@ void predictPart(const Mpeg2Decoder& d, const Part& p)
     const uint8_t* refs[2] = {p.ref->cb, p.ref->cr};
     uint8_t* dsts[2] = {d.current.cb, d.current.cr};
     for (int c = 0; c < 2; ++c)
-        predictBlock(refs[c] + refOffset * C, C * refLines, C, chromaPlaneHeight, p.x / 2, cy, cdx, cdy, 8, ch,
+        predictBlock(k, refs[c] + refOffset * C, C * refLines, C, chromaPlaneHeight, p.x / 2, cy, cdx, cdy, 8, ch,
                      dsts[c] + (dstOffset + cy * dstLines) * C + p.x / 2, C * dstLines, p.average);
 }
 
@@ -60,7 +60,7 @@ void dualPrimeVectors(const Mpeg2Decoder& d, const Mpeg2SliceState& s, int out[2
 
 } // namespace
 
-void predictBlock(const uint8_t* plane, int stride, int planeWidth, int planeHeight, int x, int y, int dx, int dy,
+void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane, int stride, int planeWidth, int planeHeight, int x, int y, int dx, int dy,
                   int w, int h, uint8_t* dst, int dstStride, bool average)
 {
     const int hx = dx & 1, hy = dy & 1;
@@ -69,10 +69,10 @@ void predictBlock(const uint8_t* plane, int stride, int planeWidth, int planeHei
         dx = dy = 0; // outside the reference: no motion, which is always inside
         if (x < 0 || y < 0 || x + w > planeWidth || y + h > planeHeight)
             return;
-        mpeg2CopyBlock(plane + y * stride + x, stride, dst, dstStride, w, h, 0, average);
+        kernels.copyBlock(plane + y * stride + x, stride, dst, dstStride, w, h, 0, average);
         return;
     }
-    mpeg2CopyBlock(plane + sy * stride + sx, stride, dst, dstStride, w, h, hx << 1 | hy, average);
+    kernels.copyBlock(plane + sy * stride + sx, stride, dst, dstStride, w, h, hx << 1 | hy, average);
 }
 
 void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)
@@ -91,13 +91,13 @@ void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)
             dualPrimeVectors(d, s, opposite);
             if (framePicture) {
                 for (int r = 0; r < 2; ++r) {
-                    predictPart(d, {store, r, r, s.x, s.y / 2, 8, v[0][0][0], v[0][0][1], false});
-                    predictPart(d, {store, 1 - r, r, s.x, s.y / 2, 8, opposite[r][0], opposite[r][1], true});
+                    predictPart(d, *s.kernels, {store, r, r, s.x, s.y / 2, 8, v[0][0][0], v[0][0][1], false});
+                    predictPart(d, *s.kernels, {store, 1 - r, r, s.x, s.y / 2, 8, opposite[r][0], opposite[r][1], true});
                 }
             } else {
                 const Mpeg2Planes* oppositeStore = d.secondField ? &d.current : store;
-                predictPart(d, {store, parity, parity, s.x, s.y, 16, v[0][0][0], v[0][0][1], false});
-                predictPart(d, {oppositeStore, 1 - parity, parity, s.x, s.y, 16, opposite[0][0], opposite[0][1], true});
+                predictPart(d, *s.kernels, {store, parity, parity, s.x, s.y, 16, v[0][0][0], v[0][0][1], false});
+                predictPart(d, *s.kernels, {oppositeStore, 1 - parity, parity, s.x, s.y, 16, opposite[0][0], opposite[0][1], true});
             }
             averaging = true;
             continue;
@@ -105,9 +105,9 @@ void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)
         if (framePicture) {
             if (s.fieldFormat) {
                 for (int r = 0; r < 2; ++r)
-                    predictPart(d, {store, s.fieldSelect[r][dir], r, s.x, s.y / 2, 8, v[r][dir][0], v[r][dir][1], averaging});
+                    predictPart(d, *s.kernels, {store, s.fieldSelect[r][dir], r, s.x, s.y / 2, 8, v[r][dir][0], v[r][dir][1], averaging});
             } else {
-                predictPart(d, {store, -1, -1, s.x, s.y, 16, v[0][dir][0], v[0][dir][1], averaging});
+                predictPart(d, *s.kernels, {store, -1, -1, s.x, s.y, 16, v[0][dir][0], v[0][dir][1], averaging});
             }
         } else {
             const int parts = s.vectorCount == 2 ? 2 : 1, partHeight = 16 / parts;
@@ -116,7 +116,7 @@ void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)
                 // The second field of a P frame may predict from the first field of its own frame.
                 const bool ownFrame = h.picture_structure != kMpeg2FramePicture && d.secondField &&
                                       d.picture.picture_coding_type == kMpeg2PictureP && select != parity;
-                predictPart(d, {ownFrame ? &d.current : store, select, parity, s.x, s.y + r * partHeight, partHeight,
+                predictPart(d, *s.kernels, {ownFrame ? &d.current : store, select, parity, s.x, s.y + r * partHeight, partHeight,
                                 v[r][dir][0], v[r][dir][1], averaging});
             }
         }

@@ -1,7 +1,6 @@
 // Slice, macroblock and block decoding of one MPEG-2 picture into the decoder's current picture.
 
 #include "video/Mpeg2Decoder.h"
-#include "video/Mpeg2Idct.h"
 #include "video/Mpeg2Kernels.h"
 #include "video/Mpeg2Prediction.h"
 #include "video/Mpeg2Slice.h"
@@ -11,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace {
 
@@ -39,6 +39,14 @@ int readIncrement(Mpeg2BitReader& r)
         else if (v != kMpeg2IncrementStuffing)
             return total + v;
     }
+}
+
+// Eight aligned 16-byte stores: a call to memset, or the string store the compiler makes of it,
+// costs more than the clearing for a block this small.
+void clearBlock(int16_t* block)
+{
+    for (int i = 0; i < 64; i += 8)
+        _mm_store_si128(reinterpret_cast<__m128i*>(block + i), _mm_setzero_si128());
 }
 
 int quantiserScale(const Mpeg2Headers& h, int code) { return h.q_scale_type ? kMpeg2NonLinearScale[code & 31] : 2 * code; }
@@ -177,6 +185,54 @@ bool MacroblockDecoder::motionVectors(int dir)
     return true;
 }
 
+// The run-level codes of one block from scan index `i` on, up to its end of block: each
+// coefficient is dequantised by `dequantise(position, magnitude)` and stored with its sign.
+// False for an invalid code or a run past the block's end. The reader is worked on as a local
+// copy, which the compiler keeps in registers, and written back at the end.
+template <typename Dequantise>
+bool readCoefficients(Mpeg2BitReader& reader, const Mpeg2ShortCoefficient* shortTable, const Mpeg2Coefficient* table,
+                      const uint8_t* scan, int i, int16_t* out, Dequantise dequantise)
+{
+    Mpeg2BitReader r = reader;
+    bool ended = false;
+    for (;;) {
+        const Mpeg2ShortCoefficient e = shortTable[r.showBits(kMpeg2ShortCoefficientBits)];
+        int run, level;
+        if (e.run < kMpeg2EndOfBlock) {
+            r.skipBits(e.length);
+            run = e.run;
+            level = e.level;
+        } else if (e.run == kMpeg2EndOfBlock) {
+            r.skipBits(e.length);
+            ended = true;
+            break;
+        } else if (e.run == kMpeg2Escape) {
+            r.skipBits(e.length);
+            run = int(r.getBits(6));
+            level = int(r.getBits(12));
+            if ((level & 2047) == 0)
+                break;
+            if (level >= 2048)
+                level -= 4096;
+        } else {
+            const Mpeg2Coefficient c = table[r.showBits(16)];
+            if (c.run == kMpeg2InvalidCode)
+                break;
+            r.skipBits(c.length); // the short table holds every end of block and escape
+            run = c.run;
+            level = r.getBit() ? -c.level : c.level;
+        }
+        i += run + 1;
+        if (i > 63)
+            break;
+        const int pos = scan[i];
+        const int value = dequantise(pos, level < 0 ? -level : level);
+        out[pos] = int16_t(level < 0 ? -value : value);
+    }
+    reader = r;
+    return ended;
+}
+
 bool MacroblockDecoder::intraBlock(int block, int16_t* out)
 {
     const Mpeg2Tables& tables = mpeg2Tables();
@@ -194,77 +250,29 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
     out[0] = int16_t(s.dcPredictor[component] * (1 << (3 - (h.intra_dc_precision & 3))));
     const uint8_t* matrix = component == 0 || is420() ? h.intraMatrix : h.chromaIntraMatrix;
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
-    const Mpeg2Coefficient* table = h.intra_vlc_format ? tables.coefficientsOne : tables.coefficientsZero;
-    for (int i = 0;;) {
-        const Mpeg2Coefficient e = table[r.showBits(16)];
-        int run, magnitude;
-        bool negative;
-        if (e.run == kMpeg2InvalidCode)
-            return false;
-        r.skipBits(e.length);
-        if (e.run == kMpeg2EndOfBlock)
-            return true;
-        if (e.run == kMpeg2Escape) {
-            run = int(r.getBits(6));
-            const int level = int(r.getBits(12));
-            if ((level & 2047) == 0)
-                return false;
-            negative = level >= 2048;
-            magnitude = negative ? 4096 - level : level;
-        } else {
-            run = e.run;
-            magnitude = e.level;
-            negative = r.getBit();
-        }
-        i += run + 1;
-        if (i > 63)
-            return false;
-        const int pos = scan[i];
-        const int value = (magnitude * matrix[pos] * s.quantiser_scale) >> 4;
-        out[pos] = int16_t(negative ? -value : value);
-    }
+    const int scale = s.quantiser_scale;
+    const auto dequantise = [matrix, scale](int pos, int magnitude) { return (magnitude * matrix[pos] * scale) >> 4; };
+    return h.intra_vlc_format ? readCoefficients(r, tables.shortOne, tables.coefficientsOne, scan, 0, out, dequantise)
+                              : readCoefficients(r, tables.shortZero, tables.coefficientsZero, scan, 0, out, dequantise);
 }
 
 bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
 {
+    const Mpeg2Tables& tables = mpeg2Tables();
     const uint8_t* matrix = block < 4 || is420() ? h.nonIntraMatrix : h.chromaNonIntraMatrix;
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
-    for (int i = -1;;) {
-        const uint32_t bits = r.showBits(16);
-        int run, magnitude;
-        bool negative;
-        if (i < 0 && bits >= 0x8000) { // first coefficient: "1s" is run 0, level 1
-            r.skipBits(1);
-            run = 0;
-            magnitude = 1;
-            negative = r.getBit();
-        } else {
-            const uint8_t* e = d.coefficientTable[bits];
-            if (e[0] == kMpeg2InvalidCode)
-                return false;
-            r.skipBits(e[2]);
-            if (e[0] == kMpeg2EndOfBlock)
-                return true;
-            if (e[0] == kMpeg2Escape) {
-                run = int(r.getBits(6));
-                const int level = int(r.getBits(12));
-                if ((level & 2047) == 0)
-                    return false;
-                negative = level >= 2048;
-                magnitude = negative ? 4096 - level : level;
-            } else {
-                run = e[0];
-                magnitude = e[1];
-                negative = r.getBit();
-            }
-        }
-        i += run + 1;
-        if (i > 63)
-            return false;
-        const int pos = scan[i];
-        const int value = ((2 * magnitude + 1) * matrix[pos] * s.quantiser_scale) >> 5;
-        out[pos] = int16_t(negative ? -value : value);
+    const int scale = s.quantiser_scale;
+    const auto dequantise = [matrix, scale](int pos, int magnitude) {
+        return ((2 * magnitude + 1) * matrix[pos] * scale) >> 5;
+    };
+    int i = -1;
+    if (r.showBits(1)) { // first coefficient: "1s" is run 0, level 1
+        r.skipBits(1);
+        const int value = dequantise(0, 1);
+        out[scan[0]] = int16_t(r.getBit() ? -value : value);
+        i = 0;
     }
+    return readCoefficients(r, tables.shortZero, tables.coefficientsZero, scan, i, out, dequantise);
 }
 
 bool MacroblockDecoder::decode()
@@ -304,11 +312,12 @@ bool MacroblockDecoder::decode()
     } else {
         s.codedBlockPattern = intra ? (1 << blocks) - 1 : 0;
     }
-    std::memset(s.blocks, 0, sizeof s.blocks);
     for (int b = 0; b < blocks; ++b)
-        if (s.codedBlockPattern & (1 << (blocks - 1 - b)))
+        if (s.codedBlockPattern & (1 << (blocks - 1 - b))) {
+            clearBlock(s.blocks[b]); // only coded blocks are read back
             if (!(intra ? intraBlock(b, s.blocks[b]) : nonIntraBlock(b, s.blocks[b])))
                 return false;
+        }
     if (!intra)
         resetDcPredictors();
     else if (!concealment)
@@ -350,8 +359,8 @@ void MacroblockDecoder::addBlocks()
                 stride = lines * C;
             }
         }
-        idct8x8(s.blocks[b]);
-        mpeg2AddBlock(s.blocks[b], dst, stride, intra);
+        s.kernels->idct(s.blocks[b], 0);
+        s.kernels->addBlock(s.blocks[b], dst, stride, intra);
     }
 }
 
@@ -364,6 +373,7 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
     if (code < 0x101 || code > 0x1AF)
         return false;
     r.skipBits(32);
+    s.kernels = &mpeg2PixelKernels(videoSimdLevel());
     s.slice_vertical_position_extension = headers.vertical_size_value > 2800 ? int(r.getBits(3)) : 0;
     s.quantiser_scale_code = int(r.getBits(5));
     s.quantiser_scale = quantiserScale(headers, s.quantiser_scale_code);

@@ -22,5 +22,6 @@ struct Mpeg2SliceState {
     // that a damaged stream naming one row in two jobs cannot make them write the same bytes.
     int32_t firstRow, endRow;
     Mpeg2BitReader* reader;
+    const struct Mpeg2PixelKernels* kernels; // chosen at each slice's start
     alignas(64) int16_t blocks[8][64];
 };

@@ -8,76 +8,90 @@
 #include "video/VideoThreadPool.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <climits>
-#include <vector>
 
 namespace {
 
-constexpr int kSliceJobs = 4;
+constexpr int kDefaultWorkers = 4;
 
-struct SliceJob {
+struct SharedWork {
     const Mpeg2Decoder* decoder;
-    int first, end;
-    int32_t firstRow, endRow;
+    const std::vector<Mpeg2SliceUnit>* units;
+    std::atomic<size_t> next{0};
+};
+
+void takeUnits(SharedWork& work)
+{
+    for (size_t i; (i = work.next.fetch_add(1, std::memory_order_relaxed)) < work.units->size();) {
+        const Mpeg2SliceUnit& u = (*work.units)[i];
+        work.decoder->decodeSliceRange(u.first, u.end, u.firstRow, u.endRow);
+    }
+}
+
+struct PoolJob {
+    SharedWork* work;
     TessarayEvent* done;
 };
 
-void sliceJobEntry(void* arg)
+void poolJobEntry(void* arg)
 {
-    auto* job = static_cast<SliceJob*>(arg);
-    job->decoder->decodeSliceRange(job->first, job->end, job->firstRow, job->endRow);
+    auto* job = static_cast<PoolJob*>(arg);
+    takeUnits(*job->work);
     job->done->set();
 }
 
 } // namespace
 
-std::array<int, kSliceJobs + 1> sliceJobBounds(int count, const std::function<int32_t(int)>& rowOf)
+std::vector<Mpeg2SliceUnit> sliceUnits(int count, const std::function<int32_t(int)>& rowOf)
 {
-    std::array<int, kSliceJobs + 1> bounds{};
-    bounds[kSliceJobs] = std::max(count, 0);
-    const int quarter = bounds[kSliceJobs] / kSliceJobs;
-    for (int i = 1; i < kSliceJobs; ++i) {
-        int b = std::max(i * quarter, bounds[size_t(i - 1)]);
-        while (b > 0 && b < count && rowOf(b) == rowOf(b - 1))
-            ++b;
-        bounds[size_t(i)] = b;
+    std::vector<Mpeg2SliceUnit> units;
+    int32_t rowLimit = 0;
+    for (int first = 0; first < count;) {
+        const int32_t row = rowOf(first);
+        int end = first + 1;
+        while (end < count && rowOf(end) == row)
+            ++end;
+        const int32_t firstRow = std::max(rowLimit, row);
+        const int32_t endRow = end == count ? INT32_MAX : std::max(firstRow, rowOf(end));
+        units.push_back(Mpeg2SliceUnit{first, end, firstRow, endRow});
+        rowLimit = endRow;
+        first = end;
     }
-    return bounds;
+    return units;
 }
 
-void decodeSlicesParallel(void* /*user*/, Mpeg2Decoder* decoder)
+void decodeSlicesParallel(void* user, Mpeg2Decoder* decoder)
 {
     TSYThreadPool* pool = videoThreadPool();
-    const int count = decoder->sliceCount;
-    std::array<TessarayEvent, kSliceJobs> events;
-    const bool eventsMade =
-        std::all_of(events.begin(), events.end(), [](const TessarayEvent& e) { return e.handle() >= 0; });
-    if (!pool || !eventsMade) {
-        decoder->decodeSliceRange(0, count);
+    const int workers = std::clamp(user ? static_cast<const Mpeg2SliceWorkers*>(user)->count : kDefaultWorkers, 1,
+                                   kMpeg2MaxSliceWorkers);
+    if (!pool || workers == 1) {
+        decoder->decodeSliceRange(0, decoder->sliceCount);
         return;
     }
-    std::array<SliceJob, kSliceJobs> jobs;
+    const std::vector<Mpeg2SliceUnit> units =
+        sliceUnits(decoder->sliceCount, [decoder](int slice) { return decoder->sliceRow(slice); });
+    SharedWork work{decoder, &units};
+    // Only the events of the workers asked for: each one made is a descriptor opened and closed.
+    std::vector<TessarayEvent> events(size_t(workers - 1));
+    std::vector<PoolJob> jobs(events.size());
     std::vector<TessarayEvent*> waits;
-    const std::array<int, kSliceJobs + 1> bounds =
-        sliceJobBounds(count, [decoder](int slice) { return decoder->sliceRow(slice); });
-    // Each job writes the rows from its first slice's row up to the next job's; the limits only
-    // ever grow, so that even slices out of order in a damaged stream keep the jobs apart.
-    int32_t rowLimit = 0;
-    for (int i = 0; i < kSliceJobs; ++i) {
-        const int32_t firstRow = std::max(rowLimit, bounds[i] < count ? decoder->sliceRow(bounds[i]) : rowLimit);
-        const int32_t endRow = i == kSliceJobs - 1 ? INT32_MAX : std::max(firstRow, decoder->sliceRow(bounds[i + 1]));
-        rowLimit = endRow;
-        jobs[i] = SliceJob{decoder, bounds[i], bounds[i + 1], firstRow, endRow, &events[i]};
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].handle() < 0)
+            continue; // no event to wait on: this worker's share goes to the others
+        jobs[i] = PoolJob{&work, &events[i]};
         waits.push_back(&events[i]);
-    }
-    for (int i = 0; i < kSliceJobs; ++i)
-        if (!pool->acquire()->run(&jobs[i], sliceJobEntry)) {
-            TSY_LOG("MPEG-2 slices: waking the worker of job %d failed; decoding its slices here", i);
-            sliceJobEntry(&jobs[i]);
+        if (!pool->acquire()->run(&jobs[i], poolJobEntry)) {
+            TSY_LOG("MPEG-2 slices: waking the worker of job %zu failed; taking its share here", i);
+            poolJobEntry(&jobs[i]);
         }
+    }
+    takeUnits(work);
+    if (waits.empty())
+        return;
     if (waitForAllEvents(waits, TSY_INFINITE) != TSY_OK) {
-        TSY_LOG("MPEG-2 slices: waiting for %d jobs together failed", kSliceJobs);
+        TSY_LOG("MPEG-2 slices: waiting for %zu jobs together failed", waits.size());
         for (TessarayEvent* e : waits)
             e->wait(TSY_INFINITE);
     }

@@ -197,9 +197,28 @@ void expandCoefficients(const CoefficientEntry (&codes)[N], Mpeg2Coefficient* ta
     }
 }
 
+std::vector<Mpeg2ShortCoefficient> shortForm(const std::vector<Mpeg2Coefficient>& table)
+{
+    constexpr int kBits = kMpeg2ShortCoefficientBits;
+    std::vector<Mpeg2ShortCoefficient> out(size_t(1) << kBits, Mpeg2ShortCoefficient{kMpeg2InvalidCode, 0, 0});
+    for (unsigned i = 0; i < out.size(); ++i) {
+        const Mpeg2Coefficient& c = table[i << (16 - kBits)];
+        if (c.length == 0)
+            continue;
+        if (c.run == kMpeg2EndOfBlock || c.run == kMpeg2Escape) {
+            out[i] = Mpeg2ShortCoefficient{c.run, c.length, 0};
+        } else if (c.length < kBits) {
+            const bool negative = (i >> (kBits - 1 - c.length)) & 1;
+            out[i] = Mpeg2ShortCoefficient{c.run, uint8_t(c.length + 1), int16_t(negative ? -c.level : c.level)};
+        }
+    }
+    return out;
+}
+
 struct Built {
     std::vector<Mpeg2Vlc> increment, typeI, typeP, typeB, pattern, motion, dcLuma, dcChroma;
     std::vector<Mpeg2Coefficient> zero, one;
+    std::vector<Mpeg2ShortCoefficient> shortZero, shortOne;
     Mpeg2Tables tables;
 
     Built()
@@ -213,6 +232,8 @@ struct Built {
         for (unsigned c = 0; c < 128; ++c)
             one[c] = zero[c];
         expandCoefficients(kOne, one.data());
+        shortZero = shortForm(zero);
+        shortOne = shortForm(one);
         tables = Mpeg2Tables{{11, increment.data()},
                              {{6, typeI.data()}, {6, typeP.data()}, {6, typeB.data()}},
                              {9, pattern.data()},
@@ -220,7 +241,9 @@ struct Built {
                              {9, dcLuma.data()},
                              {10, dcChroma.data()},
                              zero.data(),
-                             one.data()};
+                             one.data(),
+                             shortZero.data(),
+                             shortOne.data()};
     }
 };
 

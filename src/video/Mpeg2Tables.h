@@ -25,6 +25,17 @@ struct Mpeg2Coefficient {
     uint8_t length;
 };
 
+// The common codes again, looked up by the next 11 bits: a run-level code that fits there with
+// its sign bit has its run, signed level and length with the sign; end of block and escape their
+// run and code length; every other code (longer, or invalid) length 0, for the 16-bit table.
+struct Mpeg2ShortCoefficient {
+    uint8_t run;
+    uint8_t length;
+    int16_t level;
+};
+
+constexpr int kMpeg2ShortCoefficientBits = 11;
+
 constexpr uint8_t kMpeg2EndOfBlock = 64;
 constexpr uint8_t kMpeg2Escape = 65;
 constexpr uint8_t kMpeg2InvalidCode = 66;
@@ -51,6 +62,8 @@ struct Mpeg2Tables {
     Mpeg2VlcTable dcSizeChroma;    // Table B-13
     const Mpeg2Coefficient* coefficientsZero; // Table B-14, 16-bit index
     const Mpeg2Coefficient* coefficientsOne;  // Table B-15, 16-bit index
+    const Mpeg2ShortCoefficient* shortZero;   // the short forms of the two
+    const Mpeg2ShortCoefficient* shortOne;
 };
 
 // Built once, on first use; thread-safe.

@@ -1,8 +1,9 @@
 // Streams made by FFmpeg's MPEG-2 encoder decode to the pictures FFmpeg's decoder makes of them
 // (at least 45 dB PSNR per plane: the inverse transforms and the diagonal half-sample rounding
 // differ by design), in display order, through the flush, after a seek to a GOP start, and
-// identically on the calling thread and in slice jobs, and identically with the vector kernels
-// and the scalar ones.
+// identically on the calling thread and with slice workers, and identically with the scalar
+// kernels and the widest vector ones (each level's kernels meet the scalar ones in the kernel
+// tests).
 
 #include "Mpeg2TestStreams.h"
 #include "base/TSYThreadPoolImpl.h"
@@ -28,21 +29,24 @@ struct StreamCase {
     const char* name;
     int width, height, frames;
     bool is422;
+    const char* filter; // after the moving test picture: noise for the broadcast forms
     const char* options;
 };
 
+constexpr const char* kNoise = ",noise=alls=20:allf=t";
+
 // Small pictures where the size does not matter; the HD forms keep few frames.
 const StreamCase kCases[] = {
-    {"420 progressive", 352, 288, 15, false, "-g 12 -bf 2 -b:v 3M -flags +cgop -sc_threshold 1000000000"},
-    {"422 progressive", 352, 288, 15, true, "-g 12 -bf 2 -b:v 4M -flags +cgop -sc_threshold 1000000000"},
-    {"420 interlaced", 352, 288, 8, false, "-g 12 -bf 2 -b:v 4M -flags +ildct+ilme -top 1"},
-    {"422 interlaced, alternate scan, non-linear", 352, 288, 8, true,
+    {"420 progressive", 352, 288, 15, false, "", "-g 12 -bf 2 -b:v 3M -flags +cgop -sc_threshold 1000000000"},
+    {"422 progressive", 352, 288, 15, true, "", "-g 12 -bf 2 -b:v 4M -flags +cgop -sc_threshold 1000000000"},
+    {"420 interlaced", 352, 288, 8, false, "", "-g 12 -bf 2 -b:v 4M -flags +ildct+ilme -top 1"},
+    {"422 interlaced, alternate scan, non-linear", 352, 288, 8, true, "",
      "-g 12 -bf 2 -b:v 5M -flags +ildct+ilme -top 1 -alternate_scan 1 -non_linear_quant 1 -qmax 28 -intra_vlc 1"},
-    {"HDV 1440", 1440, 1080, 4, false, "-g 12 -bf 2 -b:v 25M -flags +ildct+ilme -top 1"},
-    {"IMX 50 intra", 720, 608, 3, true,
+    {"HDV 1440", 1440, 1080, 4, false, "", "-g 12 -bf 2 -b:v 25M -flags +ildct+ilme -top 1"},
+    {"IMX 50 intra", 720, 608, 3, true, kNoise,
      "-g 1 -b:v 50M -minrate 50M -maxrate 50M -bufsize 2000k -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10 "
      "-flags +ildct -top 1"},
-    {"XDCAM HD 422 long GOP", 1920, 1080, 7, true,
+    {"XDCAM HD 422 long GOP", 1920, 1080, 4, true, kNoise,
      "-g 12 -bf 2 -b:v 50M -flags +ildct+ilme+cgop -sc_threshold 1000000000 -top 1 -intra_vlc 1 -non_linear_quant 1 -qmax 28 -dc 10"},
 };
 
@@ -65,7 +69,7 @@ bool makeFixture(const TempFolder& folder, const StreamCase& c, Fixture& f)
     const std::string stream = folder / "clip.m2v", raw = folder / "clip.yuv";
     const std::string pix = c.is422 ? "yuv422p" : "yuv420p";
     if (!makeMpeg2Stream("-f lavfi -i testsrc2=s=" + std::to_string(c.width) + "x" + std::to_string(c.height) +
-                             ":r=25 -frames:v " + std::to_string(c.frames) + " -pix_fmt " + pix + " -c:v mpeg2video " +
+                             ":r=25" + c.filter + " -frames:v " + std::to_string(c.frames) + " -pix_fmt " + pix + " -c:v mpeg2video " +
                              c.options,
                          stream))
         return false;
@@ -170,24 +174,28 @@ TEST_P(Mpeg2DecoderFfmpeg, MatchesFfmpegInDisplayOrderFromStartAndFromAGop)
     const std::vector<Picture> calling = decodeStream(f, c, 0, nullptr);
     expectMatches(calling, f, 0);
 
-    // Slice jobs give the same pictures bit for bit.
+    // Slice workers, and the scalar kernels, give the same pictures bit for bit.
     TSYThreadPoolImpl pool(4);
-    setVideoThreadPool(&pool);
-    const std::vector<Picture> jobs = decodeStream(f, c, 0, decodeSlicesParallel);
-    setVideoThreadPool(nullptr);
-    ASSERT_EQ(jobs.size(), calling.size());
-    for (size_t n = 0; n < jobs.size(); ++n)
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(jobs[n].planes[i], calling[n].planes[i]) << "output " << n << " plane " << i;
-
-    // The scalar kernels give the same pictures bit for bit as the vector ones.
-    setVideoSimdEnabled(false);
-    const std::vector<Picture> scalar = decodeStream(f, c, 0, nullptr);
-    setVideoSimdLevel(videoSimdBest());
-    ASSERT_EQ(scalar.size(), calling.size());
-    for (size_t n = 0; n < scalar.size(); ++n)
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(scalar[n].planes[i], calling[n].planes[i]) << "output " << n << " plane " << i << " (scalar)";
+    struct Variant {
+        const char* name;
+        Mpeg2SliceCallback callback;
+        SimdLevel level;
+    };
+    const Variant variants[] = {
+        {"slice workers", decodeSlicesParallel, videoSimdBest()},
+        {"scalar kernels", nullptr, SimdLevel::Scalar},
+    };
+    for (const Variant& v : variants) {
+        setVideoThreadPool(&pool);
+        setVideoSimdLevel(v.level);
+        const std::vector<Picture> other = decodeStream(f, c, 0, v.callback);
+        setVideoSimdLevel(videoSimdBest());
+        setVideoThreadPool(nullptr);
+        ASSERT_EQ(other.size(), calling.size()) << v.name;
+        for (size_t n = 0; n < other.size(); ++n)
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(other[n].planes[i], calling[n].planes[i]) << v.name << ", output " << n << " plane " << i;
+    }
 
     // From the start of the last GOP after a reset (closed GOPs decode whole).
     size_t gop = 0;

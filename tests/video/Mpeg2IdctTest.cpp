@@ -1,4 +1,5 @@
-// The SSE4.1 twin of the MPEG-2 inverse DCT gives the same values as the scalar form, at the
+// The SSE4.1 and AVX2 twins of the MPEG-2 inverse DCT (those the processor has) give the same
+// values as the scalar form, at the
 // plain output scale and at the four-times scale of the 10-bit DV planes: on random blocks of
 // every density, on the coefficient range of real streams, on the whole 16-bit range that
 // damaged streams can reach, and on both sides of the point where the twin hands out-of-range
@@ -7,7 +8,7 @@
 #include "../support/SeededRandom.h"
 #include "video/Mpeg2Idct.h"
 #include "video/Mpeg2IdctTransform.h"
-#include "video/x86/Mpeg2IdctSse41.h"
+#include "video/Mpeg2Kernels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,15 @@ using Block = std::array<int16_t, 64>;
 
 void expectTwinsAgree(const Block& block, const char* what)
 {
-    for (int extraBits : {0, 2}) {
-        Block scalar = block, vector = block;
-        idct8x8Scalar(scalar.data(), extraBits);
-        mpeg2::sse41::idct8x8(vector.data(), extraBits);
-        ASSERT_EQ(scalar, vector) << what << ", extra bits " << extraBits;
+    for (SimdLevel level : {SimdLevel::Sse41, SimdLevel::Avx2}) {
+        if (level > videoSimdBest())
+            continue;
+        for (int extraBits : {0, 2}) {
+            Block scalar = block, vector = block;
+            idct8x8Scalar(scalar.data(), extraBits);
+            mpeg2PixelKernels(level).idct(vector.data(), extraBits);
+            ASSERT_EQ(scalar, vector) << what << ", level " << int(level) << ", extra bits " << extraBits;
+        }
     }
 }
 

@@ -1,16 +1,25 @@
-// The SSE4.1 twins of the MPEG-2 prediction copy kernels, block addition and line interleave give
-// the same bytes as the scalar forms, for every kernel and random pictures, vectors and
-// coefficients (the whole 16-bit range included).
+// The SSE4.1 and AVX2 twins (those the processor has) of the MPEG-2 prediction copy kernels,
+// block addition and line interleave give the same bytes as the scalar forms, for every kernel
+// and random pictures, vectors and coefficients (the whole 16-bit range included).
 
 #include "../support/SeededRandom.h"
 #include "video/Mpeg2Kernels.h"
-#include "video/x86/Mpeg2KernelsSse41.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+// The vector levels this processor has.
+std::vector<SimdLevel> vectorLevels()
+{
+    std::vector<SimdLevel> levels;
+    for (SimdLevel level : {SimdLevel::Sse41, SimdLevel::Avx2})
+        if (level <= videoSimdBest())
+            levels.push_back(level);
+    return levels;
+}
 
 TEST(Mpeg2Kernels, CopyKernelsAgreeWithTheirScalarTwins)
 {
@@ -19,40 +28,45 @@ TEST(Mpeg2Kernels, CopyKernelsAgreeWithTheirScalarTwins)
     std::vector<uint8_t> source(size_t(kStride) * kLines);
     for (uint8_t& b : source)
         b = uint8_t(random());
-    for (int width : {8, 16})
-        for (int half = 0; half < 4; ++half)
-            for (bool average : {false, true})
-                for (int round = 0; round < 20; ++round) {
-                    const int height = (width == 16 ? 16 : 8) >> (random() % 2);
-                    const int x = int(random() % uint32_t(kStride - width - 1));
-                    const int y = int(random() % uint32_t(kLines - height - 1));
-                    std::vector<uint8_t> scalar(size_t(kStride) * kLines), vector;
-                    for (uint8_t& b : scalar)
-                        b = uint8_t(random());
-                    vector = scalar;
-                    const uint8_t* from = source.data() + y * kStride + x;
-                    mpeg2CopyBlockScalar(from, kStride, scalar.data() + 3, kStride, width, height, half, average);
-                    mpeg2::sse41::copyBlock(from, kStride, vector.data() + 3, kStride, width, height, half, average);
-                    ASSERT_EQ(scalar, vector) << "width " << width << " half " << half << " average " << average;
-                }
+    for (SimdLevel level : vectorLevels())
+        for (int width : {8, 16})
+            for (int half = 0; half < 4; ++half)
+                for (bool average : {false, true})
+                    for (int round = 0; round < 20; ++round) {
+                        const int height = (width == 16 ? 16 : 8) >> (random() % 2);
+                        const int x = int(random() % uint32_t(kStride - width - 1));
+                        const int y = int(random() % uint32_t(kLines - height - 1));
+                        std::vector<uint8_t> scalar(size_t(kStride) * kLines), vector;
+                        for (uint8_t& b : scalar)
+                            b = uint8_t(random());
+                        vector = scalar;
+                        const uint8_t* from = source.data() + y * kStride + x;
+                        mpeg2CopyBlockScalar(from, kStride, scalar.data() + 3, kStride, width, height, half,
+                                             average);
+                        mpeg2PixelKernels(level).copyBlock(from, kStride, vector.data() + 3, kStride, width, height,
+                                                           half, average);
+                        ASSERT_EQ(scalar, vector)
+                            << "level " << int(level) << " width " << width << " half " << half << " average " << average;
+                    }
 }
 
 TEST(Mpeg2Kernels, BlockAdditionAgreesWithItsScalarTwin)
 {
     SeededRandom random(124);
-    for (int round = 0; round < 200; ++round) {
-        int16_t block[64];
-        for (int16_t& c : block)
-            c = round % 2 ? int16_t(random()) : int16_t(int(random() % 600) - 300);
-        std::vector<uint8_t> scalar(16 * 8), vector;
-        for (uint8_t& b : scalar)
-            b = uint8_t(random());
-        vector = scalar;
-        const bool intra = round % 3 == 0;
-        mpeg2AddBlockScalar(block, scalar.data(), 16, intra);
-        mpeg2::sse41::addBlock(block, vector.data(), 16, intra);
-        ASSERT_EQ(scalar, vector) << "round " << round;
-    }
+    for (SimdLevel level : vectorLevels())
+        for (int round = 0; round < 200; ++round) {
+            int16_t block[64];
+            for (int16_t& c : block)
+                c = round % 2 ? int16_t(random()) : int16_t(int(random() % 600) - 300);
+            std::vector<uint8_t> scalar(16 * 8), vector;
+            for (uint8_t& b : scalar)
+                b = uint8_t(random());
+            vector = scalar;
+            const bool intra = round % 3 == 0;
+            mpeg2AddBlockScalar(block, scalar.data(), 16, intra);
+            mpeg2PixelKernels(level).addBlock(block, vector.data(), 16, intra);
+            ASSERT_EQ(scalar, vector) << "level " << int(level) << " round " << round;
+        }
 }
 
 TEST(Mpeg2Kernels, LineInterleaveAgreesWithItsScalarTwin)
@@ -67,7 +81,7 @@ TEST(Mpeg2Kernels, LineInterleaveAgreesWithItsScalarTwin)
         // One byte past the line shows that neither form writes beyond it.
         std::vector<uint8_t> scalar(size_t(4 * pairs) + 1, 0xA5), vector = scalar;
         mpeg2InterleaveLineScalar(y.data(), cb.data(), cr.data(), scalar.data(), pairs);
-        mpeg2::sse41::interleaveLine(y.data(), cb.data(), cr.data(), vector.data(), pairs);
+        mpeg2PixelKernels(SimdLevel::Sse41).interleaveLine(y.data(), cb.data(), cr.data(), vector.data(), pairs);
         ASSERT_EQ(scalar, vector) << pairs << " pairs";
         ASSERT_EQ(scalar.back(), 0xA5);
         if (pairs > 0) {

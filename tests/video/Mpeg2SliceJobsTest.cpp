@@ -1,36 +1,38 @@
-// The four slice jobs of a picture split its slice table into quarters, the last job taking the
-// remainder, and never let two jobs share a macroblock row.
+// The slice workers take the slice table in units of one macroblock row each, and no two units
+// may write one row, even when a damaged stream names rows out of order.
 
 #include "video/Mpeg2SliceJobs.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <climits>
 #include <vector>
+
+void PrintTo(const Mpeg2SliceUnit& u, std::ostream* os)
+{
+    *os << "{" << u.first << ", " << u.end << ", rows " << u.firstRow << ".." << u.endRow << "}";
+}
 
 namespace {
 
-TEST(Mpeg2SliceJobs, QuartersOfOneSlicePerRow)
+TEST(Mpeg2SliceJobs, UnitsFollowTheMacroblockRows)
 {
     struct Case {
-        int count;
-        std::array<int, 5> bounds;
+        const char* name;
+        std::vector<int32_t> rows; // the row of each slice
+        std::vector<Mpeg2SliceUnit> units;
     };
     const Case cases[] = {
-        {68, {0, 17, 34, 51, 68}},
-        {70, {0, 17, 34, 51, 70}},
-        {3, {0, 0, 0, 0, 3}},
-        {0, {0, 0, 0, 0, 0}},
+        {"one slice a row", {0, 1, 2}, {{0, 1, 0, 1}, {1, 2, 1, 2}, {2, 3, 2, INT32_MAX}}},
+        {"two slices a row", {0, 0, 1, 1}, {{0, 2, 0, 1}, {2, 4, 1, INT32_MAX}}},
+        {"a row left out", {3, 5}, {{0, 1, 3, 5}, {1, 2, 5, INT32_MAX}}},
+        // A row named again later, and one going back: their units get no rows already given.
+        {"rows out of order", {0, 2, 1, 2}, {{0, 1, 0, 2}, {1, 2, 2, 2}, {2, 3, 2, 2}, {3, 4, 2, INT32_MAX}}},
+        {"no slices", {}, {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sliceJobBounds(c.count, [](int slice) { return slice; }), c.bounds) << c.count << " slices";
-}
-
-TEST(Mpeg2SliceJobs, BoundaryMovesPastSlicesOfTheSameRow)
-{
-    // Two slices per row: slice 17 shares row 8 with slice 16, so the first boundary moves to 18.
-    const auto bounds = sliceJobBounds(70, [](int slice) { return slice / 2; });
-    EXPECT_EQ(bounds, (std::array<int, 5>{0, 18, 34, 52, 70}));
+        EXPECT_EQ(sliceUnits(int(c.rows.size()), [&c](int slice) { return c.rows[size_t(slice)]; }), c.units)
+            << c.name;
 }
 
 } // namespace

@@ -20,32 +20,37 @@ struct Lanes {
     friend Lanes operator*(int32_t c, Lanes a) { return {_mm_mullo_epi32(_mm_set1_epi32(c), a.v)}; }
 };
 
-// The row pass cannot overflow 32-bit lanes (eight products of 16-bit values). The column pass
-// can: its sums reach 21641 (the largest sum of |basis| over a row) times the largest row result,
-// so it runs in lanes only while that stays below 2^31 - 2^15. Other blocks (damaged streams, or
-// strong ones at the larger output scale) take the scalar form's 64-bit sums.
-constexpr int32_t kBasisRowSum = [] {
-    int32_t largest = 0;
-    for (const auto& row : kBasis) {
-        int32_t sum = 0;
-        for (int16_t b : row)
-            sum += b < 0 ? -b : b;
-        largest = sum > largest ? sum : largest;
-    }
-    return largest;
-}();
-constexpr int32_t kRowResultSafe = ((int32_t(1) << 30) - (1 << 14)) / kBasisRowSum * 2;
-
-bool withinLaneRange(const Lanes* left, const Lanes* right)
+// True when every row result is within +-limit.
+bool withinRange(const Lanes* left, const Lanes* right, int32_t limit)
 {
-    __m128i high = _mm_set1_epi32(-kRowResultSafe), low = _mm_set1_epi32(kRowResultSafe);
+    __m128i high = _mm_set1_epi32(-limit), low = _mm_set1_epi32(limit);
     for (int y = 0; y < 8; ++y) {
         high = _mm_max_epi32(high, _mm_max_epi32(left[y].v, right[y].v));
         low = _mm_min_epi32(low, _mm_min_epi32(left[y].v, right[y].v));
     }
-    const __m128i outside = _mm_or_si128(_mm_cmpgt_epi32(high, _mm_set1_epi32(kRowResultSafe)),
-                                         _mm_cmplt_epi32(low, _mm_set1_epi32(-kRowResultSafe)));
+    const __m128i outside =
+        _mm_or_si128(_mm_cmpgt_epi32(high, _mm_set1_epi32(limit)), _mm_cmplt_epi32(low, _mm_set1_epi32(-limit)));
     return _mm_movemask_epi8(outside) == 0;
+}
+
+// The column pass of four columns as the basis matrix times the row results, two rows a
+// product: each 32-bit lane holds a column's results of rows k and k + 1 as 16-bit halves, and
+// pmaddwd with the basis pair gives their share of output row n. Pairs of zero rows are passed
+// over. Same sums as the shared transform.
+void columnsInPairs(const Lanes* rows, Lanes* out)
+{
+    __m128i pairs[4];
+    for (int k = 0; k < 4; ++k)
+        pairs[k] = _mm_blend_epi16(rows[2 * k].v, _mm_slli_epi32(rows[2 * k + 1].v, 16), 0xAA);
+    int used = 4;
+    while (used > 1 && _mm_testz_si128(pairs[used - 1], pairs[used - 1]))
+        --used;
+    for (int n = 0; n < 8; ++n) {
+        __m128i sum = _mm_setzero_si128();
+        for (int k = 0; k < used; ++k)
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs[k], _mm_set1_epi32(basisPair(n, 2 * k))));
+        out[n] = {sum};
+    }
 }
 
 // One row through the basis matrix: products in pairs (pmaddwd), pairs summed across, then the
@@ -69,24 +74,41 @@ void rowPass(__m128i in, const __m128i* basis, int shift, Lanes* low, Lanes* hig
 
 void idct8x8(int16_t* block, int extraBits)
 {
-    const int shift = kRowShift - (extraBits < 0 ? 0 : extraBits > kMaxExtraBits ? kMaxExtraBits : extraBits);
+    const int shift = rowShiftFor(extraBits);
     __m128i rows[8];
     for (int y = 0; y < 8; ++y)
         rows[y] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * y));
+    __m128i others = _mm_blend_epi16(rows[0], _mm_setzero_si128(), 1);
+    for (int y = 1; y < 8; ++y)
+        others = _mm_or_si128(others, rows[y]);
+    if (_mm_testz_si128(others, others)) {
+        const __m128i sample = _mm_set1_epi16(dcOnlySample(block[0], shift));
+        for (int y = 0; y < 8; ++y)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + 8 * y), sample);
+        return;
+    }
     __m128i basis[8];
     for (int n = 0; n < 8; ++n)
         basis[n] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kBasis[size_t(n)].data()));
     Lanes left[8], right[8]; // row results of columns 0..3 and 4..7
-    for (int y = 0; y < 8; ++y)
-        rowPass(rows[y], basis, shift, &left[y], &right[y]);
-    if (!withinLaneRange(left, right)) {
-        idct8x8Scalar(block, extraBits);
-        return;
+    for (int y = 0; y < 8; ++y) {
+        if (_mm_testz_si128(rows[y], rows[y])) // a zero row gives zero results, rounding included
+            left[y] = right[y] = {_mm_setzero_si128()};
+        else
+            rowPass(rows[y], basis, shift, &left[y], &right[y]);
     }
     const __m128i round = _mm_set1_epi32(1 << (kColumnShift - 1));
     Lanes outLeft[8], outRight[8];
-    inverse8<Lanes>(left, 1, outLeft);
-    inverse8<Lanes>(right, 1, outRight);
+    if (withinRange(left, right, kRowResult16Bits)) {
+        columnsInPairs(left, outLeft);
+        columnsInPairs(right, outRight);
+    } else if (withinRange(left, right, kRowResultSafe)) {
+        inverse8<Lanes>(left, 1, outLeft);
+        inverse8<Lanes>(right, 1, outRight);
+    } else {
+        idct8x8Scalar(block, extraBits);
+        return;
+    }
     // Signed saturation in the pack is the scalar clamp to the 16-bit range.
     for (int n = 0; n < 8; ++n) {
         const __m128i l = _mm_srai_epi32(_mm_add_epi32(outLeft[n].v, round), kColumnShift);

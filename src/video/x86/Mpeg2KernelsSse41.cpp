@@ -1,5 +1,6 @@
 #include "video/x86/Mpeg2KernelsSse41.h"
 
+#include "video/Mpeg2CopyForms.h"
 #include "video/Mpeg2Kernels.h"
 
 #include <smmintrin.h>
@@ -30,45 +31,32 @@ void store(uint8_t* p, __m128i v)
 // _mm_avg_epu8 is the rounded average (a + b + 1) >> 1; the diagonal value averages the two
 // rounded horizontal averages, as the scalar kernel does.
 template <int W, bool Average, bool HalfX, bool HalfY>
-void copy(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
-{
-    for (int line = 0; line < height; ++line, src += stride, dst += dstStride) {
-        __m128i v = load<W>(src);
-        if (HalfX)
-            v = _mm_avg_epu8(v, load<W>(src + 1));
-        if (HalfY) {
-            __m128i below = load<W>(src + stride);
+struct CopyForm {
+    static void run(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
+    {
+        for (int line = 0; line < height; ++line, src += stride, dst += dstStride) {
+            __m128i v = load<W>(src);
             if (HalfX)
-                below = _mm_avg_epu8(below, load<W>(src + stride + 1));
-            v = _mm_avg_epu8(v, below);
+                v = _mm_avg_epu8(v, load<W>(src + 1));
+            if (HalfY) {
+                __m128i below = load<W>(src + stride);
+                if (HalfX)
+                    below = _mm_avg_epu8(below, load<W>(src + stride + 1));
+                v = _mm_avg_epu8(v, below);
+            }
+            if (Average)
+                v = _mm_avg_epu8(load<W>(dst), v);
+            store<W>(dst, v);
         }
-        if (Average)
-            v = _mm_avg_epu8(load<W>(dst), v);
-        store<W>(dst, v);
     }
-}
-
-using Copy = void (*)(const uint8_t*, int, uint8_t*, int, int);
-
-template <int W, bool Average>
-Copy copyFor(int half)
-{
-    switch (half) {
-    case 0: return copy<W, Average, false, false>;
-    case 1: return copy<W, Average, false, true>;
-    case 2: return copy<W, Average, true, false>;
-    default: return copy<W, Average, true, true>;
-    }
-}
+};
 
 } // namespace
 
 void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
                bool average)
 {
-    const Copy kernel = width == 16 ? (average ? copyFor<16, true>(half) : copyFor<16, false>(half))
-                                    : (average ? copyFor<8, true>(half) : copyFor<8, false>(half));
-    kernel(src, stride, dst, dstStride, height);
+    runMpeg2CopyForm<CopyForm>(src, stride, dst, dstStride, width, height, half, average);
 }
 
 // Saturating 16-bit sums packed with unsigned saturation clamp to 0..255 exactly as the scalar

@@ -1,0 +1,98 @@
+#include "video/x86/Mpeg2Avx2.h"
+
+#include "video/Mpeg2CopyForms.h"
+
+#include <immintrin.h>
+
+namespace mpeg2::avx2 {
+
+namespace {
+
+// Eight bytes of each of two lines, in the two halves of a 128-bit register.
+__m128i loadTwo(const uint8_t* p, int stride)
+{
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
+}
+
+void storeTwo(uint8_t* p, int stride, __m128i v)
+{
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(v, v));
+}
+
+// Two lines in one register: 16-sample blocks a line in each 128-bit half, 8-sample blocks a
+// line in each 64-bit half of a 128-bit register. Block heights are always even.
+template <int W>
+struct TwoLines;
+
+template <>
+struct TwoLines<16> {
+    using V = __m256i;
+    static V load(const uint8_t* p, int stride)
+    {
+        return _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + stride), reinterpret_cast<const __m128i*>(p));
+    }
+    static void store(uint8_t* p, int stride, V v)
+    {
+        _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + stride), reinterpret_cast<__m128i*>(p), v);
+    }
+    static V avg(V a, V b) { return _mm256_avg_epu8(a, b); }
+};
+
+template <>
+struct TwoLines<8> {
+    using V = __m128i;
+    static V load(const uint8_t* p, int stride) { return loadTwo(p, stride); }
+    static void store(uint8_t* p, int stride, V v) { storeTwo(p, stride, v); }
+    static V avg(V a, V b) { return _mm_avg_epu8(a, b); }
+};
+
+// The rounded averages of the scalar kernel, in the same order: the diagonal value averages the
+// two rounded horizontal averages.
+template <int W, bool Average, bool HalfX, bool HalfY>
+struct CopyForm {
+    static void run(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
+    {
+        using L = TwoLines<W>;
+        for (int line = 0; line < height; line += 2, src += 2 * stride, dst += 2 * dstStride) {
+            auto v = L::load(src, stride);
+            if (HalfX)
+                v = L::avg(v, L::load(src + 1, stride));
+            if (HalfY) {
+                auto below = L::load(src + stride, stride);
+                if (HalfX)
+                    below = L::avg(below, L::load(src + stride + 1, stride));
+                v = L::avg(v, below);
+            }
+            if (Average)
+                v = L::avg(L::load(dst, dstStride), v);
+            L::store(dst, dstStride, v);
+        }
+    }
+};
+
+} // namespace
+
+void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
+               bool average)
+{
+    runMpeg2CopyForm<CopyForm>(src, stride, dst, dstStride, width, height, half, average);
+}
+
+// Two lines a register: saturating 16-bit sums packed with unsigned saturation clamp to 0..255
+// exactly as the scalar sum does for every 16-bit IDCT output.
+void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
+{
+    const __m256i bias = _mm256_set1_epi16(128);
+    for (int y = 0; y < 8; y += 2, dst += 2 * stride) {
+        const __m256i residual = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 8 * y));
+        __m256i base = bias;
+        if (!intra)
+            base = _mm256_cvtepu8_epi16(loadTwo(dst, stride));
+        const __m256i sum = _mm256_adds_epi16(residual, base);
+        storeTwo(dst, stride, _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
+    }
+}
+
+} // namespace mpeg2::avx2
