@@ -114,6 +114,17 @@ void TessarayOutputMgrImplOld::finishFrame(FramePtr frame)
     // A frame that names no routing keeps its own audio.
     if (!frame->audioRouting().empty())
         frame = m_audioRouter->apply(frame);
+    bool charOut = false;
+    {
+        std::lock_guard hold(m_settingsLock);
+        charOut = m_charOutEnabled;
+    }
+    if (charOut && frame->videoBuffer()) {
+        // The fonts and text blocks are made for the first frame drawn after the thread started.
+        if (!m_overlayTried)
+            setupOverlay(m_settings);
+        frame = m_charOut.draw(std::move(frame));
+    }
     m_prepared.fetch_add(1);
     if (m_previewOnly) {
         outputFrame(*frame);

@@ -12,11 +12,13 @@
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
 #include "utils/MediaCodeTexts.h"
+#include "utils/Prefs.h"
 #include "video/ConvertFrame.h"
 #include "videoio/CompositeOutputStreamer.h"
 #include "videoio/TessarayPreviewHandler.h"
 
 #include <QIODevice>
+#include <QSettings>
 
 #include <algorithm>
 #include <cstring>
@@ -195,9 +197,61 @@ TessarayPreviewHandler* TessarayOutputMgrImplOld::getPreviewHandler() const
 
 void TessarayOutputMgrImplOld::setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled)
 {
-    std::lock_guard hold(m_settingsLock);
-    if (isCurrentLocked(handle))
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle) || enabled == m_charOutEnabled)
+            return;
         m_charOutEnabled = enabled;
+    }
+    recordCharOutActive(enabled);
+}
+
+void TessarayOutputMgrImplOld::recordCharOutActive(bool active) const
+{
+    const std::unique_ptr<QSettings> prefs = openPrefsIni();
+    const auto record = [&](uint64_t device, uint64_t channel) {
+        const QString group = QStringLiteral("device_charout_%1_%2/%3").arg(device).arg(channel);
+        if (prefs->value(group.arg(QStringLiteral("charout_enabled")), false).toBool())
+            prefs->setValue(group.arg(QStringLiteral("charout_active")), active);
+    };
+    if (m_primary)
+        record(m_primary->getDeviceIndex(), m_primary->getChannelIndex());
+    if (auto* composite = dynamic_cast<CompositeOutputStreamer*>(m_secondary)) {
+        for (size_t i = 0; i < composite->streamerCount(); ++i)
+            if (TessarayOutputStreamer* target = composite->streamerAt(i))
+                record(3, target->getDeviceIndex());
+    } else if (m_secondary) {
+        record(m_secondary->getDeviceIndex(), m_secondary->getChannelIndex());
+    }
+}
+
+void TessarayOutputMgrImplOld::setCharacterOutputSettings(TessarayPlayerHandle handle,
+                                                          const CharacterOutputSettings& settings)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle))
+            return;
+        m_pendingCharOut.copyFrom(settings);
+    }
+    m_events[CharOutSettings].set();
+}
+
+void TessarayOutputMgrImplOld::setupOverlay(const TessarayOutputStreamerSettings& settings)
+{
+    FrameGeometry geometry;
+    geometry.resolution = m_split4K ? 5 : settings.resolution;
+    getFrameGeometry(geometry.width, geometry.height, geometry.interlaced, geometry.resolution);
+    TessarayOverlaySwitches switches;
+    std::unique_ptr<CharacterOutputSettings> layout;
+    {
+        std::lock_guard hold(m_settingsLock);
+        switches = m_switches;
+        layout = std::make_unique<CharacterOutputSettings>(m_pendingCharOut);
+    }
+    m_overlayTried = true;
+    if (!m_charOut.setup(geometry, settings.pixelFormat, switches, *layout, *this, m_videoAllocator))
+        TSY_LOG("OutMgr[%u]: char overlay setup failed", m_channel);
 }
 
 bool TessarayOutputMgrImplOld::isCharacterOverlayEnabled() const
@@ -353,6 +407,8 @@ uint32_t TessarayOutputMgrImplOld::threadMain()
         m_audioStats->reset();
     closeOutputs();
     m_lut.release();
+    m_charOut.release();
+    m_overlayTried = false;
     clearQueues();
     TSY_LOG("OutMgr[%u]: exiting output mgr thread...", m_channel);
     return 0;
@@ -393,6 +449,15 @@ void TessarayOutputMgrImplOld::handle(uint32_t event)
         TSY_LOG("OutMgr[%u]: received CLOSE event", m_channel);
         clearQueues();
         break;
+    case CharOutSettings: {
+        std::unique_ptr<CharacterOutputSettings> layout;
+        {
+            std::lock_guard hold(m_settingsLock);
+            layout = std::make_unique<CharacterOutputSettings>(m_pendingCharOut);
+        }
+        m_charOut.relayout(*layout);
+        break;
+    }
     case LutSettings:
         updateLut();
         break;

@@ -10,6 +10,7 @@
 // Interface calls come from the frame source's threads, frameSync from the streamer's thread.
 // No lock is held while another is taken, nor while the thread is waited for.
 
+#include "output/OutputCharacterOverlay.h"
 #include "output/OutputLutJobs.h"
 #include "output/TessarayOutputMgr.h"
 
@@ -17,6 +18,7 @@
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
 #include "buffers/TessarayFrame.h"
+#include "settings/CharacterOutputSettings.h"
 
 #include <QImage>
 
@@ -52,8 +54,10 @@ public:
     void closePrimaryOutput() override;
     void setPreviewHandler(std::shared_ptr<TessarayPreviewHandler> handler) override;
     TessarayPreviewHandler* getPreviewHandler() const override;
+    // Also recorded in prefs.ini for the outputs whose character output is enabled there.
     void setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled) override;
     bool isCharacterOverlayEnabled() const override;
+    void setCharacterOutputSettings(TessarayPlayerHandle handle, const CharacterOutputSettings& settings) override;
     void setLut(TessarayPlayerHandle handle, bool enabled, const std::string& lutFile) override;
     void setAudioMonitorEnabled(TessarayPlayerHandle handle, bool enabled) override;
     void setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair) override;
@@ -105,6 +109,10 @@ private:
     bool sendToOutput(TessarayOutputStreamer* streamer, const TessarayFrame& frame);
     void sendToSecondary(const TessarayFrame& frame);
 
+    // Character output.
+    void setupOverlay(const TessarayOutputStreamerSettings& settings);
+    void recordCharOutActive(bool active) const;
+
     // Frame path.
     void onFramePushed();
     void prepareFrame(FramePtr frame);
@@ -139,6 +147,7 @@ private:
     TessarayOutputStreamerSettings m_settings;
     bool m_previewOnly = false;
     bool m_charOutEnabled = false;
+    CharacterOutputSettings m_pendingCharOut;
     bool m_lutEnabled = false;
     std::string m_lutFile;
     QImage m_thumbnail;
@@ -168,6 +177,8 @@ private:
     int32_t m_thumbnailDivider = 1;
     uint32_t m_frameCount = 0;
     OutputLutJobs m_lut;
+    OutputCharacterOverlay m_charOut;
+    bool m_overlayTried = false; // this thread start set the overlay up, or failed to
 
     TessarayCritSec m_pushedLock;
     std::deque<FramePtr> m_pushed;

@@ -5,6 +5,7 @@
 #include "base/TSYThreadPoolImpl.h"
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayMediaAllocator.h"
+#include "filter/MemorySymbols.h"
 
 #include "../support/TempFolder.h"
 
@@ -41,7 +42,8 @@ class OutputMgrImplOldTest : public ::testing::Test {
 protected:
     OutputMgrImplOldTest() : manager(0, &card, nullptr, nullptr, pool)
     {
-        EXPECT_EQ(manager.open(palSettings(), {}, &source, player, false), TSY_OK);
+        // The text blocks a playback engine asks for.
+        EXPECT_EQ(manager.open(palSettings(), {true, true, true, false, true}, &source, player, false), TSY_OK);
         // Every open primes an idle card with three black frames.
         EXPECT_TRUE(card.waitForFrames(3));
     }
@@ -87,7 +89,8 @@ protected:
                             std::all_of(audio->data(), audio->data() + audio->size(), [](uint8_t b) { return b == 0; });
         if (picture[0] == 0x80 && picture[1] == 0x10 && silent)
             return "B";
-        const bool pushed = std::all_of(picture, picture + 64, [](uint8_t b) { return b == kPattern; });
+        const uint64_t size = frame.videoBuffer()->size();
+        const bool pushed = std::all_of(picture, picture + size, [](uint8_t b) { return b == kPattern; });
         return std::to_string(frame.getTimecode().frames) + (pushed ? "" : "L");
     }
     // Runs the steps: 'p' pushes the next frame, 't' ticks; returns what the ticks put out.
@@ -173,6 +176,26 @@ TEST_F(OutputMgrImplOldTest, TheLutKeepsFrameOrderOnAndOff)
     manager.setLut(player, false, "");
     EXPECT_EQ(run("pptttttt"), "3L 4L 5L 6 7 B");
     EXPECT_EQ(manager.droppedFrames(), 0u);
+}
+
+TEST_F(OutputMgrImplOldTest, CharacterOutputIsBurntInOnlyWhileOn)
+{
+    ASSERT_TRUE(loadMemorySymbols()); // as the system loads it at start-up
+    std::atomic<int> sizeReports{0};
+    QObject::connect(&manager, &TessarayOutputMgr::userTextSizeUpdated, [&](int, int) { ++sizeReports; });
+    CharacterOutputSettings layout;
+    layout.userText.textEnabled = true;
+    layout.userText.text = QStringLiteral("Camera A");
+    layout.userText.setY(0.5);
+    layout.userText.setWidth(300);
+    layout.userText.setHeight(40);
+    manager.setCharacterOutputSettings(player, layout);
+    manager.setCharacterOverlayEnabled(player, true);
+    EXPECT_TRUE(manager.isCharacterOverlayEnabled());
+    EXPECT_EQ(run("ppppptt"), "1L 2L");
+    EXPECT_GT(sizeReports.load(), 0) << "the block reports the size its text needs";
+    manager.setCharacterOverlayEnabled(player, false);
+    EXPECT_EQ(run("pptttttt"), "3L 4L 5L 6 7 B");
 }
 
 TEST_F(OutputMgrImplOldTest, StaleHandlesAndASecondOpenAreRefused)
