@@ -1,3 +1,4 @@
+#include "output/DeckLinkOutputMaker.h"
 #include "output/TessarayBMDOutputStreamer.h"
 
 #include "../sdk/decklink/TestRig.h"
@@ -8,6 +9,7 @@
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "decode/captions/AncData.h"
 #include "sdk/vcard/MemoryCapture.h"
+#include "videoio/DeckLinkEndpointMakers.h"
 #include "utils/FrameGeometry.h"
 
 #include "../support/RunTool.h"
@@ -59,9 +61,13 @@ TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
     dltest::ActiveRig rig(dltest::manualBoard(0, 1));
     auto ring = std::make_shared<vcard::MemoryCapture>(8);
     rig.board().output(0).setSink(ring);
-    TessarayBMDOutputStreamer output(dltest::firstDevice().get(), 0, 0, 2, 0,
-                                     std::make_shared<TessarayMediaAllocator>(kFrameBytes, 4096, 4));
-    ASSERT_EQ(output.initOutput(), 0);
+    // The streamer a DeckLink device gets from the maker the output library registers.
+    registerDeckLinkOutputMaker();
+    const std::shared_ptr<TessarayOutputStreamer> made = deckLinkOutputMaker()(
+        dltest::firstDevice().get(), 0, 0, std::make_shared<TessarayMediaAllocator>(kFrameBytes, 4096, 4));
+    setDeckLinkOutputMaker(nullptr);
+    ASSERT_TRUE(made);
+    TessarayOutputStreamer& output = *made;
     CountingClock clock;
     ASSERT_EQ(output.open(palV210(), &clock), 0);
     TessarayOutputStreamerSettings other = palV210();
