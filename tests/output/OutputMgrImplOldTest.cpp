@@ -9,6 +9,9 @@
 
 #include "../support/TempFolder.h"
 
+#include <QBuffer>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,6 +140,11 @@ TEST_P(OutputPacing, StartsAfterFiveFramesAndShowsBlackWithSilenceWhenDry)
     TessarayTimecode current;
     manager.getCurrentTimecode(current);
     EXPECT_EQ(current.frames, lastFrame);
+    // About six thumbnails a second: at 25 frames, one every fifth tick.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(manager.saveThumbnail(&png));
+    EXPECT_EQ(QImage::fromData(png.data(), "PNG").size(), QSize(200, 112));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -200,6 +208,9 @@ TEST_F(OutputMgrImplOldTest, CharacterOutputIsBurntInOnlyWhileOn)
 
 TEST_F(OutputMgrImplOldTest, StaleHandlesAndASecondOpenAreRefused)
 {
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(manager.saveThumbnail(&png)) << "no frame has been put out yet";
     TessarayPlayerHandle second = 0;
     EXPECT_EQ(manager.open(palSettings(), {}, &source, second, false), TSY_E_FAIL);
     EXPECT_EQ(manager.pushFrame(player + 1, TessarayFrame(1)), TSY_E_FAIL);
