@@ -6,6 +6,7 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "filter/MemorySymbols.h"
+#include "videoio/TessarayPreviewHandler.h"
 
 #include "../support/TempFolder.h"
 
@@ -218,6 +219,31 @@ TEST_F(OutputMgrImplOldTest, StaleHandlesAndASecondOpenAreRefused)
     EXPECT_EQ(manager.pushFrame(player, TessarayFrame(1)), TSY_E_FAIL);
     ASSERT_EQ(manager.open(palSettings(), {}, &source, second, false), TSY_OK);
     EXPECT_EQ(second, player + 1) << "identical settings reuse the running output";
+}
+
+class CountingPreview final : public TessarayPreviewHandler {
+public:
+    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer>) override { ++frames; }
+    PreviewFormat previewFormat() const override { return {}; }
+    std::atomic<int> frames{0};
+};
+
+TEST(OutputMgrImplOld, WithoutOutputsEveryFrameGoesStraightToThePreview)
+{
+    TSYThreadPoolImpl pool(2);
+    TessarayOutputMgrImplOld manager(1, nullptr, nullptr, nullptr, pool);
+    auto preview = std::make_shared<CountingPreview>();
+    manager.setPreviewHandler(preview);
+    TessarayPlayerHandle player = 0;
+    ASSERT_EQ(manager.open(palSettings(), {}, nullptr, player, false), TSY_OK);
+    TessarayFrame frame(7);
+    frame.setTimecode(1, TessarayTimecode(7, false, 25));
+    frame.setTimecodeKey(1);
+    ASSERT_EQ(manager.pushFrame(player, frame), TSY_OK);
+    ASSERT_TRUE(spinUntil([&] { return preview->frames.load() == 1; })) << "no card paces a manager without outputs";
+    TessarayTimecode current;
+    manager.getCurrentTimecode(current);
+    EXPECT_EQ(current.frames, 7);
 }
 
 } // namespace
