@@ -558,3 +558,10 @@ open(sys.argv[1] + "/uyvy_sound.avi", "wb").write(avi(b"UYVY", 16, 2, 25, 1, pic
 sample = open(sys.argv[2], "rb").read()
 open(sys.argv[1] + "/cineform.avi", "wb").write(avi(b"CFHD", 64, 32, 30000, 1001, [sample], []))
 PY
+
+# Packed ancillary packets for the blanking lines of a 1080 frame (resolution code 5): a caption
+# packet on line 9 and a two-byte packet on line 10; the second seed's last packet claims more
+# data than the stream holds.
+mkdir -p "$out/vanc_captions"
+printf '\x05\x61\x01\x00\x09\x04\x96\x69\x55\x3f\x41\x05\x00\x0a\x02\x01\x02' >"$out/vanc_captions/two_packets.bin"
+printf '\x01\x61\x01\x00\x09\x04\x96\x69\x55\x3f\x60\x60\x00\x0c\xff\x01' >"$out/vanc_captions/cut_packet.bin"

@@ -427,7 +427,7 @@ void MgrImpl::setCharacterOverlayEnabled(bool enabled)
         return;
     m_characterOverlayEnabled = enabled;
     if (m_outputMgr->isOpen())
-        m_outputMgr->setCharacterOutputEnabled(m_player, enabled);
+        m_outputMgr->setCharacterOverlayEnabled(m_player, enabled);
     raise(&TessarayCaptureMgr::characterOverlayEnabledChanged);
 }
 

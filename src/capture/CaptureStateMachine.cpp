@@ -654,7 +654,7 @@ void MgrImpl::sendPreviewFrame()
     updateOverlayTexts();
     preview->textLines() = m_overlayTexts;
     preview->audioRouting() = m_playthroughRouting;
-    m_outputMgr->sendFrame(m_player, std::move(preview));
+    m_outputMgr->pushFrame(m_player, *preview);
 }
 
 } // namespace Capture

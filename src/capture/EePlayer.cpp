@@ -14,7 +14,7 @@
 
 namespace Capture {
 
-TessarayResult EePlayer::open(const TessarayOutputSettings&, const TessarayOutputFlags&,
+TessarayResult EePlayer::open(const TessarayOutputStreamerSettings&, const TessarayOverlaySwitches&,
                               TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle, bool)
 {
     TSY_LOG("%s Opening player...", m_manager.logPrefix().c_str());
@@ -40,12 +40,10 @@ bool EePlayer::isOpen() const
     return m_open;
 }
 
-TessarayResult EePlayer::sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame> frame)
+TessarayResult EePlayer::pushFrame(TessarayPlayerHandle, const TessarayFrame& frame)
 {
-    if (!frame)
-        return TSY_E_FAIL;
-    auto copy = std::make_shared<RecFrame>(*frame);
-    copy->setTimecode(TimecodeSourceSdi, frame->getTimecode(TimecodeSourcePlayback));
+    auto copy = std::make_shared<RecFrame>(frame);
+    copy->setTimecode(TimecodeSourceSdi, frame.getTimecode(TimecodeSourcePlayback));
     std::lock_guard<TessarayLock> hold(m_lock);
     m_played.push_back(std::move(copy));
     return TSY_OK;
@@ -113,31 +111,34 @@ bool playerLink(const TessarayInputSrcSettings& input, const std::string& syscfg
 
 TessarayResult MgrImpl::openPlayerOnOutput()
 {
-    TessarayOutputSettings settings;
+    // The record is filled in the order the capture side fills it: the input's further value
+    // goes where the audio channel count sits, the first encoder's value where the caption flag
+    // sits, the player's two values in the two options.
+    TessarayOutputStreamerSettings settings;
     settings.resolution = m_inputParams.resolution;
     getFrameGeometry(settings.width, settings.height, settings.interlaced, m_inputParams.resolution);
     settings.frameRate = m_inputParams.frameRate;
     settings.pixelFormat = m_inputParams.pixelFormat;
-    settings.pitch = getPitch(m_inputParams.pixelFormat, settings.width);
-    settings.inputValue = m_inputParams.videoInput;
-    settings.byte1 = 0;
-    settings.byte2 = 1;
+    settings.rowBytes = getPitch(m_inputParams.pixelFormat, settings.width);
+    settings.audioChannels = m_inputParams.videoInput;
+    settings.stereo3D = false;
+    settings.usePsF = true;
     {
         std::lock_guard<TessarayLock> hold(m_slotsLock);
         const auto first = m_recordParams.find(0);
-        settings.encoderValue = !m_encoders.empty() && first != m_recordParams.end()
+        settings.ancillaryOutput = !m_encoders.empty() && first != m_recordParams.end()
                                     ? first->second.encoderParams.auxValue
                                     : 0;
     }
-    settings.playerOutput1 = m_playerOutput1;
-    settings.playerOutput2 = m_playerOutput2;
+    settings.option1 = m_playerOutput1;
+    settings.option2 = m_playerOutput2;
     TessarayPlayerHandle player = 0;
-    const TessarayResult result = m_outputMgr->open(settings, {1, 0, 1, 1, 1}, nullptr, player,
+    const TessarayResult result = m_outputMgr->open(settings, {true, false, true, true, true}, nullptr, player,
                                                     playerLink(m_inputParams, readPrefsString("syscfg")));
     if (result != TSY_OK)
         return result;
     m_player = player;
-    m_outputMgr->setCharacterOutputEnabled(player, m_characterOverlayEnabled);
+    m_outputMgr->setCharacterOverlayEnabled(player, m_characterOverlayEnabled);
     m_outputMgr->setAudioMonitorEnabled(player, m_previewMode == 1 ? m_pbPlaythroughEnabled : m_eePlaythroughEnabled);
     return TSY_OK;
 }

@@ -21,19 +21,18 @@ public:
     explicit EePlayer(MgrImpl& manager) : m_manager(manager) {}
 
     // The handle is always 1.
-    TessarayResult open(const TessarayOutputSettings& settings, const TessarayOutputFlags& flags,
-                        TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle, bool link) override;
+    TessarayResult open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches& switches,
+                        TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle,
+                        bool previewOnly) override;
     // Empties the played-frame queue.
     void close(TessarayPlayerHandle handle, bool release) override;
     bool isOpen() const override;
     // Queues a copy of the frame whose input timecode (source 1) is the played position.
-    TessarayResult sendFrame(TessarayPlayerHandle handle, std::shared_ptr<TessarayFrame> frame) override;
+    TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override;
     // The PB playthrough settings, which reach the channel's output while in PB mode.
     void setAudioMonitorEnabled(TessarayPlayerHandle handle, bool enabled) override;
     void setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair) override;
-    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
-    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
-    void flush(TessarayPlayerHandle handle);
+    void flush(TessarayPlayerHandle handle) override;
 
     // The oldest played frame, removed; null when none waits.
     std::shared_ptr<TessarayFrame> takePlayedFrame();

@@ -16,6 +16,7 @@
 #include "utils/AudioCadence.h"
 #include "utils/FrameRate.h"
 #include "utils/SystemTime.h"
+#include "utils/VancGeometry.h"
 #include "videoio/TessarayTimecodeDevice.h"
 
 #include <cinttypes>
@@ -29,26 +30,6 @@ constexpr uint32_t kToleratedLostFrames = 10;
 constexpr int32_t kHoldLastFrame = 2;
 constexpr uint32_t kVancLines = 30;
 constexpr size_t kAudioBytesPerSample = 2;
-
-// Width of the vertical ancillary lines of a resolution code.
-int32_t vancWidth(int32_t resolution)
-{
-    switch (resolution) {
-    case 3:
-        return 1280;
-    case 4:
-    case 5:
-        return 1920;
-    case 6:
-        return 2048;
-    case 7:
-        return 4096;
-    case 16:
-        return 3840;
-    default:
-        return (resolution >= 9 && resolution <= 11) || resolution > 16 ? 0 : 720;
-    }
-}
 
 } // namespace
 
@@ -333,12 +314,12 @@ void TessarayBMDInputSrc::scanAncillary(IDeckLinkVideoInputFrame* video, Tessara
     void* lines = nullptr;
     if (held->GetBufferForVerticalBlankingLine(1, &lines) != S_OK || !lines)
         return;
-    const int32_t width = vancWidth(m_settings.resolution);
+    const int32_t width = vancLineWidth(m_settings.resolution);
     int32_t pitch = 0;
     if (m_settings.pixelFormat == TsyPixelFormat::YUV8)
         pitch = width * 2;
     else if (m_settings.pixelFormat == TsyPixelFormat::YUV10)
-        pitch = (width + 47) / 48 * 128;
+        pitch = vancLineBytes(width);
     if (pitch <= 0)
         return;
     std::shared_ptr<uint8_t[]> block(new uint8_t[kAncillaryBlockSize]);

@@ -2,8 +2,8 @@
 
 #include "base/TessarayDbg.h"
 
-TessarayResult NullOutputMgr::open(const TessarayOutputSettings& settings, const TessarayOutputFlags&,
-                                   TessarayOutputStreamerCallback*, TessarayPlayerHandle& handle, bool link)
+TessarayResult NullOutputMgr::open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches&,
+                                   TessarayOutputStreamerCallback*, TessarayPlayerHandle& handle, bool previewOnly)
 {
     std::lock_guard hold(m_lock);
     if (m_handle != 0) {
@@ -12,7 +12,7 @@ TessarayResult NullOutputMgr::open(const TessarayOutputSettings& settings, const
     }
     m_handle = ++m_lastHandle;
     m_settings = settings;
-    m_link = link;
+    m_previewOnly = previewOnly;
     handle = m_handle;
     return TSY_OK;
 }
@@ -30,7 +30,7 @@ bool NullOutputMgr::isOpen() const
     return m_handle != 0;
 }
 
-TessarayResult NullOutputMgr::sendFrame(TessarayPlayerHandle handle, std::shared_ptr<TessarayFrame>)
+TessarayResult NullOutputMgr::pushFrame(TessarayPlayerHandle handle, const TessarayFrame&)
 {
     std::lock_guard hold(m_lock);
     if (!isCurrent(handle))
@@ -53,25 +53,23 @@ void NullOutputMgr::setAudioMonitorPair(TessarayPlayerHandle handle, TessarayCha
         m_pair = pair;
 }
 
-void NullOutputMgr::setCharacterOutputEnabled(TessarayPlayerHandle handle, bool enabled)
+void NullOutputMgr::setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled)
 {
     std::lock_guard hold(m_lock);
     if (isCurrent(handle))
         m_characterOutput = enabled;
 }
 
-void NullOutputMgr::setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) {}
-
-TessarayOutputSettings NullOutputMgr::settings() const
+TessarayOutputStreamerSettings NullOutputMgr::settings() const
 {
     std::lock_guard hold(m_lock);
     return m_settings;
 }
 
-bool NullOutputMgr::link() const
+bool NullOutputMgr::previewOnly() const
 {
     std::lock_guard hold(m_lock);
-    return m_link;
+    return m_previewOnly;
 }
 
 bool NullOutputMgr::audioMonitorEnabled() const
@@ -86,7 +84,7 @@ TessarayChannelPair NullOutputMgr::audioMonitorPair() const
     return m_pair;
 }
 
-bool NullOutputMgr::characterOutputEnabled() const
+bool NullOutputMgr::isCharacterOverlayEnabled() const
 {
     std::lock_guard hold(m_lock);
     return m_characterOutput;

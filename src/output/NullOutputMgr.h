@@ -13,23 +13,23 @@ class NullOutputMgr final : public TessarayOutputMgr {
 public:
     explicit NullOutputMgr(uint32_t index) : m_index(index) {}
 
-    TessarayResult open(const TessarayOutputSettings& settings, const TessarayOutputFlags& flags,
-                        TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle, bool link) override;
+    TessarayResult open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches& switches,
+                        TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle,
+                        bool previewOnly) override;
     void close(TessarayPlayerHandle handle, bool release) override;
     bool isOpen() const override;
-    TessarayResult sendFrame(TessarayPlayerHandle handle, std::shared_ptr<TessarayFrame> frame) override;
+    TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override;
     void setAudioMonitorEnabled(TessarayPlayerHandle handle, bool enabled) override;
     void setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair) override;
-    void setCharacterOutputEnabled(TessarayPlayerHandle handle, bool enabled) override;
-    void setCharacterOutputSettings(TessarayPlayerHandle handle, const CharacterOutputSettings& settings) override;
+    void setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled) override;
+    bool isCharacterOverlayEnabled() const override;
 
     // What the open player was given; the values of the last open when none is open.
-    TessarayOutputSettings settings() const;
-    bool link() const;
+    TessarayOutputStreamerSettings settings() const;
+    bool previewOnly() const;
     uint64_t framesDropped() const { return m_frames.load(); }
     bool audioMonitorEnabled() const;
     TessarayChannelPair audioMonitorPair() const;
-    bool characterOutputEnabled() const;
 
 private:
     bool isCurrent(TessarayPlayerHandle handle) const { return handle != 0 && handle == m_handle; }
@@ -38,8 +38,8 @@ private:
     mutable std::mutex m_lock;
     TessarayPlayerHandle m_handle = 0; // 0 while closed
     TessarayPlayerHandle m_lastHandle = 0;
-    TessarayOutputSettings m_settings;
-    bool m_link = false;
+    TessarayOutputStreamerSettings m_settings;
+    bool m_previewOnly = false;
     bool m_audioMonitor = false;
     TessarayChannelPair m_pair;
     bool m_characterOutput = false;

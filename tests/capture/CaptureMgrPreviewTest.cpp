@@ -21,13 +21,13 @@ TEST(CaptureMgrPreview, PlayedFramesWaitAsPlayerFramesWithThePlayedPositionAsInp
     EXPECT_EQ(handle, 1u);
     auto played = std::make_shared<TessarayFrame>(7);
     played->setTimecode(TimecodeSourcePlayback, TessarayTimecode(1, 2, 3, 4, false, 25));
-    ASSERT_EQ(face->sendFrame(handle, played), TSY_OK);
+    ASSERT_EQ(face->pushFrame(handle, *played), TSY_OK);
     const auto taken = face->takePlayedFrame();
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->getTimecode(TimecodeSourceSdi).toString(), "01:02:03:04");
     EXPECT_FALSE(face->takePlayedFrame());
 
-    ASSERT_EQ(face->sendFrame(handle, played), TSY_OK);
+    ASSERT_EQ(face->pushFrame(handle, *played), TSY_OK);
     face->close(handle, false);
     EXPECT_FALSE(face->isOpen());
     EXPECT_FALSE(face->takePlayedFrame()) << "closing empties the queue";
@@ -44,7 +44,7 @@ TEST(CaptureMgrPreview, EachInputFrameTakesOnePlayedFrameAlsoFromAPlayerWithoutC
     for (int i = 0; i < 2; ++i) {
         auto played = std::make_shared<TessarayFrame>(i);
         played->setTraceTiming(true);
-        ASSERT_EQ(face->sendFrame(handle, played), TSY_OK);
+        ASSERT_EQ(face->pushFrame(handle, *played), TSY_OK);
     }
     LogCapture log;
     channel.feed();
@@ -81,11 +81,11 @@ TEST(CaptureMgrPreview, AnUltraHdInputOpensThePlayerLinked)
     CaptureLoadParams params = channel.loadParams();
     params.input = inputtest::generatorSettings(16, 2, TsyPixelFormat::YUV8, 1, capturetest::barsAndTone(0));
     ASSERT_EQ(channel.manager().load(params), TSY_OK);
-    EXPECT_TRUE(channel.output().link());
+    EXPECT_TRUE(channel.output().previewOnly());
     EXPECT_EQ(channel.output().settings().width, 3840);
     ChannelRig hd;
     ASSERT_EQ(hd.manager().load(hd.loadParams()), TSY_OK);
-    EXPECT_FALSE(hd.output().link());
+    EXPECT_FALSE(hd.output().previewOnly());
 }
 
 namespace {
@@ -93,10 +93,10 @@ namespace {
 // An output that keeps the overlay timecode text of the last frame played into it.
 class OverlayTextOutput final : public capturetest::PlayedFramesOutput {
 public:
-    TessarayResult sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame> frame) override
+    TessarayResult pushFrame(TessarayPlayerHandle, const TessarayFrame& frame) override
     {
         std::lock_guard hold(m_lock);
-        m_timecodeText = frame->textLines()[2];
+        m_timecodeText = frame.textLines().count(2) ? frame.textLines().at(2) : std::string();
         return TSY_OK;
     }
 

@@ -286,7 +286,7 @@ namespace {
 // An output whose frames can be held up, which holds up the channel's frame job with them.
 class GatedOutput final : public capturetest::PlayedFramesOutput {
 public:
-    TessarayResult sendFrame(TessarayPlayerHandle, std::shared_ptr<TessarayFrame>) override
+    TessarayResult pushFrame(TessarayPlayerHandle, const TessarayFrame&) override
     {
         std::unique_lock hold(m_lock);
         ++m_waiting;

@@ -33,8 +33,8 @@ inline InputSrcSubSettings barsAndTone(int32_t picture)
 // settings calls that do nothing; what a played frame does is the test's own.
 class PlayedFramesOutput : public TessarayOutputMgr {
 public:
-    TessarayResult open(const TessarayOutputSettings&, const TessarayOutputFlags&, TessarayOutputStreamerCallback*,
-                        TessarayPlayerHandle& handle, bool) override
+    TessarayResult open(const TessarayOutputStreamerSettings&, const TessarayOverlaySwitches&,
+                        TessarayOutputStreamerCallback*, TessarayPlayerHandle& handle, bool) override
     {
         handle = 1;
         return TSY_OK;
@@ -43,8 +43,6 @@ public:
     bool isOpen() const override { return true; }
     void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
     void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
-    void setCharacterOutputEnabled(TessarayPlayerHandle, bool) override {}
-    void setCharacterOutputSettings(TessarayPlayerHandle, const CharacterOutputSettings&) override {}
 };
 
 // Frames and signals of one channel. A FakeCaptureSystem must outlive it (one for every rig

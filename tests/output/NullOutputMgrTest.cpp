@@ -7,21 +7,21 @@
 TEST(NullOutputMgr, OpensOnePlayerAtATimeAndDropsItsFrames)
 {
     NullOutputMgr output(0);
-    TessarayOutputSettings settings;
+    TessarayOutputStreamerSettings settings;
     settings.resolution = 5;
     TessarayPlayerHandle player = 0;
-    ASSERT_EQ(output.open(settings, {1, 0, 1, 1, 1}, nullptr, player, true), TSY_OK);
+    ASSERT_EQ(output.open(settings, {true, false, true, true, true}, nullptr, player, true), TSY_OK);
     EXPECT_NE(player, 0u);
     EXPECT_TRUE(output.isOpen());
-    EXPECT_TRUE(output.link());
+    EXPECT_TRUE(output.previewOnly());
     EXPECT_EQ(output.settings().resolution, 5);
 
     TessarayPlayerHandle second = 0;
     EXPECT_EQ(output.open(settings, {}, nullptr, second, false), TSY_E_FAIL);
     EXPECT_EQ(second, 0u);
 
-    EXPECT_EQ(output.sendFrame(player, std::make_shared<TessarayFrame>(1)), TSY_OK);
-    EXPECT_EQ(output.sendFrame(player + 1, std::make_shared<TessarayFrame>(2)), TSY_E_FAIL);
+    EXPECT_EQ(output.pushFrame(player, TessarayFrame(1)), TSY_OK);
+    EXPECT_EQ(output.pushFrame(player + 1, TessarayFrame(2)), TSY_E_FAIL);
     EXPECT_EQ(output.framesDropped(), 1u);
 
     output.setAudioMonitorEnabled(player + 1, true); // not the open player: nothing
@@ -33,7 +33,7 @@ TEST(NullOutputMgr, OpensOnePlayerAtATimeAndDropsItsFrames)
 
     output.close(player, false);
     EXPECT_FALSE(output.isOpen());
-    EXPECT_EQ(output.sendFrame(player, std::make_shared<TessarayFrame>(3)), TSY_E_FAIL);
+    EXPECT_EQ(output.pushFrame(player, TessarayFrame(3)), TSY_E_FAIL);
     ASSERT_EQ(output.open(settings, {}, nullptr, second, false), TSY_OK);
     EXPECT_NE(second, player) << "a new player gets a new handle, so calls for the old one do nothing";
 }

@@ -1,0 +1,518 @@
+#include "output/TessarayBMDOutputStreamer.h"
+
+#include "output/VancCaptions.h"
+
+#include "base/TessarayDbg.h"
+#include "buffers/TessarayAllocator.h"
+#include "buffers/TessarayFrame.h"
+#include "buffers/TessarayNativeFrame.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
+#include "input/AudioSampleConversion.h"
+#include "utils/CardFormatCodes.h"
+#include "utils/FrameGeometry.h"
+#include "utils/MediaCodeTexts.h"
+#include "utils/Prefs.h"
+
+#include <mutex>
+
+#define BMD_LOG(format, ...)                                                                                          \
+    TSY_LOG("BMDOutput[%d:%d] " format, int(getDeviceIndex()), int(getChannelIndex()) __VA_OPT__(, ) __VA_ARGS__)
+
+namespace {
+
+constexpr BMDPixelFormat kInitialPixelFormat = bmdFormat8BitYUV;
+constexpr BMDDisplayMode kInitialDisplayMode = bmdModeHD1080p2997;
+
+// The card takes 2, 8 or 16 channels; 0 switches audio off, any other count is refused.
+int32_t cardAudioChannels(int32_t channels, bool& supported)
+{
+    supported = true;
+    switch (channels) {
+    case 0:
+        return 0;
+    case 1:
+    case 2:
+        return 2;
+    case 4:
+    case 6:
+    case 8:
+        return 8;
+    case 10:
+    case 12:
+    case 14:
+    case 16:
+        return 16;
+    default:
+        supported = false;
+        return 0;
+    }
+}
+
+// The card's frame behind a device buffer, with the reference the buffer holds.
+class DeviceFrame final : public TessarayNativeFrame {
+public:
+    explicit DeviceFrame(IDeckLinkMutableVideoFrame* frame) : frame(frame) {}
+    uint32_t addRef() override { return frame->AddRef(); }
+    uint32_t release() override { return frame->Release(); }
+
+    IDeckLinkMutableVideoFrame* const frame;
+};
+
+} // namespace
+
+// Receives the card's completion and audio callbacks; the streamer owns it.
+class TessarayBMDOutputStreamer::OutputCallback final : public IDeckLinkVideoOutputCallback,
+                                                        public IDeckLinkAudioOutputCallback {
+public:
+    explicit OutputCallback(TessarayBMDOutputStreamer& owner) : m_owner(owner) {}
+
+    HRESULT QueryInterface(REFIID, void** out) override
+    {
+        if (out)
+            *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT ScheduledFrameCompleted(IDeckLinkVideoFrame*, BMDOutputFrameCompletionResult) override
+    {
+        m_owner.frameCompleted();
+        return S_OK;
+    }
+    HRESULT ScheduledPlaybackHasStopped() override
+    {
+        TSY_LOG("BMDOutput[%d:%d] STOPPED!", int(m_owner.getDeviceIndex()), int(m_owner.getChannelIndex()));
+        return S_OK;
+    }
+    HRESULT RenderAudioSamples(bool) override
+    {
+        m_owner.scheduleQueuedAudio();
+        return S_OK;
+    }
+
+private:
+    TessarayBMDOutputStreamer& m_owner;
+};
+
+// The memory of the card's output frames, taken from the device's allocator.
+class TessarayBMDOutputStreamer::FrameMemory final : public IDeckLinkMemoryAllocator {
+public:
+    explicit FrameMemory(std::shared_ptr<TessarayAllocator> allocator) : m_allocator(std::move(allocator)) {}
+
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDeckLinkMemoryAllocator) {
+            *out = static_cast<IDeckLinkMemoryAllocator*>(this);
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 1; }
+    ULONG Release() override { return 1; }
+    HRESULT AllocateBuffer(uint32_t size, void** buffer) override
+    {
+        *buffer = m_allocator->alloc(size);
+        return S_OK;
+    }
+    HRESULT ReleaseBuffer(void* buffer) override
+    {
+        m_allocator->free(buffer);
+        return S_OK;
+    }
+    HRESULT Commit() override { return S_OK; }
+    HRESULT Decommit() override { return S_OK; }
+
+private:
+    std::shared_ptr<TessarayAllocator> m_allocator;
+};
+
+TessarayBMDOutputStreamer::TessarayBMDOutputStreamer(IDeckLink* deckLink, uint64_t deviceIndex, uint64_t channelIndex,
+                                                     int32_t vendor, int32_t model,
+                                                     std::shared_ptr<TessarayAllocator> videoAllocator)
+    : TessarayOutputStreamer(deviceIndex, channelIndex, vendor, model)
+    , m_deckLink(deckLink)
+    , m_frameMemory(std::make_unique<FrameMemory>(std::move(videoAllocator)))
+    , m_pixelFormat(kInitialPixelFormat)
+    , m_displayMode(kInitialDisplayMode)
+{
+    if (m_deckLink)
+        m_deckLink->AddRef();
+}
+
+TessarayBMDOutputStreamer::~TessarayBMDOutputStreamer()
+{
+    for (IDeckLinkDisplayMode* mode : m_modes)
+        mode->Release();
+    if (m_output)
+        m_output->Release();
+    if (m_deckLink)
+        m_deckLink->Release();
+}
+
+int32_t TessarayBMDOutputStreamer::initOutput()
+{
+    if (!m_deckLink) {
+        BMD_LOG("device interface is null");
+        return -4;
+    }
+    if (!m_output &&
+        m_deckLink->QueryInterface(IID_IDeckLinkOutput, reinterpret_cast<void**>(&m_output)) != S_OK) {
+        m_output = nullptr;
+        BMD_LOG("Cannot get DeckLink output interface");
+        return -4;
+    }
+    for (IDeckLinkDisplayMode* mode : m_modes)
+        mode->Release();
+    m_modes.clear();
+    IDeckLinkDisplayModeIterator* iterator = nullptr;
+    if (m_output->GetDisplayModeIterator(&iterator) != S_OK || !iterator) {
+        BMD_LOG("Cannot get DeckLink display mode iterator interface");
+        return -4;
+    }
+    IDeckLinkDisplayMode* mode = nullptr;
+    while (iterator->Next(&mode) == S_OK && mode)
+        m_modes.push_back(mode);
+    iterator->Release();
+    if (m_modes.empty()) {
+        BMD_LOG("No display modes supported by DeckLink!");
+        return -4;
+    }
+    if (m_output->SetVideoOutputFrameMemoryAllocator(m_frameMemory.get()) != S_OK)
+        BMD_LOG("Failed to set custom allocator");
+    return 0;
+}
+
+int32_t TessarayBMDOutputStreamer::open(const TessarayOutputStreamerSettings& settings,
+                                        TessarayOutputStreamerCallback* callback)
+{
+    // A refused open leaves everything as it was.
+    if (m_opened)
+        return -2;
+    if (!m_output)
+        return -4;
+    bool supported = true;
+    TessarayOutputStreamerSettings record = settings;
+    if (record.rowBytes == 0)
+        record.rowBytes = getPitch(record.pixelFormat, record.width);
+    record.audioChannels = cardAudioChannels(settings.audioChannels, supported);
+    if (!supported)
+        BMD_LOG("Unsupported number of audio channels %d", int(settings.audioChannels));
+
+    bool interlaced = false;
+    getFrameGeometry(m_width, m_height, interlaced, record.resolution);
+    m_pixelFormat = BMDPixelFormat(getBMDPixelFormat(record.pixelFormat));
+    BMDDisplayMode mode = BMDDisplayMode(getBMDDisplayMode(record.resolution, record.frameRate));
+    if (mode == bmdModeHD1080p25) {
+        BMD_LOG("################# fudging p25 as i50");
+        mode = bmdModeHD1080i50;
+    } else if (mode == bmdModeHD1080p2997) {
+        BMD_LOG("################# fudging p2997 as i5994");
+        mode = bmdModeHD1080i5994;
+    } else if (mode == bmdModeHD1080p30) {
+        BMD_LOG("################# fudging p30 as i5994");
+        mode = bmdModeHD1080i5994;
+    }
+    m_displayMode = mode;
+    BMDVideoOutputFlags flags = bmdVideoOutputRP188;
+    if (record.stereo3D && readPrefsInt("output_3d_off", 0) == 0)
+        flags |= bmdVideoOutputDualStream3D;
+
+    IDeckLinkDisplayMode* found = nullptr;
+    for (IDeckLinkDisplayMode* candidate : m_modes)
+        if (candidate->GetDisplayMode() == mode)
+            found = candidate;
+    if (!found) {
+        BMD_LOG("Unsupported display mode 0x%08X", unsigned(mode));
+        return -6;
+    }
+    BMDDisplayModeSupport support = bmdDisplayModeNotSupported;
+    IDeckLinkDisplayMode* resultMode = nullptr;
+    const HRESULT hr = m_output->DoesSupportVideoMode(mode, m_pixelFormat, flags, &support, &resultMode);
+    if (resultMode)
+        resultMode->Release();
+    if (hr != S_OK || support == bmdDisplayModeNotSupported) {
+        BMD_LOG("DoesSupportVideoMode failed, hr=0x%08X", unsigned(hr));
+        return -6;
+    }
+    if (support == bmdDisplayModeSupportedWithConversion)
+        BMD_LOG("Display mode (%s, %s, %s) supported with software converison",
+                resolutionToString(record.resolution).c_str(), frameRateToString(record.frameRate).c_str(),
+                pixelFormatToString(record.pixelFormat).c_str());
+    if (const HRESULT rate = found->GetFrameRate(&m_frameDuration, &m_timeScale); rate != S_OK) {
+        BMD_LOG("GetFrameRate failed, hr=0x%08X", unsigned(rate));
+        return -6;
+    }
+    configureCard();
+    if (const HRESULT enabled = m_output->EnableVideoOutput(mode, flags); enabled != S_OK) {
+        BMD_LOG("Failed to enable video output, hr=0x%08X", unsigned(enabled));
+        return -5;
+    }
+    BMD_LOG("Enabled video output (%s, %s, %s)", resolutionToString(record.resolution).c_str(),
+            frameRateToString(record.frameRate).c_str(), pixelFormatToShortString(record.pixelFormat).c_str());
+    m_audioChannels = uint32_t(record.audioChannels);
+    if (m_audioChannels == 0) {
+        BMD_LOG("Audio is disabled");
+    } else if (const HRESULT audio = m_output->EnableAudioOutput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger,
+                                                                 m_audioChannels, bmdAudioOutputStreamTimestamped);
+               audio != S_OK) {
+        BMD_LOG("Failed to enable audio output, hr=0x%08X", unsigned(audio));
+        m_output->DisableVideoOutput();
+        return -5;
+    } else {
+        BMD_LOG("Enabled audio output (%d ch)", int(m_audioChannels));
+    }
+    m_callbackObject = std::make_unique<OutputCallback>(*this);
+    if (m_output->SetScheduledFrameCompletionCallback(m_callbackObject.get()) != S_OK ||
+        m_output->SetAudioCallback(m_callbackObject.get()) != S_OK) {
+        BMD_LOG("Failed to set output callbacks");
+        disableCardOutput();
+        return -5;
+    }
+    TessarayOutputStreamer::open(record, callback);
+    m_frameCount = 0;
+    m_audioPosition = 0;
+    m_opened = true;
+    return 0;
+}
+
+void TessarayBMDOutputStreamer::configureCard()
+{
+    IDeckLinkConfiguration* configuration = nullptr;
+    if (m_deckLink->QueryInterface(IID_IDeckLinkConfiguration, reinterpret_cast<void**>(&configuration)) != S_OK ||
+        !configuration)
+        return;
+    const bool progressive = readPrefsInt("pnotpsf", 0) != 0;
+    if (const HRESULT hr = configuration->SetFlag(bmdDeckLinkConfigUse1080pNotPsF, progressive); hr != S_OK)
+        BMD_LOG("Failed to set 1080p not PsF flag to %d, hr=0x%08X", int(progressive), unsigned(hr));
+    const bool fourFourFour = readPrefsInt("_444out", 0) != 0;
+    if (const HRESULT hr = configuration->SetFlag(bmdDeckLinkConfig444SDIVideoOutput, fourFourFour); hr != S_OK)
+        BMD_LOG("Failed to set 444 SDI output flag to %d, hr=0x%08X", int(fourFourFour), unsigned(hr));
+    if (const HRESULT hr = configuration->WriteConfigurationToPreferences(); hr != S_OK)
+        BMD_LOG("Failed to write config to preferences, hr=0x%08X", unsigned(hr));
+    configuration->Release();
+}
+
+int32_t TessarayBMDOutputStreamer::close()
+{
+    if (!m_opened)
+        return 0;
+    m_playbackStarted = false;
+    disableCardOutput();
+    m_opened = false;
+    resetFields();
+    TessarayOutputStreamer::close();
+    return 0;
+}
+
+void TessarayBMDOutputStreamer::disableCardOutput()
+{
+    m_output->SetScheduledFrameCompletionCallback(nullptr);
+    m_output->SetAudioCallback(nullptr);
+    if (m_audioChannels)
+        m_output->DisableAudioOutput();
+    m_output->DisableVideoOutput();
+    m_callbackObject.reset();
+}
+
+void TessarayBMDOutputStreamer::resetFields()
+{
+    m_width = m_height = 0;
+    m_pixelFormat = kInitialPixelFormat;
+    m_displayMode = kInitialDisplayMode;
+    m_frameDuration = 0;
+    m_timeScale = 0;
+    m_audioChannels = 0;
+    m_frameCount = 0;
+    std::lock_guard hold(m_audioLock);
+    m_audioQueue.clear();
+    m_audioPosition = 0;
+}
+
+int32_t TessarayBMDOutputStreamer::run()
+{
+    m_running = true;
+    return 0;
+}
+
+bool TessarayBMDOutputStreamer::isRunning()
+{
+    bool active = false;
+    return m_output && m_output->IsScheduledPlaybackRunning(&active) == S_OK && active;
+}
+
+int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> frame)
+{
+    if (!frame)
+        return -8;
+    if (!m_running || !m_opened)
+        return -9;
+    bool failed = false;
+    int32_t result = 0;
+    const auto buffer = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(frame->videoBuffer());
+    auto* device = buffer ? dynamic_cast<DeviceFrame*>(buffer->nativeFrame()) : nullptr;
+    if (buffer && !device) {
+        // Only this streamer's own device frames can be scheduled.
+        BMD_LOG("sendFrame: the picture is not a device frame of this output");
+        failed = true;
+        result = -10;
+    } else if (device) {
+        writeTimecode(device->frame, *frame);
+        writeCaptions(device->frame, *frame);
+        const BMDTimeValue displayTime = m_frameDuration * BMDTimeValue(m_frameCount);
+        const HRESULT hr = m_output->ScheduleVideoFrame(device->frame, displayTime, m_frameDuration, m_timeScale);
+        if (hr == E_OUTOFMEMORY) {
+            BMD_LOG("ScheduleVideoFrame returned E_OUTOFMEMORY, too many frames scheduled?");
+            failed = true;
+            result = -11;
+        } else if (hr != S_OK) {
+            BMD_LOG("ScheduleVideoFrame returned error result %d", int(hr));
+            failed = true;
+            result = -10;
+        } else {
+            queueAudio(frame->audioBuffer(), frame->audioMuted());
+        }
+    }
+    ++m_frameCount;
+    if (!m_playbackStarted && !failed) {
+        // The first frame's audio goes to the card before the card can ask for it, or the
+        // first frame airs silent.
+        scheduleQueuedAudio();
+        m_output->StartScheduledPlayback(0, m_timeScale, 1.0);
+        m_playbackStarted = true;
+    }
+    return result;
+}
+
+void TessarayBMDOutputStreamer::writeTimecode(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source)
+{
+    const TessarayTimecode timecode = source.getTimecode();
+    int32_t frames = timecode.frames;
+    if (timecode.isIrig())
+        frames = timecode.tcBase * timecode.milliseconds / 1000;
+    frame->SetTimecodeFromComponents(bmdTimecodeRP188VITC1, uint8_t(timecode.hours), uint8_t(timecode.minutes),
+                                     uint8_t(timecode.seconds), uint8_t(frames),
+                                     timecode.dropFrame ? bmdTimecodeIsDropFrame : bmdTimecodeFlagDefault);
+}
+
+void TessarayBMDOutputStreamer::writeCaptions(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source)
+{
+    const FrameBufferMetadata& metadata = source.videoBuffer()->metadata();
+    if (!getSettings()->ancillaryOutput || !metadata.ancillaryData || metadata.ancillaryLength == 0)
+        return;
+    IDeckLinkVideoFrameAncillary* ancillary = nullptr;
+    if (frame->GetAncillaryData(&ancillary) != S_OK || !ancillary)
+        return;
+    void* lines = nullptr;
+    if (ancillary->GetBufferForVerticalBlankingLine(1, &lines) == S_OK && lines)
+        writeVancCaptionLines(metadata.ancillaryData.get(), metadata.ancillaryLength, static_cast<uint8_t*>(lines),
+                              vancLineWidth(getSettings()->resolution));
+    ancillary->Release();
+}
+
+void TessarayBMDOutputStreamer::queueAudio(const std::shared_ptr<TessarayAudioFrameBuffer>& audio, bool mute)
+{
+    if (!audio || !audio->data() || audio->sampleCount() == 0 || audio->channelCount() == 0 || m_audioChannels == 0)
+        return;
+    QueuedAudio queued;
+    queued.sampleFrames = audio->sampleCount();
+    queued.samples.assign(size_t(m_audioChannels) * queued.sampleFrames, 0);
+    // The card keeps the top 16 bits of every sample; missing channels are silent.
+    if (!mute)
+        convertAudioBuffer(audio->data(), queued.samples.data(), audio->channelCount(), m_audioChannels,
+                           audio->bytesPerSample(), 2, queued.sampleFrames);
+    std::lock_guard hold(m_audioLock);
+    m_audioQueue.push_back(std::move(queued));
+}
+
+void TessarayBMDOutputStreamer::scheduleQueuedAudio()
+{
+    std::lock_guard hold(m_audioLock);
+    for (QueuedAudio& queued : m_audioQueue) {
+        uint32_t written = 0;
+        m_output->ScheduleAudioSamples(queued.samples.data(), queued.sampleFrames, BMDTimeValue(m_audioPosition),
+                                       bmdAudioSampleRate48kHz, &written);
+        m_audioPosition += queued.sampleFrames;
+    }
+    m_audioQueue.clear();
+}
+
+void TessarayBMDOutputStreamer::flushAudio()
+{
+    std::lock_guard hold(m_audioLock);
+    m_output->FlushBufferedAudioSamples();
+    m_audioPosition = 0;
+    m_audioQueue.clear();
+}
+
+int32_t TessarayBMDOutputStreamer::flush()
+{
+    if (m_playbackStarted)
+        stopPlayback("flush: Error stopping scheduled playback!");
+    return 0;
+}
+
+int32_t TessarayBMDOutputStreamer::stop()
+{
+    if (m_output)
+        stopPlayback("Error stopping scheduled playback!");
+    m_running = false;
+    return 0;
+}
+
+void TessarayBMDOutputStreamer::stopPlayback(const char* failure)
+{
+    flushAudio();
+    if (m_output->StopScheduledPlayback(0, nullptr, 0) != S_OK)
+        BMD_LOG("%s", failure);
+    m_frameCount = 0;
+    m_playbackStarted = false;
+}
+
+void TessarayBMDOutputStreamer::frameCompleted()
+{
+    if (TessarayOutputStreamerCallback* target = callback())
+        target->frameSync();
+}
+
+TessarayVideoFrameBuffer* TessarayBMDOutputStreamer::allocVideoFrame()
+{
+    if (!m_output)
+        return nullptr;
+    IDeckLinkMutableVideoFrame* frame = nullptr;
+    const HRESULT hr =
+        m_output->CreateVideoFrame(m_width, m_height, getSettings()->rowBytes, m_pixelFormat, bmdFrameFlagDefault, &frame);
+    if (hr != S_OK || !frame) {
+        BMD_LOG("allocVideoFrame: CreateVideoFrame failed, hr=0x%08X", unsigned(hr));
+        return nullptr;
+    }
+    void* bytes = nullptr;
+    if (const HRESULT got = frame->GetBytes(&bytes); got != S_OK || !bytes) {
+        BMD_LOG("allocVideoFrame: GetBytes failed, hr=0x%08X", unsigned(got));
+        frame->Release();
+        return nullptr;
+    }
+    IDeckLinkVideoFrameAncillary* ancillary = nullptr;
+    if (frame->GetAncillaryData(&ancillary) == S_OK && ancillary) {
+        ancillary->Release();
+    } else if (m_output->CreateAncillaryData(bmdFormat10BitYUV, &ancillary) == S_OK && ancillary) {
+        frame->SetAncillaryData(ancillary);
+        ancillary->Release();
+    }
+    return new TessarayVideoFrameBuffer(bytes, uint32_t(frame->GetHeight()), uint32_t(frame->GetRowBytes()),
+                                        new DeviceFrame(frame), false, nullptr);
+}
+
+void TessarayBMDOutputStreamer::freeVideoFrame(TessarayVideoFrameBuffer* buffer)
+{
+    if (!buffer)
+        return;
+    if (auto* device = dynamic_cast<DeviceFrame*>(buffer->nativeFrame())) {
+        // The ancillary lines stay with the frame: the card may still air it, captions and all.
+        device->frame->Release();
+        delete device;
+    }
+    delete buffer;
+}

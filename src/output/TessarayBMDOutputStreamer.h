@@ -1,0 +1,91 @@
+#pragma once
+// Plays frames out of one DeckLink card output through the card's scheduled playback. The owner
+// renders into device frames (allocVideoFrame: the card's own frames, their memory taken from
+// the device's allocator) and hands them back in sendFrame; each is scheduled one frame duration
+// after the previous one, from stream time 0 after every open, flush and stop, with its RP188
+// timecode and, when the settings ask for it, its caption packets in the vertical blanking. Its
+// audio is repacked to the card's 16-bit channels and queued until the card asks for audio.
+// Every frame the card is done with (shown, late, dropped or flushed) ticks the callback once.
+//
+// The owner's calls come from its threads, one at a time; the card's callbacks come on the
+// card's threads. The audio lock guards the audio queue and its stream position.
+
+#include "videoio/TessarayOutputStreamer.h"
+
+#include "base/TessarayCritSec.h"
+#include "sdk/decklink/DeckLinkAPI.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+class TessarayAllocator;
+class TessarayAudioFrameBuffer;
+class TessarayFrameAllocator;
+
+class TessarayBMDOutputStreamer final : public TessarayOutputStreamer {
+public:
+    // Holds a reference to `deckLink`; device frames take their memory from `videoAllocator`.
+    TessarayBMDOutputStreamer(IDeckLink* deckLink, uint64_t deviceIndex, uint64_t channelIndex, int32_t vendor,
+                              int32_t model, std::shared_ptr<TessarayAllocator> videoAllocator);
+    ~TessarayBMDOutputStreamer() override;
+
+    // The card's output, its display modes and the frame memory; 0, or -4 without an output.
+    int32_t initOutput();
+
+    // 0; -2 already open; -5 the card refused; -6 mode not supported; -7 no callback object.
+    int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback) override;
+    int32_t close() override;
+    // 0; -8 empty frame; -9 not running; -10 refused by the card; -11 too many scheduled.
+    int32_t sendFrame(std::shared_ptr<TessarayFrame> frame) override;
+    int32_t flush() override;
+    int32_t run() override;
+    int32_t stop() override;
+    bool isRunning() override;
+    TessarayVideoFrameBuffer* allocVideoFrame() override;
+    void freeVideoFrame(TessarayVideoFrameBuffer* frame) override;
+    int32_t setValue(uint64_t) override { return 0; }
+
+private:
+    class OutputCallback;
+    class FrameMemory;
+    struct QueuedAudio {
+        std::vector<int16_t> samples;
+        uint32_t sampleFrames = 0;
+    };
+
+    void queueAudio(const std::shared_ptr<TessarayAudioFrameBuffer>& audio, bool mute);
+    void scheduleQueuedAudio();
+    void flushAudio();
+    // Stops the card's playback and drops its audio; the next frame starts at stream time 0.
+    void stopPlayback(const char* failure);
+    void frameCompleted();
+    void writeTimecode(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
+    void writeCaptions(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
+    void configureCard();
+    // Takes the callbacks off the card and disables its video and audio output.
+    void disableCardOutput();
+    void resetFields();
+
+    IDeckLink* const m_deckLink;
+    IDeckLinkOutput* m_output = nullptr;
+    std::vector<IDeckLinkDisplayMode*> m_modes;
+    std::unique_ptr<FrameMemory> m_frameMemory;
+    std::unique_ptr<OutputCallback> m_callbackObject;
+
+    bool m_opened = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    BMDPixelFormat m_pixelFormat;
+    BMDDisplayMode m_displayMode;
+    BMDTimeValue m_frameDuration = 0;
+    BMDTimeScale m_timeScale = 0;
+    uint32_t m_audioChannels = 0;
+    bool m_playbackStarted = false;
+    bool m_running = false;
+    uint64_t m_frameCount = 0;
+
+    TessarayCritSec m_audioLock;
+    std::deque<QueuedAudio> m_audioQueue;
+    uint64_t m_audioPosition = 0;
+};

@@ -1,0 +1,623 @@
+// The thread-based output manager: its interface operations, the output thread and its events,
+// and the opening, closing and feeding of the output streamers. The frame path is in
+// OutputMgrFramePath.cpp.
+
+#include "output/TessarayOutputMgrImplOld.h"
+
+#include "base/TessarayDbg.h"
+#include "base/TessarayEventWait.h"
+#include "buffers/TessarayMediaAllocator.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
+#include "filter/TessarayAudioRoutingHelper.h"
+#include "filter/TessarayAudioStats.h"
+#include "utils/FrameGeometry.h"
+#include "utils/MediaCodeTexts.h"
+#include "utils/Prefs.h"
+#include "video/ConvertFrame.h"
+#include "videoio/CompositeOutputStreamer.h"
+#include "videoio/TessarayPreviewHandler.h"
+
+#include <QIODevice>
+#include <QSettings>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+constexpr size_t kPictureChunk = 0x870000;
+constexpr size_t kAudioChunk = 0x3E900; // 16 channels x 4 bytes x 4004 samples
+
+std::shared_ptr<TessarayMediaAllocator> makeAllocator(size_t chunk, const std::string& name)
+{
+    auto allocator = std::make_shared<TessarayMediaAllocator>(chunk, 4096, 2);
+    allocator->setName(name);
+    return allocator;
+}
+
+// Whether two records ask for the same output processing; sizes and audio do not count.
+bool sameOutput(const TessarayOutputStreamerSettings& a, const TessarayOutputStreamerSettings& b)
+{
+    return a.resolution == b.resolution && a.frameRate == b.frameRate && a.pixelFormat == b.pixelFormat &&
+           a.stereo3D == b.stereo3D && a.usePsF == b.usePsF && a.ancillaryOutput == b.ancillaryOutput &&
+           a.upconvertMode == b.upconvertMode && a.option1 == b.option1 && a.option2 == b.option2;
+}
+
+// About six thumbnails a second.
+int32_t thumbnailDividerFor(const TessarayOutputStreamerSettings& settings, int32_t current)
+{
+    switch (settings.frameRate) {
+    case 0:
+    case 1:
+        return 4;
+    case 2:
+    case 3:
+    case 4:
+        return 5;
+    case 5:
+    case 6:
+    case 7:
+        return settings.interlaced ? 5 : 10;
+    default:
+        return current;
+    }
+}
+
+// The HD standard an SD output is up-converted to; -1 for none.
+int32_t upconvertTarget(int32_t resolution)
+{
+    if (resolution == 0 || resolution == 1)
+        return 4;
+    if (resolution == 2 || resolution == 8)
+        return 5;
+    return -1;
+}
+
+bool is4KResolution(int32_t resolution)
+{
+    return resolution == 7 || resolution == 16;
+}
+
+} // namespace
+
+TessarayOutputMgrImplOld::TessarayOutputMgrImplOld(uint32_t channel, TessarayOutputStreamer* primary,
+                                                   TessarayOutputStreamer* secondary, TessarayAudioStats* audioStats,
+                                                   TSYThreadPool& pool)
+    : m_channel(channel)
+    , m_primary(primary)
+    , m_secondary(secondary)
+    , m_audioStats(audioStats)
+    , m_primaryModel(primary ? primary->model() : 0)
+    , m_videoAllocator(makeAllocator(kPictureChunk, "OutMgrAlloc[" + std::to_string(channel) + "]"))
+    , m_audioAllocator(makeAllocator(kAudioChunk, "OutMgrAudioAlloc[" + std::to_string(channel) + "]"))
+    , m_audioRouter(createAudioRoutingHelper(m_audioAllocator))
+    , m_threadName("OutMgr[" + std::to_string(channel) + "]")
+    , m_lut(pool, m_events[LutDone], m_videoAllocator)
+{
+    m_settings.resolution = -1;
+    m_settings.frameRate = -1;
+    m_settings.pixelFormat = -1;
+}
+
+TessarayOutputMgrImplOld::~TessarayOutputMgrImplOld()
+{
+    stopThread();
+}
+
+TessarayResult TessarayOutputMgrImplOld::open(const TessarayOutputStreamerSettings& settings,
+                                              const TessarayOverlaySwitches& switches,
+                                              TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle,
+                                              bool previewOnly)
+{
+    std::unique_lock hold(m_settingsLock);
+    if (m_opened) {
+        TSY_LOG("OutMgr[%u]: open called while already open", m_channel);
+        return TSY_E_FAIL;
+    }
+    m_callback = source;
+    m_switches = switches;
+    m_opened = true;
+    const bool rebuild = !sameOutput(settings, m_settings) || previewOnly != m_previewOnly || !m_threadRunning;
+    ++m_outputHandle;
+    const TessarayPlayerHandle current = m_outputHandle;
+    hold.unlock();
+
+    if (rebuild) {
+        stopThread();
+        hold.lock();
+        m_settings = settings;
+        if (m_settings.rowBytes == 0)
+            m_settings.rowBytes = getPitch(settings.pixelFormat, settings.width);
+        m_previewOnly = previewOnly || (!m_primary && !m_secondary);
+        m_thumbnailDivider = thumbnailDividerFor(settings, m_thumbnailDivider);
+        hold.unlock();
+        const TessarayResult started = startThread();
+        if (started < 0) {
+            // A manager whose thread did not start is not open: the next open must not be
+            // refused as "already open".
+            hold.lock();
+            m_opened = false;
+            m_callback = nullptr;
+            hold.unlock();
+            m_events[Opened].set();
+            return started;
+        }
+    }
+    handle = current;
+    TSY_LOG("OutMgr[%u]: Started output mgr with handle %d", m_channel, int(current));
+    m_events[Opened].set();
+    return TSY_OK;
+}
+
+void TessarayOutputMgrImplOld::close(TessarayPlayerHandle handle, bool)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle) || !m_opened)
+            return;
+        m_opened = false;
+        m_callback = nullptr;
+        m_charOutEnabled = false;
+    }
+    if (m_primaryModel == 3) {
+        stopThread();
+    } else {
+        m_events[Close].set();
+        m_events[Flush].set();
+    }
+    TSY_LOG("OutMgr[%u]: Stopped output mgr with handle %d", m_channel, int(handle));
+}
+
+bool TessarayOutputMgrImplOld::isOpen() const
+{
+    std::lock_guard hold(m_settingsLock);
+    return m_opened;
+}
+
+void TessarayOutputMgrImplOld::closePrimaryOutput()
+{
+    if (m_primary && m_primaryOpen) {
+        closeOutput(m_primary, "primary");
+        m_primaryOpen = false;
+    }
+}
+
+void TessarayOutputMgrImplOld::setPreviewHandler(std::shared_ptr<TessarayPreviewHandler> handler)
+{
+    std::lock_guard hold(m_settingsLock);
+    m_previewHandler = std::move(handler);
+}
+
+TessarayPreviewHandler* TessarayOutputMgrImplOld::getPreviewHandler() const
+{
+    std::lock_guard hold(m_settingsLock);
+    return m_previewHandler.get();
+}
+
+void TessarayOutputMgrImplOld::setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle) || enabled == m_charOutEnabled)
+            return;
+        m_charOutEnabled = enabled;
+    }
+    recordCharOutActive(enabled);
+}
+
+void TessarayOutputMgrImplOld::recordCharOutActive(bool active) const
+{
+    const std::unique_ptr<QSettings> prefs = openPrefsIni();
+    const auto record = [&](uint64_t device, uint64_t channel) {
+        const QString group = QStringLiteral("device_charout_%1_%2/%3").arg(device).arg(channel);
+        if (prefs->value(group.arg(QStringLiteral("charout_enabled")), false).toBool())
+            prefs->setValue(group.arg(QStringLiteral("charout_active")), active);
+    };
+    if (m_primary)
+        record(m_primary->getDeviceIndex(), m_primary->getChannelIndex());
+    if (auto* composite = dynamic_cast<CompositeOutputStreamer*>(m_secondary)) {
+        for (size_t i = 0; i < composite->streamerCount(); ++i)
+            if (TessarayOutputStreamer* target = composite->streamerAt(i))
+                record(3, target->getDeviceIndex());
+    } else if (m_secondary) {
+        record(m_secondary->getDeviceIndex(), m_secondary->getChannelIndex());
+    }
+}
+
+void TessarayOutputMgrImplOld::setCharacterOutputSettings(TessarayPlayerHandle handle,
+                                                          const CharacterOutputSettings& settings)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle))
+            return;
+        m_pendingCharOut.copyFrom(settings);
+    }
+    m_events[CharOutSettings].set();
+}
+
+void TessarayOutputMgrImplOld::setupOverlay(const TessarayOutputStreamerSettings& settings)
+{
+    FrameGeometry geometry;
+    geometry.resolution = m_split4K ? 5 : settings.resolution;
+    getFrameGeometry(geometry.width, geometry.height, geometry.interlaced, geometry.resolution);
+    TessarayOverlaySwitches switches;
+    std::unique_ptr<CharacterOutputSettings> layout;
+    {
+        std::lock_guard hold(m_settingsLock);
+        switches = m_switches;
+        layout = std::make_unique<CharacterOutputSettings>(m_pendingCharOut);
+    }
+    m_overlayTried = true;
+    if (!m_charOut.setup(geometry, settings.pixelFormat, switches, *layout, *this, m_videoAllocator))
+        TSY_LOG("OutMgr[%u]: char overlay setup failed", m_channel);
+}
+
+bool TessarayOutputMgrImplOld::isCharacterOverlayEnabled() const
+{
+    std::lock_guard hold(m_settingsLock);
+    return m_charOutEnabled;
+}
+
+void TessarayOutputMgrImplOld::setLut(TessarayPlayerHandle handle, bool enabled, const std::string& lutFile)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle))
+            return;
+        m_lutEnabled = enabled;
+        m_lutFile = lutFile;
+    }
+    m_events[LutSettings].set();
+}
+
+void TessarayOutputMgrImplOld::setAudioMonitorEnabled(TessarayPlayerHandle handle, bool enabled)
+{
+    std::lock_guard hold(m_settingsLock);
+    if (isCurrentLocked(handle))
+        m_audioMonitorEnabled = enabled;
+}
+
+void TessarayOutputMgrImplOld::setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair)
+{
+    std::lock_guard hold(m_settingsLock);
+    if (isCurrentLocked(handle))
+        m_audioMonitorPair = pair;
+}
+
+void TessarayOutputMgrImplOld::flush(TessarayPlayerHandle handle)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle))
+            return;
+    }
+    m_events[Flush].set();
+}
+
+bool TessarayOutputMgrImplOld::saveThumbnail(QIODevice* device)
+{
+    std::lock_guard hold(m_settingsLock);
+    return device && !m_thumbnail.isNull() && m_thumbnail.save(device, "PNG", 9);
+}
+
+void TessarayOutputMgrImplOld::getCurrentTimecode(TessarayTimecode& timecode) const
+{
+    std::lock_guard hold(m_timecodeLock);
+    getTimecode(m_timecodeSource, timecode);
+}
+
+void TessarayOutputMgrImplOld::getTimecode(int32_t source, TessarayTimecode& timecode) const
+{
+    std::lock_guard hold(m_timecodeLock);
+    const auto found = m_timecodes.find(source);
+    if (found != m_timecodes.end())
+        timecode = found->second;
+    else
+        timecode.clear();
+}
+
+void TessarayOutputMgrImplOld::frameSync()
+{
+    m_events[FrameSync].set();
+    emit outputFrameSync();
+}
+
+TessarayResult TessarayOutputMgrImplOld::startThread()
+{
+    if (m_threadRunning)
+        return TSY_E_FAIL;
+    m_startedEvent.reset();
+    m_quit = false;
+    const TessarayResult created = m_thread.createWithCallback(&threadEntry, this, m_threadName.c_str());
+    if (created != TSY_OK) {
+        // Nothing would ever set the started event.
+        TSY_LOG("OutMgr[%u]: cannot start the output thread", m_channel);
+        return created;
+    }
+    m_startedEvent.wait(TSY_INFINITE);
+    m_threadRunning = true;
+    return m_startResult;
+}
+
+void TessarayOutputMgrImplOld::stopThread()
+{
+    if (!m_threadRunning)
+        return;
+    m_events[Exit].set();
+    m_thread.wait(TSY_INFINITE, nullptr);
+    m_threadRunning = false;
+}
+
+uint32_t TessarayOutputMgrImplOld::threadEntry(void* self, TessarayThread*)
+{
+    return static_cast<TessarayOutputMgrImplOld*>(self)->threadMain();
+}
+
+uint32_t TessarayOutputMgrImplOld::threadMain()
+{
+    TSY_LOG("OutMgr[%u]: starting output mgr thread...", m_channel);
+    if (m_audioStats)
+        m_audioStats->reset();
+    TessarayOutputStreamerSettings settings;
+    {
+        std::lock_guard hold(m_settingsLock);
+        settings = m_settings;
+    }
+    m_previewWidth = settings.width;
+    m_previewHeight = settings.height;
+    m_lutResolution = settings.resolution;
+    m_split4K = is4KResolution(settings.resolution);
+    if (m_split4K) {
+        m_lutResolution = 5;
+        m_previewWidth = 1920;
+        m_previewHeight = 1080;
+    }
+    openPreviewHandler();
+    TSY_LOG("OutMgr[%u]: opening outputs...", m_channel);
+    m_startResult = 0;
+    if (!m_previewOnly)
+        openOutputs();
+    m_startedEvent.set();
+
+    std::array<TessarayEvent*, EventCount> waits{};
+    for (uint32_t i = 0; i < EventCount; ++i)
+        waits[i] = &m_events[i];
+    while (!m_quit) {
+        const TessarayResult first = waitForAnyEvent(waits, TSY_INFINITE);
+        if (first < 0 || first >= TessarayResult(EventCount)) {
+            TSY_LOG("OutMgr[%u]: waiting for events failed", m_channel);
+            break;
+        }
+        handle(uint32_t(first));
+        for (uint32_t i = uint32_t(first) + 1; i < EventCount && !m_quit; ++i)
+            if (m_events[i].wait(0) == TSY_OK)
+                handle(i);
+    }
+
+    std::shared_ptr<TessarayPreviewHandler> preview;
+    {
+        std::lock_guard hold(m_settingsLock);
+        preview = m_previewHandler;
+    }
+    if (preview)
+        preview->close();
+    if (m_audioStats)
+        m_audioStats->reset();
+    closeOutputs();
+    m_lut.release();
+    m_charOut.release();
+    m_overlayTried = false;
+    clearQueues();
+    TSY_LOG("OutMgr[%u]: exiting output mgr thread...", m_channel);
+    return 0;
+}
+
+void TessarayOutputMgrImplOld::handle(uint32_t event)
+{
+    switch (event) {
+    case Exit:
+        TSY_LOG("OutMgr[%u]: received EXIT event", m_channel);
+        m_quit = true;
+        {
+            std::lock_guard hold(m_pushedLock);
+            m_pushed.clear();
+        }
+        break;
+    case Flush:
+        if (m_primaryOpen)
+            m_primary->flush();
+        if (m_secondaryOpen)
+            m_secondary->flush();
+        if (m_audioStats)
+            m_audioStats->reset();
+        break;
+    case Opened:
+        m_audioRouter->reset();
+        if (!m_outputStarted) {
+            TessarayFrame black(0, makeBlackVideo(), makeSilentAudio());
+            for (int i = 0; i < 3; ++i) {
+                if (m_primaryOpen)
+                    sendToOutput(m_primary, black);
+                else
+                    sendToSecondary(black);
+            }
+        }
+        break;
+    case Close:
+        TSY_LOG("OutMgr[%u]: received CLOSE event", m_channel);
+        clearQueues();
+        break;
+    case CharOutSettings: {
+        std::unique_ptr<CharacterOutputSettings> layout;
+        {
+            std::lock_guard hold(m_settingsLock);
+            layout = std::make_unique<CharacterOutputSettings>(m_pendingCharOut);
+        }
+        m_charOut.relayout(*layout);
+        break;
+    }
+    case LutSettings:
+        updateLut();
+        break;
+    case LutDone:
+        takeLutFrames();
+        onFramePushed();
+        break;
+    case FramePushed:
+        onFramePushed();
+        break;
+    case FrameSync:
+        onFrameSync();
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t TessarayOutputMgrImplOld::openPreviewHandler()
+{
+    std::shared_ptr<TessarayPreviewHandler> preview;
+    TessarayOutputStreamerSettings settings;
+    {
+        std::lock_guard hold(m_settingsLock);
+        preview = m_previewHandler;
+        settings = m_settings;
+    }
+    if (!preview)
+        return 0;
+    preview->setFormat(uint32_t(m_previewWidth), uint32_t(m_previewHeight), settings.pixelFormat, settings.stereo3D);
+    const int32_t result = preview->open();
+    if (result < 0)
+        TSY_LOG("OutMgr[%u]: Failed to open preview handler", m_channel);
+    return result;
+}
+
+void TessarayOutputMgrImplOld::openOutputs()
+{
+    m_outputStarted = false;
+    m_primaryOpen = openOutput(m_primary, "primary", true);
+    // The secondary clocks the channel only when the primary cannot.
+    m_secondaryOpen = openOutput(m_secondary, "slave", !m_primaryOpen);
+}
+
+bool TessarayOutputMgrImplOld::openOutput(TessarayOutputStreamer* streamer, const char* name, bool withCallback)
+{
+    if (!streamer) {
+        TSY_LOG("OutMgr[%u]: %s output is null", m_channel, name);
+        return false;
+    }
+    const TessarayOutputStreamerSettings& settings = m_settings;
+    int32_t resolution = settings.resolution;
+    if (is4KResolution(resolution) && !streamer->is4K())
+        resolution = 5;
+    if (settings.upconvertMode != 0 && upconvertTarget(resolution) >= 0)
+        resolution = upconvertTarget(resolution);
+    TessarayOutputStreamerSettings record;
+    record.resolution = resolution;
+    getFrameGeometry(record.width, record.height, record.interlaced, resolution);
+    record.frameRate = settings.frameRate;
+    record.pixelFormat = settings.pixelFormat;
+    record.rowBytes = getPitch(settings.pixelFormat, record.width);
+    record.audioChannels = settings.audioChannels;
+    record.stereo3D = false;
+    record.usePsF = true;
+    record.ancillaryOutput = settings.ancillaryOutput;
+    record.upconvertMode = 0;
+    record.option1 = settings.option1;
+    record.option2 = settings.option2;
+    int32_t result = streamer->open(record, withCallback ? this : nullptr);
+    if (result != 0) {
+        TSY_LOG("OutMgr[%u]: Cannot open %s output, error = 0x%08X", m_channel, name, uint32_t(result));
+        return false;
+    }
+    result = streamer->run();
+    if (result != 0) {
+        TSY_LOG("OutMgr[%u]: Cannot run %s output, error = 0x%08X", m_channel, name, uint32_t(result));
+        return false;
+    }
+    TSY_LOG("OutMgr[%u]: %s output opened with (%s%s %s)", m_channel, name, resolutionToString(resolution).c_str(),
+            frameRateToString(settings.frameRate).c_str(), pixelFormatToShortString(settings.pixelFormat).c_str());
+    return true;
+}
+
+void TessarayOutputMgrImplOld::closeOutputs()
+{
+    if (m_primary && m_primaryOpen) {
+        closeOutput(m_primary, "primary");
+        m_primaryOpen = false;
+    }
+    if (m_secondary && m_secondaryOpen) {
+        closeOutput(m_secondary, "secondary");
+        m_secondaryOpen = false;
+    }
+    std::lock_guard hold(m_queueLock);
+    m_primaryQueue.clear();
+    m_rawQueue.clear();
+}
+
+void TessarayOutputMgrImplOld::closeOutput(TessarayOutputStreamer* streamer, const char* name)
+{
+    streamer->flush();
+    streamer->stop();
+    streamer->close();
+    TSY_LOG("OutMgr[%u]: %s output closed", m_channel, name);
+}
+
+void TessarayOutputMgrImplOld::sendToSecondary(const TessarayFrame& frame)
+{
+    if (!m_secondaryOpen || m_previewOnly)
+        return;
+    if (auto* composite = dynamic_cast<CompositeOutputStreamer*>(m_secondary)) {
+        for (size_t i = 0; i < composite->streamerCount(); ++i) {
+            TessarayOutputStreamer* target = composite->streamerAt(i);
+            if (target && !sendToOutput(target, frame)) {
+                TSY_LOG("OutMgr[%u]: send to secondary output %d failed", m_channel, int(i));
+                return;
+            }
+        }
+        return;
+    }
+    if (!sendToOutput(m_secondary, frame))
+        TSY_LOG("OutMgr[%u]: send to secondary output failed", m_channel);
+}
+
+bool TessarayOutputMgrImplOld::sendToOutput(TessarayOutputStreamer* streamer, const TessarayFrame& frame)
+{
+    auto copy = std::make_shared<TessarayFrame>(frame);
+    const auto picture = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(frame.videoBuffer());
+    if (picture && picture->data()) {
+        TessarayVideoFrameBuffer* block = streamer->allocVideoFrame();
+        if (block && !block->data()) {
+            streamer->freeVideoFrame(block);
+            block = nullptr;
+        }
+        if (!block) {
+            TSY_LOG("%s: cannot alloc buffer for output", "TessarayOutputMgrImplOld::sendToOutput");
+            return false;
+        }
+        std::shared_ptr<TessarayVideoFrameBuffer> device(
+            block, [streamer](TessarayVideoFrameBuffer* buffer) { streamer->freeVideoFrame(buffer); });
+        const int32_t target = upconvertTarget(m_settings.resolution);
+        if (m_settings.upconvertMode != 0 && target >= 0) {
+            static const std::map<int32_t, int32_t> kAlternativeSd{{0, 13}, {1, 15}, {2, 12}, {8, 14}};
+            int32_t source = m_settings.resolution;
+            if (m_settings.upconvertMode == 1)
+                source = kAlternativeSd.at(source);
+            ConvertFrame(picture->data(), device->data(), m_settings.pixelFormat,
+                         streamer->getSettings()->pixelFormat, source, target, 3, 4);
+        } else {
+            std::memcpy(device->data(), picture->data(), size_t(std::min(picture->size(), device->size())));
+        }
+        device->setUsedLength(device->size());
+        device->copyMetadataFrom(*picture); // the captions go out with the picture
+        copy->setVideoBuffer(std::move(device));
+    }
+    const int32_t result = streamer->sendFrame(std::move(copy));
+    if (result != 0) {
+        TSY_LOG("OutMgr[%u]: send to output failed, error code=%d", m_channel, result);
+        return false;
+    }
+    return true;
+}

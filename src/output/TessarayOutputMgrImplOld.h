@@ -1,0 +1,191 @@
+#pragma once
+// The thread-based output manager: one output thread per channel ("OutMgr[n]") does all the
+// output work, woken by eleven events. It opens the primary and secondary output streamers,
+// takes the newest pushed frame (older ones are dropped and counted), prepares it (4K split and
+// downscale, the LUT on pool jobs in frame order, audio routing), queues it, and at every tick
+// of the card puts out the oldest queued frame to the outputs, the preview, the statistics and
+// the thumbnail. The output starts once five frames are queued and shows black with silence
+// whenever the source runs dry. The streamer's tick is passed on to the frame source.
+//
+// Interface calls come from the frame source's threads, frameSync from the streamer's thread.
+// No lock is held while another is taken, nor while the thread is waited for.
+
+#include "output/OutputCharacterOverlay.h"
+#include "output/OutputLutJobs.h"
+#include "output/TessarayOutputMgr.h"
+
+#include "base/TessarayCritSec.h"
+#include "base/TessarayEvent.h"
+#include "base/TessarayThread.h"
+#include "buffers/TessarayFrame.h"
+#include "settings/CharacterOutputSettings.h"
+
+#include <QImage>
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+
+class TSYThreadPool;
+class TessarayAudioRoutingHelper;
+class TessarayAudioStats;
+class TessarayMediaAllocator;
+class TessarayOutputStreamer;
+class TessarayVideoFrameBuffer;
+
+class TessarayOutputMgrImplOld final : public TessarayOutputMgr, public TessarayOutputStreamerCallback {
+    Q_OBJECT
+
+public:
+    // Neither streamer is owned and either may be null; `audioStats` may be null. LUT jobs run
+    // on `pool`.
+    TessarayOutputMgrImplOld(uint32_t channel, TessarayOutputStreamer* primary, TessarayOutputStreamer* secondary,
+                             TessarayAudioStats* audioStats, TSYThreadPool& pool);
+    ~TessarayOutputMgrImplOld() override;
+
+    TessarayResult open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches& switches,
+                        TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle,
+                        bool previewOnly) override;
+    void close(TessarayPlayerHandle handle, bool release) override;
+    bool isOpen() const override;
+    void closePrimaryOutput() override;
+    void setPreviewHandler(std::shared_ptr<TessarayPreviewHandler> handler) override;
+    TessarayPreviewHandler* getPreviewHandler() const override;
+    // Also recorded in prefs.ini for the outputs whose character output is enabled there.
+    void setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool enabled) override;
+    bool isCharacterOverlayEnabled() const override;
+    void setCharacterOutputSettings(TessarayPlayerHandle handle, const CharacterOutputSettings& settings) override;
+    void setLut(TessarayPlayerHandle handle, bool enabled, const std::string& lutFile) override;
+    void setAudioMonitorEnabled(TessarayPlayerHandle handle, bool enabled) override;
+    void setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair) override;
+    TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override;
+    void flush(TessarayPlayerHandle handle) override;
+    bool saveThumbnail(QIODevice* device) override;
+    void getCurrentTimecode(TessarayTimecode& timecode) const override;
+    void getTimecode(int32_t source, TessarayTimecode& timecode) const override;
+
+    // The streamer's tick: wakes the output thread and tells the interface.
+    void frameSync() override;
+
+    // Frames lost between push and output: pushed faster than taken, or queued beyond the
+    // output queue's depth.
+    uint64_t droppedFrames() const { return m_dropped.load(); }
+    // Frames that reached the output queue (or the outputs, without a card).
+    uint64_t preparedFrames() const { return m_prepared.load(); }
+
+private:
+    enum Event : uint32_t {
+        Exit,
+        Flush,
+        Opened,
+        Close,
+        CharOutSettings,
+        LutSettings,
+        LutDone,
+        Unused7,
+        Unused8,
+        FramePushed,
+        FrameSync,
+        EventCount
+    };
+    using FramePtr = std::shared_ptr<TessarayFrame>;
+
+    bool isCurrentLocked(TessarayPlayerHandle handle) const { return handle != 0 && handle == m_outputHandle; }
+    TessarayResult startThread();
+    void stopThread();
+    static uint32_t threadEntry(void* self, TessarayThread*);
+    uint32_t threadMain();
+    void handle(uint32_t event);
+
+    // Outputs.
+    int32_t openPreviewHandler();
+    void openOutputs();
+    bool openOutput(TessarayOutputStreamer* streamer, const char* name, bool withCallback);
+    void closeOutputs();
+    void closeOutput(TessarayOutputStreamer* streamer, const char* name);
+    bool sendToOutput(TessarayOutputStreamer* streamer, const TessarayFrame& frame);
+    void sendToSecondary(const TessarayFrame& frame);
+
+    // Character output.
+    void setupOverlay(const TessarayOutputStreamerSettings& settings);
+    void recordCharOutActive(bool active) const;
+
+    // Frame path.
+    void onFramePushed();
+    void prepareFrame(FramePtr frame);
+    void finishFrame(FramePtr frame);
+    void takeLutFrames();
+    void onFrameSync();
+    void outputFrame(const TessarayFrame& frame);
+    void updateLut();
+    void clearQueues();
+    void appendOutputQueue(std::deque<FramePtr>& queue, FramePtr frame);
+    std::shared_ptr<TessarayVideoFrameBuffer> makeBlackVideo() const;
+    std::shared_ptr<TessarayAudioFrameBuffer> makeSilentAudio() const;
+    std::shared_ptr<TessarayAudioFrameBuffer> copyAudio(const TessarayAudioFrameBuffer& audio) const;
+
+    const uint32_t m_channel;
+    TessarayOutputStreamer* const m_primary;
+    TessarayOutputStreamer* const m_secondary;
+    TessarayAudioStats* const m_audioStats;
+    const int32_t m_primaryModel;
+    std::shared_ptr<TessarayMediaAllocator> m_videoAllocator;
+    std::shared_ptr<TessarayMediaAllocator> m_audioAllocator;
+    std::unique_ptr<TessarayAudioRoutingHelper> m_audioRouter;
+    std::array<TessarayEvent, EventCount> m_events;
+    TessarayEvent m_startedEvent;
+
+    // Guarded by m_settingsLock: what the interface hands to the thread.
+    mutable TessarayCritSec m_settingsLock;
+    bool m_opened = false;
+    TessarayPlayerHandle m_outputHandle = 0;
+    TessarayOutputStreamerCallback* m_callback = nullptr;
+    TessarayOverlaySwitches m_switches;
+    TessarayOutputStreamerSettings m_settings;
+    bool m_previewOnly = false;
+    bool m_charOutEnabled = false;
+    CharacterOutputSettings m_pendingCharOut;
+    bool m_lutEnabled = false;
+    std::string m_lutFile;
+    QImage m_thumbnail;
+    std::shared_ptr<TessarayPreviewHandler> m_previewHandler;
+    bool m_audioMonitorEnabled = false;
+    TessarayChannelPair m_audioMonitorPair;
+
+    mutable TessarayCritSec m_timecodeLock;
+    TimecodeMap m_timecodes;
+    int32_t m_timecodeSource = -1; // none yet
+
+    // Thread control, used by the interface callers under the open/close order only.
+    TessarayThread m_thread;
+    std::string m_threadName;
+    bool m_threadRunning = false;
+    int32_t m_startResult = 0;
+
+    // The output thread's own state.
+    bool m_quit = false;
+    bool m_primaryOpen = false;
+    bool m_secondaryOpen = false;
+    bool m_outputStarted = false;
+    bool m_split4K = false;
+    int32_t m_lutResolution = -1;
+    int32_t m_previewWidth = 0;
+    int32_t m_previewHeight = 0;
+    int32_t m_thumbnailDivider = 1;
+    uint32_t m_frameCount = 0;
+    OutputLutJobs m_lut;
+    OutputCharacterOverlay m_charOut;
+    bool m_overlayTried = false; // this thread start set the overlay up, or failed to
+
+    TessarayCritSec m_pushedLock;
+    std::deque<FramePtr> m_pushed;
+    TessarayCritSec m_queueLock;
+    std::deque<FramePtr> m_primaryQueue;
+    std::deque<FramePtr> m_rawQueue;
+
+    std::atomic<uint64_t> m_dropped{0};
+    std::atomic<uint64_t> m_prepared{0};
+};

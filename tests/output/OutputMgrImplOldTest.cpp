@@ -1,0 +1,249 @@
+#include "output/TessarayOutputMgrImplOld.h"
+
+#include "OutputTestStreamer.h"
+
+#include "base/TSYThreadPoolImpl.h"
+#include "buffers/TessarayAudioFrameBuffer.h"
+#include "buffers/TessarayMediaAllocator.h"
+#include "filter/MemorySymbols.h"
+#include "videoio/TessarayPreviewHandler.h"
+
+#include "../support/TempFolder.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+constexpr uint8_t kPattern = 0x55;
+
+// A frame source of the test's own: it counts the ticks the manager passes on.
+class CountingSource final : public TessarayOutputStreamerCallback {
+public:
+    void frameSync() override { ++ticks; }
+    std::atomic<int> ticks{0};
+};
+
+// PAL 8-bit 4:2:2 at 25 frames a second with two audio channels.
+TessarayOutputStreamerSettings palSettings()
+{
+    TessarayOutputStreamerSettings settings;
+    settings.resolution = 1;
+    getFrameGeometry(settings.width, settings.height, settings.interlaced, 1);
+    settings.frameRate = 2;
+    settings.pixelFormat = 1;
+    settings.rowBytes = getPitch(1, settings.width);
+    settings.audioChannels = 2;
+    return settings;
+}
+
+class OutputMgrImplOldTest : public ::testing::Test {
+protected:
+    OutputMgrImplOldTest() : manager(0, &card, nullptr, nullptr, pool)
+    {
+        // The text blocks a playback engine asks for.
+        EXPECT_EQ(manager.open(palSettings(), {true, true, true, false, true}, &source, player, false), TSY_OK);
+        // Every open primes an idle card with three black frames.
+        EXPECT_TRUE(card.waitForFrames(3));
+    }
+
+    // Frame `id` (its timecode's frame count) with a patterned picture and audio.
+    void push(uint32_t id)
+    {
+        const TessarayOutputStreamerSettings settings = palSettings();
+        const size_t bytes = size_t(settings.rowBytes) * settings.height;
+        auto picture = std::make_shared<TessarayVideoFrameBuffer>(memory->alloc(bytes), uint32_t(settings.height),
+                                                                  uint32_t(settings.rowBytes), nullptr, true, memory);
+        std::fill_n(picture->data(), picture->size(), kPattern);
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(memory->alloc(2 * 1920 * 3), 2, 1920, 3, nullptr, 0,
+                                                                true, memory);
+        std::fill_n(audio->data(), audio->size(), uint8_t(id));
+        TessarayFrame frame(id, picture, audio);
+        frame.setTimecode(1, TessarayTimecode(id, false, 25));
+        frame.setTimecodeKey(1);
+        ASSERT_EQ(manager.pushFrame(player, frame), TSY_OK);
+    }
+    // Pushes and waits until the frame is queued for the card.
+    void pushPrepared(uint32_t id)
+    {
+        const uint64_t before = manager.preparedFrames();
+        push(id);
+        ASSERT_TRUE(spinUntil([&] { return manager.preparedFrames() > before; }));
+    }
+    // One tick; what the card got for it: "B" for black with silence, else the frame's id,
+    // with "L" behind it when the picture is not the one pushed.
+    std::string tick()
+    {
+        const size_t before = card.frames().size();
+        card.tick();
+        if (!card.waitForFrames(before + 1))
+            return "none";
+        return describe(*card.frames()[before]);
+    }
+    static std::string describe(const TessarayFrame& frame)
+    {
+        const uint8_t* picture = frame.videoBuffer()->data();
+        const auto audio = frame.audioBuffer();
+        const bool silent = audio && audio->size() > 0 &&
+                            std::all_of(audio->data(), audio->data() + audio->size(), [](uint8_t b) { return b == 0; });
+        if (picture[0] == 0x80 && picture[1] == 0x10 && silent)
+            return "B";
+        const uint64_t size = frame.videoBuffer()->size();
+        const bool pushed = std::all_of(picture, picture + size, [](uint8_t b) { return b == kPattern; });
+        return std::to_string(frame.getTimecode().frames) + (pushed ? "" : "L");
+    }
+    // Runs the steps: 'p' pushes the next frame, 't' ticks; returns what the ticks put out.
+    std::string run(const std::string& steps)
+    {
+        std::string out;
+        for (char step : steps) {
+            if (step == 'p')
+                pushPrepared(++pushed);
+            else
+                out += (out.empty() ? "" : " ") + tick();
+        }
+        return out;
+    }
+
+    std::shared_ptr<TessarayAllocator> memory = std::make_shared<TessarayMediaAllocator>(829440, 64, 8);
+    TSYThreadPoolImpl pool{4};
+    OutputTestStreamer card;
+    CountingSource source;
+    TessarayOutputMgrImplOld manager;
+    TessarayPlayerHandle player = 0;
+    uint32_t pushed = 0;
+};
+
+struct PacingCase {
+    const char* name;
+    const char* steps;
+    const char* expected;
+};
+
+class OutputPacing : public OutputMgrImplOldTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(OutputPacing, StartsAfterFiveFramesAndShowsBlackWithSilenceWhenDry)
+{
+    EXPECT_EQ(run(GetParam().steps), GetParam().expected);
+    EXPECT_EQ(source.ticks.load(), int(std::count(GetParam().steps, GetParam().steps + strlen(GetParam().steps), 't')))
+        << "the frame source is clocked on every tick, also while the output shows black";
+    EXPECT_EQ(manager.droppedFrames(), 0u);
+    // Black put out when dry repeats the last frame's timecode.
+    const std::string& expected = GetParam().expected;
+    const std::string last = expected.substr(expected.find_last_of(' ') + 1);
+    const int lastFrame = last == "B" ? int(pushed) : std::stoi(last);
+    EXPECT_EQ(card.frames().back()->getTimecode().frames, lastFrame);
+    TessarayTimecode current;
+    manager.getCurrentTimecode(current);
+    EXPECT_EQ(current.frames, lastFrame);
+    // About six thumbnails a second: at 25 frames, one every fifth tick.
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(manager.saveThumbnail(&png));
+    EXPECT_EQ(QImage::fromData(png.data(), "PNG").size(), QSize(200, 112));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputMgrImplOld, OutputPacing,
+    ::testing::Values(PacingCase{"PreRoll", "ptptptptptt", "B B B B 1 2"},
+                      PacingCase{"DrySource", "ppppptttttt", "1 2 3 4 5 B"},
+                      PacingCase{"RestartNeedsFiveAgain", "pppppttttttptpppptt", "1 2 3 4 5 B B 6 7"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OutputMgrImplOldTest, TheNewestPushedFrameWinsAndTheOthersAreCounted)
+{
+    // Hold the output thread inside a send, push ten frames, let it go on.
+    card.setGateOpen(false);
+    card.tick();
+    ASSERT_TRUE(card.waitForSenders(4));
+    for (uint32_t id = 1; id <= 10; ++id)
+        push(id);
+    card.setGateOpen(true);
+    ASSERT_TRUE(spinUntil([&] { return manager.preparedFrames() == 1; }));
+    EXPECT_EQ(manager.droppedFrames(), 9u);
+    pushed = 10;
+    EXPECT_EQ(run("pppptt"), "10 11");
+}
+
+TEST_F(OutputMgrImplOldTest, TheLutKeepsFrameOrderOnAndOff)
+{
+    // A LUT that makes every colour white.
+    TempFolder folder;
+    {
+        std::ofstream cube(folder / "white.cube");
+        cube << "LUT_3D_SIZE 2\n";
+        for (int i = 0; i < 8; ++i)
+            cube << "1.0 1.0 1.0\n";
+    }
+    manager.setLut(player, true, folder / "white.cube");
+    EXPECT_EQ(run("ppppptt"), "1L 2L");
+    manager.setLut(player, false, "");
+    EXPECT_EQ(run("pptttttt"), "3L 4L 5L 6 7 B");
+    EXPECT_EQ(manager.droppedFrames(), 0u);
+}
+
+TEST_F(OutputMgrImplOldTest, CharacterOutputIsBurntInOnlyWhileOn)
+{
+    ASSERT_TRUE(loadMemorySymbols()); // as the system loads it at start-up
+    std::atomic<int> sizeReports{0};
+    QObject::connect(&manager, &TessarayOutputMgr::userTextSizeUpdated, [&](int, int) { ++sizeReports; });
+    CharacterOutputSettings layout;
+    layout.userText.textEnabled = true;
+    layout.userText.text = QStringLiteral("Camera A");
+    layout.userText.setY(0.5);
+    layout.userText.setWidth(300);
+    layout.userText.setHeight(40);
+    manager.setCharacterOutputSettings(player, layout);
+    manager.setCharacterOverlayEnabled(player, true);
+    EXPECT_TRUE(manager.isCharacterOverlayEnabled());
+    EXPECT_EQ(run("ppppptt"), "1L 2L");
+    EXPECT_GT(sizeReports.load(), 0) << "the block reports the size its text needs";
+    manager.setCharacterOverlayEnabled(player, false);
+    EXPECT_EQ(run("pptttttt"), "3L 4L 5L 6 7 B");
+}
+
+TEST_F(OutputMgrImplOldTest, StaleHandlesAndASecondOpenAreRefused)
+{
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(manager.saveThumbnail(&png)) << "no frame has been put out yet";
+    TessarayPlayerHandle second = 0;
+    EXPECT_EQ(manager.open(palSettings(), {}, &source, second, false), TSY_E_FAIL);
+    EXPECT_EQ(manager.pushFrame(player + 1, TessarayFrame(1)), TSY_E_FAIL);
+    manager.close(player, false);
+    EXPECT_EQ(manager.pushFrame(player, TessarayFrame(1)), TSY_E_FAIL);
+    ASSERT_EQ(manager.open(palSettings(), {}, &source, second, false), TSY_OK);
+    EXPECT_EQ(second, player + 1) << "identical settings reuse the running output";
+}
+
+class CountingPreview final : public TessarayPreviewHandler {
+public:
+    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer>) override { ++frames; }
+    PreviewFormat previewFormat() const override { return {}; }
+    std::atomic<int> frames{0};
+};
+
+TEST(OutputMgrImplOld, WithoutOutputsEveryFrameGoesStraightToThePreview)
+{
+    TSYThreadPoolImpl pool(2);
+    TessarayOutputMgrImplOld manager(1, nullptr, nullptr, nullptr, pool);
+    auto preview = std::make_shared<CountingPreview>();
+    manager.setPreviewHandler(preview);
+    TessarayPlayerHandle player = 0;
+    ASSERT_EQ(manager.open(palSettings(), {}, nullptr, player, false), TSY_OK);
+    TessarayFrame frame(7);
+    frame.setTimecode(1, TessarayTimecode(7, false, 25));
+    frame.setTimecodeKey(1);
+    ASSERT_EQ(manager.pushFrame(player, frame), TSY_OK);
+    ASSERT_TRUE(spinUntil([&] { return preview->frames.load() == 1; })) << "no card paces a manager without outputs";
+    TessarayTimecode current;
+    manager.getCurrentTimecode(current);
+    EXPECT_EQ(current.frames, 7);
+}
+
+} // namespace
