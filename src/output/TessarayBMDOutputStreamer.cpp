@@ -94,24 +94,17 @@ private:
     TessarayBMDOutputStreamer& m_owner;
 };
 
-// The memory of the card's output frames, taken from the device's allocator.
-class TessarayBMDOutputStreamer::FrameMemory final : public IDeckLinkMemoryAllocator {
+// The memory of the card's output frames, taken from the device's allocator. Reference counted:
+// the card releases its reference when it goes, which may be after the streamer.
+class TessarayBMDOutputStreamer::FrameMemory final
+    : public decklink::ComObject<FrameMemory, IDeckLinkMemoryAllocator> {
 public:
     explicit FrameMemory(std::shared_ptr<TessarayAllocator> allocator) : m_allocator(std::move(allocator)) {}
 
     HRESULT QueryInterface(REFIID iid, void** out) override
     {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDeckLinkMemoryAllocator) {
-            *out = static_cast<IDeckLinkMemoryAllocator*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+        return answer(iid, out, {{IID_IDeckLinkMemoryAllocator, this}});
     }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
     HRESULT AllocateBuffer(uint32_t size, void** buffer) override
     {
         *buffer = m_allocator->alloc(size);
@@ -134,7 +127,7 @@ TessarayBMDOutputStreamer::TessarayBMDOutputStreamer(IDeckLink* deckLink, uint64
                                                      std::shared_ptr<TessarayAllocator> videoAllocator)
     : TessarayOutputStreamer(deviceIndex, channelIndex, vendor, model)
     , m_deckLink(deckLink)
-    , m_frameMemory(std::make_unique<FrameMemory>(std::move(videoAllocator)))
+    , m_frameMemory(decklink::ComPtr<FrameMemory>::adopt(new FrameMemory(std::move(videoAllocator))))
     , m_pixelFormat(kInitialPixelFormat)
     , m_displayMode(kInitialDisplayMode)
 {

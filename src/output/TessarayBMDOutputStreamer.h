@@ -13,6 +13,7 @@
 #include "videoio/TessarayOutputStreamer.h"
 
 #include "base/TessarayCritSec.h"
+#include "sdk/decklink/ComObject.h"
 #include "sdk/decklink/DeckLinkAPI.h"
 
 #include <deque>
@@ -70,7 +71,8 @@ private:
     IDeckLink* const m_deckLink;
     IDeckLinkOutput* m_output = nullptr;
     std::vector<IDeckLinkDisplayMode*> m_modes;
-    std::unique_ptr<FrameMemory> m_frameMemory;
+    // Shared with the card, which keeps its reference (and frames made from it) past our end.
+    decklink::ComPtr<FrameMemory> m_frameMemory;
     std::unique_ptr<OutputCallback> m_callbackObject;
 
     bool m_opened = false;

@@ -5,6 +5,7 @@
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
+#include "output/DeckLinkOutputMaker.h"
 #include "QmlResources.h"
 #include "qtui/ui/ChannelUIManager.h"
 #include "qtui/ui/DebugManager.h"
@@ -174,8 +175,10 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     logSystemInfo(readHostFacts());
     logUsbDevices(readUsbDevices());
 
-    // The cards' input sources come from the input library, which the device layer cannot see.
+    // The cards' input sources and output streamers come from the input and output libraries,
+    // which the device layer cannot see.
     registerDeckLinkInputMaker();
+    registerDeckLinkOutputMaker();
     devices.scanAJA();
     devices.scanBluefish();
     devices.scanDeckLink();
