@@ -1,8 +1,11 @@
 #include "playback/TessarayReaderThread.h"
 
+#include "decode/captions/AncData.h"
 #include "playback/PlaybackCodes.h"
 #include "playback/TessarayPlaybackClip.h"
 
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 using RequestGuard = std::lock_guard<TessarayCritSec>;
@@ -126,7 +129,41 @@ bool TessarayClipReaderThread::readOne(uint32_t frameNumber, TessarayPlaybackFra
     if (!readInto(m_reader, frameNumber, frame, reverse, gopTimecode))
         return false;
     frame.setTimecodeKey(TimecodeSourcePlayback);
+    if (m_irig)
+        stampTimeOfDay(frameNumber, frame);
     return true;
+}
+
+void TessarayClipReaderThread::stampTimeOfDay(uint32_t frameNumber, TessarayPlaybackFrame& frame)
+{
+    TessarayTimecode irig(0, 0, 0, 0, false, 30);
+    if (!m_irig->select(frameNumber, irig))
+        return;
+    frame.setTimecode(TimecodeSourceIrigClip, irig);
+    frame.setTimeOfDayKey(TimecodeSourceIrigClip);
+    frame.setTimecodeKey(TimecodeSourceIrigClip);
+
+    // Ancillary blocks are shared and never edited in place, and one that came with the read may
+    // be smaller than a whole block: the packets go into a new block of their own.
+    const auto& picture = frame.encodedBuffer();
+    FrameBufferMetadata metadata = picture->metadata();
+    const int32_t kept = int32_t(std::min<uint64_t>(metadata.ancillaryData ? metadata.ancillaryLength : 0,
+                                                    kAncillaryBlockSize));
+    std::shared_ptr<uint8_t[]> block(new uint8_t[kAncillaryBlockSize]());
+    if (kept > 0)
+        std::memcpy(block.get(), metadata.ancillaryData.get(), size_t(kept));
+    AncData anc;
+    anc.buffer = block.get();
+    anc.capacity = int32_t(kAncillaryBlockSize);
+    anc.firstLine = 7;
+    anc.fieldShift = 1;
+    anc.secondFieldOffset = 563;
+    anc.lineNumber = 9;
+    anc.length = kept;
+    metadata.ancillaryLength = uint64_t(
+        anc.setTimePacket(kept, irig.hours, irig.minutes, irig.seconds, irig.milliseconds, irig.dayOfYear));
+    metadata.ancillaryData = std::move(block);
+    picture->setMetadata(metadata);
 }
 
 bool TessaraySequenceReaderThread::readOne(uint32_t frameNumber, TessarayPlaybackFrame& frame, bool reverse,

@@ -15,6 +15,7 @@
 #include "base/TessarayCritSec.h"
 #include "base/TessarayMsgThread.h"
 #include "buffers/TessarayPlaybackFrame.h"
+#include "playback/FrameIrigSource.h"
 #include "readers/TessarayMediaFileReader.h"
 
 #include <deque>
@@ -61,11 +62,15 @@ private:
     TessarayCritSec m_requestLock;
 };
 
-// Reads a single-file clip from its one media reader.
+// Reads a single-file clip from its one media reader. With an IRIG source (not owned) that knows
+// the frame, the frame's recorded time of day becomes its default timecode and travels with the
+// picture as a time packet in a new ancillary block (the packets the reader delivered copied
+// before it, the block they came in left untouched).
 class TessarayClipReaderThread final : public TessarayReaderThread {
 public:
-    TessarayClipReaderThread(TessarayPlaybackClip* clip, std::shared_ptr<TessarayMediaFileReader> reader)
-        : TessarayReaderThread(clip), m_reader(std::move(reader))
+    TessarayClipReaderThread(TessarayPlaybackClip* clip, std::shared_ptr<TessarayMediaFileReader> reader,
+                             FrameIrigSource* irig = nullptr)
+        : TessarayReaderThread(clip), m_reader(std::move(reader)), m_irig(irig)
     {
     }
     ~TessarayClipReaderThread() override { stop(false); }
@@ -74,7 +79,10 @@ protected:
     bool readOne(uint32_t frameNumber, TessarayPlaybackFrame& frame, bool reverse, bool gopTimecode) override;
 
 private:
+    void stampTimeOfDay(uint32_t frameNumber, TessarayPlaybackFrame& frame);
+
     std::shared_ptr<TessarayMediaFileReader> m_reader;
+    FrameIrigSource* m_irig;
 };
 
 // Reads a still-image sequence: frame f is the first frame of the reader of image f.

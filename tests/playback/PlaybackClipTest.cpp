@@ -36,41 +36,40 @@ void expectPictureOf(const Delivered& delivered)
     EXPECT_EQ(delivered.frame.getTimecode().toFrames(), delivered.number);
 }
 
-class SchedPlayQueue : public testing::TestWithParam<PlayCase> {};
+const std::vector<PlayCase> kQueueCases = {
+    {"Normal", 1, 1, 0, 100, 20, {100, 101, 102, 103, 104, 105, 106, 107, 108, 109}},
+    {"HalfSpeed", 0.5f, 1, 0, 100, 5, {100, 100, 101, 101, 102}},
+    {"Speed3", 3, 1, 0, 100, 20, {100, 103, 106, 109}},
+    {"Reverse3", 3, -1, 0, 109, 20, {109, 106, 103, 100}},
+    {"ReverseFromInside", 1, -1, 0, 102, 20, {102, 101, 100}},
+    {"Loop", 1, 1, kPlayModeLoop, 107, 6, {107, 108, 109, 100, 101, 102}},
+    {"LoopSpeed3", 3, 1, kPlayModeLoop, 100, 6, {100, 103, 106, 109, 102, 105}},
+    {"LoopReverse", 1, -1, kPlayModeLoop, 102, 5, {102, 101, 109, 108, 107}},
+    {"PingPong", 1, 1, kPlayModePingPong, 106, 8, {106, 107, 108, 109, 108, 107, 106, 105}},
+    {"Preroll", 2, -1, kPlayModePreroll, 104, 5, {104, 102, 100, 98, 96}},
+};
 
 } // namespace
 
-TEST_P(SchedPlayQueue, DeliversThePositionsOfSpeedDirectionAndModeWithTheirPictures)
+TEST(SchedPlayQueue, DeliversThePositionsOfSpeedDirectionAndModeWithTheirPictures)
 {
-    const PlayCase& c = GetParam();
-    Player player;
-    const auto delivered = playCase(player.clip, c);
-    EXPECT_EQ(numbers(delivered), c.expected);
-    for (const auto& d : delivered) {
-        if (d.number >= kFirst) {
-            expectPictureOf(d);
-            continue;
+    for (const PlayCase& c : kQueueCases) {
+        SCOPED_TRACE(c.name);
+        Player player;
+        const auto delivered = playCase(player.clip, c);
+        EXPECT_EQ(numbers(delivered), c.expected);
+        for (const auto& d : delivered) {
+            if (d.number >= kFirst) {
+                expectPictureOf(d);
+                continue;
+            }
+            // Below the start frame in pre-roll mode: the black frame, timecode counted back.
+            EXPECT_EQ(d.frame.videoBuffer(), player.clip.getBlackFrame().videoBuffer());
+            EXPECT_EQ(d.frame.getTimecode(TimecodeSourcePlayback).toFrames(), d.number);
+            EXPECT_EQ(d.frame.frameId() & 0xFFFFFFFF, d.number) << "a pre-roll frame keeps its own id";
         }
-        // Below the start frame in pre-roll mode: the black frame, timecode counted back.
-        EXPECT_EQ(d.frame.videoBuffer(), player.clip.getBlackFrame().videoBuffer());
-        EXPECT_EQ(d.frame.getTimecode(TimecodeSourcePlayback).toFrames(), d.number);
-        EXPECT_EQ(d.frame.frameId() & 0xFFFFFFFF, d.number) << "a pre-roll frame keeps its own id";
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SchedPlayQueue,
-    testing::Values(PlayCase{"Normal", 1, 1, 0, 100, 20, {100, 101, 102, 103, 104, 105, 106, 107, 108, 109}},
-                    PlayCase{"HalfSpeed", 0.5f, 1, 0, 100, 5, {100, 100, 101, 101, 102}},
-                    PlayCase{"Speed3", 3, 1, 0, 100, 20, {100, 103, 106, 109}},
-                    PlayCase{"Reverse3", 3, -1, 0, 109, 20, {109, 106, 103, 100}},
-                    PlayCase{"ReverseFromInside", 1, -1, 0, 102, 20, {102, 101, 100}},
-                    PlayCase{"Loop", 1, 1, kPlayModeLoop, 107, 6, {107, 108, 109, 100, 101, 102}},
-                    PlayCase{"LoopSpeed3", 3, 1, kPlayModeLoop, 100, 6, {100, 103, 106, 109, 102, 105}},
-                    PlayCase{"LoopReverse", 1, -1, kPlayModeLoop, 102, 5, {102, 101, 109, 108, 107}},
-                    PlayCase{"PingPong", 1, 1, kPlayModePingPong, 106, 8, {106, 107, 108, 109, 108, 107, 106, 105}},
-                    PlayCase{"Preroll", 2, -1, kPlayModePreroll, 104, 5, {104, 102, 100, 98, 96}}),
-    playCaseName);
 
 TEST(PlaybackClip, AFailedReadMarksItsFrameBadPlayGoesOnAndLaterStopsInFrontOfIt)
 {
@@ -110,84 +109,77 @@ namespace {
 
 enum class Interrupt { Flush, Deactivate, Rebuild, ResetWhileBusy, FreeTwice };
 
-struct InterruptCase {
-    const char* name;
-    Interrupt what;
-};
-
-class InFlight : public testing::TestWithParam<InterruptCase> {};
-
 } // namespace
 
 // While frame 103 is being read, 104 to 107 wait to be read and 100 to 102 are read, decoding
 // or ready, the interruption runs; afterwards nothing is in flight and only wanted frames stay.
-TEST_P(InFlight, InterruptionsLeaveNothingInFlight)
+TEST(InFlight, InterruptionsLeaveNothingInFlight)
 {
-    Player player;
-    player.reader->holdAt(3);
-    player.clip.initSchedPlayQueue(kFirst);
-    ASSERT_TRUE(spinUntil([&] { return player.reader->isWaiting(); }));
-    switch (GetParam().what) {
-    case Interrupt::Flush:
-        player.clip.flushFrames();
+    const std::pair<const char*, Interrupt> cases[] = {{"Flush", Interrupt::Flush},
+                                                       {"Deactivate", Interrupt::Deactivate},
+                                                       {"Rebuild", Interrupt::Rebuild},
+                                                       {"ResetWhileBusy", Interrupt::ResetWhileBusy},
+                                                       {"FreeTwice", Interrupt::FreeTwice}};
+    for (const auto& [name, what] : cases) {
+        SCOPED_TRACE(name);
+        Player player;
+        player.reader->holdAt(3);
+        player.clip.initSchedPlayQueue(kFirst);
+        ASSERT_TRUE(spinUntil([&] { return player.reader->isWaiting(); }));
+        switch (what) {
+        case Interrupt::Flush:
+            player.clip.flushFrames();
+            player.reader->release();
+            ASSERT_TRUE(spinUntil([&] { return player.clip.isIdle(); }));
+            EXPECT_EQ(player.clip.heldFrameCount(), 0u);
+            EXPECT_EQ(player.clip.schedPlayQueueSize(), 0u);
+            break;
+        case Interrupt::Deactivate: {
+            EXPECT_FALSE(player.clip.activate(pictureAllocator())) << "already active";
+            std::thread releaser([&] { player.reader->release(); });
+            player.clip.deactivate();
+            releaser.join();
+            EXPECT_FALSE(player.clip.isActive());
+            EXPECT_TRUE(player.clip.isIdle());
+            EXPECT_EQ(player.clip.heldFrameCount(), 0u);
+            ASSERT_TRUE(player.clip.activate(pictureAllocator()));
+            player.clip.initSchedPlayQueue(kFirst + 8);
+            EXPECT_EQ(numbers(playOut(player.clip, 20)), (std::vector<uint32_t>{108, 109}));
+            break;
+        }
+        case Interrupt::Rebuild: {
+            EXPECT_FALSE(player.clip.updateSchedPlayQueue(kFirst + 5)) << "the range ends within the queue";
+            player.reader->release();
+            const auto delivered = playOut(player.clip, 20);
+            EXPECT_EQ(numbers(delivered), (std::vector<uint32_t>{105, 106, 107, 108, 109}));
+            for (const auto& d : delivered)
+                expectPictureOf(d);
+            break;
+        }
+        case Interrupt::ResetWhileBusy: {
+            const size_t held = player.clip.heldFrameCount();
+            EXPECT_FALSE(player.clip.resetIfIdle());
+            EXPECT_EQ(player.clip.heldFrameCount(), held);
+            player.reader->release();
+            ASSERT_TRUE(spinUntil([&] { return player.clip.isIdle(); }));
+            EXPECT_TRUE(player.clip.resetIfIdle());
+            EXPECT_EQ(player.clip.heldFrameCount(), 0u);
+            break;
+        }
+        case Interrupt::FreeTwice:
+            // 104 waits in the reader's queue: freeing it cancels the request once.
+            player.clip.freeFrame(kFirst + 4);
+            player.clip.freeFrame(kFirst + 4);
+            player.clip.freeFrame(kFirst + 3);
+            player.reader->release();
+            ASSERT_TRUE(spinUntil([&] { return player.clip.isIdle(); }));
+            EXPECT_FALSE(player.clip.isBadFrame(kFirst + 4)) << "a cancelled read is no failure";
+            EXPECT_EQ(player.clip.heldFrameCount(), 6u) << "all but the two freed";
+            break;
+        }
         player.reader->release();
-        ASSERT_TRUE(spinUntil([&] { return player.clip.isIdle(); }));
-        EXPECT_EQ(player.clip.heldFrameCount(), 0u);
-        EXPECT_EQ(player.clip.schedPlayQueueSize(), 0u);
-        break;
-    case Interrupt::Deactivate: {
-        EXPECT_FALSE(player.clip.activate(pictureAllocator())) << "already active";
-        std::thread releaser([&] { player.reader->release(); });
         player.clip.deactivate();
-        releaser.join();
-        EXPECT_FALSE(player.clip.isActive());
         EXPECT_TRUE(player.clip.isIdle());
         EXPECT_EQ(player.clip.heldFrameCount(), 0u);
-        ASSERT_TRUE(player.clip.activate(pictureAllocator()));
-        player.clip.initSchedPlayQueue(kFirst + 8);
-        EXPECT_EQ(numbers(playOut(player.clip, 20)), (std::vector<uint32_t>{108, 109}));
-        break;
     }
-    case Interrupt::Rebuild: {
-        EXPECT_FALSE(player.clip.updateSchedPlayQueue(kFirst + 5)) << "the range ends within the queue";
-        player.reader->release();
-        const auto delivered = playOut(player.clip, 20);
-        EXPECT_EQ(numbers(delivered), (std::vector<uint32_t>{105, 106, 107, 108, 109}));
-        for (const auto& d : delivered)
-            expectPictureOf(d);
-        break;
-    }
-    case Interrupt::ResetWhileBusy: {
-        const size_t held = player.clip.heldFrameCount();
-        EXPECT_FALSE(player.clip.resetIfIdle());
-        EXPECT_EQ(player.clip.heldFrameCount(), held);
-        player.reader->release();
-        ASSERT_TRUE(spinUntil([&] { return player.clip.isIdle(); }));
-        EXPECT_TRUE(player.clip.resetIfIdle());
-        EXPECT_EQ(player.clip.heldFrameCount(), 0u);
-        break;
-    }
-    case Interrupt::FreeTwice:
-        // 104 waits in the reader's queue: freeing it cancels the request once.
-        player.clip.freeFrame(kFirst + 4);
-        player.clip.freeFrame(kFirst + 4);
-        player.clip.freeFrame(kFirst + 3);
-        player.reader->release();
-        ASSERT_TRUE(spinUntil([&] { return player.clip.isIdle(); }));
-        EXPECT_FALSE(player.clip.isBadFrame(kFirst + 4)) << "a cancelled read is no failure";
-        EXPECT_EQ(player.clip.heldFrameCount(), 6u) << "all but the two freed";
-        break;
-    }
-    player.reader->release();
-    player.clip.deactivate();
-    EXPECT_TRUE(player.clip.isIdle());
-    EXPECT_EQ(player.clip.heldFrameCount(), 0u);
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, InFlight,
-                         testing::Values(InterruptCase{"Flush", Interrupt::Flush},
-                                         InterruptCase{"Deactivate", Interrupt::Deactivate},
-                                         InterruptCase{"Rebuild", Interrupt::Rebuild},
-                                         InterruptCase{"ResetWhileBusy", Interrupt::ResetWhileBusy},
-                                         InterruptCase{"FreeTwice", Interrupt::FreeTwice}),
-                         [](const testing::TestParamInfo<InterruptCase>& info) { return info.param.name; });

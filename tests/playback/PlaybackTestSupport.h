@@ -11,7 +11,6 @@
 #include "../support/Waiting.h"
 
 #include <condition_variable>
-#include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 #include <vector>
@@ -30,6 +29,8 @@ public:
     }
 
     std::set<uint32_t> failingReads;
+    // Given to every picture read (set before the clip is active).
+    FrameBufferMetadata ancillary;
 
     // Reads of `index` wait until release() (or another hold).
     void holdAt(uint32_t index)
@@ -65,6 +66,7 @@ public:
         TessarayFrameBuffer* buffer = newVideoBuffer(kLineBytes * kLines);
         std::fill_n(buffer->data(), buffer->size(), uint8_t(index));
         buffer->setUsedLength(buffer->size());
+        buffer->setMetadata(ancillary);
         *video = buffer;
         if (audio)
             *audio = nullptr;
@@ -175,7 +177,3 @@ inline std::vector<uint32_t> numbers(const std::vector<Delivered>& delivered)
     return result;
 }
 
-inline std::string playCaseName(const testing::TestParamInfo<PlayCase>& info)
-{
-    return info.param.name;
-}
