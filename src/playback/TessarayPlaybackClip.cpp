@@ -147,13 +147,22 @@ bool TessarayPlaybackClip::createDecoderThreads()
 void TessarayPlaybackClip::deactivate()
 {
     flushFrames();
+    std::shared_ptr<TessarayReaderThread> reader;
     {
         ClipGuard guard(m_lock);
         m_schedPlayQueue.clear();
+        reader = std::move(m_readerThread);
     }
-    // The reader goes first: once it has ended no decode can be queued while the decoders flush.
-    m_readerThread.reset();
-    m_decoderThreads.clear();
+    // The reader goes first, outside the lock its last reports take: once it has ended no decode
+    // can be queued while the decoders flush.
+    reader.reset();
+    std::vector<std::shared_ptr<TessarayDecoderThread>> decoders;
+    {
+        ClipGuard guard(m_lock);
+        decoders = std::move(m_decoderThreads);
+        m_decoderThreads.clear();
+    }
+    decoders.clear();
 }
 
 bool TessarayPlaybackClip::isIdle()

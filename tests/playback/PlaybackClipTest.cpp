@@ -5,6 +5,7 @@
 #include "PlaybackTestSupport.h"
 
 #include "playback/TessaraySinglePlaybackClip.h"
+#include "utils/FrameGeometry.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -103,6 +104,21 @@ TEST(PlaybackClip, FramesThatFailToDecodeAreMarkedBadAndNeverDelivered)
     bool end = false;
     EXPECT_EQ(player.clip.getNextReadyFrame(frame, false, end), TSY_E_FAIL);
     EXPECT_EQ(player.clip.heldFrameCount(), 0u);
+}
+
+TEST(PlaybackClip, A2048x1080PictureIsAllocatedWith1152Lines)
+{
+    auto reader = std::make_shared<CountingReader>(2, kFirst, TsyCodec::Uncompressed, 6);
+    TessaraySinglePlaybackClip clip("2k.mov");
+    ASSERT_TRUE(clip.open(-1, nullptr, reader));
+    ASSERT_TRUE(clip.activate(pictureAllocator()));
+    clip.initSchedPlayQueue(kFirst);
+    const auto delivered = playOut(clip, 1);
+    ASSERT_EQ(delivered.size(), 1u);
+    const auto picture = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(delivered[0].frame.videoBuffer());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->lines(), 1152u);
+    EXPECT_EQ(picture->pitch(), uint32_t(getPitch(TsyPixelFormat::YUV10, 2048)));
 }
 
 namespace {

@@ -15,7 +15,8 @@
 #include <set>
 #include <vector>
 
-// 720x576 progressive 25 fps v210 frames from timecode frame `start` on. Each read delivers
+// 25 fps v210 frames (720x576 progressive unless another resolution code is given) from timecode
+// frame `start` on. Each read delivers
 // 8 bytes a picture line, all the frame's index, which the uncompressed decoder copies to the
 // start of each line.
 class CountingReader : public TessarayMediaFileReader {
@@ -23,8 +24,9 @@ public:
     static constexpr uint32_t kLineBytes = 8;
     static constexpr uint32_t kLines = 576;
 
-    CountingReader(uint32_t frames, uint32_t start, TessarayCodec codec = TsyCodec::Uncompressed)
-        : m_frames(frames), m_start(start, false, 25), m_codec(codec)
+    CountingReader(uint32_t frames, uint32_t start, TessarayCodec codec = TsyCodec::Uncompressed,
+                   TessarayResolution_t resolution = 8)
+        : m_frames(frames), m_start(start, false, 25), m_codec(codec), m_resolution(resolution)
     {
     }
 
@@ -79,7 +81,7 @@ public:
     int32_t getNumVideoChannels() override { return 1; }
     TessarayCodec getCodec() override { return m_codec; }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::MOV; }
-    TessarayResolution_t getResolution() override { return 8; }
+    TessarayResolution_t getResolution() override { return m_resolution; }
     TessarayFramerate_t getFrameRate() override { return 2; }
     TessarayPixelFormat_t getPixelFormat() override { return TsyPixelFormat::YUV10; }
     bool isInterlaced() override { return false; }
@@ -110,6 +112,7 @@ private:
     uint32_t m_frames;
     TessarayTimecode m_start;
     TessarayCodec m_codec;
+    TessarayResolution_t m_resolution;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     int64_t m_heldIndex = -1;
