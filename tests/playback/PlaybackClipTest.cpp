@@ -121,6 +121,33 @@ TEST(PlaybackClip, A2048x1080PictureIsAllocatedWith1152Lines)
     EXPECT_EQ(picture->pitch(), uint32_t(getPitch(TsyPixelFormat::YUV10, 2048)));
 }
 
+TEST(PlaybackClip, InterlacedFramesShowTheirFieldAndAPausedClipRepeatsItsFront)
+{
+    auto reader = std::make_shared<CountingReader>(kFrames, kFirst, TsyCodec::Uncompressed, 1);
+    TessaraySinglePlaybackClip clip("interlaced.mov");
+    ASSERT_TRUE(clip.open(-1, nullptr, reader));
+    ASSERT_TRUE(clip.isInterlaced());
+    ASSERT_TRUE(clip.activate(pictureAllocator()));
+    clip.setSpeed(0.5f);
+    clip.initSchedPlayQueue(kFirst);
+    ASSERT_TRUE(spinUntil([&] { return clip.isNextFrameReady(); }));
+    for (int i = 0; i < 2; ++i) {
+        TessarayFrame frame(0);
+        bool end = true;
+        ASSERT_EQ(clip.getNextReadyFrame(frame, true, end), TSY_OK);
+        EXPECT_EQ(uint32_t(frame.frameId()), kFirst);
+        EXPECT_EQ(frame.fieldSelect(), 1);
+        EXPECT_TRUE(end) << "not written while paused";
+        EXPECT_EQ(clip.schedPlayQueueSize(), 8u);
+    }
+    const auto delivered = playOut(clip, 4);
+    ASSERT_EQ(numbers(delivered), (std::vector<uint32_t>{100, 100, 101, 101}));
+    std::vector<int32_t> fields;
+    for (const auto& d : delivered)
+        fields.push_back(d.frame.fieldSelect());
+    EXPECT_EQ(fields, (std::vector<int32_t>{1, 2, 1, 2}));
+}
+
 namespace {
 
 enum class Interrupt { Flush, Deactivate, Rebuild, ResetWhileBusy, FreeTwice };
