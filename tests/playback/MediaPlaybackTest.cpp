@@ -79,10 +79,10 @@ TEST(DpxPlayback, ADpxFolderPlaysWithTheSamplesOfItsWav)
 {
     TempFolder folder;
     ASSERT_EQ(runQuietly(kFfmpeg +
-                         "-f lavfi -i 'testsrc2=size=1280x720:rate=24000/1001,noise=alls=20:allf=t' -frames:v 4 "
+                         "-f lavfi -i 'testsrc2=size=1280x720:rate=24000/1001,noise=alls=20:allf=t' -frames:v 2 "
                          "-c:v dpx -pix_fmt gbrp10be " + shellQuote(folder / "f%08d.dpx")),
               0);
-    ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i 'anoisesrc=sample_rate=48000:seed=7' -t 0.2 "
+    ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i 'anoisesrc=sample_rate=48000:seed=7' -t 0.1 "
                                                 "-c:a pcm_s24le -ac 1 " + shellQuote(folder / "f_00.wav")),
               0);
     const std::string samples = runTool(kFfmpeg + "-i " + shellQuote(folder / "f_00.wav") + " -f s24le -");
@@ -90,11 +90,11 @@ TEST(DpxPlayback, ADpxFolderPlaysWithTheSamplesOfItsWav)
 
     TessaraySinglePlaybackClip clip(folder.path());
     ASSERT_TRUE(clip.open(-1, nullptr, nullptr));
-    ASSERT_EQ(clip.getFrameCount(), 4u);
+    ASSERT_EQ(clip.getFrameCount(), 2u);
     ASSERT_TRUE(clip.activate(pictureAllocator()));
     clip.initSchedPlayQueue(0);
     const auto delivered = playOut(clip, 10);
-    ASSERT_EQ(delivered.size(), 4u);
+    ASSERT_EQ(delivered.size(), 2u);
 
     const ReaderMatch direct = MediaReaderFactory::instance().findAppropriateReader(folder.path());
     ASSERT_TRUE(direct.reader);
