@@ -1,0 +1,34 @@
+import QtQml 2.15
+import Tessaray 1.0
+
+// Binds every property of the project and logger settings by name, reads each one and writes
+// each writable one back, as the pages do.
+QtObject {
+    property ProjectSettings project: ProjectSettings {}
+    property LoggerSettings logger: LoggerSettings {}
+
+    readonly property var values: [
+        project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
+        project.userAudioLabels, project.director, project.dp, project.producer, project.location,
+        project.tcSource, project.locked, project.recordLock, project.userLock,
+        logger.showErrors, logger.showWarnings, logger.showInfoMessages, logger.osdErrors, logger.osdWarnings
+    ]
+    readonly property int undefinedCount: values.filter(function(value) { return value === undefined }).length
+
+    Component.onCompleted: {
+        project.allowSpaces = false
+        project.sameTemplatesForAllEncoders = true
+        project.userAudioLabels = project.userAudioLabels
+        project.director = "Ann"
+        project.dp = "Bo"
+        project.producer = "Cy"
+        project.location = "Dock 4"
+        project.tcSource = project.tcSource
+        project.userLock = true
+        logger.showErrors = false
+        logger.showWarnings = false
+        logger.showInfoMessages = false
+        logger.osdErrors = false
+        logger.osdWarnings = true
+    }
+}
