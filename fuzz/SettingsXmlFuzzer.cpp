@@ -1,11 +1,12 @@
 // The legacy settings XML: the document loaded by our XML layer (which lets "&" through inside
 // tag names), then every element below the top one read by each of the settings readers, as if
-// it were their list (scenes, user names, wildcards, audio labels) or a whole legacy project, and
+// it were their list (scenes, user names, wildcards, audio labels) a whole legacy project or an encoder's audio page, and
 // the document written again.
 
 #include "FuzzSupport.h"
 
 #include "settings/AudioLabelsXml.h"
+#include "settings/AudioRoutingSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
 #include "settings/SceneModel.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool tablesFilled = (initEnumNameTables(), true);
     (void)tablesFilled;
     static ProjectSettings project;
+    static AudioRoutingSettings audio;
     for (pugi::xml_node top : document.root().children()) {
         for (pugi::xml_node list : top.children()) {
             if (list.type() != pugi::node_element)
@@ -37,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readAudioLabelsXml(list, labels);
             readProjectXml(project, list);
             FUZZ_CHECK(project.userAudioLabels().size() >= 12);
+            audio.readXml(list);
+            FUZZ_CHECK(audio.audioChannelLevels().size() == AudioRoutingSettings::TrackCount);
         }
     }
     (void)document.text();

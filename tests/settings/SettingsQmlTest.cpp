@@ -1,6 +1,8 @@
 // The settings classes as the QML pages bind them.
 
+#include "settings/AudioRoutingSettings.h"
 #include "settings/LoggerSettings.h"
+#include "settings/LutBurnSettings.h"
 #include "settings/ProjectSettings.h"
 
 #include "../support/QtApplication.h"
@@ -31,6 +33,8 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
     qmlRegisterType<ProjectSettings>("Tessaray", 1, 0, "ProjectSettings");
     qmlRegisterType<LoggerSettings>("Tessaray", 1, 0, "LoggerSettings");
+    qmlRegisterType<AudioRoutingSettings>("Tessaray", 1, 0, "AudioRoutingSettings");
+    qmlRegisterType<LutBurnSettings>("Tessaray", 1, 0, "LutBurnSettings");
     qmlRegisterUncreatableType<WildcardSettings>("Tessaray", 1, 0, "WildcardSettings", "Cannot create WildcardSettings");
 
     QQmlEngine engine;
@@ -51,4 +55,7 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_TRUE(project->locked());
     EXPECT_TRUE(logger->osdWarnings());
     EXPECT_FALSE(logger->showErrors());
+    const auto* lut = root->property("lut").value<LutBurnSettings*>();
+    ASSERT_TRUE(lut);
+    EXPECT_EQ(lut->fileName(), "a.cube");
 }

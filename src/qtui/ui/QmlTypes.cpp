@@ -14,11 +14,12 @@
 #include "qtui/ui/TabManager.h"
 #include "qtui/ui/UIManager.h"
 #include "qtui/ui/WildcardsController.h"
-#include "settings/AudioValueJson.h"
+#include "settings/AudioRoutingSettings.h"
 #include "settings/BaseBlockSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
 #include "settings/LoggerSettings.h"
+#include "settings/LutBurnSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
@@ -95,4 +96,6 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<GlobalKeywordsModel>("GlobalKeywordsModel");
     module.creatable<ProjectSettings>("ProjectSettings");
     module.creatable<LoggerSettings>("LoggerSettings");
+    module.creatable<AudioRoutingSettings>("AudioRoutingSettings");
+    module.creatable<LutBurnSettings>("LutBurnSettings");
 }

@@ -1,17 +1,22 @@
 import QtQml 2.15
 import Tessaray 1.0
 
-// Binds every property of the project and logger settings by name, reads each one and writes
+// Binds every property of the project, logger, audio routing and LUT burn settings by name, reads each one and writes
 // each writable one back, as the pages do.
 QtObject {
     property ProjectSettings project: ProjectSettings {}
     property LoggerSettings logger: LoggerSettings {}
+    property AudioRoutingSettings audio: AudioRoutingSettings {}
+    property LutBurnSettings lut: LutBurnSettings {}
 
     readonly property var values: [
         project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
         project.userAudioLabels, project.director, project.dp, project.producer, project.location,
         project.tcSource, project.locked, project.recordLock, project.userLock,
-        logger.showErrors, logger.showWarnings, logger.showInfoMessages, logger.osdErrors, logger.osdWarnings
+        logger.showErrors, logger.showWarnings, logger.showInfoMessages, logger.osdErrors, logger.osdWarnings,
+        audio.numAudioChannelsToWrite, audio.audioRoutingData, audio.audioChannelLevels, audio.audioChannelDelays,
+        audio.emptyDelays, audio.audioLabels, audio.numAudioChannelsToWriteInt(),
+        lut.enabled, lut.file, lut.fileName
     ]
     readonly property int undefinedCount: values.filter(function(value) { return value === undefined }).length
 
@@ -30,5 +35,11 @@ QtObject {
         logger.showInfoMessages = false
         logger.osdErrors = false
         logger.osdWarnings = true
+        audio.audioRoutingData = audio.audioRoutingData
+        audio.audioChannelLevels = audio.audioChannelLevels
+        audio.audioChannelDelays = audio.audioChannelDelays
+        audio.audioLabels = audio.audioLabels
+        lut.enabled = true
+        lut.file = "C:/luts/a.cube"
     }
 }
