@@ -1,5 +1,6 @@
 #include "settings/ProjectFile.h"
 
+#include "settings/AtomicSave.h"
 #include "settings/GlobalSettings.h"
 #include "settings/JsonSettingsFile.h"
 #include "settings/ProjectSettings.h"
@@ -7,6 +8,8 @@
 #include "settings/XmlDocument.h"
 #include "settings/XmlNodes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -14,6 +17,34 @@ namespace {
 bool hasSuffix(const QString& path, const char* suffix)
 {
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
+}
+
+// The owner-only file beside a project file that holds the project's asset-service password,
+// which the project file itself never carries.
+QString credentialsPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QLatin1String(".credentials"));
+}
+
+void loadPassword(ProjectSettings& project, const QString& path, const QJsonObject& object)
+{
+    if (object.value(QLatin1String("interplaSettings")).toObject().contains(QLatin1String("password")))
+        return; // an older file's own password
+    QFile file(credentialsPath(path));
+    if (file.open(QIODevice::ReadOnly))
+        project.interplaySettings()->setPassword(QString::fromUtf8(file.readAll()));
+}
+
+bool savePassword(const ProjectSettings& project, const QString& path)
+{
+    const QString credentials = credentialsPath(path);
+    QString error;
+    const QByteArray password = project.interplaySettings()->password().toUtf8();
+    if (saveFileAtomically(credentials, password, &error, true) == SaveResult::Saved)
+        return true;
+    TSY_LOG_ITEMS("Can't write", credentials, ":", error);
+    return false;
 }
 
 } // namespace
@@ -33,6 +64,7 @@ bool loadFrom(ProjectSettings& project, const QString& path)
     const bool converted = fromJsonValue(QJsonValue(object), project, errors);
     if (!converted)
         TSY_LOG_ERRORS(debugItems("Can't convert JSON from", path, "to project settings:\n"), errors);
+    loadPassword(project, path, object);
     if (parsed && converted)
         return true;
     keepUnusableFile(path, "project");
@@ -56,7 +88,7 @@ bool saveTo(ProjectSettings& project, const QString& path)
         TSY_LOG_ERRORS(QStringLiteral("Can't convert project settings to JSON:\n"), errors);
         return false;
     }
-    return saveJsonObjectFile(path, json.toObject());
+    return saveJsonObjectFile(path, json.toObject()) && savePassword(project, path);
 }
 
 bool loadFromJsonString(ProjectSettings& project, GlobalSettings& global, const QString& text)

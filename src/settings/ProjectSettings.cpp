@@ -1,5 +1,7 @@
 #include "settings/ProjectSettings.h"
 
+#include "settings/StoreAndNotify.h"
+
 namespace {
 
 // The two-character code of a system keyword such as "%P (Project Name)".
@@ -13,6 +15,7 @@ std::string keywordCode(const QString& keyword)
 
 ProjectSettings::ProjectSettings(const std::string& name, QObject* parent)
     : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_logger(new LoggerSettings(this)),
+      m_interplay(new InterplaySettings(this)),
       m_userAudioLabels(defaultUserAudioLabels()), m_scenes(new SceneModel(QStringLiteral("scene1"), this)),
       m_subScenes(new SceneModel(QStringLiteral("sub1"), this)),
       m_systemKeywords(new GlobalKeywordsModel(0, this)),
@@ -36,6 +39,7 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent)
     connectListModel(m_systemKeywords, true);
     connectListModel(m_userKeywords, true);
     connect(m_logger, &LoggerSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
+    connect(m_interplay, &InterplaySettings::settingsChanged, this, &ProjectSettings::settingsChanged);
     connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::lockChanged);
     connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::emitSettingsChanged);
     for (int i = 0; i < UserListCount; ++i) {
@@ -75,37 +79,37 @@ void ProjectSettings::emitSettingsChanged()
 
 void ProjectSettings::setName(const std::string& name)
 {
-    change(m_name, name, &ProjectSettings::nameChanged);
+    storeAndNotify(this, m_name, name, &ProjectSettings::nameChanged);
 }
 
 void ProjectSettings::setAllowSpaces(bool allow)
 {
-    change(m_allowSpaces, allow, &ProjectSettings::allowSpacesChanged);
+    storeAndNotify(this, m_allowSpaces, allow, &ProjectSettings::allowSpacesChanged);
 }
 
 void ProjectSettings::setSameTemplatesForAllEncoders(bool same)
 {
-    change(m_sameTemplatesForAllEncoders, same, &ProjectSettings::sameTemplatesForAllEncodersChanged);
+    storeAndNotify(this, m_sameTemplatesForAllEncoders, same, &ProjectSettings::sameTemplatesForAllEncodersChanged);
 }
 
 void ProjectSettings::setUserAudioLabels(const AudioLabelList& labels)
 {
-    change(m_userAudioLabels, labels, &ProjectSettings::userAudioLabelsChanged);
+    storeAndNotify(this, m_userAudioLabels, labels, &ProjectSettings::userAudioLabelsChanged);
 }
 
 void ProjectSettings::setMetadata(QString& field, const QString& text)
 {
-    change(field, text, &ProjectSettings::metadataChanged);
+    storeAndNotify(this, field, text, &ProjectSettings::metadataChanged);
 }
 
 void ProjectSettings::setTcSource(TimecodeSource source)
 {
-    change(m_tcSource, source, &ProjectSettings::tcSourceChanged);
+    storeAndNotify(this, m_tcSource, source, &ProjectSettings::tcSourceChanged);
 }
 
 void ProjectSettings::setUserLock(bool lock)
 {
-    change(m_userLock, lock, &ProjectSettings::userLockChanged);
+    storeAndNotify(this, m_userLock, lock, &ProjectSettings::userLockChanged);
 }
 
 void ProjectSettings::raiseRecordLock()

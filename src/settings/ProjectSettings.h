@@ -12,6 +12,7 @@
 #include "settings/AudioLabelsXml.h"
 #include "settings/EnumNameTables.h"
 #include "settings/GlobalKeywordsModel.h"
+#include "settings/InterplaySettings.h"
 #include "settings/JsonAttributes.h"
 #include "settings/JsonContainers.h"
 #include "settings/LoggerSettings.h"
@@ -38,6 +39,7 @@ class ProjectSettings : public QObject {
     Q_PROPERTY(WildcardSettings* wildcards READ wildcards CONSTANT)
     Q_PROPERTY(AudioLabelList userAudioLabels READ userAudioLabels WRITE setUserAudioLabels NOTIFY
                    userAudioLabelsChanged)
+    Q_PROPERTY(InterplaySettings* interplaySettings READ interplaySettings CONSTANT)
     Q_PROPERTY(QString director READ director WRITE setDirector NOTIFY metadataChanged)
     Q_PROPERTY(QString dp READ dp WRITE setDp NOTIFY metadataChanged)
     Q_PROPERTY(QString producer READ producer WRITE setProducer NOTIFY metadataChanged)
@@ -62,6 +64,7 @@ public:
     bool sameTemplatesForAllEncoders() const { return m_sameTemplatesForAllEncoders; }
     void setSameTemplatesForAllEncoders(bool same);
     WildcardSettings* wildcards() const { return m_wildcards; }
+    InterplaySettings* interplaySettings() const { return m_interplay; }
     AudioLabelList userAudioLabels() const { return m_userAudioLabels; }
     void setUserAudioLabels(const AudioLabelList& labels);
     QString director() const { return m_director; }
@@ -102,6 +105,7 @@ public:
         v.attribute("userKeywords", m_userKeywords, QJsonArray());
         v.attribute("wildcards", m_wildcards, QJsonArray());
         v.attribute("userLists", m_userLists, QJsonArray());
+        v.attribute("interplaSettings", m_interplay, QJsonObject()); // spelt so in every project file
         v.propertyAttribute("tcSource", timecodeSourceNames, m_tcSource);
         v.attribute("logger", m_logger, QJsonObject());
         v.propertyAttribute("allowSpaces", true);
@@ -138,15 +142,6 @@ signals:
     void userLockChanged();
 
 private:
-    // Stores a differing value and emits `changed`; an equal one changes nothing.
-    template <class T>
-    void change(T& field, const T& value, void (ProjectSettings::*changed)())
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit(this->*changed)();
-    }
     void setMetadata(QString& field, const QString& text);
     // A list model's edits all save; changed rows (and, for the keyword lists, added and
     // removed ones) also make the record side rebuild its parameters.
@@ -158,6 +153,7 @@ private:
     bool m_sameTemplatesForAllEncoders = false;
     WildcardSettings* m_wildcards;
     LoggerSettings* m_logger;
+    InterplaySettings* m_interplay;
     AudioLabelList m_userAudioLabels;
     SceneModel* m_scenes;
     SceneModel* m_subScenes;

@@ -1,4 +1,5 @@
 #include "settings/GlobalSettings.h"
+#include "settings/InterplaySettings.h"
 #include "settings/ProjectFile.h"
 #include "settings/ProjectSettings.h"
 
@@ -55,6 +56,12 @@ protected:
         AudioLabelList labels = ProjectSettings::defaultUserAudioLabels();
         labels[11] = {"Mix", "Stereo mix"};
         project.setUserAudioLabels(labels);
+        InterplaySettings* interplay = project.interplaySettings();
+        interplay->setMultiResProxy(true);
+        interplay->setUri("Shows/Day1");
+        interplay->setUrl("http://assets.local/services");
+        interplay->setUsername("ops");
+        interplay->setPassword("s3cret!");
     }
 
     // The file as `jq -S` prints it: equal texts mean equal JSON whatever the key order.
@@ -86,12 +93,19 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     EXPECT_EQ(reread.userAudioLabels(), project.userAudioLabels());
     EXPECT_EQ(reread.selectedKeywordsString(), project.selectedKeywordsString());
 
+    // The asset-service password stays out of the project file, in an owner-only file beside it.
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_EQ(reread.interplaySettings()->password(), "s3cret!");
+    EXPECT_EQ(std::filesystem::status(folder / "a.credentials").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
     // The keys and their JSON types; the name and the record lock are not saved.
     int status = -1;
     const std::string types =
         runTool("jq -c 'to_entries | map([.key, (.value | type)]) | sort' '" + (folder / "a.json") + "'", &status);
-    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["director","string"],["dp","string"],["location","string"],)"
-                     R"(["logger","object"],["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
+    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["director","string"],["dp","string"],)"
+                     R"(["interplaSettings","object"],["location","string"],["logger","object"],)"
+                     R"(["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
                      R"(["scenes","object"],["subScenes","object"],["systemKeywords","object"],)"
                      R"(["tcSource","string"],["userAudioLabels","array"],["userKeywords","object"],)"
                      R"(["userLists","array"],["userLock","boolean"],["wildcards","array"]])"
@@ -149,6 +163,27 @@ TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte)
     EXPECT_NE(log.text().find("Can't convert project settings to JSON:\nCan't find string value for enum value"),
               std::string::npos);
     EXPECT_EQ(readWholeFile(folder / "p.json"), before);
+}
+
+TEST_F(ProjectFileTest, AssetServiceSettingsReadWithTheirDefaultsAndStopAtABadValue)
+{
+    ProjectSettings project;
+    InterplaySettings* interplay = project.interplaySettings();
+    interplay->setUsername("old");
+    GlobalSettings global(nullptr, path("global_settings.json"));
+    ASSERT_TRUE(loadFromJsonString(project, global, R"({"interplaSettings": {}})"));
+    EXPECT_EQ(interplay->uri(), "Workgroup/path");
+    EXPECT_EQ(interplay->username(), "User");
+    EXPECT_EQ(interplay->password(), "Tribunal");
+    EXPECT_EQ(interplay->url(), "http://localhost/services");
+
+    LogCapture log;
+    EXPECT_FALSE(loadFromJsonString(
+        project, global, R"({"interplaSettings": {"multiResProxy": true, "uri": 5, "username": "new"}})"));
+    EXPECT_NE(log.text().find("Can't parse attribute 'uri'\nCan't parse attribute 'interplaSettings'"),
+              std::string::npos);
+    EXPECT_TRUE(interplay->multiResProxy());
+    EXPECT_EQ(interplay->username(), "User");
 }
 
 TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)

@@ -60,7 +60,26 @@ TEST_F(ProjectSettingsTest, EveryPropertyReadsWritesAndNotifiesOnChangeOnly)
                              {"osdErrors", "settingsChanged", false},
                              {"osdWarnings", "settingsChanged", true},
                          });
+    InterplaySettings interplay;
+    expectQtFace(interplay, {
+                                {"multiResProxy", "multiResProxyChanged", true},
+                                {"uri", "uriChanged", QStringLiteral("Shows/Day1")},
+                                {"username", "usernameChanged", QStringLiteral("ops")},
+                                {"password", "passwordChanged", QStringLiteral("pw")},
+                                {"url", "urlChanged", QStringLiteral("http://assets.local")},
+                            });
+    // Check-in is not available here: the switch is kept and announced but reads off.
+    QSignalSpy enabledChanges(&interplay, &InterplaySettings::enabledChanged);
+    QSignalSpy interplaySaves(&interplay, &InterplaySettings::settingsChanged);
+    interplay.setEnabled(true);
+    interplay.setEnabled(true);
+    EXPECT_FALSE(interplay.property("enabled").toBool());
+    EXPECT_FALSE(interplay.property("available").toBool());
+    EXPECT_EQ(enabledChanges.count(), 1);
+    EXPECT_EQ(interplaySaves.count(), 1);
+
     EXPECT_EQ(project.property("wildcards").value<WildcardSettings*>(), project.wildcards());
+    EXPECT_EQ(project.property("interplaySettings").value<InterplaySettings*>(), project.interplaySettings());
 }
 
 TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPass)

@@ -1,6 +1,7 @@
 // The settings classes as the QML pages bind them.
 
 #include "settings/AudioRoutingSettings.h"
+#include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
 #include "settings/ProjectSettings.h"
@@ -35,6 +36,7 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<LoggerSettings>("Tessaray", 1, 0, "LoggerSettings");
     qmlRegisterType<AudioRoutingSettings>("Tessaray", 1, 0, "AudioRoutingSettings");
     qmlRegisterType<LutBurnSettings>("Tessaray", 1, 0, "LutBurnSettings");
+    qmlRegisterType<InterplaySettings>("Tessaray", 1, 0, "InterplaySettings");
     qmlRegisterUncreatableType<WildcardSettings>("Tessaray", 1, 0, "WildcardSettings", "Cannot create WildcardSettings");
 
     QQmlEngine engine;
