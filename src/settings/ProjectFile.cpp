@@ -7,6 +7,7 @@
 #include "settings/ProjectXml.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlNodes.h"
+#include "utils/PathHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,20 @@ bool savePassword(const ProjectSettings& project, const QString& path)
 }
 
 } // namespace
+
+QString projectSettingsPath(const std::string& syscfg, const std::string& name)
+{
+    if (!isSafeNameComponent(syscfg) || !isSafeNameComponent(name)) {
+        TSY_LOG_ITEMS("Refused the project", QString::fromStdString(name), "of mode", QString::fromStdString(syscfg),
+                      ": not a plain name");
+        return {};
+    }
+    const QString stem = QDir::currentPath() + QStringLiteral("/projects/%1/%2")
+                                                   .arg(QString::fromStdString(syscfg), QString::fromStdString(name));
+    const QString json = stem + QLatin1String(".json");
+    const QString xml = stem + QLatin1String(".xml");
+    return !QFileInfo::exists(json) && QFileInfo::exists(xml) ? xml : json;
+}
 
 bool loadFrom(ProjectSettings& project, const QString& path)
 {

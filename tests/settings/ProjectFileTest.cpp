@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 
 #include <filesystem>
@@ -77,6 +78,31 @@ protected:
 };
 
 } // namespace
+
+TEST_F(ProjectFileTest, ProjectNamesStayInsideTheProjectsFolder)
+{
+    WorkingFolderScope inFolder(folder.path());
+    const QString base = QDir::currentPath() + "/projects/";
+    const struct {
+        const char* syscfg;
+        const char* name;
+        QString expected;
+    } cases[] = {
+        {"4k", "day1", base + "4k/day1.json"},
+        {"4k", "old", base + "4k/old.xml"}, // only the legacy file exists
+        {"4k", "../day1", ""},
+        {"4k", "a/b", ""},
+        {"4k", "a\\b", ""},
+        {"4k", "", ""},
+        {"..", "day1", ""},
+    };
+    std::filesystem::create_directories(folder / "projects/4k");
+    writeFile("projects/4k/old.xml", "<tessaray/>");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.syscfg) + " " + row.name);
+        EXPECT_EQ(projectSettingsPath(row.syscfg, row.name), row.expected);
+    }
+}
 
 TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
 {
