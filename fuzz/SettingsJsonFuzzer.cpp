@@ -1,13 +1,17 @@
-// The settings JSON: the global settings file loaded by its own loader, and the same text read
-// by the list models as the project loader reads them (each takes its own keys of the object).
+// The settings JSON: the global settings file loaded by its own loader, the same text read by
+// the list models as the project loader reads them (each takes its own keys of the object), as
+// a whole project, as an encoder's audio page, and as the audio value lists it keeps.
 
 #include "FuzzSupport.h"
 
 #include "settings/GlobalKeywordsModel.h"
+#include "settings/AudioRoutingSettings.h"
 #include "settings/GlobalSettings.h"
+#include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -29,5 +33,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     users.readJson(project, errors);
     GlobalKeywordsModel keywords(GlobalKeywordsModel::UserListMode, nullptr);
     keywords.readJson(project, errors);
+
+    static bool tablesFilled = (initEnumNameTables(), true);
+    (void)tablesFilled;
+    // The project coalesces its change signals with a timer, which needs the application.
+    static int argc = 1;
+    static char name[] = "fuzz_settings_json";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    // Whatever a project reads, it can write again.
+    static ProjectSettings projectSettings;
+    fromJsonValue(project, projectSettings, errors);
+    QJsonValue written;
+    FUZZ_CHECK(toJsonValue(written, projectSettings, errors));
+
+    const QJsonArray values = QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
+                                                                              int(size))).array();
+    static AudioRoutingSettings audio;
+    fromJsonValue(project, audio, errors);
+    FUZZ_CHECK(audio.audioChannelDelays().size() == AudioRoutingSettings::TrackCount);
+
+    TessarayAudioRoutingData routing;
+    if (fromJsonValue(values, routing, errors))
+        FUZZ_CHECK(toJsonValue(written, routing, errors));
+    TessarayAudioLevels levels;
+    fromJsonValue(values, levels, errors);
+    TessarayAudioDelays delays;
+    fromJsonValue(values, delays, errors);
     return 0;
 }

@@ -1,10 +1,14 @@
 // The legacy settings XML: the document loaded by our XML layer (which lets "&" through inside
 // tag names), then every element below the top one read by each of the settings readers, as if
-// it were their list (scenes, user names, wildcards, audio labels), and the document written again.
+// it were their list (scenes, user names, wildcards, audio labels) a whole legacy project or an encoder's audio page, and
+// the document written again.
 
 #include "FuzzSupport.h"
 
 #include "settings/AudioLabelsXml.h"
+#include "settings/AudioRoutingSettings.h"
+#include "settings/ProjectSettings.h"
+#include "settings/ProjectXml.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
 #include "settings/WildcardSettings.h"
@@ -19,6 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     UserListModel users;
     WildcardSettings wildcards;
     AudioLabelList labels;
+    static bool tablesFilled = (initEnumNameTables(), true);
+    (void)tablesFilled;
+    static ProjectSettings project;
+    static AudioRoutingSettings audio;
     for (pugi::xml_node top : document.root().children()) {
         for (pugi::xml_node list : top.children()) {
             if (list.type() != pugi::node_element)
@@ -29,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             wildcards.readXml(list);
             FUZZ_CHECK(wildcards.rowCount() == WildcardSettings::EntryCount);
             readAudioLabelsXml(list, labels);
+            readProjectXml(project, list);
+            FUZZ_CHECK(project.userAudioLabels().size() >= 12);
+            audio.readXml(list);
+            FUZZ_CHECK(audio.audioChannelLevels().size() == AudioRoutingSettings::TrackCount);
         }
     }
     (void)document.text();

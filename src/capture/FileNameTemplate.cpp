@@ -143,11 +143,6 @@ std::string previewTemplate(const std::string& nameTemplate)
     return withoutTrailingSeparators(replaceTokens(trimmed(nameTemplate), std::begin(tokens), std::end(tokens)));
 }
 
-bool isSafeNameComponent(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
-}
-
 bool isSafeRecordPath(const std::string& path)
 {
     size_t start = 0;

@@ -7,6 +7,7 @@
 
 #include "capture/RecFrame.h"
 #include "capture/RecordParams.h"
+#include "utils/PathHelpers.h"
 #include "utils/SystemTime.h"
 #include "utils/TessarayTimecode.h"
 
@@ -24,8 +25,6 @@ std::string expandTimecodeToken(const std::string& nameTemplate, const TessarayT
 // tokens take today's weekday (UTC).
 std::string previewTemplate(const std::string& nameTemplate);
 
-// True when `name` can stand as one component of a path: not empty, no "/" or "\" and no "..".
-bool isSafeNameComponent(const std::string& name);
 // True when no component of `path` (either separator) is "..": an expanded recording path
 // that fails this would put files outside the folder its template names.
 bool isSafeRecordPath(const std::string& path);

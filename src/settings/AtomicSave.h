@@ -8,5 +8,7 @@
 
 enum class SaveResult { Saved, OpenFailed, WriteFailed };
 
-// `error` (when given) receives the reason of a failure.
-SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// `error` (when given) receives the reason of a failure. `ownerOnly` makes the file readable
+// and writable by its owner alone from the moment it holds any byte (files holding secrets).
+SaveResult saveFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                              bool ownerOnly = false);

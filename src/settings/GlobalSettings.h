@@ -46,8 +46,6 @@ signals:
     void settingsChanged();
 
 private:
-    void keepUnusableFile();
-
     QString m_filePath;
     WildcardSettings* m_wildcards;
 };

@@ -150,3 +150,8 @@ void splitPath(const std::string& path, std::vector<std::string>& parts)
         start = separator + 1;
     }
 }
+
+bool isSafeNameComponent(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && name.find("..") == std::string::npos;
+}

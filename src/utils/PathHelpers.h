@@ -60,3 +60,7 @@ std::string replaceAll(std::string& text, const std::string& needle, const std::
 // The folder names of the path, without drive part and file name: "C:\a\b\file.mov" and
 // "\a\b\" give a and b; a path without separator gives none.
 void splitPath(const std::string& path, std::vector<std::string>& parts);
+
+// True when `name` can stand as one component of a path: not empty, no "/" or "\" and no "..".
+// Names that come from a peer or a file (projects, records, takes) are checked before use.
+bool isSafeNameComponent(const std::string& name);

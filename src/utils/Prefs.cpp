@@ -45,3 +45,13 @@ std::string readPrefsString(const char* name)
 {
     return openPrefsIni()->value(prefsKey(name), QString()).toString().toUtf8().toStdString();
 }
+
+QVariant readPrefsValue(const char* name, const QVariant& defaultValue)
+{
+    return openPrefsIni()->value(prefsKey(name), defaultValue);
+}
+
+void writePrefsValue(const char* name, const QVariant& value)
+{
+    openPrefsIni()->setValue(prefsKey(name), value);
+}

@@ -23,6 +23,10 @@ bool readPrefsBool(const char* name, bool defaultValue);
 void writePrefsBool(const char* name, bool value);
 // The value as UTF-8; empty when the key is missing.
 std::string readPrefsString(const char* name);
+// Any value under "prefs/" + `name`, for settings that keep a machine-wide choice in prefs.ini
+// rather than in the project; `defaultValue` (which may be invalid) when the key is missing.
+QVariant readPrefsValue(const char* name, const QVariant& defaultValue);
+void writePrefsValue(const char* name, const QVariant& value);
 
 // prefs.ini opened as the calls above open it (INI format, UTF-8 text), for code that
 // reads or writes its other groups. The file is written when the object is destroyed.

@@ -67,6 +67,24 @@ TEST(Prefs, WrittenValuesReadBackHereAndInPython)
               "3 True -12 ['prefs']\n");
 }
 
+TEST(Prefs, AnyValueWrittenForASettingReadsBackHereAndInPython)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    EXPECT_FALSE(readPrefsValue("master_clock_mode", QVariant()).isValid());
+    EXPECT_EQ(readPrefsValue("master_clock_mode", 4).toInt(), 4);
+
+    writePrefsValue("master_clock_mode", 2);
+    writePrefsValue("master_clock_name", QStringLiteral("house sync"));
+    EXPECT_EQ(readPrefsValue("master_clock_mode", 4).toInt(), 2);
+    EXPECT_EQ(readPrefsValue("master_clock_name", QVariant()).toString(), "house sync");
+    EXPECT_EQ(runPython("import configparser\n"
+                        "c = configparser.ConfigParser(interpolation=None)\n"
+                        "c.read('prefs.ini', encoding='utf-8')\n"
+                        "print(c['prefs'].getint('master_clock_mode'), c['prefs']['master_clock_name'])\n"),
+              "2 house sync\n");
+}
+
 TEST(Prefs, FileWrittenByPythonReadsBack)
 {
     TempFolder folder;

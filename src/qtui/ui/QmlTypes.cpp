@@ -14,9 +14,14 @@
 #include "qtui/ui/TabManager.h"
 #include "qtui/ui/UIManager.h"
 #include "qtui/ui/WildcardsController.h"
+#include "settings/AudioRoutingSettings.h"
 #include "settings/BaseBlockSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
+#include "settings/InterplaySettings.h"
+#include "settings/LoggerSettings.h"
+#include "settings/LutBurnSettings.h"
+#include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
 #include "settings/WildcardSettings.h"
@@ -60,6 +65,10 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
     qRegisterMetaType<int64_t>("TYInt64");
     qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
+    qRegisterMetaType<TimecodeSource>("TimecodeSource");
+    qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
+    qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
+    qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
 
     const Module module{uri, versionMajor, versionMinor};
     module.uncreatable<UIManager>("UIManager");
@@ -86,4 +95,9 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.uncreatable<UserListModel>("UserListModel");
     module.uncreatable<GlobalSettings>("GlobalSettings");
     module.creatable<GlobalKeywordsModel>("GlobalKeywordsModel");
+    module.creatable<ProjectSettings>("ProjectSettings");
+    module.creatable<LoggerSettings>("LoggerSettings");
+    module.creatable<AudioRoutingSettings>("AudioRoutingSettings");
+    module.creatable<LutBurnSettings>("LutBurnSettings");
+    module.creatable<InterplaySettings>("InterplaySettings");
 }

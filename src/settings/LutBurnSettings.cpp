@@ -1,0 +1,34 @@
+#include "settings/LutBurnSettings.h"
+
+#include "settings/XmlNodes.h"
+
+LutBurnSettings::LutBurnSettings(QObject* parent) : QObject(parent) {}
+
+void LutBurnSettings::setEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    emit settingsChanged();
+}
+
+void LutBurnSettings::setFile(const QString& file)
+{
+    const std::string text = file.toStdString();
+    if (m_file == text)
+        return;
+    m_file = text;
+    emit settingsChanged();
+}
+
+QString LutBurnSettings::fileName() const
+{
+    const size_t separator = m_file.find_last_of("/\\");
+    return QString::fromStdString(separator == std::string::npos ? m_file : m_file.substr(separator + 1));
+}
+
+void LutBurnSettings::readXml(pugi::xml_node element)
+{
+    setEnabled(xmlBool(xmlAttribute(element, "enabled").value()));
+    setFile(QString::fromStdString(xmlText(element)));
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A project's file: one compact JSON object, or (when the path does not end in ".json") the
+// legacy XML document "tessaray/project", which is still read and can still be written.
+// Loading fills the existing tree through its setters, so its change signals fire; every
+// trouble is logged. Saves are atomic: a failed save leaves the old file as it was.
+
+#include <QString>
+
+#include <string>
+
+class GlobalSettings;
+class ProjectSettings;
+
+// The file of project `name` in hardware mode `syscfg`: "projects/<syscfg>/<name>.json" below the
+// current folder, or the ".xml" file when only that one exists. Empty (and logged) for a name or
+// mode that is not a single path component, since a peer can choose the project name.
+QString projectSettingsPath(const std::string& syscfg, const std::string& name);
+
+// True when the file was read in full. A JSON file that cannot be used (missing, not an
+// object, an attribute that fails) is logged; the attributes before a failing one keep their
+// new values, the defaults of an empty object stand in for a file that is not an object, and
+// a file that was there is kept aside as "<file>.bad" before a save can replace it.
+bool loadFrom(ProjectSettings& project, const QString& path);
+// False (and the file untouched) when the tree cannot be converted or the file not written.
+bool saveTo(ProjectSettings& project, const QString& path);
+// A JSON text holding the project and, under "global_settings", the global settings: true
+// when both were read. The project part stays applied when the global part fails.
+bool loadFromJsonString(ProjectSettings& project, GlobalSettings& global, const QString& text);

@@ -1,0 +1,148 @@
+#include "settings/ProjectSettings.h"
+
+#include "settings/StoreAndNotify.h"
+
+namespace {
+
+// The two-character code of a system keyword such as "%P (Project Name)".
+std::string keywordCode(const QString& keyword)
+{
+    const int start = keyword.indexOf(QLatin1Char('%'));
+    return start < 0 ? std::string() : keyword.mid(start, 2).toStdString();
+}
+
+} // namespace
+
+ProjectSettings::ProjectSettings(const std::string& name, QObject* parent)
+    : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_logger(new LoggerSettings(this)),
+      m_interplay(new InterplaySettings(this)),
+      m_userAudioLabels(defaultUserAudioLabels()), m_scenes(new SceneModel(QStringLiteral("scene1"), this)),
+      m_subScenes(new SceneModel(QStringLiteral("sub1"), this)),
+      m_systemKeywords(new GlobalKeywordsModel(0, this)),
+      m_userKeywords(new GlobalKeywordsModel(GlobalKeywordsModel::UserListMode, this)),
+      m_settingsChangedTimer(new QTimer(this))
+{
+    m_settingsChangedTimer->setSingleShot(true);
+    m_settingsChangedTimer->setInterval(0);
+    connect(m_settingsChangedTimer, &QTimer::timeout, this, &ProjectSettings::settingsChanged);
+
+    connect(m_wildcards, &WildcardSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+    for (auto changed : {&ProjectSettings::allowSpacesChanged, &ProjectSettings::userAudioLabelsChanged,
+                         &ProjectSettings::metadataChanged, &ProjectSettings::tcSourceChanged})
+        connect(this, changed, this, &ProjectSettings::emitSettingsChanged);
+    connect(this, &ProjectSettings::sameTemplatesForAllEncodersChanged, this, &ProjectSettings::recordParamsAndSave);
+    connect(this, &ProjectSettings::nameChanged, this, &ProjectSettings::recordParamsNeedUpdate);
+    for (SceneModel* scenes : {m_scenes, m_subScenes}) {
+        connect(scenes, &SceneModel::currentIndexChanged, this, &ProjectSettings::recordParamsAndSave);
+        connectListModel(scenes, false);
+    }
+    connectListModel(m_systemKeywords, true);
+    connectListModel(m_userKeywords, true);
+    connect(m_logger, &LoggerSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
+    connect(m_interplay, &InterplaySettings::settingsChanged, this, &ProjectSettings::settingsChanged);
+    connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::lockChanged);
+    connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::emitSettingsChanged);
+    for (int i = 0; i < UserListCount; ++i) {
+        auto* list = new UserListModel(this);
+        m_userLists.push_back(list);
+        connect(list, &UserListModel::currentIndexChanged, this, &ProjectSettings::recordParamsAndSave);
+        connectListModel(list, false);
+    }
+}
+
+AudioLabelList ProjectSettings::defaultUserAudioLabels()
+{
+    AudioLabelList labels;
+    makeUserAudioLabels(labels);
+    return labels;
+}
+
+void ProjectSettings::connectListModel(QAbstractItemModel* model, bool insertsAffectRecording)
+{
+    const auto onInsertOrRemove =
+        insertsAffectRecording ? &ProjectSettings::recordParamsAndSave : &ProjectSettings::emitSettingsChanged;
+    connect(model, &QAbstractItemModel::rowsInserted, this, onInsertOrRemove);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, onInsertOrRemove);
+    connect(model, &QAbstractItemModel::dataChanged, this, &ProjectSettings::recordParamsAndSave);
+}
+
+void ProjectSettings::recordParamsAndSave()
+{
+    emitSettingsChanged();
+    emit recordParamsNeedUpdate();
+}
+
+void ProjectSettings::emitSettingsChanged()
+{
+    m_settingsChangedTimer->start();
+}
+
+void ProjectSettings::setName(const std::string& name)
+{
+    storeAndNotify(this, m_name, name, &ProjectSettings::nameChanged);
+}
+
+void ProjectSettings::setAllowSpaces(bool allow)
+{
+    storeAndNotify(this, m_allowSpaces, allow, &ProjectSettings::allowSpacesChanged);
+}
+
+void ProjectSettings::setSameTemplatesForAllEncoders(bool same)
+{
+    storeAndNotify(this, m_sameTemplatesForAllEncoders, same, &ProjectSettings::sameTemplatesForAllEncodersChanged);
+}
+
+void ProjectSettings::setUserAudioLabels(const AudioLabelList& labels)
+{
+    storeAndNotify(this, m_userAudioLabels, labels, &ProjectSettings::userAudioLabelsChanged);
+}
+
+void ProjectSettings::setMetadata(QString& field, const QString& text)
+{
+    storeAndNotify(this, field, text, &ProjectSettings::metadataChanged);
+}
+
+void ProjectSettings::setTcSource(TimecodeSource source)
+{
+    storeAndNotify(this, m_tcSource, source, &ProjectSettings::tcSourceChanged);
+}
+
+void ProjectSettings::setUserLock(bool lock)
+{
+    storeAndNotify(this, m_userLock, lock, &ProjectSettings::userLockChanged);
+}
+
+void ProjectSettings::raiseRecordLock()
+{
+    if (++m_recordLockCount == 1)
+        emit lockChanged();
+}
+
+void ProjectSettings::lowerRecordLock()
+{
+    if (m_recordLockCount == 0)
+        return;
+    if (--m_recordLockCount == 0)
+        emit lockChanged();
+}
+
+std::string ProjectSettings::selectedKeywordsString() const
+{
+    std::string text;
+    for (const QString& keyword : m_systemKeywords->selectedKeywords())
+        text += keywordCode(keyword) + ',';
+    const QStringList user = m_userKeywords->selectedKeywords();
+    text += user.join(QLatin1Char(',')).toStdString();
+    return text;
+}
+
+void ProjectSettings::setWildcards(WildcardSettings* other)
+{
+    if (other)
+        m_wildcards->setWildcardData(other->wildcardData());
+}
+
+UserListModel* ProjectSettings::userList(int index) const
+{
+    return index >= 0 && index < UserListCount ? m_userLists[size_t(index)] : nullptr;
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The root of one project's settings: the project-wide values (crew fields, timecode source,
+// locks, user audio labels, naming switches) and the lists it owns (wildcards, scenes, user
+// lists, keyword lists, logger switches). Children are made once and never replaced, so
+// pointers to them stay valid; loading a project changes their contents only.
+//
+// Every change anywhere in the tree ends in one `settingsChanged` per pass of the event loop
+// (the interface saves the project file on it) and, where the record side cares, in
+// `recordParamsNeedUpdate`.
+
+#include "buffers/TimecodeSource.h"
+#include "settings/AudioLabelsXml.h"
+#include "settings/EnumNameTables.h"
+#include "settings/GlobalKeywordsModel.h"
+#include "settings/InterplaySettings.h"
+#include "settings/JsonAttributes.h"
+#include "settings/JsonContainers.h"
+#include "settings/LoggerSettings.h"
+#include "settings/SceneModel.h"
+#include "settings/UserListModel.h"
+#include "settings/WildcardSettings.h"
+#include "utils/AudioLabel.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+Q_DECLARE_METATYPE(TimecodeSource)
+
+class ProjectSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(bool allowSpaces READ allowSpaces WRITE setAllowSpaces NOTIFY allowSpacesChanged)
+    Q_PROPERTY(bool sameTemplatesForAllEncoders READ sameTemplatesForAllEncoders WRITE
+                   setSameTemplatesForAllEncoders NOTIFY sameTemplatesForAllEncodersChanged)
+    Q_PROPERTY(WildcardSettings* wildcards READ wildcards CONSTANT)
+    Q_PROPERTY(AudioLabelList userAudioLabels READ userAudioLabels WRITE setUserAudioLabels NOTIFY
+                   userAudioLabelsChanged)
+    Q_PROPERTY(InterplaySettings* interplaySettings READ interplaySettings CONSTANT)
+    Q_PROPERTY(QString director READ director WRITE setDirector NOTIFY metadataChanged)
+    Q_PROPERTY(QString dp READ dp WRITE setDp NOTIFY metadataChanged)
+    Q_PROPERTY(QString producer READ producer WRITE setProducer NOTIFY metadataChanged)
+    Q_PROPERTY(QString location READ location WRITE setLocation NOTIFY metadataChanged)
+    Q_PROPERTY(TimecodeSource tcSource READ tcSource WRITE setTcSource NOTIFY tcSourceChanged)
+    Q_PROPERTY(bool locked READ locked NOTIFY lockChanged)
+    Q_PROPERTY(bool recordLock READ recordLock NOTIFY lockChanged)
+    Q_PROPERTY(bool userLock READ userLock WRITE setUserLock NOTIFY userLockChanged)
+
+public:
+    static constexpr int UserListCount = 3;
+
+    explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr);
+
+    QString name() const { return QString::fromStdString(m_name); }
+    const std::string& nameText() const { return m_name; }
+    // The interface names the project when it loads or renames it.
+    void setName(const std::string& name);
+
+    bool allowSpaces() const { return m_allowSpaces; }
+    void setAllowSpaces(bool allow);
+    bool sameTemplatesForAllEncoders() const { return m_sameTemplatesForAllEncoders; }
+    void setSameTemplatesForAllEncoders(bool same);
+    WildcardSettings* wildcards() const { return m_wildcards; }
+    InterplaySettings* interplaySettings() const { return m_interplay; }
+    AudioLabelList userAudioLabels() const { return m_userAudioLabels; }
+    void setUserAudioLabels(const AudioLabelList& labels);
+    QString director() const { return m_director; }
+    void setDirector(const QString& text) { setMetadata(m_director, text); }
+    QString dp() const { return m_dp; }
+    void setDp(const QString& text) { setMetadata(m_dp, text); }
+    QString producer() const { return m_producer; }
+    void setProducer(const QString& text) { setMetadata(m_producer, text); }
+    QString location() const { return m_location; }
+    void setLocation(const QString& text) { setMetadata(m_location, text); }
+    TimecodeSource tcSource() const { return m_tcSource; }
+    void setTcSource(TimecodeSource source);
+
+    bool locked() const { return recordLock() || m_userLock; }
+    bool recordLock() const { return m_recordLockCount > 0; }
+    bool userLock() const { return m_userLock; }
+    void setUserLock(bool lock);
+    // The record side holds the lock while a channel records: the first hold and the release
+    // of the last one emit lockChanged. A release without a hold is ignored.
+    void raiseRecordLock();
+    void lowerRecordLock();
+
+    // The selected system keywords cut to their "%X" codes, then "," when there were any,
+    // then the selected user keywords, all joined by ",": "%P,%E,Day1".
+    std::string selectedKeywordsString() const;
+
+    template <class V>
+    void visitAttributes(V& v)
+    {
+        v.propertyAttribute("userLock", false);
+        v.propertyAttribute("director", "");
+        v.propertyAttribute("dp", "");
+        v.propertyAttribute("producer", "");
+        v.propertyAttribute("location", "");
+        v.attribute("scenes", m_scenes, QJsonObject());
+        v.attribute("subScenes", m_subScenes, QJsonObject());
+        v.attribute("systemKeywords", m_systemKeywords, QJsonArray());
+        v.attribute("userKeywords", m_userKeywords, QJsonArray());
+        v.attribute("wildcards", m_wildcards, QJsonArray());
+        v.attribute("userLists", m_userLists, QJsonArray());
+        v.attribute("interplaSettings", m_interplay, QJsonObject()); // spelt so in every project file
+        v.propertyAttribute("tcSource", timecodeSourceNames, m_tcSource);
+        v.attribute("logger", m_logger, QJsonObject());
+        v.propertyAttribute("allowSpaces", true);
+        v.propertyAttribute("sameTemplatesForAllEncoders", false);
+        v.propertyAttribute("userAudioLabels", defaultUserAudioLabels());
+    }
+
+    static AudioLabelList defaultUserAudioLabels();
+
+public slots:
+    // Takes over the other list's entries inside a model reset of the own list.
+    void setWildcards(WildcardSettings* other);
+    SceneModel* scenes() const { return m_scenes; }
+    SceneModel* subScenes() const { return m_subScenes; }
+    LoggerSettings* logger() const { return m_logger; }
+    // Null for an index outside 0..2.
+    UserListModel* userList(int index) const;
+    GlobalKeywordsModel* systemKeywordsModel() const { return m_systemKeywords; }
+    GlobalKeywordsModel* userKeywordsModel() const { return m_userKeywords; }
+    int userListCount() const { return UserListCount; }
+    // Starts the coalescing timer: any number of calls in one pass give one settingsChanged.
+    void emitSettingsChanged();
+
+signals:
+    void settingsChanged();
+    void recordParamsNeedUpdate();
+    void nameChanged();
+    void allowSpacesChanged();
+    void sameTemplatesForAllEncodersChanged();
+    void userAudioLabelsChanged();
+    void metadataChanged();
+    void tcSourceChanged();
+    void lockChanged();
+    void userLockChanged();
+
+private:
+    void setMetadata(QString& field, const QString& text);
+    // A list model's edits all save; changed rows (and, for the keyword lists, added and
+    // removed ones) also make the record side rebuild its parameters.
+    void connectListModel(QAbstractItemModel* model, bool insertsAffectRecording);
+    void recordParamsAndSave();
+
+    std::string m_name;
+    bool m_allowSpaces = true;
+    bool m_sameTemplatesForAllEncoders = false;
+    WildcardSettings* m_wildcards;
+    LoggerSettings* m_logger;
+    InterplaySettings* m_interplay;
+    AudioLabelList m_userAudioLabels;
+    SceneModel* m_scenes;
+    SceneModel* m_subScenes;
+    std::vector<UserListModel*> m_userLists;
+    GlobalKeywordsModel* m_systemKeywords;
+    GlobalKeywordsModel* m_userKeywords;
+    TimecodeSource m_tcSource = TimecodeSourceSdi;
+    QString m_director;
+    QString m_dp;
+    QString m_producer;
+    QString m_location;
+    int64_t m_recordLockCount = 0;
+    bool m_userLock = false;
+    QTimer* m_settingsChangedTimer;
+};

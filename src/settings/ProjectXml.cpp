@@ -1,0 +1,78 @@
+#include "settings/ProjectXml.h"
+
+#include "settings/AudioLabelsXml.h"
+#include "settings/ProjectSettings.h"
+#include "settings/XmlNodes.h"
+
+namespace {
+
+struct CrewField {
+    const char* element;
+    QString (ProjectSettings::*get)() const;
+    void (ProjectSettings::*set)(const QString&);
+};
+
+constexpr CrewField kCrewFields[] = {
+    {"director", &ProjectSettings::director, &ProjectSettings::setDirector},
+    {"dp", &ProjectSettings::dp, &ProjectSettings::setDp},
+    {"producer", &ProjectSettings::producer, &ProjectSettings::setProducer},
+    {"location", &ProjectSettings::location, &ProjectSettings::setLocation},
+};
+
+// A naming switch: on when its "enabled" attribute is missing or empty, as older files
+// wrote none.
+bool switchOnUnlessOff(pugi::xml_node parent, const char* name)
+{
+    const char* text = xmlAttribute(xmlChild(parent, name), "enabled").value();
+    return *text == '\0' || xmlBool(text);
+}
+
+void addSwitch(pugi::xml_node parent, const char* name, bool on)
+{
+    xmlAddChild(parent, name).append_attribute("enabled").set_value(on ? "1" : "0");
+}
+
+} // namespace
+
+void readProjectXml(ProjectSettings& project, pugi::xml_node element)
+{
+    project.setUserLock(xmlBool(xmlAttribute(element, "locked").value()));
+    for (const CrewField& field : kCrewFields)
+        (project.*field.set)(xmlTrimmedQText(xmlChild(element, field.element)));
+    project.scenes()->readXmlScenes(xmlChild(element, "scenes"));
+    project.subScenes()->readXmlScenes(xmlChild(element, "sub_scenes"));
+    project.wildcards()->readXml(xmlChild(element, "wildcards"));
+    for (int i = 0; i < ProjectSettings::UserListCount; ++i)
+        project.userList(i)->readXmlEntries(xmlChild(element, "users_list", i));
+    const std::string tcSource = xmlTrimmedText(xmlChild(element, "tc_source"));
+    if (!tcSource.empty())
+        project.setTcSource(TimecodeSource(nameToEnum(tcSource, timecodeSourceNames)));
+    project.logger()->readXml(xmlChild(element, "logger"));
+    project.setAllowSpaces(switchOnUnlessOff(element, "allow_spaces"));
+    project.setSameTemplatesForAllEncoders(switchOnUnlessOff(element, "use_same_templates_for_all_encoders"));
+
+    // Files from before the twelve user labels existed hold fewer: the rest keep their defaults.
+    AudioLabelList labels;
+    readAudioLabelsXml(xmlChild(element, "user_audio_labels"), labels);
+    const AudioLabelList defaults = ProjectSettings::defaultUserAudioLabels();
+    for (size_t i = labels.size(); i < defaults.size(); ++i)
+        labels.push_back(defaults[i]);
+    project.setUserAudioLabels(labels);
+}
+
+void writeProjectXml(const ProjectSettings& project, pugi::xml_node element)
+{
+    element.append_attribute("locked").set_value(project.userLock() ? "1" : "0");
+    for (const CrewField& field : kCrewFields)
+        xmlAddTextChild(element, field.element, (project.*field.get)().toStdString());
+    project.scenes()->writeXmlScenes(xmlAddChild(element, "scenes"));
+    project.subScenes()->writeXmlScenes(xmlAddChild(element, "sub_scenes"));
+    project.wildcards()->writeXml(xmlAddChild(element, "wildcards"));
+    for (int i = 0; i < ProjectSettings::UserListCount; ++i)
+        project.userList(i)->writeXmlEntries(xmlAddChild(element, "users_list"));
+    project.logger()->writeXml(xmlAddChild(element, "logger"));
+    addSwitch(element, "allow_spaces", project.allowSpaces());
+    addSwitch(element, "use_same_templates_for_all_encoders", project.sameTemplatesForAllEncoders());
+    writeAudioLabelsXml(xmlAddChild(element, "user_audio_labels"), project.userAudioLabels());
+    xmlAddTextChild(element, "tc_source", enumToName(project.tcSource(), timecodeSourceNames));
+}

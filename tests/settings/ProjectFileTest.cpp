@@ -1,0 +1,290 @@
+#include "settings/GlobalSettings.h"
+#include "settings/InterplaySettings.h"
+#include "settings/ProjectFile.h"
+#include "settings/ProjectSettings.h"
+
+#include "../support/LogCapture.h"
+#include "../support/QtApplication.h"
+#include "../support/TempFolder.h"
+#include "SettingsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSignalSpy>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+const QString kLegacyProject = QStringLiteral(TSY_TEST_DATA_DIR "/project_legacy.xml");
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureQtApplication();
+        initEnumNameTables();
+    }
+
+    QString path(const std::string& name) const { return QString::fromStdString(folder / name); }
+    void writeFile(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
+
+    // A project whose every saved value differs from a new project's.
+    static void fillProject(ProjectSettings& project)
+    {
+        project.setUserLock(true);
+        project.setDirector(QString::fromUtf8("Zo\xc3\xab"));
+        project.setDp("Bo");
+        project.setProducer("Cy");
+        project.setLocation("Dock 4");
+        project.scenes()->addScene("Opening");
+        project.scenes()->addScene("Chase");
+        project.scenes()->setCurrentIndex(1);
+        project.subScenes()->addScene("Take 2");
+        project.subScenes()->setCurrentIndex(0);
+        project.systemKeywordsModel()->setData(project.systemKeywordsModel()->index(2), true,
+                                               GlobalKeywordsModel::ItemSelectedRole);
+        project.userKeywordsModel()->addItem("Day1", true);
+        project.wildcards()->setTitle(5, "Cam");
+        project.wildcards()->setExpansion(5, "B");
+        project.userList(1)->addUser("Eve");
+        project.setTcSource(TimecodeSourceIrigVanc);
+        project.logger()->setOsdWarnings(true);
+        project.setAllowSpaces(false);
+        project.setSameTemplatesForAllEncoders(true);
+        AudioLabelList labels = ProjectSettings::defaultUserAudioLabels();
+        labels[11] = {"Mix", "Stereo mix"};
+        project.setUserAudioLabels(labels);
+        InterplaySettings* interplay = project.interplaySettings();
+        interplay->setMultiResProxy(true);
+        interplay->setUri("Shows/Day1");
+        interplay->setUrl("http://assets.local/services");
+        interplay->setUsername("ops");
+        interplay->setPassword("s3cret!");
+    }
+
+    // The file as `jq -S` prints it: equal texts mean equal JSON whatever the key order.
+    static std::string sortedJson(const QString& file)
+    {
+        int status = -1;
+        const std::string text = runTool("jq -S . '" + file.toStdString() + "'", &status);
+        EXPECT_EQ(status, 0) << text;
+        return text;
+    }
+
+    TempFolder folder;
+};
+
+} // namespace
+
+TEST_F(ProjectFileTest, ProjectNamesStayInsideTheProjectsFolder)
+{
+    WorkingFolderScope inFolder(folder.path());
+    const QString base = QDir::currentPath() + "/projects/";
+    const struct {
+        const char* syscfg;
+        const char* name;
+        QString expected;
+    } cases[] = {
+        {"4k", "day1", base + "4k/day1.json"},
+        {"4k", "old", base + "4k/old.xml"}, // only the legacy file exists
+        {"4k", "../day1", ""},
+        {"4k", "a/b", ""},
+        {"4k", "a\\b", ""},
+        {"4k", "", ""},
+        {"..", "day1", ""},
+    };
+    std::filesystem::create_directories(folder / "projects/4k");
+    writeFile("projects/4k/old.xml", "<tessaray/>");
+    for (const auto& row : cases) {
+        SCOPED_TRACE(std::string(row.syscfg) + " " + row.name);
+        EXPECT_EQ(projectSettingsPath(row.syscfg, row.name), row.expected);
+    }
+}
+
+TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
+{
+    ProjectSettings project("day1");
+    fillProject(project);
+    ASSERT_TRUE(saveTo(project, path("a.json")));
+    const std::string text = readWholeFile(folder / "a.json");
+    EXPECT_EQ(text.find_first_of("\n"), std::string::npos) << text; // compact
+
+    ProjectSettings reread("day1");
+    ASSERT_TRUE(loadFrom(reread, path("a.json")));
+    ASSERT_TRUE(saveTo(reread, path("b.json")));
+    EXPECT_EQ(sortedJson(path("b.json")), sortedJson(path("a.json")));
+    EXPECT_EQ(reread.userAudioLabels(), project.userAudioLabels());
+    EXPECT_EQ(reread.selectedKeywordsString(), project.selectedKeywordsString());
+
+    // The asset-service password stays out of the project file, in an owner-only file beside it.
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_EQ(reread.interplaySettings()->password(), "s3cret!");
+    EXPECT_EQ(std::filesystem::status(folder / "a.credentials").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // The keys and their JSON types; the name and the record lock are not saved.
+    int status = -1;
+    const std::string types =
+        runTool("jq -c 'to_entries | map([.key, (.value | type)]) | sort' '" + (folder / "a.json") + "'", &status);
+    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["director","string"],["dp","string"],)"
+                     R"(["interplaSettings","object"],["location","string"],["logger","object"],)"
+                     R"(["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
+                     R"(["scenes","object"],["subScenes","object"],["systemKeywords","object"],)"
+                     R"(["tcSource","string"],["userAudioLabels","array"],["userKeywords","object"],)"
+                     R"(["userLists","array"],["userLock","boolean"],["wildcards","array"]])"
+                     "\n");
+}
+
+TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
+{
+    const struct {
+        const char* name;
+        const char* text; // nullptr: no file
+        std::vector<std::string> logged;
+        bool keptAside;
+    } cases[] = {
+        {"missing.json", nullptr, {"Can't open \"", "Can't read \"", "Can't parse \""}, false},
+        {"array.json", "[1, 2]", {"Can't parse \"", "as JSON object: \"JSON object expected\""}, true},
+        {"cut.json", R"({"director": "A")", {"Can't parse \"", "as JSON object: \""}, true},
+        {"spaces.json", R"({"director": "A", "allowSpaces": "yes", "sameTemplatesForAllEncoders": true})",
+         {"Can't convert JSON from \"", "to project settings:\n", "Can't parse attribute 'allowSpaces'"},
+         true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.text)
+            writeFile(row.name, row.text);
+        ProjectSettings project;
+        project.setDirector("old");
+        project.setLocation("old");
+        project.setSameTemplatesForAllEncoders(false);
+        LogCapture log;
+        EXPECT_FALSE(loadFrom(project, path(row.name)));
+        const std::string text = log.text();
+        for (const std::string& part : row.logged)
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+        EXPECT_EQ(std::filesystem::exists(folder / (std::string(row.name) + ".bad")), row.keptAside);
+        if (row.keptAside) {
+            EXPECT_EQ(readWholeFile(folder / (std::string(row.name) + ".bad")), row.text);
+        }
+        // Read up to the failing attribute: "location" comes before "allowSpaces", the
+        // naming switches after it.
+        EXPECT_EQ(project.location(), "");
+        EXPECT_FALSE(project.sameTemplatesForAllEncoders());
+    }
+}
+
+TEST_F(ProjectFileTest, AFailedSaveLeavesTheOldFileByteForByte)
+{
+    ProjectSettings project;
+    ASSERT_TRUE(saveTo(project, path("p.json")));
+    const std::string before = readWholeFile(folder / "p.json");
+    project.setDirector("new");
+    project.setTcSource(TimecodeSource(99)); // has no name to be saved under
+    LogCapture log;
+    EXPECT_FALSE(saveTo(project, path("p.json")));
+    EXPECT_NE(log.text().find("Can't convert project settings to JSON:\nCan't find string value for enum value"),
+              std::string::npos);
+    EXPECT_EQ(readWholeFile(folder / "p.json"), before);
+}
+
+TEST_F(ProjectFileTest, AssetServiceSettingsReadWithTheirDefaultsAndStopAtABadValue)
+{
+    ProjectSettings project;
+    InterplaySettings* interplay = project.interplaySettings();
+    interplay->setUsername("old");
+    GlobalSettings global(nullptr, path("global_settings.json"));
+    ASSERT_TRUE(loadFromJsonString(project, global, R"({"interplaSettings": {}})"));
+    EXPECT_EQ(interplay->uri(), "Workgroup/path");
+    EXPECT_EQ(interplay->username(), "User");
+    EXPECT_EQ(interplay->password(), "Tribunal");
+    EXPECT_EQ(interplay->url(), "http://localhost/services");
+
+    LogCapture log;
+    EXPECT_FALSE(loadFromJsonString(
+        project, global, R"({"interplaSettings": {"multiResProxy": true, "uri": 5, "username": "new"}})"));
+    EXPECT_NE(log.text().find("Can't parse attribute 'uri'\nCan't parse attribute 'interplaSettings'"),
+              std::string::npos);
+    EXPECT_TRUE(interplay->multiResProxy());
+    EXPECT_EQ(interplay->username(), "User");
+}
+
+TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
+{
+    const struct {
+        const char* text;
+        bool ok;
+        const char* logged;
+        const char* director; // after the call
+    } cases[] = {
+        {R"({"director": "A"})", true, "loading project from JSON string", "A"},
+        {R"({"director": "A", "global_settings": {"wildcards": [{"title": "g", "expansion": "G"}]}})", true, nullptr,
+         "A"},
+        {"[]", false, "Can't parse string as JSON object: \"JSON object expected\"", "old"},
+        {R"({"director": 5})", false, "Can't convert JSON string to project settings:\nString expected instead of",
+         "old"},
+        {R"({"director": "A", "global_settings": {"wildcards": 5}})", false,
+         "Can't convert JSON string to global project settings:\nArray expected instead of", "A"},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        ProjectSettings project;
+        project.setDirector("old");
+        GlobalSettings global(nullptr, path("global_settings.json"));
+        LogCapture log;
+        EXPECT_EQ(loadFromJsonString(project, global, QString::fromUtf8(row.text)), row.ok);
+        const std::string text = log.text();
+        if (row.logged) {
+            EXPECT_NE(text.find(row.logged), std::string::npos) << text;
+        }
+        EXPECT_EQ(project.director(), row.director);
+    }
+}
+
+TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
+{
+    ProjectSettings project;
+    QSignalSpy labelChanges(&project, &ProjectSettings::userAudioLabelsChanged);
+    loadFrom(project, kLegacyProject);
+    EXPECT_TRUE(project.userLock());
+    EXPECT_EQ(project.director(), "Ann Lee");
+    EXPECT_EQ(project.producer(), "Cy");
+    EXPECT_EQ(project.location(), "");
+    ASSERT_EQ(project.scenes()->rowCount(), 2);
+    EXPECT_EQ(project.scenes()->currentSceneName(), "Chase");
+    EXPECT_EQ(project.wildcards()->wildcardData()[0].title, "Cam");
+    EXPECT_EQ(project.userList(0)->currentName(), "Cy");
+    EXPECT_EQ(project.userList(2)->rowCount(), 1);
+    EXPECT_FALSE(project.logger()->showWarnings());
+    EXPECT_TRUE(project.logger()->osdWarnings());
+    // Files without the two naming switches have them on.
+    EXPECT_TRUE(project.allowSpaces());
+    EXPECT_TRUE(project.sameTemplatesForAllEncoders());
+    EXPECT_EQ(project.tcSource(), TimecodeSourceExtLtc);
+    // Five labels read, the sixth to twelfth from the defaults.
+    const AudioLabelList labels = project.userAudioLabels();
+    ASSERT_EQ(labels.size(), 12u);
+    EXPECT_EQ(labels[4].fullLabel, "Left surround");
+    EXPECT_EQ(labels[5], ProjectSettings::defaultUserAudioLabels()[5]);
+    EXPECT_EQ(labelChanges.count(), 1);
+
+    // ".Xml" is written in the legacy form, which reads back into the same project.
+    ASSERT_TRUE(saveTo(project, path("copy.Xml")));
+    EXPECT_TRUE(xmllintAccepts(folder / "copy.Xml"));
+    ProjectSettings copy;
+    loadFrom(copy, path("copy.Xml"));
+    ASSERT_TRUE(saveTo(project, path("original.JSON")));
+    ASSERT_TRUE(saveTo(copy, path("copy.json")));
+    EXPECT_EQ(sortedJson(path("copy.json")), sortedJson(path("original.JSON")));
+
+    // Any other suffix reads as legacy XML and is written as JSON.
+    std::filesystem::copy_file(TSY_TEST_DATA_DIR "/project_legacy.xml", folder / "old.txt");
+    ProjectSettings fromText;
+    loadFrom(fromText, path("old.txt"));
+    EXPECT_EQ(fromText.director(), "Ann Lee");
+    ASSERT_TRUE(saveTo(fromText, path("old.txt")));
+    EXPECT_TRUE(pythonJsonToolAccepts(folder / "old.txt"));
+}
