@@ -1,6 +1,7 @@
 #include "writers/TessarayOP1AWriter.h"
 
 #include "base/TessarayDbg.h"
+#include "writers/DppHeaderInfoOfSettings.h"
 #include "writers/op1a/EssenceTypeMapping.h"
 #include "utils/FrameGeometry.h"
 #include "video/Mpeg2StreamAnalysis.h"
@@ -118,7 +119,10 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
         TSY_LOG("OP1aWriter: cannot create %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    auto writer = std::make_unique<OP1AWriter>(*file, editRate, false, false);
+    const bool dpp = params.wrapper == TsyWrapper::DPP;
+    auto writer = std::make_unique<OP1AWriter>(*file, editRate, false, dpp);
+    if (dpp)
+        writer->setDescriptiveMetadata(dppHeaderInfoOf(params.dppMetadata));
     m_videoTrack = writer->addTrack(picture);
     writer->setName(materialName(path));
     m_params = params;

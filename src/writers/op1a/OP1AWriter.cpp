@@ -123,10 +123,17 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
     return m_tracks.back().get();
 }
 
+void OP1AWriter::setDescriptiveMetadata(DppHeaderInfo info)
+{
+    m_descriptiveMetadata = std::make_unique<OP1ADescriptiveMetadata>(std::move(info));
+}
+
 bool OP1AWriter::prepareHeader()
 {
     try {
         buildHeaderMetadata();
+        if (m_descriptiveMetadata)
+            m_descriptiveMetadata->add(*this);
         writeHeaderPartition();
         m_headerWritten = true;
         return true;
@@ -466,6 +473,8 @@ bool OP1AWriter::completeWrite()
         MXF_REQUIRE(m_partitions.write(m_file, footer));
         MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(footer.thisPartition) + m_file.runIn(), kag));
         MXF_REQUIRE(m_partitions.writeRandomIndexPack(m_file));
+        if (m_descriptiveMetadata)
+            m_descriptiveMetadata->completeSegmentation(*this);
         m_header->rewrite(m_file);
         m_partitions[0].status = PartitionStatus::ClosedComplete;
         if (m_cbeIndexPosition >= 0) {

@@ -19,6 +19,7 @@
 #include "mxf/MxfTypes.h"
 #include "mxf/PartitionList.h"
 #include "writers/op1a/OP1AContentPackage.h"
+#include "writers/op1a/OP1ADescriptiveMetadata.h"
 #include "writers/op1a/OP1AIndexTable.h"
 #include "writers/op1a/OP1ATrack.h"
 
@@ -69,6 +70,8 @@ public:
 
     void setName(std::string name) { m_name = std::move(name); }
     void setStartTimecode(const OP1ATimecode& timecode) { m_startTimecode = timecode; }
+    // UK DPP files: the programme metadata written with the header (before prepareHeader).
+    void setDescriptiveMetadata(DppHeaderInfo info);
     // The track of the essence type code, or null for a code this writer has no track for.
     OP1ATrack* addTrack(const OP1ATrackInfo& info);
     // Builds the header metadata and writes the header partition; false when writing failed.
@@ -84,6 +87,7 @@ public:
     bool seekToFrame(int64_t frame);
 
     const mxf::Rational& editRate() const { return m_editRate; }
+    const OP1ATimecode& startTimecode() const { return m_startTimecode; }
     const mxf::Ul& essenceContainerLabel() const { return m_essenceContainerLabel; }
     mxf::HeaderMetadata& headerMetadata() { return *m_header; }
     OP1AContentPackageManager& contentPackages() { return m_contentPackages; }
@@ -135,6 +139,7 @@ private:
     mxf::Umid m_filePackageUid;
     int32_t m_soundDataCount = 0;
     int32_t m_pictureCount = 0;
+    std::unique_ptr<OP1ADescriptiveMetadata> m_descriptiveMetadata;
     bool m_as02Mode;
     bool m_dppMode;
     bool m_headerWritten = false;
