@@ -1,6 +1,7 @@
 // UK DPP OP1a takes carry their programme metadata: the AS-11 core, UK DPP and segmentation
 // frameworks read back through our MXF layer field by field, and mediainfo shows them.
 
+#include "../support/ProResFrames.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -14,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 namespace {
@@ -68,29 +67,13 @@ TessarayDPPMetadata programmeMetadata()
     return m;
 }
 
-std::vector<uint8_t> readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Small ProRes pictures of a moving, noisy source, made once for the suite.
 class OP1ADppMetadata : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         s_folder = std::make_unique<TempFolder>();
-        const std::string raw = *s_folder / "frames.raw";
-        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i 'testsrc2=s=320x180:r=25,noise=alls=20:allf=t' -frames " +
-                             std::to_string(kFrames) + " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " +
-                             shellQuote(raw)),
-                  0);
-        const std::vector<uint8_t> stream = readAll(raw);
-        for (size_t at = 0; at + 4 <= stream.size();) {
-            const size_t size = mxf::loadBE(stream.data() + at, 4);
-            s_pictures.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
-            at += size;
-        }
+        s_pictures = proresFrames(*s_folder, "testsrc2=s=320x180:r=25,noise=alls=20:allf=t", kFrames);
     }
     static void TearDownTestSuite()
     {

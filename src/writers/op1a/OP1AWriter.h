@@ -60,6 +60,13 @@ uint16_t roundRational(const mxf::Rational& rate);
 // Frames of a timecode counted from 00:00:00:00 at `editRate` (drop-frame aware).
 int64_t timecodeFrames(const OP1ATimecode& timecode, const mxf::Rational& editRate);
 
+// The Identification of this product's MXF writers, appended to the Preface of `header`.
+void addWriterIdentification(mxf::HeaderMetadata& header, const mxf::Timestamp& modified, const mxf::Uuid& generation);
+
+// Track 1 "Timecode" of `package`: one timecode component from `start` over `duration` edit units.
+void addTimecodeTrack(mxf::HeaderMetadata& header, mxf::GenericPackage* package, const mxf::Rational& editRate,
+                      const OP1ATimecode& start, int64_t duration);
+
 class OP1AWriter {
 public:
     // Bytes kept free after the header metadata for its rewrite at close.
@@ -104,7 +111,6 @@ public:
 
 private:
     void buildHeaderMetadata();
-    void addTimecodeTrack(mxf::GenericPackage* package);
     void writeHeaderPartition();
     mxf::Partition& startBodyPartition(uint32_t indexSid, uint32_t bodySid, uint64_t bodyOffset);
     void writeDuePartition(uint64_t streamOffset);
