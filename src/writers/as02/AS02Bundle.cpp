@@ -22,6 +22,13 @@ OP1ATrackInfo pairTrack()
     return info;
 }
 
+OP1ATrackInfo ancillaryTrack()
+{
+    OP1ATrackInfo info;
+    info.essenceType = 108;
+    return info;
+}
+
 } // namespace
 
 std::string AS02Bundle::bundleName(const std::string& folder)
@@ -47,6 +54,7 @@ bool AS02Bundle::open(const AS02BundleSettings& settings)
     m_settings = settings;
     m_frameCount = 0;
     m_memberPaths.clear();
+    m_pairCount = 0;
     std::error_code error;
     std::filesystem::create_directories(m_folder + "/" + kMediaFolder, error);
     std::filesystem::create_directories(m_folder + "/" + kExtraFolder, error);
@@ -54,9 +62,11 @@ bool AS02Bundle::open(const AS02BundleSettings& settings)
         return false;
     if (!addComponent(m_name + "_v0.mxf", settings.picture))
         return false;
-    for (int32_t pair = 0; pair < settings.audioPairCount; ++pair)
+    for (int32_t pair = 0; pair < settings.audioPairCount; ++pair, ++m_pairCount)
         if (!addComponent(m_name + "_a" + std::to_string(pair) + ".mxf", pairTrack()))
             return false;
+    if (settings.captions && !addComponent(m_name + "_vanc0.mxf", ancillaryTrack()))
+        return false;
     m_open = writeAS02Shim(shimPath());
     return m_open;
 }
@@ -91,7 +101,12 @@ bool AS02Bundle::writePicture(const uint8_t* data, uint32_t size)
 
 bool AS02Bundle::writeAudio(size_t pair, const uint8_t* data, uint32_t size)
 {
-    return m_open && pair + 1 < m_components.size() && m_components[pair + 1].track->writeData(data, size);
+    return m_open && pair < m_pairCount && m_components[pair + 1].track->writeData(data, size);
+}
+
+bool AS02Bundle::writeAncillary(const uint8_t* data, uint32_t size)
+{
+    return m_open && m_settings.captions && m_components.back().track->writeData(data, size);
 }
 
 bool AS02Bundle::flush()
@@ -112,9 +127,16 @@ std::vector<std::string> AS02Bundle::pictureFiles() const
 std::vector<std::string> AS02Bundle::audioFiles() const
 {
     std::vector<std::string> paths;
-    for (size_t k = 1; k < m_memberPaths.size(); ++k)
+    for (size_t k = 1; k <= m_pairCount && k < m_memberPaths.size(); ++k)
         paths.push_back(m_folder + "/" + m_memberPaths[k]);
     return paths;
+}
+
+std::vector<std::string> AS02Bundle::dataFiles() const
+{
+    if (!m_settings.captions || m_memberPaths.size() < m_pairCount + 2)
+        return {};
+    return {m_folder + "/" + m_memberPaths.back()};
 }
 
 bool AS02Bundle::close()

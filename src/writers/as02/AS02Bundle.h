@@ -2,6 +2,7 @@
 // One AS-02 bundle being written: a folder named after the take, holding
 //   media/<name>_v0.mxf         the picture component,
 //   media/<name>_a<n>.mxf       one 24-bit stereo component per channel pair, n from 0,
+//   media/<name>_vanc0.mxf      the frames' ancillary packets, when captions are recorded,
 //   extra/                      an empty folder,
 //   shim.xml                    written when the bundle opens,
 //   <name>.mxf and manifest.xml the version file and the manifest, written at close.
@@ -20,6 +21,7 @@ struct AS02BundleSettings {
     OP1ATrackInfo picture;
     mxf::Rational editRate{};
     int32_t audioPairCount = 0;
+    bool captions = false;
     OP1ATimecode startTimecode;
 };
 
@@ -41,6 +43,8 @@ public:
     bool writePicture(const uint8_t* data, uint32_t size);
     // One frame of one pair: interleaved 24-bit little-endian stereo samples.
     bool writeAudio(size_t pair, const uint8_t* data, uint32_t size);
+    // One frame's ancillary packet list (ST 436 packing); none gives an element without packets.
+    bool writeAncillary(const uint8_t* data, uint32_t size);
     // Makes every component's data reach the disk.
     bool flush();
     // Finishes the components, then writes the version file and the manifest. False when a
@@ -57,7 +61,9 @@ public:
     // close, until the next open).
     std::vector<std::string> pictureFiles() const;
     std::vector<std::string> audioFiles() const;
-    size_t audioPairCount() const { return m_memberPaths.empty() ? 0 : m_memberPaths.size() - 1; }
+    std::vector<std::string> dataFiles() const;
+    size_t audioPairCount() const { return m_pairCount; }
+    bool hasAncillary() const { return m_settings.captions; }
 
 private:
     struct Component {
@@ -70,9 +76,11 @@ private:
     std::string m_folder;
     std::string m_name;
     AS02BundleSettings m_settings;
-    // The picture component first, then the pairs in order; paths inside the bundle.
+    // The picture component first, then the pairs in order, then the ancillary data; paths
+    // inside the bundle.
     std::vector<Component> m_components;
     std::vector<std::string> m_memberPaths;
+    size_t m_pairCount = 0;
     int64_t m_frameCount = 0;
     bool m_open = false;
 };

@@ -61,6 +61,8 @@ bool TessarayAS02Writer::startBundle(const TessarayAudioFrameBuffer* audio, cons
     settings.picture = m_picture;
     settings.editRate = m_editRate;
     settings.audioPairCount = audio ? static_cast<int32_t>(audio->channelCount() / 2) : 0;
+    // Caption modes 1 to 3 record the frames' ancillary packets.
+    settings.captions = m_params.closedCaptions >= 1 && m_params.closedCaptions <= 3;
     settings.startTimecode.hours = timecode.hours;
     settings.startTimecode.minutes = timecode.minutes;
     settings.startTimecode.seconds = timecode.seconds;
@@ -106,6 +108,15 @@ bool TessarayAS02Writer::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
     bool ok = m_bundle->writePicture(video->data(), size);
     if (ok && audio && audio->channelCount() > 0)
         ok = writeSound(*audio, bytesWritten);
+    // Every frame gets an element, without packets when it has none; the packets never reach
+    // beyond the ancillary block, whatever length the frame claims.
+    if (ok && m_bundle->hasAncillary()) {
+        const FrameBufferMetadata& metadata = video->metadata();
+        const bool packets = metadata.ancillaryData && metadata.ancillaryLength > 0;
+        const auto length = static_cast<uint32_t>(std::min<uint64_t>(metadata.ancillaryLength, kAncillaryBlockSize));
+        ok = m_bundle->writeAncillary(packets ? metadata.ancillaryData.get() : nullptr, packets ? length : 0);
+        bytesWritten += static_cast<int32_t>(packets ? length : 0);
+    }
     return m_bundle->flush() && ok;
 }
 

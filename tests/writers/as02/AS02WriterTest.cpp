@@ -1,6 +1,6 @@
-// AS-02 bundles as the write manager records them: a ProRes take with four sound channels gives
-// a picture component and two stereo components that ffmpeg decodes, sound that follows the
-// 29.97 cadence sample for sample, a version file that refers to every component, and a
+// AS-02 bundles as the write manager records them: a ProRes take with four sound channels and
+// captions gives a picture component and two stereo components that ffmpeg decodes, sound that
+// follows the 29.97 cadence sample for sample, an ancillary data component, a version file that refers to every component, and a
 // manifest and shim that xmllint reads.
 
 #include "../../support/ProResFrames.h"
@@ -25,6 +25,8 @@ namespace {
 constexpr int kFrames = 7;
 constexpr uint32_t kChannels = 4;
 constexpr TessarayFramerate_t kRate = 3; // 29.97
+// One ANC packet list: a caption packet of one byte.
+const uint8_t kPacket[] = {0x61, 0x01, 0x00, 0x0c, 0x01, 0x5a};
 
 TessarayEncoderParams proresParams()
 {
@@ -36,6 +38,7 @@ TessarayEncoderParams proresParams()
     params.pixelFormat = TsyPixelFormat::YUV10;
     params.wrapper = 14;
     params.numAudioChannels = kChannels;
+    params.closedCaptions = 1;
     return params;
 }
 
@@ -69,6 +72,13 @@ protected:
         for (int frame = 0; frame < kFrames; ++frame) {
             auto video = std::make_shared<TessarayFrameBuffer>(pictures[frame].data(), pictures[frame].size(), nullptr, false, nullptr);
             video->setUsedLength(pictures[frame].size());
+            if (frame == 1) {
+                FrameBufferMetadata metadata;
+                metadata.ancillaryData.reset(new uint8_t[sizeof kPacket]);
+                std::copy(std::begin(kPacket), std::end(kPacket), metadata.ancillaryData.get());
+                metadata.ancillaryLength = sizeof kPacket;
+                video->setMetadata(metadata);
+            }
             const uint32_t samples = getAudioSamplesForFrame(frame, kRate, false);
             std::vector<uint8_t> sound(size_t{samples} * kChannels * 3);
             for (size_t i = 0; i < sound.size(); i += 3, ++value) {
@@ -82,7 +92,8 @@ protected:
             auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
             int32_t bytes = 0;
             ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
-            EXPECT_EQ(bytes, static_cast<int32_t>(pictures[frame].size() + size_t{samples} * 6 * (kChannels / 2)));
+            EXPECT_EQ(bytes, static_cast<int32_t>(pictures[frame].size() + size_t{samples} * 6 * (kChannels / 2) +
+                                                  (frame == 1 ? sizeof kPacket : 0)));
             if (frame == 0) {
                 EXPECT_TRUE(std::filesystem::exists(s_bundle + "/shim.xml"));
             }
@@ -115,7 +126,8 @@ std::string AS02Writer::s_bundle;
 std::vector<std::vector<uint8_t>> AS02Writer::s_pairs;
 std::vector<WriterFileEntry> AS02Writer::s_files;
 
-const char* const kComponents[] = {"media/Take 12_v0.mxf", "media/Take 12_a0.mxf", "media/Take 12_a1.mxf"};
+const char* const kComponents[] = {"media/Take 12_v0.mxf", "media/Take 12_a0.mxf", "media/Take 12_a1.mxf",
+                                   "media/Take 12_vanc0.mxf"};
 
 } // namespace
 
@@ -129,7 +141,9 @@ void AS02Writer::checkEveryComponentDecodesAndTheSoundFollowsTheCadence()
                                                      {member(kComponents[2]), 4}}));
     for (const char* component : kComponents) {
         SCOPED_TRACE(component);
-        EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(member(component)) + " -f null - 2>&1"), "");
+        if (component != kComponents[3]) {
+            EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(member(component)) + " -f null - 2>&1"), "");
+        }
         EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of csv=p=0 " + shellQuote(member(component))),
                   "1\n"); // the essence; the timecode is a property of the file
     }
@@ -145,6 +159,12 @@ void AS02Writer::checkEveryComponentDecodesAndTheSoundFollowsTheCadence()
         EXPECT_EQ(got.size(), static_cast<size_t>(getAudioSamplesBeforeFrame(kFrames, kRate, false)) * 6);
         EXPECT_TRUE(got == s_pairs[pair]) << "pair " << pair;
     }
+    // One element a frame: empty ones, and the packet's.
+    const std::string anc = *s_folder / "anc.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(member(kComponents[3])) + " -map 0:d -c copy -f data -y " +
+                         shellQuote(anc)),
+              0);
+    EXPECT_EQ(readFileBytes(anc).size(), (kFrames - 1) * 4u + 20u);
 }
 
 void AS02Writer::checkTheVersionFileRefersToEveryComponent()
@@ -156,9 +176,9 @@ void AS02Writer::checkTheVersionFileRefersToEveryComponent()
     ASSERT_TRUE(material);
     EXPECT_EQ(material->getName(), "Take 12");
     const auto tracks = material->getTracks();
-    ASSERT_EQ(tracks.size(), 4u);
+    ASSERT_EQ(tracks.size(), 5u);
     EXPECT_EQ(tracks[0]->getTrackName(), "Timecode");
-    for (size_t k = 0; k < 3; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(kComponents[k]);
         const auto component = readHeader(member(kComponents[k]));
         ASSERT_TRUE(component);
@@ -183,8 +203,10 @@ void AS02Writer::checkTheManifestListsEveryFileWithItsIdentifierAndSize()
         EXPECT_EQ(runTool("xmllint --noout " + shellQuote(member(xml)) + " 2>&1"), "") << xml;
     EXPECT_EQ(xpathText(member("shim.xml"), "string(/*[local-name()='Shim']/*[local-name()='ApplicationSpec'])"), "AS-02");
     const std::string file = "/*[local-name()='Manifest']/*[local-name()='FileList']/*[local-name()='File']";
-    const std::vector<std::string> paths = {"shim.xml", "media", kComponents[0], kComponents[1], kComponents[2], "Take 12.mxf"};
-    const std::vector<std::string> roles = {"shim", "folder", "essencecomponent", "essencecomponent", "essencecomponent", "version"};
+    const std::vector<std::string> paths = {"shim.xml",     "media",        kComponents[0], kComponents[1],
+                                            kComponents[2], kComponents[3], "Take 12.mxf"};
+    const std::vector<std::string> roles = {"shim",             "folder",           "essencecomponent", "essencecomponent",
+                                            "essencecomponent", "essencecomponent", "version"};
     // Each child of the File elements in one call, one value a line.
     auto column = [&](const char* child) {
         return xpathText(member("manifest.xml"), file + "/*[local-name()='" + child + "']/text()");
@@ -200,7 +222,7 @@ void AS02Writer::checkTheManifestListsEveryFileWithItsIdentifierAndSize()
     EXPECT_EQ(column("Role"), expectedRoles);
     EXPECT_EQ(column("Size"), expectedSizes);
     const std::string ids = column("FileID") + "\n";
-    for (size_t k = 2; k <= 4; ++k) {
+    for (size_t k = 2; k <= 5; ++k) {
         const auto component = readHeader(member(paths[k]));
         ASSERT_TRUE(component && mxf::topFilePackage(*component));
         EXPECT_NE(ids.find(as02UmidText(mxf::topFilePackage(*component)->getPackageUID()) + "\n"), std::string::npos);
