@@ -49,6 +49,12 @@ bool TessarayAS02Writer::open(const std::string& path, const TessarayEncoderPara
                                : params.isTopFirst                                      ? 1
                                : standardDefinition                                     ? 2
                                                                                         : 1;
+    // VBI lines (caption mode 4) have no component yet: the take is refused rather than recorded
+    // without them.
+    if (params.closedCaptions == 4) {
+        TSY_LOG("AS02Writer: %s refused: VBI lines have no component in a bundle", path.c_str());
+        return false;
+    }
     m_path = path;
     m_params = params;
     return true;

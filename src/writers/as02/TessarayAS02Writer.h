@@ -22,7 +22,8 @@ public:
 
     // Finishes a bundle still open, then keeps the path and settings; false, with nothing
     // made, for a folder name that cannot name the bundle's files, a codec, quality or raster
-    // without an OP1a picture track, or an unknown frame rate (the reason is logged).
+    // without an OP1a picture track, an unknown frame rate, or VBI lines to record (the reason
+    // is logged).
     bool open(const std::string& path, const TessarayEncoderParams& params) override;
     void close() override;
     // After the first frame: the version file, the bundle folder, the picture component and the

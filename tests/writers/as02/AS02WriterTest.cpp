@@ -261,7 +261,7 @@ TEST(AS02Texts, IdentifiersAndDatesHaveTheirTextForms)
 }
 
 // Member names come from the take's folder name: one that would reach outside the bundle, or
-// name no file, is refused before anything is made.
+// name no file, is refused before anything is made; so are settings the bundle cannot record.
 TEST(AS02Refusal, AFolderNameThatCannotNameMembersMakesNothing)
 {
     TempFolder folder;
@@ -278,7 +278,11 @@ TEST(AS02Refusal, AFolderNameThatCannotNameMembersMakesNothing)
     }
     TessarayEncoderParams unknownRate = proresParams();
     unknownRate.frameRate = 9;
-    TessarayAS02Writer writer;
-    EXPECT_FALSE(writer.open(folder / "Take 2", unknownRate));
+    TessarayEncoderParams vbiLines = proresParams();
+    vbiLines.closedCaptions = 4;
+    for (const TessarayEncoderParams& params : {unknownRate, vbiLines}) {
+        TessarayAS02Writer writer;
+        EXPECT_FALSE(writer.open(folder / "Take 2", params));
+    }
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
