@@ -87,13 +87,6 @@ TrakParams commonHead(uint32_t code, const MovTiming& timing, uint32_t frameLimi
 
 } // namespace
 
-bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rate)
-{
-    if (resolution == TsyResolution::NTSC)
-        return rate != 0 && rate != 1;
-    return resolution == TsyResolution::PAL || resolution == TsyResolution::HD1080i;
-}
-
 MovTiming movTiming(const TessarayEncoderParams& params, bool forPcm)
 {
     if (params.frameRate < 0 || params.frameRate >= TessarayFramerate_t(std::size(kTimings)))

@@ -7,6 +7,7 @@
 #include "buffers/TessarayFrameBuffer.h"
 #include "encode/TessarayEncoderParams.h"
 #include "writers/mov/TrakParams.h"
+#include "writers/op1a/TakeEditRate.h"
 
 #include <cstdint>
 #include <string>
@@ -18,8 +19,6 @@ struct MovTiming {
     bool valid() const { return timeScale > 0 && frameDuration > 0; }
 };
 
-// NTSC is interlaced except at 23.98 and 24; PAL and 1080i are interlaced; the rest progressive.
-bool isInterlacedRaster(TessarayResolution_t resolution, TessarayFramerate_t rate);
 // Time scale and frame duration of a frame-rate code (field rates halved for interlaced rasters).
 // The H.264 preset that records 50p input as 25p (quality 1461) halves it again, except for the
 // PCM tracks (`forPcm`), whose timing follows the input.

@@ -1,7 +1,10 @@
 #include "writers/TessarayOP1AWriter.h"
 
 #include "base/TessarayDbg.h"
+#include "writers/DppHeaderInfoOfSettings.h"
 #include "writers/op1a/EssenceTypeMapping.h"
+#include "writers/op1a/SoundRegrouping.h"
+#include "writers/op1a/TakeEditRate.h"
 #include "utils/FrameGeometry.h"
 #include "video/Mpeg2StreamAnalysis.h"
 
@@ -27,24 +30,6 @@ constexpr CodecTypes kCodecs[] = {
 };
 
 bool isJpeg2000(TessarayCodec codec) { return codec == TsyCodec::J2K || codec == TsyCodec::J2KGpu; }
-
-bool isInterlaced(TessarayResolution_t resolution, TessarayFramerate_t rate)
-{
-    return (resolution == 0 && rate != 0 && rate != 1) || resolution == 1 || resolution == 4;
-}
-
-// Interlaced rasters at codes 5 to 7 name field rates.
-bool editRateOf(TessarayFramerate_t rate, bool interlaced, mxf::Rational* editRate)
-{
-    static constexpr mxf::Rational kRates[] = {{24000, 1001}, {24000, 1000}, {25000, 1000}, {30000, 1001},
-                                               {30000, 1000}, {50000, 1000}, {60000, 1001}, {60000, 1000}};
-    if (rate < 0 || rate > 7)
-        return false;
-    *editRate = kRates[rate];
-    if (interlaced && rate >= 5)
-        *editRate = rate == 5 ? mxf::Rational{25000, 1000} : rate == 6 ? mxf::Rational{30000, 1001} : mxf::Rational{30000, 1000};
-    return true;
-}
 
 // The file name without its folder and its extension.
 std::string materialName(const std::string& path)
@@ -75,13 +60,13 @@ const char* TessarayOP1AWriter::describePicture(const TessarayEncoderParams& par
                                      [&params](const CodecTypes& c) { return c.codec == params.codec; });
     if (codec == std::end(kCodecs))
         return "the codec has no OP1a picture track";
-    if (!editRateOf(params.frameRate, isInterlaced(params.effectiveResolution(), params.frameRate), &editRate))
+    if (!editRateOfTake(params.frameRate, isInterlacedRaster(params.effectiveResolution(), params.frameRate), &editRate))
         return "the frame rate is unknown";
     // IMX is standard definition only.
     const TessarayResolution_t resolution =
         params.codec == TsyCodec::MpegIMX && params.resolution != 0 && params.resolution != 1 ? 0 : params.resolution;
     picture.essenceType = mapQualityToEssenceType(params.quality, resolution, params.frameRate,
-                                                  isInterlaced(resolution, params.frameRate), params.pixelFormat);
+                                                  isInterlacedRaster(resolution, params.frameRate), params.pixelFormat);
     if (picture.essenceType < codec->first || picture.essenceType > codec->last)
         return "the quality has no OP1a picture track of this codec and raster";
     // The D-10 AES3 element has eight channel slots: more channels would be lost.
@@ -118,7 +103,10 @@ bool TessarayOP1AWriter::open(const std::string& path, const TessarayEncoderPara
         TSY_LOG("OP1aWriter: cannot create %s: %s", path.c_str(), std::strerror(errno));
         return false;
     }
-    auto writer = std::make_unique<OP1AWriter>(*file, editRate, false, false);
+    const bool dpp = params.wrapper == TsyWrapper::DPP;
+    auto writer = std::make_unique<OP1AWriter>(*file, editRate, false, dpp);
+    if (dpp)
+        writer->setDescriptiveMetadata(dppHeaderInfoOf(params.dppMetadata));
     m_videoTrack = writer->addTrack(picture);
     writer->setName(materialName(path));
     m_params = params;
@@ -214,25 +202,8 @@ bool TessarayOP1AWriter::writeSound(const TessarayAudioFrameBuffer& audio)
     m_conversion.resize(size_t{samples} * m_channelsPerTrack * trackWidth);
     bool ok = true;
     for (size_t k = 0; k < m_soundTracks.size(); ++k) {
-        uint8_t* out = m_conversion.data();
-        for (uint32_t s = 0; s < samples; ++s) {
-            for (uint32_t c = 0; c < m_channelsPerTrack; ++c, out += trackWidth) {
-                const uint32_t channel = static_cast<uint32_t>(k) * m_channelsPerTrack + c;
-                if (channel >= channels) {
-                    std::memset(out, 0, trackWidth);
-                    continue;
-                }
-                // Little-endian samples keep their most significant bytes: a wider sample drops
-                // low-order bytes, a narrower one gains zero low-order bytes.
-                const uint8_t* in = data + (size_t{s} * channels + channel) * width;
-                if (width >= trackWidth) {
-                    std::memcpy(out, in + (width - trackWidth), trackWidth);
-                } else {
-                    std::memset(out, 0, trackWidth - width);
-                    std::memcpy(out + (trackWidth - width), in, width);
-                }
-            }
-        }
+        regroupSamples(data, samples, channels, width, static_cast<uint32_t>(k) * m_channelsPerTrack, m_channelsPerTrack,
+                       trackWidth, m_conversion.data());
         ok = m_soundTracks[k]->writeData(m_conversion.data(), static_cast<uint32_t>(m_conversion.size())) && ok;
     }
     return ok;

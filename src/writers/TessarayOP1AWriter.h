@@ -2,7 +2,8 @@
 // The MXF OP1a writer: one OP1a file per take, with one picture track of the recording's codec
 // and its sound as one track per channel (OP1a mono), per channel pair (stereo) or one track
 // for all channels (interleaved). The sound layout and the start timecode are fixed by the
-// first frame, which also writes the header.
+// first frame, which also writes the header. UK DPP takes also carry the programme metadata of
+// the settings (AS-11 core, UK DPP and the programme's segmentation).
 
 #include "mxf/MxfFile.h"
 #include "writers/TessarayMediaFileWriter.h"

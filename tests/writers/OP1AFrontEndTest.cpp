@@ -3,6 +3,7 @@
 // frame, and a file that ffprobe reads back with every channel and every picture.
 
 #include "../support/LogCapture.h"
+#include "../support/ProResFrames.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -33,24 +34,6 @@ std::vector<uint8_t> readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// `count` ProRes HQ frames of a lavfi source made by ffmpeg, each as its own buffer.
-std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, const std::string& source, int count)
-{
-    const std::string raw = folder / "frames.raw";
-    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i " + source + " -frames " + std::to_string(count) +
-                         " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -f rawvideo -y " + shellQuote(raw)),
-              0);
-    const std::vector<uint8_t> stream = readAll(raw);
-    std::vector<std::vector<uint8_t>> frames;
-    for (size_t at = 0; at + 4 <= stream.size();) {
-        const size_t size = mxf::loadBE(stream.data() + at, 4);
-        frames.emplace_back(stream.begin() + static_cast<ptrdiff_t>(at), stream.begin() + static_cast<ptrdiff_t>(at + size));
-        at += size;
-    }
-    EXPECT_EQ(frames.size(), static_cast<size_t>(count));
-    return frames;
 }
 
 TessarayEncoderParams proresParams(TessarayWrapper wrapper)

@@ -53,6 +53,21 @@ int64_t timecodeFrames(const OP1ATimecode& tc, const Rational& editRate)
            (base * 60 - drop) * (tc.minutes % 10) + tc.frames;
 }
 
+void addWriterIdentification(HeaderMetadata& header, const Timestamp& modified, const Uuid& generation)
+{
+    auto* identification = header.create<Identification>();
+    identification->initialise();
+    identification->setCompanyName(getMxfCompanyName());
+    identification->setProductName(getMxfProductName());
+    identification->setVersionString(getMxfVersionString());
+    identification->setProductUID(kProductUid);
+    identification->setProductVersion({1, 8, 0, 0, 1});
+    identification->setToolkitVersion({1, 1, 0, 10, 1});
+    identification->setModificationDate(modified);
+    identification->setThisGenerationUID(generation);
+    header.preface()->appendIdentifications(identification);
+}
+
 OP1AWriter::OP1AWriter(MxfFile& file, const Rational& editRate, bool as02Mode, bool dppMode)
     : m_file(file),
       m_editRate(normaliseEditRate(editRate)),
@@ -123,10 +138,17 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
     return m_tracks.back().get();
 }
 
+void OP1AWriter::setDescriptiveMetadata(DppHeaderInfo info)
+{
+    m_descriptiveMetadata = std::make_unique<OP1ADescriptiveMetadata>(std::move(info));
+}
+
 bool OP1AWriter::prepareHeader()
 {
     try {
         buildHeaderMetadata();
+        if (m_descriptiveMetadata)
+            m_descriptiveMetadata->add(*this);
         writeHeaderPartition();
         m_headerWritten = true;
         return true;
@@ -135,23 +157,24 @@ bool OP1AWriter::prepareHeader()
     }
 }
 
-void OP1AWriter::addTimecodeTrack(GenericPackage* package)
+void addTimecodeTrack(HeaderMetadata& header, GenericPackage* package, const Rational& editRate,
+                      const OP1ATimecode& start, int64_t duration)
 {
-    auto* track = m_header->create<Track>();
+    auto* track = header.create<Track>();
     track->setTrackName("Timecode");
     track->setTrackID(1);
     track->setTrackNumber(0);
-    track->setEditRate(m_editRate);
+    track->setEditRate(editRate);
     track->setOrigin(0);
-    auto* sequence = m_header->create<Sequence>();
+    auto* sequence = header.create<Sequence>();
     sequence->setDataDefinition(kDataDefTimecode12m);
-    sequence->setDuration(0);
-    auto* timecode = m_header->create<TimecodeComponent>();
+    sequence->setDuration(duration);
+    auto* timecode = header.create<TimecodeComponent>();
     timecode->setDataDefinition(kDataDefTimecode12m);
-    timecode->setDuration(0);
-    timecode->setRoundedTimecodeBase(roundRational(m_editRate));
-    timecode->setDropFrame(m_startTimecode.dropFrame != 0);
-    timecode->setStartTimecode(timecodeFrames(m_startTimecode, m_editRate));
+    timecode->setDuration(duration);
+    timecode->setRoundedTimecodeBase(roundRational(editRate));
+    timecode->setDropFrame(start.dropFrame != 0);
+    timecode->setStartTimecode(timecodeFrames(start, editRate));
     sequence->appendStructuralComponents(timecode);
     track->setSequence(sequence);
     package->appendTracks(track);
@@ -188,17 +211,7 @@ void OP1AWriter::buildHeaderMetadata()
     preface->setEssenceContainers(labels);
     preface->setDMSchemes({});
 
-    auto* identification = m_header->create<Identification>();
-    identification->initialise();
-    identification->setCompanyName(getMxfCompanyName());
-    identification->setProductName(getMxfProductName());
-    identification->setVersionString(getMxfVersionString());
-    identification->setProductUID(kProductUid);
-    identification->setProductVersion({1, 8, 0, 0, 1});
-    identification->setToolkitVersion({1, 1, 0, 10, 1});
-    identification->setModificationDate(m_timestamp);
-    identification->setThisGenerationUID(m_generationUid);
-    preface->appendIdentifications(identification);
+    addWriterIdentification(*m_header, m_timestamp, m_generationUid);
 
     auto* storage = m_header->create<ContentStorage>();
     preface->setContentStorage(storage);
@@ -215,7 +228,7 @@ void OP1AWriter::buildHeaderMetadata()
     if (!m_name.empty())
         m_materialPackage->setName(m_name);
     storage->appendPackages(m_materialPackage);
-    addTimecodeTrack(m_materialPackage);
+    addTimecodeTrack(*m_header, m_materialPackage, m_editRate, m_startTimecode, 0);
 
     m_filePackage = m_header->create<SourcePackage>();
     m_filePackage->setPackageUID(m_filePackageUid);
@@ -223,7 +236,7 @@ void OP1AWriter::buildHeaderMetadata()
     m_filePackage->setPackageModifiedDate(m_timestamp);
     storage->appendPackages(m_filePackage);
     preface->setPrimaryPackage(m_filePackage);
-    addTimecodeTrack(m_filePackage);
+    addTimecodeTrack(*m_header, m_filePackage, m_editRate, m_startTimecode, 0);
     if (m_tracks.size() >= 2) {
         auto* multiple = m_header->create<MultipleDescriptor>();
         multiple->setSampleRate(m_editRate);
@@ -466,6 +479,8 @@ bool OP1AWriter::completeWrite()
         MXF_REQUIRE(m_partitions.write(m_file, footer));
         MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(footer.thisPartition) + m_file.runIn(), kag));
         MXF_REQUIRE(m_partitions.writeRandomIndexPack(m_file));
+        if (m_descriptiveMetadata)
+            m_descriptiveMetadata->completeSegmentation(*this);
         m_header->rewrite(m_file);
         m_partitions[0].status = PartitionStatus::ClosedComplete;
         if (m_cbeIndexPosition >= 0) {

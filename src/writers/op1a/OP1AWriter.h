@@ -19,6 +19,7 @@
 #include "mxf/MxfTypes.h"
 #include "mxf/PartitionList.h"
 #include "writers/op1a/OP1AContentPackage.h"
+#include "writers/op1a/OP1ADescriptiveMetadata.h"
 #include "writers/op1a/OP1AIndexTable.h"
 #include "writers/op1a/OP1ATrack.h"
 
@@ -59,6 +60,13 @@ uint16_t roundRational(const mxf::Rational& rate);
 // Frames of a timecode counted from 00:00:00:00 at `editRate` (drop-frame aware).
 int64_t timecodeFrames(const OP1ATimecode& timecode, const mxf::Rational& editRate);
 
+// The Identification of this product's MXF writers, appended to the Preface of `header`.
+void addWriterIdentification(mxf::HeaderMetadata& header, const mxf::Timestamp& modified, const mxf::Uuid& generation);
+
+// Track 1 "Timecode" of `package`: one timecode component from `start` over `duration` edit units.
+void addTimecodeTrack(mxf::HeaderMetadata& header, mxf::GenericPackage* package, const mxf::Rational& editRate,
+                      const OP1ATimecode& start, int64_t duration);
+
 class OP1AWriter {
 public:
     // Bytes kept free after the header metadata for its rewrite at close.
@@ -69,6 +77,8 @@ public:
 
     void setName(std::string name) { m_name = std::move(name); }
     void setStartTimecode(const OP1ATimecode& timecode) { m_startTimecode = timecode; }
+    // UK DPP files: the programme metadata written with the header (before prepareHeader).
+    void setDescriptiveMetadata(DppHeaderInfo info);
     // The track of the essence type code, or null for a code this writer has no track for.
     OP1ATrack* addTrack(const OP1ATrackInfo& info);
     // Builds the header metadata and writes the header partition; false when writing failed.
@@ -84,6 +94,7 @@ public:
     bool seekToFrame(int64_t frame);
 
     const mxf::Rational& editRate() const { return m_editRate; }
+    const OP1ATimecode& startTimecode() const { return m_startTimecode; }
     const mxf::Ul& essenceContainerLabel() const { return m_essenceContainerLabel; }
     mxf::HeaderMetadata& headerMetadata() { return *m_header; }
     OP1AContentPackageManager& contentPackages() { return m_contentPackages; }
@@ -100,7 +111,6 @@ public:
 
 private:
     void buildHeaderMetadata();
-    void addTimecodeTrack(mxf::GenericPackage* package);
     void writeHeaderPartition();
     mxf::Partition& startBodyPartition(uint32_t indexSid, uint32_t bodySid, uint64_t bodyOffset);
     void writeDuePartition(uint64_t streamOffset);
@@ -135,6 +145,7 @@ private:
     mxf::Umid m_filePackageUid;
     int32_t m_soundDataCount = 0;
     int32_t m_pictureCount = 0;
+    std::unique_ptr<OP1ADescriptiveMetadata> m_descriptiveMetadata;
     bool m_as02Mode;
     bool m_dppMode;
     bool m_headerWritten = false;

@@ -1,0 +1,171 @@
+#include "writers/as02/AS02Bundle.h"
+
+#include "writers/as02/AS02BundleXml.h"
+#include "writers/as02/AS02VersionFile.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kMediaFolder = "media";
+constexpr const char* kExtraFolder = "extra";
+
+// A stereo pair of 24-bit samples, as Broadcast Wave.
+OP1ATrackInfo pairTrack()
+{
+    OP1ATrackInfo info;
+    info.essenceType = 106;
+    info.quantizationBits = 24;
+    info.samplingRate = 48000;
+    info.channelCount = 2;
+    info.aes3ChannelCount = 2;
+    return info;
+}
+
+OP1ATrackInfo ancillaryTrack()
+{
+    OP1ATrackInfo info;
+    info.essenceType = 108;
+    return info;
+}
+
+} // namespace
+
+std::string AS02Bundle::bundleName(const std::string& folder)
+{
+    std::string trimmed = folder;
+    while (!trimmed.empty() && trimmed.back() == '/')
+        trimmed.pop_back();
+    const std::string name = trimmed.substr(trimmed.find_last_of('/') + 1);
+    if (name.empty() || name == "." || name.find("..") != std::string::npos || name.find('\\') != std::string::npos)
+        return {};
+    return name;
+}
+
+bool AS02Bundle::open(const AS02BundleSettings& settings)
+{
+    close();
+    m_name = bundleName(settings.folder);
+    if (m_name.empty())
+        return false;
+    m_folder = settings.folder;
+    while (m_folder.size() > 1 && m_folder.back() == '/')
+        m_folder.pop_back();
+    m_settings = settings;
+    m_frameCount = 0;
+    m_memberPaths.clear();
+    m_pairCount = 0;
+    std::error_code error;
+    std::filesystem::create_directories(m_folder + "/" + kMediaFolder, error);
+    std::filesystem::create_directories(m_folder + "/" + kExtraFolder, error);
+    if (!std::filesystem::is_directory(m_folder + "/" + kMediaFolder))
+        return false;
+    if (!addComponent(m_name + "_v0.mxf", settings.picture))
+        return false;
+    for (int32_t pair = 0; pair < settings.audioPairCount; ++pair, ++m_pairCount)
+        if (!addComponent(m_name + "_a" + std::to_string(pair) + ".mxf", pairTrack()))
+            return false;
+    if (settings.captions && !addComponent(m_name + "_vanc0.mxf", ancillaryTrack()))
+        return false;
+    m_open = writeAS02Shim(shimPath());
+    return m_open;
+}
+
+bool AS02Bundle::addComponent(const std::string& memberName, const OP1ATrackInfo& info)
+{
+    Component component;
+    const std::string memberPath = std::string(kMediaFolder) + "/" + memberName;
+    component.file = mxf::MxfFile::openNew(m_folder + "/" + memberPath);
+    if (!component.file)
+        return false;
+    component.writer = std::make_unique<OP1AWriter>(*component.file, m_settings.editRate, true, false);
+    component.track = component.writer->addTrack(info);
+    if (!component.track)
+        return false;
+    component.writer->setName(m_name);
+    component.writer->setStartTimecode(m_settings.startTimecode);
+    if (!component.writer->prepareHeader())
+        return false;
+    m_components.push_back(std::move(component));
+    m_memberPaths.push_back(memberPath);
+    return true;
+}
+
+bool AS02Bundle::writePicture(const uint8_t* data, uint32_t size)
+{
+    if (!m_open)
+        return false;
+    ++m_frameCount;
+    return m_components.front().track->writeData(data, size);
+}
+
+bool AS02Bundle::writeAudio(size_t pair, const uint8_t* data, uint32_t size)
+{
+    return m_open && pair < m_pairCount && m_components[pair + 1].track->writeData(data, size);
+}
+
+bool AS02Bundle::writeAncillary(const uint8_t* data, uint32_t size)
+{
+    return m_open && m_settings.captions && m_components.back().track->writeData(data, size);
+}
+
+bool AS02Bundle::flush()
+{
+    bool ok = true;
+    for (Component& component : m_components)
+        ok = component.file->flush() && ok;
+    return ok;
+}
+
+std::vector<std::string> AS02Bundle::pictureFiles() const
+{
+    if (m_memberPaths.empty())
+        return {};
+    return {m_folder + "/" + m_memberPaths.front()};
+}
+
+std::vector<std::string> AS02Bundle::audioFiles() const
+{
+    std::vector<std::string> paths;
+    for (size_t k = 1; k <= m_pairCount && k < m_memberPaths.size(); ++k)
+        paths.push_back(m_folder + "/" + m_memberPaths[k]);
+    return paths;
+}
+
+std::vector<std::string> AS02Bundle::dataFiles() const
+{
+    if (!m_settings.captions || m_memberPaths.size() < m_pairCount + 2)
+        return {};
+    return {m_folder + "/" + m_memberPaths.back()};
+}
+
+bool AS02Bundle::close()
+{
+    if (!m_open) {
+        m_components.clear();
+        return true;
+    }
+    m_open = false;
+    bool ok = true;
+    AS02Manifest manifest(m_name);
+    manifest.addShim(shimPath());
+    manifest.addFolder(kMediaFolder);
+    std::vector<AS02Component> versionComponents;
+    for (size_t k = 0; k < m_components.size(); ++k) {
+        const Component& component = m_components[k];
+        const std::string& memberPath = m_memberPaths[k];
+        ok = component.writer->completeWrite() && ok;
+        ok = component.file->flush() && ok;
+        versionComponents.push_back({component.writer->filePackage(), memberPath});
+        manifest.addEssenceComponent(memberPath, as02UmidText(component.writer->filePackageUID()),
+                                     m_folder + "/" + memberPath);
+    }
+    AS02VersionInfo info{m_name, m_components.front().writer->editRate(), m_frameCount, m_settings.startTimecode};
+    mxf::Umid versionUid{};
+    ok = writeAS02VersionFile(versionFilePath(), info, versionComponents, &versionUid) && ok;
+    manifest.addVersion(m_name + ".mxf", as02UmidText(versionUid), versionFilePath());
+    // The bundle's files are complete without the manifest, which only lists them.
+    manifest.write(manifestPath());
+    m_components.clear();
+    return ok;
+}
