@@ -23,6 +23,7 @@
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayPlaybackFrame.h"
 #include "playback/TessarayClipState.h"
+#include "utils/PlaylistEntry.h"
 #include "utils/TYDbTakeInfo.h"
 
 #include <atomic>
@@ -58,6 +59,8 @@ public:
     virtual bool primeAtCurrentFrame() = 0;
     virtual bool isSequence() const = 0;
     virtual std::shared_ptr<TessarayPlaybackClip> clone() = 0;
+    // Appends the clip's entry, positioned at its index, with its own in and out points.
+    virtual void addToPlaylistContent(PlaylistContent& content) = 0;
 
     // Lifecycle.
     // Starts the reader thread and the decoder threads and keeps the allocator; false (the

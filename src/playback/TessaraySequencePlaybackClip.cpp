@@ -68,3 +68,15 @@ void TessaraySequencePlaybackClip::createReaderThread()
 {
     m_readerThread = ownThread(new TessaraySequenceReaderThread(this, m_readers));
 }
+
+void TessaraySequencePlaybackClip::addToPlaylistContent(PlaylistContent& content)
+{
+    PlaylistSequenceEntry entry;
+    entry.position = int64_t(getClipIndex());
+    entry.in = int32_t(getClipInPoint()); // an unset point reads as -1
+    entry.out = int32_t(getClipOutPoint());
+    entry.takes = m_takes;
+    entry.fileNames = m_fileNames;
+    entry.wrapper = getWrapper();
+    content.sequenceEntries.push_back(std::move(entry));
+}

@@ -16,6 +16,7 @@ public:
     bool primeAtCurrentFrame() override { return true; }
     bool isSequence() const override { return true; }
     std::shared_ptr<TessarayPlaybackClip> clone() override;
+    void addToPlaylistContent(PlaylistContent& content) override;
 
 protected:
     void createReaderThread() override;

@@ -98,3 +98,14 @@ void TessaraySinglePlaybackClip::createReaderThread()
 {
     m_readerThread = ownThread(new TessarayClipReaderThread(this, m_mediaReader.reader));
 }
+
+void TessaraySinglePlaybackClip::addToPlaylistContent(PlaylistContent& content)
+{
+    PlaylistClipEntry entry;
+    entry.position = int64_t(getClipIndex());
+    entry.in = int32_t(getClipInPoint()); // an unset point reads as -1
+    entry.out = int32_t(getClipOutPoint());
+    entry.take = m_takeInfo;
+    entry.fileName = getName();
+    content.clipEntries.push_back(std::move(entry));
+}

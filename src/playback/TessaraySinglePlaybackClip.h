@@ -20,6 +20,7 @@ public:
     bool primeAtCurrentFrame() override;
     bool isSequence() const override { return false; }
     std::shared_ptr<TessarayPlaybackClip> clone() override;
+    void addToPlaylistContent(PlaylistContent& content) override;
 
 protected:
     void createReaderThread() override;

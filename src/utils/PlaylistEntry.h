@@ -24,3 +24,9 @@ struct PlaylistSequenceEntry : PlaylistEntry {
     std::vector<std::string> fileNames; // the images in order
     int32_t wrapper = -1;
 };
+
+// The two entry lists of one playlist file, which the playlist's clips fill when it is saved.
+struct PlaylistContent {
+    std::vector<PlaylistClipEntry> clipEntries;
+    std::vector<PlaylistSequenceEntry> sequenceEntries;
+};

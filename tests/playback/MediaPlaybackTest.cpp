@@ -91,6 +91,12 @@ TEST(DpxPlayback, ADpxFolderPlaysWithTheSamplesOfItsWav)
     TessaraySinglePlaybackClip clip(folder.path());
     ASSERT_TRUE(clip.open(-1, nullptr, nullptr));
     ASSERT_EQ(clip.getFrameCount(), 2u);
+    PlaylistContent content;
+    clip.addToPlaylistContent(content);
+    ASSERT_EQ(content.clipEntries.size(), 1u);
+    EXPECT_EQ(content.clipEntries[0].fileName, folder.path());
+    EXPECT_EQ(std::tie(content.clipEntries[0].position, content.clipEntries[0].in, content.clipEntries[0].out),
+              std::make_tuple(int64_t(0), -1, -1));
     ASSERT_TRUE(clip.activate(pictureAllocator()));
     clip.initSchedPlayQueue(0);
     const auto delivered = playOut(clip, 10);
@@ -145,6 +151,18 @@ TEST(SequencePlayback, StillImagesPlayAsOneClipInTheirOrder)
     EXPECT_EQ(clip.getEndFrame(), 2u);
     EXPECT_EQ(clip.getStartTimecode().toString(), "00:00:00:00");
     EXPECT_EQ(clip.getName(), folder.path()) << "the folder of the first image";
+    clip.setClipIndex(4);
+    clip.setClipOutPoint(1);
+    PlaylistContent content;
+    clip.addToPlaylistContent(content);
+    ASSERT_EQ(content.sequenceEntries.size(), 1u);
+    const PlaylistSequenceEntry& entry = content.sequenceEntries[0];
+    EXPECT_EQ(std::tie(entry.position, entry.in, entry.out, entry.wrapper),
+              std::make_tuple(int64_t(4), -1, 1, int32_t(TsyWrapper::Image)));
+    EXPECT_EQ(entry.fileNames, files);
+    EXPECT_EQ(entry.takes.size(), 3u);
+    EXPECT_TRUE(content.clipEntries.empty());
+    clip.clearClipOutPoint();
     ASSERT_TRUE(clip.activate(pictureAllocator()));
     const auto delivered = playCase(clip, PlayCase{"Sequence", 1, 1, 0, 0, 10, {0, 1, 2}});
     EXPECT_EQ(numbers(delivered), (std::vector<uint32_t>{0, 1, 2}));
