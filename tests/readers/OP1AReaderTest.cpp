@@ -11,6 +11,7 @@
 #include "readers/MediaReaderFactory.h"
 #include "readers/ReaderCreatorList.h"
 #include "readers/TessarayOP1AReader.h"
+#include "writers/TessarayOP1AWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,28 @@ CopiedPackets copiedPackets(const std::string& file)
     return packets;
 }
 
+// Every sound stream of the file as ffmpeg decodes it into `format`, the streams' channels side
+// by side as the reader interleaves them.
+std::vector<uint8_t> ffmpegSound(const std::string& file, const std::string& format, size_t channels)
+{
+    const size_t bytes = format == "s16le" ? 2 : 3;
+    std::vector<std::vector<uint8_t>> streams;
+    for (int stream = 0;; ++stream) {
+        auto decoded = decodedSound(file, stream, format);
+        if (decoded.empty())
+            break;
+        streams.push_back(std::move(decoded));
+    }
+    std::vector<uint8_t> interleaved;
+    if (streams.empty())
+        return interleaved;
+    const size_t streamBytes = channels / streams.size() * bytes;
+    for (size_t at = 0; at + streamBytes <= streams.front().size(); at += streamBytes)
+        for (const auto& stream : streams)
+            interleaved.insert(interleaved.end(), stream.begin() + ptrdiff_t(at), stream.begin() + ptrdiff_t(at + streamBytes));
+    return interleaved;
+}
+
 std::string fileTimecode(const std::string& file)
 {
     std::istringstream lines(runTool("ffprobe -v error -show_entries format_tags=timecode:stream_tags=timecode -of "
@@ -164,23 +187,7 @@ TEST_P(Op1aFiles, EveryFrameIsFfmpegsPacketAndTheSoundAndTimecodeAreFfmpegs)
         reader.releaseAudioFrame(audio);
     }
     EXPECT_TRUE(pictures == packets.bytes);
-    // Every sound stream as ffmpeg decodes it, all streams side by side.
-    const int32_t bytes = std::string(row.soundFormat) == "s16le" ? 2 : 3;
-    std::vector<std::vector<uint8_t>> streams;
-    for (int stream = 0;; ++stream) {
-        auto decoded = decodedSound(file, stream, row.soundFormat);
-        if (decoded.empty())
-            break;
-        streams.push_back(std::move(decoded));
-    }
-    ASSERT_FALSE(streams.empty());
-    const size_t streamChannels = size_t(row.channels) / streams.size();
-    std::vector<uint8_t> interleaved;
-    for (size_t sample = 0; sample * streamChannels * size_t(bytes) < streams.front().size(); ++sample)
-        for (const auto& stream : streams)
-            interleaved.insert(interleaved.end(), stream.begin() + ptrdiff_t(sample * streamChannels * size_t(bytes)),
-                               stream.begin() + ptrdiff_t((sample + 1) * streamChannels * size_t(bytes)));
-    EXPECT_TRUE(sound == interleaved) << sound.size() << " " << interleaved.size();
+    EXPECT_TRUE(sound == ffmpegSound(file, row.soundFormat, size_t(row.channels)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ffmpeg, Op1aFiles, ::testing::ValuesIn(rows()),
@@ -381,6 +388,102 @@ TEST(Op1aCut, AFileCutWhileWrittenReadsEveryCompleteFrame)
     ASSERT_EQ(pictures.size(), 6u);
     for (size_t frame = 0; frame < pictures.size(); ++frame)
         EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
+}
+
+// ProRes HQ frames of a moving, noisy picture, each as its own buffer.
+std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, int count)
+{
+    const std::string raw = folder / "frames.raw";
+    if (!makeWithFfmpeg(noisyPicture("1920x1080", count) + "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le "
+                        "-f rawvideo " + shellQuote(raw)))
+        return {};
+    const std::vector<uint8_t> stream = movFileBytes(raw);
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; at + 4 <= stream.size();) {
+        const size_t size = size_t(stream[at]) << 24 | size_t(stream[at + 1]) << 16 | size_t(stream[at + 2]) << 8 |
+                            stream[at + 3];
+        if (size < 4 || at + size > stream.size())
+            break;
+        frames.emplace_back(stream.begin() + ptrdiff_t(at), stream.begin() + ptrdiff_t(at + size));
+        at += size;
+    }
+    return frames;
+}
+
+// Our own ProRes recording with four stereo pairs reads back as recorded; a copy taken while it
+// was being written (open header partition, no footer, index only in body partitions) reads
+// every complete frame it holds.
+TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
+{
+    constexpr int kRecorded = 4;
+    constexpr uint32_t kChannels = 8;
+    TempFolder folder;
+    const auto pictures = proresFrames(folder, kRecorded);
+    ASSERT_EQ(pictures.size(), size_t(kRecorded));
+    TessarayEncoderParams params;
+    params.resolution = TsyResolution::HD1080p;
+    params.frameRate = TsyRate::Fps25;
+    params.codec = TsyCodec::ProRes;
+    params.quality = 103;
+    params.pixelFormat = TsyPixelFormat::YUV10;
+    params.wrapper = TsyWrapper::OP1aStereo;
+    params.numAudioChannels = kChannels;
+    const std::string path = folder / "take.mxf";
+    const std::string cut = folder / "cut.mxf";
+    TessarayOP1AWriter writer;
+    ASSERT_TRUE(writer.open(path, params));
+    for (int frame = 0; frame < kRecorded; ++frame) {
+        std::vector<uint8_t> picture = pictures[size_t(frame)];
+        auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+        video->setUsedLength(picture.size());
+        std::vector<uint8_t> sound(size_t(1920) * kChannels * 3);
+        for (size_t i = 0; i < sound.size(); ++i)
+            sound[i] = uint8_t(i * 7 + size_t(frame));
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1920, 3, nullptr, 0, false, nullptr);
+        audio->setUsedLength(sound.size());
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(10, 0, 0, frame, false, 25), bytes));
+        if (frame == kRecorded / 2)
+            std::filesystem::copy_file(path, cut);
+    }
+    writer.close();
+
+    bool opened = false;
+    const auto written = readAll(path, &opened);
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(written.size(), size_t(kRecorded));
+    for (size_t frame = 0; frame < written.size(); ++frame)
+        EXPECT_TRUE(written[frame] == pictures[frame]) << frame;
+    TessarayOP1AReader reader;
+    ASSERT_TRUE(reader.open(path));
+    int32_t codec = 0, quality = 0;
+    reader.getCodecInfo(codec, quality);
+    EXPECT_EQ(codec, TsyCodec::ProRes);
+    EXPECT_EQ(quality, 103);
+    EXPECT_EQ(reader.getNumAudioChannels(), int32_t(kChannels));
+    EXPECT_EQ(reader.getWrappingFormat(), TsyWrapper::OP1aStereo);
+    bool drop = true;
+    TessarayTimecode start;
+    reader.getStartTimecode(drop, start);
+    EXPECT_EQ(start.toString(), fileTimecode(path));
+    std::vector<uint8_t> sound;
+    for (uint32_t frame = 0; frame < reader.getNumFrames(); ++frame) {
+        TessarayFrameBuffer* picture = nullptr;
+        TessarayAudioFrameBuffer* audio = nullptr;
+        ASSERT_TRUE(reader.readFrame(frame, &picture, &audio, nullptr, false, false));
+        reader.releaseVideoFrame(picture);
+        ASSERT_NE(audio, nullptr);
+        sound.insert(sound.end(), audio->data(), audio->data() + audio->size());
+        reader.releaseAudioFrame(audio);
+    }
+    EXPECT_TRUE(sound == ffmpegSound(path, "s24le", kChannels));
+
+    const auto partial = readAll(cut, &opened);
+    ASSERT_TRUE(opened);
+    EXPECT_GE(partial.size(), 1u);
+    EXPECT_LE(partial.size(), size_t(kRecorded / 2 + 1));
+    for (size_t frame = 0; frame < partial.size(); ++frame)
+        EXPECT_TRUE(partial[frame] == pictures[frame]) << frame;
 }
 
 } // namespace
