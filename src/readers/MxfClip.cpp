@@ -52,24 +52,6 @@ int64_t convertDuration(int64_t frames, Rational from, Rational to)
                    0.5);
 }
 
-// Numbers as ranges: "1-4,6".
-std::string rangesText(std::vector<uint32_t> numbers)
-{
-    std::sort(numbers.begin(), numbers.end());
-    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
-    std::string text;
-    for (size_t i = 0; i < numbers.size();) {
-        size_t last = i;
-        while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1)
-            ++last;
-        text += (text.empty() ? "" : ",") + std::to_string(numbers[i]);
-        if (last > i)
-            text += "-" + std::to_string(numbers[last]);
-        i = last + 1;
-    }
-    return text;
-}
-
 void describePicture(const GenericPictureEssenceDescriptor& picture, MxfClipTrack& track)
 {
     if (picture.havePictureEssenceCoding())
@@ -106,13 +88,11 @@ bool MxfClip::fail(const std::string& message)
 void MxfClip::close()
 {
     m_file.reset();
-    m_metadata.reset();
     m_tracks.clear();
     m_frameRate = {0, 0};
     m_duration = -1;
-    m_bodySid = m_indexSid = 0;
+    m_bodySid = 0;
     m_timecode = {};
-    m_tracksText.clear();
     m_startKey = {};
     m_packageElements = 0;
     m_packages.clear();
@@ -149,9 +129,9 @@ bool MxfClip::open(const std::string& path)
             !m_file->seek(position))
             continue;
         try {
-            m_metadata = std::make_unique<HeaderMetadata>();
-            m_metadata->read(*m_file, partition->headerByteCount);
-            described = describeTracks(*m_metadata);
+            HeaderMetadata metadata;
+            metadata.read(*m_file, partition->headerByteCount);
+            described = describeTracks(metadata);
         } catch (const std::exception& error) {
             m_error = error.what();
         }
@@ -162,7 +142,6 @@ bool MxfClip::open(const std::string& path)
         return false;
     if (m_packages.empty())
         return fail("no complete content package");
-    makeTracksText();
     return true;
 }
 
@@ -177,7 +156,6 @@ bool MxfClip::describeTracks(const HeaderMetadata& metadata)
     if (containers.empty())
         return fail("the file holds no essence");
     m_bodySid = containers.front()->getBodySID();
-    m_indexSid = containers.front()->haveIndexSID() ? containers.front()->getIndexSID() : 0;
     MaterialPackage* material = materialPackageOf(metadata);
     if (!material)
         return fail("no material package");
@@ -194,7 +172,6 @@ bool MxfClip::describeTracks(const HeaderMetadata& metadata)
         clipTrack.kind = kind == DataKind::Picture ? MxfTrackKind::Picture
                          : kind == DataKind::Sound ? MxfTrackKind::Sound
                                                    : MxfTrackKind::Data;
-        clipTrack.materialTrackNumber = track->haveTrackNumber() ? track->getTrackNumber() : 0;
         clipTrack.editRate = track->getEditRate();
         auto* source = dynamic_cast<SourcePackage*>(referencedPackage(metadata, *track));
         GenericTrack* sourceTrack = referencedTrack(metadata, *track);
@@ -458,30 +435,6 @@ bool MxfClip::readFrame(uint32_t frame, MxfElementListener& listener)
         if (!listener.receive(index, element))
             return false;
     }
-}
-
-void MxfClip::makeTracksText()
-{
-    std::vector<uint32_t> pictures;
-    std::vector<uint32_t> sounds;
-    bool numbered = true;
-    for (const MxfClipTrack& track : m_tracks)
-        numbered &= track.materialTrackNumber != 0 && (track.kind == MxfTrackKind::Picture || track.channelCount == 1);
-    uint32_t nextSound = 1;
-    for (const MxfClipTrack& track : m_tracks) {
-        if (track.kind == MxfTrackKind::Picture)
-            pictures.push_back(numbered ? track.materialTrackNumber : uint32_t(pictures.size() + 1));
-        else if (numbered)
-            sounds.push_back(track.materialTrackNumber);
-        else
-            for (uint32_t channel = 0; channel < track.channelCount; ++channel)
-                sounds.push_back(nextSound++);
-    }
-    m_tracksText.clear();
-    if (!pictures.empty())
-        m_tracksText = "V" + rangesText(pictures);
-    if (!sounds.empty())
-        m_tracksText += (m_tracksText.empty() ? "A" : " A") + rangesText(sounds);
 }
 
 std::optional<uint32_t> convertAes3ToPcm(std::span<uint8_t> element, uint32_t channels, uint32_t bitsPerSample)

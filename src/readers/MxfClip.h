@@ -31,7 +31,6 @@ enum class MxfTrackKind { Picture, Sound, Data };
 struct MxfClipTrack {
     MxfTrackKind kind = MxfTrackKind::Picture;
     // Of the material package track.
-    uint32_t materialTrackNumber = 0;
     mxf::Rational editRate{0, 0};
     // Bytes 12 to 15 of the track's element keys (the file package track's TrackNumber).
     uint32_t elementNumber = 0;
@@ -94,8 +93,6 @@ public:
     uint32_t frameCount() const { return uint32_t(m_packages.size()); }
     // The material package's timecode, or one from 0 at the rounded frame rate.
     const MxfTimecode& playoutTimecode() const { return m_timecode; }
-    // "V1 A1-4": the picture and sound track numbers as ranges.
-    const std::string& tracksText() const { return m_tracksText; }
 
     // Hands the elements of frame `frame` to the listener, in file order. False when the frame
     // is past the end or its content package cannot be read whole.
@@ -112,25 +109,20 @@ private:
     std::optional<int64_t> packageEnd(int64_t position, size_t* elements);
     bool isPackageStart(int64_t position);
     bool endsPackage(const mxf::Key& key) const;
-    void makeTracksText();
     bool fail(const std::string& message);
 
     std::unique_ptr<mxf::MxfFile> m_file;
-    std::unique_ptr<mxf::HeaderMetadata> m_metadata;
     std::vector<MxfClipTrack> m_tracks;
     mxf::Rational m_frameRate{0, 0};
     // -1 when the header metadata does not state it.
     int64_t m_duration = -1;
     uint32_t m_bodySid = 0;
-    uint32_t m_indexSid = 0;
     MxfTimecode m_timecode;
-    std::string m_tracksText;
     // The key that starts every content package, and the elements of the first one.
     mxf::Key m_startKey{};
     size_t m_packageElements = 0;
     // File position of each frame's content package.
     std::vector<int64_t> m_packages;
-    std::vector<uint8_t> m_scratch;
     std::string m_error;
 };
 

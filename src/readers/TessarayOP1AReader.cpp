@@ -3,6 +3,7 @@
 #include "decode/DnxFrameHeader.h"
 #include "mxf/MxfPictureCodingLabels.h"
 #include "prores/ProResFrameHeader.h"
+#include "readers/AncPacketsFromSt436.h"
 #include "readers/MovVideoCodes.h"
 #include "readers/XdcamQuality.h"
 #include "utils/FrameGeometry.h"
@@ -142,10 +143,11 @@ class TessarayOP1AReader::Elements final : public MxfElementListener {
 public:
     enum class Picture { Skip, Keep, Pool };
 
-    Elements(TessarayOP1AReader& reader, Picture picture, bool wantSound)
+    Elements(TessarayOP1AReader& reader, Picture picture, bool wantSound, bool wantData)
         : m_reader(reader)
         , m_picture(picture)
         , m_wantSound(wantSound)
+        , m_wantData(wantData)
     {
         sound.resize(reader.m_soundTracks.size());
     }
@@ -159,6 +161,8 @@ public:
     {
         if (int32_t(track) == m_reader.m_pictureTrack)
             return m_picture != Picture::Skip;
+        if (int32_t(track) == m_reader.m_dataTrack)
+            return m_wantData;
         return m_wantSound && soundSlot(track) >= 0;
     }
     uint8_t* buffer(size_t track, uint32_t size) override
@@ -173,6 +177,10 @@ public:
             picture = newVideoBuffer(size);
             return picture ? picture->data() : nullptr;
         }
+        if (int32_t(track) == m_reader.m_dataTrack) {
+            data.resize(size);
+            return data.data();
+        }
         std::vector<uint8_t>& slot = sound[size_t(soundSlot(track))];
         slot.resize(size);
         return slot.data();
@@ -185,6 +193,8 @@ public:
             else
                 coded.resize(element.size());
             pictureSeen = true;
+        } else if (int32_t(track) == m_reader.m_dataTrack) {
+            data.resize(element.size());
         } else {
             sound[size_t(soundSlot(track))].resize(element.size());
         }
@@ -197,6 +207,7 @@ public:
     TessarayFrameBuffer* picture = nullptr;
     std::vector<uint8_t> coded;
     std::vector<std::vector<uint8_t>> sound;
+    std::vector<uint8_t> data;
 
 private:
     int32_t soundSlot(size_t track) const
@@ -209,6 +220,7 @@ private:
     TessarayOP1AReader& m_reader;
     Picture m_picture;
     bool m_wantSound;
+    bool m_wantData;
 };
 
 TessarayOP1AReader::TessarayOP1AReader(bool rawMode) : m_rawMode(rawMode) {}
@@ -226,6 +238,7 @@ void TessarayOP1AReader::close()
     m_clip.close();
     m_isOpen = false;
     m_pictureTrack = m_dataTrack = -1;
+    m_hasCaptions = false;
     m_soundTracks.clear();
     m_numAudioChannels = m_channelsPerTrack = 0;
     m_codec = m_quality = m_resolution = m_frameRate = m_pixelFormat = -1;
@@ -271,6 +284,11 @@ bool TessarayOP1AReader::open(const std::string& path)
     m_timecodeBase = timecode.base;
     m_dropFrame = timecode.dropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60);
     m_startTimecode = TessarayTimecode(uint32_t(timecode.startFrames), m_dropFrame, m_timecodeBase);
+    // Captions only when the first data element holds packets.
+    if (m_dataTrack >= 0) {
+        Elements first(*this, Elements::Picture::Skip, false, true);
+        m_hasCaptions = m_clip.readFrame(0, first) && first.data.size() >= 2 && (first.data[0] | first.data[1]) != 0;
+    }
     m_isOpen = true;
     return true;
 }
@@ -344,7 +362,7 @@ TessarayWrapper TessarayOP1AReader::getWrappingFormat()
 
 bool TessarayOP1AReader::readPicture(uint32_t frame, std::vector<uint8_t>& picture)
 {
-    Elements elements(*this, Elements::Picture::Keep, false);
+    Elements elements(*this, Elements::Picture::Keep, false, false);
     if (!m_clip.readFrame(frame, elements) || !elements.pictureSeen)
         return false;
     picture = std::move(elements.coded);
@@ -358,18 +376,32 @@ bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vi
         return false;
     const bool decoding = m_codec == TsyCodec::XDCAM && !m_rawMode;
     const bool wantSound = audio && !m_soundTracks.empty();
-    Elements elements(*this, decoding ? Elements::Picture::Skip : Elements::Picture::Pool, wantSound);
-    if ((!decoding || wantSound) && !m_clip.readFrame(frameIndex, elements))
+    Elements elements(*this, decoding ? Elements::Picture::Skip : Elements::Picture::Pool, wantSound, m_hasCaptions);
+    if ((!decoding || wantSound || m_hasCaptions) && !m_clip.readFrame(frameIndex, elements))
         return false;
     TessarayFrameBuffer* picture = decoding ? decodeLongGop(frameIndex, timecode, useGOPTimecode) : elements.takePicture();
     if (!picture)
         return false;
+    if (m_hasCaptions)
+        attachAncillary(elements.data, *picture);
     *video = picture;
     if (wantSound)
         *audio = interleaveSound(elements);
     if (timecode && !(decoding && useGOPTimecode))
         *timecode = frameTimecode(m_startTimecode, frameIndex);
     return true;
+}
+
+void TessarayOP1AReader::attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture)
+{
+    const std::vector<uint8_t> packets = unpackAncPacketsSt436(element, kAncillaryBlockSize);
+    if (packets.empty())
+        return;
+    FrameBufferMetadata metadata = picture.metadata();
+    metadata.ancillaryData.reset(new uint8_t[kAncillaryBlockSize]);
+    std::copy(packets.begin(), packets.end(), metadata.ancillaryData.get());
+    metadata.ancillaryLength = packets.size();
+    picture.setMetadata(metadata);
 }
 
 TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& elements)

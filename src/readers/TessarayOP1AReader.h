@@ -13,6 +13,7 @@
 #include "readers/TessarayMediaFileReader.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ public:
     bool isDropFrame() override { return m_dropFrame; }
     bool isAudioBigEndian() override { return false; }
     int32_t getAudioBytesPerSample() override { return m_bytesPerSample; }
-    bool hasCaptions() override { return m_dataTrack >= 0; }
+    // The data track's first element holds ancillary packets; each picture then carries its
+    // frame's packets.
+    bool hasCaptions() override { return m_hasCaptions; }
 
     const std::string& error() const { return m_clip.error(); }
 
@@ -63,12 +66,14 @@ private:
     uint32_t decodeStart(uint32_t frame);
     bool readPicture(uint32_t frame, std::vector<uint8_t>& picture);
     TessarayAudioFrameBuffer* interleaveSound(const Elements& elements);
+    void attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture);
 
     MxfClip m_clip;
     const bool m_rawMode;
     bool m_isOpen = false;
     int32_t m_pictureTrack = -1;
     int32_t m_dataTrack = -1;
+    bool m_hasCaptions = false;
     std::vector<size_t> m_soundTracks;
     int32_t m_numAudioChannels = 0;
     int32_t m_channelsPerTrack = 0;

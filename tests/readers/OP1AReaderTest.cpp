@@ -410,8 +410,14 @@ std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, int cou
     return frames;
 }
 
-// Our own ProRes recording with four stereo pairs reads back as recorded; a copy taken while it
-// was being written (open header partition, no footer, index only in body partitions) reads
+// A caption packet on line 9 whose data tells the frame.
+std::vector<uint8_t> captionPacket(int frame)
+{
+    return {0x61, 0x01, 0x00, 0x09, 0x04, 0x96, 0x69, uint8_t(frame), uint8_t(frame * 3)};
+}
+
+// Our own ProRes recording with four stereo pairs and captions reads back as recorded, each
+// picture with its caption packet; a copy taken while it was being written (open header partition, no footer, index only in body partitions) reads
 // every complete frame it holds.
 TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
 {
@@ -428,6 +434,7 @@ TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
     params.pixelFormat = TsyPixelFormat::YUV10;
     params.wrapper = TsyWrapper::OP1aStereo;
     params.numAudioChannels = kChannels;
+    params.closedCaptions = 1;
     const std::string path = folder / "take.mxf";
     const std::string cut = folder / "cut.mxf";
     TessarayOP1AWriter writer;
@@ -436,6 +443,12 @@ TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
         std::vector<uint8_t> picture = pictures[size_t(frame)];
         auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
         video->setUsedLength(picture.size());
+        FrameBufferMetadata metadata;
+        metadata.ancillaryData.reset(new uint8_t[kAncillaryBlockSize]);
+        const std::vector<uint8_t> packet = captionPacket(frame);
+        std::copy(packet.begin(), packet.end(), metadata.ancillaryData.get());
+        metadata.ancillaryLength = packet.size();
+        video->setMetadata(metadata);
         std::vector<uint8_t> sound(size_t(1920) * kChannels * 3);
         for (size_t i = 0; i < sound.size(); ++i)
             sound[i] = uint8_t(i * 7 + size_t(frame));
@@ -462,6 +475,7 @@ TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
     EXPECT_EQ(quality, 103);
     EXPECT_EQ(reader.getNumAudioChannels(), int32_t(kChannels));
     EXPECT_EQ(reader.getWrappingFormat(), TsyWrapper::OP1aStereo);
+    EXPECT_TRUE(reader.hasCaptions());
     bool drop = true;
     TessarayTimecode start;
     reader.getStartTimecode(drop, start);
@@ -471,6 +485,11 @@ TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
         TessarayFrameBuffer* picture = nullptr;
         TessarayAudioFrameBuffer* audio = nullptr;
         ASSERT_TRUE(reader.readFrame(frame, &picture, &audio, nullptr, false, false));
+        const FrameBufferMetadata& metadata = picture->metadata();
+        ASSERT_TRUE(metadata.ancillaryData);
+        const std::vector<uint8_t> packet = captionPacket(int(frame));
+        EXPECT_EQ(std::vector<uint8_t>(metadata.ancillaryData.get(), metadata.ancillaryData.get() + metadata.ancillaryLength),
+                  packet) << frame;
         reader.releaseVideoFrame(picture);
         ASSERT_NE(audio, nullptr);
         sound.insert(sound.end(), audio->data(), audio->data() + audio->size());
