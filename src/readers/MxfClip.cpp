@@ -290,7 +290,8 @@ bool MxfClip::buildIndex(const std::vector<Partition>& partitions)
     // The indexed frames that follow the first, in order and inside the file. Each is checked
     // when it is read; a file cut short (its index written before its essence was) loses the
     // tail of its entries, found by halving, since what was written before the cut is whole.
-    const int64_t fileSize = m_file->size();
+    m_fileSize = m_file->size();
+    const int64_t fileSize = m_fileSize;
     m_packages.push_back(first);
     for (const auto& [frame, position] : indexed) {
         if (frame == 0)
@@ -390,29 +391,36 @@ bool MxfClip::readFrame(uint32_t frame, MxfElementListener& listener)
 {
     if (!m_file || frame >= m_packages.size())
         return false;
-    if (!m_file->seek(m_packages[frame]))
+    // Frames read in order need no seek: the file is where the last package ended.
+    int64_t at = m_packages[frame];
+    if (m_file->tell() != at && !m_file->seek(at))
         return false;
+    // The next package's start ends this one without reading its key, so the next frame in
+    // order starts where this one stopped.
+    const int64_t end = frame + 1 < m_packages.size() ? m_packages[frame + 1] : INT64_MAX;
     Key key;
     uint8_t llen;
     uint64_t length;
-    for (bool first = true;; first = false) {
-        const int64_t keyStart = m_file->tell();
+    for (bool first = true; at < end; first = false) {
         if (!readKl(*m_file, &key, &llen, &length))
-            return !first;
+            return !first && m_file->seek(at);
         // An index entry that does not lead to a content package fails its frame.
         if (first && key != m_startKey)
             return false;
         if (!first && endsPackage(key))
-            return m_file->seek(keyStart);
-        if (!valueFits(*m_file, length))
+            return m_file->seek(at);
+        const int64_t value = at + 16 + llen;
+        // Against the size the file had at open: what is read is what the index counted.
+        if (value > m_fileSize || length > uint64_t(m_fileSize - value))
             return false;
+        at = value + int64_t(length);
         const auto track = !isGcEssenceElement(key) ? m_tracks.end()
                                                      : std::find_if(m_tracks.begin(), m_tracks.end(), [&](const auto& t) {
                                                            return t.elementNumber == elementNumberOf(key);
                                                        });
         const size_t index = size_t(track - m_tracks.begin());
         if (track == m_tracks.end() || !listener.accept(index)) {
-            if (!skipValue(*m_file, length))
+            if (!m_file->skip(int64_t(length)))
                 return false;
             continue;
         }
@@ -435,6 +443,7 @@ bool MxfClip::readFrame(uint32_t frame, MxfElementListener& listener)
         if (!listener.receive(index, element))
             return false;
     }
+    return true;
 }
 
 std::optional<uint32_t> convertAes3ToPcm(std::span<uint8_t> element, uint32_t channels, uint32_t bitsPerSample)

@@ -121,6 +121,7 @@ private:
     // The key that starts every content package, and the elements of the first one.
     mxf::Key m_startKey{};
     size_t m_packageElements = 0;
+    int64_t m_fileSize = 0;
     // File position of each frame's content package.
     std::vector<int64_t> m_packages;
     std::string m_error;

@@ -8,6 +8,7 @@
 #include "readers/XdcamQuality.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
+#include "video/Mpeg2BitReader.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2SliceJobs.h"
 #include "video/Mpeg2StreamAnalysis.h"
@@ -111,6 +112,20 @@ TessarayQuality jpeg2000Quality(uint64_t bytesPerSecond)
     if (bytesPerSecond < 65566720)
         return 1604;
     return -1;
+}
+
+// The first sequence header of a picture, with its extensions; false when there is none.
+bool parseFirstSequenceHeader(const std::vector<uint8_t>& picture, Mpeg2Headers& headers)
+{
+    Mpeg2BitReader reader{};
+    reader.attach(picture.data(), uint32_t(picture.size()));
+    uint32_t code = kMpeg2NoStartCode;
+    while ((code = reader.nextStartCode()) != kMpeg2NoStartCode && code != kMpeg2SequenceHeaderCode) {
+    }
+    if (code != kMpeg2SequenceHeaderCode)
+        return false;
+    parseSequenceHeader(reader, headers);
+    return headers.horizontal_size_value > 0 && headers.vertical_size_value > 0;
 }
 
 TessarayResolution_t resolutionOf(int32_t& width, int32_t height, bool interlaced)
@@ -307,19 +322,27 @@ bool TessarayOP1AReader::probeFirstPicture(const std::vector<uint8_t>& first)
 {
     switch (m_codec) {
     case TsyCodec::XDCAM: {
-        if (!m_mpeg) {
-            m_mpeg = std::make_unique<Mpeg2Decoder>();
-            m_mpeg->init(decodeSlicesParallel);
+        // Only MPEG-2 pictures are read as long GOP: other essence is refused here. Raw mode
+        // needs the sequence header only; decoding mode opens the decoder on it.
+        Mpeg2Headers headers{};
+        if (m_rawMode) {
+            if (!parseFirstSequenceHeader(first, headers))
+                return false;
+        } else {
+            if (!m_mpeg) {
+                m_mpeg = std::make_unique<Mpeg2Decoder>();
+                m_mpeg->init(decodeSlicesParallel);
+            }
+            if (!m_mpeg->open(first.data(), uint32_t(first.size())))
+                return false;
+            m_mpegOpen = true;
+            m_mpegFlushed = false;
+            headers = m_mpeg->headers;
         }
-        // Only MPEG-2 pictures are read as long GOP: other essence is refused here.
-        if (!m_mpeg->open(first.data(), uint32_t(first.size())))
-            return false;
-        m_mpegOpen = true;
-        m_mpegFlushed = false;
-        m_quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
-        m_width = m_mpeg->headers.horizontal_size_value;
-        m_height = m_mpeg->headers.vertical_size_value;
-        m_interlaced = !m_mpeg->headers.progressive_sequence;
+        m_quality = xdcamQuality(headers.horizontal_size_value, headers.chroma_format);
+        m_width = headers.horizontal_size_value;
+        m_height = headers.vertical_size_value;
+        m_interlaced = !headers.progressive_sequence;
         return true;
     }
     case TsyCodec::ProRes: {
