@@ -252,10 +252,13 @@ bool MxfClip::buildIndex(const std::vector<Partition>& partitions)
     // The first content package tells the key every package starts with.
     if (!m_file->seek(pieces.front().filePosition))
         return fail("the essence cannot be located");
-    Key key;
+    Key key{};
     uint8_t llen;
     uint64_t length;
-    if (!readNextNonFillerKl(*m_file, &key, &llen, &length) || !isPackageKey(key))
+    // A partition still being written may not yet count the index segments before its essence.
+    while (readNextNonFillerKl(*m_file, &key, &llen, &length) && isIndexTableSegment(key) && skipValue(*m_file, length)) {
+    }
+    if (!isPackageKey(key))
         return fail("the essence does not start with a content package");
     m_startKey = key;
     const int64_t first = m_file->tell() - 16 - llen;

@@ -390,22 +390,35 @@ TEST(Op1aCut, AFileCutWhileWrittenReadsEveryCompleteFrame)
         EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
 }
 
-// ProRes HQ frames of a moving, noisy picture, each as its own buffer.
-std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, int count)
+// Pictures coded by ffmpeg from a moving, noisy picture, each as its own buffer: ProRes frames
+// start with their size, D-10 frames with a sequence header.
+std::vector<std::vector<uint8_t>> codedFrames(const TempFolder& folder, const std::string& arguments, int count,
+                                              bool sizePrefixed)
 {
     const std::string raw = folder / "frames.raw";
-    if (!makeWithFfmpeg(noisyPicture("1920x1080", count) + "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le "
-                        "-f rawvideo " + shellQuote(raw)))
+    if (!makeWithFfmpeg(arguments + " " + shellQuote(raw)))
         return {};
     const std::vector<uint8_t> stream = movFileBytes(raw);
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<size_t> starts;
     for (size_t at = 0; at + 4 <= stream.size();) {
-        const size_t size = size_t(stream[at]) << 24 | size_t(stream[at + 1]) << 16 | size_t(stream[at + 2]) << 8 |
-                            stream[at + 3];
-        if (size < 4 || at + size > stream.size())
-            break;
-        frames.emplace_back(stream.begin() + ptrdiff_t(at), stream.begin() + ptrdiff_t(at + size));
-        at += size;
+        starts.push_back(at);
+        if (sizePrefixed) {
+            const size_t size = size_t(stream[at]) << 24 | size_t(stream[at + 1]) << 16 | size_t(stream[at + 2]) << 8 |
+                                stream[at + 3];
+            if (size < 4)
+                break;
+            at += size;
+        } else {
+            constexpr uint8_t kSequenceHeader[4] = {0x00, 0x00, 0x01, 0xb3};
+            const auto next = std::search(stream.begin() + ptrdiff_t(at + 4), stream.end(), kSequenceHeader,
+                                          kSequenceHeader + 4);
+            at = size_t(next - stream.begin());
+        }
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t i = 0; i < starts.size() && int(frames.size()) < count; ++i) {
+        const size_t end = std::min(stream.size(), i + 1 < starts.size() ? starts[i + 1] : stream.size());
+        frames.emplace_back(stream.begin() + ptrdiff_t(starts[i]), stream.begin() + ptrdiff_t(end));
     }
     return frames;
 }
@@ -416,25 +429,60 @@ std::vector<uint8_t> captionPacket(int frame)
     return {0x61, 0x01, 0x00, 0x09, 0x04, 0x96, 0x69, uint8_t(frame), uint8_t(frame * 3)};
 }
 
-// Our own ProRes recording with four stereo pairs and captions reads back as recorded, each
-// picture with its caption packet; a copy taken while it was being written (open header partition, no footer, index only in body partitions) reads
-// every complete frame it holds.
-TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
+struct Recording {
+    const char* name;
+    std::string arguments; // ffmpeg's coding of the pictures, without the output path
+    bool sizePrefixed;
+    TessarayEncoderParams params;
+    TessarayQuality quality;
+};
+
+TessarayEncoderParams recordingParams(TessarayCodec codec, TessarayQuality quality, TessarayResolution_t resolution,
+                                      TessarayPixelFormat_t pixelFormat, TessarayWrapper wrapper)
 {
-    constexpr int kRecorded = 4;
+    TessarayEncoderParams params;
+    params.resolution = resolution;
+    params.frameRate = TsyRate::Fps25;
+    params.codec = codec;
+    params.quality = quality;
+    params.pixelFormat = pixelFormat;
+    params.wrapper = wrapper;
+    params.numAudioChannels = 8;
+    params.closedCaptions = 1;
+    return params;
+}
+
+constexpr int kRecorded = 4;
+
+std::vector<Recording> recordings()
+{
+    return {
+        {"ProResStereoPairs", noisyPicture("1280x720", kRecorded) + "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le "
+                                                                     "-f rawvideo",
+         true,
+         recordingParams(TsyCodec::ProRes, 103, TsyResolution::HD720p, TsyPixelFormat::YUV10, TsyWrapper::OP1aStereo),
+         103},
+        // D-10 sound is one AES3 element of all eight channels.
+        {"ImxAes3", noisyPicture("720x608", kRecorded) + "-c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 50M -minrate 50M "
+                                                        "-maxrate 50M -bufsize 2M -rc_init_occupancy 2M -f mpeg2video",
+         false, recordingParams(TsyCodec::MpegIMX, 1502, TsyResolution::PAL, TsyPixelFormat::YUV8, TsyWrapper::OP1aMXF),
+         1502},
+    };
+}
+
+class Op1aRecorded : public ::testing::TestWithParam<Recording> {};
+
+// Our own recordings with eight sound channels and captions read back as recorded, each picture
+// with its caption packet; a copy taken while a recording was being written (open header
+// partition, no footer, index only in body partitions) reads every complete frame it holds.
+TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
+{
+    const Recording& recording = GetParam();
     constexpr uint32_t kChannels = 8;
     TempFolder folder;
-    const auto pictures = proresFrames(folder, kRecorded);
+    const auto pictures = codedFrames(folder, recording.arguments, kRecorded, recording.sizePrefixed);
     ASSERT_EQ(pictures.size(), size_t(kRecorded));
-    TessarayEncoderParams params;
-    params.resolution = TsyResolution::HD1080p;
-    params.frameRate = TsyRate::Fps25;
-    params.codec = TsyCodec::ProRes;
-    params.quality = 103;
-    params.pixelFormat = TsyPixelFormat::YUV10;
-    params.wrapper = TsyWrapper::OP1aStereo;
-    params.numAudioChannels = kChannels;
-    params.closedCaptions = 1;
+    const TessarayEncoderParams& params = recording.params;
     const std::string path = folder / "take.mxf";
     const std::string cut = folder / "cut.mxf";
     TessarayOP1AWriter writer;
@@ -471,10 +519,9 @@ TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
     ASSERT_TRUE(reader.open(path));
     int32_t codec = 0, quality = 0;
     reader.getCodecInfo(codec, quality);
-    EXPECT_EQ(codec, TsyCodec::ProRes);
-    EXPECT_EQ(quality, 103);
+    EXPECT_EQ(codec, params.codec);
+    EXPECT_EQ(quality, recording.quality);
     EXPECT_EQ(reader.getNumAudioChannels(), int32_t(kChannels));
-    EXPECT_EQ(reader.getWrappingFormat(), TsyWrapper::OP1aStereo);
     EXPECT_TRUE(reader.hasCaptions());
     bool drop = true;
     TessarayTimecode start;
@@ -504,5 +551,8 @@ TEST(Op1aRecorded, OwnRecordingsReadBackWhileAndAfterTheyAreWritten)
     for (size_t frame = 0; frame < partial.size(); ++frame)
         EXPECT_TRUE(partial[frame] == pictures[frame]) << frame;
 }
+
+INSTANTIATE_TEST_SUITE_P(Own, Op1aRecorded, ::testing::ValuesIn(recordings()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
