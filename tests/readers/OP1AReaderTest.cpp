@@ -66,28 +66,19 @@ std::vector<Row> rows()
     };
 }
 
-std::string fileOf(const TempFolder& folder, const Row& row)
-{
-    return folder / (std::string(row.name) + ".mxf");
-}
-
-// The files of every row, made once for all the tests that use them.
-const TempFolder& rowFiles()
-{
-    static const TempFolder folder;
-    static const bool made = [] {
-        bool all = true;
-        for (const Row& row : rows())
-            all &= makeWithFfmpeg(row.arguments + " -timecode 10:00:00:12 " + shellQuote(fileOf(folder, row)));
-        return all;
-    }();
-    EXPECT_TRUE(made);
-    return folder;
-}
-
+// The file of the row named `name`, made the first time a test of this process asks for it (the
+// suites run one test a process, so each makes only what it reads).
 std::string rowFile(const char* name)
 {
-    return rowFiles() / (std::string(name) + ".mxf");
+    static const TempFolder folder;
+    static std::map<std::string, bool> made;
+    const std::string file = folder / (std::string(name) + ".mxf");
+    const auto [entry, first] = made.try_emplace(name, false);
+    for (const Row& row : rows())
+        if (first && row.name == std::string(name))
+            entry->second = makeWithFfmpeg(row.arguments + " -timecode 10:00:00:12 " + shellQuote(file));
+    EXPECT_TRUE(entry->second) << name;
+    return file;
 }
 
 class Op1aFiles : public ::testing::TestWithParam<Row> {};
@@ -196,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(Ffmpeg, Op1aFiles, ::testing::ValuesIn(rows()),
 TEST(Op1aFactory, MxfFilesOpenWithTheOp1aReaderUnderItsCodes)
 {
     MediaReaderFactory factory(makeReaderCreators());
-    const std::string file = rowFile("Dnxhr");
+    const std::string file = rowFile("ProRes");
     for (const auto& [hint, code] : {std::pair{-1, 5}, std::pair{17, 17}}) {
         const ReaderMatch match = factory.findAppropriateReader(file, hint);
         ASSERT_TRUE(match.reader) << hint;
@@ -340,34 +331,31 @@ const Damage kDamages[] = {
      false, {}, 0},
 };
 
-class Op1aDamaged : public ::testing::TestWithParam<Damage> {};
-
-TEST_P(Op1aDamaged, GiveAnErrorForWhatIsDamagedAndTheRestAsStored)
+TEST(Op1aDamaged, GiveAnErrorForWhatIsDamagedAndTheRestAsStored)
 {
-    const Damage& damage = GetParam();
-    const std::string file = rowFile("Dnxhr");
+    const std::string file = rowFile("ProRes");
     const auto packets = videoPackets(file);
     ASSERT_EQ(packets.size(), size_t(kFrames));
     bool opened = false;
     const auto original = readAll(file, &opened);
     ASSERT_TRUE(opened);
     TempFolder folder;
-    const std::string damagedFile = folder / "damaged.mxf";
-    writeBytes(damagedFile, damage.make(movFileBytes(file), packets));
-    const auto pictures = readAll(damagedFile, &opened);
-    ASSERT_EQ(opened, damage.opens);
-    ASSERT_EQ(pictures.size(), size_t(damage.frames));
-    for (size_t frame = 0; frame < pictures.size(); ++frame) {
-        const bool refused = std::count(damage.unreadable.begin(), damage.unreadable.end(), int(frame)) != 0;
-        EXPECT_EQ(pictures[frame].empty(), refused) << frame;
-        if (!refused) {
-            EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
+    for (const Damage& damage : kDamages) {
+        SCOPED_TRACE(damage.name);
+        const std::string damagedFile = folder / (std::string(damage.name) + ".mxf");
+        writeBytes(damagedFile, damage.make(movFileBytes(file), packets));
+        const auto pictures = readAll(damagedFile, &opened);
+        ASSERT_EQ(opened, damage.opens);
+        ASSERT_EQ(pictures.size(), size_t(damage.frames));
+        for (size_t frame = 0; frame < pictures.size(); ++frame) {
+            const bool refused = std::count(damage.unreadable.begin(), damage.unreadable.end(), int(frame)) != 0;
+            EXPECT_EQ(pictures[frame].empty(), refused) << frame;
+            if (!refused) {
+                EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
+            }
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Dnxhr, Op1aDamaged, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Op1aCut, AFileCutWhileWrittenReadsEveryCompleteFrame)
 {
