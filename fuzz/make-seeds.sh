@@ -194,6 +194,16 @@ ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf
 mkdir -p "$out/mxf_frame_reader"
 mxf -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 -c:a pcm_s24le -ac 1 -f mxf "$out/mxf_frame_reader/op1a_422p_hl.mxf"
 
+# OP1a reader: long-GOP MPEG-2 with two sound tracks, DNxHR with stereo sound, and one D-10
+# frame with its AES3 sound element.
+mkdir -p "$out/op1a_reader"
+mxf -c:v mpeg2video -g 3 -bf 1 -map 0:v -map 1:a -map 1:a -c:a pcm_s24le -timecode 10:00:00:00 -f mxf \
+  "$out/op1a_reader/long_gop.mxf"
+mxf -s 256x144 -c:v dnxhd -profile:v dnxhr_lb -c:a pcm_s16le -ac 2 -f mxf "$out/op1a_reader/dnxhr.mxf"
+ff -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 0.04 -c:v mpeg2video \
+  -pix_fmt yuv422p -g 1 -b:v 30M -minrate 30M -maxrate 30M -bufsize 1200000 -rc_init_occupancy 1200000 \
+  -c:a pcm_s16le -f mxf_d10 "$out/op1a_reader/d10.mxf"
+
 # OP1a insert writer: DNxHR OP1a files of constant-size content packages (CBE index in the
 # header), with one stereo sound element and with two mono ones.
 mkdir -p "$out/op1a_insert"

@@ -5,6 +5,7 @@
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 #include "readers/TessarayMOVReader.h"
+#include "readers/TessarayOP1AReader.h"
 
 // The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
 // readers, then to the DPX, QuickTime (WAV companions), OP1a folder and MP4 readers; a ".mov"
@@ -25,6 +26,10 @@ MediaReaderFactory::Creators makeReaderCreators()
     using MovDiscrete = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOVDiscrete, false, false>;
     using Mov2And51 = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MOV2And51, false, false>;
     using Mp4 = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MP4, true, false>;
+    using OP1a = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aMXF, false, false>;
+    using Dpp = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::DPP, false, false>;
+    using OP1aStereo = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aStereo, false, false>;
+    using OP1aInterleaved = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aInterleaved, false, false>;
     using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
     return {
         std::make_shared<AvidFolder>("aaf"),
@@ -41,6 +46,10 @@ MediaReaderFactory::Creators makeReaderCreators()
         std::make_shared<MovDiscrete>("mov"),
         std::make_shared<Mov>("mp4"),
         std::make_shared<Mov2And51>("mov"),
+        std::make_shared<OP1a>("mxf"),
+        std::make_shared<Dpp>("mxf"),
+        std::make_shared<OP1aStereo>("mxf"),
+        std::make_shared<OP1aInterleaved>("mxf"),
         std::make_shared<Mp4>("mp4"),
         std::make_shared<Avi>("avi"),
     };

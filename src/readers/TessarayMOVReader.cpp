@@ -8,6 +8,7 @@
 #include "readers/AacTrackDecoder.h"
 #include "readers/MovCaptionPacket.h"
 #include "readers/MovVideoCodes.h"
+#include "readers/XdcamQuality.h"
 #include "readers/PcmByteOrder.h"
 #include "readers/PcmInterleaver.h"
 #include "utils/AudioCadence.h"
@@ -36,21 +37,6 @@ constexpr uint32_t kAacUnitFrames = 1024;
 constexpr uint64_t kAacPreRollUnits = 1;
 // 'AVin' pictures of more bytes than this are class 100.
 constexpr uint32_t kAvinClass50Largest = 299999;
-
-TessarayQuality xdcamQuality(int32_t horizontalSize, int32_t chromaFormat)
-{
-    const bool chroma422 = chromaFormat == kMpeg2Chroma422;
-    switch (horizontalSize) {
-    case 1280:
-        return chroma422 ? 1140 : 1143;
-    case 1440:
-        return 1142;
-    case 1920:
-        return chroma422 ? 1139 : 1141;
-    default:
-        return -1;
-    }
-}
 
 TessarayQuality imxQuality(uint32_t sampleType)
 {

@@ -1,0 +1,539 @@
+#include "readers/TessarayOP1AReader.h"
+
+#include "decode/DnxFrameHeader.h"
+#include "mxf/MxfPictureCodingLabels.h"
+#include "prores/ProResFrameHeader.h"
+#include "readers/AncPacketsFromSt436.h"
+#include "readers/MovVideoCodes.h"
+#include "readers/XdcamQuality.h"
+#include "utils/FrameGeometry.h"
+#include "utils/FrameRate.h"
+#include "video/Mpeg2BitReader.h"
+#include "video/Mpeg2Decoder.h"
+#include "video/Mpeg2SliceJobs.h"
+#include "video/Mpeg2StreamAnalysis.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A request this many frames ahead of the decoder continues decoding instead of restarting.
+constexpr uint32_t kLongGopLookAhead = 15;
+
+struct PictureKind {
+    TessarayCodec codec = TsyCodec::XDCAM;
+    TessarayQuality quality = 1141;
+    TessarayPixelFormat_t pixelFormat = TsyPixelFormat::YUV8;
+};
+
+bool hasPrefix(const mxf::Ul& label, std::initializer_list<uint8_t> bytes, size_t from)
+{
+    return std::equal(bytes.begin(), bytes.end(), label.bytes + from);
+}
+
+// Byte 13 of a generic-container label: the mapping of the essence.
+constexpr uint8_t kMapD10 = 0x01;
+constexpr uint8_t kMapUncompressed = 0x05;
+constexpr uint8_t kMapJpeg2000 = 0x0c;
+constexpr uint8_t kMapAvc = 0x10;
+constexpr uint8_t kMapVc3 = 0x11;
+constexpr uint8_t kMapProRes = 0x1c;
+
+PictureKind pictureKindOf(const MxfClipTrack& track)
+{
+    const mxf::Ul& container = track.essenceContainer;
+    const mxf::Ul& coding = track.pictureCoding;
+    const bool tenBit = track.componentDepth == 10;
+    if (!hasPrefix(container, {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01}, 0) ||
+        !hasPrefix(container, {0x0d, 0x01, 0x03, 0x01, 0x02}, 8))
+        return {};
+    switch (container.bytes[13]) {
+    case kMapD10: {
+        const uint8_t rate = container.bytes[14];
+        if (rate < 1 || rate > 6)
+            return {};
+        return {TsyCodec::MpegIMX, rate <= 2 ? 1502 : rate <= 4 ? 1501 : 1500, TsyPixelFormat::YUV8};
+    }
+    case kMapAvc: {
+        if (hasPrefix(coding, {0x04, 0x01, 0x02, 0x02, 0x01, 0x32, 0x30, 0x01}, 8))
+            return {TsyCodec::XAVC, 1652, TsyPixelFormat::YUV10};
+        const bool class50 = hasPrefix(coding, {0x04, 0x01, 0x02, 0x02, 0x01, 0x32, 0x21}, 8);
+        return {TsyCodec::AVCIntra, class50 ? 1200 : 1201, TsyPixelFormat::YUV10};
+    }
+    case kMapVc3: {
+        constexpr struct {
+            uint8_t compression;
+            TessarayQuality quality;
+        } kDnxhr[] = {{0x28, 1023}, {0x27, 1024}, {0x26, 1025}, {0x25, 1026}, {0x24, 1022}};
+        for (const auto& row : kDnxhr) {
+            if (coding == mxf::codingVc3(0x0d, row.compression)) {
+                const TessarayPixelFormat_t format = row.quality == 1022 ? (tenBit ? TsyPixelFormat::RGB10 : TsyPixelFormat::RGB12)
+                                                     : row.quality == 1026 && tenBit ? TsyPixelFormat::YUV10
+                                                                                     : TsyPixelFormat::YUV8;
+                return {TsyCodec::DNxHR, row.quality, format};
+            }
+        }
+        return {TsyCodec::DNxHD, -1, TsyPixelFormat::YUV8};
+    }
+    case kMapJpeg2000: {
+        const bool lossless = hasPrefix(coding, {0x04, 0x01, 0x02, 0x02, 0x03, 0x01, 0x01}, 8) &&
+                              (coding.bytes[15] == 0x7f || coding.bytes[15] == 0x02) && coding.bytes[7] == 0x0a;
+        return {TsyCodec::J2K, lossless ? 1601 : -1, tenBit ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8};
+    }
+    case kMapProRes: {
+        // The registered label (profile in byte 14) and the older private one (profile in byte 15).
+        uint8_t profile = 0;
+        if (hasPrefix(coding, {0x04, 0x01, 0x02, 0x02, 0x03, 0x06}, 8))
+            profile = coding.bytes[14];
+        else if (hasPrefix(coding, {0x0e, 0x04, 0x02, 0x01, 0x02, 0x11}, 8))
+            profile = coding.bytes[15];
+        const TessarayQuality quality = profile >= 1 && profile <= 5 ? TessarayQuality(99 + profile) : -1;
+        return {TsyCodec::ProRes, quality, TsyPixelFormat::YUV8};
+    }
+    case kMapUncompressed:
+        return {TsyCodec::Uncompressed, kUncompressedQuality, tenBit ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8};
+    default:
+        return {};
+    }
+}
+
+// JPEG 2000 qualities by the bytes a second the first picture gives.
+TessarayQuality jpeg2000Quality(uint64_t bytesPerSecond)
+{
+    if (bytesPerSecond <= 15759359)
+        return 1605;
+    if (bytesPerSecond <= 21002239)
+        return 1606;
+    if (bytesPerSecond <= 26245119)
+        return 1602;
+    if (bytesPerSecond < 32798720)
+        return 1603;
+    if (bytesPerSecond < 65566720)
+        return 1604;
+    return -1;
+}
+
+// The first sequence header of a picture, with its extensions; false when there is none.
+bool parseFirstSequenceHeader(const std::vector<uint8_t>& picture, Mpeg2Headers& headers)
+{
+    Mpeg2BitReader reader{};
+    reader.attach(picture.data(), uint32_t(picture.size()));
+    uint32_t code = kMpeg2NoStartCode;
+    while ((code = reader.nextStartCode()) != kMpeg2NoStartCode && code != kMpeg2SequenceHeaderCode) {
+    }
+    if (code != kMpeg2SequenceHeaderCode)
+        return false;
+    parseSequenceHeader(reader, headers);
+    return headers.horizontal_size_value > 0 && headers.vertical_size_value > 0;
+}
+
+TessarayResolution_t resolutionOf(int32_t& width, int32_t height, bool interlaced)
+{
+    if (width == 1440)
+        width = 1920;
+    switch (width) {
+    case 720:
+        return getResolutionCode(720, height, interlaced);
+    case 1280:
+        return TsyResolution::HD720p;
+    case 1920:
+        return interlaced ? TsyResolution::HD1080i : TsyResolution::HD1080p;
+    case 2048:
+        return TsyResolution::DCI2K;
+    case 3840:
+        return TsyResolution::UHD;
+    case 4096:
+        return TsyResolution::DCI4K;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+// What one content package gave: the picture (in a page-pool buffer, or kept for decoding),
+// each sound track's element and the data element.
+class TessarayOP1AReader::Elements final : public MxfElementListener {
+public:
+    enum class Picture { Skip, Keep, Pool };
+
+    Elements(TessarayOP1AReader& reader, Picture picture, bool wantSound, bool wantData)
+        : m_reader(reader)
+        , m_picture(picture)
+        , m_wantSound(wantSound)
+        , m_wantData(wantData)
+    {
+        sound.resize(reader.m_soundTracks.size());
+    }
+    ~Elements() override
+    {
+        if (picture)
+            m_reader.releaseVideoFrame(picture);
+    }
+
+    bool accept(size_t track) override
+    {
+        if (int32_t(track) == m_reader.m_pictureTrack)
+            return m_picture != Picture::Skip;
+        if (int32_t(track) == m_reader.m_dataTrack)
+            return m_wantData;
+        return m_wantSound && soundSlot(track) >= 0;
+    }
+    uint8_t* buffer(size_t track, uint32_t size) override
+    {
+        if (int32_t(track) == m_reader.m_pictureTrack) {
+            if (m_picture == Picture::Keep) {
+                coded.resize(size);
+                return coded.data();
+            }
+            if (picture)
+                return nullptr;
+            picture = newVideoBuffer(size);
+            return picture ? picture->data() : nullptr;
+        }
+        if (int32_t(track) == m_reader.m_dataTrack) {
+            data.resize(size);
+            return data.data();
+        }
+        std::vector<uint8_t>& slot = sound[size_t(soundSlot(track))];
+        slot.resize(size);
+        return slot.data();
+    }
+    bool receive(size_t track, std::span<uint8_t> element) override
+    {
+        if (int32_t(track) == m_reader.m_pictureTrack) {
+            if (picture)
+                picture->setUsedLength(element.size());
+            else
+                coded.resize(element.size());
+            pictureSeen = true;
+        } else if (int32_t(track) == m_reader.m_dataTrack) {
+            data.resize(element.size());
+        } else {
+            sound[size_t(soundSlot(track))].resize(element.size());
+        }
+        return true;
+    }
+    // The picture buffer, now the caller's.
+    TessarayFrameBuffer* takePicture() { return std::exchange(picture, nullptr); }
+
+    bool pictureSeen = false;
+    TessarayFrameBuffer* picture = nullptr;
+    std::vector<uint8_t> coded;
+    std::vector<std::vector<uint8_t>> sound;
+    std::vector<uint8_t> data;
+
+private:
+    int32_t soundSlot(size_t track) const
+    {
+        const auto& tracks = m_reader.m_soundTracks;
+        const auto found = std::find(tracks.begin(), tracks.end(), track);
+        return found == tracks.end() ? -1 : int32_t(found - tracks.begin());
+    }
+
+    TessarayOP1AReader& m_reader;
+    Picture m_picture;
+    bool m_wantSound;
+    bool m_wantData;
+};
+
+TessarayOP1AReader::TessarayOP1AReader(bool rawMode) : m_rawMode(rawMode) {}
+
+TessarayOP1AReader::~TessarayOP1AReader()
+{
+    close();
+}
+
+void TessarayOP1AReader::close()
+{
+    if (m_mpeg && m_mpegOpen)
+        m_mpeg->close();
+    m_mpegOpen = false;
+    m_clip.close();
+    m_isOpen = false;
+    m_pictureTrack = m_dataTrack = -1;
+    m_hasCaptions = false;
+    m_soundTracks.clear();
+    m_numAudioChannels = m_channelsPerTrack = 0;
+    m_codec = m_quality = m_resolution = m_frameRate = m_pixelFormat = -1;
+    m_width = m_height = 0;
+    m_nextFrame = m_nextPackage = 0;
+}
+
+bool TessarayOP1AReader::open(const std::string& path)
+{
+    close();
+    if (path.empty() || !m_clip.open(path))
+        return false;
+    const auto& tracks = m_clip.tracks();
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const MxfClipTrack& track = tracks[i];
+        if (track.kind == MxfTrackKind::Picture) {
+            m_pictureTrack = int32_t(i);
+        } else if (track.kind == MxfTrackKind::Data) {
+            m_dataTrack = int32_t(i);
+        } else {
+            m_soundTracks.push_back(i);
+            m_numAudioChannels += int32_t(track.channelCount);
+            m_channelsPerTrack = std::max(m_channelsPerTrack, int32_t(track.channelCount));
+            m_bytesPerSample = int32_t((track.bitsPerSample + 7) / 8);
+        }
+    }
+    if (m_pictureTrack < 0)
+        return false;
+    // Sound tracks must share one sample width to be interleaved.
+    for (size_t index : m_soundTracks)
+        if (int32_t((tracks[index].bitsPerSample + 7) / 8) != m_bytesPerSample)
+            return false;
+    const MxfClipTrack& picture = tracks[size_t(m_pictureTrack)];
+    m_width = int32_t(picture.displayWidth);
+    m_height = int32_t(picture.displayHeight);
+    m_interlaced = picture.frameLayout != 0;
+    if (!describePictures(picture))
+        return false;
+    m_resolution = resolutionOf(m_width, m_height, m_interlaced);
+    const mxf::Rational rate = m_clip.frameRate();
+    m_frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), m_interlaced);
+    const MxfTimecode& timecode = m_clip.playoutTimecode();
+    m_timecodeBase = timecode.base;
+    m_dropFrame = timecode.dropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60);
+    m_startTimecode = TessarayTimecode(uint32_t(timecode.startFrames), m_dropFrame, m_timecodeBase);
+    // Captions only when the first data element holds packets.
+    if (m_dataTrack >= 0) {
+        Elements first(*this, Elements::Picture::Skip, false, true);
+        m_hasCaptions = m_clip.readFrame(0, first) && first.data.size() >= 2 && (first.data[0] | first.data[1]) != 0;
+    }
+    m_isOpen = true;
+    return true;
+}
+
+bool TessarayOP1AReader::describePictures(const MxfClipTrack& picture)
+{
+    const PictureKind kind = pictureKindOf(picture);
+    m_codec = kind.codec;
+    m_quality = kind.quality;
+    m_pixelFormat = kind.pixelFormat;
+    std::vector<uint8_t> first;
+    return readPicture(0, first) && probeFirstPicture(first);
+}
+
+bool TessarayOP1AReader::probeFirstPicture(const std::vector<uint8_t>& first)
+{
+    switch (m_codec) {
+    case TsyCodec::XDCAM: {
+        // Only MPEG-2 pictures are read as long GOP: other essence is refused here. Raw mode
+        // needs the sequence header only; decoding mode opens the decoder on it.
+        Mpeg2Headers headers{};
+        if (m_rawMode) {
+            if (!parseFirstSequenceHeader(first, headers))
+                return false;
+        } else {
+            if (!m_mpeg) {
+                m_mpeg = std::make_unique<Mpeg2Decoder>();
+                m_mpeg->init(decodeSlicesParallel);
+            }
+            if (!m_mpeg->open(first.data(), uint32_t(first.size())))
+                return false;
+            m_mpegOpen = true;
+            m_mpegFlushed = false;
+            headers = m_mpeg->headers;
+        }
+        m_quality = xdcamQuality(headers.horizontal_size_value, headers.chroma_format);
+        m_width = headers.horizontal_size_value;
+        m_height = headers.vertical_size_value;
+        m_interlaced = !headers.progressive_sequence;
+        return true;
+    }
+    case TsyCodec::ProRes: {
+        ProResFrameHeaderInfo info;
+        if (!parseProResFrameHeader(first.data(), int32_t(first.size()), info))
+            return false;
+        m_pixelFormat = info.chromaFormat == 3 ? TsyPixelFormat::RGB12 : TsyPixelFormat::YUV10;
+        return true;
+    }
+    case TsyCodec::DNxHD: {
+        DnxFrameHeader header;
+        if (!parseDnxFrameHeader(first, header))
+            return false;
+        m_pixelFormat = movPixelFormat(header.pixelFormatIndex).value_or(TsyPixelFormat::YUV8);
+        int32_t width = m_width;
+        const bool interlaced = m_interlaced || header.interlaced;
+        const TessarayResolution_t resolution = resolutionOf(width, m_height, interlaced);
+        const mxf::Rational rate = m_clip.frameRate();
+        const TessarayFramerate_t frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), interlaced);
+        std::tie(m_codec, m_quality) = movDnxCodecQuality(header.compressionId, resolution, frameRate, m_pixelFormat);
+        return true;
+    }
+    case TsyCodec::J2K:
+        if (m_quality == -1) {
+            const mxf::Rational rate = m_clip.frameRate();
+            m_quality = jpeg2000Quality(uint64_t(first.size()) * uint64_t(rate.numerator) / uint64_t(rate.denominator));
+        }
+        return true;
+    default:
+        return true;
+    }
+}
+
+TessarayWrapper TessarayOP1AReader::getWrappingFormat()
+{
+    if (m_channelsPerTrack == 2)
+        return TsyWrapper::OP1aStereo;
+    return m_channelsPerTrack <= 1 ? TsyWrapper::OP1aMXF : TsyWrapper::OP1aInterleaved;
+}
+
+bool TessarayOP1AReader::readPicture(uint32_t frame, std::vector<uint8_t>& picture)
+{
+    Elements elements(*this, Elements::Picture::Keep, false, false);
+    if (!m_clip.readFrame(frame, elements) || !elements.pictureSeen)
+        return false;
+    picture = std::move(elements.coded);
+    return true;
+}
+
+bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
+                                   TessarayTimecode* timecode, bool, bool useGOPTimecode)
+{
+    if (!video || !m_isOpen || frameIndex >= m_clip.frameCount())
+        return false;
+    const bool decoding = m_codec == TsyCodec::XDCAM && !m_rawMode;
+    const bool wantSound = audio && !m_soundTracks.empty();
+    Elements elements(*this, decoding ? Elements::Picture::Skip : Elements::Picture::Pool, wantSound, m_hasCaptions);
+    if ((!decoding || wantSound || m_hasCaptions) && !m_clip.readFrame(frameIndex, elements))
+        return false;
+    TessarayFrameBuffer* picture = decoding ? decodeLongGop(frameIndex, timecode, useGOPTimecode) : elements.takePicture();
+    if (!picture)
+        return false;
+    if (m_hasCaptions)
+        attachAncillary(elements.data, *picture);
+    *video = picture;
+    if (wantSound)
+        *audio = interleaveSound(elements);
+    if (timecode && !(decoding && useGOPTimecode))
+        *timecode = frameTimecode(m_startTimecode, frameIndex);
+    return true;
+}
+
+void TessarayOP1AReader::attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture)
+{
+    const std::vector<uint8_t> packets = unpackAncPacketsSt436(element, kAncillaryBlockSize);
+    if (packets.empty())
+        return;
+    FrameBufferMetadata metadata = picture.metadata();
+    metadata.ancillaryData.reset(new uint8_t[kAncillaryBlockSize]);
+    std::copy(packets.begin(), packets.end(), metadata.ancillaryData.get());
+    metadata.ancillaryLength = packets.size();
+    picture.setMetadata(metadata);
+}
+
+TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& elements)
+{
+    const auto& tracks = m_clip.tracks();
+    const uint32_t bytes = uint32_t(m_bytesPerSample);
+    uint32_t samples = UINT32_MAX;
+    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot)
+        samples = std::min<uint32_t>(samples, uint32_t(elements.sound[slot].size() / (tracks[m_soundTracks[slot]].channelCount * bytes)));
+    TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_numAudioChannels), samples, bytes);
+    if (!buffer)
+        return nullptr;
+    uint8_t* out = buffer->data();
+    const size_t frameBytes = size_t(m_numAudioChannels) * bytes;
+    size_t channelOffset = 0;
+    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot) {
+        const size_t trackBytes = size_t(tracks[m_soundTracks[slot]].channelCount) * bytes;
+        const uint8_t* in = elements.sound[slot].data();
+        for (uint32_t sample = 0; sample < samples; ++sample)
+            std::memcpy(out + sample * frameBytes + channelOffset, in + sample * trackBytes, trackBytes);
+        channelOffset += trackBytes;
+    }
+    return buffer;
+}
+
+uint32_t TessarayOP1AReader::decodeStart(uint32_t frame)
+{
+    std::vector<uint8_t> picture;
+    // The nearest package at or before `from` whose picture has a GOP header, with its picture.
+    const auto gopStart = [&](uint32_t from) {
+        while (from > 0 && !(readPicture(from, picture) && mpeg2HasGopHeader(picture.data(), uint32_t(picture.size()))))
+            --from;
+        return from;
+    };
+    const uint32_t start = gopStart(std::min(frame, m_clip.frameCount() - 1));
+    // An open GOP's first pictures refer to the GOP before it.
+    if (start > 0 && !mpeg2IsClosedGop(picture.data(), uint32_t(picture.size())))
+        return gopStart(start - 1);
+    return start;
+}
+
+TessarayFrameBuffer* TessarayOP1AReader::decodeLongGop(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode)
+{
+    if (!m_mpegOpen)
+        return nullptr;
+    if (frame < m_nextFrame || frame > m_nextFrame + kLongGopLookAhead) {
+        m_nextFrame = m_nextPackage = decodeStart(frame);
+        m_mpeg->reset();
+        m_mpegFlushed = false;
+    }
+    int result = 1;
+    while (frame >= m_nextFrame && !m_mpegFlushed && m_nextPackage < m_clip.frameCount()) {
+        if (!readPicture(m_nextPackage, m_coded))
+            return nullptr;
+        ++m_nextPackage;
+        result = m_mpeg->decodeFrame(m_coded.data(), uint32_t(m_coded.size()), frame != m_nextFrame);
+        if (result == -1)
+            return nullptr;
+        if (m_mpeg->gop.seen) {
+            const Mpeg2GopHeader& gop = m_mpeg->gop;
+            m_gopStartFrame = m_nextPackage - 1;
+            m_gopTimecode = TessarayTimecode(gop.hours, gop.minutes, gop.seconds, gop.pictures,
+                                             gop.dropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60),
+                                             m_timecodeBase);
+            m_mpeg->gop.seen = 0;
+        }
+        if (result == 0)
+            ++m_nextFrame;
+    }
+    // The decoder's last anchor picture comes out at the end of the essence.
+    if (frame >= m_nextFrame && !m_mpegFlushed) {
+        m_mpegFlushed = true;
+        result = m_mpeg->decodeFrame(nullptr, 0, false);
+        if (result == 0)
+            ++m_nextFrame;
+    }
+    if (frame + 1 != m_nextFrame || result != 0)
+        return nullptr;
+    if (useGOPTimecode && timecode)
+        *timecode = frameTimecode(m_gopTimecode, frame >= m_gopStartFrame ? frame - m_gopStartFrame : 0);
+    const uint32_t pitch = uint32_t(m_width == 1440 ? 1920 : m_width) * 2;
+    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_height));
+    if (!picture)
+        return nullptr;
+    m_mpeg->getPictureUYVY(picture->data(), int(pitch));
+    picture->setUsedLength(picture->size());
+    return picture;
+}
+
+bool TessarayOP1AReader::getCodecInfo(int32_t& codec, int32_t& quality)
+{
+    codec = m_codec;
+    quality = m_quality;
+    return m_isOpen;
+}
+
+bool TessarayOP1AReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
+                                        TessarayPixelFormat_t& pixelFormat, bool& interlaced)
+{
+    resolution = m_resolution;
+    frameRate = m_frameRate;
+    pixelFormat = m_pixelFormat;
+    interlaced = m_interlaced;
+    return m_isOpen;
+}
+
+bool TessarayOP1AReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
+{
+    dropFrame = m_dropFrame;
+    timecode = m_startTimecode;
+    return m_isOpen;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The media reader of MXF OP1a files: a picture track, any number of sound tracks and
+// optionally a data track, from the system's own recordings or other sources, including files
+// still being written. Pictures leave the reader as stored, except MPEG-2 long-GOP (XDCAM)
+// pictures, which it decodes into 8-bit Cb Y Cr Y itself (they stay compressed in raw mode, for
+// callers that copy essence). Sound is handed out little-endian, the sound tracks' channels
+// interleaved in track order, one content package's worth per frame.
+//
+// One thread at a time; long-GOP decoding keeps its place between frames, so frames read in
+// order decode each coded picture once and a jump restarts at the GOP that holds the frame.
+
+#include "readers/MxfClip.h"
+#include "readers/TessarayMediaFileReader.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct Mpeg2Decoder;
+
+class TessarayOP1AReader final : public TessarayMediaFileReader {
+public:
+    explicit TessarayOP1AReader(bool rawMode = false);
+    ~TessarayOP1AReader() override;
+
+    // A second open closes the clip first.
+    bool open(const std::string& path) override;
+    void close() override;
+    // `reverse` has no use here: a backward request restarts decoding at its GOP. A frame
+    // whose content package cannot be read fails, with nothing left in `video`.
+    bool readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
+                   TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
+
+    uint32_t getNumFrames() override { return m_isOpen ? m_clip.frameCount() : 0; }
+    int32_t getNumAudioChannels() override { return m_numAudioChannels; }
+    int32_t getNumVideoChannels() override { return m_isOpen ? 1 : 0; }
+    TessarayCodec getCodec() override { return m_codec; }
+    TessarayWrapper getWrappingFormat() override;
+    TessarayResolution_t getResolution() override { return m_resolution; }
+    TessarayFramerate_t getFrameRate() override { return m_frameRate; }
+    TessarayPixelFormat_t getPixelFormat() override { return m_pixelFormat; }
+    bool isInterlaced() override { return m_interlaced; }
+    bool getCodecInfo(int32_t& codec, int32_t& quality) override;
+    bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
+                        TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
+    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
+    bool isDropFrame() override { return m_dropFrame; }
+    bool isAudioBigEndian() override { return false; }
+    int32_t getAudioBytesPerSample() override { return m_bytesPerSample; }
+    // The data track's first element holds ancillary packets; each picture then carries its
+    // frame's packets.
+    bool hasCaptions() override { return m_hasCaptions; }
+
+    const std::string& error() const { return m_clip.error(); }
+
+private:
+    class Elements;
+
+    // Codec, quality and pixel format from the picture track's labels and its first picture.
+    bool describePictures(const MxfClipTrack& picture);
+    bool probeFirstPicture(const std::vector<uint8_t>& first);
+    TessarayFrameBuffer* decodeLongGop(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode);
+    // The package whose picture starts the GOP `frame` needs, one GOP further back when that
+    // GOP is open.
+    uint32_t decodeStart(uint32_t frame);
+    bool readPicture(uint32_t frame, std::vector<uint8_t>& picture);
+    TessarayAudioFrameBuffer* interleaveSound(const Elements& elements);
+    void attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture);
+
+    MxfClip m_clip;
+    const bool m_rawMode;
+    bool m_isOpen = false;
+    int32_t m_pictureTrack = -1;
+    int32_t m_dataTrack = -1;
+    bool m_hasCaptions = false;
+    std::vector<size_t> m_soundTracks;
+    int32_t m_numAudioChannels = 0;
+    int32_t m_channelsPerTrack = 0;
+    int32_t m_bytesPerSample = 3;
+    TessarayCodec m_codec = -1;
+    TessarayQuality m_quality = -1;
+    TessarayResolution_t m_resolution = -1;
+    TessarayFramerate_t m_frameRate = -1;
+    TessarayPixelFormat_t m_pixelFormat = -1;
+    bool m_interlaced = false;
+    bool m_dropFrame = false;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_timecodeBase = 25;
+    TessarayTimecode m_startTimecode;
+    // Long-GOP decoding: the next picture the decoder gives out and the next package it reads.
+    std::unique_ptr<Mpeg2Decoder> m_mpeg;
+    bool m_mpegOpen = false;
+    bool m_mpegFlushed = false;
+    uint32_t m_nextFrame = 0;
+    uint32_t m_nextPackage = 0;
+    TessarayTimecode m_gopTimecode;
+    uint32_t m_gopStartFrame = 0;
+    std::vector<uint8_t> m_coded;
+};
