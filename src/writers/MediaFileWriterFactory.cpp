@@ -22,6 +22,14 @@ struct WriterRow {
     WriterMaker make;
 };
 
+std::shared_ptr<TessarayMediaFileWriter> refuseInsert(const char* take)
+{
+    TSY_LOG("An insert into %s take cannot be recorded: there is no insert writer for it, and the take is left as it "
+            "is",
+            take);
+    return {};
+}
+
 // AVI has no insert-edit variant: inserts into an AVI recording write a new file the same way.
 std::shared_ptr<TessarayMediaFileWriter> makeAvi(TessarayCodec, bool, bool)
 {
@@ -40,11 +48,8 @@ std::shared_ptr<TessarayMediaFileWriter> makeMov(TessarayCodec, bool insert, boo
 
 std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool insert, bool)
 {
-    if (insert) {
-        TSY_LOG("An insert into an MP4 take cannot be recorded: there is no insert writer for it, and the take is "
-                "left as it is");
-        return {};
-    }
+    if (insert)
+        return refuseInsert("an MP4");
     return std::make_shared<TessarayMOVWriter>(false);
 }
 
@@ -54,7 +59,7 @@ std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec codec, bool inse
 {
     if (insert) {
         if (codec == TsyCodec::XDCAM)
-            return {};
+            return refuseInsert("an XDCAM OP1a");
         return std::make_shared<TessarayOP1AInsertWriter>();
     }
     return std::make_shared<TessarayOP1AWriter>();
