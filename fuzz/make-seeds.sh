@@ -212,6 +212,14 @@ insert_seed() { ff -f lavfi -i testsrc2=s=256x144:r=25 -f lavfi -i sine=r=48000 
 insert_seed -ac 2 -f mxf "$out/op1a_insert/stereo.mxf"
 insert_seed -filter_complex "[1:a]asplit[a][b]" -map 0:v -map "[a]" -map "[b]" -ac 1 -f mxf "$out/op1a_insert/mono.mxf"
 
+# Movie insert writer: small ProRes movies with 16-bit stereo and 24-bit mono sound and a
+# timecode track.
+mkdir -p "$out/mov_insert"
+ff -f lavfi -i testsrc2=s=64x32:r=25 -f lavfi -i sine=r=48000 -t 0.12 -c:v prores_ks -c:a pcm_s16le -ac 2 \
+  -timecode 10:00:00:00 "$out/mov_insert/prores_stereo.mov"
+ff -f lavfi -i testsrc2=s=64x32:r=25 -f lavfi -i sine=r=48000 -t 0.12 -c:v prores_ks -c:a pcm_s24be -ac 1 \
+  "$out/mov_insert/prores_mono.mov"
+
 # Burn-in font resources of one-pixel-wide glyphs in every size: a stream to be wrapped (first
 # byte odd), the same as a whole compressed resource (first byte even), and one lacking size 40.
 mkdir -p "$out/font_resource"

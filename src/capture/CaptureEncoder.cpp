@@ -250,6 +250,13 @@ TessarayResult Encoder::checkTargets(const RecordParams& params)
             m_owner.emitWriterError(SlotError::kFileExists, master(), primary, path);
             return TSY_E_FAIL;
         }
+        // An insert changes a recording that is there; into a missing one it would make a new
+        // take that holds only the insert.
+        if (params.insertRecording && !fileExists(trimmedPath(path))) {
+            TSY_LOG("%sinsert refused: %s does not exist", m_logPrefix.c_str(), path.c_str());
+            m_owner.emitWriterError(SlotError::kFileNotOpened, master(), primary, path);
+            return TSY_E_FAIL;
+        }
         return TSY_OK;
     };
     if (check(params.primaryPath, true) < 0)

@@ -31,6 +31,8 @@ public:
     uint16_t channelCount() const { return m_channels; }
     uint16_t blockAlignment() const { return m_blockAlign; }
     int64_t sampleCount() const { return m_sampleCount; }
+    // The file offset of the first sample, for writers that overwrite samples in place.
+    int64_t dataOffset() const { return m_firstSample; }
 
 private:
     bool parseHeader(uint32_t windowBytes);

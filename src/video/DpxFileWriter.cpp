@@ -5,10 +5,11 @@
 
 DpxFileWriter::~DpxFileWriter() { close(); }
 
-bool DpxFileWriter::open(const char* path, const uint8_t* header)
+bool DpxFileWriter::open(const char* path, const uint8_t* header, Mode mode)
 {
     close();
-    if (!path || !header || !(file_ = std::fopen(path, "wb")))
+    const char* how = mode == Mode::Replace ? "wb" : mode == Mode::CreateNew ? "wbx" : "rb+";
+    if (!path || !header || !(file_ = std::fopen(path, how)))
         return false;
     return std::fwrite(header, 1, kDpxHeaderSize, file_) == kDpxHeaderSize;
 }

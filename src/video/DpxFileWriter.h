@@ -7,14 +7,20 @@
 
 class DpxFileWriter {
 public:
+    enum class Mode {
+        Replace,   // creates the file or truncates the one there
+        CreateNew, // fails when the file exists
+        InPlace,   // overwrites a file that exists from its start, never shortening it
+    };
+
     DpxFileWriter() = default;
     ~DpxFileWriter();
     DpxFileWriter(const DpxFileWriter&) = delete;
     DpxFileWriter& operator=(const DpxFileWriter&) = delete;
 
-    // Closes any open file, creates or truncates the path and writes the 2048 header bytes:
+    // Closes any open file, opens the path as `mode` says and writes the 2048 header bytes:
     // true only when all of them were written.
-    bool open(const char* path, const uint8_t* header);
+    bool open(const char* path, const uint8_t* header, Mode mode = Mode::Replace);
     // Writes the data after the header. True only when every byte reached the file: the data
     // is flushed, so that a full disk is reported here and not lost at close.
     bool writeImage(const uint8_t* data, uint32_t length);

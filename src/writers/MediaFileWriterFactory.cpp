@@ -1,7 +1,11 @@
 #include "writers/MediaFileWriterFactory.h"
 
 #include "base/TessarayDbg.h"
+#include "writers/TessarayAriWriter.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayDPXInsertWriter.h"
+#include "writers/TessarayDPXWriter.h"
+#include "writers/TessarayMOVInsertWriter.h"
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
@@ -18,34 +22,35 @@ struct WriterRow {
     WriterMaker make;
 };
 
+std::shared_ptr<TessarayMediaFileWriter> refuseInsert(const char* take)
+{
+    TSY_LOG("An insert into %s take cannot be recorded: there is no insert writer for it, and the take is left as it "
+            "is",
+            take);
+    return {};
+}
+
 // AVI has no insert-edit variant: inserts into an AVI recording write a new file the same way.
 std::shared_ptr<TessarayMediaFileWriter> makeAvi(TessarayCodec, bool, bool)
 {
     return std::make_shared<TessarayAviWriter>();
 }
 
-// QuickTime movies carry a timecode track; MP4 files do not. The movie writer makes new files
-// only: an insert, which changes frames of a take in place, is refused until an insert writer for
-// movies exists, so that the take it was meant to change stays as it is.
-std::shared_ptr<TessarayMediaFileWriter> movieWriter(bool insert, bool hasTimecodeTrack)
-{
-    if (insert) {
-        TSY_LOG("An insert into %s take cannot be recorded: there is no insert writer for it, and the take is "
-                "left as it is",
-                hasTimecodeTrack ? "a QuickTime" : "an MP4");
-        return {};
-    }
-    return std::make_shared<TessarayMOVWriter>(hasTimecodeTrack);
-}
-
+// QuickTime movies carry a timecode track; MP4 files do not. An insert changes frames of a
+// QuickTime take in place; MP4 takes have no insert writer, so an insert into one is refused and
+// the take stays as it is (the movie writer would make a new file in its place).
 std::shared_ptr<TessarayMediaFileWriter> makeMov(TessarayCodec, bool insert, bool)
 {
-    return movieWriter(insert, true);
+    if (insert)
+        return std::make_shared<TessarayMOVInsertWriter>();
+    return std::make_shared<TessarayMOVWriter>(true);
 }
 
 std::shared_ptr<TessarayMediaFileWriter> makeMp4(TessarayCodec, bool insert, bool)
 {
-    return movieWriter(insert, false);
+    if (insert)
+        return refuseInsert("an MP4");
+    return std::make_shared<TessarayMOVWriter>(false);
 }
 
 // Inserts overwrite frames of the recording in place; XDCAM long GOP needs a writer of its own,
@@ -54,7 +59,7 @@ std::shared_ptr<TessarayMediaFileWriter> makeOp1a(TessarayCodec codec, bool inse
 {
     if (insert) {
         if (codec == TsyCodec::XDCAM)
-            return {};
+            return refuseInsert("an XDCAM OP1a");
         return std::make_shared<TessarayOP1AInsertWriter>();
     }
     return std::make_shared<TessarayOP1AWriter>();
@@ -67,14 +72,38 @@ std::shared_ptr<TessarayMediaFileWriter> makeP2(TessarayCodec, bool, bool)
     return std::make_shared<TessarayOP1AWriter>();
 }
 
-// The writers built so far; every other wrapping format is refused until its writer exists.
+// DPX takes are folders of frame files; an insert rewrites files of the take in place.
+std::shared_ptr<TessarayMediaFileWriter> makeDpx(TessarayCodec, bool insert, bool)
+{
+    if (insert)
+        return std::make_shared<TessarayDPXInsertWriter>();
+    return std::make_shared<TessarayDPXWriter>();
+}
+
+// ARRIRAW takes have no insert-edit variant: an insert records a new folder the same way.
+std::shared_ptr<TessarayMediaFileWriter> makeAri(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayAriWriter>();
+}
+
+// The wrapping formats with a writer.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
     {TsyWrapper::MOVWav, &makeMov},      {TsyWrapper::MOV2And51, &makeMov}, {TsyWrapper::MOVDiscrete, &makeMov},
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
-    {TsyWrapper::P2, &makeP2},
+    {TsyWrapper::P2, &makeP2},           {TsyWrapper::DPX, &makeDpx},      {TsyWrapper::DPXHeadRange, &makeDpx},
+    {TsyWrapper::ARRIRAW, &makeAri},
 };
+
+// Formats the settings offer whose recordings are made by writers of their own that are not
+// part of the system yet.
+struct PendingRow {
+    TessarayWrapper wrapper;
+    const char* name;
+};
+constexpr PendingRow kPendingWriters[] = {
+    {TsyWrapper::AvidMXF, "OP-Atom"}, {TsyWrapper::MXFInterplay, "OP-Atom"}, {TsyWrapper::AS02, "AS-02"}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {
@@ -90,6 +119,12 @@ std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper w
 {
     if (WriterMaker make = findMaker(wrapper))
         return make(codec, insert, interplay);
+    for (const PendingRow& row : kPendingWriters) {
+        if (row.wrapper == wrapper) {
+            TSY_LOG("Wrapping format %d (%s) has no writer yet", wrapper, row.name);
+            return {};
+        }
+    }
     TSY_LOG("Unsupported wrapping format %d", wrapper);
     return {};
 }

@@ -2,13 +2,14 @@
 // The two ways to a file writer. The capture engine chooses by wrapping format, codec and
 // insert flag; the tape creator and trim choose from a record's settings. Both return the
 // writer unopened, or an empty pointer for a wrapping format that has no writer (or, for
-// inserts, no insert writer: QuickTime and MP4 takes).
+// inserts, no insert writer: MP4 and OP1a XDCAM takes).
 
 #include "writers/TessarayMediaFileWriter.h"
 
 #include <memory>
 
-// Logs "Unsupported wrapping format %d" when there is no writer, and why an insert is refused.
+// Logs "Unsupported wrapping format %d" for a format the system does not record, which format
+// has no writer yet (OP-Atom, AS-02), and why an insert is refused.
 // `interplay` is the OP-Atom writer's asset-service flag; every other writer ignores it.
 std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper wrapper, TessarayCodec codec,
                                                                bool insert, bool interplay);

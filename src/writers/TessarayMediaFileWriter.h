@@ -25,6 +25,8 @@
 // Media file kinds of the file lists (the media-file-type codes).
 namespace TsyMediaFileType {
 constexpr TessarayMediaFileType MOV = 0;
+constexpr TessarayMediaFileType DPXFolder = 6;
+constexpr TessarayMediaFileType ARRIRAWFolder = 8;
 constexpr TessarayMediaFileType AVI = 10;
 constexpr TessarayMediaFileType Folder = 12;
 } // namespace TsyMediaFileType

@@ -3,6 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
+#include "writers/PcmChannels.h"
 #include "writers/TessarayOP1AWriter.h"
 #include "writers/op1a/AncPacketsSt436.h"
 #include "writers/op1a/Aes3Element.h"
@@ -12,47 +13,15 @@
 
 namespace {
 
-// Routing source of a channel that the insert leaves as the file has it.
-constexpr int32_t kKeepFileChannel = 2;
 // Every length written here takes four bytes: 0x83 and three bytes.
 constexpr uint64_t kMaxLength = 0xFFFFFF;
 constexpr uint32_t kLengthBytes = 4;
 constexpr uint32_t kFillHeadBytes = 16 + kLengthBytes;
-constexpr uint32_t kMaxSampleBytes = 4;
 
 void putLength(uint8_t* out, uint64_t length)
 {
     out[0] = 0x83;
     mxf::storeBE(out + 1, length, 3);
-}
-
-// `count` channels of the buffer from `first` on, interleaved, each sample moved to `width`
-// bytes keeping its most significant bytes (narrower samples gain zero low bytes).
-std::vector<uint8_t> packChannels(const TessarayAudioFrameBuffer& audio, uint32_t first, uint32_t count, uint32_t width)
-{
-    const uint32_t from = audio.bytesPerSample();
-    const size_t stride = size_t{from} * audio.channelCount();
-    std::vector<uint8_t> out(size_t{audio.sampleCount()} * count * width);
-    uint8_t* dst = out.data();
-    for (uint32_t s = 0; s < audio.sampleCount(); ++s) {
-        const uint8_t* src = audio.data() + s * stride + size_t{first} * from;
-        for (uint32_t c = 0; c < count; ++c, src += from, dst += width) {
-            if (width >= from) {
-                std::memset(dst, 0, width - from);
-                std::memcpy(dst + (width - from), src, from);
-            } else {
-                std::memcpy(dst, src + (from - width), width);
-            }
-        }
-    }
-    return out;
-}
-
-bool isUsableAudio(const TessarayAudioFrameBuffer& audio)
-{
-    const uint32_t width = audio.bytesPerSample();
-    return audio.data() && width >= 2 && width <= kMaxSampleBytes &&
-           uint64_t{audio.sampleCount()} * audio.channelCount() * width <= audio.size();
 }
 
 } // namespace
@@ -122,7 +91,7 @@ bool TessarayOP1AInsertWriter::writeFrame(uint32_t, const std::shared_ptr<Tessar
 
 bool TessarayOP1AInsertWriter::isRecorded(uint32_t channel) const
 {
-    return channel >= m_params.audioRouting.size() || m_params.audioRouting[channel].source != kKeepFileChannel;
+    return insertRecordsChannel(m_params, channel);
 }
 
 bool TessarayOP1AInsertWriter::readElementHead(int64_t package, const OP1AInsertElement& element, uint8_t* llen,
@@ -185,7 +154,7 @@ bool TessarayOP1AInsertWriter::writeSound(int64_t package, const TessarayAudioFr
     const std::vector<size_t>& elements = m_layout.soundElements;
     if (elements.empty())
         return true;
-    if (!isUsableAudio(audio))
+    if (!isUsableSound(audio))
         return false;
     const uint32_t width = m_layout.audioBytesPerSample;
     bool ok = true;

@@ -119,3 +119,18 @@ TEST(RecordOpenFailure, AnInsertTheWriterRefusesAtOpenLeavesTheRecordingAsItWas)
     EXPECT_EQ(channel.lastWriterFile(), record.primaryPath);
     EXPECT_EQ(readFileBytes(record.primaryPath), recorded);
 }
+
+TEST(RecordOpenFailure, AnInsertIntoAMissingRecordingMakesNoFile)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel;
+    CaptureLoadParams params = channel.loadParams();
+    RecordParams& record = params.recordParams[0];
+    record.insertRecording = true; // AVI inserts use the writer of new takes, which makes its file
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::IDLE)) << "the refused insert ends the take";
+    EXPECT_EQ(channel.lastWriterError(), TsyCaptureError::FileNotOpened);
+    EXPECT_EQ(channel.lastWriterFile(), record.primaryPath);
+    EXPECT_FALSE(std::filesystem::exists(record.primaryPath));
+}

@@ -30,12 +30,15 @@ inline std::vector<Bytes> videoPackets(const std::string& path)
     return pictures;
 }
 
-// The coded pictures of a moving, noisy test picture that ffmpeg codes with `codecArgs`.
+// The coded pictures of a moving, noisy test picture that ffmpeg codes with `codecArgs`; the
+// movie they are taken from is left in `folder` as `name`.
 inline std::vector<Bytes> codedPictures(const TempFolder& folder, const std::string& size,
-                                        const std::string& codecArgs, uint32_t count)
+                                        const std::string& codecArgs, uint32_t count, int noise = 40,
+                                        const std::string& name = "made.mov")
 {
-    const std::string made = folder / "made.mov";
-    if (runQuietly("ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size + ":r=25,noise=alls=40:allf=t+u -frames:v " +
+    const std::string made = folder / name;
+    if (runQuietly("ffmpeg -v error -y -f lavfi -i testsrc2=s=" + size + ":r=25,noise=alls=" + std::to_string(noise) +
+                   ":allf=t+u -frames:v " +
                    std::to_string(count) + " " + codecArgs + " " + shellQuote(made)) != 0)
         return {};
     return videoPackets(made);

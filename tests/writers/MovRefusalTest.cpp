@@ -100,8 +100,8 @@ TEST(MovRefusal, ATakeWithoutFramesLeavesNoFile)
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-// Until movies have an insert writer, an insert into a movie is refused before any byte of the
-// take it was meant to change is touched: by the factory and by the movie writer itself.
+// The movie writer never writes over a take: an insert into an MP4 take, which has no insert
+// writer, is refused by the factory, and the movie writer itself refuses a file that exists.
 TEST(MovRefusal, AnInsertIntoAnExistingMovieLeavesItByteForByte)
 {
     TempFolder folder;
@@ -114,9 +114,7 @@ TEST(MovRefusal, AnInsertIntoAnExistingMovieLeavesItByteForByte)
         writer.close();
     }
     const std::vector<uint8_t> before = readFileBytes(path);
-    for (TessarayWrapper wrapper : {TsyWrapper::MOV, TsyWrapper::MOVMono, TsyWrapper::MOVWav, TsyWrapper::MOV2And51,
-                                    TsyWrapper::MOVDiscrete, TsyWrapper::MP4})
-        EXPECT_EQ(createMediaFileWriter(wrapper, TsyCodec::Uncompressed, true, false), nullptr) << wrapper;
+    EXPECT_EQ(createMediaFileWriter(TsyWrapper::MP4, TsyCodec::Uncompressed, true, false), nullptr);
 
     TessarayMOVWriter writer(true);
     EXPECT_FALSE(writer.open(path, v210Params(TsyWrapper::MOV)));

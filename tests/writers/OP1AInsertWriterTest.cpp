@@ -2,6 +2,8 @@
 // frames leaves the file's size and every packet outside the insert as they were, and the
 // packets inside are the new frames; files it cannot take are refused with a reason.
 
+#include "InsertFixtures.h"
+
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -10,9 +12,6 @@
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
 #include "writers/op1a/AncPacketsSt436.h"
-
-#include <QByteArray>
-#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -26,41 +25,10 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
 constexpr uint32_t kFrames = 210;
 constexpr uint32_t kInsertAt = 100;
 constexpr uint32_t kInsertCount = 100;
 constexpr uint32_t kSamples = 1920; // per frame at 25 fps
-
-Bytes readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string md5(const Bytes& bytes)
-{
-    return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())),
-                                    QCryptographicHash::Md5)
-        .toHex()
-        .toStdString();
-}
-
-// Per stream, the MD5 of every packet as FFmpeg demuxes it.
-using PacketHashes = std::map<int, std::vector<std::string>>;
-PacketHashes packetHashes(const std::string& path)
-{
-    PacketHashes hashes;
-    std::istringstream lines(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0 -c copy -f framemd5 -"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const int stream = std::stoi(line);
-        hashes[stream].push_back(line.substr(line.find_last_of(", ") + 1));
-    }
-    return hashes;
-}
 
 // `count` DNxHR LB pictures of the lavfi source, all of one size.
 std::vector<Bytes> dnxFrames(const TempFolder& folder, const std::string& source, uint32_t count)
@@ -69,45 +37,12 @@ std::vector<Bytes> dnxFrames(const TempFolder& folder, const std::string& source
     EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i " + source + " -frames:v " + std::to_string(count) +
                          " -c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -f rawvideo -y " + shellQuote(raw)),
               0);
-    const Bytes stream = readAll(raw);
+    const Bytes stream = readFileBytes(raw);
     std::vector<Bytes> frames;
     const size_t size = stream.size() / count;
     for (uint32_t i = 0; i < count; ++i)
         frames.emplace_back(stream.begin() + ptrdiff_t(i * size), stream.begin() + ptrdiff_t((i + 1) * size));
     return frames;
-}
-
-std::shared_ptr<TessarayFrameBuffer> pictureBuffer(Bytes& bytes)
-{
-    auto buffer = std::make_shared<TessarayFrameBuffer>(bytes.data(), bytes.size(), nullptr, false, nullptr);
-    buffer->setUsedLength(bytes.size());
-    return buffer;
-}
-
-// Interleaved samples whose bytes say which frame, channel and sample they are.
-Bytes soundSamples(uint32_t frame, uint32_t channels, uint32_t samples, uint32_t width)
-{
-    Bytes pcm(size_t{samples} * channels * width);
-    for (size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = uint8_t(i * 7 + frame * 13 + i / width);
-    return pcm;
-}
-
-std::shared_ptr<TessarayAudioFrameBuffer> soundBuffer(Bytes& pcm, uint32_t channels, uint32_t width)
-{
-    const auto samples = uint32_t(pcm.size() / channels / width);
-    auto buffer = std::make_shared<TessarayAudioFrameBuffer>(pcm.data(), channels, samples, width, nullptr, 0, false, nullptr);
-    buffer->setUsedLength(pcm.size());
-    return buffer;
-}
-
-// One channel (or a run of them) out of interleaved samples.
-Bytes channelsOf(const Bytes& pcm, uint32_t channels, uint32_t width, uint32_t first, uint32_t count)
-{
-    Bytes out;
-    for (size_t at = 0; at < pcm.size(); at += size_t{channels} * width)
-        out.insert(out.end(), pcm.begin() + ptrdiff_t(at + first * width), pcm.begin() + ptrdiff_t(at + (first + count) * width));
-    return out;
 }
 
 std::string lavfiTestFile(const std::string& audioInputs, const std::string& videoArgs, const std::string& rest,
@@ -322,7 +257,7 @@ TEST(OP1AInsertWriter, ShorterSoundIsFollowedByAFillOrRefused)
 {
     TempFolder folder;
     const std::string path = makeFfmpegDnx(folder, "mono.mxf", true, 20);
-    const Bytes original = readAll(path);
+    const Bytes original = readFileBytes(path);
     TessarayOP1AInsertWriter writer;
     ASSERT_TRUE(writer.open(path, insertParams(TsyWrapper::OP1aMXF, 2)));
     const OP1AInsertLayout layout = writer.layout();
@@ -347,7 +282,7 @@ TEST(OP1AInsertWriter, ShorterSoundIsFollowedByAFillOrRefused)
     }
     writer.close();
 
-    const Bytes after = readAll(path);
+    const Bytes after = readFileBytes(path);
     ASSERT_EQ(after.size(), original.size());
     for (uint32_t frame = 0; frame < 20; ++frame) {
         const int64_t package = layout.packagePosition(frame);
@@ -373,7 +308,7 @@ TEST(OP1AInsertWriter, NothingIsWrittenPastTheLastFrameOrBeforeTheStart)
 {
     TempFolder folder;
     const std::string path = makeFfmpegDnx(folder, "short.mxf", false, 20);
-    const Bytes original = readAll(path);
+    const Bytes original = readFileBytes(path);
     std::vector<Bytes> pictures = dnxFrames(folder, "smptebars=s=256x144:r=25", 1);
     TessarayOP1AInsertWriter writer;
     int32_t bytes = 0;
@@ -389,7 +324,7 @@ TEST(OP1AInsertWriter, NothingIsWrittenPastTheLastFrameOrBeforeTheStart)
     ASSERT_TRUE(writer.seekToFrame(3));
     EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(big), nullptr, {}, bytes));
     writer.close();
-    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(readFileBytes(path), original);
 }
 
 void writeBytes(const std::string& path, const Bytes& bytes)
@@ -408,7 +343,7 @@ const Bytes kPictureKeyPrefix = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01,
 TEST(OP1AInsertWriter, ForeignAndDamagedFilesAreRefused)
 {
     TempFolder folder;
-    const Bytes good = readAll(makeFfmpegDnx(folder, "good.mxf", false, 10));
+    const Bytes good = readFileBytes(makeFfmpegDnx(folder, "good.mxf", false, 10));
     struct Case {
         std::string name;
         Bytes bytes;
@@ -455,7 +390,7 @@ TEST(OP1AInsertWriter, APackageUnlikeTheFirstIsLeftAlone)
 {
     TempFolder folder;
     const std::string path = makeFfmpegDnx(folder, "damaged.mxf", false, 10);
-    Bytes bytes = readAll(path);
+    Bytes bytes = readFileBytes(path);
     // The fourth package's picture key no longer names a picture element.
     size_t picture = 0;
     for (int i = 0; i < 4; ++i)
@@ -472,7 +407,7 @@ TEST(OP1AInsertWriter, APackageUnlikeTheFirstIsLeftAlone)
         EXPECT_EQ(writer.writeFrame(0, pictureBuffer(pictures[frame - 1]), nullptr, {}, written), frame != 3) << frame;
     }
     writer.close();
-    const Bytes after = readAll(path);
+    const Bytes after = readFileBytes(path);
     EXPECT_TRUE(std::equal(after.begin() + ptrdiff_t(picture), after.begin() + ptrdiff_t(picture + 8192 + 20),
                            bytes.begin() + ptrdiff_t(picture)));
 }
@@ -483,7 +418,7 @@ TEST(OP1AInsertWriter, AncPacketsFillTheDataElementAsSt436)
 {
     TempFolder folder;
     const std::string path = makeFfmpegDnx(folder, "anc.mxf", true, 6);
-    Bytes bytes = readAll(path);
+    Bytes bytes = readFileBytes(path);
     const Bytes secondSound = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x16, 0x02, 0x03, 0x01};
     const Bytes ancData = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x17, 0x01, 0x02, 0x01};
     for (size_t at = find(bytes, secondSound); at < bytes.size(); at = find(bytes, secondSound, at + 16))
@@ -507,7 +442,7 @@ TEST(OP1AInsertWriter, AncPacketsFillTheDataElementAsSt436)
     EXPECT_TRUE(writer.writeFrame(0, video, nullptr, {}, written));
     writer.close();
 
-    const Bytes after = readAll(path);
+    const Bytes after = readFileBytes(path);
     ASSERT_EQ(after.size(), bytes.size());
     const OP1AInsertElement& element = layout.elements[layout.ancElement];
     const uint8_t* at = after.data() + layout.packagePosition(2) + element.offset;

@@ -1,8 +1,17 @@
 #include "writers/MediaFileWriterFactory.h"
+#include "writers/TessarayAriWriter.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayDPXInsertWriter.h"
+#include "writers/TessarayDPXWriter.h"
+#include "writers/TessarayMOVInsertWriter.h"
 #include "writers/TessarayMOVWriter.h"
+#include "writers/TessarayOP1AInsertWriter.h"
+#include "writers/TessarayOP1AWriter.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
+#include <vector>
 
 TEST(WriterFactory, AviIsTheSameWriterWithOrWithoutInsert)
 {
@@ -39,5 +48,45 @@ TEST(WriterFactory, QuickTimeWrappersAndMp4GetTheMovWriter)
         TessarayEncoderParams params;
         params.wrapper = wrapper;
         EXPECT_NE(dynamic_cast<TessarayMOVWriter*>(createWriterFromParams(params).get()), nullptr) << wrapper;
+    }
+}
+
+// Every row of the factory's table: the writer it makes, or none (with the reason logged) for
+// formats that are not recorded as files or whose writer is not part of the system yet.
+TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
+{
+    struct Row {
+        std::vector<TessarayWrapper> wrappers;
+        TessarayCodec codec;
+        const std::type_info* made;       // without the insert flag; null for none
+        const std::type_info* madeInsert; // with it
+    };
+    const Row rows[] = {
+        {{TsyWrapper::MOV, TsyWrapper::MOVMono, TsyWrapper::MOVWav, TsyWrapper::MOV2And51, TsyWrapper::MOVDiscrete},
+         TsyCodec::ProRes, &typeid(TessarayMOVWriter), &typeid(TessarayMOVInsertWriter)},
+        {{TsyWrapper::AVI}, TsyCodec::Uncompressed, &typeid(TessarayAviWriter), &typeid(TessarayAviWriter)},
+        {{TsyWrapper::OP1aMXF, TsyWrapper::DPP, TsyWrapper::OP1aStereo, TsyWrapper::OP1aInterleaved}, TsyCodec::DNxHD,
+         &typeid(TessarayOP1AWriter), &typeid(TessarayOP1AInsertWriter)},
+        {{TsyWrapper::OP1aMXF}, TsyCodec::XDCAM, &typeid(TessarayOP1AWriter), nullptr},
+        {{TsyWrapper::MP4}, TsyCodec::H264Cpu, &typeid(TessarayMOVWriter), nullptr},
+        {{TsyWrapper::P2}, TsyCodec::DNxHD, &typeid(TessarayOP1AWriter), &typeid(TessarayOP1AWriter)},
+        {{TsyWrapper::DPX, TsyWrapper::DPXHeadRange}, TsyCodec::DPX, &typeid(TessarayDPXWriter),
+         &typeid(TessarayDPXInsertWriter)},
+        {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
+        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay, TsyWrapper::AS02}, TsyCodec::XDCAM, nullptr, nullptr},
+        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay, TsyWrapper::AS02}, TsyCodec::DNxHD, nullptr, nullptr},
+        {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
+    };
+    for (const Row& row : rows) {
+        for (TessarayWrapper wrapper : row.wrappers) {
+            for (bool insert : {false, true}) {
+                const std::type_info* expected = insert ? row.madeInsert : row.made;
+                const auto writer = createMediaFileWriter(wrapper, row.codec, insert, false);
+                ASSERT_EQ(writer != nullptr, expected != nullptr) << wrapper << " insert " << insert;
+                if (writer) {
+                    EXPECT_TRUE(typeid(*writer) == *expected) << wrapper << " insert " << insert;
+                }
+            }
+        }
     }
 }

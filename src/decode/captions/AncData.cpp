@@ -1,5 +1,7 @@
 #include "decode/captions/AncData.h"
 
+#include "decode/captions/V210Luma.h"
+
 #include <cstring>
 #include <vector>
 
@@ -8,19 +10,6 @@ namespace {
 constexpr int32_t kPackedHeader = 5; // DID, SDID, line (2), data count
 constexpr uint8_t kTimeDid = 0x51, kTimeSdid = 0x03, kTimeCount = 0x11, kTimeFirstByte = 0x12;
 constexpr int32_t kTimeBytesRead = 14; // through the day of year
-
-// The luma samples of a v210 line, whole groups only: each 16-byte group holds six pixels in
-// four little-endian words as Cb0 Y0 Cr0 | Y1 Cb1 Y2 | Cr1 Y3 Cb2 | Y4 Cr2 Y5.
-void unpackLuma(const uint8_t* line, int32_t lineBytes, std::vector<uint16_t>& luma)
-{
-    luma.clear();
-    for (int32_t group = 0; group + 16 <= lineBytes; group += 16) {
-        uint32_t w[4];
-        std::memcpy(w, line + group, sizeof w);
-        const auto sample = [&](int word, int slot) { return uint16_t(w[word] >> (10 * slot) & 0x3FF); };
-        luma.insert(luma.end(), {sample(0, 1), sample(1, 0), sample(1, 2), sample(2, 1), sample(3, 0), sample(3, 2)});
-    }
-}
 
 bool ancillaryFlagAt(const std::vector<uint16_t>& luma, size_t k)
 {
@@ -73,7 +62,7 @@ int32_t AncData::parseFromLines(const uint8_t* lines, bool forceCaptionLine)
         return length;
     std::vector<uint16_t> luma;
     for (int32_t i = 0; i < lineCount; ++i) {
-        unpackLuma(lines + size_t(lineBytes) * size_t(i), lineBytes, luma);
+        unpackV210Luma(lines + size_t(lineBytes) * size_t(i), lineBytes, luma);
         const auto samples = int32_t(luma.size());
         // Packets: flag 000 3FF 3FF, DID, SDID, data count, the data words and a checksum word.
         for (int32_t k = 0; k < samples - 6 && ancillaryFlagAt(luma, size_t(k));) {

@@ -1,0 +1,80 @@
+// An insert recorded through the capture manager into a movie take: the frames from the insert
+// point are the channel's, every frame after the insert is as it was, and the movie keeps its
+// size and decodes without a word.
+
+#include "CaptureMgrTestRig.h"
+
+#include "../support/RunTool.h"
+#include "../writers/InsertFixtures.h"
+#include "../writers/MediaFixtures.h"
+#include "../writers/MovCodedPictures.h"
+
+#include "writers/TessarayMOVWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using capturetest::ChannelRig;
+
+namespace {
+
+constexpr uint32_t kTakeFrames = 20;
+
+} // namespace
+
+TEST(RecordInsert, AnInsertThroughTheCaptureManagerChangesOnlyTheFramesItRecords)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel(TsyResolution::PALp, TsyRate::Fps25, TsyPixelFormat::YUV10);
+    CaptureLoadParams params = channel.loadParams("take.mov");
+    RecordParams& record = params.recordParams[0];
+    TessarayEncoderParams& encoder = record.encoderParams;
+    encoder.codec = TsyCodec::ProRes;
+    encoder.quality = 102;
+    encoder.wrapper = TsyWrapper::MOV;
+
+    // The take: noisy pictures, larger than the channel's bars, from 00:00:00:00, where the held
+    // timecode of an insert starts.
+    const std::vector<Bytes> pictures = codedPictures(channel.folder(), "720x576",
+                                                      "-c:v prores -profile:v 2 -pix_fmt yuv422p10le", kTakeFrames, 60);
+    ASSERT_EQ(pictures.size(), kTakeFrames);
+    {
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(record.primaryPath, encoder));
+        TessarayTimecode timecode(0, 0, 0, 0, false, 25);
+        for (uint32_t i = 0; i < kTakeFrames; ++i) {
+            Bytes picture = pictures[i];
+            Bytes pcm = soundSamples(i, 2, 1920, 3);
+            int32_t bytes = 0;
+            ASSERT_TRUE(writer.writeFrame(i, pictureBuffer(picture), soundBuffer(pcm, 2, 3), timecode, bytes));
+            timecode.incrementFrame(25);
+        }
+        writer.close();
+    }
+    const auto size = std::filesystem::file_size(record.primaryPath);
+    const std::vector<std::string> before = pictureMd5s(record.primaryPath);
+    ASSERT_EQ(before.size(), kTakeFrames);
+
+    record.insertRecording = true;
+    params.insert.insertMode = true;
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
+    channel.feed(3);
+    channel.manager().stopRecord();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::LOADED)) << "an insert ends loaded for the next one";
+    EXPECT_EQ(channel.lastWriterError(), 0);
+
+    EXPECT_EQ(std::filesystem::file_size(record.primaryPath), size);
+    EXPECT_EQ(decodeErrors(record.primaryPath), "");
+    const std::vector<std::string> after = pictureMd5s(record.primaryPath);
+    ASSERT_EQ(after.size(), kTakeFrames);
+    uint32_t inserted = 0;
+    while (inserted < kTakeFrames && after[inserted] != before[inserted])
+        ++inserted;
+    EXPECT_GE(inserted, 3u) << "the insert starts at the take's first frame";
+    EXPECT_LE(inserted, 8u);
+    for (uint32_t i = inserted; i < kTakeFrames; ++i)
+        EXPECT_EQ(after[i], before[i]) << "frame " << i << " is outside the insert";
+}
