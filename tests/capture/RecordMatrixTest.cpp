@@ -222,7 +222,7 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     const auto video = file.ofType("video");
     ASSERT_EQ(video.size(), 1u) << file.output;
     EXPECT_EQ(video[0]->framesRead, kFrames) << file.output;
-    EXPECT_EQ(decodeErrors(movie), "");
+    EXPECT_EQ(file.errors, "");
 
     if (carriesTimecode(row.wrapper)) {
         const bool pairs = countsFramePairs(row);
