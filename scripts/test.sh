@@ -35,8 +35,10 @@ configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 # The recording matrices and the other checks of what a file holds (a raster, a codec's sizes, a
 # picture that a peer reads back) run under AddressSanitizer. Their threads are those of every
-# other recording, which the threading suites record here.
-format_checks='^(Recordings/RecordMatrix|Rates/RecordHighRate|Recordings/RecordSignalGenerator)\.'
+# other recording, which the threading suites record here. The colour matrix of the generator's
+# still is such a check: the recorded bars (the v210 still at 1080) and the generator's own
+# suite (a still converted from UHD) run its threads here.
+format_checks='^(Recordings/RecordMatrix|Rates/RecordHighRate|Recordings/RecordSignalGenerator|Rasters/GeneratorBars)\.'
 format_checks+='|^EncodeMgr\.(DnxhrAtUhd|RecordsBarsAndToneToAnAvi|ConstantRateProRes)'
 format_checks+='|^CfhdDecoder\.TakesPicturesUpToDci4k$'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error -E "$format_checks"

@@ -290,7 +290,7 @@ TEST_P(RecordDiskFull, ReportsTheErrorAndKeepsEveryFrameWrittenBeforeIt)
     ASSERT_TRUE(file.readable) << file.output;
     SCOPED_TRACE(output);
     expectFramesAndOneDuration(file, recording, written, false);
-    EXPECT_EQ(decodeErrors(path), "");
+    EXPECT_EQ(file.errors, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, RecordDiskFull, ::testing::ValuesIn(kRecordings),

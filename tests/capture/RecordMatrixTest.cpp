@@ -26,6 +26,11 @@ namespace {
 using namespace movingpicture;
 
 constexpr int kFrames = 50;
+// A JPEG 2000 frame costs several times what a frame of the other codecs does. Its OP1a take
+// writes nothing between frame 20 and 50 that the first 20 lack (the next body partition is ten
+// seconds in, an index segment holds thousands of entries), and 20 frames hold four turns of the
+// 29.97 and 59.94 sound cadence, so its rows record 20.
+constexpr int kJ2kFrames = 20;
 constexpr int32_t kChannels = 8;
 
 // A codec and the wrappers it records into, at the first of its qualities that the quality table
@@ -181,6 +186,7 @@ class RecordMatrix : public ::testing::TestWithParam<MatrixRow> {};
 TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
 {
     const MatrixRow& row = GetParam();
+    const int frames = row.codec == TsyCodec::J2K ? kJ2kFrames : kFrames;
     const bool heldAcrossThreads = std::string_view(row.raster.name) == k1080i2997.name &&
                                    (row.codec == TsyCodec::H264Cpu || row.codec == TsyCodec::AVCIntra);
     if (kThreadSanitizerBuild && !heldAcrossThreads)
@@ -199,7 +205,7 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     ASSERT_TRUE(channel.feed());
     channel.manager().record();
     ASSERT_TRUE(channel.feed());
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < frames; ++i)
         ASSERT_TRUE(channel.feed()) << "frame " << i << ": the recording holds " << channel.queued()
                                     << " frames and takes no more";
     channel.manager().stopRecord();
@@ -210,19 +216,19 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     channel.manager().getStartedTimecode(started);
     const int64_t first = channel.fedIndexOf(started);
     ASSERT_GE(first, 0) << "no frame had the started timecode " << started.toString();
-    ASSERT_LE(first + kFrames, int64_t(channel.fed().size()));
+    ASSERT_LE(first + frames, int64_t(channel.fed().size()));
     const TessarayTimecode& firstTimecode = channel.fed()[size_t(first)].timecode;
-    const TessarayTimecode& lastTimecode = channel.fed()[size_t(first + kFrames - 1)].timecode;
+    const TessarayTimecode& lastTimecode = channel.fed()[size_t(first + frames - 1)].timecode;
     int64_t samples = 0;
-    for (int64_t i = first; i < first + kFrames; ++i)
+    for (int64_t i = first; i < first + frames; ++i)
         samples += channel.fed()[size_t(i)].samples;
 
     const ProbedFile file = probeRecording(movie);
     ASSERT_TRUE(file.readable) << file.output;
     const auto video = file.ofType("video");
     ASSERT_EQ(video.size(), 1u) << file.output;
-    EXPECT_EQ(video[0]->framesRead, kFrames) << file.output;
-    EXPECT_EQ(decodeErrors(movie), "");
+    EXPECT_EQ(video[0]->framesRead, frames) << file.output;
+    EXPECT_EQ(file.errors, "");
 
     if (carriesTimecode(row.wrapper)) {
         const bool pairs = countsFramePairs(row);

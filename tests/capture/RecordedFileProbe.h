@@ -1,7 +1,8 @@
 #pragma once
-// What FFmpeg finds in a recorded file, read in one ffprobe pass that decodes every frame: per
-// stream the kind, the frames and packets read, the duration and the timecode tag, and for
-// sound the samples decoded; and what `ffmpeg -v error` says when it decodes the file.
+// What FFmpeg finds in a recorded file, read in one ffprobe pass that decodes every frame of
+// every stream: per stream the kind, the frames and packets read, the duration and the timecode
+// tag, and for sound the samples decoded; and what FFmpeg said (errors only) while it read and
+// decoded the file.
 
 #include "../support/RunTool.h"
 
@@ -28,6 +29,7 @@ struct ProbedFile {
     bool readable = false;
     std::vector<ProbedStream> streams;
     std::string timecode; // the file's own timecode tag (MXF)
+    std::string errors;   // what the demuxer and decoders said while ffprobe read every frame
     std::string output;   // what ffprobe printed but the frames, for messages
 
     std::vector<const ProbedStream*> ofType(const std::string& type) const
@@ -76,7 +78,8 @@ inline ProbedFile probeRecording(const std::string& path)
 {
     int status = -1;
     ProbedFile file;
-    const std::string said = runTool("ffprobe -v error -count_frames -count_packets -show_entries "
+    // Line-buffered, so that what the decoders say comes between whole lines of the report.
+    const std::string said = runTool("stdbuf -oL ffprobe -v error -count_frames -count_packets -show_entries "
                           "stream=index,codec_type,codec_tag_string,nb_read_frames,nb_read_packets,duration:"
                           "stream_tags=timecode:format_tags=timecode:frame=stream_index,nb_samples -of compact " +
                               shellQuote(path) + " 2>&1",
@@ -95,6 +98,8 @@ inline ProbedFile probeRecording(const std::string& path)
         if (section.empty() || section == "side_data")
             continue;
         shown += line + "\n"; // streams, the file, and what ffprobe says of them
+        if (section != "stream" && section != "format")
+            file.errors += line + "\n";
         if (section == "stream") {
             ProbedStream stream;
             stream.type = fields.count("codec_type") ? fields.at("codec_type") : "";
@@ -113,17 +118,6 @@ inline ProbedFile probeRecording(const std::string& path)
     }
     file.output = shown;
     return file;
-}
-
-// What FFmpeg reports (errors only) while it decodes every stream of the file; empty for a
-// sound file.
-inline std::string decodeErrors(const std::string& path)
-{
-    int status = -1;
-    std::string said = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1", &status);
-    if (status != 0 && said.empty())
-        said = "ffmpeg failed with status " + std::to_string(status);
-    return said;
 }
 
 } // namespace movingpicture

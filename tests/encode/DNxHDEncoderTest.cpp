@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
@@ -189,8 +188,7 @@ TEST(DNxHDEncoder, EveryMadeIdEncodesFramesThatFFmpegDecodesCloseToTheSource)
         ASSERT_EQ(runQuietly("ffmpeg -v error -y -f dnxhd -i " + shellQuote(stream) + " -f rawvideo -pix_fmt " +
                              form.pixelFormat + " " + shellQuote(raw)),
                   0);
-        std::ifstream in(raw, std::ios::binary);
-        const std::vector<uint8_t> decoded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> decoded = readFileBytes(raw);
         const size_t frameBytes = size_t(c.codedWidth) * size_t(encoder.height()) * size_t(form.bytesPerSample) *
                                   size_t(1 + 2 / form.chromaDivisor);
         ASSERT_EQ(decoded.size(), frameBytes * size_t(c.frames));

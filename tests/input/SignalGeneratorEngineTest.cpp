@@ -215,8 +215,7 @@ TEST(SignalGeneratorEngine, ColourBarsComeFromTheAssetsOfTheResolution)
     // HD bars are coded with BT.709, as HD files declare.
     runTool("ffmpeg -v error -y -i '" + bars + "' -vf scale=out_color_matrix=bt709 -pix_fmt uyvy422 -f rawvideo '" +
             reference + "'");
-    std::ifstream in(reference, std::ios::binary);
-    const std::vector<uint8_t> expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> expected = readFileBytes(reference);
     ASSERT_EQ(expected.size(), size_t(1920 * 2 * 1080));
 
     for (int32_t resolution : {5, 4}) { // 1080i shows the same picture

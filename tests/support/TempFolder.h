@@ -10,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 class TempFolder {
@@ -37,17 +38,31 @@ private:
     std::string m_path;
 };
 
-// The whole file; empty when it cannot be read.
+// The whole file; empty when it cannot be read. Read in blocks into room made for the file's
+// size: taken a byte at a time, a decoded picture sequence costs seconds in a sanitizer build.
+template <typename Bytes>
+Bytes fileContents(const std::string& path)
+{
+    Bytes bytes;
+    std::error_code sizeUnknown;
+    const auto size = std::filesystem::file_size(path, sizeUnknown);
+    if (!sizeUnknown)
+        bytes.reserve(size_t(size));
+    std::ifstream in(path, std::ios::binary);
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.insert(bytes.end(), block, block + in.gcount());
+    return bytes;
+}
+
 inline std::vector<uint8_t> readFileBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return fileContents<std::vector<uint8_t>>(path);
 }
 
 inline std::string readFileText(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return fileContents<std::string>(path);
 }
 
 inline void writeFileBytes(const std::string& path, const std::vector<uint8_t>& bytes)

@@ -214,11 +214,10 @@ TEST_P(H264Presets, StreamsThatFfmpegReadsAsSet)
         EXPECT_EQ(level, settings.i_level_idc);
     }
 
-    // Every picture decodes without a complaint.
-    EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(stream) + " -f null - 2>&1"), "");
-    EXPECT_EQ(runTool("ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of "
-                      "csv=p=0 "
-                      + shellQuote(stream)),
+    // Every picture decodes without a complaint: the decoder's errors would come before the count.
+    EXPECT_EQ(runTool("stdbuf -oL ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                      "stream=nb_read_frames -of csv=p=0 "
+                      + shellQuote(stream) + " 2>&1"),
               std::to_string(frames) + "\n");
 
     expectWithinVbv(coded.frames, bitrate, fps);
