@@ -34,18 +34,17 @@ mkdir -p "$artifacts"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-failed=()
-for program in "$build"/fuzz/fuzz_*; do
-  name=${program##*/fuzz_}
-  corpora=("$seeds/$name")
+# One target runs per core; each writes its own log and a line saying how it ended.
+smoke() { # <program>
+  local program=$1 name=${1##*/fuzz_}
+  local corpora=("$seeds/$name")
   [ -d "fuzz/regressions/$name" ] && corpora+=("$PWD/fuzz/regressions/$name")
   # New inputs go to a scratch folder first, so the seeds stay as made.
   mkdir -p "$scratch/$name"
   # Qt's JSON parser leaks (see fuzz/lsan.supp): full allocation stacks let the suppression match.
   # A LUT file of a few KiB has too few lines for a table of 16 MiB.
+  local options=() target_runs=$runs start=$SECONDS
   export ASAN_OPTIONS="$asan_options"
-  options=()
-  target_runs=$runs
   case $name in
     rig_file | settings_json) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
     lut_*) options+=(-malloc_limit_mb=16) ;;
@@ -53,15 +52,31 @@ for program in "$build"/fuzz/fuzz_*; do
     # ones; a tenth of the runs takes about as long as the other targets take.
     dv_decode) target_runs=$((runs / 10)) ;;
   esac
-  start=$SECONDS
   if "$program" -runs="$target_runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
-    echo "fuzz_$name: $target_runs runs in $((SECONDS - start)) s"
+    echo "fuzz_$name: $target_runs runs in $((SECONDS - start)) s" >"$scratch/$name.result"
   else
+    echo "fuzz_$name: FAILED (the input is kept in $artifacts)" >"$scratch/$name.result"
+  fi
+}
+
+programs=("$build"/fuzz/fuzz_*)
+for program in "${programs[@]}"; do
+  while (($(jobs -rp | wc -l) >= $(nproc))); do
+    wait -n || true
+  done
+  smoke "$program" &
+done
+wait
+
+failed=()
+for program in "${programs[@]}"; do
+  name=${program##*/fuzz_}
+  if grep -q FAILED "$scratch/$name.result" 2>/dev/null || [ ! -f "$scratch/$name.result" ]; then
     tail -n 60 "$scratch/$name.log"
-    echo "fuzz_$name: FAILED (the input is kept in $artifacts)"
     failed+=("$name")
   fi
+  cat "$scratch/$name.result" 2>/dev/null || echo "fuzz_$name: FAILED (no result)"
 done
 if ((${#failed[@]})); then
   echo "fuzz targets that failed: ${failed[*]}"
