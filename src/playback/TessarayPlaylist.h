@@ -1,0 +1,133 @@
+#pragma once
+// What a channel plays: an ordered list of playback clips laid end to end, the playlist record
+// and the transport values that the playback manager sets and the playlist copies into its
+// current clip.
+//
+// Each clip contributes its clip pair (its own in to out points, or its whole length in
+// playlist mode) to the playlist; position 0 is the pair in of clip 0. The playlist in and out
+// points are kept twice: as playlist positions in the record (what is stored and shown) and as
+// clip frames on the clips that hold them (what the clips play by). In edit mode the playlist
+// stands for its current clip alone: positions count from that clip's first frame and the in
+// and out points are the clip's own.
+//
+// No lock of its own: the playback manager calls it under its playlist lock. Each access to a
+// clip's values takes only that clip state's lock, never two at once.
+
+#include "playback/TessarayPlaybackClip.h"
+#include "utils/TYDbPlaylistInfo.h"
+
+#include <memory>
+#include <vector>
+
+// Play modes beside those the clip acts on itself (loop, back-and-forth, pre-roll).
+constexpr int32_t kPlayModeNormal = 0;
+constexpr int32_t kPlayModePlaylist = 3;
+constexpr int32_t kPlayModePlaylistLoop = 5;
+constexpr int32_t kPlayModePlaylistPingPong = 6;
+constexpr int32_t kPlayModeInOutLoop = 8;
+
+class TessarayPlaylist : public TYDbPlaylistInfo {
+public:
+    using TPlaylist = std::shared_ptr<TessarayPlaylist>;
+    using TClip = std::shared_ptr<TessarayPlaybackClip>;
+
+    // The clip list. Indexes below the count unless said otherwise.
+    uint64_t getNumClips() const { return m_clips.size(); }
+    bool isEmpty() const { return m_clips.empty(); }
+    // Null for an empty list.
+    TClip getClip(uint64_t index) const;
+    TClip getFirstClip() const { return m_clips.front(); }
+    TClip getLastClip() const { return m_clips.back(); }
+    // Null when the current index is not below the count.
+    TClip getCurrentClip() const;
+    bool hasCurrentClip() const { return m_currentIndex < m_clips.size(); }
+    uint64_t getCurrentIndex() const { return m_currentIndex; }
+    std::string getCurrentClipName() const;
+    // False, and nothing changes, when index is not below the count.
+    bool setCurrentIndex(uint64_t index);
+    void appendClip(TClip clip);
+    void clear();
+
+    // Positions and durations, in frames.
+    // Sum of the clip pairs before the clip; 0 when index is not below the count.
+    uint32_t getClipStartOffset(uint64_t index) const;
+    // The clip under a playlist position and its clip frame; null (frame untouched) past the end.
+    TClip findClipAtPosition(uint32_t position, uint32_t& clipFrame) const;
+    uint32_t getDuration() const;
+    uint32_t getInOutDuration() const;
+    // A current clip must exist.
+    uint32_t getPosition() const;
+    uint32_t getInPosition() const;
+    uint32_t getOutPosition() const;
+    uint64_t getFirstIndex() const;
+    uint64_t getLastIndex() const;
+    int32_t getMaxAudioChannels() const;
+    bool anyClipHasPlaylistInPoint() const;
+    bool anyClipHasPlaylistOutPoint() const;
+
+    // In and out points: playlist positions, or the current clip's own points in edit mode.
+    bool isInPointEnabled() const;
+    bool isOutPointEnabled() const;
+    // -1 when none.
+    int32_t getInPoint() const;
+    int32_t getOutPoint() const;
+    void setInPoint(uint32_t position);
+    void setOutPoint(uint32_t position);
+    void clearInPoint();
+    void clearOutPoint();
+    // Put the point on the clip under position; false (nothing changes) past the end. The
+    // record's positions and flags stay as they are.
+    bool placePlaylistInPoint(uint32_t position);
+    bool placePlaylistOutPoint(uint32_t position);
+    void clearPlaylistInPoint();
+    void clearPlaylistOutPoint();
+    // Takes every record field and places the record's enabled points on the clips.
+    void assignInfo(const TYDbPlaylistInfo& record);
+
+    // Transport values, copied into the current clip.
+    int32_t getDirection() const { return m_direction; }
+    float getSpeed() const { return m_speed; }
+    int32_t getPlayMode() const { return m_playMode; }
+    bool isPlaylistMode() const { return m_playlistMode; }
+    bool isEditMode() const { return m_editMode; }
+    void setDirection(int32_t direction);
+    void setSpeed(float speed);
+    void setPlayMode(int32_t mode);
+    void setPlaylistMode(bool on);
+    void setEditMode(bool on) { m_editMode = on; }
+    // The GOP-timecode option of every clip's reads.
+    void setClipReadOption(bool on);
+
+    // Record values.
+    const std::string& getName() const { return name; }
+    void setName(const std::string& value) { name = value; }
+    uint32_t getStartTimecodeFrames() const { return start_tc_frames; }
+    void setStartTimecodeFrames(uint32_t frames) { start_tc_frames = frames; }
+    // Rates other than 29.97 and 59.94 have no drop-frame timecode.
+    void setFrameRate(int32_t code);
+    void setDrop(bool on);
+    bool isInterlaced() const;
+    int32_t getTimecodeBase() const;
+    int32_t getPitch() const;
+
+    // The current clip's timecodes; a current clip must exist.
+    TessarayTimecode getCurrentClipStartTimecode() const;
+    TessarayTimecode getCurrentClipEndTimecode() const;
+    TessarayTimecode getCurrentClipDurationTimecode() const;
+    TessarayTimecode getCurrentClipInOutDurationTimecode() const;
+    TessarayTimecode getCurrentClipTimecode() const;
+
+private:
+    // Renews the current clip's queue from its current frame after a transport change.
+    void rescheduleCurrentClip() const;
+
+    std::vector<TClip> m_clips;
+    uint64_t m_currentIndex = 0;
+    uint64_t m_inClipIndex = 0;
+    uint64_t m_outClipIndex = 0;
+    int32_t m_direction = 1;
+    int32_t m_playMode = kPlayModePlaylist;
+    float m_speed = 1.0f;
+    bool m_playlistMode = false;
+    bool m_editMode = false;
+};
