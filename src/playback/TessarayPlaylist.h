@@ -117,11 +117,68 @@ public:
     TessarayTimecode getCurrentClipInOutDurationTimecode() const;
     TessarayTimecode getCurrentClipTimecode() const;
 
+    // Attachment to a playback manager. The allocator goes to every clip the playlist activates.
+    void initPlayback(std::shared_ptr<TessarayAllocator> frameAllocator, uint64_t startIndex, bool cue, bool editMode,
+                      int32_t direction, float speed);
+    void deinitPlayback();
+    // Every idle clip is deactivated; true, with the transport values reset, when all were idle.
+    bool resetWhenIdle();
+
+    // Clip activation and the cued clip: at most one clip, already reading and decoding at the
+    // frame it will play first, waits to become current.
+    void activateClip(const TClip& clip, int32_t direction, float speed, uint32_t frame);
+    void deactivateClip(const TClip& clip);
+    void cueClipAtFrame(const TClip& clip, uint32_t frame);
+    void commitCuedClip();
+    TClip getCuedClip() const { return m_cuedClip; }
+
+    // Cue commands; none commits except where said.
+    void cueFirstClip();
+    void cueNextClip();
+    void cuePrevClip();
+    void cueAtPosition(uint32_t position);
+    void cueCurrentClipAtFrame(uint32_t frame);
+    void recueCurrentClip();
+    // These commit (except in edit mode, where the current clip is moved in place).
+    void skipToStart();
+    void skipToEnd();
+    void goToInPoint();
+    void goToOutPoint();
+    // Clip navigation; a current clip must exist. Each commits.
+    void goToClipStartOrPrevious();
+    void goToClipEndOrNext();
+    void goToPreviousClip();
+    void goToNextClip();
+    void jumpToPosition(uint32_t position);
+    // Which clip follows the current one under the play mode.
+    bool canCueNext() const;
+    bool canCuePrev() const;
+    uint64_t getNextIndex() const;
+    uint64_t getPrevIndex() const;
+
+    // The step of one output frame: the current clip's next ready frame (the cued clip's once
+    // the current one ran dry), stamped with its timecode; the last frame again when none is
+    // ready. False only without a current clip.
+    bool getNextFrame(TessarayFrame& frame, bool hold, bool& clipChanged, bool& endOfPlaylist, bool& lastScheduled);
+
 private:
     // Renews the current clip's queue from its current frame after a transport change.
     void rescheduleCurrentClip() const;
+    // Where a clip starts and ends playing: its clip pair in edit mode, else its active range.
+    uint32_t startOf(const TessarayPlaybackClip& clip) const;
+    uint32_t endOf(const TessarayPlaybackClip& clip) const;
+    void cueAndCommit(const TClip& clip, uint32_t frame);
+    // Cues what follows the current clip in the play direction, when the play mode allows it.
+    // A playlist that follows its clip with itself restarts it only once it has played out.
+    bool followingIsCurrent() const;
+    void cueFollowing();
+    void stampTimecode(TessarayFrame& frame) const;
 
     std::vector<TClip> m_clips;
+    std::shared_ptr<TessarayAllocator> m_frameAllocator;
+    TClip m_cuedClip;
+    TessarayFrame m_lastFrame{0};
+    bool m_hasLastFrame = false;
     uint64_t m_currentIndex = 0;
     uint64_t m_inClipIndex = 0;
     uint64_t m_outClipIndex = 0;
