@@ -43,12 +43,6 @@ bool TessarayPlaylist::setCurrentIndex(uint64_t index)
     return true;
 }
 
-void TessarayPlaylist::appendClip(TClip clip)
-{
-    clip->setClipIndex(m_clips.size());
-    m_clips.push_back(std::move(clip));
-}
-
 void TessarayPlaylist::clear()
 {
     m_clips.clear();

@@ -45,8 +45,32 @@ public:
     std::string getCurrentClipName() const;
     // False, and nothing changes, when index is not below the count.
     bool setCurrentIndex(uint64_t index);
-    void appendClip(TClip clip);
     void clear();
+
+    // Building. A take whose media does not open is left out. With readers (one per take, in
+    // take order) each clip reads through its take's reader and takes the take's media values.
+    // The record takes its output format from the first clip.
+    static TPlaylist createFromTakes(const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& fileNames,
+                                     const std::vector<std::shared_ptr<TessarayMediaFileReader>>& readers);
+    // Inserts the take's clip at index (0 to the count); false when it does not open or its
+    // output settings differ from the first clip's.
+    bool addTakeToList(const TYDbTakeInfo& take, const std::string& fileName, uint64_t index);
+    bool addStillSequenceToList(const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& imageFileNames,
+                                uint64_t index);
+
+    // Editing. Every clip carries its index; the current, in-point, out-point and cued clips
+    // stay the same clips across an edit, so their indexes follow them.
+    void appendClip(TClip clip);
+    // index at most the count.
+    void insertClip(TClip clip, uint64_t index);
+    void removeClip(uint64_t index);
+    bool moveClipLeft(uint64_t index);
+    bool moveClipRight(uint64_t index);
+    bool duplicateClip(uint64_t index);
+
+    // Saving: one entry per clip, at its index, with its own in and out points.
+    void save(std::vector<PlaylistClipEntry>& clipEntries, std::vector<PlaylistSequenceEntry>& sequenceEntries) const;
+    void updateDuration() { duration = getDuration(); }
 
     // Positions and durations, in frames.
     // Sum of the clip pairs before the clip; 0 when index is not below the count.
@@ -173,6 +197,11 @@ private:
     bool followingIsCurrent() const;
     void cueFollowing();
     void stampTimecode(TessarayFrame& frame) const;
+    // Inserts a clip that opened, unless it does not match the first clip's output settings.
+    bool insertMatching(const TClip& clip, uint64_t index, const char* what, const char* caller);
+    // Sets every clip's index from `from` on to its position.
+    void renumberFrom(uint64_t from);
+    void swapClips(uint64_t a, uint64_t b);
 
     std::vector<TClip> m_clips;
     std::shared_ptr<TessarayAllocator> m_frameAllocator;
