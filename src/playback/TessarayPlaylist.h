@@ -13,6 +13,7 @@
 // No lock of its own: the playback manager calls it under its playlist lock. Each access to a
 // clip's values takes only that clip state's lock, never two at once.
 
+#include "playback/PlaylistTakeStore.h"
 #include "playback/TessarayPlaybackClip.h"
 #include "utils/TYDbPlaylistInfo.h"
 
@@ -57,6 +58,15 @@ public:
     bool addTakeToList(const TYDbTakeInfo& take, const std::string& fileName, uint64_t index);
     bool addStillSequenceToList(const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& imageFileNames,
                                 uint64_t index);
+
+    // Loading a playlist file: its entries in the order of their positions (a still sequence
+    // before a clip at the same position), then its record with the in and out points placed.
+    // A clip on a drive the store does not know stays as an offline placeholder of its take's
+    // length; a path without a drive letter is a path of this machine and needs no drive.
+    // Null when the file cannot be read.
+    static TPlaylist loadFromFile(PlaylistTakeStore& store, const std::string& path, int64_t id);
+    bool isOffline() const { return m_offline; }
+    void setOffline(bool on) { m_offline = on; }
 
     // Editing. Every clip carries its index; the current, in-point, out-point and cued clips
     // stay the same clips across an edit, so their indexes follow them.
@@ -216,4 +226,5 @@ private:
     float m_speed = 1.0f;
     bool m_playlistMode = false;
     bool m_editMode = false;
+    bool m_offline = false;
 };
