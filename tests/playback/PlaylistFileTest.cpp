@@ -73,4 +73,27 @@ TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
     EXPECT_EQ(loaded->getClip(2)->getFrameCount(), 75u);
     EXPECT_EQ(loaded->getClip(3)->getClipInPoint(), first + 2) << "clamped to the clip's last frame";
     EXPECT_FALSE(loaded->getClip(3)->isClipOutEnabled());
+
+    // A still sequence and a clip at the same position load sequence first; its images, new to
+    // the store, become takes there.
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25' -frames:v 2 " +
+                         shellQuote(folder / "still%d.png")),
+              0);
+    PlaylistSequenceEntry stills;
+    stills.position = 0;
+    stills.wrapper = TsyWrapper::Image;
+    stills.fileNames = {folder / "still1.png", folder / "still2.png"};
+    clips[1].position = 1;
+    const std::string mixed = folder / "mixed.cpl";
+    ASSERT_EQ(writePlaylistXMLFile(mixed, *playlist, clips, {stills}), TSY_OK);
+    loaded = TessarayPlaylist::loadFromFile(store, mixed, 7);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(loaded->getNumClips(), 3u);
+    EXPECT_TRUE(loaded->getClip(0)->isSequence());
+    EXPECT_EQ(loaded->getClip(0)->getFrameCount(), 2u);
+    EXPECT_FALSE(loaded->getClip(1)->isSequence());
+    const TYDbTakeInfo* image = store.findTake(stills.fileNames[1]);
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image->id, 0);
+    EXPECT_NE(image->path_id, 0);
 }
