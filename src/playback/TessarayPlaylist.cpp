@@ -43,11 +43,6 @@ bool TessarayPlaylist::setCurrentIndex(uint64_t index)
     return true;
 }
 
-void TessarayPlaylist::clear()
-{
-    m_clips.clear();
-}
-
 uint32_t TessarayPlaylist::getClipStartOffset(uint64_t index) const
 {
     if (index >= m_clips.size())

@@ -83,6 +83,14 @@ void TessarayPlaylist::insertClip(TClip clip, uint64_t index)
             ++*held;
 }
 
+void TessarayPlaylist::clear()
+{
+    for (const TClip& clip : m_clips)
+        deactivateClip(clip);
+    m_clips.clear();
+    m_cuedClip = nullptr;
+}
+
 void TessarayPlaylist::removeClip(uint64_t index)
 {
     if (index >= m_clips.size())

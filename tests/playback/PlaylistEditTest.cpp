@@ -68,7 +68,20 @@ TEST(PlaylistEdit, EditsKeepIndexesOnTheirClipsAndTheCurrentClipValid)
     EXPECT_FALSE(playlist.hasCurrentClip());
     playlist.appendClip(countingClip("d", 4, 1000));
     EXPECT_EQ(playlist.getCurrentClipName(), "d");
-    playlist.deinitPlayback();
+
+    // Clearing a playlist that has a clip cued leaves nothing to play, and nothing playing.
+    playlist.appendClip(countingClip("e", 4, 1000));
+    playlist.initPlayback(pictureAllocator(), 0, true, false, 1, 1.0f);
+    playlist.cueNextClip();
+    const auto cued = playlist.getCuedClip();
+    ASSERT_TRUE(cued);
+    playlist.clear();
+    EXPECT_FALSE(cued->isActive());
+    TessarayFrame frame(0);
+    bool changed = false;
+    bool end = false;
+    bool last = false;
+    EXPECT_FALSE(playlist.getNextFrame(frame, false, changed, end, last));
 }
 
 TEST(PlaylistEdit, SavedEntriesCarryEachClipsPlaceAndItsOwnInAndOutPoints)
