@@ -1,5 +1,6 @@
 #include "settings/DPPDescriptiveSettings.h"
 
+#include "settings/AtomicSave.h"
 #include "settings/StoreAndNotify.h"
 #include "settings/XmlNodes.h"
 #include "utils/DppTables.h"
@@ -96,13 +97,10 @@ std::array<DPPDescriptiveSettings::Field, 11> DPPDescriptiveSettings::fields()
 
 void DPPDescriptiveSettings::fileExport(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    for (const Field& field : fields()) {
-        const QString text = field.text ? *field.text : QString::number(*field.number);
-        file.write((text + QLatin1Char('\n')).toLocal8Bit());
-    }
+    QByteArray text;
+    for (const Field& field : fields())
+        text += ((field.text ? *field.text : QString::number(*field.number)) + QLatin1Char('\n')).toLocal8Bit();
+    saveFileAtomically(path, text);
 }
 
 void DPPDescriptiveSettings::fileImport(const QString& path)

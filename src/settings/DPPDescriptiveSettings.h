@@ -89,7 +89,8 @@ public slots:
     int shimModelSize() const { return int(m_shims.size()); }
     bool isShimDppProduction() const { return m_currentShim == 1; }
     // A file that cannot be opened changes nothing; fields whose lines are missing at the end
-    // of a short file keep their values. Reading stores without signals.
+    // of a short file keep their values. Reading stores without signals. Exporting replaces
+    // the file in one step, so a failed save keeps the old one.
     void fileImport(const QString& path);
     void fileExport(const QString& path);
 

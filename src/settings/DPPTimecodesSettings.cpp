@@ -1,5 +1,6 @@
 #include "settings/DPPTimecodesSettings.h"
 
+#include "settings/AtomicSave.h"
 #include "settings/StoreAndNotify.h"
 #include "settings/XmlNodes.h"
 
@@ -46,11 +47,10 @@ QString DPPTimecodesSettings::firstDuration() const
 
 void DPPTimecodesSettings::fileExport(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
+    QByteArray text;
     for (const TimecodeElement& element : m_model->elements())
-        file.write((element.timecode + QLatin1Char(';') + element.duration + QLatin1Char('\n')).toLocal8Bit());
+        text += (element.timecode + QLatin1Char(';') + element.duration + QLatin1Char('\n')).toLocal8Bit();
+    saveFileAtomically(path, text);
 }
 
 void DPPTimecodesSettings::fileImport(const QString& path)

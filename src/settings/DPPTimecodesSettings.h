@@ -53,7 +53,8 @@ public:
     Q_INVOKABLE QString firstDuration() const;
 
 public slots:
-    // A file that cannot be opened changes nothing; lines that are not "start;duration" are skipped.
+    // A file that cannot be opened changes nothing; lines that are not "start;duration" are
+    // skipped. Exporting replaces the file in one step, so a failed save keeps the old one.
     void fileImport(const QString& path);
     void fileExport(const QString& path);
 
