@@ -1,11 +1,13 @@
 // The settings JSON: the global settings file loaded by its own loader, the same text read by
 // the list models as the project loader reads them (each takes its own keys of the object), as
-// a whole project, as an encoder's audio page, and as the audio value lists it keeps.
+// a whole project, as an encoder's audio page and programme metadata, and as the audio value
+// lists it keeps.
 
 #include "FuzzSupport.h"
 
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/AudioRoutingSettings.h"
+#include "settings/DPPMetadataSettings.h"
 #include "settings/GlobalSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
@@ -52,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static AudioRoutingSettings audio;
     fromJsonValue(project, audio, errors);
     FUZZ_CHECK(audio.audioChannelDelays().size() == AudioRoutingSettings::TrackCount);
+
+    // Whatever programme metadata reads, it can write again and copy into the writers' record.
+    static DPPMetadataSettings metadata;
+    fromJsonValue(project, metadata, errors);
+    FUZZ_CHECK(toJsonValue(written, metadata, errors));
+    FUZZ_CHECK(metadata.fillMetadata().parts.size() == size_t(metadata.timecodesSettings()->timecodesModel()->size()));
 
     TessarayAudioRoutingData routing;
     if (fromJsonValue(values, routing, errors))

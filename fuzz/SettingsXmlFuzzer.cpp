@@ -1,18 +1,21 @@
 // The legacy settings XML: the document loaded by our XML layer (which lets "&" through inside
 // tag names), then every element below the top one read by each of the settings readers, as if
-// it were their list (scenes, user names, wildcards, audio labels) a whole legacy project or an encoder's audio page, and
-// the document written again.
+// it were their list (scenes, user names, wildcards, audio labels) a whole legacy project or an encoder's audio page and
+// programme metadata, and the document written again.
 
 #include "FuzzSupport.h"
 
 #include "settings/AudioLabelsXml.h"
 #include "settings/AudioRoutingSettings.h"
+#include "settings/DPPMetadataSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
 #include "settings/WildcardSettings.h"
 #include "settings/XmlDocument.h"
+
+#include <QDir>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,7 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)tablesFilled;
     static ProjectSettings project;
     static AudioRoutingSettings audio;
+    // Programme metadata without contacts takes them from prefs.ini in the working folder.
+    static bool inFuzzFolder = QDir::setCurrent(QString::fromStdString(fuzzFolder()));
+    (void)inFuzzFolder;
+    DPPMetadataSettings metadata; // its reader adds rows, so each input starts afresh
     for (pugi::xml_node top : document.root().children()) {
+        metadata.readXml(top);
+        FUZZ_CHECK(metadata.fillMetadata().parts.size() == size_t(metadata.timecodesSettings()->timecodesModel()->size()));
         for (pugi::xml_node list : top.children()) {
             if (list.type() != pugi::node_element)
                 continue;

@@ -101,3 +101,8 @@ pugi::xml_node xmlAddTextChild(pugi::xml_node parent, const char* name, const st
     child.text().set(text.c_str());
     return child;
 }
+
+int xmlNumber(pugi::xml_node node)
+{
+    return xmlInt(xmlTrimmedText(node).c_str()).value_or(0);
+}

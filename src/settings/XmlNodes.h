@@ -33,6 +33,8 @@ const char* xmlBoolText(bool value); // "true" or "false"
 // A decimal number, or none when the text is not one.
 std::optional<int> xmlInt(const char* text);
 std::optional<unsigned> xmlUInt(const char* text);
+// The element's trimmed text as a decimal number; 0 when it is missing or not a number.
+int xmlNumber(pugi::xml_node node);
 
 pugi::xml_node xmlAddChild(pugi::xml_node parent, const char* name);
 // A child element holding `text` (UTF-8).

@@ -16,6 +16,7 @@
 #include "qtui/ui/WildcardsController.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/BaseBlockSettings.h"
+#include "settings/DPPMetadataSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
 #include "settings/InterplaySettings.h"
@@ -100,4 +101,12 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<AudioRoutingSettings>("AudioRoutingSettings");
     module.creatable<LutBurnSettings>("LutBurnSettings");
     module.creatable<InterplaySettings>("InterplaySettings");
+    module.creatable<DPPMetadataSettings>("DPPMetadataSettings");
+    module.creatable<DPPTimecodesSettings>("DPPTimecodesSettings");
+    module.creatable<TimecodesModel>("TimecodesModel");
+    module.creatable<DPPDescriptiveSettings>("DPPDescriptiveSettings");
+    module.creatable<DPPVideoSettings>("DPPVideoSettings");
+    module.creatable<DPPAudioSettings>("DPPAudioSettings");
+    module.creatable<DPPAccessServiceSettings>("DPPAccessServiceSettings");
+    module.creatable<DPPAditionalInfoSettings>("DPPAditionalInfoSettings");
 }
