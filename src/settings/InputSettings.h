@@ -10,6 +10,9 @@
 // Construction builds the lists before those relays exist, so it emits neither.
 
 #include "settings/ChoiceListModel.h"
+#include "settings/EnumNameTables.h"
+#include "settings/JsonCodeSetter.h"
+#include "settings/JsonContainers.h"
 
 #include "utils/MediaCodes.h"
 
@@ -199,6 +202,58 @@ public:
     void setBreakArray(const SwitchArray& breaks) { m_breaks = breaks; }
     const SwitchArray& muteArray() const { return m_mutes; }
     void setMuteArray(const SwitchArray& mutes) { m_mutes = mutes; }
+
+    // The JSON form, under the project's key "input". Codes go through their setters, so a code
+    // the freshly rebuilt lists do not offer is dropped without an error; a key that is absent
+    // leaves codes, delays, aspect ratio and the generator arrays alone and resets the switches.
+    template <class V>
+    void visitAttributes(V& v)
+    {
+        const auto code = [this](int32_t InputSettings::*member, void (InputSettings::*set)(int32_t),
+                                 const EnumNameTable& table, bool lenient = false) {
+            return codeThroughSetter([this, member] { return this->*member; },
+                                     [this, set](int32_t value) { (this->*set)(value); }, table, lenient);
+        };
+        v.optionalAttribute("activeVideoInput",
+                            code(&InputSettings::m_activeVideoInput, &InputSettings::setActiveVideoInput, videoInputNames));
+        v.optionalAttribute("activeResolution", code(&InputSettings::m_activeResolution,
+                                                     &InputSettings::setActiveResolution, resolutionNames));
+        v.optionalAttribute("activeFrameRate",
+                            code(&InputSettings::m_activeFrameRate, &InputSettings::setActiveFrameRate, frameRateNames));
+        v.optionalAttribute("activePixelFormat", code(&InputSettings::m_activePixelFormat,
+                                                      &InputSettings::setActivePixelFormat, pixelFormatNames));
+        v.optionalAttribute("activeSyncSource", code(&InputSettings::m_activeSyncSource,
+                                                     &InputSettings::setActiveSyncSource, syncSourceNames));
+        v.optionalAttribute("activeAudioInput", code(&InputSettings::m_activeAudioInput,
+                                                     &InputSettings::setActiveAudioInput, audioInputNames));
+        v.optionalAttribute("activeAnalogAudioSource",
+                            code(&InputSettings::m_activeAnalogAudioSource, &InputSettings::setActiveAnalogAudioSource,
+                                 analogAudioDeviceNames, true));
+        v.propertyAttribute("dolbyEEnabled", false);
+        v.propertyAttribute("dolbyEMask", 0u);
+        v.propertyAttribute("hdr", false);
+        v.propertyAttribute("hdrTransferPQ", false);
+        v.propertyAttribute("hdrMatrixConst", false);
+        v.optionalAttribute("audioDelays", m_audioDelays);
+        v.optionalAttribute("frameDropBehavior",
+                            codeThroughSetter([this] { return m_frameDropBehavior; },
+                                              [this](int32_t value) { setFrameDropBehavior(FrameDropBehavior(value)); },
+                                              frameDropBehaviorNames));
+        v.accessorAttribute(
+            "aspectRatio", [this] { return m_aspectRatio; }, [this](const QString& text) { setAspectRatio(text); },
+            m_aspectRatio);
+        v.propertyAttribute("enabledSignalGenerator", false);
+        v.propertyAttribute("pictureFilePath", "");
+        v.propertyAttribute("picture", 0);
+        v.propertyAttribute("dropFrame", false);
+        v.propertyAttribute("sequenceFilesPath", "");
+        v.optionalAttribute("toneSettings", m_tones);
+        v.optionalAttribute("breakSettings", m_breaks);
+        v.optionalAttribute("muteSettings", m_mutes);
+        v.propertyAttribute("enabledTone", true);
+        v.propertyAttribute("duration", 0.0f);
+        v.propertyAttribute("frequency", 0.0f);
+    }
 
 public slots:
     // Rebuilds the analog source list from the system's analog devices; nothing here calls it.

@@ -3,6 +3,7 @@
 
 #include "QtFaceCheck.h"
 
+#include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
 #include "settings/InputSettings.h"
 
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 #include <functional>
@@ -71,7 +75,11 @@ std::vector<QString> rowNames(QObject* model)
 
 class InputSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { setFirstVideoDevice(&card); }
+    void SetUp() override
+    {
+        initEnumNameTables();
+        setFirstVideoDevice(&card);
+    }
     void TearDown() override
     {
         setFirstVideoDevice(nullptr);
@@ -300,4 +308,118 @@ TEST_F(InputSettingsTest, HdrCountsOnlyOnDeepPixelsAboveStandardDefinition)
     input.setActiveResolution(TsyResolution::PAL);
     EXPECT_FALSE(input.hdr());
     EXPECT_TRUE(input.storedHdr());
+}
+
+namespace {
+
+QJsonObject parseObject(const char* json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+} // namespace
+
+TEST_F(InputSettingsTest, JsonRoundTripsThroughTheSetters)
+{
+    setAnalogAudioEngine(std::make_shared<PresentAnalogDevices>());
+    InputSettings written;
+    written.setActiveResolution(TsyResolution::HD1080i);
+    written.setActiveFrameRate(6);
+    written.setActivePixelFormat(TsyPixelFormat::YUV10);
+    written.setActiveAudioInput(7);
+    written.setActiveAnalogAudioSource(0x8002);
+    written.setDolbyEMask(5);
+    written.setHdr(true);
+    written.setAudioDelay(1, 40);
+    written.setAspectRatio("4x3");
+    written.setPicture(2);
+    written.setPictureFilePath("C:/stills/bars.png");
+    written.setToneSettings(15, -3);
+    written.setMuteSettings(0, true);
+    written.setDuration(0.7f);
+    QStringList errors;
+    QJsonValue json;
+    ASSERT_TRUE(toJsonValue(json, written, errors)) << errors.join("\n").toStdString();
+    const QJsonObject object = json.toObject();
+    EXPECT_EQ(object.size(), 26);
+    EXPECT_EQ(object["activeResolution"].toString(), "1080i");
+    EXPECT_EQ(object["activeAnalogAudioSource"].toString(), "dmm");
+    EXPECT_EQ(object["toneSettings"].toArray().at(15).toInt(), -3);
+
+    InputSettings read;
+    QSignalSpy rate(&read, &InputSettings::activeFrameRateChanged);
+    ASSERT_TRUE(fromJsonValue(json, read, errors)) << errors.join("\n").toStdString();
+    EXPECT_TRUE(rate.count() >= 1);
+    QJsonValue again;
+    ASSERT_TRUE(toJsonValue(again, read, errors));
+    EXPECT_EQ(again, json);
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(InputSettingsTest, AnEmptyJsonObjectResetsTheSwitchesAndKeepsTheCodes)
+{
+    InputSettings input;
+    input.setActiveResolution(TsyResolution::PAL);
+    input.setAspectRatio("16x9");
+    input.setDolbyEMask(3);
+    input.setAudioDelay(0, 9);
+    input.setToneSettings(2, 4);
+    QStringList errors;
+    ASSERT_TRUE(fromJsonValue(QJsonObject(), input, errors));
+    EXPECT_EQ(input.activeResolution(), TsyResolution::PAL);
+    EXPECT_EQ(input.aspectRatio(), "16x9");
+    EXPECT_EQ(input.audioDelay(0), 9);
+    EXPECT_EQ(input.toneSettings(2), 4);
+    EXPECT_EQ(input.dolbyEMask(), 0u);
+    EXPECT_TRUE(input.enabledTone());
+    EXPECT_EQ(input.duration(), 0.0f);
+    EXPECT_EQ(input.frequency(), 0.0f);
+}
+
+TEST_F(InputSettingsTest, JsonReadingStopsAtTheFirstBadKeyAndToleratesRefusedCodes)
+{
+    struct Case {
+        const char* json;
+        bool ok;
+        QStringList lines;
+        std::function<void(const InputSettings&)> check;
+    };
+    const Case cases[] = {
+        {R"({"activeResolution": "PAL-P"})", true, {},
+         [](const InputSettings& s) { EXPECT_EQ(s.activeResolution(), TsyResolution::PALp); }},
+        {R"({"activeVideoInput": "sdi2", "activeResolution": "pal"})", false,
+         {"Can't find enum value for string", "Can't parse attribute 'activeVideoInput'"},
+         [](const InputSettings& s) { EXPECT_EQ(s.activeResolution(), TsyResolution::HD1080p); }},
+        // 4K is not offered by this card and 1080p has no such rate: dropped without a line.
+        {R"({"activeResolution": "4k", "activeFrameRate": "invalid", "aspectRatio": "4x3"})", true, {},
+         [](const InputSettings& s) {
+             EXPECT_EQ(s.activeResolution(), TsyResolution::HD1080p);
+             EXPECT_EQ(s.aspectRatio(), "4x3");
+         }},
+        {R"({"activeAnalogAudioSource": "nope", "picture": 3})", true, {"Can't find enum value for string"},
+         [](const InputSettings& s) { EXPECT_EQ(s.picture(), 3); }},
+        {R"({"toneSettings": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15]})", false,
+         {"Invalid array size 15 - expected 16", "Can't parse attribute 'toneSettings'"}, nullptr},
+        {R"({"toneSettings": [1, 2, 3, 200, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16]})", false, {},
+         [](const InputSettings& s) {
+             EXPECT_EQ(s.toneSettings(2), 3);
+             EXPECT_EQ(s.toneSettings(3), 0);
+         }},
+        {R"({"audioDelays": [5, 1.5]})", true, {},
+         [](const InputSettings& s) { EXPECT_EQ(s.audioDelays(), (std::vector<int32_t>{5, 1})); }},
+        {R"({"audioDelays": []})", true, {}, [](const InputSettings& s) { EXPECT_TRUE(s.audioDelays().empty()); }},
+        {R"({"audioDelays": [5, true]})", false, {},
+         [](const InputSettings& s) { EXPECT_EQ(s.audioDelays().size(), 32u); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        InputSettings input;
+        QStringList errors;
+        EXPECT_EQ(fromJsonValue(parseObject(c.json), input, errors), c.ok);
+        if (!c.lines.isEmpty()) {
+            EXPECT_EQ(errors, c.lines);
+        }
+        if (c.check)
+            c.check(input);
+    }
 }
