@@ -16,6 +16,8 @@
 
 #include "utils/MediaCodes.h"
 
+#include <pugixml.hpp>
+
 #include <QObject>
 #include <QString>
 
@@ -254,6 +256,12 @@ public:
         v.propertyAttribute("duration", 0.0f);
         v.propertyAttribute("frequency", 0.0f);
     }
+
+    // The legacy project's "input" element. Reading matches names in any letter case, sends
+    // every code through its setter like the JSON form and falls back quietly on malformed
+    // values; the generator values are applied (and announced) even when absent.
+    void readXml(pugi::xml_node input);
+    void writeXml(pugi::xml_node input) const;
 
 public slots:
     // Rebuilds the analog source list from the system's analog devices; nothing here calls it.

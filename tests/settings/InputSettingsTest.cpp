@@ -6,6 +6,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
 #include "settings/InputSettings.h"
+#include "settings/XmlNodes.h"
 
 #include "input/AnalogAudio.h"
 #include "videoio/TessarayVideoIODevice.h"
@@ -422,4 +423,58 @@ TEST_F(InputSettingsTest, JsonReadingStopsAtTheFirstBadKeyAndToleratesRefusedCod
         if (c.check)
             c.check(input);
     }
+}
+
+TEST_F(InputSettingsTest, LegacyXmlReadsWithQuietFallbacksAndWritesBack)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(TSY_TEST_DATA_DIR "/input-legacy.xml"));
+    InputSettings input;
+    input.setHdr(true);
+    input.setMuteSettings(4, true);
+    QSignalSpy generator(&input, &InputSettings::enabledSignalGeneratorChanged);
+    input.readXml(xmlPath(document, "tessaray/project/input"));
+
+    EXPECT_EQ(input.activeResolution(), TsyResolution::HD1080i);
+    EXPECT_EQ(input.activeFrameRate(), 6);
+    EXPECT_EQ(input.activePixelFormat(), TsyPixelFormat::YUV10);
+    EXPECT_EQ(input.activeSyncSource(), 0); // not offered by this card
+    EXPECT_EQ(input.activeAudioInput(), 7);
+    EXPECT_EQ(input.activeAnalogAudioSource(), 0x8001);
+    EXPECT_TRUE(input.dolbyEEnabled());
+    EXPECT_EQ(input.dolbyEMask(), 3u);
+    std::vector<int32_t> delays(32, 0);
+    delays[1] = 12;
+    delays[2] = -4;
+    EXPECT_EQ(input.audioDelays(), delays);
+    EXPECT_EQ(input.frameDropBehavior(), InputSettings::DropIgnore);
+    EXPECT_EQ(input.aspectRatio(), "anamorphic 2.35:1");
+    EXPECT_TRUE(input.enabledSignalGenerator());
+    EXPECT_EQ(generator.count(), 1);
+    EXPECT_EQ(input.pictureFilePath(), "C:/stills/b\u00e4rs.png");
+    EXPECT_EQ(input.picture(), 0);
+    EXPECT_TRUE(input.enabledTone());
+    EXPECT_EQ(input.toneSettings(1), 2); // the low 8 bits of 258
+    EXPECT_EQ(input.toneSettings(2), -2);
+    EXPECT_FALSE(input.breakSettings(0));
+    EXPECT_TRUE(input.breakSettings(1));
+    EXPECT_TRUE(input.breakSettings(15));
+    EXPECT_FLOAT_EQ(input.duration(), 0.8f);
+    EXPECT_EQ(input.frequency(), 0.0f);
+    EXPECT_TRUE(input.dropFrame());
+    EXPECT_TRUE(input.hdr() && input.muteSettings(4)); // the legacy form holds neither
+
+    pugi::xml_document written;
+    input.writeXml(written.append_child("input"));
+    InputSettings again;
+    again.readXml(written.child("input"));
+    QStringList errors;
+    QJsonValue first;
+    QJsonValue second;
+    input.setHdr(false);
+    input.setMuteSettings(4, false);
+    ASSERT_TRUE(toJsonValue(first, input, errors));
+    ASSERT_TRUE(toJsonValue(second, again, errors));
+    EXPECT_EQ(first, second);
+    EXPECT_STREQ(xmlPath(written, "input/signal_generator/audio_tone/duration").text().get(), "0.8");
 }
