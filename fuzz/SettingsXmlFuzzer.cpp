@@ -7,6 +7,7 @@
 
 #include "settings/AudioLabelsXml.h"
 #include "settings/AudioRoutingSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
 #include "settings/SceneModel.h"
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)tablesFilled;
     static ProjectSettings project;
     static AudioRoutingSettings audio;
+    static InputSettings input;
     for (pugi::xml_node top : document.root().children()) {
         for (pugi::xml_node list : top.children()) {
             if (list.type() != pugi::node_element)
@@ -41,6 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(project.userAudioLabels().size() >= 12);
             audio.readXml(list);
             FUZZ_CHECK(audio.audioChannelLevels().size() == AudioRoutingSettings::TrackCount);
+            input.readXml(list);
+            FUZZ_CHECK(input.audioDelays().empty() || input.audioDelays().size() >= InputSettings::kAudioDelayCount);
         }
     }
     (void)document.text();

@@ -18,6 +18,7 @@
 #include "settings/BaseBlockSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
@@ -100,4 +101,5 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<AudioRoutingSettings>("AudioRoutingSettings");
     module.creatable<LutBurnSettings>("LutBurnSettings");
     module.creatable<InterplaySettings>("InterplaySettings");
+    module.creatable<InputSettings>("InputSettings");
 }
