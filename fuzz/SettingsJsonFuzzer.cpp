@@ -9,6 +9,7 @@
 #include "settings/AudioRoutingSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/GlobalSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
@@ -48,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fromJsonValue(project, projectSettings, errors);
     QJsonValue written;
     FUZZ_CHECK(toJsonValue(written, projectSettings, errors));
+
+    // Without a card every stored code is refused, yet the rest reads and writes back.
+    static InputSettings input;
+    fromJsonValue(project, input, errors);
+    FUZZ_CHECK(toJsonValue(written, input, errors));
 
     const QJsonArray values = QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                                               int(size))).array();

@@ -8,6 +8,7 @@
 #include "settings/AudioLabelsXml.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
 #include "settings/SceneModel.h"
@@ -34,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static bool inFuzzFolder = QDir::setCurrent(QString::fromStdString(fuzzFolder()));
     (void)inFuzzFolder;
     DPPMetadataSettings metadata; // its reader adds rows, so each input starts afresh
+    static InputSettings input;
     for (pugi::xml_node top : document.root().children()) {
         metadata.readXml(top);
         FUZZ_CHECK(metadata.fillMetadata().parts.size() == size_t(metadata.timecodesSettings()->timecodesModel()->size()));
@@ -50,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(project.userAudioLabels().size() >= 12);
             audio.readXml(list);
             FUZZ_CHECK(audio.audioChannelLevels().size() == AudioRoutingSettings::TrackCount);
+            input.readXml(list);
+            FUZZ_CHECK(input.audioDelays().empty() || input.audioDelays().size() >= InputSettings::kAudioDelayCount);
         }
     }
     (void)document.text();

@@ -13,6 +13,7 @@
 #include "qtui/ui/Translator.h"
 #include "qtui/ui/UIManager.h"
 #include "settings/EnumNameTables.h"
+#include "settings/FirstVideoDevice.h"
 #include "startup/ChannelLayout.h"
 #include "startup/AudioHostSelection.h"
 #include "startup/CloseFilter.h"
@@ -91,6 +92,9 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     initHeadphoneAudio(system);
     initEnumNameTables();
     buildEngineTables(devices);
+    // Every channel's input choices follow the first card's capabilities.
+    if (devices.deviceCount() > 0)
+        setFirstVideoDevice(&devices.device(0));
     initDnx();
     TSY_LOG("Loading AMT plugins...");
     initAmt();

@@ -1,6 +1,7 @@
 // The settings classes as the QML pages bind them.
 
 #include "settings/AudioRoutingSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
@@ -32,11 +33,13 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     initEnumNameTables();
     qRegisterMetaType<TimecodeSource>("TimecodeSource");
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
+    qRegisterMetaType<size_t>("size_t"); // as the application registers it
     qmlRegisterType<ProjectSettings>("Tessaray", 1, 0, "ProjectSettings");
     qmlRegisterType<LoggerSettings>("Tessaray", 1, 0, "LoggerSettings");
     qmlRegisterType<AudioRoutingSettings>("Tessaray", 1, 0, "AudioRoutingSettings");
     qmlRegisterType<LutBurnSettings>("Tessaray", 1, 0, "LutBurnSettings");
     qmlRegisterType<InterplaySettings>("Tessaray", 1, 0, "InterplaySettings");
+    qmlRegisterType<InputSettings>("Tessaray", 1, 0, "InputSettings");
     qmlRegisterUncreatableType<WildcardSettings>("Tessaray", 1, 0, "WildcardSettings", "Cannot create WildcardSettings");
 
     QQmlEngine engine;
@@ -60,4 +63,11 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     const auto* lut = root->property("lut").value<LutBurnSettings*>();
     ASSERT_TRUE(lut);
     EXPECT_EQ(lut->fileName(), "a.cube");
+    const auto* input = root->property("input").value<InputSettings*>();
+    ASSERT_TRUE(input);
+    EXPECT_EQ(input->frameDropBehavior(), InputSettings::DropIgnore);
+    EXPECT_EQ(input->aspectRatio(), "16x9");
+    EXPECT_FLOAT_EQ(input->duration(), 0.25f);
+    EXPECT_EQ(input->toneSettings(1), 3);
+    EXPECT_TRUE(input->breakSettings(1) && input->muteSettings(1) && input->storedHdr());
 }

@@ -19,6 +19,7 @@
 #include "settings/DPPMetadataSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
@@ -109,4 +110,5 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<DPPAudioSettings>("DPPAudioSettings");
     module.creatable<DPPAccessServiceSettings>("DPPAccessServiceSettings");
     module.creatable<DPPAditionalInfoSettings>("DPPAditionalInfoSettings");
+    module.creatable<InputSettings>("InputSettings");
 }
