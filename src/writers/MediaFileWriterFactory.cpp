@@ -9,6 +9,7 @@
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/as02/TessarayAS02Writer.h"
 
 #include <algorithm>
 #include <iterator>
@@ -86,6 +87,14 @@ std::shared_ptr<TessarayMediaFileWriter> makeAri(TessarayCodec, bool, bool)
     return std::make_shared<TessarayAriWriter>();
 }
 
+// AS-02 bundles have no insert-edit variant: an insert into one is refused and the bundle stays.
+std::shared_ptr<TessarayMediaFileWriter> makeAs02(TessarayCodec, bool insert, bool)
+{
+    if (insert)
+        return refuseInsert("an AS-02");
+    return std::make_shared<TessarayAS02Writer>();
+}
+
 // The wrapping formats with a writer.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
@@ -93,7 +102,7 @@ constexpr WriterRow kWriters[] = {
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
     {TsyWrapper::P2, &makeP2},           {TsyWrapper::DPX, &makeDpx},      {TsyWrapper::DPXHeadRange, &makeDpx},
-    {TsyWrapper::ARRIRAW, &makeAri},
+    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},
 };
 
 // Formats the settings offer whose recordings are made by writers of their own that are not
@@ -103,7 +112,7 @@ struct PendingRow {
     const char* name;
 };
 constexpr PendingRow kPendingWriters[] = {
-    {TsyWrapper::AvidMXF, "OP-Atom"}, {TsyWrapper::MXFInterplay, "OP-Atom"}, {TsyWrapper::AS02, "AS-02"}};
+    {TsyWrapper::AvidMXF, "OP-Atom"}, {TsyWrapper::MXFInterplay, "OP-Atom"}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {

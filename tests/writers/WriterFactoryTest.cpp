@@ -7,6 +7,7 @@
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/as02/TessarayAS02Writer.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +74,9 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
         {{TsyWrapper::DPX, TsyWrapper::DPXHeadRange}, TsyCodec::DPX, &typeid(TessarayDPXWriter),
          &typeid(TessarayDPXInsertWriter)},
         {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
-        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay, TsyWrapper::AS02}, TsyCodec::XDCAM, nullptr, nullptr},
-        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay, TsyWrapper::AS02}, TsyCodec::DNxHD, nullptr, nullptr},
+        {{TsyWrapper::AS02}, TsyCodec::ProRes, &typeid(TessarayAS02Writer), nullptr},
+        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, nullptr, nullptr},
+        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, nullptr, nullptr},
         {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
     };
     for (const Row& row : rows) {
