@@ -86,7 +86,8 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
                 const auto writer = createMediaFileWriter(wrapper, row.codec, insert, false);
                 ASSERT_EQ(writer != nullptr, expected != nullptr) << wrapper << " insert " << insert;
                 if (writer) {
-                    EXPECT_TRUE(typeid(*writer) == *expected) << wrapper << " insert " << insert;
+                    const TessarayMediaFileWriter& made = *writer;
+                    EXPECT_TRUE(typeid(made) == *expected) << wrapper << " insert " << insert;
                 }
             }
         }
