@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include <mutex>
+
 std::unique_ptr<QSettings> openPrefsIni()
 {
     auto settings = std::make_unique<QSettings>(QStringLiteral("prefs.ini"), QSettings::IniFormat);
@@ -10,6 +12,22 @@ std::unique_ptr<QSettings> openPrefsIni()
     settings->setIniCodec("UTF-8");
     return settings;
 }
+
+namespace {
+
+// Every read and write through these helpers opens prefs.ini under one lock of ours. Qt shares
+// the parsed file between QSettings objects under its own futex-based lock, which the thread
+// checker cannot see; engine threads that read their cached switches for the first time at the
+// same moment are then ordered by a lock it can.
+template <typename Use>
+auto withPrefsIni(Use use)
+{
+    static std::mutex lock;
+    const std::lock_guard hold(lock);
+    return use(*openPrefsIni());
+}
+
+} // namespace
 
 QString prefixedKey(const QString& prefix, const char* name)
 {
@@ -23,35 +41,36 @@ QString prefsKey(const char* name)
 
 int32_t readPrefsInt(const char* name, int32_t defaultValue)
 {
-    return openPrefsIni()->value(prefsKey(name), QVariant(defaultValue)).toInt();
+    return withPrefsIni([&](QSettings& ini) { return ini.value(prefsKey(name), QVariant(defaultValue)).toInt(); });
 }
 
 void writePrefsInt(const char* name, int32_t value)
 {
-    openPrefsIni()->setValue(prefsKey(name), value);
+    withPrefsIni([&](QSettings& ini) { ini.setValue(prefsKey(name), value); });
 }
 
 bool readPrefsBool(const char* name, bool defaultValue)
 {
-    return openPrefsIni()->value(prefsKey(name), QVariant(defaultValue)).toBool();
+    return withPrefsIni([&](QSettings& ini) { return ini.value(prefsKey(name), QVariant(defaultValue)).toBool(); });
 }
 
 void writePrefsBool(const char* name, bool value)
 {
-    openPrefsIni()->setValue(prefsKey(name), value);
+    withPrefsIni([&](QSettings& ini) { ini.setValue(prefsKey(name), value); });
 }
 
 std::string readPrefsString(const char* name)
 {
-    return openPrefsIni()->value(prefsKey(name), QString()).toString().toUtf8().toStdString();
+    return withPrefsIni(
+        [&](QSettings& ini) { return ini.value(prefsKey(name), QString()).toString().toUtf8().toStdString(); });
 }
 
 QVariant readPrefsValue(const char* name, const QVariant& defaultValue)
 {
-    return openPrefsIni()->value(prefsKey(name), defaultValue);
+    return withPrefsIni([&](QSettings& ini) { return ini.value(prefsKey(name), defaultValue); });
 }
 
 void writePrefsValue(const char* name, const QVariant& value)
 {
-    openPrefsIni()->setValue(prefsKey(name), value);
+    withPrefsIni([&](QSettings& ini) { ini.setValue(prefsKey(name), value); });
 }
