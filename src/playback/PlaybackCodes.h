@@ -16,6 +16,7 @@ constexpr int32_t MsgFlushDecodes = 0x60005105;
 constexpr uint32_t kPlaybackWorkPriority = 16;
 constexpr uint32_t kPlaybackCancelPriority = 0;
 
+constexpr TessarayResult TSY_E_PLAYBACK_OUTPUT = tsyCode(0xE0008302);    // the output did not open at load
 constexpr TessarayResult TSY_E_PLAYBACK_NOT_QUEUED = tsyCode(0xE0008306); // decode of a frame no longer queued
 constexpr TessarayResult TSY_E_PLAYBACK_READ = tsyCode(0xE0008307);       // the read failed
 constexpr TessarayResult TSY_E_PLAYBACK = tsyCode(0xE0008308);            // the read was cancelled or flushed

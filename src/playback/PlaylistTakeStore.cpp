@@ -30,6 +30,14 @@ int64_t PlaylistTakeStore::addPath(const std::string& letter, const std::string&
     return m_paths.emplace(std::make_pair(upper(letter), folder), int64_t(m_paths.size() + 1)).first->second;
 }
 
+std::string PlaylistTakeStore::folderPath(int64_t pathId) const
+{
+    for (const auto& [key, id] : m_paths)
+        if (id == pathId)
+            return (key.first.empty() ? "" : key.first + ":") + key.second;
+    return {};
+}
+
 void PlaylistTakeStore::addTake(const std::string& fileName, TYDbTakeInfo& take)
 {
     take.id = int64_t(m_takes.size() + 1);
@@ -45,5 +53,5 @@ const TYDbTakeInfo* PlaylistTakeStore::findTake(const std::string& fileName) con
 std::string PlaylistTakeStore::folderOf(std::string path)
 {
     trimString(path);
-    return getDirectory(path, true, true) + "\\";
+    return getDirectory(path, true, true) + (getDriveLetter(path).empty() ? "/" : "\\");
 }

@@ -65,6 +65,9 @@ public:
     // length; a path without a drive letter is a path of this machine and needs no drive.
     // Null when the file cannot be read.
     static TPlaylist loadFromFile(PlaylistTakeStore& store, const std::string& path, int64_t id);
+    // The file of a stored playlist record: its name with ".cpl" in its folder. Null when the
+    // folder is unknown or the file cannot be read.
+    static TPlaylist loadFromPlaylistInfo(PlaylistTakeStore& store, const TYDbPlaylistInfo& record);
     bool isOffline() const { return m_offline; }
     void setOffline(bool on) { m_offline = on; }
 

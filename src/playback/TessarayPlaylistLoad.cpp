@@ -111,3 +111,15 @@ TessarayPlaylist::TPlaylist TessarayPlaylist::loadFromFile(PlaylistTakeStore& st
     playlist->assignInfo(record);
     return playlist;
 }
+
+TessarayPlaylist::TPlaylist TessarayPlaylist::loadFromPlaylistInfo(PlaylistTakeStore& store,
+                                                                   const TYDbPlaylistInfo& record)
+{
+    const std::string folder = store.folderPath(record.path_id);
+    if (folder.empty()) {
+        TSY_LOG("Playlist[%s]: folder %lld of the playlist is unknown", record.name.c_str(),
+                static_cast<long long>(record.path_id));
+        return nullptr;
+    }
+    return loadFromFile(store, folder + record.name + ".cpl", record.id);
+}

@@ -53,6 +53,18 @@ TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
     EXPECT_EQ(loaded->getClip(0)->getPlaylistInPoint(), first + 1) << "the record's in point is placed";
     EXPECT_FALSE(loaded->isOffline());
 
+    // The same playlist through its stored record, found by its folder and name.
+    TYDbPlaylistInfo record;
+    record.id = 42;
+    record.name = "evening";
+    record.path_id = loaded->path_id;
+    const auto byRecord = TessarayPlaylist::loadFromPlaylistInfo(store, record);
+    ASSERT_TRUE(byRecord);
+    EXPECT_EQ(byRecord->getNumClips(), 2u);
+    EXPECT_EQ(byRecord->path_id, record.path_id);
+    record.path_id = loaded->path_id + 100;
+    EXPECT_EQ(TessarayPlaylist::loadFromPlaylistInfo(store, record), nullptr) << "a folder nobody knows";
+
     // A clip on a drive nobody knows, and one whose in point lies past its end.
     PlaylistClipEntry gone;
     gone.position = 2;
