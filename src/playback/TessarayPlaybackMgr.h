@@ -155,8 +155,8 @@ public:
     bool isClipOutPointSet();
     bool isInPointEnabled();
     bool isOutPointEnabled();
-    bool setPlaylistInPoint(uint32_t position, bool byUser);
-    bool setPlaylistOutPoint(uint32_t position, bool byUser);
+    bool setPlaylistInPoint(uint32_t point, bool byUser);
+    bool setPlaylistOutPoint(uint32_t point, bool byUser);
     void clearPlaylistInPoint();
     void clearPlaylistOutPoint();
 
@@ -303,7 +303,7 @@ private:
 
     // In and out points.
     void syncPositionToClipInOut();
-    void syncPositionToPlaylistInOut();
+    void syncPositionToPlaylistInOut(uint32_t position);
     void applyClipPoint(bool in, int64_t frame, TessarayPlaybackClip& clip);
 
     void setAudioMonitor(bool on);

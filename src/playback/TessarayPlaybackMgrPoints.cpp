@@ -161,27 +161,29 @@ bool TessarayPlaybackMgr::isOutPointEnabled()
     return readPlaylist(false, [](TessarayPlaylist& playlist) { return playlist.isOutPointEnabled(); });
 }
 
-bool TessarayPlaybackMgr::setPlaylistInPoint(uint32_t position, bool byUser)
+bool TessarayPlaybackMgr::setPlaylistInPoint(uint32_t point, bool byUser)
 {
     if (!guardLocked())
         return false;
     Locked held(m_playlistLock, std::adopt_lock);
-    m_playlist->setInPoint(position);
+    const uint32_t position = m_playlist->getPosition();
+    m_playlist->setInPoint(point);
     emit playlistInPointEnabledChanged();
     emit playlistStartPositionChanged(byUser);
-    syncPositionToPlaylistInOut();
+    syncPositionToPlaylistInOut(position);
     return true;
 }
 
-bool TessarayPlaybackMgr::setPlaylistOutPoint(uint32_t position, bool byUser)
+bool TessarayPlaybackMgr::setPlaylistOutPoint(uint32_t point, bool byUser)
 {
     if (!guardLocked())
         return false;
     Locked held(m_playlistLock, std::adopt_lock);
-    m_playlist->setOutPoint(position);
+    const uint32_t position = m_playlist->getPosition();
+    m_playlist->setOutPoint(point);
     emit playlistOutPointEnabledChanged();
     emit playlistEndPositionChanged(byUser);
-    syncPositionToPlaylistInOut();
+    syncPositionToPlaylistInOut(position);
     return true;
 }
 
@@ -190,10 +192,11 @@ void TessarayPlaybackMgr::clearPlaylistInPoint()
     if (!guardLocked())
         return;
     Locked held(m_playlistLock, std::adopt_lock);
+    const uint32_t position = m_playlist->getPosition();
     m_playlist->clearInPoint();
     emit playlistInPointEnabledChanged();
     emit playlistStartPositionChanged(true);
-    syncPositionToPlaylistInOut();
+    syncPositionToPlaylistInOut(position);
 }
 
 void TessarayPlaybackMgr::clearPlaylistOutPoint()
@@ -201,10 +204,11 @@ void TessarayPlaybackMgr::clearPlaylistOutPoint()
     if (!guardLocked())
         return;
     Locked held(m_playlistLock, std::adopt_lock);
+    const uint32_t position = m_playlist->getPosition();
     m_playlist->clearOutPoint();
     emit playlistOutPointEnabledChanged();
     emit playlistEndPositionChanged(true);
-    syncPositionToPlaylistInOut();
+    syncPositionToPlaylistInOut(position);
 }
 
 void TessarayPlaybackMgr::syncPositionToClipInOut()
@@ -218,17 +222,20 @@ void TessarayPlaybackMgr::syncPositionToClipInOut()
         jumpToFrameClip(int32_t(clamped));
 }
 
-void TessarayPlaybackMgr::syncPositionToPlaylistInOut()
+// `position` is the one before the point changed: placing a point past the current clip
+// already makes the clip that holds it current, without cueing it.
+void TessarayPlaybackMgr::syncPositionToPlaylistInOut(uint32_t position)
 {
     if (!guardHeld())
         return;
     TessarayPlaylist& playlist = *m_playlist;
     bool moved = false;
-    if (playlist.isInPointEnabled() && int64_t(playlist.getPosition()) < playlist.getInPoint()) {
+    if (playlist.isInPointEnabled() && int64_t(position) < playlist.getInPoint()) {
         playlist.jumpToPosition(uint32_t(playlist.getInPoint()));
+        position = uint32_t(playlist.getInPoint());
         moved = true;
     }
-    if (playlist.isOutPointEnabled() && playlist.getOutPoint() < int64_t(playlist.getPosition())) {
+    if (playlist.isOutPointEnabled() && playlist.getOutPoint() < int64_t(position)) {
         playlist.jumpToPosition(uint32_t(playlist.getOutPoint()));
         moved = true;
     }

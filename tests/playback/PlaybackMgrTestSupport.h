@@ -28,6 +28,7 @@ struct PushedFrame {
     bool traced = false;
     std::map<int32_t, std::string> texts;
     std::shared_ptr<TessarayFrameBuffer> picture;
+    std::shared_ptr<TessarayAudioFrameBuffer> audio;
 };
 
 class ClockedOutputMgr final : public TessarayOutputMgr {
@@ -65,7 +66,7 @@ public:
         if (handle != m_handle || handle == 0)
             return TSY_E_FAIL;
         m_pushed.push_back({frame.frameId(), frame.getTimecode(), frame.audioMuted(), frame.traceTiming(),
-                            frame.textLines(), frame.videoBuffer()});
+                            frame.textLines(), frame.videoBuffer(), frame.audioBuffer()});
         return TSY_OK;
     }
 
@@ -116,11 +117,13 @@ private:
 // 1000 (k + 1) (25 fps, 00:00:40:00 for the first), so a frame number tells its clip.
 class PlaybackRig {
 public:
-    explicit PlaybackRig(const std::vector<uint32_t>& lengths, QObject* parent = nullptr)
+    // With audio sample frames, every frame brings the counting reader's audio.
+    explicit PlaybackRig(const std::vector<uint32_t>& lengths, QObject* parent = nullptr, uint32_t audioSamples = 0)
         : manager(0, parent, pool)
     {
         for (size_t k = 0; k < lengths.size(); ++k) {
             readers.push_back(std::make_shared<CountingReader>(lengths[k], startOf(k)));
+            readers.back()->audioSamples = audioSamples;
             auto clip = std::make_shared<TessaraySinglePlaybackClip>("D:\\clips\\clip" + std::to_string(k) + ".mov");
             EXPECT_TRUE(clip->open(-1, nullptr, readers.back()));
             playlist->appendClip(clip);

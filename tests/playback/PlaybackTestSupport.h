@@ -31,6 +31,9 @@ public:
     }
 
     std::set<uint32_t> failingReads;
+    // With sample frames, each read also brings stereo 16-bit audio whose sample frame s of
+    // frame i holds i * 100 + s in both channels.
+    uint32_t audioSamples = 0;
     // Given to every picture read (set before the clip is active).
     FrameBufferMetadata ancillary;
 
@@ -71,13 +74,13 @@ public:
         buffer->setMetadata(ancillary);
         *video = buffer;
         if (audio)
-            *audio = nullptr;
+            *audio = audioSamples ? countingAudio(index) : nullptr;
         if (timecode)
             *timecode = frameTimecode(m_start, index);
         return true;
     }
     uint32_t getNumFrames() override { return m_frames; }
-    int32_t getNumAudioChannels() override { return 0; }
+    int32_t getNumAudioChannels() override { return audioSamples ? 2 : 0; }
     int32_t getNumVideoChannels() override { return 1; }
     TessarayCodec getCodec() override { return m_codec; }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::MOV; }
@@ -109,6 +112,16 @@ public:
     bool isDropFrame() override { return false; }
 
 private:
+    TessarayAudioFrameBuffer* countingAudio(uint32_t index) const
+    {
+        TessarayAudioFrameBuffer* buffer = newAudioBuffer(2, audioSamples, 2);
+        auto* samples = reinterpret_cast<int16_t*>(buffer->data());
+        for (uint32_t s = 0; s < audioSamples; ++s)
+            samples[2 * s] = samples[2 * s + 1] = int16_t(index * 100 + s);
+        buffer->setUsedLength(buffer->size());
+        return buffer;
+    }
+
     uint32_t m_frames;
     TessarayTimecode m_start;
     TessarayCodec m_codec;
