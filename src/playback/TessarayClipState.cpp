@@ -130,9 +130,9 @@ void TessarayClipState::setStartFrame(uint32_t frame)
     m_endFrame = frame + m_frameCount - 1;
 }
 
-FrameGeometry TessarayClipState::frameGeometryOf(TessarayResolution_t resolution)
+ClipGeometry TessarayClipState::frameGeometryOf(TessarayResolution_t resolution)
 {
-    FrameGeometry geometry{resolution, 0, 0, false};
+    ClipGeometry geometry{resolution, 0, 0, false};
     if (uint32_t(resolution) <= 16) {
         int32_t width = 0;
         int32_t height = 0;

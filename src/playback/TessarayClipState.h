@@ -24,7 +24,7 @@ constexpr int32_t kPlayModePreroll = 7;
 constexpr int32_t kPlayModeLoop = 1;
 constexpr int32_t kPlayModePingPong = 2;
 
-struct FrameGeometry {
+struct ClipGeometry {
     TessarayResolution_t resolution = -1;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -54,7 +54,7 @@ public:
     void setStartTimecode(const TessarayTimecode& timecode);
     void setFrameCount(uint32_t count);
     void setStartFrame(uint32_t frame);
-    void setGeometry(const FrameGeometry& geometry) { m_geometry = geometry; }
+    void setGeometry(const ClipGeometry& geometry) { m_geometry = geometry; }
     void setName(const std::string& name) { m_name = name; }
     void setWrapper(TessarayWrapper wrapper) { m_wrapper = wrapper; }
     void setCodec(TessarayCodec codec) { m_codec = codec; }
@@ -84,13 +84,13 @@ public:
     std::string getTapeId() const { return m_tapeId; }
     bool hasTimecode() const { return m_hasTimecode; }
     bool isStill() const { return m_isStill; }
-    const FrameGeometry& getGeometry() const { return m_geometry; }
+    const ClipGeometry& getGeometry() const { return m_geometry; }
     bool isInterlaced() const { return m_geometry.interlaced; }
     bool hasAudio() const { return m_audioChannels != 0; }
     bool isStereo3D() const { return m_videoChannels == 2; }
     int32_t getTimecodeBase() const;
     // Width, height and scan of a resolution code; 0 x 0 progressive outside 0 to 16.
-    static FrameGeometry frameGeometryOf(TessarayResolution_t resolution);
+    static ClipGeometry frameGeometryOf(TessarayResolution_t resolution);
     TessarayTimecode getStartTimecode() const { return m_startTimecode; }
     TessarayTimecode getEndTimecode() const { return m_endTimecode; }
     TessarayTimecode getDurationTimecode() const { return m_durationTimecode; }
@@ -173,7 +173,7 @@ private:
     TessarayCodec m_codec = -1;
     TessarayQuality m_quality = -1;
     TessarayPixelFormat_t m_pixelFormat = -1;
-    FrameGeometry m_geometry;
+    ClipGeometry m_geometry;
     TessarayFramerate_t m_frameRate = -1;
     int32_t m_audioChannels = 0;
     int32_t m_videoChannels = 0;

@@ -318,7 +318,7 @@ TessarayResult TessarayPlaybackClip::readDone(uint32_t relativeFrame, TessarayRe
 
 std::shared_ptr<TessarayVideoFrameBuffer> TessarayPlaybackClip::allocatePicture()
 {
-    const FrameGeometry& geometry = getGeometry();
+    const ClipGeometry& geometry = getGeometry();
     const uint32_t pitch = uint32_t(getPitch(getPixelFormat(), int32_t(geometry.width)));
     const uint32_t lines = geometry.resolution == kResolution2K ? kLinesAllocated2K : geometry.height;
     const size_t size = size_t(pitch) * lines;

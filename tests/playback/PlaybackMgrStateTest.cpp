@@ -281,3 +281,27 @@ TEST(PlaybackMgrOutputs, WhileTheOutputsAreStoppedThePositionTimerClocksPlayback
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlaybackMgrOffline, APlaylistWithAClipOnAMissingDriveLoadsReportsItAndPlaysOn)
+{
+    PlaybackRig rig({6});
+    // What loading a playlist file makes of a clip on a drive that is not there.
+    auto offline = std::make_shared<TessaraySinglePlaybackClip>("Q:\\media\\gone.mov");
+    offline->resetPlayState();
+    offline->setFrameCount(75);
+    rig.playlist->appendClip(offline);
+    rig.playlist->setOffline(true);
+    ASSERT_TRUE(rig.load());
+    EXPECT_TRUE(rig.manager.isOffline());
+    EXPECT_EQ(rig.manager.getNumClips(), 2u);
+    rig.ticks(1);
+    EXPECT_TRUE(rig.manager.jumpToFramePlaylist(10, false)) << "into the offline clip";
+    const std::string seen = rig.ticks(2);
+    EXPECT_FALSE(seen.empty()) << "the output is never left without a frame";
+    rig.unloadWhileTicking();
+    EXPECT_EQ(rig.manager.getState(), State::StateUnloaded);
+}
+
+} // namespace

@@ -113,6 +113,26 @@ private:
     std::vector<PushedFrame> m_pushed;
 };
 
+// Waits until the frame the manager's next tick plays is ready: the current clip's next frame
+// (or the cued clip's, once the current one ran dry; its whole play queue after a play request),
+// or none can come.
+inline void settlePlayback(TessarayPlaybackMgr& manager, TessarayPlaylist& playlist)
+{
+    EXPECT_TRUE(spinUntil([&] {
+        if (!manager.isLoaded())
+            return true;
+        const auto current = playlist.getCurrentClip();
+        if (!current || !current->isActive())
+            return true;
+        if (manager.getState() == TessarayPlaybackMgr::StatePlayReqPending)
+            return current->isSchedPlayQueueReady();
+        if (current->schedPlayQueueSize() > 0)
+            return current->isNextFrameReady();
+        const auto cued = playlist.getCuedClip();
+        return !cued || cued->isNextFrameReady();
+    }));
+}
+
 // A manager with a playlist of clips of the given lengths; clip k starts at timecode frame
 // 1000 (k + 1) (25 fps, 00:00:40:00 for the first), so a frame number tells its clip.
 class PlaybackRig {
@@ -155,33 +175,20 @@ public:
             manager.unload();
             done = true;
         });
+        // One tick at a time, as a card's clock would give them.
+        uint64_t next = manager.ticksProcessed();
         spinUntil([&] {
-            if (TessarayOutputStreamerCallback* clock = output.source())
+            TessarayOutputStreamerCallback* clock = output.source();
+            if (clock && manager.ticksProcessed() >= next) {
+                next = manager.ticksProcessed() + 1;
                 clock->frameSync();
+            }
             return done.load();
         });
         unloader.join();
     }
 
-    // Waits until the current clip's next frame (or the cued clip's, once the current one ran
-    // dry; its whole play queue after a play request) is ready, or none can come.
-    void settle()
-    {
-        EXPECT_TRUE(spinUntil([&] {
-            if (!manager.isLoaded())
-                return true;
-            const auto current = playlist->getCurrentClip();
-            if (!current || !current->isActive())
-                return true;
-            // A play request waits for the whole play queue.
-            if (manager.getState() == TessarayPlaybackMgr::StatePlayReqPending)
-                return current->isSchedPlayQueueReady();
-            if (current->schedPlayQueueSize() > 0)
-                return current->isNextFrameReady();
-            const auto cued = playlist->getCuedClip();
-            return !cued || cued->isNextFrameReady();
-        }));
-    }
+    void settle() { settlePlayback(manager, *playlist); }
 
     // One tick of the output clock, run to its end.
     void tickOnce()

@@ -19,7 +19,9 @@ struct TransportCase {
     const char* expected;
 };
 
-// The frames of a tick series, then of the next after a command, separated by " | ".
+// The frames of a tick series, then of the next after a command, separated by " | ". Each
+// series is taken in a statement of its own: the order in which a call's arguments are
+// evaluated is not fixed.
 std::string then(const std::string& before, const std::string& after)
 {
     return before + " | " + after;
@@ -50,7 +52,8 @@ const TransportCase kCases[] = {
      "0:0 | 0:0*10 | 0:0 0:1 0:2 0:3 0:4 0:5*3"},
     {"PauseHoldsAndPlayGoesOn", {12},
      [](PlaybackRig& rig) {
-         std::string seen = then(loadAndPlay(rig), rig.ticks(3));
+         std::string seen = loadAndPlay(rig);
+         seen = then(seen, rig.ticks(3));
          rig.manager.pause();
          seen = then(seen, rig.ticks(2));
          rig.manager.play();
@@ -90,11 +93,15 @@ const TransportCase kCases[] = {
     {"PlayCrossesClipEndsWithoutALostOrRepeatedFrame", {3, 2, 3},
      [](PlaybackRig& rig) {
          rig.manager.setEndOfClipMode(2);
-         return then(loadAndPlay(rig), rig.ticks(10));
+         const std::string seen = loadAndPlay(rig);
+         return then(seen, rig.ticks(10));
      },
      "0:0 | 0:0*10 | 0:0 0:1 0:2 1:0 1:1 2:0 2:1 2:2*3"},
     {"EndOfClipModeOnePausesAtTheNextClip", {3, 3},
-     [](PlaybackRig& rig) { return then(loadAndPlay(rig), rig.ticks(6)); }, "0:0 | 0:0*10 | 0:0 0:1 0:2 1:0 1:1*2"},
+     [](PlaybackRig& rig) {
+         const std::string seen = loadAndPlay(rig);
+         return then(seen, rig.ticks(6));
+     }, "0:0 | 0:0*10 | 0:0 0:1 0:2 1:0 1:1*2"},
     {"DoubleSpeedAndReverse", {40},
      [](PlaybackRig& rig) {
          EXPECT_TRUE(rig.load());
@@ -116,7 +123,8 @@ const TransportCase kCases[] = {
          EXPECT_TRUE(rig.manager.setPlayMode(kPlayModeLoop));
          std::string seen = rig.ticks(1);
          rig.manager.play();
-         return then(then(seen, rig.ticks(10)), rig.ticks(9));
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(9));
      },
      "0:0 | 0:0*10 | 0:0 0:1 0:2 0:3 0:0 0:1 0:2 0:3 0:0"},
     {"PlaylistInAndOutPointsBoundPlay", {4, 4},
@@ -130,7 +138,8 @@ const TransportCase kCases[] = {
          // The playlist points bound play in playlist mode.
          EXPECT_TRUE(rig.manager.setPlaylistMode(true));
          rig.manager.play();
-         return then(then(seen, rig.ticks(10)), rig.ticks(6));
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(6));
      },
      "0:0 | 0:2 | 0:2*10 | 0:2 0:3 1:0 1:1*3"},
     {"JumpToTimecodeInsideTheClip", {30},
@@ -148,7 +157,8 @@ const TransportCase kCases[] = {
          rig.manager.jumpToTimecode(at(PlaybackRig::startOf(0) - 3), false);
          seen = then(seen, rig.ticks(2));
          rig.manager.play();
-         return then(then(seen, rig.ticks(10)), rig.ticks(6));
+         seen = then(seen, rig.ticks(10));
+         return then(seen, rig.ticks(6));
      },
      "0:0 | 0:0 P00:00:39:22 | P00:00:39:22*10 | P00:00:39:22 P00:00:39:23 P00:00:39:24 0:0 0:1 0:2"},
 };
