@@ -220,7 +220,7 @@ TessarayOutputStreamerSettings TessarayPlaybackMgr::getOutputSettings()
     Locked held(m_playlistLock, std::adopt_lock);
     const TessarayPlaylist& playlist = *m_playlist;
     settings.resolution = playlist.resolution;
-    if (playlist.resolution <= 16)
+    if (playlist.resolution >= 0 && playlist.resolution <= 16)
         getFrameGeometry(settings.width, settings.height, settings.interlaced, playlist.resolution);
     settings.frameRate = playlist.frame_rate;
     settings.pixelFormat = playlist.pixel_format;

@@ -1,0 +1,192 @@
+// Four channels playing a 1080p59.94 ProRes HQ movie that FFmpeg makes (moving, noisy picture)
+// at once, each through its own playback manager, all clocked by one manual clock that ticks as
+// soon as every channel has its next frame decoded. Its counters give each channel's frames per
+// second and the same rate as a multiple of real time (59.94); the peer is four ffmpeg programs
+// decoding the same movie at once.
+
+#include "base/TSYThreadPoolImpl.h"
+#include "output/TessarayOutputMgr.h"
+#include "playback/TessarayPlaybackMgr.h"
+#include "playback/TessaraySinglePlaybackClip.h"
+#include "sdk/vcard/ManualClock.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr int kFrames = 120;
+constexpr int kChannels = 4;
+constexpr double kRealTimeFps = 60000.0 / 1001.0;
+
+// Made once, in a folder the program leaves behind for the FFmpeg comparison.
+const std::string& movie()
+{
+    static const std::string path = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "tsy_playback_bench";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "hq1080p5994.mov").string();
+        if (std::filesystem::exists(file))
+            return file;
+        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i "
+                                 "'testsrc2=s=1920x1080:r=60000/1001,noise=alls=8:allf=t' -frames:v " +
+                                 std::to_string(kFrames) + " -pix_fmt yuv422p10le -c:v prores_ks -profile:v 3 " + file;
+        return std::system(make.c_str()) == 0 ? file : std::string();
+    }();
+    return path;
+}
+
+void setRates(benchmark::State& state, int64_t framesPerChannel)
+{
+    state.counters["fps"] = benchmark::Counter(double(framesPerChannel), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(framesPerChannel) / kRealTimeFps, benchmark::Counter::kIsRate);
+}
+
+// A card output that takes the pushed frames and counts the new ones.
+class CountingOutput final : public TessarayOutputMgr {
+public:
+    TessarayResult open(const TessarayOutputStreamerSettings&, const TessarayOverlaySwitches&,
+                        TessarayOutputStreamerCallback*, TessarayPlayerHandle& handle, bool) override
+    {
+        handle = 1;
+        m_open = true;
+        return TSY_OK;
+    }
+    void close(TessarayPlayerHandle, bool) override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
+    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
+    TessarayResult pushFrame(TessarayPlayerHandle, const TessarayFrame& frame) override
+    {
+        if (frame.frameId() != m_last)
+            ++fresh;
+        m_last = frame.frameId();
+        return TSY_OK;
+    }
+    std::atomic<int64_t> fresh{0};
+
+private:
+    std::atomic<bool> m_open{false};
+    uint64_t m_last = ~uint64_t(0);
+};
+
+struct Channel {
+    explicit Channel(uint64_t index, TSYThreadPool& pool) : manager(index, nullptr, pool) {}
+    CountingOutput output;
+    TessarayPlaylist::TPlaylist playlist;
+    TessarayPlaybackMgr manager;
+
+    // The frame the next tick plays is decoded, or none will come.
+    bool ready() const
+    {
+        const auto clip = playlist->getCurrentClip();
+        if (!clip || manager.getState() == TessarayPlaybackMgr::StatePaused)
+            return true;
+        if (manager.getState() == TessarayPlaybackMgr::StatePlayReqPending)
+            return clip->isSchedPlayQueueReady();
+        return clip->schedPlayQueueSize() == 0 || clip->isNextFrameReady();
+    }
+};
+
+void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
+{
+    if (movie().empty()) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    TSYThreadPoolImpl pool(64);
+    std::array<std::unique_ptr<Channel>, kChannels> channels;
+    for (int c = 0; c < kChannels; ++c)
+        channels[size_t(c)] = std::make_unique<Channel>(uint64_t(c), pool);
+    vcard::ManualClock clock;
+    clock.start({60000, 1001}, [&](uint64_t) {
+        for (auto& channel : channels)
+            channel->manager.frameSync();
+    });
+    // One tick once every channel is ready, returning when every channel's tick has run.
+    auto tick = [&] {
+        for (auto& channel : channels)
+            while (!channel->ready())
+                std::this_thread::yield();
+        std::array<uint64_t, kChannels> before{};
+        for (int c = 0; c < kChannels; ++c)
+            before[size_t(c)] = channels[size_t(c)]->manager.ticksProcessed();
+        clock.advance(1);
+        for (int c = 0; c < kChannels; ++c)
+            while (channels[size_t(c)]->manager.ticksProcessed() <= before[size_t(c)])
+                std::this_thread::yield();
+    };
+    auto allPaused = [&] {
+        for (auto& channel : channels)
+            if (!channel->manager.isPaused())
+                return false;
+        return true;
+    };
+    int64_t played = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto& channel : channels) {
+            TYDbTakeInfo take;
+            channel->playlist = TessarayPlaylist::createFromTakes({take}, {movie()}, {});
+            TessarayPlaybackMgr::LoadRequest request;
+            request.playlist = channel->playlist;
+            request.outputMgr = &channel->output;
+            channel->manager.setEndOfClipMode(2);
+            if (!channel->manager.loadPlaylist(request)) {
+                state.SkipWithError("a channel does not load the movie");
+                return;
+            }
+        }
+        while (!allPaused())
+            tick();
+        for (auto& channel : channels)
+            channel->output.fresh = 0;
+        state.ResumeTiming();
+        for (auto& channel : channels)
+            channel->manager.play();
+        do
+            tick();
+        while (!allPaused());
+        state.PauseTiming();
+        for (auto& channel : channels) {
+            played += channel->output.fresh.load();
+            std::thread unloader([&] { channel->manager.unload(); });
+            unloader.join();
+        }
+        state.ResumeTiming();
+    }
+    clock.stop();
+    setRates(state, played / kChannels);
+}
+
+void BM_FourFfmpegsDecodeTheSameMovie(benchmark::State& state)
+{
+    if (movie().empty()) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    std::string decode;
+    for (int c = 0; c < kChannels; ++c)
+        decode += "ffmpeg -nostdin -v error -i " + movie() + " -f null - & ";
+    decode += "wait";
+    for (auto _ : state) {
+        if (std::system(decode.c_str()) != 0) {
+            state.SkipWithError("ffmpeg could not decode the movie");
+            return;
+        }
+    }
+    setRates(state, int64_t(state.iterations()) * kFrames);
+}
+
+} // namespace
+
+BENCHMARK(BM_FourChannelsPlayProResHq1080)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FourFfmpegsDecodeTheSameMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
