@@ -50,6 +50,9 @@ std::vector<Row> rows()
         {"Dnxhr", noisyPicture("1280x720", kFrames) + sound +
                       "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -c:a pcm_s24le -ac 1 -f mxf",
          TsyCodec::DNxHR, 1023, TsyResolution::HD720p, false, "s24le", 1, TsyWrapper::OP1aMXF},
+        {"Dnxhd", noisyPicture("1920x1080", kFrames) + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p " + interlaced +
+                      "-c:a pcm_s24le -f mxf",
+         TsyCodec::DNxHD, 1007, TsyResolution::HD1080i, true, "s24le", 2, TsyWrapper::OP1aStereo},
         {"Mpeg2LongGop", noisyPicture("1920x1080", kFrames) + sound +
                              "-c:v mpeg2video -pix_fmt yuv422p -g 6 -bf 2 -b:v 50M " + interlaced +
                              "-map 0:v -map 1:a -map 1:a -c:a pcm_s24le -f mxf",
