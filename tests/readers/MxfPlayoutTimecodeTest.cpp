@@ -2,6 +2,7 @@
 // frame at 30 and 60, the default index, and positions or indexes that state no timecode.
 
 #include "readers/MxfPlayoutTimecode.h"
+#include "utils/TessarayTimecode.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"DropAt60", TimecodeIndex{1, 60, {{0, -1}}}, 3600, "00:01:00;04"},
         Conversion{"DropOneHour", TimecodeIndex{1, 30, {{0, -1}}}, 107892, "01:00:00;00"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The clip's timecodes count frames as the system's own timecode arithmetic does, so playback
+// and recording agree on every label.
+TEST(DropFramePlayoutTimecode, CountsAsTheSystemsTimecodesDo)
+{
+    for (const uint16_t base : {uint16_t{30}, uint16_t{60}}) {
+        const TimecodeIndex index{1, base, {{0, -1}}};
+        for (int64_t position = 0; position < 400000; position += 37) {
+            MXFTimecode timecode;
+            ASSERT_EQ(convert_position_to_timecode(index, position, &timecode), 1);
+            ASSERT_EQ(text(timecode), TessarayTimecode(uint32_t(position), true, base).toString())
+                << "base " << base << ", position " << position;
+        }
+    }
+}
 
 TEST(DefaultPlayoutTimecode, StartsAtZeroAtTheRoundedFrameRate)
 {
