@@ -1,9 +1,14 @@
 // The OP1a reader on an arbitrary file: open, then every frame's stored picture, sound and
-// timecode read, past the end too; then a few long-GOP pictures decoded out of order.
+// timecode read, past the end too; then a few long-GOP pictures decoded out of order; and the
+// clip reader's records: the playout timecode of every frame and far beyond, the track text.
 
 #include "FuzzSupport.h"
 
+#include "readers/MxfClipReader.h"
+#include "readers/MxfPlayoutTimecode.h"
 #include "readers/TessarayOP1AReader.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -26,11 +31,28 @@ void readOne(TessarayOP1AReader& reader, uint32_t frame, size_t fileSize, bool s
     reader.releaseAudioFrame(audio);
 }
 
+// Every position either converts or fails; none crashes or wraps.
+void convertTimecodes(const std::string& path)
+{
+    MxfClipReader clip;
+    if (!clip.open(path))
+        return;
+    FUZZ_CHECK(clip.clip().tracksString.size() <= 255);
+    const TimecodeIndex& index = clip.playoutTimecodeIndex();
+    const uint32_t frames = std::min<uint32_t>(clip.frameCount(), 4096);
+    MXFTimecode timecode;
+    for (uint32_t frame = 0; frame <= frames; ++frame)
+        convert_position_to_timecode(index, frame, &timecode);
+    for (int64_t position : {int64_t{-1}, int64_t{1} << 40, INT64_MAX / 4, INT64_MAX})
+        convert_position_to_timecode(index, position, &timecode);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = writeFuzzInput("input.mxf", data, size);
+    convertTimecodes(path);
     TessarayOP1AReader raw(true);
     if (!raw.open(path))
         return 0;

@@ -4,6 +4,7 @@
 #include "mxf/MxfPictureCodingLabels.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AncPacketsFromSt436.h"
+#include "readers/MxfPlayoutTimecode.h"
 #include "readers/MovVideoCodes.h"
 #include "readers/XdcamQuality.h"
 #include "utils/FrameGeometry.h"
@@ -40,11 +41,11 @@ constexpr uint8_t kMapAvc = 0x10;
 constexpr uint8_t kMapVc3 = 0x11;
 constexpr uint8_t kMapProRes = 0x1c;
 
-PictureKind pictureKindOf(const MxfClipTrack& track)
+PictureKind pictureKindOf(const MXFTrack& track)
 {
-    const mxf::Ul& container = track.essenceContainer;
-    const mxf::Ul& coding = track.pictureCoding;
-    const bool tenBit = track.componentDepth == 10;
+    const mxf::Ul& container = track.essenceContainerLabel;
+    const mxf::Ul& coding = track.pictureEssenceCodingLabel;
+    const bool tenBit = track.video.componentDepth == 10;
     if (!hasPrefix(container, {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01}, 0) ||
         !hasPrefix(container, {0x0d, 0x01, 0x03, 0x01, 0x02}, 8))
         return {};
@@ -154,7 +155,7 @@ TessarayResolution_t resolutionOf(int32_t& width, int32_t height, bool interlace
 
 // What one content package gave: the picture (in a page-pool buffer, or kept for decoding),
 // each sound track's element and the data element.
-class TessarayOP1AReader::Elements final : public MxfElementListener {
+class TessarayOP1AReader::Elements final : public MXFReaderListener {
 public:
     enum class Picture { Skip, Keep, Pool };
 
@@ -172,7 +173,7 @@ public:
             m_reader.releaseVideoFrame(picture);
     }
 
-    bool accept(size_t track) override
+    int accept_frame(uint32_t track, int64_t) override
     {
         if (int32_t(track) == m_reader.m_pictureTrack)
             return m_picture != Picture::Skip;
@@ -180,40 +181,42 @@ public:
             return m_wantData;
         return m_wantSound && soundSlot(track) >= 0;
     }
-    uint8_t* buffer(size_t track, uint32_t size) override
+    int allocate_buffer(uint32_t track, uint8_t** buffer, uint32_t size) override
     {
-        if (int32_t(track) == m_reader.m_pictureTrack) {
-            if (m_picture == Picture::Keep) {
-                coded.resize(size);
-                return coded.data();
-            }
+        if (int32_t(track) == m_reader.m_pictureTrack && m_picture == Picture::Pool) {
+            // One picture a frame: a second picture element is refused.
+            *buffer = nullptr;
             if (picture)
-                return nullptr;
+                return 0;
             picture = newVideoBuffer(size);
-            return picture ? picture->data() : nullptr;
+            *buffer = picture ? picture->data() : nullptr;
+        } else {
+            std::vector<uint8_t>& bytes = bytesOf(track);
+            bytes.resize(size);
+            *buffer = bytes.data();
         }
-        if (int32_t(track) == m_reader.m_dataTrack) {
-            data.resize(size);
-            return data.data();
-        }
-        std::vector<uint8_t>& slot = sound[size_t(soundSlot(track))];
-        slot.resize(size);
-        return slot.data();
+        return *buffer != nullptr;
     }
-    bool receive(size_t track, std::span<uint8_t> element) override
+    void deallocate_buffer(uint32_t track, uint8_t** buffer) override
+    {
+        if (int32_t(track) == m_reader.m_pictureTrack && picture)
+            m_reader.releaseVideoFrame(std::exchange(picture, nullptr));
+        else if (int32_t(track) != m_reader.m_pictureTrack || m_picture == Picture::Keep)
+            bytesOf(track).clear();
+        *buffer = nullptr;
+    }
+    int receive_frame(uint32_t track, uint8_t*, uint32_t size, int64_t) override
     {
         if (int32_t(track) == m_reader.m_pictureTrack) {
             if (picture)
-                picture->setUsedLength(element.size());
+                picture->setUsedLength(size);
             else
-                coded.resize(element.size());
+                coded.resize(size);
             pictureSeen = true;
-        } else if (int32_t(track) == m_reader.m_dataTrack) {
-            data.resize(element.size());
         } else {
-            sound[size_t(soundSlot(track))].resize(element.size());
+            bytesOf(track).resize(size);
         }
-        return true;
+        return 1;
     }
     // The picture buffer, now the caller's.
     TessarayFrameBuffer* takePicture() { return std::exchange(picture, nullptr); }
@@ -225,6 +228,15 @@ public:
     std::vector<uint8_t> data;
 
 private:
+    // Where the element of a track other than a pooled picture goes.
+    std::vector<uint8_t>& bytesOf(uint32_t track)
+    {
+        if (int32_t(track) == m_reader.m_pictureTrack)
+            return coded;
+        if (int32_t(track) == m_reader.m_dataTrack)
+            return data;
+        return sound[size_t(soundSlot(track))];
+    }
     int32_t soundSlot(size_t track) const
     {
         const auto& tracks = m_reader.m_soundTracks;
@@ -266,39 +278,43 @@ bool TessarayOP1AReader::open(const std::string& path)
     close();
     if (path.empty() || !m_clip.open(path))
         return false;
-    const auto& tracks = m_clip.tracks();
+    const auto& tracks = m_clip.clip().tracks;
     for (size_t i = 0; i < tracks.size(); ++i) {
-        const MxfClipTrack& track = tracks[i];
-        if (track.kind == MxfTrackKind::Picture) {
+        const MXFTrack& track = tracks[i];
+        if (track.isVideo) {
             m_pictureTrack = int32_t(i);
-        } else if (track.kind == MxfTrackKind::Data) {
+        } else if (track.isData) {
             m_dataTrack = int32_t(i);
         } else {
             m_soundTracks.push_back(i);
-            m_numAudioChannels += int32_t(track.channelCount);
-            m_channelsPerTrack = std::max(m_channelsPerTrack, int32_t(track.channelCount));
-            m_bytesPerSample = int32_t((track.bitsPerSample + 7) / 8);
+            m_numAudioChannels += int32_t(track.audio.channelCount);
+            m_channelsPerTrack = std::max(m_channelsPerTrack, int32_t(track.audio.channelCount));
+            m_bytesPerSample = int32_t((track.audio.bitsPerSample + 7) / 8);
         }
     }
     if (m_pictureTrack < 0)
         return false;
     // Sound tracks must share one sample width to be interleaved.
     for (size_t index : m_soundTracks)
-        if (int32_t((tracks[index].bitsPerSample + 7) / 8) != m_bytesPerSample)
+        if (int32_t((tracks[index].audio.bitsPerSample + 7) / 8) != m_bytesPerSample)
             return false;
-    const MxfClipTrack& picture = tracks[size_t(m_pictureTrack)];
-    m_width = int32_t(picture.displayWidth);
-    m_height = int32_t(picture.displayHeight);
-    m_interlaced = picture.frameLayout != 0;
+    const MXFTrack& picture = tracks[size_t(m_pictureTrack)];
+    m_width = int32_t(picture.video.displayWidth);
+    m_height = int32_t(picture.video.displayHeight);
+    m_interlaced = picture.video.frameLayout != 0;
     if (!describePictures(picture))
         return false;
     m_resolution = resolutionOf(m_width, m_height, m_interlaced);
-    const mxf::Rational rate = m_clip.frameRate();
+    const mxf::Rational rate = m_clip.clip().frameRate;
     m_frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), m_interlaced);
-    const MxfTimecode& timecode = m_clip.playoutTimecode();
-    m_timecodeBase = timecode.base;
-    m_dropFrame = timecode.dropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60);
-    m_startTimecode = TessarayTimecode(uint32_t(timecode.startFrames), m_dropFrame, m_timecodeBase);
+    // The start timecode is the playout timecode of the first frame.
+    const TimecodeIndex& playout = m_clip.playoutTimecodeIndex();
+    m_timecodeBase = playout.roundedTimecodeBase;
+    MXFTimecode start;
+    const bool stated = convert_position_to_timecode(playout, 0, &start);
+    m_dropFrame = stated && start.isDropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60);
+    m_startTimecode = stated ? TessarayTimecode(start.hour, start.min, start.sec, start.frame, m_dropFrame, m_timecodeBase)
+                             : TessarayTimecode(0u, false, m_timecodeBase);
     // Captions only when the first data element holds packets.
     if (m_dataTrack >= 0) {
         Elements first(*this, Elements::Picture::Skip, false, true);
@@ -308,7 +324,7 @@ bool TessarayOP1AReader::open(const std::string& path)
     return true;
 }
 
-bool TessarayOP1AReader::describePictures(const MxfClipTrack& picture)
+bool TessarayOP1AReader::describePictures(const MXFTrack& picture)
 {
     const PictureKind kind = pictureKindOf(picture);
     m_codec = kind.codec;
@@ -360,14 +376,14 @@ bool TessarayOP1AReader::probeFirstPicture(const std::vector<uint8_t>& first)
         int32_t width = m_width;
         const bool interlaced = m_interlaced || header.interlaced;
         const TessarayResolution_t resolution = resolutionOf(width, m_height, interlaced);
-        const mxf::Rational rate = m_clip.frameRate();
+        const mxf::Rational rate = m_clip.clip().frameRate;
         const TessarayFramerate_t frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), interlaced);
         std::tie(m_codec, m_quality) = movDnxCodecQuality(header.compressionId, resolution, frameRate, m_pixelFormat);
         return true;
     }
     case TsyCodec::J2K:
         if (m_quality == -1) {
-            const mxf::Rational rate = m_clip.frameRate();
+            const mxf::Rational rate = m_clip.clip().frameRate;
             m_quality = jpeg2000Quality(uint64_t(first.size()) * uint64_t(rate.numerator) / uint64_t(rate.denominator));
         }
         return true;
@@ -429,11 +445,11 @@ void TessarayOP1AReader::attachAncillary(std::span<const uint8_t> element, Tessa
 
 TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& elements)
 {
-    const auto& tracks = m_clip.tracks();
+    const auto& tracks = m_clip.clip().tracks;
     const uint32_t bytes = uint32_t(m_bytesPerSample);
     uint32_t samples = UINT32_MAX;
     for (size_t slot = 0; slot < m_soundTracks.size(); ++slot)
-        samples = std::min<uint32_t>(samples, uint32_t(elements.sound[slot].size() / (tracks[m_soundTracks[slot]].channelCount * bytes)));
+        samples = std::min<uint32_t>(samples, uint32_t(elements.sound[slot].size() / (tracks[m_soundTracks[slot]].audio.channelCount * bytes)));
     TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_numAudioChannels), samples, bytes);
     if (!buffer)
         return nullptr;
@@ -441,7 +457,7 @@ TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& el
     const size_t frameBytes = size_t(m_numAudioChannels) * bytes;
     size_t channelOffset = 0;
     for (size_t slot = 0; slot < m_soundTracks.size(); ++slot) {
-        const size_t trackBytes = size_t(tracks[m_soundTracks[slot]].channelCount) * bytes;
+        const size_t trackBytes = size_t(tracks[m_soundTracks[slot]].audio.channelCount) * bytes;
         const uint8_t* in = elements.sound[slot].data();
         for (uint32_t sample = 0; sample < samples; ++sample)
             std::memcpy(out + sample * frameBytes + channelOffset, in + sample * trackBytes, trackBytes);

@@ -9,7 +9,7 @@
 // One thread at a time; long-GOP decoding keeps its place between frames, so frames read in
 // order decode each coded picture once and a jump restarts at the GOP that holds the frame.
 
-#include "readers/MxfClip.h"
+#include "readers/MxfClipReader.h"
 #include "readers/TessarayMediaFileReader.h"
 
 #include <memory>
@@ -58,7 +58,7 @@ private:
     class Elements;
 
     // Codec, quality and pixel format from the picture track's labels and its first picture.
-    bool describePictures(const MxfClipTrack& picture);
+    bool describePictures(const MXFTrack& picture);
     bool probeFirstPicture(const std::vector<uint8_t>& first);
     TessarayFrameBuffer* decodeLongGop(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode);
     // The package whose picture starts the GOP `frame` needs, one GOP further back when that
@@ -68,7 +68,7 @@ private:
     TessarayAudioFrameBuffer* interleaveSound(const Elements& elements);
     void attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture);
 
-    MxfClip m_clip;
+    MxfClipReader m_clip;
     const bool m_rawMode;
     bool m_isOpen = false;
     int32_t m_pictureTrack = -1;

@@ -50,6 +50,9 @@ std::vector<Row> rows()
         {"Dnxhr", noisyPicture("1280x720", kFrames) + sound +
                       "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -c:a pcm_s24le -ac 1 -f mxf",
          TsyCodec::DNxHR, 1023, TsyResolution::HD720p, false, "s24le", 1, TsyWrapper::OP1aMXF},
+        {"Dnxhd", noisyPicture("1920x1080", kFrames) + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p " + interlaced +
+                      "-c:a pcm_s24le -f mxf",
+         TsyCodec::DNxHD, 1007, TsyResolution::HD1080i, true, "s24le", 2, TsyWrapper::OP1aStereo},
         {"Mpeg2LongGop", noisyPicture("1920x1080", kFrames) + sound +
                              "-c:v mpeg2video -pix_fmt yuv422p -g 6 -bf 2 -b:v 50M " + interlaced +
                              "-map 0:v -map 1:a -map 1:a -c:a pcm_s24le -f mxf",
@@ -378,35 +381,35 @@ TEST(Op1aCut, AFileCutWhileWrittenReadsEveryCompleteFrame)
         EXPECT_TRUE(pictures[frame] == original[frame]) << frame;
 }
 
-// Pictures coded by ffmpeg from a moving, noisy picture, each as its own buffer: ProRes frames
-// start with their size, D-10 frames with a sequence header.
-std::vector<std::vector<uint8_t>> codedFrames(const TempFolder& folder, const std::string& arguments, int count,
-                                              bool sizePrefixed)
+// Pictures coded by ffmpeg from a moving, noisy picture, each packet as its own buffer in the
+// order ffmpeg codes them.
+std::vector<std::vector<uint8_t>> codedFrames(const TempFolder& folder, const std::string& arguments, int count)
 {
-    const std::string raw = folder / "frames.raw";
-    if (!makeWithFfmpeg(arguments + " " + shellQuote(raw)))
+    const std::string pattern = folder / "frame%03d.coded";
+    if (!makeWithFfmpeg(arguments + " -frames:v " + std::to_string(count) + " -f image2 " + shellQuote(pattern)))
         return {};
-    const std::vector<uint8_t> stream = movFileBytes(raw);
-    std::vector<size_t> starts;
-    for (size_t at = 0; at + 4 <= stream.size();) {
-        starts.push_back(at);
-        if (sizePrefixed) {
-            const size_t size = size_t(stream[at]) << 24 | size_t(stream[at + 1]) << 16 | size_t(stream[at + 2]) << 8 |
-                                stream[at + 3];
-            if (size < 4)
-                break;
-            at += size;
-        } else {
-            constexpr uint8_t kSequenceHeader[4] = {0x00, 0x00, 0x01, 0xb3};
-            const auto next = std::search(stream.begin() + ptrdiff_t(at + 4), stream.end(), kSequenceHeader,
-                                          kSequenceHeader + 4);
-            at = size_t(next - stream.begin());
-        }
-    }
     std::vector<std::vector<uint8_t>> frames;
-    for (size_t i = 0; i < starts.size() && int(frames.size()) < count; ++i) {
-        const size_t end = std::min(stream.size(), i + 1 < starts.size() ? starts[i + 1] : stream.size());
-        frames.emplace_back(stream.begin() + ptrdiff_t(starts[i]), stream.begin() + ptrdiff_t(end));
+    for (int frame = 1; frame <= count; ++frame) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%03d.coded", frame);
+        std::vector<uint8_t> bytes = movFileBytes(folder / name);
+        if (bytes.empty())
+            break;
+        frames.push_back(std::move(bytes));
+    }
+    return frames;
+}
+
+// The packets `copiedPackets` gives, one buffer each.
+std::vector<std::vector<uint8_t>> splitPackets(const CopiedPackets& packets)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    size_t at = 0;
+    for (size_t size : packets.sizes) {
+        if (at + size > packets.bytes.size())
+            break;
+        frames.emplace_back(packets.bytes.begin() + ptrdiff_t(at), packets.bytes.begin() + ptrdiff_t(at + size));
+        at += size;
     }
     return frames;
 }
@@ -419,10 +422,12 @@ std::vector<uint8_t> captionPacket(int frame)
 
 struct Recording {
     const char* name;
-    std::string arguments; // ffmpeg's coding of the pictures, without the output path
-    bool sizePrefixed;
+    std::string arguments; // ffmpeg's coding of the pictures, without the frame count and output
     TessarayEncoderParams params;
-    TessarayQuality quality;
+    TessarayQuality quality; // as the reader finds it
+    // Long-GOP pictures get the frame's timecode in their GOP header; every other picture is
+    // stored as it was given.
+    bool storedAsGiven = true;
 };
 
 TessarayEncoderParams recordingParams(TessarayCodec codec, TessarayQuality quality, TessarayResolution_t resolution,
@@ -442,33 +447,54 @@ TessarayEncoderParams recordingParams(TessarayCodec codec, TessarayQuality quali
 
 constexpr int kRecorded = 4;
 
+// Every picture essence the OP1a writer takes, each with one of its sound layouts (mono tracks,
+// stereo pairs, one interleaved track, the D-10 AES3 element).
 std::vector<Recording> recordings()
 {
+    const std::string hd = noisyPicture("1920x1080", kRecorded);
+    const std::string interlaced = "-flags +ildct+ilme -top 1 ";
     return {
-        {"ProResStereoPairs", noisyPicture("1280x720", kRecorded) + "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le "
-                                                                     "-f rawvideo",
-         true,
+        {"ProResStereoPairs", noisyPicture("1280x720", kRecorded) + "-c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le",
          recordingParams(TsyCodec::ProRes, 103, TsyResolution::HD720p, TsyPixelFormat::YUV10, TsyWrapper::OP1aStereo),
          103},
         // D-10 sound is one AES3 element of all eight channels.
         {"ImxAes3", noisyPicture("720x608", kRecorded) + "-c:v mpeg2video -pix_fmt yuv422p -g 1 -b:v 50M -minrate 50M "
-                                                        "-maxrate 50M -bufsize 2M -rc_init_occupancy 2M -f mpeg2video",
-         false, recordingParams(TsyCodec::MpegIMX, 1502, TsyResolution::PAL, TsyPixelFormat::YUV8, TsyWrapper::OP1aMXF),
-         1502},
+                                                        "-maxrate 50M -bufsize 2M -rc_init_occupancy 2M",
+         recordingParams(TsyCodec::MpegIMX, 1502, TsyResolution::PAL, TsyPixelFormat::YUV8, TsyWrapper::OP1aMXF), 1502},
+        {"Dnxhd1080iMono", hd + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p " + interlaced,
+         recordingParams(TsyCodec::DNxHD, 1007, TsyResolution::HD1080i, TsyPixelFormat::YUV8, TsyWrapper::OP1aMXF),
+         1007},
+        {"DnxhrInterleaved", noisyPicture("1280x720", kRecorded) + "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p",
+         recordingParams(TsyCodec::DNxHR, 1023, TsyResolution::HD720p, TsyPixelFormat::YUV8, TsyWrapper::OP1aInterleaved),
+         1023},
+        {"XdcamHd422LongGop", hd + "-c:v mpeg2video -pix_fmt yuv422p -g 12 -bf 2 -b:v 50M " + interlaced,
+         recordingParams(TsyCodec::XDCAM, 1139, TsyResolution::HD1080i, TsyPixelFormat::YUV8, TsyWrapper::OP1aStereo),
+         1139, false},
+        {"AvcIntra100", hd + "-c:v libx264 -pix_fmt yuv422p10le -x264-params avcintra-class=100 " + interlaced,
+         recordingParams(TsyCodec::AVCIntra, 1201, TsyResolution::HD1080i, TsyPixelFormat::YUV10, TsyWrapper::OP1aMXF),
+         1201},
+        // XAVC pictures are intra pictures of one size, as x264's AVC-Intra classes make them.
+        {"Xavc", hd + "-c:v libx264 -pix_fmt yuv422p10le -x264-params avcintra-class=100",
+         recordingParams(TsyCodec::XAVC, 1650, TsyResolution::HD1080p, TsyPixelFormat::YUV10, TsyWrapper::OP1aStereo),
+         1652},
+        {"Jpeg2000", noisyPicture("720x576", kRecorded) + "-c:v jpeg2000 -pix_fmt yuv422p",
+         recordingParams(TsyCodec::J2K, 1602, TsyResolution::PAL, TsyPixelFormat::YUV8, TsyWrapper::OP1aInterleaved),
+         1605},
     };
 }
 
 class Op1aRecorded : public ::testing::TestWithParam<Recording> {};
 
-// Our own recordings with eight sound channels and captions read back as recorded, each picture
-// with its caption packet; a copy taken while a recording was being written (open header
+// Our own recordings of every picture essence, with eight sound channels and captions, read back
+// as recorded: each picture as ffmpeg copies it out with its caption packet and timecode, the
+// sound as ffmpeg decodes it; a copy taken while a recording was being written (open header
 // partition, no footer, index only in body partitions) reads every complete frame it holds.
 TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
 {
     const Recording& recording = GetParam();
     constexpr uint32_t kChannels = 8;
     TempFolder folder;
-    const auto pictures = codedFrames(folder, recording.arguments, kRecorded, recording.sizePrefixed);
+    const auto pictures = codedFrames(folder, recording.arguments, kRecorded);
     ASSERT_EQ(pictures.size(), size_t(kRecorded));
     const TessarayEncoderParams& params = recording.params;
     const std::string path = folder / "take.mxf";
@@ -497,12 +523,18 @@ TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
     }
     writer.close();
 
+    // Every picture is the packet ffmpeg copies out of the take.
+    const auto copied = splitPackets(copiedPackets(path));
+    ASSERT_EQ(copied.size(), size_t(kRecorded));
     bool opened = false;
     const auto written = readAll(path, &opened);
     ASSERT_TRUE(opened);
     ASSERT_EQ(written.size(), size_t(kRecorded));
-    for (size_t frame = 0; frame < written.size(); ++frame)
-        EXPECT_TRUE(written[frame] == pictures[frame]) << frame;
+    for (size_t frame = 0; frame < written.size(); ++frame) {
+        EXPECT_TRUE(written[frame] == copied[frame]) << frame;
+        if (recording.storedAsGiven)
+            EXPECT_TRUE(written[frame] == pictures[frame]) << frame;
+    }
     TessarayOP1AReader reader;
     ASSERT_TRUE(reader.open(path));
     int32_t codec = 0, quality = 0;
@@ -519,7 +551,9 @@ TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
     for (uint32_t frame = 0; frame < reader.getNumFrames(); ++frame) {
         TessarayFrameBuffer* picture = nullptr;
         TessarayAudioFrameBuffer* audio = nullptr;
-        ASSERT_TRUE(reader.readFrame(frame, &picture, &audio, nullptr, false, false));
+        TessarayTimecode timecode;
+        ASSERT_TRUE(reader.readFrame(frame, &picture, &audio, &timecode, false, false));
+        EXPECT_EQ(timecode.toString(), TessarayTimecode(10, 0, 0, int(frame), false, 25).toString()) << frame;
         const FrameBufferMetadata& metadata = picture->metadata();
         ASSERT_TRUE(metadata.ancillaryData);
         const std::vector<uint8_t> packet = captionPacket(int(frame));
@@ -537,7 +571,7 @@ TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
     EXPECT_GE(partial.size(), 1u);
     EXPECT_LE(partial.size(), size_t(kRecorded / 2 + 1));
     for (size_t frame = 0; frame < partial.size(); ++frame)
-        EXPECT_TRUE(partial[frame] == pictures[frame]) << frame;
+        EXPECT_TRUE(partial[frame] == copied[frame]) << frame;
 }
 
 INSTANTIATE_TEST_SUITE_P(Own, Op1aRecorded, ::testing::ValuesIn(recordings()),

@@ -1,4 +1,7 @@
-#include "readers/MxfClip.h"
+#include "readers/MxfClipReader.h"
+
+#include "readers/MxfPlayoutTimecode.h"
+#include "readers/MxfTracksString.h"
 
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Klv.h"
@@ -52,61 +55,87 @@ int64_t convertDuration(int64_t frames, Rational from, Rational to)
                    0.5);
 }
 
-void describePicture(const GenericPictureEssenceDescriptor& picture, MxfClipTrack& track)
+void describePicture(const GenericPictureEssenceDescriptor& picture, MXFTrack& track, EssenceTrack& essence)
 {
+    auto& video = track.video;
     if (picture.havePictureEssenceCoding())
-        track.pictureCoding = picture.getPictureEssenceCoding();
+        track.pictureEssenceCodingLabel = picture.getPictureEssenceCoding();
     if (picture.haveFrameLayout())
-        track.frameLayout = picture.getFrameLayout();
-    track.storedWidth = picture.haveStoredWidth() ? picture.getStoredWidth() : 0;
-    track.storedHeight = picture.haveStoredHeight() ? picture.getStoredHeight() : 0;
-    track.displayWidth = picture.haveDisplayWidth() ? picture.getDisplayWidth() : track.storedWidth;
-    track.displayHeight = picture.haveDisplayHeight() ? picture.getDisplayHeight() : track.storedHeight;
+        video.frameLayout = picture.getFrameLayout();
+    if (picture.haveAspectRatio())
+        video.aspectRatio = picture.getAspectRatio();
+    video.frameWidth = picture.haveStoredWidth() ? picture.getStoredWidth() : 0;
+    video.frameHeight = picture.haveStoredHeight() ? picture.getStoredHeight() : 0;
+    video.displayWidth = picture.haveDisplayWidth() ? picture.getDisplayWidth() : video.frameWidth;
+    video.displayHeight = picture.haveDisplayHeight() ? picture.getDisplayHeight() : video.frameHeight;
+    video.displayXOffset = picture.haveDisplayXOffset() ? uint32_t(std::max(0, picture.getDisplayXOffset())) : 0;
+    video.displayYOffset = picture.haveDisplayYOffset() ? uint32_t(std::max(0, picture.getDisplayYOffset())) : 0;
     if (picture.haveImageStartOffset())
-        track.imageStartOffset = picture.getImageStartOffset();
-    if (const auto* cdci = dynamic_cast<const CDCIEssenceDescriptor*>(&picture); cdci && cdci->haveComponentDepth())
-        track.componentDepth = cdci->getComponentDepth();
-    // Separate fields and segmented frames state the lines of one field; the clip's are a frame's.
-    if (track.frameLayout == kSeparateFields || track.frameLayout == kSegmentedFrame) {
-        track.storedHeight *= 2;
-        track.displayHeight *= 2;
+        essence.imageStartOffset = picture.getImageStartOffset();
+    if (const auto* cdci = dynamic_cast<const CDCIEssenceDescriptor*>(&picture)) {
+        if (cdci->haveComponentDepth())
+            video.componentDepth = cdci->getComponentDepth();
+        if (cdci->haveHorizontalSubsampling())
+            video.horizSubsampling = cdci->getHorizontalSubsampling();
+        if (cdci->haveVerticalSubsampling())
+            video.vertSubsampling = cdci->getVerticalSubsampling();
     }
+    // Separate fields and segmented frames state the lines of one field; the clip's are a frame's.
+    if (video.frameLayout == kSeparateFields || video.frameLayout == kSegmentedFrame) {
+        video.frameHeight *= 2;
+        video.displayHeight *= 2;
+    }
+}
+
+// False when the descriptor states no sound format this reader can hand out.
+bool describeSound(const GenericSoundEssenceDescriptor& sound, MXFTrack& track)
+{
+    auto& audio = track.audio;
+    audio.samplingRate = sound.getAudioSamplingRate();
+    audio.channelCount = sound.getChannelCount();
+    audio.bitsPerSample = sound.getQuantizationBits();
+    if (audio.samplingRate.numerator <= 0 || audio.samplingRate.denominator <= 0 || audio.channelCount == 0 ||
+        audio.channelCount > 0xffff || audio.bitsPerSample == 0 || audio.bitsPerSample > 32)
+        return false;
+    const auto* wave = dynamic_cast<const WaveAudioDescriptor*>(&sound);
+    audio.blockAlign = wave && wave->haveBlockAlign() ? wave->getBlockAlign()
+                                                      : uint16_t((audio.bitsPerSample + 7) / 8 * audio.channelCount);
+    return true;
 }
 
 } // namespace
 
-MxfClip::MxfClip() = default;
+MxfClipReader::MxfClipReader() = default;
 
-MxfClip::~MxfClip() = default;
+MxfClipReader::~MxfClipReader() = default;
 
-bool MxfClip::fail(const std::string& message)
+bool MxfClipReader::fail(const std::string& message)
 {
     m_error = message;
     return false;
 }
 
-void MxfClip::close()
+void MxfClipReader::close()
 {
     m_file.reset();
-    m_tracks.clear();
-    m_frameRate = {0, 0};
-    m_duration = -1;
+    m_clip = {};
+    m_essenceTracks.clear();
     m_bodySid = 0;
-    m_timecode = {};
+    m_playoutTimecodeIndex = {};
     m_startKey = {};
     m_packageElements = 0;
     m_packages.clear();
 }
 
-std::optional<size_t> MxfClip::pictureTrack() const
+std::optional<size_t> MxfClipReader::pictureTrack() const
 {
-    for (size_t i = 0; i < m_tracks.size(); ++i)
-        if (m_tracks[i].kind == MxfTrackKind::Picture)
+    for (size_t i = 0; i < m_clip.tracks.size(); ++i)
+        if (m_clip.tracks[i].isVideo)
             return i;
     return std::nullopt;
 }
 
-bool MxfClip::open(const std::string& path)
+bool MxfClipReader::open(const std::string& path)
 {
     close();
     m_error.clear();
@@ -145,11 +174,10 @@ bool MxfClip::open(const std::string& path)
     return true;
 }
 
-bool MxfClip::describeTracks(const HeaderMetadata& metadata)
+bool MxfClipReader::describeTracks(const HeaderMetadata& metadata)
 {
-    m_tracks.clear();
-    m_frameRate = {0, 0};
-    m_duration = -1;
+    m_clip = {};
+    m_essenceTracks.clear();
     ContentStorage* storage = metadata.preface()->getContentStorage();
     const auto containers = storage->haveEssenceContainerData() ? storage->getEssenceContainerData()
                                                                 : std::vector<EssenceContainerData*>{};
@@ -159,7 +187,6 @@ bool MxfClip::describeTracks(const HeaderMetadata& metadata)
     MaterialPackage* material = materialPackageOf(metadata);
     if (!material)
         return fail("no material package");
-    bool seenPicture = false;
     bool unknownDuration = false;
     for (GenericTrack* generic : material->getTracks()) {
         auto* track = dynamic_cast<Track*>(generic);
@@ -168,80 +195,75 @@ bool MxfClip::describeTracks(const HeaderMetadata& metadata)
         const DataKind kind = dataKindOf(track->getSequence()->getDataDefinition());
         if (kind != DataKind::Picture && kind != DataKind::Sound && kind != DataKind::Data)
             continue;
-        MxfClipTrack clipTrack;
-        clipTrack.kind = kind == DataKind::Picture ? MxfTrackKind::Picture
-                         : kind == DataKind::Sound ? MxfTrackKind::Sound
-                                                   : MxfTrackKind::Data;
-        clipTrack.editRate = track->getEditRate();
+        MXFTrack clipTrack;
+        EssenceTrack essence;
+        clipTrack.isVideo = essence.isPicture = kind == DataKind::Picture ? 1 : 0;
+        clipTrack.isData = essence.isData = kind == DataKind::Data ? 1 : 0;
+        clipTrack.materialTrackID = track->getTrackID();
+        clipTrack.materialTrackNumber = track->haveTrackNumber() ? track->getTrackNumber() : 0;
+        const Rational editRate = track->getEditRate();
+        if (clipTrack.isVideo)
+            clipTrack.video.frameRate = editRate;
         auto* source = dynamic_cast<SourcePackage*>(referencedPackage(metadata, *track));
         GenericTrack* sourceTrack = referencedTrack(metadata, *track);
         if (!source || !sourceTrack)
             return fail("a material track refers to no file package track");
-        clipTrack.elementNumber = sourceTrack->haveTrackNumber() ? sourceTrack->getTrackNumber() : 0;
+        essence.trackNumber = sourceTrack->haveTrackNumber() ? sourceTrack->getTrackNumber() : 0;
         GenericDescriptor* descriptor = trackDescriptor(*source, *sourceTrack);
         if (auto* file = dynamic_cast<FileDescriptor*>(descriptor); file && file->haveEssenceContainer())
-            clipTrack.essenceContainer = file->getEssenceContainer();
-        if (auto* picture = dynamic_cast<GenericPictureEssenceDescriptor*>(descriptor))
-            describePicture(*picture, clipTrack);
-        else if (auto* sound = dynamic_cast<GenericSoundEssenceDescriptor*>(descriptor)) {
-            clipTrack.samplingRate = sound->getAudioSamplingRate();
-            clipTrack.channelCount = sound->getChannelCount();
-            clipTrack.bitsPerSample = sound->getQuantizationBits();
-            if (clipTrack.samplingRate.numerator <= 0 || clipTrack.samplingRate.denominator <= 0 ||
-                clipTrack.channelCount == 0 || clipTrack.bitsPerSample == 0 || clipTrack.bitsPerSample > 32)
+            clipTrack.essenceContainerLabel = file->getEssenceContainer();
+        if (auto* picture = dynamic_cast<GenericPictureEssenceDescriptor*>(descriptor)) {
+            describePicture(*picture, clipTrack, essence);
+        } else if (auto* sound = dynamic_cast<GenericSoundEssenceDescriptor*>(descriptor)) {
+            if (!describeSound(*sound, clipTrack))
                 return fail("a sound descriptor states no usable format");
         } else if (!dynamic_cast<GenericDataEssenceDescriptor*>(descriptor) || kind != DataKind::Data) {
             return fail("a track has an unsupported file descriptor");
         }
-        if (clipTrack.kind == MxfTrackKind::Picture && clipTrack.imageStartOffset > kLargestElement)
+        if (clipTrack.isVideo && essence.imageStartOffset > kLargestElement)
             return fail("a picture descriptor states an impossible image start offset");
         // The clip's duration: the shortest picture or sound track at the first picture's rate
         // (25 frames a second until a picture track is met).
         if (kind != DataKind::Data) {
             const int64_t duration = trackDuration(*track).value_or(-1);
             unknownDuration |= duration < 0;
-            const Rational rate = seenPicture || kind == DataKind::Picture ? clipTrack.editRate : Rational{25, 1};
-            if (kind == DataKind::Picture && !seenPicture) {
-                const int64_t converted = convertDuration(m_duration, m_frameRate, rate);
-                m_duration = m_duration < 1 ? duration : std::min(duration, converted);
-                m_frameRate = rate;
-                seenPicture = true;
+            const bool firstPicture = clipTrack.isVideo && !m_clip.hasVideo;
+            const Rational rate = m_clip.hasVideo || clipTrack.isVideo ? editRate : Rational{25, 1};
+            if (firstPicture) {
+                const int64_t converted = convertDuration(m_clip.duration, m_clip.frameRate, rate);
+                m_clip.duration = m_clip.duration < 1 ? duration : std::min(duration, converted);
+                m_clip.frameRate = rate;
+                m_clip.hasVideo = 1;
             } else {
-                const Rational target = seenPicture ? m_frameRate : rate;
-                const int64_t converted = convertDuration(duration, clipTrack.editRate, target);
-                if (m_duration < 1 || converted < m_duration) {
-                    m_duration = converted;
-                    m_frameRate = target;
+                const Rational target = m_clip.hasVideo ? m_clip.frameRate : rate;
+                const int64_t converted = convertDuration(duration, editRate, target);
+                if (m_clip.duration < 1 || converted < m_clip.duration) {
+                    m_clip.duration = converted;
+                    m_clip.frameRate = target;
                 }
             }
         }
-        m_tracks.push_back(clipTrack);
+        m_clip.tracks.push_back(clipTrack);
+        m_essenceTracks.push_back(essence);
     }
     if (unknownDuration)
-        m_duration = -1;
-    if (m_frameRate.numerator <= 0 || m_frameRate.denominator <= 0)
+        m_clip.duration = -1;
+    if (m_clip.frameRate.numerator <= 0 || m_clip.frameRate.denominator <= 0)
         return fail("the clip states no frame rate");
-    readTimecode(metadata);
-    return true;
+    m_clip.tracksString = create_tracks_string(m_clip.tracks);
+    return readTimecode(metadata);
 }
 
-void MxfClip::readTimecode(const HeaderMetadata& metadata)
+bool MxfClipReader::readTimecode(const HeaderMetadata& metadata)
 {
-    m_timecode = {uint16_t(float(m_frameRate.numerator) / float(m_frameRate.denominator) + 0.5f), false, 0};
-    MaterialPackage* material = materialPackageOf(metadata);
-    if (TimecodeComponent* component = firstTimecodeComponent(*material, TimecodeSearch::InsideSequences)) {
-        try {
-            const MxfTimecode stated{component->getRoundedTimecodeBase(), component->getDropFrame(),
-                                     component->getStartTimecode()};
-            if (stated.base > 0 && stated.startFrames >= 0)
-                m_timecode = stated;
-        } catch (const std::exception&) {
-            // A timecode component without its items leaves the clip's default timecode.
-        }
-    }
+    const MaterialPackage* material = materialPackageOf(metadata);
+    if (initialise_playout_timecode(m_playoutTimecodeIndex, *material) ||
+        initialise_default_playout_timecode(m_playoutTimecodeIndex, m_clip.frameRate, m_clip.duration))
+        return true;
+    return fail("the clip has no playout timecode");
 }
 
-bool MxfClip::buildIndex(const std::vector<Partition>& partitions)
+bool MxfClipReader::buildIndex(const std::vector<Partition>& partitions)
 {
     std::vector<EssencePiece> pieces;
     if (!listEssencePieces(*m_file, partitions, &pieces))
@@ -316,12 +338,12 @@ bool MxfClip::buildIndex(const std::vector<Partition>& partitions)
     const int64_t last = m_packages.back();
     m_packages.pop_back();
     walkPackages(last);
-    if (m_duration >= 0 && m_packages.size() > size_t(m_duration))
-        m_packages.resize(size_t(m_duration));
+    if (m_clip.duration >= 0 && m_packages.size() > size_t(m_clip.duration))
+        m_packages.resize(size_t(m_clip.duration));
     return true;
 }
 
-bool MxfClip::isPackageStart(int64_t position)
+bool MxfClipReader::isPackageStart(int64_t position)
 {
     Key key;
     uint8_t llen;
@@ -329,10 +351,10 @@ bool MxfClip::isPackageStart(int64_t position)
     return m_file->seek(position) && readKl(*m_file, &key, &llen, &length) && key == m_startKey;
 }
 
-void MxfClip::walkPackages(int64_t from)
+void MxfClipReader::walkPackages(int64_t from)
 {
     std::optional<int64_t> position = from;
-    while (position && (m_duration < 0 || m_packages.size() < size_t(m_duration))) {
+    while (position && (m_clip.duration < 0 || m_packages.size() < size_t(m_clip.duration))) {
         size_t elements = 0;
         const auto end = packageEnd(*position, &elements);
         // A package cut short, as the last one of a file still being written may be, is left out.
@@ -359,12 +381,12 @@ void MxfClip::walkPackages(int64_t from)
 
 // After a package's first KLV: the next package's start, a partition pack, or anything that is
 // neither essence nor fill ends it.
-bool MxfClip::endsPackage(const Key& key) const
+bool MxfClipReader::endsPackage(const Key& key) const
 {
     return key == m_startKey || isPartitionPack(key) || (!isPackageKey(key) && !isFill(key));
 }
 
-std::optional<int64_t> MxfClip::packageEnd(int64_t position, size_t* elements)
+std::optional<int64_t> MxfClipReader::packageEnd(int64_t position, size_t* elements)
 {
     *elements = 0;
     if (!m_file->seek(position))
@@ -390,7 +412,16 @@ std::optional<int64_t> MxfClip::packageEnd(int64_t position, size_t* elements)
     }
 }
 
-bool MxfClip::readFrame(uint32_t frame, MxfElementListener& listener)
+bool MxfClipReader::readFrame(uint32_t frame, MXFReaderListener& listener)
+{
+    if (!readPackage(frame, listener))
+        return false;
+    if (m_clip.duration < 0)
+        m_clip.minDuration = std::max<int64_t>(m_clip.minDuration, int64_t(frame) + 1);
+    return true;
+}
+
+bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
 {
     if (!m_file || frame >= m_packages.size())
         return false;
@@ -417,33 +448,38 @@ bool MxfClip::readFrame(uint32_t frame, MxfElementListener& listener)
         if (value > m_fileSize || length > uint64_t(m_fileSize - value))
             return false;
         at = value + int64_t(length);
-        const auto track = !isGcEssenceElement(key) ? m_tracks.end()
-                                                     : std::find_if(m_tracks.begin(), m_tracks.end(), [&](const auto& t) {
-                                                           return t.elementNumber == elementNumberOf(key);
-                                                       });
-        const size_t index = size_t(track - m_tracks.begin());
-        if (track == m_tracks.end() || !listener.accept(index)) {
+        const auto essence = !isGcEssenceElement(key)
+                                 ? m_essenceTracks.end()
+                                 : std::find_if(m_essenceTracks.begin(), m_essenceTracks.end(),
+                                                [&](const EssenceTrack& t) { return t.trackNumber == elementNumberOf(key); });
+        const auto index = uint32_t(essence - m_essenceTracks.begin());
+        if (essence == m_essenceTracks.end() || !listener.accept_frame(index, frame)) {
             if (!m_file->skip(int64_t(length)))
                 return false;
             continue;
         }
-        const uint32_t skipped = track->kind == MxfTrackKind::Picture ? track->imageStartOffset : 0;
+        const uint32_t skipped = essence->isPicture ? essence->imageStartOffset : 0;
         if (length > kLargestElement || length <= skipped)
             return false;
         if (skipped > 0 && !m_file->skip(skipped))
             return false;
-        const uint32_t size = uint32_t(length - skipped);
-        uint8_t* memory = listener.buffer(index, size);
-        if (!memory || !m_file->readExact(memory, size))
+        uint32_t size = uint32_t(length - skipped);
+        uint8_t* buffer = nullptr;
+        if (!listener.allocate_buffer(index, &buffer, size) || !buffer)
             return false;
-        std::span<uint8_t> element(memory, size);
-        if (key.bytes[12] == kCpSoundItem && key.bytes[14] == kAes3ElementType) {
-            const auto pcm = convertAes3ToPcm(element, track->channelCount, track->bitsPerSample);
-            if (!pcm)
-                return false;
-            element = element.first(*pcm);
+        bool delivered = m_file->readExact(buffer, size);
+        if (delivered && key.bytes[12] == kCpSoundItem && key.bytes[14] == kAes3ElementType) {
+            const MXFTrack& track = m_clip.tracks[index];
+            const auto pcm = convertAes3ToPcm({buffer, size}, track.audio.channelCount, track.audio.bitsPerSample);
+            delivered = pcm.has_value();
+            size = pcm.value_or(0);
         }
-        if (!listener.receive(index, element))
+        // An element that cannot be read whole goes back to the listener undelivered.
+        if (!delivered) {
+            listener.deallocate_buffer(index, &buffer);
+            return false;
+        }
+        if (!listener.receive_frame(index, buffer, size, frame))
             return false;
     }
     return true;
