@@ -32,3 +32,9 @@ void LutBurnSettings::readXml(pugi::xml_node element)
     setEnabled(xmlBool(xmlAttribute(element, "enabled").value()));
     setFile(QString::fromStdString(xmlText(element)));
 }
+
+void LutBurnSettings::writeXml(pugi::xml_node element) const
+{
+    element.append_attribute("enabled").set_value(m_enabled ? "1" : "0");
+    element.text().set(m_file.c_str());
+}

@@ -38,6 +38,7 @@ public:
 
     // The channel's "lut_burn" element: attribute "enabled" and the path as its text.
     void readXml(pugi::xml_node element);
+    void writeXml(pugi::xml_node element) const;
 
 signals:
     void settingsChanged();

@@ -13,7 +13,7 @@ std::string keywordCode(const QString& keyword)
 
 } // namespace
 
-ProjectSettings::ProjectSettings(const std::string& name, QObject* parent)
+ProjectSettings::ProjectSettings(const std::string& name, QObject* parent, size_t encoderCount, int channelCount)
     : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_logger(new LoggerSettings(this)),
       m_interplay(new InterplaySettings(this)),
       m_userAudioLabels(defaultUserAudioLabels()), m_scenes(new SceneModel(QStringLiteral("scene1"), this)),
@@ -47,6 +47,25 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent)
         m_userLists.push_back(list);
         connect(list, &UserListModel::currentIndexChanged, this, &ProjectSettings::recordParamsAndSave);
         connectListModel(list, false);
+    }
+    addEncoderTemplatesAndChannels(encoderCount, channelCount);
+}
+
+void ProjectSettings::addEncoderTemplatesAndChannels(size_t encoderCount, int channelCount)
+{
+    for (size_t k = 0; k < encoderCount; ++k) {
+        auto* templates = new NameTemplateSettings(this);
+        m_nameTemplates.push_back(templates);
+        connect(templates, &NameTemplateSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+    }
+    if (!m_nameTemplates.empty())
+        connect(m_nameTemplates.front(), &NameTemplateSettings::tapeIdChanged, this, &ProjectSettings::updateTapeIds);
+    for (int i = 0; i < channelCount; ++i) {
+        auto* channel = new ChannelSpecificSettings(i, encoderCount, this);
+        m_channels.push_back(channel);
+        connect(channel, &ChannelSpecificSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
+        connect(channel, &ChannelSpecificSettings::recordParamsNeedUpdate, this,
+                &ProjectSettings::recordParamsNeedUpdate);
     }
 }
 
@@ -145,4 +164,22 @@ void ProjectSettings::setWildcards(WildcardSettings* other)
 UserListModel* ProjectSettings::userList(int index) const
 {
     return index >= 0 && index < UserListCount ? m_userLists[size_t(index)] : nullptr;
+}
+
+NameTemplateSettings* ProjectSettings::nameTemplates(size_t index) const
+{
+    return index < m_nameTemplates.size() ? m_nameTemplates[index] : nullptr;
+}
+
+ChannelSpecificSettings* ProjectSettings::channel(size_t index) const
+{
+    if (m_channels.empty())
+        return nullptr;
+    return m_channels[index < m_channels.size() ? index : 0];
+}
+
+void ProjectSettings::updateTapeIds()
+{
+    for (size_t k = 1; k < m_nameTemplates.size(); ++k)
+        m_nameTemplates[k]->setTapeId(m_nameTemplates.front()->tapeId());
 }

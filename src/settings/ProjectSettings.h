@@ -10,12 +10,14 @@
 
 #include "buffers/TimecodeSource.h"
 #include "settings/AudioLabelsXml.h"
+#include "settings/ChannelSpecificSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/InterplaySettings.h"
 #include "settings/JsonAttributes.h"
 #include "settings/JsonContainers.h"
 #include "settings/LoggerSettings.h"
+#include "settings/NameTemplateSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/UserListModel.h"
 #include "settings/WildcardSettings.h"
@@ -51,8 +53,12 @@ class ProjectSettings : public QObject {
 
 public:
     static constexpr int UserListCount = 3;
+    static constexpr size_t DefaultEncoderCount = 2;
+    static constexpr int DefaultChannelCount = 8;
 
-    explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr);
+    // The encoder count fixes the name templates and the per-encoder lists of every channel.
+    explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr,
+                             size_t encoderCount = DefaultEncoderCount, int channelCount = DefaultChannelCount);
 
     QString name() const { return QString::fromStdString(m_name); }
     const std::string& nameText() const { return m_name; }
@@ -110,10 +116,14 @@ public:
         v.attribute("logger", m_logger, QJsonObject());
         v.propertyAttribute("allowSpaces", true);
         v.propertyAttribute("sameTemplatesForAllEncoders", false);
+        v.attribute("nameTemplates", m_nameTemplates, QJsonArray());
+        v.attribute("channels", m_channels, QJsonArray());
         v.propertyAttribute("userAudioLabels", defaultUserAudioLabels());
     }
 
     static AudioLabelList defaultUserAudioLabels();
+    const std::vector<NameTemplateSettings*>& nameTemplateList() const { return m_nameTemplates; }
+    const std::vector<ChannelSpecificSettings*>& channelList() const { return m_channels; }
 
 public slots:
     // Takes over the other list's entries inside a model reset of the own list.
@@ -126,6 +136,14 @@ public slots:
     GlobalKeywordsModel* systemKeywordsModel() const { return m_systemKeywords; }
     GlobalKeywordsModel* userKeywordsModel() const { return m_userKeywords; }
     int userListCount() const { return UserListCount; }
+    // Null past the end.
+    NameTemplateSettings* nameTemplates(size_t index) const;
+    size_t numNameTemplates() const { return m_nameTemplates.size(); }
+    // Channel 0 for an index past the end.
+    ChannelSpecificSettings* channel(size_t index) const;
+    size_t numChannels() const { return m_channels.size(); }
+    // The other encoders take the first one's tape-id template.
+    void updateTapeIds();
     // Starts the coalescing timer: any number of calls in one pass give one settingsChanged.
     void emitSettingsChanged();
 
@@ -147,6 +165,7 @@ private:
     // removed ones) also make the record side rebuild its parameters.
     void connectListModel(QAbstractItemModel* model, bool insertsAffectRecording);
     void recordParamsAndSave();
+    void addEncoderTemplatesAndChannels(size_t encoderCount, int channelCount);
 
     std::string m_name;
     bool m_allowSpaces = true;
@@ -158,6 +177,8 @@ private:
     SceneModel* m_scenes;
     SceneModel* m_subScenes;
     std::vector<UserListModel*> m_userLists;
+    std::vector<NameTemplateSettings*> m_nameTemplates;
+    std::vector<ChannelSpecificSettings*> m_channels;
     GlobalKeywordsModel* m_systemKeywords;
     GlobalKeywordsModel* m_userKeywords;
     TimecodeSource m_tcSource = TimecodeSourceSdi;

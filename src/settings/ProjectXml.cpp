@@ -1,6 +1,7 @@
 #include "settings/ProjectXml.h"
 
 #include "settings/AudioLabelsXml.h"
+#include "settings/IndexedXml.h"
 #include "settings/ProjectSettings.h"
 #include "settings/XmlNodes.h"
 
@@ -50,6 +51,10 @@ void readProjectXml(ProjectSettings& project, pugi::xml_node element)
     project.logger()->readXml(xmlChild(element, "logger"));
     project.setAllowSpaces(switchOnUnlessOff(element, "allow_spaces"));
     project.setSameTemplatesForAllEncoders(switchOnUnlessOff(element, "use_same_templates_for_all_encoders"));
+    readIndexedXml(element, "name_templates", project.nameTemplateList(),
+                   [](NameTemplateSettings& templates, pugi::xml_node child) { templates.readXml(child); });
+    readIndexedXml(element, "channel", project.channelList(),
+                   [](ChannelSpecificSettings& channel, pugi::xml_node child) { channel.readXml(child); });
 
     // Files from before the twelve user labels existed hold fewer: the rest keep their defaults.
     AudioLabelList labels;
@@ -73,6 +78,10 @@ void writeProjectXml(const ProjectSettings& project, pugi::xml_node element)
     project.logger()->writeXml(xmlAddChild(element, "logger"));
     addSwitch(element, "allow_spaces", project.allowSpaces());
     addSwitch(element, "use_same_templates_for_all_encoders", project.sameTemplatesForAllEncoders());
+    for (size_t k = 0; k < project.numNameTemplates(); ++k)
+        project.nameTemplates(k)->writeXml(xmlAddIndexedChild(element, "name_templates", k));
+    for (size_t i = 0; i < project.numChannels(); ++i)
+        project.channel(i)->writeXml(xmlAddIndexedChild(element, "channel", i));
     writeAudioLabelsXml(xmlAddChild(element, "user_audio_labels"), project.userAudioLabels());
     xmlAddTextChild(element, "tc_source", enumToName(project.tcSource(), timecodeSourceNames));
 }

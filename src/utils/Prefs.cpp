@@ -3,6 +3,7 @@
 #include <QSettings>
 
 #include <mutex>
+#include <string>
 
 std::unique_ptr<QSettings> openPrefsIni()
 {
@@ -27,6 +28,11 @@ auto withPrefsIni(Use use)
     return use(*openPrefsIni());
 }
 
+std::string channelKeyName(const char* name, int channelNumber)
+{
+    return std::string(name) + '_' + std::to_string(channelNumber);
+}
+
 } // namespace
 
 QString prefixedKey(const QString& prefix, const char* name)
@@ -47,6 +53,16 @@ int32_t readPrefsInt(const char* name, int32_t defaultValue)
 void writePrefsInt(const char* name, int32_t value)
 {
     withPrefsIni([&](QSettings& ini) { ini.setValue(prefsKey(name), value); });
+}
+
+int32_t readChannelPrefsInt(const char* name, int channelNumber, int32_t defaultValue)
+{
+    return readPrefsInt(channelKeyName(name, channelNumber).c_str(), defaultValue);
+}
+
+void writeChannelPrefsInt(const char* name, int channelNumber, int32_t value)
+{
+    writePrefsInt(channelKeyName(name, channelNumber).c_str(), value);
 }
 
 bool readPrefsBool(const char* name, bool defaultValue)

@@ -19,6 +19,9 @@ QString prefsKey(const char* name);
 // Text that is not a number reads as 0.
 int32_t readPrefsInt(const char* name, int32_t defaultValue);
 void writePrefsInt(const char* name, int32_t value);
+// The key of one channel: `name`, "_" and the channel number from 1 ("bf_char_out_2").
+int32_t readChannelPrefsInt(const char* name, int channelNumber, int32_t defaultValue);
+void writeChannelPrefsInt(const char* name, int channelNumber, int32_t value);
 bool readPrefsBool(const char* name, bool defaultValue);
 void writePrefsBool(const char* name, bool value);
 // The value as UTF-8; empty when the key is missing.

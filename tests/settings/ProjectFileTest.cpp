@@ -31,6 +31,16 @@ protected:
     QString path(const std::string& name) const { return QString::fromStdString(folder / name); }
     void writeFile(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
 
+    // Every channel's audio routing hears an input of 16 embedded channels, as the input
+    // settings tell it in the running system, so digital routing entries are kept.
+    static void hearSdi(ProjectSettings& project)
+    {
+        for (size_t i = 0; i < project.numChannels(); ++i) {
+            for (size_t k = 0; k < project.channel(i)->encoderCount(); ++k)
+                project.channel(i)->audioRouting(k)->setAudioInput(6);
+        }
+    }
+
     // A project whose every saved value differs from a new project's.
     static void fillProject(ProjectSettings& project)
     {
@@ -63,6 +73,19 @@ protected:
         interplay->setUrl("http://assets.local/services");
         interplay->setUsername("ops");
         interplay->setPassword("s3cret!");
+        hearSdi(project);
+        for (size_t i = 0; i < project.numChannels(); ++i) {
+            ChannelSpecificSettings& channel = *project.channel(i);
+            channel.setInputName(QStringLiteral("Cam %1").arg(i + 1));
+            channel.setComPort(uint32_t(2 + i));
+            channel.set444Output(ChannelSpecificSettings::DualLinkB);
+            channel.setRecTCOffset(QStringLiteral("00:00:0%1:00").arg(i));
+            channel.lutBurn(1)->setFile(QStringLiteral("C:/luts/%1.cube").arg(i));
+            channel.audioRouting(0)->setAudioRoutingData({{3, 0}, {3, 1}, {1, 1000}});
+            channel.imageCapture()->setFilenameTemplate(QStringLiteral("%P_%C_%1").arg(i));
+        }
+        project.nameTemplates(1)->setIsSecondaryEdlSuffix(false);
+        project.nameTemplates(0)->setFileName(QStringLiteral("%P_%t"));
     }
 
     // The file as `jq -S` prints it: equal texts mean equal JSON whatever the key order.
@@ -113,11 +136,15 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     EXPECT_EQ(text.find_first_of("\n"), std::string::npos) << text; // compact
 
     ProjectSettings reread("day1");
+    hearSdi(reread);
     ASSERT_TRUE(loadFrom(reread, path("a.json")));
     ASSERT_TRUE(saveTo(reread, path("b.json")));
     EXPECT_EQ(sortedJson(path("b.json")), sortedJson(path("a.json")));
     EXPECT_EQ(reread.userAudioLabels(), project.userAudioLabels());
     EXPECT_EQ(reread.selectedKeywordsString(), project.selectedKeywordsString());
+    ASSERT_EQ(reread.numChannels(), 8u);
+    EXPECT_EQ(reread.channel(7)->inputName(), "Cam 8");
+    EXPECT_EQ(reread.channel(7)->recTCOffset(), "00:00:07:00");
 
     // The asset-service password stays out of the project file, in an owner-only file beside it.
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
@@ -129,9 +156,9 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     int status = -1;
     const std::string types =
         runTool("jq -c 'to_entries | map([.key, (.value | type)]) | sort' '" + (folder / "a.json") + "'", &status);
-    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["director","string"],["dp","string"],)"
+    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["channels","array"],["director","string"],["dp","string"],)"
                      R"(["interplaSettings","object"],["location","string"],["logger","object"],)"
-                     R"(["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
+                     R"(["nameTemplates","array"],["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
                      R"(["scenes","object"],["subScenes","object"],["systemKeywords","object"],)"
                      R"(["tcSource","string"],["userAudioLabels","array"],["userKeywords","object"],)"
                      R"(["userLists","array"],["userLock","boolean"],["wildcards","array"]])"
@@ -247,6 +274,7 @@ TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
 TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
 {
     ProjectSettings project;
+    hearSdi(project);
     QSignalSpy labelChanges(&project, &ProjectSettings::userAudioLabelsChanged);
     loadFrom(project, kLegacyProject);
     EXPECT_TRUE(project.userLock());
@@ -270,11 +298,29 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_EQ(labels[4].fullLabel, "Left surround");
     EXPECT_EQ(labels[5], ProjectSettings::defaultUserAudioLabels()[5]);
     EXPECT_EQ(labelChanges.count(), 1);
+    // Templates and channels by their index; elements naming no encoder or channel are skipped.
+    EXPECT_EQ(project.nameTemplates(1)->primaryPath(), "\\%P\\cam");
+    EXPECT_EQ(project.nameTemplates(1)->tapeId(), "%P_%I");
+    EXPECT_FALSE(project.nameTemplates(1)->isPrimaryEdlSuffix());
+    const ChannelSpecificSettings& third = *project.channel(2);
+    EXPECT_EQ(third.inputName(), "Cam C");
+    EXPECT_EQ(third.comPort(), 0u);
+    EXPECT_EQ(third.output444(), ChannelSpecificSettings::DualLinkB);
+    EXPECT_EQ(third.upconvertMode(), ChannelSpecificSettings::Pillar);
+    EXPECT_EQ(third.maxH264Duration(), "01:30");
+    EXPECT_TRUE(third.lutBurn(1)->enabled());
+    EXPECT_EQ(third.lutBurn(1)->fileName(), "a.cube");
+    EXPECT_EQ(third.recTCOffset(), "01:00:00;00");
+    EXPECT_TRUE(third.recTCOffsetNegative());
+    ASSERT_EQ(third.audioRouting(0)->audioRoutingData().size(), 2u);
+    EXPECT_EQ(third.audioRouting(0)->audioRoutingData()[1].value, 3);
+    EXPECT_EQ(project.channel(0)->inputName(), "input1");
 
     // ".Xml" is written in the legacy form, which reads back into the same project.
     ASSERT_TRUE(saveTo(project, path("copy.Xml")));
     EXPECT_TRUE(xmllintAccepts(folder / "copy.Xml"));
     ProjectSettings copy;
+    hearSdi(copy);
     loadFrom(copy, path("copy.Xml"));
     ASSERT_TRUE(saveTo(project, path("original.JSON")));
     ASSERT_TRUE(saveTo(copy, path("copy.json")));

@@ -108,6 +108,12 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
         {"user choice", [&] { project.userList(2)->setCurrentIndex(1); }},
         {"keyword", [&] { project.userKeywordsModel()->addItem("Day1", true); }},
         {"templates", [&] { project.setSameTemplatesForAllEncoders(true); }},
+        {"name template", [&] { project.nameTemplates(1)->setFileName(QStringLiteral("%P")); }},
+        {"channel name", [&] {
+             project.channel(7)->setInputName(QStringLiteral("Cam H"));
+             project.channel(6)->setInputName(QStringLiteral("Cam G"));
+         }},
+        {"channel LUT", [&] { project.channel(0)->lutBurn(1)->setEnabled(true); }},
     };
     for (const auto& row : recordEdits) {
         SCOPED_TRACE(row.what);
@@ -117,6 +123,17 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
         EXPECT_GE(params.count(), 1);
         EXPECT_EQ(settingsChangedAfterOnePass(saves), 1);
     }
+}
+
+TEST_F(ProjectSettingsTest, TheFirstEncodersTapeIdLeadsTheOthers)
+{
+    QSignalSpy second(project.nameTemplates(1), &NameTemplateSettings::tapeIdChanged);
+    project.nameTemplates(1)->setTapeId(QStringLiteral("own"));
+    project.nameTemplates(0)->setTapeId(QStringLiteral("%P_roll"));
+    EXPECT_EQ(project.nameTemplates(1)->tapeId(), "%P_roll");
+    EXPECT_EQ(second.count(), 2);
+    project.nameTemplates(1)->setTapeId(QStringLiteral("own again"));
+    EXPECT_EQ(project.nameTemplates(0)->tapeId(), "%P_roll");
 }
 
 TEST_F(ProjectSettingsTest, RecordLockCountsHoldersAndUserLockJoinsIt)
@@ -144,6 +161,12 @@ TEST_F(ProjectSettingsTest, ListsOutsideTheirRangeAreRefusedAndKeywordsJoinByCod
     EXPECT_NE(project.userList(2), nullptr);
     EXPECT_EQ(project.userList(3), nullptr);
     EXPECT_EQ(project.userList(-1), nullptr);
+    ASSERT_EQ(project.numChannels(), 8u);
+    EXPECT_EQ(project.channel(100), project.channel(0));
+    EXPECT_EQ(project.channel(7)->inputName(), "input8");
+    ASSERT_EQ(project.numNameTemplates(), 2u);
+    EXPECT_EQ(project.nameTemplates(2), nullptr);
+    EXPECT_EQ(project.channel(3)->encoderCount(), 2u);
 
     EXPECT_EQ(project.selectedKeywordsString(), "");
     project.userKeywordsModel()->addItem("Day1", true);

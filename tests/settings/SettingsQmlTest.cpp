@@ -1,11 +1,19 @@
 // The settings classes as the QML pages bind them.
 
 #include "settings/AudioRoutingSettings.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/DPPMetadataSettings.h"
+#include "settings/ImageCaptureSettings.h"
+#include "settings/InsertModeSettings.h"
 #include "settings/InputSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
+#include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
+#include "settings/SeekModeSettings.h"
+#include "settings/TapeCreatorSettings.h"
+#include "settings/TrimSettings.h"
 
 #include "../support/QtApplication.h"
 #include "SettingsTestSupport.h"
@@ -41,6 +49,21 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<InterplaySettings>("Tessaray", 1, 0, "InterplaySettings");
     qmlRegisterType<InputSettings>("Tessaray", 1, 0, "InputSettings");
     qmlRegisterUncreatableType<WildcardSettings>("Tessaray", 1, 0, "WildcardSettings", "Cannot create WildcardSettings");
+    qmlRegisterUncreatableType<ChannelSpecificSettings>("Tessaray", 1, 0, "ChannelSpecificSettings",
+                                                        "Cannot create ChannelSpecificSettings");
+    qmlRegisterType<NameTemplateSettings>("Tessaray", 1, 0, "NameTemplateSettings");
+    qmlRegisterType<ImageCaptureSettings>("Tessaray", 1, 0, "ImageCaptureSettings");
+    qmlRegisterType<InsertModeSettings>("Tessaray", 1, 0, "InsertModeSettings");
+    qmlRegisterType<SeekModeSettings>("Tessaray", 1, 0, "SeekModeSettings");
+    qmlRegisterType<TapeCreatorSettings>("Tessaray", 1, 0, "TapeCreatorSettings");
+    qmlRegisterType<TrimSettings>("Tessaray", 1, 0, "TrimSettings");
+    qmlRegisterType<DPPMetadataSettings>("Tessaray", 1, 0, "DPPMetadataSettings");
+    qmlRegisterType<DPPTimecodesSettings>("Tessaray", 1, 0, "DPPTimecodesSettings");
+    qmlRegisterType<DPPDescriptiveSettings>("Tessaray", 1, 0, "DPPDescriptiveSettings");
+    qmlRegisterType<DPPVideoSettings>("Tessaray", 1, 0, "DPPVideoSettings");
+    qmlRegisterType<DPPAudioSettings>("Tessaray", 1, 0, "DPPAudioSettings");
+    qmlRegisterType<DPPAccessServiceSettings>("Tessaray", 1, 0, "DPPAccessServiceSettings");
+    qmlRegisterType<DPPAditionalInfoSettings>("Tessaray", 1, 0, "DPPAditionalInfoSettings");
 
     QQmlEngine engine;
     QQmlComponent component(&engine, QUrl::fromLocalFile(TSY_TEST_DATA_DIR "/SettingsBindings.qml"));
@@ -70,4 +93,17 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_FLOAT_EQ(input->duration(), 0.25f);
     EXPECT_EQ(input->toneSettings(1), 3);
     EXPECT_TRUE(input->breakSettings(1) && input->muteSettings(1) && input->storedHdr());
+    const ChannelSpecificSettings* channel = project->channel(2);
+    EXPECT_EQ(channel->inputName(), "Cam C");
+    EXPECT_EQ(channel->output444(), ChannelSpecificSettings::DualLinkB);
+    EXPECT_EQ(channel->recTCOffset(), "01:00:00:00");
+    EXPECT_EQ(channel->imageCapture()->filenameTemplate(), "%P");
+    EXPECT_FALSE(project->nameTemplates(1)->isSecondaryEdlSuffix());
+    const auto* insert = root->property("insert").value<InsertModeSettings*>();
+    const auto* tape = root->property("tape").value<TapeCreatorSettings*>();
+    const auto* trim = root->property("trim").value<TrimSettings*>();
+    ASSERT_TRUE(insert && tape && trim);
+    EXPECT_EQ(insert->restripeTC(), "10:00:00:00");
+    EXPECT_EQ(tape->audioMode(), TapeCreatorSettings::TrackLayoutMode);
+    EXPECT_EQ(trim->name(), "cut.mov");
 }

@@ -16,15 +16,22 @@
 #include "qtui/ui/WildcardsController.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/BaseBlockSettings.h"
+#include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
+#include "settings/ImageCaptureSettings.h"
 #include "settings/InputSettings.h"
+#include "settings/InsertModeSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
+#include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
+#include "settings/SeekModeSettings.h"
+#include "settings/TapeCreatorSettings.h"
+#include "settings/TrimSettings.h"
 #include "settings/UserListModel.h"
 #include "settings/WildcardSettings.h"
 #include "utils/AudioLabel.h"
@@ -111,4 +118,12 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<DPPAccessServiceSettings>("DPPAccessServiceSettings");
     module.creatable<DPPAditionalInfoSettings>("DPPAditionalInfoSettings");
     module.creatable<InputSettings>("InputSettings");
+    // The project makes every channel's settings; QML reaches them through it.
+    module.uncreatable<ChannelSpecificSettings>("ChannelSpecificSettings");
+    module.creatable<NameTemplateSettings>("NameTemplateSettings");
+    module.creatable<ImageCaptureSettings>("ImageCaptureSettings");
+    module.creatable<InsertModeSettings>("InsertModeSettings");
+    module.creatable<SeekModeSettings>("SeekModeSettings");
+    module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
+    module.creatable<TrimSettings>("TrimSettings");
 }

@@ -1,8 +1,9 @@
 import QtQml 2.15
 import Tessaray 1.0
 
-// Binds every property of the project, logger, asset-service, audio routing and LUT burn and input settings by name, reads each one and writes
-// each writable one back, as the pages do.
+// Binds every property of the project, logger, asset-service, audio routing, LUT burn, input,
+// channel, name template, still capture, edit point, tape creation, trim and programme metadata
+// settings by name, reads each one and writes each writable one back, as the pages do.
 QtObject {
     property ProjectSettings project: ProjectSettings {}
     property LoggerSettings logger: LoggerSettings {}
@@ -10,6 +11,14 @@ QtObject {
     property LutBurnSettings lut: LutBurnSettings {}
     property InterplaySettings interplay: InterplaySettings {}
     property InputSettings input: InputSettings {}
+    property ChannelSpecificSettings channel: project.channel(2)
+    property NameTemplateSettings templates: project.nameTemplates(1)
+    property ImageCaptureSettings stills: channel.imageCapture
+    property InsertModeSettings insert: InsertModeSettings {}
+    property SeekModeSettings seek: SeekModeSettings {}
+    property TapeCreatorSettings tape: TapeCreatorSettings {}
+    property TrimSettings trim: TrimSettings {}
+    property DPPMetadataSettings dpp: DPPMetadataSettings {}
 
     readonly property var values: [
         project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
@@ -29,7 +38,52 @@ QtObject {
         input.enabledSignalGenerator, input.audioFilePath, input.pictureFilePath, input.sequenceFilesPath,
         input.picture, input.enabledTone, input.dropFrame, input.duration, input.frequency, input.hdr,
         input.hdrTransferPQ, input.hdrMatrixConst, input.audioDelay(0), input.isAudioDelaysSet(),
-        input.toneSettings(0), input.breakSettings(0), input.muteSettings(0)
+        input.toneSettings(0), input.breakSettings(0), input.muteSettings(0),
+        channel.inputName, channel.inputLabel, channel._444output, channel.preroll, channel.maxH264Duration,
+        channel.playlistPlayBehavior, channel.playlistCueBehavior, channel.upconvert, channel.upconvertMode,
+        channel.useGOPTimecode, channel.EEModeAfterRecord, channel.recTCOffsetEnabled, channel.recTCOffset,
+        channel.recTCOffsetNegative, channel.inputRange, channel.outputRange, channel.imageCapture,
+        channel.audioRouting(0), channel.lutBurn(1), channel.rangeToString(1), channel.stringToRange("CGR"),
+        templates.primaryPath, templates.secondaryPath, templates.fileName, templates.tapeId,
+        templates.primarySegSuffix, templates.primaryEdlSuffix, templates.secondarySegSuffix,
+        templates.secondaryEdlSuffix, templates.isPrimarySegSuffix, templates.isPrimaryEdlSuffix,
+        templates.isSecondarySegSuffix, templates.isSecondaryEdlSuffix,
+        stills.filenameTemplate, stills.filepathTemplate, stills.currentColorSpace, stills.colorSpaceToString(0),
+        insert.inVideo, insert.outVideo, insert.inAudio, insert.outAudio, insert.inOutDuration, insert.preroll,
+        insert.inVideoFrames, insert.outVideoFrames, insert.inAudioFrames, insert.outAudioFrames,
+        insert.restripeTC, insert.restripeTCInt, insert.useSrcTC, insert.insertTC, insert.tapeID,
+        insert.dropFrame, insert.ready, insert.inVideoSet, insert.inAudioSet, insert.outVideoSet,
+        insert.outAudioSet, insert.audioActive, insert.videoActive, insert.remoteTrackArmDisabled,
+        insert.insertCC, insert.isPreviewOnly, insert.startTC(), insert.endTC("00:00:01:00"), insert.timebase(),
+        seek.in, seek.out, seek.inFrames, seek.outFrames, seek.inSet, seek.outSet, seek.tcFromFile, seek.timebase(),
+        tape.audioMode, tape.startTimecode, tape.endTimecode, tape.duration, tape.dropFrame, tape.progress,
+        tape.error, tape.audioChannelCount, tape.minNumAudioChannel, tape.maxNumAudioChannel,
+        trim.name, trim.path, trim.filePath, trim.newFile, trim.error, trim.progress, trim.done,
+        dpp.timecodesSettings, dpp.descriptiveSettings, dpp.videoSettings, dpp.audioSettings,
+        dpp.accessServiceSettings, dpp.aditionalInfoSettings, dpp.supportedLanguages,
+        dpp.timecodesSettings.timecodesModel, dpp.timecodesSettings.materialStart,
+        dpp.timecodesSettings.lineUpStart, dpp.timecodesSettings.identifier,
+        dpp.timecodesSettings.firstPartNumber,
+        dpp.descriptiveSettings.currentShim, dpp.descriptiveSettings.currentShimName,
+        dpp.descriptiveSettings.seriesTitle, dpp.descriptiveSettings.programmeTitle,
+        dpp.descriptiveSettings.episodeTitle, dpp.descriptiveSettings.productNumber,
+        dpp.descriptiveSettings.synopsis, dpp.descriptiveSettings.originator,
+        dpp.descriptiveSettings.copyrightYear, dpp.descriptiveSettings.otherIdentifier,
+        dpp.descriptiveSettings.type, dpp.descriptiveSettings.genre, dpp.descriptiveSettings.distributor,
+        dpp.videoSettings.pictureRatio, dpp.videoSettings.pictureRatioStr, dpp.videoSettings.AFD,
+        dpp.videoSettings.video3D, dpp.videoSettings.productPlacement, dpp.videoSettings.PSE,
+        dpp.videoSettings.manufacturer, dpp.videoSettings.videoComments, dpp.videoSettings.model,
+        dpp.videoSettings.pictureRatioModel, dpp.videoSettings.afdModel,
+        dpp.audioSettings.audioDescriptions, dpp.audioSettings.trackLayout, dpp.audioSettings.trackLayoutStr,
+        dpp.audioSettings.audioDescription, dpp.audioSettings.loudnessStandard,
+        dpp.audioSettings.primaryLanguage, dpp.audioSettings.secondaryLanguage,
+        dpp.audioSettings.tertiaryLanguage, dpp.audioSettings.supportSeconadaryLanguage,
+        dpp.audioSettings.supportTertiaryLanguage, dpp.audioSettings.audioComment,
+        dpp.accessServiceSettings.signing, dpp.accessServiceSettings.signingLanguage,
+        dpp.accessServiceSettings.openCaption, dpp.accessServiceSettings.captionLanguage,
+        dpp.aditionalInfoSettings.textlessElements, dpp.aditionalInfoSettings.programmeText,
+        dpp.aditionalInfoSettings.language, dpp.aditionalInfoSettings.completionDate,
+        dpp.aditionalInfoSettings.contactEmail, dpp.aditionalInfoSettings.contactTelephone
     ]
     readonly property int undefinedCount: values.filter(function(value) { return value === undefined }).length
 
@@ -81,5 +135,64 @@ QtObject {
         input.setToneSettings(1, 3)
         input.setBreakSettings(1, true)
         input.setMuteSettings(1, true)
+        channel.inputName = "Cam C"
+        channel.inputLabel = "wide"
+        channel._444output = ChannelSpecificSettings.DualLinkB
+        channel.preroll = 3
+        channel.maxH264Duration = "01:00"
+        channel.playlistPlayBehavior = ChannelSpecificSettings.Continuous
+        channel.playlistCueBehavior = ChannelSpecificSettings.CueEndOfCurrent
+        channel.upconvertMode = ChannelSpecificSettings.Pillar
+        channel.useGOPTimecode = true
+        channel.EEModeAfterRecord = true
+        channel.recTCOffsetEnabled = true
+        channel.recTCOffset = "01:00:00:00"
+        channel.recTCOffsetNegative = true
+        channel.inputRange = ChannelSpecificSettings.SMPTE
+        channel.outputRange = ChannelSpecificSettings.CGR
+        templates.primaryPath = "\\%P"
+        templates.secondaryPath = "\\%P"
+        templates.fileName = "%P_%t"
+        templates.tapeId = "%P"
+        templates.primarySegSuffix = "_s"
+        templates.primaryEdlSuffix = "_e"
+        templates.secondarySegSuffix = "_s"
+        templates.secondaryEdlSuffix = "_e"
+        templates.isPrimarySegSuffix = false
+        templates.isPrimaryEdlSuffix = false
+        templates.isSecondarySegSuffix = false
+        templates.isSecondaryEdlSuffix = false
+        stills.filenameTemplate = "%P"
+        stills.filepathTemplate = "\\stills\\"
+        stills.currentColorSpace = ImageCaptureSettings.RGB
+        insert.inVideoFrames = 2
+        insert.outVideoFrames = 4
+        insert.inAudioFrames = 2
+        insert.outAudioFrames = 4
+        insert.restripeTC = "10:00:00:00"
+        insert.useSrcTC = true
+        insert.insertTC = true
+        insert.tapeID = "T1"
+        insert.dropFrame = true
+        insert.audioActive = false
+        insert.videoActive = true
+        insert.remoteTrackArmDisabled = true
+        insert.insertCC = true
+        insert.isPreviewOnly = true
+        seek.inFrames = 5
+        seek.outFrames = 9
+        seek.tcFromFile = false
+        tape.audioMode = TapeCreatorSettings.TrackLayoutMode
+        tape.startTimecode = "01:00:00:00"
+        tape.endTimecode = "02:00:00:00"
+        tape.dropFrame = true
+        tape.error = ""
+        tape.audioChannelCount = 8
+        tape.minNumAudioChannel = 1
+        tape.maxNumAudioChannel = 16
+        trim.filePath = "E:\\out\\cut.mov"
+        trim.newFile = true
+        trim.error = ""
+        trim.done = false
     }
 }

@@ -1,0 +1,338 @@
+// The settings of one channel: default names, the Qt face, which changes save the project and
+// which rebuild the record parameters, the offset and duration texts, both stored forms and
+// the machine preference kept in prefs.ini.
+
+#include "QtFaceCheck.h"
+
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/EnumNameTables.h"
+#include "settings/XmlDocument.h"
+#include "settings/XmlNodes.h"
+
+#include "../support/QtApplication.h"
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+
+#include <functional>
+
+namespace {
+
+class ChannelSpecificSettingsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ensureQtApplication();
+        initEnumNameTables();
+    }
+
+    QJsonObject written() const
+    {
+        QJsonValue json;
+        QStringList errors;
+        EXPECT_TRUE(toJsonValue(json, channel, errors)) << errors.join('\n').toStdString();
+        return json.toObject();
+    }
+    bool read(const QJsonObject& object) { return fromJsonValue(QJsonValue(object), channel, errors); }
+    // With an input of 16 embedded channels, so the routing's digital entries are kept.
+    static void hearSdi(ChannelSpecificSettings& target)
+    {
+        for (size_t k = 0; k < target.encoderCount(); ++k)
+            target.audioRouting(k)->setAudioInput(6);
+    }
+    void SetUp() override { hearSdi(channel); }
+
+    // Channel number 3, with two encoders.
+    ChannelSpecificSettings channel{2, 2, nullptr};
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(ChannelSpecificSettingsTest, QtFaceStoresAndAnnouncesEachPropertyOnce)
+{
+    expectQtFace(channel, {
+                              {"inputName", "inputNameChanged", QString("Cam A")},
+                              {"inputLabel", "inputLabelChanged", QString("wide")},
+                              {"_444output", "_444outputChanged",
+                               QVariant::fromValue(ChannelSpecificSettings::DualLinkB)},
+                              {"preroll", "prerollChanged", 9u},
+                              {"maxH264Duration", "maxH264DurationChanged", QString("01:30")},
+                              {"playlistPlayBehavior", "playlistPlayBehaviorChanged", 2},
+                              {"playlistCueBehavior", "playlistCueBehaviorChanged", 0},
+                              {"upconvert", "upconvertChanged", QVariant()},
+                              {"upconvertMode", "upconvertChanged", 2},
+                              {"useGOPTimecode", "useGOPTimecodeChanged", true},
+                              {"EEModeAfterRecord", "EEModeAfterRecordChanged", true},
+                              {"recTCOffsetEnabled", "recTCOffsetChanged", true},
+                              {"recTCOffset", "recTCOffsetChanged", QString("01:00:00:00")},
+                              {"recTCOffsetNegative", "recTCOffsetChanged", true},
+                              {"inputRange", "inputRangeChanged", 1},
+                              {"outputRange", "outputRangeChanged", 0},
+                          });
+    EXPECT_NE(channel.imageCapture(), nullptr);
+    EXPECT_EQ(channel.audioRouting(2), nullptr);
+    EXPECT_EQ(channel.lutBurn(2), nullptr);
+    ASSERT_NE(channel.lutBurn(1), nullptr);
+    EXPECT_EQ(channel.lutBurn(1)->parent(), &channel);
+}
+
+TEST_F(ChannelSpecificSettingsTest, AnEmptyNameOrLabelIsTheChannelsDefault)
+{
+    EXPECT_EQ(channel.inputName(), "input3");
+    EXPECT_EQ(channel.inputLabel(), "label3");
+    channel.setInputName(QString("Cam"));
+    channel.setInputLabel(QString("wide"));
+    QSignalSpy names(&channel, &ChannelSpecificSettings::inputNameChanged);
+    QSignalSpy labels(&channel, &ChannelSpecificSettings::inputLabelChanged);
+    channel.setInputName(QString());
+    channel.setInputLabel(QString());
+    EXPECT_EQ(channel.inputName(), "input3");
+    EXPECT_EQ(channel.inputLabel(), "label3");
+    channel.setInputName(QString("input3"));
+    EXPECT_EQ(names.count(), 1);
+    EXPECT_EQ(labels.count(), 1);
+}
+
+TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRebuildTheParameters)
+{
+    const struct {
+        const char* what;
+        std::function<void(ChannelSpecificSettings&)> change;
+        bool rebuilds;
+    } cases[] = {
+        {"input name", [](auto& c) { c.setInputName(QString("x")); }, true},
+        {"input label", [](auto& c) { c.setInputLabel(QString("x")); }, true},
+        {"4:4:4 output", [](auto& c) { c.set444Output(ChannelSpecificSettings::DualLinkA); }, true},
+        {"longest clip", [](auto& c) { c.setMaxH264Duration("02:00"); }, true},
+        {"upconvert", [](auto& c) { c.setUpconvertMode(ChannelSpecificSettings::Pillar); }, true},
+        {"offset", [](auto& c) { c.setRecTCOffsetNegative(true); }, true},
+        {"input range", [](auto& c) { c.setInputRange(1); }, true},
+        {"output range", [](auto& c) { c.setOutputRange(0); }, true},
+        {"LUT burn", [](auto& c) { c.lutBurn(1)->setEnabled(true); }, true},
+        {"audio routing", [](auto& c) { c.audioRouting(0)->setAudioChannelLevels({-6}); }, true},
+        {"COM port", [](auto& c) { c.setComPort(7); }, false},
+        {"preroll", [](auto& c) { c.setPreroll(3); }, false},
+        {"play behaviour", [](auto& c) { c.setPlaylistPlayBehavior(2); }, false},
+        {"cue behaviour", [](auto& c) { c.setPlaylistCueBehavior(0); }, false},
+        {"GOP timecode", [](auto& c) { c.setUseGOPTimecode(true); }, false},
+        {"E-E mode", [](auto& c) { c.setEEModeAfterRecord(true); }, false},
+        {"still template", [](auto& c) { c.imageCapture()->setFilenameTemplate("%P"); }, false},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        ChannelSpecificSettings fresh(0, 2, nullptr);
+        QSignalSpy saves(&fresh, &ChannelSpecificSettings::settingsChanged);
+        QSignalSpy rebuilds(&fresh, &ChannelSpecificSettings::recordParamsNeedUpdate);
+        row.change(fresh);
+        EXPECT_EQ(saves.count(), 1);
+        EXPECT_EQ(rebuilds.count(), row.rebuilds ? 1 : 0);
+    }
+}
+
+TEST_F(ChannelSpecificSettingsTest, TheLongestClipAndTheOffsetAreTimecodeTexts)
+{
+    EXPECT_EQ(channel.maxH264Duration(), "08:00");
+    channel.setMaxH264Duration("00:05");
+    EXPECT_EQ(channel.maxH264DurationTimecode(), "00:05:00:00");
+    channel.setMaxH264Duration("7:5");
+    EXPECT_EQ(channel.maxH264Duration(), "");
+    EXPECT_EQ(channel.maxH264DurationTimecode(), ":00:00");
+
+    QSignalSpy offsets(&channel, &ChannelSpecificSettings::recTCOffsetChanged);
+    channel.setRecTCOffset("00:00:00:0"); // ten characters: zero, as stored
+    EXPECT_EQ(offsets.count(), 0);
+    channel.setRecTCOffset("01:00:00:00");
+    channel.setRecTCOffset("01:00:00;00"); // the drop flag alone is no change
+    EXPECT_EQ(offsets.count(), 1);
+    EXPECT_EQ(channel.recTCOffset(), "01:00:00:00");
+    channel.setRecTCOffset("garbage");
+    EXPECT_EQ(channel.recTCOffset(), "00:00:00:00");
+    EXPECT_EQ(offsets.count(), 2);
+
+    EXPECT_EQ(channel.rangeToString(0), "CGR");
+    EXPECT_EQ(channel.rangeToString(1), "SMPTE");
+    EXPECT_EQ(channel.rangeToString(2), "");
+    EXPECT_EQ(channel.stringToRange("CGR"), 0);
+    EXPECT_EQ(channel.stringToRange("cgr"), 1);
+    EXPECT_EQ(channel.stringToRange("smpte"), 1);
+}
+
+TEST_F(ChannelSpecificSettingsTest, TheFirstTwoEncodersRoutingFeedsTheMasterAndProxyMeters)
+{
+    channel.audioRouting(0)->setAudioRoutingData({{0, 0}, {1, 1000}, {0, 0}});
+    channel.audioRouting(1)->setAudioRoutingData({{0, 0}});
+    const CharacterOutputSettings& charOut = *channel.charOut();
+    EXPECT_EQ(charOut.masterAudioLevels.channelCount, 3);
+    ASSERT_EQ(charOut.masterAudioLevels.channelSources.size(), 3u);
+    EXPECT_EQ(charOut.masterAudioLevels.channelSources[1], (MeterChannelSource{1, 1000}));
+    EXPECT_EQ(charOut.proxyAudioLevels.channelCount, 1);
+    EXPECT_EQ(charOut.playbackAudioLevels.channelCount, 0);
+}
+
+TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitchesAlone)
+{
+    channel.setInputName(QString::fromUtf8("Cam \xc3\xa9"));
+    channel.setComPort(4);
+    channel.setPreroll(2);
+    channel.set444Output(ChannelSpecificSettings::DualLinkA);
+    channel.setMaxH264Duration("01:15");
+    channel.setInputRange(1);
+    channel.lutBurn(1)->setFile("C:/luts/a.cube");
+    channel.imageCapture()->setFilepathTemplate("\\stills\\");
+    channel.setRecTCOffsetEnabled(true);
+    channel.setRecTCOffset("00:00:10:00");
+    const QJsonObject json = written();
+    EXPECT_EQ(json.keys().size(), 14);
+    EXPECT_EQ(json["_444output"], "dual_link_a");
+    EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
+    EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
+
+    ChannelSpecificSettings other(2, 2, nullptr);
+    hearSdi(other);
+    other.setUpconvertMode(ChannelSpecificSettings::Anamorphic);
+    other.setEEModeAfterRecord(true);
+    ASSERT_TRUE(fromJsonValue(QJsonValue(json), other, errors)) << errors.join('\n').toStdString();
+    QJsonValue again;
+    ASSERT_TRUE(toJsonValue(again, other, errors));
+    EXPECT_EQ(again.toObject(), json);
+    EXPECT_EQ(other.upconvertMode(), ChannelSpecificSettings::Anamorphic);
+    EXPECT_TRUE(other.EEModeAfterRecord());
+}
+
+TEST_F(ChannelSpecificSettingsTest, AbsentKeysFollowTheirOwnRules)
+{
+    QJsonObject json = written();
+    channel.setComPort(6);
+    channel.setPreroll(8);
+    channel.setInputName(QString("Cam"));
+    json.remove("comPort");
+    json.remove("preroll");
+    json.remove("inputName");
+    json.remove("imageCapture");
+    ASSERT_TRUE(read(json)) << errors.join('\n').toStdString();
+    EXPECT_EQ(channel.comPort(), 0u);
+    EXPECT_EQ(channel.preroll(), 8u);
+    EXPECT_EQ(channel.inputName(), "input3");
+}
+
+TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessages)
+{
+    const QJsonObject good = written();
+    const struct {
+        const char* what;
+        std::function<void(QJsonObject&)> damage;
+        QStringList messages;
+    } cases[] = {
+        {"no routing list", [](QJsonObject& j) { j.remove("audioRouting"); },
+         {"Array expected", "Can't parse attribute 'audioRouting'"}},
+        {"LUT burn not a list", [](QJsonObject& j) { j["lutBurn"] = 3; },
+         {"Array expected", "Can't parse attribute 'lutBurn'"}},
+        {"unknown 4:4:4 name", [](QJsonObject& j) { j["_444output"] = "triple"; },
+         {"Can't find enum value for string", "Can't parse attribute '_444output'"}},
+        {"preroll a text", [](QJsonObject& j) { j["preroll"] = "five"; },
+         {"Can't parse attribute 'preroll'"}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        ChannelSpecificSettings target(0, 2, nullptr);
+        QJsonObject json = good;
+        json["outputRange"] = 0; // read before the lists
+        json["recTCOffsetEnabled"] = true; // read after them
+        row.damage(json);
+        QStringList messages;
+        EXPECT_FALSE(fromJsonValue(QJsonValue(json), target, messages));
+        ASSERT_GE(messages.size(), row.messages.size());
+        EXPECT_EQ(messages.mid(messages.size() - row.messages.size()), row.messages) << messages.join('\n').toStdString();
+        EXPECT_FALSE(target.recTCOffsetEnabled());
+    }
+    // A list that fails keeps what came before it.
+    QJsonObject json = good;
+    json["outputRange"] = 0;
+    json.remove("audioRouting");
+    EXPECT_FALSE(read(json));
+    EXPECT_EQ(channel.outputRange(), 0);
+}
+
+TEST_F(ChannelSpecificSettingsTest, ShortAndLongEncoderListsFillWhatBothHave)
+{
+    QJsonObject json = written();
+    QJsonArray luts = json["lutBurn"].toArray();
+    QJsonObject on{{"enabled", true}, {"file", "a.cube"}};
+    json["lutBurn"] = QJsonArray{on};
+    ASSERT_TRUE(read(json));
+    EXPECT_TRUE(channel.lutBurn(0)->enabled());
+    EXPECT_FALSE(channel.lutBurn(1)->enabled());
+    json["lutBurn"] = QJsonArray{on, on, on};
+    ASSERT_TRUE(read(json));
+    EXPECT_TRUE(channel.lutBurn(1)->enabled());
+}
+
+TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
+{
+    XmlDocument document;
+    ASSERT_TRUE(document.loadText("<channel><input_name>Cam B</input_name><com_port>x</com_port>"
+                                  "<_444_output>DUAL_LINK_B</_444_output><upconvert>2</upconvert>"
+                                  "<use_gop_timecode>TRUE</use_gop_timecode><preroll></preroll>"
+                                  "<audio index=\"5\"><levels/></audio><lut_burn>ignored</lut_burn>"
+                                  "<lut_burn index=\"1\" enabled=\"1\">C:\\luts\\b.cube</lut_burn>"
+                                  "<rec_tc_offset_enabled enabled=\"1\" negative=\"1\">01:00:00;00"
+                                  "</rec_tc_offset_enabled></channel>"));
+    channel.setComPort(9);
+    channel.readXml(document.root().first_child());
+    EXPECT_EQ(channel.inputName(), "Cam B");
+    EXPECT_EQ(channel.inputLabel(), "label3");
+    EXPECT_EQ(channel.comPort(), 0u);
+    EXPECT_EQ(channel.output444(), ChannelSpecificSettings::DualLinkB);
+    EXPECT_EQ(channel.upconvertMode(), ChannelSpecificSettings::Pillar);
+    EXPECT_TRUE(channel.useGOPTimecode());
+    EXPECT_EQ(channel.preroll(), 5u);
+    EXPECT_FALSE(channel.lutBurn(0)->enabled());
+    EXPECT_EQ(channel.lutBurn(1)->fileName(), "b.cube");
+    EXPECT_TRUE(channel.recTCOffsetEnabled() && channel.recTCOffsetNegative());
+    EXPECT_EQ(channel.recTCOffset(), "01:00:00;00");
+
+    ASSERT_TRUE(document.loadText("<channel><_444_output>quad</_444_output></channel>"));
+    channel.readXml(document.root().first_child());
+    EXPECT_EQ(channel.output444(), ChannelSpecificSettings::SingleLink);
+
+    channel.set444Output(ChannelSpecificSettings::DualLinkA);
+    channel.setPlaylistCueBehavior(0);
+    XmlDocument out;
+    channel.writeXml(xmlAddChild(out.addTopElement("tessaray"), "channel"));
+    ChannelSpecificSettings copy(2, 2, nullptr);
+    XmlDocument reparsed;
+    ASSERT_TRUE(reparsed.loadText(out.text()));
+    copy.readXml(xmlPath(reparsed.root(), "tessaray/channel"));
+    EXPECT_EQ(copy.output444(), ChannelSpecificSettings::DualLinkA);
+    EXPECT_EQ(copy.playlistCueBehavior(), 0);
+    EXPECT_EQ(copy.recTCOffset(), channel.recTCOffset());
+    EXPECT_EQ(copy.lutBurn(1)->file(), channel.lutBurn(1)->file());
+}
+
+TEST_F(ChannelSpecificSettingsTest, TheBurntCharacterSwitchIsKeptPerChannelInPrefsIni)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    ChannelSpecificSettings first(0, 1, nullptr);
+    ChannelSpecificSettings second(1, 1, nullptr);
+    QSignalSpy saves(&second, &ChannelSpecificSettings::settingsChanged);
+    QSignalSpy toggles(&second, &ChannelSpecificSettings::BFCharOutChanged);
+    second.setBFCharOut(true);
+    second.setBFCharOut(true);
+    EXPECT_TRUE(second.BFCharOut());
+    EXPECT_FALSE(first.BFCharOut());
+    EXPECT_EQ(toggles.count(), 1);
+    EXPECT_EQ(saves.count(), 0);
+    int status = -1;
+    const std::string seen = runTool("python3 -c \"import configparser\n"
+                                     "c = configparser.ConfigParser(interpolation=None)\n"
+                                     "c.read('prefs.ini', encoding='utf-8')\n"
+                                     "print(c['prefs'].getint('bf_char_out_2'), c['prefs'].get('bf_char_out_1'))\"",
+                                     &status);
+    EXPECT_EQ(seen, "1 None\n");
+}
