@@ -1,5 +1,6 @@
 #include "readers/MxfTracksString.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace {
@@ -29,13 +30,13 @@ public:
                 range.last = n;
                 if (i + 1 < m_ranges.size() && m_ranges[i + 1].first == n + 1) {
                     range.last = m_ranges[i + 1].last;
-                    m_ranges.erase(m_ranges.begin() + ptrdiff_t(i + 1));
+                    m_ranges.erase(m_ranges.begin() + std::ptrdiff_t(i + 1));
                 }
                 return;
             }
             if (n < range.first - 1) {
                 if (m_ranges.size() < kMaxRanges)
-                    m_ranges.insert(m_ranges.begin() + ptrdiff_t(i), Range{n, n});
+                    m_ranges.insert(m_ranges.begin() + std::ptrdiff_t(i), Range{n, n});
                 return;
             }
         }
