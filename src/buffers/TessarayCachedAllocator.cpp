@@ -99,3 +99,29 @@ size_t TessarayCachedAllocator::inUseCount()
     std::lock_guard hold(m_lock);
     return m_inUse.size();
 }
+
+namespace {
+
+// A TessarayAllocator seen as the inner allocator of a cache.
+class InnerAllocator final : public TessarayAllocImpl {
+public:
+    explicit InnerAllocator(std::shared_ptr<TessarayAllocator> allocator) : m_allocator(std::move(allocator)) {}
+    void* alloc(size_t size) override { return m_allocator->alloc(size); }
+    void free(void* block) override { m_allocator->free(block); }
+
+private:
+    std::shared_ptr<TessarayAllocator> m_allocator;
+};
+
+} // namespace
+
+std::shared_ptr<TessarayCachedAllocator> makeCachedAllocator(std::shared_ptr<TessarayAllocator> inner,
+                                                             uint64_t cacheLimit, std::string name)
+{
+    auto* adapter = new InnerAllocator(std::move(inner));
+    return std::shared_ptr<TessarayCachedAllocator>(new TessarayCachedAllocator(adapter, cacheLimit, std::move(name)),
+                                                    [adapter](TessarayCachedAllocator* cache) {
+                                                        delete cache; // gives its blocks back first
+                                                        delete adapter;
+                                                    });
+}

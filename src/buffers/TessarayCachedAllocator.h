@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -46,3 +47,8 @@ private:
     TessarayCritSec m_lock;
     AllocStats m_stats;
 };
+
+// A cache over an allocator of the other interface (a locked media allocator, say), which it
+// keeps alive for as long as the cache itself lives.
+std::shared_ptr<TessarayCachedAllocator> makeCachedAllocator(std::shared_ptr<TessarayAllocator> inner,
+                                                             uint64_t cacheLimit, std::string name);

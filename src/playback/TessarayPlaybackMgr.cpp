@@ -6,6 +6,7 @@
 #include "base/TSYThreadPool.h"
 #include "base/TessarayDbg.h"
 #include "base/TessarayMessage.h"
+#include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "playback/PlaybackCodes.h"
 #include "utils/FrameGeometry.h"
@@ -24,6 +25,9 @@ using Locked = std::lock_guard<TessarayCritSec>;
 // Decoded pictures up to 4096 x 2160 at three bytes a pixel, each its own locked block; audio
 // buffers for reversed sound in an arena of five blocks.
 constexpr size_t kPictureBlockBytes = 26542080;
+// Freed pictures kept for the next frames: mapping, locking and unmapping a block for every
+// frame would stall every decoder thread of the channel.
+constexpr uint64_t kCachedPictures = 16;
 constexpr size_t kAudioBlockBytes = 256256;
 constexpr size_t kBlockAlignment = 4096;
 constexpr size_t kAudioBlockCount = 5;
@@ -65,11 +69,11 @@ TessarayPlaybackMgr::TessarayPlaybackMgr(uint64_t channel, QObject* parent, TSYT
     : QObject(parent)
     , m_channel(channel)
     , m_pool(pool)
-    , m_frameAllocator(std::make_shared<TessarayMediaAllocator>(kPictureBlockBytes, kBlockAlignment, 0))
+    , m_frameAllocator(makeCachedAllocator(std::make_shared<TessarayMediaAllocator>(kPictureBlockBytes, kBlockAlignment, 0),
+                                           kCachedPictures, "PlaybackMgr[" + std::to_string(channel) + "]"))
     , m_audioAllocator(std::make_shared<TessarayMediaAllocator>(kAudioBlockBytes, kBlockAlignment, kAudioBlockCount))
 {
     setStateLocked(StateUnloaded);
-    m_frameAllocator->setName("PlaybackMgr[" + std::to_string(channel) + "]");
     connectPlaybackSignals(this, parent);
 }
 
@@ -210,6 +214,7 @@ void TessarayPlaybackMgr::detachPlaylist()
         m_playlist->deinitPlayback();
     m_playlist.reset();
     m_playlistAttached = false;
+    m_frameAllocator->flush();
 }
 
 TessarayOutputStreamerSettings TessarayPlaybackMgr::getOutputSettings()

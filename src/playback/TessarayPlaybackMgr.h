@@ -39,6 +39,7 @@
 
 class CharacterOutputSettings;
 class TSYThreadPool;
+class TessarayCachedAllocator;
 class TessarayMediaAllocator;
 class TessarayPreviewHandler;
 
@@ -330,7 +331,9 @@ private:
     TessarayAudioRoutingData m_audioRouting;
     TPlaylist m_cuedPlaylist;
     std::atomic<bool> m_hasCuedPlaylist{false};
-    std::shared_ptr<TessarayMediaAllocator> m_frameAllocator;
+    // Decoded pictures: locked blocks of the media allocator, reused through a cache while
+    // clips play and given back when the playlist is detached.
+    std::shared_ptr<TessarayCachedAllocator> m_frameAllocator;
     std::shared_ptr<TessarayMediaAllocator> m_audioAllocator;
     std::atomic<TessarayOutputMgr*> m_outputMgr{nullptr};
     std::atomic<TessarayPlayerHandle> m_outputHandle{0};
