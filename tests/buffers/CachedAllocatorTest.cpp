@@ -1,7 +1,9 @@
-// The cached allocator: best fit, trimming to the limit, invalid frees, flush and teardown.
+// The cached allocator: best fit, trimming to the limit, invalid frees, flush and teardown, and
+// a cache over a locked media allocator.
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
+#include "buffers/TessarayMediaAllocator.h"
 #include "BufferTestSupport.h"
 
 #include <cstdint>
@@ -146,4 +148,19 @@ TEST(CachedAllocator, ThreadsShareOneCache)
     }
     EXPECT_EQ(inner.liveCount(), 0u);
     EXPECT_EQ(inner.badFreeCount(), 0u);
+}
+
+TEST(CachedAllocator, OverAMediaAllocatorReusesItsLockedBlocksAndKeepsItAlive)
+{
+    auto media = std::make_shared<TessarayMediaAllocator>(4096, 4096, 0);
+    const auto cache = makeCachedAllocator(media, 2, "cache");
+    void* first = cache->alloc(8192);
+    ASSERT_NE(first, nullptr);
+    cache->free(first);
+    EXPECT_EQ(cache->alloc(8192), first) << "the freed block comes back";
+    EXPECT_EQ(media->ownBlockCount(), 1u);
+    media.reset(); // the cache keeps its inner allocator
+    cache->free(first);
+    cache->flush();
+    EXPECT_EQ(cache->cachedCount(), 0u);
 }
