@@ -305,8 +305,13 @@ bool XDCAMMOVInsertWriter::addPicture(const uint8_t* picture, uint64_t size)
                 static_cast<unsigned long long>(m_insertFrame));
         m_ok = false;
     }
-    if (!m_encoder || size < uint64_t(m_encoder->pitch()) * uint64_t(m_encoder->height()))
+    if (!m_encoder)
         return false;
+    if (size < uint64_t(m_encoder->pitch()) * uint64_t(m_encoder->height())) {
+        TSY_LOG("MOV insert: a picture of %llu bytes is not an 8-bit 4:2:2 picture of %dx%d",
+                static_cast<unsigned long long>(size), m_encoder->width(), m_encoder->height());
+        return false;
+    }
     const bool ok = encode(picture, true) && m_ok;
     m_ok = true;
     return ok;
