@@ -1,7 +1,9 @@
 #pragma once
 // The insert-edit writer of QuickTime recordings: overwrites, frame after frame from an insert
-// point, the pictures and the PCM sound of a movie already on disk. Nothing is appended and no
-// table changes: the movie keeps its length, its tracks, its sample sizes and its timecode.
+// point, the pictures, the PCM sound and the captions of a movie already on disk. Nothing is
+// appended and no table grows: the movie keeps its length, its tracks, its sample counts and its
+// timecode; only samples laid out again (long-GOP pictures, captions) change their sizes and,
+// where chunks follow one another, where their chunks start.
 //
 // Only movies of the codec and quality of the insert, its raster and rate, with sound in PCM
 // tracks or WAV files qualify; anything else is refused at open, before a byte is written.

@@ -9,8 +9,8 @@
 // GOP before it, whose pictures are thrown away, so that it starts at the rate it keeps.
 //
 // Each new GOP is written in one step with its sizes, composition offsets and dependency bytes,
-// carrying the recorded GOP's time code and bit-rate value; sync samples, chunk offsets and the
-// file length stay. A GOP that does not line up with the recorded one, whose offsets the
+// carrying the recorded GOP's time code and bit-rate value; sync samples and the file length
+// stay. A GOP that does not line up with the recorded one, whose offsets the
 // movie's table cannot take, or that does not fit its chunks is not written: the recorded GOP
 // stays and the picture that completed it reports the failure.
 
