@@ -1,10 +1,13 @@
 // The movie insert writer on an arbitrary file, with the settings the movie reader finds in it
 // (so that the file, not a settings mismatch, decides): the first frames overwritten with a
-// small picture and sound. Whatever the file holds, its size never changes.
+// small picture and sound (for XDCAM an uncompressed picture of the movie's raster, which the
+// writer codes again with the recorded pictures of its GOP). Whatever the file holds, its size
+// never changes.
 
 #include "FuzzSupport.h"
 
 #include "readers/TessarayMOVReader.h"
+#include "utils/FrameGeometry.h"
 #include "writers/TessarayMOVInsertWriter.h"
 
 #include <filesystem>
@@ -35,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!writer.open(path, params))
         return 0;
     std::vector<uint8_t> picture(16, 0x11);
+    if (params.codec == TsyCodec::XDCAM) {
+        int32_t width = 0, height = 0;
+        bool interlaced = false;
+        getFrameGeometry(width, height, interlaced, params.resolution);
+        if (width > 0 && height > 0)
+            picture.assign(size_t(width) * 2 * size_t(height), 0x80);
+    }
     std::vector<uint8_t> sound(size_t{kSamples} * kChannels * 3, 0x22);
     for (uint32_t frame = 0; frame < kFramesWritten; ++frame) {
         auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);

@@ -220,6 +220,9 @@ ff -f lavfi -i testsrc2=s=64x32:r=25 -f lavfi -i sine=r=48000 -t 0.12 -c:v prore
   -timecode 10:00:00:00 "$out/mov_insert/prores_stereo.mov"
 ff -f lavfi -i testsrc2=s=64x32:r=25 -f lavfi -i sine=r=48000 -t 0.12 -c:v prores_ks -c:a pcm_s24be -ac 1 \
   "$out/mov_insert/prores_mono.mov"
+# and a small XDCAM HD 422 movie of closed GOPs of 4, which the insert codes again.
+ff -f lavfi -i testsrc2=s=1280x720:r=50 -frames:v 9 -c:v mpeg2video -pix_fmt yuv422p -b:v 1M -g 6 -bf 2 \
+  -flags +cgop -sc_threshold 1000000000 -timecode 10:00:00:00 "$out/mov_insert/xdcam.mov"
 
 # Burn-in font resources of one-pixel-wide glyphs in every size: a stream to be wrapped (first
 # byte odd), the same as a whole compressed resource (first byte even), and one lacking size 40.

@@ -126,6 +126,8 @@ void TessarayXDCAMEncoder::start(const std::string& timecodeText)
     start.isDropFrame(); // keeps the drop flag only at bases 30 and 60
     releaseEngine();
     Mpeg2EngineSettings settings = xdcamEngineSettings(m_params, start, m_insertMode);
+    if (m_gopLength > 0)
+        settings.gopLength = m_gopLength;
     settings.width = squeezed(quality()) ? kSqueezedWidth : width();
     settings.height = height();
     m_stream = std::make_unique<ByteStreamFifo>(kStreamBytes, kStreamChunk);

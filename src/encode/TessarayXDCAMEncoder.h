@@ -43,6 +43,10 @@ public:
     int encodeRaw(const uint8_t* data, TessarayFrameBuffer& output, uint32_t& encodedSize, int32_t frameNumber,
                   const std::string& timecodeText, int64_t captureTime) override;
 
+    // The insert writers code GOPs as long as those of the recording they change; 0 (the
+    // default) keeps the length of the rate. Takes effect at the first picture.
+    void setGopLength(int32_t frames) { m_gopLength = frames; }
+
     // Ticks of one frame in the composition offsets: 1001 at the 1000/1001 rates, else 1000.
     int32_t tickDenominator() const { return m_tickDenominator; }
 
@@ -56,6 +60,7 @@ private:
     TessarayEncoderParams m_params;
     bool m_insertMode;
     int32_t m_tickDenominator = 1000;
+    int32_t m_gopLength = 0;
     int32_t m_decodeCount = 0; // units completed since the last sequence header
     std::vector<uint8_t> m_workBuffer; // the 1440-wide picture of the squeezed presets
     std::unique_ptr<ByteStreamFifo> m_stream;

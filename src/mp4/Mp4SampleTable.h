@@ -33,6 +33,11 @@ public:
     uint32_t chunkCount() const { return uint32_t(m_chunkOffsets.size()); }
     // The file offset of a chunk (0-based); -1 past the table.
     int64_t chunkOffset(uint32_t chunk) const { return chunk < m_chunkOffsets.size() ? m_chunkOffsets[chunk] : -1; }
+    // The 0-based index of a chunk's first sample; sampleCount() past the table.
+    uint64_t chunkFirstSample(uint32_t chunk) const
+    {
+        return chunk < m_chunkFirstSample.size() ? m_chunkFirstSample[chunk] : m_sampleCount;
+    }
 
     // Where sample `sampleId` lies; empty for an id outside 1..sampleCount.
     std::optional<SampleLocation> locate(uint64_t sampleId) const;

@@ -186,6 +186,19 @@ int mpeg2SetGopTimecode(uint8_t* data, uint32_t length, int hours, int minutes, 
     return 1;
 }
 
+int mpeg2CopyGopTimecode(const uint8_t* from, uint32_t fromLength, uint8_t* to, uint32_t toLength)
+{
+    Mpeg2BitReader reader;
+    const int64_t source = findHeader(from, fromLength, kMpeg2GopStartCode, 5, reader);
+    const int64_t target = findHeader(to, toLength, kMpeg2GopStartCode, 5, reader);
+    if (!fits(source, 4, fromLength) || !fits(target, 4, toLength))
+        return 0;
+    // The time code is the first 25 bits of the header.
+    std::copy(from + source, from + source + 3, to + target);
+    to[target + 3] = uint8_t((from[source + 3] & 0x80) | (to[target + 3] & 0x7F));
+    return 1;
+}
+
 int mpeg2ForceAspect16x9(uint8_t* data, uint32_t length)
 {
     Mpeg2BitReader reader;

@@ -48,5 +48,7 @@ uint32_t mpeg2GetBitRateValue(const uint8_t* data, uint32_t length);
 // In-place rewrites; 1 when written, 0 when the header is not there (or is cut short).
 int mpeg2SetGopTimecode(uint8_t* data, uint32_t length, int hours, int minutes, int seconds, int pictures,
                         bool dropFrame);
+// Gives the GOP header of `to` the time code of the GOP header of `from`.
+int mpeg2CopyGopTimecode(const uint8_t* from, uint32_t fromLength, uint8_t* to, uint32_t toLength);
 int mpeg2ForceAspect16x9(uint8_t* data, uint32_t length);
 int mpeg2SetBitRateValue(uint8_t* data, uint32_t length, uint32_t value);

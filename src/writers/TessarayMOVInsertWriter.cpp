@@ -1,10 +1,12 @@
 #include "writers/TessarayMOVInsertWriter.h"
 
 #include "base/TessarayDbg.h"
+#include "decode/captions/CaptionPacket.h"
 #include "readers/TessarayMOVReader.h"
 #include "utils/AudioCadence.h"
 #include "utils/FileHelpers.h"
 #include "utils/FrameGeometry.h"
+#include "writers/CaptionSamples.h"
 #include "writers/PcmChannels.h"
 #include "writers/MovTrackSetup.h"
 
@@ -28,7 +30,7 @@ Raster rasterOf(TessarayResolution_t resolution)
     return raster;
 }
 
-bool refuse(std::string* why, std::string reason)
+bool refuseMovie(std::string* why, std::string reason)
 {
     *why = std::move(reason);
     return false;
@@ -39,6 +41,8 @@ bool refuse(std::string* why, std::string reason)
 bool TessarayMOVInsertWriter::seekToFrame(uint32_t frameOffset)
 {
     m_frame = frameOffset;
+    if (m_xdcam)
+        m_xdcam->setInsertPoint(frameOffset);
     return m_open;
 }
 
@@ -69,20 +73,21 @@ bool TessarayMOVInsertWriter::describe(const std::string& path, std::string* why
         std::vector<std::string> movies;
         listFilesInDir(path, "*.mov", movies);
         if (movies.empty())
-            return refuse(why, "the folder holds no movie");
+            return refuseMovie(why, "the folder holds no movie");
         movie = *std::min_element(movies.begin(), movies.end());
         m_wavs.open(path);
     }
     uint32_t videoTrackId = 0;
+    int32_t captionTrackId = -1;
     std::vector<MovAudioTrack> soundTracks;
     {
         TessarayMOVReader reader(true);
         if (!reader.open(path))
-            return refuse(why, "it is not a movie that can be read");
+            return refuseMovie(why, "it is not a movie that can be read");
         int32_t codec = -1, quality = -1;
         reader.getCodecInfo(codec, quality);
         if (codec != m_params.codec || quality != m_params.quality)
-            return refuse(why, "it holds codec " + std::to_string(codec) + " quality " + std::to_string(quality) +
+            return refuseMovie(why, "it holds codec " + std::to_string(codec) + " quality " + std::to_string(quality) +
                                    ", the insert codec " + std::to_string(m_params.codec) + " quality " +
                                    std::to_string(m_params.quality));
         TessarayResolution_t resolution = -1;
@@ -91,50 +96,69 @@ bool TessarayMOVInsertWriter::describe(const std::string& path, std::string* why
         bool interlaced = false;
         reader.getVideoFormat(resolution, rate, pixelFormat, interlaced);
         if (rasterOf(resolution) != rasterOf(m_params.effectiveResolution()) || rate != m_params.frameRate)
-            return refuse(why, "its raster " + std::to_string(resolution) + " at rate " + std::to_string(rate) +
+            return refuseMovie(why, "its raster " + std::to_string(resolution) + " at rate " + std::to_string(rate) +
                                    " is not the insert's " + std::to_string(m_params.effectiveResolution()) + " at " +
                                    std::to_string(m_params.frameRate));
         bool dropFrame = false;
         reader.getStartTimecode(dropFrame, m_startTimecode);
         videoTrackId = reader.parser().videoTracks().front().trackId;
         soundTracks = reader.parser().audioTracks();
+        if (reader.parser().hasCaptions())
+            captionTrackId = reader.parser().captionTrack();
     }
 
     if (!m_input.open(movie))
-        return refuse(why, "it cannot be read");
+        return refuseMovie(why, "it cannot be read");
     m_reader = std::make_unique<CachedReader>(&m_input);
     m_movie = std::make_unique<mp4::Mp4File>(*m_reader);
     if (!m_movie->open())
-        return refuse(why, m_movie->error());
+        return refuseMovie(why, m_movie->error());
     m_video = m_movie->trackById(videoTrackId);
     if (!m_video)
-        return refuse(why, "its video track is missing");
+        return refuseMovie(why, "its video track is missing");
     const mp4::SampleTable& pictures = m_video->samples;
-    // A long-GOP picture is coded from its neighbours: replacing one alone breaks the others.
-    if (pictures.hasSyncTable() && pictures.syncSamples().size() != pictures.sampleCount())
-        return refuse(why, "its pictures depend on one another");
     m_frameCount = uint32_t(std::min<uint64_t>(pictures.sampleCount(), std::numeric_limits<uint32_t>::max()));
+    m_file = std::fopen(movie.c_str(), "rb+");
+    if (!m_file)
+        return refuseMovie(why, "it cannot be opened for writing");
+    if (m_params.codec == TsyCodec::XDCAM) {
+        m_xdcam = std::make_unique<XDCAMMOVInsertWriter>(m_params);
+        if (!m_xdcam->open(*m_movie, *m_video, m_file, why))
+            return false;
+    } else if (pictures.hasSyncTable() && pictures.syncSamples().size() != pictures.sampleCount()) {
+        // A long-GOP picture is coded from its neighbours: replacing one alone breaks the others.
+        return refuseMovie(why, "its pictures depend on one another");
+    }
+    if (captionTrackId >= 0) {
+        const mp4::Track* captions = m_movie->trackById(uint32_t(captionTrackId));
+        if (!captions || !m_captions.open(*m_movie, *captions, m_file, why))
+            return refuseMovie(why, "its caption track cannot be rewritten: " + *why);
+        const auto first = captions->samples.decodeTime(1), second = captions->samples.decodeTime(2);
+        m_captionRate = captionPacketRateCode(int32_t(captions->timeScale),
+                                              first && second ? int32_t(*second - *first) : 0);
+        m_hasCaptions = true;
+    }
 
     uint32_t channel = 0;
     for (const MovAudioTrack& sound : soundTracks) {
         const mp4::Track* track = m_movie->trackById(sound.trackId);
         if (sound.entry.isAac || !track || track->pcmFrameSize == 0 ||
             track->pcmFrameSize != uint32_t(sound.entry.frameBytes()))
-            return refuse(why, "sound track " + std::to_string(sound.trackId) + " is not PCM, which alone is "
+            return refuseMovie(why, "sound track " + std::to_string(sound.trackId) + " is not PCM, which alone is "
                                                                                 "overwritten in place");
         const auto channels = uint32_t(sound.entry.channels);
         m_sound.push_back({track, channel, channels, track->pcmFrameSize / channels, sound.entry.bigEndian});
         channel += channels;
     }
-
-    m_file = std::fopen(movie.c_str(), "rb+");
-    if (!m_file)
-        return refuse(why, "it cannot be opened for writing");
     return true;
 }
 
 void TessarayMOVInsertWriter::close()
 {
+    if (m_xdcam)
+        m_xdcam->finish();
+    m_xdcam.reset();
+    m_hasCaptions = false;
     if (m_file)
         std::fclose(m_file);
     m_file = nullptr;
@@ -164,22 +188,40 @@ bool TessarayMOVInsertWriter::writeFrame(uint32_t, const std::shared_ptr<Tessara
         return false;
     bool ok = true;
     if (video && video->data() && video->usedLength() > 0) {
-        const auto sample = m_video->samples.locate(uint64_t{m_frame} + 1);
-        const uint64_t length = std::min(video->usedLength(), video->size());
-        if (!sample || length > sample->size) {
-            TSY_LOG("MOV insert: the picture of frame %u (%llu bytes) does not fit its sample in '%s'", m_frame,
-                    static_cast<unsigned long long>(length), m_path.c_str());
+        if (m_xdcam) {
+            ok = m_xdcam->addPicture(video->data(), std::min(video->usedLength(), video->size()));
+        } else if (!writePicture(*video)) {
             return false;
         }
-        m_picture.assign(sample->size, 0);
-        std::memcpy(m_picture.data(), video->data(), length);
-        ok = writeAt(sample->offset, m_picture.data(), m_picture.size());
+        ok = writeCaptions(*video) && ok;
     }
     if (audio)
         ok = writeSound(*audio) && ok;
     ok = std::fflush(m_file) == 0 && ok;
     ++m_frame;
     return ok;
+}
+
+bool TessarayMOVInsertWriter::writePicture(const TessarayFrameBuffer& video)
+{
+    const auto sample = m_video->samples.locate(uint64_t{m_frame} + 1);
+    const uint64_t length = std::min(video.usedLength(), video.size());
+    if (!sample || length > sample->size) {
+        TSY_LOG("MOV insert: the picture of frame %u (%llu bytes) does not fit its sample in '%s'", m_frame,
+                static_cast<unsigned long long>(length), m_path.c_str());
+        return false;
+    }
+    m_picture.assign(sample->size, 0);
+    std::memcpy(m_picture.data(), video.data(), length);
+    return writeAt(sample->offset, m_picture.data(), m_picture.size());
+}
+
+bool TessarayMOVInsertWriter::writeCaptions(const TessarayFrameBuffer& video)
+{
+    // A take's caption samples run one a frame, and every inserted frame brings its own.
+    if (!m_hasCaptions || m_frame >= m_captions.sampleCount())
+        return true;
+    return m_captions.replace(m_frame, {captionSample(video.metadata(), m_captionRate, uint16_t(m_frame))});
 }
 
 bool TessarayMOVInsertWriter::writeAt(int64_t offset, const uint8_t* data, size_t size)

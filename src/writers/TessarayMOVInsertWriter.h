@@ -1,20 +1,27 @@
 #pragma once
 // The insert-edit writer of QuickTime recordings: overwrites, frame after frame from an insert
-// point, the pictures and the PCM sound of a movie already on disk. Nothing is appended and no
-// table changes: the movie keeps its length, its tracks, its sample sizes and its timecode.
+// point, the pictures, the PCM sound and the captions of a movie already on disk. Nothing is
+// appended and no table grows: the movie keeps its length, its tracks, its sample counts and its
+// timecode; only samples laid out again (long-GOP pictures, captions) change their sizes and,
+// where chunks follow one another, where their chunks start.
 //
-// Only movies whose every picture stands alone qualify (intra codecs, the codec and quality of
-// the insert, its raster and rate, sound in PCM tracks or WAV files); anything else is refused
-// at open, before a byte is written. A picture goes into the sample it replaces; a smaller one
-// leaves zero bytes after it, a larger one is refused and the frame left as it was. Sound is
-// stored in each track's or file's own sample width and byte order. A take with WAV sound is
-// opened by its folder.
+// Only movies of the codec and quality of the insert, its raster and rate, with sound in PCM
+// tracks or WAV files qualify; anything else is refused at open, before a byte is written.
+// Where every picture stands alone, a picture goes into the sample it replaces; a smaller one
+// leaves zero bytes after it, a larger one is refused and the frame left as it was. Long-GOP
+// XDCAM takes get uncompressed pictures, which are coded again GOP by GOP over the recorded
+// ones; other long-GOP takes are refused. Sound is stored in each track's or file's own sample
+// width and byte order. The caption samples of the inserted frames are replaced by the frames'
+// own (a sample without captions for a frame that brings none). A take with WAV sound is opened
+// by its folder.
 
 #include "mp4/Mp4File.h"
 #include "utils/CachedReader.h"
 #include "utils/InputFile.h"
 #include "writers/TessarayMediaFileWriter.h"
+#include "writers/MovSampleRewriter.h"
 #include "writers/WavSamplesInPlace.h"
+#include "writers/XDCAMMOVInsertWriter.h"
 
 #include <cstdio>
 #include <memory>
@@ -56,6 +63,7 @@ private:
     bool describe(const std::string& path, std::string* why);
     bool writeAt(int64_t offset, const uint8_t* data, size_t size);
     bool writePicture(const TessarayFrameBuffer& video);
+    bool writeCaptions(const TessarayFrameBuffer& video);
     bool writeSound(const TessarayAudioFrameBuffer& audio);
     bool writeTrackSound(const SoundTrack& sound, uint64_t firstSample, const std::vector<uint8_t>& samples);
 
@@ -70,6 +78,10 @@ private:
     const mp4::Track* m_video = nullptr;
     std::vector<SoundTrack> m_sound;
     WavSamplesInPlace m_wavs; // of a take whose sound is in WAV files
+    std::unique_ptr<XDCAMMOVInsertWriter> m_xdcam; // of an XDCAM take
+    bool m_hasCaptions = false;
+    MovSampleRewriter m_captions;
+    unsigned m_captionRate = 0;
     uint32_t m_frameCount = 0;
     uint32_t m_frame = 0;
     std::vector<uint8_t> m_picture;

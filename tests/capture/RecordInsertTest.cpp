@@ -8,6 +8,7 @@
 #include "../writers/InsertFixtures.h"
 #include "../writers/MediaFixtures.h"
 #include "../writers/MovCodedPictures.h"
+#include "../writers/XdcamTakes.h"
 
 #include "writers/TessarayMOVWriter.h"
 
@@ -77,4 +78,43 @@ TEST(RecordInsert, AnInsertThroughTheCaptureManagerChangesOnlyTheFramesItRecords
     EXPECT_LE(inserted, 8u);
     for (uint32_t i = inserted; i < kTakeFrames; ++i)
         EXPECT_EQ(after[i], before[i]) << "frame " << i << " is outside the insert";
+}
+
+// An XDCAM take gets the insert's pictures uncompressed, coded again over the GOP they fall in
+// with the recorded pictures after them; every later GOP keeps its bytes.
+TEST(RecordInsert, AnXdcamInsertThroughTheCaptureManagerRewritesOnlyTheGopItFallsIn)
+{
+    constexpr uint32_t kXdcamFrames = 30; // GOPs of 12 from frames 0, 12 and 24
+    FakeCaptureSystem system;
+    ChannelRig channel(TsyResolution::HD720p, TsyRate::Fps50, TsyPixelFormat::YUV8);
+    CaptureLoadParams params = channel.loadParams("take.mov");
+    RecordParams& record = params.recordParams[0];
+    const TessarayEncoderParams xdcam = xdcamtakes::xdcamParams();
+    TessarayEncoderParams& encoder = record.encoderParams;
+    encoder.codec = xdcam.codec;
+    encoder.quality = xdcam.quality;
+    encoder.wrapper = xdcam.wrapper;
+    xdcamtakes::recordXdcamTake(record.primaryPath, kXdcamFrames, TessarayTimecode(0, 0, 0, 0, false, 50));
+    const auto size = std::filesystem::file_size(record.primaryPath);
+    const std::vector<std::string> before = pictureMd5s(record.primaryPath);
+    ASSERT_EQ(before.size(), kXdcamFrames);
+
+    record.insertRecording = true;
+    params.insert.insertMode = true;
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
+    channel.feed(3);
+    channel.manager().stopRecord();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::LOADED));
+    EXPECT_EQ(channel.lastWriterError(), 0);
+
+    EXPECT_EQ(std::filesystem::file_size(record.primaryPath), size);
+    EXPECT_EQ(decodeErrors(record.primaryPath), "");
+    const std::vector<std::string> after = pictureMd5s(record.primaryPath);
+    ASSERT_EQ(after.size(), kXdcamFrames);
+    for (uint32_t i = 0; i < 12; ++i)
+        EXPECT_NE(after[i], before[i]) << "sample " << i << " is in the GOP coded again";
+    for (uint32_t i = 12; i < kXdcamFrames; ++i)
+        EXPECT_EQ(after[i], before[i]) << "sample " << i << " is outside the GOP the insert falls in";
 }

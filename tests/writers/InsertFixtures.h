@@ -3,6 +3,7 @@
 // differs, and the hashes FFmpeg gives of a file's packets, by which an insert is checked.
 
 #include "../support/RunTool.h"
+#include "MediaFixtures.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 
@@ -37,7 +38,7 @@ inline PacketHashes packetHashes(const std::string& path, bool decoded = false)
         if (line.empty() || line[0] == '#')
             continue;
         const int stream = std::stoi(line);
-        hashes[stream].push_back(line.substr(line.find_last_of(", ") + 1));
+        hashes[stream].push_back(framemd5Hash(line));
     }
     return hashes;
 }

@@ -130,6 +130,17 @@ inline std::string decodeErrors(const std::string& path)
     return runTool("ffmpeg -v error -i " + shellQuote(path) + " -f null - 2>&1");
 }
 
+// The hash of a framemd5 line ("stream, dts, pts, duration, size, hash"), not that of any side
+// data that follows it.
+inline std::string framemd5Hash(const std::string& line)
+{
+    std::istringstream fields(line);
+    std::string field;
+    for (int i = 0; i < 6 && std::getline(fields, field, ','); ++i) {
+    }
+    return field.substr(field.find_first_not_of(' '));
+}
+
 // The md5 of every picture packet as ffmpeg reads it, in order.
 inline std::vector<std::string> pictureMd5s(const std::string& path)
 {
@@ -138,7 +149,7 @@ inline std::vector<std::string> pictureMd5s(const std::string& path)
     for (std::string line; std::getline(lines, line);) {
         if (line.empty() || line[0] == '#')
             continue;
-        sums.push_back(line.substr(line.rfind(',') + 2));
+        sums.push_back(framemd5Hash(line));
     }
     return sums;
 }

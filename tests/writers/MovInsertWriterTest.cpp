@@ -10,7 +10,10 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
+#include "mp4/Mp4File.h"
 #include "readers/TessarayMOVReader.h"
+#include "utils/CachedReader.h"
+#include "utils/InputFile.h"
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayMOVInsertWriter.h"
 #include "writers/TessarayMOVWriter.h"
@@ -185,6 +188,110 @@ TEST_F(MovInsert, TheInsertReplacesItsFramesAndLeavesTheRestOfTheTake)
         EXPECT_TRUE(std::equal(soundAfter.begin(), soundAfter.begin() + long(from), soundBefore.begin()));
         EXPECT_TRUE(std::equal(soundAfter.begin() + long(from), soundAfter.begin() + long(to), insertedSound.begin()));
         EXPECT_TRUE(std::equal(soundAfter.begin() + long(to), soundAfter.end(), soundBefore.begin() + long(to)));
+    }
+}
+
+// A picture whose ancillary data holds a caption packet of `count` bytes that say which frame
+// it is; with `count` 0 the picture brings no captions.
+std::shared_ptr<TessarayFrameBuffer> captionedPicture(Bytes& picture, uint32_t frame, uint8_t count)
+{
+    auto buffer = pictureBuffer(picture);
+    if (count == 0)
+        return buffer;
+    FrameBufferMetadata metadata;
+    metadata.ancillaryData.reset(new uint8_t[5u + count]);
+    uint8_t* packet = metadata.ancillaryData.get();
+    const uint8_t head[5] = {0x61, 0x01, 0x00, 0x09, count};
+    std::copy(head, head + 5, packet);
+    for (uint8_t i = 0; i < count; ++i)
+        packet[5 + i] = uint8_t(frame * 31 + i);
+    metadata.ancillaryLength = 5u + count;
+    buffer->setMetadata(metadata);
+    return buffer;
+}
+
+// The samples of the movie's caption track.
+std::vector<Bytes> captionSamples(const std::string& path)
+{
+    InputFile input;
+    EXPECT_TRUE(input.open(path));
+    CachedReader reader(&input);
+    mp4::Mp4File movie(reader);
+    EXPECT_TRUE(movie.open()) << movie.error();
+    std::vector<Bytes> samples;
+    for (const mp4::Track& track : movie.tracks()) {
+        if (track.mediaDataName != fourCC("c708"))
+            continue;
+        for (uint64_t id = 1; id <= track.samples.sampleCount(); ++id) {
+            Bytes sample(track.samples.locate(id)->size);
+            uint32_t size = uint32_t(sample.size());
+            EXPECT_TRUE(movie.readSample(track, id, sample.data(), size));
+            samples.push_back(sample);
+        }
+    }
+    return samples;
+}
+
+// The caption samples of the inserted frames are the inserted frames' own, of whatever size,
+// and a frame without captions gets a sample that holds none; the samples around the insert,
+// those laid out again behind it in its chunks among them, keep their bytes.
+TEST_F(MovInsert, TheInsertReplacesTheCaptionSamplesOfItsFrames)
+{
+    const std::string path = *s_folder / "captions.mov";
+    TessarayEncoderParams params = proResParams();
+    params.closedCaptions = 1;
+    {
+        TessarayMOVWriter writer(true);
+        ASSERT_TRUE(writer.open(path, params));
+        MediaFixtures sound(TsyResolution::PAL, kChannels);
+        TessarayTimecode timecode(10, 0, 0, 0, false, 25);
+        for (uint32_t i = 0; i < kFrames; ++i) {
+            Bytes picture = (*s_recorded)[i];
+            int32_t bytes = 0;
+            ASSERT_TRUE(writer.writeFrame(i, captionedPicture(picture, i, uint8_t(20 + i)), sound.audio(kSamples),
+                                          timecode, bytes));
+            timecode.incrementFrame(25);
+        }
+        writer.close();
+    }
+    const std::vector<Bytes> before = captionSamples(path);
+    ASSERT_EQ(before.size(), kFrames);
+    const auto size = std::filesystem::file_size(path);
+
+    TessarayMOVInsertWriter writer;
+    ASSERT_TRUE(writer.open(path, params));
+    ASSERT_TRUE(writer.seekToFrame(kInsertAt));
+    // Larger, smaller and no caption packets.
+    const uint8_t counts[kInsertCount] = {90, 3, 0, 60, 41, 7};
+    for (uint32_t i = 0; i < kInsertCount; ++i) {
+        Bytes picture = (*s_recorded)[kInsertAt + i];
+        int32_t bytes = 0;
+        EXPECT_TRUE(writer.writeFrame(0, captionedPicture(picture, 100 + i, counts[i]), nullptr, {}, bytes)) << i;
+    }
+    writer.close();
+
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    EXPECT_EQ(decodeErrors(path), "");
+    const std::vector<Bytes> after = captionSamples(path);
+    ASSERT_EQ(after.size(), kFrames);
+    for (uint32_t n = 0; n < kFrames; ++n) {
+        if (n < kInsertAt || n >= kInsertAt + kInsertCount) {
+            EXPECT_TRUE(after[n] == before[n]) << "caption sample " << n;
+            continue;
+        }
+        const Bytes& sample = after[n];
+        ASSERT_GE(sample.size(), 8u);
+        EXPECT_EQ(std::string(sample.begin() + 4, sample.begin() + 8), "ccdp");
+        const uint8_t count = counts[n - kInsertAt];
+        if (count == 0) {
+            EXPECT_EQ(sample[8], 0x96) << "a caption distribution packet without captions";
+            EXPECT_FALSE(sample == before[n]);
+            continue;
+        }
+        Bytes wanted = {0, 0, 0, uint8_t(count + 8), 'c', 'c', 'd', 'p'};
+        for (uint8_t i = 0; i < count; ++i)
+            wanted.push_back(uint8_t((100 + n - kInsertAt) * 31 + i));
+        EXPECT_TRUE(sample == wanted) << "caption sample " << n;
     }
 }
 
