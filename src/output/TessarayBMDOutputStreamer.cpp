@@ -281,7 +281,7 @@ int32_t TessarayBMDOutputStreamer::open(const TessarayOutputStreamerSettings& se
     }
     TessarayOutputStreamer::open(record, callback);
     m_frameCount = 0;
-    m_audioPosition = 0;
+    flushAudio();
     m_opened = true;
     return 0;
 }
