@@ -6,9 +6,9 @@
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "input/TessarayBMDPreviewCallback.h"
+#include "utils/CardConversionPrefs.h"
 #include "utils/CardFormatCodes.h"
 #include "utils/MediaCodeTexts.h"
-#include "utils/Prefs.h"
 #include "utils/PrefsFlags.h"
 
 #include <cinttypes>
@@ -16,8 +16,6 @@
 namespace {
 
 constexpr uint64_t kHeldBlocks = 20;
-// The output conversion mode that means "no conversion": conv_mode_2 then applies.
-constexpr int64_t kNoVideoOutputConversion = fourCC("none");
 
 AlignedAllocator& sharedAlignedAllocator()
 {
@@ -151,17 +149,15 @@ int32_t TessarayBMDInputSrc::configureVideo()
     const bool progressive = isPNotPsfEnabled();
     if ((hr = m_configuration->SetFlag(bmdDeckLinkConfigUse1080pNotPsF, progressive)) != S_OK)
         TSY_LOG("BMDInputSrc: Failed to set psf flag to %d, hr=0x%08X", int(progressive), uint32_t(hr));
-    int64_t outputConversion = readPrefsInt("conv_mode", 0);
-    if (outputConversion == kNoVideoOutputConversion)
-        outputConversion = readPrefsInt("conv_mode_2", 0);
+    const int64_t outputConversion = outputConversionModePref();
     if ((hr = m_configuration->SetInt(bmdDeckLinkConfigVideoOutputConversionMode, outputConversion)) != S_OK)
         TSY_LOG("BMDInputSrc: Failed to set output conversion mode to 0x%08X, hr=0x%08X", uint32_t(outputConversion),
                 uint32_t(hr));
-    const bool toInterlaced = readPrefsInt("iptoi", 0) != 0;
+    const bool toInterlaced = p24ToI5994Pref();
     if ((hr = m_configuration->SetFlag(bmdDeckLinkConfigHD1080p24ToHD1080i5994Conversion, toInterlaced)) != S_OK)
         TSY_LOG("BMDInputSrc: Failed to 1080p22 to 1080i5994 conversion flag to %d, hr=0x%08X", int(toInterlaced),
                 uint32_t(hr));
-    const int64_t inputConversion = readPrefsInt("input_conv_mode", 0);
+    const int64_t inputConversion = inputConversionModePref();
     if ((hr = m_configuration->SetInt(bmdDeckLinkConfigVideoInputConversionMode, inputConversion)) != S_OK)
         TSY_LOG("BMDInputSrc: Failed to set input conversion mode to 0x%08X, hr=0x%08X", uint32_t(inputConversion),
                 uint32_t(hr));

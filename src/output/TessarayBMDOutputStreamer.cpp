@@ -1,17 +1,19 @@
 #include "output/TessarayBMDOutputStreamer.h"
 
+#include "output/BMDStereoFrame.h"
 #include "output/VancCaptions.h"
 
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayAllocator.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayNativeFrame.h"
-#include "buffers/TessarayVideoFrameBuffer.h"
+#include "buffers/TessarayStereoVideoFrameBuffer.h"
 #include "input/AudioSampleConversion.h"
+#include "utils/CardConversionPrefs.h"
 #include "utils/CardFormatCodes.h"
 #include "utils/FrameGeometry.h"
 #include "utils/MediaCodeTexts.h"
-#include "utils/Prefs.h"
+#include "utils/PrefsFlags.h"
 
 #include <mutex>
 
@@ -48,14 +50,23 @@ int32_t cardAudioChannels(int32_t channels, bool& supported)
     }
 }
 
-// The card's frame behind a device buffer, with the reference the buffer holds.
+// The card's frame behind a device buffer, and the right eye's behind its right eye. The buffer
+// holds one reference of the frame, which freeVideoFrame gives back; a stereo frame holds its
+// right eye itself.
 class DeviceFrame final : public TessarayNativeFrame {
 public:
-    explicit DeviceFrame(IDeckLinkMutableVideoFrame* frame) : frame(frame) {}
+    explicit DeviceFrame(IDeckLinkMutableVideoFrame* frame, IDeckLinkMutableVideoFrame* rightEye = nullptr)
+        : frame(frame), m_rightEye(rightEye ? std::make_unique<DeviceFrame>(rightEye) : nullptr)
+    {
+    }
     uint32_t addRef() override { return frame->AddRef(); }
     uint32_t release() override { return frame->Release(); }
+    TessarayNativeFrame* rightEyeFrame() override { return m_rightEye.get(); }
 
     IDeckLinkMutableVideoFrame* const frame;
+
+private:
+    const std::unique_ptr<DeviceFrame> m_rightEye;
 };
 
 } // namespace
@@ -210,7 +221,7 @@ int32_t TessarayBMDOutputStreamer::open(const TessarayOutputStreamerSettings& se
     }
     m_displayMode = mode;
     BMDVideoOutputFlags flags = bmdVideoOutputRP188;
-    if (record.stereo3D && readPrefsInt("output_3d_off", 0) == 0)
+    if (record.stereo3D && isOutput3dEnabled())
         flags |= bmdVideoOutputDualStream3D;
 
     IDeckLinkDisplayMode* found = nullptr;
@@ -251,41 +262,75 @@ int32_t TessarayBMDOutputStreamer::open(const TessarayOutputStreamerSettings& se
     } else if (const HRESULT audio = m_output->EnableAudioOutput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger,
                                                                  m_audioChannels, bmdAudioOutputStreamTimestamped);
                audio != S_OK) {
-        BMD_LOG("Failed to enable audio output, hr=0x%08X", unsigned(audio));
+        BMD_LOG("Failed to enable audio output with %ld channels, hr=0x%08X", long(m_audioChannels), unsigned(audio));
         m_output->DisableVideoOutput();
         return -5;
     } else {
         BMD_LOG("Enabled audio output (%d ch)", int(m_audioChannels));
     }
     m_callbackObject = std::make_unique<OutputCallback>(*this);
-    if (m_output->SetScheduledFrameCompletionCallback(m_callbackObject.get()) != S_OK ||
-        m_output->SetAudioCallback(m_callbackObject.get()) != S_OK) {
-        BMD_LOG("Failed to set output callbacks");
+    if (const HRESULT hr = m_output->SetScheduledFrameCompletionCallback(m_callbackObject.get()); hr != S_OK) {
+        BMD_LOG("Failed to enable video frame callback, hr=0x%08X", unsigned(hr));
+        disableCardOutput();
+        return -5;
+    }
+    if (const HRESULT hr = m_output->SetAudioCallback(m_callbackObject.get()); hr != S_OK) {
+        BMD_LOG("Failed to enable audio callback, hr=0x%08X", unsigned(hr));
         disableCardOutput();
         return -5;
     }
     TessarayOutputStreamer::open(record, callback);
     m_frameCount = 0;
-    m_audioPosition = 0;
+    flushAudio();
     m_opened = true;
     return 0;
 }
 
-void TessarayBMDOutputStreamer::configureCard()
+int32_t TessarayBMDOutputStreamer::configureCard()
 {
     IDeckLinkConfiguration* configuration = nullptr;
     if (m_deckLink->QueryInterface(IID_IDeckLinkConfiguration, reinterpret_cast<void**>(&configuration)) != S_OK ||
-        !configuration)
-        return;
-    const bool progressive = readPrefsInt("pnotpsf", 0) != 0;
-    if (const HRESULT hr = configuration->SetFlag(bmdDeckLinkConfigUse1080pNotPsF, progressive); hr != S_OK)
-        BMD_LOG("Failed to set 1080p not PsF flag to %d, hr=0x%08X", int(progressive), unsigned(hr));
-    const bool fourFourFour = readPrefsInt("_444out", 0) != 0;
-    if (const HRESULT hr = configuration->SetFlag(bmdDeckLinkConfig444SDIVideoOutput, fourFourFour); hr != S_OK)
-        BMD_LOG("Failed to set 444 SDI output flag to %d, hr=0x%08X", int(fourFourFour), unsigned(hr));
-    if (const HRESULT hr = configuration->WriteConfigurationToPreferences(); hr != S_OK)
+        !configuration) {
+        BMD_LOG("Cannot get DeckLink output interface");
+        return -5;
+    }
+    const decklink::ComPtr<IDeckLinkConfiguration> held = decklink::ComPtr<IDeckLinkConfiguration>::adopt(configuration);
+    // The picture goes out on every connector the card has of these; only SDI is asked for.
+    if (configuration->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionSDI) != S_OK)
+        BMD_LOG("WARNING! Cannot enable output over SDI");
+    configuration->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionHDMI);
+    configuration->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionComponent);
+    int64_t connections = 0;
+    configuration->GetInt(bmdDeckLinkConfigVideoOutputConnection, &connections);
+    configuration->SetFlag(bmdDeckLinkConfig444SDIVideoOutput, is444OutEnabled());
+    const bool progressive = isPNotPsfEnabled();
+    if (const HRESULT hr = configuration->SetFlag(bmdDeckLinkConfigUse1080pNotPsF, progressive); hr != S_OK) {
+        BMD_LOG("Failed to set psf flag to %d, hr=0x%08X", int(progressive), unsigned(hr));
+        return -5;
+    }
+    const int64_t outputConversion = outputConversionModePref();
+    if (const HRESULT hr = configuration->SetInt(bmdDeckLinkConfigVideoOutputConversionMode, outputConversion);
+        hr != S_OK) {
+        BMD_LOG("Failed to set output conversion mode to 0x%08X, hr=0x%08X", unsigned(outputConversion), unsigned(hr));
+        return -5;
+    }
+    const bool toInterlaced = p24ToI5994Pref();
+    if (const HRESULT hr = configuration->SetFlag(bmdDeckLinkConfigHD1080p24ToHD1080i5994Conversion, toInterlaced);
+        hr != S_OK) {
+        BMD_LOG("Failed to 1080p22 to 1080i5994 conversion flag to %d, hr=0x%08X", int(toInterlaced), unsigned(hr));
+        return -5;
+    }
+    const int64_t inputConversion = inputConversionModePref();
+    if (const HRESULT hr = configuration->SetInt(bmdDeckLinkConfigVideoInputConversionMode, inputConversion);
+        hr != S_OK) {
+        BMD_LOG("Failed to set input conversion mode to 0x%08X, hr=0x%08X", unsigned(inputConversion), unsigned(hr));
+        return -5;
+    }
+    if (const HRESULT hr = configuration->WriteConfigurationToPreferences(); hr != S_OK) {
         BMD_LOG("Failed to write config to preferences, hr=0x%08X", unsigned(hr));
-    configuration->Release();
+        return -5;
+    }
+    return 0;
 }
 
 int32_t TessarayBMDOutputStreamer::close()
@@ -470,22 +515,50 @@ void TessarayBMDOutputStreamer::frameCompleted()
         target->frameSync();
 }
 
-TessarayVideoFrameBuffer* TessarayBMDOutputStreamer::allocVideoFrame()
+IDeckLinkMutableVideoFrame* TessarayBMDOutputStreamer::createDeviceFrame(void*& bytes, const char* createFailure,
+                                                                         const char* bytesFailure)
 {
-    if (!m_output)
-        return nullptr;
     IDeckLinkMutableVideoFrame* frame = nullptr;
     const HRESULT hr =
         m_output->CreateVideoFrame(m_width, m_height, getSettings()->rowBytes, m_pixelFormat, bmdFrameFlagDefault, &frame);
     if (hr != S_OK || !frame) {
-        BMD_LOG("allocVideoFrame: CreateVideoFrame failed, hr=0x%08X", unsigned(hr));
+        BMD_LOG("allocVideoFrame: %s, hr=0x%08X", createFailure, unsigned(hr));
         return nullptr;
     }
-    void* bytes = nullptr;
+    bytes = nullptr;
     if (const HRESULT got = frame->GetBytes(&bytes); got != S_OK || !bytes) {
-        BMD_LOG("allocVideoFrame: GetBytes failed, hr=0x%08X", unsigned(got));
+        BMD_LOG("allocVideoFrame: %s, hr=0x%08X", bytesFailure, unsigned(got));
         frame->Release();
         return nullptr;
+    }
+    return frame;
+}
+
+TessarayVideoFrameBuffer* TessarayBMDOutputStreamer::allocVideoFrame()
+{
+    if (!m_output)
+        return nullptr;
+    void* bytes = nullptr;
+    IDeckLinkMutableVideoFrame* frame = createDeviceFrame(bytes, "CreateVideoFrame failed", "GetBytes failed");
+    if (!frame)
+        return nullptr;
+    const auto lines = uint32_t(frame->GetHeight());
+    const auto pitch = uint32_t(frame->GetRowBytes());
+    TessarayVideoFrameBuffer* buffer = nullptr;
+    if (getSettings()->stereo3D) {
+        void* rightBytes = nullptr;
+        IDeckLinkMutableVideoFrame* right = createDeviceFrame(rightBytes, "alloc for right eye frame failed",
+                                                              "GetBytes for right eye frame failed");
+        if (!right) {
+            frame->Release();
+            return nullptr;
+        }
+        frame = createBMDStereoFrame(frame, right);
+        auto* native = new DeviceFrame(frame, right);
+        buffer = new TessarayStereoVideoFrameBuffer(bytes, rightBytes, lines, pitch, native, native->rightEyeFrame(),
+                                                    false, nullptr);
+    } else {
+        buffer = new TessarayVideoFrameBuffer(bytes, lines, pitch, new DeviceFrame(frame), false, nullptr);
     }
     IDeckLinkVideoFrameAncillary* ancillary = nullptr;
     if (frame->GetAncillaryData(&ancillary) == S_OK && ancillary) {
@@ -494,8 +567,7 @@ TessarayVideoFrameBuffer* TessarayBMDOutputStreamer::allocVideoFrame()
         frame->SetAncillaryData(ancillary);
         ancillary->Release();
     }
-    return new TessarayVideoFrameBuffer(bytes, uint32_t(frame->GetHeight()), uint32_t(frame->GetRowBytes()),
-                                        new DeviceFrame(frame), false, nullptr);
+    return buffer;
 }
 
 void TessarayBMDOutputStreamer::freeVideoFrame(TessarayVideoFrameBuffer* buffer)
@@ -503,7 +575,8 @@ void TessarayBMDOutputStreamer::freeVideoFrame(TessarayVideoFrameBuffer* buffer)
     if (!buffer)
         return;
     if (auto* device = dynamic_cast<DeviceFrame*>(buffer->nativeFrame())) {
-        // The ancillary lines stay with the frame: the card may still air it, captions and all.
+        // The ancillary lines stay with the frame: the card may still air it, captions and all. A
+        // stereo frame gives its right eye back when the card is done with it too.
         device->frame->Release();
         delete device;
     }

@@ -63,7 +63,11 @@ private:
     void frameCompleted();
     void writeTimecode(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
     void writeCaptions(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source);
-    void configureCard();
+    // The card's connections, conversions and progressive output from prefs.ini; 0, or -5 at
+    // the first setting the card refuses (logged; the open goes on).
+    int32_t configureCard();
+    // A new frame of the open format and its bytes; null, logged with the two texts, on failure.
+    IDeckLinkMutableVideoFrame* createDeviceFrame(void*& bytes, const char* createFailure, const char* bytesFailure);
     // Takes the callbacks off the card and disables its video and audio output.
     void disableCardOutput();
     void resetFields();

@@ -11,6 +11,7 @@
 #include "sdk/vcard/MemoryCapture.h"
 #include "videoio/DeckLinkEndpointMakers.h"
 #include "utils/FrameGeometry.h"
+#include "utils/Prefs.h"
 
 #include "../support/RunTool.h"
 #include "../support/SeededRandom.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -48,6 +50,17 @@ TessarayOutputStreamerSettings palV210()
     return settings;
 }
 
+// The streamer a DeckLink device gets from the maker the output library registers, for the first
+// device of the active rig.
+std::shared_ptr<TessarayOutputStreamer> makeStreamer()
+{
+    registerDeckLinkOutputMaker();
+    std::shared_ptr<TessarayOutputStreamer> made = deckLinkOutputMaker()(
+        dltest::firstDevice().get(), 0, 0, std::make_shared<TessarayMediaAllocator>(kFrameBytes, 4096, 4));
+    setDeckLinkOutputMaker(nullptr);
+    return made;
+}
+
 TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
 {
     TempFolder folder;
@@ -61,11 +74,7 @@ TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
     dltest::ActiveRig rig(dltest::manualBoard(0, 1));
     auto ring = std::make_shared<vcard::MemoryCapture>(8);
     rig.board().output(0).setSink(ring);
-    // The streamer a DeckLink device gets from the maker the output library registers.
-    registerDeckLinkOutputMaker();
-    const std::shared_ptr<TessarayOutputStreamer> made = deckLinkOutputMaker()(
-        dltest::firstDevice().get(), 0, 0, std::make_shared<TessarayMediaAllocator>(kFrameBytes, 4096, 4));
-    setDeckLinkOutputMaker(nullptr);
+    const std::shared_ptr<TessarayOutputStreamer> made = makeStreamer();
     ASSERT_TRUE(made);
     TessarayOutputStreamer& output = *made;
     CountingClock clock;
@@ -141,6 +150,168 @@ TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
     EXPECT_GE(clock.ticks.load(), kFrames - 1) << "every frame the card is done with ticks the owner";
     EXPECT_EQ(output.stop(), 0);
     EXPECT_EQ(output.close(), 0);
+}
+
+struct ConversionCase {
+    const char* name;
+    int32_t convMode;
+    int32_t convMode2;
+    int32_t toInterlaced;
+    int32_t inputConversion;
+    int64_t expectedOutputConversion;
+};
+
+class CardConversions : public ::testing::TestWithParam<ConversionCase> {};
+
+// An open sets the card's conversions from prefs.ini and asks for output over SDI.
+TEST_P(CardConversions, AnOpenSetsTheConversionsOfPrefsIni)
+{
+    const ConversionCase& row = GetParam();
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    writePrefsInt("conv_mode", row.convMode);
+    writePrefsInt("conv_mode_2", row.convMode2);
+    writePrefsInt("iptoi", row.toInterlaced);
+    writePrefsInt("input_conv_mode", row.inputConversion);
+    dltest::ActiveRig rig(dltest::manualBoard(0, 1));
+    const auto device = dltest::firstDevice();
+    const std::shared_ptr<TessarayOutputStreamer> output = makeStreamer();
+    ASSERT_TRUE(output);
+    CountingClock clock;
+    ASSERT_EQ(output->open(palV210(), &clock), 0);
+
+    const auto configuration = dltest::query<IDeckLinkConfiguration>(device.get(), IID_IDeckLinkConfiguration);
+    int64_t value = -1;
+    ASSERT_EQ(configuration->GetInt(bmdDeckLinkConfigVideoOutputConversionMode, &value), S_OK);
+    EXPECT_EQ(value, row.expectedOutputConversion);
+    ASSERT_EQ(configuration->GetInt(bmdDeckLinkConfigVideoInputConversionMode, &value), S_OK);
+    EXPECT_EQ(value, row.inputConversion);
+    bool flag = !row.toInterlaced;
+    ASSERT_EQ(configuration->GetFlag(bmdDeckLinkConfigHD1080p24ToHD1080i5994Conversion, &flag), S_OK);
+    EXPECT_EQ(flag, row.toInterlaced != 0);
+    ASSERT_EQ(configuration->GetInt(bmdDeckLinkConfigVideoOutputConnection, &value), S_OK);
+    EXPECT_TRUE(value & bmdVideoConnectionSDI);
+    EXPECT_EQ(output->close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BMDOutputStreamer, CardConversions,
+    ::testing::Values(ConversionCase{"NoneOfThem", 0, 0, 0, 0, 0},
+                      ConversionCase{"OutputConversion", int32_t(fourCC("ltbx")), int32_t(fourCC("hxsd")), 1,
+                                     int32_t(fourCC("icls")), int64_t(fourCC("ltbx"))},
+                      // 'none' hands over to the second key.
+                      ConversionCase{"SecondWhenTheFirstIsNone", int32_t(fourCC("none")), int32_t(fourCC("hxsd")), 0, 0,
+                                     int64_t(fourCC("hxsd"))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The two eyes of every frame the owner fills, from the device frames of a stereo output.
+struct StereoRun {
+    std::vector<std::vector<uint8_t>> left;
+    std::vector<std::vector<uint8_t>> right;
+    std::vector<vcard::CardFramePtr> aired;
+    bool allStereo = true;
+};
+
+StereoRun playStereo(dltest::ActiveRig& rig, TessarayOutputStreamer& output)
+{
+    StereoRun run;
+    auto ring = std::make_shared<vcard::MemoryCapture>(8);
+    rig.board().output(0).setSink(ring);
+    SeededRandom random(3);
+    for (int k = 0; k < kFrames; ++k) {
+        TessarayVideoFrameBuffer* device = output.allocVideoFrame();
+        if (!device)
+            return run;
+        std::shared_ptr<TessarayVideoFrameBuffer> picture(device,
+                                                          [&output](TessarayVideoFrameBuffer* b) { output.freeVideoFrame(b); });
+        run.allStereo = run.allStereo && picture->isStereo() && picture->rightEyeData() &&
+                        picture->nativeFrame() && picture->nativeFrame()->rightEyeFrame() == picture->rightEyeNative();
+        if (!picture->rightEyeData())
+            return run;
+        run.left.emplace_back(kFrameBytes);
+        run.right.emplace_back(kFrameBytes);
+        for (size_t i = 0; i < kFrameBytes; ++i) {
+            run.left.back()[i] = uint8_t(random());
+            run.right.back()[i] = uint8_t(random());
+        }
+        std::memcpy(picture->data(), run.left.back().data(), kFrameBytes);
+        std::memcpy(picture->rightEyeData(), run.right.back().data(), kFrameBytes);
+        auto frame = std::make_shared<TessarayFrame>(k, picture, nullptr);
+        frame->setTimecode(1, TessarayTimecode(10, 0, 0, k, false, 25));
+        frame->setTimecodeKey(1);
+        if (output.sendFrame(frame) != 0)
+            return run;
+    }
+    rig.board().advance(kFrames);
+    run.aired = ring->frames();
+    return run;
+}
+
+TessarayOutputStreamerSettings stereoPal()
+{
+    TessarayOutputStreamerSettings settings = palV210();
+    settings.stereo3D = 1;
+    settings.audioChannels = 0;
+    return settings;
+}
+
+// A stereo output asks the card for both eyes: the right eye of each device frame airs beside the
+// left, and a card without stereo output refuses the mode.
+TEST(BMDOutputStreamer, AStereoOutputAirsTheRightEyeOfEveryFrame)
+{
+    {
+        dltest::ActiveRig plain(dltest::manualBoard(0, 1));
+        const std::shared_ptr<TessarayOutputStreamer> output = makeStreamer();
+        ASSERT_TRUE(output);
+        EXPECT_EQ(output->open(stereoPal(), nullptr), -6) << "no dual-stream output on this card";
+    }
+    vcard::BoardDescription board = dltest::manualBoard(0, 1);
+    board.stereo3D = true;
+    dltest::ActiveRig rig(board);
+    const std::shared_ptr<TessarayOutputStreamer> output = makeStreamer();
+    ASSERT_TRUE(output);
+    CountingClock clock;
+    ASSERT_EQ(output->open(stereoPal(), &clock), 0);
+    ASSERT_EQ(output->run(), 0);
+    const StereoRun run = playStereo(rig, *output);
+    EXPECT_TRUE(run.allStereo);
+    ASSERT_EQ(run.aired.size(), size_t(kFrames));
+    for (int k = 0; k < kFrames; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(run.aired[k]->video, run.left[k]);
+        EXPECT_EQ(run.aired[k]->rightVideo, run.right[k]);
+        ASSERT_TRUE(run.aired[k]->timecode);
+        EXPECT_EQ(run.aired[k]->timecode->frames, k);
+    }
+    EXPECT_EQ(output->stop(), 0);
+    EXPECT_EQ(output->close(), 0);
+}
+
+// With "output_3d_off" set the card is asked for one eye only (the flag is read once a run, so in
+// a process of its own); the owner still gets stereo device frames.
+TEST(BMDOutputStreamer, WithThreeDOutputOffOnlyTheLeftEyeAirs)
+{
+    // A fresh process, not a fork: the parent may have read the flag already.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TempFolder folder;
+            WorkingFolderScope inFolder(folder.path());
+            writePrefsInt("output_3d_off", 1);
+            dltest::ActiveRig rig(dltest::manualBoard(0, 1));
+            const std::shared_ptr<TessarayOutputStreamer> output = makeStreamer();
+            const bool opened = output && output->open(stereoPal(), nullptr) == 0 && output->run() == 0;
+            const StereoRun run = opened ? playStereo(rig, *output) : StereoRun{};
+            bool leftOnly = run.aired.size() == size_t(kFrames);
+            for (size_t k = 0; leftOnly && k < run.aired.size(); ++k)
+                leftOnly = run.aired[k]->video == run.left[k] && run.aired[k]->rightVideo.empty();
+            if (output) {
+                output->stop();
+                output->close();
+            }
+            std::exit(opened && run.allStereo && leftOnly ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -47,6 +47,7 @@ public:
         }
         std::lock_guard lock(mutex_);
         mode_ = info;
+        dualStream3D_ = (flags & bmdVideoOutputDualStream3D) != 0;
         worker_ = std::make_shared<vcard::CallbackWorker>(
             "dlOut" + std::to_string(device_->board->index()) + "." + std::to_string(device_->index), kOutputQueueDepth);
         return S_OK;
@@ -297,6 +298,7 @@ private:
         std::vector<Completion> done;
         ComPtr<IDeckLinkVideoFrame> show;
         std::optional<DisplayModeInfo> mode;
+        bool dualStream = false;
         std::vector<int32_t> audio;
         vcard::CardFramePtr last;
         bool playing = false;
@@ -312,6 +314,7 @@ private:
             stopped = std::exchange(stoppedPending_, false);
             playing = playing_;
             mode = mode_;
+            dualStream = dualStream3D_;
             channels = audioChannels_;
             if (playing) {
                 const int64_t now = startTime_ + static_cast<int64_t>(aired_) * mode_->frameDuration;
@@ -333,7 +336,7 @@ private:
             audioCallback = audioCallback_;
         }
         if (playing)
-            air(show, last, *mode, channels, std::move(audio));
+            air(show, last, *mode, dualStream, channels, std::move(audio));
         if (videoCallback) {
             for (auto& [frame, result] : done)
                 videoCallback->ScheduledFrameCompleted(frame.get(), result);
@@ -345,9 +348,9 @@ private:
     }
 
     void air(const ComPtr<IDeckLinkVideoFrame>& show, const vcard::CardFramePtr& last, const DisplayModeInfo& mode,
-             uint32_t channels, std::vector<int32_t> audio)
+             bool dualStream, uint32_t channels, std::vector<int32_t> audio)
     {
-        vcard::CardFramePtr card = show ? copyToCardFrame(show.get(), mode) : nullptr;
+        vcard::CardFramePtr card = show ? copyToCardFrame(show.get(), mode, dualStream) : nullptr;
         const bool repeated = !card;
         if (repeated) // nothing new: the last picture stays on screen (black before the first)
             card = last ? std::make_shared<vcard::CardFrame>(*last)
@@ -365,6 +368,7 @@ private:
     std::mutex opMutex_; // orders enabling and disabling video
     std::mutex mutex_;   // guards the fields below
     std::optional<DisplayModeInfo> mode_;
+    bool dualStream3D_ = false; // enabled for both eyes: the right eye airs beside the left
     std::shared_ptr<vcard::CallbackWorker> worker_;
     ComPtr<IDeckLinkMemoryAllocator> allocator_;
     ComPtr<IDeckLinkVideoOutputCallback> videoCallback_;

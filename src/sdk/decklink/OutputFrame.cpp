@@ -154,7 +154,7 @@ bool fitsMode(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode)
         && frame->GetRowBytes() >= static_cast<long>(vcard::rowBytes(*layout, mode.format.width));
 }
 
-vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode)
+vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode, bool dualStream)
 {
     auto card = std::make_shared<vcard::CardFrame>();
     card->format = mode.format;
@@ -164,7 +164,7 @@ vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayMod
         return nullptr;
 
     void* ext = nullptr;
-    if (frame->QueryInterface(IID_IDeckLinkVideoFrame3DExtensions, &ext) == S_OK && ext) {
+    if (dualStream && frame->QueryInterface(IID_IDeckLinkVideoFrame3DExtensions, &ext) == S_OK && ext) {
         auto extensions = ComPtr<IDeckLinkVideoFrame3DExtensions>::adopt(static_cast<IDeckLinkVideoFrame3DExtensions*>(ext));
         IDeckLinkVideoFrame* right = nullptr;
         if (extensions->GetFrameForRightEye(&right) == S_OK && right) {

@@ -15,8 +15,9 @@ IDeckLinkMutableVideoFrame* createOutputFrame(int32_t width, int32_t height, int
 // Whether a client frame fits the mode: size, a carried pixel format and whole rows.
 bool fitsMode(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode);
 
-// Copies a scheduled frame (picture, right eye, timecode, ancillary lines of this library's
-// own ancillary objects) into a card frame, read through the frame's interface only.
-vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode);
+// Copies a scheduled frame (picture, timecode, ancillary lines of this library's own ancillary
+// objects, and on a dual-stream output the right eye its 3D extensions give) into a card frame,
+// read through the frame's interface only.
+vcard::CardFramePtr copyToCardFrame(IDeckLinkVideoFrame* frame, const DisplayModeInfo& mode, bool dualStream);
 
 } // namespace decklink
