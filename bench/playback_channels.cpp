@@ -10,45 +10,21 @@
 #include "playback/TessaraySinglePlaybackClip.h"
 #include "sdk/vcard/ManualClock.h"
 
+#include "PlaybackBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace {
 
-constexpr int kFrames = 120;
 constexpr int kChannels = 4;
-constexpr double kRealTimeFps = 60000.0 / 1001.0;
-
-// Made once, in a folder the program leaves behind for the FFmpeg comparison.
-const std::string& movie()
-{
-    static const std::string path = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "tsy_playback_bench";
-        std::filesystem::create_directories(folder);
-        const std::string file = (folder / "hq1080p5994.mov").string();
-        if (std::filesystem::exists(file))
-            return file;
-        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i "
-                                 "'testsrc2=s=1920x1080:r=60000/1001,noise=alls=8:allf=t' -frames:v " +
-                                 std::to_string(kFrames) + " -pix_fmt yuv422p10le -c:v prores_ks -profile:v 3 " + file;
-        return std::system(make.c_str()) == 0 ? file : std::string();
-    }();
-    return path;
-}
-
-void setRates(benchmark::State& state, int64_t framesPerChannel)
-{
-    state.counters["fps"] = benchmark::Counter(double(framesPerChannel), benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] =
-        benchmark::Counter(double(framesPerChannel) / kRealTimeFps, benchmark::Counter::kIsRate);
-}
+using playbackbench::movie;
+using playbackbench::setRates;
 
 // A card output that takes the pushed frames and counts the new ones.
 class CountingOutput final : public TessarayOutputMgr {
@@ -169,21 +145,7 @@ void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
 
 void BM_FourFfmpegsDecodeTheSameMovie(benchmark::State& state)
 {
-    if (movie().empty()) {
-        state.SkipWithError("ffmpeg could not make the movie");
-        return;
-    }
-    std::string decode;
-    for (int c = 0; c < kChannels; ++c)
-        decode += "ffmpeg -nostdin -v error -i " + movie() + " -f null - & ";
-    decode += "wait";
-    for (auto _ : state) {
-        if (std::system(decode.c_str()) != 0) {
-            state.SkipWithError("ffmpeg could not decode the movie");
-            return;
-        }
-    }
-    setRates(state, int64_t(state.iterations()) * kFrames);
+    playbackbench::ffmpegDecodes(state, kChannels);
 }
 
 } // namespace

@@ -6,39 +6,18 @@
 #include "buffers/TessarayMediaAllocator.h"
 #include "playback/TessaraySinglePlaybackClip.h"
 
+#include "PlaybackBenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
 namespace {
 
-constexpr int kFrames = 120;
-constexpr double kRealTimeFps = 60000.0 / 1001.0;
-
-// Made once, in a folder the program leaves behind for the FFmpeg comparison.
-const std::string& movie()
-{
-    static const std::string path = [] {
-        const auto folder = std::filesystem::temp_directory_path() / "tsy_playback_bench";
-        std::filesystem::create_directories(folder);
-        const std::string file = (folder / "hq1080p5994.mov").string();
-        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i "
-                                 "'testsrc2=s=1920x1080:r=60000/1001,noise=alls=8:allf=t' -frames:v " +
-                                 std::to_string(kFrames) +
-                                 " -pix_fmt yuv422p10le -c:v prores_ks -profile:v 3 " + file;
-        return std::system(make.c_str()) == 0 ? file : std::string();
-    }();
-    return path;
-}
-
-void setRates(benchmark::State& state, int64_t frames)
-{
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["x_realtime"] = benchmark::Counter(double(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
-}
+using playbackbench::kFrames;
+using playbackbench::movie;
+using playbackbench::setRates;
 
 void BM_PlaybackClipProResHq1080(benchmark::State& state)
 {
@@ -72,18 +51,7 @@ void BM_PlaybackClipProResHq1080(benchmark::State& state)
 
 void BM_FfmpegDecodesTheSameMovie(benchmark::State& state)
 {
-    if (movie().empty()) {
-        state.SkipWithError("ffmpeg could not make the movie");
-        return;
-    }
-    const std::string decode = "ffmpeg -nostdin -v error -i " + movie() + " -f null -";
-    for (auto _ : state) {
-        if (std::system(decode.c_str()) != 0) {
-            state.SkipWithError("ffmpeg could not decode the movie");
-            return;
-        }
-    }
-    setRates(state, int64_t(state.iterations()) * kFrames);
+    playbackbench::ffmpegDecodes(state, 1);
 }
 
 } // namespace

@@ -5,19 +5,10 @@
 // ProRes, whose inverse transform differs from ffmpeg's), each played frame's sound is the file's
 // at the card's 16 bits, and the card's timecode is the file's, as ffprobe reads it.
 
-#include "PlaybackMgrTestSupport.h"
+#include "CardChannelRig.h"
 
-#include "buffers/TessarayMediaAllocator.h"
-#include "output/DeckLinkOutputMaker.h"
-#include "output/TessarayOutputMgrImplOld.h"
-#include "sdk/vcard/OutputSink.h"
-#include "videoio/DeckLinkEndpointMakers.h"
-
-#include "../sdk/decklink/TestRig.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-
-#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -26,154 +17,12 @@
 
 namespace {
 
+using cardrig::Aired;
+using cardrig::CardChannel;
+using cardrig::kV210Frame;
+
 const std::string kFfmpeg = "ffmpeg -nostdin -v error -y ";
 constexpr uint32_t kSamplesPerFrame = 1920; // 48 kHz at 25 frames a second
-constexpr size_t kV210Frame = 5120 * 1080;
-
-std::string md5Of(const std::vector<uint8_t>& bytes)
-{
-    return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                            int(bytes.size())),
-                                    QCryptographicHash::Md5)
-        .toHex()
-        .toStdString();
-}
-
-// What the card aired of one frame.
-struct Aired {
-    std::string md5;
-    std::vector<uint8_t> video;
-    std::optional<vcard::CardTimecode> timecode;
-    uint32_t channels = 0;
-    std::vector<int32_t> audio;
-};
-
-// Keeps every aired frame's digest, and the pictures of those a test asks to keep.
-class AiredFrames final : public vcard::OutputSink {
-public:
-    explicit AiredFrames(bool keepPictures) : m_keepPictures(keepPictures) {}
-    void capture(const vcard::CardFramePtr& frame) override
-    {
-        Aired aired{md5Of(frame->video), {}, frame->timecode, frame->audioChannels, frame->audio};
-        if (m_keepPictures)
-            aired.video = frame->video;
-        std::lock_guard hold(m_lock);
-        m_frames.push_back(std::move(aired));
-    }
-    std::vector<Aired> frames()
-    {
-        std::lock_guard hold(m_lock);
-        return m_frames;
-    }
-
-private:
-    const bool m_keepPictures;
-    std::mutex m_lock;
-    std::vector<Aired> m_frames;
-};
-
-// The output manager, counting the frames pushed into it.
-class CountedOutput final : public TessarayOutputMgr {
-public:
-    explicit CountedOutput(TessarayOutputMgr& inner) : m_inner(inner) {}
-    TessarayResult open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches& switches,
-                        TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle, bool previewOnly) override
-    {
-        return m_inner.open(settings, switches, source, handle, previewOnly);
-    }
-    void close(TessarayPlayerHandle handle, bool release) override { m_inner.close(handle, release); }
-    bool isOpen() const override { return m_inner.isOpen(); }
-    void setCharacterOverlayEnabled(TessarayPlayerHandle handle, bool on) override
-    {
-        m_inner.setCharacterOverlayEnabled(handle, on);
-    }
-    void setAudioMonitorEnabled(TessarayPlayerHandle handle, bool on) override
-    {
-        m_inner.setAudioMonitorEnabled(handle, on);
-    }
-    void setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair) override
-    {
-        m_inner.setAudioMonitorPair(handle, pair);
-    }
-    TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override
-    {
-        ++pushes;
-        return m_inner.pushFrame(handle, frame);
-    }
-    std::atomic<uint64_t> pushes{0};
-
-private:
-    TessarayOutputMgr& m_inner;
-};
-
-// A channel of the simulated card: its DeckLink output streamer, the thread-based output
-// manager over it and a playback manager playing into that.
-class CardChannel {
-public:
-    explicit CardChannel(bool keepPictures)
-        : m_rig(dltest::manualBoard(0, 1)), m_aired(std::make_shared<AiredFrames>(keepPictures))
-    {
-        m_rig.board().output(0).setSink(m_aired);
-        registerDeckLinkOutputMaker();
-        m_streamer = deckLinkOutputMaker()(dltest::firstDevice().get(), 0, 0,
-                                           std::make_shared<TessarayMediaAllocator>(kV210Frame, 4096, 8));
-        setDeckLinkOutputMaker(nullptr);
-        EXPECT_TRUE(m_streamer);
-        m_outputs = std::make_unique<TessarayOutputMgrImplOld>(0, m_streamer.get(), nullptr, nullptr, m_pool);
-        m_counted = std::make_unique<CountedOutput>(*m_outputs);
-        QObject::connect(m_outputs.get(), &TessarayOutputMgr::outputFrameSync, [this] { ++m_syncs; });
-    }
-    ~CardChannel()
-    {
-        std::atomic<bool> done{false};
-        std::thread unloader([&] {
-            m_manager.unload();
-            done = true;
-        });
-        spinUntil([&] {
-            m_rig.board().advance(1);
-            return done.load();
-        });
-        unloader.join();
-    }
-
-    bool load(TessarayPlaylist::TPlaylist playlist)
-    {
-        m_playlist = std::move(playlist);
-        TessarayPlaybackMgr::LoadRequest request;
-        request.playlist = m_playlist;
-        request.outputMgr = m_counted.get();
-        // The output thread starts the card once it has primed it; ticks before then find no
-        // card running.
-        return m_manager.loadPlaylist(request) && spinUntil([&] { return m_streamer->isRunning(); });
-    }
-
-    // One card frame, after the frame the manager plays next is ready; returns once the
-    // manager's tick has run and the output manager has taken what it pushed.
-    void tick()
-    {
-        settlePlayback(m_manager, *m_playlist);
-        m_rig.board().advance(1);
-        ASSERT_TRUE(spinUntil([&] { return m_manager.ticksProcessed() >= m_syncs.load(); }));
-        ASSERT_TRUE(spinUntil(
-            [&] { return m_outputs->preparedFrames() + m_outputs->droppedFrames() >= m_counted->pushes.load(); }));
-    }
-
-    TessarayPlaybackMgr& manager() { return m_manager; }
-    std::vector<Aired> aired() { return m_aired->frames(); }
-    uint64_t dropped() const { return m_outputs->droppedFrames(); }
-
-private:
-    TSYThreadPoolImpl m_pool{4};
-    dltest::ActiveRig m_rig;
-    std::shared_ptr<AiredFrames> m_aired;
-    std::shared_ptr<TessarayOutputStreamer> m_streamer;
-    std::unique_ptr<TessarayOutputMgrImplOld> m_outputs;
-    std::unique_ptr<CountedOutput> m_counted;
-    std::atomic<uint64_t> m_syncs{0};
-    TessarayPlaylist::TPlaylist m_playlist;
-    TessarayPlaybackMgr m_manager{0, nullptr, m_pool};
-};
 
 // What ffmpeg and ffprobe say of a movie.
 struct Reference {

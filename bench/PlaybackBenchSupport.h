@@ -1,0 +1,63 @@
+#pragma once
+// What the playback benchmarks share: the 1080p59.94 ProRes HQ movie FFmpeg makes once (a
+// moving, noisy picture), the rates they report, and the peer: ffmpeg programs decoding that
+// movie at once.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace playbackbench {
+
+constexpr int kFrames = 120;
+constexpr double kRealTimeFps = 60000.0 / 1001.0;
+
+// Made once, in a folder the programs leave behind for the FFmpeg comparison; empty when
+// ffmpeg could not make it.
+inline const std::string& movie()
+{
+    static const std::string path = [] {
+        const auto folder = std::filesystem::temp_directory_path() / "tsy_playback_bench";
+        std::filesystem::create_directories(folder);
+        const std::string file = (folder / "hq1080p5994.mov").string();
+        if (std::filesystem::exists(file))
+            return file;
+        const std::string make = "ffmpeg -nostdin -v error -y -f lavfi -i "
+                                 "'testsrc2=s=1920x1080:r=60000/1001,noise=alls=8:allf=t' -frames:v " +
+                                 std::to_string(kFrames) + " -pix_fmt yuv422p10le -c:v prores_ks -profile:v 3 " + file;
+        return std::system(make.c_str()) == 0 ? file : std::string();
+    }();
+    return path;
+}
+
+// Frames per second, and the same as a multiple of real time.
+inline void setRates(benchmark::State& state, int64_t frames)
+{
+    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(double(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
+}
+
+// `programs` ffmpeg programs decoding the movie at once; the rate is each one's.
+inline void ffmpegDecodes(benchmark::State& state, int programs)
+{
+    if (movie().empty()) {
+        state.SkipWithError("ffmpeg could not make the movie");
+        return;
+    }
+    std::string decode;
+    for (int p = 0; p < programs; ++p)
+        decode += "ffmpeg -nostdin -v error -i " + movie() + " -f null - & ";
+    decode += "wait";
+    for (auto _ : state) {
+        if (std::system(decode.c_str()) != 0) {
+            state.SkipWithError("ffmpeg could not decode the movie");
+            return;
+        }
+    }
+    setRates(state, int64_t(state.iterations()) * kFrames);
+}
+
+} // namespace playbackbench
