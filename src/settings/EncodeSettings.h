@@ -84,9 +84,9 @@ public:
     enum QmlRecordMode { NormalRecord = 0, PauseRecord = 1, SeekRecord = 2, InsertRecord = 3 };
     Q_ENUM(QmlRecordMode)
 
-    // Whether a wrapper can be written with a codec, asked before a wrapper is offered. Start-up
-    // hands in the writer factory's answer; until then every wrapper counts as writable.
-    using WritableWrapperTest = std::function<bool(TessarayWrapper wrapper, TessarayCodec codec)>;
+    // Whether the system has a writer for a wrapper, asked before the wrapper is offered.
+    // Start-up hands in the writer factory's answer; until then every wrapper counts as writable.
+    using WritableWrapperTest = std::function<bool(TessarayWrapper wrapper)>;
     static void setWritableWrapperTest(WritableWrapperTest test);
 
     EncodeSettings(InputSettings* input, const EncoderDescriptor& descriptor, QObject* parent);
@@ -130,8 +130,8 @@ public:
     void setActiveCodec(int32_t code);
     void setActiveQuality(int32_t code);
     void setActiveWrapper(int32_t code);
-    // Whether the wrapper carries the active codec and quality with the present input, and
-    // the wrapper's writer takes the codec.
+    // Whether the wrapper carries the active codec and quality with the present input and the
+    // system has a writer for it.
     bool isWrapperSupported(int32_t code) const;
 
     int segmentModeInt() const { return m_segmentMode; }

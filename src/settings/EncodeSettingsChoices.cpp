@@ -1,7 +1,7 @@
 // The choices of an encoder: which codecs, converter resolutions, qualities and wrappers it
 // offers for the present input, in which order, and what the active value falls back to when
 // its list no longer offers it. A codec is offered only with a quality the encoder-quality
-// table lists for the input, and a quality only with a wrapper whose writer takes the codec,
+// table lists for the input, and a quality only with a wrapper that carries it and has a writer,
 // so that every choice the lists show can be recorded.
 
 #include "settings/EncodeSettings.h"
@@ -301,7 +301,7 @@ bool EncodeSettings::carries(int32_t wrapper, int32_t c, int32_t q) const
     default: break;
     }
     const WritableWrapperTest& writable = writableWrapperTest();
-    return carried && (!writable || writable(wrapper, c));
+    return carried && (!writable || writable(wrapper));
 }
 
 void EncodeSettings::setActiveWrapper(int32_t code)

@@ -4,12 +4,14 @@
 #include "base/TessarayDbg.h"
 #include "encode/DnxLibrary.h"
 #include "qtui/ui/DebugManager.h"
+#include "settings/EncodeSettings.h"
 #include "sdk/amt/AmtToolkit.h"
 #include "utils/AmtMediaAttributes.h"
 #include "utils/EncoderQualityTable.h"
 #include "utils/InputParamsDB.h"
 #include "utils/RunTimeFiles.h"
 #include "videoio/MachineQueries.h"
+#include "writers/MediaFileWriterFactory.h"
 
 #include <cstdlib>
 
@@ -25,6 +27,8 @@ void buildEngineTables(const VideoIOManager& devices)
 {
     inputParamsDB();
     buildEncoderTables(qualityMachineFacts(devices, processorName()));
+    // The encoders offer only the wrapping formats that have a writer.
+    EncodeSettings::setWritableWrapperTest(hasMediaFileWriter);
 }
 
 bool initDnx()

@@ -5,9 +5,13 @@
 #include "EncodeSettingsFixture.h"
 #include "QtFaceCheck.h"
 
+#include "../support/QtApplication.h"
+
 #include "utils/Prefs.h"
 #include "utils/PrefsFlags.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 #include <string>
@@ -198,8 +202,8 @@ TEST_F(EncodeSettingsTest, ACodecWithoutARecordableQualityIsNeverOffered)
         EXPECT_FALSE(encoder.supportedQualities().empty());
         EXPECT_FALSE(encoder.supportedWrappers().empty());
     }
-    // A wrapper whose writer does not take a codec takes that codec's wrapper off the list.
-    EncodeSettings::setWritableWrapperTest([](W wrapper, TessarayCodec) { return wrapper != TsyWrapper::AVI; });
+    // A wrapper without a writer is not offered.
+    EncodeSettings::setWritableWrapperTest([](W wrapper) { return wrapper != TsyWrapper::AVI; });
     encoder.setActiveCodec(CineForm);
     encoder.setActiveCodec(Uncompressed);
     EXPECT_EQ(encoder.supportedWrappers(), codes({TsyWrapper::AvidMXF, TsyWrapper::MOV, TsyWrapper::MOVMono,
@@ -502,4 +506,34 @@ TEST_F(EncodeSettingsTest, TheQtFaceReadsWritesAndAnnouncesEachProperty)
     encoder.dppMetadata()->save();
     encoder.setMultiResCheckIn(false);
     EXPECT_EQ(settings.count(), 2);
+}
+
+TEST_F(EncodeSettingsTest, EveryPropertyNameBindsInQmlWithoutAWarning)
+{
+    ensureQtApplication();
+    qmlRegisterUncreatableType<EncodeSettings>("Tessaray", 1, 0, "EncodeSettings", "Cannot create EncodeSettings");
+    useInput(TsyResolution::HD1080i, TsyRate::Fps59_94, TsyPixelFormat::YUV8);
+    EncodeSettings encoder(input.get(), master(), nullptr);
+    encoder.initCodecs();
+
+    QQmlEngine engine;
+    QQmlComponent component(&engine, QUrl::fromLocalFile(TSY_TEST_DATA_DIR "/EncodeSettingsBindings.qml"));
+    QStringList warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& errors) {
+        for (const QQmlError& error : errors)
+            warnings << error.toString();
+    });
+    std::unique_ptr<QObject> root(component.createWithInitialProperties({{"encoder", QVariant::fromValue(&encoder)}}));
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(root->property("undefinedCount").toInt(), 0);
+    EXPECT_FALSE(encoder.enabled());
+    EXPECT_EQ(encoder.name(), "Cam B");
+    EXPECT_EQ(encoder.activeCodec(), ProRes);
+    EXPECT_EQ(encoder.generateXML(), EncodeSettings::AS11Sidecar);
+    EXPECT_EQ(encoder.captionsMode(), EncodeSettings::HBOCaptions);
+    EXPECT_EQ(encoder.frameSizeType(), EncodeSettings::Cropped);
+    EXPECT_EQ(encoder.AAFPath(), "E:/aaf");
+    EXPECT_EQ(encoder.recordMode(), EncodeSettings::SeekRecord);
+    EXPECT_TRUE(encoder.recPause());
 }

@@ -17,6 +17,7 @@
 #include "settings/AudioRoutingSettings.h"
 #include "settings/BaseBlockSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/EncodeSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
 #include "settings/InputSettings.h"
@@ -111,4 +112,6 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<DPPAccessServiceSettings>("DPPAccessServiceSettings");
     module.creatable<DPPAditionalInfoSettings>("DPPAditionalInfoSettings");
     module.creatable<InputSettings>("InputSettings");
+    // QML names the encoders' enums; the project makes every encoder.
+    module.uncreatable<EncodeSettings>("EncodeSettings");
 }
