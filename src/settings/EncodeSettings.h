@@ -84,10 +84,17 @@ public:
     enum QmlRecordMode { NormalRecord = 0, PauseRecord = 1, SeekRecord = 2, InsertRecord = 3 };
     Q_ENUM(QmlRecordMode)
 
-    // Whether the system has a writer for a wrapper, asked before the wrapper is offered.
-    // Start-up hands in the writer factory's answer; until then every wrapper counts as writable.
-    using WritableWrapperTest = std::function<bool(TessarayWrapper wrapper)>;
-    static void setWritableWrapperTest(WritableWrapperTest test);
+    // What the encoders and writers can make, asked before a quality or a wrapper is offered.
+    // Start-up hands in their answers; a test left empty accepts everything.
+    struct RecordableChoices {
+        // The system has a writer for the wrapping format.
+        std::function<bool(TessarayWrapper wrapper)> hasWriter;
+        // The codec's encoder codes the quality from pictures of this input.
+        std::function<bool(TessarayCodec codec, TessarayQuality quality, TessarayResolution_t resolution,
+                           TessarayFramerate_t rate, TessarayPixelFormat_t pixelFormat)>
+            encodes;
+    };
+    static void setRecordableChoices(RecordableChoices choices);
 
     EncodeSettings(InputSettings* input, const EncoderDescriptor& descriptor, QObject* parent);
     ~EncodeSettings() override;

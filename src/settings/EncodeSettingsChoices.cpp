@@ -1,7 +1,8 @@
 // The choices of an encoder: which codecs, converter resolutions, qualities and wrappers it
 // offers for the present input, in which order, and what the active value falls back to when
 // its list no longer offers it. A codec is offered only with a quality the encoder-quality
-// table lists for the input, and a quality only with a wrapper that carries it and has a writer,
+// table lists for the input and its encoder codes, and a quality only with a wrapper that carries
+// it and has a writer,
 // so that every choice the lists show can be recorded.
 
 #include "settings/EncodeSettings.h"
@@ -60,10 +61,10 @@ bool isH264(int32_t codec)
     return codec == H264Cpu || codec == H264Gpu;
 }
 
-EncodeSettings::WritableWrapperTest& writableWrapperTest()
+EncodeSettings::RecordableChoices& recordable()
 {
-    static EncodeSettings::WritableWrapperTest test;
-    return test;
+    static EncodeSettings::RecordableChoices choices;
+    return choices;
 }
 
 // The encoders whose active codec is uncompressed. Journaling is off while there is one, so
@@ -77,9 +78,9 @@ std::set<const EncodeSettings*>& uncompressedEncoders()
 
 } // namespace
 
-void EncodeSettings::setWritableWrapperTest(WritableWrapperTest test)
+void EncodeSettings::setRecordableChoices(RecordableChoices choices)
 {
-    writableWrapperTest() = std::move(test);
+    recordable() = std::move(choices);
 }
 
 EncodeSettings::~EncodeSettings()
@@ -222,9 +223,12 @@ std::vector<int32_t> EncodeSettings::offeredQualities(int32_t codec) const
     std::vector<int32_t> offered;
     if (codec == -1)
         return offered;
-    for (int32_t quality : qualitiesFor(codec, resolutionInEffect(), m_input->activeFrameRate(),
-                                        m_input->activePixelFormat())) {
-        if (!acceptsQuality(codec, quality))
+    const int32_t resolution = resolutionInEffect();
+    const int32_t rate = m_input->activeFrameRate();
+    const int32_t pixelFormat = m_input->activePixelFormat();
+    const auto& encodes = recordable().encodes;
+    for (int32_t quality : qualitiesFor(codec, resolution, rate, pixelFormat)) {
+        if (!acceptsQuality(codec, quality) || (encodes && !encodes(codec, quality, resolution, rate, pixelFormat)))
             continue;
         const bool recordable = std::any_of(std::begin(kWrapperOrder), std::end(kWrapperOrder),
                                             [&](int32_t wrapper) { return carries(wrapper, codec, quality); });
@@ -263,7 +267,8 @@ bool EncodeSettings::carries(int32_t wrapper, int32_t c, int32_t q) const
 {
     const int32_t resolution = m_input->activeResolution();
     const int32_t rate = m_input->activeFrameRate();
-    const bool p1080HighRate = resolution == TsyResolution::HD1080p && (rate == TsyRate::Fps59_94 || rate == TsyRate::Fps60);
+    const bool p1080HighRate =
+        resolution == TsyResolution::HD1080p && (rate == TsyRate::Fps59_94 || rate == TsyRate::Fps60);
     const bool sd = resolution == TsyResolution::NTSC || resolution == TsyResolution::PAL ||
                     resolution == TsyResolution::NTSCp || resolution == TsyResolution::PALp;
     const bool dnxOpAtom = c == DNxHD && q != kDnx290 && !(q == kDnx75 && resolution == TsyResolution::HD1080p);
@@ -300,8 +305,8 @@ bool EncodeSettings::carries(int32_t wrapper, int32_t c, int32_t q) const
     case TsyWrapper::AS02: carried = c == J2K || c == J2KGpu; break;
     default: break;
     }
-    const WritableWrapperTest& writable = writableWrapperTest();
-    return carried && (!writable || writable(wrapper));
+    const auto& hasWriter = recordable().hasWriter;
+    return carried && (!hasWriter || hasWriter(wrapper));
 }
 
 void EncodeSettings::setActiveWrapper(int32_t code)

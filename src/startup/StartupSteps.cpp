@@ -3,6 +3,7 @@
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
 #include "encode/DnxLibrary.h"
+#include "encode/EncoderFactory.h"
 #include "qtui/ui/DebugManager.h"
 #include "settings/EncodeSettings.h"
 #include "sdk/amt/AmtToolkit.h"
@@ -27,8 +28,7 @@ void buildEngineTables(const VideoIOManager& devices)
 {
     inputParamsDB();
     buildEncoderTables(qualityMachineFacts(devices, processorName()));
-    // The encoders offer only the wrapping formats that have a writer.
-    EncodeSettings::setWritableWrapperTest(hasMediaFileWriter);
+    EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
 }
 
 bool initDnx()

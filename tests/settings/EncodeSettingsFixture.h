@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         input.reset();
-        EncodeSettings::setWritableWrapperTest({});
+        EncodeSettings::setRecordableChoices({});
         setFirstVideoDevice(nullptr);
         overrideLogicalProcessorCount(0);
     }

@@ -170,10 +170,9 @@ TEST_F(EncodeSettingsTest, AQualityNoLongerOfferedFallsBackToTheLastOfferedOne)
     input->setActiveResolution(TsyResolution::HD720p);
     const std::vector<int32_t>& at720p = encoder.supportedQualities();
     ASSERT_FALSE(at720p.empty());
-    if (std::find(at720p.begin(), at720p.end(), at1080i.front()) == at720p.end()) {
-        EXPECT_EQ(encoder.activeQuality(), at720p.back());
-        EXPECT_GE(quality.count(), 1);
-    }
+    ASSERT_EQ(std::find(at720p.begin(), at720p.end(), at1080i.front()), at720p.end());
+    EXPECT_EQ(encoder.activeQuality(), at720p.back());
+    EXPECT_EQ(quality.count(), 1);
 }
 
 TEST_F(EncodeSettingsTest, ProRes4444IsChosenForRgbInputsWheneverItIsOffered)
@@ -203,7 +202,7 @@ TEST_F(EncodeSettingsTest, ACodecWithoutARecordableQualityIsNeverOffered)
         EXPECT_FALSE(encoder.supportedWrappers().empty());
     }
     // A wrapper without a writer is not offered.
-    EncodeSettings::setWritableWrapperTest([](W wrapper) { return wrapper != TsyWrapper::AVI; });
+    EncodeSettings::setRecordableChoices({[](W wrapper) { return wrapper != TsyWrapper::AVI; }, {}});
     encoder.setActiveCodec(CineForm);
     encoder.setActiveCodec(Uncompressed);
     EXPECT_EQ(encoder.supportedWrappers(), codes({TsyWrapper::AvidMXF, TsyWrapper::MOV, TsyWrapper::MOVMono,
