@@ -1,8 +1,8 @@
 // The choices of an encoder: which codecs, converter resolutions, qualities and wrappers it
 // offers for the present input, in which order, and what the active value falls back to when
 // its list no longer offers it. A codec is offered only with a quality the encoder-quality
-// table lists for the input and its encoder codes, and a quality only with a wrapper that carries
-// it and has a writer,
+// table lists for the input and its encoder codes, and a quality only with a stored name and with
+// a wrapper that carries it and has a writer,
 // so that every choice the lists show can be recorded.
 
 #include "settings/EncodeSettings.h"
@@ -228,7 +228,9 @@ std::vector<int32_t> EncodeSettings::offeredQualities(int32_t codec) const
     const int32_t pixelFormat = m_input->activePixelFormat();
     const auto& encodes = recordable().encodes;
     for (int32_t quality : qualitiesFor(codec, resolution, rate, pixelFormat)) {
-        if (!acceptsQuality(codec, quality) || (encodes && !encodes(codec, quality, resolution, rate, pixelFormat)))
+        // A quality without a stored name could not be saved with the project.
+        if (!qualityNames.findByValue(quality) || !acceptsQuality(codec, quality) ||
+            (encodes && !encodes(codec, quality, resolution, rate, pixelFormat)))
             continue;
         const bool recordable = std::any_of(std::begin(kWrapperOrder), std::end(kWrapperOrder),
                                             [&](int32_t wrapper) { return carries(wrapper, codec, quality); });

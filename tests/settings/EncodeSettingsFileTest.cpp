@@ -102,6 +102,26 @@ TEST_F(EncodeSettingsFileTest, AnEncoderWrittenToJsonReadsBackEqual)
     EXPECT_EQ(sorted("a.json", toJson(*reread)), sorted("b.json", written));
 }
 
+// Every choice offered can be saved: a quality the table lists without a stored name is not
+// offered (the GPU H.264 presets 1417 and 1421 among them).
+TEST_F(EncodeSettingsFileTest, EveryOfferedChoiceIsWrittenToJson)
+{
+    for (const TessarayPixelFormat_t pixelFormat : {TsyPixelFormat::YUV8, TsyPixelFormat::YUV10}) {
+        useInput(TsyResolution::HD1080i, TsyRate::Fps59_94, pixelFormat);
+        auto encoder = makeEncoder(master());
+        for (int32_t codec : std::vector<int32_t>(encoder->supportedCodecs())) {
+            encoder->setActiveCodec(codec);
+            for (int32_t quality : std::vector<int32_t>(encoder->supportedQualities())) {
+                SCOPED_TRACE(std::to_string(codec) + " " + std::to_string(quality));
+                encoder->setActiveQuality(quality);
+                EXPECT_NE(toJson(*encoder)["activeQuality"].toString(), "");
+                EXPECT_NE(quality, 1417);
+                EXPECT_NE(quality, 1421);
+            }
+        }
+    }
+}
+
 // An empty object gives the absent-key values: most switches off, codes left alone.
 TEST_F(EncodeSettingsFileTest, AnEmptyObjectTakesTheAbsentKeyValues)
 {
