@@ -1,6 +1,6 @@
 // The settings JSON: the global settings file loaded by its own loader, the same text read by
 // the list models as the project loader reads them (each takes its own keys of the object), as
-// a whole project, as an encoder's audio page and programme metadata, and as the audio value
+// a whole project, as the input, as an encoder, its audio page and programme metadata, and as the audio value
 // lists it keeps.
 
 #include "FuzzSupport.h"
@@ -8,6 +8,7 @@
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/EncodeSettings.h"
 #include "settings/GlobalSettings.h"
 #include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"
@@ -54,6 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static InputSettings input;
     fromJsonValue(project, input, errors);
     FUZZ_CHECK(toJsonValue(written, input, errors));
+    // An encoder takes only the choices its lists offer, and writes back whatever it holds.
+    static EncodeSettings encoder(&input, {"master", "M", "", true}, nullptr);
+    fromJsonValue(project, encoder, errors);
+    FUZZ_CHECK(toJsonValue(written, encoder, errors));
 
     const QJsonArray values = QJsonDocument::fromJson(QByteArray::fromRawData(reinterpret_cast<const char*>(data),
                                                                               int(size))).array();

@@ -1,6 +1,6 @@
 // The legacy settings XML: the document loaded by our XML layer (which lets "&" through inside
 // tag names), then every element below the top one read by each of the settings readers, as if
-// it were their list (scenes, user names, wildcards, audio labels) a whole legacy project or an encoder's audio page and
+// it were their list (scenes, user names, wildcards, audio labels) a whole legacy project, the input, an encoder, its audio page and
 // programme metadata, and the document written again.
 
 #include "FuzzSupport.h"
@@ -8,6 +8,7 @@
 #include "settings/AudioLabelsXml.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/EncodeSettings.h"
 #include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/ProjectXml.h"
@@ -36,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)inFuzzFolder;
     DPPMetadataSettings metadata; // its reader adds rows, so each input starts afresh
     static InputSettings input;
+    static EncodeSettings encoder(&input, {"master", "M", "", true}, nullptr);
     for (pugi::xml_node top : document.root().children()) {
         metadata.readXml(top);
         FUZZ_CHECK(metadata.fillMetadata().parts.size() == size_t(metadata.timecodesSettings()->timecodesModel()->size()));
@@ -54,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             FUZZ_CHECK(audio.audioChannelLevels().size() == AudioRoutingSettings::TrackCount);
             input.readXml(list);
             FUZZ_CHECK(input.audioDelays().empty() || input.audioDelays().size() >= InputSettings::kAudioDelayCount);
+            encoder.readXml(list);
+            FUZZ_CHECK(encoder.segmentDuration() >= 30);
         }
     }
     (void)document.text();

@@ -2,6 +2,7 @@
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayDbg.h"
+#include "utils/CodecTables.h"
 
 #include <map>
 #include <mutex>
@@ -168,4 +169,15 @@ void dnxError(const char* context, int code)
 std::vector<uint64_t> dnxCachedKeys()
 {
     return cache().keys();
+}
+
+bool dnxEncodes(int32_t quality, int32_t resolution, int32_t rate, int32_t pixelCode)
+{
+    int compressionId = 0;
+    if (!getDNxCompressionId(compressionId, quality, resolution, rate, pixelCode))
+        return false;
+    DnxCompressedParams compressed;
+    DnxPictureParams picture;
+    libraryParams(0, 0, compressionId, pixelCode, compressed, picture);
+    return DNX_TakesPicture(compressionId, picture);
 }

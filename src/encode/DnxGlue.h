@@ -25,6 +25,9 @@ uint32_t encodeDnx(DnxEncoder* encoder, const uint8_t* input, uint8_t* output, u
                    uint32_t outputSize);
 // Logs "DNx <context> error <code> [<library text>]".
 void dnxError(const char* context, int code);
+// Whether the quality at this input has a compression ID whose coder takes pictures of the
+// pixel code (1 8-bit YCbCr, 2 10-bit YCbCr, 3 10-bit RGB).
+bool dnxEncodes(int32_t quality, int32_t resolution, int32_t rate, int32_t pixelCode);
 
 // The cache's keys ((width << 32) | ID), smallest first.
 std::vector<uint64_t> dnxCachedKeys();

@@ -181,6 +181,14 @@ bool layoutFor(const DnxPictureParams& picture, const CidFormat& format, Layout&
 
 } // namespace
 
+bool DNX_TakesPicture(int32_t compressionId, const DnxPictureParams& picture)
+{
+    const CidFormat* format = findFormat(compressionId);
+    Layout layout = Layout::Uyvy8;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    return format && layoutFor(picture, *format, layout, pixelFormat);
+}
+
 uint32_t DNX_GetCompressedBufferSize(const DnxCompressedParams& compressed)
 {
     if (!findFormat(compressed.compressionId) || compressed.width <= 0 || compressed.height <= 0)

@@ -47,6 +47,10 @@ struct DnxDecoder;
 // is held, so there is nothing to finalise.
 int DNX_Initialize();
 
+// Whether an encoder of the compression ID takes pictures of this kind (the bit depth of 8-bit
+// and 10-bit YCbCr must be the format's; only DNxHR 444 takes RGB).
+bool DNX_TakesPicture(int32_t compressionId, const DnxPictureParams& picture);
+
 // The bytes one compressed frame of this format may need; 0 for a compression ID the coder cannot make.
 uint32_t DNX_GetCompressedBufferSize(const DnxCompressedParams& compressed);
 int DNX_CreateEncoder(const DnxCompressedParams& compressed, const DnxPictureParams& picture, DnxEncoder** handle);

@@ -1,6 +1,7 @@
 #include "encode/EncoderFactory.h"
 
 #include "base/TessarayDbg.h"
+#include "encode/DnxGlue.h"
 #include "encode/TessarayCFHD3DMuxEncoder.h"
 #include "encode/TessarayCFHDEncoder.h"
 #include "encode/TessarayDNxHDEncoder.h"
@@ -208,6 +209,15 @@ EncoderChoice chooseEncoderFromParams(const TessarayEncoderParams& params)
     default: break; // CineForm 3D, JPEG 2000 on the GPU, ARRIRAW and ProRes SD among them
     }
     return choice;
+}
+
+bool encoderTakesInput(TessarayCodec codec, TessarayQuality quality, TessarayResolution_t resolution,
+                       TessarayFramerate_t rate, TessarayPixelFormat_t pixelFormat)
+{
+    // The DNx coder makes each compression ID at its own bit depth only.
+    if (codec == TsyCodec::DNxHD || codec == TsyCodec::DNxHR)
+        return dnxEncodes(quality, resolution, rate, pixelFormat);
+    return true;
 }
 
 std::shared_ptr<TessarayVideoEncoder> createEncoder(const TessarayEncoderParams& params, bool insertRecording,

@@ -52,6 +52,11 @@ EncoderChoice chooseCaptureEncoder(const TessarayEncoderParams& params, bool ins
 // The tape creator's and trim's choice for a settings record.
 EncoderChoice chooseEncoderFromParams(const TessarayEncoderParams& params);
 
+// Whether the codec's encoder codes the quality from pictures of this input; the settings offer
+// no other quality.
+bool encoderTakesInput(TessarayCodec codec, TessarayQuality quality, TessarayResolution_t resolution,
+                       TessarayFramerate_t rate, TessarayPixelFormat_t pixelFormat);
+
 // The codec stage's encoder, or empty after logging why none could be made. `logPrefix` names
 // the encode manager ("EncodeMgr[channel:encoder] (name)").
 std::shared_ptr<TessarayVideoEncoder> createEncoder(const TessarayEncoderParams& params, bool insertRecording,

@@ -50,3 +50,15 @@ public slots:
 private:
     ChoiceListAccess m_access;
 };
+
+// The model of `owner`'s list of codes, whose active code is `owner->*active` and whose clicks
+// go through `owner`'s setter `apply`; a child of `owner`.
+template <class Owner>
+ChoiceListModel* makeChoiceListModel(Owner* owner, const std::vector<int32_t>& list, int32_t Owner::*active,
+                                     void (Owner::*apply)(int32_t), std::function<std::string(int32_t)> text)
+{
+    return new ChoiceListModel({[&list]() -> const std::vector<int32_t>& { return list; },
+                                [owner, active] { return owner->*active; },
+                                [owner, apply](int32_t code) { (owner->*apply)(code); }, std::move(text)},
+                               owner);
+}

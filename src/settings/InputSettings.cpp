@@ -83,18 +83,19 @@ QString qtText(const std::string& s)
 
 InputSettings::InputSettings(QObject* parent) : QObject(parent)
 {
-    m_videoInputModel =
-        makeModel(m_videoInputs, &InputSettings::m_activeVideoInput, &InputSettings::setActiveVideoInput, inputToString);
-    m_resolutionModel = makeModel(m_resolutions, &InputSettings::m_activeResolution,
-                                  &InputSettings::setActiveResolution, resolutionToString);
-    m_frameRateModel = makeModel(m_frameRates, &InputSettings::m_activeFrameRate, &InputSettings::setActiveFrameRate,
-                                 [this](int32_t rate) { return frameRateToScanString(m_activeResolution, rate); });
-    m_pixelFormatModel = makeModel(m_pixelFormats, &InputSettings::m_activePixelFormat,
-                                   &InputSettings::setActivePixelFormat, pixelFormatToString);
-    m_syncModel = makeModel(m_syncSources, &InputSettings::m_activeSyncSource, &InputSettings::setActiveSyncSource,
-                            genlockToString);
-    m_audioInputModel = makeModel(m_audioInputSources, &InputSettings::m_activeAudioInput,
-                                  &InputSettings::setActiveAudioInput, audioInputToShortString);
+    m_videoInputModel = makeChoiceListModel(this, m_videoInputs, &InputSettings::m_activeVideoInput,
+                                            &InputSettings::setActiveVideoInput, inputToString);
+    m_resolutionModel = makeChoiceListModel(this, m_resolutions, &InputSettings::m_activeResolution,
+                                            &InputSettings::setActiveResolution, resolutionToString);
+    m_frameRateModel = makeChoiceListModel(
+        this, m_frameRates, &InputSettings::m_activeFrameRate, &InputSettings::setActiveFrameRate,
+        [this](int32_t rate) { return frameRateToScanString(m_activeResolution, rate); });
+    m_pixelFormatModel = makeChoiceListModel(this, m_pixelFormats, &InputSettings::m_activePixelFormat,
+                                             &InputSettings::setActivePixelFormat, pixelFormatToString);
+    m_syncModel = makeChoiceListModel(this, m_syncSources, &InputSettings::m_activeSyncSource,
+                                      &InputSettings::setActiveSyncSource, genlockToString);
+    m_audioInputModel = makeChoiceListModel(this, m_audioInputSources, &InputSettings::m_activeAudioInput,
+                                            &InputSettings::setActiveAudioInput, audioInputToShortString);
 
     // A new video input rebuilds the standards it can carry: resolutions first, then pixel
     // formats, then frame rates; the rebuilt lists then refresh their models.
@@ -119,16 +120,6 @@ InputSettings::InputSettings(QObject* parent) : QObject(parent)
     initSyncSources();
     initAudioInputs();
     connectSummaryRelays();
-}
-
-ChoiceListModel* InputSettings::makeModel(const std::vector<int32_t>& list, int32_t InputSettings::*active,
-                                          void (InputSettings::*apply)(int32_t),
-                                          std::function<std::string(int32_t)> rowText)
-{
-    return new ChoiceListModel({[&list]() -> const std::vector<int32_t>& { return list; },
-                                [this, active] { return this->*active; },
-                                [this, apply](int32_t code) { (this->*apply)(code); }, std::move(rowText)},
-                               this);
 }
 
 void InputSettings::connectSummaryRelays()

@@ -310,9 +310,6 @@ private slots:
     void initAudioInputs();
 
 private:
-    ChoiceListModel* makeModel(const std::vector<int32_t>& list, int32_t InputSettings::*active,
-                               void (InputSettings::*apply)(int32_t),
-                               std::function<std::string(int32_t)> text);
     void connectSummaryRelays();
 
     int32_t m_activeVideoInput = -1;

@@ -3,13 +3,16 @@
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
 #include "encode/DnxLibrary.h"
+#include "encode/EncoderFactory.h"
 #include "qtui/ui/DebugManager.h"
+#include "settings/EncodeSettings.h"
 #include "sdk/amt/AmtToolkit.h"
 #include "utils/AmtMediaAttributes.h"
 #include "utils/EncoderQualityTable.h"
 #include "utils/InputParamsDB.h"
 #include "utils/RunTimeFiles.h"
 #include "videoio/MachineQueries.h"
+#include "writers/MediaFileWriterFactory.h"
 
 #include <cstdlib>
 
@@ -25,6 +28,7 @@ void buildEngineTables(const VideoIOManager& devices)
 {
     inputParamsDB();
     buildEncoderTables(qualityMachineFacts(devices, processorName()));
+    EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
 }
 
 bool initDnx()

@@ -7,7 +7,7 @@ class VideoIOManager;
 // The four lines every log starts with: the start line, the version, the build kind and date.
 void logStartBanner();
 // Builds the input-parameter and encoder-quality tables for the machine and its cards (the
-// builder logs the step).
+// builder logs the step), and lets the encoder settings offer only what the encoders and writers can make.
 void buildEngineTables(const VideoIOManager& devices);
 // Checks the DNx coding library; a failure is logged and the program runs on without it.
 // Nothing is held, so there is nothing to finalise at exit.

@@ -41,6 +41,16 @@ bool PrefsFlagCache::isEnabled(PrefsFlag flag)
     return value == key.enabledValue;
 }
 
+void PrefsFlagCache::setEnabled(PrefsFlag flag, bool enabled)
+{
+    const auto index = static_cast<size_t>(flag);
+    const FlagKey& key = kFlagKeys[index];
+    // A switch has two values: the one that enables it and its opposite (0 or 1).
+    const int32_t value = enabled ? key.enabledValue : 1 - key.enabledValue;
+    m_cells[index].store(value, std::memory_order_relaxed);
+    writePrefsInt(key.name, value);
+}
+
 PrefsFlagCache& prefsFlags()
 {
     static PrefsFlagCache cache;
@@ -58,5 +68,10 @@ bool isPlayLog2Enabled() { return prefsFlags().isEnabled(PrefsFlag::PlayLog2); }
 bool isDeckCtrlLogEnabled() { return prefsFlags().isEnabled(PrefsFlag::DeckCtrlLog); }
 bool isOutput3dEnabled() { return prefsFlags().isEnabled(PrefsFlag::Output3d); }
 bool isJournalEnabled() { return prefsFlags().isEnabled(PrefsFlag::Journal); }
+void setJournalEnabled(bool enabled)
+{
+    if (isJournalEnabled() != enabled)
+        prefsFlags().setEnabled(PrefsFlag::Journal, enabled);
+}
 bool isAllocLogEnabled() { return prefsFlags().isEnabled(PrefsFlag::AllocLog); }
 bool isOutMgrOverlayLogEnabled() { return prefsFlags().isEnabled(PrefsFlag::OutMgrOverlayLog); }

@@ -31,6 +31,8 @@ class PrefsFlagCache {
 public:
     PrefsFlagCache();
     bool isEnabled(PrefsFlag flag);
+    // Stores the value that enables or disables the switch, in the cell and in prefs.ini.
+    void setEnabled(PrefsFlag flag, bool enabled);
 
 private:
     std::array<std::atomic<int64_t>, kPrefsFlagCount> m_cells;
@@ -50,5 +52,7 @@ bool isPlayLog2Enabled();
 bool isDeckCtrlLogEnabled();
 bool isOutput3dEnabled();
 bool isJournalEnabled();
+// Writes "journal_off" only when journaling changes.
+void setJournalEnabled(bool enabled);
 bool isAllocLogEnabled();
 bool isOutMgrOverlayLogEnabled();

@@ -138,6 +138,11 @@ std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper w
     return {};
 }
 
+bool hasMediaFileWriter(TessarayWrapper wrapper)
+{
+    return findMaker(wrapper) != nullptr;
+}
+
 std::shared_ptr<TessarayMediaFileWriter> createWriterFromParams(const TessarayEncoderParams& params)
 {
     // P2 recordings are made by the capture engine only.

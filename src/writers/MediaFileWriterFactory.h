@@ -14,6 +14,9 @@
 std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper wrapper, TessarayCodec codec,
                                                                bool insert, bool interplay);
 
+// Whether a recording in the wrapping format has a writer (an insert may still be refused).
+bool hasMediaFileWriter(TessarayWrapper wrapper);
+
 // A writer for the record's wrapping format (never an insert writer); logs nothing, the caller
 // reports the failure.
 std::shared_ptr<TessarayMediaFileWriter> createWriterFromParams(const TessarayEncoderParams& params);

@@ -230,3 +230,32 @@ TEST(EncoderFactory, ReportsWhyNoEncoderWasMade)
     EXPECT_FALSE(createEncoderFromParams(block(Codec::ProResSD)));
     EXPECT_EQ(log.text(), "");
 }
+
+// The settings offer a quality only when its encoder codes it from the channel's pictures.
+TEST(EncoderFactory, TellsWhetherTheEncoderCodesAQualityFromTheInput)
+{
+    using namespace TsyResolution;
+    namespace Pixels = TsyPixelFormat;
+    const struct {
+        const char* name;
+        TessarayCodec codec;
+        TessarayQuality quality;
+        TessarayResolution_t resolution;
+        TessarayFramerate_t rate;
+        TessarayPixelFormat_t pixelFormat;
+        bool takes;
+    } rows[] = {
+        {"DNxHD 36 from 8-bit", Codec::DNxHD, 1000, HD1080p, TsyRate::Fps25, Pixels::YUV8, true},
+        {"DNxHD 36, an 8-bit format, from 10-bit", Codec::DNxHD, 1020, HD1080p, TsyRate::Fps25, Pixels::YUV10, false},
+        {"DNxHD 185x from 10-bit", Codec::DNxHD, 1017, HD1080p, TsyRate::Fps25, Pixels::YUV10, true},
+        {"DNxHD 444 from RGB", Codec::DNxHD, 1022, HD1080p, TsyRate::Fps25, Pixels::RGB10, false},
+        {"DNxHD at a rate without a compression ID", Codec::DNxHD, 1000, HD1080p, TsyRate::Fps59_94, Pixels::YUV8,
+         false},
+        {"DNxHR HQX from 10-bit", Codec::DNxHR, 1026, UHD, TsyRate::Fps25, Pixels::YUV10, true},
+        {"ProRes", Codec::ProRes, 103, HD1080i, TsyRate::Fps59_94, Pixels::YUV10, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(encoderTakesInput(row.codec, row.quality, row.resolution, row.rate, row.pixelFormat), row.takes);
+    }
+}

@@ -72,7 +72,7 @@ std::string sortedJson(const TempFolder& folder, const char* name, const QJsonVa
     const std::string path = folder / name;
     std::ofstream(path) << QJsonDocument(json.toObject()).toJson().toStdString();
     int status = -1;
-    const std::string text = runTool("jq -S . '" + path + "'", &status);
+    const std::string text = jqSorted(path, status);
     EXPECT_EQ(status, 0) << text;
     return text;
 }

@@ -2,6 +2,7 @@
 // the generator switches and their summary signals, the audio delays and the HDR rule.
 
 #include "QtFaceCheck.h"
+#include "TableCard.h"
 
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -25,54 +26,12 @@
 
 namespace {
 
-// A card whose capabilities are tables; a rate is accepted when its resolution is.
-class TableCard final : public TessarayVideoIODevice {
-public:
-    TableCard() : TessarayVideoIODevice(0) {}
-    bool open() override { return true; }
-    int vendorType() const override { return 0; }
-    int model() const override { return 0; }
-    bool supportsVideoInput(TessarayVideoInput input) const override { return videoInputs.count(input) > 0; }
-    bool supportsAudioInput(TessarayAudioInput input) const override { return audioInputs.count(input) > 0; }
-    bool supportsResolution(TessarayVideoInput input, TessarayResolution_t resolution) const override
-    {
-        return input == 0 && resolutions.count(resolution) > 0;
-    }
-    bool supportsFrameRate(TessarayVideoInput input, TessarayResolution_t resolution, TessarayFramerate_t) const override
-    {
-        return supportsResolution(input, resolution);
-    }
-    bool supportsPixelFormat(TessarayVideoInput, TessarayResolution_t, TessarayFramerate_t,
-                             TessarayPixelFormat_t format) const override
-    {
-        return pixelFormats.count(format) > 0;
-    }
-    bool supportsSyncSource(TessaraySyncSource source) const override { return syncSources.count(source) > 0; }
-    bool supportsRouting() const override { return false; }
-
-    std::set<int32_t> videoInputs{0, 1};
-    std::set<int32_t> resolutions{TsyResolution::HD1080p, TsyResolution::HD1080i, TsyResolution::PAL,
-                                  TsyResolution::PALp, TsyResolution::HD720p};
-    std::set<int32_t> pixelFormats{TsyPixelFormat::YUV8, TsyPixelFormat::YUV10};
-    std::set<int32_t> audioInputs{6, 2, 3, 7};
-    std::set<int32_t> syncSources;
-};
-
 class PresentAnalogDevices final : public AnalogAudioEngine {
 public:
     bool isDevicePresent(int32_t deviceId) override { return deviceId == 0x8002; }
     void addSource(int32_t, IAnalogAudioCallback*) override {}
     void removeSource(int32_t, IAnalogAudioCallback*) override {}
 };
-
-std::vector<QString> rowNames(QObject* model)
-{
-    auto* list = qobject_cast<QAbstractItemModel*>(model);
-    std::vector<QString> names;
-    for (int row = 0; row < list->rowCount(); ++row)
-        names.push_back(list->data(list->index(row, 0), Qt::UserRole).toString());
-    return names;
-}
 
 class InputSettingsTest : public ::testing::Test {
 protected:

@@ -92,7 +92,7 @@ protected:
     static std::string sortedJson(const QString& file)
     {
         int status = -1;
-        const std::string text = runTool("jq -S . '" + file.toStdString() + "'", &status);
+        const std::string text = jqSorted(file.toStdString(), status);
         EXPECT_EQ(status, 0) << text;
         return text;
     }

@@ -4,6 +4,7 @@
 
 #include "../support/RunTool.h"
 
+#include <QAbstractItemModel>
 #include <QByteArray>
 #include <QString>
 
@@ -12,6 +13,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* out)
 {
@@ -34,4 +36,21 @@ inline bool xmllintAccepts(const std::string& path)
 inline bool pythonJsonToolAccepts(const std::string& path)
 {
     return runQuietly("python3 -m json.tool '" + path + "'") == 0;
+}
+
+// The file as `jq -S` prints it: equal texts mean equal JSON whatever the key order. The
+// exit status goes to `status`.
+inline std::string jqSorted(const std::string& path, int& status)
+{
+    return runTool("jq -S . '" + path + "'", &status);
+}
+
+// The "name" role of every row of a choice list model.
+inline std::vector<QString> rowNames(QObject* model)
+{
+    auto* list = qobject_cast<QAbstractItemModel*>(model);
+    std::vector<QString> names;
+    for (int row = 0; row < list->rowCount(); ++row)
+        names.push_back(list->data(list->index(row, 0), Qt::UserRole).toString());
+    return names;
 }

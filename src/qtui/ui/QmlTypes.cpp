@@ -18,6 +18,7 @@
 #include "settings/BaseBlockSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/EncodeSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
 #include "settings/ImageCaptureSettings.h"
@@ -126,4 +127,6 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<SeekModeSettings>("SeekModeSettings");
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
+    // QML names the encoders' enums; the project makes every encoder.
+    module.uncreatable<EncodeSettings>("EncodeSettings");
 }

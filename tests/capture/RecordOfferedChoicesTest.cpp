@@ -1,0 +1,148 @@
+// Nothing the encoder settings offer fails to record: for each raster and pixel format, every
+// codec a master encoder offers, with the quality it then chooses, is recorded into every
+// wrapper it then offers, ten frames of a moving picture through the capture manager, and
+// ffprobe must read every frame of each file back.
+
+#include "MovingPictureChannel.h"
+#include "RecordedFileProbe.h"
+
+#include "../settings/TableCard.h"
+#include "../support/TempFolder.h"
+
+#include "encode/EncoderFactory.h"
+#include "settings/EncodeSettings.h"
+#include "settings/EnumNameTables.h"
+#include "settings/FirstVideoDevice.h"
+#include "settings/InputSettings.h"
+#include "utils/MediaCodeTexts.h"
+#include "utils/QualityTexts.h"
+#include "writers/MediaFileWriterFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace movingpicture;
+
+constexpr int kFrames = 10;
+
+struct OfferRow {
+    Raster raster;
+    TessarayPixelFormat_t pixelFormat;
+};
+
+void PrintTo(const OfferRow& row, std::ostream* out)
+{
+    *out << row.raster.name << "_" << pixelFormatToShortString(row.pixelFormat);
+}
+
+// The widest sound the wrapper carries of eight, four and two channels.
+int32_t channelsFor(const EncodeSettings& encoder)
+{
+    for (int32_t channels : {8, 4, 2})
+        if (encoder.isValidNumAudioChannels(channels))
+            return channels;
+    return 1;
+}
+
+// The movie of a take: the file itself, or the one movie in the take's folder.
+std::string movieOf(const std::string& take)
+{
+    if (!std::filesystem::is_directory(take))
+        return take;
+    for (const auto& entry : std::filesystem::directory_iterator(take))
+        if (entry.path().extension() == ".mov")
+            return entry.path().string();
+    return take;
+}
+
+} // namespace
+
+class RecordOfferedChoices : public ::testing::TestWithParam<OfferRow> {
+protected:
+    void SetUp() override
+    {
+        initEnumNameTables();
+        EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
+        setFirstVideoDevice(&card);
+    }
+    void TearDown() override
+    {
+        setFirstVideoDevice(nullptr);
+        EncodeSettings::setRecordableChoices({});
+    }
+
+    // Records the encoder's present choice into `folder`; "" when ffprobe read it all.
+    std::string record(const EncodeSettings& encoder, const TessarayInputSrcSettings& input, const TempFolder& folder)
+    {
+        const std::string extension = wrapperToFileExtension(encoder.activeWrapper());
+        const std::string take = folder / ("take" + (extension.empty() ? "" : "." + extension));
+        MovingPictureChannel channel(input);
+        if (channel.load(movingRecord(input, encoder.activeCodec(), encoder.activeWrapper(), encoder.activeQuality(),
+                                      channelsFor(encoder), take)) != TSY_OK)
+            return "the channel did not load";
+        if (!channel.feed())
+            return "the first frame was refused";
+        channel.manager().record();
+        for (int i = 0; i <= kFrames; ++i)
+            if (!channel.feed())
+                return "frame " + std::to_string(i) + " was refused";
+        channel.manager().stopRecord();
+        if (!channel.feedUntilIdle())
+            return "the take did not end";
+        if (!channel.errors().empty())
+            return channel.errors().front();
+        const ProbedFile file = probeRecording(movieOf(take));
+        const auto video = file.ofType("video");
+        if (!file.readable || video.size() != 1 || video[0]->framesRead != kFrames || !file.errors.empty())
+            return "ffprobe: " + file.errors + file.output;
+        return "";
+    }
+
+    TableCard card;
+};
+
+TEST_P(RecordOfferedChoices, EveryOfferedCodecAndWrapperRecords)
+{
+    if (kThreadSanitizerBuild)
+        GTEST_SKIP() << "the address-sanitizer build records the offers";
+    const OfferRow& row = GetParam();
+    card.resolutions = {row.raster.resolution};
+    card.pixelFormats = {row.pixelFormat};
+    InputSettings input;
+    input.setActiveFrameRate(row.raster.rate);
+    ASSERT_EQ(input.activeResolution(), row.raster.resolution);
+    ASSERT_EQ(input.activeFrameRate(), row.raster.rate);
+    ASSERT_EQ(input.activePixelFormat(), row.pixelFormat);
+    EncodeSettings encoder(&input, {"master", "M", "", true}, nullptr);
+    encoder.initCodecs();
+    ASSERT_FALSE(encoder.supportedCodecs().empty());
+
+    const TessarayInputSrcSettings source = movingSignalInput(row.raster, row.pixelFormat);
+    int recorded = 0;
+    for (int32_t codec : std::vector<int32_t>(encoder.supportedCodecs())) {
+        encoder.setActiveCodec(codec);
+        for (int32_t wrapper : std::vector<int32_t>(encoder.supportedWrappers())) {
+            encoder.setActiveWrapper(wrapper);
+            SCOPED_TRACE(codecToString(codec) + " " + qualityToShortString(encoder.activeQuality()) + " in " +
+                         wrapperToString(wrapper));
+            TempFolder folder;
+            EXPECT_EQ(record(encoder, source, folder), "");
+            ++recorded;
+        }
+    }
+    EXPECT_GT(recorded, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offers, RecordOfferedChoices,
+                         ::testing::Values(OfferRow{k1080i2997, TsyPixelFormat::YUV8},
+                                           OfferRow{k1080i2997, TsyPixelFormat::YUV10},
+                                           OfferRow{k1080p25, TsyPixelFormat::YUV8},
+                                           OfferRow{k1080p25, TsyPixelFormat::YUV10}),
+                         [](const ::testing::TestParamInfo<OfferRow>& info) {
+                             return std::string(info.param.raster.name) +
+                                    (info.param.pixelFormat == TsyPixelFormat::YUV8 ? "Yuv8" : "Yuv10");
+                         });
