@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static char* argv[] = {name, nullptr};
     static QCoreApplication application(argc, argv);
     // Whatever a project reads, it can write again.
-    static ProjectSettings projectSettings;
+    // Two channels read and write every channel key; eight would only repeat them.
+    static ProjectSettings projectSettings({}, nullptr, 2, 2);
     fromJsonValue(project, projectSettings, errors);
     QJsonValue written;
     FUZZ_CHECK(toJsonValue(written, projectSettings, errors));

@@ -46,11 +46,17 @@ smoke() { # <program>
   local options=() target_runs=$runs start=$SECONDS
   export ASAN_OPTIONS="$asan_options"
   case $name in
-    rig_file | settings_json) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
+    rig_file) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
     lut_*) options+=(-malloc_limit_mb=16) ;;
     # A DV frame is 120 to 480 KiB and decodes whole, so each input costs ten or more ordinary
     # ones; a tenth of the runs takes about as long as the other targets take.
     dv_decode) target_runs=$((runs / 10)) ;;
+    # Each input is read into a whole project and written back, with full stacks on every
+    # allocation for the suppression: a quarter of the runs.
+    settings_json)
+      ASAN_OPTIONS+=":fast_unwind_on_malloc=0"
+      target_runs=$((runs / 4))
+      ;;
   esac
   if "$program" -runs="$target_runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
