@@ -41,9 +41,9 @@ cmake --build build/tsan -j "$jobs" --target tsan_tests
 format_checks='^(Recordings/RecordMatrix|Rates/RecordHighRate|Recordings/RecordSignalGenerator|Rasters/GeneratorBars)\.'
 format_checks+='|^EncodeMgr\.(DnxhrAtUhd|RecordsBarsAndToneToAnAvi|ConstantRateProRes)'
 format_checks+='|^CfhdDecoder\.TakesPicturesUpToDci4k$'
-# The first playback judges what the card aired of whole files; its threads are the playback
-# manager's, which the playback suites record here.
-format_checks+='|^FirstPlayback\.'
+# The first playback and the caption playback judge what the card aired of whole files; their
+# threads are the playback manager's, which the playback suites record here.
+format_checks+='|^(FirstPlayback|CaptionPlayback)\.'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error -E "$format_checks"
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"
