@@ -22,6 +22,25 @@ namespace {
 
 constexpr uint32_t kTakeFrames = 20;
 
+// Records an insert of three frames over the take the parameters name, as an operator does:
+// load, record, three frames, stop. The take keeps its size and decodes without a word.
+void insertThreeFrames(ChannelRig& channel, CaptureLoadParams& params)
+{
+    RecordParams& record = params.recordParams[0];
+    const auto size = std::filesystem::file_size(record.primaryPath);
+    record.insertRecording = true;
+    params.insert.insertMode = true;
+    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    channel.manager().record();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
+    channel.feed(3);
+    channel.manager().stopRecord();
+    ASSERT_TRUE(channel.feedUntil(CaptureState::LOADED)) << "an insert ends loaded for the next one";
+    EXPECT_EQ(channel.lastWriterError(), 0);
+    EXPECT_EQ(std::filesystem::file_size(record.primaryPath), size);
+    EXPECT_EQ(decodeErrors(record.primaryPath), "");
+}
+
 } // namespace
 
 TEST(RecordInsert, AnInsertThroughTheCaptureManagerChangesOnlyTheFramesItRecords)
@@ -53,22 +72,9 @@ TEST(RecordInsert, AnInsertThroughTheCaptureManagerChangesOnlyTheFramesItRecords
         }
         writer.close();
     }
-    const auto size = std::filesystem::file_size(record.primaryPath);
     const std::vector<std::string> before = pictureMd5s(record.primaryPath);
     ASSERT_EQ(before.size(), kTakeFrames);
-
-    record.insertRecording = true;
-    params.insert.insertMode = true;
-    ASSERT_EQ(channel.manager().load(params), TSY_OK);
-    channel.manager().record();
-    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
-    channel.feed(3);
-    channel.manager().stopRecord();
-    ASSERT_TRUE(channel.feedUntil(CaptureState::LOADED)) << "an insert ends loaded for the next one";
-    EXPECT_EQ(channel.lastWriterError(), 0);
-
-    EXPECT_EQ(std::filesystem::file_size(record.primaryPath), size);
-    EXPECT_EQ(decodeErrors(record.primaryPath), "");
+    insertThreeFrames(channel, params);
     const std::vector<std::string> after = pictureMd5s(record.primaryPath);
     ASSERT_EQ(after.size(), kTakeFrames);
     uint32_t inserted = 0;
@@ -95,22 +101,9 @@ TEST(RecordInsert, AnXdcamInsertThroughTheCaptureManagerRewritesOnlyTheGopItFall
     encoder.quality = xdcam.quality;
     encoder.wrapper = xdcam.wrapper;
     xdcamtakes::recordXdcamTake(record.primaryPath, kXdcamFrames, TessarayTimecode(0, 0, 0, 0, false, 50));
-    const auto size = std::filesystem::file_size(record.primaryPath);
     const std::vector<std::string> before = pictureMd5s(record.primaryPath);
     ASSERT_EQ(before.size(), kXdcamFrames);
-
-    record.insertRecording = true;
-    params.insert.insertMode = true;
-    ASSERT_EQ(channel.manager().load(params), TSY_OK);
-    channel.manager().record();
-    ASSERT_TRUE(channel.feedUntil(CaptureState::RECORDING));
-    channel.feed(3);
-    channel.manager().stopRecord();
-    ASSERT_TRUE(channel.feedUntil(CaptureState::LOADED));
-    EXPECT_EQ(channel.lastWriterError(), 0);
-
-    EXPECT_EQ(std::filesystem::file_size(record.primaryPath), size);
-    EXPECT_EQ(decodeErrors(record.primaryPath), "");
+    insertThreeFrames(channel, params);
     const std::vector<std::string> after = pictureMd5s(record.primaryPath);
     ASSERT_EQ(after.size(), kXdcamFrames);
     for (uint32_t i = 0; i < 12; ++i)
