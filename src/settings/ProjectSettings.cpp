@@ -103,14 +103,21 @@ std::vector<EncoderDescriptor> ProjectSettings::genericEncoderLayout(size_t coun
 void ProjectSettings::addEncodersAndTemplates(const std::vector<EncoderDescriptor>& encoders)
 {
     for (const EncoderDescriptor& descriptor : encoders) {
-        auto* encoder = new EncodeSettings(m_input, descriptor, this);
-        m_encoders.push_back(encoder);
-        connect(encoder, &EncodeSettings::enabledChanged, this, &ProjectSettings::encoderEnabledChanged);
-        connect(encoder, &EncodeSettings::encoderNameChanged, this, &ProjectSettings::encoderNameChanged);
-        connect(encoder, &EncodeSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
-        auto* templates = new NameTemplateSettings(this);
-        m_nameTemplates.push_back(templates);
-        connect(templates, &NameTemplateSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+        m_encoders.push_back(new EncodeSettings(m_input, descriptor, this));
+        m_nameTemplates.push_back(new NameTemplateSettings(this));
+    }
+    // The codec lists wait until every encoder exists; the duration then meets the encoder's
+    // own minimum. Both happen before the relays, so a new project announces no change.
+    for (EncodeSettings* encoder : m_encoders) {
+        encoder->initCodecs();
+        encoder->refreshSegmentDuration();
+    }
+    for (size_t k = 0; k < m_encoders.size(); ++k) {
+        connect(m_encoders[k], &EncodeSettings::enabledChanged, this, &ProjectSettings::encoderEnabledChanged);
+        connect(m_encoders[k], &EncodeSettings::encoderNameChanged, this, &ProjectSettings::encoderNameChanged);
+        connect(m_encoders[k], &EncodeSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+        connect(m_nameTemplates[k], &NameTemplateSettings::settingsChanged, this,
+                &ProjectSettings::recordParamsAndSave);
     }
     if (!m_encoders.empty()) {
         connect(m_encoders.front(), &EncodeSettings::segmentChanged, this, &ProjectSettings::updateSegmentRecord);
@@ -119,12 +126,6 @@ void ProjectSettings::addEncodersAndTemplates(const std::vector<EncoderDescripto
     }
     connect(m_input, &InputSettings::activeResolutionChanged, this, &ProjectSettings::updateFrameSizeTypes);
     connect(m_input, &InputSettings::activeResolutionChanged, this, &ProjectSettings::updateDefaultCharOutFontSize);
-    // The codec lists wait until every encoder exists; the duration then meets the encoder's
-    // own minimum.
-    for (EncodeSettings* encoder : m_encoders) {
-        encoder->initCodecs();
-        encoder->refreshSegmentDuration();
-    }
 }
 
 void ProjectSettings::addChannels(int channelCount)

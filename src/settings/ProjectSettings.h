@@ -63,7 +63,7 @@ public:
     static constexpr size_t DefaultEncoderCount = 2;
     static constexpr int DefaultChannelCount = 8;
 
-    // One encoder per descriptor, at least one; they fix the name templates and the per-encoder
+    // One encoder per descriptor, in order; they fix the name templates and the per-encoder
     // lists of every channel.
     explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr,
                              const std::vector<EncoderDescriptor>& encoders = genericEncoderLayout(DefaultEncoderCount),

@@ -152,6 +152,10 @@ TEST_F(ProjectSettingsTest, EncodersComeFromTheDescriptorsAndTheFirstOneLeads)
     EXPECT_TRUE(three.encode(0)->descriptor().isMaster);
     EXPECT_FALSE(three.encode(1)->descriptor().isMaster);
     EXPECT_FALSE(three.encode(0)->supportedCodecs().empty()); // the lists are built
+    // Building them is no change of the project's: nothing asks to save it.
+    QSignalSpy saves(&three, &ProjectSettings::settingsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves.count(), 0);
 
     EncodeSettings& first = *three.encode(0);
     EncodeSettings& last = *three.encode(2);
