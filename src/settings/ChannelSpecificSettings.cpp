@@ -1,5 +1,7 @@
 #include "settings/ChannelSpecificSettings.h"
 
+#include "settings/EncodeSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/StoreAndNotify.h"
 #include "utils/Prefs.h"
 
@@ -23,16 +25,18 @@ void feedMeterBlock(AudioLevelsBlockSettings& block, const TessarayAudioRoutingD
 
 } // namespace
 
-ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, size_t encoderCount, QObject* parent)
+ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings* input,
+                                                 const std::vector<EncodeSettings*>& encoders, QObject* parent)
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
       m_inputLabel("label" + std::to_string(channelIndex + 1)), m_charOut(new CharacterOutputSettings),
       m_imageCapture(new ImageCaptureSettings(this))
 {
     m_charOut->setParent(this);
-    for (size_t k = 0; k < encoderCount; ++k) {
+    for (EncodeSettings* encoder : encoders) {
         auto* routing = new AudioRoutingSettings(this);
         auto* lut = new LutBurnSettings(this);
+        followInputAndEncoder(routing, input, encoder);
         m_audioRouting.push_back(routing);
         m_lutBurn.push_back(lut);
         connect(routing, &AudioRoutingSettings::audioRoutingDataChanged, this,
@@ -61,6 +65,20 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, size_t encode
     connect(this, &ChannelSpecificSettings::useGOPTimecodeChanged, this, &ChannelSpecificSettings::settingsChanged);
 
     onAudioRoutingDataChanged();
+}
+
+void ChannelSpecificSettings::followInputAndEncoder(AudioRoutingSettings* routing, InputSettings* input,
+                                                    EncodeSettings* encoder)
+{
+    const auto hearInput = [routing, input] { routing->setAudioInput(input->activeAudioInput()); };
+    const auto fitEncoder = [routing, encoder] {
+        routing->setEncoderFormat(encoder->activeWrapper(), encoder->activeCodec());
+    };
+    hearInput();
+    fitEncoder();
+    connect(input, &InputSettings::activeAudioInputChanged, routing, hearInput);
+    connect(encoder, &EncodeSettings::activeWrapperChanged, routing, fitEncoder);
+    connect(encoder, &EncodeSettings::activeCodecChanged, routing, fitEncoder);
 }
 
 void ChannelSpecificSettings::saveAndUpdateRecording()

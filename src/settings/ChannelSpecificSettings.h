@@ -3,8 +3,9 @@
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
 // children it owns: per encoder an audio routing and a LUT burn object, per channel the
-// character output and the still-image capture settings. The number of encoders is fixed when
-// the channel is made; element k of each per-encoder list belongs to encoder k.
+// character output and the still-image capture settings. The encoders are fixed when the
+// channel is made; element k of each per-encoder list belongs to encoder k, whose wrapper and
+// codec its audio routing follows, as every routing follows the input's active audio input.
 //
 // Every change ends in settingsChanged (the project is saved) and, where it alters how the
 // channel records, also in recordParamsNeedUpdate. BFCharOut is a machine preference kept in
@@ -29,6 +30,9 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class EncodeSettings;
+class InputSettings;
 
 class ChannelSpecificSettings : public QObject {
     Q_OBJECT
@@ -70,7 +74,9 @@ private:
 
 public:
     // `channelIndex` counts from 0; the channel number in default names and keys is one more.
-    ChannelSpecificSettings(int channelIndex, size_t encoderCount, QObject* parent);
+    // The input and the encoders must outlive the channel.
+    ChannelSpecificSettings(int channelIndex, InputSettings* input, const std::vector<EncodeSettings*>& encoders,
+                            QObject* parent);
 
     int channelIndex() const { return m_channelIndex; }
     int channelNumber() const { return m_channelIndex + 1; }
@@ -217,6 +223,9 @@ private slots:
     void onAudioRoutingDataChanged();
 
 private:
+    // The routing takes the input's audio input and the encoder's wrapper and codec now and at
+    // each of their changes.
+    static void followInputAndEncoder(AudioRoutingSettings* routing, InputSettings* input, EncodeSettings* encoder);
     template <class T>
     static T* itemOrNull(const std::vector<T*>& list, size_t index)
     {

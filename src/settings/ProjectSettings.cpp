@@ -2,6 +2,11 @@
 
 #include "settings/StoreAndNotify.h"
 
+#include "utils/MediaCodes.h"
+
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 // The two-character code of a system keyword such as "%P (Project Name)".
@@ -11,10 +16,29 @@ std::string keywordCode(const QString& keyword)
     return start < 0 ? std::string() : keyword.mid(start, 2).toStdString();
 }
 
+// The picture lines of an input standard that the burnt-in font sizes scale with; 0 for a
+// standard they do not know.
+uint linesForFontSize(int32_t resolution)
+{
+    const struct {
+        uint lines;
+        std::initializer_list<int32_t> resolutions;
+    } kLines[] = {
+        {486, {0, 2, 12, 13}}, {576, {1, 8, 14, 15}}, {720, {3}}, {1080, {4, 5, 6}}, {2160, {7, 16}},
+    };
+    for (const auto& row : kLines) {
+        if (std::find(row.resolutions.begin(), row.resolutions.end(), resolution) != row.resolutions.end())
+            return row.lines;
+    }
+    return 0;
+}
+
 } // namespace
 
-ProjectSettings::ProjectSettings(const std::string& name, QObject* parent, size_t encoderCount, int channelCount)
-    : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_logger(new LoggerSettings(this)),
+ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
+                                 const std::vector<EncoderDescriptor>& encoders, int channelCount)
+    : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_input(new InputSettings(this)),
+      m_logger(new LoggerSettings(this)),
       m_interplay(new InterplaySettings(this)),
       m_userAudioLabels(defaultUserAudioLabels()), m_scenes(new SceneModel(QStringLiteral("scene1"), this)),
       m_subScenes(new SceneModel(QStringLiteral("sub1"), this)),
@@ -48,20 +72,66 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent, size_
         connect(list, &UserListModel::currentIndexChanged, this, &ProjectSettings::recordParamsAndSave);
         connectListModel(list, false);
     }
-    addEncoderTemplatesAndChannels(encoderCount, channelCount);
+    addEncodersAndTemplates(encoders);
+    addChannels(channelCount);
+    connect(m_input, &InputSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
 }
 
-void ProjectSettings::addEncoderTemplatesAndChannels(size_t encoderCount, int channelCount)
+// The channels' routings and the encoders listen to the input and the channels to the encoders,
+// so the listeners go first.
+ProjectSettings::~ProjectSettings()
 {
-    for (size_t k = 0; k < encoderCount; ++k) {
-        auto* templates = new NameTemplateSettings(this);
-        m_nameTemplates.push_back(templates);
-        connect(templates, &NameTemplateSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+    for (ChannelSpecificSettings* channel : m_channels)
+        delete channel;
+    for (EncodeSettings* encoder : m_encoders)
+        delete encoder;
+}
+
+std::vector<EncoderDescriptor> ProjectSettings::genericEncoderLayout(size_t count)
+{
+    std::vector<EncoderDescriptor> encoders;
+    for (size_t k = 1; k <= count; ++k) {
+        EncoderDescriptor encoder;
+        encoder.profile = "encoder" + std::to_string(k);
+        encoder.shortProfile = "E" + std::to_string(k);
+        encoder.isMaster = k == 1;
+        encoders.push_back(encoder);
     }
-    if (!m_nameTemplates.empty())
+    return encoders;
+}
+
+void ProjectSettings::addEncodersAndTemplates(const std::vector<EncoderDescriptor>& encoders)
+{
+    for (const EncoderDescriptor& descriptor : encoders) {
+        m_encoders.push_back(new EncodeSettings(m_input, descriptor, this));
+        m_nameTemplates.push_back(new NameTemplateSettings(this));
+    }
+    // The codec lists wait until every encoder exists; the duration then meets the encoder's
+    // own minimum. Both happen before the relays, so a new project announces no change.
+    for (EncodeSettings* encoder : m_encoders) {
+        encoder->initCodecs();
+        encoder->refreshSegmentDuration();
+    }
+    for (size_t k = 0; k < m_encoders.size(); ++k) {
+        connect(m_encoders[k], &EncodeSettings::enabledChanged, this, &ProjectSettings::encoderEnabledChanged);
+        connect(m_encoders[k], &EncodeSettings::encoderNameChanged, this, &ProjectSettings::encoderNameChanged);
+        connect(m_encoders[k], &EncodeSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+        connect(m_nameTemplates[k], &NameTemplateSettings::settingsChanged, this,
+                &ProjectSettings::recordParamsAndSave);
+    }
+    if (!m_encoders.empty()) {
+        connect(m_encoders.front(), &EncodeSettings::segmentChanged, this, &ProjectSettings::updateSegmentRecord);
+        connect(m_encoders.front(), &EncodeSettings::recordModeChanged, this, &ProjectSettings::updateRecordMode);
         connect(m_nameTemplates.front(), &NameTemplateSettings::tapeIdChanged, this, &ProjectSettings::updateTapeIds);
+    }
+    connect(m_input, &InputSettings::activeResolutionChanged, this, &ProjectSettings::updateFrameSizeTypes);
+    connect(m_input, &InputSettings::activeResolutionChanged, this, &ProjectSettings::updateDefaultCharOutFontSize);
+}
+
+void ProjectSettings::addChannels(int channelCount)
+{
     for (int i = 0; i < channelCount; ++i) {
-        auto* channel = new ChannelSpecificSettings(i, encoderCount, this);
+        auto* channel = new ChannelSpecificSettings(i, m_input, m_encoders, this);
         m_channels.push_back(channel);
         connect(channel, &ChannelSpecificSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
         connect(channel, &ChannelSpecificSettings::recordParamsNeedUpdate, this,
@@ -166,6 +236,11 @@ UserListModel* ProjectSettings::userList(int index) const
     return index >= 0 && index < UserListCount ? m_userLists[size_t(index)] : nullptr;
 }
 
+EncodeSettings* ProjectSettings::encode(size_t index) const
+{
+    return index < m_encoders.size() ? m_encoders[index] : nullptr;
+}
+
 NameTemplateSettings* ProjectSettings::nameTemplates(size_t index) const
 {
     return index < m_nameTemplates.size() ? m_nameTemplates[index] : nullptr;
@@ -182,4 +257,46 @@ void ProjectSettings::updateTapeIds()
 {
     for (size_t k = 1; k < m_nameTemplates.size(); ++k)
         m_nameTemplates[k]->setTapeId(m_nameTemplates.front()->tapeId());
+}
+
+void ProjectSettings::updateSegmentRecord()
+{
+    const EncodeSettings& first = *m_encoders.front();
+    for (size_t k = 1; k < m_encoders.size(); ++k) {
+        m_encoders[k]->setSegmentModeInt(first.segmentModeInt());
+        m_encoders[k]->setSegmentDuration(first.segmentDuration());
+    }
+}
+
+void ProjectSettings::updateRecordMode()
+{
+    for (size_t k = 1; k < m_encoders.size(); ++k)
+        m_encoders[k]->setRecordMode(m_encoders.front()->recordMode());
+}
+
+void ProjectSettings::updateFrameSizeTypes()
+{
+    if (m_input->activeResolution() != TsyResolution::UHD)
+        return;
+    for (size_t k = 1; k < m_encoders.size(); ++k)
+        m_encoders[k]->setFrameSizeType(EncodeSettings::Cropped);
+}
+
+void ProjectSettings::updateDefaultCharOutFontSize()
+{
+    const uint lines = linesForFontSize(m_input->activeResolution());
+    const auto clamped = [](uint size) {
+        return std::clamp(size, BaseBlockSettings::MinFontSize, BaseBlockSettings::MaxFontSize);
+    };
+    for (ChannelSpecificSettings* channel : m_channels) {
+        CharacterOutputSettings& charOut = *channel->charOut();
+        charOut.timecode.setFontSize(clamped(lines * 43 / 1080));
+        charOut.remTimecode.setFontSize(clamped(lines / 24));
+        charOut.filename.setFontSize(clamped(lines / 27));
+        charOut.gps.setFontSize(clamped(lines / 45));
+        charOut.userText.setFontSize(clamped(lines / 45));
+        for (AudioLevelsBlockSettings* meter :
+             {&charOut.masterAudioLevels, &charOut.proxyAudioLevels, &charOut.playbackAudioLevels})
+            meter->setFontSize(clamped(lines / 108));
+    }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The root of one project's settings: the project-wide values (crew fields, timecode source,
-// locks, user audio labels, naming switches) and the lists it owns (wildcards, scenes, user
-// lists, keyword lists, logger switches). Children are made once and never replaced, so
-// pointers to them stay valid; loading a project changes their contents only.
+// locks, user audio labels, naming switches), the channel's input, the encoders with their name
+// templates, the channels' settings and the lists it owns (wildcards, scenes, user lists,
+// keyword lists, logger switches). Children are made once and never replaced, so pointers to
+// them stay valid; loading a project changes their contents only. The first encoder leads:
+// its segmenting and record mode, and the first name template's tape id, are copied into the
+// others.
 //
 // Every change anywhere in the tree ends in one `settingsChanged` per pass of the event loop
 // (the interface saves the project file on it) and, where the record side cares, in
@@ -11,8 +14,11 @@
 #include "buffers/TimecodeSource.h"
 #include "settings/AudioLabelsXml.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/EncodeSettings.h"
+#include "settings/EncoderDescriptor.h"
 #include "settings/EnumNameTables.h"
 #include "settings/GlobalKeywordsModel.h"
+#include "settings/InputSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/JsonAttributes.h"
 #include "settings/JsonContainers.h"
@@ -39,6 +45,7 @@ class ProjectSettings : public QObject {
     Q_PROPERTY(bool sameTemplatesForAllEncoders READ sameTemplatesForAllEncoders WRITE
                    setSameTemplatesForAllEncoders NOTIFY sameTemplatesForAllEncodersChanged)
     Q_PROPERTY(WildcardSettings* wildcards READ wildcards CONSTANT)
+    Q_PROPERTY(InputSettings* input READ input CONSTANT)
     Q_PROPERTY(AudioLabelList userAudioLabels READ userAudioLabels WRITE setUserAudioLabels NOTIFY
                    userAudioLabelsChanged)
     Q_PROPERTY(InterplaySettings* interplaySettings READ interplaySettings CONSTANT)
@@ -56,9 +63,15 @@ public:
     static constexpr size_t DefaultEncoderCount = 2;
     static constexpr int DefaultChannelCount = 8;
 
-    // The encoder count fixes the name templates and the per-encoder lists of every channel.
+    // One encoder per descriptor, in order; they fix the name templates and the per-encoder
+    // lists of every channel.
     explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr,
-                             size_t encoderCount = DefaultEncoderCount, int channelCount = DefaultChannelCount);
+                             const std::vector<EncoderDescriptor>& encoders = genericEncoderLayout(DefaultEncoderCount),
+                             int channelCount = DefaultChannelCount);
+    ~ProjectSettings() override;
+
+    // "encoder1", "encoder2", ... with short names "E1", "E2", ...; only the first is a master.
+    static std::vector<EncoderDescriptor> genericEncoderLayout(size_t count);
 
     QString name() const { return QString::fromStdString(m_name); }
     const std::string& nameText() const { return m_name; }
@@ -70,6 +83,7 @@ public:
     bool sameTemplatesForAllEncoders() const { return m_sameTemplatesForAllEncoders; }
     void setSameTemplatesForAllEncoders(bool same);
     WildcardSettings* wildcards() const { return m_wildcards; }
+    InputSettings* input() const { return m_input; }
     InterplaySettings* interplaySettings() const { return m_interplay; }
     AudioLabelList userAudioLabels() const { return m_userAudioLabels; }
     void setUserAudioLabels(const AudioLabelList& labels);
@@ -111,9 +125,11 @@ public:
         v.attribute("userKeywords", m_userKeywords, QJsonArray());
         v.attribute("wildcards", m_wildcards, QJsonArray());
         v.attribute("userLists", m_userLists, QJsonArray());
+        v.attribute("input", m_input, QJsonObject());
         v.attribute("interplaSettings", m_interplay, QJsonObject()); // spelt so in every project file
         v.propertyAttribute("tcSource", timecodeSourceNames, m_tcSource);
         v.attribute("logger", m_logger, QJsonObject());
+        v.attribute("encode", m_encoders, QJsonArray());
         v.propertyAttribute("allowSpaces", true);
         v.propertyAttribute("sameTemplatesForAllEncoders", false);
         v.attribute("nameTemplates", m_nameTemplates, QJsonArray());
@@ -122,10 +138,14 @@ public:
     }
 
     static AudioLabelList defaultUserAudioLabels();
+    const std::vector<EncodeSettings*>& encoderList() const { return m_encoders; }
     const std::vector<NameTemplateSettings*>& nameTemplateList() const { return m_nameTemplates; }
     const std::vector<ChannelSpecificSettings*>& channelList() const { return m_channels; }
 
 public slots:
+    size_t numEncoders() const { return m_encoders.size(); }
+    // Null past the end.
+    EncodeSettings* encode(size_t index) const;
     // Takes over the other list's entries inside a model reset of the own list.
     void setWildcards(WildcardSettings* other);
     SceneModel* scenes() const { return m_scenes; }
@@ -142,10 +162,19 @@ public slots:
     // Channel 0 for an index past the end.
     ChannelSpecificSettings* channel(size_t index) const;
     size_t numChannels() const { return m_channels.size(); }
+    // The other encoders take the first one's segment mode and duration.
+    void updateSegmentRecord();
+    // The other encoders take the first one's record mode.
+    void updateRecordMode();
+    // With a UHD input every encoder but the first records the cropped frame size.
+    void updateFrameSizeTypes();
     // The other encoders take the first one's tape-id template.
     void updateTapeIds();
     // Starts the coalescing timer: any number of calls in one pass give one settingsChanged.
     void emitSettingsChanged();
+    // Every channel's burnt-in blocks get the font sizes that suit the input's line count,
+    // over the sizes the user chose.
+    void updateDefaultCharOutFontSize();
 
 signals:
     void settingsChanged();
@@ -153,6 +182,8 @@ signals:
     void nameChanged();
     void allowSpacesChanged();
     void sameTemplatesForAllEncodersChanged();
+    void encoderEnabledChanged();
+    void encoderNameChanged();
     void userAudioLabelsChanged();
     void metadataChanged();
     void tcSourceChanged();
@@ -165,18 +196,21 @@ private:
     // removed ones) also make the record side rebuild its parameters.
     void connectListModel(QAbstractItemModel* model, bool insertsAffectRecording);
     void recordParamsAndSave();
-    void addEncoderTemplatesAndChannels(size_t encoderCount, int channelCount);
+    void addEncodersAndTemplates(const std::vector<EncoderDescriptor>& encoders);
+    void addChannels(int channelCount);
 
     std::string m_name;
     bool m_allowSpaces = true;
     bool m_sameTemplatesForAllEncoders = false;
     WildcardSettings* m_wildcards;
+    InputSettings* m_input;
     LoggerSettings* m_logger;
     InterplaySettings* m_interplay;
     AudioLabelList m_userAudioLabels;
     SceneModel* m_scenes;
     SceneModel* m_subScenes;
     std::vector<UserListModel*> m_userLists;
+    std::vector<EncodeSettings*> m_encoders;
     std::vector<NameTemplateSettings*> m_nameTemplates;
     std::vector<ChannelSpecificSettings*> m_channels;
     GlobalKeywordsModel* m_systemKeywords;

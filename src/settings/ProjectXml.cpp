@@ -45,10 +45,14 @@ void readProjectXml(ProjectSettings& project, pugi::xml_node element)
     project.wildcards()->readXml(xmlChild(element, "wildcards"));
     for (int i = 0; i < ProjectSettings::UserListCount; ++i)
         project.userList(i)->readXmlEntries(xmlChild(element, "users_list", i));
+    // Before the channels, whose audio routings keep only what the input delivers.
+    project.input()->readXml(xmlChild(element, "input"));
     const std::string tcSource = xmlTrimmedText(xmlChild(element, "tc_source"));
     if (!tcSource.empty())
         project.setTcSource(TimecodeSource(nameToEnum(tcSource, timecodeSourceNames)));
     project.logger()->readXml(xmlChild(element, "logger"));
+    readIndexedXml(element, "encode", project.encoderList(),
+                   [](EncodeSettings& encoder, pugi::xml_node child) { encoder.readXml(child); });
     project.setAllowSpaces(switchOnUnlessOff(element, "allow_spaces"));
     project.setSameTemplatesForAllEncoders(switchOnUnlessOff(element, "use_same_templates_for_all_encoders"));
     readIndexedXml(element, "name_templates", project.nameTemplateList(),
@@ -75,7 +79,10 @@ void writeProjectXml(const ProjectSettings& project, pugi::xml_node element)
     project.wildcards()->writeXml(xmlAddChild(element, "wildcards"));
     for (int i = 0; i < ProjectSettings::UserListCount; ++i)
         project.userList(i)->writeXmlEntries(xmlAddChild(element, "users_list"));
+    project.input()->writeXml(xmlAddChild(element, "input"));
     project.logger()->writeXml(xmlAddChild(element, "logger"));
+    for (size_t k = 0; k < project.numEncoders(); ++k)
+        project.encode(k)->writeXml(xmlAddIndexedChild(element, "encode", k));
     addSwitch(element, "allow_spaces", project.allowSpaces());
     addSwitch(element, "use_same_templates_for_all_encoders", project.sameTemplatesForAllEncoders());
     for (size_t k = 0; k < project.numNameTemplates(); ++k)

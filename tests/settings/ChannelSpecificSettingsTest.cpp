@@ -3,9 +3,12 @@
 // the machine preference kept in prefs.ini.
 
 #include "QtFaceCheck.h"
+#include "SdiCard.h"
 
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
+#include "settings/InputSettings.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlNodes.h"
 
@@ -38,16 +41,20 @@ protected:
         return json.toObject();
     }
     bool read(const QJsonObject& object) { return fromJsonValue(QJsonValue(object), channel, errors); }
-    // With an input of 16 embedded channels, so the routing's digital entries are kept.
-    static void hearSdi(ChannelSpecificSettings& target)
+    // An input of 16 embedded channels, so the routing's digital entries are kept.
+    static InputSettings* hearSdi(InputSettings* input)
     {
-        for (size_t k = 0; k < target.encoderCount(); ++k)
-            target.audioRouting(k)->setAudioInput(6);
+        input->setActiveAudioInput(SdiCard::kSdi16);
+        return input;
     }
-    void SetUp() override { hearSdi(channel); }
 
+    SdiCard sdi;
+    InputSettings input;
+    EncodeSettings master{hearSdi(&input), {"master", "M", "", true, false, false, false, 0, 0}, nullptr};
+    EncodeSettings proxy{&input, {"proxy", "P", "proxy", false, true, false, false, 0, 0}, nullptr};
+    const std::vector<EncodeSettings*> encoders{&master, &proxy};
     // Channel number 3, with two encoders.
-    ChannelSpecificSettings channel{2, 2, nullptr};
+    ChannelSpecificSettings channel{2, &input, encoders, nullptr};
     QStringList errors;
 };
 
@@ -125,7 +132,7 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        ChannelSpecificSettings fresh(0, 2, nullptr);
+        ChannelSpecificSettings fresh(0, &input, encoders, nullptr);
         QSignalSpy saves(&fresh, &ChannelSpecificSettings::settingsChanged);
         QSignalSpy rebuilds(&fresh, &ChannelSpecificSettings::recordParamsNeedUpdate);
         row.change(fresh);
@@ -192,8 +199,7 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
     EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
 
-    ChannelSpecificSettings other(2, 2, nullptr);
-    hearSdi(other);
+    ChannelSpecificSettings other(2, &input, encoders, nullptr);
     other.setUpconvertMode(ChannelSpecificSettings::Anamorphic);
     other.setEEModeAfterRecord(true);
     ASSERT_TRUE(fromJsonValue(QJsonValue(json), other, errors)) << errors.join('\n').toStdString();
@@ -239,7 +245,7 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
-        ChannelSpecificSettings target(0, 2, nullptr);
+        ChannelSpecificSettings target(0, &input, encoders, nullptr);
         QJsonObject json = good;
         json["outputRange"] = 0; // read before the lists
         json["recTCOffsetEnabled"] = true; // read after them
@@ -304,7 +310,7 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     channel.setPlaylistCueBehavior(0);
     XmlDocument out;
     channel.writeXml(xmlAddChild(out.addTopElement("tessaray"), "channel"));
-    ChannelSpecificSettings copy(2, 2, nullptr);
+    ChannelSpecificSettings copy(2, &input, encoders, nullptr);
     XmlDocument reparsed;
     ASSERT_TRUE(reparsed.loadText(out.text()));
     copy.readXml(xmlPath(reparsed.root(), "tessaray/channel"));
@@ -318,8 +324,8 @@ TEST_F(ChannelSpecificSettingsTest, TheBurntCharacterSwitchIsKeptPerChannelInPre
 {
     TempFolder folder;
     WorkingFolderScope inFolder(folder.path());
-    ChannelSpecificSettings first(0, 1, nullptr);
-    ChannelSpecificSettings second(1, 1, nullptr);
+    ChannelSpecificSettings first(0, &input, {&master}, nullptr);
+    ChannelSpecificSettings second(1, &input, {&master}, nullptr);
     QSignalSpy saves(&second, &ChannelSpecificSettings::settingsChanged);
     QSignalSpy toggles(&second, &ChannelSpecificSettings::BFCharOutChanged);
     second.setBFCharOut(true);

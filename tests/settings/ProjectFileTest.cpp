@@ -6,6 +6,7 @@
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
 #include "../support/TempFolder.h"
+#include "SdiCard.h"
 #include "SettingsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,16 +31,6 @@ protected:
 
     QString path(const std::string& name) const { return QString::fromStdString(folder / name); }
     void writeFile(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
-
-    // Every channel's audio routing hears an input of 16 embedded channels, as the input
-    // settings tell it in the running system, so digital routing entries are kept.
-    static void hearSdi(ProjectSettings& project)
-    {
-        for (size_t i = 0; i < project.numChannels(); ++i) {
-            for (size_t k = 0; k < project.channel(i)->encoderCount(); ++k)
-                project.channel(i)->audioRouting(k)->setAudioInput(6);
-        }
-    }
 
     // A project whose every saved value differs from a new project's.
     static void fillProject(ProjectSettings& project)
@@ -73,7 +64,11 @@ protected:
         interplay->setUrl("http://assets.local/services");
         interplay->setUsername("ops");
         interplay->setPassword("s3cret!");
-        hearSdi(project);
+        // An input of 16 embedded channels keeps the digital routing entries below.
+        project.input()->setActiveAudioInput(SdiCard::kSdi16);
+        project.input()->setActiveResolution(TsyResolution::HD720p);
+        project.encode(1)->setEncoderName("Cam B");
+        project.encode(1)->setEnabled(false);
         for (size_t i = 0; i < project.numChannels(); ++i) {
             ChannelSpecificSettings& channel = *project.channel(i);
             channel.setInputName(QStringLiteral("Cam %1").arg(i + 1));
@@ -97,6 +92,7 @@ protected:
         return text;
     }
 
+    SdiCard sdi;
     TempFolder folder;
 };
 
@@ -136,7 +132,6 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     EXPECT_EQ(text.find_first_of("\n"), std::string::npos) << text; // compact
 
     ProjectSettings reread("day1");
-    hearSdi(reread);
     ASSERT_TRUE(loadFrom(reread, path("a.json")));
     ASSERT_TRUE(saveTo(reread, path("b.json")));
     EXPECT_EQ(sortedJson(path("b.json")), sortedJson(path("a.json")));
@@ -145,6 +140,14 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     ASSERT_EQ(reread.numChannels(), 8u);
     EXPECT_EQ(reread.channel(7)->inputName(), "Cam 8");
     EXPECT_EQ(reread.channel(7)->recTCOffset(), "00:00:07:00");
+    // The input is read before the channels, so their routings keep the digital entries.
+    EXPECT_EQ(reread.input()->activeAudioInput(), SdiCard::kSdi16);
+    const TessarayAudioRoutingData& routing = reread.channel(7)->audioRouting(0)->audioRoutingData();
+    ASSERT_EQ(routing.size(), 3u);
+    EXPECT_EQ(routing[1].source, 3); // digital input channel 1
+    EXPECT_EQ(routing[1].value, 1);
+    EXPECT_EQ(routing[2].source, 1); // 1 kHz tone
+    EXPECT_EQ(reread.encode(1)->encoderName(), "Cam B");
 
     // The asset-service password stays out of the project file, in an owner-only file beside it.
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
@@ -157,7 +160,8 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     const std::string types =
         runTool("jq -c 'to_entries | map([.key, (.value | type)]) | sort' '" + (folder / "a.json") + "'", &status);
     EXPECT_EQ(types, R"([["allowSpaces","boolean"],["channels","array"],["director","string"],["dp","string"],)"
-                     R"(["interplaSettings","object"],["location","string"],["logger","object"],)"
+                     R"(["encode","array"],["input","object"],["interplaSettings","object"],["location","string"],)"
+                     R"(["logger","object"],)"
                      R"(["nameTemplates","array"],["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
                      R"(["scenes","object"],["subScenes","object"],["systemKeywords","object"],)"
                      R"(["tcSource","string"],["userAudioLabels","array"],["userKeywords","object"],)"
@@ -274,7 +278,6 @@ TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
 TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
 {
     ProjectSettings project;
-    hearSdi(project);
     QSignalSpy labelChanges(&project, &ProjectSettings::userAudioLabelsChanged);
     loadFrom(project, kLegacyProject);
     EXPECT_TRUE(project.userLock());
@@ -292,6 +295,13 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_TRUE(project.allowSpaces());
     EXPECT_TRUE(project.sameTemplatesForAllEncoders());
     EXPECT_EQ(project.tcSource(), TimecodeSourceExtLtc);
+    EXPECT_EQ(project.input()->activeResolution(), TsyResolution::HD720p);
+    EXPECT_EQ(project.input()->activeAudioInput(), SdiCard::kSdi16);
+    // Encoders by their index, as the templates and channels below.
+    EXPECT_EQ(project.encode(1)->encoderName(), "Cam B");
+    EXPECT_FALSE(project.encode(1)->enabled());
+    EXPECT_EQ(project.encode(1)->segmentModeInt(), 1);
+    EXPECT_TRUE(project.encode(0)->enabled());
     // Five labels read, the sixth to twelfth from the defaults.
     const AudioLabelList labels = project.userAudioLabels();
     ASSERT_EQ(labels.size(), 12u);
@@ -320,7 +330,6 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     ASSERT_TRUE(saveTo(project, path("copy.Xml")));
     EXPECT_TRUE(xmllintAccepts(folder / "copy.Xml"));
     ProjectSettings copy;
-    hearSdi(copy);
     loadFrom(copy, path("copy.Xml"));
     ASSERT_TRUE(saveTo(project, path("original.JSON")));
     ASSERT_TRUE(saveTo(copy, path("copy.json")));

@@ -3,6 +3,7 @@
 #include "../support/QtApplication.h"
 #include "../support/Waiting.h"
 #include "QtFaceCheck.h"
+#include "SdiCard.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ protected:
         return int(spy.count());
     }
 
+    SdiCard sdi;
     ProjectSettings project{"day1"};
 };
 
@@ -114,6 +116,7 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
              project.channel(6)->setInputName(QStringLiteral("Cam G"));
          }},
         {"channel LUT", [&] { project.channel(0)->lutBurn(1)->setEnabled(true); }},
+        {"encoder", [&] { project.encode(1)->setCBR(true); }},
     };
     for (const auto& row : recordEdits) {
         SCOPED_TRACE(row.what);
@@ -122,6 +125,94 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
         row.edit();
         EXPECT_GE(params.count(), 1);
         EXPECT_EQ(settingsChangedAfterOnePass(saves), 1);
+    }
+
+    // The input's edits save, and its choices reach the encoders and routings that follow them.
+    saves.clear();
+    project.input()->setDolbyEEnabled(true);
+    EXPECT_EQ(settingsChangedAfterOnePass(saves), 1);
+
+    QSignalSpy enabled(&project, &ProjectSettings::encoderEnabledChanged);
+    QSignalSpy names(&project, &ProjectSettings::encoderNameChanged);
+    project.encode(1)->setEnabled(false);
+    project.encode(0)->setEncoderName("Cam A");
+    EXPECT_EQ(enabled.count(), 1);
+    EXPECT_EQ(names.count(), 1);
+}
+
+TEST_F(ProjectSettingsTest, EncodersComeFromTheDescriptorsAndTheFirstOneLeads)
+{
+    ProjectSettings three("x", nullptr, ProjectSettings::genericEncoderLayout(3), 2);
+    ASSERT_EQ(three.numEncoders(), 3u);
+    EXPECT_EQ(three.numNameTemplates(), 3u);
+    EXPECT_EQ(three.channel(1)->encoderCount(), 3u);
+    EXPECT_EQ(three.encode(3), nullptr);
+    EXPECT_EQ(three.encode(2)->profile(), "encoder3");
+    EXPECT_EQ(three.encode(2)->shortProfileQstr(), "E3");
+    EXPECT_TRUE(three.encode(0)->descriptor().isMaster);
+    EXPECT_FALSE(three.encode(1)->descriptor().isMaster);
+    EXPECT_FALSE(three.encode(0)->supportedCodecs().empty()); // the lists are built
+    // Building them is no change of the project's: nothing asks to save it.
+    QSignalSpy saves(&three, &ProjectSettings::settingsChanged);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves.count(), 0);
+
+    EncodeSettings& first = *three.encode(0);
+    EncodeSettings& last = *three.encode(2);
+    first.setSegmentModeInt(1);
+    first.setSegmentDuration(9000);
+    EXPECT_EQ(last.segmentModeInt(), 1);
+    EXPECT_EQ(last.segmentDuration(), 9000u);
+    QSignalSpy codecLists(&last, &EncodeSettings::supportedCodecsChanged);
+    first.setRecordMode(EncodeSettings::InsertRecord);
+    EXPECT_EQ(last.recordMode(), EncodeSettings::InsertRecord);
+    EXPECT_EQ(codecLists.count(), 1);
+    // The others lead nobody.
+    last.setSegmentModeInt(2);
+    last.setRecordMode(EncodeSettings::PauseRecord);
+    EXPECT_EQ(first.segmentModeInt(), 1);
+    EXPECT_EQ(first.recordMode(), EncodeSettings::InsertRecord);
+    EXPECT_EQ(three.encode(1)->recordMode(), EncodeSettings::InsertRecord);
+}
+
+TEST_F(ProjectSettingsTest, ChannelRoutingsFollowTheInputsAudioInput)
+{
+    AudioRoutingSettings& routing = *project.channel(5)->audioRouting(1);
+    EXPECT_EQ(routing.audioInput(), project.input()->activeAudioInput());
+    project.input()->setActiveAudioInput(SdiCard::kSdi16);
+    EXPECT_EQ(routing.audioInput(), SdiCard::kSdi16);
+    routing.setAudioRoutingData({{3, 0}, {3, 15}});
+    EXPECT_EQ(routing.audioRoutingData()[1].source, 3); // sixteen channels deliver channel 15
+}
+
+TEST_F(ProjectSettingsTest, TheInputStandardSetsFrameSizesAndBurntInFontSizes)
+{
+    sdi.card.resolutions.insert(TsyResolution::UHD);
+    ProjectSettings uhd("x", nullptr, ProjectSettings::genericEncoderLayout(3), 2);
+    InputSettings& input = *uhd.input();
+    CharacterOutputSettings& charOut = *uhd.channel(1)->charOut();
+    charOut.gps.setFontSize(60); // the user's size gives way to the standard's
+    const struct {
+        int32_t resolution;
+        EncodeSettings::EncodedFrameSize others; // the frame size of encoders 1 and 2 after
+        std::vector<uint> sizes; // timecode, remaining timecode, file name, GPS, user text, meters
+    } cases[] = {
+        {TsyResolution::HD720p, EncodeSettings::Normal, {28, 30, 26, 16, 16, 8}},
+        {TsyResolution::UHD, EncodeSettings::Cropped, {72, 72, 72, 48, 48, 20}},
+        {TsyResolution::HD1080i, EncodeSettings::Cropped, {43, 45, 40, 24, 24, 10}}, // left as they were
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.resolution);
+        input.setActiveResolution(row.resolution);
+        ASSERT_EQ(input.activeResolution(), row.resolution);
+        EXPECT_EQ(uhd.encode(0)->frameSizeType(), EncodeSettings::Normal);
+        EXPECT_EQ(uhd.encode(1)->frameSizeType(), row.others);
+        EXPECT_EQ(uhd.encode(2)->frameSizeType(), row.others);
+        const std::vector<uint> sizes = {charOut.timecode.fontSize(), charOut.remTimecode.fontSize(),
+                                         charOut.filename.fontSize(), charOut.gps.fontSize(),
+                                         charOut.userText.fontSize(), charOut.masterAudioLevels.fontSize()};
+        EXPECT_EQ(sizes, row.sizes);
+        EXPECT_EQ(charOut.playbackAudioLevels.fontSize(), row.sizes.back());
     }
 }
 
@@ -166,6 +257,8 @@ TEST_F(ProjectSettingsTest, ListsOutsideTheirRangeAreRefusedAndKeywordsJoinByCod
     EXPECT_EQ(project.channel(7)->inputName(), "input8");
     ASSERT_EQ(project.numNameTemplates(), 2u);
     EXPECT_EQ(project.nameTemplates(2), nullptr);
+    ASSERT_EQ(project.numEncoders(), 2u);
+    EXPECT_EQ(project.encode(100), nullptr);
     EXPECT_EQ(project.channel(3)->encoderCount(), 2u);
 
     EXPECT_EQ(project.selectedKeywordsString(), "");

@@ -3,6 +3,7 @@
 #include "settings/AudioRoutingSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/EncodeSettings.h"
 #include "settings/ImageCaptureSettings.h"
 #include "settings/InsertModeSettings.h"
 #include "settings/InputSettings.h"
@@ -51,6 +52,7 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterUncreatableType<WildcardSettings>("Tessaray", 1, 0, "WildcardSettings", "Cannot create WildcardSettings");
     qmlRegisterUncreatableType<ChannelSpecificSettings>("Tessaray", 1, 0, "ChannelSpecificSettings",
                                                         "Cannot create ChannelSpecificSettings");
+    qmlRegisterUncreatableType<EncodeSettings>("Tessaray", 1, 0, "EncodeSettings", "Cannot create EncodeSettings");
     qmlRegisterType<NameTemplateSettings>("Tessaray", 1, 0, "NameTemplateSettings");
     qmlRegisterType<ImageCaptureSettings>("Tessaray", 1, 0, "ImageCaptureSettings");
     qmlRegisterType<InsertModeSettings>("Tessaray", 1, 0, "InsertModeSettings");

@@ -24,6 +24,7 @@ QtObject {
         project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
         project.userAudioLabels, project.director, project.dp, project.producer, project.location,
         project.tcSource, project.locked, project.recordLock, project.userLock, project.interplaySettings,
+        project.input, project.numEncoders(), project.encode(1),
         interplay.available, interplay.enabled, interplay.multiResProxy, interplay.uri, interplay.username,
         interplay.password, interplay.url,
         logger.showErrors, logger.showWarnings, logger.showInfoMessages, logger.osdErrors, logger.osdWarnings,
