@@ -2,14 +2,10 @@
 // One drive as the drive manager lists it: its stored root path ("C:\"), its volume texts, its
 // bay position and its free-space figures.
 
+#include "utils/DrivePosition.h"
+
 #include <cstdint>
 #include <string>
-
-// A drive's bay position: the position code (0: none) and the drive letter as a number.
-struct DrivePosition {
-    int32_t position = 0;
-    int32_t letter = 0;
-};
 
 // The position code of the system drive, which is never offered for recording.
 constexpr int32_t kSystemDrivePosition = 8;

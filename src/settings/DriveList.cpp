@@ -1,0 +1,3 @@
+#include "settings/DriveList.h"
+
+DriveList::~DriveList() = default;
