@@ -3,20 +3,16 @@
 
 #include "playback/TessarayPlaybackMgr.h"
 
-#include "base/TSYThreadPool.h"
 #include "base/TessarayDbg.h"
 #include "base/TessarayMessage.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "playback/PlaybackCodes.h"
 #include "utils/FrameGeometry.h"
-#include "utils/FrameRate.h"
 #include "utils/MediaCodeTexts.h"
 #include "utils/PrefsFlags.h"
 
 #include <QTimerEvent>
-
-#include <cmath>
 
 namespace {
 
