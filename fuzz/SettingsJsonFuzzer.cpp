@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static QCoreApplication application(argc, argv);
     // Whatever a project reads, it can write again.
     // Two channels read and write every channel key; eight would only repeat them.
-    static ProjectSettings projectSettings({}, nullptr, ProjectSettings::genericEncoderLayout(2), 2);
+    static ProjectSettings projectSettings({}, nullptr, genericEncoderLayout(2), 2);
     fromJsonValue(project, projectSettings, errors);
     QJsonValue written;
     FUZZ_CHECK(toJsonValue(written, projectSettings, errors));

@@ -26,18 +26,21 @@ void feedMeterBlock(AudioLevelsBlockSettings& block, const TessarayAudioRoutingD
 } // namespace
 
 ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings* input,
-                                                 const std::vector<EncodeSettings*>& encoders, QObject* parent)
+                                                 const std::vector<EncodeSettings*>& encoders, QObject* parent,
+                                                 DriveList* drives)
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
       m_inputLabel("label" + std::to_string(channelIndex + 1)), m_charOut(new CharacterOutputSettings),
-      m_imageCapture(new ImageCaptureSettings(this))
+      m_imageCapture(new ImageCaptureSettings(this, drives))
 {
     m_charOut->setParent(this);
     for (EncodeSettings* encoder : encoders) {
         auto* routing = new AudioRoutingSettings(this);
+        auto* driveChoice = new DriveAssignmentSettings(this, drives);
         auto* lut = new LutBurnSettings(this);
         followInputAndEncoder(routing, input, encoder);
         m_audioRouting.push_back(routing);
+        m_driveAssignments.push_back(driveChoice);
         m_lutBurn.push_back(lut);
         connect(routing, &AudioRoutingSettings::audioRoutingDataChanged, this,
                 &ChannelSpecificSettings::audioRoutingDataChanged);
@@ -45,6 +48,9 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
                 &ChannelSpecificSettings::onAudioRoutingDataChanged);
         connect(routing, &AudioRoutingSettings::settingsChanged, this,
                 &ChannelSpecificSettings::saveAndUpdateRecording);
+        connect(driveChoice, &DriveAssignmentSettings::settingsChanged, this,
+                &ChannelSpecificSettings::saveAndUpdateRecording);
+        relayDriveStatus(driveChoice);
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
     connect(m_imageCapture, &ImageCaptureSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
@@ -79,6 +85,16 @@ void ChannelSpecificSettings::followInputAndEncoder(AudioRoutingSettings* routin
     connect(input, &InputSettings::activeAudioInputChanged, routing, hearInput);
     connect(encoder, &EncodeSettings::activeWrapperChanged, routing, fitEncoder);
     connect(encoder, &EncodeSettings::activeCodecChanged, routing, fitEncoder);
+}
+
+void ChannelSpecificSettings::relayDriveStatus(DriveAssignmentSettings* drives)
+{
+    if (!drives->primaryDrive())
+        return; // no drive list, no status to relay
+    connect(drives->primaryDrive(), SIGNAL(infoChanged()), this, SIGNAL(driveInfoChanged()));
+    connect(drives->secondaryDrive(), SIGNAL(infoChanged()), this, SIGNAL(driveInfoChanged()));
+    connect(drives->primaryDrive(), SIGNAL(lowSpace(std::string)), this, SIGNAL(lowPrimaryDiskSpace()));
+    connect(drives->secondaryDrive(), SIGNAL(lowSpace(std::string)), this, SIGNAL(lowSecondaryDiskSpace()));
 }
 
 void ChannelSpecificSettings::saveAndUpdateRecording()

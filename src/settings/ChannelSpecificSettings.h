@@ -2,8 +2,8 @@
 // The settings of one recorder channel inside the project: its own values (input name and
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
-// children it owns: per encoder an audio routing and a LUT burn object, per channel the
-// character output and the still-image capture settings. The encoders are fixed when the
+// children it owns: per encoder an audio routing, a drive assignment and a LUT burn object, per
+// channel the character output and the still-image capture settings. The encoders are fixed when the
 // channel is made; element k of each per-encoder list belongs to encoder k, whose wrapper and
 // codec its audio routing follows, as every routing follows the input's active audio input.
 //
@@ -14,6 +14,7 @@
 
 #include "settings/AudioRoutingSettings.h"
 #include "settings/CharacterOutputSettings.h"
+#include "settings/DriveAssignmentSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/ImageCaptureSettings.h"
 #include "settings/JsonCodeSetter.h"
@@ -74,9 +75,10 @@ private:
 
 public:
     // `channelIndex` counts from 0; the channel number in default names and keys is one more.
-    // The input and the encoders must outlive the channel.
+    // The input and the encoders must outlive the channel, and so must `drives` (not owned),
+    // which offers the drives to record to; with none, no drive is offered.
     ChannelSpecificSettings(int channelIndex, InputSettings* input, const std::vector<EncodeSettings*>& encoders,
-                            QObject* parent);
+                            QObject* parent, DriveList* drives = nullptr);
 
     int channelIndex() const { return m_channelIndex; }
     int channelNumber() const { return m_channelIndex + 1; }
@@ -170,6 +172,7 @@ public:
             m_outputRange);
         // Missing lists fail the read ("Array expected"): a channel holds them from its start.
         v.attribute("audioRouting", m_audioRouting, QJsonValue());
+        v.attribute("driveAssignments", m_driveAssignments, QJsonValue());
         v.attribute("lutBurn", m_lutBurn, QJsonValue());
         v.attribute("imageCapture", m_imageCapture, QJsonObject());
         v.accessorAttribute(
@@ -191,6 +194,7 @@ public:
 public slots:
     // Null past the end of the list.
     AudioRoutingSettings* audioRouting(size_t index) const { return itemOrNull(m_audioRouting, index); }
+    DriveAssignmentSettings* driveAssignments(size_t index) const { return itemOrNull(m_driveAssignments, index); }
     LutBurnSettings* lutBurn(size_t index) const { return itemOrNull(m_lutBurn, index); }
     CharacterOutputSettings* charOut() const { return m_charOut; }
     // "CGR" for 0, "SMPTE" for 1, empty otherwise; only exactly "CGR" reads back as 0.
@@ -207,6 +211,9 @@ signals:
     void maxH264DurationChanged();
     void _444outputChanged();
     void audioRoutingDataChanged();
+    void driveInfoChanged();
+    void lowPrimaryDiskSpace();
+    void lowSecondaryDiskSpace();
     void playlistPlayBehaviorChanged(int newValue);
     void playlistCueBehaviorChanged(int newValue);
     void upconvertChanged();
@@ -226,6 +233,9 @@ private:
     // The routing takes the input's audio input and the encoder's wrapper and codec now and at
     // each of their changes.
     static void followInputAndEncoder(AudioRoutingSettings* routing, InputSettings* input, EncodeSettings* encoder);
+    // The drive status objects the assignment shows: a refresh of either is a drive info
+    // change, and a drive running short of space is announced for its role.
+    void relayDriveStatus(DriveAssignmentSettings* drives);
     template <class T>
     static T* itemOrNull(const std::vector<T*>& list, size_t index)
     {
@@ -250,6 +260,7 @@ private:
     int m_inputRange = CGR;
     int m_outputRange = SMPTE;
     std::vector<AudioRoutingSettings*> m_audioRouting;
+    std::vector<DriveAssignmentSettings*> m_driveAssignments;
     std::vector<LutBurnSettings*> m_lutBurn;
     CharacterOutputSettings* m_charOut;
     ImageCaptureSettings* m_imageCapture;

@@ -42,7 +42,9 @@ public:
     virtual DrivePosition drivePositionForPath(const std::string& path) const = 0;
 
     // A status object for the interface (volume, free space, ...) showing `position`, owned by
-    // `parent`, and the call that moves it to another position.
+    // `parent`, and the call that moves it to another position. It has the signals
+    // infoChanged(), sent at each refresh, and lowSpace(std::string rootPath), sent when its
+    // drive has just run short of space; the channel relays both.
     virtual QObject* createDriveStatus(DrivePosition position, QObject* parent) = 0;
     virtual void showDriveStatus(QObject* status, DrivePosition position) = 0;
 

@@ -3,28 +3,13 @@
 #include "settings/StoreAndNotify.h"
 #include "utils/NameTemplate.h"
 
-
-bool toJsonValue(QJsonValue& out, const StoredDriveChoice& choice, QStringList&)
-{
-    out = choice.json;
-    return true;
-}
-
-bool fromJsonValue(const QJsonValue& in, StoredDriveChoice& choice, QStringList& errors)
-{
-    if (!in.isObject()) {
-        errors << QStringLiteral("Object expected instead of ") + jsonDebugText(in);
-        return false;
-    }
-    choice.json = in.toObject();
-    return true;
-}
-
-ImageCaptureSettings::ImageCaptureSettings(QObject* parent)
+ImageCaptureSettings::ImageCaptureSettings(QObject* parent, DriveList* drives)
     : QObject(parent), m_filenameTemplate(defaultImageFileNameTemplate()),
       m_filepathTemplate(defaultImagePathTemplate()), m_savedFilenameTemplate(m_filenameTemplate),
-      m_savedFilepathTemplate(m_filepathTemplate)
+      m_savedFilepathTemplate(m_filepathTemplate), m_driveAssignments(new DriveAssignmentSettings(this, drives))
 {
+    if (!m_driveAssignments->supportedPrimaryDrives().empty())
+        m_driveAssignments->setActivePrimaryDrive(m_driveAssignments->supportedPrimaryDrives().front());
     connect(this, &ImageCaptureSettings::filenameTemplateChanged, this, &ImageCaptureSettings::settingsChanged);
     connect(this, &ImageCaptureSettings::filepathTemplateChanged, this, &ImageCaptureSettings::settingsChanged);
 }

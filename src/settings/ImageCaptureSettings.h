@@ -4,24 +4,19 @@
 // the frame as a BMP file. The set-up view edits the live values, keeps them with save() on
 // "save and close" and takes them back with revert() on "cancel".
 //
+// The stills go to the primary drive of a drive assignment of their own; its other choices
+// and its changes are not the stills' concern and do not save the project by themselves.
+//
 // JSON form {"filepathTemplate", "filenameTemplate", "driveAssignments"}: an absent template
-// stays as it is. The stills' drive choice is kept as the file holds it and written back
-// unchanged; an absent one reads as an empty object, so an older project without it still
-// loads the rest of its channel.
+// stays as it is. An absent drive choice reads as an empty object, so an older project without
+// it still loads the rest of its channel.
 
+#include "settings/DriveAssignmentSettings.h"
 #include "settings/JsonAttributes.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
-
-// The drive choice of the stills, as stored in the project file.
-struct StoredDriveChoice {
-    QJsonObject json;
-};
-bool toJsonValue(QJsonValue& out, const StoredDriveChoice& choice, QStringList& errors);
-// "Object expected instead of <value>" unless the value is an object.
-bool fromJsonValue(const QJsonValue& in, StoredDriveChoice& choice, QStringList& errors);
 
 class ImageCaptureSettings : public QObject {
     Q_OBJECT
@@ -29,12 +24,16 @@ class ImageCaptureSettings : public QObject {
     Q_PROPERTY(QString filepathTemplate READ filepathTemplate WRITE setFilepathTemplate NOTIFY filepathTemplateChanged)
     Q_PROPERTY(int currentColorSpace READ currentColorSpace WRITE setCurrentColorSpace NOTIFY
                    currentColorSpaceChanged)
+    Q_PROPERTY(QObject* drives READ drives CONSTANT)
+    Q_PROPERTY(DriveAssignmentSettings* driveAssignments READ driveAssignments CONSTANT)
 
 public:
     enum ColorSpace { RGB = 0 };
     Q_ENUM(ColorSpace)
 
-    explicit ImageCaptureSettings(QObject* parent = nullptr);
+    // `drives` (not owned) may be none, as for an object QML creates: then no drive is offered.
+    // The first drive offered is the one chosen at the start.
+    explicit ImageCaptureSettings(QObject* parent = nullptr, DriveList* drives = nullptr);
 
     QString filenameTemplate() const { return m_filenameTemplate; }
     void setFilenameTemplate(const QString& text);
@@ -42,6 +41,8 @@ public:
     void setFilepathTemplate(const QString& text);
     int currentColorSpace() const { return m_colorSpace; }
     void setCurrentColorSpace(int colorSpace);
+    QObject* drives() const { return m_driveAssignments->primaryDrives(); }
+    DriveAssignmentSettings* driveAssignments() const { return m_driveAssignments; }
 
     template <class V>
     void visitAttributes(V& v)
@@ -53,7 +54,7 @@ public:
         v.accessorAttribute(
             "filenameTemplate", [this] { return m_filenameTemplate; },
             [this](const QString& text) { setFilenameTemplate(text); }, m_filenameTemplate);
-        v.attribute("driveAssignments", m_driveChoice, QJsonObject());
+        v.attribute("driveAssignments", m_driveAssignments, QJsonObject());
     }
 
 public slots:
@@ -77,5 +78,5 @@ private:
     int m_colorSpace = RGB;
     QString m_savedFilenameTemplate;
     QString m_savedFilepathTemplate;
-    StoredDriveChoice m_driveChoice;
+    DriveAssignmentSettings* m_driveAssignments;
 };

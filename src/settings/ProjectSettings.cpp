@@ -36,7 +36,8 @@ uint linesForFontSize(int32_t resolution)
 } // namespace
 
 ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
-                                 const std::vector<EncoderDescriptor>& encoders, int channelCount)
+                                 const std::vector<EncoderDescriptor>& encoders, int channelCount,
+                                 DriveList* drives, uint32_t firstComPort)
     : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_input(new InputSettings(this)),
       m_logger(new LoggerSettings(this)),
       m_interplay(new InterplaySettings(this)),
@@ -73,7 +74,7 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
         connectListModel(list, false);
     }
     addEncodersAndTemplates(encoders);
-    addChannels(channelCount);
+    addChannels(channelCount, drives, firstComPort);
     connect(m_input, &InputSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
 }
 
@@ -85,19 +86,6 @@ ProjectSettings::~ProjectSettings()
         delete channel;
     for (EncodeSettings* encoder : m_encoders)
         delete encoder;
-}
-
-std::vector<EncoderDescriptor> ProjectSettings::genericEncoderLayout(size_t count)
-{
-    std::vector<EncoderDescriptor> encoders;
-    for (size_t k = 1; k <= count; ++k) {
-        EncoderDescriptor encoder;
-        encoder.profile = "encoder" + std::to_string(k);
-        encoder.shortProfile = "E" + std::to_string(k);
-        encoder.isMaster = k == 1;
-        encoders.push_back(encoder);
-    }
-    return encoders;
 }
 
 void ProjectSettings::addEncodersAndTemplates(const std::vector<EncoderDescriptor>& encoders)
@@ -128,10 +116,11 @@ void ProjectSettings::addEncodersAndTemplates(const std::vector<EncoderDescripto
     connect(m_input, &InputSettings::activeResolutionChanged, this, &ProjectSettings::updateDefaultCharOutFontSize);
 }
 
-void ProjectSettings::addChannels(int channelCount)
+void ProjectSettings::addChannels(int channelCount, DriveList* drives, uint32_t firstComPort)
 {
     for (int i = 0; i < channelCount; ++i) {
-        auto* channel = new ChannelSpecificSettings(i, m_input, m_encoders, this);
+        auto* channel = new ChannelSpecificSettings(i, m_input, m_encoders, this, drives);
+        channel->setComPort(firstComPort + uint32_t(i));
         m_channels.push_back(channel);
         connect(channel, &ChannelSpecificSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
         connect(channel, &ChannelSpecificSettings::recordParamsNeedUpdate, this,

@@ -16,6 +16,7 @@
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EncoderDescriptor.h"
+#include "settings/EncoderLayouts.h"
 #include "settings/EnumNameTables.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/InputSettings.h"
@@ -64,14 +65,13 @@ public:
     static constexpr int DefaultChannelCount = 8;
 
     // One encoder per descriptor, in order; they fix the name templates and the per-encoder
-    // lists of every channel.
+    // lists of every channel. Channel i controls COM port `firstComPort` + i. `drives` (not
+    // owned, outlives the project) offers the drives to record to; with none, none is offered.
     explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr,
                              const std::vector<EncoderDescriptor>& encoders = genericEncoderLayout(DefaultEncoderCount),
-                             int channelCount = DefaultChannelCount);
+                             int channelCount = DefaultChannelCount, DriveList* drives = nullptr,
+                             uint32_t firstComPort = ::firstComPort(ProjectMachineFacts()));
     ~ProjectSettings() override;
-
-    // "encoder1", "encoder2", ... with short names "E1", "E2", ...; only the first is a master.
-    static std::vector<EncoderDescriptor> genericEncoderLayout(size_t count);
 
     QString name() const { return QString::fromStdString(m_name); }
     const std::string& nameText() const { return m_name; }
@@ -197,7 +197,7 @@ private:
     void connectListModel(QAbstractItemModel* model, bool insertsAffectRecording);
     void recordParamsAndSave();
     void addEncodersAndTemplates(const std::vector<EncoderDescriptor>& encoders);
-    void addChannels(int channelCount);
+    void addChannels(int channelCount, DriveList* drives, uint32_t firstComPort);
 
     std::string m_name;
     bool m_allowSpaces = true;

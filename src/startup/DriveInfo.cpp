@@ -27,6 +27,12 @@ DriveInfo::DriveInfo(uint64_t position, TessarayDriveMgr* driveMgr, QObject* par
     startTimer(kRefreshMs, Qt::CoarseTimer);
 }
 
+void DriveInfo::show(uint64_t position)
+{
+    m_position = position;
+    refresh();
+}
+
 void DriveInfo::timerEvent(QTimerEvent*)
 {
     refresh();

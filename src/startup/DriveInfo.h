@@ -41,6 +41,8 @@ public:
     // Short of space: under 4 MiB free on a drive of 500 GiB or more, under 1 % free otherwise.
     bool halt() const;
 
+    // Shows the drive at `position` from now on; refreshes at once.
+    void show(uint64_t position);
     // Reads the drive record and its free space again; sends lowSpace() when the drive has just
     // become short of space, and infoChanged() every time.
     void refresh();

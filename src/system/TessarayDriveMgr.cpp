@@ -81,6 +81,14 @@ void TessarayDriveMgr::logDrives()
     }
 }
 
+std::vector<TYDriveInfo> TessarayDriveMgr::drives()
+{
+    std::lock_guard guard(m_listLock);
+    if (m_drives.empty())
+        rebuildDriveList();
+    return m_drives;
+}
+
 TessarayResult TessarayDriveMgr::getDriveInfoByPosition(uint64_t position, TYDriveInfo& info)
 {
     const auto code = static_cast<int32_t>(static_cast<uint32_t>(position));

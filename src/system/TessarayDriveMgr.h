@@ -42,6 +42,8 @@ public:
     TessarayResult rebuildDriveList();
     // One block of lines per drive.
     void logDrives();
+    // A copy of the listed drives, in list order; an empty list is rebuilt first.
+    virtual std::vector<TYDriveInfo> drives();
     // Copies the record of the drive at `position` (its low 32 bits are the position code):
     // 0; TSY_E_FAIL for position code 0 (checked before anything else); TSY_E_DRIVE_NOT_FOUND
     // when no listed drive has the code, `info` then untouched. An empty list is rebuilt first.

@@ -41,3 +41,18 @@ QualityMachineFacts qualityMachineFacts(const VideoIOManager& devices, const std
     facts.cudaEncoding = isCudaH264Supported();
     return facts;
 }
+
+ProjectMachineFacts projectMachineFacts(const VideoIOManager& devices, const std::string& syscfg)
+{
+    ProjectMachineFacts facts;
+    facts.syscfg = syscfg;
+    facts.logicalProcessors = logicalProcessorCount();
+    facts.vlb = isVlb(devices);
+    facts.vl3g = isVl3g(devices);
+    // A master and a proxy need more than one card on an 8-processor machine, and more than
+    // the small configurations offer in single mode.
+    const bool loneDeckLink =
+        facts.logicalProcessors == 8 && devices.deviceCount() == 1 && firstDeviceIs(devices, kVendorDeckLink);
+    facts.masterProxyPairAllowed = !loneDeckLink && !((facts.vlb || facts.vl3g) && syscfg == "single");
+    return facts;
+}

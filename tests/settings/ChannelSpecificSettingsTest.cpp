@@ -2,6 +2,7 @@
 // which rebuild the record parameters, the offset and duration texts, both stored forms and
 // the machine preference kept in prefs.ini.
 
+#include "FakeDriveList.h"
 #include "QtFaceCheck.h"
 #include "SdiCard.h"
 
@@ -122,6 +123,7 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
         {"output range", [](auto& c) { c.setOutputRange(0); }, true},
         {"LUT burn", [](auto& c) { c.lutBurn(1)->setEnabled(true); }, true},
         {"audio routing", [](auto& c) { c.audioRouting(0)->setAudioChannelLevels({-6}); }, true},
+        {"drive choice", [](auto& c) { c.driveAssignments(1)->setOverridePrimaryPath(true); }, true},
         {"COM port", [](auto& c) { c.setComPort(7); }, false},
         {"preroll", [](auto& c) { c.setPreroll(3); }, false},
         {"play behaviour", [](auto& c) { c.setPlaylistPlayBehavior(2); }, false},
@@ -194,7 +196,7 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     channel.setRecTCOffsetEnabled(true);
     channel.setRecTCOffset("00:00:10:00");
     const QJsonObject json = written();
-    EXPECT_EQ(json.keys().size(), 14);
+    EXPECT_EQ(json.keys().size(), 15);
     EXPECT_EQ(json["_444output"], "dual_link_a");
     EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
     EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
@@ -236,6 +238,8 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
     } cases[] = {
         {"no routing list", [](QJsonObject& j) { j.remove("audioRouting"); },
          {"Array expected", "Can't parse attribute 'audioRouting'"}},
+        {"no drive list", [](QJsonObject& j) { j.remove("driveAssignments"); },
+         {"Array expected", "Can't parse attribute 'driveAssignments'"}},
         {"LUT burn not a list", [](QJsonObject& j) { j["lutBurn"] = 3; },
          {"Array expected", "Can't parse attribute 'lutBurn'"}},
         {"unknown 4:4:4 name", [](QJsonObject& j) { j["_444output"] = "triple"; },
@@ -262,6 +266,50 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
     json.remove("audioRouting");
     EXPECT_FALSE(read(json));
     EXPECT_EQ(channel.outputRange(), 0);
+}
+
+TEST_F(ChannelSpecificSettingsTest, EachEncoderHasItsDriveChoiceWhoseDriveNewsTheChannelRelays)
+{
+    FakeDriveList drives;
+    drives.add({16, 'f'}, {"usb.png", "Media", "F:\\", "ext4", 7ull << 30}); // "usb_a"
+    drives.add({54, 'e'}, {"disk.png", "Mirror", "E:\\", "xfs", 9ull << 30}); // "local_disk_e"
+    ChannelSpecificSettings onDrives(0, &input, encoders, nullptr, &drives);
+    ASSERT_NE(onDrives.driveAssignments(1), nullptr);
+    EXPECT_EQ(onDrives.driveAssignments(2), nullptr);
+    EXPECT_EQ(onDrives.driveAssignments(1)->parent(), &onDrives);
+    EXPECT_EQ(onDrives.imageCapture()->driveAssignments()->activePrimaryDrivePos(), 16);
+
+    QSignalSpy info(&onDrives, &ChannelSpecificSettings::driveInfoChanged);
+    QSignalSpy lowPrimary(&onDrives, &ChannelSpecificSettings::lowPrimaryDiskSpace);
+    QSignalSpy lowSecondary(&onDrives, &ChannelSpecificSettings::lowSecondaryDiskSpace);
+    auto* secondary = static_cast<FakeDriveStatus*>(onDrives.driveAssignments(1)->secondaryDrive());
+    emit secondary->infoChanged();
+    emit secondary->lowSpace("E:\\");
+    emit static_cast<FakeDriveStatus*>(onDrives.driveAssignments(0)->primaryDrive())->lowSpace("F:\\");
+    EXPECT_EQ(info.count(), 1);
+    EXPECT_EQ(lowPrimary.count(), 1);
+    EXPECT_EQ(lowSecondary.count(), 1);
+
+    // Each encoder keeps its own drive through both stored forms.
+    onDrives.driveAssignments(0)->setActivePrimaryDrivePos(16);
+    onDrives.driveAssignments(1)->setActivePrimaryDrivePos(54);
+    QJsonValue json;
+    ASSERT_TRUE(toJsonValue(json, onDrives, errors));
+    const QJsonArray choices = json["driveAssignments"].toArray();
+    ASSERT_EQ(choices.size(), 2);
+    EXPECT_EQ(choices[1]["activePrimaryDrivePos"], "local_disk_e");
+    ChannelSpecificSettings reread(0, &input, encoders, nullptr, &drives);
+    ASSERT_TRUE(fromJsonValue(json, reread, errors)) << errors.join('\n').toStdString();
+    EXPECT_EQ(reread.driveAssignments(1)->activePrimaryDrivePos(), 54);
+
+    XmlDocument out;
+    onDrives.writeXml(xmlAddChild(out.addTopElement("tessaray"), "channel"));
+    XmlDocument reparsed;
+    ASSERT_TRUE(reparsed.loadText(out.text()));
+    ChannelSpecificSettings fromXml(0, &input, encoders, nullptr, &drives);
+    fromXml.driveAssignments(1)->setActivePrimaryDrivePos(16);
+    fromXml.readXml(xmlPath(reparsed.root(), "tessaray/channel"));
+    EXPECT_EQ(fromXml.driveAssignments(1)->activePrimaryDrivePos(), 54);
 }
 
 TEST_F(ChannelSpecificSettingsTest, ShortAndLongEncoderListsFillWhatBothHave)

@@ -5,13 +5,20 @@
 
 #include "settings/DriveList.h"
 
-#include <algorithm>
-#include <cctype>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 class FakeDriveStatus : public QObject {
+    Q_OBJECT
 public:
     using QObject::QObject;
     DrivePosition shown;
+
+signals:
+    void infoChanged();
+    void lowSpace(std::string rootPath);
 };
 
 class FakeDriveList : public DriveList {
@@ -21,70 +28,20 @@ public:
         DriveRecord record;
     };
 
-    void add(DrivePosition position, DriveRecord record = {})
-    {
-        std::erase(m_vanished, position.position);
-        m_drives.push_back({position, std::move(record)});
-        emit drivesChanged();
-    }
-    void remove(int32_t positionCode)
-    {
-        std::erase_if(m_drives, [positionCode](const Drive& drive) { return drive.position.position == positionCode; });
-        emit drivesChanged();
-    }
-
+    void add(DrivePosition position, DriveRecord record = {});
+    void remove(int32_t positionCode);
     // The drive's record goes, but its position stays listed until the next rebuild.
     void vanish(int32_t positionCode) { m_vanished.push_back(positionCode); }
 
-    std::vector<DrivePosition> drivePositions() const override
-    {
-        std::vector<DrivePosition> positions;
-        for (const Drive& drive : m_drives)
-            positions.push_back(drive.position);
-        return positions;
-    }
-    std::optional<DriveRecord> driveAt(DrivePosition position) const override
-    {
-        const Drive* drive = find(position.position);
-        return drive ? std::optional(drive->record) : std::nullopt;
-    }
-    int32_t driveLetterAt(DrivePosition position) const override
-    {
-        const Drive* drive = find(position.position);
-        return drive ? drive->position.letter : 0;
-    }
-    DrivePosition drivePositionForPath(const std::string& path) const override
-    {
-        if (path.size() < 3 || path[1] != ':')
-            return {};
-        for (const Drive& drive : m_drives) {
-            if (std::tolower(drive.position.letter) == std::tolower(path[0]))
-                return drive.position;
-        }
-        return {};
-    }
-    QObject* createDriveStatus(DrivePosition position, QObject* parent) override
-    {
-        auto* status = new FakeDriveStatus(parent);
-        status->shown = position;
-        return status;
-    }
-    void showDriveStatus(QObject* status, DrivePosition position) override
-    {
-        static_cast<FakeDriveStatus*>(status)->shown = position;
-    }
+    std::vector<DrivePosition> drivePositions() const override;
+    std::optional<DriveRecord> driveAt(DrivePosition position) const override;
+    int32_t driveLetterAt(DrivePosition position) const override;
+    DrivePosition drivePositionForPath(const std::string& path) const override;
+    QObject* createDriveStatus(DrivePosition position, QObject* parent) override;
+    void showDriveStatus(QObject* status, DrivePosition position) override;
 
 private:
-    const Drive* find(int32_t positionCode) const
-    {
-        if (std::find(m_vanished.begin(), m_vanished.end(), positionCode) != m_vanished.end())
-            return nullptr;
-        for (const Drive& drive : m_drives) {
-            if (drive.position.position == positionCode)
-                return &drive;
-        }
-        return nullptr;
-    }
+    const Drive* find(int32_t positionCode) const;
 
     std::vector<Drive> m_drives;
     std::vector<int32_t> m_vanished;

@@ -1,7 +1,10 @@
-// The still-image capture settings: templates, save and revert, reset, and the JSON form.
+// The still-image capture settings: templates, save and revert, reset, the drive they go to,
+// and the JSON form.
 
+#include "FakeDriveList.h"
 #include "QtFaceCheck.h"
 
+#include "settings/EnumNameTables.h"
 #include "settings/ImageCaptureSettings.h"
 
 #include "../support/QtApplication.h"
@@ -15,7 +18,11 @@ namespace {
 
 class ImageCaptureSettingsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ensureQtApplication(); }
+    static void SetUpTestSuite()
+    {
+        ensureQtApplication();
+        initEnumNameTables();
+    }
     ImageCaptureSettings stills;
     QStringList errors;
 };
@@ -59,16 +66,36 @@ TEST_F(ImageCaptureSettingsTest, TemplateEditsSaveAndRevertAndResetEmitsOnlyForC
     EXPECT_EQ(paths.count(), 0);
 }
 
-TEST_F(ImageCaptureSettingsTest, JsonKeepsTheDriveChoiceAndReadsAbsentTemplatesAsTheyAre)
+TEST_F(ImageCaptureSettingsTest, StillsGoToTheFirstDriveOfferedUntilAnotherIsChosen)
 {
-    const QJsonObject drives{{"writeMode", "single"}};
-    ASSERT_TRUE(fromJsonValue(QJsonObject{{"filenameTemplate", "%C"}, {"driveAssignments", drives}}, stills, errors));
+    FakeDriveList drives;
+    drives.add({16, 'f'}, {"usb.png", "Media", "F:\\", "ext4", 7ull << 30}); // "usb_a"
+    drives.add({54, 'e'}, {"disk.png", "Mirror", "E:\\", "xfs", 9ull << 30}); // "local_disk_e"
+    ImageCaptureSettings onDrives(nullptr, &drives);
+    EXPECT_EQ(onDrives.driveAssignments()->activePrimaryDrivePos(), 16);
+    EXPECT_EQ(onDrives.drives(), onDrives.driveAssignments()->primaryDrives());
+
+    // Drive edits are the stills' own business: they do not save the project.
+    QSignalSpy saves(&onDrives, &ImageCaptureSettings::settingsChanged);
+    onDrives.driveAssignments()->setActivePrimaryDrivePos(54);
+    EXPECT_EQ(saves.count(), 0);
+
+    QJsonValue json;
+    ASSERT_TRUE(toJsonValue(json, onDrives, errors));
+    EXPECT_EQ(json["driveAssignments"]["activePrimaryDrivePos"], "local_disk_e");
+    ImageCaptureSettings reread(nullptr, &drives);
+    ASSERT_TRUE(fromJsonValue(json, reread, errors)) << errors.join('\n').toStdString();
+    EXPECT_EQ(reread.driveAssignments()->activePrimaryDrivePos(), 54);
+
+    EXPECT_EQ(stills.driveAssignments()->activePrimaryDrivePos(), 0); // no drive list, no drive
+}
+
+TEST_F(ImageCaptureSettingsTest, JsonReadsAbsentTemplatesAsTheyAreAndAnOlderFileWithoutDrives)
+{
+    ASSERT_TRUE(fromJsonValue(QJsonObject{{"filenameTemplate", "%C"}, {"driveAssignments", QJsonObject()}}, stills,
+                              errors));
     EXPECT_EQ(stills.filenameTemplate(), "%C");
     EXPECT_EQ(stills.filepathTemplate(), "\\%P\\%I\\");
-    QJsonValue json;
-    ASSERT_TRUE(toJsonValue(json, stills, errors));
-    EXPECT_EQ(json.toObject(), (QJsonObject{{"filepathTemplate", "\\%P\\%I\\"}, {"filenameTemplate", "%C"},
-                                            {"driveAssignments", drives}}));
 
     // An older file without a drive choice still loads.
     EXPECT_TRUE(fromJsonValue(QJsonObject{{"filepathTemplate", "\\x\\"}}, stills, errors));
@@ -82,7 +109,7 @@ TEST_F(ImageCaptureSettingsTest, JsonKeepsTheDriveChoiceAndReadsAbsentTemplatesA
         {"template a number", {{"filenameTemplate", 3}, {"driveAssignments", 1}},
          {"String expected instead of QJsonValue(double, 3)", "Can't parse attribute 'filenameTemplate'"}},
         {"drive choice not an object", {{"driveAssignments", "E:"}},
-         {"Object expected instead of QJsonValue(string, \"E:\")", "Can't parse attribute 'driveAssignments'"}},
+         {"Can't parse attribute 'driveAssignments'"}},
     };
     for (const auto& row : failures) {
         SCOPED_TRACE(row.what);

@@ -324,6 +324,8 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_TRUE(third.recTCOffsetNegative());
     ASSERT_EQ(third.audioRouting(0)->audioRoutingData().size(), 2u);
     EXPECT_EQ(third.audioRouting(0)->audioRoutingData()[1].value, 3);
+    EXPECT_TRUE(third.driveAssignments(1)->rolloverDiskMode());
+    EXPECT_TRUE(third.driveAssignments(0)->singleDiskMode());
     EXPECT_EQ(project.channel(0)->inputName(), "input1");
 
     // ".Xml" is written in the legacy form, which reads back into the same project.

@@ -142,7 +142,7 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
 
 TEST_F(ProjectSettingsTest, EncodersComeFromTheDescriptorsAndTheFirstOneLeads)
 {
-    ProjectSettings three("x", nullptr, ProjectSettings::genericEncoderLayout(3), 2);
+    ProjectSettings three("x", nullptr, genericEncoderLayout(3), 2);
     ASSERT_EQ(three.numEncoders(), 3u);
     EXPECT_EQ(three.numNameTemplates(), 3u);
     EXPECT_EQ(three.channel(1)->encoderCount(), 3u);
@@ -188,7 +188,7 @@ TEST_F(ProjectSettingsTest, ChannelRoutingsFollowTheInputsAudioInput)
 TEST_F(ProjectSettingsTest, TheInputStandardSetsFrameSizesAndBurntInFontSizes)
 {
     sdi.card.resolutions.insert(TsyResolution::UHD);
-    ProjectSettings uhd("x", nullptr, ProjectSettings::genericEncoderLayout(3), 2);
+    ProjectSettings uhd("x", nullptr, genericEncoderLayout(3), 2);
     InputSettings& input = *uhd.input();
     CharacterOutputSettings& charOut = *uhd.channel(1)->charOut();
     charOut.gps.setFontSize(60); // the user's size gives way to the standard's

@@ -55,6 +55,7 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterUncreatableType<EncodeSettings>("Tessaray", 1, 0, "EncodeSettings", "Cannot create EncodeSettings");
     qmlRegisterType<NameTemplateSettings>("Tessaray", 1, 0, "NameTemplateSettings");
     qmlRegisterType<ImageCaptureSettings>("Tessaray", 1, 0, "ImageCaptureSettings");
+    qmlRegisterType<DriveAssignmentSettings>("Tessaray", 1, 0, "DriveAssignmentSettings");
     qmlRegisterType<InsertModeSettings>("Tessaray", 1, 0, "InsertModeSettings");
     qmlRegisterType<SeekModeSettings>("Tessaray", 1, 0, "SeekModeSettings");
     qmlRegisterType<TapeCreatorSettings>("Tessaray", 1, 0, "TapeCreatorSettings");

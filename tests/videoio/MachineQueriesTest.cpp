@@ -1,4 +1,4 @@
-// The machine questions behind the optional encoder qualities.
+// The machine questions behind the optional encoder qualities and a project's encoders.
 
 #include "VideoIOTestSupport.h"
 
@@ -19,6 +19,15 @@ struct Machine {
     bool h264AboveSdOnCpu;
 };
 
+// The machine: its processor count, and its devices of (vendor, model) in order.
+void makeMachine(VideoIOManager& devices, int processors, const std::vector<std::pair<int, int>>& cards)
+{
+    overrideLogicalProcessorCount(processors);
+    uint64_t index = 0;
+    for (const auto& [vendor, model] : cards)
+        devices.addDevice(std::make_unique<FakeDevice>(index++, true, vendor, model));
+}
+
 } // namespace
 
 TEST(MachineQueries, H264BeyondSdOnTheProcessorOnlyOnTheKnownConfigurations)
@@ -36,14 +45,41 @@ TEST(MachineQueries, H264BeyondSdOnTheProcessorOnlyOnTheKnownConfigurations)
     for (const Machine& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, " << m.devices.size() << " devices, "
                                         << m.processorName);
-        overrideLogicalProcessorCount(m.processors);
         VideoIOManager devices;
-        uint64_t index = 0;
-        for (const auto& [vendor, model] : m.devices)
-            devices.addDevice(std::make_unique<FakeDevice>(index++, true, vendor, model));
+        makeMachine(devices, m.processors, m.devices);
         const QualityMachineFacts facts = qualityMachineFacts(devices, m.processorName);
         EXPECT_EQ(facts.h264AboveSdOnCpu, m.h264AboveSdOnCpu);
         EXPECT_FALSE(facts.cudaEncoding);
+    }
+    overrideLogicalProcessorCount(0);
+}
+
+TEST(MachineQueries, ProjectFactsAllowAMasterAndProxyPairExceptOnTheSmallConfigurations)
+{
+    const struct {
+        int processors;
+        std::vector<std::pair<int, int>> devices;
+        const char* syscfg;
+        bool vlb, vl3g, pairAllowed;
+    } machines[] = {
+        {8, {{kVendorDeckLink, kModelDeckLinkSdi}}, "normal", false, false, false}, // one DeckLink
+        {8, {{kVendorDeckLink, kModelDeckLinkSdi}, {kVendorDeckLink, kModelDeckLinkSdi}}, "normal", true, false, true},
+        {8, {{kVendorDeckLink, kModelDeckLinkSdi}, {kVendorDeckLink, kModelDeckLinkSdi}}, "single", true, false, false},
+        {8, {{kVendorBluefish, kModelBluefish2i2o}}, "single", false, true, false},
+        {16, {{kVendorDeckLink, kModelDeckLinkSdi}}, "single", false, false, true},
+    };
+    for (const auto& m : machines) {
+        SCOPED_TRACE(testing::Message() << m.processors << " processors, " << m.devices.size() << " devices, "
+                                        << m.syscfg);
+        VideoIOManager devices;
+        makeMachine(devices, m.processors, m.devices);
+        const ProjectMachineFacts facts = projectMachineFacts(devices, m.syscfg);
+        EXPECT_EQ(facts.syscfg, m.syscfg);
+        EXPECT_EQ(facts.logicalProcessors, m.processors);
+        EXPECT_EQ(facts.vlb, m.vlb);
+        EXPECT_EQ(facts.vl3g, m.vl3g);
+        EXPECT_EQ(facts.masterProxyPairAllowed, m.pairAllowed);
+        EXPECT_FALSE(facts.knownGpuConfig);
     }
     overrideLogicalProcessorCount(0);
 }

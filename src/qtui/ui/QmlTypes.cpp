@@ -21,6 +21,7 @@
 #include "settings/EncodeSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
+#include "settings/DriveAssignmentSettings.h"
 #include "settings/ImageCaptureSettings.h"
 #include "settings/InputSettings.h"
 #include "settings/InsertModeSettings.h"
@@ -123,6 +124,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.uncreatable<ChannelSpecificSettings>("ChannelSpecificSettings");
     module.creatable<NameTemplateSettings>("NameTemplateSettings");
     module.creatable<ImageCaptureSettings>("ImageCaptureSettings");
+    module.creatable<DriveAssignmentSettings>("DriveAssignmentSettings");
     module.creatable<InsertModeSettings>("InsertModeSettings");
     module.creatable<SeekModeSettings>("SeekModeSettings");
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");

@@ -14,6 +14,7 @@ QtObject {
     property ChannelSpecificSettings channel: project.channel(2)
     property NameTemplateSettings templates: project.nameTemplates(1)
     property ImageCaptureSettings stills: channel.imageCapture
+    property DriveAssignmentSettings drives: channel.driveAssignments(1)
     property InsertModeSettings insert: InsertModeSettings {}
     property SeekModeSettings seek: SeekModeSettings {}
     property TapeCreatorSettings tape: TapeCreatorSettings {}
@@ -50,6 +51,10 @@ QtObject {
         templates.secondaryEdlSuffix, templates.isPrimarySegSuffix, templates.isPrimaryEdlSuffix,
         templates.isSecondarySegSuffix, templates.isSecondaryEdlSuffix,
         stills.filenameTemplate, stills.filepathTemplate, stills.currentColorSpace, stills.colorSpaceToString(0),
+        stills.drives, stills.driveAssignments,
+        drives.writeModes, drives.primaryDrives, drives.secondaryDrives, drives.singleDiskMode,
+        drives.redundantDiskMode, drives.rolloverDiskMode, drives.primaryDrive, drives.secondaryDrive,
+        drives.overridePrimaryPath, drives.primaryPath, drives.overrideSecondaryPath, drives.secondaryPath,
         insert.inVideo, insert.outVideo, insert.inAudio, insert.outAudio, insert.inOutDuration, insert.preroll,
         insert.inVideoFrames, insert.outVideoFrames, insert.inAudioFrames, insert.outAudioFrames,
         insert.restripeTC, insert.restripeTCInt, insert.useSrcTC, insert.insertTC, insert.tapeID,
@@ -166,6 +171,9 @@ QtObject {
         stills.filenameTemplate = "%P"
         stills.filepathTemplate = "\\stills\\"
         stills.currentColorSpace = ImageCaptureSettings.RGB
+        drives.overridePrimaryPath = true
+        drives.overrideSecondaryPath = true
+        drives.setPrimaryPathAndOverride("E:\\takes")
         insert.inVideoFrames = 2
         insert.outVideoFrames = 4
         insert.inAudioFrames = 2
