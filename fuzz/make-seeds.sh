@@ -354,6 +354,18 @@ open(sys.argv[1] + "/caption.bin", "wb").write(bytes([7, 0, 255, 0]) + lines)
 open(sys.argv[1] + "/fields.bin", "wb").write(bytes([7, 0x30, 255, 200]) + lines)
 PY
 
+# VBI line records: a full line of 1440 samples on line 21 and a short one on line 284, then a
+# record whose samples run past the end.
+mkdir -p "$out/vbi_lines"
+python3 - "$out/vbi_lines" <<'PY'
+import sys
+def record(line, samples):
+    return bytes([0, len(samples) >> 8, line >> 8, line & 0xFF, len(samples) & 0xFF]) + bytes(samples)
+full = record(21, [(16 + 7 * i) % 256 for i in range(1440)])
+short = record(284, [16, 128, 235, 16, 128])
+open(sys.argv[1] + "/lines.bin", "wb").write(full + short + bytes([0, 0, 0, 22, 9, 1, 2]))
+PY
+
 # Caption distribution packets, each after its size byte: 608 roll-up and pop-on text on both
 # data channels, and 708 text in a defined window, the pen placed by a command, with a time code
 # section in one packet; a DTVCC packet is decoded when the next one starts.

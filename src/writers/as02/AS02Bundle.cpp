@@ -22,10 +22,11 @@ OP1ATrackInfo pairTrack()
     return info;
 }
 
-OP1ATrackInfo ancillaryTrack()
+OP1ATrackInfo dataTrack(AS02FrameData data)
 {
     OP1ATrackInfo info;
     info.essenceType = 108;
+    info.vbiLines = data == AS02FrameData::VbiLines;
     return info;
 }
 
@@ -65,8 +66,11 @@ bool AS02Bundle::open(const AS02BundleSettings& settings)
     for (int32_t pair = 0; pair < settings.audioPairCount; ++pair, ++m_pairCount)
         if (!addComponent(m_name + "_a" + std::to_string(pair) + ".mxf", pairTrack()))
             return false;
-    if (settings.captions && !addComponent(m_name + "_vanc0.mxf", ancillaryTrack()))
-        return false;
+    if (hasAncillary()) {
+        const char* suffix = settings.frameData == AS02FrameData::VbiLines ? "_vbi0.mxf" : "_vanc0.mxf";
+        if (!addComponent(m_name + suffix, dataTrack(settings.frameData)))
+            return false;
+    }
     m_open = writeAS02Shim(shimPath());
     return m_open;
 }
@@ -106,7 +110,7 @@ bool AS02Bundle::writeAudio(size_t pair, const uint8_t* data, uint32_t size)
 
 bool AS02Bundle::writeAncillary(const uint8_t* data, uint32_t size)
 {
-    return m_open && m_settings.captions && m_components.back().track->writeData(data, size);
+    return m_open && hasAncillary() && m_components.back().track->writeData(data, size);
 }
 
 bool AS02Bundle::flush()
@@ -134,7 +138,7 @@ std::vector<std::string> AS02Bundle::audioFiles() const
 
 std::vector<std::string> AS02Bundle::dataFiles() const
 {
-    if (!m_settings.captions || m_memberPaths.size() < m_pairCount + 2)
+    if (!hasAncillary() || m_memberPaths.size() < m_pairCount + 2)
         return {};
     return {m_folder + "/" + m_memberPaths.back()};
 }

@@ -3,6 +3,7 @@
 //   media/<name>_v0.mxf         the picture component,
 //   media/<name>_a<n>.mxf       one 24-bit stereo component per channel pair, n from 0,
 //   media/<name>_vanc0.mxf      the frames' ancillary packets, when captions are recorded,
+//   media/<name>_vbi0.mxf       or else the frames' raw VBI lines, when those are recorded,
 //   extra/                      an empty folder,
 //   shim.xml                    written when the bundle opens,
 //   <name>.mxf and manifest.xml the version file and the manifest, written at close.
@@ -16,12 +17,15 @@
 #include <string>
 #include <vector>
 
+// What the bundle's data component holds per frame, if it has one.
+enum class AS02FrameData { None, AncPackets, VbiLines };
+
 struct AS02BundleSettings {
     std::string folder; // the bundle folder; its last component is the bundle name
     OP1ATrackInfo picture;
     mxf::Rational editRate{};
     int32_t audioPairCount = 0;
-    bool captions = false;
+    AS02FrameData frameData = AS02FrameData::None;
     OP1ATimecode startTimecode;
 };
 
@@ -43,7 +47,8 @@ public:
     bool writePicture(const uint8_t* data, uint32_t size);
     // One frame of one pair: interleaved 24-bit little-endian stereo samples.
     bool writeAudio(size_t pair, const uint8_t* data, uint32_t size);
-    // One frame's ancillary packet list (ST 436 packing); none gives an element without packets.
+    // One frame's ancillary packet list or VBI line records (ST 436 packing); none gives an
+    // element without packets or lines.
     bool writeAncillary(const uint8_t* data, uint32_t size);
     // Makes every component's data reach the disk.
     bool flush();
@@ -63,7 +68,7 @@ public:
     std::vector<std::string> audioFiles() const;
     std::vector<std::string> dataFiles() const;
     size_t audioPairCount() const { return m_pairCount; }
-    bool hasAncillary() const { return m_settings.captions; }
+    bool hasAncillary() const { return m_settings.frameData != AS02FrameData::None; }
 
 private:
     struct Component {

@@ -49,12 +49,6 @@ bool TessarayAS02Writer::open(const std::string& path, const TessarayEncoderPara
                                : params.isTopFirst                                      ? 1
                                : standardDefinition                                     ? 2
                                                                                         : 1;
-    // VBI lines (caption mode 4) have no component yet: the take is refused rather than recorded
-    // without them.
-    if (params.closedCaptions == 4) {
-        TSY_LOG("AS02Writer: %s refused: VBI lines have no component in a bundle", path.c_str());
-        return false;
-    }
     m_path = path;
     m_params = params;
     return true;
@@ -67,8 +61,10 @@ bool TessarayAS02Writer::startBundle(const TessarayAudioFrameBuffer* audio, cons
     settings.picture = m_picture;
     settings.editRate = m_editRate;
     settings.audioPairCount = audio ? static_cast<int32_t>(audio->channelCount() / 2) : 0;
-    // Caption modes 1 to 3 record the frames' ancillary packets.
-    settings.captions = m_params.closedCaptions >= 1 && m_params.closedCaptions <= 3;
+    // Caption modes 1 to 3 record the frames' ancillary packets, mode 4 their raw VBI lines.
+    settings.frameData = m_params.closedCaptions == 4                                 ? AS02FrameData::VbiLines
+                         : m_params.closedCaptions >= 1 && m_params.closedCaptions <= 3 ? AS02FrameData::AncPackets
+                                                                                         : AS02FrameData::None;
     settings.startTimecode.hours = timecode.hours;
     settings.startTimecode.minutes = timecode.minutes;
     settings.startTimecode.seconds = timecode.seconds;

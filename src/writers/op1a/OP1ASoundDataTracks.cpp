@@ -15,6 +15,7 @@ namespace {
 
 constexpr uint8_t kCpSoundItem = 0x06;
 constexpr uint8_t kAes3ElementType = 0x10;
+constexpr uint8_t kVbiElementType = 0x01;
 constexpr uint8_t kAncElementType = 0x02;
 constexpr uint32_t kSilentInstants = 2;
 
@@ -91,12 +92,12 @@ FileDescriptor* OP1AAES3Track::createDescriptor(HeaderMetadata& header)
 
 Ul OP1ACCTrack::getDataDefinition() const { return kDataDefData; }
 
-Ul OP1ACCTrack::getEssenceContainerLabel() const { return kEcAncData; }
+Ul OP1ACCTrack::getEssenceContainerLabel() const { return m_vbiLines ? kEcVbiData : kEcAncData; }
 
 void OP1ACCTrack::setup(OP1AWriter& writer)
 {
     m_writer = &writer;
-    setElementKey(kGcDataItem, 1, kAncElementType, 1);
+    setElementKey(kGcDataItem, 1, m_vbiLines ? kVbiElementType : kAncElementType, 1);
     // Under a constant-size index every package must keep its size, whatever the captions.
     if (writer.indexTable().constantSize())
         writer.contentPackages().registerBoundedElement(elementIndex, elementKey, kMaxElementBytes);
@@ -107,17 +108,20 @@ void OP1ACCTrack::setup(OP1AWriter& writer)
 
 bool OP1ACCTrack::writeData(const uint8_t* data, uint32_t size)
 {
-    std::vector<uint8_t> packed = packAncPacketsSt436(data, size);
+    const auto pack = m_vbiLines ? packVbiLinesSt436 : packAncPacketsSt436;
+    std::vector<uint8_t> packed = pack(data, size);
     const bool fits = packed.size() <= kMaxElementBytes;
     if (!fits)
-        packed = packAncPacketsSt436(nullptr, 0);
+        packed = pack(nullptr, 0);
     return addAndWrite(packed.data(), static_cast<uint32_t>(packed.size()), 1) && fits;
 }
 
 FileDescriptor* OP1ACCTrack::createDescriptor(HeaderMetadata& header)
 {
-    auto* anc = header.create<ANCDataDescriptor>();
-    anc->setEssenceContainer(getEssenceContainerLabel());
-    anc->setSampleRate(m_writer->editRate());
-    return anc;
+    GenericDataEssenceDescriptor* descriptor = m_vbiLines
+                                                   ? static_cast<GenericDataEssenceDescriptor*>(header.create<VBIDataDescriptor>())
+                                                   : header.create<ANCDataDescriptor>();
+    descriptor->setEssenceContainer(getEssenceContainerLabel());
+    descriptor->setSampleRate(m_writer->editRate());
+    return descriptor;
 }

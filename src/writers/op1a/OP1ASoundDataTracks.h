@@ -1,7 +1,7 @@
 #pragma once
 // The OP1a tracks of D-10 sound and of captions: the sound of an IMX take as one SMPTE 331
-// AES3 element of eight channel slots per frame, and each frame's ancillary packets as one
-// SMPTE ST 436 element.
+// AES3 element of eight channel slots per frame, and each frame's ancillary packets (or, in
+// the VBI kind, its raw VBI lines) as one SMPTE ST 436 element.
 
 #include "writers/op1a/OP1ATrack.h"
 
@@ -42,12 +42,18 @@ public:
     // The most bytes of packed packets one frame carries.
     static constexpr uint32_t kMaxElementBytes = 4096;
 
+    // `vbiLines`: the frames carry VBI line records instead of ANC packets.
+    explicit OP1ACCTrack(bool vbiLines = false) : m_vbiLines(vbiLines) {}
+
     mxf::Ul getDataDefinition() const override;
-    const char* getDataDefinitionName() const override { return "Captions"; }
-    // `data`: the frame's ancillary packets (null, 0: none). Packets that do not fit the
-    // frame's room are not written: the frame gets an empty list and the result is false.
+    const char* getDataDefinitionName() const override { return m_vbiLines ? "Vbi Data" : "Captions"; }
+    // `data`: the frame's ancillary packets or VBI lines (null, 0: none). What does not fit the
+    // frame's room is not written: the frame gets an empty list and the result is false.
     bool writeData(const uint8_t* data, uint32_t size) override;
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
     mxf::Ul getEssenceContainerLabel() const override;
+
+private:
+    bool m_vbiLines;
 };

@@ -115,7 +115,7 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
         // Channels beyond the element's eight slots would be lost: no track for them.
         track = std::make_unique<OP1AAES3Track>(m_essenceContainerLabel, info.aes3ChannelCount, info.samplingRate);
     } else if (type == 108) {
-        track = std::make_unique<OP1ACCTrack>();
+        track = std::make_unique<OP1ACCTrack>(info.vbiLines);
     } else {
         // The other codes have no OP1a track.
         return nullptr;

@@ -42,6 +42,8 @@ struct OP1ATrackInfo {
     int32_t aes3ChannelCount = 0;
     int32_t channelCount = 0;
     int32_t samplingRate = 0;
+    // With essence type 108: the frames carry raw VBI lines instead of ANC packets.
+    bool vbiLines = false;
 };
 
 struct OP1ATimecode {

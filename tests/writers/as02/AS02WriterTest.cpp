@@ -1,13 +1,15 @@
 // AS-02 bundles as the write manager records them: a ProRes take with four sound channels and
 // captions gives a picture component and two stereo components that ffmpeg decodes, sound that
-// follows the 29.97 cadence sample for sample, an ancillary data component, a version file that refers to every component, and a
-// manifest and shim that xmllint reads.
+// follows the 29.97 cadence sample for sample, an ancillary data component, a version file that
+// refers to every component, and a manifest and shim that xmllint reads. A take of raw VBI
+// lines gives a VBI data component instead.
 
 #include "../../support/ProResFrames.h"
 #include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"
 
 #include "mxf/HeaderMetadata.h"
+#include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfFile.h"
 #include "mxf/MxfOpLabels.h"
 #include "mxf/PackageUtils.h"
@@ -42,6 +44,16 @@ TessarayEncoderParams proresParams()
     return params;
 }
 
+// Gives the frame `size` bytes of ancillary data.
+void carryAncillary(TessarayFrameBuffer& video, const uint8_t* bytes, size_t size)
+{
+    FrameBufferMetadata metadata;
+    metadata.ancillaryData.reset(new uint8_t[size]);
+    std::copy(bytes, bytes + size, metadata.ancillaryData.get());
+    metadata.ancillaryLength = size;
+    video.setMetadata(metadata);
+}
+
 std::unique_ptr<mxf::HeaderMetadata> readHeader(const std::string& path)
 {
     auto file = mxf::MxfFile::openRead(path);
@@ -72,13 +84,8 @@ protected:
         for (int frame = 0; frame < kFrames; ++frame) {
             auto video = std::make_shared<TessarayFrameBuffer>(pictures[frame].data(), pictures[frame].size(), nullptr, false, nullptr);
             video->setUsedLength(pictures[frame].size());
-            if (frame == 1) {
-                FrameBufferMetadata metadata;
-                metadata.ancillaryData.reset(new uint8_t[sizeof kPacket]);
-                std::copy(std::begin(kPacket), std::end(kPacket), metadata.ancillaryData.get());
-                metadata.ancillaryLength = sizeof kPacket;
-                video->setMetadata(metadata);
-            }
+            if (frame == 1)
+                carryAncillary(*video, kPacket, sizeof kPacket);
             const uint32_t samples = getAudioSamplesForFrame(frame, kRate, false);
             std::vector<uint8_t> sound(size_t{samples} * kChannels * 3);
             for (size_t i = 0; i < sound.size(); i += 3, ++value) {
@@ -246,6 +253,53 @@ TEST_F(AS02Writer, EveryFileOfTheBundleReadsBack)
     }
 }
 
+TEST(AS02VbiLines, TheFramesRawVbiLinesGoToAVbiDataComponent)
+{
+    TempFolder folder;
+    std::vector<std::vector<uint8_t>> pictures =
+        proresFrames(folder, "testsrc2=s=320x180:r=30000/1001,noise=alls=20:allf=t", 3);
+    ASSERT_EQ(pictures.size(), 3u);
+    TessarayEncoderParams params = proresParams();
+    params.closedCaptions = 4; // raw VBI lines
+    params.numAudioChannels = 0;
+    const std::string bundle = folder / "Take 13";
+    TessarayAS02Writer writer;
+    ASSERT_TRUE(writer.open(bundle, params));
+    // Line 21 with 6 samples, on the second frame only.
+    const uint8_t record[] = {0x00, 0x00, 0x00, 0x15, 0x06, 0x10, 0x80, 0xEB, 0x10, 0x80, 0xEB};
+    for (size_t frame = 0; frame < pictures.size(); ++frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(pictures[frame].data(), pictures[frame].size(), nullptr, false, nullptr);
+        video->setUsedLength(pictures[frame].size());
+        if (frame == 1)
+            carryAncillary(*video, record, sizeof record);
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, video, nullptr, TessarayTimecode(1, 0, 0, int(frame), true, 30), bytes));
+    }
+    writer.close();
+
+    const std::string vbi = bundle + "/media/Take 13_vbi0.mxf";
+    EXPECT_FALSE(std::filesystem::exists(bundle + "/media/Take 13_vanc0.mxf"));
+    EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of csv=p=0 " + shellQuote(vbi)), "1\n");
+    const auto header = readHeader(vbi);
+    ASSERT_TRUE(header && mxf::topFilePackage(*header));
+    auto* descriptor = dynamic_cast<mxf::VBIDataDescriptor*>(mxf::topFilePackage(*header)->getDescriptor());
+    ASSERT_TRUE(descriptor);
+    EXPECT_EQ(descriptor->getEssenceContainer(), mxf::kEcVbiData);
+
+    // Empty elements, and the line's: count, 14 header bytes and the samples in 8 array slots.
+    const std::string data = folder / "vbi.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(vbi) + " -map 0:d -c copy -f data -y " + shellQuote(data)), 0);
+    const std::vector<uint8_t> elements = readFileBytes(data);
+    ASSERT_EQ(elements.size(), 4u + (2 + 14 + 8) + 4u);
+    const std::vector<uint8_t> line(elements.begin() + 4, elements.begin() + 4 + 24);
+    EXPECT_EQ(line, (std::vector<uint8_t>{0x00, 0x01, 0x00, 0x15, 0x01, 0x04, 0x00, 0x06, 0x00, 0x00, 0x00, 0x08, 0x00,
+                                          0x00, 0x00, 0x01, 0x10, 0x80, 0xEB, 0x10, 0x80, 0xEB, 0x00, 0x00}));
+
+    const auto version = readHeader(bundle + "/Take 13.mxf");
+    ASSERT_TRUE(version && mxf::materialPackageOf(*version));
+    EXPECT_EQ(mxf::materialPackageOf(*version)->getTracks().size(), 3u); // timecode, picture, VBI
+}
+
 TEST(AS02Texts, IdentifiersAndDatesHaveTheirTextForms)
 {
     mxf::Uuid uuid;
@@ -278,11 +332,7 @@ TEST(AS02Refusal, AFolderNameThatCannotNameMembersMakesNothing)
     }
     TessarayEncoderParams unknownRate = proresParams();
     unknownRate.frameRate = 9;
-    TessarayEncoderParams vbiLines = proresParams();
-    vbiLines.closedCaptions = 4;
-    for (const TessarayEncoderParams& params : {unknownRate, vbiLines}) {
-        TessarayAS02Writer writer;
-        EXPECT_FALSE(writer.open(folder / "Take 2", params));
-    }
+    TessarayAS02Writer writer;
+    EXPECT_FALSE(writer.open(folder / "Take 2", unknownRate));
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }

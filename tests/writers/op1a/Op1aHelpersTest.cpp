@@ -36,6 +36,34 @@ TEST(St436Packing, PacketsFollowEachOtherAndACutPacketEndsTheRun)
     EXPECT_EQ((Bytes{out.begin() + 34, out.end()}), (Bytes{0x41, 0x06, 0x04, 1, 2, 3, 4, 0}));
 }
 
+TEST(St436Packing, VbiLinesGetTheirLineCountAndWholeWordArrays)
+{
+    // A full line of 1440 samples on line 21, then a line of 5 samples, then a cut record.
+    Bytes block = {0x00, 0x05, 0x00, 0x15, 0xA0};
+    for (int i = 0; i < 1440; ++i)
+        block.push_back(static_cast<uint8_t>(i * 7));
+    const Bytes shortLine = {0x00, 0x00, 0x01, 0x1C, 0x05, 1, 2, 3, 4, 5};
+    const Bytes cut = {0x00, 0x00, 0x00, 0x16, 0x09, 1, 2};
+    block.insert(block.end(), shortLine.begin(), shortLine.end());
+    block.insert(block.end(), cut.begin(), cut.end());
+
+    const Bytes out = packVbiLinesSt436(block.data(), block.size());
+    ASSERT_EQ(out.size(), 2u + (14 + 1440) + (14 + 8));
+    EXPECT_EQ((Bytes{out.begin(), out.begin() + 16}),
+              (Bytes{0x00, 0x02,             // two lines
+                     0x00, 0x15, 0x01, 0x04, // line 21, VBI frame, 8-bit luma
+                     0x05, 0xA0,             // 1440 samples
+                     0x00, 0x00, 0x05, 0xA0, // array of 1440 elements
+                     0x00, 0x00, 0x00, 0x01})); // of one byte
+    EXPECT_TRUE(std::equal(out.begin() + 16, out.begin() + 16 + 1440, block.begin() + 5));
+    const Bytes second(out.begin() + 16 + 1440, out.end());
+    EXPECT_EQ(second, (Bytes{0x01, 0x1C, 0x01, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x01,
+                             1, 2, 3, 4, 5, 0, 0, 0}));
+
+    EXPECT_EQ(packVbiLinesSt436(nullptr, 0), (Bytes{0, 0, 0, 0}));
+    EXPECT_EQ(packVbiLinesSt436(cut.data(), cut.size()), (Bytes{0, 0})) << "samples past the block";
+}
+
 TEST(St436Packing, NoPacketsGiveACountOfZero)
 {
     EXPECT_EQ(packAncPacketsSt436(nullptr, 10), (Bytes{0, 0, 0, 0}));
