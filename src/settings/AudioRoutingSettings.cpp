@@ -1,49 +1,16 @@
 #include "settings/AudioRoutingSettings.h"
 
 #include "settings/EnumNameTables.h"
+#include "settings/NumberListText.h"
 #include "settings/XmlNodes.h"
 #include "utils/MediaCodeTexts.h"
 
-#include <charconv>
-#include <cstdio>
 #include <optional>
 
 namespace {
 
 constexpr int32_t kSilent = 0;
 constexpr int32_t kDigital = 3;
-
-// Every piece of `text` between commas read whole as a number (no blanks); none when any
-// piece is not one.
-template <class T>
-std::optional<std::vector<T>> parseNumberList(const std::string& text)
-{
-    std::vector<T> values;
-    size_t start = 0;
-    while (true) {
-        const size_t end = std::min(text.find(',', start), text.size());
-        T value{};
-        const auto [last, error] = std::from_chars(text.data() + start, text.data() + end, value);
-        if (error != std::errc() || last != text.data() + end)
-            return std::nullopt;
-        values.push_back(value);
-        if (end == text.size())
-            return values;
-        start = end + 1;
-    }
-}
-
-template <class T>
-std::string joinNumbers(const std::vector<T>& values, const char* format)
-{
-    std::string text;
-    char number[32];
-    for (const T& value : values) {
-        std::snprintf(number, sizeof number, format, value);
-        text += (text.empty() ? "" : ",") + std::string(number);
-    }
-    return text;
-}
 
 // The "routing_element" children, when every one has a "key" (the source's name; an unknown
 // one is silent) and a "value" (a 16-bit channel number).

@@ -5,6 +5,8 @@
 #include "settings/StoreAndNotify.h"
 #include "utils/Prefs.h"
 
+#include <utility>
+
 namespace {
 
 constexpr const char* kBFCharOutKey = "bf_char_out";
@@ -31,6 +33,8 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
       m_inputLabel("label" + std::to_string(channelIndex + 1)), m_charOut(new CharacterOutputSettings),
+      m_playbackAudioRouting(new PlaybackAudioRoutingModel(input, this)),
+      m_playthroughAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_imageCapture(new ImageCaptureSettings(this, drives))
 {
     m_charOut->setParent(this);
@@ -54,6 +58,15 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
     connect(m_imageCapture, &ImageCaptureSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
+    // Each output routing's changes save the project and announce that routing's new list.
+    for (auto [routing, routingChanged] :
+         {std::pair{m_playbackAudioRouting, &ChannelSpecificSettings::playbackAudioRoutingDataChanged},
+          std::pair{m_playthroughAudioRouting, &ChannelSpecificSettings::playthroughAudioRoutingDataChanged}}) {
+        connect(routing, &PlaybackAudioRoutingModel::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
+        connect(routing, &PlaybackAudioRoutingModel::settingsChanged, this, routingChanged);
+    }
+    connect(this, &ChannelSpecificSettings::playbackAudioRoutingDataChanged, this,
+            &ChannelSpecificSettings::onPlaybackAudioRoutingDataChanged);
 
     for (auto recordingChange :
          {&ChannelSpecificSettings::inputNameChanged, &ChannelSpecificSettings::inputLabelChanged,
@@ -71,6 +84,7 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
     connect(this, &ChannelSpecificSettings::useGOPTimecodeChanged, this, &ChannelSpecificSettings::settingsChanged);
 
     onAudioRoutingDataChanged();
+    onPlaybackAudioRoutingDataChanged();
 }
 
 void ChannelSpecificSettings::followInputAndEncoder(AudioRoutingSettings* routing, InputSettings* input,
@@ -253,4 +267,9 @@ void ChannelSpecificSettings::onAudioRoutingDataChanged()
     AudioLevelsBlockSettings* blocks[] = {&m_charOut->masterAudioLevels, &m_charOut->proxyAudioLevels};
     for (size_t k = 0; k < m_audioRouting.size() && k < std::size(blocks); ++k)
         feedMeterBlock(*blocks[k], m_audioRouting[k]->audioRoutingData());
+}
+
+void ChannelSpecificSettings::onPlaybackAudioRoutingDataChanged()
+{
+    feedMeterBlock(m_charOut->playbackAudioLevels, m_playbackAudioRouting->routingData());
 }

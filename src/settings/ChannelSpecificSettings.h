@@ -3,14 +3,16 @@
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
 // children it owns: per encoder an audio routing, a drive assignment and a LUT burn object, per
-// channel the character output and the still-image capture settings. The encoders are fixed when the
-// channel is made; element k of each per-encoder list belongs to encoder k, whose wrapper and
-// codec its audio routing follows, as every routing follows the input's active audio input.
+// channel the character output, the playout and playthrough audio routings and the still-image
+// capture settings. The encoders are fixed when the channel is made; element k of each
+// per-encoder list belongs to encoder k, whose wrapper and codec its audio routing follows, as
+// every routing follows the input's active audio input.
 //
 // Every change ends in settingsChanged (the project is saved) and, where it alters how the
 // channel records, also in recordParamsNeedUpdate. BFCharOut is a machine preference kept in
 // prefs.ini and belongs to neither stored form; the playlist behaviours, upconvert mode, GOP
-// timecode and E-E mode are kept only in the legacy XML form.
+// timecode, E-E mode and the playout and playthrough routings are kept only in the legacy XML
+// form.
 
 #include "settings/AudioRoutingSettings.h"
 #include "settings/CharacterOutputSettings.h"
@@ -20,6 +22,7 @@
 #include "settings/JsonCodeSetter.h"
 #include "settings/JsonContainers.h"
 #include "settings/LutBurnSettings.h"
+#include "settings/PlaybackAudioRoutingModel.h"
 #include "utils/TessarayTimecode.h"
 
 #include <pugixml.hpp>
@@ -197,6 +200,8 @@ public slots:
     DriveAssignmentSettings* driveAssignments(size_t index) const { return itemOrNull(m_driveAssignments, index); }
     LutBurnSettings* lutBurn(size_t index) const { return itemOrNull(m_lutBurn, index); }
     CharacterOutputSettings* charOut() const { return m_charOut; }
+    PlaybackAudioRoutingModel* playbackAudioRouting() const { return m_playbackAudioRouting; }
+    PlaybackAudioRoutingModel* playthroughAudioRouting() const { return m_playthroughAudioRouting; }
     // "CGR" for 0, "SMPTE" for 1, empty otherwise; only exactly "CGR" reads back as 0.
     QString rangeToString(int val) const;
     int stringToRange(const QString& val) const { return val == QLatin1String("CGR") ? CGR : SMPTE; }
@@ -211,6 +216,8 @@ signals:
     void maxH264DurationChanged();
     void _444outputChanged();
     void audioRoutingDataChanged();
+    void playbackAudioRoutingDataChanged();
+    void playthroughAudioRoutingDataChanged();
     void driveInfoChanged();
     void lowPrimaryDiskSpace();
     void lowSecondaryDiskSpace();
@@ -228,6 +235,8 @@ private slots:
     // The first two encoders' routing feeds the master and proxy audio level meters of the
     // character output.
     void onAudioRoutingDataChanged();
+    // The playout routing feeds the playback audio level meter.
+    void onPlaybackAudioRoutingDataChanged();
 
 private:
     // The routing takes the input's audio input and the encoder's wrapper and codec now and at
@@ -263,6 +272,8 @@ private:
     std::vector<DriveAssignmentSettings*> m_driveAssignments;
     std::vector<LutBurnSettings*> m_lutBurn;
     CharacterOutputSettings* m_charOut;
+    PlaybackAudioRoutingModel* m_playbackAudioRouting;
+    PlaybackAudioRoutingModel* m_playthroughAudioRouting;
     ImageCaptureSettings* m_imageCapture;
     bool m_recTCOffsetEnabled = false;
     bool m_recTCOffsetNegative = false;

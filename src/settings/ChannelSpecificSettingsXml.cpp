@@ -40,6 +40,8 @@ void ChannelSpecificSettings::readXml(pugi::xml_node element)
         setEEModeAfterRecord(xmlBool(text->c_str()));
     if (const auto text = presentText(element, "preroll"))
         setPreroll(xmlUInt(text->c_str()).value_or(0));
+    m_playbackAudioRouting->readXml(xmlChild(element, "playout_routing"));
+    m_playthroughAudioRouting->readXml(xmlChild(element, "playthrough_routing"));
     // A name the table does not know selects the single link, which is code 0. The element
     // carries a leading underscore: a name that starts with a digit is no XML, and a file
     // holding one could not be read back at all.
@@ -77,6 +79,8 @@ void ChannelSpecificSettings::writeXml(pugi::xml_node element) const
     xmlAddTextChild(element, "upconvert", std::to_string(m_upconvertMode));
     xmlAddTextChild(element, "use_gop_timecode", bitText(m_useGOPTimecode));
     xmlAddTextChild(element, "ee_mode_after_record", bitText(m_EEModeAfterRecord));
+    m_playbackAudioRouting->writeXml(xmlAddChild(element, "playout_routing"));
+    m_playthroughAudioRouting->writeXml(xmlAddChild(element, "playthrough_routing"));
     for (size_t k = 0; k < m_audioRouting.size(); ++k)
         m_audioRouting[k]->writeXml(xmlAddIndexedChild(element, "audio", k));
     for (size_t k = 0; k < m_driveAssignments.size(); ++k)

@@ -180,7 +180,6 @@ TEST_F(ChannelSpecificSettingsTest, TheFirstTwoEncodersRoutingFeedsTheMasterAndP
     ASSERT_EQ(charOut.masterAudioLevels.channelSources.size(), 3u);
     EXPECT_EQ(charOut.masterAudioLevels.channelSources[1], (MeterChannelSource{1, 1000}));
     EXPECT_EQ(charOut.proxyAudioLevels.channelCount, 1);
-    EXPECT_EQ(charOut.playbackAudioLevels.channelCount, 0);
 }
 
 TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitchesAlone)

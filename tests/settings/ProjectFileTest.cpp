@@ -326,6 +326,10 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_EQ(third.audioRouting(0)->audioRoutingData()[1].value, 3);
     EXPECT_TRUE(third.driveAssignments(1)->rolloverDiskMode());
     EXPECT_TRUE(third.driveAssignments(0)->singleDiskMode());
+    const std::vector<int> playout = third.playbackAudioRouting()->values();
+    EXPECT_EQ(std::vector<int>(playout.begin(), playout.begin() + 5), (std::vector<int>{1, 0, 3, 2, 4}));
+    EXPECT_EQ(third.playthroughAudioRouting()->values()[1], -1);
+    EXPECT_EQ(third.playthroughAudioRouting()->values()[2], 2);
     EXPECT_EQ(project.channel(0)->inputName(), "input1");
 
     // ".Xml" is written in the legacy form, which reads back into the same project.
@@ -333,6 +337,9 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_TRUE(xmllintAccepts(folder / "copy.Xml"));
     ProjectSettings copy;
     loadFrom(copy, path("copy.Xml"));
+    // The output routings are kept in this form only.
+    EXPECT_EQ(copy.channel(2)->playbackAudioRouting()->values(), playout);
+    EXPECT_EQ(copy.channel(2)->playthroughAudioRouting()->values(), third.playthroughAudioRouting()->values());
     ASSERT_TRUE(saveTo(project, path("original.JSON")));
     ASSERT_TRUE(saveTo(copy, path("copy.json")));
     EXPECT_EQ(sortedJson(path("copy.json")), sortedJson(path("original.JSON")));

@@ -29,6 +29,7 @@
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
 #include "settings/NameTemplateSettings.h"
+#include "settings/PlaybackAudioRoutingModel.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/SeekModeSettings.h"
@@ -129,6 +130,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<SeekModeSettings>("SeekModeSettings");
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
+    module.creatable<PlaybackAudioRoutingModel>("PlaybackAudioRoutingModel");
     // QML names the encoders' enums; the project makes every encoder.
     module.uncreatable<EncodeSettings>("EncodeSettings");
 }

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"UserListModel", false}, TypeCase{"GlobalSettings", false},
                                            TypeCase{"TabManager", true}, TypeCase{"PreferencesManager", false},
                                            TypeCase{"BaseBlockSettings", true},
-                                           TypeCase{"GlobalKeywordsModel", true}),
+                                           TypeCase{"GlobalKeywordsModel", true},
+                                           TypeCase{"PlaybackAudioRoutingModel", true},
+                                           TypeCase{"DriveAssignmentSettings", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
