@@ -29,7 +29,8 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
                                                  const std::vector<EncodeSettings*>& encoders, QObject* parent)
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
-      m_inputLabel("label" + std::to_string(channelIndex + 1)), m_charOut(new CharacterOutputSettings),
+      m_inputLabel("label" + std::to_string(channelIndex + 1)), m_overlay(new OverlaySettings(this)),
+      m_charOut(new CharacterOutputSettings),
       m_imageCapture(new ImageCaptureSettings(this))
 {
     m_charOut->setParent(this);
@@ -47,6 +48,7 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
                 &ChannelSpecificSettings::saveAndUpdateRecording);
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
+    connect(m_overlay, &OverlaySettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     connect(m_imageCapture, &ImageCaptureSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
 
     for (auto recordingChange :
