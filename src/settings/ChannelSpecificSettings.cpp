@@ -32,8 +32,8 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
                                                  DriveList* drives)
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
-      m_inputLabel("label" + std::to_string(channelIndex + 1)), m_charOut(new CharacterOutputSettings),
-      m_playbackAudioRouting(new PlaybackAudioRoutingModel(input, this)),
+      m_inputLabel("label" + std::to_string(channelIndex + 1)), m_overlay(new OverlaySettings(this)),
+      m_charOut(new CharacterOutputSettings), m_playbackAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_playthroughAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_imageCapture(new ImageCaptureSettings(this, drives))
 {
@@ -57,6 +57,7 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
         relayDriveStatus(driveChoice);
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
+    connect(m_overlay, &OverlaySettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     connect(m_imageCapture, &ImageCaptureSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     // Each output routing's changes save the project and announce that routing's new list.
     for (auto [routing, routingChanged] :

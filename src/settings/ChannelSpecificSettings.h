@@ -3,10 +3,10 @@
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
 // children it owns: per encoder an audio routing, a drive assignment and a LUT burn object, per
-// channel the character output, the playout and playthrough audio routings and the still-image
-// capture settings. The encoders are fixed when the channel is made; element k of each
-// per-encoder list belongs to encoder k, whose wrapper and codec its audio routing follows, as
-// every routing follows the input's active audio input.
+// channel the preview overlays, the character output, the playout and playthrough audio
+// routings and the still-image capture settings. The encoders are fixed when the channel is
+// made; element k of each per-encoder list belongs to encoder k, whose wrapper and codec its
+// audio routing follows, as every routing follows the input's active audio input.
 //
 // Every change ends in settingsChanged (the project is saved) and, where it alters how the
 // channel records, also in recordParamsNeedUpdate. BFCharOut is a machine preference kept in
@@ -22,6 +22,7 @@
 #include "settings/JsonCodeSetter.h"
 #include "settings/JsonContainers.h"
 #include "settings/LutBurnSettings.h"
+#include "settings/OverlaySettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "utils/TessarayTimecode.h"
 
@@ -71,6 +72,7 @@ private:
     Q_PROPERTY(QString recTCOffset READ recTCOffset WRITE setRecTCOffset NOTIFY recTCOffsetChanged)
     Q_PROPERTY(bool recTCOffsetNegative READ recTCOffsetNegative WRITE setRecTCOffsetNegative NOTIFY
                    recTCOffsetChanged)
+    Q_PROPERTY(OverlaySettings* overlay READ overlay CONSTANT)
     Q_PROPERTY(bool BFCharOut READ BFCharOut WRITE setBFCharOut NOTIFY BFCharOutChanged)
     Q_PROPERTY(int inputRange READ inputRange WRITE setInputRange NOTIFY inputRangeChanged)
     Q_PROPERTY(int outputRange READ outputRange WRITE setOutputRange NOTIFY outputRangeChanged)
@@ -143,6 +145,7 @@ public:
     bool BFCharOut() const;
     void setBFCharOut(bool on);
 
+    OverlaySettings* overlay() const { return m_overlay; }
     ImageCaptureSettings* imageCapture() const { return m_imageCapture; }
     size_t encoderCount() const { return m_audioRouting.size(); }
 
@@ -178,6 +181,8 @@ public:
         v.attribute("driveAssignments", m_driveAssignments, QJsonValue());
         v.attribute("lutBurn", m_lutBurn, QJsonValue());
         v.attribute("imageCapture", m_imageCapture, QJsonObject());
+        // A missing overlay object fails the read, and leaves the guides at their defaults.
+        v.attribute("overlay", m_overlay, QJsonValue());
         v.accessorAttribute(
             "recTCOffsetEnabled", [this] { return m_recTCOffsetEnabled; },
             [this](bool enabled) { setRecTCOffsetEnabled(enabled); }, m_recTCOffsetEnabled);
@@ -271,6 +276,7 @@ private:
     std::vector<AudioRoutingSettings*> m_audioRouting;
     std::vector<DriveAssignmentSettings*> m_driveAssignments;
     std::vector<LutBurnSettings*> m_lutBurn;
+    OverlaySettings* m_overlay;
     CharacterOutputSettings* m_charOut;
     PlaybackAudioRoutingModel* m_playbackAudioRouting;
     PlaybackAudioRoutingModel* m_playthroughAudioRouting;

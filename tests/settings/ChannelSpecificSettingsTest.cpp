@@ -83,6 +83,8 @@ TEST_F(ChannelSpecificSettingsTest, QtFaceStoresAndAnnouncesEachPropertyOnce)
                               {"outputRange", "outputRangeChanged", 0},
                           });
     EXPECT_NE(channel.imageCapture(), nullptr);
+    EXPECT_EQ(channel.property("overlay").value<OverlaySettings*>(), channel.overlay());
+    EXPECT_EQ(channel.overlay()->parent(), &channel);
     EXPECT_EQ(channel.audioRouting(2), nullptr);
     EXPECT_EQ(channel.lutBurn(2), nullptr);
     ASSERT_NE(channel.lutBurn(1), nullptr);
@@ -131,6 +133,7 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
         {"GOP timecode", [](auto& c) { c.setUseGOPTimecode(true); }, false},
         {"E-E mode", [](auto& c) { c.setEEModeAfterRecord(true); }, false},
         {"still template", [](auto& c) { c.imageCapture()->setFilenameTemplate("%P"); }, false},
+        {"preview guide", [](auto& c) { c.overlay()->grid()->setEnabled(true); }, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -195,7 +198,8 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     channel.setRecTCOffsetEnabled(true);
     channel.setRecTCOffset("00:00:10:00");
     const QJsonObject json = written();
-    EXPECT_EQ(json.keys().size(), 15);
+    EXPECT_EQ(json.keys().size(), 16);
+    EXPECT_TRUE(json["overlay"].toObject().contains("grid"));
     EXPECT_EQ(json["_444output"], "dual_link_a");
     EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
     EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
@@ -245,6 +249,9 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
          {"Can't find enum value for string", "Can't parse attribute '_444output'"}},
         {"preroll a text", [](QJsonObject& j) { j["preroll"] = "five"; },
          {"Can't parse attribute 'preroll'"}},
+        {"no overlay", [](QJsonObject& j) { j.remove("overlay"); }, {"Can't parse attribute 'overlay'"}},
+        {"overlay not an object", [](QJsonObject& j) { j["overlay"] = QJsonArray(); },
+         {"Can't parse attribute 'overlay'"}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -333,10 +340,17 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
                                   "<use_gop_timecode>TRUE</use_gop_timecode><preroll></preroll>"
                                   "<audio index=\"5\"><levels/></audio><lut_burn>ignored</lut_burn>"
                                   "<lut_burn index=\"1\" enabled=\"1\">C:\\luts\\b.cube</lut_burn>"
+                                  "<preview_overlay><grid enabled=\"1\"><lines><horizontal>3</horizontal>"
+                                  "<vertical>3</vertical></lines></grid></preview_overlay>"
                                   "<rec_tc_offset_enabled enabled=\"1\" negative=\"1\">01:00:00;00"
                                   "</rec_tc_offset_enabled></channel>"));
     channel.setComPort(9);
+    QSignalSpy guides(channel.overlay(), &OverlaySettings::settingsChanged);
     channel.readXml(document.root().first_child());
+    EXPECT_EQ(guides.count(), 1);
+    EXPECT_TRUE(channel.overlay()->grid()->enabled());
+    EXPECT_EQ(channel.overlay()->grid()->value(), QSize(3, 3));
+    EXPECT_EQ(channel.overlay()->safe()->opacity(), 0); // absent inside the element
     EXPECT_EQ(channel.inputName(), "Cam B");
     EXPECT_EQ(channel.inputLabel(), "label3");
     EXPECT_EQ(channel.comPort(), 0u);
@@ -352,6 +366,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     ASSERT_TRUE(document.loadText("<channel><_444_output>quad</_444_output></channel>"));
     channel.readXml(document.root().first_child());
     EXPECT_EQ(channel.output444(), ChannelSpecificSettings::SingleLink);
+    EXPECT_EQ(guides.count(), 1); // no element: the guides stay
+    EXPECT_TRUE(channel.overlay()->grid()->enabled());
 
     channel.set444Output(ChannelSpecificSettings::DualLinkA);
     channel.setPlaylistCueBehavior(0);
@@ -365,6 +381,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(copy.playlistCueBehavior(), 0);
     EXPECT_EQ(copy.recTCOffset(), channel.recTCOffset());
     EXPECT_EQ(copy.lutBurn(1)->file(), channel.lutBurn(1)->file());
+    EXPECT_EQ(copy.overlay()->grid()->value(), QSize(3, 3));
+    EXPECT_EQ(copy.overlay()->aspect()->opacity(), 0);
 }
 
 TEST_F(ChannelSpecificSettingsTest, TheBurntCharacterSwitchIsKeptPerChannelInPrefsIni)

@@ -78,6 +78,8 @@ protected:
             channel.lutBurn(1)->setFile(QStringLiteral("C:/luts/%1.cube").arg(i));
             channel.audioRouting(0)->setAudioRoutingData({{3, 0}, {3, 1}, {1, 1000}});
             channel.imageCapture()->setFilenameTemplate(QStringLiteral("%P_%C_%1").arg(i));
+            channel.overlay()->safe()->setValue({95, int(90 - i)});
+            channel.overlay()->aspect()->setBasicColor(QColor(Qt::cyan));
         }
         project.nameTemplates(1)->setIsSecondaryEdlSuffix(false);
         project.nameTemplates(0)->setFileName(QStringLiteral("%P_%t"));
@@ -140,6 +142,7 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     ASSERT_EQ(reread.numChannels(), 8u);
     EXPECT_EQ(reread.channel(7)->inputName(), "Cam 8");
     EXPECT_EQ(reread.channel(7)->recTCOffset(), "00:00:07:00");
+    EXPECT_EQ(reread.channel(7)->overlay()->safe()->value(), QSize(95, 83));
     // The input is read before the channels, so their routings keep the digital entries.
     EXPECT_EQ(reread.input()->activeAudioInput(), SdiCard::kSdi16);
     const TessarayAudioRoutingData& routing = reread.channel(7)->audioRouting(0)->audioRoutingData();
@@ -331,6 +334,16 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_EQ(third.playthroughAudioRouting()->values()[1], -1);
     EXPECT_EQ(third.playthroughAudioRouting()->values()[2], 2);
     EXPECT_EQ(project.channel(0)->inputName(), "input1");
+    const OverlaySettings& guides = *third.overlay();
+    EXPECT_TRUE(guides.aspect()->enabled());
+    EXPECT_EQ(guides.aspect()->value(), 4.0 / 3.0);
+    EXPECT_EQ(guides.aspect()->basicColor(), QColor(Qt::red));
+    EXPECT_EQ(guides.letterbox()->value(), 80);
+    EXPECT_FALSE(guides.safe()->box());
+    EXPECT_EQ(guides.safe()->value(), QSize(95, 93));
+    EXPECT_TRUE(guides.grid()->enabled());
+    // A channel without the element keeps its guides.
+    EXPECT_EQ(project.channel(0)->overlay()->aspect()->opacity(), 50);
 
     // ".Xml" is written in the legacy form, which reads back into the same project.
     ASSERT_TRUE(saveTo(project, path("copy.Xml")));

@@ -11,6 +11,7 @@
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
 #include "settings/NameTemplateSettings.h"
+#include "settings/OverlaySettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SeekModeSettings.h"
 #include "settings/TapeCreatorSettings.h"
@@ -67,6 +68,11 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<DPPAudioSettings>("Tessaray", 1, 0, "DPPAudioSettings");
     qmlRegisterType<DPPAccessServiceSettings>("Tessaray", 1, 0, "DPPAccessServiceSettings");
     qmlRegisterType<DPPAditionalInfoSettings>("Tessaray", 1, 0, "DPPAditionalInfoSettings");
+    qmlRegisterType<OverlaySettings>("Tessaray", 1, 0, "OverlaySettings");
+    qmlRegisterType<AspectOverlayData>("Tessaray", 1, 0, "AspectOverlayData");
+    qmlRegisterType<LetterboxOverlayData>("Tessaray", 1, 0, "LetterboxOverlayData");
+    qmlRegisterType<SafeOverlayData>("Tessaray", 1, 0, "SafeOverlayData");
+    qmlRegisterType<GridOverlayData>("Tessaray", 1, 0, "GridOverlayData");
 
     QQmlEngine engine;
     QQmlComponent component(&engine, QUrl::fromLocalFile(TSY_TEST_DATA_DIR "/SettingsBindings.qml"));
@@ -101,6 +107,17 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_EQ(channel->output444(), ChannelSpecificSettings::DualLinkB);
     EXPECT_EQ(channel->recTCOffset(), "01:00:00:00");
     EXPECT_EQ(channel->imageCapture()->filenameTemplate(), "%P");
+    const OverlaySettings* guides = channel->overlay();
+    EXPECT_EQ(guides->aspect()->value(), 2.39);
+    EXPECT_EQ(guides->safe()->value(), QSize(95, 85));
+    EXPECT_FALSE(guides->grid()->grid());
+    const auto* backup = root->property("backup").value<OverlaySettings*>();
+    const auto* preview = root->property("preview").value<OverlaySettings*>();
+    ASSERT_TRUE(backup && preview);
+    EXPECT_EQ(backup->grid()->userValue(), QSize(16, 9));
+    EXPECT_EQ(backup->letterbox()->value(), 100);
+    EXPECT_TRUE(preview->safe()->enabled());
+    EXPECT_EQ(preview->safe()->value(), QSize(95, 85));
     EXPECT_FALSE(project->nameTemplates(1)->isSecondaryEdlSuffix());
     const auto* insert = root->property("insert").value<InsertModeSettings*>();
     const auto* tape = root->property("tape").value<TapeCreatorSettings*>();

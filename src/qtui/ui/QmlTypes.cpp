@@ -29,6 +29,7 @@
 #include "settings/LoggerSettings.h"
 #include "settings/LutBurnSettings.h"
 #include "settings/NameTemplateSettings.h"
+#include "settings/OverlaySettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
@@ -81,6 +82,11 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
     qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
     qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
+    qRegisterMetaType<OverlaySettings*>("OverlaySettings*");
+    qRegisterMetaType<AspectOverlayData*>("AspectOverlayData*");
+    qRegisterMetaType<LetterboxOverlayData*>("LetterboxOverlayData*");
+    qRegisterMetaType<SafeOverlayData*>("SafeOverlayData*");
+    qRegisterMetaType<GridOverlayData*>("GridOverlayData*");
 
     const Module module{uri, versionMajor, versionMinor};
     module.uncreatable<UIManager>("UIManager");
@@ -103,6 +109,11 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.uncreatable<PreferencesManager>("PreferencesManager");
     module.uncreatable<WildcardSettings>("WildcardSettings");
     module.creatable<BaseBlockSettings>("BaseBlockSettings");
+    module.creatable<OverlaySettings>("OverlaySettings");
+    module.creatable<AspectOverlayData>("AspectOverlayData");
+    module.creatable<LetterboxOverlayData>("LetterboxOverlayData");
+    module.creatable<SafeOverlayData>("SafeOverlayData");
+    module.creatable<GridOverlayData>("GridOverlayData");
     module.uncreatable<SceneModel>("SceneModel");
     module.uncreatable<UserListModel>("UserListModel");
     module.uncreatable<GlobalSettings>("GlobalSettings");

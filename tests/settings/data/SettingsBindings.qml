@@ -2,8 +2,9 @@ import QtQml 2.15
 import Tessaray 1.0
 
 // Binds every property of the project, logger, asset-service, audio routing, LUT burn, input,
-// channel, name template, still capture, edit point, tape creation, trim and programme metadata
-// settings by name, reads each one and writes each writable one back, as the pages do.
+// channel, preview guide, name template, still capture, edit point, tape creation, trim and
+// programme metadata settings by name, reads each one and writes each writable one back, as
+// the pages do.
 QtObject {
     property ProjectSettings project: ProjectSettings {}
     property LoggerSettings logger: LoggerSettings {}
@@ -20,6 +21,15 @@ QtObject {
     property TapeCreatorSettings tape: TapeCreatorSettings {}
     property TrimSettings trim: TrimSettings {}
     property DPPMetadataSettings dpp: DPPMetadataSettings {}
+    property OverlaySettings overlay: channel.overlay
+    property OverlaySettings backup: OverlaySettings {}
+    // A page's preview: its own safe part, switched on, with the edited values.
+    property OverlaySettings preview: OverlaySettings {
+        safe: SafeOverlayData { enabled: true; value: overlay.safe.value }
+        aspect: AspectOverlayData {}
+        letterbox: LetterboxOverlayData {}
+        grid: GridOverlayData {}
+    }
 
     readonly property var values: [
         project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
@@ -46,6 +56,15 @@ QtObject {
         channel.useGOPTimecode, channel.EEModeAfterRecord, channel.recTCOffsetEnabled, channel.recTCOffset,
         channel.recTCOffsetNegative, channel.inputRange, channel.outputRange, channel.imageCapture,
         channel.audioRouting(0), channel.lutBurn(1), channel.rangeToString(1), channel.stringToRange("CGR"),
+        channel.overlay, overlay.aspect, overlay.letterbox, overlay.safe, overlay.grid,
+        overlay.aspect.enabled, overlay.aspect.value, overlay.aspect.userValue, overlay.aspect.color,
+        overlay.aspect.basicColor, overlay.aspect.opacity,
+        overlay.letterbox.enabled, overlay.letterbox.value, overlay.letterbox.userValue, overlay.letterbox.color,
+        overlay.letterbox.basicColor,
+        overlay.safe.enabled, overlay.safe.box, overlay.safe.value, overlay.safe.userValue, overlay.safe.color,
+        overlay.safe.basicColor, overlay.safe.opacity,
+        overlay.grid.enabled, overlay.grid.grid, overlay.grid.value, overlay.grid.userValue, overlay.grid.color,
+        overlay.grid.basicColor, overlay.grid.opacity,
         templates.primaryPath, templates.secondaryPath, templates.fileName, templates.tapeId,
         templates.primarySegSuffix, templates.primaryEdlSuffix, templates.secondarySegSuffix,
         templates.secondaryEdlSuffix, templates.isPrimarySegSuffix, templates.isPrimaryEdlSuffix,
@@ -156,6 +175,28 @@ QtObject {
         channel.recTCOffsetNegative = true
         channel.inputRange = ChannelSpecificSettings.SMPTE
         channel.outputRange = ChannelSpecificSettings.CGR
+        overlay.aspect.enabled = true
+        overlay.aspect.value = 2.39
+        overlay.aspect.userValue = 1.85
+        overlay.aspect.basicColor = overlay.letterbox.basicColor
+        overlay.aspect.opacity = 80
+        overlay.letterbox.enabled = true
+        overlay.letterbox.value = 100
+        overlay.letterbox.userValue = 80
+        overlay.letterbox.basicColor = overlay.letterbox.basicColor
+        overlay.safe.enabled = true
+        overlay.safe.box = false
+        overlay.safe.value = Qt.size(95, 85)
+        overlay.safe.userValue = Qt.size(75, 75)
+        overlay.safe.basicColor = overlay.safe.basicColor
+        overlay.safe.opacity = 60
+        overlay.grid.enabled = true
+        overlay.grid.value = Qt.size(1, 1)
+        overlay.grid.userValue = Qt.size(16, 9)
+        overlay.grid.basicColor = overlay.grid.basicColor
+        overlay.grid.opacity = 40
+        backup.copyFrom(overlay)
+        overlay.letterbox = null
         templates.primaryPath = "\\%P"
         templates.secondaryPath = "\\%P"
         templates.fileName = "%P_%t"
