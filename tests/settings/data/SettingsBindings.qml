@@ -1,7 +1,7 @@
 import QtQml 2.15
 import Tessaray 1.0
 
-// Binds every property of the project, logger, asset-service, audio routing, LUT burn, input,
+// Binds every property of the project, logger, asset-service, audio routing, burn-in, LUT burn, input,
 // channel, name template, still capture, edit point, tape creation, trim and programme metadata
 // settings by name, reads each one and writes each writable one back, as the pages do.
 QtObject {
@@ -15,6 +15,10 @@ QtObject {
     property NameTemplateSettings templates: project.nameTemplates(1)
     property ImageCaptureSettings stills: channel.imageCapture
     property DriveAssignmentSettings drives: channel.driveAssignments(1)
+    property BurnInSettings burnIn: channel.burnIn(1)
+    property TextBurnSettings gpsText: burnIn.GPSElement()
+    property ImageBurnSettings clip: burnIn.clip()
+    readonly property int textElements: burnIn.textBurnModel().length + burnIn.imageBurnModel().length
     property InsertModeSettings insert: InsertModeSettings {}
     property SeekModeSettings seek: SeekModeSettings {}
     property TapeCreatorSettings tape: TapeCreatorSettings {}
@@ -45,7 +49,7 @@ QtObject {
         channel.playlistPlayBehavior, channel.playlistCueBehavior, channel.upconvert, channel.upconvertMode,
         channel.useGOPTimecode, channel.EEModeAfterRecord, channel.recTCOffsetEnabled, channel.recTCOffset,
         channel.recTCOffsetNegative, channel.inputRange, channel.outputRange, channel.imageCapture,
-        channel.audioRouting(0), channel.lutBurn(1), channel.rangeToString(1), channel.stringToRange("CGR"),
+        channel.audioRouting(0), channel.burnIn(0), channel.lutBurn(1), channel.rangeToString(1), channel.stringToRange("CGR"),
         templates.primaryPath, templates.secondaryPath, templates.fileName, templates.tapeId,
         templates.primarySegSuffix, templates.primaryEdlSuffix, templates.secondarySegSuffix,
         templates.secondaryEdlSuffix, templates.isPrimarySegSuffix, templates.isPrimaryEdlSuffix,
@@ -55,6 +59,12 @@ QtObject {
         drives.writeModes, drives.primaryDrives, drives.secondaryDrives, drives.singleDiskMode,
         drives.redundantDiskMode, drives.rolloverDiskMode, drives.primaryDrive, drives.secondaryDrive,
         drives.overridePrimaryPath, drives.primaryPath, drives.overrideSecondaryPath, drives.secondaryPath,
+        burnIn.tc, burnIn.sysTime, burnIn.gps, burnIn.fileName, burnIn.enabled, burnIn.tcSource,
+        burnIn.encoderTimecodeElement(), burnIn.systemTimeAndDateElement(), burnIn.filenameElement(),
+        burnIn.frameNumberElement(), burnIn.userTextElement(), burnIn.stillImage(), burnIn.imageSequence(),
+        gpsText.enabled, gpsText.position, gpsText.safe, gpsText.name, gpsText.shortName, gpsText.size,
+        gpsText.textColor, gpsText.blockColor, gpsText.opacity, gpsText.text,
+        clip.enabled, clip.position, clip.safe, clip.name, clip.shortName, clip.filePath,
         insert.inVideo, insert.outVideo, insert.inAudio, insert.outAudio, insert.inOutDuration, insert.preroll,
         insert.inVideoFrames, insert.outVideoFrames, insert.inAudioFrames, insert.outAudioFrames,
         insert.restripeTC, insert.restripeTCInt, insert.useSrcTC, insert.insertTC, insert.tapeID,
@@ -174,6 +184,21 @@ QtObject {
         drives.overridePrimaryPath = true
         drives.overrideSecondaryPath = true
         drives.setPrimaryPathAndOverride("E:\\takes")
+        burnIn.enabled = true
+        burnIn.tcSource = 6
+        gpsText.enabled = true
+        gpsText.position = TextBurnSettings.QmlBottomRight
+        gpsText.safe = 90
+        gpsText.size = 30
+        gpsText.textColor = "yellow"
+        gpsText.blockColor = "blue"
+        gpsText.opacity = 50
+        gpsText.text = "N 52"
+        clip.enabled = true
+        clip.position = TextBurnSettings.QmlCenter
+        clip.safe = 85
+        clip.filePath = "D:/clips/logo.mov"
+        burnIn.save()
         insert.inVideoFrames = 2
         insert.outVideoFrames = 4
         insert.inAudioFrames = 2
