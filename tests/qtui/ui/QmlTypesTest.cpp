@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"UserListModel", false}, TypeCase{"GlobalSettings", false},
                                            TypeCase{"TabManager", true}, TypeCase{"PreferencesManager", false},
                                            TypeCase{"BaseBlockSettings", true},
+                                           TypeCase{"BurnInSettings", true}, TypeCase{"TextBurnSettings", true},
+                                           TypeCase{"ImageBurnSettings", true},
                                            TypeCase{"GlobalKeywordsModel", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
