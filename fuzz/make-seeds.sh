@@ -17,6 +17,7 @@ done
 cp "$root"/tests/utils/data/*.edl "$out/edit_list_edl/"
 cp "$root"/tests/settings/data/legacy_project.xml "$root"/tests/settings/data/project_legacy.xml "$out/settings_xml/"
 cp "$root"/tests/settings/data/dpp_metadata.xml "$root"/tests/settings/data/encode-legacy.xml "$out/settings_xml/"
+cp "$root"/tests/settings/data/burn_in_legacy.xml "$out/settings_xml/"
 
 # ProRes: each profile, progressive and interlaced, odd sizes with a partial macroblock, and
 # 4:4:4 with alpha; the frames are taken out of the movie as they are.

@@ -41,10 +41,12 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
     for (EncodeSettings* encoder : encoders) {
         auto* routing = new AudioRoutingSettings(this);
         auto* driveChoice = new DriveAssignmentSettings(this, drives);
+        auto* burnIn = new BurnInSettings(this);
         auto* lut = new LutBurnSettings(this);
         followInputAndEncoder(routing, input, encoder);
         m_audioRouting.push_back(routing);
         m_driveAssignments.push_back(driveChoice);
+        m_burnIn.push_back(burnIn);
         m_lutBurn.push_back(lut);
         connect(routing, &AudioRoutingSettings::audioRoutingDataChanged, this,
                 &ChannelSpecificSettings::audioRoutingDataChanged);
@@ -55,6 +57,7 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
         connect(driveChoice, &DriveAssignmentSettings::settingsChanged, this,
                 &ChannelSpecificSettings::saveAndUpdateRecording);
         relayDriveStatus(driveChoice);
+        connect(burnIn, &BurnInSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
     connect(m_overlay, &OverlaySettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
@@ -86,6 +89,16 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
 
     onAudioRoutingDataChanged();
     onPlaybackAudioRoutingDataChanged();
+}
+
+ChannelSpecificSettings::~ChannelSpecificSettings()
+{
+    // The burn settings go before the lists that name them; the other children go with the
+    // QObject tree.
+    for (BurnInSettings* burnIn : m_burnIn)
+        delete burnIn;
+    for (LutBurnSettings* lut : m_lutBurn)
+        delete lut;
 }
 
 void ChannelSpecificSettings::followInputAndEncoder(AudioRoutingSettings* routing, InputSettings* input,

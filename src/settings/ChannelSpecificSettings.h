@@ -2,10 +2,10 @@
 // The settings of one recorder channel inside the project: its own values (input name and
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
-// children it owns: per encoder an audio routing, a drive assignment and a LUT burn object, per
-// channel the preview overlays, the character output, the playout and playthrough audio
-// routings and the still-image capture settings. The encoders are fixed when the channel is
-// made; element k of each per-encoder list belongs to encoder k, whose wrapper and codec its
+// children it owns: per encoder an audio routing, a drive assignment, a burn-in and a LUT burn
+// object, per channel the preview overlays, the character output, the playout and playthrough
+// audio routings and the still-image capture settings. The encoders are fixed when the channel
+// is made; element k of each per-encoder list belongs to encoder k, whose wrapper and codec its
 // audio routing follows, as every routing follows the input's active audio input.
 //
 // Every change ends in settingsChanged (the project is saved) and, where it alters how the
@@ -15,6 +15,7 @@
 // form.
 
 #include "settings/AudioRoutingSettings.h"
+#include "settings/BurnInSettings.h"
 #include "settings/CharacterOutputSettings.h"
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/EnumNameTables.h"
@@ -84,6 +85,7 @@ public:
     // which offers the drives to record to; with none, no drive is offered.
     ChannelSpecificSettings(int channelIndex, InputSettings* input, const std::vector<EncodeSettings*>& encoders,
                             QObject* parent, DriveList* drives = nullptr);
+    ~ChannelSpecificSettings() override;
 
     int channelIndex() const { return m_channelIndex; }
     int channelNumber() const { return m_channelIndex + 1; }
@@ -179,6 +181,7 @@ public:
         // Missing lists fail the read ("Array expected"): a channel holds them from its start.
         v.attribute("audioRouting", m_audioRouting, QJsonValue());
         v.attribute("driveAssignments", m_driveAssignments, QJsonValue());
+        v.attribute("burnIn", m_burnIn, QJsonValue());
         v.attribute("lutBurn", m_lutBurn, QJsonValue());
         v.attribute("imageCapture", m_imageCapture, QJsonObject());
         // A missing overlay object fails the read, and leaves the guides at their defaults.
@@ -203,6 +206,7 @@ public slots:
     // Null past the end of the list.
     AudioRoutingSettings* audioRouting(size_t index) const { return itemOrNull(m_audioRouting, index); }
     DriveAssignmentSettings* driveAssignments(size_t index) const { return itemOrNull(m_driveAssignments, index); }
+    BurnInSettings* burnIn(size_t index) const { return itemOrNull(m_burnIn, index); }
     LutBurnSettings* lutBurn(size_t index) const { return itemOrNull(m_lutBurn, index); }
     CharacterOutputSettings* charOut() const { return m_charOut; }
     PlaybackAudioRoutingModel* playbackAudioRouting() const { return m_playbackAudioRouting; }
@@ -275,6 +279,7 @@ private:
     int m_outputRange = SMPTE;
     std::vector<AudioRoutingSettings*> m_audioRouting;
     std::vector<DriveAssignmentSettings*> m_driveAssignments;
+    std::vector<BurnInSettings*> m_burnIn;
     std::vector<LutBurnSettings*> m_lutBurn;
     OverlaySettings* m_overlay;
     CharacterOutputSettings* m_charOut;

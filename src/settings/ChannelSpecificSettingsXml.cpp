@@ -54,6 +54,8 @@ void ChannelSpecificSettings::readXml(pugi::xml_node element)
                 [](AudioRoutingSettings& routing, pugi::xml_node child) { routing.readXml(child); });
     readIndexedXml(element, "drives", m_driveAssignments,
                 [](DriveAssignmentSettings& drives, pugi::xml_node child) { drives.readXml(child); });
+    readIndexedXml(element, "burn_in", m_burnIn,
+                   [](BurnInSettings& burnIn, pugi::xml_node child) { burnIn.readXml(child); });
     readIndexedXml(element, "lut_burn", m_lutBurn,
                 [](LutBurnSettings& lut, pugi::xml_node child) { lut.readXml(child); });
     // The overlay reads into a fresh object and copies it in, announcing the read once. A
@@ -89,6 +91,8 @@ void ChannelSpecificSettings::writeXml(pugi::xml_node element) const
         m_audioRouting[k]->writeXml(xmlAddIndexedChild(element, "audio", k));
     for (size_t k = 0; k < m_driveAssignments.size(); ++k)
         m_driveAssignments[k]->writeXml(xmlAddIndexedChild(element, "drives", k));
+    for (size_t k = 0; k < m_burnIn.size(); ++k)
+        m_burnIn[k]->writeXml(xmlAddIndexedChild(element, "burn_in", k));
     for (size_t k = 0; k < m_lutBurn.size(); ++k)
         m_lutBurn[k]->writeXml(xmlAddIndexedChild(element, "lut_burn", k));
     m_overlay->writeXml(xmlAddChild(element, "preview_overlay"));

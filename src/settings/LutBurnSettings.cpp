@@ -12,7 +12,7 @@ void LutBurnSettings::setEnabled(bool enabled)
     emit settingsChanged();
 }
 
-void LutBurnSettings::setFile(const QString& file)
+void LutBurnSettings::assignFile(const QString& file)
 {
     const std::string text = file.toStdString();
     if (m_file == text)
@@ -30,7 +30,7 @@ QString LutBurnSettings::fileName() const
 void LutBurnSettings::readXml(pugi::xml_node element)
 {
     setEnabled(xmlBool(xmlAttribute(element, "enabled").value()));
-    setFile(QString::fromStdString(xmlText(element)));
+    assignFile(QString::fromStdString(xmlText(element)));
 }
 
 void LutBurnSettings::writeXml(pugi::xml_node element) const

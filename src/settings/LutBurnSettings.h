@@ -16,7 +16,7 @@
 class LutBurnSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY settingsChanged)
-    Q_PROPERTY(QString file READ file WRITE setFile NOTIFY settingsChanged)
+    Q_PROPERTY(QString file READ file WRITE assignFile NOTIFY settingsChanged)
     Q_PROPERTY(QString fileName READ fileName NOTIFY settingsChanged)
 
 public:
@@ -25,7 +25,6 @@ public:
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     QString file() const { return QString::fromStdString(m_file); }
-    void setFile(const QString& file);
     // The part after the last "/" or "\": stored paths keep the drive-letter form.
     QString fileName() const;
 
@@ -39,6 +38,10 @@ public:
     // The channel's "lut_burn" element: attribute "enabled" and the path as its text.
     void readXml(pugi::xml_node element);
     void writeXml(pugi::xml_node element) const;
+
+public slots:
+    // The interface hands the LUT file chooser's answer here.
+    void assignFile(const QString& file);
 
 signals:
     void settingsChanged();

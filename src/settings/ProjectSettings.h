@@ -26,6 +26,7 @@
 #include "settings/LoggerSettings.h"
 #include "settings/NameTemplateSettings.h"
 #include "settings/SceneModel.h"
+#include "settings/TimecodeSourceMetaType.h"
 #include "settings/UserListModel.h"
 #include "settings/WildcardSettings.h"
 #include "utils/AudioLabel.h"
@@ -36,8 +37,6 @@
 #include <cstdint>
 #include <string>
 #include <vector>
-
-Q_DECLARE_METATYPE(TimecodeSource)
 
 class ProjectSettings : public QObject {
     Q_OBJECT

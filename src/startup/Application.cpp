@@ -12,6 +12,7 @@
 #include "qtui/ui/QmlTypes.h"
 #include "qtui/ui/Translator.h"
 #include "qtui/ui/UIManager.h"
+#include "settings/ColorChooser.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
 #include "startup/ChannelLayout.h"
@@ -30,6 +31,7 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
+#include "utils/ColorDialog.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QApplication>
@@ -148,6 +150,7 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     // A widget application, so that the operator's message boxes and the colour chooser can
     // be shown beside the QML window.
     QApplication app(argc, argv);
+    installColorChooser(chooseColorDialog);
     // Without OpenGL (a virtual display, a remote session) the window is drawn in software.
     if (!QOpenGLContext().create())
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);

@@ -87,8 +87,12 @@ TEST_F(ChannelSpecificSettingsTest, QtFaceStoresAndAnnouncesEachPropertyOnce)
     EXPECT_EQ(channel.overlay()->parent(), &channel);
     EXPECT_EQ(channel.audioRouting(2), nullptr);
     EXPECT_EQ(channel.lutBurn(2), nullptr);
+    EXPECT_EQ(channel.burnIn(2), nullptr);
     ASSERT_NE(channel.lutBurn(1), nullptr);
     EXPECT_EQ(channel.lutBurn(1)->parent(), &channel);
+    ASSERT_NE(channel.burnIn(1), nullptr);
+    EXPECT_EQ(channel.burnIn(1)->parent(), &channel);
+    EXPECT_NE(channel.burnIn(0), channel.burnIn(1));
 }
 
 TEST_F(ChannelSpecificSettingsTest, AnEmptyNameOrLabelIsTheChannelsDefault)
@@ -124,6 +128,8 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
         {"input range", [](auto& c) { c.setInputRange(1); }, true},
         {"output range", [](auto& c) { c.setOutputRange(0); }, true},
         {"LUT burn", [](auto& c) { c.lutBurn(1)->setEnabled(true); }, true},
+        {"burn-in switch", [](auto& c) { c.burnIn(1)->setEnabled(true); }, true},
+        {"burn-in saved", [](auto& c) { c.burnIn(0)->save(); }, true},
         {"audio routing", [](auto& c) { c.audioRouting(0)->setAudioChannelLevels({-6}); }, true},
         {"drive choice", [](auto& c) { c.driveAssignments(1)->setOverridePrimaryPath(true); }, true},
         {"COM port", [](auto& c) { c.setComPort(7); }, false},
@@ -193,16 +199,19 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     channel.set444Output(ChannelSpecificSettings::DualLinkA);
     channel.setMaxH264Duration("01:15");
     channel.setInputRange(1);
-    channel.lutBurn(1)->setFile("C:/luts/a.cube");
+    channel.lutBurn(1)->assignFile("C:/luts/a.cube");
+    channel.burnIn(1)->setTcSource(TimecodeSourceGen);
+    channel.burnIn(1)->userTextElement()->setText("Day 1");
     channel.imageCapture()->setFilepathTemplate("\\stills\\");
     channel.setRecTCOffsetEnabled(true);
     channel.setRecTCOffset("00:00:10:00");
     const QJsonObject json = written();
-    EXPECT_EQ(json.keys().size(), 16);
+    EXPECT_EQ(json.keys().size(), 17);
     EXPECT_TRUE(json["overlay"].toObject().contains("grid"));
     EXPECT_EQ(json["_444output"], "dual_link_a");
     EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
     EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
+    EXPECT_EQ(json["burnIn"].toArray().size(), 2);
 
     ChannelSpecificSettings other(2, &input, encoders, nullptr);
     other.setUpconvertMode(ChannelSpecificSettings::Anamorphic);
@@ -213,6 +222,7 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     EXPECT_EQ(again.toObject(), json);
     EXPECT_EQ(other.upconvertMode(), ChannelSpecificSettings::Anamorphic);
     EXPECT_TRUE(other.EEModeAfterRecord());
+    EXPECT_EQ(other.burnIn(1)->userTextElement()->text(), "Day 1");
 }
 
 TEST_F(ChannelSpecificSettingsTest, AbsentKeysFollowTheirOwnRules)
@@ -243,6 +253,8 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
          {"Array expected", "Can't parse attribute 'audioRouting'"}},
         {"no drive list", [](QJsonObject& j) { j.remove("driveAssignments"); },
          {"Array expected", "Can't parse attribute 'driveAssignments'"}},
+        {"no burn-in list", [](QJsonObject& j) { j.remove("burnIn"); },
+         {"Array expected", "Can't parse attribute 'burnIn'"}},
         {"LUT burn not a list", [](QJsonObject& j) { j["lutBurn"] = 3; },
          {"Array expected", "Can't parse attribute 'lutBurn'"}},
         {"unknown 4:4:4 name", [](QJsonObject& j) { j["_444output"] = "triple"; },
@@ -339,6 +351,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
                                   "<_444_output>DUAL_LINK_B</_444_output><upconvert>2</upconvert>"
                                   "<use_gop_timecode>TRUE</use_gop_timecode><preroll></preroll>"
                                   "<audio index=\"5\"><levels/></audio><lut_burn>ignored</lut_burn>"
+                                  "<burn_in index=\"1\"><enabled>1</enabled><gps><size>30</size></gps></burn_in>"
+                                  "<burn_in index=\"2\"><enabled>1</enabled></burn_in>"
                                   "<lut_burn index=\"1\" enabled=\"1\">C:\\luts\\b.cube</lut_burn>"
                                   "<preview_overlay><grid enabled=\"1\"><lines><horizontal>3</horizontal>"
                                   "<vertical>3</vertical></lines></grid></preview_overlay>"
@@ -360,6 +374,9 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(channel.preroll(), 5u);
     EXPECT_FALSE(channel.lutBurn(0)->enabled());
     EXPECT_EQ(channel.lutBurn(1)->fileName(), "b.cube");
+    EXPECT_FALSE(channel.burnIn(0)->enabled());
+    EXPECT_TRUE(channel.burnIn(1)->enabled());
+    EXPECT_EQ(channel.burnIn(1)->GPSElement()->size(), 30);
     EXPECT_TRUE(channel.recTCOffsetEnabled() && channel.recTCOffsetNegative());
     EXPECT_EQ(channel.recTCOffset(), "01:00:00;00");
 
@@ -383,6 +400,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(copy.lutBurn(1)->file(), channel.lutBurn(1)->file());
     EXPECT_EQ(copy.overlay()->grid()->value(), QSize(3, 3));
     EXPECT_EQ(copy.overlay()->aspect()->opacity(), 0);
+    EXPECT_TRUE(copy.burnIn(1)->enabled());
+    EXPECT_EQ(copy.burnIn(1)->GPSElement()->size(), 30);
 }
 
 TEST_F(ChannelSpecificSettingsTest, TheBurntCharacterSwitchIsKeptPerChannelInPrefsIni)

@@ -75,7 +75,17 @@ protected:
             channel.setComPort(uint32_t(2 + i));
             channel.set444Output(ChannelSpecificSettings::DualLinkB);
             channel.setRecTCOffset(QStringLiteral("00:00:0%1:00").arg(i));
-            channel.lutBurn(1)->setFile(QStringLiteral("C:/luts/%1.cube").arg(i));
+            channel.lutBurn(1)->assignFile(QStringLiteral("C:/luts/%1.cube").arg(i));
+            BurnInSettings& burnIn = *channel.burnIn(1);
+            burnIn.setEnabled(true);
+            burnIn.setTcSource(TimecodeSourceIrigSystime);
+            burnIn.systemTimeAndDateElement()->setEnabled(true);
+            burnIn.systemTimeAndDateElement()->setPosition(BurnSettings::QmlBottomLeft);
+            burnIn.systemTimeAndDateElement()->setBlockColor(QColor(0, 0, 255));
+            burnIn.systemTimeAndDateElement()->setOpacity(60);
+            burnIn.userTextElement()->setText(QStringLiteral("Cam %1 \u00e9").arg(i + 1));
+            burnIn.clip()->setFilePath(QStringLiteral("D:/clips/%1.mov").arg(i));
+            burnIn.clip()->setSafe(88);
             channel.audioRouting(0)->setAudioRoutingData({{3, 0}, {3, 1}, {1, 1000}});
             channel.imageCapture()->setFilenameTemplate(QStringLiteral("%P_%C_%1").arg(i));
             channel.overlay()->safe()->setValue({95, int(90 - i)});
@@ -151,6 +161,10 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     EXPECT_EQ(routing[1].value, 1);
     EXPECT_EQ(routing[2].source, 1); // 1 kHz tone
     EXPECT_EQ(reread.encode(1)->encoderName(), "Cam B");
+    const BurnInSettings& burnIn = *reread.channel(7)->burnIn(1);
+    EXPECT_EQ(burnIn.tcSource(), TimecodeSourceIrigSystime);
+    EXPECT_EQ(burnIn.systemTimeAndDateElement()->opacity(), 60);
+    EXPECT_EQ(burnIn.clip()->filePath(), "D:/clips/7.mov");
 
     // The asset-service password stays out of the project file, in an owner-only file beside it.
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
@@ -323,6 +337,23 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_EQ(third.maxH264Duration(), "01:30");
     EXPECT_TRUE(third.lutBurn(1)->enabled());
     EXPECT_EQ(third.lutBurn(1)->fileName(), "a.cube");
+    const BurnInSettings& burnIn = *third.burnIn(1);
+    EXPECT_TRUE(burnIn.enabled());
+    EXPECT_EQ(burnIn.tcSource(), TimecodeSourceIrigVanc);
+    const TextBurnSettings& gps = *burnIn.GPSElement();
+    EXPECT_TRUE(gps.enabled());
+    EXPECT_EQ(gps.position(), BurnSettings::QmlBottomRight);
+    EXPECT_EQ(gps.size(), 36);
+    EXPECT_EQ(gps.safe(), 90);
+    EXPECT_EQ(gps.textColor(), QColor(Qt::red));
+    EXPECT_EQ(gps.blockColor(), QColor(0, 0, 255, 102));
+    EXPECT_EQ(gps.text(), "N 52");
+    EXPECT_EQ(burnIn.clip()->filePath(), "D:\\clips\\logo.mov");
+    EXPECT_TRUE(burnIn.clip()->enabled());
+    EXPECT_EQ(burnIn.clip()->position(), BurnSettings::QmlCenter);
+    EXPECT_EQ(burnIn.clip()->safe(), 85);
+    EXPECT_EQ(burnIn.userTextElement()->text(), "user text"); // no node: unchanged
+    EXPECT_FALSE(third.burnIn(0)->enabled());
     EXPECT_EQ(third.recTCOffset(), "01:00:00;00");
     EXPECT_TRUE(third.recTCOffsetNegative());
     ASSERT_EQ(third.audioRouting(0)->audioRoutingData().size(), 2u);

@@ -116,6 +116,7 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
              project.channel(6)->setInputName(QStringLiteral("Cam G"));
          }},
         {"channel LUT", [&] { project.channel(0)->lutBurn(1)->setEnabled(true); }},
+        {"channel burn-in", [&] { project.channel(3)->burnIn(0)->setEnabled(true); }},
         {"encoder", [&] { project.encode(1)->setCBR(true); }},
     };
     for (const auto& row : recordEdits) {

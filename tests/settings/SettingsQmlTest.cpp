@@ -1,6 +1,7 @@
 // The settings classes as the QML pages bind them.
 
 #include "settings/AudioRoutingSettings.h"
+#include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/EncodeSettings.h"
@@ -47,6 +48,9 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<ProjectSettings>("Tessaray", 1, 0, "ProjectSettings");
     qmlRegisterType<LoggerSettings>("Tessaray", 1, 0, "LoggerSettings");
     qmlRegisterType<AudioRoutingSettings>("Tessaray", 1, 0, "AudioRoutingSettings");
+    qmlRegisterType<BurnInSettings>("Tessaray", 1, 0, "BurnInSettings");
+    qmlRegisterType<TextBurnSettings>("Tessaray", 1, 0, "TextBurnSettings");
+    qmlRegisterType<ImageBurnSettings>("Tessaray", 1, 0, "ImageBurnSettings");
     qmlRegisterType<LutBurnSettings>("Tessaray", 1, 0, "LutBurnSettings");
     qmlRegisterType<InterplaySettings>("Tessaray", 1, 0, "InterplaySettings");
     qmlRegisterType<InputSettings>("Tessaray", 1, 0, "InputSettings");
@@ -118,6 +122,16 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_EQ(backup->letterbox()->value(), 100);
     EXPECT_TRUE(preview->safe()->enabled());
     EXPECT_EQ(preview->safe()->value(), QSize(95, 85));
+    const BurnInSettings& burnIn = *channel->burnIn(1);
+    EXPECT_TRUE(burnIn.enabled());
+    EXPECT_EQ(burnIn.tcSource(), TimecodeSourceGen);
+    EXPECT_EQ(burnIn.GPSElement()->position(), BurnSettings::QmlBottomRight);
+    EXPECT_EQ(burnIn.GPSElement()->safe(), 90);
+    EXPECT_EQ(burnIn.GPSElement()->size(), 30);
+    EXPECT_EQ(burnIn.GPSElement()->blockColor(), QColor(0, 0, 255, 127));
+    EXPECT_EQ(burnIn.GPSElement()->text(), "N 52");
+    EXPECT_EQ(burnIn.clip()->filePath(), "D:/clips/logo.mov");
+    EXPECT_EQ(root->property("textElements").toInt(), 6);
     EXPECT_FALSE(project->nameTemplates(1)->isSecondaryEdlSuffix());
     const auto* insert = root->property("insert").value<InsertModeSettings*>();
     const auto* tape = root->property("tape").value<TapeCreatorSettings*>();

@@ -16,6 +16,7 @@
 #include "qtui/ui/WildcardsController.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/BaseBlockSettings.h"
+#include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/EncodeSettings.h"
@@ -121,6 +122,11 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<ProjectSettings>("ProjectSettings");
     module.creatable<LoggerSettings>("LoggerSettings");
     module.creatable<AudioRoutingSettings>("AudioRoutingSettings");
+    // Views declare properties of the burn-in types and take QmlPosition from TextBurnSettings;
+    // the channel makes every object.
+    module.creatable<BurnInSettings>("BurnInSettings");
+    module.creatable<TextBurnSettings>("TextBurnSettings");
+    module.creatable<ImageBurnSettings>("ImageBurnSettings");
     module.creatable<LutBurnSettings>("LutBurnSettings");
     module.creatable<InterplaySettings>("InterplaySettings");
     module.creatable<DPPMetadataSettings>("DPPMetadataSettings");

@@ -1,8 +1,8 @@
 import QtQml 2.15
 import Tessaray 1.0
 
-// Binds every property of the project, logger, asset-service, audio routing, LUT burn, input,
-// channel, preview guide, name template, still capture, edit point, tape creation, trim and
+// Binds every property of the project, logger, asset-service, audio routing, burn-in, LUT burn,
+// input, channel, preview guide, name template, still capture, edit point, tape creation, trim and
 // programme metadata settings by name, reads each one and writes each writable one back, as
 // the pages do.
 QtObject {
@@ -16,6 +16,10 @@ QtObject {
     property NameTemplateSettings templates: project.nameTemplates(1)
     property ImageCaptureSettings stills: channel.imageCapture
     property DriveAssignmentSettings drives: channel.driveAssignments(1)
+    property BurnInSettings burnIn: channel.burnIn(1)
+    property TextBurnSettings gpsText: burnIn.GPSElement()
+    property ImageBurnSettings clip: burnIn.clip()
+    readonly property int textElements: burnIn.textBurnModel().length + burnIn.imageBurnModel().length
     property InsertModeSettings insert: InsertModeSettings {}
     property SeekModeSettings seek: SeekModeSettings {}
     property TapeCreatorSettings tape: TapeCreatorSettings {}
@@ -55,8 +59,8 @@ QtObject {
         channel.playlistPlayBehavior, channel.playlistCueBehavior, channel.upconvert, channel.upconvertMode,
         channel.useGOPTimecode, channel.EEModeAfterRecord, channel.recTCOffsetEnabled, channel.recTCOffset,
         channel.recTCOffsetNegative, channel.inputRange, channel.outputRange, channel.imageCapture,
-        channel.audioRouting(0), channel.lutBurn(1), channel.rangeToString(1), channel.stringToRange("CGR"),
-        channel.overlay, overlay.aspect, overlay.letterbox, overlay.safe, overlay.grid,
+        channel.audioRouting(0), channel.burnIn(0), channel.lutBurn(1), channel.rangeToString(1),
+        channel.stringToRange("CGR"), channel.overlay, overlay.aspect, overlay.letterbox, overlay.safe, overlay.grid,
         overlay.aspect.enabled, overlay.aspect.value, overlay.aspect.userValue, overlay.aspect.color,
         overlay.aspect.basicColor, overlay.aspect.opacity,
         overlay.letterbox.enabled, overlay.letterbox.value, overlay.letterbox.userValue, overlay.letterbox.color,
@@ -74,6 +78,12 @@ QtObject {
         drives.writeModes, drives.primaryDrives, drives.secondaryDrives, drives.singleDiskMode,
         drives.redundantDiskMode, drives.rolloverDiskMode, drives.primaryDrive, drives.secondaryDrive,
         drives.overridePrimaryPath, drives.primaryPath, drives.overrideSecondaryPath, drives.secondaryPath,
+        burnIn.tc, burnIn.sysTime, burnIn.gps, burnIn.fileName, burnIn.enabled, burnIn.tcSource,
+        burnIn.encoderTimecodeElement(), burnIn.systemTimeAndDateElement(), burnIn.filenameElement(),
+        burnIn.frameNumberElement(), burnIn.userTextElement(), burnIn.stillImage(), burnIn.imageSequence(),
+        gpsText.enabled, gpsText.position, gpsText.safe, gpsText.name, gpsText.shortName, gpsText.size,
+        gpsText.textColor, gpsText.blockColor, gpsText.opacity, gpsText.text,
+        clip.enabled, clip.position, clip.safe, clip.name, clip.shortName, clip.filePath,
         insert.inVideo, insert.outVideo, insert.inAudio, insert.outAudio, insert.inOutDuration, insert.preroll,
         insert.inVideoFrames, insert.outVideoFrames, insert.inAudioFrames, insert.outAudioFrames,
         insert.restripeTC, insert.restripeTCInt, insert.useSrcTC, insert.insertTC, insert.tapeID,
@@ -215,6 +225,21 @@ QtObject {
         drives.overridePrimaryPath = true
         drives.overrideSecondaryPath = true
         drives.setPrimaryPathAndOverride("E:\\takes")
+        burnIn.enabled = true
+        burnIn.tcSource = 6
+        gpsText.enabled = true
+        gpsText.position = TextBurnSettings.QmlBottomRight
+        gpsText.safe = 90
+        gpsText.size = 30
+        gpsText.textColor = "yellow"
+        gpsText.blockColor = "blue"
+        gpsText.opacity = 50
+        gpsText.text = "N 52"
+        clip.enabled = true
+        clip.position = TextBurnSettings.QmlCenter
+        clip.safe = 85
+        clip.filePath = "D:/clips/logo.mov"
+        burnIn.save()
         insert.inVideoFrames = 2
         insert.outVideoFrames = 4
         insert.inAudioFrames = 2
