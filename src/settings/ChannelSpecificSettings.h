@@ -3,10 +3,10 @@
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
 // children it owns: per encoder an audio routing, a drive assignment and a LUT burn object, per
-// channel the character output, the playout and playthrough audio routings and the still-image
-// capture settings. The encoders are fixed when the channel is made; element k of each
-// per-encoder list belongs to encoder k, whose wrapper and codec its audio routing follows, as
-// every routing follows the input's active audio input.
+// channel the character output, the remote control, the playout and playthrough audio routings
+// and the still-image capture settings. The encoders are fixed when the channel is made;
+// element k of each per-encoder list belongs to encoder k, whose wrapper and codec its audio
+// routing follows, as every routing follows the input's active audio input.
 //
 // Every change ends in settingsChanged (the project is saved) and, where it alters how the
 // channel records, also in recordParamsNeedUpdate. BFCharOut is a machine preference kept in
@@ -23,6 +23,7 @@
 #include "settings/JsonContainers.h"
 #include "settings/LutBurnSettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "utils/TessarayTimecode.h"
 
 #include <pugixml.hpp>
@@ -53,6 +54,7 @@ public:
     Q_ENUM(InOutRange)
 
 private:
+    Q_PROPERTY(RemoteCtrlSettings* remoteCtrl READ remoteCtrl CONSTANT)
     Q_PROPERTY(QString inputName READ inputName WRITE setInputName NOTIFY inputNameChanged)
     Q_PROPERTY(QString inputLabel READ inputLabel WRITE setInputLabel NOTIFY inputLabelChanged)
     Q_PROPERTY(_444Output _444output READ output444 WRITE set444Output NOTIFY _444outputChanged)
@@ -143,6 +145,7 @@ public:
     bool BFCharOut() const;
     void setBFCharOut(bool on);
 
+    RemoteCtrlSettings* remoteCtrl() const { return m_remoteCtrl; }
     ImageCaptureSettings* imageCapture() const { return m_imageCapture; }
     size_t encoderCount() const { return m_audioRouting.size(); }
 
@@ -178,6 +181,7 @@ public:
         v.attribute("driveAssignments", m_driveAssignments, QJsonValue());
         v.attribute("lutBurn", m_lutBurn, QJsonValue());
         v.attribute("imageCapture", m_imageCapture, QJsonObject());
+        v.attribute("remoteCtrl", m_remoteCtrl, QJsonValue()); // missing: the read fails
         v.accessorAttribute(
             "recTCOffsetEnabled", [this] { return m_recTCOffsetEnabled; },
             [this](bool enabled) { setRecTCOffsetEnabled(enabled); }, m_recTCOffsetEnabled);
@@ -272,6 +276,7 @@ private:
     std::vector<DriveAssignmentSettings*> m_driveAssignments;
     std::vector<LutBurnSettings*> m_lutBurn;
     CharacterOutputSettings* m_charOut;
+    RemoteCtrlSettings* m_remoteCtrl;
     PlaybackAudioRoutingModel* m_playbackAudioRouting;
     PlaybackAudioRoutingModel* m_playthroughAudioRouting;
     ImageCaptureSettings* m_imageCapture;

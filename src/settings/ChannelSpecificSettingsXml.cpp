@@ -56,6 +56,7 @@ void ChannelSpecificSettings::readXml(pugi::xml_node element)
                 [](DriveAssignmentSettings& drives, pugi::xml_node child) { drives.readXml(child); });
     readIndexedXml(element, "lut_burn", m_lutBurn,
                 [](LutBurnSettings& lut, pugi::xml_node child) { lut.readXml(child); });
+    m_remoteCtrl->readXml(xmlChild(element, "remote_ctrl"));
 
     if (pugi::xml_node offset = xmlChild(element, "rec_tc_offset_enabled")) {
         setRecTCOffsetEnabled(xmlBool(xmlAttribute(offset, "enabled").value()));
@@ -87,6 +88,7 @@ void ChannelSpecificSettings::writeXml(pugi::xml_node element) const
         m_driveAssignments[k]->writeXml(xmlAddIndexedChild(element, "drives", k));
     for (size_t k = 0; k < m_lutBurn.size(); ++k)
         m_lutBurn[k]->writeXml(xmlAddIndexedChild(element, "lut_burn", k));
+    m_remoteCtrl->writeXml(xmlAddChild(element, "remote_ctrl"));
     pugi::xml_node offset = xmlAddTextChild(element, "rec_tc_offset_enabled", recTCOffsetText());
     offset.append_attribute("enabled").set_value(bitText(m_recTCOffsetEnabled));
     offset.append_attribute("negative").set_value(bitText(m_recTCOffsetNegative));

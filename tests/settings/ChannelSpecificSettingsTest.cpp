@@ -83,6 +83,13 @@ TEST_F(ChannelSpecificSettingsTest, QtFaceStoresAndAnnouncesEachPropertyOnce)
                               {"outputRange", "outputRangeChanged", 0},
                           });
     EXPECT_NE(channel.imageCapture(), nullptr);
+    // The remote-control settings come first and stay the same object.
+    const QMetaProperty first = channel.metaObject()->property(channel.metaObject()->propertyOffset());
+    EXPECT_STREQ(first.name(), "remoteCtrl");
+    EXPECT_TRUE(first.isConstant());
+    EXPECT_EQ(first.read(&channel).value<RemoteCtrlSettings*>(), channel.remoteCtrl());
+    ASSERT_NE(channel.remoteCtrl(), nullptr);
+    EXPECT_EQ(channel.remoteCtrl()->parent(), &channel);
     EXPECT_EQ(channel.audioRouting(2), nullptr);
     EXPECT_EQ(channel.lutBurn(2), nullptr);
     ASSERT_NE(channel.lutBurn(1), nullptr);
@@ -131,6 +138,8 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
         {"GOP timecode", [](auto& c) { c.setUseGOPTimecode(true); }, false},
         {"E-E mode", [](auto& c) { c.setEEModeAfterRecord(true); }, false},
         {"still template", [](auto& c) { c.imageCapture()->setFilenameTemplate("%P"); }, false},
+        {"remote jog", [](auto& c) { c.remoteCtrl()->setJogSensitive(1); }, false},
+        {"remote offset", [](auto& c) { c.remoteCtrl()->setSlaveTcOffset(4); }, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -194,8 +203,11 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     channel.imageCapture()->setFilepathTemplate("\\stills\\");
     channel.setRecTCOffsetEnabled(true);
     channel.setRecTCOffset("00:00:10:00");
+    channel.remoteCtrl()->setTcpIpMode(RemoteCtrlSettings::Slave);
+    channel.remoteCtrl()->setMasterTcOffset(-12);
     const QJsonObject json = written();
-    EXPECT_EQ(json.keys().size(), 15);
+    EXPECT_EQ(json.keys().size(), 16);
+    EXPECT_EQ(json["remoteCtrl"].toObject()["tcpIpMode"], "slave");
     EXPECT_EQ(json["_444output"], "dual_link_a");
     EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
     EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
@@ -209,6 +221,7 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     EXPECT_EQ(again.toObject(), json);
     EXPECT_EQ(other.upconvertMode(), ChannelSpecificSettings::Anamorphic);
     EXPECT_TRUE(other.EEModeAfterRecord());
+    EXPECT_EQ(other.remoteCtrl()->masterTcOffset(), -12);
 }
 
 TEST_F(ChannelSpecificSettingsTest, AbsentKeysFollowTheirOwnRules)
@@ -245,6 +258,11 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
          {"Can't find enum value for string", "Can't parse attribute '_444output'"}},
         {"preroll a text", [](QJsonObject& j) { j["preroll"] = "five"; },
          {"Can't parse attribute 'preroll'"}},
+        {"no remote control", [](QJsonObject& j) { j.remove("remoteCtrl"); }, {"Can't parse attribute 'remoteCtrl'"}},
+        {"remote control a text", [](QJsonObject& j) { j["remoteCtrl"] = "master"; },
+         {"Can't parse attribute 'remoteCtrl'"}},
+        {"unknown remote mode", [](QJsonObject& j) { j["remoteCtrl"] = QJsonObject{{"rs422Mode", "deck"}}; },
+         {"Can't find enum value for string", "Can't parse attribute 'rs422Mode'", "Can't parse attribute 'remoteCtrl'"}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -333,6 +351,7 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
                                   "<use_gop_timecode>TRUE</use_gop_timecode><preroll></preroll>"
                                   "<audio index=\"5\"><levels/></audio><lut_burn>ignored</lut_burn>"
                                   "<lut_burn index=\"1\" enabled=\"1\">C:\\luts\\b.cube</lut_burn>"
+                                  "<remote_ctrl><rs422>SLAVE</rs422><auto_status>true</auto_status></remote_ctrl>"
                                   "<rec_tc_offset_enabled enabled=\"1\" negative=\"1\">01:00:00;00"
                                   "</rec_tc_offset_enabled></channel>"));
     channel.setComPort(9);
@@ -348,6 +367,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(channel.lutBurn(1)->fileName(), "b.cube");
     EXPECT_TRUE(channel.recTCOffsetEnabled() && channel.recTCOffsetNegative());
     EXPECT_EQ(channel.recTCOffset(), "01:00:00;00");
+    EXPECT_EQ(channel.remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Slave);
+    EXPECT_TRUE(channel.remoteCtrl()->autoStatus());
 
     ASSERT_TRUE(document.loadText("<channel><_444_output>quad</_444_output></channel>"));
     channel.readXml(document.root().first_child());
@@ -365,6 +386,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(copy.playlistCueBehavior(), 0);
     EXPECT_EQ(copy.recTCOffset(), channel.recTCOffset());
     EXPECT_EQ(copy.lutBurn(1)->file(), channel.lutBurn(1)->file());
+    EXPECT_EQ(copy.remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Slave);
+    EXPECT_TRUE(copy.remoteCtrl()->autoStatus());
 }
 
 TEST_F(ChannelSpecificSettingsTest, TheBurntCharacterSwitchIsKeptPerChannelInPrefsIni)

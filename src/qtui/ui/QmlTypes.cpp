@@ -18,6 +18,7 @@
 #include "settings/BaseBlockSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/DeckEmulationSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
@@ -31,6 +32,7 @@
 #include "settings/NameTemplateSettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "settings/ProjectSettings.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/SeekModeSettings.h"
 #include "settings/TapeCreatorSettings.h"
@@ -131,6 +133,9 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
     module.creatable<PlaybackAudioRoutingModel>("PlaybackAudioRoutingModel");
+    module.creatable<RemoteCtrlSettings>("RemoteCtrlSettings");
+    // The project makes the deck model list over its input; QML reaches it through the project.
+    module.uncreatable<DeckEmulationSettings>("DeckEmulationSettings");
     // QML names the encoders' enums; the project makes every encoder.
     module.uncreatable<EncodeSettings>("EncodeSettings");
 }
