@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"BaseBlockSettings", true},
                                            TypeCase{"GlobalKeywordsModel", true},
                                            TypeCase{"PlaybackAudioRoutingModel", true},
-                                           TypeCase{"DriveAssignmentSettings", true}),
+                                           TypeCase{"DriveAssignmentSettings", true},
+                                           TypeCase{"RemoteCtrlSettings", true},
+                                           TypeCase{"DeckEmulationSettings", false}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
