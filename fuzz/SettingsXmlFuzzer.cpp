@@ -20,6 +20,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     XmlDocument document;
@@ -64,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readAudioLabelsXml(list, labels);
             readProjectXml(project, list);
             FUZZ_CHECK(project.userAudioLabels().size() >= 12);
+            for (const ChannelSpecificSettings* channel : project.channelList()) {
+                const RemoteCtrlSettings& remote = *channel->remoteCtrl();
+                FUZZ_CHECK(remote.rs422Mode() == RemoteCtrlSettings::Off || remote.tcpIpMode() == RemoteCtrlSettings::Off);
+            }
+            const DeckEmulationSettings& deck = *project.deckEmulationModeSettings();
+            FUZZ_CHECK(std::find(deck.codes().begin(), deck.codes().end(), deck.current()) != deck.codes().end());
             audio.readXml(list);
             FUZZ_CHECK(audio.audioChannelLevels().size() == AudioRoutingSettings::TrackCount);
             input.readXml(list);

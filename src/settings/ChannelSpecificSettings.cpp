@@ -33,7 +33,8 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
       m_inputLabel("label" + std::to_string(channelIndex + 1)), m_overlay(new OverlaySettings(this)),
-      m_charOut(new CharacterOutputSettings), m_playbackAudioRouting(new PlaybackAudioRoutingModel(input, this)),
+      m_charOut(new CharacterOutputSettings), m_remoteCtrl(new RemoteCtrlSettings(this)),
+      m_playbackAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_playthroughAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_imageCapture(new ImageCaptureSettings(this, drives))
 {
@@ -61,6 +62,7 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
     connect(m_overlay, &OverlaySettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
+    connect(m_remoteCtrl, &RemoteCtrlSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     connect(m_imageCapture, &ImageCaptureSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     // Each output routing's changes save the project and announce that routing's new list.
     for (auto [routing, routingChanged] :

@@ -3,10 +3,11 @@
 // label, COM port, preroll, longest MOV clip, 4:4:4 output, playlist behaviours, upconvert,
 // GOP timecode, E-E mode after record, RGB video ranges, record timecode offset) and the
 // children it owns: per encoder an audio routing, a drive assignment, a burn-in and a LUT burn
-// object, per channel the preview overlays, the character output, the playout and playthrough
-// audio routings and the still-image capture settings. The encoders are fixed when the channel
-// is made; element k of each per-encoder list belongs to encoder k, whose wrapper and codec its
-// audio routing follows, as every routing follows the input's active audio input.
+// object, per channel the preview overlays, the character output, the remote control, the
+// playout and playthrough audio routings and the still-image capture settings. The encoders
+// are fixed when the channel is made; element k of each per-encoder list belongs to encoder k,
+// whose wrapper and codec its audio routing follows, as every routing follows the input's
+// active audio input.
 //
 // Every change ends in settingsChanged (the project is saved) and, where it alters how the
 // channel records, also in recordParamsNeedUpdate. BFCharOut is a machine preference kept in
@@ -25,6 +26,7 @@
 #include "settings/LutBurnSettings.h"
 #include "settings/OverlaySettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "utils/TessarayTimecode.h"
 
 #include <pugixml.hpp>
@@ -55,6 +57,7 @@ public:
     Q_ENUM(InOutRange)
 
 private:
+    Q_PROPERTY(RemoteCtrlSettings* remoteCtrl READ remoteCtrl CONSTANT)
     Q_PROPERTY(QString inputName READ inputName WRITE setInputName NOTIFY inputNameChanged)
     Q_PROPERTY(QString inputLabel READ inputLabel WRITE setInputLabel NOTIFY inputLabelChanged)
     Q_PROPERTY(_444Output _444output READ output444 WRITE set444Output NOTIFY _444outputChanged)
@@ -148,6 +151,7 @@ public:
     void setBFCharOut(bool on);
 
     OverlaySettings* overlay() const { return m_overlay; }
+    RemoteCtrlSettings* remoteCtrl() const { return m_remoteCtrl; }
     ImageCaptureSettings* imageCapture() const { return m_imageCapture; }
     size_t encoderCount() const { return m_audioRouting.size(); }
 
@@ -186,6 +190,7 @@ public:
         v.attribute("imageCapture", m_imageCapture, QJsonObject());
         // A missing overlay object fails the read, and leaves the guides at their defaults.
         v.attribute("overlay", m_overlay, QJsonValue());
+        v.attribute("remoteCtrl", m_remoteCtrl, QJsonValue()); // missing: the read fails
         v.accessorAttribute(
             "recTCOffsetEnabled", [this] { return m_recTCOffsetEnabled; },
             [this](bool enabled) { setRecTCOffsetEnabled(enabled); }, m_recTCOffsetEnabled);
@@ -283,6 +288,7 @@ private:
     std::vector<LutBurnSettings*> m_lutBurn;
     OverlaySettings* m_overlay;
     CharacterOutputSettings* m_charOut;
+    RemoteCtrlSettings* m_remoteCtrl;
     PlaybackAudioRoutingModel* m_playbackAudioRouting;
     PlaybackAudioRoutingModel* m_playthroughAudioRouting;
     ImageCaptureSettings* m_imageCapture;

@@ -39,7 +39,7 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
                                  const std::vector<EncoderDescriptor>& encoders, int channelCount,
                                  DriveList* drives, uint32_t firstComPort)
     : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_input(new InputSettings(this)),
-      m_logger(new LoggerSettings(this)),
+      m_logger(new LoggerSettings(this)), m_deckEmulation(new DeckEmulationSettings(m_input, this)),
       m_interplay(new InterplaySettings(this)),
       m_userAudioLabels(defaultUserAudioLabels()), m_scenes(new SceneModel(QStringLiteral("scene1"), this)),
       m_subScenes(new SceneModel(QStringLiteral("sub1"), this)),
@@ -64,6 +64,8 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
     connectListModel(m_systemKeywords, true);
     connectListModel(m_userKeywords, true);
     connect(m_logger, &LoggerSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
+    // A new deck model is saved at once, not with the next pass of the event loop.
+    connect(m_deckEmulation, &DeckEmulationSettings::currentChanged, this, &ProjectSettings::settingsChanged);
     connect(m_interplay, &InterplaySettings::settingsChanged, this, &ProjectSettings::settingsChanged);
     connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::lockChanged);
     connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::emitSettingsChanged);
@@ -125,6 +127,10 @@ void ProjectSettings::addChannels(int channelCount, DriveList* drives, uint32_t 
         connect(channel, &ChannelSpecificSettings::settingsChanged, this, &ProjectSettings::emitSettingsChanged);
         connect(channel, &ChannelSpecificSettings::recordParamsNeedUpdate, this,
                 &ProjectSettings::recordParamsNeedUpdate);
+        const RemoteCtrlSettings* remote = channel->remoteCtrl();
+        connect(remote, &RemoteCtrlSettings::rs422ModeChanged, this, &ProjectSettings::rs422ModeChanged);
+        connect(remote, &RemoteCtrlSettings::tcpipModeChanged, this, &ProjectSettings::tcpipModeChanged);
+        connect(remote, &RemoteCtrlSettings::autoStatusChanged, this, &ProjectSettings::rs422AutoStatusChanged);
     }
 }
 

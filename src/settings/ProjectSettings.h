@@ -14,6 +14,7 @@
 #include "buffers/TimecodeSource.h"
 #include "settings/AudioLabelsXml.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/DeckEmulationSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EncoderDescriptor.h"
 #include "settings/EncoderLayouts.h"
@@ -48,6 +49,7 @@ class ProjectSettings : public QObject {
     Q_PROPERTY(InputSettings* input READ input CONSTANT)
     Q_PROPERTY(AudioLabelList userAudioLabels READ userAudioLabels WRITE setUserAudioLabels NOTIFY
                    userAudioLabelsChanged)
+    Q_PROPERTY(DeckEmulationSettings* deckEmulationModeSettings READ deckEmulationModeSettings CONSTANT)
     Q_PROPERTY(InterplaySettings* interplaySettings READ interplaySettings CONSTANT)
     Q_PROPERTY(QString director READ director WRITE setDirector NOTIFY metadataChanged)
     Q_PROPERTY(QString dp READ dp WRITE setDp NOTIFY metadataChanged)
@@ -83,6 +85,8 @@ public:
     void setSameTemplatesForAllEncoders(bool same);
     WildcardSettings* wildcards() const { return m_wildcards; }
     InputSettings* input() const { return m_input; }
+    // Kept only in the legacy XML form, as the current model's name.
+    DeckEmulationSettings* deckEmulationModeSettings() const { return m_deckEmulation; }
     InterplaySettings* interplaySettings() const { return m_interplay; }
     AudioLabelList userAudioLabels() const { return m_userAudioLabels; }
     void setUserAudioLabels(const AudioLabelList& labels);
@@ -183,6 +187,10 @@ signals:
     void sameTemplatesForAllEncodersChanged();
     void encoderEnabledChanged();
     void encoderNameChanged();
+    // Relayed from every channel's remote-control settings.
+    void rs422ModeChanged();
+    void tcpipModeChanged();
+    void rs422AutoStatusChanged();
     void userAudioLabelsChanged();
     void metadataChanged();
     void tcSourceChanged();
@@ -204,6 +212,7 @@ private:
     WildcardSettings* m_wildcards;
     InputSettings* m_input;
     LoggerSettings* m_logger;
+    DeckEmulationSettings* m_deckEmulation;
     InterplaySettings* m_interplay;
     AudioLabelList m_userAudioLabels;
     SceneModel* m_scenes;

@@ -47,6 +47,9 @@ void readProjectXml(ProjectSettings& project, pugi::xml_node element)
         project.userList(i)->readXmlEntries(xmlChild(element, "users_list", i));
     // Before the channels, whose audio routings keep only what the input delivers.
     project.input()->readXml(xmlChild(element, "input"));
+    // After the input, whose standard decides which deck models are offered.
+    DeckEmulationSettings& deck = *project.deckEmulationModeSettings();
+    deck.setCurrent(deck.deckEmulation(xmlTrimmedQText(xmlChild(element, "deck_emulation_mode"))));
     const std::string tcSource = xmlTrimmedText(xmlChild(element, "tc_source"));
     if (!tcSource.empty())
         project.setTcSource(TimecodeSource(nameToEnum(tcSource, timecodeSourceNames)));
@@ -74,6 +77,7 @@ void writeProjectXml(const ProjectSettings& project, pugi::xml_node element)
     element.append_attribute("locked").set_value(project.userLock() ? "1" : "0");
     for (const CrewField& field : kCrewFields)
         xmlAddTextChild(element, field.element, (project.*field.get)().toStdString());
+    xmlAddTextChild(element, "deck_emulation_mode", project.deckEmulationModeSettings()->currentName().toStdString());
     project.scenes()->writeXmlScenes(xmlAddChild(element, "scenes"));
     project.subScenes()->writeXmlScenes(xmlAddChild(element, "sub_scenes"));
     project.wildcards()->writeXml(xmlAddChild(element, "wildcards"));

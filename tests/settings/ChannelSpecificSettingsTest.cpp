@@ -85,6 +85,13 @@ TEST_F(ChannelSpecificSettingsTest, QtFaceStoresAndAnnouncesEachPropertyOnce)
     EXPECT_NE(channel.imageCapture(), nullptr);
     EXPECT_EQ(channel.property("overlay").value<OverlaySettings*>(), channel.overlay());
     EXPECT_EQ(channel.overlay()->parent(), &channel);
+    // The remote-control settings come first and stay the same object.
+    const QMetaProperty first = channel.metaObject()->property(channel.metaObject()->propertyOffset());
+    EXPECT_STREQ(first.name(), "remoteCtrl");
+    EXPECT_TRUE(first.isConstant());
+    EXPECT_EQ(first.read(&channel).value<RemoteCtrlSettings*>(), channel.remoteCtrl());
+    ASSERT_NE(channel.remoteCtrl(), nullptr);
+    EXPECT_EQ(channel.remoteCtrl()->parent(), &channel);
     EXPECT_EQ(channel.audioRouting(2), nullptr);
     EXPECT_EQ(channel.lutBurn(2), nullptr);
     EXPECT_EQ(channel.burnIn(2), nullptr);
@@ -140,6 +147,8 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
         {"E-E mode", [](auto& c) { c.setEEModeAfterRecord(true); }, false},
         {"still template", [](auto& c) { c.imageCapture()->setFilenameTemplate("%P"); }, false},
         {"preview guide", [](auto& c) { c.overlay()->grid()->setEnabled(true); }, false},
+        {"remote jog", [](auto& c) { c.remoteCtrl()->setJogSensitive(1); }, false},
+        {"remote offset", [](auto& c) { c.remoteCtrl()->setSlaveTcOffset(4); }, false},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -205,9 +214,12 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     channel.imageCapture()->setFilepathTemplate("\\stills\\");
     channel.setRecTCOffsetEnabled(true);
     channel.setRecTCOffset("00:00:10:00");
+    channel.remoteCtrl()->setTcpIpMode(RemoteCtrlSettings::Slave);
+    channel.remoteCtrl()->setMasterTcOffset(-12);
     const QJsonObject json = written();
-    EXPECT_EQ(json.keys().size(), 17);
+    EXPECT_EQ(json.keys().size(), 18);
     EXPECT_TRUE(json["overlay"].toObject().contains("grid"));
+    EXPECT_EQ(json["remoteCtrl"].toObject()["tcpIpMode"], "slave");
     EXPECT_EQ(json["_444output"], "dual_link_a");
     EXPECT_EQ(json["recTCOffsetString"], "00:00:10:00");
     EXPECT_TRUE(json["audioRouting"].isArray() && json["lutBurn"].toArray().size() == 2);
@@ -223,6 +235,7 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     EXPECT_EQ(other.upconvertMode(), ChannelSpecificSettings::Anamorphic);
     EXPECT_TRUE(other.EEModeAfterRecord());
     EXPECT_EQ(other.burnIn(1)->userTextElement()->text(), "Day 1");
+    EXPECT_EQ(other.remoteCtrl()->masterTcOffset(), -12);
 }
 
 TEST_F(ChannelSpecificSettingsTest, AbsentKeysFollowTheirOwnRules)
@@ -264,6 +277,11 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
         {"no overlay", [](QJsonObject& j) { j.remove("overlay"); }, {"Can't parse attribute 'overlay'"}},
         {"overlay not an object", [](QJsonObject& j) { j["overlay"] = QJsonArray(); },
          {"Can't parse attribute 'overlay'"}},
+        {"no remote control", [](QJsonObject& j) { j.remove("remoteCtrl"); }, {"Can't parse attribute 'remoteCtrl'"}},
+        {"remote control a text", [](QJsonObject& j) { j["remoteCtrl"] = "master"; },
+         {"Can't parse attribute 'remoteCtrl'"}},
+        {"unknown remote mode", [](QJsonObject& j) { j["remoteCtrl"] = QJsonObject{{"rs422Mode", "deck"}}; },
+         {"Can't find enum value for string", "Can't parse attribute 'rs422Mode'", "Can't parse attribute 'remoteCtrl'"}},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.what);
@@ -356,6 +374,7 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
                                   "<lut_burn index=\"1\" enabled=\"1\">C:\\luts\\b.cube</lut_burn>"
                                   "<preview_overlay><grid enabled=\"1\"><lines><horizontal>3</horizontal>"
                                   "<vertical>3</vertical></lines></grid></preview_overlay>"
+                                  "<remote_ctrl><rs422>SLAVE</rs422><auto_status>true</auto_status></remote_ctrl>"
                                   "<rec_tc_offset_enabled enabled=\"1\" negative=\"1\">01:00:00;00"
                                   "</rec_tc_offset_enabled></channel>"));
     channel.setComPort(9);
@@ -379,6 +398,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(channel.burnIn(1)->GPSElement()->size(), 30);
     EXPECT_TRUE(channel.recTCOffsetEnabled() && channel.recTCOffsetNegative());
     EXPECT_EQ(channel.recTCOffset(), "01:00:00;00");
+    EXPECT_EQ(channel.remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Slave);
+    EXPECT_TRUE(channel.remoteCtrl()->autoStatus());
 
     ASSERT_TRUE(document.loadText("<channel><_444_output>quad</_444_output></channel>"));
     channel.readXml(document.root().first_child());
@@ -402,6 +423,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(copy.overlay()->aspect()->opacity(), 0);
     EXPECT_TRUE(copy.burnIn(1)->enabled());
     EXPECT_EQ(copy.burnIn(1)->GPSElement()->size(), 30);
+    EXPECT_EQ(copy.remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Slave);
+    EXPECT_TRUE(copy.remoteCtrl()->autoStatus());
 }
 
 TEST_F(ChannelSpecificSettingsTest, TheBurntCharacterSwitchIsKeptPerChannelInPrefsIni)

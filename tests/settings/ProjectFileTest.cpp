@@ -90,7 +90,17 @@ protected:
             channel.imageCapture()->setFilenameTemplate(QStringLiteral("%P_%C_%1").arg(i));
             channel.overlay()->safe()->setValue({95, int(90 - i)});
             channel.overlay()->aspect()->setBasicColor(QColor(Qt::cyan));
+            RemoteCtrlSettings& remote = *channel.remoteCtrl();
+            remote.setTcpIpMode(i % 2 ? RemoteCtrlSettings::Slave : RemoteCtrlSettings::Off);
+            remote.setRs422Mode(i % 2 ? RemoteCtrlSettings::Off : RemoteCtrlSettings::Master);
+            remote.setMasterTcOffsetEnabled(true);
+            remote.setMasterTcOffset(-int(i));
+            remote.setSlaveTcOffset(int(i) * 10);
+            remote.setAutoStatus(i == 3);
+            remote.setJogModeStandard(false);
+            remote.setJogSensitive(1 + int(i) % 5);
         }
+        project.deckEmulationModeSettings()->setCurrent(0x2125); // not kept in JSON
         project.nameTemplates(1)->setIsSecondaryEdlSuffix(false);
         project.nameTemplates(0)->setFileName(QStringLiteral("%P_%t"));
     }
@@ -165,6 +175,16 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     EXPECT_EQ(burnIn.tcSource(), TimecodeSourceIrigSystime);
     EXPECT_EQ(burnIn.systemTimeAndDateElement()->opacity(), 60);
     EXPECT_EQ(burnIn.clip()->filePath(), "D:/clips/7.mov");
+    const RemoteCtrlSettings& remote = *reread.channel(3)->remoteCtrl();
+    EXPECT_EQ(remote.tcpIpMode(), RemoteCtrlSettings::Slave);
+    EXPECT_EQ(remote.rs422Mode(), RemoteCtrlSettings::Off);
+    EXPECT_EQ(remote.masterTcOffset(), -3);
+    EXPECT_TRUE(remote.autoStatus());
+    EXPECT_EQ(remote.jogSensitive(), 4);
+    EXPECT_EQ(reread.channel(4)->remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Master);
+    // A project read from JSON starts at the first deck model its input offers.
+    const DeckEmulationSettings& deck = *reread.deckEmulationModeSettings();
+    EXPECT_EQ(deck.current(), deck.codes().front());
 
     // The asset-service password stays out of the project file, in an owner-only file beside it.
     EXPECT_EQ(text.find("s3cret"), std::string::npos);
@@ -184,6 +204,13 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
                      R"(["tcSource","string"],["userAudioLabels","array"],["userKeywords","object"],)"
                      R"(["userLists","array"],["userLock","boolean"],["wildcards","array"]])"
                      "\n");
+    const std::string remoteJson =
+        runTool("jq -c '.channels[3].remoteCtrl | to_entries | map([.key, .value])' '" + (folder / "a.json") + "'",
+                &status);
+    EXPECT_EQ(remoteJson, R"([["autoStatus",true],["jogModeStandard",false],["jogSensitive",4],)"
+                          R"(["masterTcOffset",-3],["masterTcOffsetEnabled",true],["rs422Mode","off"],)"
+                          R"(["slaveTcOffset",30],["slaveTcOffsetEnabled",false],["tcpIpMode","slave"]])"
+                          "\n");
 }
 
 TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
@@ -375,6 +402,16 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_TRUE(guides.grid()->enabled());
     // A channel without the element keeps its guides.
     EXPECT_EQ(project.channel(0)->overlay()->aspect()->opacity(), 50);
+    const RemoteCtrlSettings& remote = *third.remoteCtrl();
+    EXPECT_EQ(remote.rs422Mode(), RemoteCtrlSettings::Slave);
+    EXPECT_TRUE(remote.masterTcOffsetEnabled());
+    EXPECT_EQ(remote.masterTcOffset(), -12);
+    EXPECT_FALSE(remote.slaveTcOffsetEnabled());
+    EXPECT_EQ(remote.slaveTcOffset(), 3);
+    EXPECT_TRUE(remote.autoStatus());
+    // The deck model is read after the input, which offers it at 720p 50.
+    EXPECT_EQ(project.deckEmulationModeSettings()->currentName(), "BVW_75_PAL");
+    EXPECT_TRUE(xmllintAccepts(kLegacyProject.toStdString()));
 
     // ".Xml" is written in the legacy form, which reads back into the same project.
     ASSERT_TRUE(saveTo(project, path("copy.Xml")));
@@ -384,6 +421,8 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     // The output routings are kept in this form only.
     EXPECT_EQ(copy.channel(2)->playbackAudioRouting()->values(), playout);
     EXPECT_EQ(copy.channel(2)->playthroughAudioRouting()->values(), third.playthroughAudioRouting()->values());
+    EXPECT_EQ(copy.deckEmulationModeSettings()->current(), 0x2125);
+    EXPECT_EQ(copy.channel(2)->remoteCtrl()->masterTcOffset(), -12);
     ASSERT_TRUE(saveTo(project, path("original.JSON")));
     ASSERT_TRUE(saveTo(copy, path("copy.json")));
     EXPECT_EQ(sortedJson(path("copy.json")), sortedJson(path("original.JSON")));

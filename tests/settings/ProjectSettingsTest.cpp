@@ -141,6 +141,39 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
     EXPECT_EQ(names.count(), 1);
 }
 
+TEST_F(ProjectSettingsTest, RemoteModesAreRelayedAndANewDeckModelSavesAtOnce)
+{
+    // Every channel's remote control reaches the project's own signals.
+    QSignalSpy rs422(&project, &ProjectSettings::rs422ModeChanged);
+    QSignalSpy tcpIp(&project, &ProjectSettings::tcpipModeChanged);
+    QSignalSpy autoStatus(&project, &ProjectSettings::rs422AutoStatusChanged);
+    QSignalSpy saves(&project, &ProjectSettings::settingsChanged);
+    project.channel(0)->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Master);
+    project.channel(7)->remoteCtrl()->setAutoStatus(true);
+    project.channel(0)->remoteCtrl()->setTcpIpMode(RemoteCtrlSettings::Slave); // RS-422 goes off
+    EXPECT_EQ(rs422.count(), 2);
+    EXPECT_EQ(tcpIp.count(), 1);
+    EXPECT_EQ(autoStatus.count(), 1);
+    EXPECT_EQ(settingsChangedAfterOnePass(saves), 1);
+
+    // The deck model bypasses the coalescing timer.
+    DeckEmulationSettings* deck = project.deckEmulationModeSettings();
+    ASSERT_EQ(project.property("deckEmulationModeSettings").value<DeckEmulationSettings*>(), deck);
+    EXPECT_EQ(deck->parent(), &project);
+    saves.clear();
+    deck->setCurrent(0x20E2);
+    EXPECT_EQ(saves.count(), 1);
+    deck->setCurrent(0x20E2);
+    EXPECT_EQ(saves.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(saves.count(), 1);
+
+    // The deck models follow the project's input.
+    project.input()->setActiveResolution(TsyResolution::HD1080i);
+    project.input()->setActiveFrameRate(TsyRate::Fps59_94);
+    EXPECT_EQ(deck->current(), 0x20A1);
+}
+
 TEST_F(ProjectSettingsTest, EncodersComeFromTheDescriptorsAndTheFirstOneLeads)
 {
     ProjectSettings three("x", nullptr, genericEncoderLayout(3), 2);

@@ -3,6 +3,7 @@
 #include "settings/AudioRoutingSettings.h"
 #include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/DeckEmulationSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/ImageCaptureSettings.h"
@@ -14,6 +15,7 @@
 #include "settings/NameTemplateSettings.h"
 #include "settings/OverlaySettings.h"
 #include "settings/ProjectSettings.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "settings/SeekModeSettings.h"
 #include "settings/TapeCreatorSettings.h"
 #include "settings/TrimSettings.h"
@@ -65,6 +67,9 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<SeekModeSettings>("Tessaray", 1, 0, "SeekModeSettings");
     qmlRegisterType<TapeCreatorSettings>("Tessaray", 1, 0, "TapeCreatorSettings");
     qmlRegisterType<TrimSettings>("Tessaray", 1, 0, "TrimSettings");
+    qmlRegisterType<RemoteCtrlSettings>("Tessaray", 1, 0, "RemoteCtrlSettings");
+    qmlRegisterUncreatableType<DeckEmulationSettings>("Tessaray", 1, 0, "DeckEmulationSettings",
+                                                      "Cannot create DeckEmulationSettings");
     qmlRegisterType<DPPMetadataSettings>("Tessaray", 1, 0, "DPPMetadataSettings");
     qmlRegisterType<DPPTimecodesSettings>("Tessaray", 1, 0, "DPPTimecodesSettings");
     qmlRegisterType<DPPDescriptiveSettings>("Tessaray", 1, 0, "DPPDescriptiveSettings");
@@ -140,4 +145,14 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_EQ(insert->restripeTC(), "10:00:00:00");
     EXPECT_EQ(tape->audioMode(), TapeCreatorSettings::TrackLayoutMode);
     EXPECT_EQ(trim->name(), "cut.mov");
+    const auto* remote = root->property("remote").value<RemoteCtrlSettings*>();
+    ASSERT_TRUE(remote);
+    EXPECT_EQ(remote->rs422Mode(), RemoteCtrlSettings::Off); // the TCP/IP mode came second
+    EXPECT_EQ(remote->tcpIpMode(), RemoteCtrlSettings::SlaveVdcp);
+    EXPECT_EQ(remote->masterTcOffset(), -5);
+    EXPECT_EQ(remote->jogSensitive(), 2);
+    EXPECT_FALSE(remote->jogModeStandard());
+    EXPECT_EQ(channel->remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Master);
+    EXPECT_TRUE(channel->remoteCtrl()->autoStatus());
+    EXPECT_EQ(project->deckEmulationModeSettings()->currentName(), "HDW_M2000");
 }

@@ -19,6 +19,7 @@
 #include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
+#include "settings/DeckEmulationSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/GlobalKeywordsModel.h"
 #include "settings/GlobalSettings.h"
@@ -33,6 +34,7 @@
 #include "settings/OverlaySettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "settings/ProjectSettings.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/SeekModeSettings.h"
 #include "settings/TapeCreatorSettings.h"
@@ -148,6 +150,9 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
     module.creatable<PlaybackAudioRoutingModel>("PlaybackAudioRoutingModel");
+    module.creatable<RemoteCtrlSettings>("RemoteCtrlSettings");
+    // The project makes the deck model list over its input; QML reaches it through the project.
+    module.uncreatable<DeckEmulationSettings>("DeckEmulationSettings");
     // QML names the encoders' enums; the project makes every encoder.
     module.uncreatable<EncodeSettings>("EncodeSettings");
 }

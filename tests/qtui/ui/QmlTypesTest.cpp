@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"ImageBurnSettings", true},
                                            TypeCase{"GlobalKeywordsModel", true},
                                            TypeCase{"PlaybackAudioRoutingModel", true},
-                                           TypeCase{"DriveAssignmentSettings", true}),
+                                           TypeCase{"DriveAssignmentSettings", true},
+                                           TypeCase{"RemoteCtrlSettings", true},
+                                           TypeCase{"DeckEmulationSettings", false}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)

@@ -2,8 +2,8 @@ import QtQml 2.15
 import Tessaray 1.0
 
 // Binds every property of the project, logger, asset-service, audio routing, burn-in, LUT burn,
-// input, channel, preview guide, name template, still capture, edit point, tape creation, trim and
-// programme metadata settings by name, reads each one and writes each writable one back, as
+// input, channel, preview guide, name template, still capture, edit point, tape creation, trim,
+// remote control, deck emulation and programme metadata settings by name, reads each one and writes each writable one back, as
 // the pages do.
 QtObject {
     property ProjectSettings project: ProjectSettings {}
@@ -34,6 +34,9 @@ QtObject {
         letterbox: LetterboxOverlayData {}
         grid: GridOverlayData {}
     }
+    property RemoteCtrlSettings remote: RemoteCtrlSettings {}
+    property RemoteCtrlSettings channelRemote: channel.remoteCtrl
+    property DeckEmulationSettings deck: project.deckEmulationModeSettings
 
     readonly property var values: [
         project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
@@ -94,6 +97,11 @@ QtObject {
         tape.audioMode, tape.startTimecode, tape.endTimecode, tape.duration, tape.dropFrame, tape.progress,
         tape.error, tape.audioChannelCount, tape.minNumAudioChannel, tape.maxNumAudioChannel,
         trim.name, trim.path, trim.filePath, trim.newFile, trim.error, trim.progress, trim.done,
+        remote.rs422Mode, remote.rs422ModeInt, remote.tcpIpMode, remote.masterTcOffsetEnabled, remote.masterTcOffset,
+        remote.slaveTcOffsetEnabled, remote.slaveTcOffset, remote.autoStatus, remote.jogModeStandard,
+        remote.jogSensitive, channel.remoteCtrl, channelRemote.rs422ModeInt,
+        project.deckEmulationModeSettings, deck.current, deck.currentName, deck.deckEmulationName(0x2025),
+        deck.deckEmulation("BVW_75"), deck.rowCount(),
         dpp.timecodesSettings, dpp.descriptiveSettings, dpp.videoSettings, dpp.audioSettings,
         dpp.accessServiceSettings, dpp.aditionalInfoSettings, dpp.supportedLanguages,
         dpp.timecodesSettings.timecodesModel, dpp.timecodesSettings.materialStart,
@@ -269,5 +277,17 @@ QtObject {
         trim.newFile = true
         trim.error = ""
         trim.done = false
+        remote.rs422Mode = RemoteCtrlSettings.Master
+        remote.tcpIpMode = RemoteCtrlSettings.SlaveVdcp
+        remote.masterTcOffsetEnabled = true
+        remote.masterTcOffset = -5
+        remote.slaveTcOffsetEnabled = true
+        remote.slaveTcOffset = 5
+        remote.autoStatus = true
+        remote.jogModeStandard = false
+        remote.jogSensitive = 2
+        channelRemote.rs422Mode = RemoteCtrlSettings.Master
+        channelRemote.autoStatus = true
+        deck.current = deck.deckEmulation("HDW_M2000")
     }
 }
