@@ -13,6 +13,7 @@
 
 #include "buffers/TimecodeSource.h"
 #include "settings/AudioLabelsXml.h"
+#include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EncoderDescriptor.h"
@@ -36,8 +37,6 @@
 #include <string>
 #include <vector>
 
-Q_DECLARE_METATYPE(TimecodeSource)
-
 class ProjectSettings : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
@@ -46,6 +45,7 @@ class ProjectSettings : public QObject {
                    setSameTemplatesForAllEncoders NOTIFY sameTemplatesForAllEncodersChanged)
     Q_PROPERTY(WildcardSettings* wildcards READ wildcards CONSTANT)
     Q_PROPERTY(InputSettings* input READ input CONSTANT)
+    Q_PROPERTY(AutomationSettings* automation READ automation CONSTANT)
     Q_PROPERTY(AudioLabelList userAudioLabels READ userAudioLabels WRITE setUserAudioLabels NOTIFY
                    userAudioLabelsChanged)
     Q_PROPERTY(InterplaySettings* interplaySettings READ interplaySettings CONSTANT)
@@ -67,7 +67,7 @@ public:
     // lists of every channel.
     explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr,
                              const std::vector<EncoderDescriptor>& encoders = genericEncoderLayout(DefaultEncoderCount),
-                             int channelCount = DefaultChannelCount);
+                             int channelCount = DefaultChannelCount, const AutomationHost& automationHost = {});
     ~ProjectSettings() override;
 
     // "encoder1", "encoder2", ... with short names "E1", "E2", ...; only the first is a master.
@@ -84,6 +84,7 @@ public:
     void setSameTemplatesForAllEncoders(bool same);
     WildcardSettings* wildcards() const { return m_wildcards; }
     InputSettings* input() const { return m_input; }
+    AutomationSettings* automation() const { return m_automation; }
     InterplaySettings* interplaySettings() const { return m_interplay; }
     AudioLabelList userAudioLabels() const { return m_userAudioLabels; }
     void setUserAudioLabels(const AudioLabelList& labels);
@@ -126,6 +127,7 @@ public:
         v.attribute("wildcards", m_wildcards, QJsonArray());
         v.attribute("userLists", m_userLists, QJsonArray());
         v.attribute("input", m_input, QJsonObject());
+        v.attribute("automation", m_automation, QJsonObject());
         v.attribute("interplaSettings", m_interplay, QJsonObject()); // spelt so in every project file
         v.propertyAttribute("tcSource", timecodeSourceNames, m_tcSource);
         v.attribute("logger", m_logger, QJsonObject());
@@ -170,6 +172,8 @@ public slots:
     void updateFrameSizeTypes();
     // The other encoders take the first one's tape-id template.
     void updateTapeIds();
+    // The project's timecode source follows the automation's.
+    void updateTCSource();
     // Starts the coalescing timer: any number of calls in one pass give one settingsChanged.
     void emitSettingsChanged();
     // Every channel's burnt-in blocks get the font sizes that suit the input's line count,
@@ -204,6 +208,7 @@ private:
     bool m_sameTemplatesForAllEncoders = false;
     WildcardSettings* m_wildcards;
     InputSettings* m_input;
+    AutomationSettings* m_automation;
     LoggerSettings* m_logger;
     InterplaySettings* m_interplay;
     AudioLabelList m_userAudioLabels;
@@ -215,7 +220,7 @@ private:
     std::vector<ChannelSpecificSettings*> m_channels;
     GlobalKeywordsModel* m_systemKeywords;
     GlobalKeywordsModel* m_userKeywords;
-    TimecodeSource m_tcSource = TimecodeSourceSdi;
+    TimecodeSource m_tcSource;
     QString m_director;
     QString m_dp;
     QString m_producer;

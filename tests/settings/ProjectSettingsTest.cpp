@@ -16,7 +16,7 @@ protected:
         ensureQtApplication();
         initEnumNameTables();
         QMetaType::registerEqualsComparator<AudioLabelList>();
-        QMetaType::registerEqualsComparator<TimecodeSource>();
+        registerAutomationMetaTypes();
     }
 
     // The settingsChanged signals one pass of the event loop delivers.
@@ -117,6 +117,7 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
          }},
         {"channel LUT", [&] { project.channel(0)->lutBurn(1)->setEnabled(true); }},
         {"encoder", [&] { project.encode(1)->setCBR(true); }},
+        {"automation", [&] { project.automation()->setTrigger(RecordTriggerEdl); }},
     };
     for (const auto& row : recordEdits) {
         SCOPED_TRACE(row.what);
@@ -138,6 +139,29 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
     project.encode(0)->setEncoderName("Cam A");
     EXPECT_EQ(enabled.count(), 1);
     EXPECT_EQ(names.count(), 1);
+}
+
+TEST_F(ProjectSettingsTest, TheTimecodeSourceFollowsTheAutomation)
+{
+    AutomationSettings* automation = project.automation();
+    ASSERT_TRUE(automation);
+    EXPECT_EQ(automation->parent(), &project);
+    EXPECT_EQ(project.tcSource(), automation->tcSource());
+    // A project on a machine without an LTC board offers no board timecode.
+    EXPECT_FALSE(listContains(automation->tcSources(), TimecodeSourceAdrienne));
+    ProjectSettings withBoard("day2", nullptr, ProjectSettings::genericEncoderLayout(1), 1, {nullptr, true, true});
+    EXPECT_TRUE(listContains(withBoard.automation()->tcSources(), TimecodeSourceAdrienne));
+    EXPECT_TRUE(listContains(withBoard.automation()->tcSources(), TimecodeSourceTriggerTimer));
+
+    QSignalSpy changes(&project, &ProjectSettings::tcSourceChanged);
+    automation->setTcSource(TimecodeSourceGen);
+    EXPECT_EQ(project.tcSource(), TimecodeSourceGen);
+    EXPECT_EQ(changes.count(), 1);
+    // The project's own value stays settable; the automation's next change wins again.
+    project.setTcSource(TimecodeSourceExtLtc);
+    automation->setTcSource(TimecodeSourceSdi);
+    EXPECT_EQ(project.tcSource(), TimecodeSourceSdi);
+    EXPECT_EQ(changes.count(), 3);
 }
 
 TEST_F(ProjectSettingsTest, EncodersComeFromTheDescriptorsAndTheFirstOneLeads)

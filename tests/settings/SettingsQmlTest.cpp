@@ -1,6 +1,7 @@
 // The settings classes as the QML pages bind them.
 
 #include "settings/AudioRoutingSettings.h"
+#include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/EncodeSettings.h"
@@ -13,6 +14,7 @@
 #include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/SeekModeSettings.h"
+#include "settings/SharedAutomationInfo.h"
 #include "settings/TapeCreatorSettings.h"
 #include "settings/TrimSettings.h"
 
@@ -40,7 +42,7 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
 {
     ensureQtApplication();
     initEnumNameTables();
-    qRegisterMetaType<TimecodeSource>("TimecodeSource");
+    registerAutomationMetaTypes();
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
     qRegisterMetaType<size_t>("size_t"); // as the application registers it
     qmlRegisterType<ProjectSettings>("Tessaray", 1, 0, "ProjectSettings");
@@ -60,6 +62,8 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<TapeCreatorSettings>("Tessaray", 1, 0, "TapeCreatorSettings");
     qmlRegisterType<TrimSettings>("Tessaray", 1, 0, "TrimSettings");
     qmlRegisterType<DPPMetadataSettings>("Tessaray", 1, 0, "DPPMetadataSettings");
+    qmlRegisterType<AutomationSettings>("Tessaray", 1, 0, "AutomationSettings");
+    qmlRegisterType<SharedAutomationInfo>("Tessaray", 1, 0, "SharedAutomationInfo");
     qmlRegisterType<DPPTimecodesSettings>("Tessaray", 1, 0, "DPPTimecodesSettings");
     qmlRegisterType<DPPDescriptiveSettings>("Tessaray", 1, 0, "DPPDescriptiveSettings");
     qmlRegisterType<DPPVideoSettings>("Tessaray", 1, 0, "DPPVideoSettings");
@@ -108,4 +112,12 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_EQ(insert->restripeTC(), "10:00:00:00");
     EXPECT_EQ(tape->audioMode(), TapeCreatorSettings::TrackLayoutMode);
     EXPECT_EQ(trim->name(), "cut.mov");
+    const AutomationSettings* automation = project->automation();
+    EXPECT_EQ(automation->genTCPreset(), "01:00:00:00");
+    EXPECT_TRUE(automation->genTCDropFlag() && automation->proTools() && automation->saveRecRunTC());
+    EXPECT_EQ(automation->irigOffset(), -1500);
+    const auto* shared = root->property("shared").value<SharedAutomationInfo*>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->masterClockPreset(), "02:00:00:00");
+    EXPECT_TRUE(shared->masterClockPresetEnabled());
 }

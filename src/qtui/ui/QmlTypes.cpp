@@ -15,6 +15,7 @@
 #include "qtui/ui/UIManager.h"
 #include "qtui/ui/WildcardsController.h"
 #include "settings/AudioRoutingSettings.h"
+#include "settings/AutomationSettings.h"
 #include "settings/BaseBlockSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
@@ -31,6 +32,7 @@
 #include "settings/ProjectSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/SeekModeSettings.h"
+#include "settings/SharedAutomationInfo.h"
 #include "settings/TapeCreatorSettings.h"
 #include "settings/TrimSettings.h"
 #include "settings/UserListModel.h"
@@ -75,7 +77,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
     qRegisterMetaType<int64_t>("TYInt64");
     qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
-    qRegisterMetaType<TimecodeSource>("TimecodeSource");
+    registerAutomationMetaTypes();
     qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
     qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
     qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
@@ -127,6 +129,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<SeekModeSettings>("SeekModeSettings");
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
+    module.creatable<AutomationSettings>("AutomationSettings");
+    module.creatable<SharedAutomationInfo>("SharedAutomationInfo");
     // QML names the encoders' enums; the project makes every encoder.
     module.uncreatable<EncodeSettings>("EncodeSettings");
 }
