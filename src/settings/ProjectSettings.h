@@ -1,8 +1,9 @@
 #pragma once
 // The root of one project's settings: the project-wide values (crew fields, timecode source,
-// locks, user audio labels, naming switches), the channel's input, the encoders with their name
-// templates, the channels' settings and the lists it owns (wildcards, scenes, user lists,
-// keyword lists, logger switches). Children are made once and never replaced, so pointers to
+// locks, user audio labels, naming switches), the channel's input, the recording automation
+// (whose timecode source the project's own follows), the encoders with their name templates,
+// the channels' settings and the lists it owns (wildcards, scenes, user lists, keyword lists,
+// logger switches). Children are made once and never replaced, so pointers to
 // them stay valid; loading a project changes their contents only. The first encoder leads:
 // its segmenting and record mode, and the first name template's tape id, are copied into the
 // others.

@@ -43,7 +43,6 @@ public:
     bool masterClockPresetEnabled() const { return m_presetEnabled; }
     void setMasterClockPresetEnabled(bool enabled);
     QString masterClockPreset() const { return m_preset.text(); }
-    const TessarayTimecode& masterClockPresetValue() const { return m_preset.value(); }
     void setMasterClockPresetText(const QString& text);
 
     // The preset from the wall-clock time `time` at the frame-rate code `fps`; the drop flag

@@ -50,14 +50,16 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"UserListModel", false}, TypeCase{"GlobalSettings", false},
                                            TypeCase{"TabManager", true}, TypeCase{"PreferencesManager", false},
                                            TypeCase{"BaseBlockSettings", true},
-                                           TypeCase{"GlobalKeywordsModel", true}),
+                                           TypeCase{"GlobalKeywordsModel", true},
+                                           TypeCase{"SharedAutomationInfo", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
 {
     guiApp();
     for (const char* name : {"size_t", "WildcardData", "TessarayPixelFormat_t", "AudioLabel", "AudioLabelList",
-                             "TYInt64", "TYDbTakeInfo"})
+                             "TYInt64", "TYDbTakeInfo", "TimecodeSource", "RecordTrigger", "RecordTriggerList",
+                             "TimecodeSourceList", "EDLTriggerParams", "MasterClockDeviceModeList"})
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }
 
