@@ -320,6 +320,7 @@ TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
 
 TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
 {
+    ASSERT_TRUE(xmllintAccepts(kLegacyProject.toStdString()));
     ProjectSettings project;
     QSignalSpy labelChanges(&project, &ProjectSettings::userAudioLabelsChanged);
     loadFrom(project, kLegacyProject);
