@@ -37,15 +37,17 @@ uint linesForFontSize(int32_t resolution)
 
 ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
                                  const std::vector<EncoderDescriptor>& encoders, int channelCount,
-                                 DriveList* drives, uint32_t firstComPort)
+                                 DriveList* drives, uint32_t firstComPort, const AutomationHost& automationHost)
     : QObject(parent), m_name(name), m_wildcards(new WildcardSettings(this)), m_input(new InputSettings(this)),
+      m_automation(new AutomationSettings(automationHost.shared, automationHost.ltcBoardAvailable,
+                                          automationHost.timecodeDevicePoolAvailable, this)),
       m_logger(new LoggerSettings(this)), m_deckEmulation(new DeckEmulationSettings(m_input, this)),
       m_interplay(new InterplaySettings(this)),
       m_userAudioLabels(defaultUserAudioLabels()), m_scenes(new SceneModel(QStringLiteral("scene1"), this)),
       m_subScenes(new SceneModel(QStringLiteral("sub1"), this)),
       m_systemKeywords(new GlobalKeywordsModel(0, this)),
       m_userKeywords(new GlobalKeywordsModel(GlobalKeywordsModel::UserListMode, this)),
-      m_settingsChangedTimer(new QTimer(this))
+      m_tcSource(m_automation->tcSource()), m_settingsChangedTimer(new QTimer(this))
 {
     m_settingsChangedTimer->setSingleShot(true);
     m_settingsChangedTimer->setInterval(0);
@@ -67,6 +69,8 @@ ProjectSettings::ProjectSettings(const std::string& name, QObject* parent,
     // A new deck model is saved at once, not with the next pass of the event loop.
     connect(m_deckEmulation, &DeckEmulationSettings::currentChanged, this, &ProjectSettings::settingsChanged);
     connect(m_interplay, &InterplaySettings::settingsChanged, this, &ProjectSettings::settingsChanged);
+    connect(m_automation, &AutomationSettings::settingsChanged, this, &ProjectSettings::recordParamsAndSave);
+    connect(m_automation, &AutomationSettings::tcSourceChanged, this, &ProjectSettings::updateTCSource);
     connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::lockChanged);
     connect(this, &ProjectSettings::userLockChanged, this, &ProjectSettings::emitSettingsChanged);
     for (int i = 0; i < UserListCount; ++i) {
@@ -189,6 +193,11 @@ void ProjectSettings::setMetadata(QString& field, const QString& text)
 void ProjectSettings::setTcSource(TimecodeSource source)
 {
     storeAndNotify(this, m_tcSource, source, &ProjectSettings::tcSourceChanged);
+}
+
+void ProjectSettings::updateTCSource()
+{
+    setTcSource(m_automation->tcSource());
 }
 
 void ProjectSettings::setUserLock(bool lock)

@@ -1,8 +1,9 @@
 #pragma once
 // The root of one project's settings: the project-wide values (crew fields, timecode source,
-// locks, user audio labels, naming switches), the channel's input, the encoders with their name
-// templates, the channels' settings and the lists it owns (wildcards, scenes, user lists,
-// keyword lists, logger switches). Children are made once and never replaced, so pointers to
+// locks, user audio labels, naming switches), the channel's input, the recording automation
+// (whose timecode source the project's own follows), the encoders with their name templates,
+// the channels' settings and the lists it owns (wildcards, scenes, user lists, keyword lists,
+// logger switches). Children are made once and never replaced, so pointers to
 // them stay valid; loading a project changes their contents only. The first encoder leads:
 // its segmenting and record mode, and the first name template's tape id, are copied into the
 // others.
@@ -13,6 +14,7 @@
 
 #include "buffers/TimecodeSource.h"
 #include "settings/AudioLabelsXml.h"
+#include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DeckEmulationSettings.h"
 #include "settings/EncodeSettings.h"
@@ -47,6 +49,7 @@ class ProjectSettings : public QObject {
                    setSameTemplatesForAllEncoders NOTIFY sameTemplatesForAllEncodersChanged)
     Q_PROPERTY(WildcardSettings* wildcards READ wildcards CONSTANT)
     Q_PROPERTY(InputSettings* input READ input CONSTANT)
+    Q_PROPERTY(AutomationSettings* automation READ automation CONSTANT)
     Q_PROPERTY(AudioLabelList userAudioLabels READ userAudioLabels WRITE setUserAudioLabels NOTIFY
                    userAudioLabelsChanged)
     Q_PROPERTY(DeckEmulationSettings* deckEmulationModeSettings READ deckEmulationModeSettings CONSTANT)
@@ -71,7 +74,8 @@ public:
     explicit ProjectSettings(const std::string& name = {}, QObject* parent = nullptr,
                              const std::vector<EncoderDescriptor>& encoders = genericEncoderLayout(DefaultEncoderCount),
                              int channelCount = DefaultChannelCount, DriveList* drives = nullptr,
-                             uint32_t firstComPort = ::firstComPort(ProjectMachineFacts()));
+                             uint32_t firstComPort = ::firstComPort(ProjectMachineFacts()),
+                             const AutomationHost& automationHost = {});
     ~ProjectSettings() override;
 
     QString name() const { return QString::fromStdString(m_name); }
@@ -87,6 +91,7 @@ public:
     InputSettings* input() const { return m_input; }
     // Kept only in the legacy XML form, as the current model's name.
     DeckEmulationSettings* deckEmulationModeSettings() const { return m_deckEmulation; }
+    AutomationSettings* automation() const { return m_automation; }
     InterplaySettings* interplaySettings() const { return m_interplay; }
     AudioLabelList userAudioLabels() const { return m_userAudioLabels; }
     void setUserAudioLabels(const AudioLabelList& labels);
@@ -129,6 +134,7 @@ public:
         v.attribute("wildcards", m_wildcards, QJsonArray());
         v.attribute("userLists", m_userLists, QJsonArray());
         v.attribute("input", m_input, QJsonObject());
+        v.attribute("automation", m_automation, QJsonObject());
         v.attribute("interplaSettings", m_interplay, QJsonObject()); // spelt so in every project file
         v.propertyAttribute("tcSource", timecodeSourceNames, m_tcSource);
         v.attribute("logger", m_logger, QJsonObject());
@@ -173,6 +179,8 @@ public slots:
     void updateFrameSizeTypes();
     // The other encoders take the first one's tape-id template.
     void updateTapeIds();
+    // The project's timecode source follows the automation's.
+    void updateTCSource();
     // Starts the coalescing timer: any number of calls in one pass give one settingsChanged.
     void emitSettingsChanged();
     // Every channel's burnt-in blocks get the font sizes that suit the input's line count,
@@ -211,6 +219,7 @@ private:
     bool m_sameTemplatesForAllEncoders = false;
     WildcardSettings* m_wildcards;
     InputSettings* m_input;
+    AutomationSettings* m_automation;
     LoggerSettings* m_logger;
     DeckEmulationSettings* m_deckEmulation;
     InterplaySettings* m_interplay;
@@ -223,7 +232,7 @@ private:
     std::vector<ChannelSpecificSettings*> m_channels;
     GlobalKeywordsModel* m_systemKeywords;
     GlobalKeywordsModel* m_userKeywords;
-    TimecodeSource m_tcSource = TimecodeSourceSdi;
+    TimecodeSource m_tcSource;
     QString m_director;
     QString m_dp;
     QString m_producer;

@@ -50,9 +50,11 @@ void readProjectXml(ProjectSettings& project, pugi::xml_node element)
     // After the input, whose standard decides which deck models are offered.
     DeckEmulationSettings& deck = *project.deckEmulationModeSettings();
     deck.setCurrent(deck.deckEmulation(xmlTrimmedQText(xmlChild(element, "deck_emulation_mode"))));
+    project.automation()->readXml(xmlChild(element, "automation"));
+    // A name without a code is ignored: the project could not be saved as JSON with code 0.
     const std::string tcSource = xmlTrimmedText(xmlChild(element, "tc_source"));
-    if (!tcSource.empty())
-        project.setTcSource(TimecodeSource(nameToEnum(tcSource, timecodeSourceNames)));
+    if (const std::optional<int32_t> code = timecodeSourceNames.findByName(lowerCaseName(tcSource)))
+        project.setTcSource(TimecodeSource(*code));
     project.logger()->readXml(xmlChild(element, "logger"));
     readIndexedXml(element, "encode", project.encoderList(),
                    [](EncodeSettings& encoder, pugi::xml_node child) { encoder.readXml(child); });
@@ -84,6 +86,7 @@ void writeProjectXml(const ProjectSettings& project, pugi::xml_node element)
     for (int i = 0; i < ProjectSettings::UserListCount; ++i)
         project.userList(i)->writeXmlEntries(xmlAddChild(element, "users_list"));
     project.input()->writeXml(xmlAddChild(element, "input"));
+    project.automation()->writeXml(xmlAddChild(element, "automation"));
     project.logger()->writeXml(xmlAddChild(element, "logger"));
     for (size_t k = 0; k < project.numEncoders(); ++k)
         project.encode(k)->writeXml(xmlAddIndexedChild(element, "encode", k));

@@ -51,6 +51,23 @@ protected:
         project.wildcards()->setTitle(5, "Cam");
         project.wildcards()->setExpansion(5, "B");
         project.userList(1)->addUser("Eve");
+        AutomationSettings* automation = project.automation();
+        automation->setTrigger(RecordTriggerEdl);
+        automation->setTcSource(TimecodeSourceExtLtc);
+        automation->setManualParams({TimecodeSourceGen});
+        automation->setDeviceParams({DeviceSourceArri});
+        automation->setEdlParams(EDLTriggerParams("/lists/day1.cdl", TimecodeSourceExtLtc));
+        automation->setScheduleParams(ScheduleTriggerParams("/lists/day1.sch", TimecodeSourceIrigSystime));
+        automation->setRecRunParams(InputRecRunTriggerParams(6));
+        automation->setRs422Params({TimecodeSourceGen});
+        automation->setGenTCType(GenTimecodeAvid);
+        automation->setGenTCDropFlag(true);
+        automation->setGenTCPreset("01:00:00;02");
+        automation->setSdiOffset(-1);
+        automation->setIrigOffset(-99999);
+        automation->setExtLtc2Offset(10);
+        automation->setForceRP188(true);
+        automation->setShowIrigDateEnabled(true);
         project.setTcSource(TimecodeSourceIrigVanc);
         project.logger()->setOsdWarnings(true);
         project.setAllowSpaces(false);
@@ -196,8 +213,8 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     int status = -1;
     const std::string types =
         runTool("jq -c 'to_entries | map([.key, (.value | type)]) | sort' '" + (folder / "a.json") + "'", &status);
-    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["channels","array"],["director","string"],["dp","string"],)"
-                     R"(["encode","array"],["input","object"],["interplaSettings","object"],["location","string"],)"
+    EXPECT_EQ(types, R"([["allowSpaces","boolean"],["automation","object"],["channels","array"],)"
+                     R"(["director","string"],["dp","string"],["encode","array"],["input","object"],["interplaSettings","object"],["location","string"],)"
                      R"(["logger","object"],)"
                      R"(["nameTemplates","array"],["producer","string"],["sameTemplatesForAllEncoders","boolean"],)"
                      R"(["scenes","object"],["subScenes","object"],["systemKeywords","object"],)"
@@ -211,6 +228,32 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
                           R"(["masterTcOffset",-3],["masterTcOffsetEnabled",true],["rs422Mode","off"],)"
                           R"(["slaveTcOffset",30],["slaveTcOffsetEnabled",false],["tcpIpMode","slave"]])"
                           "\n");
+
+    // The automation's 22 keys, its six trigger records as nested objects.
+    const std::string automation = runTool(
+        "jq -cS '.automation | [length, (to_entries | map(select(.value | type == \"object\")) | from_entries)]' '" +
+            (folder / "a.json") + "'",
+        &status);
+    EXPECT_EQ(automation, R"([22,{"deviceParams":{"source":"arri"},)"
+                          R"("edlParams":{"filepath":"/lists/day1.cdl","source":"extltc"},)"
+                          R"("manualParams":{"source":"gen"},"recRunParams":{"frames":6},"rs422Params":{"source":"gen"},)"
+                          R"("scheduleParams":{"filepath":"/lists/day1.sch","source":"irig_systime"}}])"
+                          "\n");
+    EXPECT_EQ(reread.automation()->genTCPreset(), "01:00:00;02");
+    EXPECT_EQ(reread.automation()->genTCType(), GenTimecodeAvid);
+    EXPECT_EQ(reread.tcSource(), TimecodeSourceIrigVanc);
+}
+
+TEST_F(ProjectFileTest, ALegacyTimecodeSourceWithoutANameLeavesASavableProject)
+{
+    writeFile("old.xml", "<tessaray><project><automation><tc_source>cam</tc_source><manual><source>cam</source>"
+                         "</manual></automation><tc_source>cam</tc_source></project></tessaray>");
+    ProjectSettings project;
+    loadFrom(project, path("old.xml"));
+    EXPECT_EQ(project.tcSource(), TimecodeSourceSdi);
+    EXPECT_EQ(project.automation()->tcSource(), TimecodeSourceSdi);
+    EXPECT_EQ(project.automation()->manualParams().source, TimecodeSourceSdi);
+    EXPECT_TRUE(saveTo(project, path("new.json")));
 }
 
 TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
@@ -321,6 +364,7 @@ TEST_F(ProjectFileTest, AJsonTextCarriesTheProjectAndTheGlobalSettings)
 
 TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
 {
+    ASSERT_TRUE(xmllintAccepts(kLegacyProject.toStdString()));
     ProjectSettings project;
     QSignalSpy labelChanges(&project, &ProjectSettings::userAudioLabelsChanged);
     loadFrom(project, kLegacyProject);
@@ -339,6 +383,29 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_TRUE(project.allowSpaces());
     EXPECT_TRUE(project.sameTemplatesForAllEncoders());
     EXPECT_EQ(project.tcSource(), TimecodeSourceExtLtc);
+    const AutomationSettings& automation = *project.automation();
+    EXPECT_EQ(automation.trigger(), RecordTriggerInputRecRun);
+    EXPECT_EQ(automation.tcSource(), TimecodeSourceGen);
+    EXPECT_EQ(automation.manualParams().source, TimecodeSourceExtLtc);
+    EXPECT_EQ(automation.deviceParams().source, DeviceSourceRed);
+    EXPECT_EQ(automation.edlParams(), EDLTriggerParams("/lists/day1.cdl", TimecodeSourceIrigVanc));
+    EXPECT_EQ(automation.scheduleParams().filepath, "/lists/day1.sch");
+    EXPECT_EQ(automation.scheduleParams().source, TimecodeSourceSdi); // "nowhere" names no source
+    EXPECT_EQ(automation.recRunParams().frames, 15u);
+    EXPECT_EQ(automation.rs422Params().source, TimecodeSourceExtLtc);
+    EXPECT_EQ(automation.genTCType(), GenTimecodeRecRun);
+    EXPECT_EQ(automation.genTCSource(), GenTimecodeSourcePreset);
+    EXPECT_TRUE(automation.genTCDropFlag());
+    EXPECT_EQ(automation.genTCPreset(), "01:00:00;00");
+    EXPECT_EQ(automation.sdiOffset(), -2);
+    EXPECT_EQ(automation.rs422Offset(), 3);
+    EXPECT_EQ(automation.telecineOffset(), 12);
+    EXPECT_EQ(automation.avidOffset(), 0);
+    EXPECT_EQ(automation.masterLtcOffset(), 1);
+    EXPECT_EQ(automation.irigOffset(), -1500);
+    EXPECT_EQ(automation.extLtc1Offset(), 4);
+    EXPECT_EQ(automation.extLtc2Offset(), -4);
+    EXPECT_TRUE(automation.proTools());
     EXPECT_EQ(project.input()->activeResolution(), TsyResolution::HD720p);
     EXPECT_EQ(project.input()->activeAudioInput(), SdiCard::kSdi16);
     // Encoders by their index, as the templates and channels below.

@@ -16,7 +16,7 @@ protected:
         ensureQtApplication();
         initEnumNameTables();
         QMetaType::registerEqualsComparator<AudioLabelList>();
-        QMetaType::registerEqualsComparator<TimecodeSource>();
+        registerAutomationMetaTypes();
     }
 
     // The settingsChanged signals one pass of the event loop delivers.
@@ -118,6 +118,7 @@ TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPas
         {"channel LUT", [&] { project.channel(0)->lutBurn(1)->setEnabled(true); }},
         {"channel burn-in", [&] { project.channel(3)->burnIn(0)->setEnabled(true); }},
         {"encoder", [&] { project.encode(1)->setCBR(true); }},
+        {"automation", [&] { project.automation()->setTrigger(RecordTriggerEdl); }},
     };
     for (const auto& row : recordEdits) {
         SCOPED_TRACE(row.what);
@@ -172,6 +173,29 @@ TEST_F(ProjectSettingsTest, RemoteModesAreRelayedAndANewDeckModelSavesAtOnce)
     project.input()->setActiveResolution(TsyResolution::HD1080i);
     project.input()->setActiveFrameRate(TsyRate::Fps59_94);
     EXPECT_EQ(deck->current(), 0x20A1);
+}
+
+TEST_F(ProjectSettingsTest, TheTimecodeSourceFollowsTheAutomation)
+{
+    AutomationSettings* automation = project.automation();
+    ASSERT_TRUE(automation);
+    EXPECT_EQ(automation->parent(), &project);
+    EXPECT_EQ(project.tcSource(), automation->tcSource());
+    // A project on a machine without an LTC board offers no board timecode.
+    EXPECT_FALSE(listContains(automation->tcSources(), TimecodeSourceAdrienne));
+    ProjectSettings withBoard("day2", nullptr, genericEncoderLayout(1), 1, nullptr, 2, {nullptr, true, true});
+    EXPECT_TRUE(listContains(withBoard.automation()->tcSources(), TimecodeSourceAdrienne));
+    EXPECT_TRUE(listContains(withBoard.automation()->tcSources(), TimecodeSourceTriggerTimer));
+
+    QSignalSpy changes(&project, &ProjectSettings::tcSourceChanged);
+    automation->setTcSource(TimecodeSourceGen);
+    EXPECT_EQ(project.tcSource(), TimecodeSourceGen);
+    EXPECT_EQ(changes.count(), 1);
+    // The project's own value stays settable; the automation's next change wins again.
+    project.setTcSource(TimecodeSourceExtLtc);
+    automation->setTcSource(TimecodeSourceSdi);
+    EXPECT_EQ(project.tcSource(), TimecodeSourceSdi);
+    EXPECT_EQ(changes.count(), 3);
 }
 
 TEST_F(ProjectSettingsTest, EncodersComeFromTheDescriptorsAndTheFirstOneLeads)

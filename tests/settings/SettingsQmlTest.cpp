@@ -2,6 +2,7 @@
 
 #include "settings/AudioRoutingSettings.h"
 #include "settings/BurnInSettings.h"
+#include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DeckEmulationSettings.h"
 #include "settings/DPPMetadataSettings.h"
@@ -17,6 +18,7 @@
 #include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "settings/SeekModeSettings.h"
+#include "settings/SharedAutomationInfo.h"
 #include "settings/TapeCreatorSettings.h"
 #include "settings/TrimSettings.h"
 
@@ -44,7 +46,7 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
 {
     ensureQtApplication();
     initEnumNameTables();
-    qRegisterMetaType<TimecodeSource>("TimecodeSource");
+    registerAutomationMetaTypes();
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
     qRegisterMetaType<size_t>("size_t"); // as the application registers it
     qmlRegisterType<ProjectSettings>("Tessaray", 1, 0, "ProjectSettings");
@@ -71,6 +73,8 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterUncreatableType<DeckEmulationSettings>("Tessaray", 1, 0, "DeckEmulationSettings",
                                                       "Cannot create DeckEmulationSettings");
     qmlRegisterType<DPPMetadataSettings>("Tessaray", 1, 0, "DPPMetadataSettings");
+    qmlRegisterType<AutomationSettings>("Tessaray", 1, 0, "AutomationSettings");
+    qmlRegisterType<SharedAutomationInfo>("Tessaray", 1, 0, "SharedAutomationInfo");
     qmlRegisterType<DPPTimecodesSettings>("Tessaray", 1, 0, "DPPTimecodesSettings");
     qmlRegisterType<DPPDescriptiveSettings>("Tessaray", 1, 0, "DPPDescriptiveSettings");
     qmlRegisterType<DPPVideoSettings>("Tessaray", 1, 0, "DPPVideoSettings");
@@ -155,4 +159,12 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_EQ(channel->remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Master);
     EXPECT_TRUE(channel->remoteCtrl()->autoStatus());
     EXPECT_EQ(project->deckEmulationModeSettings()->currentName(), "HDW_M2000");
+    const AutomationSettings* automation = project->automation();
+    EXPECT_EQ(automation->genTCPreset(), "01:00:00:00");
+    EXPECT_TRUE(automation->genTCDropFlag() && automation->proTools() && automation->saveRecRunTC());
+    EXPECT_EQ(automation->irigOffset(), -1500);
+    const auto* shared = root->property("shared").value<SharedAutomationInfo*>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->masterClockPreset(), "02:00:00:00");
+    EXPECT_TRUE(shared->masterClockPresetEnabled());
 }

@@ -15,6 +15,7 @@
 #include "qtui/ui/UIManager.h"
 #include "qtui/ui/WildcardsController.h"
 #include "settings/AudioRoutingSettings.h"
+#include "settings/AutomationSettings.h"
 #include "settings/BaseBlockSettings.h"
 #include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
@@ -37,6 +38,7 @@
 #include "settings/RemoteCtrlSettings.h"
 #include "settings/SceneModel.h"
 #include "settings/SeekModeSettings.h"
+#include "settings/SharedAutomationInfo.h"
 #include "settings/TapeCreatorSettings.h"
 #include "settings/TrimSettings.h"
 #include "settings/UserListModel.h"
@@ -81,7 +83,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
     qRegisterMetaType<int64_t>("TYInt64");
     qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
-    qRegisterMetaType<TimecodeSource>("TimecodeSource");
+    registerAutomationMetaTypes();
     qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
     qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
     qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
@@ -153,6 +155,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<RemoteCtrlSettings>("RemoteCtrlSettings");
     // The project makes the deck model list over its input; QML reaches it through the project.
     module.uncreatable<DeckEmulationSettings>("DeckEmulationSettings");
+    module.creatable<AutomationSettings>("AutomationSettings");
+    module.creatable<SharedAutomationInfo>("SharedAutomationInfo");
     // QML names the encoders' enums; the project makes every encoder.
     module.uncreatable<EncodeSettings>("EncodeSettings");
 }

@@ -83,6 +83,7 @@ UIManager::UIManager(QObject* parent)
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))
     , m_globalLogger(new GlobalLogger(this))
+    , m_sharedAutomationInfo(new SharedAutomationInfo(this))
 {
     createTabs();
 }
@@ -109,8 +110,14 @@ ChannelUIManager* UIManager::channel(size_t index) const
 
 void UIManager::attachSystem(TessaraySystem& system)
 {
+    m_system = &system;
     m_driveDB = &system.getDriveDB();
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
+}
+
+AutomationHost UIManager::automationHost() const
+{
+    return {m_sharedAutomationInfo, m_system && m_system->hasTimecodeHw(), m_timecodeHw != nullptr};
 }
 
 void UIManager::setUseRouting(bool useRouting)

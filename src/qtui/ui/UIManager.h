@@ -9,6 +9,8 @@
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/PreferencesManager.h"
 #include "qtui/ui/UIStack.h"
+#include "settings/AutomationSettings.h"
+#include "settings/SharedAutomationInfo.h"
 
 #include <QString>
 
@@ -43,6 +45,7 @@ class UIManager : public UIStack {
     // Null until attachSystem().
     Q_PROPERTY(PreferencesManager* preferences READ preferences CONSTANT)
     Q_PROPERTY(bool useRouting READ useRouting NOTIFY useRoutingChanged)
+    Q_PROPERTY(SharedAutomationInfo* sharedAutomationInfo READ sharedAutomationInfo CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -58,6 +61,10 @@ public:
     PopupNotifier* popupNotifier() const { return m_popupNotifier; }
     PreferencesManager* preferences() const { return m_preferences; }
     bool useRouting() const { return m_useRouting; }
+    SharedAutomationInfo* sharedAutomationInfo() const { return m_sharedAutomationInfo; }
+    // What a new project's automation may offer: the master clock, the system's LTC boards
+    // and this manager's pool of timecode devices, as they are at the moment of the call.
+    AutomationHost automationHost() const;
     // Null until attachSystem().
     TessarayDriveDB* driveDB() const { return m_driveDB; }
 
@@ -140,6 +147,8 @@ private:
     GlobalLogger* m_globalLogger;
     PreferencesManager* m_preferences = nullptr;
     TessarayDriveDB* m_driveDB = nullptr;
+    const TessaraySystem* m_system = nullptr;
+    SharedAutomationInfo* m_sharedAutomationInfo;
     bool m_useRouting = false;
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;

@@ -56,14 +56,16 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"PlaybackAudioRoutingModel", true},
                                            TypeCase{"DriveAssignmentSettings", true},
                                            TypeCase{"RemoteCtrlSettings", true},
-                                           TypeCase{"DeckEmulationSettings", false}),
+                                           TypeCase{"DeckEmulationSettings", false},
+                                           TypeCase{"SharedAutomationInfo", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
 {
     guiApp();
     for (const char* name : {"size_t", "WildcardData", "TessarayPixelFormat_t", "AudioLabel", "AudioLabelList",
-                             "TYInt64", "TYDbTakeInfo"})
+                             "TYInt64", "TYDbTakeInfo", "TimecodeSource", "RecordTrigger", "RecordTriggerList",
+                             "TimecodeSourceList", "EDLTriggerParams", "MasterClockDeviceModeList"})
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }
 

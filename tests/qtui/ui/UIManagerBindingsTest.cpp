@@ -74,6 +74,34 @@ TEST(UIManagerBindingsTest, AttachSystemBindsTheClipDatabaseAndMakesThePreferenc
     EXPECT_EQ(ui.property("preferences").value<PreferencesManager*>(), ui.preferences());
 }
 
+// A new project's automation offers board timecode only when the system holds an LTC board, and
+// the trigger timer only with a pool of timecode devices.
+TEST(UIManagerBindingsTest, TheAutomationHostSaysWhatTheMachineHas)
+{
+    guiApp();
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    bool poolDeleted = false;
+    bool boardDeleted = false;
+    VideoIOManager devices;
+    TessaraySystem system(devices);
+    UIManager ui;
+    ASSERT_NE(ui.sharedAutomationInfo(), nullptr);
+    EXPECT_EQ(ui.sharedAutomationInfo()->parent(), &ui);
+    EXPECT_EQ(ui.property("sharedAutomationInfo").value<SharedAutomationInfo*>(), ui.sharedAutomationInfo());
+    AutomationHost host = ui.automationHost();
+    EXPECT_EQ(host.shared, ui.sharedAutomationInfo());
+    EXPECT_FALSE(host.ltcBoardAvailable || host.timecodeDevicePoolAvailable);
+
+    ui.attachSystem(system);
+    ui.setTimecodeHw(std::make_unique<FakeTimecodeHw>(1, poolDeleted));
+    host = ui.automationHost();
+    EXPECT_FALSE(host.ltcBoardAvailable);
+    EXPECT_TRUE(host.timecodeDevicePoolAvailable);
+    system.addTimecodeHw(std::make_shared<FakeTimecodeHw>(1, boardDeleted));
+    EXPECT_TRUE(ui.automationHost().ltcBoardAvailable);
+}
+
 TEST(UIManagerBindingsTest, SetUseRoutingAnnouncesEveryCall)
 {
     guiApp();

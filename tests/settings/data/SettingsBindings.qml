@@ -3,8 +3,8 @@ import Tessaray 1.0
 
 // Binds every property of the project, logger, asset-service, audio routing, burn-in, LUT burn,
 // input, channel, preview guide, name template, still capture, edit point, tape creation, trim,
-// remote control, deck emulation and programme metadata settings by name, reads each one and writes each writable one back, as
-// the pages do.
+// remote control, deck emulation, programme metadata and automation settings and of the master
+// clock by name, reads each one and writes each writable one back, as the pages do.
 QtObject {
     property ProjectSettings project: ProjectSettings {}
     property LoggerSettings logger: LoggerSettings {}
@@ -37,6 +37,8 @@ QtObject {
     property RemoteCtrlSettings remote: RemoteCtrlSettings {}
     property RemoteCtrlSettings channelRemote: channel.remoteCtrl
     property DeckEmulationSettings deck: project.deckEmulationModeSettings
+    property AutomationSettings automation: project.automation
+    property SharedAutomationInfo shared: SharedAutomationInfo {}
 
     readonly property var values: [
         project.name, project.allowSpaces, project.sameTemplatesForAllEncoders, project.wildcards,
@@ -126,7 +128,17 @@ QtObject {
         dpp.accessServiceSettings.openCaption, dpp.accessServiceSettings.captionLanguage,
         dpp.aditionalInfoSettings.textlessElements, dpp.aditionalInfoSettings.programmeText,
         dpp.aditionalInfoSettings.language, dpp.aditionalInfoSettings.completionDate,
-        dpp.aditionalInfoSettings.contactEmail, dpp.aditionalInfoSettings.contactTelephone
+        dpp.aditionalInfoSettings.contactEmail, dpp.aditionalInfoSettings.contactTelephone,
+        automation.triggers, automation.trigger, automation.autoRecOn, automation.tcSources, automation.tcSource,
+        automation.manualParams, automation.deviceSources, automation.deviceParams, automation.triggerTCSources,
+        automation.edlParams, automation.edlMode, automation.scheduleParams, automation.recRunParams,
+        automation.rs422Params, automation.genTCTypes, automation.genTCType, automation.genTCDropFlag,
+        automation.genTCSources, automation.genTCSource, automation.genTCPreset, automation.sdiOffset,
+        automation.rs422Offset, automation.saveRecRunTC, automation.telecineOffset, automation.avidOffset,
+        automation.masterLtcOffset, automation.irigOffset, automation.extLtc1Offset, automation.extLtc2Offset,
+        automation.proTools, automation.forceRP188, automation.showIrigDateEnabled,
+        shared.masterClockDeviceModes, shared.masterClockDeviceMode, shared.masterClockGenModes,
+        shared.masterClockGenMode, shared.masterClockPresetEnabled, shared.masterClockPreset
     ]
     readonly property int undefinedCount: values.filter(function(value) { return value === undefined }).length
 
@@ -289,5 +301,33 @@ QtObject {
         channelRemote.rs422Mode = RemoteCtrlSettings.Master
         channelRemote.autoStatus = true
         deck.current = deck.deckEmulation("HDW_M2000")
+        automation.trigger = automation.trigger
+        automation.tcSource = automation.tcSource
+        automation.manualParams = automation.manualParams
+        automation.deviceParams = automation.deviceParams
+        automation.edlParams = automation.edlParams
+        automation.scheduleParams = automation.scheduleParams
+        automation.recRunParams = automation.recRunParams
+        automation.rs422Params = automation.rs422Params
+        automation.genTCType = automation.genTCType
+        automation.genTCDropFlag = true
+        automation.genTCSource = automation.genTCSource
+        automation.genTCPreset = "01:00:00:00"
+        automation.sdiOffset = 1
+        automation.rs422Offset = -1
+        automation.saveRecRunTC = true
+        automation.telecineOffset = 7
+        automation.avidOffset = 3
+        automation.masterLtcOffset = 2
+        automation.irigOffset = -1500
+        automation.extLtc1Offset = 5
+        automation.extLtc2Offset = -5
+        automation.proTools = true
+        automation.forceRP188 = true
+        automation.showIrigDateEnabled = true
+        shared.masterClockDeviceMode = shared.masterClockDeviceMode
+        shared.masterClockGenMode = shared.masterClockGenMode
+        shared.masterClockPresetEnabled = true
+        shared.masterClockPreset = "02:00:00:00"
     }
 }
