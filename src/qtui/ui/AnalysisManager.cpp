@@ -7,7 +7,10 @@ bool AnalysisManager::overlay() const
     return m_overlay && (m_tool == Histogram || m_tool == Scope || m_tool == Waveform);
 }
 
-void AnalysisManager::setOverlay(bool overlay) { storeAndNotify(this, m_overlay, overlay, &AnalysisManager::dataChanged); }
+void AnalysisManager::setOverlay(bool overlay)
+{
+    storeAndNotify(this, m_overlay, overlay, &AnalysisManager::dataChanged);
+}
 
 void AnalysisManager::setTool(Tool tool) { storeAndNotify(this, m_tool, tool, &AnalysisManager::dataChanged); }
 

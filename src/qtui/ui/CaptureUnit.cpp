@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -36,6 +37,13 @@ std::string withLocalTimeNow(const std::string& text)
     std::tm local{};
     localtime_r(&now, &local);
     return expandDateTimeTokensTm(text, local);
+}
+
+// A path joined with "\" as the file system takes it.
+std::string hostPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
 }
 
 } // namespace
@@ -331,19 +339,23 @@ void CaptureUnit::copyAafAfterRecord()
         return;
     std::string folder = m_lastRecordName;
     trimString(folder);
-    if (!isExistingFolder(folder))
-        createDeepDir(folder);
     const std::string name = getFileName(m_lastRecordName, true);
-    const std::string destination = encoder->AAFPath() + "\\" + name + ".aaf";
     const std::string source = encoder->useMxfClipFolders() ? folder + "\\" + name + ".aaf" : folder + ".aaf";
+    const std::string destination = encoder->AAFPath() + "\\" + name + ".aaf";
+    if (!isExistingFolder(hostPath(folder)))
+        createDeepDir(hostPath(folder));
     // A plain copy: an existing destination stays as it is.
-    QFile::copy(QString::fromStdString(source), QString::fromStdString(destination));
+    QFile::copy(QString::fromStdString(hostPath(source)), QString::fromStdString(hostPath(destination)));
+}
+
+std::string CaptureUnit::expandWildcards(const std::string& text) const
+{
+    return expandNameTokens(text, tokenTable(), allowSpaces());
 }
 
 QString CaptureUnit::expandTemplate(const QString& templateString) const
 {
-    return QString::fromStdString(
-        withLocalTimeNow(expandNameTokens(templateString.toStdString(), tokenTable(), allowSpaces())));
+    return QString::fromStdString(withLocalTimeNow(expandWildcards(templateString.toStdString())));
 }
 
 QString CaptureUnit::getDirPathTemplate(bool primary) const

@@ -71,6 +71,7 @@ public:
     QObject* channel() const;
 
     size_t index() const { return m_index; }
+    int channelIndex() const;
     // Bytes per second the encoder writes: its bytes per frame times the input's whole frames
     // per second; 0 while it is disabled.
     float dataRateBytes() const;
@@ -86,6 +87,10 @@ public:
     // After a take: an Avid OP-Atom encoder with its own AAF folder copies the take's AAF file
     // there; an existing file there stays.
     void copyAafAfterRecord();
+
+    // The text with every name token but the take number filled in for this encoder; the date
+    // and time tokens stay.
+    std::string expandWildcards(const std::string& text) const;
 
     RecordFileInfo& primaryFile() { return m_primaryFile; }
     RecordFileInfo& secondaryFile() { return m_secondaryFile; }
@@ -140,7 +145,6 @@ private:
     void buildFile(RecordFileInfo& file, int64_t position, const std::string& directory, const std::string& name,
                    const std::string& suffix, const NameTokenTable& tokens);
     TYDbTakeInfo takeRecord(const RecordFileInfo& file, bool primary, const TessarayEncoderParams& params) const;
-    int channelIndex() const;
 
     TessarayCaptureMgr* m_engine = nullptr;
     size_t m_index = 0;

@@ -2,6 +2,7 @@
 
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/CaptureUnitHost.h"
+#include "qtui/ui/EdlSegmentNames.h"
 
 #include "capture/TessarayCaptureMgr.h"
 #include "output/NullOutputMgr.h"
@@ -9,8 +10,12 @@
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/DriveList.h"
 #include "settings/EncodeSettings.h"
+#include "settings/EnumNameTables.h"
 #include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
+#include "settings/SceneModel.h"
+#include "settings/UserListModel.h"
+#include "settings/WildcardSettings.h"
 #include "utils/MediaCodeTexts.h"
 #include "utils/MediaCodes.h"
 
@@ -65,7 +70,7 @@ public:
     }
     ProjectSettings* projectSettings() const override { return const_cast<ProjectSettings*>(&project); }
     ChannelSpecificSettings* channelSettings() const override { return project.channel(0); }
-    const WildcardSettings* globalWildcards() const override { return nullptr; }
+    const WildcardSettings* globalWildcards() const override { return &global; }
     std::string projectName() const override { return name; }
     int64_t projectId() const override { return 12; }
     int channelIndex() const override { return 0; }
@@ -78,6 +83,7 @@ public:
     QObject* channelObject() const override { return nullptr; }
 
     ProjectSettings project;
+    WildcardSettings global;
     std::string name = "News";
     bool insertMode = false;
 
@@ -91,6 +97,8 @@ protected:
     {
         guiApp();
         encoder().setEncoderName("M1");
+        encoder().setActiveCodec(TsyCodec::ProRes);
+        encoder().setActiveWrapper(TsyWrapper::MOV);
         channel().setInputName(std::string("Cam1"));
         drives().setActivePrimaryDrivePos(3);
         drives().setActiveSecondaryDrivePos(4);
@@ -109,6 +117,8 @@ protected:
         return params;
     }
 
+    // The quality names the encoders offer their codecs by.
+    bool namesReady = (initEnumNameTables(), true);
     SdiCard card;
     LetteredDrives driveList;
     Host host{&driveList};
@@ -121,7 +131,7 @@ protected:
 
 TEST_F(CaptureUnitTest, DefaultTemplatesOnOneDriveGiveTheTemplatePathsAndTheTokenTable)
 {
-    ASSERT_EQ(wrapperToFileExtension(encoder().activeWrapper()), "mov");
+    ASSERT_EQ(encoder().activeWrapper(), TsyWrapper::MOV);
     ASSERT_TRUE(drives().singleDiskMode());
     const RecordParams params = update();
     EXPECT_EQ(unit.primaryFile().filePath, "E:\\News\\Cam1\\M1\\News_Cam1_M1_%t.mov");
@@ -255,4 +265,60 @@ TEST_F(CaptureUnitTest, HandleSignalsActOnlyForTheUnitsOwnEncoder)
     QCoreApplication::processEvents();
     EXPECT_FALSE(unit.isClosing());
     EXPECT_EQ(states.count(), 3);
+}
+
+TEST_F(CaptureUnitTest, TokensTakeTheProjectsCurrentNamesAndBothWildcardLists)
+{
+    host.project.scenes()->addScene(QStringLiteral("Beach"));
+    host.project.scenes()->setCurrentIndex(host.project.scenes()->rowCount() - 1);
+    host.project.userList(1)->addUser(QStringLiteral("Ann"));
+    host.project.userList(1)->setCurrentIndex(0);
+    host.project.wildcards()->setExpansion(5, QStringLiteral("nine"));
+    host.global.setExpansion(0, QStringLiteral("site %A"));
+    channel().setInputLabel(std::string("Left"));
+    EXPECT_EQ(unit.expandWildcards("%S|%2|%9|%A|%i|%x|%R"), "Beach|Ann|nine|site %A|Left||001");
+    EXPECT_EQ(unit.expandTemplate("%E_%Y").size(), std::string("M1_2026").size());
+
+    encoder().setEncoderName("");
+    EXPECT_EQ(unit.expandWildcards("%E"), encoder().profile());
+}
+
+TEST_F(CaptureUnitTest, EditListNamesGoIntoTheEncodersFolderUnlessTheyNameOne)
+{
+    TessarayEditList list(2);
+    list[0].columnCount = 2;
+    list[0].columns = {"take01", "D:\\clips\\%P"};
+    list[1].columnCount = 3;
+    list[1].columns = {"", "..\\..\\x", "third"};
+    placeEdlSegmentFileNames(list, {&unit, &unit});
+    EXPECT_EQ(list[0].columns[0], "\\News\\Cam1\\M1\\take01");
+    EXPECT_EQ(list[0].columns[1], "D:\\clips\\News");
+    EXPECT_EQ(list[1].columns[0], "");
+    EXPECT_EQ(list[1].columns[1], ""); // would leave its folder
+    EXPECT_EQ(list[1].columns[2], "third"); // no unit for column 2
+}
+
+TEST_F(CaptureUnitTest, AnAvidTakesAafFileIsCopiedToItsFolderAndAnExistingOneStays)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    encoder().setActiveWrapper(TsyWrapper::AvidMXF);
+    ASSERT_EQ(encoder().activeWrapper(), TsyWrapper::AvidMXF);
+    encoder().setUseMxfClipFolders(false);
+    std::filesystem::create_directory("aaf");
+    encoder().setAAFPath(std::string("aaf"));
+    encoder().setOverrideAAFPath(true);
+
+    // Before the engine names the take, its name is the template's.
+    update();
+    emit engine->recordFilenameChanged(0);
+    QCoreApplication::processEvents();
+    const std::string take = unit.recordName().toStdString();
+    ASSERT_EQ(take.substr(0, 15), "News_Cam1_M1_%t");
+    std::ofstream(take + ".aaf") << "first";
+    unit.copyAafAfterRecord();
+    EXPECT_EQ(readFileText("aaf/News_Cam1_M1_%t.aaf"), "first");
+    std::ofstream(take + ".aaf") << "second";
+    unit.copyAafAfterRecord();
+    EXPECT_EQ(readFileText("aaf/News_Cam1_M1_%t.aaf"), "first");
 }
