@@ -242,7 +242,8 @@ TYDbTakeInfo CaptureUnit::takeRecord(const RecordFileInfo& file, bool primary,
     const ProjectSettings& project = *m_host->projectSettings();
     CaptureTakeFacts facts;
     facts.filePath = file.filePath;
-    facts.tapeName = expandNameTokens(params.tapeName, tokenTable(), allowSpaces());
+    // Filled in once, when the encoder parameters got it: a value holding a token stays as it is.
+    facts.tapeName = params.tapeName;
     if (takeIncLogEnabled())
         TSY_LOG("[Ch%d] CaptureUnit::updateRecordParams: expanded tapeid=%s\n", channelIndex(),
                 facts.tapeName.c_str());

@@ -1,6 +1,8 @@
 #include "qtui/ui/AnalysisManager.h"
 #include "qtui/ui/CaptureHelpers.h"
+#include "qtui/ui/CaptureTakeRecord.h"
 #include "qtui/ui/ChannelPrefsKeys.h"
+#include "qtui/ui/EncoderParamsFromSettings.h"
 #include "qtui/ui/FrameSizeCodes.h"
 #include "qtui/ui/HeadphonesAudio.h"
 
@@ -48,6 +50,64 @@ TEST(CaptureHelpers, FrameSizeCodesFollowTheEncodersSizeClassAndChosenSize)
         const FrameSizeCodes codes = frameSizeCodes(c.scale, c.type);
         EXPECT_EQ(codes, c.codes) << c.scale << " " << c.type << ": " << codes.first << " " << codes.second;
     }
+}
+
+TEST(CaptureHelpers, HdrNeedsADeepPixelFormatAndMoreThanStandardDefinition)
+{
+    for (int32_t format : {2, 3, 7}) {
+        for (int32_t resolution : {0, 1, 2, 8})
+            EXPECT_FALSE(hdrCapable(format, resolution)) << format << " " << resolution;
+        for (int32_t resolution : {3, 4, 5, 7, 16})
+            EXPECT_TRUE(hdrCapable(format, resolution)) << format << " " << resolution;
+    }
+    for (int32_t format : {0, 1, 4})
+        EXPECT_FALSE(hdrCapable(format, 5)) << format;
+}
+
+TEST(CaptureHelpers, TheTakesTimecodeKindFollowsTheTimecodeDeviceOnlyForSourceThree)
+{
+    EXPECT_EQ(timecodeSourceKind(3, 3), 7);
+    EXPECT_EQ(timecodeSourceKind(3, 0), 2);
+    EXPECT_EQ(timecodeSourceKind(3, 1), 2);
+    EXPECT_EQ(timecodeSourceKind(1, 3), 0);
+    EXPECT_EQ(timecodeSourceKind(0, 0), 0);
+}
+
+TEST(CaptureHelpers, TheTakeRecordCarriesTheFileTheTakeAndTheFormat)
+{
+    CaptureTakeFacts facts;
+    facts.filePath = "E:\\News\\ take_004.mov\t";
+    facts.tapeName = "News_Cam1";
+    facts.projectId = 9;
+    facts.channelIndex = 2;
+    facts.takeNumber = 4;
+    facts.primary = false;
+    facts.master = true;
+    TessarayEncoderParams params;
+    params.resolution = 4; // 1080i
+    params.codec = 3;
+    params.audioRouting.resize(8);
+    TYDbTakeInfo take = captureTakeRecord(facts, params);
+    EXPECT_EQ(take.name, "take_004.mov");
+    EXPECT_EQ(take.tapeId, "News_Cam1");
+    EXPECT_EQ(take.proj_id, 9);
+    EXPECT_EQ(take.channelNumber, 3);
+    EXPECT_EQ(take.takeNumber, 4);
+    EXPECT_EQ(take.primaryRedundant, 0);
+    EXPECT_EQ(take.masterProxy, 1);
+    EXPECT_EQ(take.resolution, 4);
+    EXPECT_EQ(take.interlaced, 1);
+    EXPECT_EQ(take.audioChannels, 8);
+    EXPECT_EQ(take.codec, 3);
+    EXPECT_EQ(take.id, 0);
+    EXPECT_EQ(take.inFrames, -1);
+
+    params.scaleMode = 1; // converted to 1080p
+    params.scaledResolution = 5;
+    EXPECT_EQ(captureTakeRecord(facts, params).resolution, 5);
+    EXPECT_EQ(captureTakeRecord(facts, params).interlaced, 0);
+    params.scaledResolution = 20; // no picture geometry known
+    EXPECT_EQ(captureTakeRecord(facts, params).interlaced, 0);
 }
 
 TEST(CaptureHelpers, PerChannelKeysCarryIndexPlusOneExceptThePlaybackGang)
