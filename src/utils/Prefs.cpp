@@ -28,9 +28,10 @@ auto withPrefsIni(Use use)
     return use(*openPrefsIni());
 }
 
+// Number 0 names the key without a suffix: the playback-gang key of the first channel.
 std::string channelKeyName(const char* name, int channelNumber)
 {
-    return std::string(name) + '_' + std::to_string(channelNumber);
+    return channelNumber == 0 ? std::string(name) : std::string(name) + '_' + std::to_string(channelNumber);
 }
 
 } // namespace

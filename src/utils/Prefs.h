@@ -19,7 +19,9 @@ QString prefsKey(const char* name);
 // Text that is not a number reads as 0.
 int32_t readPrefsInt(const char* name, int32_t defaultValue);
 void writePrefsInt(const char* name, int32_t value);
-// The key of one channel: `name`, "_" and the channel number from 1 ("bf_char_out_2").
+// The key of one channel: `name`, "_" and the number the caller passes ("bf_char_out_2"); just
+// `name` for number 0. Most per-channel keys pass the channel index + 1, "in_playback_gang"
+// and "project_name" the plain index.
 int32_t readChannelPrefsInt(const char* name, int channelNumber, int32_t defaultValue);
 void writeChannelPrefsInt(const char* name, int channelNumber, int32_t value);
 bool readPrefsBool(const char* name, bool defaultValue);

@@ -1,7 +1,10 @@
 #include "qtui/ui/QmlTypes.h"
 
+#include "qtui/ui/AnalysisManager.h"
+#include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/HeadphonesAudio.h"
 #include "qtui/ui/PerEncoderController.h"
 #include "qtui/ui/LogEntry.h"
 #include "qtui/ui/LogEntryFilterModel.h"
@@ -96,6 +99,9 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     const Module module{uri, versionMajor, versionMinor};
     module.uncreatable<UIManager>("UIManager");
     module.creatable<ChannelUIManager>("ChannelUIManager");
+    module.creatable<CaptureUnit>("CaptureUnit");
+    module.uncreatable<AnalysisManager>("AnalysisManager");
+    module.uncreatable<HeadphonesAudio>("HeadphonesAudio");
     module.uncreatable<PopupBox>("PopupBox");
     module.uncreatable<PopupNotifier>("PopupNotifier");
     module.creatable<QmlPopupNotifier>("QmlPopupNotifier");
