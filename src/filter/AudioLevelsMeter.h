@@ -10,8 +10,8 @@
 // meter belongs to its owner's frame-processing thread.
 
 #include "base/ColourMatrix.h"
-#include "filter/AudioLevels.h"
 #include "buffers/TessarayAudioRoutingData.h"
+#include "filter/AudioLevels.h"
 
 #include <array>
 #include <cstdint>
