@@ -162,23 +162,26 @@ void BM_OverlayFilter1080pV210(benchmark::State& state)
         settings.userTextBlock = true;
     settings.allocator = std::make_shared<HeapAllocator>();
     CharacterOutputSettings& layout = settings.layout;
-    layout.timecode.statusEnabled = true;
-    layout.remTimecode.remTimecodeEnabled = layout.filename.fileNameEnabled = layout.gps.gpsEnabled = true;
-    layout.userText.textEnabled = true;
-    layout.userText.text = QStringLiteral("Camera A - Studio 2");
-    BaseBlockSettings* textBlocks[] = {&layout.timecode, &layout.remTimecode, &layout.filename, &layout.gps,
-                                       &layout.userText};
+    layout.timecode()->setStatusEnabled(true);
+    layout.timecode()->setEncNameEnabled(false);
+    layout.remTimecode()->setRemTimecodeEnabled(true);
+    layout.fileName()->setFileNameEnabled(true);
+    layout.gps()->setGpsEnabled(true);
+    layout.userText()->setTextEnabled(true);
+    layout.userText()->setText(QStringLiteral("Camera A - Studio 2"));
+    BaseBlockSettings* textBlocks[] = {layout.timecode(), layout.remTimecode(), layout.fileName(), layout.gps(),
+                                       layout.userText()};
     for (int i = 0; i < 5; ++i) {
         textBlocks[i]->setX(0.05);
         textBlocks[i]->setY(0.05 + 0.1 * i);
         textBlocks[i]->setFontSize(32);
         textBlocks[i]->setBackColor(QColor(0, 0, 0, 0xB0));
     }
-    AudioLevelsBlockSettings* meterBlocks[] = {&layout.masterAudioLevels, &layout.proxyAudioLevels,
-                                               &layout.playbackAudioLevels};
+    AudioLevelsBlockSettings* meterBlocks[] = {layout.audioLevelsMaster(), layout.audioLevelsProxy(),
+                                               layout.audioLevelsPlayback()};
     for (int i = 0; i < 3; ++i) {
-        meterBlocks[i]->audioLevelsEnabled = true;
-        meterBlocks[i]->channelCount = int(kChannels);
+        meterBlocks[i]->setEnabled(true);
+        meterBlocks[i]->setChannelCount(int(kChannels));
         meterBlocks[i]->setX(0.6 + 0.12 * i);
         meterBlocks[i]->setY(0.4);
     }

@@ -25,15 +25,23 @@ uint32_t packed(const uint8_t (&components)[3], uint32_t transparency)
 
 // The label of channel c: "S" silent, "T" tone, else its source channel from 1; a channel
 // beyond the source list shows its own number.
-std::string channelLabel(size_t c, const std::vector<MeterChannelSource>& sources)
+std::string channelLabel(size_t c, const TessarayAudioRoutingData& sources)
 {
     if (c >= sources.size())
         return std::to_string(c + 1);
-    if (sources[c].kind == 0)
+    if (sources[c].source == 0)
         return "S";
-    if (sources[c].kind == 1)
+    if (sources[c].source == 1)
         return "T";
-    return std::to_string(int64_t(sources[c].index) + 1);
+    return std::to_string(int64_t(sources[c].value) + 1);
+}
+
+bool sameSources(const TessarayAudioRoutingData& a, const TessarayAudioRoutingData& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TessarayAudioRoutingEntry& x, const TessarayAudioRoutingEntry& y) {
+                          return x.source == y.source && x.value == y.value;
+                      });
 }
 
 } // namespace
@@ -169,12 +177,12 @@ void AudioLevelsMeter::paintChannel(int32_t channel, float rms, float peak, floa
 
 void AudioLevelsMeter::draw(TessarayFrameBuffer& picture, const TessarayAudioFrameBuffer* audio,
                             uint32_t textColour, uint32_t backgroundColour,
-                            const std::vector<MeterChannelSource>& sources)
+                            const TessarayAudioRoutingData& sources)
 {
     if (m_channels == 0 || !audio || !audio->data())
         return;
     if (m_rebuildNeeded || textColour != m_textColour || backgroundColour != m_backgroundColour ||
-        sources != m_sources) {
+        !sameSources(sources, m_sources)) {
         m_textColour = textColour;
         m_backgroundColour = backgroundColour;
         m_sources = sources;
@@ -195,7 +203,7 @@ void AudioLevelsMeter::draw(TessarayFrameBuffer& picture, const TessarayAudioFra
     const uint32_t transparency = transparencyOf(uint8_t(m_backgroundColour >> 24));
     for (int32_t i = 1; i <= m_channels; ++i) {
         const size_t c = size_t(i - 1);
-        const bool silent = c < m_sources.size() && m_sources[c].kind == 0;
+        const bool silent = c < m_sources.size() && m_sources[c].source == 0;
         const float rmsLevel = silent ? 0.0f : levelToMeterDb(rms[c]) * kScale;
         const float peakLevel = silent ? 0.0f : levelToMeterDb(peaks[c]) * kScale;
         const float holdLevel = silent ? 0.0f : levelToMeterDb(m_hold[c]) * kScale;

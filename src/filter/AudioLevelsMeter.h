@@ -10,8 +10,8 @@
 // meter belongs to its owner's frame-processing thread.
 
 #include "base/ColourMatrix.h"
+#include "buffers/TessarayAudioRoutingData.h"
 #include "filter/AudioLevels.h"
-#include "settings/MeterChannelSource.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +43,7 @@ public:
     // Measures the audio and burns the meter into the picture (both eyes of a stereo picture).
     // Colours are 0xAARRGGBB. Nothing happens without channels or audio.
     void draw(TessarayFrameBuffer& picture, const TessarayAudioFrameBuffer* audio, uint32_t textColour,
-              uint32_t backgroundColour, const std::vector<MeterChannelSource>& sources);
+              uint32_t backgroundColour, const TessarayAudioRoutingData& sources);
     // Renders background and labels into the bitmap.
     void rebuild();
 
@@ -87,7 +87,7 @@ private:
     bool m_boxEnabled = true;
     uint32_t m_textColour = 0;
     uint32_t m_backgroundColour = 0;
-    std::vector<MeterChannelSource> m_sources;
+    TessarayAudioRoutingData m_sources;
     std::array<float, kMaxLevelChannels> m_hold{};
     double m_lastHoldReset = 0.0;
     std::function<double()> m_clock;

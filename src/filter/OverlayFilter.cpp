@@ -93,7 +93,6 @@ private:
     void placeElements();
     void updateTextBlocks();
     void drawMeters(TessarayFrameBuffer& picture, const TessarayAudioFrameBuffer* audio);
-    bool isMeterShown(const AudioLevelsBlockSettings& block) const;
     void report(SizeReport operation, int32_t width, int32_t height) const;
     void report(LengthReport operation, int32_t length) const;
 
@@ -144,11 +143,11 @@ bool OverlayFilter::OverlayInst::init(const TessarayFilterSettings* settings)
     placeElements();
 
     CharacterOutputSettings& blocks = layout();
-    m_meters = {{{&blocks.masterAudioLevels, 'M', &OverlayFilterCallback::masterAudioLevelsWidthUpdated,
+    m_meters = {{{blocks.audioLevelsMaster(), 'M', &OverlayFilterCallback::masterAudioLevelsWidthUpdated,
                   &OverlayFilterCallback::masterAudioLevelsHeightUpdated, nullptr},
-                 {&blocks.proxyAudioLevels, 'P', &OverlayFilterCallback::proxyAudioLevelsWidthUpdated,
+                 {blocks.audioLevelsProxy(), 'P', &OverlayFilterCallback::proxyAudioLevelsWidthUpdated,
                   &OverlayFilterCallback::proxyAudioLevelsHeightUpdated, nullptr},
-                 {&blocks.playbackAudioLevels, 'F', &OverlayFilterCallback::playbackAudioLevelsWidthUpdated,
+                 {blocks.audioLevelsPlayback(), 'F', &OverlayFilterCallback::playbackAudioLevelsWidthUpdated,
                   &OverlayFilterCallback::playbackAudioLevelsHeightUpdated, nullptr}}};
     for (Meter& meter : m_meters) {
         meter.meter = std::make_unique<AudioLevelsMeter>(
@@ -168,19 +167,19 @@ void OverlayFilter::OverlayInst::registerBlocks()
     CharacterOutputSettings& blocks = layout();
     const OverlayFilterSettings& flags = *m_settings;
     if (flags.fileNameBlock)
-        m_textBlocks.push_back({&blocks.filename,
+        m_textBlocks.push_back({blocks.fileName(),
                                 [this] {
-                                    return layout().filename.fileNameEnabled ? overlayText(m_overlayTexts, FileName)
+                                    return layout().fileName()->fileNameEnabled() ? overlayText(m_overlayTexts, FileName)
                                                                              : std::string();
                                 },
                                 &OverlayFilterCallback::fileNameSizeUpdated});
     if (flags.timecodeBlock)
-        m_textBlocks.push_back({&blocks.timecode,
+        m_textBlocks.push_back({blocks.timecode(),
                                 [this] {
-                                    const TimecodeBlockSettings& block = layout().timecode;
-                                    const std::pair<bool, int32_t> parts[] = {{block.encNameEnabled, EncoderName},
-                                                                              {block.statusEnabled, Status},
-                                                                              {block.timecodeEnabled, Timecode}};
+                                    const TimecodeBlockSettings& block = *layout().timecode();
+                                    const std::pair<bool, int32_t> parts[] = {{block.encNameEnabled(), EncoderName},
+                                                                              {block.statusEnabled(), Status},
+                                                                              {block.timecodeEnabled(), Timecode}};
                                     std::string text;
                                     bool first = true;
                                     for (const auto& [enabled, key] : parts) {
@@ -195,22 +194,22 @@ void OverlayFilter::OverlayInst::registerBlocks()
                                 },
                                 &OverlayFilterCallback::charTimecodeSizeUpdated});
     if (flags.remTimecodeBlock)
-        m_textBlocks.push_back({&blocks.remTimecode,
+        m_textBlocks.push_back({blocks.remTimecode(),
                                 [this] {
-                                    return layout().remTimecode.remTimecodeEnabled
+                                    return layout().remTimecode()->remTimecodeEnabled()
                                                ? overlayText(m_overlayTexts, RemainingTimecode)
                                                : std::string();
                                 },
                                 &OverlayFilterCallback::charRemTimecodeSizeUpdated});
     if (flags.gpsBlock)
         m_textBlocks.push_back(
-            {&blocks.gps,
-             [this] { return layout().gps.gpsEnabled ? overlayText(m_overlayTexts, Gps) : std::string(); },
+            {blocks.gps(),
+             [this] { return layout().gps()->gpsEnabled() ? overlayText(m_overlayTexts, Gps) : std::string(); },
              &OverlayFilterCallback::gpsSizeUpdated});
     if (flags.userTextBlock)
         m_textBlocks.push_back(
-            {&blocks.userText,
-             [this] { return layout().userText.textEnabled ? layout().userText.text.toStdString() : std::string(); },
+            {blocks.userText(),
+             [this] { return layout().userText()->textEnabled() ? layout().userText()->text().toStdString() : std::string(); },
              &OverlayFilterCallback::userTextSizeUpdated});
 }
 
@@ -234,21 +233,15 @@ void OverlayFilter::OverlayInst::placeElements()
         updateBurnInTextElement(block.element, *block.block, pictureSize());
 }
 
-bool OverlayFilter::OverlayInst::isMeterShown(const AudioLevelsBlockSettings& block) const
-{
-    const bool playbackBlock = block.kind == AudioLevelsBlockSettings::Playback;
-    return block.audioLevelsEnabled && block.playbackMode == playbackBlock;
-}
-
 void OverlayFilter::OverlayInst::drawMeters(TessarayFrameBuffer& picture, const TessarayAudioFrameBuffer* audio)
 {
     for (Meter& meter : m_meters) {
         const AudioLevelsBlockSettings& block = *meter.block;
-        if (!isMeterShown(block))
+        if (!block.audioLevelsEnabled())
             continue;
-        if (meter.meter->channelCount() != block.channelCount)
-            meter.meter->setChannelCount(block.channelCount);
-        meter.meter->draw(picture, audio, block.textColor().rgba(), block.backColor().rgba(), block.channelSources);
+        if (meter.meter->channelCount() != block.channelCount())
+            meter.meter->setChannelCount(block.channelCount());
+        meter.meter->draw(picture, audio, block.textColor().rgba(), block.backColor().rgba(), block.routingData());
         meter.meter->setPosition(picturePosition(m_settings->geometry.width, block.x()),
                                  picturePosition(m_settings->geometry.height, block.y()));
         report(meter.reportWidth, meter.meter->width() * 2);

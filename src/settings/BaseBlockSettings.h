@@ -5,6 +5,16 @@
 // not stored: it is the back colour's alpha seen as a percentage, and writing it sets the
 // alpha of both colours. Every property announces itself with baseSettingsChanged, emitted
 // only when a stored value changes.
+//
+// JSON form {"x", "y", "width", "height", "fontSize", "textColor", "backColor" ("#aarrggbb"),
+// "opacity"}, each read through its setter; an absent key gives the construction value,
+// "opacity" is applied after both colours. The legacy XML form holds one child element per
+// value, the colours as "#rrggbb"; a missing or unreadable child gives the construction value.
+// The block classes add their own switches after these.
+
+#include "settings/JsonAttributes.h"
+
+#include <pugixml.hpp>
 
 #include <QColor>
 #include <QObject>
@@ -30,6 +40,12 @@ public:
     explicit BaseBlockSettings(QObject* parent = nullptr);
     // The font size is taken as given (not clamped); size 0 by 0, opaque white on opaque black.
     BaseBlockSettings(QPointF position, uint fontSize, QObject* parent = nullptr);
+
+    ~BaseBlockSettings() override = default;
+
+    // Fixed at construction; what an absent JSON key or XML element falls back to.
+    QPointF defaultPosition() const { return m_defaultPosition; }
+    uint defaultFontSize() const { return m_defaultFontSize; }
 
     // The family every block's text is rendered in.
     QString fontFamily() const { return QStringLiteral("Inconsolata"); }
@@ -58,7 +74,38 @@ public:
     // announced once even when the alpha stays as it was.
     void setOpacity(uint percent);
 
+    // Every value of `other` through its setter, each announced on change; the defaults stay.
+    void assignFrom(const BaseBlockSettings& other);
+
+    template <class V>
+    void visitAttributes(V& v)
+    {
+        v.accessorAttribute("x", [this] { return m_x; }, [this](double x) { setX(x); }, m_defaultPosition.x());
+        v.accessorAttribute("y", [this] { return m_y; }, [this](double y) { setY(y); }, m_defaultPosition.y());
+        v.accessorAttribute("width", [this] { return m_width; }, [this](int width) { setWidth(width); }, 0);
+        v.accessorAttribute("height", [this] { return m_height; }, [this](int height) { setHeight(height); }, 0);
+        v.accessorAttribute(
+            "fontSize", [this] { return uint32_t(m_fontSize); }, [this](uint32_t size) { setFontSize(size); },
+            uint32_t(m_defaultFontSize));
+        v.accessorAttribute(
+            "textColor", [this] { return m_textColor; }, [this](const QColor& c) { setTextColor(c); },
+            QColor(Qt::white));
+        v.accessorAttribute(
+            "backColor", [this] { return m_backColor; }, [this](const QColor& c) { setBackColor(c); },
+            QColor(Qt::black));
+        v.accessorAttribute(
+            "opacity", [this] { return int32_t(opacity()); }, [this](int32_t p) { setOpacity(uint(p)); }, 100);
+    }
+
+    // The base children of the block's legacy XML element; the block classes add their own.
+    virtual void readXml(pugi::xml_node element);
+    virtual void writeXml(pugi::xml_node element) const;
+
 public slots:
+    // The colour chooser starts from the current colour; a picked colour comes back opaque,
+    // a cancelled choice changes nothing.
+    void chooseTextColor();
+    void chooseBackColor();
     // Raises width to w, then height to h, where they are smaller; one signal per raised value.
     // The block never shrinks this way.
     void setMinSize(int w, int h);
@@ -70,6 +117,8 @@ private:
     template <class T>
     void store(T& field, const T& value);
 
+    QPointF m_defaultPosition;
+    uint m_defaultFontSize;
     double m_x;
     double m_y;
     int m_width = 0;

@@ -14,15 +14,8 @@ constexpr const char* kBFCharOutKey = "bf_char_out";
 // The meters show one channel per routing entry, from the entry's source.
 void feedMeterBlock(AudioLevelsBlockSettings& block, const TessarayAudioRoutingData& routing)
 {
-    const int count = int(routing.size());
-    if (block.channelCount != count) {
-        block.channelCount = count;
-        emit block.baseSettingsChanged();
-    }
-    block.channelSources.clear();
-    for (const TessarayAudioRoutingEntry& entry : routing)
-        block.channelSources.push_back({entry.source, entry.value});
-    emit block.baseSettingsChanged();
+    block.setChannelCount(int(routing.size()));
+    block.setRoutingData(routing);
 }
 
 } // namespace
@@ -33,12 +26,11 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
     : QObject(parent), m_channelIndex(channelIndex),
       m_inputName("input" + std::to_string(channelIndex + 1)),
       m_inputLabel("label" + std::to_string(channelIndex + 1)), m_overlay(new OverlaySettings(this)),
-      m_charOut(new CharacterOutputSettings), m_remoteCtrl(new RemoteCtrlSettings(this)),
+      m_charOut(new CharacterOutputSettings(this)), m_remoteCtrl(new RemoteCtrlSettings(this)),
       m_playbackAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_playthroughAudioRouting(new PlaybackAudioRoutingModel(input, this)),
       m_imageCapture(new ImageCaptureSettings(this, drives))
 {
-    m_charOut->setParent(this);
     for (EncodeSettings* encoder : encoders) {
         auto* routing = new AudioRoutingSettings(this);
         auto* driveChoice = new DriveAssignmentSettings(this, drives);
@@ -62,6 +54,7 @@ ChannelSpecificSettings::ChannelSpecificSettings(int channelIndex, InputSettings
         connect(lut, &LutBurnSettings::settingsChanged, this, &ChannelSpecificSettings::saveAndUpdateRecording);
     }
     connect(m_overlay, &OverlaySettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
+    connect(m_charOut, &CharacterOutputSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     connect(m_remoteCtrl, &RemoteCtrlSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     connect(m_imageCapture, &ImageCaptureSettings::settingsChanged, this, &ChannelSpecificSettings::settingsChanged);
     // Each output routing's changes save the project and announce that routing's new list.
@@ -280,12 +273,12 @@ QString ChannelSpecificSettings::rangeToString(int val) const
 
 void ChannelSpecificSettings::onAudioRoutingDataChanged()
 {
-    AudioLevelsBlockSettings* blocks[] = {&m_charOut->masterAudioLevels, &m_charOut->proxyAudioLevels};
+    AudioLevelsBlockSettings* blocks[] = {m_charOut->audioLevelsMaster(), m_charOut->audioLevelsProxy()};
     for (size_t k = 0; k < m_audioRouting.size() && k < std::size(blocks); ++k)
         feedMeterBlock(*blocks[k], m_audioRouting[k]->audioRoutingData());
 }
 
 void ChannelSpecificSettings::onPlaybackAudioRoutingDataChanged()
 {
-    feedMeterBlock(m_charOut->playbackAudioLevels, m_playbackAudioRouting->routingData());
+    feedMeterBlock(*m_charOut->audioLevelsPlayback(), m_playbackAudioRouting->routingData());
 }

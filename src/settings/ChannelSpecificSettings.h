@@ -190,6 +190,7 @@ public:
         v.attribute("imageCapture", m_imageCapture, QJsonObject());
         // A missing overlay object fails the read, and leaves the guides at their defaults.
         v.attribute("overlay", m_overlay, QJsonValue());
+        v.attribute("charOut", m_charOut, QJsonValue()); // missing: the read fails
         v.attribute("remoteCtrl", m_remoteCtrl, QJsonValue()); // missing: the read fails
         v.accessorAttribute(
             "recTCOffsetEnabled", [this] { return m_recTCOffsetEnabled; },

@@ -62,6 +62,7 @@ void ChannelSpecificSettings::readXml(pugi::xml_node element)
     // file from before the guides existed keeps them as they are.
     if (pugi::xml_node overlay = xmlChild(element, "preview_overlay"))
         m_overlay->readXml(overlay);
+    m_charOut->readXml(xmlChild(element, "character_output"));
     m_remoteCtrl->readXml(xmlChild(element, "remote_ctrl"));
 
     if (pugi::xml_node offset = xmlChild(element, "rec_tc_offset_enabled")) {
@@ -97,6 +98,7 @@ void ChannelSpecificSettings::writeXml(pugi::xml_node element) const
     for (size_t k = 0; k < m_lutBurn.size(); ++k)
         m_lutBurn[k]->writeXml(xmlAddIndexedChild(element, "lut_burn", k));
     m_overlay->writeXml(xmlAddChild(element, "preview_overlay"));
+    m_charOut->writeXml(xmlAddChild(element, "character_output"));
     m_remoteCtrl->writeXml(xmlAddChild(element, "remote_ctrl"));
     pugi::xml_node offset = xmlAddTextChild(element, "rec_tc_offset_enabled", recTCOffsetText());
     offset.append_attribute("enabled").set_value(bitText(m_recTCOffsetEnabled));

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -47,21 +46,17 @@ void addNumberChild(pugi::xml_node parent, const char* name, int value)
 // "#rrggbb": the alpha is the part's opacity, kept apart.
 void addColorChild(pugi::xml_node parent, const char* name, const QColor& color)
 {
-    xmlAddTextChild(parent, name, color.name(QColor::HexRgb).toStdString());
+    xmlAddTextChild(parent, name, xmlRgbText(color));
 }
 
-// Fifteen significant digits, the shorter of plain and exponent notation: 16/9 is written
-// 1.77777777777778.
 void addRatioChild(pugi::xml_node parent, const char* name, double ratio)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", ratio);
-    xmlAddTextChild(parent, name, text);
+    xmlAddTextChild(parent, name, xmlRealText(ratio));
 }
 
 QColor colorChild(pugi::xml_node parent, const char* name)
 {
-    return QColor(xmlTrimmedQText(xmlChild(parent, name)));
+    return xmlColor(xmlChild(parent, name));
 }
 
 int numberChild(pugi::xml_node parent, const char* name)
@@ -69,22 +64,16 @@ int numberChild(pugi::xml_node parent, const char* name)
     return xmlNumber(xmlChild(parent, name));
 }
 
-// |a - b| x 10^12 at most the smaller magnitude.
-bool nearlyEqual(double a, double b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
-}
-
 // A ratio written with fifteen digits reads back as the exact preset it came from, so that
 // the pages show 16:9 and 4:3 as selected.
 double ratioChild(pugi::xml_node parent, const char* name)
 {
-    bool ok = false;
-    const double ratio = xmlTrimmedQText(xmlChild(parent, name)).toDouble(&ok);
-    if (!ok)
+    const std::optional<double> read = xmlReal(xmlTrimmedText(xmlChild(parent, name)).c_str());
+    if (!read)
         return 0;
+    const double ratio = *read;
     for (double preset : {kWideRatio, kStandardRatio}) {
-        if (nearlyEqual(ratio, preset))
+        if (xmlRealNearlyEqual(ratio, preset))
             return preset;
     }
     return ratio;

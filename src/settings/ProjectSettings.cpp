@@ -294,13 +294,13 @@ void ProjectSettings::updateDefaultCharOutFontSize()
     };
     for (ChannelSpecificSettings* channel : m_channels) {
         CharacterOutputSettings& charOut = *channel->charOut();
-        charOut.timecode.setFontSize(clamped(lines * 43 / 1080));
-        charOut.remTimecode.setFontSize(clamped(lines / 24));
-        charOut.filename.setFontSize(clamped(lines / 27));
-        charOut.gps.setFontSize(clamped(lines / 45));
-        charOut.userText.setFontSize(clamped(lines / 45));
+        charOut.timecode()->setFontSize(clamped(lines * 43 / 1080));
+        charOut.remTimecode()->setFontSize(clamped(lines / 24));
+        charOut.fileName()->setFontSize(clamped(lines / 27));
+        charOut.gps()->setFontSize(clamped(lines / 45));
+        charOut.userText()->setFontSize(clamped(lines / 45));
         for (AudioLevelsBlockSettings* meter :
-             {&charOut.masterAudioLevels, &charOut.proxyAudioLevels, &charOut.playbackAudioLevels})
+             {charOut.audioLevelsMaster(), charOut.audioLevelsProxy(), charOut.audioLevelsPlayback()})
             meter->setFontSize(clamped(lines / 108));
     }
 }

@@ -7,21 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-// The legacy form keeps colours without alpha.
-std::string rgbText(const QColor& color)
-{
-    return color.name(QColor::HexRgb).toStdString();
-}
-
-QColor xmlColor(pugi::xml_node node)
-{
-    return QColor(QString::fromStdString(xmlTrimmedText(node)));
-}
-
-} // namespace
-
 TextBurnSettings::TextBurnSettings(const QString& name, const QString& shortName, QObject* parent)
     : BurnSettings(name, shortName, parent), m_text(name)
 {
@@ -102,8 +87,8 @@ void TextBurnSettings::writeXml(pugi::xml_node element) const
     xmlAddTextChild(element, "position", std::to_string(position()));
     xmlAddTextChild(element, "size", std::to_string(m_size));
     xmlAddTextChild(element, "safe", std::to_string(safe()));
-    xmlAddTextChild(element, "text_color", rgbText(m_textColor));
-    xmlAddTextChild(element, "block_color", rgbText(m_blockColor));
+    xmlAddTextChild(element, "text_color", xmlRgbText(m_textColor));
+    xmlAddTextChild(element, "block_color", xmlRgbText(m_blockColor));
     xmlAddTextChild(element, "opacity", std::to_string(m_opacity));
     xmlAddTextChild(element, "text", m_text.toStdString());
 }

@@ -1,5 +1,8 @@
 #include "settings/XmlNodes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <strings.h>
 
 bool xmlNameEquals(std::string_view a, std::string_view b)
@@ -105,4 +108,43 @@ pugi::xml_node xmlAddTextChild(pugi::xml_node parent, const char* name, const st
 int xmlNumber(pugi::xml_node node)
 {
     return xmlInt(xmlTrimmedText(node).c_str()).value_or(0);
+}
+
+std::optional<double> xmlReal(const char* text)
+{
+    bool ok = false;
+    const double value = QString::fromUtf8(text).toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+std::string xmlRealText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+bool xmlRealNearlyEqual(double read, double exact)
+{
+    return std::abs(read - exact) * 1e12 <= std::min(std::abs(read), std::abs(exact));
+}
+
+QColor xmlColor(pugi::xml_node node)
+{
+    return QColor(xmlTrimmedQText(node));
+}
+
+std::string xmlRgbText(const QColor& color)
+{
+    return color.name(QColor::HexRgb).toStdString();
+}
+
+bool xmlEnabledAttribute(pugi::xml_node node)
+{
+    return xmlBool(xmlAttribute(node, "enabled").value());
+}
+
+void xmlAddEnabledAttribute(pugi::xml_node node, bool enabled)
+{
+    node.append_attribute("enabled").set_value(xmlBoolText(enabled));
 }

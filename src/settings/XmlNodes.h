@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -30,11 +31,25 @@ QString xmlTrimmedQText(pugi::xml_node node);
 // A text read as a truth value: false when empty, "0" or "false" in any letter case.
 bool xmlBool(const char* text);
 const char* xmlBoolText(bool value); // "true" or "false"
+// The attribute "enabled" of an element read as a truth value; false when either is missing.
+bool xmlEnabledAttribute(pugi::xml_node node);
+void xmlAddEnabledAttribute(pugi::xml_node node, bool enabled);
 // A decimal number, or none when the text is not one.
 std::optional<int> xmlInt(const char* text);
 std::optional<unsigned> xmlUInt(const char* text);
 // The element's trimmed text as a decimal number; 0 when it is missing or not a number.
 int xmlNumber(pugi::xml_node node);
+// A real number, or none when the text is not one.
+std::optional<double> xmlReal(const char* text);
+// Fifteen significant digits, the shorter of plain and exponent notation: 16/9 is 1.77777777777778.
+std::string xmlRealText(double value);
+// Whether a number read back from those fifteen digits is `exact`: |a - b| x 10^12 at most
+// the smaller magnitude.
+bool xmlRealNearlyEqual(double read, double exact);
+// The element's trimmed text as a colour name or "#rrggbb"; invalid when it is neither.
+QColor xmlColor(pugi::xml_node node);
+// "#rrggbb": the legacy forms keep colours without alpha.
+std::string xmlRgbText(const QColor& color);
 
 pugi::xml_node xmlAddChild(pugi::xml_node parent, const char* name);
 // A child element holding `text` (UTF-8).

@@ -122,7 +122,7 @@ TEST(CaptureMgrPreview, TheOverlayShowsTheTimecodeOfTheSourceItsSettingsChoose)
     ASSERT_EQ(manager->load(CaptureLoadParams()), TSY_OK);
     CharacterOutputSettings overlay;
     const auto shown = [&](TimecodeSource source) {
-        overlay.captureTcSource = source;
+        overlay.setCaptureTcSource(source);
         manager->setOverlaySettings(overlay, 0, 0);
         auto frame = std::make_shared<TessarayFrame>(0);
         frame->setTimecode(TimecodeSourceSdi, TessarayTimecode(1, 0, 0, 0, false, 25));

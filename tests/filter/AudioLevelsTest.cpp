@@ -103,7 +103,7 @@ protected:
 
     // Draws the meter into a 10-bit RGB picture over `values` as 16-bit audio.
     void drawMeter(AudioLevelsMeter& meter, const std::vector<int16_t>& values, uint32_t channels,
-                   const std::vector<MeterChannelSource>& sources = {}, uint32_t background = 0x80000000)
+                   const TessarayAudioRoutingData& sources = {}, uint32_t background = 0x80000000)
     {
         std::vector<uint8_t> samples = interleaved(values, 2);
         TessarayAudioFrameBuffer audio(samples.data(), channels, uint32_t(values.size() / channels), 2, nullptr, 0,

@@ -79,20 +79,33 @@ protected:
         settings.callback = &callback;
         settings.allocator = std::make_shared<HeapAllocator>();
         CharacterOutputSettings& layout = settings.layout;
-        layout.timecode.setX(0.05);
-        layout.timecode.setY(0.1);
-        layout.timecode.setWidth(100);
-        layout.timecode.setHeight(40);
-        layout.timecode.statusEnabled = true;
-        layout.userText.setY(0.5);
-        layout.userText.setWidth(300);
-        layout.userText.setHeight(40);
-        layout.userText.text = QStringLiteral("Camera A");
+        // Every text block small in the top left corner and switched off, but for the timecode
+        // with its status.
+        for (BaseBlockSettings* block : std::initializer_list<BaseBlockSettings*>{
+                 layout.timecode(), layout.remTimecode(), layout.fileName(), layout.gps(), layout.userText()}) {
+            block->setX(0);
+            block->setY(0);
+            block->setFontSize(20);
+        }
+        layout.timecode()->setX(0.05);
+        layout.timecode()->setY(0.1);
+        layout.timecode()->setWidth(100);
+        layout.timecode()->setHeight(40);
+        layout.timecode()->setEncNameEnabled(false);
+        layout.remTimecode()->setRemTimecodeEnabled(false);
+        layout.fileName()->setFileNameEnabled(false);
+        layout.userText()->setTextEnabled(false);
+        layout.userText()->setY(0.5);
+        layout.userText()->setWidth(300);
+        layout.userText()->setHeight(40);
+        layout.userText()->setText(QStringLiteral("Camera A"));
         for (AudioLevelsBlockSettings* meter :
-             {&layout.masterAudioLevels, &layout.proxyAudioLevels, &layout.playbackAudioLevels}) {
-            meter->audioLevelsEnabled = true;
-            meter->channelCount = 2;
+             {layout.audioLevelsMaster(), layout.audioLevelsProxy(), layout.audioLevelsPlayback()}) {
+            meter->setEnabled(true);
+            meter->setChannelCount(2);
             meter->setX(0.6);
+            meter->setY(0);
+            meter->setFontSize(14);
         }
     }
     void TearDown() override
@@ -165,17 +178,17 @@ TEST_F(OverlayNode, TextsOutgrowingTheirBlockAreReportedEveryFrame)
 TEST_F(OverlayNode, EmptyTextsDrawNothingWhileUserTextAndMetersStillShow)
 {
     settings.remTimecodeBlock = settings.fileNameBlock = settings.gpsBlock = true;
-    settings.layout.remTimecode.remTimecodeEnabled = true;
-    settings.layout.filename.fileNameEnabled = true;
-    settings.layout.gps.gpsEnabled = true;
-    for (AudioLevelsBlockSettings* meter : {&settings.layout.masterAudioLevels, &settings.layout.proxyAudioLevels})
-        meter->audioLevelsEnabled = false;
-    settings.layout.playbackAudioLevels.audioLevelsEnabled = false;
+    settings.layout.remTimecode()->setRemTimecodeEnabled(true);
+    settings.layout.fileName()->setFileNameEnabled(true);
+    settings.layout.gps()->setGpsEnabled(true);
+    for (AudioLevelsBlockSettings* meter : {settings.layout.audioLevelsMaster(), settings.layout.audioLevelsProxy(),
+                                            settings.layout.audioLevelsPlayback()})
+        meter->setEnabled(false);
     start();
     EXPECT_TRUE(burnsNothing(burn({})));
     // Reported once, at the first frame, with the size of no text.
     EXPECT_EQ(callback.count("fileName"), 1);
-    settings.layout.userText.textEnabled = true;
+    settings.layout.userText()->setTextEnabled(true);
     settings.userTextBlock = true;
     ASSERT_TRUE(overlay->command(UpdateOverlayOutputSettings(settings.layout)));
     EXPECT_TRUE(burnsNothing(burn({}))); // no user-text element: its flag was clear at opening
@@ -186,7 +199,7 @@ TEST_F(OverlayNode, UserTextIsDrawnAndTheLayoutCanChangeWhileRunning)
     settings.userTextBlock = true;
     start();
     EXPECT_TRUE(burnsNothing(burn({}, false))); // text switched off in the layout
-    settings.layout.userText.textEnabled = true;
+    settings.layout.userText()->setTextEnabled(true);
     ASSERT_TRUE(overlay->command(UpdateOverlayOutputSettings(settings.layout)));
     EXPECT_FALSE(burnsNothing(burn({}, false)));
     EXPECT_GE(callback.count("userText"), 1);
@@ -200,9 +213,7 @@ TEST_F(OverlayNode, MetersAreDrawnByMode)
     EXPECT_EQ(callback.count("masterWidth"), 1);
     EXPECT_EQ(callback.count("proxyWidth"), 1);
     EXPECT_EQ(callback.count("playbackWidth"), 0);
-    for (AudioLevelsBlockSettings* meter : {&settings.layout.masterAudioLevels, &settings.layout.proxyAudioLevels,
-                                            &settings.layout.playbackAudioLevels})
-        meter->playbackMode = true;
+    settings.layout.setPlaybackMode(true);
     ASSERT_TRUE(overlay->command(UpdateOverlayOutputSettings(settings.layout)));
     callback.take();
     const auto out = burn({});

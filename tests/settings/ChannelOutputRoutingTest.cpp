@@ -63,18 +63,21 @@ TEST_F(ChannelOutputRoutingTest, TheChannelOwnsTwoRoutingsAndThePlayoutOneFeedsT
     EXPECT_EQ(playthrough->parent(), &channel);
 
     // Fed once when the channel is made: 16 silent channels, no source being there yet.
-    const AudioLevelsBlockSettings& meter = channel.charOut()->playbackAudioLevels;
-    EXPECT_EQ(meter.channelCount, 16);
-    ASSERT_EQ(meter.channelSources.size(), 16u);
-    EXPECT_EQ(meter.channelSources[5], (MeterChannelSource{0, 5}));
+    const AudioLevelsBlockSettings& meter = *channel.charOut()->audioLevelsPlayback();
+    const auto source = [&meter](size_t k) {
+        return std::pair(meter.routingData()[k].source, meter.routingData()[k].value);
+    };
+    EXPECT_EQ(meter.channelCount(), 16);
+    ASSERT_EQ(meter.routingData().size(), 16u);
+    EXPECT_EQ(source(5), std::pair(0, 5));
 
     playout->setChannelCount(2);
-    EXPECT_EQ(meter.channelSources[1], (MeterChannelSource{3, 1}));
-    EXPECT_EQ(meter.channelSources[2], (MeterChannelSource{0, 2}));
+    EXPECT_EQ(source(1), std::pair(3, 1));
+    EXPECT_EQ(source(2), std::pair(0, 2));
     playthrough->setChannelCount(16);
     playthrough->setValues({-1});
-    EXPECT_EQ(meter.channelSources[2], (MeterChannelSource{0, 2}));
-    EXPECT_EQ(meter.channelSources[0], (MeterChannelSource{3, 0}));
+    EXPECT_EQ(source(2), std::pair(0, 2));
+    EXPECT_EQ(source(0), std::pair(3, 0));
 }
 
 TEST_F(ChannelOutputRoutingTest, EachRoutingSavesTheProjectAndAnnouncesItsOwnList)
@@ -100,7 +103,8 @@ TEST_F(ChannelOutputRoutingTest, EachRoutingSavesTheProjectAndAnnouncesItsOwnLis
         row.change(fresh);
         EXPECT_EQ(playout.count(), row.playoutChanges);
         EXPECT_EQ(playthrough.count(), row.playthroughChanges);
-        EXPECT_EQ(saves.count(), row.playoutChanges + row.playthroughChanges);
+        // A playout change also hands its new list to the playback meter, a change of its own.
+        EXPECT_EQ(saves.count(), 2 * row.playoutChanges + row.playthroughChanges);
         EXPECT_EQ(rebuilds.count(), 0);
     }
 

@@ -147,6 +147,8 @@ TEST_F(ChannelSpecificSettingsTest, EveryChangeSavesAndThoseThatAlterRecordingRe
         {"E-E mode", [](auto& c) { c.setEEModeAfterRecord(true); }, false},
         {"still template", [](auto& c) { c.imageCapture()->setFilenameTemplate("%P"); }, false},
         {"preview guide", [](auto& c) { c.overlay()->grid()->setEnabled(true); }, false},
+        {"character output block", [](auto& c) { c.charOut()->userText()->setText("Cam A"); }, false},
+        {"character output snap", [](auto& c) { c.charOut()->setSnap(true); }, false},
         {"remote jog", [](auto& c) { c.remoteCtrl()->setJogSensitive(1); }, false},
         {"remote offset", [](auto& c) { c.remoteCtrl()->setSlaveTcOffset(4); }, false},
     };
@@ -194,10 +196,11 @@ TEST_F(ChannelSpecificSettingsTest, TheFirstTwoEncodersRoutingFeedsTheMasterAndP
     channel.audioRouting(0)->setAudioRoutingData({{0, 0}, {1, 1000}, {0, 0}});
     channel.audioRouting(1)->setAudioRoutingData({{0, 0}});
     const CharacterOutputSettings& charOut = *channel.charOut();
-    EXPECT_EQ(charOut.masterAudioLevels.channelCount, 3);
-    ASSERT_EQ(charOut.masterAudioLevels.channelSources.size(), 3u);
-    EXPECT_EQ(charOut.masterAudioLevels.channelSources[1], (MeterChannelSource{1, 1000}));
-    EXPECT_EQ(charOut.proxyAudioLevels.channelCount, 1);
+    EXPECT_EQ(charOut.audioLevelsMaster()->channelCount(), 3);
+    ASSERT_EQ(charOut.audioLevelsMaster()->routingData().size(), 3u);
+    const TessarayAudioRoutingEntry tone = charOut.audioLevelsMaster()->routingData()[1];
+    EXPECT_EQ(std::pair(tone.source, tone.value), std::pair(1, 1000));
+    EXPECT_EQ(charOut.audioLevelsProxy()->channelCount(), 1);
 }
 
 TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitchesAlone)
@@ -216,8 +219,10 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     channel.setRecTCOffset("00:00:10:00");
     channel.remoteCtrl()->setTcpIpMode(RemoteCtrlSettings::Slave);
     channel.remoteCtrl()->setMasterTcOffset(-12);
+    channel.charOut()->gps()->setGpsEnabled(true);
     const QJsonObject json = written();
-    EXPECT_EQ(json.keys().size(), 18);
+    EXPECT_EQ(json.keys().size(), 19);
+    EXPECT_EQ(json["charOut"].toObject()["gps"].toObject()["gpsEnabled"], true);
     EXPECT_TRUE(json["overlay"].toObject().contains("grid"));
     EXPECT_EQ(json["remoteCtrl"].toObject()["tcpIpMode"], "slave");
     EXPECT_EQ(json["_444output"], "dual_link_a");
@@ -236,6 +241,7 @@ TEST_F(ChannelSpecificSettingsTest, JsonFormRoundTripsAndLeavesThePlayoutSwitche
     EXPECT_TRUE(other.EEModeAfterRecord());
     EXPECT_EQ(other.burnIn(1)->userTextElement()->text(), "Day 1");
     EXPECT_EQ(other.remoteCtrl()->masterTcOffset(), -12);
+    EXPECT_TRUE(other.charOut()->gps()->gpsEnabled());
 }
 
 TEST_F(ChannelSpecificSettingsTest, AbsentKeysFollowTheirOwnRules)
@@ -277,6 +283,9 @@ TEST_F(ChannelSpecificSettingsTest, ReadingStopsAtTheFirstBadEntryWithItsMessage
         {"no overlay", [](QJsonObject& j) { j.remove("overlay"); }, {"Can't parse attribute 'overlay'"}},
         {"overlay not an object", [](QJsonObject& j) { j["overlay"] = QJsonArray(); },
          {"Can't parse attribute 'overlay'"}},
+        {"no character output", [](QJsonObject& j) { j.remove("charOut"); }, {"Can't parse attribute 'charOut'"}},
+        {"character output an array", [](QJsonObject& j) { j["charOut"] = QJsonArray(); },
+         {"Can't parse attribute 'charOut'"}},
         {"no remote control", [](QJsonObject& j) { j.remove("remoteCtrl"); }, {"Can't parse attribute 'remoteCtrl'"}},
         {"remote control a text", [](QJsonObject& j) { j["remoteCtrl"] = "master"; },
          {"Can't parse attribute 'remoteCtrl'"}},
@@ -374,6 +383,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
                                   "<lut_burn index=\"1\" enabled=\"1\">C:\\luts\\b.cube</lut_burn>"
                                   "<preview_overlay><grid enabled=\"1\"><lines><horizontal>3</horizontal>"
                                   "<vertical>3</vertical></lines></grid></preview_overlay>"
+                                  "<character_output><snap enabled=\"true\"/><tc_source>GEN</tc_source>"
+                                  "<user_text><text enabled=\"1\">Cam B</text></user_text></character_output>"
                                   "<remote_ctrl><rs422>SLAVE</rs422><auto_status>true</auto_status></remote_ctrl>"
                                   "<rec_tc_offset_enabled enabled=\"1\" negative=\"1\">01:00:00;00"
                                   "</rec_tc_offset_enabled></channel>"));
@@ -396,6 +407,10 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_FALSE(channel.burnIn(0)->enabled());
     EXPECT_TRUE(channel.burnIn(1)->enabled());
     EXPECT_EQ(channel.burnIn(1)->GPSElement()->size(), 30);
+    EXPECT_TRUE(channel.charOut()->snap());
+    EXPECT_EQ(channel.charOut()->captureTcSource(), TimecodeSourceGen);
+    EXPECT_EQ(channel.charOut()->userText()->text(), "Cam B");
+    EXPECT_FALSE(channel.charOut()->timecode()->timecodeEnabled()); // its element is missing
     EXPECT_TRUE(channel.recTCOffsetEnabled() && channel.recTCOffsetNegative());
     EXPECT_EQ(channel.recTCOffset(), "01:00:00;00");
     EXPECT_EQ(channel.remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Slave);
@@ -407,8 +422,10 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(guides.count(), 1); // no element: the guides stay
     EXPECT_TRUE(channel.overlay()->grid()->enabled());
 
+    EXPECT_EQ(channel.charOut()->userText()->text(), "") << "no element: the blocks start again";
     channel.set444Output(ChannelSpecificSettings::DualLinkA);
     channel.setPlaylistCueBehavior(0);
+    channel.charOut()->userText()->setText("Cam D");
     XmlDocument out;
     channel.writeXml(xmlAddChild(out.addTopElement("tessaray"), "channel"));
     ChannelSpecificSettings copy(2, &input, encoders, nullptr);
@@ -423,6 +440,8 @@ TEST_F(ChannelSpecificSettingsTest, LegacyXmlReadsByIndexAndWritesWellFormedXml)
     EXPECT_EQ(copy.overlay()->aspect()->opacity(), 0);
     EXPECT_TRUE(copy.burnIn(1)->enabled());
     EXPECT_EQ(copy.burnIn(1)->GPSElement()->size(), 30);
+    EXPECT_EQ(copy.charOut()->userText()->text(), "Cam D");
+    EXPECT_EQ(copy.charOut()->captureTcSource(), TimecodeSourceGen);
     EXPECT_EQ(copy.remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Slave);
     EXPECT_TRUE(copy.remoteCtrl()->autoStatus());
 }

@@ -116,6 +116,15 @@ protected:
             remote.setAutoStatus(i == 3);
             remote.setJogModeStandard(false);
             remote.setJogSensitive(1 + int(i) % 5);
+            CharacterOutputSettings& charOut = *channel.charOut();
+            charOut.setSnap(i % 2);
+            charOut.setCaptureTcSource(i % 2 ? TimecodeSourceExtLtc : TimecodeSourceGen);
+            charOut.timecode()->setX(0.125 * double(i));
+            charOut.timecode()->setOpacity(40 + i);
+            charOut.userText()->setText(QStringLiteral("Cam %1 \u00e9").arg(i + 1));
+            charOut.gps()->setGpsEnabled(i == 5);
+            charOut.audioLevelsProxy()->setEnabled(i != 2);
+            charOut.setPlaybackMode(i == 6); // a save while playing keeps the capture meters
         }
         project.deckEmulationModeSettings()->setCurrent(0x2125); // not kept in JSON
         project.nameTemplates(1)->setIsSecondaryEdlSuffix(false);
@@ -199,6 +208,15 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
     EXPECT_TRUE(remote.autoStatus());
     EXPECT_EQ(remote.jogSensitive(), 4);
     EXPECT_EQ(reread.channel(4)->remoteCtrl()->rs422Mode(), RemoteCtrlSettings::Master);
+    const CharacterOutputSettings& charOut = *reread.channel(5)->charOut();
+    EXPECT_TRUE(charOut.snap());
+    EXPECT_EQ(charOut.captureTcSource(), TimecodeSourceExtLtc);
+    EXPECT_EQ(charOut.timecode()->x(), 0.625);
+    EXPECT_EQ(charOut.timecode()->opacity(), 45u);
+    EXPECT_EQ(charOut.userText()->text(), QStringLiteral("Cam 6 \u00e9"));
+    EXPECT_TRUE(charOut.gps()->gpsEnabled());
+    EXPECT_FALSE(reread.channel(2)->charOut()->audioLevelsProxy()->switchedOn());
+    EXPECT_TRUE(reread.channel(6)->charOut()->audioLevelsProxy()->switchedOn());
     // A project read from JSON starts at the first deck model its input offers.
     const DeckEmulationSettings& deck = *reread.deckEmulationModeSettings();
     EXPECT_EQ(deck.current(), deck.codes().front());
@@ -228,6 +246,14 @@ TEST_F(ProjectFileTest, AProjectRoundTripsThroughItsCompactJsonFile)
                           R"(["masterTcOffset",-3],["masterTcOffsetEnabled",true],["rs422Mode","off"],)"
                           R"(["slaveTcOffset",30],["slaveTcOffsetEnabled",false],["tcpIpMode","slave"]])"
                           "\n");
+
+    const std::string charOutJson = runTool(
+        "jq -c '.channels[6].charOut | [keys, .audioLevelsMaster.enabled, .captureTcSource, .timecode.textColor]' '" +
+            (folder / "a.json") + "'",
+        &status);
+    EXPECT_EQ(charOutJson, R"([["audioLevelsMaster","audioLevelsProxy","captureTcSource","fileName","gps",)"
+                           R"("playbackTcSource","remTimecode","snap","timecode","userText"],true,"gen","#75ffffff"])"
+                           "\n");
 
     // The automation's 22 keys, its six trigger records as nested objects.
     const std::string automation = runTool(
@@ -476,6 +502,24 @@ TEST_F(ProjectFileTest, TheLegacyFileLoadsAndIsWrittenInTheSameForm)
     EXPECT_FALSE(remote.slaveTcOffsetEnabled());
     EXPECT_EQ(remote.slaveTcOffset(), 3);
     EXPECT_TRUE(remote.autoStatus());
+    const CharacterOutputSettings& charOut = *third.charOut();
+    EXPECT_TRUE(charOut.snap());
+    EXPECT_EQ(charOut.captureTcSource(), TimecodeSourceExtLtc);
+    EXPECT_EQ(charOut.playbackTcSource(), TimecodeSourceIrigClip);
+    const TimecodeBlockSettings& timecode = *charOut.timecode();
+    EXPECT_EQ(QPointF(timecode.x(), timecode.y()), QPointF(0.5, 0.875));
+    EXPECT_EQ(QSize(timecode.width(), timecode.height()), QSize(320, 48));
+    EXPECT_EQ(timecode.fontSize(), 72u);
+    EXPECT_EQ(timecode.backColor(), QColor(0, 0, 128, 127));
+    EXPECT_FALSE(timecode.statusEnabled());
+    EXPECT_TRUE(timecode.timecodeEnabled() && timecode.encNameEnabled());
+    EXPECT_TRUE(charOut.gps()->gpsEnabled());
+    EXPECT_EQ(charOut.userText()->text(), QStringLiteral("Cam C \u00e9"));
+    EXPECT_FALSE(charOut.audioLevelsMaster()->switchedOn());
+    EXPECT_EQ(charOut.audioLevelsMaster()->x(), 0.8);
+    EXPECT_TRUE(charOut.audioLevelsProxy()->switchedOn());
+    EXPECT_FALSE(charOut.audioLevelsPlayback()->switchedOn()); // no element: switched off
+    EXPECT_FALSE(charOut.fileName()->fileNameEnabled());
     // The deck model is read after the input, which offers it at 720p 50.
     EXPECT_EQ(project.deckEmulationModeSettings()->currentName(), "BVW_75_PAL");
     EXPECT_TRUE(xmllintAccepts(kLegacyProject.toStdString()));

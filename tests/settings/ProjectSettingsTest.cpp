@@ -249,7 +249,7 @@ TEST_F(ProjectSettingsTest, TheInputStandardSetsFrameSizesAndBurntInFontSizes)
     ProjectSettings uhd("x", nullptr, genericEncoderLayout(3), 2);
     InputSettings& input = *uhd.input();
     CharacterOutputSettings& charOut = *uhd.channel(1)->charOut();
-    charOut.gps.setFontSize(60); // the user's size gives way to the standard's
+    charOut.gps()->setFontSize(60); // the user's size gives way to the standard's
     const struct {
         int32_t resolution;
         EncodeSettings::EncodedFrameSize others; // the frame size of encoders 1 and 2 after
@@ -266,11 +266,11 @@ TEST_F(ProjectSettingsTest, TheInputStandardSetsFrameSizesAndBurntInFontSizes)
         EXPECT_EQ(uhd.encode(0)->frameSizeType(), EncodeSettings::Normal);
         EXPECT_EQ(uhd.encode(1)->frameSizeType(), row.others);
         EXPECT_EQ(uhd.encode(2)->frameSizeType(), row.others);
-        const std::vector<uint> sizes = {charOut.timecode.fontSize(), charOut.remTimecode.fontSize(),
-                                         charOut.filename.fontSize(), charOut.gps.fontSize(),
-                                         charOut.userText.fontSize(), charOut.masterAudioLevels.fontSize()};
+        const std::vector<uint> sizes = {charOut.timecode()->fontSize(), charOut.remTimecode()->fontSize(),
+                                         charOut.fileName()->fontSize(), charOut.gps()->fontSize(),
+                                         charOut.userText()->fontSize(), charOut.audioLevelsMaster()->fontSize()};
         EXPECT_EQ(sizes, row.sizes);
-        EXPECT_EQ(charOut.playbackAudioLevels.fontSize(), row.sizes.back());
+        EXPECT_EQ(charOut.audioLevelsPlayback()->fontSize(), row.sizes.back());
     }
 }
 

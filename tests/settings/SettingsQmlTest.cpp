@@ -4,6 +4,7 @@
 #include "settings/BurnInSettings.h"
 #include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/CharacterOutputSettings.h"
 #include "settings/DeckEmulationSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/EncodeSettings.h"
@@ -86,6 +87,16 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterType<LetterboxOverlayData>("Tessaray", 1, 0, "LetterboxOverlayData");
     qmlRegisterType<SafeOverlayData>("Tessaray", 1, 0, "SafeOverlayData");
     qmlRegisterType<GridOverlayData>("Tessaray", 1, 0, "GridOverlayData");
+    qRegisterMetaType<CharacterOutputSettings*>("CharacterOutputSettings*");
+    qmlRegisterType<CharacterOutputSettings>("Tessaray", 1, 0, "CharacterOutputSettings");
+    qmlRegisterType<BaseBlockSettings>("Tessaray", 1, 0, "BaseBlockSettings");
+    qmlRegisterUncreatableType<TimecodeBlockSettings>("Tessaray", 1, 0, "TimecodeBlockSettings", "Cannot create");
+    qmlRegisterUncreatableType<RemTimecodeBlockSettings>("Tessaray", 1, 0, "RemTimecodeBlockSettings", "Cannot create");
+    qmlRegisterUncreatableType<FilenameBlockSettings>("Tessaray", 1, 0, "FilenameBlockSettings", "Cannot create");
+    qmlRegisterUncreatableType<GpsBlockSettings>("Tessaray", 1, 0, "GpsBlockSettings", "Cannot create");
+    qmlRegisterUncreatableType<UserTextBlockSettings>("Tessaray", 1, 0, "UserTextBlockSettings", "Cannot create");
+    qmlRegisterUncreatableType<AudioLevelsBlockSettings>("Tessaray", 1, 0, "AudioLevelsBlockSettings",
+                                                         "Cannot create");
 
     QQmlEngine engine;
     QQmlComponent component(&engine, QUrl::fromLocalFile(TSY_TEST_DATA_DIR "/SettingsBindings.qml"));
@@ -141,6 +152,19 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     EXPECT_EQ(burnIn.GPSElement()->text(), "N 52");
     EXPECT_EQ(burnIn.clip()->filePath(), "D:/clips/logo.mov");
     EXPECT_EQ(root->property("textElements").toInt(), 6);
+    const CharacterOutputSettings& charOut = *channel->charOut();
+    EXPECT_TRUE(charOut.snap());
+    EXPECT_EQ(charOut.captureTcSource(), TimecodeSourceGen);
+    const TimecodeBlockSettings& timecode = *charOut.timecode();
+    EXPECT_EQ(timecode.x(), 0.25);
+    EXPECT_EQ(timecode.fontSize(), 72u);
+    EXPECT_EQ(timecode.backColor(), QColor(0, 0, 255, 127));
+    EXPECT_FALSE(timecode.captionsEnabled());
+    EXPECT_EQ(charOut.userText()->text(), "Cam Q");
+    EXPECT_FALSE(charOut.audioLevelsMaster()->switchedOn());
+    const auto* backupLayout = root->property("charOutBackup").value<CharacterOutputSettings*>();
+    EXPECT_EQ(backupLayout->userText()->text(), "Cam Q");
+    EXPECT_EQ(root->property("looseBlock").value<BaseBlockSettings*>()->height(), 6);
     EXPECT_FALSE(project->nameTemplates(1)->isSecondaryEdlSuffix());
     const auto* insert = root->property("insert").value<InsertModeSettings*>();
     const auto* tape = root->property("tape").value<TapeCreatorSettings*>();

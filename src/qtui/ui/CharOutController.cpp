@@ -4,9 +4,8 @@
 
 CharOutController::CharOutController(UIStack* stack)
     : Controller(stack)
-    , m_settings(new CharacterOutputSettings)
+    , m_settings(new CharacterOutputSettings(this))
 {
-    m_settings->setParent(this);
 }
 
 void CharOutController::backupSettings(CharacterOutputSettings* settings)

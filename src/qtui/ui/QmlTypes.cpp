@@ -19,7 +19,7 @@
 #include "qtui/ui/WildcardsController.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/AutomationSettings.h"
-#include "settings/BaseBlockSettings.h"
+#include "settings/CharacterOutputSettings.h"
 #include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
@@ -91,6 +91,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
     qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
     qRegisterMetaType<OverlaySettings*>("OverlaySettings*");
+    qRegisterMetaType<CharacterOutputSettings*>("CharacterOutputSettings*");
     qRegisterMetaType<AspectOverlayData*>("AspectOverlayData*");
     qRegisterMetaType<LetterboxOverlayData*>("LetterboxOverlayData*");
     qRegisterMetaType<SafeOverlayData*>("SafeOverlayData*");
@@ -119,7 +120,14 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<TabManager>("TabManager");
     module.uncreatable<PreferencesManager>("PreferencesManager");
     module.uncreatable<WildcardSettings>("WildcardSettings");
+    module.creatable<CharacterOutputSettings>("CharacterOutputSettings");
     module.creatable<BaseBlockSettings>("BaseBlockSettings");
+    module.uncreatable<TimecodeBlockSettings>("TimecodeBlockSettings");
+    module.uncreatable<RemTimecodeBlockSettings>("RemTimecodeBlockSettings");
+    module.uncreatable<FilenameBlockSettings>("FilenameBlockSettings");
+    module.uncreatable<GpsBlockSettings>("GpsBlockSettings");
+    module.uncreatable<UserTextBlockSettings>("UserTextBlockSettings");
+    module.uncreatable<AudioLevelsBlockSettings>("AudioLevelsBlockSettings");
     module.creatable<OverlaySettings>("OverlaySettings");
     module.creatable<AspectOverlayData>("AspectOverlayData");
     module.creatable<LetterboxOverlayData>("LetterboxOverlayData");

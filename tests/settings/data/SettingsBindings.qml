@@ -3,7 +3,7 @@ import Tessaray 1.0
 
 // Binds every property of the project, logger, asset-service, audio routing, burn-in, LUT burn,
 // input, channel, preview guide, name template, still capture, edit point, tape creation, trim,
-// remote control, deck emulation, programme metadata and automation settings and of the master
+// remote control, character output, deck emulation, programme metadata and automation settings and of the master
 // clock by name, reads each one and writes each writable one back, as the pages do.
 QtObject {
     property ProjectSettings project: ProjectSettings {}
@@ -34,6 +34,17 @@ QtObject {
         letterbox: LetterboxOverlayData {}
         grid: GridOverlayData {}
     }
+    property CharacterOutputSettings charOut: channel.charOut()
+    property CharacterOutputSettings charOutBackup: CharacterOutputSettings {}
+    property TimecodeBlockSettings tcBlock: charOut.timecode()
+    property RemTimecodeBlockSettings remBlock: charOut.remTimecode()
+    property FilenameBlockSettings fileBlock: charOut.fileName()
+    property GpsBlockSettings gpsBlock: charOut.gps()
+    property UserTextBlockSettings textBlock: charOut.userText()
+    property AudioLevelsBlockSettings masterMeter: charOut.audioLevelsMaster()
+    property AudioLevelsBlockSettings proxyMeter: charOut.audioLevelsProxy()
+    property AudioLevelsBlockSettings playbackMeter: charOut.audioLevelsPlayback()
+    property BaseBlockSettings looseBlock: BaseBlockSettings {}
     property RemoteCtrlSettings remote: RemoteCtrlSettings {}
     property RemoteCtrlSettings channelRemote: channel.remoteCtrl
     property DeckEmulationSettings deck: project.deckEmulationModeSettings
@@ -102,6 +113,12 @@ QtObject {
         remote.rs422Mode, remote.rs422ModeInt, remote.tcpIpMode, remote.masterTcOffsetEnabled, remote.masterTcOffset,
         remote.slaveTcOffsetEnabled, remote.slaveTcOffset, remote.autoStatus, remote.jogModeStandard,
         remote.jogSensitive, channel.remoteCtrl, channelRemote.rs422ModeInt,
+        channel.charOut(), charOut.snap, charOut.tcSource,
+        tcBlock.x, tcBlock.y, tcBlock.width, tcBlock.height, tcBlock.fontSize, tcBlock.textColor,
+        tcBlock.backColor, tcBlock.opacity, tcBlock.statusEnabled, tcBlock.timecodeEnabled,
+        tcBlock.captionsEnabled, tcBlock.encNameEnabled, remBlock.remTimecodeEnabled, fileBlock.fileNameEnabled,
+        gpsBlock.gpsEnabled, textBlock.textEnabled, textBlock.text, masterMeter.audioLevelsEnabled,
+        proxyMeter.audioLevelsEnabled, playbackMeter.audioLevelsEnabled, looseBlock.x, looseBlock.fontSize,
         project.deckEmulationModeSettings, deck.current, deck.currentName, deck.deckEmulationName(0x2025),
         deck.deckEmulation("BVW_75"), deck.rowCount(),
         dpp.timecodesSettings, dpp.descriptiveSettings, dpp.videoSettings, dpp.audioSettings,
@@ -300,6 +317,32 @@ QtObject {
         remote.jogSensitive = 2
         channelRemote.rs422Mode = RemoteCtrlSettings.Master
         channelRemote.autoStatus = true
+        charOut.snap = true
+        charOut.tcSource = 6
+        tcBlock.x = 0.25
+        tcBlock.y = 0.5
+        tcBlock.width = 200
+        tcBlock.height = 40
+        tcBlock.fontSize = 100
+        tcBlock.textColor = "yellow"
+        tcBlock.backColor = "blue"
+        tcBlock.opacity = 50
+        tcBlock.statusEnabled = false
+        tcBlock.timecodeEnabled = true
+        tcBlock.captionsEnabled = false
+        tcBlock.encNameEnabled = false
+        tcBlock.chooseTextColor()
+        tcBlock.chooseBackColor()
+        remBlock.remTimecodeEnabled = false
+        fileBlock.fileNameEnabled = false
+        gpsBlock.gpsEnabled = true
+        textBlock.textEnabled = true
+        textBlock.text = "Cam Q"
+        masterMeter.audioLevelsEnabled = false
+        proxyMeter.audioLevelsEnabled = true
+        playbackMeter.audioLevelsEnabled = true
+        looseBlock.setMinSize(5, 6)
+        charOutBackup.copyFrom(charOut)
         deck.current = deck.deckEmulation("HDW_M2000")
         automation.trigger = automation.trigger
         automation.tcSource = automation.tcSource
