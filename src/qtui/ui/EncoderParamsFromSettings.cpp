@@ -2,6 +2,8 @@
 
 #include "qtui/ui/FrameSizeCodes.h"
 #include "settings/AudioRoutingSettings.h"
+#include "settings/AutomationSettings.h"
+#include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DPPMetadataSettings.h"
 #include "settings/EncodeSettings.h"
@@ -31,6 +33,42 @@ TessarayTimecode maxH264Duration(const ChannelSpecificSettings& channel, const I
         return TessarayTimecode();
     duration.tcBase = base;
     return duration;
+}
+
+// A burn-in element is drawn only while it and the encoder's burn-ins as a whole are on.
+void fillTextBurnIn(TessarayTextBurnIn& out, const TextBurnSettings& element, bool burnInsOn)
+{
+    out.enabled = burnInsOn && element.enabled();
+    out.position = element.position();
+    out.safe = element.safe();
+    out.size = element.size();
+    out.textColor = element.textColor().rgba();
+    out.blockColor = element.blockColor().rgba();
+    out.text = element.text().toStdString();
+}
+
+void fillImageBurnIn(TessarayImageBurnIn& out, const ImageBurnSettings& element, bool burnInsOn)
+{
+    out.enabled = burnInsOn && element.enabled();
+    out.position = element.position();
+    out.safe = element.safe();
+    out.filePath = element.filePath().toStdString();
+}
+
+void fillBurnIns(TessarayEncoderParams& params, const BurnInSettings& burnIn, bool showIrigDate)
+{
+    const bool on = burnIn.enabled();
+    params.burnInTimecodeSource = burnIn.tcSource();
+    fillTextBurnIn(params.timecodeBurnIn, *burnIn.encoderTimecodeElement(), on);
+    params.timecodeBurnIn.showIrigDateEnabled = showIrigDate;
+    fillTextBurnIn(params.systemTimeBurnIn, *burnIn.systemTimeAndDateElement(), on);
+    fillTextBurnIn(params.gpsBurnIn, *burnIn.GPSElement(), on);
+    fillTextBurnIn(params.fileNameBurnIn, *burnIn.filenameElement(), on);
+    fillTextBurnIn(params.frameNumberBurnIn, *burnIn.frameNumberElement(), on);
+    fillTextBurnIn(params.userTextBurnIn, *burnIn.userTextElement(), on);
+    fillImageBurnIn(params.stillImageBurnIn, *burnIn.stillImage(), on);
+    fillImageBurnIn(params.imageSequenceBurnIn, *burnIn.imageSequence(), on);
+    fillImageBurnIn(params.clipBurnIn, *burnIn.clip(), on);
 }
 
 } // namespace
@@ -82,6 +120,8 @@ TessarayEncoderParams encoderParamsFromSettings(EncodeSettings& encoder, const P
         params.recTCOffsetNegative = channel.recTCOffsetNegative();
     }
     params.maxH264Duration = maxH264Duration(channel, input);
+    if (const BurnInSettings* burnIn = channel.burnIn(context.encoderIndex))
+        fillBurnIns(params, *burnIn, project.automation()->showIrigDateEnabled());
     if (const LutBurnSettings* lut = channel.lutBurn(context.encoderIndex); lut && lut->enabled())
         params.lutFile = lut->file().toStdString();
     if (context.insertRouting)

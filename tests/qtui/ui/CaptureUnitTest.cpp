@@ -6,6 +6,8 @@
 
 #include "capture/TessarayCaptureMgr.h"
 #include "output/NullOutputMgr.h"
+#include "settings/AutomationSettings.h"
+#include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/DriveList.h"
@@ -247,6 +249,44 @@ TEST_F(CaptureUnitTest, ADisabledEncoderKeepsItsFilesEmptyAndGivesNoParameters)
     EXPECT_EQ(unit.dataRate(), "0.0 mb/sec");
     EXPECT_EQ(unit.numWrites(), 0u);
     EXPECT_EQ(unit.timeLeft(), "0min");
+}
+
+TEST_F(CaptureUnitTest, BurnInsReachTheEncoderOnlyWhileTheEncodersBurnInsAreOn)
+{
+    BurnInSettings& burnIn = *channel().burnIn(0);
+    TextBurnSettings& user = *burnIn.userTextElement();
+    user.setEnabled(true);
+    user.setPosition(BurnSettings::QmlBottomRight);
+    user.setSafe(90);
+    user.setSize(30);
+    user.setText("Cam A");
+    user.setTextColor(QColor(255, 255, 0));
+    user.setOpacity(50);
+    burnIn.clip()->setEnabled(true);
+    burnIn.clip()->setFilePath("D:/clips/logo.mov");
+    burnIn.setTcSource(TimecodeSourceGen);
+    host.project.automation()->setShowIrigDateEnabled(true);
+
+    // The elements' own switches alone draw nothing.
+    TessarayEncoderParams params = update().encoderParams;
+    EXPECT_FALSE(params.userTextBurnIn.enabled);
+    EXPECT_FALSE(params.clipBurnIn.enabled);
+
+    burnIn.setEnabled(true);
+    params = update().encoderParams;
+    EXPECT_TRUE(params.userTextBurnIn.enabled);
+    EXPECT_EQ(params.userTextBurnIn.position, 8);
+    EXPECT_EQ(params.userTextBurnIn.safe, 90);
+    EXPECT_EQ(params.userTextBurnIn.size, 30);
+    EXPECT_EQ(params.userTextBurnIn.text, "Cam A");
+    EXPECT_EQ(params.userTextBurnIn.textColor, 0xFFFFFF00u);
+    EXPECT_EQ(params.userTextBurnIn.blockColor >> 24, 127u); // half opacity
+    EXPECT_FALSE(params.gpsBurnIn.enabled);
+    EXPECT_TRUE(params.clipBurnIn.enabled);
+    EXPECT_EQ(params.clipBurnIn.filePath, "D:/clips/logo.mov");
+    EXPECT_FALSE(params.stillImageBurnIn.enabled);
+    EXPECT_EQ(params.burnInTimecodeSource, TimecodeSourceGen);
+    EXPECT_TRUE(params.timecodeBurnIn.showIrigDateEnabled);
 }
 
 TEST_F(CaptureUnitTest, HandleSignalsActOnlyForTheUnitsOwnEncoder)
