@@ -1,11 +1,16 @@
+#include "GuiTestSupport.h"
+
 #include "qtui/ui/AnalysisManager.h"
 #include "qtui/ui/CaptureHelpers.h"
+#include "qtui/ui/CaptureLoadRecords.h"
 #include "qtui/ui/CaptureTakeRecord.h"
 #include "qtui/ui/ChannelPrefsKeys.h"
 #include "qtui/ui/EncoderParamsFromSettings.h"
 #include "qtui/ui/FrameSizeCodes.h"
 #include "qtui/ui/HeadphonesAudio.h"
 
+#include "settings/AutomationSettings.h"
+#include "settings/ProjectSettings.h"
 #include "utils/Prefs.h"
 
 #include "../../support/RunTool.h"
@@ -213,4 +218,86 @@ TEST(AnalysisManager, OverlayShowsOnlyForToolsThatDrawOverThePicture)
     analysis.setComponent(AnalysisManager::Blue);
     analysis.setWavescale(AnalysisManager::_ire);
     EXPECT_EQ(changes.count(), 9);
+}
+
+TEST(CaptureLoadRecords, TheTriggerRecordCarriesOnlyWhatItsTriggerUses)
+{
+    guiApp();
+    ProjectSettings project;
+    AutomationSettings& automation = *project.automation();
+    automation.setManualParams({TimecodeSourceGen});
+    automation.setDeviceParams({DeviceSourceRed});
+    automation.setEdlParams(EDLTriggerParams("/lists/day1.cdl", TimecodeSourceExtLtc));
+    automation.setScheduleParams(ScheduleTriggerParams("/lists/day1.sch", TimecodeSourceIrigSystime));
+    automation.setRecRunParams(InputRecRunTriggerParams(6));
+    const struct {
+        RecordTrigger trigger;
+        int32_t kind, first, second;
+        const char* editList;
+        int32_t autorecFrames;
+    } cases[] = {
+        {RecordTriggerNo, TsyRecordTrigger::No, TimecodeSourceGen, 2, "editlist.cdl", 15},
+        {RecordTriggerDevice, TsyRecordTrigger::Device, 1, DeviceSourceRed, "editlist.cdl", 15},
+        {RecordTriggerEdl, TsyRecordTrigger::Edl, 1, 2, "/lists/day1.cdl", 15},
+        {RecordTriggerSchedule, TsyRecordTrigger::Schedule, 1, 2, "editlist.cdl", 15},
+        {RecordTriggerInputRecRun, TsyRecordTrigger::InputRecRun, 1, 2, "editlist.cdl", 6},
+        {RecordTriggerRs422, TsyRecordTrigger::No, 1, 2, "editlist.cdl", 15}, // the deck starts takes
+    };
+    int offered = 0;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.trigger);
+        automation.setTrigger(row.trigger);
+        if (automation.trigger() != row.trigger)
+            continue; // not offered on this machine
+        ++offered;
+        const RecordTriggerParams record = triggerRecordOf(automation);
+        EXPECT_EQ(record.trigger, row.kind);
+        EXPECT_EQ(record.noTriggerSource, row.first);
+        EXPECT_EQ(record.deviceSource, row.second);
+        EXPECT_EQ(record.editListPath, row.editList);
+        EXPECT_EQ(record.autorecWaitFrames, row.autorecFrames);
+        const bool schedule = row.trigger == RecordTriggerSchedule;
+        EXPECT_EQ(record.schedulePath, schedule ? "/lists/day1.sch" : "schedule.sch");
+        EXPECT_EQ(record.scheduleSource, schedule ? TimecodeSourceIrigSystime : TimecodeSourceSdi);
+    }
+    EXPECT_GE(offered, 4); // every machine offers the manual, list and record-run triggers
+}
+
+TEST(CaptureLoadRecords, TheTimecodeRecordTakesTheChannelsLtcInputAndTheSlavesAvidFrame)
+{
+    guiApp();
+    ProjectSettings project;
+    AutomationSettings& automation = *project.automation();
+    automation.setTcSource(TimecodeSourceGen);
+    automation.setGenTCType(GenTimecodeRecRun);
+    automation.setGenTCSource(GenTimecodeSourcePreset);
+    automation.setGenTCDropFlag(true);
+    automation.setGenTCPreset("01:00:00;02");
+    automation.setSdiOffset(1);
+    automation.setRs422Offset(-2);
+    automation.setExtLtc1Offset(3);
+    automation.setExtLtc2Offset(-3);
+    automation.setMasterLtcOffset(4);
+    automation.setIrigOffset(-1500);
+    automation.setTelecineOffset(7);
+    automation.setAvidOffset(5);
+
+    const CaptureTimecodeParams even = timecodeRecordOf(automation, 2, false);
+    EXPECT_EQ(even.recordSource, TimecodeSourceGen);
+    EXPECT_EQ(even.genType, TsyGenTimecode::RecRun);
+    EXPECT_EQ(even.genSource, GenTimecodeSourcePreset);
+    EXPECT_TRUE(even.genDropFrame);
+    EXPECT_EQ(even.genPreset.hours, 1);
+    EXPECT_EQ(even.genPreset.frames, 2);
+    EXPECT_EQ(even.sdiOffset, 1);
+    EXPECT_EQ(even.rs422Offset, -2);
+    EXPECT_EQ(even.extLtcOffset, 3);
+    EXPECT_EQ(even.masterLtcOffset, 4);
+    EXPECT_EQ(even.irigOffset, -1500);
+    EXPECT_EQ(even.telecineOffset, 7);
+    EXPECT_EQ(even.avidOffset, 5);
+
+    const CaptureTimecodeParams oddSlave = timecodeRecordOf(automation, 3, true);
+    EXPECT_EQ(oddSlave.extLtcOffset, -3);
+    EXPECT_EQ(oddSlave.avidOffset, 6);
 }
