@@ -87,6 +87,8 @@ TEST(RecordOpenFailure, ASegmentThatCannotOpenEndsTheTakeAndKeepsTheSegmentsWrit
     ASSERT_EQ(channel.manager().load(params), TSY_OK);
     channel.manager().record();
     channel.feed(6); // REC_CRASH, then the first segment's 5 frames
+    // The writer's thread opens the first segment's file; the folder must not go before that.
+    ASSERT_TRUE(spinUntil([&] { return std::filesystem::exists(media + "/take_seg0001.avi"); }));
     // The folder goes away under the open first segment, and a file takes its place.
     const std::string moved = channel.folder() / "moved";
     std::filesystem::rename(media, moved);
