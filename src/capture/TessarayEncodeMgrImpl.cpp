@@ -281,6 +281,10 @@ void TessarayEncodeMgrImpl::run()
                 handleEvent(later);
         }
     }
+    // A seek asked for just before the stop may not have been looked at yet; it still sets
+    // the take's length.
+    if (m_events[kSeek].wait(0) == TSY_OK)
+        handleEvent(kSeek);
 
     m_waitList.clear();
     m_waitOwners.clear();

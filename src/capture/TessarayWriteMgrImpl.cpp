@@ -162,6 +162,10 @@ void TessarayWriteMgrImpl::run()
                 handleEvent(later);
         }
     }
+    // A seek asked for just before the stop may not have been looked at yet; it still sets
+    // the length of the files.
+    if (m_events[kSeek].wait(0) == TSY_OK)
+        handleEvent(kSeek);
 
     closeFiles();
     m_handler->setNumWrites(m_encoderIndex, 0);
