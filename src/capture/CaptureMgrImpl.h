@@ -44,8 +44,6 @@
 namespace Capture {
 
 class MgrImpl final : public TessarayCaptureMgr, public TessarayEncodeResultHandler, private RecordThread::Client {
-    Q_OBJECT
-
 public:
     // One queued command.
     struct AsyncEvent {
@@ -224,8 +222,7 @@ private:
         }
         void emitWriterError(int code, bool master, bool primary, const std::string& file) override
         {
-            m_manager.raise(qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError), code, master,
-                            primary, QString::fromStdString(file));
+            m_manager.raise(&TessarayCaptureMgr::writerError, code, master, primary, QString::fromStdString(file));
         }
         void emitRolledOverChanged() override { m_manager.raise(&TessarayCaptureMgr::rolledOverChanged); }
 

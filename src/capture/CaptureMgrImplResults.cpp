@@ -102,7 +102,7 @@ void MgrImpl::encodeMgrClosed(int64_t index, TessarayEncodeMgr* manager)
 
 void MgrImpl::takeAdded(int64_t index, int64_t takeId)
 {
-    raise(&TessarayCaptureMgr::takeAdded, qint64(takeId), index == 0);
+    raise(&TessarayCaptureMgr::takeAdded, TYInt64(takeId), index == 0);
 }
 
 void MgrImpl::setNumWrites(int64_t index, int32_t count)
@@ -155,8 +155,7 @@ void MgrImpl::writerError(int64_t index, bool primary, TessarayResult code, cons
     const int error = code == kFileExistsResult    ? TsyCaptureError::FileExists
                       : code == TSY_E_WRITE_FAILED ? TsyCaptureError::WriteFailed
                                                    : TsyCaptureError::FileNotOpened;
-    raise(qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError), error, index == 0, primary,
-          QString::fromStdString(fileName));
+    raise(&TessarayCaptureMgr::writerError, error, index == 0, primary, QString::fromStdString(fileName));
 }
 
 void MgrImpl::begunClosing(int64_t index)

@@ -297,8 +297,7 @@ void MgrImpl::handleRecErrors(const std::vector<RecError>& errors)
             break;
         case RecErrorType::WriteNotQueued:
             TSY_LOG("%s [enc %d] write FAILURE for frame %d", m_logPrefix.c_str(), encoder, frame);
-            raise(qOverload<int, bool, bool, QString>(&TessarayCaptureMgr::writerError), TsyCaptureError::WriteFailed,
-                  master, true, QString());
+            raise(&TessarayCaptureMgr::writerError, TsyCaptureError::WriteFailed, master, true, QString());
             stopTake = true;
             break;
         // The write manager has reported each failed file as a writer error that names it.

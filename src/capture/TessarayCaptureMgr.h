@@ -12,6 +12,7 @@
 #include "capture/RecOverrides.h"
 #include "output/TessarayOutputMgr.h"
 #include "utils/EditList.h"
+#include "utils/TYInt64.h"
 #include "utils/TessarayTimecode.h"
 #include "writers/TessarayMediaFileWriter.h"
 
@@ -150,12 +151,12 @@ signals:
     void recordStarted();
     void recordFinished(QString timecode);
     void recordPaused(QString timecode);
-    void takeAdded(qint64 takeId, bool master);
+    void takeAdded(TYInt64 takeId, bool master);
     void captureError(int code);
     void encoderError(int code, bool master);
     void encoderWarning(int code, bool master);
-    void writerError(int code, bool master, bool primary, QString file);
-    void writerError(int code, bool master, bool primary);
+    // `file` names the file only for codes 29 and 30.
+    void writerError(int code, bool master, bool primary, QString file = QString());
     void captureWarning(int code);
     void currentTimecodeChanged();
     void startedTimecodeChanged();

@@ -27,8 +27,6 @@
 class SignalGeneratorEngine;
 
 class TessaraySignalGeneratorSrc final : public TessarayInputSrc {
-    Q_OBJECT
-
 public:
     TessaraySignalGeneratorSrc(uint64_t deviceIndex, int32_t inputIndex);
     // Stops and closes itself (generating) or the wrapped source (passing through).

@@ -16,6 +16,8 @@
 class TessarayMediaAllocator;
 
 class NoOutputStreamer final : public TessarayOutputStreamer {
+    Q_OBJECT
+
 public:
     NoOutputStreamer(uint64_t deviceIndex, uint64_t channelIndex, int32_t vendor, int32_t model);
     ~NoOutputStreamer() override;

@@ -25,6 +25,8 @@ class TessarayAudioFrameBuffer;
 class TessarayFrameAllocator;
 
 class TessarayBMDOutputStreamer final : public TessarayOutputStreamer {
+    Q_OBJECT
+
 public:
     // Holds a reference to `deckLink`; device frames take their memory from `videoAllocator`.
     TessarayBMDOutputStreamer(IDeckLink* deckLink, uint64_t deviceIndex, uint64_t channelIndex, int32_t vendor,

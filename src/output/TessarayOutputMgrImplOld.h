@@ -37,8 +37,6 @@ class TessarayOutputStreamer;
 class TessarayVideoFrameBuffer;
 
 class TessarayOutputMgrImplOld final : public TessarayOutputMgr, public TessarayOutputStreamerCallback {
-    Q_OBJECT
-
 public:
     // Neither streamer is owned and either may be null; `audioStats` may be null. LUT jobs run
     // on `pool`.

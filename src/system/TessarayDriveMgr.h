@@ -11,6 +11,7 @@
 #include "base/TessarayResult.h"
 #include "system/TYDriveInfo.h"
 
+#include <QChar>
 #include <QObject>
 
 #include <string>
@@ -53,6 +54,17 @@ public:
     virtual TessarayResult getDriveFreeSpace(const std::string& rootPath, DiskSpace& space);
 
 signals:
+    // A new volume was reported, before the list is rebuilt.
+    void driveArrived(QChar driveLetter);
+    // A listed volume was removed, before its entry is dropped.
+    void driveRemoved(QChar driveLetter);
+    void driveEjected();
+    void driveEjectFailed();
+    void driveFormatted();
+    void driveFormatFailed();
+    // The drive-bay mapping mode was switched; drivesChanged follows.
+    void driveMappingChanged();
+    // The list or the bay of a drive changed.
     void drivesChanged();
 
 private:

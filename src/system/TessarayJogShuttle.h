@@ -25,6 +25,52 @@ public:
     TessarayResult open();
     QObject* uiManager() const { return m_uiManager; }
 
+signals:
+    // Raised by the reading thread for the keypad's events. The first group goes to the
+    // interface root and its channel page; the rest to the current channel's objects.
+    void setCurrentChannelByIndex(int index);
+    void toggleChannelView();
+    void switchToPlaybackView();
+    void switchToCaptureView();
+    void switchBack();
+    void switchToClipManagerView();
+    void switchToPlaylistManagerView();
+    // Recording.
+    void startRecord();
+    void stopRecord();
+    // Deck control of the channel.
+    void remotePlayButtonClicked();
+    void remoteReversePlayButtonClicked();
+    void remotePauseButtonClicked();
+    void remoteFastForwardButtonClicked();
+    void remoteRewindButtonClicked();
+    void remoteStepForwardSingle();
+    void remoteStepReverseSingle();
+    void remoteSetInButtonClicked();
+    void remoteSetOutButtonClicked();
+    void remoteResetInButtonClicked();
+    void remoteResetOutButtonClicked();
+    void remoteJogForward(float speed);
+    void remoteJogReverse(float speed);
+    void remoteShuttleForward(float speed);
+    void remoteShuttleReverse(float speed);
+    void remoteInOutRecord();
+    // Playback.
+    void playButtonClicked();
+    void reversePlayButtonClicked();
+    void pauseButtonClicked();
+    void fastForwardButtonClicked();
+    void rewindButtonClicked();
+    void stepForwardSingle();
+    void stepReverseSingle();
+    void setNormalPlayMode();
+    void setLoopMode();
+    void setRLoopMode();
+    void jogForward(float speed);
+    void jogReverse(float speed);
+    void shuttleForward(float speed);
+    void shuttleReverse(float speed);
+
 protected:
     void run() override;
 

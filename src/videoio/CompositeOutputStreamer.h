@@ -15,8 +15,6 @@
 #include <vector>
 
 class CompositeOutputStreamer final : public TessarayOutputStreamer {
-    Q_OBJECT
-
 public:
     // Mapped, with `firstCurrentId` as the one current id (devices pass their own index twice).
     CompositeOutputStreamer(uint64_t index, uint64_t firstCurrentId);
