@@ -4,8 +4,8 @@ import Tessaray 1.0
 import "Components"
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
-// operator's messages over it, and handles the keys of the main page. "debug" is set after
-// the page has loaded, so only the keys read it.
+// file-name dialog and the operator's messages over it, and handles the keys of the main
+// page. "debug" is set after the page has loaded, so only the keys read it.
 Rectangle {
     id: root
     width: 1280
@@ -33,6 +33,17 @@ Rectangle {
         id: page
         anchors.fill: parent
         sourceComponent: root.pageFor(ui.top)
+    }
+
+    // Over the pages, under the operator's messages; the main page's keys come back with the
+    // focus once the last name is given.
+    EnterFilenameDialog {
+        objectName: "enterFilenameDialog"
+        helper: ui.enterFilenameHelper()
+        onVisibleChanged: {
+            if (!visible)
+                root.forceActiveFocus()
+        }
     }
 
     PopupDialog {

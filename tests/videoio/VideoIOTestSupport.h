@@ -1,7 +1,7 @@
 #pragma once
-// Small stand-ins for the device-layer tests: an input source that only counts its closes, a
-// device whose answers and connectors a test chooses, and an output streamer that records what
-// reaches it.
+// Small stand-ins for the device-layer tests: an input source that only counts its closes (a
+// test may derive from it to answer more), a device whose answers and connectors a test
+// chooses, and an output streamer that records what reaches it.
 
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "videoio/TessarayVideoIODevice.h"
@@ -11,7 +11,7 @@
 
 namespace videoiotest {
 
-class StubSource final : public TessarayInputSrc {
+class StubSource : public TessarayInputSrc {
 public:
     explicit StubSource(uint64_t deviceIndex = 0, int32_t inputIndex = 0, int* closes = nullptr)
         : TessarayInputSrc(deviceIndex, inputIndex), m_closes(closes)

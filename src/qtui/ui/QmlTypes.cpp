@@ -4,6 +4,7 @@
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/EnterFilenameHelper.h"
 #include "qtui/ui/HeadphonesAudio.h"
 #include "qtui/ui/PerEncoderController.h"
 #include "qtui/ui/LogEntry.h"
@@ -49,6 +50,7 @@
 #include "utils/AudioLabel.h"
 #include "utils/MediaCodes.h"
 #include "utils/TYDbTakeInfo.h"
+#include "utils/TYInt64.h"
 
 #include <QAbstractItemModel>
 #include <QtQml>
@@ -84,7 +86,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<TessarayPixelFormat_t>("TessarayPixelFormat_t");
     qRegisterMetaType<AudioLabel>("AudioLabel");
     qRegisterMetaType<AudioLabelList>("AudioLabelList");
-    qRegisterMetaType<int64_t>("TYInt64");
+    qRegisterMetaType<TYInt64>("TYInt64");
     qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
     registerAutomationMetaTypes();
     qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
@@ -163,6 +165,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<DriveAssignmentSettings>("DriveAssignmentSettings");
     module.creatable<InsertModeSettings>("InsertModeSettings");
     module.creatable<SeekModeSettings>("SeekModeSettings");
+    module.uncreatable<EnterFilenameHelper>("EnterFilenameHelper");
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
     module.creatable<PlaybackAudioRoutingModel>("PlaybackAudioRoutingModel");

@@ -5,7 +5,9 @@
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/EnterFilenameHelper.h"
 #include "qtui/ui/GlobalLogger.h"
+#include "qtui/ui/SystemMonitor.h"
 #include "qtui/ui/Tab.h"
 #include "qtui/ui/TabManager.h"
 #include "settings/GlobalSettings.h"
@@ -82,7 +84,9 @@ UIManager::UIManager(QObject* parent)
     , m_messageLogView(new Controller(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))
+    , m_systemMonitor(new SystemMonitor(this))
     , m_globalLogger(new GlobalLogger(this))
+    , m_enterFilenameHelper(new EnterFilenameHelper(this))
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
 {
     createTabs();

@@ -21,8 +21,10 @@
 
 class ChannelController;
 class ChannelUIManager;
+class EnterFilenameHelper;
 class GlobalLogger;
 class GlobalSettings;
+class SystemMonitor;
 class TabManager;
 class TessarayDeckCtrlSystem;
 class TessarayDriveDB;
@@ -67,6 +69,8 @@ public:
     AutomationHost automationHost() const;
     // Null until attachSystem().
     TessarayDriveDB* driveDB() const { return m_driveDB; }
+    // The watch of the program's memory and processor load, running from construction.
+    SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
     // Binds to the system's clip database and creates the preferences manager over its drive
     // manager. Called once, before the first channel is added; `system` outlives this object.
@@ -116,6 +120,8 @@ public slots:
     Controller* noCardView() const { return m_noCardView; }
     Controller* messageLogView() const { return m_messageLogView; }
     TabManager* projectManagerTabs() const { return m_projectManagerTabs; }
+    // The units that wait for the operator to type a file name (the file-name dialog's queue).
+    EnterFilenameHelper* enterFilenameHelper() const { return m_enterFilenameHelper; }
 
 signals:
     void save();
@@ -144,7 +150,9 @@ private:
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;
+    SystemMonitor* m_systemMonitor;
     GlobalLogger* m_globalLogger;
+    EnterFilenameHelper* m_enterFilenameHelper;
     PreferencesManager* m_preferences = nullptr;
     TessarayDriveDB* m_driveDB = nullptr;
     const TessaraySystem* m_system = nullptr;

@@ -1,4 +1,5 @@
 #include "qtui/ui/ChannelLogger.h"
+#include "qtui/ui/EnterFilenameHelper.h"
 #include "qtui/ui/LogEntryFilterModel.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/QmlPopupNotifier.h"
@@ -54,6 +55,7 @@ protected:
     QQmlEngine engine;
     PopupNotifier notifier;
     ChannelLogger logger;
+    EnterFilenameHelper filenameHelper;
 };
 
 // Lays the scene out as the next frame shows it: a grab polishes every item first.
@@ -81,6 +83,7 @@ TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
         {"notifier", QVariant::fromValue(&notifier)},
         {"logModel", QVariant::fromValue(model)},
         {"settings", QVariant::fromValue(settings.get())},
+        {"helper", QVariant::fromValue(&filenameHelper)},
     };
     struct Case {
         QString file;
@@ -92,6 +95,7 @@ TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
         {"MessageLogPanel.qml", {"logModel", "settings"}},
         {"ChannelLogButton.qml", {"logModel"}},
         {"LogStrip.qml", {"logModel", "settings"}},
+        {"EnterFilenameDialog.qml", {"helper"}},
     };
     for (const Case& c : cases) {
         for (bool connected : {false, true}) {
