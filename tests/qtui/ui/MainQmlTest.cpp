@@ -9,6 +9,7 @@
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
 #include "qtui/ui/DebugManager.h"
+#include "qtui/ui/EnterFilenameHelper.h"
 #include "qtui/ui/LogEntryFilterModel.h"
 #include "qtui/ui/Translator.h"
 #include "qtui/ui/UIManager.h"
@@ -85,6 +86,17 @@ TEST_F(MainQmlTest, ShowsAStripPerChannelAndOpensTheLogWithoutWarnings)
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(ui.top(), ui.channelView());
     view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(MainQmlTest, TheFileNameDialogAsksForTheUIManagersQueueAndStaysHiddenWhileNoneWaits)
+{
+    ASSERT_TRUE(load());
+    auto* names = view->rootObject()->findChild<QQuickItem*>("enterFilenameDialog");
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->property("helper").value<QObject*>(), ui.enterFilenameHelper());
+    EXPECT_EQ(ui.enterFilenameHelper()->parent(), &ui);
+    EXPECT_FALSE(names->isVisible());
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
