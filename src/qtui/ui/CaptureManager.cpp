@@ -73,6 +73,13 @@ CaptureManager::~CaptureManager()
 {
     m_edlSegments.clear();
     m_units.clear();
+    // From load on the engine is the input's sink: the input must not deliver to it once it is
+    // gone.
+    if (m_inputSource && m_inputSource->isOpen()) {
+        if (m_inputSource->isStarted())
+            m_inputSource->stop();
+        m_inputSource->close();
+    }
     // The engine goes before the units, which the QObject base deletes afterwards.
     m_engine.reset();
 }
@@ -122,6 +129,7 @@ void CaptureManager::connectEngine()
 
 void CaptureManager::addUnit(size_t globalIndex, const std::string& profile)
 {
+    // The engine keeps the encoder's index among all the project's encoders as its owner.
     m_engine->addEncoder(reinterpret_cast<void*>(globalIndex), profile);
     m_units.push_back(new CaptureUnit(m_engine.get(), m_units.size(), this, this));
 }
@@ -170,6 +178,15 @@ void CaptureManager::setCaptionsEnabled(bool enabled)
     m_engine->setCaptionsEnabled(enabled);
     writeChannelPrefsInt(channel_prefs::recCaptions, channelPrefsNumber(channel_prefs::recCaptions, channelIndex()),
                          enabled);
+}
+
+void CaptureManager::enableAudioPlaythrough() { m_engine->enableAudioPlaythrough(); }
+
+void CaptureManager::disableAudioPlaythrough() { m_engine->disableAudioPlaythrough(); }
+
+void CaptureManager::setOverlaySettings(const CharacterOutputSettings& settings, int a, int b)
+{
+    m_engine->setOverlaySettings(settings, a, b);
 }
 
 bool CaptureManager::isAnyEncoderEnabled() const

@@ -29,6 +29,7 @@
 class CaptureChannel;
 class CaptureGang;
 class CaptureUnit;
+class CharacterOutputSettings;
 class EncodeSettings;
 class HeadphonesAudio;
 class InputSettings;
@@ -104,6 +105,9 @@ public:
     bool isCaptionsEnabled() const;
     void setCharacterOverlayEnabled(bool enabled);
     void setCaptionsEnabled(bool enabled);
+    void enableAudioPlaythrough();
+    void disableAudioPlaythrough();
+    void setOverlaySettings(const CharacterOutputSettings& settings, int a, int b);
     bool isAnyEncoderEnabled() const;
     TessarayCaptureMgr* engine() const { return m_engine.get(); }
     TessarayOutputMgr* getOutputMgr() const { return m_outputManager; }
@@ -280,7 +284,6 @@ private:
     uint64_t m_channelIndex = 0;
     CaptureChannel* m_channel = nullptr;
     std::shared_ptr<TessarayCaptureMgr> m_engine;
-    int64_t m_takeNumber = 1;
     int64_t m_userTakeNum = 1;
     int64_t m_rollNum = 1;
     std::vector<CaptureUnit*> m_units;

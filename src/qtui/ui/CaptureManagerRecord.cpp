@@ -204,6 +204,14 @@ void CaptureManager::record(bool ignoreGang)
         m_engine->recordEdl(list, automation()->edlParams().source, pauseStyle(), TessarayTimecodeValue{});
         return;
     }
+    const InsertModeSettings* insert = m_channel->insertModeSettings();
+    if (isInsertMode() && insert && insert->inVideoSet()) {
+        // An insert from an in point is fed by the channel's playback from its preroll point;
+        // without it the take would overwrite the clip at the wrong place.
+        TSY_LOG("[Ch%d] %s: an insert from an in point needs the channel's playback; not started\n", channelIndex(),
+                "CaptureManager::record");
+        return;
+    }
     // An insert without an in point records from the press on, like a plain take.
     m_engine->record();
 }
@@ -289,7 +297,6 @@ void CaptureManager::updateRecordParams(const std::string& filename, const std::
                                         int32_t recMode)
 {
     const bool dropFrame = m_inputSource && m_inputSource->isDropFrame();
-    m_takeNumber = m_userTakeNum;
     for (CaptureUnit* unit : m_units) {
         unit->resetFiles();
         unit->updateRecordParams(filename, tapeId, dropFrame, insert, recMode);

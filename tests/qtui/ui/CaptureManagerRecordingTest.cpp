@@ -21,6 +21,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/ImageCaptureSettings.h"
 #include "settings/InputSettings.h"
+#include "settings/NameTemplateSettings.h"
 #include "utils/MediaCodeTexts.h"
 #include "utils/MediaCodes.h"
 
@@ -177,6 +178,26 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     EXPECT_NE(manager.unit(0)->primaryFile().filePath, std::string());
 }
 
+TEST_F(CaptureManagerRecordingTest, ReloadingKeepsTheInputRunningUntilItsSettingsChange)
+{
+    manager.load();
+    ASSERT_TRUE(framesUntil([&] { return manager.isLoaded() && source.isStreaming(); }));
+    QSignalSpy streaming(&source, &TessarayInputSrc::streamingChanged);
+    manager.load();
+    EXPECT_EQ(streaming.count(), 0);
+    EXPECT_TRUE(manager.isLoaded());
+
+    channel.project.input()->setEnabledTone(false);
+    manager.load();
+    EXPECT_GE(streaming.count(), 1);
+    EXPECT_TRUE(source.isStarted());
+    EXPECT_FALSE(source.settings()->signalGenerator.enabledTone);
+
+    manager.unload();
+    EXPECT_FALSE(source.isOpen());
+    EXPECT_FALSE(manager.isLoaded());
+}
+
 TEST_F(CaptureManagerRecordingTest, AStillGrabIsAPictureFileInTheImageCaptureFolder)
 {
     ImageCaptureSettings& still = *channel.channelSettings()->imageCapture();
@@ -210,6 +231,17 @@ TEST_F(CaptureManagerRecordingTest, AnExistingTakeFileRefusesTheTakeAndReloadsWi
     EXPECT_EQ(hostPath(errors[0][2].toString().toStdString()), planned);
     EXPECT_EQ(manager.unit(0)->enteredFileName(), "");
     EXPECT_TRUE(manager.isLoaded());
+    EXPECT_FALSE(manager.isRecording());
+}
+
+TEST_F(CaptureManagerRecordingTest, AnEncoderWithoutAFileNameTemplateAsksForANameFirst)
+{
+    channel.project.nameTemplates(0)->setFileName(QString());
+    manager.load();
+    ASSERT_TRUE(framesUntil([&] { return manager.isLoaded() && source.isStreaming(); }));
+    EXPECT_FALSE(manager.startRecord());
+    ASSERT_EQ(channel.asked.size(), 1u);
+    EXPECT_EQ(channel.asked[0], manager.unit(0));
     EXPECT_FALSE(manager.isRecording());
 }
 
