@@ -87,7 +87,7 @@ void writeMovingPictures(const std::string& folder, int count, int width, int he
 }
 
 class CaptureManagerRecordingTest : public ::testing::Test {
-protected:
+public:
     CaptureManagerRecordingTest()
     {
         guiApp();
@@ -176,6 +176,35 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     // The engine was loaded again with new names: pressing record again finds the old take
     // only when the names repeat, which the take number prevents.
     EXPECT_NE(manager.unit(0)->primaryFile().filePath, std::string());
+}
+
+TEST_F(CaptureManagerRecordingTest, APulledRecordingDriveOrDroppedFramesEndTheTake)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CaptureManagerRecordingTest&)> event;
+        int reported;
+    };
+    const Case cases[] = {
+        {"the primary drive is pulled", [](CaptureManagerRecordingTest& t) { t.manager.handleDiskRemoval('e'); },
+         TsyCaptureError::DiskRemoved},
+        {"the input drops frames",
+         [](CaptureManagerRecordingTest& t) { emit t.manager.engine()->captureError(TsyCaptureError::DroppedFrames); },
+         TsyCaptureError::DroppedFrames},
+    };
+    for (const Case& c : cases) {
+        manager.load();
+        ASSERT_TRUE(framesUntil([&] { return manager.isLoaded() && source.isStreaming(); })) << c.what;
+        QSignalSpy errors(&manager, &CaptureManager::captureError);
+        QSignalSpy finished(&manager, &CaptureManager::recordFinished);
+        ASSERT_TRUE(manager.startRecord()) << c.what;
+        ASSERT_TRUE(framesUntil([&] { return manager.isRecording(); })) << c.what;
+        c.event(*this);
+        ASSERT_TRUE(framesUntil([&] { return finished.count() == 1; })) << c.what;
+        ASSERT_GE(errors.count(), 1) << c.what;
+        EXPECT_EQ(errors[0][1].toInt(), c.reported) << c.what;
+        manager.unload();
+    }
 }
 
 TEST_F(CaptureManagerRecordingTest, ReloadingKeepsTheInputRunningUntilItsSettingsChange)
