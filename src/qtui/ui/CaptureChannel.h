@@ -2,11 +2,13 @@
 // What a channel's capture manager needs of its channel: the settings it records with, the
 // present drives, the channel's log, the channel object QML reaches through the units, and
 // the file-name entry queue that asks the operator for a name when an encoder's template has
-// none. The channel implements it and outlives its capture manager.
+// none, and its remote deck control. The channel implements it and outlives its capture
+// manager.
 
 #include <cstdint>
 #include <string>
 
+class CaptureRemote;
 class CaptureUnit;
 class ChannelSpecificSettings;
 class DriveList;
@@ -38,4 +40,6 @@ public:
     virtual QObject* channelObject() const = 0;
     // Queues `unit` for the operator to type a file name; the first queued unit opens the dialog.
     virtual void askForFileName(CaptureUnit* unit) = 0;
+    // The channel's remote deck control; may be none.
+    virtual CaptureRemote* remote() const = 0;
 };

@@ -28,6 +28,7 @@
 
 class CaptureChannel;
 class CaptureGang;
+class CaptureRemote;
 class CaptureUnit;
 class CharacterOutputSettings;
 class EncodeSettings;
@@ -270,6 +271,7 @@ private:
     AutomationSettings* automation() const;
     int32_t firstUnitRecordMode() const;
     bool readEditList(TessarayEditList& list, const char* caller);
+    void startRemoteTake(CaptureRemote& remote);
     bool pauseStyle() const;
     InsertParams insertParams() const;
     TessarayInputSrcSettings inputSourceSettings() const;

@@ -7,12 +7,15 @@
 #include "qtui/ui/CaptureCheckCodes.h"
 #include "qtui/ui/CaptureGang.h"
 #include "qtui/ui/CaptureHelpers.h"
+#include "qtui/ui/CaptureRemote.h"
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/EdlSegmentNames.h"
+#include "qtui/ui/ILogger.h"
 
 #include "base/TessarayDbg.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "settings/AutomationSettings.h"
+#include "settings/ChannelSpecificSettings.h"
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/DriveList.h"
 #include "settings/EncodeSettings.h"
@@ -20,6 +23,7 @@
 #include "settings/InsertModeSettings.h"
 #include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "utils/MediaCodes.h"
 
 namespace {
@@ -31,6 +35,18 @@ constexpr int64_t kMinFreeBytes = 2147483648LL;
 
 bool CaptureManager::startRecord(bool ignoreGang)
 {
+    const RemoteCtrlSettings* remoteSettings = channelSettings()->remoteCtrl();
+    const bool master = remoteSettings->rs422Mode() == RemoteCtrlSettings::Master;
+    CaptureRemote* remote = m_channel->remote();
+    if (master && remote && isInsertMode()) {
+        const InsertModeSettings* insert = m_channel->insertModeSettings();
+        return remote->startInsert(insert && insert->isPreviewOnly());
+    }
+    if (master && remote && remoteSettings->autoStatus()) {
+        // The deck drives the take, which starts once it has cued (onRemoteCueComplete).
+        startRemoteTake(*remote);
+        return true;
+    }
     if (!m_gang || ignoreGang) {
         if (!prepareToRecord(true))
             return false;
@@ -41,6 +57,25 @@ bool CaptureManager::startRecord(bool ignoreGang)
         return false;
     m_gang->record(this);
     return true;
+}
+
+void CaptureManager::startRemoteTake(CaptureRemote& remote)
+{
+    if (automation()->trigger() != RecordTriggerEdl) {
+        if (remote.hasDeckControlMaster())
+            remote.recordRange();
+        return;
+    }
+    m_edlSegments.clear();
+    if (!readEditList(m_edlSegments, "CaptureManager::startRecord")) {
+        // The press is taken all the same; the operator learns from the channel's log why
+        // nothing records.
+        if (ILogger* logger = m_channel->logger())
+            logger->logError(tr("failed to parse EDL"));
+        return;
+    }
+    placeEdlSegmentFileNames(m_edlSegments, m_units);
+    remote.inOutRecord(m_edlSegments);
 }
 
 bool CaptureManager::startRecord(const TessarayEDLSegment& inOutPair, const TessarayTimecodeValue& preroll)
@@ -226,6 +261,12 @@ void CaptureManager::waitForRecord() { m_engine->waitForRecord(); }
 
 void CaptureManager::stopRecord(bool ignoreGang)
 {
+    const RemoteCtrlSettings* remoteSettings = channelSettings()->remoteCtrl();
+    CaptureRemote* remote = m_channel->remote();
+    if (remote && remoteSettings->rs422Mode() == RemoteCtrlSettings::Master && remoteSettings->autoStatus() &&
+        !isInsertMode() && automation()->trigger() == RecordTriggerEdl && remote->hasDeckControlMaster() &&
+        remote->hasPendingEditList())
+        remote->clearPendingEditList();
     if (m_gang && !ignoreGang) {
         m_gang->stopRecord(this);
         return;

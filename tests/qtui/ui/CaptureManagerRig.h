@@ -6,6 +6,7 @@
 
 #include "qtui/ui/CaptureChannel.h"
 #include "qtui/ui/CaptureGang.h"
+#include "qtui/ui/CaptureRemote.h"
 #include "qtui/ui/ILogger.h"
 #include "qtui/ui/LogEntry.h"
 
@@ -99,6 +100,7 @@ public:
     ILogger* logger() const override { return const_cast<TextLog*>(&log); }
     QObject* channelObject() const override { return nullptr; }
     void askForFileName(CaptureUnit* unit) override { asked.push_back(unit); }
+    CaptureRemote* remote() const override { return remoteControl; }
 
     FolderDrives drives;
     ProjectSettings project;
@@ -107,6 +109,25 @@ public:
     WildcardSettings global;
     TextLog log;
     std::vector<CaptureUnit*> asked;
+    CaptureRemote* remoteControl = nullptr;
+};
+
+// A remote deck control that notes its calls: "insert", "insert preview", "range", "list N"
+// (cued with N ranges) and "clear".
+class NotingRemote : public CaptureRemote {
+public:
+    bool startInsert(bool previewOnly) override
+    {
+        calls.push_back(previewOnly ? "insert preview" : "insert");
+        return true;
+    }
+    bool hasDeckControlMaster() const override { return true; }
+    void inOutRecord(const TessarayEditList& list) override { calls.push_back("list " + std::to_string(list.size())); }
+    void recordRange() override { calls.push_back("range"); }
+    bool hasPendingEditList() const override { return true; }
+    void clearPendingEditList() override { calls.push_back("clear"); }
+
+    std::vector<std::string> calls;
 };
 
 class CountingGang : public CaptureGang {

@@ -20,6 +20,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
 #include "settings/NameTemplateSettings.h"
+#include "settings/RemoteCtrlSettings.h"
 #include "utils/MediaCodes.h"
 #include "utils/Prefs.h"
 
@@ -300,6 +301,46 @@ TEST_F(CaptureManagerTest, AGangedChannelHandsItsRecordCallsToTheGangUnlessTheGa
     manager.setGang(nullptr);
     EXPECT_EQ(readChannelPrefsInt(channel_prefs::inCaptureGang, 1, 1), 0);
     EXPECT_FALSE(manager.inGang());
+}
+
+TEST_F(CaptureManagerTest, AsTheDecksMasterTheChannelLetsTheDeckDriveItsTakes)
+{
+    TempFolder folder;
+    const std::string list = folder / "takes.csv";
+    std::ofstream(list) << "01:00:00:00,01:00:10:00,a\r\n01:00:20:00,01:00:30:00,b\r\n";
+    NotingRemote remote;
+    channel.remoteControl = &remote;
+    RemoteCtrlSettings& settings = *channel.channelSettings()->remoteCtrl();
+    settings.setRs422Mode(RemoteCtrlSettings::Master);
+    struct Case {
+        const char* what;
+        EncodeSettings::QmlRecordMode mode;
+        bool autoStatus;
+        RecordTrigger trigger;
+        std::string editList;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"insert", EncodeSettings::InsertRecord, false, RecordTriggerNo, {}, {"insert"}},
+        {"a range", EncodeSettings::NormalRecord, true, RecordTriggerNo, {}, {"range"}},
+        {"an edit list", EncodeSettings::NormalRecord, true, RecordTriggerEdl, list, {"list 2", "clear"}},
+        // The press is taken, and the log says why nothing records.
+        {"an unreadable list", EncodeSettings::NormalRecord, true, RecordTriggerEdl, folder / "none.csv", {"clear"}},
+    };
+    for (const Case& c : cases) {
+        remote.calls.clear();
+        channel.log.texts.clear();
+        encoder(0).setRecordMode(c.mode);
+        settings.setAutoStatus(c.autoStatus);
+        automation().setTrigger(c.trigger);
+        if (!c.editList.empty())
+            automation().setEdlParams(EDLTriggerParams(c.editList, TimecodeSourceSdi));
+        EXPECT_TRUE(manager.startRecord()) << c.what;
+        manager.stopRecord();
+        EXPECT_EQ(remote.calls, c.calls) << c.what;
+    }
+    EXPECT_EQ(channel.log.texts, QStringList{"failed to parse EDL"});
+    settings.setRs422Mode(RemoteCtrlSettings::Off);
 }
 
 TEST_F(CaptureManagerTest, ThePreviewModeIsAnnouncedOnlyWhenItChanges)
