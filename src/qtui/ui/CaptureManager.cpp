@@ -448,6 +448,7 @@ int64_t CaptureManager::projectId() const { return m_channel->projectId(); }
 DriveList* CaptureManager::driveList() const { return m_channel->driveList(); }
 QObject* CaptureManager::channelObject() const { return m_channel->channelObject(); }
 
+// An insert records the channels the clip plays with, as the playback routing sends them.
 std::optional<TessarayAudioRoutingData> CaptureManager::insertRouting() const
 {
     if (!isInsertMode())

@@ -27,6 +27,9 @@
 #include "../../capture/CaptureMgrTestRig.h"
 #include "../../settings/SdiCard.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -341,6 +344,31 @@ TEST_F(CaptureManagerTest, AsTheDecksMasterTheChannelLetsTheDeckDriveItsTakes)
     }
     EXPECT_EQ(channel.log.texts, QStringList{"failed to parse EDL"});
     settings.setRs422Mode(RemoteCtrlSettings::Off);
+}
+
+TEST_F(CaptureManagerTest, QmlReadsEveryPropertyOfTheCaptureObject)
+{
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("capture", &manager);
+    const char* properties[] = {"isRecording",        "isRecPaused",        "isWaitingNextSegment",
+                                "isInPreroll",        "isStoppingRecording", "isWaitingForRecord",
+                                "dropTimecode",       "currentTimecode",    "currentTimecodeSource",
+                                "startedTimecode",    "elapsedTimecode",    "nextPauseTimecode",
+                                "endTimecode",        "recordStartTimecode", "recordStopTimecode",
+                                "headphonesAudio",    "characterOverlayEnabled", "captionsEnabled",
+                                "supportsSignalDetection", "inGang",        "userTakeNum",
+                                "rollNum",            "numWrites",          "maxNumWrites",
+                                "previewMode",        "tapeID"};
+    WarningCatcher catcher;
+    for (const char* property : properties) {
+        QQmlExpression expression(engine.rootContext(), nullptr, QStringLiteral("capture.") + property);
+        const QVariant value = expression.evaluate();
+        EXPECT_FALSE(expression.hasError()) << property << " " << qPrintable(expression.error().toString());
+        EXPECT_TRUE(value.isValid()) << property;
+    }
+    QQmlExpression unit(engine.rootContext(), nullptr, "capture.unit(1).name");
+    EXPECT_FALSE(unit.evaluate().toString().isEmpty());
+    EXPECT_TRUE(catcher.warnings().isEmpty()) << qPrintable(catcher.warnings().join('\n'));
 }
 
 TEST_F(CaptureManagerTest, ThePreviewModeIsAnnouncedOnlyWhenItChanges)
