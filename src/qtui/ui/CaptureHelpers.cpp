@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 QString durationText(uint32_t seconds)
 {
     if (seconds < 3600)
@@ -21,6 +23,12 @@ QString dataRateText(float bytesPerSecond)
 }
 
 bool takeIncLogEnabled() { return readPrefsInt("take_inc_log", 0) == 1; }
+
+std::string hostPath(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 bool fileExists(const std::string& path)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the record side of a channel shares: the time-left and data-rate texts of the
-// record displays, the prefs.ini switch that logs each take's tape id, and the test that a
-// target path is free.
+// record displays, the prefs.ini switch that logs each take's tape id, a stored path in the
+// file system's form, and the test that a target path is free.
 
 #include <QString>
 
@@ -16,6 +16,9 @@ QString dataRateText(float bytesPerSecond);
 
 // The prefs.ini switch "take_inc_log" (no channel suffix) is 1.
 bool takeIncLogEnabled();
+
+// A stored path joined with "\" as the file system takes it.
+std::string hostPath(std::string path);
 
 // The file system reports the UTF-8 path as a file or a folder.
 bool fileExists(const std::string& path);

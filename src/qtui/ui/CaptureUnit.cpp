@@ -39,13 +39,6 @@ std::string withLocalTimeNow(const std::string& text)
     return expandDateTimeTokensTm(text, local);
 }
 
-// A path joined with "\" as the file system takes it.
-std::string hostPath(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
-
 } // namespace
 
 CaptureUnit::CaptureUnit()

@@ -1,6 +1,7 @@
 #include "qtui/ui/QmlTypes.h"
 
 #include "qtui/ui/AnalysisManager.h"
+#include "qtui/ui/CaptureManager.h"
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
@@ -102,6 +103,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     const Module module{uri, versionMajor, versionMinor};
     module.uncreatable<UIManager>("UIManager");
     module.creatable<ChannelUIManager>("ChannelUIManager");
+    module.creatable<CaptureManager>("CaptureManager");
     module.creatable<CaptureUnit>("CaptureUnit");
     module.uncreatable<AnalysisManager>("AnalysisManager");
     module.uncreatable<HeadphonesAudio>("HeadphonesAudio");
