@@ -1,6 +1,7 @@
 #include "qtui/ui/QmlTypes.h"
 
 #include "qtui/ui/AnalysisManager.h"
+#include "qtui/ui/AudioOverlayManager.h"
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
@@ -101,6 +102,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.uncreatable<UIManager>("UIManager");
     module.creatable<ChannelUIManager>("ChannelUIManager");
     module.creatable<CaptureUnit>("CaptureUnit");
+    module.creatable<AudioOverlayUnit>("AudioOverlayUnit");
+    module.uncreatable<AudioOverlayManager>("AudioOverlayManager");
     module.uncreatable<AnalysisManager>("AnalysisManager");
     module.uncreatable<HeadphonesAudio>("HeadphonesAudio");
     module.uncreatable<PopupBox>("PopupBox");
