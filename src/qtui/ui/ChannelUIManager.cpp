@@ -1,5 +1,7 @@
 #include "qtui/ui/ChannelUIManager.h"
 
+#include "capture/CaptureSystem.h"
+#include "output/TessarayOutputMgrImplOld.h"
 #include "qtui/ui/ChannelInputPreview.h"
 #include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelPlaybackSide.h"
@@ -22,7 +24,8 @@ ChannelUIManager::ChannelUIManager()
 }
 
 ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, TessarayOutputStreamer* outputStreamer,
-                                   TessarayOutputStreamer*, TessarayDriveMgr*, TessarayDriveDB*, uint64_t number,
+                                   TessarayOutputStreamer* secondOutputStreamer, TessarayDriveMgr*, TessarayDriveDB*,
+                                   uint64_t number,
                                    UIManager* parent)
     : QObject(parent)
     , m_type(type)
@@ -33,6 +36,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_analysis(new AnalysisManager(this))
     , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
+    , m_outputManager(std::make_unique<TessarayOutputMgrImplOld>(uint32_t(number), outputStreamer, secondOutputStreamer,
+                                                                 &m_audioStats, captureSystem().threadPool()))
     , m_insertModeSettings(new InsertModeSettings(this))
     , m_seekModeSettings(new SeekModeSettings(this))
     , m_trim(new TrimSettings(this))
@@ -53,12 +58,13 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     connect(this, &ChannelUIManager::projectSettingsChanged, this, &ChannelUIManager::onWrapperChanged);
 }
 
-// The project goes last: nothing that is torn down before it may save it.
+// The children go before the output manager, which the record side plays into; the project
+// goes last, after everything that could save it.
 ChannelUIManager::~ChannelUIManager()
 {
     disconnectProjectSettings();
-    if (m_inputPreview)
-        m_inputPreview->unload();
+    qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
+    m_outputManager.reset();
 }
 
 ChannelUIManager::Type ChannelUIManager::type() const

@@ -14,6 +14,8 @@
 // output streamer can only record. Each channel keeps its own operator log, and posts its
 // messages to the one notifier of the interface that the UI manager hands it. GUI thread only.
 
+#include "filter/TessarayAudioStats.h"
+#include "output/TessarayOutputMgr.h"
 #include "qtui/ui/AnalysisManager.h"
 #include "qtui/ui/AudioOverlayManager.h"
 #include "qtui/ui/ChannelCaptureSide.h"
@@ -128,6 +130,10 @@ public:
     TapeCreatorSettings* tapeCreator() const { return m_tapeCreator; }
     ChannelLogger* logger() const { return m_logger; }
     TabManager* preferencesTabs() const { return m_tabs; }
+    // Owned; the channel's record and playback sides play into it.
+    TessarayOutputMgr* outputManager() const { return m_outputManager.get(); }
+    // Filled by the output manager.
+    TessarayAudioStats* audioStats() { return &m_audioStats; }
     // The channel's log as QML lists it.
     Q_INVOKABLE LogEntryModel* loggerModel() const;
 
@@ -298,6 +304,8 @@ private:
     bool m_savedInsertTC = false;
     bool m_armingSaved = false;
     bool m_showRemoteRecorder = false;
+    TessarayAudioStats m_audioStats;
+    std::unique_ptr<TessarayOutputMgr> m_outputManager;
     InsertModeSettings* m_insertModeSettings;
     SeekModeSettings* m_seekModeSettings;
     TrimSettings* m_trim;
