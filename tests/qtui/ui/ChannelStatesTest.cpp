@@ -83,6 +83,13 @@ TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
         c.setShowRemoteRecorder(false);
     };
     const std::function<void(Channel&)> playNow = &Channel::switchToPlaybackViewAndPlay;
+    const std::function<void(Channel&)> recordModeChanged = [](Channel& c) {
+        QMetaObject::invokeMethod(&c, "onRecordModeChanged");
+    };
+    const std::function<void(Channel&)> routingRebuilt = &Channel::restartAfterRouting;
+    const std::function<void(Channel&)> inPointReached = &Channel::onRemoteInPointReached;
+    const std::function<void(Channel&)> standby = [](Channel& c) { c.onStandbyChanged(true); };
+    const std::function<void(Channel&)> current = [](Channel& c) { c.setCurrent(true); };
     const struct {
         const char* name;
         From from;
@@ -142,6 +149,27 @@ TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
          {"playback.restartPositionTimer", "capture.load", "capture.openOutput", "capture.closeOutput",
           "playback.loadSelection(insert)"},
          Channel::PlaybackState, false},
+
+        {"play, record mode changed", From::Playback, recordModeChanged, {},
+         {"playback.clearContent", "capture.previewEE", "capture.load"}, Channel::CaptureState, true},
+        {"play, seek record mode chosen", From::Playback, recordModeChanged,
+         [](ChannelSidesFake& f) { f.seek = true; }, {"playback.clearContent", "capture.load"}, Channel::CaptureState,
+         true},
+        {"record, record mode changed", From::Capture, recordModeChanged, {},
+         {"playback.clearContent", "capture.previewEE"}, Channel::CaptureState, false},
+        {"play, card routing rebuilt", From::Playback, routingRebuilt, {}, {"playback.startOutputs"},
+         Channel::PlaybackState, false},
+        {"record, card routing rebuilt", From::Capture, routingRebuilt, {}, {"capture.load"}, Channel::CaptureState,
+         false},
+        {"remote view, card routing rebuilt", From::RemoteView, routingRebuilt, {}, {}, Channel::RemoteInOutTimecodeState,
+         false},
+        {"play, remote deck at its in point", From::Playback, inPointReached, {}, {"playback.play"},
+         Channel::PlaybackState, false},
+        {"record, remote deck at its in point", From::Capture, inPointReached, {}, {}, Channel::CaptureState, false},
+        {"record, emulated deck in standby", From::Capture, standby, {}, {"capture.previewPB"}, Channel::CaptureState,
+         false},
+        {"record, made current", From::Capture, current, {}, {"playthrough.on", "playback.playthrough.on"},
+         Channel::CaptureState, false},
 
         {"remote view, record page", From::RemoteView, toCapture, {}, {"capture.previewEE"}, Channel::CaptureState,
          true},
