@@ -91,7 +91,7 @@ void ChannelUIManager::setInputLabel(const QString& label)
 
 bool ChannelUIManager::charOverlayEnabled() const
 {
-    return (m_inputSrc && m_capture && m_capture->isCharacterOverlayEnabled()) ||
+    return (m_capture && m_capture->isCharacterOverlayEnabled()) ||
            (m_outputStreamer && m_playback && m_playback->isCharacterOverlayEnabled());
 }
 
@@ -106,7 +106,7 @@ bool ChannelUIManager::activeCharOverlayEnabled() const
 
 void ChannelUIManager::setCharOverlayEnabled(bool on)
 {
-    if (m_inputSrc && m_capture) {
+    if (m_capture) {
         m_capture->setCharacterOverlayEnabled(on);
         writeChannelPrefsInt(channel_prefs::recCharOut, channelPrefsNumber(channel_prefs::recCharOut, number()),
                              on ? 1 : 0);
@@ -146,13 +146,13 @@ void ChannelUIManager::onRs422ModeChanged()
 
 void ChannelUIManager::loadEDL(const QString& file)
 {
-    if (m_inputSrc)
+    if (m_capture)
         m_projectSettings->automation()->setEdlFile(file);
 }
 
 void ChannelUIManager::loadSchedule(const QString& file)
 {
-    if (m_inputSrc)
+    if (m_capture)
         m_projectSettings->automation()->setScheduleFile(file);
 }
 

@@ -81,6 +81,11 @@ TEST(ChannelProjectTest, ChannelsOfOneProjectShareItsObjectAndSaveItsFile)
               std::to_string(rig.channel(0).encodersPerChannel()) + "\n");
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(rig.path("projects/normal/day2.json"))));
 
+    rig.names[1] = "day1b";
+    rig.channel(0).renameProject();
+    EXPECT_EQ(rig.channel(1).projectSettingsObject()->name(), "day1b");
+    EXPECT_EQ(readPrefsString("project_name"), "day1b");
+
     // A channel whose project has no name saves nothing.
     rig.channel(2).setProjectId(3);
     QSignalSpy changes(rig.channel(2).projectSettingsObject(), &ProjectSettings::settingsChanged);

@@ -1,5 +1,6 @@
 // A channel's view states over a fake record side and playback side: what every state change
-// loads and unloads, in which order, and where the channel ends up.
+// loads and unloads, in which order, and where the channel ends up; and the character overlay,
+// which either side may show.
 
 #include "ChannelSidesFake.h"
 #include "GuiTestSupport.h"
@@ -7,6 +8,7 @@
 #include "../../support/TempFolder.h"
 #include "output/NoOutputStreamer.h"
 #include "qtui/ui/ChannelUIManager.h"
+#include "utils/Prefs.h"
 
 #include <QSignalSpy>
 
@@ -28,10 +30,11 @@ struct ChannelRig {
     NoOutputStreamer output{0, 0, 0, 0};
     std::unique_ptr<Channel> channel;
 
-    explicit ChannelRig(bool withCapture = true)
+    explicit ChannelRig(bool withCapture = true, bool withOutput = true)
     {
         guiApp();
-        channel = std::make_unique<Channel>(Channel::Single, nullptr, &output, nullptr, nullptr, nullptr, 0, nullptr);
+        channel = std::make_unique<Channel>(Channel::Single, nullptr, withOutput ? &output : nullptr, nullptr, nullptr,
+                                            nullptr, 0, nullptr);
         channel->setCaptureSide(withCapture ? &fake : nullptr);
         channel->setPlaybackSide(&fake.playback);
         channel->setClipManagerView(&fake);
@@ -245,6 +248,37 @@ TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
         rig.channel->updateInput();
         rig.channel->updateInsertSettings();
         EXPECT_EQ(rig.fake.calls, row.calls);
+    }
+}
+
+TEST(ChannelStatesTest, TheCharacterOverlayIsOnWhereverASideOfTheChannelShowsIt)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    const struct {
+        bool capture;
+        bool output;
+        bool captureOn;
+        bool playbackOn;
+        bool enabled;
+    } rows[] = {
+        {true, true, false, false, false}, {true, true, true, false, true}, {true, true, false, true, true},
+        {true, false, false, true, false}, // a record-only channel ignores the playback side
+        {false, true, false, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.capture) + std::to_string(row.output) + std::to_string(row.captureOn) +
+                     std::to_string(row.playbackOn));
+        ChannelRig rig(row.capture, row.output);
+        rig.fake.captureOverlay = row.captureOn;
+        rig.fake.playbackOverlay = row.playbackOn;
+        EXPECT_EQ(rig.channel->charOverlayEnabled(), row.enabled);
+        QSignalSpy changes(rig.channel.get(), &Channel::charOverlayEnabledChanged);
+        rig.channel->toggleCharOverlayEnabled();
+        EXPECT_EQ(rig.channel->charOverlayEnabled(), !row.enabled);
+        EXPECT_EQ(changes.count(), 1);
+        if (row.capture)
+            EXPECT_EQ(readPrefsInt("rec_char_out_1", -1), row.enabled ? 0 : 1);
     }
 }
 
