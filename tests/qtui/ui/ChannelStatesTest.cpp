@@ -24,8 +24,11 @@ namespace {
 using Channel = ChannelUIManager;
 using Calls = std::vector<std::string>;
 
-// A channel with both sides, its card output and a clip manager page.
+// A channel with both sides, its card output and a clip manager page, in a working folder of its
+// own (the channel writes prefs.ini there).
 struct ChannelRig {
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
     ChannelSidesFake fake;
     NoOutputStreamer output{0, 0, 0, 0};
     std::unique_ptr<Channel> channel;
@@ -72,8 +75,6 @@ void bringTo(ChannelRig& rig, From from)
 
 TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
 {
-    TempFolder folder;
-    WorkingFolderScope inFolder(folder.path());
     const std::function<void(Channel&)> toCapture = &Channel::switchToCaptureView;
     const std::function<void(Channel&)> toPlayback = &Channel::switchToPlaybackView;
     const std::function<void(Channel&)> toRemote = &Channel::switchToRemoteInOutTimecodeView;
@@ -205,8 +206,6 @@ TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
 
 TEST(ChannelStatesTest, StartPicksTheRecordPageWithARecordSideAndThePlayPageWithout)
 {
-    TempFolder folder;
-    WorkingFolderScope inFolder(folder.path());
     const struct {
         bool capture;
         bool clipManagerOnTop;
@@ -229,8 +228,6 @@ TEST(ChannelStatesTest, StartPicksTheRecordPageWithARecordSideAndThePlayPageWith
 
 TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
 {
-    TempFolder folder;
-    WorkingFolderScope inFolder(folder.path());
     const struct {
         bool recording;
         bool paused;
@@ -253,8 +250,6 @@ TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
 
 TEST(ChannelStatesTest, TheCharacterOverlayIsOnWhereverASideOfTheChannelShowsIt)
 {
-    TempFolder folder;
-    WorkingFolderScope inFolder(folder.path());
     const struct {
         bool capture;
         bool output;
