@@ -1,6 +1,6 @@
 // A channel's project and settings: sharing one project object between channels, the project
 // file it saves (read back with jq), COM ports, input names and labels unique among channels,
-// the record side's messages, remote track arming, the audio overlay switches and the encoder
+// the record side's messages and the log entries they make, remote track arming, the audio overlay switches and the encoder
 // slots per channel.
 
 #include "GuiTestSupport.h"
@@ -13,6 +13,8 @@
 #include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelUIManager.h"
 #include "qtui/ui/EncodersPerChannel.h"
+#include "qtui/ui/LogEntry.h"
+#include "qtui/ui/LogEntryModel.h"
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/UIManager.h"
 #include "settings/EnumNameTables.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -173,6 +176,40 @@ TEST(ChannelProjectTest, RecordSideCodesBecomeTheirMessages)
     };
     for (const auto& row : rows)
         EXPECT_EQ(captureMessage("E1", row.code, row.data), row.text) << row.code;
+}
+
+TEST(ChannelProjectTest, RecordSideReportsAndFileEventsBecomeLogEntries)
+{
+    ChannelsRig rig(1);
+    Channel& channel = rig.channel(0);
+    LogEntryModel* log = channel.loggerModel();
+    const struct {
+        std::function<void()> report;
+        LogEntry::LogType type;
+        const char* message;
+    } rows[] = {
+        {[&] { QMetaObject::invokeMethod(&channel, "onCaptureError", Q_ARG(QString, "ch1 primary E1"), Q_ARG(int, 0x301),
+                                         Q_ARG(QString, "")); },
+         LogEntry::Error, "ch1 primary E1: write failed"},
+        {[&] { QMetaObject::invokeMethod(&channel, "onCaptureWarning", Q_ARG(QString, "ch1"), Q_ARG(int, 3),
+                                         Q_ARG(QString, "")); },
+         LogEntry::Warning, "ch1: dropped frames"},
+        {[&] { QMetaObject::invokeMethod(&channel, "showDiskRemovalNotice", Q_ARG(QString, "ch1 primary E1"),
+                                         Q_ARG(QChar, QChar('E'))); },
+         LogEntry::Warning, "ch1 primary E1: write stopped because drive E:\\ was removed"},
+        {[&] { QMetaObject::invokeMethod(&channel, "onFileRewraped", Q_ARG(QString, "E:\\b.mxf"),
+                                         Q_ARG(QString, "E:\\a.mov")); },
+         LogEntry::Warning, "File 'E:\\a.mov' was rewrapped to 'E:\\b.mxf'"},
+    };
+    for (const auto& row : rows) {
+        const int before = log->rowCount();
+        row.report();
+        ASSERT_EQ(log->rowCount(), before + 1) << row.message;
+        const auto* entry = log->data(log->index(before, 0), LogEntryModel::ItemRole).value<LogEntry*>();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->type(), row.type);
+        EXPECT_EQ(entry->message(), row.message);
+    }
 }
 
 TEST(ChannelProjectTest, RemoteTrackArmingGivesTheLocalInsertChoicesBack)
