@@ -1,9 +1,12 @@
 // A channel's project and settings: sharing one project object between channels, the project
 // file it saves (read back with jq), COM ports, input names and labels unique among channels,
-// the record side's messages and the log entries they make, remote track arming, the audio overlay switches and the encoder
+// the record side's messages and the log entries they make, the type and playthrough channels
+// the project's input gives, remote track arming, the audio overlay switches and the encoder
 // slots per channel.
 
 #include "GuiTestSupport.h"
+
+#include "../../settings/TableCard.h"
 
 #include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"
@@ -18,6 +21,7 @@
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/UIManager.h"
 #include "settings/EnumNameTables.h"
+#include "settings/FirstVideoDevice.h"
 #include "settings/ProjectFile.h"
 #include "utils/Prefs.h"
 
@@ -210,6 +214,37 @@ TEST(ChannelProjectTest, RecordSideReportsAndFileEventsBecomeLogEntries)
         EXPECT_EQ(entry->type(), row.type);
         EXPECT_EQ(entry->message(), row.message);
     }
+}
+
+TEST(ChannelProjectTest, TheProjectsInputDecidesTheTypeAndThePlaythroughChannelCount)
+{
+    TableCard card;
+    card.videoInputs = {0, 7};    // SDI and dual-link SDI
+    card.audioInputs = {0, 5, 6}; // off, 4 AES channels, 16 SDI channels
+    setFirstVideoDevice(&card);
+    {
+        ChannelsRig rig(1);
+        Channel& channel = rig.channel(0);
+        channel.setProjectId(1);
+        QSignalSpy typeChanges(&channel, &Channel::typeChanged);
+        InputSettings* input = channel.projectSettingsObject()->input();
+        input->setActiveVideoInput(7);
+        EXPECT_EQ(channel.type(), Channel::Dual);
+        EXPECT_EQ(typeChanges.count(), 1);
+        input->setActiveVideoInput(0);
+        EXPECT_EQ(channel.type(), Channel::Single);
+
+        const struct {
+            int32_t audioInput;
+            int channels;
+        } rows[] = {{5, 4}, {6, 16}, {0, 0}};
+        for (const auto& row : rows) {
+            input->setActiveAudioInput(row.audioInput);
+            EXPECT_EQ(channel.channelSettings()->playthroughAudioRouting()->channelCount(), row.channels)
+                << row.audioInput;
+        }
+    }
+    setFirstVideoDevice(nullptr);
 }
 
 TEST(ChannelProjectTest, RemoteTrackArmingGivesTheLocalInsertChoicesBack)

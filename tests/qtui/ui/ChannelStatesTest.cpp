@@ -94,6 +94,7 @@ TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
     const std::function<void(Channel&)> inPointReached = &Channel::onRemoteInPointReached;
     const std::function<void(Channel&)> standby = [](Channel& c) { c.onStandbyChanged(true); };
     const std::function<void(Channel&)> current = [](Channel& c) { c.setCurrent(true); };
+    const std::function<void(Channel&)> projectChosen = [](Channel& c) { c.setProjectId(1); };
     const struct {
         const char* name;
         From from;
@@ -174,6 +175,13 @@ TEST(ChannelStatesTest, EveryTransitionLoadsAndUnloadsTheSidesInOrder)
          false},
         {"record, made current", From::Capture, current, {}, {"playthrough.on", "playback.playthrough.on"},
          Channel::CaptureState, false},
+
+        // Connecting the project asks every listener to re-read it: the record side reloads.
+        {"play in insert mode, project chosen", From::Playback, projectChosen,
+         [](ChannelSidesFake& f) { f.insert = true; },
+         {"playback.unload", "capture.load", "capture.unload", "capture.load"}, Channel::CaptureState, true},
+        {"play, project chosen", From::Playback, projectChosen, {}, {"capture.unload", "capture.load"},
+         Channel::PlaybackState, false},
 
         {"remote view, record page", From::RemoteView, toCapture, {}, {"capture.previewEE"}, Channel::CaptureState,
          true},
