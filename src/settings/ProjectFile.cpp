@@ -50,7 +50,7 @@ bool savePassword(const ProjectSettings& project, const QString& path)
 
 } // namespace
 
-QString projectSettingsPath(const std::string& syscfg, const std::string& name)
+QString projectSettingsPath(const std::string& syscfg, const std::string& name, bool allowXml)
 {
     if (!isSafeNameComponent(syscfg) || !isSafeNameComponent(name)) {
         TSY_LOG_ITEMS("Refused the project", QString::fromStdString(name), "of mode", QString::fromStdString(syscfg),
@@ -61,7 +61,7 @@ QString projectSettingsPath(const std::string& syscfg, const std::string& name)
                                                    .arg(QString::fromStdString(syscfg), QString::fromStdString(name));
     const QString json = stem + QLatin1String(".json");
     const QString xml = stem + QLatin1String(".xml");
-    return !QFileInfo::exists(json) && QFileInfo::exists(xml) ? xml : json;
+    return allowXml && !QFileInfo::exists(json) && QFileInfo::exists(xml) ? xml : json;
 }
 
 bool loadFrom(ProjectSettings& project, const QString& path)

@@ -12,9 +12,10 @@ class GlobalSettings;
 class ProjectSettings;
 
 // The file of project `name` in hardware mode `syscfg`: "projects/<syscfg>/<name>.json" below the
-// current folder, or the ".xml" file when only that one exists. Empty (and logged) for a name or
-// mode that is not a single path component, since a peer can choose the project name.
-QString projectSettingsPath(const std::string& syscfg, const std::string& name);
+// current folder, or (with `allowXml`) the ".xml" file when only that one exists. Empty (and
+// logged) for a name or mode that is not a single path component, since a peer can choose the
+// project name.
+QString projectSettingsPath(const std::string& syscfg, const std::string& name, bool allowXml = true);
 
 // True when the file was read in full. A JSON file that cannot be used (missing, not an
 // object, an attribute that fails) is logged; the attributes before a failing one keep their

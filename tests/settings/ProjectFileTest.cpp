@@ -154,9 +154,11 @@ TEST_F(ProjectFileTest, ProjectNamesStayInsideTheProjectsFolder)
         const char* syscfg;
         const char* name;
         QString expected;
+        bool allowXml = true;
     } cases[] = {
         {"4k", "day1", base + "4k/day1.json"},
         {"4k", "old", base + "4k/old.xml"}, // only the legacy file exists
+        {"4k", "old", base + "4k/old.json", false},
         {"4k", "../day1", ""},
         {"4k", "a/b", ""},
         {"4k", "a\\b", ""},
@@ -167,7 +169,7 @@ TEST_F(ProjectFileTest, ProjectNamesStayInsideTheProjectsFolder)
     writeFile("projects/4k/old.xml", "<tessaray/>");
     for (const auto& row : cases) {
         SCOPED_TRACE(std::string(row.syscfg) + " " + row.name);
-        EXPECT_EQ(projectSettingsPath(row.syscfg, row.name), row.expected);
+        EXPECT_EQ(projectSettingsPath(row.syscfg, row.name, row.allowXml), row.expected);
     }
 }
 

@@ -1,17 +1,20 @@
 #include "qtui/ui/ChannelUIManager.h"
 
-#include "base/TessarayDbg.h"
+#include "capture/CaptureSystem.h"
+#include "output/TessarayOutputMgrImplOld.h"
+#include "qtui/ui/ChannelInputPreview.h"
 #include "qtui/ui/ChannelLogger.h"
+#include "qtui/ui/ChannelPlaybackSide.h"
+#include "qtui/ui/EncodersPerChannel.h"
 #include "qtui/ui/UIManager.h"
-#include "utils/MediaCodeTexts.h"
+#include "videoio/TessarayInputSrc.h"
 
 #include <QtGlobal>
 
 namespace {
 
-const QString kNoTimecode = QStringLiteral("--:--:--:--");
-// Often enough for the timecode to run smoothly at every frame rate the strip can show.
-constexpr int kTimecodeRefreshMs = 20;
+// The video input code of dual-link SDI.
+constexpr int32_t kSdiDual = 7;
 
 } // namespace
 
@@ -21,25 +24,82 @@ ChannelUIManager::ChannelUIManager()
 }
 
 ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, TessarayOutputStreamer* outputStreamer,
-                                   TessarayOutputStreamer*, TessarayDriveMgr*, TessarayDriveDB*, uint64_t number,
+                                   TessarayOutputStreamer* secondOutputStreamer, TessarayDriveMgr*, TessarayDriveDB*,
+                                   uint64_t number,
                                    UIManager* parent)
     : QObject(parent)
     , m_type(type)
     , m_number(number)
+    , m_tabs(new TabManager(this))
     , m_inputSrc(inputSrc)
     , m_outputStreamer(outputStreamer)
+    , m_analysis(new AnalysisManager(this))
+    , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
-    , m_timecode(kNoTimecode)
+    , m_outputManager(std::make_unique<TessarayOutputMgrImplOld>(uint32_t(number), outputStreamer, secondOutputStreamer,
+                                                                 &m_audioStats, captureSystem().threadPool()))
+    , m_insertModeSettings(new InsertModeSettings(this))
+    , m_seekModeSettings(new SeekModeSettings(this))
+    , m_trim(new TrimSettings(this))
+    , m_tapeCreator(new TapeCreatorSettings(this))
 {
-    m_timecodeTimer.setInterval(kTimecodeRefreshMs);
-    connect(&m_timecodeTimer, &QTimer::timeout, this, &ChannelUIManager::showTimecode);
+    m_projectSettings = makeProject({});
+    if (m_inputSrc) {
+        m_inputPreview = new ChannelInputPreview(m_inputSrc, int(number), this);
+        connect(m_inputPreview, &ChannelInputPreview::inputFormatChanged, this, &ChannelUIManager::inputFormatChanged);
+        connect(m_inputPreview, &ChannelInputPreview::timecodeChanged, this, &ChannelUIManager::timecodeChanged);
+        // A source may report stereo 3D only once it runs.
+        connect(m_inputPreview, &ChannelInputPreview::started, this, &ChannelUIManager::typeChanged);
+        m_capture = m_inputPreview;
+    }
+    connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
+    connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
+    connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
+    connect(this, &ChannelUIManager::projectSettingsChanged, this, &ChannelUIManager::onWrapperChanged);
 }
 
-ChannelUIManager::~ChannelUIManager() { stopInput(); }
+// The children go before the output manager, which the record side plays into; the project
+// goes last, after everything that could save it.
+ChannelUIManager::~ChannelUIManager()
+{
+    disconnectProjectSettings();
+    qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
+    m_outputManager.reset();
+}
 
 ChannelUIManager::Type ChannelUIManager::type() const
 {
-    return m_inputSrc && m_inputSrc->isStereo3D() ? Stereo : m_type;
+    if (m_inputSrc && m_inputSrc->isStereo3D())
+        return Stereo;
+    if (m_projectSettings->input()->activeVideoInput() == kSdiDual)
+        return Dual;
+    return m_type;
+}
+
+void ChannelUIManager::setFullscreen(bool fullscreen)
+{
+    if (fullscreen == m_fullscreen)
+        return;
+    m_fullscreen = fullscreen;
+    emit fullscreenChanged();
+}
+
+void ChannelUIManager::setPercent(bool percent)
+{
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    emit percentChanged();
+}
+
+QString ChannelUIManager::inputFormat() const
+{
+    return m_inputPreview ? m_inputPreview->inputFormat() : QString();
+}
+
+QString ChannelUIManager::timecode() const
+{
+    return m_inputPreview ? m_inputPreview->timecode() : QStringLiteral("--:--:--:--");
 }
 
 void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
@@ -52,80 +112,24 @@ void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
 
 LogEntryModel* ChannelUIManager::loggerModel() const { return m_logger->model(); }
 
-void ChannelUIManager::start()
+void ChannelUIManager::setCaptureSide(ChannelCaptureSide* capture)
 {
-    if (m_inputSrc)
-        startInput();
-    setState(m_inputSrc ? CaptureState : PlaybackState);
-}
-
-void ChannelUIManager::stop()
-{
-    stopInput();
-    setState(InvalidState);
-}
-
-void ChannelUIManager::setState(State state)
-{
-    if (state == m_state)
-        return;
-    m_state = state;
-    emit stateChanged();
-}
-
-void ChannelUIManager::startInput()
-{
-    if (m_inputRunning)
-        return;
-    TessarayInputSrcSettings settings = *m_inputSrc->settings();
-    settings.signalGenerator.enabled = true;
-    settings.signalGenerator.picture = 1; // colour bars
-    m_watch.reset();
-    const Type typeBefore = type();
-    int32_t result = m_inputSrc->open(settings, &m_watch);
-    if (result == 0) {
-        result = m_inputSrc->start();
-        if (result != 0)
-            m_inputSrc->close();
+    if (m_inputPreview) {
+        delete m_inputPreview;
+        m_inputPreview = nullptr;
+        emit inputFormatChanged();
+        emit timecodeChanged();
     }
-    if (result != 0) {
-        TSY_LOG("[Ch%d] ChannelUIManager::start: the input did not start (0x%08x)\n", number(), uint32_t(result));
-        return;
-    }
-    m_inputRunning = true;
-    if (type() != typeBefore)
-        emit typeChanged();
-    const TessarayInputSrcSettings& running = *m_inputSrc->settings();
-    setInputFormat(QString::fromStdString(resolutionToString(running.resolution) + " " +
-                                          frameRateToScanString(running.resolution, running.frameRate)));
-    m_timecodeTimer.start();
+    m_capture = capture;
 }
 
-void ChannelUIManager::stopInput()
+size_t ChannelUIManager::encodersPerChannel() const
 {
-    if (!m_inputRunning)
-        return;
-    m_timecodeTimer.stop();
-    m_inputSrc->stop();
-    m_inputSrc->close();
-    m_inputRunning = false;
-    setInputFormat(QString());
+    const bool wide = m_type == Stereo || m_type == Quad || m_type == Raw;
+    const ProjectMachineFacts facts = channelMachineFacts();
+    return ::encodersPerChannel(wide, facts.syscfg, facts.logicalProcessors);
 }
 
-void ChannelUIManager::showTimecode()
-{
-    const std::optional<TessarayTimecode> latest = m_watch.latestTimecode();
-    const QString text = latest ? QString::fromStdString(latest->toString()) : kNoTimecode;
-    if (text == m_timecode)
-        return;
-    m_timecode = text;
-    emit timecodeChanged();
-}
+ChannelSpecificSettings* ChannelUIManager::channelSettings() const { return m_projectSettings->channel(m_number); }
 
-void ChannelUIManager::setInputFormat(const QString& format)
-{
-    if (format == m_inputFormat)
-        return;
-    m_inputFormat = format;
-    emit inputFormatChanged();
-}
+bool ChannelUIManager::isPlaying() const { return m_outputStreamer && m_playback && m_playback->isPlaying(); }

@@ -1,6 +1,7 @@
 #include "qtui/ui/QmlTypes.h"
 
 #include "qtui/ui/AnalysisManager.h"
+#include "qtui/ui/AudioOverlayManager.h"
 #include "qtui/ui/CaptureManager.h"
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/ChannelController.h"
@@ -105,6 +106,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     module.creatable<ChannelUIManager>("ChannelUIManager");
     module.creatable<CaptureManager>("CaptureManager");
     module.creatable<CaptureUnit>("CaptureUnit");
+    module.creatable<AudioOverlayUnit>("AudioOverlayUnit");
+    module.uncreatable<AudioOverlayManager>("AudioOverlayManager");
     module.uncreatable<AnalysisManager>("AnalysisManager");
     module.uncreatable<HeadphonesAudio>("HeadphonesAudio");
     module.uncreatable<PopupBox>("PopupBox");

@@ -3,6 +3,7 @@
 
 #include "GuiTestSupport.h"
 
+#include "output/NoOutputStreamer.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelUIManager.h"
 #include "qtui/ui/LogEntryModel.h"
@@ -12,11 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 namespace {
 
+// A channel with a card output and no input. The outputs are never opened and live as long as
+// the test program.
 ChannelUIManager* addPlayOnlyChannel(UIManager& ui)
 {
-    auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr,
+    static std::deque<NoOutputStreamer> outputs;
+    NoOutputStreamer* output = &outputs.emplace_back(0, ui.count(), 0, 0);
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, output, nullptr, nullptr, nullptr,
                                          ui.count(), &ui);
     ui.addChannel(channel);
     return channel;
