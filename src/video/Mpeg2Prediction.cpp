@@ -72,7 +72,14 @@ void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane, int st
         kernels.copyBlock(plane + y * stride + x, stride, dst, dstStride, w, h, 0, average);
         return;
     }
-    kernels.copyBlock(plane + sy * stride + sx, stride, dst, dstStride, w, h, hx << 1 | hy, average);
+    const uint8_t* src = plane + sy * stride + sx;
+    kernels.copyBlock(src, stride, dst, dstStride, w, h, hx << 1 | hy, average);
+    // The macroblocks that follow mostly move as this one does: fetching their reference lines
+    // now, while this row's codes are read, keeps the copies from waiting on memory.
+    constexpr int kAhead = 4;
+    if (sx + (kAhead + 1) * w + 1 <= planeWidth)
+        for (int line = 0; line <= h; ++line)
+            __builtin_prefetch(src + line * stride + kAhead * w);
 }
 
 void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)

@@ -359,8 +359,7 @@ void MacroblockDecoder::addBlocks()
                 stride = lines * C;
             }
         }
-        s.kernels->idct(s.blocks[b], 0);
-        s.kernels->addBlock(s.blocks[b], dst, stride, intra);
+        s.kernels->idctAdd(s.blocks[b], dst, stride, intra);
     }
 }
 

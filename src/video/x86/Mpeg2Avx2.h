@@ -10,5 +10,8 @@ void idct8x8(int16_t* block, int extraBits = 0);
 void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
                bool average);
 void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra);
+// The inverse DCT added to the picture with no store of the samples between (the block's
+// contents are left undefined).
+void idctAdd(int16_t* block, uint8_t* dst, int stride, bool intra);
 
 } // namespace mpeg2::avx2

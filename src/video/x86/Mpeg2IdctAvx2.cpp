@@ -2,6 +2,7 @@
 
 #include "video/Mpeg2Idct.h"
 #include "video/Mpeg2IdctTransform.h"
+#include "video/x86/Mpeg2RowsAvx2.h"
 
 #include <immintrin.h>
 
@@ -118,9 +119,10 @@ void columnsInLanes(const Lanes* results, Lanes* out)
     inverse8<Lanes>(rows, 1, out);
 }
 
-} // namespace
-
-void idct8x8(int16_t* block, int extraBits)
+// The transform of `block` as four registers of two output rows each (rows 2p and 2p + 1 in
+// the halves of register p). Blocks beyond the lanes' range are transformed by the scalar form,
+// in place.
+void transform(int16_t* block, int extraBits, __m256i* rowPairs)
 {
     const int shift = rowShiftFor(extraBits);
     __m256i pairs[4];
@@ -132,7 +134,7 @@ void idct8x8(int16_t* block, int extraBits)
     if (_mm256_testz_si256(others, others)) {
         const __m256i sample = _mm256_set1_epi16(dcOnlySample(block[0], shift));
         for (int p = 0; p < 4; ++p)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 16 * p), sample);
+            rowPairs[p] = sample;
         return;
     }
     __m256i words[4];
@@ -148,6 +150,8 @@ void idct8x8(int16_t* block, int extraBits)
         columnsInLanes(results, out);
     } else {
         idct8x8Scalar(block, extraBits);
+        for (int p = 0; p < 4; ++p)
+            rowPairs[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 16 * p));
         return;
     }
     // Signed saturation in the pack is the scalar clamp to the 16-bit range; the pack works
@@ -156,9 +160,25 @@ void idct8x8(int16_t* block, int extraBits)
     for (int n = 0; n < 8; n += 2) {
         const __m256i a = _mm256_srai_epi32(_mm256_add_epi32(out[n].v, round), kColumnShift);
         const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(out[n + 1].v, round), kColumnShift);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 8 * n), packed);
+        rowPairs[n / 2] = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
     }
+}
+
+} // namespace
+
+void idct8x8(int16_t* block, int extraBits)
+{
+    __m256i rowPairs[4];
+    transform(block, extraBits, rowPairs);
+    for (int p = 0; p < 4; ++p)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 16 * p), rowPairs[p]);
+}
+
+void idctAdd(int16_t* block, uint8_t* dst, int stride, bool intra)
+{
+    __m256i rowPairs[4];
+    transform(block, 0, rowPairs);
+    addRowPairs(rowPairs, dst, stride, intra);
 }
 
 } // namespace mpeg2::avx2

@@ -1,25 +1,13 @@
 #include "video/x86/Mpeg2Avx2.h"
 
 #include "video/Mpeg2CopyForms.h"
+#include "video/x86/Mpeg2RowsAvx2.h"
 
 #include <immintrin.h>
 
 namespace mpeg2::avx2 {
 
 namespace {
-
-// Eight bytes of each of two lines, in the two halves of a 128-bit register.
-__m128i loadTwo(const uint8_t* p, int stride)
-{
-    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
-}
-
-void storeTwo(uint8_t* p, int stride, __m128i v)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(v, v));
-}
 
 // Two lines in one register: 16-sample blocks a line in each 128-bit half, 8-sample blocks a
 // line in each 64-bit half of a 128-bit register. Block heights are always even.
@@ -111,19 +99,12 @@ void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int 
     runMpeg2CopyForm<CopyForm>(src, stride, dst, dstStride, width, height, half, average);
 }
 
-// Two lines a register: saturating 16-bit sums packed with unsigned saturation clamp to 0..255
-// exactly as the scalar sum does for every 16-bit IDCT output.
 void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
 {
-    const __m256i bias = _mm256_set1_epi16(128);
-    for (int y = 0; y < 8; y += 2, dst += 2 * stride) {
-        const __m256i residual = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 8 * y));
-        __m256i base = bias;
-        if (!intra)
-            base = _mm256_cvtepu8_epi16(loadTwo(dst, stride));
-        const __m256i sum = _mm256_adds_epi16(residual, base);
-        storeTwo(dst, stride, _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
-    }
+    __m256i rowPairs[4];
+    for (int p = 0; p < 4; ++p)
+        rowPairs[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 16 * p));
+    addRowPairs(rowPairs, dst, stride, intra);
 }
 
 } // namespace mpeg2::avx2
