@@ -67,11 +67,13 @@ void mpeg2IdctAddScalar(int16_t* block, uint8_t* dst, int stride, bool intra)
 const Mpeg2PixelKernels& mpeg2PixelKernels(SimdLevel level)
 {
     static const Mpeg2PixelKernels kernels[] = {
-        {idct8x8Scalar, mpeg2CopyBlockScalar, mpeg2AddBlockScalar, mpeg2IdctAddScalar, mpeg2InterleaveLineScalar},
+        {idct8x8Scalar, mpeg2CopyBlockScalar, mpeg2AddBlockScalar, mpeg2IdctAddScalar, mpeg2InterleaveLineScalar,
+         kMpeg2CopyForms<CopyForm>},
         {mpeg2::sse41::idct8x8, mpeg2::sse41::copyBlock, mpeg2::sse41::addBlock,
-         idctThenAdd<mpeg2::sse41::idct8x8, mpeg2::sse41::addBlock>, mpeg2::sse41::interleaveLine},
+         idctThenAdd<mpeg2::sse41::idct8x8, mpeg2::sse41::addBlock>, mpeg2::sse41::interleaveLine,
+         mpeg2::sse41::copyForms},
         {mpeg2::avx2::idct8x8, mpeg2::avx2::copyBlock, mpeg2::avx2::addBlock, mpeg2::avx2::idctAdd,
-         mpeg2::sse41::interleaveLine},
+         mpeg2::sse41::interleaveLine, mpeg2::avx2::copyForms},
     };
     return kernels[int(level)];
 }

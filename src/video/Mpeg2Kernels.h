@@ -17,6 +17,7 @@
 // interleaveLine: one output line in Cb Y Cr Y order from `pairs` Cb and Cr samples and twice as
 // many luma samples.
 
+#include "video/Mpeg2CopyForms.h"
 #include "video/VideoSimd.h"
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct Mpeg2PixelKernels {
     void (*addBlock)(const int16_t* block, uint8_t* dst, int stride, bool intra);
     void (*idctAdd)(int16_t* block, uint8_t* dst, int stride, bool intra);
     void (*interleaveLine)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);
+    const Mpeg2CopyForm* copyForms; // copyBlock's forms, by mpeg2CopyFormIndex
 };
 
 // The kernels of `level` (not capped: the caller asks only for a level the processor has).

@@ -69,11 +69,11 @@ void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane, int st
         dx = dy = 0; // outside the reference: no motion, which is always inside
         if (x < 0 || y < 0 || x + w > planeWidth || y + h > planeHeight)
             return;
-        kernels.copyBlock(plane + y * stride + x, stride, dst, dstStride, w, h, 0, average);
+        kernels.copyForms[mpeg2CopyFormIndex(w, 0, average)](plane + y * stride + x, stride, dst, dstStride, h);
         return;
     }
     const uint8_t* src = plane + sy * stride + sx;
-    kernels.copyBlock(src, stride, dst, dstStride, w, h, hx << 1 | hy, average);
+    kernels.copyForms[mpeg2CopyFormIndex(w, hx << 1 | hy, average)](src, stride, dst, dstStride, h);
     // The macroblocks that follow mostly move as this one does: fetching their reference lines
     // now, while this row's codes are read, keeps the copies from waiting on memory.
     constexpr int kAhead = 4;

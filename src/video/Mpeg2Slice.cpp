@@ -399,6 +399,12 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
 
     s.address = int32_t(start);
     s.increment = 1;
+    s.x = (s.address % mbColumns) * 16 - 16; // moved onto the first macroblock in the loop
+    s.y = (s.address / mbColumns) * 16;
+    if (s.x < 0) {
+        s.x += codedWidth;
+        s.y -= 16;
+    }
     MacroblockDecoder mb(*this, s);
     mb.resetDcPredictors();
     mb.resetVectorPredictors();
@@ -410,8 +416,12 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
             if (s.increment <= 0)
                 return true;
         }
-        s.x = (s.address % mbColumns) * 16;
-        s.y = (s.address / mbColumns) * 16;
+        // The position follows the address without a division per macroblock.
+        s.x += 16;
+        if (s.x == codedWidth) {
+            s.x = 0;
+            s.y += 16;
+        }
         if (s.increment > 1)
             mb.skipped();
         else if (!mb.decode())

@@ -99,6 +99,8 @@ void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int 
     runMpeg2CopyForm<CopyForm>(src, stride, dst, dstStride, width, height, half, average);
 }
 
+const Mpeg2CopyForm* const copyForms = kMpeg2CopyForms<CopyForm>;
+
 void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
 {
     __m256i rowPairs[4];
