@@ -123,14 +123,19 @@ void MacroblockDecoder::skipped()
 bool MacroblockDecoder::motionVector(int v, int dir)
 {
     const Mpeg2VlcTable& table = tables.motionCode;
+    // The reader is worked on as a local copy, which the compiler keeps in registers, and
+    // written back at the end.
+    Mpeg2BitReader bits = r;
     for (int t = 0; t < 2; ++t) {
         const int rSize = std::clamp(h.f_code[dir * 2 + t] - 1, 0, 8);
-        int code = readVlc(r, table);
-        if (code == kMpeg2VlcInvalid)
+        int code = readVlc(bits, table);
+        if (code == kMpeg2VlcInvalid) {
+            r = bits;
             return false;
-        if (code != 0 && r.getBit())
+        }
+        if (code != 0 && bits.getBit())
             code = -code;
-        const int residual = rSize && code ? int(r.getBits(rSize)) : 0;
+        const int residual = rSize && code ? int(bits.getBits(rSize)) : 0;
         const bool halved = t == 1 && framePicture && s.fieldFormat;
         const int predictor = halved ? s.vectorPredictor[v][dir][t] >> 1 : s.vectorPredictor[v][dir][t];
         int delta = 0;
@@ -160,10 +165,11 @@ bool MacroblockDecoder::motionVector(int v, int dir)
         s.vectors[v][dir][t] = vector;
         s.vectorPredictor[v][dir][t] = halved ? vector * 2 : vector;
         if (s.dualPrime) {
-            const int bit = int(r.getBits(1));
-            s.dualPrimeDifferential[t] = bit ? (r.getBit() ? -1 : 1) : 0;
+            const int bit = int(bits.getBits(1));
+            s.dualPrimeDifferential[t] = bit ? (bits.getBit() ? -1 : 1) : 0;
         }
     }
+    r = bits;
     return true;
 }
 
