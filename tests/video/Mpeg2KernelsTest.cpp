@@ -43,13 +43,18 @@ TEST(Mpeg2Kernels, CopyKernelsAgreeWithTheirScalarTwins)
                         for (uint8_t& b : scalar)
                             b = uint8_t(random());
                         vector = scalar;
+                        std::vector<uint8_t> direct = scalar; // the form prediction calls from the table
                         const uint8_t* from = source.data() + y * kStride + x;
                         mpeg2CopyBlockScalar(from, kStride, scalar.data() + 3, kStride, width, height, half,
                                              average);
-                        mpeg2PixelKernels(level).copyBlock(from, kStride, vector.data() + 3, kStride, width, height,
-                                                           half, average);
+                        const Mpeg2PixelKernels& kernels = mpeg2PixelKernels(level);
+                        kernels.copyBlock(from, kStride, vector.data() + 3, kStride, width, height, half, average);
+                        kernels.copyForms[mpeg2CopyFormIndex(width, half, average)](from, kStride, direct.data() + 3,
+                                                                                    kStride, height);
                         ASSERT_EQ(scalar, vector)
                             << "level " << int(level) << " width " << width << " half " << half << " average " << average;
+                        ASSERT_EQ(scalar, direct) << "table form, level " << int(level) << " width " << width
+                                                  << " half " << half << " average " << average;
                     }
 }
 
