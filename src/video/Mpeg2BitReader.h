@@ -48,9 +48,11 @@ struct Mpeg2BitReader {
     // n from 1 to 32.
     uint32_t showBits(int n) const { return uint32_t(buffer >> (64 - n)); }
 
+    // n from 0 to 32: a shift that needs no guard against the whole width, which keeps it off
+    // the chain of dependent reads that variable-length decoding is.
     void skipBits(int n)
     {
-        buffer = n >= 64 ? 0 : buffer << n;
+        buffer <<= n;
         valid -= n;
         if (valid <= 32)
             refill();

@@ -47,12 +47,33 @@ void mpeg2AddBlockScalar(const int16_t* block, uint8_t* dst, int stride, bool in
             dst[x] = uint8_t(std::clamp(block[y * 8 + x] + (intra ? 128 : dst[x]), 0, 255));
 }
 
+namespace {
+
+// The transform and the addition one after the other, for the levels that have no joined form.
+template <void (*Idct)(int16_t*, int), void (*Add)(const int16_t*, uint8_t*, int, bool)>
+void idctThenAdd(int16_t* block, uint8_t* dst, int stride, bool intra)
+{
+    Idct(block, 0);
+    Add(block, dst, stride, intra);
+}
+
+} // namespace
+
+void mpeg2IdctAddScalar(int16_t* block, uint8_t* dst, int stride, bool intra)
+{
+    idctThenAdd<idct8x8Scalar, mpeg2AddBlockScalar>(block, dst, stride, intra);
+}
+
 const Mpeg2PixelKernels& mpeg2PixelKernels(SimdLevel level)
 {
     static const Mpeg2PixelKernels kernels[] = {
-        {idct8x8Scalar, mpeg2CopyBlockScalar, mpeg2AddBlockScalar, mpeg2InterleaveLineScalar},
-        {mpeg2::sse41::idct8x8, mpeg2::sse41::copyBlock, mpeg2::sse41::addBlock, mpeg2::sse41::interleaveLine},
-        {mpeg2::avx2::idct8x8, mpeg2::avx2::copyBlock, mpeg2::avx2::addBlock, mpeg2::sse41::interleaveLine},
+        {idct8x8Scalar, mpeg2CopyBlockScalar, mpeg2AddBlockScalar, mpeg2IdctAddScalar, mpeg2InterleaveLineScalar,
+         kMpeg2CopyForms<CopyForm>},
+        {mpeg2::sse41::idct8x8, mpeg2::sse41::copyBlock, mpeg2::sse41::addBlock,
+         idctThenAdd<mpeg2::sse41::idct8x8, mpeg2::sse41::addBlock>, mpeg2::sse41::interleaveLine,
+         mpeg2::sse41::copyForms},
+        {mpeg2::avx2::idct8x8, mpeg2::avx2::copyBlock, mpeg2::avx2::addBlock, mpeg2::avx2::idctAdd,
+         mpeg2::sse41::interleaveLine, mpeg2::avx2::copyForms},
     };
     return kernels[int(level)];
 }

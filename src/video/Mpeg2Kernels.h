@@ -11,9 +11,13 @@
 // addBlock: 8 x 8 inverse-DCT output added to the prediction in the picture, or to 128 for an
 // intra block, clamped to 0..255.
 //
+// idctAdd: the inverse DCT of a block added to the prediction as addBlock adds it (the block's
+// contents are left undefined); the AVX2 form keeps the samples in registers between the two.
+//
 // interleaveLine: one output line in Cb Y Cr Y order from `pairs` Cb and Cr samples and twice as
 // many luma samples.
 
+#include "video/Mpeg2CopyForms.h"
 #include "video/VideoSimd.h"
 
 #include <cstdint>
@@ -30,7 +34,9 @@ struct Mpeg2PixelKernels {
     void (*copyBlock)(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height, int half,
                       bool average);
     void (*addBlock)(const int16_t* block, uint8_t* dst, int stride, bool intra);
+    void (*idctAdd)(int16_t* block, uint8_t* dst, int stride, bool intra);
     void (*interleaveLine)(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);
+    const Mpeg2CopyForm* copyForms; // copyBlock's forms, by mpeg2CopyFormIndex
 };
 
 // The kernels of `level` (not capped: the caller asks only for a level the processor has).
@@ -40,4 +46,5 @@ const Mpeg2PixelKernels& mpeg2PixelKernels(SimdLevel level);
 void mpeg2CopyBlockScalar(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int width, int height,
                           int half, bool average);
 void mpeg2AddBlockScalar(const int16_t* block, uint8_t* dst, int stride, bool intra);
+void mpeg2IdctAddScalar(int16_t* block, uint8_t* dst, int stride, bool intra);
 void mpeg2InterleaveLineScalar(const uint8_t* y, const uint8_t* cb, const uint8_t* cr, uint8_t* out, int pairs);

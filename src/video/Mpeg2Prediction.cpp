@@ -18,6 +18,34 @@ struct Part {
     bool average;
 };
 
+// One block copy from a reference plane: w x h samples at half-sample vector (dx, dy) from
+// (x, y) of a plane of planeWidth x planeHeight samples, `stride` bytes a line; written into or,
+// with `average`, averaged into dst. A vector whose block would reach outside the plane is
+// replaced by 0. Inline, so that its many arguments need not pass through the stack.
+inline void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane, int stride, int planeWidth, int planeHeight, int x, int y, int dx, int dy,
+                  int w, int h, uint8_t* dst, int dstStride, bool average)
+{
+    const int hx = dx & 1, hy = dy & 1;
+    const int sx = x + (dx >> 1), sy = y + (dy >> 1);
+    if (sx < 0 || sy < 0 || sx + w + hx > planeWidth || sy + h + hy > planeHeight) {
+        // Outside the reference: no motion, which is always inside.
+        if (x < 0 || y < 0 || x + w > planeWidth || y + h > planeHeight)
+            return;
+        kernels.copyForms[mpeg2CopyFormIndex(w, 0, average)](plane + y * stride + x, stride, dst, dstStride, h);
+        return;
+    }
+    const uint8_t* src = plane + sy * stride + sx;
+    kernels.copyForms[mpeg2CopyFormIndex(w, hx << 1 | hy, average)](src, stride, dst, dstStride, h);
+    // The macroblocks that follow mostly move as this one does: fetching their reference lines
+    // now, while this row's codes are read, keeps the copies from waiting on memory. Luma only:
+    // the chroma lines a few macroblocks on, half as wide, mostly lie in the cache lines this
+    // copy has just read.
+    constexpr int kAhead = 4;
+    if (w == 16 && sx + (kAhead + 1) * w + 1 <= planeWidth)
+        for (int line = 0; line <= h; ++line)
+            __builtin_prefetch(src + line * stride + kAhead * w);
+}
+
 void predictPart(const Mpeg2Decoder& d, const Mpeg2PixelKernels& k, const Part& p)
 {
     const bool is420 = d.headers.chroma_format == kMpeg2Chroma420;
@@ -59,21 +87,6 @@ void dualPrimeVectors(const Mpeg2Decoder& d, const Mpeg2SliceState& s, int out[2
 }
 
 } // namespace
-
-void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane, int stride, int planeWidth, int planeHeight, int x, int y, int dx, int dy,
-                  int w, int h, uint8_t* dst, int dstStride, bool average)
-{
-    const int hx = dx & 1, hy = dy & 1;
-    const int sx = x + (dx >> 1), sy = y + (dy >> 1);
-    if (sx < 0 || sy < 0 || sx + w + hx > planeWidth || sy + h + hy > planeHeight) {
-        dx = dy = 0; // outside the reference: no motion, which is always inside
-        if (x < 0 || y < 0 || x + w > planeWidth || y + h > planeHeight)
-            return;
-        kernels.copyBlock(plane + y * stride + x, stride, dst, dstStride, w, h, 0, average);
-        return;
-    }
-    kernels.copyBlock(plane + sy * stride + sx, stride, dst, dstStride, w, h, hx << 1 | hy, average);
-}
 
 void formPrediction(const Mpeg2Decoder& d, const Mpeg2SliceState& s)
 {

@@ -26,9 +26,8 @@ int readVlc(Mpeg2BitReader& r, const Mpeg2VlcTable& table)
 }
 
 // macroblock_address_increment with escapes and stuffing; -1 for an invalid code.
-int readIncrement(Mpeg2BitReader& r)
+int readIncrement(Mpeg2BitReader& r, const Mpeg2VlcTable& table)
 {
-    const Mpeg2VlcTable& table = mpeg2Tables().increment;
     int total = 0;
     for (;;) {
         const int v = readVlc(r, table);
@@ -54,7 +53,8 @@ int quantiserScale(const Mpeg2Headers& h, int code) { return h.q_scale_type ? kM
 class MacroblockDecoder {
 public:
     MacroblockDecoder(const Mpeg2Decoder& d, Mpeg2SliceState& s)
-        : d(d), h(d.headers), s(s), r(*s.reader), framePicture(h.picture_structure == kMpeg2FramePicture),
+        : d(d), h(d.headers), s(s), r(*s.reader), tables(mpeg2Tables()),
+          framePicture(h.picture_structure == kMpeg2FramePicture),
           parity(h.picture_structure == kMpeg2BottomField ? 1 : 0)
     {
     }
@@ -78,6 +78,7 @@ private:
     const Mpeg2Headers& h;
     Mpeg2SliceState& s;
     Mpeg2BitReader& r;
+    const Mpeg2Tables& tables; // looked up once a slice, not at every code
     const bool framePicture;
     const int parity;
 };
@@ -121,15 +122,20 @@ void MacroblockDecoder::skipped()
 
 bool MacroblockDecoder::motionVector(int v, int dir)
 {
-    const Mpeg2VlcTable& table = mpeg2Tables().motionCode;
+    const Mpeg2VlcTable& table = tables.motionCode;
+    // The reader is worked on as a local copy, which the compiler keeps in registers, and
+    // written back at the end.
+    Mpeg2BitReader bits = r;
     for (int t = 0; t < 2; ++t) {
         const int rSize = std::clamp(h.f_code[dir * 2 + t] - 1, 0, 8);
-        int code = readVlc(r, table);
-        if (code == kMpeg2VlcInvalid)
+        int code = readVlc(bits, table);
+        if (code == kMpeg2VlcInvalid) {
+            r = bits;
             return false;
-        if (code != 0 && r.getBit())
+        }
+        if (code != 0 && bits.getBit())
             code = -code;
-        const int residual = rSize && code ? int(r.getBits(rSize)) : 0;
+        const int residual = rSize && code ? int(bits.getBits(rSize)) : 0;
         const bool halved = t == 1 && framePicture && s.fieldFormat;
         const int predictor = halved ? s.vectorPredictor[v][dir][t] >> 1 : s.vectorPredictor[v][dir][t];
         int delta = 0;
@@ -159,10 +165,11 @@ bool MacroblockDecoder::motionVector(int v, int dir)
         s.vectors[v][dir][t] = vector;
         s.vectorPredictor[v][dir][t] = halved ? vector * 2 : vector;
         if (s.dualPrime) {
-            const int bit = int(r.getBits(1));
-            s.dualPrimeDifferential[t] = bit ? (r.getBit() ? -1 : 1) : 0;
+            const int bit = int(bits.getBits(1));
+            s.dualPrimeDifferential[t] = bit ? (bits.getBit() ? -1 : 1) : 0;
         }
     }
+    r = bits;
     return true;
 }
 
@@ -235,7 +242,6 @@ bool readCoefficients(Mpeg2BitReader& reader, const Mpeg2ShortCoefficient* short
 
 bool MacroblockDecoder::intraBlock(int block, int16_t* out)
 {
-    const Mpeg2Tables& tables = mpeg2Tables();
     const int component = block < 4 ? 0 : (block & 1) ? 2 : 1;
     const int size = readVlc(r, component == 0 ? tables.dcSizeLuma : tables.dcSizeChroma);
     if (size == kMpeg2VlcInvalid)
@@ -258,7 +264,6 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
 
 bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
 {
-    const Mpeg2Tables& tables = mpeg2Tables();
     const uint8_t* matrix = block < 4 || is420() ? h.nonIntraMatrix : h.chromaNonIntraMatrix;
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
     const int scale = s.quantiser_scale;
@@ -278,7 +283,7 @@ bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
 bool MacroblockDecoder::decode()
 {
     const int type = d.picture.picture_coding_type;
-    const int mt = readVlc(r, mpeg2Tables().macroblockType[type - 1]);
+    const int mt = readVlc(r, tables.macroblockType[type - 1]);
     if (mt == kMpeg2VlcInvalid)
         return false;
     s.macroblockType = mt;
@@ -305,7 +310,7 @@ bool MacroblockDecoder::decode()
         r.skipBits(1);
     const int blocks = d.blocksPerMacroblock;
     if (mt & kMbPattern) {
-        const int cbp = readVlc(r, mpeg2Tables().codedBlockPattern);
+        const int cbp = readVlc(r, tables.codedBlockPattern);
         if (cbp == kMpeg2VlcInvalid)
             return false;
         s.codedBlockPattern = blocks == 8 ? cbp << 2 | int(r.getBits(2)) : cbp;
@@ -359,8 +364,7 @@ void MacroblockDecoder::addBlocks()
                 stride = lines * C;
             }
         }
-        s.kernels->idct(s.blocks[b], 0);
-        s.kernels->addBlock(s.blocks[b], dst, stride, intra);
+        s.kernels->idctAdd(s.blocks[b], dst, stride, intra);
     }
 }
 
@@ -387,7 +391,8 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
             ++s.extraInformationBytes;
         }
     }
-    const int first = readIncrement(r);
+    const Mpeg2VlcTable& increments = mpeg2Tables().increment;
+    const int first = readIncrement(r, increments);
     if (first < 0)
         return false;
     const int64_t row = int64_t(s.slice_vertical_position_extension) * 128 + (code & 0xFF) - 1;
@@ -400,6 +405,12 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
 
     s.address = int32_t(start);
     s.increment = 1;
+    s.x = (s.address % mbColumns) * 16 - 16; // moved onto the first macroblock in the loop
+    s.y = (s.address / mbColumns) * 16;
+    if (s.x < 0) {
+        s.x += codedWidth;
+        s.y -= 16;
+    }
     MacroblockDecoder mb(*this, s);
     mb.resetDcPredictors();
     mb.resetVectorPredictors();
@@ -407,12 +418,16 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
         if (s.increment == 0) {
             if (r.showBits(23) == 0)
                 return true;
-            s.increment = readIncrement(r);
+            s.increment = readIncrement(r, increments);
             if (s.increment <= 0)
                 return true;
         }
-        s.x = (s.address % mbColumns) * 16;
-        s.y = (s.address / mbColumns) * 16;
+        // The position follows the address without a division per macroblock.
+        s.x += 16;
+        if (s.x == codedWidth) {
+            s.x = 0;
+            s.y += 16;
+        }
         if (s.increment > 1)
             mb.skipped();
         else if (!mb.decode())

@@ -200,16 +200,16 @@ void expandCoefficients(const CoefficientEntry (&codes)[N], Mpeg2Coefficient* ta
 std::vector<Mpeg2ShortCoefficient> shortForm(const std::vector<Mpeg2Coefficient>& table)
 {
     constexpr int kBits = kMpeg2ShortCoefficientBits;
-    std::vector<Mpeg2ShortCoefficient> out(size_t(1) << kBits, Mpeg2ShortCoefficient{kMpeg2InvalidCode, 0, 0});
+    std::vector<Mpeg2ShortCoefficient> out(size_t(1) << kBits, Mpeg2ShortCoefficient{0, kMpeg2InvalidCode, 0});
     for (unsigned i = 0; i < out.size(); ++i) {
         const Mpeg2Coefficient& c = table[i << (16 - kBits)];
         if (c.length == 0)
             continue;
         if (c.run == kMpeg2EndOfBlock || c.run == kMpeg2Escape) {
-            out[i] = Mpeg2ShortCoefficient{c.run, c.length, 0};
+            out[i] = Mpeg2ShortCoefficient{c.length, c.run, 0};
         } else if (c.length < kBits) {
             const bool negative = (i >> (kBits - 1 - c.length)) & 1;
-            out[i] = Mpeg2ShortCoefficient{c.run, uint8_t(c.length + 1), int16_t(negative ? -c.level : c.level)};
+            out[i] = Mpeg2ShortCoefficient{uint8_t(c.length + 1), c.run, int16_t(negative ? -c.level : c.level)};
         }
     }
     return out;

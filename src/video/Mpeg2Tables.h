@@ -28,9 +28,11 @@ struct Mpeg2Coefficient {
 // The common codes again, looked up by the next 11 bits: a run-level code that fits there with
 // its sign bit has its run, signed level and length with the sign; end of block and escape their
 // run and code length; every other code (longer, or invalid) length 0, for the 16-bit table.
+// The length comes first, so that it is the low byte of the loaded entry: the shift that
+// consumes the code takes it without an extraction, on the chain from one code to the next.
 struct Mpeg2ShortCoefficient {
-    uint8_t run;
     uint8_t length;
+    uint8_t run;
     int16_t level;
 };
 

@@ -1,12 +1,15 @@
 // The SSE4.1 and AVX2 twins (those the processor has) of the MPEG-2 prediction copy kernels,
-// block addition and line interleave give the same bytes as the scalar forms, for every kernel
-// and random pictures, vectors and coefficients (the whole 16-bit range included).
+// block addition, joined inverse DCT and addition, and line interleave give the same bytes as
+// the scalar forms, for every kernel and random pictures, vectors and coefficients (the whole
+// 16-bit range included).
 
 #include "../support/SeededRandom.h"
+#include "video/Mpeg2Idct.h"
 #include "video/Mpeg2Kernels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -40,13 +43,18 @@ TEST(Mpeg2Kernels, CopyKernelsAgreeWithTheirScalarTwins)
                         for (uint8_t& b : scalar)
                             b = uint8_t(random());
                         vector = scalar;
+                        std::vector<uint8_t> direct = scalar; // the form prediction calls from the table
                         const uint8_t* from = source.data() + y * kStride + x;
                         mpeg2CopyBlockScalar(from, kStride, scalar.data() + 3, kStride, width, height, half,
                                              average);
-                        mpeg2PixelKernels(level).copyBlock(from, kStride, vector.data() + 3, kStride, width, height,
-                                                           half, average);
+                        const Mpeg2PixelKernels& kernels = mpeg2PixelKernels(level);
+                        kernels.copyBlock(from, kStride, vector.data() + 3, kStride, width, height, half, average);
+                        kernels.copyForms[mpeg2CopyFormIndex(width, half, average)](from, kStride, direct.data() + 3,
+                                                                                    kStride, height);
                         ASSERT_EQ(scalar, vector)
                             << "level " << int(level) << " width " << width << " half " << half << " average " << average;
+                        ASSERT_EQ(scalar, direct) << "table form, level " << int(level) << " width " << width
+                                                  << " half " << half << " average " << average;
                     }
 }
 
@@ -67,6 +75,34 @@ TEST(Mpeg2Kernels, BlockAdditionAgreesWithItsScalarTwin)
             mpeg2PixelKernels(level).addBlock(block, vector.data(), 16, intra);
             ASSERT_EQ(scalar, vector) << "level " << int(level) << " round " << round;
         }
+}
+
+TEST(Mpeg2Kernels, JoinedTransformAndAdditionAgreeWithTheScalarSteps)
+{
+    SeededRandom random(3127);
+    // Coefficients of real streams, a DC-only block, and values that leave the vector lanes'
+    // range (the scalar transform's share).
+    for (SimdLevel level : vectorLevels())
+        for (int limit : {0, 300, 2048, 32768})
+            for (int round = 0; round < 200; ++round) {
+                int16_t block[64] = {};
+                if (limit == 0)
+                    block[0] = int16_t(int(random() % 4096) - 2048);
+                for (int i = 0; limit && i < 1 + int(random() % 40); ++i)
+                    block[random() % 64] = int16_t(int(random() % uint32_t(2 * limit)) - limit);
+                int16_t scalarBlock[64], vectorBlock[64];
+                std::copy(block, block + 64, scalarBlock);
+                std::copy(block, block + 64, vectorBlock);
+                std::vector<uint8_t> scalar(24 * 8), vector;
+                for (uint8_t& b : scalar)
+                    b = uint8_t(random());
+                vector = scalar;
+                const bool intra = round % 2 == 0;
+                idct8x8Scalar(scalarBlock);
+                mpeg2AddBlockScalar(scalarBlock, scalar.data() + 5, 24, intra);
+                mpeg2PixelKernels(level).idctAdd(vectorBlock, vector.data() + 5, 24, intra);
+                ASSERT_EQ(scalar, vector) << "level " << int(level) << " limit " << limit << " round " << round;
+            }
 }
 
 TEST(Mpeg2Kernels, LineInterleaveAgreesWithItsScalarTwin)

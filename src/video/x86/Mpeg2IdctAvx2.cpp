@@ -2,6 +2,7 @@
 
 #include "video/Mpeg2Idct.h"
 #include "video/Mpeg2IdctTransform.h"
+#include "video/x86/Mpeg2RowsAvx2.h"
 
 #include <immintrin.h>
 
@@ -20,6 +21,71 @@ struct Lanes {
     friend Lanes operator*(int32_t c, Lanes a) { return {_mm256_mullo_epi32(_mm256_set1_epi32(c), a.v)}; }
 };
 
+// Both passes work on lanes that each hold one line of the block, so that a pass is sums of
+// products of whole registers (no horizontal adds). Each product (pmaddwd) takes a pair of
+// inputs, (0, 4), (2, 6), (1, 5) or (3, 7), as the two 16-bit halves of a lane: the pairs of
+// the even and odd halves of the shared transform. The transposes that put lines into lanes
+// leave the rows of the block in this lane order.
+constexpr int kLaneRow[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Two constants as the low and high 16-bit halves of every lane.
+__m256i pairOf(int32_t low, int32_t high)
+{
+    return _mm256_set1_epi32(int32_t(uint32_t(uint16_t(low)) | uint32_t(uint16_t(high)) << 16));
+}
+
+// The shared transform on lanes of input pairs (0, 4), (2, 6), (1, 5), (3, 7): its even and odd
+// halves in four and eight products. Exact: the same integer sums as the scalar form.
+void transformPairs(__m256i p04, __m256i p26, __m256i p15, __m256i p37, __m256i* out)
+{
+    const __m256i a0 = _mm256_madd_epi16(p04, pairOf(kC4, kC4)), a1 = _mm256_madd_epi16(p04, pairOf(kC4, -kC4));
+    const __m256i a2 = _mm256_madd_epi16(p26, pairOf(kC6, -kC2)), a3 = _mm256_madd_epi16(p26, pairOf(kC2, kC6));
+    const __m256i e0 = _mm256_add_epi32(a0, a3), e3 = _mm256_sub_epi32(a0, a3);
+    const __m256i e1 = _mm256_add_epi32(a1, a2), e2 = _mm256_sub_epi32(a1, a2);
+    const __m256i o0 = _mm256_add_epi32(_mm256_madd_epi16(p15, pairOf(kC1, kC5)), _mm256_madd_epi16(p37, pairOf(kC3, kC7)));
+    const __m256i o1 = _mm256_add_epi32(_mm256_madd_epi16(p15, pairOf(kC3, -kC1)), _mm256_madd_epi16(p37, pairOf(-kC7, -kC5)));
+    const __m256i o2 = _mm256_add_epi32(_mm256_madd_epi16(p15, pairOf(kC5, kC7)), _mm256_madd_epi16(p37, pairOf(-kC1, kC3)));
+    const __m256i o3 = _mm256_add_epi32(_mm256_madd_epi16(p15, pairOf(kC7, kC3)), _mm256_madd_epi16(p37, pairOf(-kC5, -kC1)));
+    out[0] = _mm256_add_epi32(e0, o0);
+    out[7] = _mm256_sub_epi32(e0, o0);
+    out[1] = _mm256_add_epi32(e1, o1);
+    out[6] = _mm256_sub_epi32(e1, o1);
+    out[2] = _mm256_add_epi32(e2, o2);
+    out[5] = _mm256_sub_epi32(e2, o2);
+    out[3] = _mm256_add_epi32(e3, o3);
+    out[4] = _mm256_sub_epi32(e3, o3);
+}
+
+// The 32-bit words of four registers of two lines each regrouped by word: out[j] holds word j
+// of the lines, those of the low halves of in[0..3] then those of the high halves.
+void wordsByColumn(const __m256i* in, __m256i* out)
+{
+    const __m256i low01 = _mm256_unpacklo_epi32(in[0], in[1]), high01 = _mm256_unpackhi_epi32(in[0], in[1]);
+    const __m256i low23 = _mm256_unpacklo_epi32(in[2], in[3]), high23 = _mm256_unpackhi_epi32(in[2], in[3]);
+    out[0] = _mm256_unpacklo_epi64(low01, low23);
+    out[1] = _mm256_unpackhi_epi64(low01, low23);
+    out[2] = _mm256_unpacklo_epi64(high01, high23);
+    out[3] = _mm256_unpackhi_epi64(high01, high23);
+}
+
+// The row pass: results[n] holds output column n of every row (lanes in kLaneRow order),
+// rounded as the scalar form rounds. `pairs` are the block's rows two a register.
+void rowPass(const __m256i* pairs, __m256i round, __m128i count, Lanes* results)
+{
+    // Each row's coefficients as the pairs (0, 4), (2, 6), (1, 5), (3, 7), one a 32-bit word.
+    const __m256i order = _mm256_setr_epi8(0, 1, 8, 9, 4, 5, 12, 13, 2, 3, 10, 11, 6, 7, 14, 15, //
+                                           0, 1, 8, 9, 4, 5, 12, 13, 2, 3, 10, 11, 6, 7, 14, 15);
+    // Rows 0 and 1, 4 and 5, 2 and 3, 6 and 7: the lane order of kLaneRow.
+    const __m256i lines[4] = {_mm256_shuffle_epi8(pairs[0], order), _mm256_shuffle_epi8(pairs[2], order),
+                              _mm256_shuffle_epi8(pairs[1], order), _mm256_shuffle_epi8(pairs[3], order)};
+    __m256i words[4];
+    wordsByColumn(lines, words);
+    __m256i sums[8];
+    transformPairs(words[0], words[1], words[2], words[3], sums);
+    for (int n = 0; n < 8; ++n)
+        results[n] = {_mm256_sra_epi32(_mm256_add_epi32(sums[n], round), count)};
+}
+
 // True when every row result is within +-limit.
 bool withinRange(const Lanes* rows, int32_t limit)
 {
@@ -33,44 +99,51 @@ bool withinRange(const Lanes* rows, int32_t limit)
     return _mm256_testz_si256(outside, outside);
 }
 
-// The column pass as the basis matrix times the row results, two rows a product: each 32-bit
-// lane holds a column's results of rows k and k + 1 as 16-bit halves, and pmaddwd with the basis
-// pair (n, k), (n, k + 1) gives their share of output row n. Same sums as the shared transform.
-void columnsInPairs(const Lanes* rows, Lanes* out)
+// The column pass on row results that fit 16 bits: packed to 16 bits, the row results of the
+// pairs of rows (0, 4), (2, 6), (1, 5) and (3, 7) are put as the halves of each column's lane,
+// and the pairs are transformed as the rows were. Exact, as every sum stays below 2^31.
+void columnsInPairs(const Lanes* results, __m256i* out)
 {
-    __m256i pairs[4];
+    __m256i packed[4];
     for (int k = 0; k < 4; ++k)
-        pairs[k] = _mm256_blend_epi16(rows[2 * k].v, _mm256_slli_epi32(rows[2 * k + 1].v, 16), 0xAA);
-    // Pairs of rows that are all zero add nothing (blocks of inter pictures often end early).
-    int used = 4;
-    while (used > 1 && _mm256_testz_si256(pairs[used - 1], pairs[used - 1]))
-        --used;
-    for (int n = 0; n < 8; ++n) {
-        __m256i sum = _mm256_setzero_si256();
-        for (int k = 0; k < used; ++k)
-            sum = _mm256_add_epi32(sum, _mm256_madd_epi16(pairs[k], _mm256_set1_epi32(basisPair(n, 2 * k))));
-        out[n] = {sum};
-    }
+        packed[k] = _mm256_packs_epi32(results[k].v, results[k + 4].v);
+    __m256i grouped[4];
+    wordsByColumn(packed, grouped); // columns 0-3 of rows (0, 4) | (1, 5), (2, 6) | (3, 7), then 4-7
+    transformPairs(_mm256_permute2x128_si256(grouped[0], grouped[2], 0x20),
+                   _mm256_permute2x128_si256(grouped[1], grouped[3], 0x20),
+                   _mm256_permute2x128_si256(grouped[0], grouped[2], 0x31),
+                   _mm256_permute2x128_si256(grouped[1], grouped[3], 0x31), out);
 }
 
-// Two rows at once, one in each 128-bit half: products in pairs (pmaddwd) with the basis, pairs
-// summed across within each half, then the row rounding; gives the two rows' eight results.
-void rowPair(__m256i in, const __m256i* basis, __m256i round, __m128i count, Lanes* first, Lanes* second)
+// The column pass in 32-bit lanes for row results beyond 16 bits: the results are transposed
+// back to one row a register and run through the shared transform.
+void columnsInLanes(const Lanes* results, __m256i* out)
 {
-    __m256i half[2];
-    for (int h = 0; h < 2; ++h) {
-        const __m256i* b = basis + 4 * h;
-        const __m256i s01 = _mm256_hadd_epi32(_mm256_madd_epi16(in, b[0]), _mm256_madd_epi16(in, b[1]));
-        const __m256i s23 = _mm256_hadd_epi32(_mm256_madd_epi16(in, b[2]), _mm256_madd_epi16(in, b[3]));
-        half[h] = _mm256_sra_epi32(_mm256_add_epi32(_mm256_hadd_epi32(s01, s23), round), count);
+    __m256i t[8], u[8];
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = _mm256_unpacklo_epi32(results[i].v, results[i + 1].v);
+        t[i + 1] = _mm256_unpackhi_epi32(results[i].v, results[i + 1].v);
     }
-    *first = {_mm256_permute2x128_si256(half[0], half[1], 0x20)};
-    *second = {_mm256_permute2x128_si256(half[0], half[1], 0x31)};
+    for (int i = 0; i < 8; i += 4)
+        for (int k = 0; k < 2; ++k) {
+            u[i + 2 * k] = _mm256_unpacklo_epi64(t[i + k], t[i + k + 2]);
+            u[i + 2 * k + 1] = _mm256_unpackhi_epi64(t[i + k], t[i + k + 2]);
+        }
+    Lanes rows[8];
+    for (int i = 0; i < 4; ++i) {
+        rows[kLaneRow[i]] = {_mm256_permute2x128_si256(u[i], u[i + 4], 0x20)};
+        rows[kLaneRow[i + 4]] = {_mm256_permute2x128_si256(u[i], u[i + 4], 0x31)};
+    }
+    Lanes sums[8];
+    inverse8<Lanes>(rows, 1, sums);
+    for (int n = 0; n < 8; ++n)
+        out[n] = sums[n].v;
 }
 
-} // namespace
-
-void idct8x8(int16_t* block, int extraBits)
+// The transform of `block` as four registers of two output rows each (rows 2p and 2p + 1 in
+// the halves of register p). Blocks beyond the lanes' range are transformed by the scalar form,
+// in place.
+void transform(int16_t* block, int extraBits, __m256i* rowPairs)
 {
     const int shift = rowShiftFor(extraBits);
     __m256i pairs[4];
@@ -82,39 +155,47 @@ void idct8x8(int16_t* block, int extraBits)
     if (_mm256_testz_si256(others, others)) {
         const __m256i sample = _mm256_set1_epi16(dcOnlySample(block[0], shift));
         for (int p = 0; p < 4; ++p)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 16 * p), sample);
+            rowPairs[p] = sample;
         return;
     }
-    __m256i basis[8];
-    for (int n = 0; n < 8; ++n)
-        basis[n] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(kBasis[size_t(n)].data())));
-    const __m256i rowRound = _mm256_set1_epi32(1 << (shift - 1));
-    const __m128i count = _mm_cvtsi32_si128(shift);
-    Lanes rows[8];
-    for (int p = 0; p < 4; ++p) {
-        if (_mm256_testz_si256(pairs[p], pairs[p])) // zero rows give zero results, rounding included
-            rows[2 * p] = rows[2 * p + 1] = {_mm256_setzero_si256()};
-        else
-            rowPair(pairs[p], basis, rowRound, count, &rows[2 * p], &rows[2 * p + 1]);
-    }
-    Lanes out[8];
-    if (withinRange(rows, kRowResult16Bits)) {
-        columnsInPairs(rows, out);
-    } else if (withinRange(rows, kRowResultSafe)) {
-        inverse8<Lanes>(rows, 1, out);
+    Lanes results[8];
+    rowPass(pairs, _mm256_set1_epi32(1 << (shift - 1)), _mm_cvtsi32_si128(shift), results);
+    __m256i out[8];
+    if (withinRange(results, kRowResult16Bits)) {
+        columnsInPairs(results, out);
+    } else if (withinRange(results, kRowResultSafe)) {
+        columnsInLanes(results, out);
     } else {
         idct8x8Scalar(block, extraBits);
+        for (int p = 0; p < 4; ++p)
+            rowPairs[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 16 * p));
         return;
     }
     // Signed saturation in the pack is the scalar clamp to the 16-bit range; the pack works
     // within halves, so the quarters are put back in order after it.
     const __m256i round = _mm256_set1_epi32(1 << (kColumnShift - 1));
     for (int n = 0; n < 8; n += 2) {
-        const __m256i a = _mm256_srai_epi32(_mm256_add_epi32(out[n].v, round), kColumnShift);
-        const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(out[n + 1].v, round), kColumnShift);
-        const __m256i packed = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 8 * n), packed);
+        const __m256i a = _mm256_srai_epi32(_mm256_add_epi32(out[n], round), kColumnShift);
+        const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(out[n + 1], round), kColumnShift);
+        rowPairs[n / 2] = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
     }
+}
+
+} // namespace
+
+void idct8x8(int16_t* block, int extraBits)
+{
+    __m256i rowPairs[4];
+    transform(block, extraBits, rowPairs);
+    for (int p = 0; p < 4; ++p)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + 16 * p), rowPairs[p]);
+}
+
+void idctAdd(int16_t* block, uint8_t* dst, int stride, bool intra)
+{
+    __m256i rowPairs[4];
+    transform(block, 0, rowPairs);
+    addRowPairs(rowPairs, dst, stride, intra);
 }
 
 } // namespace mpeg2::avx2

@@ -1,25 +1,13 @@
 #include "video/x86/Mpeg2Avx2.h"
 
 #include "video/Mpeg2CopyForms.h"
+#include "video/x86/Mpeg2RowsAvx2.h"
 
 #include <immintrin.h>
 
 namespace mpeg2::avx2 {
 
 namespace {
-
-// Eight bytes of each of two lines, in the two halves of a 128-bit register.
-__m128i loadTwo(const uint8_t* p, int stride)
-{
-    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)));
-}
-
-void storeTwo(uint8_t* p, int stride, __m128i v)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + stride), _mm_unpackhi_epi64(v, v));
-}
 
 // Two lines in one register: 16-sample blocks a line in each 128-bit half, 8-sample blocks a
 // line in each 64-bit half of a 128-bit register. Block heights are always even.
@@ -48,23 +36,54 @@ struct TwoLines<8> {
     static V avg(V a, V b) { return _mm_avg_epu8(a, b); }
 };
 
+// One line of a block in a 128-bit register (8-sample blocks in its low half).
+template <int W>
+struct OneLine {
+    static __m128i load(const uint8_t* p)
+    {
+        return W == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
+                       : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    }
+    static void store(uint8_t* p, __m128i v)
+    {
+        if (W == 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+        else
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    }
+};
+
 // The rounded averages of the scalar kernel, in the same order: the diagonal value averages the
-// two rounded horizontal averages.
+// two rounded horizontal averages. Without vertical interpolation two lines go in a register;
+// with it a line at a time, each source line's (horizontal) value being made once and kept for
+// the output line below, which also needs it.
 template <int W, bool Average, bool HalfX, bool HalfY>
 struct CopyForm {
     static void run(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
     {
+        if (HalfY) {
+            using L = OneLine<W>;
+            const auto source = [](const uint8_t* p) {
+                const __m128i v = L::load(p);
+                return HalfX ? _mm_avg_epu8(v, L::load(p + 1)) : v;
+            };
+            __m128i above = source(src);
+            for (int line = 0; line < height; ++line, dst += dstStride) {
+                src += stride;
+                const __m128i below = source(src);
+                __m128i v = _mm_avg_epu8(above, below);
+                if (Average)
+                    v = _mm_avg_epu8(L::load(dst), v);
+                L::store(dst, v);
+                above = below;
+            }
+            return;
+        }
         using L = TwoLines<W>;
         for (int line = 0; line < height; line += 2, src += 2 * stride, dst += 2 * dstStride) {
             auto v = L::load(src, stride);
             if (HalfX)
                 v = L::avg(v, L::load(src + 1, stride));
-            if (HalfY) {
-                auto below = L::load(src + stride, stride);
-                if (HalfX)
-                    below = L::avg(below, L::load(src + stride + 1, stride));
-                v = L::avg(v, below);
-            }
             if (Average)
                 v = L::avg(L::load(dst, dstStride), v);
             L::store(dst, dstStride, v);
@@ -80,19 +99,14 @@ void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int 
     runMpeg2CopyForm<CopyForm>(src, stride, dst, dstStride, width, height, half, average);
 }
 
-// Two lines a register: saturating 16-bit sums packed with unsigned saturation clamp to 0..255
-// exactly as the scalar sum does for every 16-bit IDCT output.
+const Mpeg2CopyForm* const copyForms = kMpeg2CopyForms<CopyForm>;
+
 void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
 {
-    const __m256i bias = _mm256_set1_epi16(128);
-    for (int y = 0; y < 8; y += 2, dst += 2 * stride) {
-        const __m256i residual = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 8 * y));
-        __m256i base = bias;
-        if (!intra)
-            base = _mm256_cvtepu8_epi16(loadTwo(dst, stride));
-        const __m256i sum = _mm256_adds_epi16(residual, base);
-        storeTwo(dst, stride, _mm_packus_epi16(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
-    }
+    __m256i rowPairs[4];
+    for (int p = 0; p < 4; ++p)
+        rowPairs[p] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 16 * p));
+    addRowPairs(rowPairs, dst, stride, intra);
 }
 
 } // namespace mpeg2::avx2

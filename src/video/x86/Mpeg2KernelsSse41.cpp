@@ -59,6 +59,8 @@ void copyBlock(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int 
     runMpeg2CopyForm<CopyForm>(src, stride, dst, dstStride, width, height, half, average);
 }
 
+const Mpeg2CopyForm* const copyForms = kMpeg2CopyForms<CopyForm>;
+
 // Saturating 16-bit sums packed with unsigned saturation clamp to 0..255 exactly as the scalar
 // sum in int does for every 16-bit IDCT output.
 void addBlock(const int16_t* block, uint8_t* dst, int stride, bool intra)
