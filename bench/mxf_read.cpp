@@ -1,8 +1,10 @@
 // Reading a 1000-frame OP1a file (long-GOP MPEG-2 with PCM sound, made by ffmpeg): the index and
-// every picture frame, in frames per second. Through the MXF layer (partitions, index segments,
-// then each frame's element found from its index entry and read), through the MXF frame reader
-// (open, then every frame by number), and through libavformat's MXF demuxer reading every packet
-// of the same file. All read from the page cache.
+// every frame's picture and sound, in frames per second. Through the MXF layer (partitions, index
+// segments, then each content package read whole where its index entry puts it and its picture
+// found in memory), through the MXF frame reader (open, then every frame's picture and sound by
+// number), each timed in the same iteration as libavformat's MXF demuxer reading every packet of
+// the same file; the counters give both rates and libavformat's time over ours as the ratio
+// (above 1: ours is faster). All read from the page cache.
 
 #include "mxf/Klv.h"
 #include "mxf/MxfFrameReader.h"
@@ -16,6 +18,8 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,7 +46,8 @@ const std::string& testFile()
     return path;
 }
 
-// Opens the file, reads its partitions and index, then reads every frame's picture element.
+// Opens the file, reads its partitions and index, then reads every frame's content package in
+// one read and finds its picture element in it.
 int64_t readWithLayer(std::vector<uint8_t>& buffer)
 {
     using namespace mxf;
@@ -58,42 +63,44 @@ int64_t readWithLayer(std::vector<uint8_t>& buffer)
     }
     if (!listEssencePieces(*file, partitions, &pieces))
         return -1;
-    int64_t frames = 0;
-    Key key;
-    uint8_t llen;
-    uint64_t length;
+    std::vector<int64_t> positions;
     for (const IndexTableSegment& segment : segments) {
         for (const IndexEntry& entry : segment.indexEntries) {
             int64_t position;
-            if (!essencePosition(pieces, segment.bodySid, entry.streamOffset, &position) || !file->seek(position))
+            if (!essencePosition(pieces, segment.bodySid, entry.streamOffset, &position))
                 return -1;
-            // The edit unit's elements up to its picture.
-            while (readNextNonFillerKl(*file, &key, &llen, &length) && key.bytes[12] != kGcPictureItem)
-                skipValue(*file, length);
-            if (length > buffer.size())
-                buffer.resize(length);
-            if (!file->readExact(buffer.data(), length))
+            positions.push_back(position);
+        }
+    }
+    int64_t frames = 0;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        // The package ends where the next one starts, or where its essence piece ends.
+        const int64_t start = positions[i];
+        int64_t end = start;
+        for (const EssencePiece& piece : pieces)
+            if (start >= piece.filePosition && start < piece.fileEnd)
+                end = piece.fileEnd;
+        if (i + 1 < positions.size() && positions[i + 1] > start)
+            end = std::min(end, positions[i + 1]);
+        const auto span = size_t(end - start);
+        if (span > buffer.size())
+            buffer.resize(span);
+        if (file->readAt(start, buffer.data(), span) != span)
+            return -1;
+        Key key;
+        uint8_t llen;
+        uint64_t length;
+        for (size_t at = 0; at < span; at += 16 + llen + length) {
+            if (!decodeKl(buffer.data() + at, span - at, &key, &llen, &length) || length > span - at - 16 - llen)
                 return -1;
-            ++frames;
+            if (key.bytes[12] == kGcPictureItem) {
+                benchmark::DoNotOptimize(buffer[at + 16 + llen]);
+                ++frames;
+                break;
+            }
         }
     }
     return frames;
-}
-
-void BM_MxfLayerIndexAndFrames(benchmark::State& state)
-{
-    std::vector<uint8_t> buffer;
-    int64_t frames = 0;
-    testFile();
-    for (auto _ : state) {
-        const int64_t read = readWithLayer(buffer);
-        if (read != kFrames) {
-            state.SkipWithError("the layer did not read every frame");
-            return;
-        }
-        frames += read;
-    }
-    state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 
 void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int)
@@ -104,57 +111,79 @@ void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int)
     *buffer = bytes->data();
 }
 
-void BM_MxfFrameReader(benchmark::State& state)
+// Opens the file with the frame reader and reads every frame's picture and sound.
+int64_t readWithFrameReader(std::vector<uint8_t>& buffer)
 {
-    std::vector<uint8_t> buffer;
-    int64_t frames = 0;
-    testFile();
-    for (auto _ : state) {
-        mxf::MxfFrameReader reader(&buffer, provideBuffer);
-        if (!reader.open(testFile()) || reader.duration() != kFrames) {
-            state.SkipWithError("the frame reader cannot open the file");
-            return;
+    mxf::MxfFrameReader reader(&buffer, provideBuffer);
+    if (!reader.open(testFile()))
+        return -1;
+    for (uint32_t frame = 0; frame < reader.duration(); ++frame) {
+        uint8_t* data;
+        uint32_t length;
+        if (!reader.readVideoFrame(frame, &data, &length))
+            return -1;
+        for (uint32_t track = 0; track < reader.soundTrackCount(); ++track) {
+            if (!reader.readAudioFrame(frame, track, &data, &length))
+                return -1;
         }
-        for (uint32_t frame = 0; frame < reader.duration(); ++frame) {
-            uint8_t* data;
-            uint32_t length;
-            if (!reader.readVideoFrame(frame, &data, &length)) {
-                state.SkipWithError("the frame reader did not read every frame");
-                return;
-            }
-        }
-        frames += reader.duration();
     }
-    state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    return reader.duration();
 }
 
-void BM_LibavformatPackets(benchmark::State& state)
+// Every packet through the demuxer; the pictures among them.
+int64_t readWithLibavformat(AVPacket* packet)
 {
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, testFile().c_str(), nullptr, nullptr) < 0
+        || avformat_find_stream_info(context, nullptr) < 0)
+        return -1;
     int64_t frames = 0;
+    while (av_read_frame(context, packet) >= 0) {
+        benchmark::DoNotOptimize(packet->data[0]);
+        frames += context->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO;
+        av_packet_unref(packet);
+    }
+    avformat_close_input(&context);
+    return frames;
+}
+
+// Times `ours` and libavformat on the same file in every iteration.
+void compareWithLibavformat(benchmark::State& state, int64_t (*ours)(std::vector<uint8_t>&))
+{
+    using Clock = std::chrono::steady_clock;
     testFile();
     // Its complaints about the last entries' temporal offsets are not what is measured.
     av_log_set_level(AV_LOG_QUIET);
     AVPacket* packet = av_packet_alloc();
+    std::vector<uint8_t> buffer;
+    Clock::duration oursTime{}, theirsTime{};
+    int64_t frames = 0;
     for (auto _ : state) {
-        AVFormatContext* context = nullptr;
-        if (avformat_open_input(&context, testFile().c_str(), nullptr, nullptr) < 0
-            || avformat_find_stream_info(context, nullptr) < 0) {
-            state.SkipWithError("libavformat cannot open the file");
+        const auto start = Clock::now();
+        const int64_t oursRead = ours(buffer);
+        const auto middle = Clock::now();
+        const int64_t theirsRead = readWithLibavformat(packet);
+        theirsTime += Clock::now() - middle;
+        oursTime += middle - start;
+        if (oursRead != kFrames || theirsRead != kFrames) {
+            state.SkipWithError(oursRead != kFrames ? "ours did not read every frame" : "libavformat did not read every frame");
             break;
         }
-        while (av_read_frame(context, packet) >= 0) {
-            if (context->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
-                ++frames;
-            av_packet_unref(packet);
-        }
-        avformat_close_input(&context);
+        frames += kFrames;
     }
     av_packet_free(&packet);
-    state.counters["frames_per_second"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
+    const auto seconds = [](Clock::duration time) { return std::chrono::duration<double>(time).count(); };
+    if (oursTime.count() > 0 && theirsTime.count() > 0) {
+        state.counters["ours_fps"] = double(frames) / seconds(oursTime);
+        state.counters["libavformat_fps"] = double(frames) / seconds(theirsTime);
+        state.counters["ratio"] = seconds(theirsTime) / seconds(oursTime);
+    }
 }
 
-BENCHMARK(BM_MxfLayerIndexAndFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MxfFrameReader)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LibavformatPackets)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_MxfLayerAgainstLibavformat(benchmark::State& state) { compareWithLibavformat(state, readWithLayer); }
+void BM_MxfFrameReaderAgainstLibavformat(benchmark::State& state) { compareWithLibavformat(state, readWithFrameReader); }
+
+BENCHMARK(BM_MxfLayerAgainstLibavformat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MxfFrameReaderAgainstLibavformat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

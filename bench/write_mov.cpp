@@ -1,8 +1,10 @@
 // Writing speed of the MOV writer: 1000 1080p29.97 frames of the size ProRes 422 HQ gives
 // (about 917 KB, varying by a few percent) with eight channels of 24-bit sound as four stereo
 // tracks, a timecode and a caption track, to a file on tmpfs (/dev/shm), in frames per second.
-// The peer is FFmpeg copying the same movie's pictures and sound into a new MOV on the same
-// tmpfs.
+// Two peers: a dd-like writer putting as many bytes as the movie holds into a file of the same
+// folder, in blocks of a frame's size, timed in the same iteration (the ratio is its time over
+// ours: above 1, ours is faster); and FFmpeg copying the same movie's pictures and sound into a
+// new MOV on the same tmpfs.
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrameBuffer.h"
@@ -11,8 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -85,6 +89,56 @@ void BM_WriteMov1080pProResHq8Channels(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteMov1080pProResHq8Channels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writes `bytes` bytes into a new file in blocks of a frame's size, the way dd would; false when
+// a write fails.
+bool writeLikeDd(const std::string& path, uint64_t bytes)
+{
+    static const std::vector<uint8_t> block(kHqFrameBytes, 0x5A);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (uint64_t left = bytes; left > 0 && ok;) {
+        const auto piece = size_t(std::min<uint64_t>(left, block.size()));
+        ok = ::write(fd, block.data(), piece) == ssize_t(piece);
+        left -= piece;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+void BM_WriteMovAgainstDd(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::string folder = benchFolder();
+    const std::string movie = folder + "/take.mov";
+    const std::string peer = folder + "/dd.bin";
+    Clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        // Each write starts on an empty folder.
+        const auto start = Clock::now();
+        const bool written = writeTake(movie);
+        ours += Clock::now() - start;
+        const uint64_t bytes = written ? std::filesystem::file_size(movie) : 0;
+        std::filesystem::remove(movie);
+        const auto peerStart = Clock::now();
+        const bool copied = written && writeLikeDd(peer, bytes);
+        theirs += Clock::now() - peerStart;
+        std::filesystem::remove(peer);
+        if (!written || !copied) {
+            state.SkipWithError(written ? "the dd-like write failed" : "a frame was refused");
+            break;
+        }
+    }
+    const auto seconds = [](Clock::duration time) { return std::chrono::duration<double>(time).count(); };
+    if (ours.count() > 0 && theirs.count() > 0) {
+        state.counters["ours_fps"] = double(kFrames) * double(state.iterations()) / seconds(ours);
+        state.counters["dd_fps"] = double(kFrames) * double(state.iterations()) / seconds(theirs);
+        state.counters["ratio"] = seconds(theirs) / seconds(ours);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WriteMovAgainstDd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The peer: FFmpeg copies the pictures and the four sound tracks of the same take into a new MOV.
 void BM_FfmpegMovCopy1080pProResHq8Channels(benchmark::State& state)

@@ -50,6 +50,14 @@ bool decodeBer(const uint8_t* data, size_t available, uint64_t* length, uint8_t*
     return true;
 }
 
+bool decodeKl(const uint8_t* data, size_t available, Key* key, uint8_t* llen, uint64_t* length)
+{
+    if (available < 17)
+        return false;
+    std::copy(data, data + 16, key->bytes);
+    return decodeBer(data + 16, available - 16, length, llen);
+}
+
 bool readKl(MxfFile& file, Key* key, uint8_t* llen, uint64_t* length)
 {
     uint8_t field[kMaxLlen];

@@ -23,6 +23,8 @@ bool encodeBer(uint64_t length, uint8_t llen, uint8_t* out);
 // than 8 length bytes, a value of 2^63 or more) or cut short.
 bool decodeBer(const uint8_t* data, size_t available, uint64_t* length, uint8_t* llen);
 
+// A key and its length from `available` bytes in memory; false when cut short or malformed.
+bool decodeKl(const uint8_t* data, size_t available, Key* key, uint8_t* llen, uint64_t* length);
 // Reads a key and its length. The value is not checked against the file: see valueFits.
 bool readKl(MxfFile& file, Key* key, uint8_t* llen, uint64_t* length);
 // Reads KLs, skipping fill items (either fill key version), up to the first other one.

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace mxf {
@@ -18,6 +21,8 @@ class MxfStorage {
 public:
     virtual ~MxfStorage() = default;
     virtual size_t read(uint8_t* data, size_t count) = 0;
+    // Fills each of `parts` in turn from `position`; the bytes read in all.
+    virtual size_t readAt(int64_t position, std::span<iovec> parts) = 0;
     virtual bool write(const uint8_t* data, size_t count) = 0;
     virtual bool seek(int64_t position) = 0;
     virtual int64_t tell() const = 0;
@@ -55,6 +60,33 @@ public:
         if (!turnTo(Direction::Reading))
             return 0;
         return fread(data, 1, count, m_file);
+    }
+    size_t readAt(int64_t position, std::span<iovec> parts) override
+    {
+        // Bytes still in the stream's buffer reach the file first.
+        if (position < 0 || (m_direction == Direction::Writing && fflush(m_file) != 0))
+            return 0;
+        size_t got = 0;
+        while (!parts.empty()) {
+            const ssize_t part = preadv(fileno(m_file), parts.data(), int(std::min<size_t>(parts.size(), IOV_MAX)),
+                                        off_t(position) + off_t(got));
+            if (part < 0 && errno == EINTR)
+                continue;
+            if (part <= 0)
+                break;
+            got += size_t(part);
+            // A short read goes on where it stopped.
+            auto left = size_t(part);
+            while (!parts.empty() && left >= parts.front().iov_len) {
+                left -= parts.front().iov_len;
+                parts = parts.subspan(1);
+            }
+            if (!parts.empty()) {
+                parts.front().iov_base = static_cast<uint8_t*>(parts.front().iov_base) + left;
+                parts.front().iov_len -= left;
+            }
+        }
+        return got;
     }
     bool write(const uint8_t* data, size_t count) override
     {
@@ -118,6 +150,19 @@ public:
             memcpy(data, m_bytes.data() + m_position, got);
         m_position += got;
         m_atEnd = got < count;
+        return got;
+    }
+    size_t readAt(int64_t position, std::span<iovec> parts) override
+    {
+        size_t got = 0;
+        for (const iovec& part : parts) {
+            const uint64_t at = uint64_t(position) + got;
+            if (position < 0 || at >= m_bytes.size())
+                break;
+            const size_t take = static_cast<size_t>(std::min<uint64_t>(part.iov_len, m_bytes.size() - at));
+            memcpy(part.iov_base, m_bytes.data() + at, take);
+            got += take;
+        }
         return got;
     }
     bool write(const uint8_t* data, size_t count) override
@@ -198,6 +243,16 @@ std::unique_ptr<MxfFile> MxfFile::openMemory(std::vector<uint8_t> bytes)
 
 size_t MxfFile::read(uint8_t* data, size_t count) { return m_storage->read(data, count); }
 bool MxfFile::readExact(uint8_t* data, size_t count) { return m_storage->read(data, count) == count; }
+size_t MxfFile::readAt(int64_t position, uint8_t* data, size_t count)
+{
+    iovec parts[] = {{data, count}};
+    return m_storage->readAt(position, parts);
+}
+size_t MxfFile::readAt(int64_t position, uint8_t* data, size_t count, uint8_t* then, size_t thenCount)
+{
+    iovec parts[] = {{data, count}, {then, thenCount}};
+    return m_storage->readAt(position, std::span(parts, thenCount ? 2 : 1));
+}
 bool MxfFile::write(const uint8_t* data, size_t count) { return m_storage->write(data, count); }
 bool MxfFile::seek(int64_t position) { return m_storage->seek(position); }
 int64_t MxfFile::tell() const { return m_storage->tell(); }
@@ -212,7 +267,8 @@ const std::vector<uint8_t>& MxfFile::memoryBytes() const { return m_storage->byt
 bool MxfFile::skip(int64_t count)
 {
     const int64_t position = tell();
-    return position >= 0 && seek(position + count);
+    // Nothing to pass over (padding of fixed-size entries, mostly) asks the stream for no seek.
+    return position >= 0 && (count == 0 || seek(position + count));
 }
 
 void MxfFile::setMinLlen(uint8_t llen) { m_minLlen = std::clamp<uint8_t>(llen, 1, 9); }

@@ -37,6 +37,12 @@ public:
     size_t read(uint8_t* data, size_t count);
     // Exactly `count` bytes or false.
     bool readExact(uint8_t* data, size_t count);
+    // Up to `count` bytes from `position`, straight from the file into `data` (no stream buffer
+    // between), fewer at the end of the file or on an error; the current position stays.
+    size_t readAt(int64_t position, uint8_t* data, size_t count);
+    // The same for `count` bytes into `data` and the `thenCount` bytes after them into `then`,
+    // in one request: the bytes read in all.
+    size_t readAt(int64_t position, uint8_t* data, size_t count, uint8_t* then, size_t thenCount);
     bool write(const uint8_t* data, size_t count);
     bool seek(int64_t position);
     // Moves forward (or back, when negative) from the current position.

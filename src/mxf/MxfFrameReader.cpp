@@ -25,6 +25,8 @@ constexpr Ul kAcceptedPictureCodings[] = {
 constexpr uint64_t kPositionMask = (uint64_t{1} << 56) - 1;
 // The footer's segments are looked for among this many KLVs at most.
 constexpr int kMaxFooterKlvs = 16384;
+// What is read at once of the last frame's content package, whose end no index entry gives.
+constexpr int64_t kLastPackageHead = 65536;
 // Marks a duration the header metadata leaves unknown until the index is read.
 constexpr uint32_t kDurationFromIndex = UINT32_MAX;
 
@@ -75,6 +77,7 @@ void MxfFrameReader::reset()
     m_essenceSearchKlvs = 0;
     m_header.reset();
     m_file.reset();
+    m_window.clear();
 }
 
 bool MxfFrameReader::open(const std::string& path)
@@ -464,20 +467,40 @@ bool MxfFrameReader::readElement(uint32_t frame, std::optional<uint32_t> element
 {
     if (!m_file || !m_callback || !element || frame >= m_duration)
         return false;
-    const int64_t position = elementOffset(frame, *element);
-    if (position < 0 || !m_file->seek(position))
+    int64_t position = elementOffset(frame, *element);
+    if (position < 0)
         return false;
+    // The frame's content package ends at the next frame's picture (the last frame's is read a
+    // head at a time): it comes in one read, and the frame's other elements from memory.
+    const int64_t next = elementOffset(frame + 1, m_pictureElement);
+    const int64_t end = next > position ? next : position + kLastPackageHead;
     Key key;
     uint8_t llen;
     uint64_t valueLength;
-    // The length comes from the file: it must lie inside it before a buffer is asked for.
-    if (!readNextNonFillerKl(*m_file, &key, &llen, &valueLength) || valueLength > UINT32_MAX ||
-        !valueFits(*m_file, valueLength))
+    for (;;) {
+        size_t available = 0;
+        const uint8_t* kl = m_window.at(*m_file, position, end, &available);
+        if (!decodeKl(kl, available, &key, &llen, &valueLength))
+            return false;
+        position += 16 + llen;
+        if (!isFill(key))
+            break;
+        if (valueLength > uint64_t(INT64_MAX - position))
+            return false;
+        position += int64_t(valueLength);
+    }
+    if (valueLength > UINT32_MAX)
         return false;
+    // The length comes from the file: it must lie inside it before a buffer is asked for.
+    if (!m_window.holds(position, valueLength)) {
+        const int64_t fileSize = m_file->size();
+        if (fileSize < position || valueLength > uint64_t(fileSize - position))
+            return false;
+    }
     *length = static_cast<uint32_t>(valueLength);
     *buffer = nullptr;
     m_callback(m_user, buffer, *length, kind);
-    return *buffer && m_file->readExact(*buffer, *length);
+    return *buffer && m_window.copy(*m_file, position, *buffer, *length, end);
 }
 
 bool MxfFrameReader::readVideoFrame(uint32_t frame, uint8_t** buffer, uint32_t* length)

@@ -5,13 +5,15 @@
 // element, and where GOPs start.
 //
 // Function face: every failure, a damaged file included, gives false (or -1 for a position);
-// nothing throws out of it. One thread uses a reader at a time: reads share the file position.
+// nothing throws out of it. One thread uses a reader at a time: reads share the file position
+// and the bytes of the last content package read.
 
 #include "mxf/HeaderMetadata.h"
 #include "mxf/IndexTableSegment.h"
 #include "mxf/MxfFile.h"
 #include "mxf/MxfSetClasses.h"
 #include "mxf/Partition.h"
+#include "mxf/ReadWindow.h"
 
 #include <cstdint>
 #include <functional>
@@ -145,6 +147,8 @@ private:
     // Walks already made, by the file position of the partition pack they started from.
     std::map<int64_t, EssenceScan> m_essenceScans;
     uint64_t m_essenceSearchKlvs = 0;
+    // The content package last read, so that a frame's elements come from one read.
+    ReadWindow m_window;
 };
 
 } // namespace mxf

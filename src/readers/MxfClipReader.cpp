@@ -12,6 +12,7 @@
 #include "mxf/Partition.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
+#include "mxf/ReadWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,8 @@ constexpr uint32_t kAes3Channels = 8;
 constexpr uint32_t kAes3HeaderBytes = 4;
 // A larger element than this is damage, not essence.
 constexpr uint64_t kLargestElement = 0x7FFFF000;
+// What is read first of a content package: the keys up to its first large element.
+constexpr int64_t kHeadBytes = 16384;
 // FrameLayout values.
 constexpr uint8_t kSeparateFields = 1;
 constexpr uint8_t kSegmentedFrame = 4;
@@ -125,6 +128,8 @@ void MxfClipReader::close()
     m_startKey = {};
     m_packageElements = 0;
     m_packages.clear();
+    m_essenceEnd = 0;
+    m_window.clear();
 }
 
 std::optional<size_t> MxfClipReader::pictureTrack() const
@@ -337,9 +342,12 @@ bool MxfClipReader::buildIndex(const std::vector<Partition>& partitions)
     // The last indexed package must be whole; the walk then finds what follows it.
     const int64_t last = m_packages.back();
     m_packages.pop_back();
+    m_essenceEnd = last;
     walkPackages(last);
-    if (m_clip.duration >= 0 && m_packages.size() > size_t(m_clip.duration))
+    if (m_clip.duration >= 0 && m_packages.size() > size_t(m_clip.duration)) {
+        m_essenceEnd = m_packages[size_t(m_clip.duration)];
         m_packages.resize(size_t(m_clip.duration));
+    }
     return true;
 }
 
@@ -361,6 +369,7 @@ void MxfClipReader::walkPackages(int64_t from)
         if (!end || elements < m_packageElements)
             break;
         m_packages.push_back(*position);
+        m_essenceEnd = *end;
         // The next package: the next start key, past partition packs, metadata and index segments.
         position.reset();
         if (!m_file->seek(*end))
@@ -425,24 +434,25 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
 {
     if (!m_file || frame >= m_packages.size())
         return false;
-    // Frames read in order need no seek: the file is where the last package ended.
     int64_t at = m_packages[frame];
-    if (m_file->tell() != at && !m_file->seek(at))
-        return false;
-    // The next package's start ends this one without reading its key, so the next frame in
-    // order starts where this one stopped.
-    const int64_t end = frame + 1 < m_packages.size() ? m_packages[frame + 1] : INT64_MAX;
+    // The next package's start ends this one.
+    const int64_t end = frame + 1 < m_packages.size() ? m_packages[frame + 1] : m_essenceEnd;
+    // The first read takes the package's head: the keys up to its first large element, whose
+    // value then goes straight to the listener's buffer with the rest of the package behind it.
+    m_window.fill(*m_file, at, std::min<int64_t>(end - at, kHeadBytes));
     Key key;
     uint8_t llen;
     uint64_t length;
     for (bool first = true; at < end; first = false) {
-        if (!readKl(*m_file, &key, &llen, &length))
-            return !first && m_file->seek(at);
+        size_t available = 0;
+        const uint8_t* kl = m_window.at(*m_file, at, end, &available);
+        if (!decodeKl(kl, available, &key, &llen, &length))
+            return !first;
         // An index entry that does not lead to a content package fails its frame.
         if (first && key != m_startKey)
             return false;
         if (!first && endsPackage(key))
-            return m_file->seek(at);
+            return true;
         const int64_t value = at + 16 + llen;
         // Against the size the file had at open: what is read is what the index counted.
         if (value > m_fileSize || length > uint64_t(m_fileSize - value))
@@ -453,21 +463,16 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
                                  : std::find_if(m_essenceTracks.begin(), m_essenceTracks.end(),
                                                 [&](const EssenceTrack& t) { return t.trackNumber == elementNumberOf(key); });
         const auto index = uint32_t(essence - m_essenceTracks.begin());
-        if (essence == m_essenceTracks.end() || !listener.accept_frame(index, frame)) {
-            if (!m_file->skip(int64_t(length)))
-                return false;
+        if (essence == m_essenceTracks.end() || !listener.accept_frame(index, frame))
             continue;
-        }
         const uint32_t skipped = essence->isPicture ? essence->imageStartOffset : 0;
         if (length > kLargestElement || length <= skipped)
-            return false;
-        if (skipped > 0 && !m_file->skip(skipped))
             return false;
         uint32_t size = uint32_t(length - skipped);
         uint8_t* buffer = nullptr;
         if (!listener.allocate_buffer(index, &buffer, size) || !buffer)
             return false;
-        bool delivered = m_file->readExact(buffer, size);
+        bool delivered = m_window.copy(*m_file, value + skipped, buffer, size, end);
         if (delivered && key.bytes[12] == kCpSoundItem && key.bytes[14] == kAes3ElementType) {
             const MXFTrack& track = m_clip.tracks[index];
             const auto pcm = convertAes3ToPcm({buffer, size}, track.audio.channelCount, track.audio.bitsPerSample);

@@ -13,6 +13,7 @@
 
 #include "mxf/MxfFile.h"
 #include "mxf/MxfTypes.h"
+#include "mxf/ReadWindow.h"
 #include "readers/MxfReaderRecords.h"
 
 #include <cstdint>
@@ -78,8 +79,11 @@ private:
     mxf::Key m_startKey{};
     size_t m_packageElements = 0;
     int64_t m_fileSize = 0;
-    // File position of each frame's content package.
+    // File position of each frame's content package, and where the last one ends.
     std::vector<int64_t> m_packages;
+    int64_t m_essenceEnd = 0;
+    // The bytes of the package being read, reused from package to package.
+    mxf::ReadWindow m_window;
     std::string m_error;
 };
 

@@ -23,20 +23,51 @@ size_t PcmBlockFill::finish()
     return framesFilled();
 }
 
+namespace {
+
+// Copies `frames` frames of N bytes from `in` (back to back) to every `stride`-th byte of `out`;
+// N known when compiled turns each copy into a few moves instead of a call.
+template <size_t N>
+void copyColumn(const uint8_t* in, size_t frames, uint8_t* out, size_t stride)
+{
+    for (size_t frame = 0; frame < frames; ++frame)
+        std::memcpy(out + frame * stride, in + frame * N, N);
+}
+
+void copyColumn(const uint8_t* in, size_t frames, size_t frameBytes, uint8_t* out, size_t stride)
+{
+    switch (frameBytes) {
+    case 2: return copyColumn<2>(in, frames, out, stride);
+    case 3: return copyColumn<3>(in, frames, out, stride);
+    case 4: return copyColumn<4>(in, frames, out, stride);
+    case 6: return copyColumn<6>(in, frames, out, stride);
+    case 8: return copyColumn<8>(in, frames, out, stride);
+    case 12: return copyColumn<12>(in, frames, out, stride);
+    case 16: return copyColumn<16>(in, frames, out, stride);
+    case 24: return copyColumn<24>(in, frames, out, stride);
+    default:
+        for (size_t frame = 0; frame < frames; ++frame)
+            std::memcpy(out + frame * stride, in + frame * frameBytes, frameBytes);
+    }
+}
+
+} // namespace
+
 size_t interleavePcm(std::span<const PcmRun> sources, size_t count, uint8_t* destination)
 {
-    size_t given = count;
+    size_t stride = 0;
     for (const PcmRun& source : sources)
-        given = std::min(given, source.frameBytes ? source.data.size() / source.frameBytes : 0);
-    for (size_t frame = 0; frame < count; ++frame) {
-        for (const PcmRun& source : sources) {
-            const size_t at = frame * source.frameBytes;
-            if (at + source.frameBytes <= source.data.size())
-                std::memcpy(destination, source.data.data() + at, source.frameBytes);
-            else
-                std::memset(destination, 0, source.frameBytes);
-            destination += source.frameBytes;
-        }
+        stride += source.frameBytes;
+    size_t given = count;
+    size_t column = 0;
+    // Source by source: each fills its column of every frame, silence past what it holds.
+    for (const PcmRun& source : sources) {
+        const size_t held = std::min(count, source.frameBytes ? source.data.size() / source.frameBytes : 0);
+        given = std::min(given, held);
+        copyColumn(source.data.data(), held, source.frameBytes, destination + column, stride);
+        for (size_t frame = held; frame < count; ++frame)
+            std::memset(destination + frame * stride + column, 0, source.frameBytes);
+        column += source.frameBytes;
     }
     return given;
 }

@@ -5,6 +5,7 @@
 #include "prores/ProResFrameHeader.h"
 #include "readers/AncPacketsFromSt436.h"
 #include "readers/MxfPlayoutTimecode.h"
+#include "readers/PcmInterleaver.h"
 #include "readers/MovVideoCodes.h"
 #include "readers/XdcamQuality.h"
 #include "utils/FrameGeometry.h"
@@ -453,16 +454,10 @@ TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& el
     TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_numAudioChannels), samples, bytes);
     if (!buffer)
         return nullptr;
-    uint8_t* out = buffer->data();
-    const size_t frameBytes = size_t(m_numAudioChannels) * bytes;
-    size_t channelOffset = 0;
-    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot) {
-        const size_t trackBytes = size_t(tracks[m_soundTracks[slot]].audio.channelCount) * bytes;
-        const uint8_t* in = elements.sound[slot].data();
-        for (uint32_t sample = 0; sample < samples; ++sample)
-            std::memcpy(out + sample * frameBytes + channelOffset, in + sample * trackBytes, trackBytes);
-        channelOffset += trackBytes;
-    }
+    std::vector<PcmRun> runs;
+    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot)
+        runs.push_back({elements.sound[slot], size_t(tracks[m_soundTracks[slot]].audio.channelCount) * bytes});
+    interleavePcm(runs, samples, buffer->data());
     return buffer;
 }
 

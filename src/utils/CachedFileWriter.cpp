@@ -55,19 +55,14 @@ bool CachedFileWriter::write(const void* data, uint32_t length)
         return !m_failed;
     auto* bytes = static_cast<const uint8_t*>(data);
     if (m_buffered + static_cast<uint64_t>(length) > kBufferSize) {
-        const uint32_t rest = kBufferSize - m_buffered;
-        memcpy(m_buffer.get() + m_buffered, bytes, rest);
-        m_buffered = kBufferSize;
-        bytes += rest;
-        length -= rest;
         flush();
-        while (length >= kBufferSize) {
-            writeToStream(bytes, kBufferSize);
-            m_bufferPosition += kBufferSize;
-            raiseEndMark(m_bufferPosition);
-            bytes += kBufferSize;
-            length -= kBufferSize;
-        }
+        // The whole blocks go to the stream in one write from the caller's memory.
+        const uint32_t blocks = length / kBufferSize * kBufferSize;
+        writeToStream(bytes, blocks);
+        m_bufferPosition += blocks;
+        raiseEndMark(m_bufferPosition);
+        bytes += blocks;
+        length -= blocks;
     }
     memcpy(m_buffer.get() + m_buffered, bytes, length);
     m_buffered += length;

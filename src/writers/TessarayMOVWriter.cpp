@@ -36,20 +36,36 @@ std::string lastComponent(const std::string& path)
     return at == std::string::npos ? trimmed : trimmed.substr(at + 1);
 }
 
+// The channels of repackChannels with the stored sample size and byte order known when
+// compiled, so that each sample is a few moves.
+template <uint32_t OutBytes, bool BigEndian>
+void repackSamples(const uint8_t* in, uint32_t samples, size_t frameBytes, uint32_t inBytes, uint32_t count,
+                   uint8_t* out)
+{
+    for (uint32_t s = 0; s < samples; ++s, in += frameBytes) {
+        const uint8_t* value = in;
+        for (uint32_t c = 0; c < count; ++c, value += inBytes, out += OutBytes) {
+            for (uint32_t b = 0; b < OutBytes; ++b)
+                out[b] = BigEndian ? value[OutBytes - 1 - b] : value[b];
+        }
+    }
+}
+
 // Copies `count` channels from `first` of every interleaved little-endian sample frame, keeping
-// the top `outBytes` bytes of each value, big-endian when asked.
+// the top `outBytes` bytes (1 to 3) of each value, big-endian when asked.
 void repackChannels(const uint8_t* in, uint32_t samples, uint32_t inChannels, uint32_t inBytes, uint32_t first,
                     uint32_t count, uint32_t outBytes, bool bigEndian, uint8_t* out)
 {
-    const uint32_t skip = inBytes - outBytes; // low bytes dropped (32-bit input stored as 24)
-    for (uint32_t s = 0; s < samples; ++s) {
-        const uint8_t* frame = in + size_t(s) * inChannels * inBytes;
-        for (uint32_t c = first; c < first + count; ++c) {
-            const uint8_t* value = frame + size_t(c) * inBytes + skip;
-            for (uint32_t b = 0; b < outBytes; ++b)
-                *out++ = bigEndian ? value[outBytes - 1 - b] : value[b];
-        }
-    }
+    // The low bytes dropped (32-bit input stored as 24) are skipped at the start.
+    const uint8_t* start = in + size_t(first) * inBytes + (inBytes - outBytes);
+    const size_t frameBytes = size_t(inChannels) * inBytes;
+    using Repack = void (*)(const uint8_t*, uint32_t, size_t, uint32_t, uint32_t, uint8_t*);
+    constexpr Repack kRepacks[2][3] = {
+        {repackSamples<1, false>, repackSamples<2, false>, repackSamples<3, false>},
+        {repackSamples<1, true>, repackSamples<2, true>, repackSamples<3, true>},
+    };
+    if (outBytes >= 1 && outBytes <= 3)
+        kRepacks[bigEndian][outBytes - 1](start, samples, frameBytes, inBytes, count, out);
 }
 
 WaveStartTime waveStart(const TessarayTimecode& timecode)

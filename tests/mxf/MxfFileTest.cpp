@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace mxf;
 
 namespace {
@@ -62,6 +65,43 @@ TEST(MxfFile, TruncateCutsDiskAndMemoryFilesAndMovesThere)
         ASSERT_TRUE(file->writeUInt8(7));
         EXPECT_EQ(file->size(), 101);
         EXPECT_FALSE(file->truncate(-1));
+    }
+}
+
+// Reads at a place: bytes written but still buffered count, a read running past the end gives
+// what there is, and the position the stream reads from stays.
+TEST(MxfFile, ReadsAtAPlaceIntoOneOrTwoBuffersOnDiskAndInMemory)
+{
+    TempFolder folder;
+    auto disk = MxfFile::openNew(folder / "at.mxf");
+    auto memory = MxfFile::openMemory();
+    struct Row {
+        int64_t position;
+        size_t first;
+        size_t then;
+        size_t expected;
+    };
+    constexpr Row kRows[] = {{0, 10, 0, 10}, {5, 10, 20, 30}, {90, 4, 20, 10}, {100, 4, 4, 0}, {-1, 4, 0, 0}};
+    for (MxfFile* file : {disk.get(), memory.get()}) {
+        std::vector<uint8_t> bytes(100);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = uint8_t(i * 7 + 1);
+        ASSERT_TRUE(file->write(bytes.data(), bytes.size()));
+        ASSERT_TRUE(file->seek(40));
+        for (const Row& row : kRows) {
+            SCOPED_TRACE(row.position);
+            std::vector<uint8_t> first(row.first, 0), then(row.then, 0);
+            EXPECT_EQ(file->readAt(row.position, first.data(), first.size(), then.data(), then.size()), row.expected);
+            std::vector<uint8_t> got = first;
+            got.insert(got.end(), then.begin(), then.end());
+            got.resize(row.expected);
+            const auto from = bytes.begin() + std::max<int64_t>(row.position, 0);
+            EXPECT_EQ(got, std::vector<uint8_t>(from, from + int64_t(row.expected)));
+        }
+        EXPECT_EQ(file->tell(), 40);
+        uint8_t next = 0;
+        EXPECT_TRUE(file->readUInt8(&next));
+        EXPECT_EQ(next, bytes[40]);
     }
 }
 

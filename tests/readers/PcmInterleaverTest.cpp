@@ -82,6 +82,26 @@ TEST(PcmInterleaverTest, SourcesAreInterleavedFrameByFrameWithSilenceForAShortOn
     EXPECT_EQ(block, expected);
 }
 
+TEST(PcmInterleaverTest, EveryFrameSizeLandsInItsColumnOfEveryFrame)
+{
+    // Frame sizes with a copy of their own and others, each beside a source that runs short.
+    constexpr size_t kFrames = 37;
+    for (const size_t frameBytes : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 12u, 16u, 24u, 30u}) {
+        SCOPED_TRACE(frameBytes);
+        const Bytes full = counting(kFrames * frameBytes, 3), shortOne = counting(20 * 6, 200);
+        const PcmRun runs[] = {{shortOne, 6}, {full, frameBytes}};
+        const size_t stride = 6 + frameBytes;
+        Bytes block(kFrames * stride, 0xAA);
+        EXPECT_EQ(interleavePcm(runs, kFrames, block.data()), 20u);
+        for (size_t frame = 0; frame < kFrames; ++frame) {
+            const uint8_t* out = block.data() + frame * stride;
+            const Bytes first(out, out + 6), second(out + 6, out + stride);
+            EXPECT_EQ(first, frame < 20 ? Bytes(shortOne.begin() + frame * 6, shortOne.begin() + frame * 6 + 6) : Bytes(6, 0));
+            EXPECT_EQ(second, Bytes(full.begin() + frame * frameBytes, full.begin() + (frame + 1) * frameBytes));
+        }
+    }
+}
+
 TEST(PcmInterleaverTest, DecodedUnitsComeOutInterleavedAfterTheSkippedFrames)
 {
     // Track 0: 4-byte frames, track 1: 6-byte frames (a ring whose size is no multiple of it,
