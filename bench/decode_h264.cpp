@@ -1,13 +1,15 @@
 // Decoding 1080p H.264 (libx264, B-frames, an IDR picture every 6, from a moving noisy picture)
-// into 8-bit 4:2:2 through the system's H.264 decoder interface, next to libavcodec's decoder
-// called directly on the same Annex B access units with the same slice threads and no packing.
-// The third benchmark times both in each iteration and reports libavcodec's time over ours.
+// into 8-bit 4:2:2 (Cb Y Cr Y) through the system's H.264 decoder interface, next to
+// libavcodec's decoder called directly on the same Annex B access units with the same slice
+// threads, each picture packed into the same 8-bit 4:2:2 rows by libswscale. The third
+// benchmark times both in each iteration and reports libavcodec's time over ours ("ratio").
 
 #include "../tests/decode/H264TestStream.h"
 #include "decode/H264DecoderChoice.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libswscale/swscale.h>
 }
 
 #include <benchmark/benchmark.h>
@@ -46,6 +48,8 @@ struct Libavcodec {
     AVCodecContext* context = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    SwsContext* packer = nullptr;
+    std::vector<uint8_t> picture = std::vector<uint8_t>(stream().pictureSize());
 
     Libavcodec()
     {
@@ -57,6 +61,7 @@ struct Libavcodec {
     }
     ~Libavcodec()
     {
+        sws_freeContext(packer);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&context);
@@ -66,8 +71,15 @@ struct Libavcodec {
     {
         int pictures = 0;
         while (avcodec_receive_frame(context, frame) == 0) {
+            // The decoder's planes into the rows ours delivers.
+            packer = sws_getCachedContext(packer, frame->width, frame->height, AVPixelFormat(frame->format),
+                                          frame->width, frame->height, AV_PIX_FMT_UYVY422, SWS_POINT, nullptr,
+                                          nullptr, nullptr);
+            uint8_t* rows[1] = {picture.data()};
+            const int pitch[1] = {stream().width * 2};
+            if (packer && sws_scale(packer, frame->data, frame->linesize, 0, frame->height, rows, pitch) > 0)
+                ++pictures;
             av_frame_unref(frame);
-            ++pictures;
         }
         return pictures;
     }
