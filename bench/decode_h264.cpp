@@ -6,10 +6,10 @@
 
 #include "../tests/decode/H264TestStream.h"
 #include "decode/H264DecoderChoice.h"
+#include "PeerPacker.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libswscale/swscale.h>
 }
 
 #include <benchmark/benchmark.h>
@@ -48,8 +48,7 @@ struct Libavcodec {
     AVCodecContext* context = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    SwsContext* packer = nullptr;
-    std::vector<uint8_t> picture = std::vector<uint8_t>(stream().pictureSize());
+    PeerPacker packer{PeerPacker::TwoVuy, stream().width, stream().height};
 
     Libavcodec()
     {
@@ -61,7 +60,6 @@ struct Libavcodec {
     }
     ~Libavcodec()
     {
-        sws_freeContext(packer);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&context);
@@ -71,13 +69,7 @@ struct Libavcodec {
     {
         int pictures = 0;
         while (avcodec_receive_frame(context, frame) == 0) {
-            // The decoder's planes into the rows ours delivers.
-            packer = sws_getCachedContext(packer, frame->width, frame->height, AVPixelFormat(frame->format),
-                                          frame->width, frame->height, AV_PIX_FMT_UYVY422, SWS_POINT, nullptr,
-                                          nullptr, nullptr);
-            uint8_t* rows[1] = {picture.data()};
-            const int pitch[1] = {stream().width * 2};
-            if (packer && sws_scale(packer, frame->data, frame->linesize, 0, frame->height, rows, pitch) > 0)
+            if (packer.pack(frame))
                 ++pictures;
             av_frame_unref(frame);
         }
