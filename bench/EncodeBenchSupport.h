@@ -302,6 +302,9 @@ inline void ffmpegLoop(benchmark::State& state, const char* name, PeerInput& inp
             state.SkipWithError("FFmpeg coded with other settings than ours");
     }
     av_packet_free(&packet);
+    // Given matrices are the caller's; libavcodec does not free every one with the context.
+    av_freep(&context->intra_matrix);
+    av_freep(&context->chroma_intra_matrix);
     avcodec_free_context(&context);
 }
 

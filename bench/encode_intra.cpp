@@ -240,7 +240,7 @@ void useQuantTables(AVCodecContext* context, const QuantTables& tables)
     context->global_quality = FF_QP2LAMBDA * 8;
     uint16_t** matrices[2] = {&context->intra_matrix, &context->chroma_intra_matrix};
     for (size_t t = 0; t < 2; ++t) {
-        *matrices[t] = static_cast<uint16_t*>(av_malloc(sizeof(uint16_t) * 64)); // freed with the context
+        *matrices[t] = static_cast<uint16_t*>(av_malloc(sizeof(uint16_t) * 64)); // freed after the run
         if (*matrices[t])
             std::copy(tables[t].begin(), tables[t].end(), *matrices[t]);
     }

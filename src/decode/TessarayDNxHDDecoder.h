@@ -5,7 +5,6 @@
 
 #include "decode/TessarayVideoDecoder.h"
 
-#include <memory>
 #include <vector>
 
 struct DnxDecoder;
