@@ -1,23 +1,30 @@
 #pragma once
 // What the intra-codec benchmarks share: a textured 8-bit 4:2:2 test picture (UYVY, v210 and
-// planar for FFmpeg), a loop over one of our encoders and a loop over an FFmpeg encoder, each
-// reporting frames per second.
+// planar), a loop over one of our encoders and a loop over an FFmpeg encoder, each reporting
+// frames per second. The FFmpeg loop is given the same packed picture as ours and turns it into
+// its coder's planes and raster inside the loop (libavcodec's v210 decoder, libswscale), as ours
+// does; it prints its time over ours ("ratio"). Both encoders are opened, and code one picture,
+// before the clock runs.
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayFrameBuffer.h"
+#include "PeerRatio.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
+#include <libswscale/swscale.h>
 }
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace encode_bench {
@@ -36,12 +43,13 @@ struct Picture {
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
+    int width, height;
     std::vector<uint8_t> uyvy;
     std::vector<uint8_t> v210;
     AVFrame* planar = nullptr;
 };
 
-inline Picture::Picture(int width, int height, AVPixelFormat planarFormat)
+inline Picture::Picture(int width, int height, AVPixelFormat planarFormat) : width(width), height(height)
 {
     std::mt19937 noise(1600);
     uyvy.resize(size_t(width) * size_t(height) * 2);
@@ -86,21 +94,143 @@ inline Picture::Picture(int width, int height, AVPixelFormat planarFormat)
     }
 }
 
+// `picturesPerFrame` pictures go in an iteration, for an encoder that codes only one of them
+// (one that halves the frame rate), so that an iteration is one coded frame on both sides.
 template <class Encoder>
-void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uint8_t>& picture)
+void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uint8_t>& picture,
+                const std::string& caseName, int picturesPerFrame = 1)
 {
+    const auto encode = [&] {
+        bool coded = true;
+        for (int n = 0; n < picturesPerFrame; ++n) {
+            TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator());
+            uint32_t size = 0;
+            coded = coded && encoder.encodeRaw(picture.data(), output, size, 0, "", 0) == 1;
+            benchmark::DoNotOptimize(size);
+        }
+        return coded;
+    };
     if (!encoder.open(false)) {
         state.SkipWithError("the encoder does not open");
         return;
     }
-    for (auto _ : state) {
-        TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator());
-        uint32_t size = 0;
-        if (encoder.encodeRaw(picture.data(), output, size, 0, "", 0) != 1)
-            state.SkipWithError("a frame failed");
-        benchmark::DoNotOptimize(size);
-    }
+    if (const auto clock = peer_ratio::timeCoding(state, encode))
+        peer_ratio::recordOurs(caseName, *clock, state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// The packed picture ours is given, in the planes and raster of the peer's coder: v210 goes
+// through libavcodec's v210 decoder (10-bit planes), UYVY through libswscale, which also brings
+// the v210 decoder's planes to another format or raster when the coder asks for one.
+class PeerInput {
+public:
+    enum Packing { Uyvy, V210 };
+
+    PeerInput(const Picture& picture, Packing packing, AVPixelFormat format, int width, int height);
+    ~PeerInput();
+    PeerInput(const PeerInput&) = delete;
+    PeerInput& operator=(const PeerInput&) = delete;
+
+    AVPixelFormat format() const { return m_format; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // The picture for the next send, in a frame no coder still holds; null on a failure.
+    AVFrame* next();
+
+private:
+    static constexpr int kFrames = 8; // more than any coder's frame threads hold at once
+    AVFrame* writableFrame();
+
+    const Picture& m_picture;
+    Packing m_packing;
+    AVPixelFormat m_format;
+    int m_width, m_height;
+    AVCodecContext* m_unpacker = nullptr;
+    AVPacket* m_packed = nullptr;
+    AVPacket* m_sent = nullptr;
+    AVFrame* m_unpacked = nullptr;
+    SwsContext* m_scaler = nullptr;
+    std::vector<AVFrame*> m_frames;
+};
+
+inline PeerInput::PeerInput(const Picture& picture, Packing packing, AVPixelFormat format, int width, int height)
+    : m_picture(picture), m_packing(packing), m_format(format), m_width(width), m_height(height)
+{
+    if (packing == V210) {
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_V210);
+        m_unpacker = codec ? avcodec_alloc_context3(codec) : nullptr;
+        if (m_unpacker) {
+            m_unpacker->width = picture.width;
+            m_unpacker->height = picture.height;
+            if (avcodec_open2(m_unpacker, codec, nullptr) < 0)
+                avcodec_free_context(&m_unpacker);
+        }
+        m_packed = av_packet_alloc();
+        m_sent = av_packet_alloc();
+        m_unpacked = av_frame_alloc();
+        if (av_new_packet(m_packed, int(picture.v210.size())) == 0)
+            std::copy(picture.v210.begin(), picture.v210.end(), m_packed->data);
+    }
+    for (int n = 0; n < kFrames; ++n) {
+        AVFrame* frame = av_frame_alloc();
+        frame->format = format;
+        frame->width = width;
+        frame->height = height;
+        av_frame_get_buffer(frame, 0);
+        m_frames.push_back(frame);
+    }
+}
+
+inline PeerInput::~PeerInput()
+{
+    for (AVFrame*& frame : m_frames)
+        av_frame_free(&frame);
+    sws_freeContext(m_scaler);
+    av_frame_free(&m_unpacked);
+    av_packet_free(&m_sent);
+    av_packet_free(&m_packed);
+    avcodec_free_context(&m_unpacker);
+}
+
+inline AVFrame* PeerInput::writableFrame()
+{
+    for (AVFrame* frame : m_frames)
+        if (av_frame_is_writable(frame))
+            return frame;
+    return av_frame_make_writable(m_frames.front()) == 0 ? m_frames.front() : nullptr;
+}
+
+inline AVFrame* PeerInput::next()
+{
+    const uint8_t* const* source = nullptr;
+    const int* pitches = nullptr;
+    const uint8_t* packedRows[1] = {m_picture.uyvy.data()};
+    const int packedPitch[1] = {m_picture.width * 2};
+    AVPixelFormat sourceFormat = AV_PIX_FMT_UYVY422;
+    if (m_packing == V210) {
+        av_frame_unref(m_unpacked);
+        if (!m_unpacker || av_packet_ref(m_sent, m_packed) < 0)
+            return nullptr;
+        const int sent = avcodec_send_packet(m_unpacker, m_sent);
+        av_packet_unref(m_sent);
+        if (sent < 0 || avcodec_receive_frame(m_unpacker, m_unpacked) < 0)
+            return nullptr;
+        if (m_unpacked->format == m_format && m_unpacked->width == m_width && m_unpacked->height == m_height)
+            return m_unpacked;
+        source = m_unpacked->data;
+        pitches = m_unpacked->linesize;
+        sourceFormat = AVPixelFormat(m_unpacked->format);
+    } else {
+        source = packedRows;
+        pitches = packedPitch;
+    }
+    m_scaler = sws_getCachedContext(m_scaler, m_picture.width, m_picture.height, sourceFormat, m_width, m_height,
+                                    m_format, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    AVFrame* frame = writableFrame();
+    if (!m_scaler || !frame)
+        return nullptr;
+    sws_scale(m_scaler, source, pitches, 0, m_picture.height, frame->data, frame->linesize);
+    return frame;
 }
 
 // libavcodec's mpeg2video encoder set for IMX 50 (D-10): intra only at a constant 50 Mbit/s, DC
@@ -119,8 +249,10 @@ inline void configureD10(AVCodecContext* context)
     av_opt_set(context->priv_data, "non_linear_quant", "1", 0);
 }
 
-inline void ffmpegLoop(benchmark::State& state, const char* name, AVFrame* frame, AVDictionary* options,
-                void (*configure)(AVCodecContext*))
+// `sameSettings`, when given, checks the first packet against what ours codes with.
+inline void ffmpegLoop(benchmark::State& state, const char* name, PeerInput& input, AVDictionary* options,
+                       void (*configure)(AVCodecContext*), const std::string& caseName,
+                       bool (*sameSettings)(const AVPacket&) = nullptr)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
@@ -129,27 +261,50 @@ inline void ffmpegLoop(benchmark::State& state, const char* name, AVFrame* frame
         av_dict_free(&options);
         return;
     }
-    context->width = frame->width;
-    context->height = frame->height;
-    context->pix_fmt = AVPixelFormat(frame->format);
+    context->width = input.width();
+    context->height = input.height();
+    context->pix_fmt = input.format();
     context->time_base = {1, 25};
     configure(context);
     const int opened = avcodec_open2(context, codec, &options);
     av_dict_free(&options);
     AVPacket* packet = av_packet_alloc();
+    int64_t pts = 0;
+    bool checked = false, same = true;
+    const auto encode = [&] {
+        AVFrame* frame = input.next();
+        if (!frame)
+            return false;
+        frame->pts = pts++;
+        // A fixed quantiser is taken from each frame, as the ffmpeg program sets it.
+        frame->quality = (context->flags & AV_CODEC_FLAG_QSCALE) ? context->global_quality : 0;
+        if (avcodec_send_frame(context, frame) < 0)
+            return false;
+        while (avcodec_receive_packet(context, packet) == 0) {
+            if (sameSettings && !checked) {
+                same = sameSettings(*packet);
+                checked = true;
+            }
+            av_packet_unref(packet);
+        }
+        return true;
+    };
     if (opened < 0) {
         state.SkipWithError("FFmpeg cannot open the encoder");
-    } else {
-        int64_t pts = 0;
-        for (auto _ : state) {
-            frame->pts = pts++;
-            avcodec_send_frame(context, frame);
-            while (avcodec_receive_packet(context, packet) == 0)
-                av_packet_unref(packet);
-        }
+    } else if (const auto clock = peer_ratio::timeCoding(state, encode)) {
+        // Frames still in the coder's threads are part of the work.
+        avcodec_send_frame(context, nullptr);
+        while (avcodec_receive_packet(context, packet) == 0)
+            av_packet_unref(packet);
+        peer_ratio::reportPeer(state, caseName, *clock);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        if (!same)
+            state.SkipWithError("FFmpeg coded with other settings than ours");
     }
     av_packet_free(&packet);
+    // Given matrices are the caller's; libavcodec does not free every one with the context.
+    av_freep(&context->intra_matrix);
+    av_freep(&context->chroma_intra_matrix);
     avcodec_free_context(&context);
 }
 

@@ -1,10 +1,12 @@
-// DNxHD 1080i decoding in frames per second: through the decoder interface (the DNx layer, then
-// the layer's repacking into 2vuy, or into v210 through 16-bit samples) and through libavcodec's
-// dnxhd decoder driven directly, whose pictures stay in its own planes. The frames are made by
-// FFmpeg from a moving noisy test picture. The libavcodec benchmark prints the interface's time
-// a frame over its own ("interface_time_ratio") for the same format.
+// DNxHD 1080i decoding in frames per second, into the same packed picture on both sides:
+// through the decoder interface (the DNx layer packing into 2vuy or v210) and through
+// libavcodec's dnxhd decoder driven directly, its planes packed by libswscale (2vuy) or by
+// libavcodec's v210 encoder. The frames are made by FFmpeg from a moving noisy test picture. The
+// libavcodec benchmark prints its time a frame over the interface's ("ratio") for the same format.
 
 #include "decode/TessarayDNxHDDecoder.h"
+#include "PeerPacker.h"
+#include "PeerRatio.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -15,7 +17,6 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,14 +60,6 @@ const std::vector<uint8_t>& frameOf(const Format& format)
     return frame;
 }
 
-// Seconds a frame took through the interface, by format, for the ratio the peer prints.
-std::map<int64_t, double> interfaceSeconds;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_DecoderInterface(benchmark::State& state)
 {
     av_log_set_level(AV_LOG_QUIET);
@@ -78,7 +71,7 @@ void BM_DecoderInterface(benchmark::State& state)
         return;
     }
     std::vector<uint8_t> picture(decoder.frameSize());
-    const auto start = std::chrono::steady_clock::now();
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (decoder.decode(frame.data(), frame.size(), picture.data()) != TSY_OK) {
             state.SkipWithError("decoding failed");
@@ -86,7 +79,7 @@ void BM_DecoderInterface(benchmark::State& state)
         }
         benchmark::ClobberMemory();
     }
-    interfaceSeconds[state.range(0)] = secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
+    peer_ratio::recordOurs(std::to_string(format.compressionId), clock, state);
     decoder.close();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -100,22 +93,24 @@ void BM_Libavcodec(benchmark::State& state)
     AVCodecContext* context = avcodec_alloc_context3(codec);
     AVPacket* packet = av_packet_alloc();
     AVFrame* picture = av_frame_alloc();
+    PeerPacker packer(format.pixelFormat == TsyPixelFormat::YUV10 ? PeerPacker::V210 : PeerPacker::TwoVuy, kWidth,
+                      kHeight);
     if (frame.empty() || avcodec_open2(context, codec, nullptr) < 0 || av_new_packet(packet, int(frame.size())) < 0) {
         state.SkipWithError("no frame or no decoder");
     } else {
-        const auto start = std::chrono::steady_clock::now();
+        const peer_ratio::LoopClock clock;
         for (auto _ : state) {
             // The interface copies each frame into a packet too.
             std::copy(frame.begin(), frame.end(), packet->data);
-            avcodec_send_packet(context, packet);
-            avcodec_receive_frame(context, picture);
-            benchmark::DoNotOptimize(picture->data[0]);
+            if (avcodec_send_packet(context, packet) < 0 || avcodec_receive_frame(context, picture) < 0
+                || !packer.pack(picture)) {
+                state.SkipWithError("decoding failed");
+                break;
+            }
             av_frame_unref(picture);
         }
-        const double seconds = secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
+        peer_ratio::reportPeer(state, std::to_string(format.compressionId), clock);
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-        if (interfaceSeconds.count(state.range(0)) != 0)
-            state.counters["interface_time_ratio"] = interfaceSeconds[state.range(0)] / seconds;
     }
     av_frame_free(&picture);
     av_packet_free(&packet);

@@ -1,11 +1,13 @@
-// DVCPRO HD 1080i decoding: frames made by FFmpeg from a moving noisy picture, decoded by
-// TessarayDVDecoder into v210 at 1920 x 1080 and, in the same run, by libavcodec's DV decoder on
-// one thread into its own 8-bit planes at the coded width; the ratio of the two frame times is
-// printed at the end. The 25 Mb/s PAL decoder into 2vuy runs beside them for scale.
+// DV decoding: frames made by FFmpeg from a moving noisy picture, DVCPRO HD 1080i decoded by
+// TessarayDVDecoder into v210 at 1920 x 1080 and DV PAL into 2vuy, and in the same run by
+// libavcodec's DV decoder on one thread, its planes brought to the same pictures (scaled to 1920
+// and packed into v210 by libswscale and libavcodec's v210 encoder, or packed into 2vuy by
+// libswscale). The ratio of the two frame times (libavcodec's over ours) is printed at the end.
 // The inverse DCT is measured alone per block, scalar reference against its SSE4.1 twin, at the
 // plain scale and at the four-times scale of the 10-bit planes.
 
 #include "decode/TessarayDVDecoder.h"
+#include "PeerPacker.h"
 #include "video/Mpeg2Idct.h"
 #include "video/x86/Mpeg2IdctSse41.h"
 
@@ -90,6 +92,8 @@ void BM_FFmpegDV(benchmark::State& state)
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    PeerPacker packer(form == 0 ? PeerPacker::V210 : PeerPacker::TwoVuy, form == 0 ? 1920 : 720,
+                      form == 0 ? 1080 : 576);
     if (c.frames.empty() || !context || !packet || !frame) {
         state.SkipWithError("no frames or no decoder");
     } else {
@@ -104,7 +108,8 @@ void BM_FFmpegDV(benchmark::State& state)
         const std::vector<uint8_t>& data = c.frames[n++ % c.frames.size()];
         packet->data = const_cast<uint8_t*>(data.data());
         packet->size = int(data.size());
-        if (avcodec_send_packet(context, packet) < 0 || avcodec_receive_frame(context, frame) < 0) {
+        if (avcodec_send_packet(context, packet) < 0 || avcodec_receive_frame(context, frame) < 0
+            || !packer.pack(frame)) {
             state.SkipWithError("decode failed");
             break;
         }
@@ -166,9 +171,9 @@ int main(int argc, char** argv)
     for (const char* form : {"pal:0", "pal:1"}) {
         const auto ours = reporter.seconds.find(std::string("BM_TessarayDV/") + form);
         const auto theirs = reporter.seconds.find(std::string("BM_FFmpegDV/") + form);
-        if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && theirs->second > 0)
-            std::printf("%s: TessarayDVDecoder takes %.2f times libavcodec's frame time\n",
-                        std::string(form) == "pal:0" ? "DVCPRO HD 1080i" : "DV PAL", ours->second / theirs->second);
+        if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && ours->second > 0)
+            std::printf("%s: ratio %.2f (libavcodec's frame time over TessarayDVDecoder's)\n",
+                        std::string(form) == "pal:0" ? "DVCPRO HD 1080i" : "DV PAL", theirs->second / ours->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,10 +1,12 @@
 // Decoding 1080p H.264 (libx264, B-frames, an IDR picture every 6, from a moving noisy picture)
-// into 8-bit 4:2:2 through the system's H.264 decoder interface, next to libavcodec's decoder
-// called directly on the same Annex B access units with the same slice threads and no packing.
-// The third benchmark times both in each iteration and reports libavcodec's time over ours.
+// into 8-bit 4:2:2 (Cb Y Cr Y) through the system's H.264 decoder interface, next to
+// libavcodec's decoder called directly on the same Annex B access units with the same slice
+// threads, each picture packed into the same 8-bit 4:2:2 rows by libswscale. The third
+// benchmark times both in each iteration and reports libavcodec's time over ours ("ratio").
 
 #include "../tests/decode/H264TestStream.h"
 #include "decode/H264DecoderChoice.h"
+#include "PeerPacker.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -46,6 +48,7 @@ struct Libavcodec {
     AVCodecContext* context = nullptr;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    PeerPacker packer{PeerPacker::TwoVuy, stream().width, stream().height};
 
     Libavcodec()
     {
@@ -66,8 +69,9 @@ struct Libavcodec {
     {
         int pictures = 0;
         while (avcodec_receive_frame(context, frame) == 0) {
+            if (packer.pack(frame))
+                ++pictures;
             av_frame_unref(frame);
-            ++pictures;
         }
         return pictures;
     }

@@ -1,7 +1,8 @@
 // AVC-Intra class 100 encoding of 1080i25 pictures (a textured test pattern with noise), in
-// frames per second: through our encoder from v210 (its conversion into planes included) and
-// through FFmpeg's libx264 wrapper in AVC-Intra mode from the same picture already in 10-bit
-// planes. Both let libx264 use every processor.
+// frames per second, from the same v210 picture on both sides: through our encoder (its
+// conversion into planes included) and through FFmpeg's libx264 wrapper in AVC-Intra mode after
+// libavcodec's v210 decoder, which prints its time over ours ("ratio"). Both let libx264 use
+// every processor, and both code one picture before the clock runs.
 
 #include "EncodeBenchSupport.h"
 
@@ -33,14 +34,20 @@ void BM_AvcIntra100Ours(benchmark::State& state)
     // The encoder completes the oldest waiting buffer, so they live until then.
     std::deque<std::unique_ptr<TessarayFrameBuffer>> waiting;
     uint32_t encodedSize = 0;
-    for (auto _ : state) {
+    const auto encode = [&] {
         waiting.push_back(
             std::make_unique<TessarayFrameBuffer>(nullptr, 0, nullptr, false, encode_bench::allocator()));
-        if (encoder.encodeRaw(picture().v210.data(), *waiting.back(), encodedSize, 0, "", 0) == 1)
+        const int result = encoder.encodeRaw(picture().v210.data(), *waiting.back(), encodedSize, 0, "", 0);
+        if (result == 1)
             waiting.pop_front();
-    }
+        return result != 0;
+    };
+    const auto clock = peer_ratio::timeCoding(state, encode);
+    if (!clock)
+        return;
     TessarayFrameBuffer none(nullptr, 0, nullptr, false, encode_bench::allocator());
     encoder.encodeRaw(nullptr, none, encodedSize, 0, "", 0);
+    peer_ratio::recordOurs("class100", *clock, state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AvcIntra100Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -49,10 +56,15 @@ void BM_AvcIntra100FFmpegLibx264(benchmark::State& state)
 {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "x264-params", "avcintra-class=100:interlaced=1:aud=1", 0);
-    encode_bench::ffmpegLoop(state, "libx264", picture().planar, options, [](AVCodecContext* context) {
-        context->framerate = {25, 1};
-        context->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
-    });
+    encode_bench::PeerInput input(picture(), encode_bench::PeerInput::V210, AV_PIX_FMT_YUV422P10LE,
+                                  picture().width, picture().height);
+    encode_bench::ffmpegLoop(
+        state, "libx264", input, options,
+        [](AVCodecContext* context) {
+            context->framerate = {25, 1};
+            context->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+        },
+        "class100");
 }
 BENCHMARK(BM_AvcIntra100FFmpegLibx264)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,6 +1,8 @@
 // CineForm encoding of 1080p 8-bit 4:2:2 pictures in frames per second: our encoder synchronously
 // and through its pool of four coders with up to 32 pictures in flight, next to FFmpeg driving
-// the same cfhd coder on the same picture with one thread and with four frame threads.
+// its cfhd coder on the same UYVY picture (brought to the coder's 10-bit planes by libswscale)
+// with one thread and with four frame threads, which print their time over the synchronous and
+// the pooled encoder's ("ratio").
 
 #include "EncodeBenchSupport.h"
 #include "encode/TessarayCFHDEncoder.h"
@@ -30,7 +32,7 @@ std::unique_ptr<TessarayCFHDEncoder> encoder1080p()
 void BM_Cfhd1080pOursSync(benchmark::State& state)
 {
     auto encoder = encoder1080p();
-    encodeLoop(state, *encoder, picture().uyvy);
+    encodeLoop(state, *encoder, picture().uyvy, "sync");
 }
 BENCHMARK(BM_Cfhd1080pOursSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -53,6 +55,7 @@ void BM_Cfhd1080pOursPool(benchmark::State& state)
             ++finished;
         }
     };
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (frame >= TessarayCFHDEncoder::kAsyncDepth)
             takeOne();
@@ -60,6 +63,7 @@ void BM_Cfhd1080pOursPool(benchmark::State& state)
     }
     while (finished < frame)
         takeOne();
+    peer_ratio::recordOurs("pool", clock, state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Cfhd1080pOursPool)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -71,10 +75,14 @@ void BM_Cfhd1080pFFmpeg(benchmark::State& state)
     configuredThreads = threads;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "quality", "film1", 0); // what our quality 3 codes at
-    ffmpegLoop(state, "cfhd", picture().planar, options, [](AVCodecContext* context) {
-        context->thread_count = configuredThreads;
-        context->thread_type = FF_THREAD_FRAME;
-    });
+    PeerInput input(picture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P10, picture().width, picture().height);
+    ffmpegLoop(
+        state, "cfhd", input, options,
+        [](AVCodecContext* context) {
+            context->thread_count = configuredThreads;
+            context->thread_type = FF_THREAD_FRAME;
+        },
+        threads == 1 ? "sync" : "pool");
 }
 BENCHMARK(BM_Cfhd1080pFFmpeg)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 

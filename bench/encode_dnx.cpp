@@ -1,131 +1,84 @@
-// DNxHR HQX encoding of 1080p frames (10-bit 4:2:2, a test pattern with noise so that the coder
-// has work to do), in frames per second: through our DNx layer from 16-bit 4:2:2 samples, and
-// FFmpeg's dnxhd encoder driven directly with the same pictures already in its own planes.
-// The difference is the cost of the layer (its repacking into planes). Both use the codec's
-// slice threads.
+// DNxHD encoding of 1080p25 frames (a textured test pattern with noise) in frames per second,
+// from the same packed picture on both sides: through our encoder (ID 1235, 10-bit, from v210;
+// ID 1237, 8-bit, from UYVY) and through FFmpeg's dnxhd encoder at the same bit rate after
+// libavcodec's v210 decoder or libswscale brought the picture to its planes, which prints its
+// time over ours ("ratio") and checks that its frames carry our compression ID and size. Both
+// use the codec's slice threads.
 
-#include "encode/DnxGlue.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/dict.h>
-#include <libavutil/frame.h>
-}
+#include "EncodeBenchSupport.h"
+#include "encode/TessarayDNxHDEncoder.h"
+#include "utils/CodecTables.h"
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-#include <vector>
-
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080, kHqx = 1271;
+using namespace encode_bench;
 
-// Sample i of line y of component c (0 luma, 1 Cb, 2 Cr), 10 bits.
-uint16_t patternSample(int c, int i, int y, std::mt19937& noise)
-{
-    return uint16_t((c == 0 ? (i * 3 + y) % 876 + 64 : (i + 2 * y) % 448 + 288) + int(noise() % 16));
-}
-
-// The picture as 16-bit Cb Y Cr Y samples aligned high, and the same in yuv422p10 planes.
-struct Pictures {
-    Pictures();
-    ~Pictures() { av_frame_free(&planar); }
-    Pictures(const Pictures&) = delete;
-    Pictures& operator=(const Pictures&) = delete;
-
-    std::vector<uint8_t> uyvy16;
-    AVFrame* planar = nullptr;
+struct Format {
+    int32_t compressionId;
+    TessarayPixelFormat_t pixelFormat;
+    int32_t quality; // what gives the ID at 1080p25
+    int64_t bitRate;
+    const char* name;
 };
 
-Pictures::Pictures()
-{
-    Pictures& p = *this;
-    p.uyvy16.resize(size_t(kWidth) * kHeight * 4);
-        p.planar = av_frame_alloc();
-        p.planar->format = AV_PIX_FMT_YUV422P10LE;
-        p.planar->width = kWidth;
-        p.planar->height = kHeight;
-        av_frame_get_buffer(p.planar, 0);
-        std::mt19937 noise(1271);
-        for (int y = 0; y < kHeight; ++y) {
-            auto* planes = p.planar->data;
-            auto* line = p.uyvy16.data() + size_t(y) * kWidth * 4;
-            for (int x = 0; x < kWidth; x += 2) {
-                const uint16_t s[4] = {patternSample(1, x / 2, y, noise), patternSample(0, x, y, noise),
-                                       patternSample(2, x / 2, y, noise), patternSample(0, x + 1, y, noise)};
-                for (int k = 0; k < 4; ++k) {
-                    const uint16_t high = uint16_t(s[k] << 6);
-                    line[4 * x + 2 * k] = uint8_t(high);
-                    line[4 * x + 2 * k + 1] = uint8_t(high >> 8);
-                }
-                auto put = [&](int plane, int i, uint16_t v) {
-                    reinterpret_cast<uint16_t*>(planes[plane] + y * p.planar->linesize[plane])[i] = v;
-                };
-                put(1, x / 2, s[0]);
-                put(0, x, s[1]);
-                put(2, x / 2, s[2]);
-                put(0, x + 1, s[3]);
-            }
-        }
-}
+// Argument 0: 10-bit from v210; 1: 8-bit from UYVY.
+constexpr Format kFormats[] = {
+    {1235, TsyPixelFormat::YUV10, 1017, 175000000, "1235"},
+    {1237, TsyPixelFormat::YUV8, 1007, 145000000, "1237"},
+};
 
-const Pictures& pictures()
+const Picture& picture()
 {
-    static const Pictures made;
+    static const Picture made(1920, 1080, AV_PIX_FMT_YUV422P10LE);
     return made;
 }
 
-void BM_DnxLayerHqx1080p(benchmark::State& state)
+const Format* current = nullptr;
+
+void BM_DnxOurs(benchmark::State& state)
 {
-    const Pictures& p = pictures();
-    uint32_t compressedSize = 0;
-    DnxEncoder* encoder = initDnx(kWidth, kHeight, kHqx, false, 2, compressedSize);
-    if (!encoder) {
-        state.SkipWithError("the DNx layer cannot make DNxHR HQX");
+    const Format& format = kFormats[state.range(0)];
+    TessarayDNxHDEncoder encoder(TsyResolution::HD1080p, format.pixelFormat, format.quality, TsyRate::Fps25);
+    if (encoder.compressionId() != format.compressionId) {
+        state.SkipWithError("the settings give another compression ID");
         return;
     }
-    std::vector<uint8_t> output(compressedSize);
-    for (auto _ : state) {
-        const uint32_t size = encodeDnx(encoder, p.uyvy16.data(), output.data(), uint32_t(p.uyvy16.size()),
-                                        compressedSize);
-        benchmark::DoNotOptimize(size);
-    }
-    releaseDnx(encoder, kWidth, kHqx, compressedSize);
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const bool tenBit = format.pixelFormat == TsyPixelFormat::YUV10;
+    encodeLoop(state, encoder, tenBit ? picture().v210 : picture().uyvy, format.name);
 }
-BENCHMARK(BM_DnxLayerHqx1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_FFmpegDnxhdHqx1080p(benchmark::State& state)
+// The compression ID of a DNx frame header, in the four bytes at 0x28.
+uint32_t compressionIdOf(const AVPacket& packet)
 {
-    const Pictures& p = pictures();
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_DNXHD);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    context->width = kWidth;
-    context->height = kHeight;
-    context->pix_fmt = AV_PIX_FMT_YUV422P10LE;
-    context->time_base = {1, 25};
-    context->thread_count = 0;
-    context->thread_type = FF_THREAD_SLICE;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "profile", "dnxhr_hqx", 0);
-    const int opened = avcodec_open2(context, codec, &options);
-    av_dict_free(&options);
-    AVPacket* packet = av_packet_alloc();
-    if (opened < 0) {
-        state.SkipWithError("FFmpeg cannot open DNxHR HQX");
-    } else {
-        for (auto _ : state) {
-            avcodec_send_frame(context, p.planar);
-            avcodec_receive_packet(context, packet);
-            benchmark::DoNotOptimize(packet->size);
-            av_packet_unref(packet);
-        }
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    }
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
+    const uint8_t* p = packet.data + 0x28;
+    return packet.size < 0x2C ? 0 : uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
-BENCHMARK(BM_FFmpegDnxhdHqx1080p)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DnxFFmpeg(benchmark::State& state)
+{
+    current = &kFormats[state.range(0)];
+    const bool tenBit = current->pixelFormat == TsyPixelFormat::YUV10;
+    PeerInput input(picture(), tenBit ? PeerInput::V210 : PeerInput::Uyvy,
+                    tenBit ? AV_PIX_FMT_YUV422P10LE : AV_PIX_FMT_YUV422P, picture().width, picture().height);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "profile", "dnxhd", 0);
+    ffmpegLoop(
+        state, "dnxhd", input, options,
+        [](AVCodecContext* context) {
+            context->bit_rate = current->bitRate;
+            context->thread_count = 0;
+            context->thread_type = FF_THREAD_SLICE;
+        },
+        current->name,
+        [](const AVPacket& packet) {
+            return compressionIdOf(packet) == uint32_t(current->compressionId)
+                   && packet.size == getDNxFrameSize(current->compressionId, 1920, 1080);
+        });
+}
 
 } // namespace
+
+BENCHMARK(BM_DnxOurs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DnxFFmpeg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

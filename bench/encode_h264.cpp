@@ -1,13 +1,17 @@
 // H.264 proxy encoding of 1080p59.94 pictures (a moving pattern with noise) with the main proxy
-// preset (half size, 960x540, B-frames, CABAC, VBV 1000 kbit/s), in frames per second: through
-// our encoder from 8-bit 4:2:2 (its conversion to NV12 and scaling included), and through
-// FFmpeg's libx264 wrapper with the same libx264 settings on the same pictures already scaled
-// to NV12.
+// preset (half size, 960x540, B-frames, CABAC, VBV 1000 kbit/s), in frames per second, on the
+// same 8-bit 4:2:2 pictures on both sides: through our encoder (its conversion to NV12 and
+// scaling included), and through FFmpeg's libx264 wrapper with libswscale converting and scaling
+// each picture to NV12 first. Both encoders are opened, and given their first picture, before
+// the clock runs; the peer checks that libx264 reports the same settings for both streams and
+// prints its time over ours ("ratio").
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "encode/h264/H264Settings.h"
 #include "encode/h264/TessarayH264Encoder.h"
+#include "encode/h264/X264Encoder.h"
+#include "PeerRatio.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,6 +22,8 @@ extern "C" {
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <memory>
 #include <random>
@@ -54,31 +60,65 @@ const std::vector<std::vector<uint8_t>>& uyvyPictures()
     return made;
 }
 
+// The settings text libx264 writes into the first SEI of a stream ("options: cabac=1 ref=1
+// ..."), which names every coding parameter; empty when there is none.
+std::string x264OptionsText(const uint8_t* data, size_t size)
+{
+    static const std::string kKey = "options: ";
+    const auto* end = data + size;
+    const auto* found = std::search(data, end, kKey.begin(), kKey.end());
+    if (found == end)
+        return {};
+    const auto* stop = std::find_if(found, end, [](uint8_t c) { return c < 0x20 || c > 0x7e; });
+    return std::string(found, stop);
+}
+
+// What our engine codes with: libx264 opened on our settings, its header units read back.
+std::string oursOptionsText()
+{
+    x264_param_t settings;
+    if (!buildH264Settings(kParams, settings))
+        return {};
+    embedded_encoder::x264_encoder engine(settings);
+    const uint8_t* headers = nullptr;
+    int32_t size = 0;
+    engine.getHeaders(headers, size);
+    return headers ? x264OptionsText(headers, size_t(size)) : std::string();
+}
+
 void BM_H264ProxyOurs(benchmark::State& state)
 {
     TessarayH264Encoder encoder(kParams);
-    if (!encoder.open(false)) {
-        state.SkipWithError("the encoder does not open");
-        return;
-    }
     static AlignedAllocator inner;
     const auto allocator = std::make_shared<TessarayCachedAllocator>(&inner, uint64_t(1) << 28, "h264");
     std::deque<std::unique_ptr<TessarayFrameBuffer>> waiting;
     uint32_t encodedSize = 0;
     size_t n = 0;
-    for (auto _ : state) {
+    const auto encode = [&] {
         waiting.push_back(std::make_unique<TessarayFrameBuffer>(nullptr, 0, nullptr, false, allocator));
         const auto& picture = uyvyPictures()[n++ % uyvyPictures().size()];
-        if (encoder.encodeRaw(picture.data(), *waiting.back(), encodedSize, 0, "", 0) == 1)
+        const int result = encoder.encodeRaw(picture.data(), *waiting.back(), encodedSize, 0, "", 0);
+        if (result == 1)
             waiting.pop_front();
+        return result != 0;
+    };
+    if (!encoder.open(false)) {
+        state.SkipWithError("the encoder does not open");
+        return;
     }
+    // The engine starts on the first picture, which is coded before the clock runs.
+    const auto clock = peer_ratio::timeCoding(state, encode);
+    if (!clock)
+        return;
     TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
     encoder.encodeRaw(nullptr, none, encodedSize, 0, "", 0);
+    peer_ratio::recordOurs("proxy", *clock, state);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_H264ProxyOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Our settings in libx264's option syntax.
+// Our settings in libx264's option syntax; the peer's benchmark checks that libx264 reads them
+// back as it reads ours.
 std::string x264Options(const x264_param_t& s)
 {
     return "threads=" + std::to_string(s.i_threads) + ":keyint=" + std::to_string(s.i_keyint_max)
@@ -91,6 +131,19 @@ std::string x264Options(const x264_param_t& s)
            + ":vbv-bufsize=" + std::to_string(s.rc.i_vbv_buffer_size) + ":aq-mode=0:psnr=0:ssim=0";
 }
 
+struct SwsFree {
+    void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+};
+struct FrameFree {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct ContextFree {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct PacketFree {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+
 void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
 {
     x264_param_t settings;
@@ -99,24 +152,17 @@ void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
         state.SkipWithError("FFmpeg has no libx264");
         return;
     }
-    // The same pictures, scaled to the preset's NV12 size beforehand.
-    std::vector<AVFrame*> frames;
-    SwsContext* scaler = sws_getContext(kWidth, kHeight, AV_PIX_FMT_UYVY422, settings.i_width, settings.i_height,
-                                        AV_PIX_FMT_NV12, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    for (const auto& picture : uyvyPictures()) {
-        AVFrame* frame = av_frame_alloc();
-        frame->format = AV_PIX_FMT_NV12;
-        frame->width = settings.i_width;
-        frame->height = settings.i_height;
-        av_frame_get_buffer(frame, 0);
-        const uint8_t* source[1] = {picture.data()};
-        const int pitch[1] = {kWidth * 2};
-        sws_scale(scaler, source, pitch, 0, kHeight, frame->data, frame->linesize);
-        frames.push_back(frame);
-    }
-    sws_freeContext(scaler);
-
-    AVCodecContext* context = avcodec_alloc_context3(codec);
+    // The same UYVY pictures in, converted to NV12 and scaled to the preset's size in the loop,
+    // as ours does.
+    const std::unique_ptr<SwsContext, SwsFree> scaler(sws_getContext(kWidth, kHeight, AV_PIX_FMT_UYVY422,
+                                                                     settings.i_width, settings.i_height,
+                                                                     AV_PIX_FMT_NV12, SWS_BILINEAR, nullptr,
+                                                                     nullptr, nullptr));
+    const std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    frame->format = AV_PIX_FMT_NV12;
+    frame->width = settings.i_width;
+    frame->height = settings.i_height;
+    const std::unique_ptr<AVCodecContext, ContextFree> context(avcodec_alloc_context3(codec));
     context->width = settings.i_width;
     context->height = settings.i_height;
     context->pix_fmt = AV_PIX_FMT_NV12;
@@ -124,26 +170,46 @@ void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
     context->framerate = {int(settings.i_fps_num), int(settings.i_fps_den)};
     AVDictionary* options = nullptr;
     av_dict_set(&options, "x264-params", x264Options(settings).c_str(), 0);
-    const int opened = avcodec_open2(context, codec, &options);
+    const int opened = avcodec_open2(context.get(), codec, &options);
     av_dict_free(&options);
-    AVPacket* packet = av_packet_alloc();
-    if (opened < 0) {
+    const std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+    if (!scaler || opened < 0 || av_frame_get_buffer(frame.get(), 0) < 0) {
         state.SkipWithError("FFmpeg cannot open libx264 with the proxy settings");
-    } else {
-        int64_t pts = 0;
-        for (auto _ : state) {
-            AVFrame* frame = frames[size_t(pts) % frames.size()];
-            frame->pts = pts++;
-            avcodec_send_frame(context, frame);
-            while (avcodec_receive_packet(context, packet) == 0)
-                av_packet_unref(packet);
-        }
-        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+        return;
     }
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    for (AVFrame* frame : frames)
-        av_frame_free(&frame);
+    int64_t pts = 0;
+    std::string peerOptions;
+    const auto encode = [&] {
+        const auto& picture = uyvyPictures()[size_t(pts) % uyvyPictures().size()];
+        const uint8_t* source[1] = {picture.data()};
+        const int pitch[1] = {kWidth * 2};
+        if (av_frame_make_writable(frame.get()) < 0)
+            return false;
+        sws_scale(scaler.get(), source, pitch, 0, kHeight, frame->data, frame->linesize);
+        frame->pts = pts++;
+        if (avcodec_send_frame(context.get(), frame.get()) < 0)
+            return false;
+        while (avcodec_receive_packet(context.get(), packet.get()) == 0) {
+            if (peerOptions.empty())
+                peerOptions = x264OptionsText(packet->data, size_t(packet->size));
+            av_packet_unref(packet.get());
+        }
+        return true;
+    };
+    const auto clock = peer_ratio::timeCoding(state, encode);
+    if (!clock)
+        return;
+    avcodec_send_frame(context.get(), nullptr);
+    while (avcodec_receive_packet(context.get(), packet.get()) == 0)
+        av_packet_unref(packet.get());
+    peer_ratio::reportPeer(state, "proxy", *clock);
+    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // The stream's own account of its settings must be ours, or the two did not do the same work.
+    static const std::string ours = oursOptionsText();
+    if (!peerOptions.empty() && peerOptions != ours) {
+        std::fprintf(stderr, "ours:  %s\npeer:  %s\n", ours.c_str(), peerOptions.c_str());
+        state.SkipWithError("libx264 coded with other settings than ours");
+    }
 }
 BENCHMARK(BM_H264ProxyFFmpegLibx264)->Unit(benchmark::kMillisecond)->UseRealTime();
 

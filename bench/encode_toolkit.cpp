@@ -1,8 +1,10 @@
-// The media toolkit encoders in frames per second from 1080-line pictures, each next to FFmpeg
-// driving the same libavcodec coder on the raster it codes: DVCPRO HD at 1080i50 (ours squeezes
-// 1920 to 1440 first) beside dvvideo on a 1440x1080 picture, IMX 50 from 1080i50 (ours scales to
-// SD first) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from 1080i50
-// beside mjpeg on 720x592.
+// The media toolkit encoders in frames per second from 1080-line UYVY pictures, each next to
+// FFmpeg driving the same libavcodec coder on the same picture, which libswscale brings to the
+// planes and raster the coder codes (as ours scales first), printing its time over ours
+// ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
+// (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
+// 1080i50 (of which it codes every other picture) beside mjpeg on 720x592 at the toolkit's fixed
+// quantiser.
 
 #include "EncodeBenchSupport.h"
 #include "encode/TessarayDVCEncoder.h"
@@ -38,51 +40,58 @@ const Picture& hdPicture()
 void BM_DvcproHd1080i50Ours(benchmark::State& state)
 {
     TessarayDVCEncoder encoder(params1080i50(TsyCodec::DV, 1302));
-    encodeLoop(state, encoder, hdPicture().uyvy);
+    encodeLoop(state, encoder, hdPicture().uyvy, "dvcprohd");
 }
 BENCHMARK(BM_DvcproHd1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DvcproHd1080i50FFmpegDvvideo(benchmark::State& state)
 {
-    static const Picture picture(1440, 1080, AV_PIX_FMT_YUV422P);
-    ffmpegLoop(state, "dvvideo", picture.planar, nullptr, [](AVCodecContext* context) {
-        context->field_order = AV_FIELD_TT;
-    });
+    PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
+    ffmpegLoop(
+        state, "dvvideo", input, nullptr, [](AVCodecContext* context) { context->field_order = AV_FIELD_TT; },
+        "dvcprohd");
 }
 BENCHMARK(BM_DvcproHd1080i50FFmpegDvvideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Imx50From1080i50Ours(benchmark::State& state)
 {
     TessarayIMXEncoder encoder(params1080i50(TsyCodec::MpegIMX, 1502));
-    encodeLoop(state, encoder, hdPicture().uyvy);
+    encodeLoop(state, encoder, hdPicture().uyvy, "imx50");
 }
 BENCHMARK(BM_Imx50From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Imx50FFmpegMpeg2video(benchmark::State& state)
 {
-    static const Picture picture(720, 608, AV_PIX_FMT_YUV422P);
-    ffmpegLoop(state, "mpeg2video", picture.planar, nullptr, [](AVCodecContext* context) {
-        configureD10(context);
-        context->thread_count = 2;
-        context->thread_type = FF_THREAD_SLICE;
-    });
+    PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 608);
+    ffmpegLoop(
+        state, "mpeg2video", input, nullptr,
+        [](AVCodecContext* context) {
+            configureD10(context);
+            context->thread_count = 2;
+            context->thread_type = FF_THREAD_SLICE;
+        },
+        "imx50");
 }
 BENCHMARK(BM_Imx50FFmpegMpeg2video)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Jfif20To1From1080i50Ours(benchmark::State& state)
 {
     TessarayJFIFEncoder encoder(params1080i50(TsyCodec::JFIF, 205));
-    encodeLoop(state, encoder, hdPicture().uyvy);
+    // At 50 frames a second it codes every other picture: an iteration gives it two.
+    encodeLoop(state, encoder, hdPicture().uyvy, "jfif20", 2);
 }
 BENCHMARK(BM_Jfif20To1From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Jfif20To1FFmpegMjpeg(benchmark::State& state)
 {
-    static const Picture picture(720, 592, AV_PIX_FMT_YUVJ422P);
-    ffmpegLoop(state, "mjpeg", picture.planar, nullptr, [](AVCodecContext* context) {
-        context->flags |= AV_CODEC_FLAG_QSCALE;
-        context->global_quality = FF_QP2LAMBDA * 14;
-    });
+    PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUVJ422P, 720, 592);
+    ffmpegLoop(
+        state, "mjpeg", input, nullptr,
+        [](AVCodecContext* context) {
+            context->flags |= AV_CODEC_FLAG_QSCALE; // the toolkit's scale for 20:1
+            context->global_quality = FF_QP2LAMBDA * 14;
+        },
+        "jfif20");
 }
 BENCHMARK(BM_Jfif20To1FFmpegMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 

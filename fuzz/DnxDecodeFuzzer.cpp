@@ -21,14 +21,14 @@ struct Format {
     int32_t height;
     uint32_t componentType;
     int32_t colourLayout;
-    int32_t bytesPerPixel;
+    int32_t lineBytes;
 };
 
 constexpr Format kFormats[] = {
-    {1252, 1280, 720, kDnxComponent8Bit, kDnxColourYCbCr, 2},
-    {1250, 1280, 720, kDnxComponent10Bit, kDnxColourYCbCr, 4},
-    {1274, 256, 128, kDnxComponent8Bit, kDnxColourYCbCr, 2},
-    {1270, 256, 128, kDnxComponent10Bit, kDnxColourRgb, 4},
+    {1252, 1280, 720, kDnxComponent8Bit, kDnxColourYCbCr, 1280 * 2},
+    {1250, 1280, 720, kDnxComponent10Bit, kDnxColourYCbCr, (1280 + 47) / 48 * 128}, // v210
+    {1274, 256, 128, kDnxComponent8Bit, kDnxColourYCbCr, 256 * 2},
+    {1270, 256, 128, kDnxComponent10Bit, kDnxColourRgb, 256 * 4},
 };
 
 DnxDecoder* decoderFor(size_t index)
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return -1;
     const size_t index = data[0] % std::size(kFormats);
     const Format& format = kFormats[index];
-    std::vector<uint8_t> picture(size_t(format.width) * size_t(format.height) * size_t(format.bytesPerPixel));
+    std::vector<uint8_t> picture(size_t(format.lineBytes) * size_t(format.height));
     const int result = DNX_DecodeFrame(decoderFor(index), data + 1, picture.data(), uint32_t(size - 1),
                                        uint32_t(picture.size()));
     FUZZ_CHECK(result <= kDnxErrorPictureMismatch);

@@ -9,6 +9,7 @@ TessarayCachedAllocator::TessarayCachedAllocator(TessarayAllocImpl* inner, uint6
     : m_inner(inner)
     , m_name(std::move(name))
     , m_cacheLimit(cacheLimit)
+    , m_logging(isAllocLogEnabled())
 {
 }
 
@@ -19,7 +20,7 @@ TessarayCachedAllocator::~TessarayCachedAllocator()
         TSY_LOG("%s: MEMORY LEAK!! - %d buffers not freed!", m_name.c_str(), int(m_inUse.size()));
         m_inUse.clear();
     }
-    if (!isAllocLogEnabled())
+    if (!m_logging)
         return;
     if (m_stats.allocated == 0)
         TSY_LOG("%s: allocated 0 frames", m_name.c_str());
@@ -84,7 +85,7 @@ void TessarayCachedAllocator::flush()
     for (const auto& [size, block] : flushed)
         m_inner->free(block);
     m_stats.freed.fetch_add(int32_t(flushed.size()), std::memory_order_relaxed);
-    if (isAllocLogEnabled())
+    if (m_logging)
         TSY_LOG("%s: flushed %d buffers, %d still allocated", m_name.c_str(), int(flushed.size()), int(stillInUse));
 }
 

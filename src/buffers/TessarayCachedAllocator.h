@@ -46,6 +46,10 @@ private:
     std::unordered_map<void*, size_t> m_inUse; // block -> recorded size
     TessarayCritSec m_lock;
     AllocStats m_stats;
+    // The "alloc_log" switch, read when the allocator is made: reading it opens the settings
+    // file, and an allocator held by a static is destroyed at exit, after whatever the settings
+    // machinery first set up later (Qt's own statics among them) is gone.
+    const bool m_logging;
 };
 
 // A cache over an allocator of the other interface (a locked media allocator, say), which it

@@ -4,7 +4,6 @@
 #include "decode/DnxFrameHeader.h"
 #include "encode/DnxGlue.h"
 #include "video/StripedFrameOps.h"
-#include "video/TessarayCSC.h"
 
 #include <limits>
 
@@ -49,12 +48,8 @@ TessarayResult TessarayDNxHDDecoder::open()
     m_handle = initDnxDecoder(libraryWidth, m_height, m_compressionId, m_pixelFormat);
     if (!m_handle)
         return TSY_E_DECODER_COMPRESSION_ID;
-    if (m_thinRaster) {
+    if (m_thinRaster)
         m_work.resize(size_t(kThinWidth) * size_t(m_height) * 2);
-    } else if (m_pixelFormat == TsyPixelFormat::YUV10) {
-        m_work.resize(size_t(m_width) * size_t(m_height) * 4);
-        m_converter = std::make_unique<TessarayCSC>(m_width, m_height, m_interlaced, Uyvy16, V210);
-    }
     return TSY_OK;
 }
 
@@ -64,7 +59,6 @@ TessarayResult TessarayDNxHDDecoder::close()
         DNX_DeleteDecoder(m_handle);
     m_handle = nullptr;
     m_work = {};
-    m_converter.reset();
     return TSY_OK;
 }
 
@@ -97,9 +91,5 @@ TessarayResult TessarayDNxHDDecoder::decode(const uint8_t* data, uint64_t size, 
     if (m_thinRaster)
         scaleFrameStriped(output, destination, kThinWidth, m_height, m_width, m_height, kThinWidth * 2,
                           int32_t(m_pitch), kFamilyYuv8, kScaleStripes);
-    else if (m_converter) {
-        m_converter->setDestination(destination, int32_t(m_pitch));
-        m_converter->convert(output, m_width * 4);
-    }
     return TSY_OK;
 }

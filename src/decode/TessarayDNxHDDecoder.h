@@ -1,15 +1,13 @@
 #pragma once
-// The decoder of DNxHD and DNxHR frames over the DNx library. The library gives 8-bit 4:2:2,
-// 16-bit 4:2:2 or 10-bit RGB ('r210') pictures; v210 pictures are packed from the 16-bit form,
-// and the 1440-wide frames of ID 1259 are scaled to the decoder's width.
+// The decoder of DNxHD and DNxHR frames over the DNx library, which gives 8-bit 4:2:2, v210 or
+// 10-bit RGB ('r210') pictures straight into the destination; the 1440-wide frames of ID 1259
+// are scaled to the decoder's width.
 
 #include "decode/TessarayVideoDecoder.h"
 
-#include <memory>
 #include <vector>
 
 struct DnxDecoder;
-class TessarayCSC;
 
 class TessarayDNxHDDecoder final : public TessarayVideoDecoder {
 public:
@@ -33,7 +31,6 @@ private:
     bool m_interlaced;
     DnxDecoder* m_handle = nullptr;
     bool m_thinRaster; // ID 1259: decoded 1440 wide, then scaled
-    std::vector<uint8_t> m_work; // the library's picture when it is not the destination's
-    std::unique_ptr<TessarayCSC> m_converter;
+    std::vector<uint8_t> m_work; // the thin raster's picture before it is scaled
     bool m_mismatchLogged = false;
 };

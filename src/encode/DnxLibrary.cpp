@@ -57,7 +57,7 @@ const CidFormat* findFormat(int32_t id)
 
 constexpr int32_t kDnxhr444 = 1270;
 
-enum class Layout { Uyvy8, Uyvy16, R210 };
+enum class Layout { Uyvy8, V210, R210 };
 
 } // namespace
 
@@ -89,7 +89,68 @@ namespace {
 
 int32_t packedPitch(Layout layout, int32_t width)
 {
-    return layout == Layout::Uyvy8 ? width * 2 : width * 4;
+    switch (layout) {
+    case Layout::Uyvy8: return width * 2;
+    case Layout::V210: return (width + 47) / 48 * 128;
+    case Layout::R210: return width * 4;
+    }
+    return 0;
+}
+
+// One v210 line against 10-bit planes: the plane samples in Cb Y Cr Y order, three to a
+// little-endian word. Whole six-pixel groups go four words at a time; the rest of the line one
+// sample at a time, and a packed line is zero after its last sample.
+template <typename Byte>
+void moveV210Line(Byte* line, [[maybe_unused]] int32_t pitch, uint16_t* luma, uint16_t* cb, uint16_t* cr, int32_t width)
+{
+    constexpr bool intoPlanes = std::is_const_v<Byte>;
+    auto sample = [&](int k) -> uint16_t& {
+        const int pair = k / 4;
+        switch (k % 4) {
+        case 0: return cb[pair];
+        case 1: return luma[2 * pair];
+        case 2: return cr[pair];
+        default: return luma[2 * pair + 1];
+        }
+    };
+    auto readWord = [](const Byte* p) {
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    };
+    auto writeWord = [](uint8_t* p, uint32_t word) {
+        for (int b = 0; b < 4; ++b)
+            p[b] = uint8_t(word >> (8 * b));
+    };
+    const int groups = width / 6;
+    for (int g = 0; g < groups; ++g) {
+        Byte* p = line + 16 * g;
+        uint16_t* y = luma + 6 * g;
+        uint16_t* u = cb + 3 * g;
+        uint16_t* v = cr + 3 * g;
+        if constexpr (intoPlanes) {
+            const uint32_t w0 = readWord(p), w1 = readWord(p + 4), w2 = readWord(p + 8), w3 = readWord(p + 12);
+            u[0] = uint16_t(w0 & 0x3FF), y[0] = uint16_t(w0 >> 10 & 0x3FF), v[0] = uint16_t(w0 >> 20 & 0x3FF);
+            y[1] = uint16_t(w1 & 0x3FF), u[1] = uint16_t(w1 >> 10 & 0x3FF), y[2] = uint16_t(w1 >> 20 & 0x3FF);
+            v[1] = uint16_t(w2 & 0x3FF), y[3] = uint16_t(w2 >> 10 & 0x3FF), u[2] = uint16_t(w2 >> 20 & 0x3FF);
+            y[4] = uint16_t(w3 & 0x3FF), v[2] = uint16_t(w3 >> 10 & 0x3FF), y[5] = uint16_t(w3 >> 20 & 0x3FF);
+        } else {
+            const auto s = [](uint16_t value) { return uint32_t(value & 0x3FF); };
+            writeWord(p, s(u[0]) | s(y[0]) << 10 | s(v[0]) << 20);
+            writeWord(p + 4, s(y[1]) | s(u[1]) << 10 | s(y[2]) << 20);
+            writeWord(p + 8, s(v[1]) | s(y[3]) << 10 | s(u[2]) << 20);
+            writeWord(p + 12, s(y[4]) | s(v[2]) << 10 | s(y[5]) << 20);
+        }
+    }
+    const int samples = 2 * width;
+    if constexpr (intoPlanes) {
+        for (int k = 12 * groups; k < samples; ++k)
+            sample(k) = uint16_t(readWord(line + 4 * (k / 3)) >> (10 * (k % 3)) & 0x3FF);
+    } else {
+        std::memset(line + 16 * groups, 0, size_t(pitch - 16 * groups));
+        for (int k = 12 * groups; k < samples; ++k) {
+            uint8_t* p = line + 4 * (k / 3);
+            writeWord(p, readWord(p) | uint32_t(sample(k) & 0x3FF) << (10 * (k % 3)));
+        }
+    }
 }
 
 // Moves one picture between its packed layout and the planes of `frame`: from the packed
@@ -98,46 +159,37 @@ template <typename Byte>
 void movePicture(Byte* packed, Layout layout, AVFrame* frame)
 {
     constexpr bool intoPlanes = std::is_const_v<Byte>;
-    auto move8 = [](Byte& packedByte, uint8_t& planeByte) {
-        if constexpr (intoPlanes)
-            planeByte = packedByte;
-        else
-            packedByte = planeByte;
-    };
-    // 16-bit little-endian samples aligned high against 10-bit plane samples.
-    auto move16 = [](Byte* packedSample, uint16_t& planeSample) {
-        if constexpr (intoPlanes) {
-            planeSample = uint16_t((packedSample[0] | packedSample[1] << 8) >> 6);
-        } else {
-            packedSample[0] = uint8_t(planeSample << 6);
-            packedSample[1] = uint8_t(planeSample >> 2);
-        }
-    };
-    const int32_t pitch = packedPitch(layout, frame->width);
-    for (int y = 0; y < frame->height; ++y) {
+    // Kept apart from the frame, which the stores could otherwise be taken to change.
+    const int width = frame->width, height = frame->height;
+    const int32_t pitch = packedPitch(layout, width);
+    for (int y = 0; y < height; ++y) {
         Byte* line = packed + size_t(y) * size_t(pitch);
         auto plane8 = [&](int p) { return frame->data[p] + y * frame->linesize[p]; };
         auto plane16 = [&](int p) { return reinterpret_cast<uint16_t*>(plane8(p)); };
         if (layout == Layout::Uyvy8) {
             uint8_t *luma = plane8(0), *cb = plane8(1), *cr = plane8(2);
-            for (int x = 0; x < frame->width / 2; ++x) {
-                move8(line[4 * x], cb[x]);
-                move8(line[4 * x + 1], luma[2 * x]);
-                move8(line[4 * x + 2], cr[x]);
-                move8(line[4 * x + 3], luma[2 * x + 1]);
+            // A pixel pair as one little-endian word (Cb, Y0, Cr, Y1 from the low byte up), which
+            // the compiler turns into vector shuffles.
+            for (int x = 0; x < width / 2; ++x) {
+                uint32_t pair;
+                if constexpr (intoPlanes) {
+                    std::memcpy(&pair, line + 4 * x, 4);
+                    cb[x] = uint8_t(pair);
+                    luma[2 * x] = uint8_t(pair >> 8);
+                    cr[x] = uint8_t(pair >> 16);
+                    luma[2 * x + 1] = uint8_t(pair >> 24);
+                } else {
+                    pair = uint32_t(cb[x]) | uint32_t(luma[2 * x]) << 8 | uint32_t(cr[x]) << 16
+                           | uint32_t(luma[2 * x + 1]) << 24;
+                    std::memcpy(line + 4 * x, &pair, 4);
+                }
             }
-        } else if (layout == Layout::Uyvy16) {
-            uint16_t *luma = plane16(0), *cb = plane16(1), *cr = plane16(2);
-            for (int x = 0; x < frame->width / 2; ++x) {
-                move16(line + 8 * x, cb[x]);
-                move16(line + 8 * x + 2, luma[2 * x]);
-                move16(line + 8 * x + 4, cr[x]);
-                move16(line + 8 * x + 6, luma[2 * x + 1]);
-            }
+        } else if (layout == Layout::V210) {
+            moveV210Line(line, pitch, plane16(0), plane16(1), plane16(2), width);
         } else {
             // gbrp10 keeps green, blue, red in planes 0, 1, 2.
             uint16_t *green = plane16(0), *blue = plane16(1), *red = plane16(2);
-            for (int x = 0; x < frame->width; ++x) {
+            for (int x = 0; x < width; ++x) {
                 Byte* p = line + 4 * x;
                 if constexpr (intoPlanes) {
                     const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -172,7 +224,7 @@ bool layoutFor(const DnxPictureParams& picture, const CidFormat& format, Layout&
         return true;
     }
     if (picture.componentType == kDnxComponent10Bit && format.bitDepth == 10) {
-        layout = Layout::Uyvy16;
+        layout = Layout::V210;
         pixelFormat = AV_PIX_FMT_YUV422P10LE;
         return true;
     }

@@ -5,7 +5,8 @@
 //
 // The picture a handle takes is described by its component type and colour layout:
 //   8-bit YCbCr:  Cb Y0 Cr Y1 bytes, width x 2 bytes a line;
-//   10-bit YCbCr: the same order in little-endian 16-bit samples aligned high, width x 4 bytes a line;
+//   10-bit YCbCr: v210, the same order in little-endian 32-bit words of three samples (bits 0-9,
+//                 10-19, 20-29), six pixels in four words, (width + 47) / 48 x 128 bytes a line;
 //   10-bit RGB:   big-endian 32-bit words with R, G, B in bits 29-20, 19-10, 9-0, width x 4 bytes a line.
 
 #include <cstddef>

@@ -5,7 +5,6 @@
 #include "encode/DnxGlue.h"
 #include "utils/CodecTables.h"
 #include "video/StripedFrameOps.h"
-#include "video/TessarayCSC.h"
 
 namespace {
 
@@ -62,11 +61,6 @@ bool TessarayDNxHDEncoder::open(bool async)
     }
     if (m_compressionId == kThinRasterId)
         m_scratch.reset(static_cast<uint8_t*>(alignedMalloc(size_t(kThinWidth) * size_t(height()) * 2, kScratchAlignment)));
-    if (pixelFormat() == TsyPixelFormat::YUV10) {
-        m_scratch.reset(static_cast<uint8_t*>(alignedMalloc(size_t(width()) * size_t(height()) * 4, kScratchAlignment)));
-        m_converter = std::make_unique<TessarayCSC>(width(), height(), isInterlaced(), V210, Uyvy16);
-        m_converter->setDestination(m_scratch.get(), width() * 4);
-    }
     m_opened = true;
     return true;
 }
@@ -78,7 +72,6 @@ void TessarayDNxHDEncoder::close()
     releaseDnx(m_handle, width(), m_compressionId, m_compressedBufferSize);
     m_handle = nullptr;
     m_scratch.reset();
-    m_converter.reset();
     m_opened = false;
 }
 
@@ -106,12 +99,6 @@ int TessarayDNxHDEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& ou
                           kFamilyYuv8, 2);
         input = m_scratch.get();
         inputSize = uint32_t(kThinWidth) * uint32_t(height()) * 2;
-    } else if (m_converter) {
-        if (!m_scratch)
-            return 0;
-        m_converter->convert(data, pitch());
-        input = m_scratch.get();
-        inputSize = uint32_t(width()) * uint32_t(height()) * 4;
     }
     encodedSize = encodeDnx(m_handle, input, output.data(), inputSize, uint32_t(output.size()));
     output.setUsedLength(encodedSize);

@@ -1,15 +1,14 @@
 #pragma once
 // The encoder of DNxHD and DNxHR recordings. The compression ID follows from quality,
-// resolution, frame rate and pixel format; 8-bit pictures go to the library as they are, v210
-// pictures are widened to 16-bit samples first and 8-bit 1080p pictures of the thin-raster ID
-// 1259 are scaled to 1440 pixels wide. Synchronous only.
+// resolution, frame rate and pixel format; 8-bit and v210 pictures go to the library as they
+// are, and 8-bit 1080p pictures of the thin-raster ID 1259 are scaled to 1440 pixels wide.
+// Synchronous only.
 
 #include "encode/TessarayVideoEncoder.h"
 
 #include <memory>
 
 struct DnxEncoder;
-class TessarayCSC;
 
 class TessarayDNxHDEncoder final : public TessarayVideoEncoder {
 public:
@@ -39,6 +38,5 @@ private:
     int32_t m_compressionId = 0;
     uint32_t m_compressedBufferSize = 0;
     DnxEncoder* m_handle = nullptr;
-    std::unique_ptr<uint8_t, ScratchFree> m_scratch;
-    std::unique_ptr<TessarayCSC> m_converter;
+    std::unique_ptr<uint8_t, ScratchFree> m_scratch; // the thin raster's scaled picture
 };

@@ -5,8 +5,10 @@
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "BufferTestSupport.h"
+#include "utils/Prefs.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -98,6 +100,26 @@ TEST(CachedAllocator, FlushAndTeardownGiveCachedBlocksBack)
     }
     EXPECT_EQ(inner.liveCount(), 1u);
     EXPECT_EQ(inner.badFreeCount(), 0u);
+}
+
+// A process's cache held by a static, made before anything else reads the settings file, is
+// destroyed at exit after the settings machinery: its teardown must not need that machinery.
+namespace {
+void exitWithAStaticCacheMadeFirst()
+{
+    static AlignedAllocator inner;
+    static TessarayCachedAllocator cache(&inner, 4, "static");
+    cache.free(cache.alloc(64));
+    readPrefsInt("unknown_key", 0);
+    std::exit(0);
+}
+} // namespace
+
+TEST(CachedAllocator, StaticCacheTornDownAfterTheSettingsAtExit)
+{
+    // A fresh process, so that nothing else has set the settings machinery up before the cache.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithAStaticCacheMadeFirst(), testing::ExitedWithCode(0), "");
 }
 
 TEST(CachedAllocator, LimitZeroKeepsOneBlock)

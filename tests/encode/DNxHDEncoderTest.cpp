@@ -5,7 +5,7 @@
 #include "encode/DnxGlue.h"
 #include "encode/TessarayDNxHDEncoder.h"
 #include "utils/CodecTables.h"
-#include "video/TessarayCSC.h"
+#include "utils/FrameGeometry.h"
 
 #include "../buffers/BufferTestSupport.h"
 #include "../support/RunTool.h"
@@ -263,17 +263,26 @@ TEST(DNxHDEncoder, AFailedFrameIsReportedAndTheNextOneEncodes)
 
 namespace {
 
-// The samples of a picture in the library's layout for a pixel code: bytes, 16-bit samples
-// aligned high, or the three fields of r210 words.
-std::vector<int> samplesOf(int32_t pixelCode, const std::vector<uint8_t>& picture)
+// The samples of a picture in the library's layout for a pixel code: bytes, the picture's own
+// samples of each v210 line, or the three fields of r210 words.
+std::vector<int> samplesOf(int32_t pixelCode, const std::vector<uint8_t>& picture, int width)
 {
     std::vector<int> samples;
-    for (size_t i = 0; i < picture.size(); i += pixelCode == 1 ? 1 : pixelCode == 2 ? 2 : 4) {
+    if (pixelCode == 2) {
+        const size_t pitch = size_t(width + 47) / 48 * 128;
+        for (size_t line = 0; line + pitch <= picture.size(); line += pitch)
+            for (int k = 0; k < 2 * width; ++k) {
+                const uint8_t* p = &picture[line + 4 * size_t(k / 3)];
+                const uint32_t word =
+                    uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+                samples.push_back(int(word >> (10 * (k % 3)) & 0x3FF));
+            }
+        return samples;
+    }
+    for (size_t i = 0; i < picture.size(); i += pixelCode == 1 ? 1 : 4) {
         const uint8_t* p = &picture[i];
         if (pixelCode == 1) {
             samples.push_back(p[0]);
-        } else if (pixelCode == 2) {
-            samples.push_back((p[0] | p[1] << 8) >> 6);
         } else {
             const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
             for (int shift : {20, 10, 0})
@@ -303,19 +312,13 @@ TEST(DNxHDEncoder, TheDecoderGivesBackThePictureInTheLayoutItWasMadeFor)
     } cases[] = {{1, 1252, 1280, 720}, {2, 1250, 1280, 720}, {3, 1270, 256, 128}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ID " << c.id);
-        std::vector<uint8_t> picture;
-        if (c.pixelCode == 2) {
-            // v210 lines of whole six-pixel groups, widened the way the encoder does it.
-            const int v210Pitch = (c.width + 5) / 6 * 16;
-            const std::vector<uint8_t> v210 = packedPicture(TsyPixelFormat::YUV10, c.width, c.height, v210Pitch, 0);
-            picture.resize(size_t(c.width) * size_t(c.height) * 4);
-            TessarayCSC widen(c.width, c.height, false, V210, Uyvy16);
-            widen.setDestination(picture.data(), c.width * 4);
-            widen.convert(v210.data(), v210Pitch);
-        } else {
-            const TessarayPixelFormat_t format = c.pixelCode == 1 ? TsyPixelFormat::YUV8 : TsyPixelFormat::RGB10;
-            picture = packedPicture(format, c.width, c.height, c.width * (c.pixelCode == 1 ? 2 : 4), 0);
-        }
+        // As the capture side lays the picture out: v210 at its own pitch, whose 1280-pixel lines
+        // end inside a six-pixel group.
+        const TessarayPixelFormat_t format = c.pixelCode == 1   ? TsyPixelFormat::YUV8
+                                             : c.pixelCode == 2 ? TsyPixelFormat::YUV10
+                                                                : TsyPixelFormat::RGB10;
+        const std::vector<uint8_t> picture =
+            packedPicture(format, c.width, c.height, getPitch(format, c.width), 0);
         uint32_t compressedSize = 0;
         DnxEncoder* encoder = initDnx(c.width, c.height, c.id, false, c.pixelCode, compressedSize);
         ASSERT_NE(encoder, nullptr);
@@ -330,7 +333,8 @@ TEST(DNxHDEncoder, TheDecoderGivesBackThePictureInTheLayoutItWasMadeFor)
         std::vector<uint8_t> decoded(picture.size());
         EXPECT_EQ(decodeDnx(decoder, frame.data(), decoded.data(), size, uint32_t(decoded.size())), 1);
         DNX_DeleteDecoder(decoder);
-        EXPECT_GE(samplesPsnr(samplesOf(c.pixelCode, decoded), samplesOf(c.pixelCode, picture),
+        EXPECT_GE(samplesPsnr(samplesOf(c.pixelCode, decoded, c.width),
+                              samplesOf(c.pixelCode, picture, c.width),
                               c.pixelCode == 1 ? 255 : 1023),
                   40.0);
     }
