@@ -1,5 +1,6 @@
 #include "filter/LutKernels.h"
 
+#include "filter/LutRgb10Words.h"
 #include "filter/x86/LutInterpolation.h"
 #include "video/ByteIo.h"
 #include "video/StripedWork.h"
@@ -13,17 +14,15 @@ using namespace byteio;
 
 namespace {
 
-// The eight grid points around one colour and their trilinear weights.
+// The grid points that one colour is interpolated from, and their weights.
 struct Corners {
+    int32_t count;
     int32_t index[8];
     float weight[8];
 };
 
-Corners cornersOf(const LutGrid& grid, uint32_t red, uint32_t green, uint32_t blue)
+Corners trilinearCorners(const LutGrid& grid, const LutAxisStep& r, const LutAxisStep& g, const LutAxisStep& b)
 {
-    const LutAxisStep& r = grid.axis[red];
-    const LutAxisStep& g = grid.axis[green];
-    const LutAxisStep& b = grid.axis[blue];
     const int32_t n = grid.size;
     const int32_t rs[2] = {r.lower, r.upper};
     const int32_t gs[2] = {g.lower * n, g.upper * n};
@@ -31,7 +30,7 @@ Corners cornersOf(const LutGrid& grid, uint32_t red, uint32_t green, uint32_t bl
     const float rw[2] = {1 - r.fraction, r.fraction};
     const float gw[2] = {1 - g.fraction, g.fraction};
     const float bw[2] = {1 - b.fraction, b.fraction};
-    Corners corners;
+    Corners corners{8, {}, {}};
     for (int k = 0; k < 8; ++k) {
         corners.index[k] = rs[k & 1] + gs[(k >> 1) & 1] + bs[k >> 2];
         corners.weight[k] = rw[k & 1] * gw[(k >> 1) & 1] * bw[k >> 2];
@@ -39,11 +38,33 @@ Corners cornersOf(const LutGrid& grid, uint32_t red, uint32_t green, uint32_t bl
     return corners;
 }
 
+Corners tetrahedralCorners(const LutGrid& grid, const LutAxisStep& r, const LutAxisStep& g, const LutAxisStep& b)
+{
+    const int32_t n = grid.size;
+    const int32_t base = r.lower + n * (g.lower + n * b.lower);
+    const int32_t rs = r.upper - r.lower, gs = (g.upper - g.lower) * n, bs = (b.upper - b.lower) * n * n;
+    const float fr = r.fraction, fg = g.fraction, fb = b.fraction;
+    // Ties may go either way: the corner they choose gets a weight of 0.
+    const int32_t hiStep = fr >= fg && fr >= fb ? rs : fg >= fb ? gs : bs;
+    const int32_t loStep = fg >= fr && fb >= fr ? rs : fb >= fg ? gs : bs;
+    const float hi = std::max(std::max(fr, fg), fb), lo = std::min(std::min(fr, fg), fb);
+    const float mid = std::max(std::min(fr, fg), std::min(std::max(fr, fg), fb));
+    const int32_t top = base + rs + gs + bs;
+    return {4, {base, base + hiStep, top - loStep, top}, {1 - hi, hi - mid, mid - lo, lo}};
+}
+
+Corners cornersOf(const LutGrid& grid, uint32_t red, uint32_t green, uint32_t blue)
+{
+    return grid.interpolation == LutInterpolation::Tetrahedral
+               ? tetrahedralCorners(grid, grid.axis[red], grid.axis[green], grid.axis[blue])
+               : trilinearCorners(grid, grid.axis[red], grid.axis[green], grid.axis[blue]);
+}
+
 template <class T>
 uint32_t lookup(const Corners& corners, const T* table)
 {
     float value = 0;
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < corners.count; ++k)
         value += corners.weight[k] * static_cast<float>(table[corners.index[k]]);
     return static_cast<uint32_t>(value + 0.5f);
 }
@@ -80,9 +101,10 @@ void interpolate(const LutGrid& grid, const ChunkCodes& codes, int32_t count, in
     if (grid.points) {
         const LutCodes in{codes.red, codes.green, codes.blue};
         const int32_t axisCodes = lutAxisCodes(grid.type);
+        const LutPoints points{grid.points, grid.size, axisCodes, grid.interpolation};
         switch (videoSimdLevel()) {
-        case SimdLevel::Avx2: lut::avx2::interpolate(grid.points, grid.size, axisCodes, in, count, out); return;
-        case SimdLevel::Sse41: lut::sse41::interpolate(grid.points, grid.size, axisCodes, in, count, out); return;
+        case SimdLevel::Avx2: lut::avx2::interpolate(points, in, count, out); return;
+        case SimdLevel::Sse41: lut::sse41::interpolate(points, in, count, out); return;
         default: break;
         }
     }
@@ -184,24 +206,33 @@ void yuv10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination,
     }
 }
 
+// The r210 loops of LutRgb10Words.h in the instruction set of the processor.
+struct Rgb10Loops {
+    void (*codes)(const uint8_t*, int32_t, uint16_t*, uint16_t*, uint16_t*);
+    void (*words)(const int32_t*, int32_t, uint8_t*);
+};
+
+Rgb10Loops rgb10Loops()
+{
+    switch (videoSimdLevel()) {
+    case SimdLevel::Avx2: return {lut::avx2::rgb10Codes, lut::avx2::rgb10Words};
+    case SimdLevel::Sse41: return {lut::sse41::rgb10Codes, lut::sse41::rgb10Words};
+    default: return {rgb10Codes, rgb10Words};
+    }
+}
+
 void rgb10Line(const LutGrid& grid, const uint8_t* source, uint8_t* destination, int32_t width)
 {
+    const Rgb10Loops loops = rgb10Loops();
     ChunkCodes codes;
     int32_t results[kChunk * 4];
     for (int32_t first = 0; first < width; first += kChunk) {
         const int32_t n = std::min(kChunk, width - first);
         const uint8_t* in = source + 4 * size_t(first);
         uint8_t* out = destination + 4 * size_t(first);
-        for (int32_t i = 0; i < n; ++i) {
-            const uint32_t word = loadBe32(in + 4 * i);
-            codes.set(i, (word >> 20) & 0x3FF, (word >> 10) & 0x3FF, word & 0x3FF);
-        }
+        loops.codes(in, n, codes.red, codes.green, codes.blue);
         interpolate(grid, codes, n, results);
-        for (int32_t i = 0; i < n; ++i) {
-            const int32_t* r = results + 4 * i;
-            storeBe32(out + 4 * i, 0xC0000000u | uint32_t(r[YOrFirst]) << 20 | uint32_t(r[CrOrSecond]) << 10 |
-                                       uint32_t(r[CbOrThird]));
-        }
+        loops.words(results, n, out);
     }
 }
 
