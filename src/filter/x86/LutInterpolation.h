@@ -25,16 +25,36 @@ struct LutPoints {
     LutInterpolation interpolation;
 };
 
+// Studio-range Y'CbCr to full-range R'G'B' in fixed point, for one matrix and bit depth.
+struct LutYuvToRgb {
+    int32_t y, crR, cbG, crG, cbB; // weights with `shift` fractional bits
+    int32_t offR, offG, offB;      // black and neutral chroma taken out, half a code added
+    int32_t shift, top;
+};
+
+// The loops of LutLineLoops.h in one instruction set. Pixel pairs are Cb Y0 Cr Y1; the results
+// four values a pixel.
+struct LutLineLoops {
+    void (*rgb10Codes)(const uint8_t* words, int32_t count, uint16_t* red, uint16_t* green, uint16_t* blue);
+    void (*rgb10Words)(const int32_t* results, int32_t count, uint8_t* words);
+    // `count` words of three samples; the words written keep the top bits of those in `source`.
+    void (*v210Samples)(const uint8_t* words, int32_t count, uint16_t* samples);
+    void (*v210Words)(const uint8_t* source, const uint16_t* samples, int32_t count, uint8_t* words);
+    void (*yuv8PairsToCodes)(const LutYuvToRgb&, const uint8_t* pairs, int32_t count, uint16_t* red, uint16_t* green,
+                             uint16_t* blue);
+    void (*yuv10PairsToCodes)(const LutYuvToRgb&, const uint16_t* pairs, int32_t count, uint16_t* red,
+                              uint16_t* green, uint16_t* blue);
+    void (*resultsToYuv8Pairs)(const int32_t* results, int32_t count, uint8_t* pairs);
+    void (*resultsToYuv10Pairs)(const int32_t* results, int32_t count, uint16_t* pairs);
+};
+
 namespace lut::sse41 {
 // `out` gets four values a pixel (the three columns, then one not used).
 void interpolate(const LutPoints& points, const LutCodes& in, int32_t count, int32_t* out);
-// The loops of LutRgb10Words.h.
-void rgb10Codes(const uint8_t* words, int32_t count, uint16_t* red, uint16_t* green, uint16_t* blue);
-void rgb10Words(const int32_t* results, int32_t count, uint8_t* words);
+LutLineLoops lineLoops();
 } // namespace lut::sse41
 
 namespace lut::avx2 {
 void interpolate(const LutPoints& points, const LutCodes& in, int32_t count, int32_t* out);
-void rgb10Codes(const uint8_t* words, int32_t count, uint16_t* red, uint16_t* green, uint16_t* blue);
-void rgb10Words(const int32_t* results, int32_t count, uint8_t* words);
+LutLineLoops lineLoops();
 } // namespace lut::avx2

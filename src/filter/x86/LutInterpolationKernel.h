@@ -5,7 +5,7 @@
 // pixel's three results are summed corner by corner in one 128-bit register, two pixels in one
 // 256-bit register with AVX2.
 
-#include "filter/LutRgb10Words.h"
+#include "filter/LutLineLoops.h"
 #include "filter/x86/LutInterpolation.h"
 
 #include <immintrin.h>
@@ -250,12 +250,7 @@ void lut::TSY_LUT_ISA::interpolate(const LutPoints& points, const LutCodes& in, 
     interpolatePixels(points, in, count, out);
 }
 
-void lut::TSY_LUT_ISA::rgb10Codes(const uint8_t* words, int32_t count, uint16_t* red, uint16_t* green, uint16_t* blue)
+LutLineLoops lut::TSY_LUT_ISA::lineLoops()
 {
-    ::rgb10Codes(words, count, red, green, blue);
-}
-
-void lut::TSY_LUT_ISA::rgb10Words(const int32_t* results, int32_t count, uint8_t* words)
-{
-    ::rgb10Words(results, count, words);
+    return lineLoopsHere();
 }
