@@ -163,7 +163,8 @@ void BM_FfmpegLut3d(benchmark::State& state)
     AVFilterContext *source = nullptr, *lut = nullptr, *sink = nullptr;
     const std::string sourceArgs = "video_size=" + std::to_string(size.width) + "x" + std::to_string(size.height) +
                                    ":pix_fmt=gbrp16le:time_base=1/25:pixel_aspect=1/1";
-    const std::string lutArgs = "file=" + cube + ":interp=" + (interpolation == LutInterpolation::Tetrahedral ? "tetrahedral" : "trilinear");
+    const std::string lutArgs =
+        "file=" + cube + ":interp=" + (interpolation == LutInterpolation::Tetrahedral ? "tetrahedral" : "trilinear");
     bool ready = graph != nullptr;
     if (ready) {
         graph->nb_threads = 1;

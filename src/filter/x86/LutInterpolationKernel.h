@@ -1,9 +1,9 @@
 #pragma once
 // The body of the vector LUT lookups, included by one file per instruction set, which names its
-// namespace in TSY_LUT_ISA first (internal linkage below, so the forms never mix). Axis positions, weights and corner indices are worked out
-// for a block of pixels at once, one pixel a lane (eight with AVX2, four otherwise); then each
-// pixel's three results are summed corner by corner in one 128-bit register, two pixels in one
-// 256-bit register with AVX2.
+// namespace in TSY_LUT_ISA first (internal linkage below, so the forms never mix). Axis
+// positions, weights and corner indices are worked out for a block of pixels at once, one pixel
+// a lane (eight with AVX2, four otherwise); then each pixel's three results are summed corner by
+// corner in one 128-bit register, two pixels in one 256-bit register with AVX2.
 
 #include "filter/LutLineLoops.h"
 #include "filter/x86/LutInterpolation.h"
@@ -117,8 +117,10 @@ TSY_LUT_STEP void blockCorners(const BlockAxes& a, TrilinearCorners& c)
 TSY_LUT_STEP void blockCorners(const BlockAxes& a, TetrahedralCorners& c)
 {
     const Floats fr = a.r.fraction, fg = a.g.fraction, fb = a.b.fraction;
-    const Ints hiStep = select(both(atLeast(fr, fg), atLeast(fr, fb)), a.r.step, select(atLeast(fg, fb), a.g.step, a.b.step));
-    const Ints loStep = select(both(atLeast(fg, fr), atLeast(fb, fr)), a.r.step, select(atLeast(fb, fg), a.g.step, a.b.step));
+    const Ints hiStep =
+        select(both(atLeast(fr, fg), atLeast(fr, fb)), a.r.step, select(atLeast(fg, fb), a.g.step, a.b.step));
+    const Ints loStep =
+        select(both(atLeast(fg, fr), atLeast(fb, fr)), a.r.step, select(atLeast(fb, fg), a.g.step, a.b.step));
     const Floats hi = fmax(fmax(fr, fg), fb), lo = fmin(fmin(fr, fg), fb);
     const Floats mid = fmax(fmin(fr, fg), fmin(fmax(fr, fg), fb));
     const Ints base = add(add(a.r.lower, a.g.lower), a.b.lower);
