@@ -1,7 +1,9 @@
 // The filter graph's per-frame costs: a 3D LUT on 1080p and UHD 10-bit pictures, single-threaded
-// against FFmpeg's lut3d filter through libavfilter on a picture of the same size (its AVX2
-// tetrahedral kernel, which takes planar 16-bit RGB), and frames per second through a chain of
-// four threaded filters. Built in CI, never run as a test:
+// against FFmpeg's lut3d filter through libavfilter on a picture of the same size, each
+// interpolation against its namesake (lut3d's tetrahedral one is its AVX2 kernel, which takes
+// planar 16-bit RGB; it prints the time ratio lut3d / ours for our AVX2 r210 and v210 kernels),
+// and frames per second through a chain of four threaded filters. Built in CI, never run as a
+// test:
 //   build/release/bench/bench_filter_graph --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"
@@ -23,11 +25,14 @@ extern "C" {
 
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -66,10 +71,11 @@ std::string writeMixingCube()
     return cube;
 }
 
-std::shared_ptr<LUTProcessor> mixingLut(LutProcessingType type)
+std::shared_ptr<LUTProcessor> mixingLut(LutProcessingType type,
+                                        LutInterpolation interpolation = LutInterpolation::Trilinear)
 {
     const std::string path = writeMixingCube();
-    auto lut = path.empty() ? nullptr : CreateLut(path, 1, type, ColourMatrix::Bt601);
+    auto lut = path.empty() ? nullptr : CreateLut(path, 1, type, ColourMatrix::Bt601, interpolation);
     std::filesystem::remove(path);
     return lut;
 }
@@ -79,8 +85,23 @@ struct Size {
 };
 Size sizeArg(const benchmark::State& state) { return state.range(1) ? Size{3840, 2160} : Size{1920, 1080}; }
 
-// Arguments: vector level (0 scalar, 1 SSE4.1, 2 AVX2), UHD (0 1080p, 1 UHD); the calling
-// thread alone, as FFmpeg's filter runs with one thread below.
+LutInterpolation interpolationArg(const benchmark::State& state)
+{
+    return state.range(2) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
+}
+
+// Seconds a picture took with our AVX2 kernels, by layout, interpolation and size, for the ratios
+// the peer prints.
+std::map<std::tuple<LutProcessingType, LutInterpolation, bool>, double> ourAvx2Seconds;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Arguments: vector level (0 scalar, 1 SSE4.1, 2 AVX2), UHD (0 1080p, 1 UHD), interpolation (0
+// trilinear, 1 tetrahedral); the calling thread alone, as FFmpeg's filter runs with one thread
+// below.
 void BM_LutApply(benchmark::State& state, LutProcessingType type, TessarayPixelFormat_t format)
 {
     PoolScope pool;
@@ -90,28 +111,33 @@ void BM_LutApply(benchmark::State& state, LutProcessingType type, TessarayPixelF
         state.SkipWithError("this processor lacks the vector level");
         return;
     }
-    auto lut = mixingLut(type);
+    auto lut = mixingLut(type, interpolationArg(state));
     const Size size = sizeArg(state);
     const int32_t pitch = getPitch(format, size.width);
     std::vector<uint8_t> source(size_t(pitch) * size.height), destination(source.size());
     std::mt19937 random(1);
     for (auto& byte : source)
         byte = static_cast<uint8_t>(random());
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (!lut || !lut->apply({source.data(), destination.data(), size.width, size.height, pitch}, 0))
             state.SkipWithError("LUT not applied");
         benchmark::DoNotOptimize(destination.data());
     }
+    if (level == SimdLevel::Avx2)
+        ourAvx2Seconds[{type, interpolationArg(state), state.range(1) != 0}] =
+            secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
 
 void ourLevels(benchmark::internal::Benchmark* b)
 {
-    for (int uhd : {0, 1})
-        for (int level : {0, 1, 2})
-            b->Args({level, uhd});
-    b->ArgNames({"simd", "uhd"})->Unit(benchmark::kMillisecond);
+    for (int tetrahedral : {0, 1})
+        for (int uhd : {0, 1})
+            for (int level : {0, 1, 2})
+                b->Args({level, uhd, tetrahedral});
+    b->ArgNames({"simd", "uhd", "tetrahedral"})->Unit(benchmark::kMillisecond);
 }
 BENCHMARK_CAPTURE(BM_LutApply, r210, LutRgb10, TsyPixelFormat::RGB10)->Apply(ourLevels);
 BENCHMARK_CAPTURE(BM_LutApply, v210, LutYuv10, TsyPixelFormat::YUV10)->Apply(ourLevels);
@@ -125,16 +151,20 @@ struct FrameFree {
 
 // FFmpeg's lut3d on one thread: a buffer source, lut3d with the same cube, a buffer sink; the
 // source frame is handed over by reference on every iteration, the result taken and dropped.
-// Argument 0: the interpolation (0 tetrahedral, FFmpeg's vector kernel; 1 trilinear, ours).
+// Arguments: UHD (0 1080p, 1 UHD), interpolation (0 trilinear, 1 tetrahedral, FFmpeg's vector
+// kernel).
 void BM_FfmpegLut3d(benchmark::State& state)
 {
-    const Size size{state.range(1) ? 3840 : 1920, state.range(1) ? 2160 : 1080};
+    const bool uhd = state.range(0) != 0;
+    const LutInterpolation interpolation = state.range(1) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
+    const Size size = uhd ? Size{3840, 2160} : Size{1920, 1080};
     const std::string cube = writeMixingCube();
     std::unique_ptr<AVFilterGraph, GraphFree> graph(avfilter_graph_alloc());
     AVFilterContext *source = nullptr, *lut = nullptr, *sink = nullptr;
     const std::string sourceArgs = "video_size=" + std::to_string(size.width) + "x" + std::to_string(size.height) +
                                    ":pix_fmt=gbrp16le:time_base=1/25:pixel_aspect=1/1";
-    const std::string lutArgs = "file=" + cube + ":interp=" + (state.range(0) ? "trilinear" : "tetrahedral");
+    const std::string lutArgs =
+        "file=" + cube + ":interp=" + (interpolation == LutInterpolation::Tetrahedral ? "tetrahedral" : "trilinear");
     bool ready = graph != nullptr;
     if (ready) {
         graph->nb_threads = 1;
@@ -167,6 +197,7 @@ void BM_FfmpegLut3d(benchmark::State& state)
                 line[x] = static_cast<uint16_t>(random() << 6); // 10-bit values, as ours
         }
     int64_t pts = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         frame->pts = pts++;
         if (av_buffersrc_add_frame_flags(source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
@@ -176,13 +207,19 @@ void BM_FfmpegLut3d(benchmark::State& state)
         }
         av_frame_unref(result.get());
     }
+    const double seconds = secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
+    for (const auto& [type, name] : {std::pair{LutRgb10, "r210_time_ratio"}, std::pair{LutYuv10, "v210_time_ratio"}}) {
+        const auto ours = ourAvx2Seconds.find({type, interpolation, uhd});
+        if (ours != ourAvx2Seconds.end())
+            state.counters[name] = seconds / ours->second;
+    }
 }
 BENCHMARK(BM_FfmpegLut3d)
-    ->ArgNames({"trilinear", "uhd"})
+    ->ArgNames({"uhd", "tetrahedral"})
     ->Args({0, 0})
-    ->Args({1, 0})
     ->Args({0, 1})
+    ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
 

@@ -1,150 +1,204 @@
 #include "base/TessarayEventWait.h"
 
-#include "base/TessarayEventFd.h"
+#include "base/TessarayEventWords.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <climits>
-#include <poll.h>
+#include <ctime>
+#include <linux/futex.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Words = TessarayEventWords;
 
-// The end of a wait of `ms` milliseconds, as poll() time-outs (rounded up, so that a wait never
-// returns a time-out early).
+// Yields before a waiter sleeps: a signal that comes within them (a reply from a thread that
+// shares the processor, or one that runs elsewhere and answers at once) costs no sleep and no wake.
+constexpr int kYieldsBeforeSleep = 16;
+
+// The most words one futex wait takes; a longer list sleeps on its first words in short slices.
+constexpr size_t kMaxSleepWords = FUTEX_WAITV_MAX;
+constexpr long kSliceNs = 1'000'000;
+
+timespec monotonicNow()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+timespec later(timespec t, long long ns)
+{
+    t.tv_sec += static_cast<time_t>(ns / 1'000'000'000);
+    t.tv_nsec += static_cast<long>(ns % 1'000'000'000);
+    if (t.tv_nsec >= 1'000'000'000) {
+        ++t.tv_sec;
+        t.tv_nsec -= 1'000'000'000;
+    }
+    return t;
+}
+
+bool before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The end of a wait of `ms` milliseconds on the monotonic clock.
 class Deadline {
 public:
-    explicit Deadline(uint32_t ms)
-        : m_infinite(ms == TSY_INFINITE), m_end(Clock::now() + std::chrono::milliseconds(ms))
+    explicit Deadline(uint32_t ms) : m_infinite(ms == TSY_INFINITE)
     {
+        if (!m_infinite)
+            m_end = later(monotonicNow(), static_cast<long long>(ms) * 1'000'000);
     }
-
-    int pollTimeout() const
+    bool passed() const { return !m_infinite && !before(monotonicNow(), m_end); }
+    // When a sleep must end: the deadline, or a slice from now when `sliced`; null for none.
+    const timespec* sleepEnd(bool sliced, timespec& slot) const
     {
-        if (m_infinite)
-            return -1;
-        const auto left = m_end - Clock::now();
-        if (left <= Clock::duration::zero())
-            return 0;
-        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-        return ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+        if (!sliced)
+            return m_infinite ? nullptr : &m_end;
+        slot = later(monotonicNow(), kSliceNs);
+        if (!m_infinite && before(m_end, slot))
+            slot = m_end;
+        return &slot;
     }
 
 private:
     bool m_infinite;
-    Clock::time_point m_end;
+    timespec m_end{};
 };
 
-// A poll list that lives on the stack for the usual handful of events.
-class PollList {
+// The threads of a wait, counted as sleepers of its events for as long as it lasts.
+class SleeperScope {
 public:
-    explicit PollList(size_t count)
+    explicit SleeperScope(std::span<TessarayEvent* const> events) : m_events(events)
     {
-        if (count > kInline) {
-            m_heap.resize(count);
-            m_fds = m_heap.data();
-        }
+        for (TessarayEvent* event : m_events)
+            Words::addSleeper(*event);
     }
-    pollfd& operator[](size_t i) { return m_fds[i]; }
-    pollfd* data() { return m_fds; }
+    ~SleeperScope()
+    {
+        for (TessarayEvent* event : m_events)
+            Words::removeSleeper(*event);
+    }
+    SleeperScope(const SleeperScope&) = delete;
+    SleeperScope& operator=(const SleeperScope&) = delete;
 
 private:
-    static constexpr size_t kInline = 8;
-    pollfd m_inline[kInline] = {};
-    std::vector<pollfd> m_heap;
-    pollfd* m_fds = m_inline;
+    std::span<TessarayEvent* const> m_events;
 };
 
-// poll(): the count of ready entries, 0 on time-out or interruption, -1 on failure.
-int pollOnce(pollfd* fds, size_t count, int timeout)
+enum class Slept { Woken, TimedOut, Failed };
+
+// Sleeps while every listed event is clear, until one is set or the deadline passes; a wake-up
+// may also be spurious.
+Slept sleepOn(std::span<TessarayEvent* const> events, const Deadline& deadline)
 {
-    const int rc = poll(fds, static_cast<nfds_t>(count), timeout);
-    if (rc < 0 && errno == EINTR) {
-        // Interrupted: report nothing ready; the caller recomputes the time left and goes on.
-        for (size_t i = 0; i < count; ++i)
-            fds[i].revents = 0;
-        return 0;
+    const size_t count = std::min(events.size(), kMaxSleepWords);
+    futex_waitv waits[kMaxSleepWords] = {};
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t word = Words::load(*events[i]);
+        if (word & Words::kSignalled)
+            return Slept::Woken;
+        waits[i].val = word;
+        waits[i].uaddr = reinterpret_cast<uintptr_t>(&Words::word(*events[i]));
+        waits[i].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
     }
-    return rc;
+    timespec slot{};
+    const timespec* end = deadline.sleepEnd(events.size() > count, slot);
+    const long rc = syscall(SYS_futex_waitv, waits, static_cast<unsigned>(count), 0u, end, CLOCK_MONOTONIC);
+    if (rc >= 0 || errno == EAGAIN || errno == EINTR)
+        return Slept::Woken;
+    if (errno == ETIMEDOUT)
+        return deadline.passed() ? Slept::TimedOut : Slept::Woken;
+    return Slept::Failed;
 }
 
-bool broken(const pollfd& fd)
+// Lowest index first.
+TessarayResult takeAny(std::span<TessarayEvent* const> events)
 {
-    return (fd.revents & (POLLERR | POLLNVAL)) != 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (Words::take(*events[i]))
+            return static_cast<TessarayResult>(i);
+    }
+    return TSY_E_EVENT_TIMEOUT;
+}
+
+// All of them, or none: what was taken before one was missing is given back.
+bool takeAll(std::span<TessarayEvent* const> events)
+{
+    for (TessarayEvent* event : events) {
+        if (!(Words::load(*event) & Words::kSignalled))
+            return false;
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (!Words::take(*events[i])) {
+            for (size_t j = 0; j < i; ++j)
+                events[j]->set();
+            return false;
+        }
+    }
+    return true;
 }
 
 TessarayResult waitAny(std::span<TessarayEvent* const> events, uint32_t ms)
 {
+    for (int round = 0;; ++round) {
+        const TessarayResult taken = takeAny(events);
+        if (taken != TSY_E_EVENT_TIMEOUT || ms == 0)
+            return taken;
+        if (round == kYieldsBeforeSleep)
+            break;
+        sched_yield();
+    }
     const Deadline deadline(ms);
-    PollList fds(events.size());
-    for (size_t i = 0; i < events.size(); ++i)
-        fds[i] = pollfd{events[i]->handle(), POLLIN, 0};
+    const SleeperScope sleeping(events);
     for (;;) {
-        const int timeout = deadline.pollTimeout();
-        const int rc = pollOnce(fds.data(), events.size(), timeout);
-        if (rc < 0)
-            return TSY_E_EVENT_WAIT_FAILED;
-        if (rc > 0) {
-            for (size_t i = 0; i < events.size(); ++i) {
-                if (broken(fds[i]))
-                    return TSY_E_EVENT_WAIT_FAILED;
-            }
-            // Lowest index first; another waiter may take an event between poll and read.
-            for (size_t i = 0; i < events.size(); ++i) {
-                if ((fds[i].revents & POLLIN) && tsyEventFdTake(fds[i].fd))
-                    return static_cast<TessarayResult>(i);
-            }
+        const TessarayResult taken = takeAny(events);
+        if (taken != TSY_E_EVENT_TIMEOUT)
+            return taken;
+        switch (sleepOn(events, deadline)) {
+        case Slept::Woken: break;
+        case Slept::TimedOut: return takeAny(events);
+        case Slept::Failed: return TSY_E_EVENT_WAIT_FAILED;
         }
-        if (timeout == 0)
-            return TSY_E_EVENT_TIMEOUT;
     }
 }
 
 TessarayResult waitAll(std::span<TessarayEvent* const> events, uint32_t ms)
 {
-    const size_t count = events.size();
-    for (size_t i = 0; i < count; ++i) {
-        for (size_t j = i + 1; j < count; ++j) {
-            if (events[i]->handle() == events[j]->handle())
+    for (size_t i = 0; i < events.size(); ++i) {
+        for (size_t j = i + 1; j < events.size(); ++j) {
+            if (events[i] == events[j])
                 return TSY_E_EVENT_WAIT_FAILED; // as Windows refuses a handle listed twice
         }
     }
+    if (takeAll(events))
+        return TSY_OK;
+    if (ms == 0)
+        return TSY_E_EVENT_TIMEOUT;
     const Deadline deadline(ms);
-    PollList all(count);
-    PollList pending(count);
+    const SleeperScope sleeping(events);
+    std::vector<TessarayEvent*> missing;
     for (;;) {
-        // Which events are signalled right now?
-        for (size_t i = 0; i < count; ++i)
-            all[i] = pollfd{events[i]->handle(), POLLIN, 0};
-        if (pollOnce(all.data(), count, 0) < 0)
-            return TSY_E_EVENT_WAIT_FAILED;
-        size_t notReady = 0;
-        for (size_t i = 0; i < count; ++i) {
-            if (broken(all[i]))
-                return TSY_E_EVENT_WAIT_FAILED;
-            if (!(all[i].revents & POLLIN))
-                pending[notReady++] = pollfd{all[i].fd, POLLIN, 0};
-        }
-        if (notReady == 0) {
-            size_t taken = 0;
-            while (taken < count && tsyEventFdTake(all[taken].fd))
-                ++taken;
-            if (taken == count)
-                return TSY_OK;
-            // Another thread took one of them meanwhile: give back what we took and wait on.
-            for (size_t i = 0; i < taken; ++i)
-                tsyEventFdSignal(all[i].fd);
-            continue;
-        }
+        if (takeAll(events))
+            return TSY_OK;
         // Sleep until one of the missing events is signalled, then look at all of them again.
-        const int timeout = deadline.pollTimeout();
-        const int rc = pollOnce(pending.data(), notReady, timeout);
-        if (rc < 0)
-            return TSY_E_EVENT_WAIT_FAILED;
-        if (rc == 0 && timeout == 0)
-            return TSY_E_EVENT_TIMEOUT;
+        missing.clear();
+        for (TessarayEvent* event : events) {
+            if (!(Words::load(*event) & Words::kSignalled))
+                missing.push_back(event);
+        }
+        if (missing.empty())
+            continue; // another thread took one back and forth meanwhile
+        switch (sleepOn(missing, deadline)) {
+        case Slept::Woken: break;
+        case Slept::TimedOut: return takeAll(events) ? TSY_OK : TSY_E_EVENT_TIMEOUT;
+        case Slept::Failed: return TSY_E_EVENT_WAIT_FAILED;
+        }
     }
 }
 
@@ -153,7 +207,7 @@ TessarayResult waitAll(std::span<TessarayEvent* const> events, uint32_t ms)
 TessarayResult waitForMultipleEvents(std::span<TessarayEvent* const> events, bool waitAll_, uint32_t ms)
 {
     for (TessarayEvent* event : events) {
-        if (!event || event->handle() < 0)
+        if (!event)
             return TSY_E_EVENT_NO_HANDLE;
     }
     if (events.empty())

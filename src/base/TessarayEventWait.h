@@ -9,7 +9,7 @@
 // check and our take, the events already taken are signalled again and the wait goes on. Events
 // are never consumed by a wait-all that times out.
 //
-// Failures: TSY_E_EVENT_NO_HANDLE when an entry is null or has no handle (checked first, no wait);
+// Failures: TSY_E_EVENT_NO_HANDLE when an entry is null (checked first, no wait);
 // TSY_E_EVENT_TIMEOUT after `ms` milliseconds (TSY_INFINITE: no limit); TSY_E_EVENT_WAIT_FAILED
 // for an empty list, the same event twice in a wait-all, or a failing system wait.
 

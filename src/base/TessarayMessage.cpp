@@ -29,8 +29,6 @@ TessarayResult TessarayMessage::waitDone(uint32_t ms, TessarayResult* resultOut)
 {
     if (!done)
         return TSY_E_MSG_NO_DONE_EVENT;
-    if (done->handle() < 0)
-        return TSY_E_EVENT_NO_HANDLE;
     const TessarayResult waited = done->wait(ms);
     if (waited != TSY_OK)
         return waited;

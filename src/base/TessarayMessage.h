@@ -51,8 +51,8 @@ struct TessarayMessage {
         return id < other.id;
     }
 
-    // Waits up to `ms` for the done event: TSY_E_MSG_NO_DONE_EVENT without done event,
-    // TSY_E_EVENT_NO_HANDLE when it has no handle, the event's time-out or failure code; on
+    // Waits up to `ms` for the done event: TSY_E_MSG_NO_DONE_EVENT without done event, the
+    // event's time-out or failure code; on
     // success 0, and the value behind the result pointer is copied to `resultOut` when both are
     // given and that value is non-zero.
     TessarayResult waitDone(uint32_t ms, TessarayResult* resultOut) const;

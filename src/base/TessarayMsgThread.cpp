@@ -226,20 +226,9 @@ TessarayResult TessarayMsgThread::send(TessarayMessage& msg)
     }
 
     TessarayEvent* const callerDone = msg.done;
-    if (!callerDone) {
-        TessarayEvent& own = sendersEvent();
-        if (own.handle() < 0) {
-            // No event to wait on: queueing would leave the handler writing to a result that the
-            // caller no longer holds.
-            if (msg.result)
-                *msg.result = TSY_E_EVENT_NO_HANDLE;
-            return TSY_E_EVENT_NO_HANDLE;
-        }
-        msg.done = &own;
-    }
-    const bool waitable = msg.done->handle() >= 0;
-    if (waitable)
-        msg.done->reset();
+    if (!callerDone)
+        msg.done = &sendersEvent();
+    msg.done->reset();
     msg.stamp();
     bool queued = false;
     {
@@ -251,7 +240,7 @@ TessarayResult TessarayMsgThread::send(TessarayMessage& msg)
     }
     // From here on only the caller's message and its done event are touched: the thread may
     // end and this object be destroyed as soon as the message is released.
-    if (queued && waitable)
+    if (queued)
         msg.done->wait(TSY_INFINITE);
     msg.done = callerDone;
     if (!queued) {

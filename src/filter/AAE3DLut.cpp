@@ -20,8 +20,9 @@ bool startsWithNumber(const char* line)
 
 } // namespace
 
-AAE3DLut::AAE3DLut(const std::string& path, LutProcessingType type, ColourMatrix matrix)
-    : m_type(type), m_matrix(matrix)
+AAE3DLut::AAE3DLut(const std::string& path, LutProcessingType type, ColourMatrix matrix,
+                   LutInterpolation interpolation)
+    : m_type(type), m_matrix(matrix), m_interpolation(interpolation)
 {
     bool loaded = false;
     try {
@@ -97,6 +98,7 @@ bool AAE3DLut::load(const std::string& path)
     m_axis = makeLutAxis(size, lutAxisCodes(m_type));
     m_grid.type = m_type;
     m_grid.matrix = m_matrix;
+    m_grid.interpolation = m_interpolation;
     m_grid.size = size;
     m_grid.axis = m_axis.data();
     for (int column = 0; column < 3; ++column) {

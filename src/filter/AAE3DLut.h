@@ -19,7 +19,7 @@
 class AAE3DLut final : public Lut3DBase {
 public:
     // `matrix`: that of the pictures of the YUV layouts (unused for the others).
-    AAE3DLut(const std::string& path, LutProcessingType type, ColourMatrix matrix);
+    AAE3DLut(const std::string& path, LutProcessingType type, ColourMatrix matrix, LutInterpolation interpolation);
 
     bool apply(const LutImage& image, int32_t stripes) override;
 
@@ -31,6 +31,7 @@ private:
 
     LutProcessingType m_type;
     ColourMatrix m_matrix;
+    LutInterpolation m_interpolation;
     std::vector<uint8_t> m_bytes[3];  // type 1: Y, Cr, Cb
     std::vector<uint16_t> m_words[3]; // types 2 to 4: Y, Cr, Cb, or the three columns
     std::vector<LutAxisStep> m_axis;

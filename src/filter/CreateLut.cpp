@@ -16,11 +16,11 @@ LutProcessingType lutProcessingTypeFor(TessarayPixelFormat_t format)
 }
 
 std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileType, LutProcessingType type,
-                                        ColourMatrix matrix)
+                                        ColourMatrix matrix, LutInterpolation interpolation)
 {
     switch (fileType) {
     case kCubeLutFile:
-        return std::make_shared<AAE3DLut>(path, type, matrix);
+        return std::make_shared<AAE3DLut>(path, type, matrix, interpolation);
     case kInValuesLutFile:
         return std::make_shared<AppleColor3DLut>(path, type);
     default:

@@ -24,6 +24,12 @@ enum LutProcessingType : int32_t {
 // The layout that pictures of a pixel format need: YUV10 2, RGB10 3, RGB12 4, every other 1.
 LutProcessingType lutProcessingTypeFor(TessarayPixelFormat_t format);
 
+// How a colour between grid points is found. Trilinear weighs the eight points of the grid cell
+// around it; tetrahedral the four corners of the one of the cell's six tetrahedra (cut along its
+// diagonal from the lowest to the highest point) that holds it, which is cheaper and keeps
+// neutral colours on the grey axis. Pictures are recoloured trilinearly unless a caller asks.
+enum class LutInterpolation : int32_t { Trilinear, Tetrahedral };
+
 // A picture to recolour from source to destination (they may be the same); one pitch for both.
 struct LutImage {
     const uint8_t* source = nullptr;
@@ -60,6 +66,8 @@ constexpr int32_t kInValuesLutFile = 3; // "in" / "values"
 // File type 1: a "LUT_3D_SIZE" file; 3: an "in"/"values" file; any other type gives null.
 // A file that cannot be read or is refused (its reason logged) still gives a processor, one
 // with no tables (grid size 0) whose apply() fails. `matrix` is the colour matrix of the pictures
-// of the YUV layouts (ColourMatrix.h: that of their raster).
+// of the YUV layouts (ColourMatrix.h: that of their raster). `interpolation` serves the
+// interpolating layouts (1 to 3).
 std::shared_ptr<LUTProcessor> CreateLut(const std::string& path, int32_t fileType, LutProcessingType type,
-                                        ColourMatrix matrix);
+                                        ColourMatrix matrix,
+                                        LutInterpolation interpolation = LutInterpolation::Trilinear);

@@ -3,9 +3,13 @@
 //
 // Grid addressing: input code v of a component whose largest code is M falls at x = v (N - 1) / M
 // on its grid axis (so code 0 and code M sit on the first and the last grid point); the grid
-// points around x and the fraction between them are interpolated trilinearly, first axis
-// fastest (red, then green, then blue), and the result is rounded to the nearest code. The
-// 12-bit layout takes the nearest grid point instead.
+// points around x and the fraction between them are interpolated trilinearly or tetrahedrally,
+// first axis fastest (red, then green, then blue), and the result is rounded to the nearest code.
+// The 12-bit layout takes the nearest grid point instead.
+//
+// Tetrahedral: with the fractions sorted, hi >= mid >= lo, the weights are 1 - hi, hi - mid,
+// mid - lo and lo for the lowest corner, the corner one step up the axis of hi, the highest
+// corner less one step on the axis of lo, and the highest corner, summed in that order.
 
 #include "base/ColourMatrix.h"
 #include "filter/LUTProcessor.h"
@@ -23,6 +27,7 @@ struct LutAxisStep {
 
 struct LutGrid {
     LutProcessingType type = LutTableOnly;
+    LutInterpolation interpolation = LutInterpolation::Trilinear;
     int32_t size = 0; // N
     // Three tables of N^3 entries: the Y, Cr and Cb codes (types 1 and 2) or the first, second
     // and third column (types 3 and 4), 8-bit for type 1 and 16-bit for the others.

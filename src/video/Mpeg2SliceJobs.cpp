@@ -73,13 +73,10 @@ void decodeSlicesParallel(void* user, Mpeg2Decoder* decoder)
     const std::vector<Mpeg2SliceUnit> units =
         sliceUnits(decoder->sliceCount, [decoder](int slice) { return decoder->sliceRow(slice); });
     SharedWork work{decoder, &units};
-    // Only the events of the workers asked for: each one made is a descriptor opened and closed.
     std::vector<TessarayEvent> events(size_t(workers - 1));
     std::vector<PoolJob> jobs(events.size());
     std::vector<TessarayEvent*> waits;
     for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i].handle() < 0)
-            continue; // no event to wait on: this worker's share goes to the others
         jobs[i] = PoolJob{&work, &events[i]};
         waits.push_back(&events[i]);
         if (!pool->acquire()->run(&jobs[i], poolJobEntry)) {

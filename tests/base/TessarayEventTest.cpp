@@ -38,7 +38,6 @@ TEST(TessarayEvent, AutoResetSequences)
     };
     for (const auto& row : rows) {
         TessarayEvent event;
-        ASSERT_GE(event.handle(), 0);
         for (size_t i = 0; i < row.steps.size(); ++i) {
             const EventStep& step = row.steps[i];
             const TessarayResult got = step.op == 's' ? event.set() : step.op == 'r' ? event.reset() : event.wait(0);
@@ -143,13 +142,44 @@ TEST(TessarayEventWait, WaitAllTakesAllOrNothing)
         true);
 }
 
-TEST(TessarayEventWait, WaitAnyWakesForTheEventSetLater)
+// Also with more events than the system sleeps on at once.
+TEST(TessarayEventWait, WaitAnyAndWaitAllWakeForEventsSetLater)
 {
-    std::array<TessarayEvent, 3> events;
-    TessarayEvent* const list[] = {&events[0], &events[1], &events[2]};
-    std::thread setter([&] { events[2].set(); });
-    EXPECT_EQ(waitForAnyEvent(list, kMustSucceedMs), 2);
-    setter.join();
+    for (size_t count : {size_t(3), size_t(200)}) {
+        std::vector<TessarayEvent> events(count);
+        std::vector<TessarayEvent*> list;
+        for (auto& event : events)
+            list.push_back(&event);
+        std::thread last([&] { events.back().set(); });
+        EXPECT_EQ(waitForAnyEvent(list, kMustSucceedMs), TessarayResult(count - 1)) << count << " events";
+        last.join();
+        std::thread all([&] {
+            for (auto it = events.rbegin(); it != events.rend(); ++it)
+                it->set();
+        });
+        EXPECT_EQ(waitForAllEvents(list, kMustSucceedMs), TSY_OK) << count << " events";
+        all.join();
+        for (auto& event : events)
+            EXPECT_EQ(event.wait(0), TSY_E_EVENT_TIMEOUT);
+    }
+}
+
+// A waiter may destroy its event as soon as the wait returns: set() must not touch the event
+// after the step that signals it (the sanitizer build sees any later touch).
+TEST(TessarayEvent, AWaiterMayDestroyTheEventAsSoonAsItIsSet)
+{
+    for (int round = 0; round < 200; ++round) {
+        auto* event = new TessarayEvent;
+        TessarayEvent started;
+        std::thread waiter([event, &started] {
+            started.set();
+            EXPECT_EQ(event->wait(kMustSucceedMs), TSY_OK);
+            delete event;
+        });
+        started.wait(kMustSucceedMs);
+        event->set();
+        waiter.join();
+    }
 }
 
 TEST(TessarayEventWait, WaitAllWaitsForTheLastEvent)

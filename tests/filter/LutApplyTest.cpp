@@ -27,10 +27,18 @@ void storeBe32(uint8_t* p, uint32_t v)
 Rgb mixing(const Rgb& c) { return {c[1] * c[1], 1 - c[2], 0.25 + 0.5 * c[0]}; }
 
 std::shared_ptr<LUTProcessor> loadCube(const TempFolder& folder, const std::string& text, LutProcessingType type,
-                                       ColourMatrix matrix = ColourMatrix::Bt601)
+                                       ColourMatrix matrix = ColourMatrix::Bt601,
+                                       LutInterpolation interpolation = LutInterpolation::Trilinear)
 {
     LogCapture quiet;
-    return CreateLut(writeText(folder, "look.cube", text), kCube, type, matrix);
+    return CreateLut(writeText(folder, "look.cube", text), kCube, type, matrix, interpolation);
+}
+
+constexpr LutInterpolation kInterpolations[] = {LutInterpolation::Trilinear, LutInterpolation::Tetrahedral};
+
+const char* nameOf(LutInterpolation interpolation)
+{
+    return interpolation == LutInterpolation::Tetrahedral ? "tetrahedral" : "trilinear";
 }
 
 // r210 pixels: the corners and edges of the cube, then random colours.
@@ -53,11 +61,13 @@ class Rgb10Identity : public ::testing::TestWithParam<int> {};
 TEST_P(Rgb10Identity, ChangesNothing)
 {
     TempFolder folder;
-    auto lut = loadCube(folder, cubeText(GetParam(), identity), LutRgb10);
-    const auto in = rgb10Picture(256, 16);
-    std::vector<uint8_t> out(in.size());
-    ASSERT_TRUE(lut->apply({in.data(), out.data(), 256, 16, 1024}, 4));
-    EXPECT_EQ(out, in);
+    for (LutInterpolation interpolation : kInterpolations) {
+        auto lut = loadCube(folder, cubeText(GetParam(), identity), LutRgb10, ColourMatrix::Bt601, interpolation);
+        const auto in = rgb10Picture(256, 16);
+        std::vector<uint8_t> out(in.size());
+        ASSERT_TRUE(lut->apply({in.data(), out.data(), 256, 16, 1024}, 4));
+        EXPECT_EQ(out, in) << nameOf(interpolation);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(GridSizes, Rgb10Identity, ::testing::Values(2, 17, 32, 33, 65));
@@ -81,32 +91,35 @@ TEST(LutApply, Rgb10KnownTransformWithinOneCode)
     EXPECT_LE(worst, 1);
 }
 
+// FFmpeg's lut3d, each interpolation against its namesake.
 TEST(LutApply, Rgb10AgreesWithFfmpegLut3d)
 {
     TempFolder folder;
     const std::string cube = writeText(folder, "look.cube", cubeText(17, mixing));
     const auto in = rgb10Picture(128, 8);
     writeFileBytes(folder / "in.raw", in);
-    int status = -1;
-    runTool("ffmpeg -nostdin -hide_banner -v error -y -f rawvideo -pixel_format rgba -c:v r210 -s 128x8 -i " +
-                shellQuote(folder / "in.raw") + " -vf lut3d=file=" + shellQuote(cube) +
-                ":interp=trilinear -c:v r210 -f rawvideo " + shellQuote(folder / "out.raw"),
-            &status);
-    ASSERT_EQ(status, 0);
-    const auto theirs = readFileBytes(folder / "out.raw");
-    ASSERT_EQ(theirs.size(), in.size());
+    for (LutInterpolation interpolation : kInterpolations) {
+        int status = -1;
+        runTool("ffmpeg -nostdin -hide_banner -v error -y -f rawvideo -pixel_format rgba -c:v r210 -s 128x8 -i " +
+                    shellQuote(folder / "in.raw") + " -vf lut3d=file=" + shellQuote(cube) + ":interp=" +
+                    nameOf(interpolation) + " -c:v r210 -f rawvideo " + shellQuote(folder / "out.raw"),
+                &status);
+        ASSERT_EQ(status, 0);
+        const auto theirs = readFileBytes(folder / "out.raw");
+        ASSERT_EQ(theirs.size(), in.size());
 
-    LogCapture quiet;
-    auto lut = CreateLut(cube, kCube, LutRgb10, ColourMatrix::Bt601);
-    std::vector<uint8_t> ours(in.size());
-    ASSERT_TRUE(lut->apply({in.data(), ours.data(), 128, 8, 512}, 2));
-    int worst = 0;
-    for (size_t i = 0; i < in.size(); i += 4) {
-        const uint32_t a = loadBe32(&ours[i]), b = loadBe32(&theirs[i]);
-        for (int shift : {20, 10, 0})
-            worst = std::max(worst, std::abs(int((a >> shift) & 1023) - int((b >> shift) & 1023)));
+        LogCapture quiet;
+        auto lut = CreateLut(cube, kCube, LutRgb10, ColourMatrix::Bt601, interpolation);
+        std::vector<uint8_t> ours(in.size());
+        ASSERT_TRUE(lut->apply({in.data(), ours.data(), 128, 8, 512}, 2));
+        int worst = 0;
+        for (size_t i = 0; i < in.size(); i += 4) {
+            const uint32_t a = loadBe32(&ours[i]), b = loadBe32(&theirs[i]);
+            for (int shift : {20, 10, 0})
+                worst = std::max(worst, std::abs(int((a >> shift) & 1023) - int((b >> shift) & 1023)));
+        }
+        EXPECT_LE(worst, 1) << nameOf(interpolation);
     }
-    EXPECT_LE(worst, 1);
 }
 
 } // namespace
@@ -283,27 +296,38 @@ TEST(LutApply, StripesGiveTheWholePicture)
     EXPECT_NE(whole, in);
 }
 
-// The vector kernels give the bytes of the scalar ones in every layout they serve, with grid
-// sizes of 2, 33 and 65, an odd width and random pictures (top bits included).
+// The vector kernels give the bytes of the scalar ones in every layout they serve, with either
+// interpolation, grid sizes of 2, 33 and 65, an odd width and random pictures (top bits
+// included); in r210, the first pixels also have components in common (fractions that tie).
 TEST(LutApply, VectorKernelsMatchTheScalarOnes)
 {
     TempFolder folder;
-    for (int n : {2, 33, 65})
-        for (LutProcessingType type : {LutYuv8, LutYuv10, LutRgb10}) {
-            auto lut = loadCube(folder, cubeText(n, mixing), type);
-            const int32_t width = 199, height = 3, pitch = 1024;
-            std::vector<uint8_t> in(size_t(pitch) * height);
-            std::mt19937 random(uint32_t(n * 10 + type));
-            for (auto& byte : in)
-                byte = static_cast<uint8_t>(random());
-            vt::expectTwinsAgree(
-                [&] {
-                    std::vector<uint8_t> out(in.size(), 0xA5);
-                    EXPECT_TRUE(lut->apply({in.data(), out.data(), width, height, pitch}, 0));
-                    return out;
-                },
-                "grid " + std::to_string(n) + ", type " + std::to_string(type));
+    for (LutInterpolation interpolation : kInterpolations) {
+        for (int n : {2, 33, 65}) {
+            for (LutProcessingType type : {LutYuv8, LutYuv10, LutRgb10}) {
+                auto lut = loadCube(folder, cubeText(n, mixing), type, ColourMatrix::Bt601, interpolation);
+                const int32_t width = 199, height = 3, pitch = 1024;
+                std::vector<uint8_t> in(size_t(pitch) * height);
+                std::mt19937 random(uint32_t(n * 10 + type));
+                for (auto& byte : in)
+                    byte = static_cast<uint8_t>(random());
+                if (type == LutRgb10) {
+                    for (uint32_t x = 0; x < 64; ++x) {
+                        const uint32_t code = x * 16, other = random() % 1024;
+                        storeBe32(&in[4 * x], code << 20 | (x % 2 ? code : other) << 10 | (x % 3 ? code : other));
+                    }
+                }
+                vt::expectTwinsAgree(
+                    [&] {
+                        std::vector<uint8_t> out(in.size(), 0xA5);
+                        EXPECT_TRUE(lut->apply({in.data(), out.data(), width, height, pitch}, 0));
+                        return out;
+                    },
+                    std::string(nameOf(interpolation)) + ", grid " + std::to_string(n) + ", type " +
+                        std::to_string(type));
+            }
         }
+    }
 }
 
 } // namespace
