@@ -93,6 +93,27 @@ private:
 
 enum class Slept { Woken, TimedOut, Failed };
 
+Slept sleptAs(long rc, const Deadline& deadline)
+{
+    if (rc >= 0 || errno == EAGAIN || errno == EINTR)
+        return Slept::Woken;
+    if (errno == ETIMEDOUT)
+        return deadline.passed() ? Slept::TimedOut : Slept::Woken;
+    return Slept::Failed;
+}
+
+// A kernel without the multi-word wait (before Linux 5.16): the first event's word is slept on
+// in short slices, so that a set of any other listed event is seen within a slice.
+Slept sleepOnFirstWord(const futex_waitv& first, const Deadline& deadline)
+{
+    timespec slot{};
+    const timespec* end = deadline.sleepEnd(true, slot);
+    const long rc = syscall(SYS_futex, reinterpret_cast<uint32_t*>(static_cast<uintptr_t>(first.uaddr)),
+                            FUTEX_WAIT_BITSET_PRIVATE, static_cast<uint32_t>(first.val), end, nullptr,
+                            FUTEX_BITSET_MATCH_ANY);
+    return sleptAs(rc, deadline);
+}
+
 // Sleeps while every listed event is clear, until one is set or the deadline passes; a wake-up
 // may also be spurious.
 Slept sleepOn(std::span<TessarayEvent* const> events, const Deadline& deadline)
@@ -109,12 +130,14 @@ Slept sleepOn(std::span<TessarayEvent* const> events, const Deadline& deadline)
     }
     timespec slot{};
     const timespec* end = deadline.sleepEnd(events.size() > count, slot);
+    if (!Words::multiWordWait.load(std::memory_order_relaxed))
+        return sleepOnFirstWord(waits[0], deadline);
     const long rc = syscall(SYS_futex_waitv, waits, static_cast<unsigned>(count), 0u, end, CLOCK_MONOTONIC);
-    if (rc >= 0 || errno == EAGAIN || errno == EINTR)
-        return Slept::Woken;
-    if (errno == ETIMEDOUT)
-        return deadline.passed() ? Slept::TimedOut : Slept::Woken;
-    return Slept::Failed;
+    if (rc < 0 && errno == ENOSYS) {
+        Words::multiWordWait.store(false, std::memory_order_relaxed);
+        return sleepOnFirstWord(waits[0], deadline);
+    }
+    return sleptAs(rc, deadline);
 }
 
 // Lowest index first.

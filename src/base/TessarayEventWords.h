@@ -25,4 +25,8 @@ struct TessarayEventWords {
     // set() that signals either sees it counted or comes before that look.
     static void addSleeper(TessarayEvent& event) { event.m_word.fetch_add(kSleeper, std::memory_order_relaxed); }
     static void removeSleeper(TessarayEvent& event) { event.m_word.fetch_sub(kSleeper, std::memory_order_relaxed); }
+
+    // Whether the kernel offers the wait on several words at once; cleared when it turns out not
+    // to (tests clear it to run the fallback on any kernel).
+    static inline std::atomic<bool> multiWordWait{true};
 };

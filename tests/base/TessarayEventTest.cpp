@@ -2,6 +2,7 @@
 
 #include "base/TessarayEvent.h"
 #include "base/TessarayEventWait.h"
+#include "base/TessarayEventWords.h"
 #include "../support/Waiting.h"
 
 #include <array>
@@ -143,7 +144,14 @@ TEST(TessarayEventWait, WaitAllTakesAllOrNothing)
 }
 
 // Also with more events than the system sleeps on at once.
-TEST(TessarayEventWait, WaitAnyAndWaitAllWakeForEventsSetLater)
+// Also as on a kernel without the multi-word wait, which sleeps on the first word alone.
+class WaitWakesForEventsSetLater : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { TessarayEventWords::multiWordWait = GetParam(); }
+    void TearDown() override { TessarayEventWords::multiWordWait = true; }
+};
+
+TEST_P(WaitWakesForEventsSetLater, AnyAndAll)
 {
     for (size_t count : {size_t(3), size_t(200)}) {
         std::vector<TessarayEvent> events(count);
@@ -163,6 +171,11 @@ TEST(TessarayEventWait, WaitAnyAndWaitAllWakeForEventsSetLater)
             EXPECT_EQ(event.wait(0), TSY_E_EVENT_TIMEOUT);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kernels, WaitWakesForEventsSetLater, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MultiWordWait" : "FirstWordInSlices");
+                         });
 
 // A waiter may destroy its event as soon as the wait returns: set() must not touch the event
 // after the step that signals it (the sanitizer build sees any later touch).
