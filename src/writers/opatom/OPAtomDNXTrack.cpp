@@ -59,14 +59,6 @@ uint8_t dnxhrCodingByte(int32_t code)
     }
 }
 
-void setLevels(CDCIEssenceDescriptor* descriptor, uint32_t depth, uint32_t black, uint32_t white, uint32_t range)
-{
-    descriptor->setComponentDepth(depth);
-    descriptor->setBlackRefLevel(black);
-    descriptor->setWhiteReflevel(white);
-    descriptor->setColorRange(range);
-}
-
 } // namespace
 
 std::shared_ptr<OPAtomDNXTrack> OPAtomDNXTrack::create(const OPAtomTrackParams& params, int32_t compressionId)
@@ -125,9 +117,7 @@ void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
         setPictureSize(descriptor, uint32_t(m_params.storedWidth), uint32_t(m_params.storedHeight));
         descriptor->setVideoLineMap({});
         descriptor->setFrameLayout(0);
-        const uint32_t depth = uint32_t(m_params.componentDepth);
-        const uint32_t shift = depth > 8 ? depth - 8 : 0;
-        setLevels(descriptor, depth, 16u << shift, 255u << shift, 239u << shift);
+        setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
     }
     if (!isDnxhr() || code == 39) {
         descriptor->setPictureEssenceCoding(kDnxhdCoding);

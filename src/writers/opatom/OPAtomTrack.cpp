@@ -24,6 +24,7 @@ constexpr int64_t kEssenceKlSize = 16 + kEssenceLlen;
 // the essence KL, as the Avid layout has it.
 constexpr int64_t kBeforeKag = 57;
 constexpr int64_t kFourHours = 14400;
+constexpr size_t kDayOfEntries = 24 * 3600 * 30;
 
 } // namespace
 
@@ -79,6 +80,21 @@ void OPAtomTrack::fillCommonPictureValues(GenericPictureEssenceDescriptor* descr
     descriptor->setAspectRatio({16, 9});
     descriptor->setEssenceContainer(opatom::kAafKlvEssenceContainer);
     descriptor->setContainerDuration(fourHourPreset(m_params.editRate));
+}
+
+void OPAtomTrack::setLevels(CDCIEssenceDescriptor* descriptor, uint32_t depth, uint32_t black, uint32_t white,
+                            uint32_t range)
+{
+    descriptor->setComponentDepth(depth);
+    descriptor->setBlackRefLevel(black);
+    descriptor->setWhiteReflevel(white);
+    descriptor->setColorRange(range);
+}
+
+void OPAtomTrack::setScaledLevels(CDCIEssenceDescriptor* descriptor, uint32_t depth)
+{
+    const uint32_t shift = depth > 8 ? depth - 8 : 0;
+    setLevels(descriptor, depth, 16u << shift, 255u << shift, 239u << shift);
 }
 
 void OPAtomTrack::setPictureSize(GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height)
@@ -224,6 +240,41 @@ bool OPAtomTrack::writeEssence(const uint8_t* data, size_t size, uint32_t units)
     m_bytesWritten += size;
     m_framesWritten += units;
     return true;
+}
+
+bool OPAtomTrack::writeIndexedFrame(const uint8_t* data, size_t size, OPAtomIndexEntry entry)
+{
+    entry.streamOffset = m_bytesWritten;
+    if (!writeEssence(data, size, 1))
+        return false;
+    m_indexEntries.push_back(entry);
+    return true;
+}
+
+void OPAtomTrack::reserveIndexEntries()
+{
+    m_indexEntries.reserve(kDayOfEntries);
+}
+
+void OPAtomTrack::writeEntryIndexSegment(IndexTableSegment& segment, uint32_t copies)
+{
+    const uint32_t count = uint32_t(m_indexEntries.size()) * copies + 1;
+    segment.indexDuration = int64_t(m_indexEntries.size());
+    MXF_REQUIRE(writeIndexTableSegmentHeader(*m_file, segment, 0, count));
+    MXF_REQUIRE(writeAvidIndexEntryArrayHeader(*m_file, 0, 0, count));
+    auto writeEntry = [this](const OPAtomIndexEntry& entry) {
+        IndexEntry written;
+        written.temporalOffset = entry.temporalOffset;
+        written.keyFrameOffset = entry.keyFrameOffset;
+        written.flags = entry.flags;
+        written.streamOffset = entry.streamOffset;
+        MXF_REQUIRE(writeIndexEntry(*m_file, written, 0, 0));
+    };
+    for (const OPAtomIndexEntry& entry : m_indexEntries) {
+        for (uint32_t i = 0; i < copies; ++i)
+            writeEntry(entry);
+    }
+    writeEntry({0, 0, kIndexRandomAccess, m_bytesWritten});
 }
 
 bool OPAtomTrack::setDurations()

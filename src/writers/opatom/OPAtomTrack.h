@@ -29,6 +29,15 @@
 #include <string>
 #include <vector>
 
+// One edit unit's entry of the index segment of formats indexed frame by frame.
+struct OPAtomIndexEntry {
+    int8_t temporalOffset = 0;
+    int8_t keyFrameOffset = 0;
+    uint8_t flags = 0;
+    // Where the unit starts within the essence.
+    uint64_t streamOffset = 0;
+};
+
 class OPAtomTrack {
 public:
     static constexpr int64_t kBodyPartitionOffset = 0x40020;
@@ -92,10 +101,23 @@ protected:
     // Writes `size` bytes of essence and counts them as `units` edit units; false, counting
     // nothing, when the write fails.
     bool writeEssence(const uint8_t* data, size_t size, uint32_t units);
+    // Writes one frame of a format indexed frame by frame and appends `entry` for it, its
+    // stream offset where the frame starts; false, appending nothing, when the write fails.
+    bool writeIndexedFrame(const uint8_t* data, size_t size, OPAtomIndexEntry entry);
+    // The index segment of such formats: every entry `copies` times (the Avid long-GOP form
+    // has two entries a frame), then a closing entry at the end of the essence.
+    void writeEntryIndexSegment(mxf::IndexTableSegment& segment, uint32_t copies);
+    // Room for a day of entries at 30 frames a second, so that the list never grows during a
+    // recording.
+    void reserveIndexEntries();
     // Four hours of edit units at `rate` when the files are used while they grow, else 0.
     int64_t fourHourPreset(const mxf::Rational& rate) const;
     // The values every picture descriptor starts with (LinkedTrackID, rates, offsets, 16:9).
     void fillCommonPictureValues(mxf::GenericPictureEssenceDescriptor* descriptor) const;
+    static void setLevels(mxf::CDCIEssenceDescriptor* descriptor, uint32_t depth, uint32_t black, uint32_t white,
+                          uint32_t range);
+    // Levels 16, 255 and 239 scaled to `depth` bits.
+    static void setScaledLevels(mxf::CDCIEssenceDescriptor* descriptor, uint32_t depth);
     // Stored, sampled and display sizes alike.
     static void setPictureSize(mxf::GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height);
 
@@ -107,7 +129,7 @@ protected:
     OPAtomTrackParams m_params;
     uint32_t m_framesWritten = 0;
     uint64_t m_bytesWritten = 0;
-    std::vector<mxf::IndexEntry> m_indexEntries;
+    std::vector<OPAtomIndexEntry> m_indexEntries;
 
 private:
     void buildHeaderMetadata(const mxf::Timestamp& created, const mxf::Umid& materialUmid, const mxf::Umid& tapeUmid,

@@ -71,7 +71,25 @@ struct OPAtomClip {
     }
 };
 
-// 1280x720 UYVY pictures of waves that move with the frame number, with noise on every sample.
+// UYVY pictures of waves that move with the frame number, with noise on every sample.
+inline Bytes movingNoisyUyvy(int width, int height, int index, std::mt19937& random)
+{
+    Bytes picture(size_t(width) * size_t(height) * 2);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double wave = std::sin((x + 11 * index) / 53.0) * std::cos((y - 5 * index) / 41.0);
+            const int luma = 126 + int(80 * wave) + noise(random);
+            const int chroma = 128 + int(60 * std::sin((x + y + 7 * index) / 97.0)) + noise(random);
+            uint8_t* at = picture.data() + (size_t(y) * size_t(width) + size_t(x)) * 2;
+            at[0] = uint8_t(std::clamp(chroma, 16, 240));
+            at[1] = uint8_t(std::clamp(luma, 16, 235));
+        }
+    }
+    return picture;
+}
+
+// DNxHD 720p frames of our DNx encoder.
 class DnxFrames {
 public:
     static constexpr int kWidth = 1280;
@@ -91,18 +109,7 @@ public:
 
     Bytes frame(int index)
     {
-        Bytes picture(size_t(kWidth) * kHeight * 2);
-        std::uniform_int_distribution<int> noise(-12, 12);
-        for (int y = 0; y < kHeight; ++y) {
-            for (int x = 0; x < kWidth; ++x) {
-                const double wave = std::sin((x + 11 * index) / 53.0) * std::cos((y - 5 * index) / 41.0);
-                const int luma = 126 + int(80 * wave) + noise(m_random);
-                const int chroma = 128 + int(60 * std::sin((x + y + 7 * index) / 97.0)) + noise(m_random);
-                uint8_t* at = picture.data() + (size_t(y) * kWidth + x) * 2;
-                at[0] = uint8_t(std::clamp(chroma, 16, 240));
-                at[1] = uint8_t(std::clamp(luma, 16, 235));
-            }
-        }
+        const Bytes picture = movingNoisyUyvy(kWidth, kHeight, index, m_random);
         Bytes coded(m_compressedSize);
         const uint32_t size =
             encodeDnx(m_encoder, picture.data(), coded.data(), uint32_t(picture.size()), uint32_t(coded.size()));
@@ -155,15 +162,20 @@ inline std::string probe(const std::string& path, const std::string& entries)
                    " -of default=noprint_wrappers=1 " + shellQuote(path));
 }
 
-// What ffmpeg reports while decoding the file, but for the one line on the tape package's
-// timecode track: its segment is the timecode component itself, as the readers of these files
-// expect, where FFmpeg looks for a Sequence.
+// What ffmpeg reports while decoding the file, but for two lines on the Avid forms of these
+// files, which FFmpeg reads through all the same: the tape package's timecode track has the
+// timecode component itself as its segment (the form the readers of these files expect, where
+// FFmpeg looks for a Sequence), and an index indexed frame by frame ends with an entry at the
+// end of the essence, one more than its duration.
 inline std::string unexpectedDecodeErrors(const std::string& path)
 {
+    const char* const expected[] = {"could not resolve source track sequence strong ref",
+                                    "x >= nb_ptses - IndexEntryCount"};
     std::istringstream lines(decodeErrors(path));
     std::string unexpected;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("could not resolve source track sequence strong ref") == std::string::npos)
+        if (std::none_of(std::begin(expected), std::end(expected),
+                         [&](const char* text) { return line.find(text) != std::string::npos; }))
             unexpected += line + "\n";
     }
     return unexpected;
