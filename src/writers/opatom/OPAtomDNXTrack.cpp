@@ -1,6 +1,7 @@
 #include "writers/opatom/OPAtomDNXTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "writers/opatom/OPAtomFormatTable.h"
 #include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
@@ -34,15 +35,6 @@ constexpr DnxhdFormat kDnxhdFormats[] = {
     {30, 1920, 1080, 21, 0, 8, 0x01, 0x02},   {31, 1920, 540, 21, 584, 8, 0x02, 0x02},
     {32, 1280, 720, 26, 0, 8, 0x03, 0x03},    {34, 1920, 1080, 42, 0, 8, 0x01, 0x04},
 };
-
-const DnxhdFormat* dnxhdFormat(int32_t code)
-{
-    for (const DnxhdFormat& format : kDnxhdFormats) {
-        if (format.code == code)
-            return &format;
-    }
-    return nullptr;
-}
 
 // The coding label of DNxHR codes 35 to 38.
 uint8_t dnxhrCodingByte(int32_t code)
@@ -91,7 +83,7 @@ std::optional<Ul> OPAtomDNXTrack::essenceContainerLabel() const
 {
     if (isDnxhr())
         return kDnxhrContainer;
-    const DnxhdFormat* format = dnxhdFormat(m_params.essenceType);
+    const DnxhdFormat* format = findFormat(kDnxhdFormats, m_params.essenceType);
     if (!format || format->label14 == 0)
         return std::nullopt;
     Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.06.00.00");
@@ -105,7 +97,7 @@ void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
     auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(generic);
     fillCommonPictureValues(descriptor);
     const int32_t code = m_params.essenceType;
-    if (const DnxhdFormat* format = dnxhdFormat(code)) {
+    if (const DnxhdFormat* format = findFormat(kDnxhdFormats, code)) {
         setPictureSize(descriptor, format->width, format->height);
         descriptor->setVideoLineMap({format->firstLine, format->secondLine});
         descriptor->setFrameLayout(format->secondLine != 0 ? 1 : 0);
@@ -131,8 +123,7 @@ void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setVerticalSubsampling(1);
     descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
     descriptor->setColorSiting(4);
-    descriptor->setOffsetToFrameIndexes(0);
-    descriptor->setOffsetToFrameIndexes64(0);
+    presetFrameIndexOffsets(descriptor);
     descriptor->setFrameSampleSize(0);
     descriptor->setImageSize(0);
 }

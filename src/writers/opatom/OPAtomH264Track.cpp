@@ -123,8 +123,7 @@ void OPAtomH264Track::fillDescriptor(GenericDescriptor* generic)
     descriptor->setImageAlignmentOffset(1);
     descriptor->setRandomAccess(1);
     descriptor->setFrameStartOffset(0);
-    descriptor->setOffsetToFrameIndexes(0);
-    descriptor->setOffsetToFrameIndexes64(0);
+    presetFrameIndexOffsets(descriptor);
     descriptor->setLeadingDiscard(0);
     descriptor->setTrailingDiscard(0);
 }

@@ -63,8 +63,7 @@ void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setImageAlignmentOffset(1);
     descriptor->setRandomAccess(1);
     descriptor->setFrameStartOffset(0);
-    descriptor->setOffsetToFrameIndexes(0);
-    descriptor->setOffsetToFrameIndexes64(0);
+    presetFrameIndexOffsets(descriptor);
 }
 
 void OPAtomProresTrack::writeIndexSegment(IndexTableSegment& segment)

@@ -82,6 +82,12 @@ void OPAtomTrack::fillCommonPictureValues(GenericPictureEssenceDescriptor* descr
     descriptor->setContainerDuration(fourHourPreset(m_params.editRate));
 }
 
+void OPAtomTrack::presetFrameIndexOffsets(AvidCDCIEssenceDescriptor* descriptor)
+{
+    descriptor->setOffsetToFrameIndexes(0);
+    descriptor->setOffsetToFrameIndexes64(0);
+}
+
 void OPAtomTrack::setLevels(CDCIEssenceDescriptor* descriptor, uint32_t depth, uint32_t black, uint32_t white,
                             uint32_t range)
 {
@@ -95,6 +101,18 @@ void OPAtomTrack::setScaledLevels(CDCIEssenceDescriptor* descriptor, uint32_t de
 {
     const uint32_t shift = depth > 8 ? depth - 8 : 0;
     setLevels(descriptor, depth, 16u << shift, 255u << shift, 239u << shift);
+}
+
+void OPAtomTrack::setPictureGeometry(GenericPictureEssenceDescriptor* descriptor, const OPAtomPictureGeometry& geometry)
+{
+    descriptor->setStoredWidth(geometry.storedWidth);
+    descriptor->setStoredHeight(geometry.storedHeight);
+    descriptor->setSampledWidth(geometry.sampledWidth);
+    descriptor->setSampledHeight(geometry.sampledHeight);
+    descriptor->setDisplayWidth(geometry.displayWidth);
+    descriptor->setDisplayHeight(geometry.displayHeight);
+    descriptor->setVideoLineMap({geometry.firstLine, geometry.secondLine});
+    descriptor->setFrameLayout(geometry.frameLayout);
 }
 
 void OPAtomTrack::setPictureSize(GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height)

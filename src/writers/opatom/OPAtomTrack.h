@@ -16,6 +16,7 @@
 // No MXF exception leaves a track: each step reports failure through its result. A track is
 // used by one thread.
 
+#include "mxf/AvidDescriptorSets.h"
 #include "mxf/AvidHeaderMetadata.h"
 #include "mxf/IndexTableSegment.h"
 #include "mxf/MxfFile.h"
@@ -36,6 +37,20 @@ struct OPAtomIndexEntry {
     uint8_t flags = 0;
     // Where the unit starts within the essence.
     uint64_t streamOffset = 0;
+};
+
+// The sizes and field lines of a picture format with a fixed raster.
+struct OPAtomPictureGeometry {
+    uint32_t storedWidth;
+    uint32_t storedHeight;
+    uint32_t sampledWidth;
+    uint32_t sampledHeight;
+    uint32_t displayWidth;
+    uint32_t displayHeight;
+    // VideoLineMap; the second line is 0 for progressive formats.
+    int32_t firstLine;
+    int32_t secondLine;
+    uint8_t frameLayout;
 };
 
 class OPAtomTrack {
@@ -114,10 +129,14 @@ protected:
     int64_t fourHourPreset(const mxf::Rational& rate) const;
     // The values every picture descriptor starts with (LinkedTrackID, rates, offsets, 16:9).
     void fillCommonPictureValues(mxf::GenericPictureEssenceDescriptor* descriptor) const;
+    // The frame-index offsets an Avid picture descriptor starts with: 0, set at completion.
+    static void presetFrameIndexOffsets(mxf::AvidCDCIEssenceDescriptor* descriptor);
     static void setLevels(mxf::CDCIEssenceDescriptor* descriptor, uint32_t depth, uint32_t black, uint32_t white,
                           uint32_t range);
     // Levels 16, 255 and 239 scaled to `depth` bits.
     static void setScaledLevels(mxf::CDCIEssenceDescriptor* descriptor, uint32_t depth);
+    static void setPictureGeometry(mxf::GenericPictureEssenceDescriptor* descriptor,
+                                   const OPAtomPictureGeometry& geometry);
     // Stored, sampled and display sizes alike.
     static void setPictureSize(mxf::GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height);
 

@@ -6,6 +6,9 @@
 #include "encode/DnxGlue.h"
 #include "mxf/AvidHeaderMetadata.h"
 #include "mxf/MxfIdentifiers.h"
+#include "mxf/IndexTableSegment.h"
+#include "mxf/Klv.h"
+#include "mxf/MxfKeys.h"
 #include "mxf/Partition.h"
 #include "mxf/UmidService.h"
 #include "writers/opatom/OPAtomLabels.h"
@@ -152,6 +155,25 @@ struct ReadHeader {
         header->readFiltered(*file, partition.headerByteCount);
     }
 };
+
+// The index segment of the footer partition.
+inline mxf::IndexTableSegment footerIndex(const std::string& path)
+{
+    mxf::IndexTableSegment segment;
+    auto file = mxf::MxfFile::openRead(path);
+    mxf::Partition header;
+    if (!file || !mxf::readHeaderPartition(*file, &header))
+        return segment;
+    mxf::Partition footer;
+    EXPECT_TRUE(mxf::readPartitionAt(*file, header.footerPartition, &footer));
+    mxf::Key key;
+    uint8_t llen = 0;
+    uint64_t length = 0;
+    EXPECT_TRUE(mxf::readNextNonFillerKl(*file, &key, &llen, &length));
+    EXPECT_EQ(key, mxf::kIndexTableSegmentKey);
+    EXPECT_TRUE(mxf::readIndexTableSegment(*file, length, &segment));
+    return segment;
+}
 
 // ffprobe's answer for `entries` ("format_tags=operational_pattern_ul" or "stream=codec_name,...")
 // of the file's first stream: the essence of the file. The streams after it stand for the clip's

@@ -37,25 +37,6 @@ OPAtomTrackParams pictureParams(const std::string& base, int32_t essenceType, in
     return params;
 }
 
-// The index segment of the footer partition.
-IndexTableSegment footerIndex(const std::string& path)
-{
-    IndexTableSegment segment;
-    auto file = MxfFile::openRead(path);
-    Partition header;
-    if (!file || !readHeaderPartition(*file, &header))
-        return segment;
-    Partition footer;
-    EXPECT_TRUE(readPartitionAt(*file, header.footerPartition, &footer));
-    Key key;
-    uint8_t llen = 0;
-    uint64_t length = 0;
-    EXPECT_TRUE(readNextNonFillerKl(*file, &key, &llen, &length));
-    EXPECT_EQ(key, kIndexTableSegmentKey);
-    EXPECT_TRUE(readIndexTableSegment(*file, length, &segment));
-    return segment;
-}
-
 // One track written frame by frame and completed; its essence holds the frames back to back.
 std::string writeClip(std::shared_ptr<OPAtomTrack> track, const std::vector<Bytes>& frames)
 {
