@@ -71,7 +71,7 @@ void OPAtomAVCITrack::fillDescriptor(GenericDescriptor* generic)
         descriptor->setVerticalSubsampling(format.verticalSubsampling);
         AvciCoding coding = format.other;
         for (int i = 0; i < 2; ++i) {
-            if (format.specialNumerator[i] != 0 && format.specialNumerator[i] == m_params.editRate.numerator)
+            if (format.specialNumerator[i] != 0 && format.specialNumerator[i] == rateNumerator())
                 coding = format.special[i];
         }
         Ul label = ulFromText("06.0e.2b.34.04.01.01.0a.04.01.02.02.01.32.00.00");

@@ -50,6 +50,11 @@ int64_t OPAtomTrack::essenceDataOffset() const
     return m_essenceKlOffset + kEssenceKlSize;
 }
 
+int32_t OPAtomTrack::rateNumerator() const
+{
+    return m_params.editRate.denominator == 1 ? m_params.editRate.numerator * 1000 : m_params.editRate.numerator;
+}
+
 uint32_t OPAtomTrack::essenceTrackNumber() const
 {
     const Key key = essenceElementKey();

@@ -111,6 +111,9 @@ protected:
     // The rate of the material and file tracks and of the index: the picture rate, or 48000/1
     // for sound.
     mxf::Rational essenceRate() const;
+    // The edit rate's numerator over a denominator of 1000 or 1001 (25000 for 25/1 as for
+    // 25000/1000, 24000 for 24000/1001): what the format tables choose by.
+    int32_t rateNumerator() const;
     // TrackNumber of the file track: the last four bytes of the essence element key.
     uint32_t essenceTrackNumber() const;
     // Writes `size` bytes of essence and counts them as `units` edit units; false, counting

@@ -5,6 +5,7 @@
 #include "OPAtomClipFixture.h"
 
 #include "encode/ProResGlue.h"
+#include "encode/TessarayXDCAMEncoder.h"
 #include "encode/h264/X264Encoder.h"
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/Klv.h"
@@ -12,10 +13,16 @@
 #include "mxf/PackageUtils.h"
 #include "writers/opatom/OPAtomH264Track.h"
 #include "writers/opatom/OPAtomProresTrack.h"
+#include "writers/opatom/OPAtomXDCAMTrack.h"
 
+#include "../../buffers/BufferTestSupport.h"
 #include "../../support/TempFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <list>
+#include <set>
+#include <sstream>
 
 using namespace mxf;
 using testing::HasSubstr;
@@ -120,6 +127,76 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
     EXPECT_EQ(descriptor->getPictureEssenceCoding(), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.04.00"));
     EXPECT_EQ(descriptor->getContainerDuration(), 6);
     EXPECT_EQ(descriptor->getStoredWidth(), uint32_t(kWidth));
+}
+
+// XDCAM HD 422 1080i pictures of our MPEG-2 encoder, in coded order (a GOP of 12 with B
+// pictures, and two more).
+std::vector<Bytes> xdcamFrames(int count)
+{
+    const TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
+                                       .frameRate = TsyRate::Fps25,
+                                       .codec = TsyCodec::XDCAM,
+                                       .quality = 1139,
+                                       .pixelFormat = TsyPixelFormat::YUV8,
+                                       .wrapper = TsyWrapper::OP1aMXF};
+    TessarayXDCAMEncoder encoder(params, false);
+    std::vector<Bytes> frames;
+    if (!encoder.open(false))
+        return frames;
+    auto allocator = std::make_shared<TrackingAllocator>();
+    std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
+    std::mt19937 random(3);
+    for (int n = 0; n < count; ++n) {
+        const Bytes picture = movingNoisyUyvy(encoder.width(), encoder.height(), n, random);
+        pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
+        uint32_t encodedSize = 0;
+        if (encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0) == 0)
+            return {};
+    }
+    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
+    uint32_t encodedSize = 0;
+    encoder.encodeRaw(nullptr, none, encodedSize, count, "", 0);
+    for (TessarayFrameBuffer& picture : pictures)
+        frames.emplace_back(picture.data(), picture.data() + picture.usedLength());
+    return frames;
+}
+
+TEST(OPAtomIndexedTracks, XdcamPicturesComeBackInDisplayOrder)
+{
+    constexpr int kFrames = 14;
+    const std::vector<Bytes> frames = xdcamFrames(kFrames);
+    ASSERT_EQ(frames.size(), size_t{kFrames});
+
+    TempFolder folder;
+    OPAtomTrackParams params = pictureParams(folder / "xdcam", 1, 1920, 540);
+    params.editRate = {25, 1};
+    const std::string path = writeClip(OPAtomXDCAMTrack::create(params, 50000000), frames);
+    expectFfmpegReadsTheFrames(path, frames, "mpeg2video");
+    EXPECT_EQ(probe(path, "stream=width,height"), "width=1920\nheight=1080\n");
+    // The temporal offsets put every picture at its own display time.
+    std::istringstream shown(
+        runTool("ffprobe -v error -select_streams v:0 -show_entries frame=pts -of csv=p=0 " + shellQuote(path)));
+    std::set<long> times;
+    for (std::string line; std::getline(shown, line);) {
+        if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+            times.insert(std::stol(line));
+    }
+    EXPECT_EQ(times.size(), size_t{kFrames});
+
+    const IndexTableSegment index = footerIndex(path);
+    EXPECT_EQ(index.indexDuration, kFrames);
+    ASSERT_EQ(index.indexEntries.size(), size_t{2 * kFrames + 1});
+    for (int f = 0; f < kFrames; ++f)
+        EXPECT_EQ(index.indexEntries[size_t(2 * f + 1)], index.indexEntries[size_t(2 * f)]) << f;
+    EXPECT_EQ(index.indexEntries[0].flags, 0xC0);
+    EXPECT_EQ(index.indexEntries.back().flags, kIndexRandomAccess);
+    EXPECT_EQ(index.indexEntries.back().streamOffset, totalSize(frames));
+    ReadHeader read(path);
+    auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());
+    EXPECT_EQ(descriptor->getResolutionID(), 4074);
+    EXPECT_EQ(descriptor->getStoredHeight(), 544u);
+    EXPECT_EQ(descriptor->getBitRate(), 50000000u);
+    EXPECT_FALSE(descriptor->haveLinkedTrackID());
 }
 
 // H.264 pictures of our x264 engine: Annex B with the parameter sets before each IDR.
