@@ -32,8 +32,12 @@ constexpr UncompressedFormat kFormats[] = {
     {72, 72, 16, 278, 3, false, {{0x01, 0x02}}},
 };
 
+// The 10-bit codes share the geometry of the 8-bit HD rasters: 73 and 76 as 57 (1080p), 74
+// and 77 as 65 (1080i), 75 and 78 as 68 (720p).
 const UncompressedFormat* uncompressedFormat(int32_t code)
 {
+    if (code >= 73 && code <= 78)
+        return &kFormats[(code - 73) % 3];
     for (const UncompressedFormat& format : kFormats) {
         if (code >= format.firstCode && code <= format.lastCode)
             return &format;
@@ -52,10 +56,15 @@ OPAtomUNCOMPTrack::OPAtomUNCOMPTrack(const OPAtomTrackParams& params) : OPAtomTr
 
 bool OPAtomUNCOMPTrack::writeData(const uint8_t* data, uint32_t size)
 {
+    return writeFrameInPieces(data, size);
+}
+
+bool OPAtomUNCOMPTrack::writeFrameInPieces(const uint8_t* data, size_t size)
+{
     // Counted once the whole frame is in the file.
     const uint64_t before = m_bytesWritten;
-    for (uint32_t at = 0; at < size; at += kPiece) {
-        if (!writeEssence(data + at, std::min(kPiece, size - at), 0)) {
+    for (size_t at = 0; at < size; at += kPiece) {
+        if (!writeEssence(data + at, std::min<size_t>(kPiece, size - at), 0)) {
             m_bytesWritten = before;
             return false;
         }
@@ -72,7 +81,7 @@ Key OPAtomUNCOMPTrack::essenceElementKey() const
 std::optional<Ul> OPAtomUNCOMPTrack::essenceContainerLabel() const
 {
     const UncompressedFormat* format = uncompressedFormat(m_params.essenceType);
-    if (!format)
+    if (!format || m_params.essenceType > 72)
         return std::nullopt;
     const int32_t index = m_params.essenceType - format->firstCode;
     Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.05.00.00");
@@ -81,9 +90,14 @@ std::optional<Ul> OPAtomUNCOMPTrack::essenceContainerLabel() const
     return label;
 }
 
-void OPAtomUNCOMPTrack::fillDescriptor(GenericDescriptor* generic)
+uint32_t OPAtomUNCOMPTrack::frameHeight() const
 {
-    auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(generic);
+    const bool interlaced = m_params.essenceType == 74 || m_params.essenceType == 77;
+    return uint32_t(m_params.storedHeight) * (interlaced ? 2 : 1);
+}
+
+void OPAtomUNCOMPTrack::fillUncompressedGeometry(GenericPictureEssenceDescriptor* descriptor) const
+{
     fillCommonPictureValues(descriptor);
     setPictureSize(descriptor, uint32_t(m_params.storedWidth), uint32_t(m_params.storedHeight));
     if (const UncompressedFormat* format = uncompressedFormat(m_params.essenceType)) {
@@ -92,6 +106,13 @@ void OPAtomUNCOMPTrack::fillDescriptor(GenericDescriptor* generic)
         descriptor->setCodingEquations(format->hd ? opatom::kCodingEquationsBt709 : opatom::kCodingEquationsBt601);
         descriptor->setAspectRatio(format->hd ? Rational{16, 9} : Rational{4, 3});
     }
+}
+
+void OPAtomUNCOMPTrack::fillDescriptor(GenericDescriptor* generic)
+{
+    auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(generic);
+    fillUncompressedGeometry(descriptor);
+    descriptor->setHorizontalSubsampling(2);
     descriptor->setVerticalSubsampling(1);
     descriptor->setCodec(opatom::kCdciCodec);
     descriptor->setColorSiting(4);
