@@ -26,6 +26,23 @@
 
 using Bytes = std::vector<uint8_t>;
 
+// The record of the first track of a clip of format `essenceType`, with its file at `base`.
+inline OPAtomTrackParams singleTrackParams(const std::string& base, int32_t essenceType, int width = 0, int height = 0,
+                                           mxf::Rational editRate = {25, 1})
+{
+    OPAtomTrackParams params;
+    params.essenceType = essenceType;
+    params.trackNumber = 1;
+    params.trackIndex = 1;
+    params.editRate = editRate;
+    params.storedWidth = width;
+    params.storedHeight = height;
+    params.componentDepth = 8;
+    params.path = base;
+    params.clipName = "clip";
+    return params;
+}
+
 // The clip writer's steps over every track of a clip, each step for all tracks before the next.
 struct OPAtomClip {
     std::vector<std::shared_ptr<OPAtomTrack>> tracks;

@@ -74,14 +74,8 @@ TEST(OPAtomConstantTracks, EachFormatDescribesItsFramesAndIndexesThemAtOneSize)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        OPAtomTrackParams params;
-        params.essenceType = c.code;
-        params.trackNumber = 1;
-        params.trackIndex = 1;
-        params.editRate = c.rate;
-        params.storedWidth = int32_t(c.storedWidth);
-        params.storedHeight = int32_t(c.storedHeight);
-        params.path = folder / "clip";
+        const OPAtomTrackParams params =
+            singleTrackParams(folder / "clip", c.code, int(c.storedWidth), int(c.storedHeight), c.rate);
         OPAtomClip clip;
         clip.tracks.push_back(c.create(params));
         ASSERT_TRUE(clip.start());
@@ -131,11 +125,7 @@ TEST(OPAtomConstantTracks, EachFormatDescribesItsFramesAndIndexesThemAtOneSize)
 TEST(OPAtomConstantTracks, JfifFramesAreIndexedOneByOneWithoutAContainerLabel)
 {
     TempFolder folder;
-    OPAtomTrackParams params;
-    params.essenceType = 46;
-    params.trackNumber = 1;
-    params.trackIndex = 1;
-    params.path = folder / "jfif";
+    const OPAtomTrackParams params = singleTrackParams(folder / "jfif", 46);
     OPAtomClip clip;
     clip.tracks.push_back(OPAtomJFIFTrack::create(params));
     ASSERT_TRUE(clip.start());

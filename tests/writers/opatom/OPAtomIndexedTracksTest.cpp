@@ -29,21 +29,6 @@ using testing::HasSubstr;
 
 namespace {
 
-OPAtomTrackParams pictureParams(const std::string& base, int32_t essenceType, int width, int height)
-{
-    OPAtomTrackParams params;
-    params.essenceType = essenceType;
-    params.trackNumber = 1;
-    params.trackIndex = 1;
-    params.editRate = {25, 1};
-    params.storedWidth = width;
-    params.storedHeight = height;
-    params.componentDepth = 8;
-    params.path = base;
-    params.clipName = "indexed";
-    return params;
-}
-
 // One track written frame by frame and completed; its essence holds the frames back to back.
 std::string writeClip(std::shared_ptr<OPAtomTrack> track, const std::vector<Bytes>& frames)
 {
@@ -107,7 +92,7 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
     destroyProResEncoder(&encoder);
 
     TempFolder folder;
-    const std::string path = writeClip(OPAtomProresTrack::create(pictureParams(folder / "prores", 102, kWidth, kHeight)),
+    const std::string path = writeClip(OPAtomProresTrack::create(singleTrackParams(folder / "prores", 102, kWidth, kHeight)),
                                        frames);
     expectFfmpegReadsTheFrames(path, frames, "prores");
     const IndexTableSegment index = footerIndex(path);
@@ -168,7 +153,7 @@ TEST(OPAtomIndexedTracks, XdcamPicturesComeBackInDisplayOrder)
     ASSERT_EQ(frames.size(), size_t{kFrames});
 
     TempFolder folder;
-    OPAtomTrackParams params = pictureParams(folder / "xdcam", 1, 1920, 540);
+    OPAtomTrackParams params = singleTrackParams(folder / "xdcam", 1, 1920, 540);
     params.editRate = {25, 1};
     const std::string path = writeClip(OPAtomXDCAMTrack::create(params, 50000000), frames);
     expectFfmpegReadsTheFrames(path, frames, "mpeg2video");
@@ -255,7 +240,7 @@ TEST(OPAtomIndexedTracks, H264FramesHaveTwoEntriesEachPointingBackToTheirIdr)
     ASSERT_EQ(frames.size(), size_t{kFrames});
 
     TempFolder folder;
-    OPAtomTrackParams params = pictureParams(folder / "proxy", 115, 320, 240);
+    OPAtomTrackParams params = singleTrackParams(folder / "proxy", 115, 320, 240);
     // FFmpeg does not know the Avid proxy coding label: the essence is checked as a stream.
     const std::string path = writeClip(OPAtomH264Track::create(params), frames);
     const Bytes file = readFileBytes(path);

@@ -20,15 +20,7 @@ constexpr int kHeight = 720;
 
 OPAtomTrackParams params(const std::string& base, int32_t code)
 {
-    OPAtomTrackParams p;
-    p.essenceType = code;
-    p.trackNumber = 1;
-    p.trackIndex = 1;
-    p.editRate = {50, 1};
-    p.storedWidth = kWidth;
-    p.storedHeight = kHeight;
-    p.path = base;
-    return p;
+    return singleTrackParams(base, code, kWidth, kHeight, {50, 1});
 }
 
 // A v210 frame of an 8-bit UYVY picture, every sample two bits up (so its low bits are 0).

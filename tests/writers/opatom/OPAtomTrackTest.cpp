@@ -35,15 +35,10 @@ std::string md5(const Bytes& bytes)
 
 OPAtomTrackParams pictureParams(const std::string& base, int32_t trackNumber, int32_t trackIndex)
 {
-    OPAtomTrackParams params;
-    params.essenceType = 26; // DNxHD 720p 8-bit
+    // DNxHD 720p 8-bit
+    OPAtomTrackParams params = singleTrackParams(base, 26, DnxFrames::kWidth, DnxFrames::kHeight, {50, 1});
     params.trackNumber = trackNumber;
     params.trackIndex = trackIndex;
-    params.editRate = {50, 1};
-    params.storedWidth = DnxFrames::kWidth;
-    params.storedHeight = DnxFrames::kHeight;
-    params.componentDepth = 8;
-    params.path = base;
     params.clipName = "take";
     return params;
 }
