@@ -109,6 +109,31 @@ inline Bytes movingNoisyUyvy(int width, int height, int index, std::mt19937& ran
     return picture;
 }
 
+// A v210 frame of an 8-bit UYVY picture, every sample two bits up (so its low bits are 0).
+inline Bytes v210Of(const Bytes& uyvy, int width, int height)
+{
+    const int pitch = (width + 47) / 48 * 128;
+    Bytes frame(size_t(pitch) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = uyvy.data() + size_t(y) * width * 2;
+        uint8_t* out = frame.data() + size_t(y) * size_t(pitch);
+        // A width that is not a multiple of six (1280) ends in a group only partly in the picture.
+        for (int group = 0; group * 6 < width; ++group) {
+            for (int w = 0; w < 4; ++w) {
+                uint32_t word = 0;
+                for (int s = 0; s < 3; ++s) {
+                    const int sample = group * 12 + w * 3 + s;
+                    if (sample < width * 2)
+                        word |= uint32_t(in[sample]) << 2 << (10 * s);
+                }
+                for (int b = 0; b < 4; ++b)
+                    out[group * 16 + w * 4 + b] = uint8_t(word >> (8 * b));
+            }
+        }
+    }
+    return frame;
+}
+
 // DNxHD 720p frames of our DNx encoder.
 class DnxFrames {
 public:

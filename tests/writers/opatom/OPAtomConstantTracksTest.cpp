@@ -3,6 +3,7 @@
 
 #include "OPAtomClipFixture.h"
 
+#include "encode/TessarayRoviAVCIEncoder.h"
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/PackageUtils.h"
 #include "writers/opatom/OPAtomAVCITrack.h"
@@ -12,9 +13,11 @@
 #include "writers/opatom/OPAtomJFIFTrack.h"
 #include "writers/opatom/OPAtomUNCOMPTrack.h"
 
+#include "../../buffers/BufferTestSupport.h"
 #include "../../support/TempFolder.h"
 
 #include <functional>
+#include <list>
 #include <optional>
 
 using namespace mxf;
@@ -119,6 +122,56 @@ TEST(OPAtomConstantTracks, EachFormatDescribesItsFramesAndIndexesThemAtOneSize)
         EXPECT_EQ(descriptor->getImageSize(), int32_t(c.frameSize * kFrames));
         EXPECT_EQ(descriptor->getContainerDuration(), kFrames);
     }
+}
+
+// AVC-Intra 50 720p frames of our encoder come back from FFmpeg as they went in.
+TEST(OPAtomConstantTracks, AvcIntraFramesOfOurEncoderDecodeInFfmpeg)
+{
+    const TessarayEncoderParams settings{.resolution = TsyResolution::HD720p,
+                                         .frameRate = TsyRate::Fps59_94,
+                                         .codec = TsyCodec::AVCIntra,
+                                         .quality = 1200,
+                                         .pixelFormat = TsyPixelFormat::YUV10,
+                                         .wrapper = TsyWrapper::OP1aMXF};
+    TessarayRoviAVCIEncoder encoder(settings);
+    ASSERT_TRUE(encoder.open(false));
+    ASSERT_EQ(encoder.pitch(), (encoder.width() + 47) / 48 * 128);
+    auto allocator = std::make_shared<TrackingAllocator>();
+    std::list<TessarayFrameBuffer> outputs; // stable addresses while the encoder holds them
+    std::mt19937 random(23);
+    constexpr int kFrames = 3;
+    for (int n = 0; n < kFrames; ++n) {
+        const Bytes picture = v210Of(movingNoisyUyvy(encoder.width(), encoder.height(), n, random), encoder.width(),
+                                     encoder.height());
+        outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
+        uint32_t encodedSize = 0;
+        ASSERT_NE(encoder.encodeRaw(picture.data(), outputs.back(), encodedSize, n, "", 0), 0);
+    }
+    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
+    uint32_t encodedSize = 0;
+    encoder.encodeRaw(nullptr, none, encodedSize, kFrames, "", 0);
+
+    TempFolder folder;
+    OPAtomClip clip;
+    clip.tracks.push_back(OPAtomAVCITrack::create(singleTrackParams(folder / "avci", 20, 960, 720, {60000, 1001})));
+    ASSERT_TRUE(clip.start());
+    std::vector<std::string> sums;
+    for (const TessarayFrameBuffer& output : outputs) {
+        ASSERT_TRUE(clip.tracks[0]->writeData(output.data(), output.usedLength()));
+        sums.push_back(MediaFixtures::md5(output.data(), output.usedLength()));
+    }
+    ASSERT_TRUE(clip.complete());
+    const std::string path = clip.tracks[0]->path();
+    // Class 50 codes 960 pixels a line; the descriptor's display width is 1280.
+    EXPECT_EQ(probe(path, "stream=codec_name,width,height,nb_read_frames"),
+              "codec_name=h264\nwidth=960\nheight=720\nnb_read_frames=3\n");
+    EXPECT_EQ(unexpectedDecodeErrors(path), "");
+    EXPECT_EQ(pictureMd5s(path), sums);
+    ReadHeader read(path);
+    auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());
+    EXPECT_EQ(descriptor->getResolutionID(), 3404);
+    EXPECT_EQ(descriptor->getStoredWidth(), 960u);
+    EXPECT_EQ(descriptor->getDisplayWidth(), 1280u);
 }
 
 // A JFIF file has no container label either, and an index entry a frame.

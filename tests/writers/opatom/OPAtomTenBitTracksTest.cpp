@@ -23,31 +23,6 @@ OPAtomTrackParams params(const std::string& base, int32_t code)
     return singleTrackParams(base, code, kWidth, kHeight, {50, 1});
 }
 
-// A v210 frame of an 8-bit UYVY picture, every sample two bits up (so its low bits are 0).
-Bytes v210Of(const Bytes& uyvy)
-{
-    const int pitch = (kWidth + 47) / 48 * 128;
-    Bytes frame(size_t(pitch) * kHeight);
-    for (int y = 0; y < kHeight; ++y) {
-        const uint8_t* in = uyvy.data() + size_t(y) * kWidth * 2;
-        uint8_t* out = frame.data() + size_t(y) * size_t(pitch);
-        // The last group of six pixels is only partly in the picture (1280 = 213 x 6 + 2).
-        for (int group = 0; group * 6 < kWidth; ++group) {
-            for (int w = 0; w < 4; ++w) {
-                uint32_t word = 0;
-                for (int s = 0; s < 3; ++s) {
-                    const int sample = group * 12 + w * 3 + s;
-                    if (sample < kWidth * 2)
-                        word |= uint32_t(in[sample]) << 2 << (10 * s);
-                }
-                for (int b = 0; b < 4; ++b)
-                    out[group * 16 + w * 4 + b] = uint8_t(word >> (8 * b));
-            }
-        }
-    }
-    return frame;
-}
-
 struct Written {
     std::string path;
     Bytes file;
@@ -73,7 +48,7 @@ TEST(OPAtomTenBitTracks, V210FramesAreStoredAsLowBitsThenHighBits)
     std::vector<Bytes> frames;
     for (int f = 0; f < 2; ++f) {
         pictures.push_back(movingNoisyUyvy(kWidth, kHeight, f, random));
-        frames.push_back(v210Of(pictures.back()));
+        frames.push_back(v210Of(pictures.back(), kWidth, kHeight));
     }
     TempFolder folder;
     auto track = OPAtomV210Track::create(params(folder / "v210", 75));
