@@ -20,15 +20,20 @@ constexpr uint32_t kIndexSid = 2;
 // The essence KL (16-byte key, 9-byte length) ends exactly on the KAG after its partition pack.
 constexpr uint8_t kEssenceLlen = 9;
 constexpr int64_t kEssenceKlSize = 16 + kEssenceLlen;
-// Distance from a partition pack to what follows its fill: its KAG less a fill item's KL and
-// the essence KL, as the Avid layout has it.
+// The essence KL (and, in the footer, the index segment) starts this far before the end of its
+// partition's first KAG: the body partition lies 0x20 past a 128 KiB boundary, so the essence
+// itself starts on one, at 0x60000.
 constexpr int64_t kBeforeKag = 57;
 constexpr int64_t kFourHours = 14400;
 constexpr size_t kDayOfEntries = 24 * 3600 * 30;
 
 } // namespace
 
-OPAtomTrack::OPAtomTrack(const OPAtomTrackParams& params) : m_params(params) {}
+OPAtomTrack::OPAtomTrack(const OPAtomTrackParams& params)
+    : m_params(params)
+    , m_basePath(params.path)
+{
+}
 
 OPAtomTrack::~OPAtomTrack()
 {

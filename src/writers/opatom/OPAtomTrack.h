@@ -170,6 +170,8 @@ private:
     void giveBackBorrowedSets();
     mxf::Key startingEssenceKey() const;
 
+    // The clip's base path, which the track's file name extends.
+    const std::string m_basePath;
     std::unique_ptr<mxf::MxfFile> m_file;
     std::unique_ptr<mxf::AvidHeaderMetadataEx> m_header;
     mxf::PartitionList m_partitions;

@@ -122,8 +122,8 @@ void OPAtomTrack::addFilePackage(const Timestamp& created, const Umid& fileUmid,
 
     GenericDescriptor* descriptor = createDescriptor();
     const int32_t index = m_params.trackIndex;
-    m_params.path += isPicture() ? "_V" : "_A";
-    m_params.path += std::to_string(index / 10) + std::to_string(index % 10) + ".mxf";
+    m_params.path = m_basePath + (isPicture() ? "_V" : "_A") + std::to_string(index / 10) + std::to_string(index % 10) +
+                    ".mxf";
     fillDescriptor(descriptor);
     m_filePackage->setDescriptor(descriptor);
     if (auto* cdci = dynamic_cast<AvidCDCIEssenceDescriptor*>(descriptor))

@@ -368,4 +368,30 @@ TEST(OPAtomTrack, HeaderMetadataTooLargeForItsRoomFailsTheStart)
     EXPECT_FALSE(clip.complete());
 }
 
+// Header metadata that has grown past its room by completion is not written over the body
+// partition: completion fails, and the file keeps its first header metadata and all its essence.
+TEST(OPAtomTrack, HeaderMetadataGrownPastItsRoomIsNotRewrittenOverTheEssence)
+{
+    TempFolder folder;
+    OPAtomClip clip;
+    clip.tracks.push_back(OPAtomPCMTrack::create(soundParams(folder / "grown", 1, 1), 3));
+    ASSERT_TRUE(clip.start());
+    const Bytes samples = noisyTone(48000, 0, 0);
+    ASSERT_TRUE(clip.tracks[0]->writeData(samples.data(), uint32_t(samples.size())));
+    // Names set after the start stand for metadata that grows while the clip is recorded.
+    for (GenericPackage* package : {static_cast<GenericPackage*>(clip.tracks[0]->materialPackage()),
+                                    static_cast<GenericPackage*>(clip.tracks[0]->filePackage()),
+                                    static_cast<GenericPackage*>(clip.tracks[0]->tapePackage())})
+        package->setName(std::string(32000, 'n'));
+    EXPECT_FALSE(clip.complete());
+
+    const std::string path = clip.tracks[0]->path();
+    EXPECT_EQ(bytesAt(path, OPAtomTrack::kBodyPartitionOffset, 16),
+              keyBytes(partitionPackKey(PartitionKind::Body, PartitionStatus::ClosedComplete)));
+    EXPECT_EQ(bytesAt(path, OPAtomTrack::kEssenceOffset, samples.size()), samples);
+    ReadHeader read(path);
+    EXPECT_EQ(materialPackageOf(*read.header)->getName(), "take");
+    EXPECT_EQ(soundMd5(path), md5(samples));
+}
+
 } // namespace
