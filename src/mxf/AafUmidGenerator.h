@@ -17,7 +17,7 @@ constexpr uint8_t kAafUmidLabel[12] = {0x06, 0x0a, 0x2b, 0x34, 0x01, 0x01, 0x01,
 // Bytes 24 to 31 of every UMID this generator makes.
 constexpr uint8_t kAafUmidFixedTail[8] = {0x06, 0x0e, 0x2b, 0x34, 0x7f, 0x7f, 0x2a, 0x80};
 
-// Not thread-safe: the one process-wide instance lives inside UmidService, behind its lock.
+// Not thread-safe: the one process-wide instance lives inside UmidService, used by its worker only.
 class AafUmidGenerator {
 public:
     using MillisecondClock = std::function<uint64_t()>; // milliseconds since 1970

@@ -71,6 +71,7 @@ const ItemRow kItems[] = {
     {"TaggedValue", "Value", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.0a.01.00.00"), 0x5003, Indirect},
     {"TaggedValue", "TaggedValueAttributeList", ulFromText("a0.1c.00.04.ac.96.9f.50.60.95.81.85.47.b1.11.d4"), 0, StrongRefArray},
 
+    {"Preface", "ByteOrder", ulFromText("06.0e.2b.34.01.01.01.01.03.01.02.01.02.00.00.00"), 0x3b01, Int16},
     {"Preface", "Dictionary", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.02.02.00.00"), 0x3b04, StrongRef},
     {"Preface", "ProjectName", ulFromText("a5.fb.7b.25.f6.15.94.b9.62.fc.37.17.49.2d.42.bf"), 0, Utf16String},
     {"Preface", "EssenceFileMobID", ulFromText("8b.2f.68.0d.ff.61.13.81.ab.f1.b7.71.8e.fd.48.02"), 0, Umid},
@@ -80,6 +81,7 @@ const ItemRow kItems[] = {
 
     {"GenericPackage", "SubclipBegin", ulFromText("95.1d.3a.20.38.39.67.22.aa.24.b6.57.fc.bb.49.21"), 0, Int64},
     {"GenericPackage", "SubclipFullLength", ulFromText("a0.f6.ce.ec.04.7c.80.aa.12.62.bf.7b.fc.e2.4d.fe"), 0, Int64},
+    {"GenericPackage", "UserComments", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.0c.00.00.00"), 0x4406, StrongRefArray},
     {"GenericPackage", "MobAttributeList", ulFromText("a0.1c.00.04.ac.96.9f.50.60.95.81.83.47.b1.11.d4"), 0, StrongRefArray},
     {"GenericPackage", "AppCode", ulFromText("a0.22.00.60.94.eb.75.cb.96.c4.69.92.4f.62.11.d3"), 0, Int32},
     {"GenericPackage", "ConvertFrameRate", ulFromText("a8.f3.f2.eb.a5.42.44.de.d4.24.3b.d4.01.42.45.95"), 0, Boolean},

@@ -102,6 +102,10 @@ public:
     // starts at partition.thisPartition). Sets the partition's HeaderByteCount and remembers
     // where the header metadata lies for rewrite().
     void write(MxfFile& file, Partition& partition, uint64_t reserveBytes);
+    // The same, filled up to the file position `end` instead: for layouts that put the next
+    // partition at a fixed place. Throws, writing nothing, when the header metadata and the
+    // smallest fill item do not fit before `end`.
+    void writeUpTo(MxfFile& file, Partition& partition, int64_t end);
     // Writes the header metadata again where write() put it, filled up to the same end. Throws,
     // writing nothing, when it no longer fits there. The file position is left after the fill.
     void rewrite(MxfFile& file);
@@ -154,6 +158,9 @@ private:
     void stampGenerationUid();
     PrimerPack buildPrimer() const;
     void writeSets(MxfFile& file, const PrimerPack& primer) const;
+    // The bytes left between `start` and `end` after the sets must be none or room for a whole
+    // fill item: throws when they are not.
+    void requireRoom(const MxfFile& file, int64_t start, int64_t end) const;
     // Reads one set and adopts it; a set of a dropped class only gives its InstanceUID.
     void readSet(const Key& key, const std::vector<uint8_t>& value, const ReadOptions& options,
                  std::set<Uuid>* dropped);

@@ -114,18 +114,36 @@ void HeaderMetadata::write(MxfFile& file, Partition& partition, uint64_t reserve
     m_writtenEnd = file.tell();
 }
 
+void HeaderMetadata::requireRoom(const MxfFile& file, int64_t start, int64_t end) const
+{
+    const uint64_t room = end > start ? static_cast<uint64_t>(end - start) : 0;
+    const uint64_t size = encodedSize(file);
+    // What is left after the sets must be nothing or a whole fill item.
+    const uint64_t smallestFill = 16 + file.minLlen();
+    if (size > room || (size < room && room - size < smallestFill))
+        throw MxfException::format("the header metadata (%llu bytes) does not fit in the %llu bytes reserved for it",
+                                   static_cast<unsigned long long>(size), static_cast<unsigned long long>(room));
+}
+
+void HeaderMetadata::writeUpTo(MxfFile& file, Partition& partition, int64_t end)
+{
+    stampGenerationUid();
+    requireRoom(file, file.tell(), end);
+    m_primer = buildPrimer();
+    MXF_REQUIRE(markHeaderStart(file, partition));
+    m_writtenStart = partition.headerStart;
+    writeSets(file, m_primer);
+    MXF_REQUIRE(fillToPosition(file, end));
+    MXF_REQUIRE(markHeaderEnd(file, partition));
+    m_writtenEnd = file.tell();
+}
+
 void HeaderMetadata::rewrite(MxfFile& file)
 {
     if (m_writtenStart < 0)
         throw MxfException::format("header metadata is rewritten before it was written");
     stampGenerationUid();
-    const uint64_t room = static_cast<uint64_t>(m_writtenEnd - m_writtenStart);
-    const uint64_t size = encodedSize(file);
-    // What is left after the sets must be nothing or a whole fill item.
-    const uint64_t smallestFill = 16 + file.minLlen();
-    if (size > room || (size < room && room - size < smallestFill))
-        throw MxfException::format("the header metadata (%llu bytes) no longer fits in the %llu bytes written before",
-                                   static_cast<unsigned long long>(size), static_cast<unsigned long long>(room));
+    requireRoom(file, m_writtenStart, m_writtenEnd);
     MXF_REQUIRE(file.seek(m_writtenStart));
     m_primer = buildPrimer();
     writeSets(file, m_primer);

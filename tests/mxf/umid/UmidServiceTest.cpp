@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -102,14 +103,14 @@ TEST(UmidService, TicksKeepRisingWhenTheClockStandsOrGoesBack)
 TEST(UmidService, ConcurrentRequestsGetDistinctCompleteUmids)
 {
     constexpr int kThreads = 8;
-    constexpr int kPerThread = 250;
+    constexpr int kPerThread = 1250;
     std::vector<std::vector<Umid>> made(kThreads);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&made, t] {
             for (int i = 0; i < kPerThread; ++i) {
                 uint8_t buffer[32];
-                UmidService::instance().requestUmid(buffer);
+                ASSERT_TRUE(UmidService::instance().requestUmid(buffer));
                 Umid umid;
                 memcpy(umid.bytes, buffer, 32);
                 made[t].push_back(umid);
@@ -129,6 +130,31 @@ TEST(UmidService, ConcurrentRequestsGetDistinctCompleteUmids)
         }
     }
     EXPECT_EQ(all.size(), size_t{kThreads * kPerThread});
+}
+
+// A service of its own (as each test process could make) starts its worker on the first
+// request, mixes its address into what it serves and stops cleanly when it goes.
+TEST(UmidService, AServiceOfItsOwnServesWithItsAddress)
+{
+    const HardwareAddress address{0x02, 0x11, 0x22, 0x33, 0x44, 0x55, 0, 0};
+    std::optional<Umid> first;
+    std::optional<Umid> second;
+    {
+        UmidService service(address, UmidService::kDefaultRequestTimeout);
+        first = service.requestUmid();
+        second = service.requestUmid();
+    }
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    // Undoing the mix gives the generator's form back, whose ticks rise from one request to
+    // the next.
+    Umid plainFirst = *first;
+    Umid plainSecond = *second;
+    combineWithHardwareAddress(plainFirst, address);
+    combineWithHardwareAddress(plainSecond, address);
+    EXPECT_GT(tickOf(plainSecond), tickOf(plainFirst));
+    EXPECT_EQ(memcmp(plainFirst.bytes, kAafUmidLabel, 12), 0);
+    EXPECT_EQ(memcmp(plainFirst.bytes + 24, kAafUmidFixedTail, 8), 0);
 }
 
 } // namespace

@@ -1,0 +1,92 @@
+#include "writers/opatom/OPAtomJFIFTrack.h"
+
+#include "mxf/AvidDescriptorSets.h"
+#include "writers/opatom/OPAtomFormatTable.h"
+#include "writers/opatom/OPAtomLabels.h"
+
+using namespace mxf;
+
+namespace {
+
+constexpr Key kJfifElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.01.01.01");
+
+struct JfifFormat {
+    int32_t code;
+    OPAtomPictureGeometry geometry; // stored and sampled alike
+    int32_t displayYOffset;
+    uint8_t coding14;
+    uint8_t coding15;
+    int32_t resolutionId;
+};
+
+constexpr OPAtomPictureGeometry kFields625 = {720, 296, 720, 296, 720, 288, 15, 328, 1};
+constexpr OPAtomPictureGeometry kFields525 = {720, 248, 720, 248, 720, 243, 16, 278, 1};
+
+constexpr JfifFormat kJfifFormats[] = {
+    {44, kFields625, 0, 0x01, 0x08, 76},
+    {45, kFields525, 0, 0x01, 0x07, 76},
+    {46, kFields625, 0, 0x01, 0x04, 75},
+    {47, kFields525, 0, 0x01, 0x03, 75},
+    {48, {288, 296, 288, 296, 288, 288, 15, 0, 2}, 0, 0x04, 0x02, 110},
+    {49, {288, 248, 288, 248, 288, 243, 16, 0, 2}, 0, 0x04, 0x01, 110},
+    {50, {352, 296, 352, 296, 352, 288, 15, 0, 2}, 0, 0x02, 0x02, 78},
+    {51, {352, 248, 352, 248, 352, 243, 16, 0, 2}, 0, 0x02, 0x01, 78},
+    {52, kFields625, 0, 0x01, 0x02, 82},
+    {53, kFields525, 0, 0x01, 0x01, 82},
+    {54, {720, 496, 720, 496, 720, 486, 31, 0, 0}, 10, 0x03, 0x07, 103},
+    {55, {720, 496, 720, 496, 720, 486, 31, 0, 0}, 10, 0x03, 0x03, 104},
+    {56, {720, 248, 720, 248, 720, 243, 16, 278, 0}, 0, 0x01, 0x01, 82},
+};
+
+} // namespace
+
+std::shared_ptr<OPAtomJFIFTrack> OPAtomJFIFTrack::create(const OPAtomTrackParams& params)
+{
+    return std::make_shared<OPAtomJFIFTrack>(params);
+}
+
+OPAtomJFIFTrack::OPAtomJFIFTrack(const OPAtomTrackParams& params) : OPAtomTrack(params)
+{
+    reserveIndexEntries();
+}
+
+bool OPAtomJFIFTrack::writeData(const uint8_t* data, uint32_t size)
+{
+    return writeIndexedFrame(data, size, {0, 0, kIndexRandomAccess, 0});
+}
+
+Key OPAtomJFIFTrack::essenceElementKey() const
+{
+    return kJfifElementKey;
+}
+
+void OPAtomJFIFTrack::fillDescriptor(GenericDescriptor* generic)
+{
+    auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(generic);
+    fillCommonPictureValues(descriptor);
+    if (const JfifFormat* found = findFormat(kJfifFormats, m_params.essenceType)) {
+        const JfifFormat& format = *found;
+        setPictureGeometry(descriptor, format.geometry);
+        descriptor->setDisplayYOffset(format.displayYOffset);
+        Ul coding = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.01.00.00");
+        coding.bytes[14] = format.coding14;
+        coding.bytes[15] = format.coding15;
+        descriptor->setPictureEssenceCoding(coding);
+        descriptor->setResolutionID(format.resolutionId);
+    }
+    descriptor->setAspectRatio({4, 3});
+    descriptor->setVerticalSubsampling(1);
+    descriptor->setColorSiting(4);
+    descriptor->setCodingEquations(opatom::kCodingEquationsBt601);
+    descriptor->setCodec(opatom::kJpegCodec);
+    setLevels(descriptor, 8, 16, 235, 225);
+    descriptor->setFrameStartOffset(0);
+    presetFrameIndexOffsets(descriptor);
+    descriptor->setFrameSampleSize(0);
+    descriptor->setImageSize(0);
+}
+
+void OPAtomJFIFTrack::writeIndexSegment(IndexTableSegment& segment)
+{
+    writeEntryIndexSegment(segment, 1);
+}

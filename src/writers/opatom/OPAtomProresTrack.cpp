@@ -1,0 +1,72 @@
+#include "writers/opatom/OPAtomProresTrack.h"
+
+#include "mxf/AvidDescriptorSets.h"
+#include "writers/opatom/OPAtomLabels.h"
+
+using namespace mxf;
+
+namespace {
+
+constexpr Key kProresElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.01.06.01");
+// 99 proxy, 100 LT, 101 normal, 102 HQ, 103 4444, 104 4444 XQ.
+constexpr int32_t kFirstCode = 99;
+constexpr int32_t kFirst444Code = 103;
+
+} // namespace
+
+std::shared_ptr<OPAtomProresTrack> OPAtomProresTrack::create(const OPAtomTrackParams& params)
+{
+    return std::make_shared<OPAtomProresTrack>(params);
+}
+
+OPAtomProresTrack::OPAtomProresTrack(const OPAtomTrackParams& params) : OPAtomTrack(params)
+{
+    reserveIndexEntries();
+}
+
+bool OPAtomProresTrack::writeData(const uint8_t* data, uint32_t size)
+{
+    return writeIndexedFrame(data, size, {0, 0, kIndexRandomAccess, 0});
+}
+
+Key OPAtomProresTrack::essenceElementKey() const
+{
+    return kProresElementKey;
+}
+
+Ul OPAtomProresTrack::codingLabel() const
+{
+    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.00.00");
+    label.bytes[14] = uint8_t(m_params.essenceType - (kFirstCode - 1));
+    return label;
+}
+
+std::optional<Ul> OPAtomProresTrack::essenceContainerLabel() const
+{
+    return codingLabel();
+}
+
+void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
+{
+    auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(generic);
+    fillCommonPictureValues(descriptor);
+    descriptor->setPictureEssenceCoding(codingLabel());
+    descriptor->setVerticalSubsampling(1);
+    descriptor->setHorizontalSubsampling(m_params.essenceType >= kFirst444Code ? 1 : 2);
+    setPictureSize(descriptor, uint32_t(m_params.storedWidth), uint32_t(m_params.storedHeight));
+    descriptor->setVideoLineMap({});
+    descriptor->setFrameLayout(uint8_t(m_params.interlaced));
+    setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
+    descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
+    descriptor->setCodec(opatom::kCompressedPictureCodec);
+    descriptor->setColorSiting(4);
+    descriptor->setImageAlignmentOffset(1);
+    descriptor->setRandomAccess(1);
+    descriptor->setFrameStartOffset(0);
+    presetFrameIndexOffsets(descriptor);
+}
+
+void OPAtomProresTrack::writeIndexSegment(IndexTableSegment& segment)
+{
+    writeEntryIndexSegment(segment, 1);
+}

@@ -1,0 +1,246 @@
+#pragma once
+// OP-Atom clips for the track tests: the tracks of one clip driven in the order the clip writer
+// drives them, DNxHD pictures from our own encoder (moving waves with noise) and noisy 24-bit
+// tones, and what our reader and the outside tools read back.
+
+#include "encode/DnxGlue.h"
+#include "mxf/AvidHeaderMetadata.h"
+#include "mxf/MxfIdentifiers.h"
+#include "mxf/IndexTableSegment.h"
+#include "mxf/Klv.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/Partition.h"
+#include "mxf/UmidService.h"
+#include "writers/opatom/OPAtomLabels.h"
+#include "writers/opatom/OPAtomTrack.h"
+
+#include "../MediaFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// The record of the first track of a clip of format `essenceType`, with its file at `base`.
+inline OPAtomTrackParams singleTrackParams(const std::string& base, int32_t essenceType, int width = 0, int height = 0,
+                                           mxf::Rational editRate = {25, 1})
+{
+    OPAtomTrackParams params;
+    params.essenceType = essenceType;
+    params.trackNumber = 1;
+    params.trackIndex = 1;
+    params.editRate = editRate;
+    params.storedWidth = width;
+    params.storedHeight = height;
+    params.componentDepth = 8;
+    params.path = base;
+    params.clipName = "clip";
+    return params;
+}
+
+// The clip writer's steps over every track of a clip, each step for all tracks before the next.
+struct OPAtomClip {
+    std::vector<std::shared_ptr<OPAtomTrack>> tracks;
+    mxf::Timestamp created{2026, 12, 19, 10, 20, 30, 0};
+    mxf::Umid materialUmid = *mxf::UmidService::instance().requestUmid();
+    mxf::Umid tapeUmid = *mxf::UmidService::instance().requestUmid();
+    std::string tapeName = "TAPE 01";
+
+    mxf::Ul operationalPattern() const
+    {
+        return tracks.size() == 1 ? opatom::kOpAtomSingleTrack : opatom::kOpAtomMultipleTracks;
+    }
+
+    // createMetadata, addClipTracks and startFile on every track; false at the first failure.
+    bool start()
+    {
+        for (auto& track : tracks) {
+            if (!track->createMetadata(created, materialUmid, tapeUmid, operationalPattern(), tapeName))
+                return false;
+        }
+        std::vector<mxf::Track*> material;
+        std::vector<mxf::Track*> tape;
+        for (auto& track : tracks) {
+            material.push_back(track->materialTrack());
+            tape.push_back(track->tapeTrack());
+        }
+        for (auto& track : tracks) {
+            if (!track->addClipTracks(material, tape))
+                return false;
+        }
+        for (auto& track : tracks) {
+            if (!track->startFile())
+                return false;
+        }
+        return true;
+    }
+
+    bool complete()
+    {
+        bool ok = true;
+        for (auto& track : tracks)
+            ok = track->setDurations() && ok;
+        for (auto& track : tracks)
+            ok = track->completeFile() && ok;
+        return ok;
+    }
+};
+
+// UYVY pictures of waves that move with the frame number, with noise on every sample.
+inline Bytes movingNoisyUyvy(int width, int height, int index, std::mt19937& random)
+{
+    Bytes picture(size_t(width) * size_t(height) * 2);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double wave = std::sin((x + 11 * index) / 53.0) * std::cos((y - 5 * index) / 41.0);
+            const int luma = 126 + int(80 * wave) + noise(random);
+            const int chroma = 128 + int(60 * std::sin((x + y + 7 * index) / 97.0)) + noise(random);
+            uint8_t* at = picture.data() + (size_t(y) * size_t(width) + size_t(x)) * 2;
+            at[0] = uint8_t(std::clamp(chroma, 16, 240));
+            at[1] = uint8_t(std::clamp(luma, 16, 235));
+        }
+    }
+    return picture;
+}
+
+// A v210 frame of an 8-bit UYVY picture, every sample two bits up (so its low bits are 0).
+inline Bytes v210Of(const Bytes& uyvy, int width, int height)
+{
+    const int pitch = (width + 47) / 48 * 128;
+    Bytes frame(size_t(pitch) * height);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* in = uyvy.data() + size_t(y) * width * 2;
+        uint8_t* out = frame.data() + size_t(y) * size_t(pitch);
+        // A width that is not a multiple of six (1280) ends in a group only partly in the picture.
+        for (int group = 0; group * 6 < width; ++group) {
+            for (int w = 0; w < 4; ++w) {
+                uint32_t word = 0;
+                for (int s = 0; s < 3; ++s) {
+                    const int sample = group * 12 + w * 3 + s;
+                    if (sample < width * 2)
+                        word |= uint32_t(in[sample]) << 2 << (10 * s);
+                }
+                for (int b = 0; b < 4; ++b)
+                    out[group * 16 + w * 4 + b] = uint8_t(word >> (8 * b));
+            }
+        }
+    }
+    return frame;
+}
+
+// DNxHD 720p frames of our DNx encoder.
+class DnxFrames {
+public:
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+    static constexpr int32_t kCompressionId = 1252;
+
+    DnxFrames() { m_encoder = initDnx(kWidth, kHeight, kCompressionId, false, 1, m_compressedSize); }
+    ~DnxFrames()
+    {
+        if (m_encoder)
+            releaseDnx(m_encoder, kWidth, kCompressionId, m_compressedSize);
+    }
+    DnxFrames(const DnxFrames&) = delete;
+    DnxFrames& operator=(const DnxFrames&) = delete;
+
+    bool ready() const { return m_encoder != nullptr; }
+
+    Bytes frame(int index)
+    {
+        const Bytes picture = movingNoisyUyvy(kWidth, kHeight, index, m_random);
+        Bytes coded(m_compressedSize);
+        const uint32_t size =
+            encodeDnx(m_encoder, picture.data(), coded.data(), uint32_t(picture.size()), uint32_t(coded.size()));
+        coded.resize(size);
+        return coded;
+    }
+
+private:
+    DnxEncoder* m_encoder = nullptr;
+    uint32_t m_compressedSize = 0;
+    std::mt19937 m_random{20261219};
+};
+
+// Noisy tones of one channel, 3 bytes per sample, little-endian.
+inline Bytes noisyTone(uint32_t samples, int channel, uint32_t first)
+{
+    std::mt19937 random(first * 31 + uint32_t(channel));
+    std::uniform_int_distribution<int> noise(-2000, 2000);
+    Bytes bytes(size_t(samples) * 3);
+    for (uint32_t s = 0; s < samples; ++s) {
+        const double phase = 2.0 * M_PI * 300.0 * (channel + 1) * double(first + s) / 48000.0;
+        const auto value = int32_t(std::lround(std::sin(phase) * 0.2 * 8388607.0)) + noise(random);
+        bytes[3 * s] = uint8_t(value);
+        bytes[3 * s + 1] = uint8_t(value >> 8);
+        bytes[3 * s + 2] = uint8_t(value >> 16);
+    }
+    return bytes;
+}
+
+// The header metadata of a written track file, read as Avid files are read.
+struct ReadHeader {
+    std::unique_ptr<mxf::MxfFile> file;
+    mxf::Partition partition;
+    std::unique_ptr<mxf::AvidHeaderMetadataEx> header = std::make_unique<mxf::AvidHeaderMetadataEx>();
+
+    explicit ReadHeader(const std::string& path) : file(mxf::MxfFile::openRead(path))
+    {
+        if (!file || !mxf::readHeaderPartition(*file, &partition))
+            throw std::runtime_error("no header partition in " + path);
+        header->readFiltered(*file, partition.headerByteCount);
+    }
+};
+
+// The index segment of the footer partition.
+inline mxf::IndexTableSegment footerIndex(const std::string& path)
+{
+    mxf::IndexTableSegment segment;
+    auto file = mxf::MxfFile::openRead(path);
+    mxf::Partition header;
+    if (!file || !mxf::readHeaderPartition(*file, &header))
+        return segment;
+    mxf::Partition footer;
+    EXPECT_TRUE(mxf::readPartitionAt(*file, header.footerPartition, &footer));
+    mxf::Key key;
+    uint8_t llen = 0;
+    uint64_t length = 0;
+    EXPECT_TRUE(mxf::readNextNonFillerKl(*file, &key, &llen, &length));
+    EXPECT_EQ(key, mxf::kIndexTableSegmentKey);
+    EXPECT_TRUE(mxf::readIndexTableSegment(*file, length, &segment));
+    return segment;
+}
+
+// ffprobe's answer for `entries` ("format_tags=operational_pattern_ul" or "stream=codec_name,...")
+// of the file's first stream: the essence of the file. The streams after it stand for the clip's
+// other tracks, whose essence is in their own files.
+inline std::string probe(const std::string& path, const std::string& entries)
+{
+    return runTool("ffprobe -v error -count_frames -select_streams 0 -show_entries " + entries +
+                   " -of default=noprint_wrappers=1 " + shellQuote(path));
+}
+
+// What ffmpeg reports while decoding the file, but for two lines on the Avid forms of these
+// files, which FFmpeg reads through all the same: the tape package's timecode track has the
+// timecode component itself as its segment (the form the readers of these files expect, where
+// FFmpeg looks for a Sequence), and an index indexed frame by frame ends with an entry at the
+// end of the essence, one more than its duration.
+inline std::string unexpectedDecodeErrors(const std::string& path)
+{
+    const char* const expected[] = {"could not resolve source track sequence strong ref",
+                                    "x >= nb_ptses - IndexEntryCount"};
+    std::istringstream lines(decodeErrors(path));
+    std::string unexpected;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::none_of(std::begin(expected), std::end(expected),
+                         [&](const char* text) { return line.find(text) != std::string::npos; }))
+            unexpected += line + "\n";
+    }
+    return unexpected;
+}
