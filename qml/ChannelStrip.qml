@@ -52,6 +52,7 @@ Frame {
         Label {
             objectName: "fileName"
             Layout.fillWidth: true
+            Layout.minimumWidth: 240
             elide: Text.ElideMiddle
             text: strip.firstUnit ? strip.firstUnit.recordName : ""
             color: "#c0c0c0"
