@@ -137,11 +137,7 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     ASSERT_TRUE(manager.startRecord());
     ASSERT_TRUE(framesUntil([&] { return started.count() == 1 && manager.isRecording(); }));
     EXPECT_TRUE(channel.project.recordLock());
-    ASSERT_TRUE(framesUntil([&] {
-        TessarayTimecode elapsed;
-        manager.engine()->getElapsedTimecode(elapsed);
-        return elapsed.toFrames() >= 6;
-    }));
+    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(manager) >= 6; }));
     // The engine lists a file once its writer has opened it.
     std::string xml;
     ASSERT_TRUE(framesUntil([&] { return !(xml = manager.recordFileListXml()).empty(); }));

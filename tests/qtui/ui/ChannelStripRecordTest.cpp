@@ -102,11 +102,7 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
 
     ASSERT_TRUE(click(strip.get(), "recordButton"));
     ASSERT_TRUE(framesUntil([&] { return capture.isRecording(); }));
-    ASSERT_TRUE(framesUntil([&] {
-        TessarayTimecode elapsed;
-        capture.engine()->getElapsedTimecode(elapsed);
-        return elapsed.toFrames() >= 100;
-    }));
+    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(capture) >= 100; }));
     // The engine lists the take's file, its template's take number filled in, once it is open.
     std::string xml;
     ASSERT_TRUE(framesUntil([&] { return !(xml = capture.recordFileListXml()).empty(); }));
