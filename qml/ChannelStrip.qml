@@ -25,7 +25,7 @@ Frame {
 
     RowLayout {
         anchors.fill: parent
-        spacing: 24
+        spacing: 16
 
         Label {
             text: strip.channel ? "V" + (strip.channel.number + 1) : ""
@@ -52,11 +52,11 @@ Frame {
         Label {
             objectName: "fileName"
             Layout.fillWidth: true
-            Layout.minimumWidth: 240
+            Layout.preferredWidth: 200
             elide: Text.ElideMiddle
             text: strip.firstUnit ? strip.firstUnit.recordName : ""
             color: "#c0c0c0"
-            font.pixelSize: 18
+            font.pixelSize: 15
         }
         Label {
             objectName: "elapsed"
@@ -72,7 +72,7 @@ Frame {
             text: strip.channel ? strip.channel.timecode : ""
             color: "#e8e8e8"
             font.family: "monospace"
-            font.pixelSize: 28
+            font.pixelSize: 24
         }
         Button {
             objectName: "recordButton"
