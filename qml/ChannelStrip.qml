@@ -3,21 +3,29 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Tessaray 1.0
 
-// One channel in a line: its name, its input format and its running timecode. A tap makes
-// it the current channel.
+// One channel in a line: its name, its input format, its record state with the first encoder's
+// file name and the elapsed time of the take, the running timecode, and the record and stop
+// buttons of a channel that has an input. A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
     property bool current: false
+    readonly property CaptureManager capture: channel ? channel.captureManager : null
+    readonly property CaptureUnit firstUnit: capture ? capture.unit(0) : null
+    readonly property bool recording: capture ? capture.isRecording : false
 
     background: Rectangle {
         color: strip.current ? "#304060" : "#303030"
-        border.color: "#606060"
+        border.color: strip.recording ? "#d03030" : "#606060"
+    }
+
+    TapHandler {
+        onTapped: if (strip.channel) strip.channel.activate()
     }
 
     RowLayout {
         anchors.fill: parent
-        spacing: 24
+        spacing: 16
 
         Label {
             text: strip.channel ? "V" + (strip.channel.number + 1) : ""
@@ -31,16 +39,54 @@ Frame {
             font.pixelSize: 20
         }
         Label {
+            objectName: "recordState"
+            visible: strip.capture !== null
+            text: !strip.capture ? ""
+                  : strip.capture.isStoppingRecording ? qsTr("stopping")
+                  : strip.capture.isRecPaused ? qsTr("paused")
+                  : strip.capture.isRecording ? qsTr("recording")
+                  : qsTr("stopped")
+            color: strip.recording ? "#ff6060" : "#e8e8e8"
+            font.pixelSize: 20
+        }
+        Label {
+            objectName: "fileName"
             Layout.fillWidth: true
+            Layout.preferredWidth: 200
+            elide: Text.ElideMiddle
+            text: strip.firstUnit ? strip.firstUnit.recordName : ""
+            color: "#c0c0c0"
+            font.pixelSize: 15
+        }
+        Label {
+            objectName: "elapsed"
+            visible: strip.capture !== null
+            text: strip.capture ? strip.capture.elapsedTimecode : ""
+            color: "#c0c0c0"
+            font.family: "monospace"
+            font.pixelSize: 20
+        }
+        Label {
+            objectName: "timecode"
             horizontalAlignment: Text.AlignRight
             text: strip.channel ? strip.channel.timecode : ""
             color: "#e8e8e8"
             font.family: "monospace"
-            font.pixelSize: 28
+            font.pixelSize: 24
         }
-    }
-
-    TapHandler {
-        onTapped: if (strip.channel) strip.channel.activate()
+        Button {
+            objectName: "recordButton"
+            visible: strip.capture !== null
+            enabled: strip.capture !== null && !strip.recording
+            text: qsTr("REC")
+            onClicked: strip.capture.startRecord()
+        }
+        Button {
+            objectName: "stopButton"
+            visible: strip.capture !== null
+            enabled: strip.recording
+            text: qsTr("STOP")
+            onClicked: strip.capture.stopRecord()
+        }
     }
 }

@@ -26,6 +26,7 @@
 #include "startup/QmlUtilityTypes.h"
 #include "startup/QtMessageHandler.h"
 #include "startup/StartupSteps.h"
+#include "startup/TessarayDriveList.h"
 #include "startup/SystemReport.h"
 #include "system/TessarayAdrienneLTCHw.h"
 #include "system/TessarayDriveMgr.h"
@@ -86,6 +87,7 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     g_system = &system;
     view.engine()->addImageProvider(QStringLiteral("thumbnails"), new ColorImageProvider(&system.getDriveDB()));
     ui.attachSystem(system);
+    ui.setDriveList(new TessarayDriveList(&system.getDriveMgr(), &ui));
     TSY_LOG("UI Manager init done");
     system.getDriveMgr().rebuildDriveList();
     system.getDriveMgr().logDrives();

@@ -3,13 +3,15 @@
 // owns the channel's capture engine and one capture unit per encoder, turns QML calls into
 // engine calls and the engine's signals into QML properties and signals, checks the input,
 // drives and file names before a take, loads the engine with the channel's settings and keeps
-// the channel's record switches in prefs.ini.
+// the channel's record switches in prefs.ini. It is also the record side its channel's page
+// changes drive, and the only one that opens and closes the channel's input source.
 //
 // Everything runs on the GUI thread. The engine signals from its own threads; every connection
 // but the one of recordStarted is queued, so the handlers run here, in the order the engine
 // sent them.
 
 #include "qtui/ui/CaptureUnitHost.h"
+#include "qtui/ui/ChannelCaptureSide.h"
 
 #include "buffers/TimecodeSource.h"
 #include "capture/CaptureParams.h"
@@ -42,7 +44,7 @@ class TessarayDriveMgr;
 class TessarayInputSrc;
 class TessarayOutputMgr;
 
-class CaptureManager : public QObject, public CaptureUnitHost {
+class CaptureManager : public QObject, public CaptureUnitHost, public ChannelCaptureSide {
     Q_OBJECT
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY recordStateChanged)
     Q_PROPERTY(bool isRecPaused READ isRecPaused NOTIFY recordStateChanged)
@@ -94,24 +96,25 @@ public:
     // Not with a stereo-3D, dual-link or invalid video input.
     bool canBeGanged() const;
 
-    bool isLoaded() const;
+    bool isLoaded() const override;
     bool isIdle() const;
-    bool isRecording() const;
-    bool isRecPaused() const;
+    bool isRecording() const override;
+    bool isRecPaused() const override;
     bool isWaitingNextSegment() const;
     bool isInPreroll() const;
     bool isStoppingRecording() const;
     bool isWaitingForRecord() const;
-    bool isCharacterOverlayEnabled() const;
+    bool isCharacterOverlayEnabled() const override;
     bool isCaptionsEnabled() const;
-    void setCharacterOverlayEnabled(bool enabled);
+    void setCharacterOverlayEnabled(bool enabled) override;
     void setCaptionsEnabled(bool enabled);
-    void enableAudioPlaythrough();
-    void disableAudioPlaythrough();
+    void enableAudioPlaythrough() override;
+    void disableAudioPlaythrough() override;
     void setOverlaySettings(const CharacterOutputSettings& settings, int a, int b);
     bool isAnyEncoderEnabled() const;
     TessarayCaptureMgr* engine() const { return m_engine.get(); }
     TessarayOutputMgr* getOutputMgr() const { return m_outputManager; }
+    TessarayInputSrc* inputSource() const { return m_inputSource; }
     CaptureChannel* captureChannel() const { return m_channel; }
 
     // "ch1" and the like when the channel's input has no name.
@@ -144,6 +147,7 @@ public:
     uint maxNumWrites() const;
     QmlAssemblePreviewMode previewMode() const { return m_previewMode; }
     void setPreviewMode(QmlAssemblePreviewMode mode);
+    void setPreviewMode(PreviewMode mode) override { setPreviewMode(QmlAssemblePreviewMode(mode)); }
     QString tapeID() const;
 
     // True when every enabled encoder has a drive with room on each drive it writes to; else it
@@ -173,14 +177,20 @@ public:
     DriveList* driveList() const override;
     QObject* channelObject() const override;
 
+    // ChannelCaptureSide
+    void load(const QString& filename, const QString& tapeId) override;
+    // The live input on the card output (the engine's E-E player), or off it.
+    void openOutput() override;
+    void closeOutput() override;
+
 public slots:
-    bool isInsertMode() const;
+    bool isInsertMode() const override;
     bool isPauseMode() const;
-    bool isSeekInFileMode() const;
+    bool isSeekInFileMode() const override;
 
     void load(const std::string& filename = {}, const std::string& tapeId = {});
-    void unload();
-    void updateInsertSettings();
+    void unload() override;
+    void updateInsertSettings() override;
 
     CaptureUnit* unit(size_t encodeIndex) const;
     size_t numUnits() const { return m_units.size(); }

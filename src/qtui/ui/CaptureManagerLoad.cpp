@@ -186,6 +186,21 @@ void CaptureManager::load(const std::string& filename, const std::string& tapeId
     m_engine->load(params);
 }
 
+void CaptureManager::load(const QString& filename, const QString& tapeId)
+{
+    load(filename.toStdString(), tapeId.toStdString());
+}
+
+void CaptureManager::openOutput()
+{
+    const TessarayResult result = m_engine->openPlayer();
+    if (result != TSY_OK)
+        TSY_LOG("[Ch%d] %s: the live output did not open (0x%08x)\n", channelIndex(), "CaptureManager::openOutput",
+                uint32_t(result));
+}
+
+void CaptureManager::closeOutput() { m_engine->closePlayer(); }
+
 void CaptureManager::unload()
 {
     if (m_inputSource) {

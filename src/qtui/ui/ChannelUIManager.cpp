@@ -2,11 +2,14 @@
 
 #include "capture/CaptureSystem.h"
 #include "output/TessarayOutputMgrImplOld.h"
-#include "qtui/ui/ChannelInputPreview.h"
+#include "qtui/ui/ChannelCaptureHost.h"
 #include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelPlaybackSide.h"
 #include "qtui/ui/EncodersPerChannel.h"
 #include "qtui/ui/UIManager.h"
+#include "settings/EncodeSettings.h"
+#include "system/TessarayDriveMgr.h"
+#include "utils/MediaCodeTexts.h"
 #include "videoio/TessarayInputSrc.h"
 
 #include <QtGlobal>
@@ -24,7 +27,8 @@ ChannelUIManager::ChannelUIManager()
 }
 
 ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, TessarayOutputStreamer* outputStreamer,
-                                   TessarayOutputStreamer* secondOutputStreamer, TessarayDriveMgr*, TessarayDriveDB*,
+                                   TessarayOutputStreamer* secondOutputStreamer, TessarayDriveMgr* driveMgr,
+                                   TessarayDriveDB* driveDB,
                                    uint64_t number,
                                    UIManager* parent)
     : QObject(parent)
@@ -44,14 +48,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_tapeCreator(new TapeCreatorSettings(this))
 {
     m_projectSettings = makeProject({});
-    if (m_inputSrc) {
-        m_inputPreview = new ChannelInputPreview(m_inputSrc, int(number), this);
-        connect(m_inputPreview, &ChannelInputPreview::inputFormatChanged, this, &ChannelUIManager::inputFormatChanged);
-        connect(m_inputPreview, &ChannelInputPreview::timecodeChanged, this, &ChannelUIManager::timecodeChanged);
-        // A source may report stereo 3D only once it runs.
-        connect(m_inputPreview, &ChannelInputPreview::started, this, &ChannelUIManager::typeChanged);
-        m_capture = m_inputPreview;
-    }
+    if (m_inputSrc)
+        buildCaptureManager(driveMgr, driveDB);
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
@@ -92,14 +90,53 @@ void ChannelUIManager::setPercent(bool percent)
     emit percentChanged();
 }
 
+void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)
+{
+    m_captureHost = std::make_unique<ChannelCaptureHost>(*this);
+    m_captureManager = new CaptureManager(m_inputSrc, m_outputManager.get(), driveMgr, driveDB, m_number,
+                                          m_captureHost.get(), this);
+    // Every encoder of the project, under its index among all the machine's encoders.
+    const std::vector<EncodeSettings*>& encoders = m_projectSettings->encoderList();
+    for (size_t i = 0; i < encoders.size(); ++i)
+        m_captureManager->addUnit(i + m_number * encodersPerChannel(), encoders[i]->profile());
+    m_capture = m_captureManager;
+    connect(m_captureManager, &CaptureManager::captureError, this, &ChannelUIManager::onCaptureError);
+    connect(m_captureManager, &CaptureManager::captureWarning, this, &ChannelUIManager::onCaptureWarning);
+    connect(m_captureManager, &CaptureManager::diskRemovalNotice, this, &ChannelUIManager::showDiskRemovalNotice);
+    connect(m_captureManager, &CaptureManager::currentTimecodeChanged, this, &ChannelUIManager::timecodeChanged);
+    connect(m_captureManager, &CaptureManager::currentTimecodeChanged, this, &ChannelUIManager::onCaptureStateChanged);
+    connect(m_captureManager, &CaptureManager::recordStateChanged, this, &ChannelUIManager::onCaptureStateChanged);
+    connect(this, &ChannelUIManager::driveInfoChanged, m_captureManager, &CaptureManager::updateTimeLefts);
+    connect(this, &ChannelUIManager::audioRoutingDataChanged, m_captureManager, &CaptureManager::updateAudioData);
+    if (driveMgr)
+        connect(driveMgr, &TessarayDriveMgr::driveRemoved, m_captureManager, &CaptureManager::handleDiskRemoval);
+}
+
+// The input's format shows while the capture manager runs the input; a source may
+// report stereo 3D only once it runs, so the type is re-read with the format.
+void ChannelUIManager::onCaptureStateChanged()
+{
+    const QString format = inputFormat();
+    if (format == m_inputFormat)
+        return;
+    m_inputFormat = format;
+    emit inputFormatChanged();
+    emit typeChanged();
+}
+
 QString ChannelUIManager::inputFormat() const
 {
-    return m_inputPreview ? m_inputPreview->inputFormat() : QString();
+    if (!m_captureManager || !m_inputSrc->isStarted())
+        return {};
+    const TessarayInputSrcSettings& running = *m_inputSrc->settings();
+    return QString::fromStdString(resolutionToString(running.resolution) + " " +
+                                  frameRateToScanString(running.resolution, running.frameRate));
 }
 
 QString ChannelUIManager::timecode() const
 {
-    return m_inputPreview ? m_inputPreview->timecode() : QStringLiteral("--:--:--:--");
+    return m_captureManager && m_captureManager->isLoaded() ? m_captureManager->currentTimecode()
+                                                            : QStringLiteral("--:--:--:--");
 }
 
 void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
@@ -112,16 +149,7 @@ void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
 
 LogEntryModel* ChannelUIManager::loggerModel() const { return m_logger->model(); }
 
-void ChannelUIManager::setCaptureSide(ChannelCaptureSide* capture)
-{
-    if (m_inputPreview) {
-        delete m_inputPreview;
-        m_inputPreview = nullptr;
-        emit inputFormatChanged();
-        emit timecodeChanged();
-    }
-    m_capture = capture;
-}
+void ChannelUIManager::setCaptureSide(ChannelCaptureSide* capture) { m_capture = capture; }
 
 size_t ChannelUIManager::encodersPerChannel() const
 {

@@ -9,15 +9,16 @@
 // among the channels, and turns the record side's error codes into log entries.
 //
 // The record side and the playback side are reached through ChannelCaptureSide and
-// ChannelPlaybackSide. A channel with an input source watches its input (ChannelInputPreview)
-// until a record side is set. A channel without an input source can only play; one without an
-// output streamer can only record. Each channel keeps its own operator log, and posts its
+// ChannelPlaybackSide. A channel with an input source builds its capture manager, which is its
+// record side and the only one that opens the input. A channel without an input source can only
+// play; one without an output streamer can only record. Each channel keeps its own operator log, and posts its
 // messages to the one notifier of the interface that the UI manager hands it. GUI thread only.
 
 #include "filter/TessarayAudioStats.h"
 #include "output/TessarayOutputMgr.h"
 #include "qtui/ui/AnalysisManager.h"
 #include "qtui/ui/AudioOverlayManager.h"
+#include "qtui/ui/CaptureManager.h"
 #include "qtui/ui/ChannelCaptureSide.h"
 #include "qtui/ui/LogEntryModel.h"
 #include "qtui/ui/PopupNotifier.h"
@@ -38,7 +39,7 @@
 #include <memory>
 #include <string>
 
-class ChannelInputPreview;
+class ChannelCaptureHost;
 class ChannelLogger;
 class ChannelPlaybackSide;
 class ClipManagerView;
@@ -57,6 +58,8 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(int number READ number CONSTANT)
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(bool percent READ percent WRITE setPercent NOTIFY percentChanged)
+    // The channel's record controller; null on a channel without an input.
+    Q_PROPERTY(CaptureManager* captureManager READ captureManager CONSTANT)
     // "1080i 59.94" and the like; empty while the input is not running.
     Q_PROPERTY(QString inputFormat READ inputFormat NOTIFY inputFormatChanged)
     // The newest frame's timecode, "--:--:--:--" before the first frame.
@@ -137,12 +140,17 @@ public:
     // The channel's log as QML lists it.
     Q_INVOKABLE LogEntryModel* loggerModel() const;
 
+    // Owned; null on a channel without an input.
+    CaptureManager* captureManager() const { return m_captureManager; }
+    TessarayInputSrc* inputSource() const { return m_inputSrc; }
+
     // The sides the state changes drive (not owned; they outlive the channel or are reset
-    // first). Setting a record side replaces the channel's own input watch.
+    // first). The channel's own capture manager is its record side until another is set.
     void setCaptureSide(ChannelCaptureSide* capture);
     void setPlaybackSide(ChannelPlaybackSide* playback) { m_playback = playback; }
     void setClipManagerView(ClipManagerView* view) { m_clipManagerView = view; }
     void setProjectNameLookup(ProjectNameLookup lookup) { m_projectNameLookup = std::move(lookup); }
+    bool hasProjectNameLookup() const { return bool(m_projectNameLookup); }
 
     // The number of encoder slots the channel's project gets.
     size_t encodersPerChannel() const;
@@ -283,6 +291,8 @@ private:
     // channel's project or that channel's own entry `holds` the value in question.
     bool usedByOtherChannel(const std::function<bool(const ChannelSpecificSettings&)>& holds) const;
     void setPrefsProjectName(const std::string& name) const;
+    void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
+    void onCaptureStateChanged();
 
     State m_state = InvalidState;
     State m_previousState = InvalidState;
@@ -311,12 +321,14 @@ private:
     TrimSettings* m_trim;
     TapeCreatorSettings* m_tapeCreator;
 
-    ChannelInputPreview* m_inputPreview = nullptr;
+    std::unique_ptr<ChannelCaptureHost> m_captureHost;
+    CaptureManager* m_captureManager = nullptr;
     ChannelCaptureSide* m_capture = nullptr;
     ChannelPlaybackSide* m_playback = nullptr;
     ClipManagerView* m_clipManagerView = nullptr;
     ProjectNameLookup m_projectNameLookup;
     bool m_current = false;
+    QString m_inputFormat;
     QList<QMetaObject::Connection> m_projectConnections;
     QMetaObject::Connection m_saveConnection;
 };

@@ -25,8 +25,10 @@ std::shared_ptr<ProjectSettings> ChannelUIManager::makeProject(const std::string
     // Shared by the channels that use it, so no Qt parent owns it.
     const auto* ui = qobject_cast<const UIManager*>(parent());
     const ProjectMachineFacts facts = channelMachineFacts();
+    // The drive assignments offer the UI manager's drives.
     return std::make_shared<ProjectSettings>(name, nullptr, encoderLayout(unsigned(encodersPerChannel()), facts),
-                                             kProjectChannelCount, nullptr, firstComPort(facts),
+                                             kProjectChannelCount, ui ? ui->driveList() : nullptr,
+                                             firstComPort(facts),
                                              ui ? ui->automationHost() : AutomationHost{});
 }
 

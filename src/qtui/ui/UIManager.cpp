@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "qtui/ui/CaptureFilenameChannels.h"
 #include "qtui/ui/ChannelController.h"
 #include "qtui/ui/ChannelLogger.h"
 #include "qtui/ui/ChannelUIManager.h"
@@ -15,8 +16,10 @@
 #include "system/TessarayTimecodeHw.h"
 #include "utils/AppControl.h"
 #include "utils/MediaCodes.h"
+#include "utils/Prefs.h"
 #include "videoio/TessarayTimecodeDevice.h"
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -90,6 +93,7 @@ UIManager::UIManager(QObject* parent)
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
 {
     createTabs();
+    m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
 }
 
 UIManager::~UIManager() = default;
@@ -159,6 +163,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
     if (!channel)
         return;
     m_channels.push_back(channel);
+    restoreProject(*channel);
     channel->setPopupNotifier(m_popupNotifier);
     const int number = channel->number();
     connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
@@ -167,6 +172,36 @@ void UIManager::addChannel(ChannelUIManager* channel)
         ++m_inputCount;
     m_globalLogger->addLogger(channel->logger());
     emit countChanged();
+}
+
+// The channel's project is the one its prefs.ini key names, the project "1" when it names none.
+// A channel that came with its own project names chooses its project itself.
+void UIManager::restoreProject(ChannelUIManager& channel)
+{
+    if (channel.hasProjectNameLookup())
+        return;
+    channel.setProjectNameLookup([this](int64_t id) { return projectName(id); });
+    const int number = channel.number();
+    const std::string key = number == 0 ? std::string("project_name") : "project_name_" + std::to_string(number);
+    std::string name = readPrefsString(key.c_str());
+    if (name.empty())
+        name = "1";
+    channel.setProjectId(int(projectIdByName(name)));
+}
+
+std::string UIManager::projectName(int64_t id) const
+{
+    return id >= 1 && size_t(id) <= m_projectNames.size() ? m_projectNames[size_t(id - 1)] : std::string();
+}
+
+int64_t UIManager::projectIdByName(const std::string& name)
+{
+    const auto found = std::find(m_projectNames.begin(), m_projectNames.end(), name);
+    if (found == m_projectNames.end()) {
+        m_projectNames.push_back(name);
+        return int64_t(m_projectNames.size());
+    }
+    return int64_t(found - m_projectNames.begin()) + 1;
 }
 
 void UIManager::setCurrentChannelByIndex(size_t index)

@@ -17,10 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ChannelController;
 class ChannelUIManager;
+class DriveList;
 class EnterFilenameHelper;
 class GlobalLogger;
 class GlobalSettings;
@@ -122,6 +124,14 @@ public slots:
     TabManager* projectManagerTabs() const { return m_projectManagerTabs; }
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const { return m_enterFilenameHelper; }
+    // The drives the channels record to; none until the start-up code hands them over (not
+    // owned; they outlive the channels).
+    DriveList* driveList() const { return m_driveList; }
+    void setDriveList(DriveList* drives) { m_driveList = drives; }
+    // The project names the channels have chosen, by id (from 1); empty for an unknown id.
+    std::string projectName(int64_t id) const;
+    // The id of the project `name`, which is listed when it is new.
+    int64_t projectIdByName(const std::string& name);
 
 signals:
     void save();
@@ -137,6 +147,7 @@ private slots:
 
 private:
     void createTabs();
+    void restoreProject(ChannelUIManager& channel);
 
     int64_t m_currentIndex = -1;
     std::vector<ChannelUIManager*> m_channels;
@@ -154,6 +165,8 @@ private:
     GlobalLogger* m_globalLogger;
     EnterFilenameHelper* m_enterFilenameHelper;
     PreferencesManager* m_preferences = nullptr;
+    DriveList* m_driveList = nullptr;
+    std::vector<std::string> m_projectNames;
     TessarayDriveDB* m_driveDB = nullptr;
     const TessaraySystem* m_system = nullptr;
     SharedAutomationInfo* m_sharedAutomationInfo;

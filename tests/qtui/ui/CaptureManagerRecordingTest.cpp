@@ -4,6 +4,7 @@
 
 #include "CaptureManagerRig.h"
 #include "GuiTestSupport.h"
+#include "MovingPictures.h"
 
 #include "qtui/ui/CaptureHelpers.h"
 #include "qtui/ui/CaptureManager.h"
@@ -66,24 +67,6 @@ TEST(RecordFileListXmlTest, EncodersAreLetteredByIndexAndTheSecondCopyByWriteMod
     EXPECT_EQ(xpathText(path, "string(/RecFileList/EncoderC/Rollover/File)"), "F:\\c.mov");
     EXPECT_EQ(xpathText(path, "count(/RecFileList/EncoderD)"), "0");
     EXPECT_EQ(recordFileListXml({{0, TsyWriteMode::Single, {}, {}}}), "");
-}
-
-// Pictures of seeded noise with a bright box that moves from one to the next.
-void writeMovingPictures(const std::string& folder, int count, int width, int height)
-{
-    std::mt19937 random(7);
-    for (int i = 0; i < count; ++i) {
-        QImage picture(width, height, QImage::Format_RGB32);
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-            for (int x = 0; x < width; ++x)
-                line[x] = qRgb(int(random() & 0xff), int(random() & 0xff), int(random() & 0xff));
-        }
-        for (int y = 0; y < height / 4; ++y)
-            for (int x = 0; x < width / 4; ++x)
-                picture.setPixel(x + i * width / 8, y + i * height / 8, qRgb(250, 250, 250));
-        ASSERT_TRUE(picture.save(QString::fromStdString(folder + "/pic" + std::to_string(i) + ".png")));
-    }
 }
 
 class CaptureManagerRecordingTest : public ::testing::Test {
@@ -154,11 +137,7 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     ASSERT_TRUE(manager.startRecord());
     ASSERT_TRUE(framesUntil([&] { return started.count() == 1 && manager.isRecording(); }));
     EXPECT_TRUE(channel.project.recordLock());
-    ASSERT_TRUE(framesUntil([&] {
-        TessarayTimecode elapsed;
-        manager.engine()->getElapsedTimecode(elapsed);
-        return elapsed.toFrames() >= 6;
-    }));
+    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(manager) >= 6; }));
     // The engine lists a file once its writer has opened it.
     std::string xml;
     ASSERT_TRUE(framesUntil([&] { return !(xml = manager.recordFileListXml()).empty(); }));

@@ -6,10 +6,12 @@
 
 #include "qtui/ui/CaptureChannel.h"
 #include "qtui/ui/CaptureGang.h"
+#include "qtui/ui/CaptureManager.h"
 #include "qtui/ui/CaptureRemote.h"
 #include "qtui/ui/ILogger.h"
 #include "qtui/ui/LogEntry.h"
 
+#include "capture/TessarayCaptureMgr.h"
 #include "settings/DriveList.h"
 #include "settings/EncoderLayouts.h"
 #include "settings/InsertModeSettings.h"
@@ -161,5 +163,13 @@ public:
 private:
     void note(const char* call) { calls.emplace_back(call); }
 };
+
+// The frames of the running take, as the engine counts its elapsed time.
+inline uint32_t elapsedFrames(const CaptureManager& manager)
+{
+    TessarayTimecode elapsed;
+    manager.engine()->getElapsedTimecode(elapsed);
+    return elapsed.toFrames();
+}
 
 } // namespace capturemanagertest

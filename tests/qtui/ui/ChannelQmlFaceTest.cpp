@@ -43,10 +43,10 @@ TEST(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
         {"channel.popupNotifier === ui.popupNotifier", "true"},
         {"channel.analysis !== null && channel.trim !== null && channel.tapeCreator !== null", "true"},
         {"channel.insertModeSettings !== null && channel.seekModeSettings !== null", "true"},
-        {"channel.projectSettings.name", ""},
+        {"channel.projectSettings.name", "1"}, // the project a channel gets when prefs.ini names none
         {"channel.channelSettings !== null", "true"},
         {"channel.audioOverlayManager.file().enabled", "false"},
-        {"channel.audioOverlayManager.encode(0) === null", "true"},
+        {"channel.audioOverlayManager.encode(0) !== null", "true"}, // one unit per encoder of the project
         {"channel.charOverlayEnabled || channel.activeCharOverlayEnabled || channel.showRemoteRecorder", "false"},
         {"channel.comPort > 0", "true"},
         {"channel.loggerModel() !== null", "true"},
