@@ -103,6 +103,8 @@ public:
         return processUntil([&] {
             if (ready())
                 return true;
+            if (!encoderKeepsUp(manager))
+                return false;
             const TessarayInputSrcSettings& settings = *source.settings();
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++m_frame) - clock->now());
             return ready();
@@ -135,8 +137,9 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     QSignalSpy finished(&manager, &CaptureManager::recordFinished);
     QSignalSpy lock(&channel.project, &ProjectSettings::lockChanged);
     ASSERT_TRUE(manager.startRecord());
-    ASSERT_TRUE(framesUntil([&] { return started.count() == 1 && manager.isRecording(); }));
-    EXPECT_TRUE(channel.project.recordLock());
+    // The lock follows the engine's queued state reports, as the started report does.
+    EXPECT_TRUE(framesUntil(
+            [&] { return started.count() == 1 && manager.isRecording() && channel.project.recordLock(); }));
     ASSERT_TRUE(framesUntil([&] { return elapsedFrames(manager) >= 6; }));
     // The engine lists a file once its writer has opened it.
     std::string xml;
@@ -147,8 +150,9 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     EXPECT_EQ(xpathText(listPath, "count(//File)"), "1") << xml;
 
     manager.stopRecord();
-    ASSERT_TRUE(framesUntil([&] { return finished.count() == 1 && manager.isLoaded(); }));
-    EXPECT_FALSE(channel.project.recordLock());
+    // Likewise when the engine is loaded again.
+    EXPECT_TRUE(framesUntil(
+            [&] { return finished.count() == 1 && manager.isLoaded() && !channel.project.recordLock(); }));
     EXPECT_EQ(lock.count(), 2);
     EXPECT_GE(capturetest::framesInFile(hostPath(recorded)), 6) << recorded;
 

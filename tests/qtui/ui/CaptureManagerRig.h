@@ -164,6 +164,15 @@ private:
     void note(const char* call) { calls.emplace_back(call); }
 };
 
+// Whether the first encoder has coded and written what the input gave it, so that a manual clock
+// may let the next frame come: a clock that ran ahead of a slow (sanitized, loaded) machine would
+// make a take drop frames, and a dropped frame ends it.
+inline bool encoderKeepsUp(const CaptureManager& manager)
+{
+    TessarayCaptureMgr& engine = *manager.engine();
+    return engine.getNumQueuedEnc(0) + engine.getNumQueuedWrite(0) < 2;
+}
+
 // The frames of the running take, as the engine counts its elapsed time.
 inline uint32_t elapsedFrames(const CaptureManager& manager)
 {

@@ -86,6 +86,8 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
         return processUntil([&] {
             if (ready())
                 return true;
+            if (!encoderKeepsUp(capture))
+                return false;
             const TessarayInputSrcSettings& settings = *source.settings();
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++frame) - clock->now());
             return ready();
