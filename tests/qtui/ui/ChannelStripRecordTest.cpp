@@ -82,8 +82,8 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
 
     CaptureManager& capture = *channel->captureManager();
     uint64_t frame = 0;
-    const auto framesUntil = [&](const std::function<bool()>& ready) {
-        return processUntil([&] {
+    const auto framesUntil = [&](const std::function<bool()>& ready, std::chrono::milliseconds bound = kMustSucceed) {
+        const auto nextFrame = [&] {
             if (ready())
                 return true;
             if (!encoderKeepsUp(capture))
@@ -91,7 +91,8 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
             const TessarayInputSrcSettings& settings = *source.settings();
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++frame) - clock->now());
             return ready();
-        });
+        };
+        return processUntil(nextFrame, bound);
     };
     ASSERT_TRUE(framesUntil([&] { return capture.isLoaded() && source.isStreaming(); }));
     const std::string planned = capture.unit(0)->primaryFile().filePath;
@@ -104,7 +105,8 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
 
     ASSERT_TRUE(click(strip.get(), "recordButton"));
     ASSERT_TRUE(framesUntil([&] { return capture.isRecording(); }));
-    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(capture) >= 100; }));
+    // A hundred coded HD frames, each paced by the encoder, are many waits of the usual kind.
+    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(capture) >= 100; }, 10 * kMustSucceed));
     // The engine lists the take's file, its template's take number filled in, once it is open.
     std::string xml;
     ASSERT_TRUE(framesUntil([&] { return !(xml = capture.recordFileListXml()).empty(); }));

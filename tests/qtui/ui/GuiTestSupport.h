@@ -62,11 +62,13 @@ private:
     QStringList m_warnings;
 };
 
-// Runs the GUI thread's events until `ready` holds; false when it did not in time.
-inline bool processUntil(const std::function<bool()>& ready)
+// Runs the GUI thread's events until `ready` holds; false when it did not within `bound`.
+inline bool processUntil(const std::function<bool()>& ready, std::chrono::milliseconds bound = kMustSucceed)
 {
-    return spinUntil([&] {
-        QCoreApplication::processEvents();
-        return ready();
-    });
+    return spinUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return ready();
+            },
+            bound);
 }
