@@ -600,3 +600,11 @@ PY
 mkdir -p "$out/vanc_captions"
 printf '\x05\x61\x01\x00\x09\x04\x96\x69\x55\x3f\x41\x05\x00\x0a\x02\x01\x02' >"$out/vanc_captions/two_packets.bin"
 printf '\x01\x61\x01\x00\x09\x04\x96\x69\x55\x3f\x60\x60\x00\x0c\xff\x01' >"$out/vanc_captions/cut_packet.bin"
+
+# Timecode restripe: a small movie with a timecode track and an MXF file with timecode
+# components in two packages.
+mkdir -p "$out/timecode_restripe"
+ff -f lavfi -i "testsrc2=s=64x48:r=25" -frames:v 3 -c:v mjpeg -timecode 10:00:00:00 -f mov \
+  "$out/timecode_restripe/movie.mov"
+ff -f lavfi -i "testsrc2=s=64x48:r=25" -frames:v 2 -c:v mpeg2video -timecode 10:00:00:00 -f mxf \
+  "$out/timecode_restripe/op1a.mxf"
