@@ -219,7 +219,7 @@ TEST(OPAtomAAFWriter, ClipOfOnePictureAndFourSoundTracksIsTiedTogetherByItsTrack
     std::vector<GenericTrack*> tapeTracks = tape->getTracks();
     ASSERT_EQ(tapeTracks.size(), 6u);
     EXPECT_EQ(tapeTracks.back()->getTrackID(), 1001u);
-    EXPECT_NE(dynamic_cast<TimecodeComponent*>(tapeTracks.back()->getSequence()), nullptr);
+    EXPECT_NE(firstTimecodeComponent(*tape, TimecodeSearch::InsideSequences), nullptr);
     tapeTracks.pop_back();
     shapes.clear();
     for (GenericTrack* track : tapeTracks)
