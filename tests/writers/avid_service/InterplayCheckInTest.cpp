@@ -5,6 +5,7 @@
 
 #include "LoopbackSoapServer.h"
 #include "MtomRequest.h"
+#include "UntrustedTlsServer.h"
 
 #include "writers/avid_service/CheckInEndpoint.h"
 #include "writers/avid_service/CheckInTexts.h"
@@ -213,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------------------------------------
 
-enum class Peer { Reply, ClosedPort, Multicast, NoTls };
+enum class Peer { Reply, ClosedPort, Multicast };
 
 struct FailureCase {
     const char* name;
@@ -229,14 +230,13 @@ class CheckInFailure : public CheckInTest, public testing::WithParamInterface<Fa
 TEST_P(CheckInFailure, LogsTheCodeAndKeepsTheFault)
 {
     const FailureCase& failure = GetParam();
-    LoopbackSoapServer server(failure.reply ? failure.reply : "", failure.peer == Peer::NoTls);
+    LoopbackSoapServer server(failure.reply ? failure.reply : "");
     std::string url;
     switch (failure.peer) {
     case Peer::Reply: url = server.url(); break;
     case Peer::ClosedPort: url = closedPortUrl(); break;
     // The kernel refuses a TCP connection to a multicast address at once: nothing leaves the machine.
     case Peer::Multicast: url = "https://224.0.0.1/services/Assets"; break;
-    case Peer::NoTls: url = server.url("https"); break;
     }
     LogCapture log;
     checkIn(url);
@@ -248,10 +248,6 @@ TEST_P(CheckInFailure, LogsTheCodeAndKeepsTheFault)
         EXPECT_THAT(keptFile("_errorLog2.txt"), HasSubstr(failure.faultText));
     else
         EXPECT_EQ(keptFile("_errorLog2.txt"), "");
-    if (failure.peer == Peer::NoTls) {
-        for (const std::string& request : server.requests())
-            EXPECT_EQ(request.find(kPassword), std::string::npos) << "sent before a verified TLS handshake";
-    }
     expectSafeOutcome(logged);
 }
 
@@ -263,8 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "no such service",
                                 404, "404", true},
                     FailureCase{"Refused", Peer::ClosedPort, nullptr, SOAP_TCP_ERROR, "Connection refused", false},
-                    FailureCase{"Unreachable", Peer::Multicast, nullptr, SOAP_TCP_ERROR, "connect failed", false},
-                    FailureCase{"PeerWithoutTls", Peer::NoTls, nullptr, SOAP_SSL_ERROR, "SSL", false}),
+                    FailureCase{"Unreachable", Peer::Multicast, nullptr, SOAP_TCP_ERROR, "connect failed", false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -301,6 +296,19 @@ INSTANTIATE_TEST_SUITE_P(
                     NotSentCase{"NoAddress", true, "", "not sent"},
                     NotSentCase{"OtherScheme", true, "ftp://127.0.0.1/services/Assets", "not sent"}),
     [](const testing::TestParamInfo<NotSentCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CheckInTest, RefusesAServerWhoseCertificateNoAuthoritySigned)
+{
+    UntrustedTlsServer server;
+    LogCapture log;
+    checkIn(server.url());
+    const std::string logged = log.text();
+
+    EXPECT_THAT(logged, HasSubstr("soap sent with code " + std::to_string(SOAP_SSL_ERROR)));
+    EXPECT_THAT(keptFile("_errorLog.txt"), HasSubstr("certificate verify failed"));
+    EXPECT_EQ(server.received(), "") << "nothing may be sent before the certificate checks out";
+    expectSafeOutcome(logged);
+}
 
 TEST_F(CheckInTest, RunsOnAPoolThreadWithoutTheCallerWaiting)
 {

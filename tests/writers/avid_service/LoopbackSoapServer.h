@@ -1,8 +1,7 @@
 #pragma once
 // A stand-in for the asset service on 127.0.0.1 (a free port), served by a thread of its own:
 // each connection's request is read whole (headers, then the Content-Length body) and kept, the
-// scripted reply is sent and the connection closed. With `readOnce`, the server keeps what the
-// first read brings and closes without answering (a peer that does not speak TLS).
+// scripted reply is sent and the connection closed.
 
 #include <arpa/inet.h>
 #include <strings.h>
@@ -20,8 +19,7 @@
 
 class LoopbackSoapServer {
 public:
-    explicit LoopbackSoapServer(std::string reply, bool readOnce = false)
-        : m_reply(std::move(reply)), m_readOnce(readOnce)
+    explicit LoopbackSoapServer(std::string reply) : m_reply(std::move(reply))
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -43,10 +41,7 @@ public:
     LoopbackSoapServer(const LoopbackSoapServer&) = delete;
     LoopbackSoapServer& operator=(const LoopbackSoapServer&) = delete;
 
-    std::string url(const char* scheme = "http") const
-    {
-        return std::string(scheme) + "://127.0.0.1:" + std::to_string(m_port) + "/services/Assets";
-    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/services/Assets"; }
     // The requests answered so far, raw.
     std::vector<std::string> requests() const
     {
@@ -62,23 +57,15 @@ private:
             const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0)
                 return;
-            std::string request = m_readOnce ? readSome(connection) : readRequest(connection);
+            std::string request = readRequest(connection);
             {
                 std::lock_guard hold(m_lock);
                 m_requests.push_back(std::move(request));
             }
-            if (!m_readOnce)
-                sendAll(connection, m_reply);
+            sendAll(connection, m_reply);
             ::close(connection);
             ++m_answered;
         }
-    }
-
-    static std::string readSome(int connection)
-    {
-        char block[4096];
-        const ssize_t got = ::recv(connection, block, sizeof block, 0);
-        return got > 0 ? std::string(block, size_t(got)) : std::string();
     }
 
     // The headers, then as many body bytes as Content-Length gives (at most 16 MiB).
@@ -120,7 +107,6 @@ private:
     }
 
     const std::string m_reply;
-    const bool m_readOnce;
     int m_listener = -1;
     uint16_t m_port = 0;
     mutable std::mutex m_lock;
