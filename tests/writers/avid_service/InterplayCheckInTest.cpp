@@ -55,18 +55,12 @@ std::vector<uint8_t> aafBytes()
     return bytes;
 }
 
-// A closed loopback port: bound for a moment, then let go.
+// A closed loopback port: listened on for a moment, then let go.
 std::string closedPortUrl()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe);
-    return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/services/Assets";
+    uint16_t port = 0;
+    ::close(listenOnLoopback(port));
+    return "http://127.0.0.1:" + std::to_string(port) + "/services/Assets";
 }
 
 // The working folder of one test, with the log folder below it and one AAF file of a recording.

@@ -3,6 +3,8 @@
 // each connection's request is read whole (headers, then the Content-Length body) and kept, the
 // scripted reply is sent and the connection closed.
 
+#include "LoopbackListener.h"
+
 #include <arpa/inet.h>
 #include <strings.h>
 #include <netinet/in.h>
@@ -21,15 +23,7 @@ class LoopbackSoapServer {
 public:
     explicit LoopbackSoapServer(std::string reply) : m_reply(std::move(reply))
     {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::listen(m_listener, 4) == 0 &&
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
+        m_listener = listenOnLoopback(m_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~LoopbackSoapServer()
