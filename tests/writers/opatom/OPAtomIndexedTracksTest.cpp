@@ -1,11 +1,9 @@
 // OP-Atom tracks indexed frame by frame: ProRes frames of our ProRes codec with one entry a
-// frame, H.264 access units of our x264 engine with two entries a frame and the distance back
-// to their IDR picture, each closed by an entry at the end of the essence.
+// frame, H.264 access units of our x264 engine and XDCAM pictures with two entries a frame and
+// the distance back to their IDR picture, closed by an entry at the end of the essence.
 
-#include "OPAtomClipFixture.h"
+#include "OPAtomCodedFrames.h"
 
-#include "encode/ProResGlue.h"
-#include "encode/TessarayXDCAMEncoder.h"
 #include "encode/h264/X264Encoder.h"
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/Klv.h"
@@ -15,12 +13,10 @@
 #include "writers/opatom/OPAtomProresTrack.h"
 #include "writers/opatom/OPAtomXDCAMTrack.h"
 
-#include "../../buffers/BufferTestSupport.h"
 #include "../../support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
-#include <list>
 #include <set>
 #include <sstream>
 
@@ -55,7 +51,7 @@ void expectFfmpegReadsTheFrames(const std::string& path, const std::vector<Bytes
 {
     EXPECT_EQ(probe(path, "stream=codec_name,nb_read_frames"),
               std::string("codec_name=") + codec + "\nnb_read_frames=" + std::to_string(frames.size()) + "\n");
-    EXPECT_EQ(unexpectedDecodeErrors(path), "");
+    EXPECT_EQ(decodeErrors(path), "");
     std::vector<std::string> sums;
     for (const Bytes& frame : frames)
         sums.push_back(MediaFixtures::md5(frame.data(), frame.size()));
@@ -70,26 +66,12 @@ uint64_t totalSize(const std::vector<Bytes>& frames)
     return total;
 }
 
-TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
+TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEach)
 {
     constexpr int kWidth = 640;
     constexpr int kHeight = 360;
-    int32_t frameBytes = 0;
-    ProResEncoderHandle encoder = pro_code(TsyProResQuality::HQ, kWidth, kHeight, frameBytes);
-    ASSERT_TRUE(encoder);
-    std::mt19937 random(7);
-    std::vector<Bytes> frames;
-    for (int f = 0; f < 6; ++f) {
-        const Bytes picture = movingNoisyUyvy(kWidth, kHeight, f, random);
-        Bytes coded(static_cast<size_t>(frameBytes));
-        const uint32_t size = pro_encode_frame(encoder, picture.data(), coded.data(), kWidth, kHeight, kWidth * 2,
-                                               TsyProResQuality::HQ, TsyPixelFormat::YUV8, false,
-                                               uint32_t(coded.size()), false);
-        ASSERT_GT(size, 0u);
-        coded.resize(size);
-        frames.push_back(coded);
-    }
-    destroyProResEncoder(&encoder);
+    const std::vector<Bytes> frames = proresFrames(kWidth, kHeight, 6);
+    ASSERT_EQ(frames.size(), 6u);
 
     TempFolder folder;
     const std::string path = writeClip(OPAtomProresTrack::create(singleTrackParams(folder / "prores", 102, kWidth, kHeight)),
@@ -97,14 +79,13 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
     expectFfmpegReadsTheFrames(path, frames, "prores");
     const IndexTableSegment index = footerIndex(path);
     EXPECT_EQ(index.indexDuration, 6);
-    ASSERT_EQ(index.indexEntries.size(), 7u);
+    ASSERT_EQ(index.indexEntries.size(), 6u);
     uint64_t offset = 0;
     for (size_t i = 0; i < index.indexEntries.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(index.indexEntries[i].flags, kIndexRandomAccess);
         EXPECT_EQ(index.indexEntries[i].streamOffset, offset);
-        if (i < frames.size())
-            offset += frames[i].size();
+        offset += frames[i].size();
     }
     EXPECT_EQ(offset, totalSize(frames));
     ReadHeader read(path);
@@ -112,38 +93,6 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
     EXPECT_EQ(descriptor->getPictureEssenceCoding(), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.04.00"));
     EXPECT_EQ(descriptor->getContainerDuration(), 6);
     EXPECT_EQ(descriptor->getStoredWidth(), uint32_t(kWidth));
-}
-
-// XDCAM HD 422 1080i pictures of our MPEG-2 encoder, in coded order (a GOP of 12 with B
-// pictures, and two more).
-std::vector<Bytes> xdcamFrames(int count)
-{
-    const TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
-                                       .frameRate = TsyRate::Fps25,
-                                       .codec = TsyCodec::XDCAM,
-                                       .quality = 1139,
-                                       .pixelFormat = TsyPixelFormat::YUV8,
-                                       .wrapper = TsyWrapper::OP1aMXF};
-    TessarayXDCAMEncoder encoder(params, false);
-    std::vector<Bytes> frames;
-    if (!encoder.open(false))
-        return frames;
-    auto allocator = std::make_shared<TrackingAllocator>();
-    std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
-    std::mt19937 random(3);
-    for (int n = 0; n < count; ++n) {
-        const Bytes picture = movingNoisyUyvy(encoder.width(), encoder.height(), n, random);
-        pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
-        uint32_t encodedSize = 0;
-        if (encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0) == 0)
-            return {};
-    }
-    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
-    uint32_t encodedSize = 0;
-    encoder.encodeRaw(nullptr, none, encodedSize, count, "", 0);
-    for (TessarayFrameBuffer& picture : pictures)
-        frames.emplace_back(picture.data(), picture.data() + picture.usedLength());
-    return frames;
 }
 
 TEST(OPAtomIndexedTracks, XdcamPicturesComeBackInDisplayOrder)
