@@ -206,9 +206,8 @@ ff -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 0.04 -c:v mpe
   -pix_fmt yuv422p -g 1 -b:v 30M -minrate 30M -maxrate 30M -bufsize 1200000 -rc_init_occupancy 1200000 \
   -c:a pcm_s16le -f mxf_d10 "$out/op1a_reader/d10.mxf"
 
-# OP1a folder: a folder of members, each seed four bytes of the first member's length, the
-# first member, then the second: a JPEG 2000 picture file with a long-GOP one as the other, and
-# with a file of PCM one element a frame.
+# OP1a folder: two members, each seed four bytes of the first member's length, the first
+# member, then the second: a JPEG 2000 picture file, or a long-GOP one, with a PCM file.
 mkdir -p "$out/op1a_folder"
 ff -f lavfi -i testsrc2=s=64x48:r=25 -frames:v 3 -c:v jpeg2000 -pix_fmt yuv422p -f mxf "$work/j2k.mxf"
 ff -f lavfi -i testsrc2=s=64x48:r=25 -frames:v 4 -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 \

@@ -63,6 +63,7 @@ struct BundleSpec {
     TessarayResolution_t resolution;
     TessarayFramerate_t frameRate;
     uint32_t channels;
+    bool bottomFieldFirst = false;
 };
 
 // Our writer's bundle of JPEG 2000 `pictures` (lossless quality): its folder.
@@ -78,6 +79,7 @@ inline std::string recordBundle(const BundleSpec& spec, const std::vector<std::v
     params.wrapper = TsyWrapper::AS02;
     params.numAudioChannels = int32_t(spec.channels);
     params.closedCaptions = 1;
+    params.isTopFirst = !spec.bottomFieldFirst;
     TessarayAS02Writer writer;
     EXPECT_TRUE(writer.open(bundle, params));
     uint32_t value = 1;

@@ -103,14 +103,13 @@ TEST(OP1AFolderReader, TheCaptionFrameCarriesItsPacketAndTheTimecodeAdvances)
 
 TEST(OP1AFolderReader, TwoFieldCodestreamsStoredSecondFieldFirstAreHandedOutInOrder)
 {
-    // Interlaced standard-definition pictures are recorded bottom field first.
     const auto codestreams = jpeg2000Pictures();
     std::vector<std::vector<uint8_t>> pictures;
     for (size_t frame = 0; frame < 3; ++frame) {
         pictures.push_back(codestreams[frame]);
         pictures.back().insert(pictures.back().end(), codestreams[frame + 1].begin(), codestreams[frame + 1].end());
     }
-    const std::string bundle = recordBundle({"Fields", TsyResolution::PAL, TsyRate::Fps25, 2}, pictures);
+    const std::string bundle = recordBundle({"Fields", TsyResolution::PAL, TsyRate::Fps25, 2, true}, pictures);
     TessarayOP1AFolderReader reader;
     ASSERT_TRUE(reader.open(bundle + "/media"));
     EXPECT_TRUE(reader.isInterlaced());
