@@ -206,6 +206,18 @@ ff -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 0.04 -c:v mpe
   -pix_fmt yuv422p -g 1 -b:v 30M -minrate 30M -maxrate 30M -bufsize 1200000 -rc_init_occupancy 1200000 \
   -c:a pcm_s16le -f mxf_d10 "$out/op1a_reader/d10.mxf"
 
+# OP1a folder: two members, each seed four bytes of the first member's length, the first
+# member, then the second: a JPEG 2000 picture file, or a long-GOP one, with a PCM file.
+mkdir -p "$out/op1a_folder"
+ff -f lavfi -i testsrc2=s=64x48:r=25 -frames:v 3 -c:v jpeg2000 -pix_fmt yuv422p -f mxf "$work/j2k.mxf"
+ff -f lavfi -i testsrc2=s=64x48:r=25 -frames:v 4 -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 \
+  -pix_fmt yuv422p -f mxf "$work/lgop.mxf"
+ff -f lavfi -i sine=r=48000 -t 0.12 -ac 1 -c:a pcm_s24le -f mxf_opatom "$work/pcm.mxf"
+folder_seed() { python3 -c 'import sys; a=open(sys.argv[1],"rb").read(); b=open(sys.argv[2],"rb").read();
+sys.stdout.buffer.write(len(a).to_bytes(4,"big")+a+b)' "$1" "$2" > "$3"; }
+folder_seed "$work/j2k.mxf" "$work/pcm.mxf" "$out/op1a_folder/j2k_pcm"
+folder_seed "$work/lgop.mxf" "$work/pcm.mxf" "$out/op1a_folder/lgop_pcm"
+
 # OP1a insert writer: DNxHR OP1a files of constant-size content packages (CBE index in the
 # header), with one stereo sound element and with two mono ones.
 mkdir -p "$out/op1a_insert"

@@ -39,3 +39,15 @@ std::vector<uint8_t> unpackAncPacketsSt436(std::span<const uint8_t> element, siz
     }
     return packed;
 }
+
+void attachAncPacketsSt436(std::span<const uint8_t> element, TessarayFrameBuffer& picture)
+{
+    const std::vector<uint8_t> packets = unpackAncPacketsSt436(element, kAncillaryBlockSize);
+    if (packets.empty())
+        return;
+    FrameBufferMetadata metadata = picture.metadata();
+    metadata.ancillaryData.reset(new uint8_t[kAncillaryBlockSize]);
+    std::copy(packets.begin(), packets.end(), metadata.ancillaryData.get());
+    metadata.ancillaryLength = packets.size();
+    picture.setMetadata(metadata);
+}

@@ -1,10 +1,12 @@
 #include "readers/ReaderCreatorList.h"
 
+#include "readers/TessarayAS02Reader.h"
 #include "readers/TessarayAviReader.h"
 #include "readers/TessarayAvidMXFReader.h"
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 #include "readers/TessarayMOVReader.h"
+#include "readers/TessarayOP1AFolderReader.h"
 #include "readers/TessarayOP1AReader.h"
 
 // The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
@@ -28,9 +30,11 @@ MediaReaderFactory::Creators makeReaderCreators()
     using Mp4 = Factory::ReaderCreator<TessarayMOVReader, TsyWrapper::MP4, true, false>;
     using OP1a = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aMXF, false, false>;
     using Dpp = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::DPP, false, false>;
+    using OP1aFolder = Factory::ReaderCreator<TessarayOP1AFolderReader, TsyWrapper::OP1aMXF, true, false>;
     using OP1aStereo = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aStereo, false, false>;
     using OP1aInterleaved = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aInterleaved, false, false>;
     using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
+    using AS02 = Factory::ReaderCreator<TessarayAS02Reader, TsyWrapper::AS02, false>;
     return {
         std::make_shared<AvidFolder>("aaf"),
         std::make_shared<AvidAaf>("aaf"),
@@ -48,9 +52,11 @@ MediaReaderFactory::Creators makeReaderCreators()
         std::make_shared<Mov2And51>("mov"),
         std::make_shared<OP1a>("mxf"),
         std::make_shared<Dpp>("mxf"),
+        std::make_shared<OP1aFolder>(""),
         std::make_shared<OP1aStereo>("mxf"),
         std::make_shared<OP1aInterleaved>("mxf"),
         std::make_shared<Mp4>("mp4"),
         std::make_shared<Avi>("avi"),
+        std::make_shared<AS02>("mxf"),
     };
 }

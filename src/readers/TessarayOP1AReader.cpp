@@ -434,14 +434,7 @@ bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vi
 
 void TessarayOP1AReader::attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture)
 {
-    const std::vector<uint8_t> packets = unpackAncPacketsSt436(element, kAncillaryBlockSize);
-    if (packets.empty())
-        return;
-    FrameBufferMetadata metadata = picture.metadata();
-    metadata.ancillaryData.reset(new uint8_t[kAncillaryBlockSize]);
-    std::copy(packets.begin(), packets.end(), metadata.ancillaryData.get());
-    metadata.ancillaryLength = packets.size();
-    picture.setMetadata(metadata);
+    attachAncPacketsSt436(element, picture);
 }
 
 TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& elements)
