@@ -1,6 +1,7 @@
 #include "system/TessarayDriveMgr.h"
 
 #include "base/TessarayDbg.h"
+#include "utils/DriveMap.h"
 
 #include <sys/statvfs.h>
 
@@ -11,22 +12,24 @@ namespace {
 
 // The system drive's letter, bound to the working folder.
 constexpr char kSystemDriveLetter = 'c';
+// Folders bound in prefs.ini are local disks: "local_disk_a" is 50, and so on to "z".
+constexpr int32_t kLocalDiskA = 50;
 
 // The native folder a stored root path ("C:\") is bound to; empty for an unbound letter.
 std::string boundFolder(const std::string& rootPath)
 {
-    if (rootPath.size() >= 2 && rootPath[1] == ':' &&
-        std::tolower(static_cast<unsigned char>(rootPath[0])) == kSystemDriveLetter)
-        return ".";
-    return {};
+    if (rootPath.size() < 2 || rootPath[1] != ':')
+        return {};
+    return driveFolder(rootPath[0]).value_or(std::string());
 }
 
-TYDriveInfo systemDrive()
+// The drive of `letter` at `position`, with its free-space figures.
+TYDriveInfo driveOf(char letter, int32_t position)
 {
     TYDriveInfo info;
-    info.letter = kSystemDriveLetter;
-    info.rootPath = "C:\\";
-    info.position = {kSystemDrivePosition, kSystemDriveLetter};
+    info.letter = letter;
+    info.rootPath = std::string(1, char(std::toupper(static_cast<unsigned char>(letter)))) + ":\\";
+    info.position = {position, letter};
     info.flags = kDriveFixed;
     DiskSpace space;
     if (getDiskFreeSpace(boundFolder(info.rootPath), space) == TSY_OK) {
@@ -63,7 +66,18 @@ TessarayResult TessarayDriveMgr::rebuildDriveList()
 {
     std::lock_guard guard(m_listLock);
     m_drives.clear();
-    m_drives.push_back(systemDrive());
+    m_drives.push_back(driveOf(kSystemDriveLetter, kSystemDrivePosition));
+    for (char letter = 'd'; letter <= 'z'; ++letter) {
+        const auto folder = driveFolder(letter);
+        if (!folder)
+            continue;
+        TYDriveInfo drive = driveOf(letter, kLocalDiskA + (letter - 'a'));
+        // A bound folder that is not there is no drive.
+        if (drive.flags & kDriveNotMounted)
+            TSY_LOG("Drive %c: bound to '%s', which cannot be reached", letter, folder->c_str());
+        else
+            m_drives.push_back(drive);
+    }
     emit drivesChanged();
     return TSY_S_DRIVES_REBUILT;
 }

@@ -2,10 +2,9 @@
 // The drive manager: the list of drives with their bay positions, looked up by position, logged
 // and rebuilt on demand, and the free-space query of a drive.
 //
-// So far the list holds one drive: the system drive "C:", which is the working folder (the
-// drive map binds no other letter yet), at the system drive's position. Drive discovery and the
-// bay positions of recording drives come with the full manager; every lookup of a recording
-// position until then finds no drive.
+// The list holds the system drive "C:", which is the working folder, at the system drive's
+// position, and every letter the drive map binds to a folder that is there, as a local disk
+// of its letter. Discovery of mounted volumes comes with the full manager.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"

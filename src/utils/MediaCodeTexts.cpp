@@ -20,13 +20,13 @@ constexpr TextRow kResolutions[] = {
     {5, "1080p"}, {6, "2K"}, {7, "4K"}, {8, "PALp"}, {16, "UHD"},
 };
 
-struct RateRow {
+struct RateTextRow {
     int32_t code;
     const char* text;
     const char* sdScanText; // the text for NTSC and PAL, which carries the scan letter
 };
 
-constexpr RateRow kRates[] = {
+constexpr RateTextRow kRateTexts[] = {
     {0, "23.98", "23.98p"}, {1, "24", "24p"}, {2, "25", "25p"}, {3, "29.97", "29.97p"},
     {4, "30", "30p"}, {5, "50", "50i"}, {6, "59.94", "59.94i"}, {7, "60", "60i"},
 };
@@ -131,13 +131,13 @@ std::string resolutionToString(TessarayResolution_t resolution)
 
 std::string frameRateToString(TessarayFramerate_t rate)
 {
-    return codeText(kRates, rate, &RateRow::text, "");
+    return codeText(kRateTexts, rate, &RateTextRow::text, "");
 }
 
 std::string frameRateToScanString(TessarayResolution_t resolution, TessarayFramerate_t rate)
 {
     if (resolution == TsyResolution::NTSC || resolution == TsyResolution::PAL)
-        return codeText(kRates, rate, &RateRow::sdScanText, "");
+        return codeText(kRateTexts, rate, &RateTextRow::sdScanText, "");
     return frameRateToString(rate);
 }
 

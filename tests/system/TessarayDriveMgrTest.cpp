@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 class DriveMgrTest : public ::testing::Test {
@@ -80,6 +83,26 @@ TEST(DiskFreeSpaceTest, TheManagerAnswersForBoundDrivesOnly)
     EXPECT_EQ(manager.getDriveFreeSpace("c:\\", space), TSY_OK);
     EXPECT_EQ(manager.getDriveFreeSpace("E:\\", space), TSY_E_DRIVE_NOT_FOUND);
     EXPECT_EQ(manager.getDriveFreeSpace("", space), TSY_E_DRIVE_EMPTY_PATH);
+}
+
+TEST(DriveMgrBindingTest, FoldersBoundInPrefsAreLocalDisksOfTheirLetters)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    std::filesystem::create_directories(folder / "media");
+    std::ofstream("prefs.ini") << "[prefs]\ndrive_e=" << (folder / "media") << "\ndrive_q=" << (folder / "gone")
+                               << "\n";
+    TessarayDriveMgr manager;
+    const std::vector<TYDriveInfo> drives = manager.drives();
+    ASSERT_EQ(drives.size(), 2u); // the system drive and E:; Q:'s folder is not there
+    TYDriveInfo e;
+    ASSERT_EQ(manager.getDriveInfoByPosition(54, e), TSY_OK); // "local_disk_e"
+    EXPECT_EQ(e.rootPath, "E:\\");
+    EXPECT_EQ(e.letter, 'e');
+    EXPECT_GT(e.totalBytes, 0u);
+    DiskSpace space;
+    EXPECT_EQ(manager.getDriveFreeSpace("e:\\", space), TSY_OK);
+    EXPECT_EQ(manager.getDriveFreeSpace("Q:\\", space), TSY_E_DRIVE_NOT_FOUND);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "qtui/ui/CaptureHelpers.h"
 
+#include "utils/DriveMap.h"
 #include "utils/Prefs.h"
 
 #include <sys/stat.h>
@@ -24,11 +25,7 @@ QString dataRateText(float bytesPerSecond)
 
 bool takeIncLogEnabled() { return readPrefsInt("take_inc_log", 0) == 1; }
 
-std::string hostPath(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
+std::string hostPath(std::string path) { return nativePath(std::move(path)); }
 
 bool fileExists(const std::string& path)
 {

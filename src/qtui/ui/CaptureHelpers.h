@@ -17,7 +17,7 @@ QString dataRateText(float bytesPerSecond);
 // The prefs.ini switch "take_inc_log" (no channel suffix) is 1.
 bool takeIncLogEnabled();
 
-// A stored path joined with "\" as the file system takes it.
+// A stored path ("E:\News\take.mov") as the file system takes it, through the drive map.
 std::string hostPath(std::string path);
 
 // The file system reports the UTF-8 path as a file or a folder.
