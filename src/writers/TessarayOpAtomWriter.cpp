@@ -46,20 +46,11 @@ bool TessarayOpAtomWriter::createClip(const TessarayTimecode& timecode)
     return true;
 }
 
-bool TessarayOpAtomWriter::writeSound(uint32_t frameId, const TessarayAudioFrameBuffer& audio, int32_t& bytesWritten)
+bool TessarayOpAtomWriter::writeSound(const TessarayAudioFrameBuffer& audio, uint32_t samples, int32_t& bytesWritten)
 {
-    const auto tracks = uint32_t(m_params.audioRouting.size());
-    const uint32_t width = audio.bytesPerSample();
-    const uint32_t channels = audio.channelCount();
-    uint32_t samples = 0;
-    const char* reason = nullptr;
-    if (!AmtSoundBlock::check(uint32_t(audio.usedLength()), width, channels, tracks, samples, reason)) {
-        TSY_LOG("OpAtomWriter: audio of frame %u refused (%u channels of %u bytes, %u tracks): %s", frameId, channels,
-                width, tracks, reason);
-        return false;
-    }
-    for (uint32_t n = 0; n < tracks; ++n) {
-        const uint8_t* samples24 = m_audioBuffer->channel(audio.data(), width, channels, n, samples);
+    for (uint32_t n = 0; n < m_params.audioRouting.size(); ++n) {
+        const uint8_t* samples24 =
+            m_audioBuffer->channel(audio.data(), audio.bytesPerSample(), audio.channelCount(), n, samples);
         if (!m_writer->writeSample(int32_t(n) + 1, samples24, int32_t(samples * 3)))
             return false;
         bytesWritten += int32_t(samples * 3);
@@ -74,12 +65,24 @@ bool TessarayOpAtomWriter::writeFrame(uint32_t frameId, const std::shared_ptr<Te
     bytesWritten = 0;
     if (!video || !m_writer)
         return false;
+    // Sound that cannot be split into the clip's tracks is refused before anything of the frame
+    // is written.
+    const bool withAudio = audio && audio->channelCount() != 0 && !m_params.audioRouting.empty();
+    uint32_t samples = 0;
+    if (withAudio) {
+        const char* reason = nullptr;
+        const auto tracks = uint32_t(m_params.audioRouting.size());
+        if (!AmtSoundBlock::check(uint32_t(audio->usedLength()), audio->bytesPerSample(), audio->channelCount(), tracks,
+                                  samples, reason)) {
+            TSY_LOG("OpAtomWriter: audio of frame %u refused (%u channels of %u bytes, %u tracks): %s", frameId,
+                    audio->channelCount(), audio->bytesPerSample(), tracks, reason);
+            return false;
+        }
+    }
     if (!m_opened && !createClip(timecode))
         return false;
     bytesWritten = int32_t(video->usedLength());
     if (!m_writer->writeSample(0, video->data(), int32_t(video->usedLength())))
         return false;
-    if (!audio || audio->channelCount() == 0 || m_params.audioRouting.empty())
-        return true;
-    return writeSound(frameId, *audio, bytesWritten);
+    return !withAudio || writeSound(*audio, samples, bytesWritten);
 }

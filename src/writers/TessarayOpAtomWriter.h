@@ -25,7 +25,8 @@ public:
 
 private:
     bool createClip(const TessarayTimecode& timecode);
-    bool writeSound(uint32_t frameId, const TessarayAudioFrameBuffer& audio, int32_t& bytesWritten);
+    // The checked sound block's channels, one to each sound track.
+    bool writeSound(const TessarayAudioFrameBuffer& audio, uint32_t samples, int32_t& bytesWritten);
 
     std::unique_ptr<OpAtomWriter> m_writer;
     std::unique_ptr<AmtSoundBlock> m_audioBuffer;

@@ -39,19 +39,19 @@ constexpr XdcamNameRow kNames[] = {
     {6, 7, 3, nullptr, nullptr, nullptr, "XDCAM-HD 50mbps 720p 60", "XDCAM-EX 35mbps 720p 60", false},
 };
 
-struct RasterRow {
+struct XdcamRasterRow {
     int32_t resolution;
     int32_t height;
     int32_t width;
 };
 
-constexpr RasterRow kRasters[] = {
+constexpr XdcamRasterRow kXdcamRasters[] = {
     {0, 243, 720},   {13, 243, 720},   {1, 288, 720},   {15, 288, 720}, {2, 486, 720},
     {12, 486, 720},  {3, 720, 1280},   {4, 540, 1920},  {5, 1080, 1920}, {6, 1080, 2048},
     {7, 2160, 4096}, {8, 576, 720},    {14, 576, 720},  {16, 2160, 3840},
 };
 
-double nominalRate(int32_t rateCode)
+double xdcamNominalRate(int32_t rateCode)
 {
     switch (rateCode) {
     case 1: return 24;
@@ -65,7 +65,7 @@ double nominalRate(int32_t rateCode)
     }
 }
 
-const char* signalStandard(double rate, int32_t resolution)
+const char* xdcamSignalStandard(double rate, int32_t resolution)
 {
     switch (int(std::lround(rate))) {
     case 24: return "SS_525_60_P";
@@ -77,7 +77,7 @@ const char* signalStandard(double rate, int32_t resolution)
     }
 }
 
-const char* framesPerSecond(double rate, int32_t resolution)
+const char* xdcamFramesPerSecond(double rate, int32_t resolution)
 {
     const bool interlaced = resolution == 4;
     if (rate < 24)
@@ -139,11 +139,11 @@ std::string escaped(const std::string& text)
 std::string buildXdcamAmtXml(const TessarayEncoderParams& params, const TessarayTimecode& start)
 {
     const int32_t resolution = params.effectiveResolution();
-    const double rate = nominalRate(params.frameRate);
+    const double rate = xdcamNominalRate(params.frameRate);
     int32_t height = 0, width = 0;
-    if (const auto row = std::find_if(std::begin(kRasters), std::end(kRasters),
-                                      [resolution](const RasterRow& r) { return r.resolution == resolution; });
-        row != std::end(kRasters)) {
+    if (const auto row = std::find_if(std::begin(kXdcamRasters), std::end(kXdcamRasters),
+                                      [resolution](const XdcamRasterRow& r) { return r.resolution == resolution; });
+        row != std::end(kXdcamRasters)) {
         height = row->height;
         width = row->width;
     }
@@ -181,8 +181,8 @@ std::string buildXdcamAmtXml(const TessarayEncoderParams& params, const Tessaray
                   "\t<tapeName>%s</tapeName> \n"
                   "\t<userBinAttributes><TapeID>%s</TapeID></userBinAttributes> \n"
                   "</AmtMediaAttributes>",
-                  signalStandard(rate, resolution), start.dropFrame ? "kAVXTrue" : "kAVXFalse", compression,
-                  start.toString().c_str(), framesPerSecond(rate, resolution), height, width,
+                  xdcamSignalStandard(rate, resolution), start.dropFrame ? "kAVXTrue" : "kAVXFalse", compression,
+                  start.toString().c_str(), xdcamFramesPerSecond(rate, resolution), height, width,
                   int(params.audioRouting.size()), tapeName.c_str(), tapeName.c_str());
     if (length < 0 || size_t(length) >= sizeof text) {
         TSY_LOG("XDCAM description does not fit its %zu bytes (tape name of %zu characters)", sizeof text,

@@ -6,6 +6,7 @@
 #include "opatom/OPAtomClipFixture.h"
 
 #include "sdk/amt/AmtToolkit.h"
+#include "sdk/amt/write/AmtWriteToolkit.h"
 #include "writers/AvidMxfWriter.h"
 #include "writers/AvidMxfXml.h"
 #include "writers/MediaFileWriterFactory.h"
@@ -204,6 +205,16 @@ TEST(AvidToolkitWriter, SoundThatDoesNotFitTheTracksFailsTheFrame)
         // What was written before stays readable.
         const std::string video = probe(folder.path() + "/clip/clip_V01.mxf", "stream=nb_read_frames");
         EXPECT_NE(video.find("nb_read_frames=1"), std::string::npos) << video;
+
+        // The XDCAM writer refuses such a frame before its clip is made.
+        TessarayEncoderParams xdcam = xdcamtakes::xdcamParams();
+        xdcam.audioRouting.resize(4);
+        TessarayOpAtomWriter opAtom;
+        ASSERT_TRUE(opAtom.open(folder.path() + "/xdcam", xdcam));
+        EXPECT_FALSE(opAtom.writeFrame(0, pictureOf(coded), bad.buffer, TessarayTimecode(), bytes));
+        EXPECT_EQ(bytes, 0);
+        opAtom.close();
+        EXPECT_FALSE(fs::exists(folder.path() + "/xdcam"));
     }
 }
 
@@ -279,6 +290,51 @@ TEST(AvidToolkitWriter, CloseReportsASampleCountThatDoesNotMatchTheFrames)
             EXPECT_NE(text.find(c.logged), std::string::npos) << text;
         else
             EXPECT_EQ(text.find("audio samples"), std::string::npos) << text;
+    }
+}
+
+// An asset-service clip is written all the same; its check-in is the program's to install, and
+// without one the close reports it as not configured.
+TEST(AvidToolkitWriter, AssetServiceClipIsHandedToTheInstalledCheckIn)
+{
+    DnxFrames pictures;
+    ASSERT_TRUE(pictures.ready());
+    Bytes coded = pictures.frame(0);
+    for (const bool installed : {false, true}) {
+        SCOPED_TRACE(installed);
+        TempFolder folder;
+        const std::string clip = folder.path() + "/ingest";
+        std::vector<AmtCheckInRequest> requests;
+        if (installed)
+            setAmtCheckIn([&](const AmtCheckInRequest& request) {
+                requests.push_back(request);
+                return 0;
+            });
+        TessarayEncoderParams params = dnxParams(1);
+        params.ewcEnabled = true;
+        params.useCredentials = true;
+        params.interplayUrl = "http://assets.example:8080";
+        params.interplayUri = "Projects/News";
+        params.interplayUsername = "editor";
+        TessarayAvidMXFWriter writer;
+        ASSERT_TRUE(writer.open(clip, params));
+        Sound sound(1, kSamplesAt50, 3, 0);
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, pictureOf(coded), sound.buffer, TessarayTimecode(), bytes));
+        LogCapture log;
+        writer.close();
+        const std::string text = log.text();
+        setAmtCheckIn({});
+        EXPECT_TRUE(fs::exists(clip + "/ingest.AAF"));
+        EXPECT_TRUE(fs::exists(clip + "/ingest_V01.mxf"));
+        EXPECT_EQ(text.find(GetAmtErrorString(kAmtErrorCheckInNotConfigured)) != std::string::npos, !installed) << text;
+        ASSERT_EQ(requests.size(), installed ? 1u : 0u);
+        if (installed) {
+            EXPECT_EQ(requests[0].serviceUrl, params.interplayUrl);
+            EXPECT_EQ(requests[0].serviceFolder, params.interplayUri);
+            EXPECT_EQ(requests[0].user, "editor");
+            EXPECT_EQ(fs::path(requests[0].aafPath).filename(), "ingest.AAF");
+        }
     }
 }
 

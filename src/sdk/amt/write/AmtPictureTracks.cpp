@@ -119,10 +119,16 @@ bool amtInterlaced(const AmtDescription& description)
     return standard.size() > 2 && standard.compare(standard.size() - 2, 2, "_I") == 0;
 }
 
+bool amtWritesPictures(const AmtDescription& description)
+{
+    return description.mediaFormat == "Compressed" && description.storedWidth != 0 && description.storedHeight != 0
+           && (description.compressionType == "Avid::HD::DNxHD" || isXdcam(description.compressionType));
+}
+
 int32_t makeAmtPictureTrack(const AmtDescription& description, OPAtomTrackParams params, const uint8_t* firstPicture,
                             int32_t size, std::shared_ptr<OPAtomTrack>& track)
 {
-    if (description.mediaFormat != "Compressed" || description.storedWidth == 0 || description.storedHeight == 0)
+    if (!amtWritesPictures(description))
         return kAmtErrorUnsupportedFormat;
     params.storedWidth = description.storedWidth;
     params.storedHeight = description.storedHeight;

@@ -16,6 +16,9 @@ bool amtEditRate(const std::string& framesPerSecond, mxf::Rational& rate);
 // True for a description of interlaced pictures ("SS_…_I").
 bool amtInterlaced(const AmtDescription& description);
 
+// Whether the described pictures are of a format the toolkit writes.
+bool amtWritesPictures(const AmtDescription& description);
+
 // The picture track for `params` (clip place, rate and timecode filled in): 0, or
 // kAmtErrorUnsupportedFormat, or kAmtErrorBadSample when the first picture does not say what
 // the format needs.

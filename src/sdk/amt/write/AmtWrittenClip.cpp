@@ -90,6 +90,8 @@ int32_t AmtWrittenClip::create(const AmtClipPlace& place, std::shared_ptr<AmtWri
     if (!parseAmtDescription(place.attributes.c_str(), made->m_description)
         || !amtEditRate(made->m_description.framesPerSecond, made->m_editRate))
         return kAmtErrorBadDescription;
+    if (!amtWritesPictures(made->m_description))
+        return kAmtErrorUnsupportedFormat;
     // The clip's name becomes the files' names: it must not lead out of the folders.
     made->m_clipName = lastName(place.companionFolder);
     if (made->m_clipName.empty() || made->m_clipName == "." || made->m_clipName == "..")

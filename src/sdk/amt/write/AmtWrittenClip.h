@@ -28,7 +28,8 @@ struct AmtClipPlace {
 
 class AmtWrittenClip : public AmtObject {
 public:
-    // 0, kAmtErrorBadDescription, or kAmtErrorCannotCreate when a folder cannot be made.
+    // 0, kAmtErrorBadDescription, kAmtErrorUnsupportedFormat for pictures the toolkit does not
+    // write, or kAmtErrorCannotCreate when a folder cannot be made.
     static int32_t create(const AmtClipPlace& place, std::shared_ptr<AmtWrittenClip>& clip);
 
     int32_t createTrack(int32_t kind, int32_t number);
