@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAriWriter.h"
+#include "writers/TessarayAvidMXFWriter.h"
 #include "writers/TessarayAviWriter.h"
 #include "writers/TessarayDPXInsertWriter.h"
 #include "writers/TessarayDPXWriter.h"
@@ -9,6 +10,7 @@
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <algorithm>
@@ -95,6 +97,18 @@ std::shared_ptr<TessarayMediaFileWriter> makeAs02(TessarayCodec, bool insert, bo
     return std::make_shared<TessarayAS02Writer>();
 }
 
+// Asset-service clips are written by the media toolkit: XDCAM long GOP as OP-Atom media of its
+// own description, every other codec as Avid MXF with AAF and XML companions. Inserts into them
+// need the OP-Atom insert writer, which is not part of the system yet.
+std::shared_ptr<TessarayMediaFileWriter> makeInterplay(TessarayCodec codec, bool insert, bool)
+{
+    if (insert)
+        return refuseInsert("an asset-service OP-Atom");
+    if (codec == TsyCodec::XDCAM)
+        return std::make_shared<TessarayOpAtomWriter>();
+    return std::make_shared<TessarayAvidMXFWriter>();
+}
+
 // The wrapping formats with a writer.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
@@ -102,7 +116,7 @@ constexpr WriterRow kWriters[] = {
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
     {TsyWrapper::P2, &makeP2},           {TsyWrapper::DPX, &makeDpx},      {TsyWrapper::DPXHeadRange, &makeDpx},
-    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},
+    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},    {TsyWrapper::MXFInterplay, &makeInterplay},
 };
 
 // Formats the settings offer whose recordings are made by writers of their own that are not
@@ -111,8 +125,7 @@ struct PendingRow {
     TessarayWrapper wrapper;
     const char* name;
 };
-constexpr PendingRow kPendingWriters[] = {
-    {TsyWrapper::AvidMXF, "OP-Atom"}, {TsyWrapper::MXFInterplay, "OP-Atom"}};
+constexpr PendingRow kPendingWriters[] = {{TsyWrapper::AvidMXF, "OP-Atom"}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {

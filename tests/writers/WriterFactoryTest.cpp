@@ -1,12 +1,14 @@
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayAriWriter.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayAvidMXFWriter.h"
 #include "writers/TessarayDPXInsertWriter.h"
 #include "writers/TessarayDPXWriter.h"
 #include "writers/TessarayMOVInsertWriter.h"
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +77,10 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
          &typeid(TessarayDPXInsertWriter)},
         {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
         {{TsyWrapper::AS02}, TsyCodec::ProRes, &typeid(TessarayAS02Writer), nullptr},
-        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, nullptr, nullptr},
-        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, nullptr, nullptr},
+        {{TsyWrapper::AvidMXF}, TsyCodec::XDCAM, nullptr, nullptr},
+        {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, nullptr, nullptr},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, &typeid(TessarayOpAtomWriter), nullptr},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, &typeid(TessarayAvidMXFWriter), nullptr},
         {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
     };
     for (const Row& row : rows) {

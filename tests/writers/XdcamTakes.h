@@ -59,18 +59,15 @@ inline Bytes movingPicture(uint32_t frame, bool insert)
     return picture;
 }
 
-// Our take of `frames` moving pictures coded by our XDCAM encoder, with stereo sound, from
-// `start`.
-inline void recordXdcamTake(const std::string& path, uint32_t frames,
-                            TessarayTimecode start = TessarayTimecode(1, 0, 0, 0, false, 50))
+// `frames` moving pictures coded by our XDCAM encoder, with sound of `channels` channels, written
+// by `writer` (opened) from `start`.
+inline void writeXdcamTake(TessarayMediaFileWriter& writer, uint32_t frames, uint32_t channels,
+                           TessarayTimecode start = TessarayTimecode(1, 0, 0, 0, false, 50))
 {
-    const TessarayEncoderParams params = xdcamParams();
-    TessarayXDCAMEncoder encoder(params, false);
+    TessarayXDCAMEncoder encoder(xdcamParams(), false);
     ASSERT_TRUE(encoder.open(false));
-    TessarayMOVWriter writer(true);
-    ASSERT_TRUE(writer.open(path, params));
     auto allocator = std::make_shared<TrackingAllocator>();
-    MediaFixtures sound(TsyResolution::HD720p, 2);
+    MediaFixtures sound(TsyResolution::HD720p, channels);
     std::deque<std::unique_ptr<TessarayFrameBuffer>> waiting;
     TessarayTimecode timecode = start;
     uint32_t written = 0;
@@ -78,7 +75,7 @@ inline void recordXdcamTake(const std::string& path, uint32_t frames,
         std::shared_ptr<TessarayFrameBuffer> picture(std::move(waiting.front()));
         waiting.pop_front();
         int32_t bytes = 0;
-        EXPECT_TRUE(writer.writeFrame(written++, picture, sound.audio(960), timecode, bytes));
+        EXPECT_TRUE(writer.writeFrame(written++, picture, channels ? sound.audio(960) : nullptr, timecode, bytes));
         timecode.incrementFrame(50);
     };
     for (uint32_t n = 0; n < frames; ++n) {
@@ -93,8 +90,18 @@ inline void recordXdcamTake(const std::string& path, uint32_t frames,
     encoder.encodeRaw(nullptr, none, size, 0, "", 0);
     while (!waiting.empty())
         writeOldest();
-    writer.close();
     EXPECT_EQ(written, frames);
+}
+
+// Our take of `frames` moving pictures coded by our XDCAM encoder, with stereo sound, from
+// `start`.
+inline void recordXdcamTake(const std::string& path, uint32_t frames,
+                            TessarayTimecode start = TessarayTimecode(1, 0, 0, 0, false, 50))
+{
+    TessarayMOVWriter writer(true);
+    ASSERT_TRUE(writer.open(path, xdcamParams()));
+    writeXdcamTake(writer, frames, 2, start);
+    writer.close();
 }
 
 } // namespace xdcamtakes

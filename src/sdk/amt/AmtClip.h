@@ -26,13 +26,13 @@ public:
                         const char* const* paths, std::shared_ptr<AmtClip>& clip);
 
     // The recorded path of picture track 1 (kind 0) or sound track `index` (kind 1).
-    int32_t fileSpecification(int32_t kind, int32_t index, const char** path) const;
+    int32_t fileSpecification(int32_t kind, int32_t index, const char** path) const override;
     // The picture opens as kind 0, index 0; sound track i as kind 1, index i.
     int32_t openTrack(int32_t kind, int32_t index);
     int32_t trackDuration(int32_t track, int64_t* duration) const;
     // The data stays the clip's until its next call.
     int32_t readSample(int32_t track, int64_t frame, const void** data, int64_t* size);
-    int32_t closeTrack(int32_t track);
+    int32_t closeTrack(int32_t track) override;
 
 private:
     struct TrackFile {

@@ -38,6 +38,8 @@ bool parseAmtDescription(const char* text, AmtDescription& description)
     description.bufferFieldOrder = format.child_value("bufferFieldOrder");
     description.compressionType = format.child_value("compressionType");
     description.framesPerSecond = root.child_value("framesPerSecond");
+    description.timecode = root.child_value("timecode");
+    description.tapeName = root.child_value("tapeName");
     description.storedWidth = toSize(root.child_value("storedWidth"));
     description.storedHeight = toSize(root.child_value("storedHeight"));
     return true;
@@ -52,6 +54,11 @@ std::string writeAmtDescription(const AmtDescriptionText& description)
         format.append_child(name.c_str()).text().set(value.c_str());
     for (const auto& [name, value] : description.root)
         root.append_child(name.c_str()).text().set(value.c_str());
+    for (const auto& [name, children] : description.groups) {
+        pugi::xml_node group = root.append_child(name.c_str());
+        for (const auto& [child, value] : children)
+            group.append_child(child.c_str()).text().set(value.c_str());
+    }
     std::ostringstream text;
     document.save(text, "  ");
     return text.str();

@@ -15,6 +15,8 @@ struct AmtDescription {
     std::string bufferFieldOrder; // empty when left out
     std::string compressionType;
     std::string framesPerSecond;
+    std::string timecode; // "HH:MM:SS:FF", ";" before the frames for drop frame
+    std::string tapeName;
     int storedWidth = 0;
     int storedHeight = 0; // lines of one field when the buffer holds merged fields
 
@@ -27,10 +29,13 @@ struct AmtDescription {
 bool parseAmtDescription(const char* text, AmtDescription& description);
 
 // A description with its elements in the order given: `format` holds those of the "format"
-// child, `root` those that follow it.
+// child, `root` those that follow it, and `groups` elements after those with children of their
+// own (an element without children is written empty).
 struct AmtDescriptionText {
-    std::vector<std::pair<std::string, std::string>> format;
-    std::vector<std::pair<std::string, std::string>> root;
+    using Elements = std::vector<std::pair<std::string, std::string>>;
+    Elements format;
+    Elements root;
+    std::vector<std::pair<std::string, Elements>> groups;
 };
 std::string writeAmtDescription(const AmtDescriptionText& description);
 

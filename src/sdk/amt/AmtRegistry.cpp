@@ -1,5 +1,7 @@
 #include "sdk/amt/AmtRegistry.h"
 
+#include "sdk/amt/AmtToolkit.h"
+
 #include <map>
 #include <mutex>
 
@@ -43,4 +45,14 @@ bool removeAmtObject(uint32_t id)
     Registry& objects = registry();
     std::lock_guard lock(objects.mutex);
     return objects.objects.erase(id) != 0;
+}
+
+int32_t AmtObject::fileSpecification(int32_t, int32_t, const char**) const
+{
+    return kAmtErrorBadClip;
+}
+
+int32_t AmtObject::closeTrack(int32_t)
+{
+    return kAmtErrorBadClip;
 }

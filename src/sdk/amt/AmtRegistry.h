@@ -9,6 +9,12 @@
 class AmtObject {
 public:
     virtual ~AmtObject() = default;
+    // What CloseAmtFile answers before the handle goes: 0, or the failure to finish what the
+    // object wrote.
+    virtual int32_t close() { return 0; }
+    // Clips answer these; other objects have no tracks.
+    virtual int32_t fileSpecification(int32_t kind, int32_t index, const char** path) const;
+    virtual int32_t closeTrack(int32_t track);
 };
 
 // The id of the new entry, never 0.

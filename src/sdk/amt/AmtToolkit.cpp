@@ -64,9 +64,11 @@ int32_t CloseAmtFile(AmtDataStream* stream)
 {
     if (!stream)
         return kAmtErrorNoStream;
-    const bool found = removeAmtObject(stream->id);
+    const std::shared_ptr<AmtObject> object = findAmtObject(stream->id);
+    const int32_t result = object ? object->close() : kAmtErrorNoStream;
+    removeAmtObject(stream->id);
     *stream = AmtDataStream{};
-    return found ? 0 : kAmtErrorNoStream;
+    return result;
 }
 
 int32_t OpenAafClip(AmtDataStream* clip, const char* aafPath, const char* attributes, bool useRecordedLocations,
@@ -95,7 +97,7 @@ int32_t OpenAmtFile(AmtDataStream* clip, const char* path, const char* attribute
 
 int32_t GetAmtFileSpecification(AmtDataStream clip, int32_t kind, int32_t index, const char** path)
 {
-    const auto opened = findAmt<AmtClip>(clip.id);
+    const std::shared_ptr<AmtObject> opened = findAmtObject(clip.id);
     return opened ? opened->fileSpecification(kind, index, path) : kAmtErrorBadClip;
 }
 
@@ -119,7 +121,7 @@ int32_t ReadAmtTrackSample(AmtDataStream clip, int32_t track, int64_t frame, con
 
 int32_t CloseAmtTrack(AmtDataStream clip, int32_t track)
 {
-    const auto opened = findAmt<AmtClip>(clip.id);
+    const std::shared_ptr<AmtObject> opened = findAmtObject(clip.id);
     return opened ? opened->closeTrack(track) : kAmtErrorBadClip;
 }
 
@@ -135,6 +137,9 @@ const char* GetAmtErrorString(int32_t code)
     case kAmtErrorBadClip: return "the clip's AAF file cannot be read";
     case kAmtErrorMissingMedia: return "a media file of the clip cannot be read";
     case kAmtErrorBadTrack: return "no such track";
+    case kAmtErrorCannotCreate: return "the clip's files cannot be created";
+    case kAmtErrorWriteFailed: return "a file of the clip cannot be written";
+    case kAmtErrorCheckInNotConfigured: return "the asset-service check-in is not configured";
     default: return "unknown error";
     }
 }

@@ -7,7 +7,8 @@
 //
 // The toolkit also reads OP-Atom clips through their companion AAF file (see AmtClip.h): a clip
 // is opened on a handle, its tracks opened, read sample by sample and closed, and the handle
-// closed with CloseAmtFile.
+// closed with CloseAmtFile. Clips are written through the calls of sdk/amt/write; CloseAmtFile,
+// CloseAmtTrack and GetAmtFileSpecification serve those clips too.
 //
 // Calls answer 0 on success and a negative code otherwise, whose text GetAmtErrorString gives.
 // Handles may be used from any thread, one call per handle at a time.
@@ -31,11 +32,15 @@ constexpr int32_t kAmtErrorCodingFailed = -5;
 constexpr int32_t kAmtErrorBadClip = -6;
 constexpr int32_t kAmtErrorMissingMedia = -7;
 constexpr int32_t kAmtErrorBadTrack = -8;
+constexpr int32_t kAmtErrorCannotCreate = -9;
+constexpr int32_t kAmtErrorWriteFailed = -10;
+constexpr int32_t kAmtErrorCheckInNotConfigured = -11;
 
 int32_t CreateAmtDataStream(AmtDataStream* stream, const char* output, const char* input);
 int32_t ProcessAmtTrackSample(AmtDataStream stream, int32_t track, const void* data, int32_t size,
                               AmtWriteFunction write);
-// Closes the stream or the clip with everything opened on it, and zeroes the handle.
+// Closes the stream or the clip with everything opened on it, and zeroes the handle. A clip
+// being written is completed first: its answer is that of the completion.
 int32_t CloseAmtFile(AmtDataStream* stream);
 const char* GetAmtErrorString(int32_t code);
 
@@ -51,7 +56,8 @@ int32_t OpenAafClip(AmtDataStream* clip, const char* aafPath, const char* attrib
 // Opens the clip of a clip folder (its AAF file named after it) or of an AAF file, its media
 // where the AAF records them.
 int32_t OpenAmtFile(AmtDataStream* clip, const char* path, const char* attributes);
-// The media file the clip records for a track (index from 1); valid until the clip closes.
+// The media file the clip records for a track (index from 1; a clip being written numbers as
+// its tracks were created: picture 0, sound tracks from 1); valid until the clip closes.
 int32_t GetAmtFileSpecification(AmtDataStream clip, int32_t kind, int32_t index, const char** path);
 // The picture opens as kind 0, index 0; sound track i as kind 1, index i. Track numbers are
 // then 0 for the picture and i for sound track i.
