@@ -1,7 +1,7 @@
 // One essence parser over the input: the first bytes choose its parameters (frame size, sample
 // width, channels, frame rate), the rest is its essence. Every frame is read in order, then
 // frames are sought and read again; a frame read twice must come back the same.
-// PARSER: 1 fixed-size, 2 PCM.
+// PARSER: 1 fixed-size, 2 PCM, 3 variable-size scanning Motion-JPEG.
 
 #include "FuzzSupport.h"
 
@@ -10,6 +10,8 @@
 #include "mxf/MxfLog.h"
 #include "readers/mxf_reader/FixedSizeEssenceParser.h"
 #include "readers/mxf_reader/PCMEssenceParser.h"
+#include "readers/mxf_reader/AvidMjpegLabels.h"
+#include "readers/mxf_reader/VariableSizeEssenceParser.h"
 
 #include <cstring>
 #include <memory>
@@ -42,6 +44,14 @@ std::unique_ptr<RawEssenceParser> makeParser(const uint8_t* parameters, std::uni
     const mxf::Rational rates[] = {{24, 1}, {24000, 1001}, {25, 1}, {30000, 1001}, {50, 1}, {60000, 1001}, {48, 1}};
     parser->SetFrameRate(rates[parameters[3] % std::size(rates)]);
     return parser;
+#elif PARSER == 3
+    auto* picture = mxf::setAs<mxf::AvidCDCIEssenceDescriptor>(header.createSet("CDCIEssenceDescriptor"));
+    picture->setStoredWidth(uint32_t(parameters[1]) * 4);
+    picture->setStoredHeight(uint32_t(parameters[2]) * 4);
+    const int32_t resolutionIds[] = {75, 76, 77, 78, 82, 110, 111, 0};
+    picture->setResolutionID(resolutionIds[parameters[3] % std::size(resolutionIds)]);
+    return std::make_unique<VariableSizeEssenceParser>(std::move(file), essenceLength, kAvidMjpegClipWrapped,
+                                                       mxf::Rational{25, 1}, picture, nullptr);
 #endif
 }
 
