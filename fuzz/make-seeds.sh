@@ -616,3 +616,11 @@ open(out + "/pcm_essence/stereo.bin", "wb").write(bytes([24, 2, 1, 3]) + bytes(r
 image = bytes([0xff, 0xd8, 0xff, 0xe0, 0, 5, 0xff, 0xd9, 9, 0x11, 0xff, 0x00, 0x22, 0xff, 0xd3, 0x33, 0xff, 0xd9])
 open(out + "/variable_size_essence/mjpeg.bin", "wb").write(bytes([0, 8, 8, 1]) + image * 6)
 PY
+
+# Timecode restripe: a small movie with a timecode track and an MXF file with timecode
+# components in two packages.
+mkdir -p "$out/timecode_restripe"
+ff -f lavfi -i "testsrc2=s=64x48:r=25" -frames:v 3 -c:v mjpeg -timecode 10:00:00:00 -f mov \
+  "$out/timecode_restripe/movie.mov"
+ff -f lavfi -i "testsrc2=s=64x48:r=25" -frames:v 2 -c:v mpeg2video -timecode 10:00:00:00 -f mxf \
+  "$out/timecode_restripe/op1a.mxf"

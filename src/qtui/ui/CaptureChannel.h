@@ -42,4 +42,6 @@ public:
     virtual void askForFileName(CaptureUnit* unit) = 0;
     // The channel's remote deck control; may be none.
     virtual CaptureRemote* remote() const = 0;
+    // The start timecode, as text, of the clip the channel's playback holds; empty without one.
+    virtual std::string clipStartTimecode() const = 0;
 };

@@ -191,6 +191,9 @@ public slots:
     void load(const std::string& filename = {}, const std::string& tapeId = {});
     void unload() override;
     void updateInsertSettings() override;
+    // In insert mode, re-stamps the insert clip's file with the operator's restripe timecode
+    // when it differs from the clip's start.
+    void restripe();
 
     CaptureUnit* unit(size_t encodeIndex) const;
     size_t numUnits() const { return m_units.size(); }

@@ -16,6 +16,7 @@
 #include "base/CreateDeepDir.h"
 #include "base/TessarayDbg.h"
 #include "capture/TessarayCaptureMgr.h"
+#include "library/TimecodeRestripe.h"
 #include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DriveAssignmentSettings.h"
@@ -213,6 +214,28 @@ void CaptureManager::unload()
 }
 
 void CaptureManager::updateInsertSettings() { m_engine->updateInsertSettings(insertParams()); }
+
+void CaptureManager::restripe()
+{
+    const InsertModeSettings* insert = m_channel->insertModeSettings();
+    if (!isInsertMode() || !insert || insert->restripeTC().toStdString() == m_channel->clipStartTimecode())
+        return;
+    const QmlAssemblePreviewMode previous = m_previewMode;
+    if (previous == PBPreviewMode)
+        setPreviewMode(EEPreviewMode);
+    const int32_t base = getTimecodeBase(inputSettings()->activeFrameRate(), inputSettings()->interlaced());
+    // The constructor keeps the drop flag only at bases 30 and 60.
+    const TessarayTimecode timecode(insert->restripeTC().toStdString(), base);
+    const int32_t wrapper = firstEncoder()->activeWrapper();
+    if (wrapper >= 1 && wrapper <= 20 && !restripeTimecode(insert->filePath(), timecode, wrapper)) {
+        TSY_LOG("[Ch%d] %s: '%s' could not be restriped to %s\n", channelIndex(), "CaptureManager::restripe",
+                insert->filePath().c_str(), timecode.toString().c_str());
+        if (ILogger* logger = m_channel->logger())
+            logger->logError(tr("the timecode of the clip could not be restriped"));
+    }
+    if (previous == PBPreviewMode)
+        setPreviewMode(PBPreviewMode);
+}
 
 bool CaptureManager::supportsSignalDetection() const
 {

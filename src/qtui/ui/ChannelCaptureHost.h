@@ -29,6 +29,8 @@ public:
     void askForFileName(CaptureUnit* unit) override;
     // No remote deck control is connected to a channel yet.
     CaptureRemote* remote() const override { return nullptr; }
+    // No playback transport is connected to a channel yet.
+    std::string clipStartTimecode() const override { return {}; }
 
 private:
     ChannelUIManager& m_channel;

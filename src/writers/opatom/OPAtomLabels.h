@@ -21,5 +21,7 @@ constexpr mxf::Ul kCodingEquationsBt709 = mxf::ulFromText("04.01.01.01.02.02.00.
 // The operational pattern of a clip of one track, and of a clip of several.
 constexpr mxf::Ul kOpAtomSingleTrack = mxf::ulFromText("06.0e.2b.34.04.01.01.02.0d.01.02.01.10.00.00.00");
 constexpr mxf::Ul kOpAtomMultipleTracks = mxf::ulFromText("06.0e.2b.34.04.01.01.02.0d.01.02.01.10.02.00.00");
+// The operational pattern of a clip's AAF file, which holds header metadata only.
+constexpr mxf::Ul kAafOperationalPattern = mxf::ulFromText("06.0e.2b.34.04.01.01.03.0e.04.02.01.10.00.00.00");
 
 } // namespace opatom

@@ -156,7 +156,6 @@ protected:
 private:
     void buildHeaderMetadata(const mxf::Timestamp& created, const mxf::Umid& materialUmid, const mxf::Umid& tapeUmid,
                              const mxf::Umid& fileUmid, const std::string& tapeName);
-    void addIdentifications(const mxf::Timestamp& created);
     void addMaterialPackage(const mxf::Timestamp& created, const mxf::Umid& materialUmid, const mxf::Umid& fileUmid,
                             const std::string& tapeName);
     void addFilePackage(const mxf::Timestamp& created, const mxf::Umid& fileUmid, const mxf::Umid& tapeUmid);

@@ -8,14 +8,11 @@
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfLog.h"
 #include "mxf/PackageUtils.h"
-#include "writers/op1a/MxfIdentificationTexts.h"
+#include "writers/opatom/OPAtomPreface.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Uuid kProductUid = {{0xd5, 0x5f, 0x6a, 0x06, 0x5c, 0x9b, 0x48, 0x14, 0x87, 0x00, 0x51, 0x22, 0xbb, 0xad, 0x1b, 0x30}};
-constexpr Uuid kSecondProductUid = {{0xb9, 0xc2, 0x0e, 0x93, 0x3d, 0xb3, 0x97, 0xe6, 0x57, 0x09, 0xd3, 0x5a, 0x66, 0x62, 0x4a, 0x44}};
 
 // The tape and timecode tracks cover 120 hours (432000 seconds).
 constexpr int64_t kTapeSeconds = 432000;
@@ -59,29 +56,6 @@ Track* OPAtomTrack::addSourceClipTrack(GenericPackage* package, uint32_t trackNu
     clip->setSourceTrackID(uint32_t(m_params.trackNumber));
     sequence->appendStructuralComponents(clip);
     return track;
-}
-
-void OPAtomTrack::addIdentifications(const Timestamp& created)
-{
-    auto* first = m_header->create<Identification>();
-    first->initialise();
-    first->setCompanyName(getMxfCompanyName());
-    first->setProductName(getMxfProductName());
-    first->setVersionString(getMxfVersionString());
-    first->setProductUID(kProductUid);
-    first->setModificationDate(created);
-    m_preface->appendIdentifications(first);
-
-    auto* second = m_header->create<Identification>();
-    second->initialise();
-    second->setCompanyName(getMxfCompanyName());
-    second->setProductName("VOD Ederiz");
-    second->setVersionString("1.0.0.0");
-    second->setProductUID(kSecondProductUid);
-    second->setProductVersion({0, 0, 1, 0, 2});
-    second->setToolkitVersion({1, 1, 6, 7740, 0});
-    second->setModificationDate(created);
-    m_preface->appendIdentifications(second);
 }
 
 void OPAtomTrack::addMaterialPackage(const Timestamp& created, const Umid& materialUmid, const Umid& fileUmid,
@@ -165,17 +139,8 @@ void OPAtomTrack::buildHeaderMetadata(const Timestamp& created, const Umid& mate
     m_header = std::make_unique<AvidHeaderMetadataEx>();
     m_header->createDefaultMetaDictionary();
 
-    m_preface = m_header->create<Preface>();
-    m_preface->setLastModifiedDate(created);
-    m_preface->setOperationalPattern(m_operationalPattern);
-    m_preface->set<int16_t>("ByteOrder", 0x4949);
-    m_preface->setObjectModelVersion(1);
+    m_preface = createOPAtomPreface(*m_header, created, m_operationalPattern);
     m_preface->set<Rational>("ProjectEditRate", m_params.editRate);
-    m_preface->setVersion(0x0101);
-    m_preface->setEssenceContainers({});
-    m_preface->setDMSchemes({});
-    addIdentifications(created);
-    m_preface->setContentStorage(m_header->create<ContentStorage>());
 
     addMaterialPackage(created, materialUmid, fileUmid, tapeName);
     addFilePackage(created, fileUmid, tapeUmid);

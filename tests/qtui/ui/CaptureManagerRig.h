@@ -103,6 +103,7 @@ public:
     QObject* channelObject() const override { return nullptr; }
     void askForFileName(CaptureUnit* unit) override { asked.push_back(unit); }
     CaptureRemote* remote() const override { return remoteControl; }
+    std::string clipStartTimecode() const override { return clipStart; }
 
     FolderDrives drives;
     ProjectSettings project;
@@ -112,6 +113,7 @@ public:
     TextLog log;
     std::vector<CaptureUnit*> asked;
     CaptureRemote* remoteControl = nullptr;
+    std::string clipStart;
 };
 
 // A remote deck control that notes its calls: "insert", "insert preview", "range", "list N"

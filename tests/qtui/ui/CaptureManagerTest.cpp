@@ -25,6 +25,8 @@
 #include "utils/Prefs.h"
 
 #include "../../capture/CaptureMgrTestRig.h"
+#include "../../support/RunTool.h"
+#include "../../support/TempFolder.h"
 #include "../../settings/SdiCard.h"
 
 #include <QQmlContext>
@@ -385,6 +387,42 @@ TEST_F(CaptureManagerTest, ARemovedDriveIsLoggedAsAWarning)
     manager.handleDiskRemoval(QChar('e'));
     ASSERT_EQ(channel.log.texts.size(), 1);
     EXPECT_EQ(channel.log.texts[0], "drive e:\\ was removed");
+}
+
+TEST_F(CaptureManagerTest, ARestripeReStampsTheInsertClipOnlyWhenItsTimecodeDiffers)
+{
+    TempFolder folder;
+    const std::string movie = folder / "clip.mov";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -y -f lavfi -i testsrc2=size=160x120:rate=30000/1001,noise=alls=30:allf=t "
+                         "-frames:v 3 -c:v mpeg4 -timecode 00:10:00:00 -f mov " +
+                         shellQuote(movie)),
+              0);
+    const auto probed = [&] {
+        return runTool("ffprobe -v error -show_entries stream_tags=timecode -of default=nw=1:nk=1 " +
+                       shellQuote(movie));
+    };
+    input().setActiveFrameRate(TsyRate::Fps29_97);
+    encoder(0).setRecordMode(EncodeSettings::InsertRecord);
+    encoder(0).setActiveWrapper(TsyWrapper::MOV);
+    channel.insert.setFilePath(movie);
+    channel.insert.setRestripeTC("01:00:00:00");
+    channel.clipStart = "01:00:00:00";
+    manager.restripe();
+    EXPECT_NE(probed().find("00:10:00:00"), std::string::npos);
+
+    channel.clipStart = "00:10:00:00";
+    manager.setPreviewMode(CaptureManager::PBPreviewMode);
+    QSignalSpy preview(&manager, &CaptureManager::previewModeChanged);
+    manager.restripe();
+    EXPECT_NE(probed().find("01:00:00:00"), std::string::npos);
+    EXPECT_EQ(preview.count(), 2); // to E-E for the restripe, and back
+    EXPECT_EQ(manager.previewMode(), CaptureManager::PBPreviewMode);
+    EXPECT_TRUE(channel.log.texts.isEmpty());
+
+    channel.insert.setFilePath(folder / "missing.mov");
+    manager.restripe();
+    ASSERT_EQ(channel.log.texts.size(), 1);
+    EXPECT_EQ(channel.log.texts[0], "the timecode of the clip could not be restriped");
 }
 
 } // namespace
