@@ -1,0 +1,53 @@
+#pragma once
+// Descriptors and essence for the parser tests: a header metadata with Avid's extensions to
+// hold the descriptors, and memory files whose essence starts after a few bytes of lead-in, as
+// a track file's essence starts after its key and length.
+
+#include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidHeaderMetadata.h"
+#include "mxf/MxfFile.h"
+
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int64_t kLeadIn = 24;
+
+// Bytes 0, 1, 2, ... (mod 251) so that a frame read from the wrong place shows.
+inline Bytes countingBytes(size_t count, uint8_t first = 0)
+{
+    Bytes bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = uint8_t((first + i) % 251);
+    return bytes;
+}
+
+// A memory file of `essence` after kLeadIn bytes, positioned at the essence.
+inline std::unique_ptr<mxf::MxfFile> essenceFile(const Bytes& essence)
+{
+    Bytes bytes(kLeadIn, 0xee);
+    bytes.insert(bytes.end(), essence.begin(), essence.end());
+    auto file = mxf::MxfFile::openMemory(std::move(bytes));
+    file->seek(kLeadIn);
+    return file;
+}
+
+struct Descriptors {
+    mxf::AvidHeaderMetadataEx header;
+
+    mxf::AvidCDCIEssenceDescriptor* cdci()
+    {
+        return mxf::setAs<mxf::AvidCDCIEssenceDescriptor>(header.createSet("CDCIEssenceDescriptor"));
+    }
+    mxf::GenericSoundEssenceDescriptor* sound(uint32_t bits, uint32_t channels)
+    {
+        auto* descriptor = mxf::setAs<mxf::GenericSoundEssenceDescriptor>(header.createSet("WaveAudioDescriptor"));
+        descriptor->setAudioSamplingRate({48000, 1});
+        descriptor->setQuantizationBits(bits);
+        descriptor->setChannelCount(channels);
+        return descriptor;
+    }
+};
