@@ -606,3 +606,19 @@ PY
 mkdir -p "$out/vanc_captions"
 printf '\x05\x61\x01\x00\x09\x04\x96\x69\x55\x3f\x41\x05\x00\x0a\x02\x01\x02' >"$out/vanc_captions/two_packets.bin"
 printf '\x01\x61\x01\x00\x09\x04\x96\x69\x55\x3f\x60\x60\x00\x0c\xff\x01' >"$out/vanc_captions/cut_packet.bin"
+
+# OP-Atom track files of FFmpeg for the clip reader, and essence for the parsers: four bytes of
+# parameters (frame size, sample width and channels, subsampling and raster, rate) and then the
+# essence; Motion-JPEG frames of two images with a marker segment, a stuffed FF and a restart.
+mkdir -p "$out/opatom_clip_reader" "$out/fixed_size_essence" "$out/pcm_essence" "$out/variable_size_essence"
+ff -f lavfi -i testsrc2=s=256x144:r=25 -frames:v 2 -c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p \
+  -f mxf_opatom "$out/opatom_clip_reader/dnxhr.mxf"
+ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/opatom_clip_reader/pcm.mxf"
+python3 - "$out" <<'PY'
+import sys
+out = sys.argv[1]
+open(out + "/fixed_size_essence/frames.bin", "wb").write(bytes([0, 100, 0x21, 16]) + bytes(range(250)) * 2)
+open(out + "/pcm_essence/stereo.bin", "wb").write(bytes([24, 2, 1, 3]) + bytes(range(256)) * 60)
+image = bytes([0xff, 0xd8, 0xff, 0xe0, 0, 5, 0xff, 0xd9, 9, 0x11, 0xff, 0x00, 0x22, 0xff, 0xd3, 0x33, 0xff, 0xd9])
+open(out + "/variable_size_essence/mjpeg.bin", "wb").write(bytes([0, 8, 8, 1]) + image * 6)
+PY

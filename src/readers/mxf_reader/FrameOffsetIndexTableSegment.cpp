@@ -24,6 +24,7 @@ std::unique_ptr<FrameOffsetIndexTableSegment> FrameOffsetIndexTableSegment::read
         return true;
     };
     MXF_REQUIRE(mxf::readIndexTableSegment(file, length, segment.get(), onEntry));
+    segment->dropSecondEntriesOfFrames();
     return segment;
 }
 
@@ -37,6 +38,20 @@ int64_t FrameOffsetIndexTableSegment::getFrameOffset(int64_t position) const
     MXF_REQUIRE(position >= 0);
     MXF_REQUIRE(position < (int64_t)mFrameOffsets.size());
     return mFrameOffsets[size_t(position)];
+}
+
+void FrameOffsetIndexTableSegment::dropSecondEntriesOfFrames()
+{
+    const int64_t frames = indexDuration;
+    if (frames <= 0 || int64_t(mFrameOffsets.size()) != 2 * frames + 1)
+        return;
+    for (int64_t f = 0; f < frames; ++f) {
+        if (mFrameOffsets[size_t(2 * f)] != mFrameOffsets[size_t(2 * f + 1)])
+            return;
+    }
+    for (int64_t f = 0; f <= frames; ++f)
+        mFrameOffsets[size_t(f)] = mFrameOffsets[size_t(2 * f)];
+    mFrameOffsets.resize(size_t(frames) + 1);
 }
 
 void FrameOffsetIndexTableSegment::appendFrameOffset(int64_t offset)

@@ -25,5 +25,9 @@ public:
     int64_t getFrameOffsetCount() const { return int64_t(mFrameOffsets.size()); }
 
 private:
+    // Avid indexes some pictures (AVC proxies) with two equal entries a frame: 2N + 1 entries
+    // for an IndexDuration of N. Such a list keeps one offset a frame, and the closing one.
+    void dropSecondEntriesOfFrames();
+
     std::vector<int64_t> mFrameOffsets;
 };

@@ -92,13 +92,14 @@ VariableSizeEssenceParser::VariableSizeEssenceParser(std::unique_ptr<mxf::MxfFil
 
 bool VariableSizeEssenceParser::Read(DynamicByteArray& data, uint32_t& sampleCount)
 {
-    const bool buffered = mParseBufferMark < mParseBuffer.getSize();
-    if ((mDuration >= 0 && mPosition >= mDuration) || (!buffered && FileAtEnd()))
+    if (mDuration >= 0 && mPosition >= mDuration)
         return false;
     if (mIndexTable->haveFrameOffset(mPosition + 1)) {
-        if (!ReadIndexedFrame(data))
+        const bool buffered = mParseBufferMark < mParseBuffer.getSize();
+        if ((!buffered && FileAtEnd()) || !ReadIndexedFrame(data))
             return false;
     } else if (!BuildIndex(mPosition + 1, data)) {
+        // A scan that meets the end of the essence completes the index and so the duration.
         return false;
     }
     sampleCount = 1;

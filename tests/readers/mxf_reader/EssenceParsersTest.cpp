@@ -45,16 +45,6 @@ void expectFramesAt(RawEssenceParser& parser, const Bytes& essence, const std::v
     }
 }
 
-std::string constructionError(const std::function<void()>& construct)
-{
-    try {
-        construct();
-    } catch (const MxfException& error) {
-        return error.what();
-    }
-    return "no error";
-}
-
 } // namespace
 
 TEST(DynamicByteArray, AllocatesExactlyAndKeepsContentsOnlyWhereAsked)
@@ -75,7 +65,7 @@ TEST(DynamicByteArray, AllocatesExactlyAndKeepsContentsOnlyWhereAsked)
     EXPECT_EQ(array.getSize(), 0u);
     EXPECT_EQ(array.getAllocatedSize(), 32u);
     array.setSize(32);
-    EXPECT_THAT(constructionError([&] { array.setSize(33); }), HasSubstr("Cannot set byte array size > allocated size"));
+    EXPECT_THAT(mxfErrorOf([&] { array.setSize(33); }), HasSubstr("Cannot set byte array size > allocated size"));
 }
 
 TEST(FixedSizeEssenceParser, TakesItsFrameSizeFromTheCallerTheDescriptorOrTheRaster)
@@ -145,7 +135,7 @@ TEST(FixedSizeEssenceParser, RefusesDescriptorsItCannotSizeFramesBy)
         SCOPED_TRACE(c.name);
         Descriptors descriptors;
         FileDescriptor* descriptor = c.descriptor(descriptors);
-        EXPECT_THAT(constructionError([&] { FixedSizeEssenceParser(essenceFile(Bytes(100)), 0, Ul{}, descriptor, 0); }),
+        EXPECT_THAT(mxfErrorOf([&] { FixedSizeEssenceParser(essenceFile(Bytes(100)), 0, Ul{}, descriptor, 0); }),
                     HasSubstr(c.error));
     }
 }
@@ -216,7 +206,7 @@ TEST(PCMEssenceParser, RefusesRatesAndDescriptorsItCannotRead)
         Descriptors descriptors;
         FileDescriptor* descriptor = c.descriptor(descriptors);
         EXPECT_THAT(
-            constructionError([&] { PCMEssenceParser(essenceFile(Bytes(100)), 0, Ul{}, c.rate, descriptor); }),
+            mxfErrorOf([&] { PCMEssenceParser(essenceFile(Bytes(100)), 0, Ul{}, c.rate, descriptor); }),
             HasSubstr(c.error));
     }
 }

@@ -6,10 +6,12 @@
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/AvidHeaderMetadata.h"
 #include "mxf/MxfFile.h"
+#include "mxf/MxfLog.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <numeric>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -51,3 +53,14 @@ struct Descriptors {
         return descriptor;
     }
 };
+
+// The message of the MxfException that `run` throws.
+inline std::string mxfErrorOf(const std::function<void()>& run)
+{
+    try {
+        run();
+    } catch (const mxf::MxfException& error) {
+        return error.what();
+    }
+    return "no error";
+}

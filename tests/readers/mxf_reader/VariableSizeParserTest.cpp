@@ -1,3 +1,4 @@
+#include "MjpegTestFrames.h"
 #include "ParserTestSupport.h"
 
 #include "mxf/IndexTableSegment.h"
@@ -12,54 +13,11 @@
 
 #include <gmock/gmock.h>
 
-#include <random>
 
 using namespace mxf;
 using testing::HasSubstr;
 
 namespace {
-
-// One JPEG image: start, an application segment, entropy-coded bytes with a stuffed FF and a
-// restart marker, end.
-Bytes jpegImage(int index, size_t codedBytes)
-{
-    Bytes image = {0xff, 0xd8, 0xff, 0xe0, 0x00, 0x07, 0xff, 0xd9, 0xff, 0x00, uint8_t(index)};
-    std::mt19937 random{uint32_t(index)};
-    for (size_t i = 0; i < codedBytes; ++i) {
-        const auto byte = uint8_t(random());
-        image.push_back(byte);
-        if (byte == 0xff)
-            image.push_back(0x00);
-        if (i == codedBytes / 2) {
-            image.push_back(0xff);
-            image.push_back(0xd3);
-        }
-    }
-    image.push_back(0xff);
-    image.push_back(0xd9);
-    return image;
-}
-
-struct MjpegClip {
-    Bytes essence;
-    std::vector<Bytes> frames;
-};
-
-// Frames of one or two images of varying sizes, several across the 4096-byte scan buffer.
-MjpegClip mjpegClip(int frameCount, int imagesPerFrame)
-{
-    MjpegClip clip;
-    for (int f = 0; f < frameCount; ++f) {
-        Bytes frame;
-        for (int i = 0; i < imagesPerFrame; ++i) {
-            const Bytes image = jpegImage(f * 2 + i, 500 + size_t(f * 1700 + i * 300) % 6000);
-            frame.insert(frame.end(), image.begin(), image.end());
-        }
-        clip.essence.insert(clip.essence.end(), frame.begin(), frame.end());
-        clip.frames.push_back(std::move(frame));
-    }
-    return clip;
-}
 
 std::unique_ptr<VariableSizeEssenceParser> mjpegParser(Descriptors& descriptors, const Bytes& essence,
                                                        int32_t resolutionId)
@@ -78,16 +36,6 @@ std::unique_ptr<VariableSizeEssenceParser> mjpegParser(Descriptors& descriptors,
 Bytes bytesOf(const DynamicByteArray& array)
 {
     return {array.getBytes(), array.getBytes() + array.getSize()};
-}
-
-std::string errorOf(const std::function<void()>& run)
-{
-    try {
-        run();
-    } catch (const MxfException& error) {
-        return error.what();
-    }
-    return "no error";
 }
 
 } // namespace
@@ -207,10 +155,10 @@ TEST(FrameOffsetIndexTableSegment, ReadsTheStreamOffsetsOfAnAvidSegment)
     ASSERT_EQ(index->getFrameOffsetCount(), 4);
     EXPECT_EQ(index->getFrameOffset(2), 1900);
     EXPECT_FALSE(index->haveFrameOffset(4));
-    EXPECT_THAT(errorOf([&] { index->getFrameOffset(4); }),
+    EXPECT_THAT(mxfErrorOf([&] { index->getFrameOffset(4); }),
                 HasSubstr("'position < (int64_t)mFrameOffsets.size()' failed, at "));
     ASSERT_TRUE(file->seek(16 + llen));
-    EXPECT_THAT(errorOf([&] { FrameOffsetIndexTableSegment::read(*file, length - 20); }), HasSubstr("failed"));
+    EXPECT_THAT(mxfErrorOf([&] { FrameOffsetIndexTableSegment::read(*file, length - 20); }), HasSubstr("failed"));
 }
 
 TEST(CreateEssenceParser, ChoosesTheParserByTheExactLabel)
@@ -262,14 +210,14 @@ TEST(CreateEssenceParser, RefusesWhatTheChosenParserCannotRead)
 {
     Descriptors descriptors;
     // A variable-size label in a file without an index table.
-    EXPECT_THAT(errorOf([&] {
+    EXPECT_THAT(mxfErrorOf([&] {
                     CreateEssenceParser(essenceFile(Bytes(100)), 0,
                                         ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.03.00.00"),
                                         descriptors.cdci(), Rational{25, 1}, 0, nullptr);
                 }),
                 HasSubstr("'essenceContainerLabel == kAvidMjpegClipWrapped' failed"));
     // AVC of a fixed frame size whose descriptor gives none.
-    EXPECT_THAT(errorOf([&] {
+    EXPECT_THAT(mxfErrorOf([&] {
                     CreateEssenceParser(essenceFile(Bytes(100)), 0,
                                         ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.10.60.02"),
                                         descriptors.cdci(), Rational{25, 1}, 0, nullptr);
