@@ -5,7 +5,9 @@
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 #include "readers/TessarayMOVReader.h"
+#include "readers/TessarayMXFReader.h"
 #include "readers/TessarayOP1AReader.h"
+#include "readers/TessarayP2Reader.h"
 
 // The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
 // readers, then to the DPX, QuickTime (WAV companions), OP1a folder and MP4 readers; a ".mov"
@@ -15,6 +17,8 @@
 MediaReaderFactory::Creators makeReaderCreators()
 {
     using Factory = MediaReaderFactory;
+    using OPAtomFolder = Factory::ReaderCreator<TessarayMXFReader, TsyWrapper::AvidMXF, true>;
+    using OPAtomAaf = Factory::ReaderCreator<TessarayMXFReader, TsyWrapper::MXFInterplay, false>;
     using AvidFolder = Factory::ReaderCreator<TessarayAvidMXFReader, TsyWrapper::AvidMXF, true>;
     using AvidAaf = Factory::ReaderCreator<TessarayAvidMXFReader, TsyWrapper::MXFInterplay, false>;
     using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
@@ -30,8 +34,11 @@ MediaReaderFactory::Creators makeReaderCreators()
     using Dpp = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::DPP, false, false>;
     using OP1aStereo = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aStereo, false, false>;
     using OP1aInterleaved = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aInterleaved, false, false>;
+    using P2 = Factory::ReaderCreator<TessarayP2Reader, TsyWrapper::P2, false>;
     using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
     return {
+        std::make_shared<OPAtomFolder>("aaf"),
+        std::make_shared<OPAtomAaf>("aaf"),
         std::make_shared<AvidFolder>("aaf"),
         std::make_shared<AvidAaf>("aaf"),
         std::make_shared<Still>("jpg"),
@@ -50,6 +57,8 @@ MediaReaderFactory::Creators makeReaderCreators()
         std::make_shared<Dpp>("mxf"),
         std::make_shared<OP1aStereo>("mxf"),
         std::make_shared<OP1aInterleaved>("mxf"),
+        std::make_shared<P2>("p2x"),
+        std::make_shared<P2>("xml"),
         std::make_shared<Mp4>("mp4"),
         std::make_shared<Avi>("avi"),
     };
