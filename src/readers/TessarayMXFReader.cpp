@@ -3,7 +3,6 @@
 #include "buffers/PagePool.h"
 #include "decode/DnxFrameHeader.h"
 #include "decode/H264DecoderChoice.h"
-#include "decode/Split10BitRepack.h"
 #include "mxf/MxfLog.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AvidEssenceType.h"
@@ -20,6 +19,7 @@
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
 #include "video/Mpeg2Decoder.h"
+#include "video/Join8Plus2ToV210.h"
 #include "video/Mpeg2SliceJobs.h"
 #include "video/ShiftAndSwapWords.h"
 
@@ -274,7 +274,7 @@ TessarayFrameBuffer* TessarayMXFReader::readStoredPicture(uint32_t frame)
     const uint32_t lines = info.storedHeight * (m_interlaced ? 2 : 1);
     uint64_t length = element->size();
     if (info.essenceType == kAvidEssenceUncompressed10Bit)
-        length = uint64_t(v210Pitch(info.storedWidth)) * info.displayHeight * (m_interlaced ? 2 : 1);
+        length = uint64_t(v210Pitch(info.storedWidth)) * lines; // every stored line, shown or not
     const uint64_t total = m_avcIntraHeaderLength + length;
     if (total > kPagePoolMaxLength)
         return nullptr;
@@ -286,15 +286,14 @@ TessarayFrameBuffer* TessarayMXFReader::readStoredPicture(uint32_t frame)
         std::memcpy(out, m_avcIntraHeader, m_avcIntraHeaderLength);
     out += m_avcIntraHeaderLength;
     if (info.essenceType == kAvidEssenceUncompressed10Bit) {
-        // The repack reads stored lines of split 10-bit samples: both must be there.
+        // Track files hold a plane of low bits, then one of high bits in Cb Y Cr Y order (not
+        // the byte order of the toolkit's split layout): both planes must be there.
         const uint64_t storedBytes = uint64_t(info.storedWidth) * lines * 5 / 2;
-        const uint64_t written = uint64_t(v210Pitch(info.storedWidth)) * lines;
-        if (element->size() < storedBytes || written > length) {
+        if (info.storedWidth % 2 != 0 || element->size() < storedBytes) {
             releaseVideoFrame(picture);
             return nullptr;
         }
-        convertSplit10BitToV210(out, element->data(), int32_t(info.storedWidth), int32_t(lines),
-                                int32_t(v210Pitch(info.storedWidth)));
+        join8Plus2ToV210(element->data(), out, int(info.storedWidth), int(lines), int(v210Pitch(info.storedWidth)));
     } else if (info.essenceType == kAvidEssenceUncompressedRgb) {
         std::memset(out, 0, length);
         shiftAndSwapWords(element->data(), out, std::min<uint64_t>(length, uint64_t(info.storedWidth) * lines * 4));

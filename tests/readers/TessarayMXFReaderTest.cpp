@@ -2,10 +2,14 @@
 // clip's media codes, and every frame's picture and sound equal what the member files hold (as
 // `ffmpeg -c copy` gives them, or as written); damaged members give errors, never a crash.
 
+#include "AvidClipFiles.h"
 #include "OPAtomTestClips.h"
 
+#include "readers/CompositionMediaFiles.h"
 #include "readers/MediaReaderFactory.h"
 #include "readers/TessarayMXFReader.h"
+#include "writers/opatom/OPAtomR210Track.h"
+#include "writers/opatom/OPAtomV210Track.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +158,81 @@ TEST(TessarayMXFReader, OwnTrackFilesPlayAsWrittenWithTheirTimecode)
     ASSERT_TRUE(listed.openFiles(files));
     EXPECT_EQ(listed.getNumAudioChannels(), 3);
     EXPECT_EQ(readOne(listed, 2)->picture, clip.pictures[2]);
+}
+
+TEST(TessarayMXFReader, TenBitPicturesComeBackInTheSystemsLayouts)
+{
+    constexpr int kWidth = 1280, kHeight = 720;
+    std::mt19937 random(23);
+    std::uniform_int_distribution<uint32_t> word(0, 0x3fffffff); // r210 words use 30 bits
+    const struct {
+        const char* what;
+        int32_t code;
+        std::function<std::shared_ptr<OPAtomTrack>(const OPAtomTrackParams&)> create;
+        std::function<Bytes(int)> frame;
+        TessarayPixelFormat_t pixelFormat;
+    } cases[] = {
+        {"v210 stored as low and high bits", 75, [](const OPAtomTrackParams& p) { return OPAtomV210Track::create(p); },
+         [&](int f) { return v210Of(movingNoisyUyvy(kWidth, kHeight, f, random), kWidth, kHeight); }, TsyPixelFormat::YUV10},
+        {"RGB stored as words two bits up", 78, [](const OPAtomTrackParams& p) { return OPAtomR210Track::create(p); },
+         [&](int) {
+             Bytes frame(size_t(kWidth) * kHeight * 4);
+             for (size_t at = 0; at < frame.size(); at += 4)
+                 mxf::storeBE(frame.data() + at, word(random), 4);
+             return frame;
+         },
+         TsyPixelFormat::RGB10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        OPAtomClip clip;
+        clip.tracks.push_back(c.create(singleTrackParams(folder / "ten", c.code, kWidth, kHeight, {50, 1})));
+        ASSERT_TRUE(clip.start());
+        std::vector<Bytes> frames;
+        for (int f = 0; f < 2; ++f) {
+            frames.push_back(c.frame(f));
+            ASSERT_TRUE(clip.tracks[0]->writeData(frames.back().data(), uint32_t(frames.back().size())));
+        }
+        ASSERT_TRUE(clip.complete());
+
+        TessarayMXFReader reader;
+        ASSERT_TRUE(reader.open(folder.path()));
+        EXPECT_EQ(reader.getCodec(), TsyCodec::Uncompressed);
+        EXPECT_EQ(reader.getPixelFormat(), c.pixelFormat);
+        for (uint32_t f : {1u, 0u}) {
+            const std::optional<ReadFrame> frame = readOne(reader, f);
+            ASSERT_TRUE(frame);
+            EXPECT_TRUE(frame->picture == frames[f]);
+        }
+    }
+}
+
+TEST(TessarayMXFReader, CompositionNamesTheFilesBesideIt)
+{
+    TempFolder folder;
+    const OwnOPAtomClip clip = writeOwnOPAtomClip(folder / "take", 3, 2);
+    ASSERT_EQ(clip.soundPaths.size(), 2u);
+    // Recorded elsewhere: only the file names count, looked for beside the composition.
+    AvidClipDescription description;
+    description.picturePath = "/Volumes/Media/Avid MediaFiles/take_V01.mxf";
+    description.soundPaths = {"/Volumes/Media/take_A02.mxf", "/Volumes/Media/take_A01.mxf", "/Volumes/Media/.."};
+    writeAvidCompanion(folder / "take.aaf", description);
+    EXPECT_EQ(listCompositionMediaFiles(folder / "take.aaf"),
+              (std::vector<std::string>{folder / "take_V01.mxf", folder / "take_A02.mxf", folder / "take_A01.mxf"}));
+    EXPECT_TRUE(listCompositionMediaFiles(clip.picturePath + ".none").empty());
+
+    const ReaderMatch match = MediaReaderFactory::instance().findAppropriateReader(folder / "take.aaf");
+    ASSERT_TRUE(match.reader);
+    EXPECT_EQ(match.formatCode, TsyWrapper::AvidMXF);
+    ASSERT_TRUE(dynamic_cast<TessarayMXFReader*>(match.reader.get()));
+    EXPECT_EQ(match.reader->getNumAudioChannels(), 2);
+    // The sound files in the composition's order: its first is the second channel written.
+    const std::optional<ReadFrame> frame = readOne(*match.reader, 1);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->picture, clip.pictures[1]);
+    EXPECT_EQ(frame->channels[0], clip.sound[1][1]);
+    EXPECT_EQ(frame->channels[1], clip.sound[0][1]);
 }
 
 TEST(TessarayMXFReader, DamagedMembersGiveErrorsNotCrashes)
