@@ -10,6 +10,7 @@
 #include "readers/TessarayMXFReader.h"
 #include "writers/opatom/OPAtomR210Track.h"
 #include "writers/opatom/OPAtomV210Track.h"
+#include "writers/opatom/OPAtomXDCAMTrack.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,43 @@ TEST(TessarayMXFReader, TenBitPicturesComeBackInTheSystemsLayouts)
             ASSERT_TRUE(frame);
             EXPECT_TRUE(frame->picture == frames[f]);
         }
+    }
+}
+
+TEST(TessarayMXFReader, LongGopPicturesDecodeTheSameInAnyOrder)
+{
+    constexpr int kFrames = 14;
+    const std::vector<Bytes> frames = xdcamFrames(kFrames);
+    ASSERT_EQ(frames.size(), size_t{kFrames});
+    TempFolder folder;
+    OPAtomClip clip;
+    clip.tracks.push_back(OPAtomXDCAMTrack::create(singleTrackParams(folder / "xdcam", 1, 1920, 540), 50000000));
+    ASSERT_TRUE(clip.start());
+    for (const Bytes& frame : frames)
+        ASSERT_TRUE(clip.tracks[0]->writeData(frame.data(), uint32_t(frame.size())));
+    ASSERT_TRUE(clip.complete());
+
+    TessarayMXFReader reader;
+    ASSERT_TRUE(reader.open(folder.path()));
+    int32_t codec = -1, quality = -1;
+    EXPECT_TRUE(reader.getCodecInfo(codec, quality));
+    EXPECT_EQ(codec, TsyCodec::XDCAM);
+    EXPECT_EQ(quality, 1139);
+    EXPECT_TRUE(reader.isInterlaced());
+    EXPECT_EQ(reader.getResolution(), TsyResolution::HD1080i);
+    std::vector<Bytes> pictures;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        const std::optional<ReadFrame> frame = readOne(reader, f);
+        ASSERT_TRUE(frame) << f;
+        EXPECT_EQ(frame->picture.size(), 1920u * 2 * 1080);
+        pictures.push_back(frame->picture);
+    }
+    EXPECT_NE(pictures[3], pictures[4]);
+    // Backwards and ahead: the decoder starts again and gives the same pictures.
+    for (uint32_t f : {5u, 2u, 12u, 0u}) {
+        const std::optional<ReadFrame> frame = readOne(reader, f);
+        ASSERT_TRUE(frame) << f;
+        EXPECT_TRUE(frame->picture == pictures[f]) << f;
     }
 }
 

@@ -4,6 +4,7 @@
 // tones, and what our reader and the outside tools read back.
 
 #include "encode/DnxGlue.h"
+#include "encode/TessarayXDCAMEncoder.h"
 #include "mxf/AvidHeaderMetadata.h"
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/IndexTableSegment.h"
@@ -14,11 +15,13 @@
 #include "writers/opatom/OPAtomLabels.h"
 #include "writers/opatom/OPAtomTrack.h"
 
+#include "../../buffers/BufferTestSupport.h"
 #include "../MediaFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <memory>
 #include <random>
 #include <string>
@@ -243,4 +246,36 @@ inline std::string unexpectedDecodeErrors(const std::string& path)
             unexpected += line + "\n";
     }
     return unexpected;
+}
+
+// XDCAM HD 422 1080i pictures of our MPEG-2 encoder, in coded order (a GOP of 12 with B
+// pictures, and two more).
+inline std::vector<Bytes> xdcamFrames(int count)
+{
+    const TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
+                                       .frameRate = TsyRate::Fps25,
+                                       .codec = TsyCodec::XDCAM,
+                                       .quality = 1139,
+                                       .pixelFormat = TsyPixelFormat::YUV8,
+                                       .wrapper = TsyWrapper::OP1aMXF};
+    TessarayXDCAMEncoder encoder(params, false);
+    std::vector<Bytes> frames;
+    if (!encoder.open(false))
+        return frames;
+    auto allocator = std::make_shared<TrackingAllocator>();
+    std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
+    std::mt19937 random(3);
+    for (int n = 0; n < count; ++n) {
+        const Bytes picture = movingNoisyUyvy(encoder.width(), encoder.height(), n, random);
+        pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
+        uint32_t encodedSize = 0;
+        if (encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0) == 0)
+            return {};
+    }
+    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
+    uint32_t encodedSize = 0;
+    encoder.encodeRaw(nullptr, none, encodedSize, count, "", 0);
+    for (TessarayFrameBuffer& picture : pictures)
+        frames.emplace_back(picture.data(), picture.data() + picture.usedLength());
+    return frames;
 }

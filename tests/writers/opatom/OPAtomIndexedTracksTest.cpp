@@ -5,7 +5,6 @@
 #include "OPAtomClipFixture.h"
 
 #include "encode/ProResGlue.h"
-#include "encode/TessarayXDCAMEncoder.h"
 #include "encode/h264/X264Encoder.h"
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/Klv.h"
@@ -112,38 +111,6 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
     EXPECT_EQ(descriptor->getPictureEssenceCoding(), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.04.00"));
     EXPECT_EQ(descriptor->getContainerDuration(), 6);
     EXPECT_EQ(descriptor->getStoredWidth(), uint32_t(kWidth));
-}
-
-// XDCAM HD 422 1080i pictures of our MPEG-2 encoder, in coded order (a GOP of 12 with B
-// pictures, and two more).
-std::vector<Bytes> xdcamFrames(int count)
-{
-    const TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
-                                       .frameRate = TsyRate::Fps25,
-                                       .codec = TsyCodec::XDCAM,
-                                       .quality = 1139,
-                                       .pixelFormat = TsyPixelFormat::YUV8,
-                                       .wrapper = TsyWrapper::OP1aMXF};
-    TessarayXDCAMEncoder encoder(params, false);
-    std::vector<Bytes> frames;
-    if (!encoder.open(false))
-        return frames;
-    auto allocator = std::make_shared<TrackingAllocator>();
-    std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
-    std::mt19937 random(3);
-    for (int n = 0; n < count; ++n) {
-        const Bytes picture = movingNoisyUyvy(encoder.width(), encoder.height(), n, random);
-        pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
-        uint32_t encodedSize = 0;
-        if (encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0) == 0)
-            return {};
-    }
-    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
-    uint32_t encodedSize = 0;
-    encoder.encodeRaw(nullptr, none, encodedSize, count, "", 0);
-    for (TessarayFrameBuffer& picture : pictures)
-        frames.emplace_back(picture.data(), picture.data() + picture.usedLength());
-    return frames;
 }
 
 TEST(OPAtomIndexedTracks, XdcamPicturesComeBackInDisplayOrder)
