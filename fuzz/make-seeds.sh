@@ -274,6 +274,12 @@ header_seed d10 -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 
 header_seed opatom_dnxhr -f lavfi -i testsrc2=s=256x144:r=25 -t 0.08 -c:v dnxhd -profile:v dnxhr_lb \
   -pix_fmt yuv422p -f mxf_opatom
 
+# Avid OP-Atom descriptions: the header partitions of a picture file and a sound file.
+mkdir -p "$out/avid_mxf_info"
+cp "$out/mxf_header_metadata/opatom_dnxhr.bin" "$out/avid_mxf_info/"
+ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$work/opatom_pcm.mxf"
+head -c 16384 "$work/opatom_pcm.mxf" >"$out/avid_mxf_info/opatom_pcm.bin"
+
 # H.264: frames of libx264 streams as Annex B access units (progressive with B-frames, interlaced
 # 4:2:2, baseline) and the same frames in the length-prefixed form that a movie stores.
 mkdir -p "$out/h264_frame_queries"

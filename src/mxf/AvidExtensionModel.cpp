@@ -28,6 +28,12 @@ struct ItemRow {
 const SetRow kSets[] = {
     {"TapeDescriptor", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.2e.00"), "GenericDescriptor"},
     {"TaggedValue", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.3f.00"), "InterchangeObject"},
+    // The other physical sources an Avid file package may come from, and the choice between
+    // equivalent renderings of one segment.
+    {"PhysicalDescriptor", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.49.00"), "GenericDescriptor"},
+    {"ImportDescriptor", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.4a.00"), "PhysicalDescriptor"},
+    {"RecordingDescriptor", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.4b.00"), "PhysicalDescriptor"},
+    {"EssenceGroup", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.05.00"), "StructuralComponent"},
 
     // The dictionary of definitions the Preface references.
     {"Dictionary", ulFromText("06.0e.2b.34.02.53.01.01.0d.01.01.01.01.01.22.00"), "InterchangeObject"},
@@ -66,6 +72,8 @@ const ItemRow kItems[] = {
     {"TapeDescriptor", "VideoSignal", ulFromText("06.0e.2b.34.01.01.01.02.04.01.04.01.01.00.00.00"), 0x3a02, UInt8},
     {"TapeDescriptor", "TapeFormat", ulFromText("06.0e.2b.34.01.01.01.02.0d.01.01.01.01.01.01.00"), 0x3a03, UInt8},
     {"TapeDescriptor", "ColorFrame", ulFromText("a0.8f.00.60.94.eb.75.cb.95.48.b0.3a.15.fb.11.d4"), 0, Int32},
+
+    {"EssenceGroup", "Choices", ulFromText("06.0e.2b.34.01.01.01.02.06.01.01.04.06.01.00.00"), 0x0501, StrongRefArray},
 
     {"TaggedValue", "Name", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.09.01.00.00"), 0x5001, Utf16String},
     {"TaggedValue", "Value", ulFromText("06.0e.2b.34.01.01.01.02.03.02.01.02.0a.01.00.00"), 0x5003, Indirect},

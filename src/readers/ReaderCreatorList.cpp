@@ -6,8 +6,10 @@
 #include "readers/TessarayDPXReader.h"
 #include "readers/TessarayGDIReader.h"
 #include "readers/TessarayMOVReader.h"
+#include "readers/TessarayMXFReader.h"
 #include "readers/TessarayOP1AFolderReader.h"
 #include "readers/TessarayOP1AReader.h"
+#include "readers/TessarayP2Reader.h"
 
 // The order is the search order, and callers rely on it: a folder goes first to the OP-Atom
 // readers, then to the DPX, QuickTime (WAV companions), OP1a folder and MP4 readers; a ".mov"
@@ -17,6 +19,8 @@
 MediaReaderFactory::Creators makeReaderCreators()
 {
     using Factory = MediaReaderFactory;
+    using OPAtomFolder = Factory::ReaderCreator<TessarayMXFReader, TsyWrapper::AvidMXF, true>;
+    using OPAtomAaf = Factory::ReaderCreator<TessarayMXFReader, TsyWrapper::MXFInterplay, false>;
     using AvidFolder = Factory::ReaderCreator<TessarayAvidMXFReader, TsyWrapper::AvidMXF, true>;
     using AvidAaf = Factory::ReaderCreator<TessarayAvidMXFReader, TsyWrapper::MXFInterplay, false>;
     using Still = Factory::ReaderCreator<TessarayGDIReader, TsyWrapper::Image, false, TsyPixelFormat::YUV8>;
@@ -33,9 +37,12 @@ MediaReaderFactory::Creators makeReaderCreators()
     using OP1aFolder = Factory::ReaderCreator<TessarayOP1AFolderReader, TsyWrapper::OP1aMXF, true, false>;
     using OP1aStereo = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aStereo, false, false>;
     using OP1aInterleaved = Factory::ReaderCreator<TessarayOP1AReader, TsyWrapper::OP1aInterleaved, false, false>;
+    using P2 = Factory::ReaderCreator<TessarayP2Reader, TsyWrapper::P2, false>;
     using Avi = Factory::ReaderCreator<TessarayAviReader, TsyWrapper::AVI, false>;
     using AS02 = Factory::ReaderCreator<TessarayAS02Reader, TsyWrapper::AS02, false>;
     return {
+        std::make_shared<OPAtomFolder>("aaf"),
+        std::make_shared<OPAtomAaf>("aaf"),
         std::make_shared<AvidFolder>("aaf"),
         std::make_shared<AvidAaf>("aaf"),
         std::make_shared<Still>("jpg"),
@@ -55,6 +62,8 @@ MediaReaderFactory::Creators makeReaderCreators()
         std::make_shared<OP1aFolder>(""),
         std::make_shared<OP1aStereo>("mxf"),
         std::make_shared<OP1aInterleaved>("mxf"),
+        std::make_shared<P2>("p2x"),
+        std::make_shared<P2>("xml"),
         std::make_shared<Mp4>("mp4"),
         std::make_shared<Avi>("avi"),
         std::make_shared<AS02>("mxf"),
