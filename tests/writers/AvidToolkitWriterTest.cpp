@@ -146,7 +146,7 @@ TEST(AvidToolkitWriter, ClipOfDnxhdAndFourSoundTracksIsWrittenBesideItsCompanion
     EXPECT_NE(video.find("codec_name=dnxhd"), std::string::npos) << video;
     EXPECT_NE(video.find("width=1280"), std::string::npos) << video;
     EXPECT_NE(video.find("nb_read_frames=" + std::to_string(kFrames)), std::string::npos) << video;
-    EXPECT_EQ(unexpectedDecodeErrors(clip + "/take7_V01.mxf"), "");
+    EXPECT_EQ(decodeErrors(clip + "/take7_V01.mxf"), "");
     for (const char* name : {"take7_V01.mxf", "take7_A01.mxf", "take7_A04.mxf", "take7.AAF"})
         EXPECT_EQ(mediainfoFormat(clip + "/" + name), "MXF\n") << name;
     const std::string sound = probe(clip + "/take7_A03.mxf", "stream=codec_name,sample_rate,channels");
