@@ -9,6 +9,7 @@
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/TessarayOPAtomInsertWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <algorithm>
@@ -95,6 +96,13 @@ std::shared_ptr<TessarayMediaFileWriter> makeAs02(TessarayCodec, bool insert, bo
     return std::make_shared<TessarayAS02Writer>();
 }
 
+// Inserts into OP-Atom clips overwrite frames of the clip's files in place, whichever writer
+// recorded the clip.
+std::shared_ptr<TessarayMediaFileWriter> makeOpAtomInsert(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayOPAtomInsertWriter>();
+}
+
 // The wrapping formats with a writer.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
@@ -106,13 +114,14 @@ constexpr WriterRow kWriters[] = {
 };
 
 // Formats the settings offer whose recordings are made by writers of their own that are not
-// part of the system yet.
+// part of the system yet; inserts into their recordings may have a writer all the same.
 struct PendingRow {
     TessarayWrapper wrapper;
     const char* name;
+    WriterMaker makeInsert;
 };
-constexpr PendingRow kPendingWriters[] = {
-    {TsyWrapper::AvidMXF, "OP-Atom"}, {TsyWrapper::MXFInterplay, "OP-Atom"}};
+constexpr PendingRow kPendingWriters[] = {{TsyWrapper::AvidMXF, "OP-Atom", &makeOpAtomInsert},
+                                          {TsyWrapper::MXFInterplay, "OP-Atom", &makeOpAtomInsert}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {
@@ -130,6 +139,8 @@ std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper w
         return make(codec, insert, interplay);
     for (const PendingRow& row : kPendingWriters) {
         if (row.wrapper == wrapper) {
+            if (insert && row.makeInsert)
+                return row.makeInsert(codec, insert, interplay);
             TSY_LOG("Wrapping format %d (%s) has no writer yet", wrapper, row.name);
             return {};
         }

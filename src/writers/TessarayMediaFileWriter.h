@@ -25,8 +25,12 @@
 // Media file kinds of the file lists (the media-file-type codes).
 namespace TsyMediaFileType {
 constexpr TessarayMediaFileType MOV = 0;
+constexpr TessarayMediaFileType OPAtomAAF = 1;
+constexpr TessarayMediaFileType OPAtomVideo = 2;
+constexpr TessarayMediaFileType OPAtomAudio = 3;
 constexpr TessarayMediaFileType DPXFolder = 6;
 constexpr TessarayMediaFileType ARRIRAWFolder = 8;
+constexpr TessarayMediaFileType OPAtomFolder = 9;
 constexpr TessarayMediaFileType AVI = 10;
 constexpr TessarayMediaFileType Folder = 12;
 } // namespace TsyMediaFileType
