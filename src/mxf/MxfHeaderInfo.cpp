@@ -80,6 +80,10 @@ void MxfHeaderInfo::collect()
         if (!m_timecodeComponent)
             m_timecodeComponent = firstTimecodeComponent(*package, TimecodeSearch::DirectOnly);
     }
+    for (size_t i = 0; !m_timecodeComponent && i < m_descriptors.size(); ++i) {
+        if (dynamic_cast<TapeDescriptor*>(m_descriptors[i]))
+            m_timecodeComponent = firstTimecodeComponent(*m_describedPackages[i], TimecodeSearch::InsideSequences);
+    }
 }
 
 GenericDescriptor* MxfHeaderInfo::getDescriptor(size_t index) const

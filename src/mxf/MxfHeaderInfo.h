@@ -37,7 +37,9 @@ public:
     size_t getDescriptorCount() const { return m_descriptors.size(); }
     GenericDescriptor* getDescriptor(size_t index) const;
     // The first track segment (in package, then track order) that is a timecode component
-    // itself; timecode inside a Sequence does not count. Null when there is none.
+    // itself; when no track has one, the first timecode component inside a Sequence of a tape
+    // package (one described by a tape descriptor), where newer OP-Atom files keep it. Other
+    // timecode inside a Sequence does not count. Null when there is none.
     TimecodeComponent* getTimecodeComponent() const { return m_timecodeComponent; }
     // The 32-byte PackageUID of the first source package described by a tape descriptor;
     // false when there is none or `umid` is null.

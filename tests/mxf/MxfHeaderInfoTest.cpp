@@ -110,4 +110,38 @@ TEST(MxfHeaderInfo, EveryOpenReplacesWhatTheLastOneRead)
     EXPECT_FALSE(info.getTapePackageUID(umid));
 }
 
+// Without a direct timecode component the tape package's timecode inside a Sequence is
+// taken; the file package's never is.
+TEST(MxfHeaderInfo, TapeTimecodeInsideASequenceCountsWhenNoTrackHasItDirectly)
+{
+    struct Case {
+        const char* what;
+        bool tapeTimecodeInSequence;
+        bool expectFound;
+    };
+    const Case cases[] = {
+        {"tape timecode in a Sequence", true, true},
+        {"no tape timecode", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        ClipHeader clip;
+        auto* sequence = clip.header->create<Sequence>();
+        if (c.tapeTimecodeInSequence) {
+            auto* timecode = clip.header->create<TimecodeComponent>();
+            timecode->setStartTimecode(45000);
+            sequence->appendStructuralComponents(timecode);
+        }
+        clip.tapePackage->getTracks().front()->setSequence(sequence);
+        clip.save(folder / "clip.aaf");
+
+        MxfHeaderInfo info;
+        ASSERT_TRUE(info.open(folder / "clip.aaf"));
+        ASSERT_EQ(info.getTimecodeComponent() != nullptr, c.expectFound);
+        if (c.expectFound)
+            EXPECT_EQ(info.getTimecodeComponent()->getStartTimecode(), 45000);
+    }
+}
+
 } // namespace

@@ -286,7 +286,10 @@ void OPAtomTrack::reserveIndexEntries()
 
 void OPAtomTrack::writeEntryIndexSegment(IndexTableSegment& segment, uint32_t copies)
 {
-    const uint32_t count = uint32_t(m_indexEntries.size()) * copies + 1;
+    // Readers know the form of two entries a frame by its closing entry at the end of the
+    // essence; in the form of one a frame every entry is a frame's, as many as the duration.
+    const bool closed = copies > 1;
+    const uint32_t count = uint32_t(m_indexEntries.size()) * copies + (closed ? 1 : 0);
     segment.indexDuration = int64_t(m_indexEntries.size());
     MXF_REQUIRE(writeIndexTableSegmentHeader(*m_file, segment, 0, count));
     MXF_REQUIRE(writeAvidIndexEntryArrayHeader(*m_file, 0, 0, count));
@@ -302,7 +305,8 @@ void OPAtomTrack::writeEntryIndexSegment(IndexTableSegment& segment, uint32_t co
         for (uint32_t i = 0; i < copies; ++i)
             writeEntry(entry);
     }
-    writeEntry({0, 0, kIndexRandomAccess, m_bytesWritten});
+    if (closed)
+        writeEntry({0, 0, kIndexRandomAccess, m_bytesWritten});
 }
 
 bool OPAtomTrack::setDurations()

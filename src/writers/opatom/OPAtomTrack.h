@@ -122,8 +122,9 @@ protected:
     // Writes one frame of a format indexed frame by frame and appends `entry` for it, its
     // stream offset where the frame starts; false, appending nothing, when the write fails.
     bool writeIndexedFrame(const uint8_t* data, size_t size, OPAtomIndexEntry entry);
-    // The index segment of such formats: every entry `copies` times (the Avid long-GOP form
-    // has two entries a frame), then a closing entry at the end of the essence.
+    // The index segment of such formats: every entry `copies` times. The Avid long-GOP form
+    // has two entries a frame and then a closing entry at the end of the essence; the form of
+    // one entry a frame has no closing entry.
     void writeEntryIndexSegment(mxf::IndexTableSegment& segment, uint32_t copies);
     // Room for a day of entries at 30 frames a second, so that the list never grows during a
     // recording.

@@ -123,14 +123,20 @@ void OPAtomTrack::addTapePackage(const Timestamp& created, const Umid& tapeUmid,
     const int64_t tapeLength = int64_t{rounded} * kTapeSeconds;
     m_tapeTrack = addSourceClipTrack(m_tapePackage, uint32_t(m_params.trackIndex), m_params.editRate, tapeLength, Umid{});
 
+    // The timecode component sits in a Sequence, as in the tape's other tracks, where every
+    // reader of source packages looks for a track's components.
     m_timecodeTrack = createTrack(*m_header, m_tapePackage, kTimecodeTrackId, 1, m_params.editRate);
+    auto* sequence = m_header->create<Sequence>();
+    sequence->setDataDefinition(kDataDefTimecode12m);
+    sequence->setDuration(tapeLength);
+    m_timecodeTrack->setSequence(sequence);
     auto* timecode = m_header->create<TimecodeComponent>();
     timecode->setDataDefinition(kDataDefTimecode12m);
     timecode->setDuration(tapeLength);
     timecode->setRoundedTimecodeBase(uint16_t(rounded));
     timecode->setDropFrame(m_params.startTimecode.dropFrame != 0);
     timecode->setStartTimecode(timecodeFrames(m_params.startTimecode, m_params.editRate));
-    m_timecodeTrack->setSequence(timecode);
+    sequence->appendStructuralComponents(timecode);
 }
 
 void OPAtomTrack::buildHeaderMetadata(const Timestamp& created, const Umid& materialUmid, const Umid& tapeUmid,

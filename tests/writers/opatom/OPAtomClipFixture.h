@@ -225,22 +225,3 @@ inline std::string probe(const std::string& path, const std::string& entries)
     return runTool("ffprobe -v error -count_frames -select_streams 0 -show_entries " + entries +
                    " -of default=noprint_wrappers=1 " + shellQuote(path));
 }
-
-// What ffmpeg reports while decoding the file, but for two lines on the Avid forms of these
-// files, which FFmpeg reads through all the same: the tape package's timecode track has the
-// timecode component itself as its segment (the form the readers of these files expect, where
-// FFmpeg looks for a Sequence), and an index indexed frame by frame ends with an entry at the
-// end of the essence, one more than its duration.
-inline std::string unexpectedDecodeErrors(const std::string& path)
-{
-    const char* const expected[] = {"could not resolve source track sequence strong ref",
-                                    "x >= nb_ptses - IndexEntryCount"};
-    std::istringstream lines(decodeErrors(path));
-    std::string unexpected;
-    for (std::string line; std::getline(lines, line);) {
-        if (std::none_of(std::begin(expected), std::end(expected),
-                         [&](const char* text) { return line.find(text) != std::string::npos; }))
-            unexpected += line + "\n";
-    }
-    return unexpected;
-}

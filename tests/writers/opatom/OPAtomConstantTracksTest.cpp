@@ -165,7 +165,7 @@ TEST(OPAtomConstantTracks, AvcIntraFramesOfOurEncoderDecodeInFfmpeg)
     // Class 50 codes 960 pixels a line; the descriptor's display width is 1280.
     EXPECT_EQ(probe(path, "stream=codec_name,width,height,nb_read_frames"),
               "codec_name=h264\nwidth=960\nheight=720\nnb_read_frames=3\n");
-    EXPECT_EQ(unexpectedDecodeErrors(path), "");
+    EXPECT_EQ(decodeErrors(path), "");
     EXPECT_EQ(pictureMd5s(path), sums);
     ReadHeader read(path);
     auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());
@@ -189,9 +189,10 @@ TEST(OPAtomConstantTracks, JfifFramesAreIndexedOneByOneWithoutAContainerLabel)
     }
     ASSERT_TRUE(clip.complete());
     const IndexTableSegment index = footerIndex(clip.tracks[0]->path());
-    ASSERT_EQ(index.indexEntries.size(), 4u);
+    EXPECT_EQ(index.indexDuration, 3);
+    ASSERT_EQ(index.indexEntries.size(), 3u);
     EXPECT_EQ(index.indexEntries[1].streamOffset, 30000u);
-    EXPECT_EQ(index.indexEntries[3].streamOffset, 90000u);
+    EXPECT_EQ(index.indexEntries[2].streamOffset, 61000u);
     ReadHeader read(clip.tracks[0]->path());
     EXPECT_TRUE(read.partition.essenceContainers.empty());
     auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());

@@ -1,6 +1,6 @@
 // OP-Atom tracks indexed frame by frame: ProRes frames of our ProRes codec with one entry a
-// frame, H.264 access units of our x264 engine with two entries a frame and the distance back
-// to their IDR picture, each closed by an entry at the end of the essence.
+// frame, H.264 access units of our x264 engine and XDCAM pictures with two entries a frame and
+// the distance back to their IDR picture, closed by an entry at the end of the essence.
 
 #include "OPAtomClipFixture.h"
 
@@ -55,7 +55,7 @@ void expectFfmpegReadsTheFrames(const std::string& path, const std::vector<Bytes
 {
     EXPECT_EQ(probe(path, "stream=codec_name,nb_read_frames"),
               std::string("codec_name=") + codec + "\nnb_read_frames=" + std::to_string(frames.size()) + "\n");
-    EXPECT_EQ(unexpectedDecodeErrors(path), "");
+    EXPECT_EQ(decodeErrors(path), "");
     std::vector<std::string> sums;
     for (const Bytes& frame : frames)
         sums.push_back(MediaFixtures::md5(frame.data(), frame.size()));
@@ -70,7 +70,7 @@ uint64_t totalSize(const std::vector<Bytes>& frames)
     return total;
 }
 
-TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
+TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEach)
 {
     constexpr int kWidth = 640;
     constexpr int kHeight = 360;
@@ -97,14 +97,13 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEachAndAClosingEntry)
     expectFfmpegReadsTheFrames(path, frames, "prores");
     const IndexTableSegment index = footerIndex(path);
     EXPECT_EQ(index.indexDuration, 6);
-    ASSERT_EQ(index.indexEntries.size(), 7u);
+    ASSERT_EQ(index.indexEntries.size(), 6u);
     uint64_t offset = 0;
     for (size_t i = 0; i < index.indexEntries.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(index.indexEntries[i].flags, kIndexRandomAccess);
         EXPECT_EQ(index.indexEntries[i].streamOffset, offset);
-        if (i < frames.size())
-            offset += frames[i].size();
+        offset += frames[i].size();
     }
     EXPECT_EQ(offset, totalSize(frames));
     ReadHeader read(path);

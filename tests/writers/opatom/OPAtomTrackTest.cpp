@@ -133,7 +133,7 @@ TEST(OPAtomTrack, PictureAndSoundClipReadsBackThroughOutsideTools)
     EXPECT_EQ(probe(picture, "stream=codec_name,width,height,nb_read_frames"),
               "codec_name=dnxhd\nwidth=1280\nheight=720\nnb_read_frames=8\n");
     EXPECT_EQ(pictureMd5s(picture), pictureSums);
-    EXPECT_EQ(unexpectedDecodeErrors(picture), "");
+    EXPECT_EQ(decodeErrors(picture), "");
     EXPECT_EQ(mediaInfoFormat(picture), "MXF OP-Atom Closed / Complete\n");
     for (int c = 0; c < 2; ++c) {
         const std::string path = clip.tracks[1 + c]->path();
@@ -243,7 +243,7 @@ TEST(OPAtomTrack, FilesUsedWhileTheyGrowCarryPresetsUntilCompleted)
         EXPECT_EQ(trackDuration(*materialPackageOf(*read.header)->getTracks()[0]), cases[i].written);
         EXPECT_EQ(setAs<FileDescriptor>(topFilePackage(*read.header)->getDescriptor())->getContainerDuration(),
                   cases[i].written);
-        EXPECT_EQ(unexpectedDecodeErrors(path), "");
+        EXPECT_EQ(decodeErrors(path), "");
     }
 }
 
@@ -288,7 +288,10 @@ TEST(OPAtomTrack, TimecodeTapeLengthAndFileNamesFollowTheTrack)
         ASSERT_TRUE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, opatom::kOpAtomSingleTrack,
                                           "TAPE"));
         EXPECT_EQ(track->path(), std::string("/media/take") + c.suffix);
-        auto* timecodeComponent = setAs<TimecodeComponent>(track->timecodeTrack()->getSequence());
+        auto* timecodeSequence = setAs<Sequence>(track->timecodeTrack()->getSequence());
+        ASSERT_EQ(timecodeSequence->getStructuralComponents().size(), 1u);
+        auto* timecodeComponent = setAs<TimecodeComponent>(timecodeSequence->getStructuralComponents()[0]);
+        EXPECT_EQ(timecodeSequence->getDuration(), int64_t{c.base} * 432000);
         EXPECT_EQ(track->timecodeTrack()->getTrackID(), 1001u);
         EXPECT_EQ(timecodeComponent->getRoundedTimecodeBase(), c.base);
         EXPECT_EQ(timecodeComponent->getStartTimecode(), c.startFrames);
@@ -315,7 +318,7 @@ TEST(OPAtomTrack, NamesOutsideAsciiAreWrittenAndTextThatIsNotUtf8IsRefused)
     ReadHeader read(clip.tracks[0]->path());
     EXPECT_EQ(materialPackageOf(*read.header)->getName(), "Ærø – 東京");
     EXPECT_EQ(findPackage(*read.header, clip.tapeUmid)->getName(), "Bånd 7");
-    EXPECT_EQ(unexpectedDecodeErrors(clip.tracks[0]->path()), "");
+    EXPECT_EQ(decodeErrors(clip.tracks[0]->path()), "");
 
     const std::string notUtf8[] = {"\xff\xfe", "caf\xc3"};
     for (const std::string& name : notUtf8) {
@@ -348,7 +351,7 @@ TEST(OPAtomTrack, ClipOfOnePictureAndThirtyTwoSoundTracksIsWrittenWhole)
         SCOPED_TRACE(path);
         ReadHeader read(path);
         EXPECT_EQ(materialPackageOf(*read.header)->getTracks().size(), 33u);
-        EXPECT_EQ(unexpectedDecodeErrors(path), "");
+        EXPECT_EQ(decodeErrors(path), "");
         EXPECT_EQ(mediaInfoFormat(path), "MXF OP-Atom Closed / Complete\n");
     }
 }
