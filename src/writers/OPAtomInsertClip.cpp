@@ -161,19 +161,6 @@ bool readVideo(const mxf::GenericPictureEssenceDescriptor& picture, TessarayCode
     return true;
 }
 
-// The header's first timecode component: one that is a track's segment itself, else the first
-// inside a Sequence (the form FFmpeg reads).
-const mxf::TimecodeComponent* firstTimecodeOf(const mxf::MxfHeaderInfo& info)
-{
-    if (const mxf::TimecodeComponent* timecode = info.getTimecodeComponent())
-        return timecode;
-    for (mxf::GenericPackage* package : mxf::packagesOf(*info.headerMetadata())) {
-        if (auto* timecode = mxf::firstTimecodeComponent(*package, mxf::TimecodeSearch::InsideSequences))
-            return timecode;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool readOPAtomInsertClip(const std::string& path, TessarayCodec codec, OPAtomInsertClip* clip, std::string* why)
@@ -192,7 +179,7 @@ bool readOPAtomInsertClip(const std::string& path, TessarayCodec codec, OPAtomIn
         ClipTracks tracks;
         if (!readTracks(info, folder, clip, &tracks, why) || !readVideo(*tracks.picture, codec, clip, why))
             return false;
-        clip->startTimecode = startTimecodeOf(firstTimecodeOf(info));
+        clip->startTimecode = startTimecodeOf(info.getTimecodeComponent());
     } catch (const std::exception& e) {
         return refuseClip(why, std::string("the AAF's header metadata is damaged: ") + e.what());
     }
