@@ -2,8 +2,8 @@
 
 #include "base/TessarayDbg.h"
 #include "utils/AudioCadence.h"
-#include "utils/FrameGeometry.h"
 #include "writers/PcmChannels.h"
+#include "writers/op1a/TakeEditRate.h"
 
 #include <algorithm>
 
@@ -24,7 +24,7 @@ bool TessarayOPAtomInsertWriter::open(const std::string& path, const TessarayEnc
 {
     close();
     m_params = params;
-    m_interlaced = isInterlacedFormat(params.effectiveResolution(), params.frameRate);
+    m_interlaced = isInterlacedRaster(params.effectiveResolution(), params.frameRate);
     std::string why;
     m_ok = readOPAtomInsertClip(path, params.codec, &m_clip, &why);
     if (!m_ok)
