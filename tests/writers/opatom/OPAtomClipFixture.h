@@ -225,3 +225,9 @@ inline std::string probe(const std::string& path, const std::string& entries)
     return runTool("ffprobe -v error -count_frames -select_streams 0 -show_entries " + entries +
                    " -of default=noprint_wrappers=1 " + shellQuote(path));
 }
+
+// What MediaInfo says of the file's format: "<format> <profile> <settings>".
+inline std::string mediaInfoFormat(const std::string& path)
+{
+    return runTool("mediainfo --Inform='General;%Format% %Format_Profile% %Format_Settings%' " + shellQuote(path));
+}

@@ -1,9 +1,8 @@
 // OP-Atom picture tracks of constant-size frames, one case per format family: each file's
 // container label, descriptor and constant-rate index, and the frame sizes completion writes.
 
-#include "OPAtomClipFixture.h"
+#include "OPAtomCodedFrames.h"
 
-#include "encode/TessarayRoviAVCIEncoder.h"
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/PackageUtils.h"
 #include "writers/opatom/OPAtomAVCITrack.h"
@@ -13,11 +12,9 @@
 #include "writers/opatom/OPAtomJFIFTrack.h"
 #include "writers/opatom/OPAtomUNCOMPTrack.h"
 
-#include "../../buffers/BufferTestSupport.h"
 #include "../../support/TempFolder.h"
 
 #include <functional>
-#include <list>
 #include <optional>
 
 using namespace mxf;
@@ -127,38 +124,18 @@ TEST(OPAtomConstantTracks, EachFormatDescribesItsFramesAndIndexesThemAtOneSize)
 // AVC-Intra 50 720p frames of our encoder come back from FFmpeg as they went in.
 TEST(OPAtomConstantTracks, AvcIntraFramesOfOurEncoderDecodeInFfmpeg)
 {
-    const TessarayEncoderParams settings{.resolution = TsyResolution::HD720p,
-                                         .frameRate = TsyRate::Fps59_94,
-                                         .codec = TsyCodec::AVCIntra,
-                                         .quality = 1200,
-                                         .pixelFormat = TsyPixelFormat::YUV10,
-                                         .wrapper = TsyWrapper::OP1aMXF};
-    TessarayRoviAVCIEncoder encoder(settings);
-    ASSERT_TRUE(encoder.open(false));
-    ASSERT_EQ(encoder.pitch(), (encoder.width() + 47) / 48 * 128);
-    auto allocator = std::make_shared<TrackingAllocator>();
-    std::list<TessarayFrameBuffer> outputs; // stable addresses while the encoder holds them
-    std::mt19937 random(23);
     constexpr int kFrames = 3;
-    for (int n = 0; n < kFrames; ++n) {
-        const Bytes picture = v210Of(movingNoisyUyvy(encoder.width(), encoder.height(), n, random), encoder.width(),
-                                     encoder.height());
-        outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
-        uint32_t encodedSize = 0;
-        ASSERT_NE(encoder.encodeRaw(picture.data(), outputs.back(), encodedSize, n, "", 0), 0);
-    }
-    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
-    uint32_t encodedSize = 0;
-    encoder.encodeRaw(nullptr, none, encodedSize, kFrames, "", 0);
+    const std::vector<Bytes> frames = avcIntraFrames(kFrames);
+    ASSERT_EQ(frames.size(), size_t{kFrames});
 
     TempFolder folder;
     OPAtomClip clip;
     clip.tracks.push_back(OPAtomAVCITrack::create(singleTrackParams(folder / "avci", 20, 960, 720, {60000, 1001})));
     ASSERT_TRUE(clip.start());
     std::vector<std::string> sums;
-    for (const TessarayFrameBuffer& output : outputs) {
-        ASSERT_TRUE(clip.tracks[0]->writeData(output.data(), output.usedLength()));
-        sums.push_back(MediaFixtures::md5(output.data(), output.usedLength()));
+    for (const Bytes& frame : frames) {
+        ASSERT_TRUE(clip.tracks[0]->writeData(frame.data(), uint32_t(frame.size())));
+        sums.push_back(MediaFixtures::md5(frame.data(), frame.size()));
     }
     ASSERT_TRUE(clip.complete());
     const std::string path = clip.tracks[0]->path();

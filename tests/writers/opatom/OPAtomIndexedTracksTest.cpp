@@ -2,10 +2,8 @@
 // frame, H.264 access units of our x264 engine and XDCAM pictures with two entries a frame and
 // the distance back to their IDR picture, closed by an entry at the end of the essence.
 
-#include "OPAtomClipFixture.h"
+#include "OPAtomCodedFrames.h"
 
-#include "encode/ProResGlue.h"
-#include "encode/TessarayXDCAMEncoder.h"
 #include "encode/h264/X264Encoder.h"
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/Klv.h"
@@ -15,12 +13,10 @@
 #include "writers/opatom/OPAtomProresTrack.h"
 #include "writers/opatom/OPAtomXDCAMTrack.h"
 
-#include "../../buffers/BufferTestSupport.h"
 #include "../../support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
-#include <list>
 #include <set>
 #include <sstream>
 
@@ -74,22 +70,8 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEach)
 {
     constexpr int kWidth = 640;
     constexpr int kHeight = 360;
-    int32_t frameBytes = 0;
-    ProResEncoderHandle encoder = pro_code(TsyProResQuality::HQ, kWidth, kHeight, frameBytes);
-    ASSERT_TRUE(encoder);
-    std::mt19937 random(7);
-    std::vector<Bytes> frames;
-    for (int f = 0; f < 6; ++f) {
-        const Bytes picture = movingNoisyUyvy(kWidth, kHeight, f, random);
-        Bytes coded(static_cast<size_t>(frameBytes));
-        const uint32_t size = pro_encode_frame(encoder, picture.data(), coded.data(), kWidth, kHeight, kWidth * 2,
-                                               TsyProResQuality::HQ, TsyPixelFormat::YUV8, false,
-                                               uint32_t(coded.size()), false);
-        ASSERT_GT(size, 0u);
-        coded.resize(size);
-        frames.push_back(coded);
-    }
-    destroyProResEncoder(&encoder);
+    const std::vector<Bytes> frames = proresFrames(kWidth, kHeight, 6);
+    ASSERT_EQ(frames.size(), 6u);
 
     TempFolder folder;
     const std::string path = writeClip(OPAtomProresTrack::create(singleTrackParams(folder / "prores", 102, kWidth, kHeight)),
@@ -111,38 +93,6 @@ TEST(OPAtomIndexedTracks, ProresFramesHaveOneEntryEach)
     EXPECT_EQ(descriptor->getPictureEssenceCoding(), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.04.00"));
     EXPECT_EQ(descriptor->getContainerDuration(), 6);
     EXPECT_EQ(descriptor->getStoredWidth(), uint32_t(kWidth));
-}
-
-// XDCAM HD 422 1080i pictures of our MPEG-2 encoder, in coded order (a GOP of 12 with B
-// pictures, and two more).
-std::vector<Bytes> xdcamFrames(int count)
-{
-    const TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
-                                       .frameRate = TsyRate::Fps25,
-                                       .codec = TsyCodec::XDCAM,
-                                       .quality = 1139,
-                                       .pixelFormat = TsyPixelFormat::YUV8,
-                                       .wrapper = TsyWrapper::OP1aMXF};
-    TessarayXDCAMEncoder encoder(params, false);
-    std::vector<Bytes> frames;
-    if (!encoder.open(false))
-        return frames;
-    auto allocator = std::make_shared<TrackingAllocator>();
-    std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
-    std::mt19937 random(3);
-    for (int n = 0; n < count; ++n) {
-        const Bytes picture = movingNoisyUyvy(encoder.width(), encoder.height(), n, random);
-        pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
-        uint32_t encodedSize = 0;
-        if (encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0) == 0)
-            return {};
-    }
-    TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
-    uint32_t encodedSize = 0;
-    encoder.encodeRaw(nullptr, none, encodedSize, count, "", 0);
-    for (TessarayFrameBuffer& picture : pictures)
-        frames.emplace_back(picture.data(), picture.data() + picture.usedLength());
-    return frames;
 }
 
 TEST(OPAtomIndexedTracks, XdcamPicturesComeBackInDisplayOrder)

@@ -92,12 +92,6 @@ int64_t sequenceDuration(Track* track)
     return track->getSequence()->getDuration();
 }
 
-// What MediaInfo says of the file's format: "<format> <profile> <settings>".
-std::string mediaInfoFormat(const std::string& path)
-{
-    return runTool("mediainfo --Inform='General;%Format% %Format_Profile% %Format_Settings%' " + shellQuote(path));
-}
-
 TEST(OPAtomTrack, PictureAndSoundClipReadsBackThroughOutsideTools)
 {
     TempFolder folder;
