@@ -10,6 +10,7 @@
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
 #include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/TessarayOPAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <algorithm>
@@ -103,6 +104,14 @@ std::shared_ptr<TessarayMediaFileWriter> makeOpAtomInsert(TessarayCodec, bool, b
     return std::make_shared<TessarayOPAtomInsertWriter>();
 }
 
+// OP-Atom clips meant for an asset service are written so that it can edit them while they grow.
+std::shared_ptr<TessarayMediaFileWriter> makeOpAtom(TessarayCodec codec, bool insert, bool interplay)
+{
+    if (insert)
+        return makeOpAtomInsert(codec, insert, interplay);
+    return std::make_shared<TessarayOPAtomWriter>(interplay);
+}
+
 // The wrapping formats with a writer.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
@@ -110,7 +119,7 @@ constexpr WriterRow kWriters[] = {
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
     {TsyWrapper::P2, &makeP2},           {TsyWrapper::DPX, &makeDpx},      {TsyWrapper::DPXHeadRange, &makeDpx},
-    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},
+    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},    {TsyWrapper::AvidMXF, &makeOpAtom},
 };
 
 // Formats the settings offer whose recordings are made by writers of their own that are not
@@ -120,8 +129,7 @@ struct PendingRow {
     const char* name;
     WriterMaker makeInsert;
 };
-constexpr PendingRow kPendingWriters[] = {{TsyWrapper::AvidMXF, "OP-Atom", &makeOpAtomInsert},
-                                          {TsyWrapper::MXFInterplay, "OP-Atom", &makeOpAtomInsert}};
+constexpr PendingRow kPendingWriters[] = {{TsyWrapper::MXFInterplay, "asset-service OP-Atom", &makeOpAtomInsert}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {

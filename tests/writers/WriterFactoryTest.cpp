@@ -8,6 +8,7 @@
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
 #include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/TessarayOPAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <gtest/gtest.h>
@@ -76,8 +77,9 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
          &typeid(TessarayDPXInsertWriter)},
         {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
         {{TsyWrapper::AS02}, TsyCodec::ProRes, &typeid(TessarayAS02Writer), nullptr},
-        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, nullptr, &typeid(TessarayOPAtomInsertWriter)},
-        {{TsyWrapper::AvidMXF, TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, nullptr, &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, &typeid(TessarayOPAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, nullptr, &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, nullptr, &typeid(TessarayOPAtomInsertWriter)},
         {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
     };
     for (const Row& row : rows) {
