@@ -48,6 +48,17 @@ int32_t bitDepthOf(TessarayPixelFormat_t format)
     }
 }
 
+// IMX is standard definition: its encoder brings HD pictures down to the 625-line raster at the
+// 25 and 50 rates and to the 525-line one at the others.
+TessarayResolution_t recordedResolution(const TessarayEncoderParams& params)
+{
+    const TessarayResolution_t resolution = params.effectiveResolution();
+    if (params.codec != TsyCodec::MpegIMX || resolution == TsyResolution::NTSC || resolution == TsyResolution::PAL)
+        return resolution;
+    const bool rate625 = params.frameRate == TsyRate::Fps25 || params.frameRate == TsyRate::Fps50;
+    return rate625 ? TsyResolution::PAL : TsyResolution::NTSC;
+}
+
 } // namespace
 
 bool mayLackPicture(const TessarayEncoderParams& params)
@@ -71,7 +82,7 @@ std::optional<TessarayWriterFileSet> describeOPAtomClip(const TessarayEncoderPar
                                                         const TessarayTimecode* timecode, const std::string& clipName,
                                                         bool editWhileCapture)
 {
-    const TessarayResolution_t resolution = params.effectiveResolution();
+    const TessarayResolution_t resolution = recordedResolution(params);
     const bool interlaced = isInterlacedRaster(resolution, params.frameRate);
     const bool halfRate = isJfifHalfRate(params);
     TessarayWriterFileSet clip;

@@ -48,15 +48,27 @@ int32_t channelsFor(const EncodeSettings& encoder)
     return 1;
 }
 
-// The movie of a take: the file itself, or the one movie in the take's folder.
+// The movie of a take: the file itself, or the one movie in the take's folder (an OP-Atom
+// clip's picture file).
 std::string movieOf(const std::string& take)
 {
     if (!std::filesystem::is_directory(take))
         return take;
-    for (const auto& entry : std::filesystem::directory_iterator(take))
-        if (entry.path().extension() == ".mov")
+    for (const auto& entry : std::filesystem::directory_iterator(take)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".mov" || name.ends_with("_V01.mxf"))
             return entry.path().string();
+    }
     return take;
+}
+
+// FFmpeg takes the Avid JFIF and H.264 codings of OP-Atom pictures for raw video: it demuxes
+// every frame of such a clip but decodes none.
+bool undecodedByFfmpeg(const EncodeSettings& encoder)
+{
+    const int32_t codec = encoder.activeCodec();
+    return encoder.activeWrapper() == TsyWrapper::AvidMXF &&
+           (codec == TsyCodec::JFIF || codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu);
 }
 
 } // namespace
@@ -97,6 +109,8 @@ protected:
             return channel.errors().front();
         const ProbedFile file = probeRecording(movieOf(take));
         const auto video = file.ofType("video");
+        if (undecodedByFfmpeg(encoder))
+            return file.readable && video.size() == 1 && video[0]->packetsRead == kFrames ? "" : "ffprobe: " + file.output;
         if (!file.readable || video.size() != 1 || video[0]->framesRead != kFrames || !file.errors.empty())
             return "ffprobe: " + file.errors + file.output;
         return "";

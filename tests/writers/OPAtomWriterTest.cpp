@@ -215,6 +215,8 @@ TEST(OPAtomClipDescription, EditRateRasterAndStartTimecodeFollowTheSettings)
         {"JFIF 720p 59.94 full rate", TsyResolution::HD720p, TsyRate::Fps59_94, TsyCodec::JFIF, 201, true, {60000, 1001}, 1280, 720, false, 40, false},
         {"JFIF 14:1 720p 59.94", TsyResolution::HD720p, TsyRate::Fps59_94, TsyCodec::JFIF, 204, false, {60000, 1001}, 1280, 720, false, 40, true},
         {"NTSC 29.97", TsyResolution::NTSC, TsyRate::Fps29_97, TsyCodec::JFIF, 201, false, {30000, 1001}, 720, 243, true, 40, false},
+        // IMX of HD pictures is recorded at standard definition.
+        {"IMX 1080i 25", TsyResolution::HD1080i, TsyRate::Fps50, TsyCodec::MpegIMX, 1500, false, {25000, 1000}, 720, 288, true, 40, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
