@@ -10,6 +10,7 @@
 #include "../support/TempFolder.h"
 
 #include "encode/EncoderFactory.h"
+#include "mxf/MxfHeaderInfo.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -62,13 +63,27 @@ std::string movieOf(const std::string& take)
     return take;
 }
 
-// FFmpeg takes the Avid JFIF and H.264 codings of OP-Atom pictures for raw video: it demuxes
-// every frame of such a clip but decodes none.
+// FFmpeg takes the Avid JFIF and H.264 codings of OP-Atom pictures for raw video of no known
+// layout: such clips are read back through our own header reader instead.
 bool undecodedByFfmpeg(const EncodeSettings& encoder)
 {
     const int32_t codec = encoder.activeCodec();
     return encoder.activeWrapper() == TsyWrapper::AvidMXF &&
            (codec == TsyCodec::JFIF || codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu);
+}
+
+// The duration of an OP-Atom picture file's descriptor; -1 when the file gives none.
+int64_t opAtomPictureFrames(const std::string& path)
+{
+    mxf::MxfHeaderInfo info;
+    if (!info.open(path))
+        return -1;
+    for (size_t i = 0; i < info.getDescriptorCount(); ++i) {
+        const auto* picture = dynamic_cast<const mxf::GenericPictureEssenceDescriptor*>(info.getDescriptor(i));
+        if (picture && picture->haveContainerDuration())
+            return picture->getContainerDuration();
+    }
+    return -1;
 }
 
 } // namespace
@@ -107,10 +122,12 @@ protected:
             return "the take did not end";
         if (!channel.errors().empty())
             return channel.errors().front();
+        if (undecodedByFfmpeg(encoder)) {
+            const int64_t frames = opAtomPictureFrames(movieOf(take));
+            return frames == kFrames ? "" : "the OP-Atom picture file holds " + std::to_string(frames) + " frames";
+        }
         const ProbedFile file = probeRecording(movieOf(take));
         const auto video = file.ofType("video");
-        if (undecodedByFfmpeg(encoder))
-            return file.readable && video.size() == 1 && video[0]->packetsRead == kFrames ? "" : "ffprobe: " + file.output;
         if (!file.readable || video.size() != 1 || video[0]->framesRead != kFrames || !file.errors.empty())
             return "ffprobe: " + file.errors + file.output;
         return "";
