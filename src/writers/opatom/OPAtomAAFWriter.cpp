@@ -15,7 +15,6 @@
 #include <optional>
 #include <utility>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 using namespace mxf;
@@ -69,16 +68,6 @@ bool referencesStayBeside(const std::string& aafPath, const std::vector<std::sha
             return false;
     }
     return true;
-}
-
-// Makes the file's bytes durable before it takes the AAF file's place.
-bool syncToDisk(const std::string& path)
-{
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
-    const bool synced = ::fsync(descriptor) == 0;
-    return ::close(descriptor) == 0 && synced;
 }
 
 } // namespace
@@ -243,7 +232,9 @@ bool OPAtomAAFWriter::save()
     }
     giveBackBorrowedSets();
     m_mxfFile.reset();
-    saved = saved && syncToDisk(temporary) && std::rename(temporary.c_str(), m_path.c_str()) == 0;
+    // No sync before the rename: on the writer thread it would wait for the essence the disk
+    // has still to take, and the rename alone keeps a failed save from touching the AAF file.
+    saved = saved && std::rename(temporary.c_str(), m_path.c_str()) == 0;
     if (!saved)
         ::unlink(temporary.c_str());
     return saved;

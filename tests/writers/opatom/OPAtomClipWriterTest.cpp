@@ -406,4 +406,24 @@ TEST(OPAtomClipWriter, EditWhileCaptureRewritesTheAafBeforeEvery128thFrame)
     EXPECT_EQ(filesIn(folder.path()), (std::set<std::string>{"Take1.aaf", "Take1_V01.mxf", "Take1_A01.mxf"}));
 }
 
+// A video write that the track refuses (a v210 frame shorter than its lines) still counts
+// towards the next AAF rewrite.
+TEST(OPAtomClipWriter, RefusedVideoWritesAdvanceTheFrameCounter)
+{
+    TempFolder folder;
+    const std::string base = folder / "Take1";
+    TessarayWriterFileSet fileSet = fileSetOf(75, {50, 1}, 1280, 720, 0);
+    fileSet.componentDepth = 10;
+    fileSet.editWhileCapture = 1;
+    OPAtomClipWriter writer;
+    ASSERT_TRUE(writer.open(base, fileSet));
+    const Bytes frame(size_t(3456) * 720, 0x40);
+    ASSERT_TRUE(writer.writeVideo(0, frame.data(), uint32_t(frame.size())));
+    for (int f = 2; f <= OPAtomClipWriter::kAafRewriteInterval; ++f)
+        ASSERT_FALSE(writer.writeVideo(0, frame.data(), 1));
+    EXPECT_EQ(knownMediaDuration(base + ".aaf"), std::nullopt);
+    EXPECT_FALSE(writer.writeVideo(0, frame.data(), 1));
+    EXPECT_EQ(knownMediaDuration(base + ".aaf"), OPAtomClipWriter::kAafRewriteInterval);
+}
+
 } // namespace
