@@ -51,5 +51,9 @@ TimecodeComponent* firstTimecodeComponent(const GenericPackage& package, Timecod
 std::vector<std::string> locatorUrls(const GenericDescriptor& descriptor);
 // A file URL for a POSIX path: "file://" + the path with "/" separators.
 std::string fileUrlOf(const std::string& path);
+// The absolute POSIX path a file URL names ("file:///a/b.mxf", "file://localhost/a/b%20c.mxf"),
+// its %-escapes decoded; none for another scheme or host, a path that is not absolute, a
+// malformed escape or an escaped NUL.
+std::optional<std::string> pathOfFileUrl(const std::string& url);
 
 } // namespace mxf

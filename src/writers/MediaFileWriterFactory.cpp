@@ -10,6 +10,8 @@
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/TessarayOPAtomWriter.h"
 #include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
@@ -97,13 +99,27 @@ std::shared_ptr<TessarayMediaFileWriter> makeAs02(TessarayCodec, bool insert, bo
     return std::make_shared<TessarayAS02Writer>();
 }
 
-// Asset-service clips are written by the media toolkit: XDCAM long GOP as OP-Atom media of its
-// own description, every other codec as Avid MXF with AAF and XML companions. Inserts into them
-// need the OP-Atom insert writer, which is not part of the system yet.
-std::shared_ptr<TessarayMediaFileWriter> makeInterplay(TessarayCodec codec, bool insert, bool)
+// Inserts into OP-Atom clips overwrite frames of the clip's files in place, whichever writer
+// recorded the clip.
+std::shared_ptr<TessarayMediaFileWriter> makeOpAtomInsert(TessarayCodec, bool, bool)
+{
+    return std::make_shared<TessarayOPAtomInsertWriter>();
+}
+
+// OP-Atom clips meant for an asset service are written so that it can edit them while they grow.
+std::shared_ptr<TessarayMediaFileWriter> makeOpAtom(TessarayCodec codec, bool insert, bool interplay)
 {
     if (insert)
-        return refuseInsert("an asset-service OP-Atom");
+        return makeOpAtomInsert(codec, insert, interplay);
+    return std::make_shared<TessarayOPAtomWriter>(interplay);
+}
+
+// Asset-service clips are written by the media toolkit: XDCAM long GOP as OP-Atom media of its
+// own description, every other codec as Avid MXF with AAF and XML companions.
+std::shared_ptr<TessarayMediaFileWriter> makeInterplay(TessarayCodec codec, bool insert, bool interplay)
+{
+    if (insert)
+        return makeOpAtomInsert(codec, insert, interplay);
     if (codec == TsyCodec::XDCAM)
         return std::make_shared<TessarayOpAtomWriter>();
     return std::make_shared<TessarayAvidMXFWriter>();
@@ -116,16 +132,9 @@ constexpr WriterRow kWriters[] = {
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
     {TsyWrapper::P2, &makeP2},           {TsyWrapper::DPX, &makeDpx},      {TsyWrapper::DPXHeadRange, &makeDpx},
-    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},    {TsyWrapper::MXFInterplay, &makeInterplay},
+    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},    {TsyWrapper::AvidMXF, &makeOpAtom},
+    {TsyWrapper::MXFInterplay, &makeInterplay},
 };
-
-// Formats the settings offer whose recordings are made by writers of their own that are not
-// part of the system yet.
-struct PendingRow {
-    TessarayWrapper wrapper;
-    const char* name;
-};
-constexpr PendingRow kPendingWriters[] = {{TsyWrapper::AvidMXF, "OP-Atom"}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {
@@ -141,12 +150,6 @@ std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper w
 {
     if (WriterMaker make = findMaker(wrapper))
         return make(codec, insert, interplay);
-    for (const PendingRow& row : kPendingWriters) {
-        if (row.wrapper == wrapper) {
-            TSY_LOG("Wrapping format %d (%s) has no writer yet", wrapper, row.name);
-            return {};
-        }
-    }
     TSY_LOG("Unsupported wrapping format %d", wrapper);
     return {};
 }

@@ -10,6 +10,7 @@
 #include "mxf/PackageUtils.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
+#include "writers/MxfStartTimecode.h"
 
 #include <algorithm>
 #include <exception>
@@ -45,7 +46,6 @@ constexpr uint8_t kAncElementType = 0x02;
 // Sound items of the CP-compatible (D-10) system carry AES3 elements.
 constexpr uint8_t kCpSoundItem = 0x06;
 constexpr uint8_t kMaxBytesPerSample = 4;
-constexpr uint32_t kMaxTimecodeBase = 120;
 
 struct Failure {
     std::string* error;
@@ -108,18 +108,6 @@ HeaderFacts readHeaderFacts(const MxfHeaderInfo& info)
     if (!facts.timecode)
         facts.timecode = info.getTimecodeComponent();
     return facts;
-}
-
-TessarayTimecode startTimecodeOf(TimecodeComponent* timecode)
-{
-    if (!timecode || !timecode->haveRoundedTimecodeBase() || !timecode->haveStartTimecode())
-        return TessarayTimecode(0u, false, 25);
-    const uint32_t base = timecode->getRoundedTimecodeBase();
-    const int64_t start = timecode->getStartTimecode();
-    if (base == 0 || base > kMaxTimecodeBase || start < 0 || start > INT32_MAX)
-        return TessarayTimecode(0u, false, 25);
-    const bool drop = timecode->haveDropFrame() && timecode->getDropFrame();
-    return TessarayTimecode(static_cast<uint32_t>(start), drop, static_cast<int32_t>(base));
 }
 
 std::optional<OP1AElementKind> elementKindOf(const Key& key)

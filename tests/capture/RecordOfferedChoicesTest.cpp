@@ -10,6 +10,7 @@
 #include "../support/TempFolder.h"
 
 #include "encode/EncoderFactory.h"
+#include "mxf/MxfHeaderInfo.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -48,15 +49,41 @@ int32_t channelsFor(const EncodeSettings& encoder)
     return 1;
 }
 
-// The movie of a take: the file itself, or the one movie in the take's folder.
+// The movie of a take: the file itself, or the one movie in the take's folder (an OP-Atom
+// clip's picture file).
 std::string movieOf(const std::string& take)
 {
     if (!std::filesystem::is_directory(take))
         return take;
-    for (const auto& entry : std::filesystem::directory_iterator(take))
-        if (entry.path().extension() == ".mov")
+    for (const auto& entry : std::filesystem::directory_iterator(take)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".mov" || name.ends_with("_V01.mxf"))
             return entry.path().string();
+    }
     return take;
+}
+
+// FFmpeg takes the Avid JFIF and H.264 codings of OP-Atom pictures for raw video of no known
+// layout: such clips are read back through our own header reader instead.
+bool undecodedByFfmpeg(const EncodeSettings& encoder)
+{
+    const int32_t codec = encoder.activeCodec();
+    return encoder.activeWrapper() == TsyWrapper::AvidMXF &&
+           (codec == TsyCodec::JFIF || codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu);
+}
+
+// The duration of an OP-Atom picture file's descriptor; -1 when the file gives none.
+int64_t opAtomPictureFrames(const std::string& path)
+{
+    mxf::MxfHeaderInfo info;
+    if (!info.open(path))
+        return -1;
+    for (size_t i = 0; i < info.getDescriptorCount(); ++i) {
+        const auto* picture = dynamic_cast<const mxf::GenericPictureEssenceDescriptor*>(info.getDescriptor(i));
+        if (picture && picture->haveContainerDuration())
+            return picture->getContainerDuration();
+    }
+    return -1;
 }
 
 } // namespace
@@ -95,6 +122,10 @@ protected:
             return "the take did not end";
         if (!channel.errors().empty())
             return channel.errors().front();
+        if (undecodedByFfmpeg(encoder)) {
+            const int64_t frames = opAtomPictureFrames(movieOf(take));
+            return frames == kFrames ? "" : "the OP-Atom picture file holds " + std::to_string(frames) + " frames";
+        }
         const ProbedFile file = probeRecording(movieOf(take));
         const auto video = file.ofType("video");
         if (!file.readable || video.size() != 1 || video[0]->framesRead != kFrames || !file.errors.empty())

@@ -91,3 +91,23 @@ TEST(MxfPackageUtils, LocatorUrls)
               (std::vector<std::string>{"file:///mnt/media1/clip_V01.mxf", "file:///E:/media/clip.aaf"}));
     EXPECT_TRUE(locatorUrls(*f.sound).empty());
 }
+
+TEST(PackageUtils, FileUrlsGiveTheirAbsolutePathOrNone)
+{
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        {"file:///mnt/media1/clip_V01.mxf", "/mnt/media1/clip_V01.mxf"},
+        {"FILE://localhost/mnt/a%20b/c%2e.mxf", "/mnt/a b/c..mxf"},
+        {"file:///mnt/../etc/x", "/mnt/../etc/x"},
+        {"file://server/share/clip.mxf", std::nullopt},
+        {"file://localhost.example/clip.mxf", std::nullopt},
+        {"file://clip.mxf", std::nullopt},
+        {"http:///clip.mxf", std::nullopt},
+        {"file:///a%2", std::nullopt},
+        {"file:///a%zz", std::nullopt},
+        {"file:///a%00b", std::nullopt},
+        {"file:", std::nullopt},
+    };
+    for (const auto& [url, path] : cases)
+        EXPECT_EQ(pathOfFileUrl(url), path) << url;
+    EXPECT_EQ(pathOfFileUrl(fileUrlOf("/mnt/media1/take_A01.mxf")), "/mnt/media1/take_A01.mxf");
+}

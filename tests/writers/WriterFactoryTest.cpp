@@ -8,6 +8,8 @@
 #include "writers/TessarayMOVWriter.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
+#include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/TessarayOPAtomWriter.h"
 #include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
@@ -77,10 +79,9 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
          &typeid(TessarayDPXInsertWriter)},
         {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
         {{TsyWrapper::AS02}, TsyCodec::ProRes, &typeid(TessarayAS02Writer), nullptr},
-        {{TsyWrapper::AvidMXF}, TsyCodec::XDCAM, nullptr, nullptr},
-        {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, nullptr, nullptr},
-        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, &typeid(TessarayOpAtomWriter), nullptr},
-        {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, &typeid(TessarayAvidMXFWriter), nullptr},
+        {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, &typeid(TessarayOPAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, &typeid(TessarayOpAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, &typeid(TessarayAvidMXFWriter), &typeid(TessarayOPAtomInsertWriter)},
         {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
     };
     for (const Row& row : rows) {

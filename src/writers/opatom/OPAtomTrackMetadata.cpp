@@ -111,7 +111,11 @@ void OPAtomTrack::addTapePackage(const Timestamp& created, const Umid& tapeUmid,
 {
     m_tapePackage = m_header->create<SourcePackage>();
     m_preface->getContentStorage()->appendPackages(m_tapePackage);
-    m_tapePackage->setName(tapeName);
+    // A recording without a tape name: an empty name with its terminator, as for track names.
+    if (tapeName.empty())
+        m_tapePackage->setRawItem(m_tapePackage->itemDef("Name").key, {0, 0});
+    else
+        m_tapePackage->setName(tapeName);
     m_tapePackage->setPackageUID(tapeUmid);
     m_tapePackage->setPackageCreationDate(created);
     m_tapePackage->setPackageModifiedDate(created);

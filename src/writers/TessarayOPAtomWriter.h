@@ -1,0 +1,56 @@
+#pragma once
+// The writer of OP-Atom clips: one MXF file per picture track and per sound channel and the AAF
+// that ties them together, made by the OP-Atom clip writer. This writer chooses the clip's
+// folder, describes the clip from the settings and the first frame, opens the clip at the first
+// frame and splits each frame's interleaved sound into one track per channel.
+//
+// Folders: with the settings' clip-folder flag the clip gets a folder of its own named like the
+// clip ("/media/Take1" records into "/media/Take1/Take1_V01.mxf" and "/media/Take1/Take1.aaf");
+// without it the files go directly into the given path's folder ("/media/Take1_V01.mxf").
+//
+// Sound: the first frame fixes the clip's sound tracks, one per channel of its sound buffer, of
+// its sample width (4-byte samples keep their upper three bytes); the recorded channels (the
+// settings' channel count) go into the first tracks. A first frame whose buffer brings fewer
+// channels than are recorded, or samples that are not 2 to 4 bytes wide, is refused, as is a
+// later frame whose sound no longer has the clip's layout.
+
+#include "writers/TessarayMediaFileWriter.h"
+#include "writers/opatom/OPAtomClipWriter.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TessarayOPAtomWriter final : public TessarayMediaFileWriter {
+public:
+    // `editWhileCapture`: the clip is meant for an asset service that edits it while it grows.
+    explicit TessarayOPAtomWriter(bool editWhileCapture) : m_editWhileCapture(editWhileCapture) {}
+    ~TessarayOPAtomWriter() override { close(); }
+
+    // Keeps the path and settings; nothing is made on disk before the first frame. Always true.
+    bool open(const std::string& path, const TessarayEncoderParams& params) override;
+    // Completes the clip's files and its AAF.
+    void close() override;
+    // The AAF (1), the clip folder (9), the picture files (2) and the sound files (3); nothing
+    // is changed before the clip exists.
+    void getFileList(std::vector<WriterFileEntry>& files) override;
+    // The first frame makes the folder and the clip. False without a picture buffer, for a
+    // frame without picture where every frame must have one, and when a file write fails.
+    bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
+                    const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
+                    int32_t& bytesWritten) override;
+
+private:
+    bool openClip(const TessarayAudioFrameBuffer* audio, const TessarayTimecode* timecode);
+    bool writeSound(const TessarayAudioFrameBuffer& audio, int32_t& bytesWritten);
+
+    const bool m_editWhileCapture;
+    std::unique_ptr<OPAtomClipWriter> m_clip;
+    std::string m_path;
+    std::string m_clipFolder;
+    TessarayEncoderParams m_params;
+    // The layout of the first frame's sound: its channels and sample width, 0 without sound.
+    uint32_t m_soundChannels = 0;
+    uint32_t m_soundSampleBytes = 0;
+    bool m_lostSoundLogged = false;
+};
