@@ -8,6 +8,7 @@
 #include "sdk/vcard/MemoryCapture.h"
 #include "sdk/vcard/RigFile.h"
 #include "sdk/vcard/TestSignalSource.h"
+#include "utils/Prefs.h"
 
 #include <mutex>
 
@@ -105,8 +106,17 @@ std::shared_ptr<Rig> activeRig()
 {
     std::lock_guard lock(g_activeMutex);
     if (!g_active) {
+        // The rig file prefs.ini names, or the built-in default when it names none or one that
+        // cannot be used.
         std::string error;
-        g_active = Rig::create(defaultRigDescription(), error);
+        const std::string path = readPrefsString(kRigPrefsKey);
+        if (!path.empty()) {
+            g_active = loadRig(path, error);
+            if (!g_active)
+                TSY_LOG("vcard: %s; the default rig is used", error.c_str());
+        }
+        if (!g_active)
+            g_active = Rig::create(defaultRigDescription(), error);
     }
     return g_active;
 }

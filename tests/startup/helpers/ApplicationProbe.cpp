@@ -1,15 +1,14 @@
 // The whole program with a hook, for the start-up tests. Its lock file lies in its working folder.
 //   ApplicationProbe <folder> quit      moves into <folder>, starts, writes "started.txt", quits
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
-//   ApplicationProbe <folder> record    the same on the rig of <folder>/rig.json, then records
-//                                       a take from the first strip (StripRecording.h) and quits
+//   ApplicationProbe <folder> record    the same, then records a take from the first strip
+//                                       (StripRecording.h) and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file.
 #include "StripRecording.h"
 
 #include "qtui/ui/UIManager.h"
-#include "sdk/vcard/Rig.h"
 #include "startup/Application.h"
 
 #include "../../support/QtThreadSuppressions.h"
@@ -47,15 +46,6 @@ int main(int argc, char** argv)
     const std::string mode = argc > 2 ? argv[2] : "";
     if (argc > 1 && chdir(argv[1]) != 0)
         return 2;
-    if (mode == "record") {
-        std::string error;
-        std::shared_ptr<vcard::Rig> rig = vcard::loadRig("rig.json", error);
-        if (!rig) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 3;
-        }
-        vcard::setActiveRig(std::move(rig));
-    }
     ApplicationOptions options;
     options.lockFolder = ".";
     // A sanitizer build can take long to shut down; the restarted copy waits for it.
