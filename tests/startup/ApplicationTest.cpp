@@ -84,8 +84,9 @@ TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
     const auto counted = frames.find("nb_read_packets=");
     ASSERT_NE(counted, std::string::npos) << frames;
     EXPECT_GE(std::stoi(frames.substr(counted + 16)), 100) << frames;
-    if (std::filesystem::exists(folder / "recording.png"))
+    if (std::filesystem::exists(folder / "recording.png")) {
         EXPECT_EQ(runQuietly("identify " + shellQuote(folder / "recording.png")), 0);
+    }
 }
 
 } // namespace
