@@ -280,6 +280,11 @@ cp "$out/mxf_header_metadata/opatom_dnxhr.bin" "$out/avid_mxf_info/"
 ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$work/opatom_pcm.mxf"
 head -c 16384 "$work/opatom_pcm.mxf" >"$out/avid_mxf_info/opatom_pcm.bin"
 
+# OP-Atom insert writer: the same header partitions taken as the clip's AAF, which the writer
+# reads for its packages and locators.
+mkdir -p "$out/opatom_insert"
+cp "$out/avid_mxf_info/"*.bin "$out/opatom_insert/"
+
 # H.264: frames of libx264 streams as Annex B access units (progressive with B-frames, interlaced
 # 4:2:2, baseline) and the same frames in the length-prefixed form that a movie stores.
 mkdir -p "$out/h264_frame_queries"
