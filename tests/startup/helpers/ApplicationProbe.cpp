@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 // Qt's offscreen platform, on which the tests run the program, keeps its screen for the life of
@@ -46,6 +48,9 @@ int main(int argc, char** argv)
     const std::string mode = argc > 2 ? argv[2] : "";
     if (argc > 1 && chdir(argv[1]) != 0)
         return 2;
+    // A run that hangs ends with its test, which its time limit stops.
+    if (mode == "record")
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     options.lockFolder = ".";
     // A sanitizer build can take long to shut down; the restarted copy waits for it.

@@ -18,7 +18,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -29,8 +28,6 @@ namespace {
 
 // "local_disk_e": the drive the test binds in prefs.ini.
 constexpr int32_t kDriveE = 54;
-// Steps wait for their condition; one that never comes ends the run after this long.
-constexpr auto kStepBound = std::chrono::minutes(5);
 
 // The program's window: the one that shows the channels.
 QQuickWindow* window()
@@ -60,8 +57,9 @@ QObject* stripButton(const ChannelUIManager* channel, const char* name)
     return view ? findInStrip(view->contentItem(), channel, name, false) : nullptr;
 }
 
-// What became of the last click, for the failure report.
+// What became of the last click, and the errors the channel reported, for the failure report.
 std::string g_lastClick = "no click";
+bool g_errorReported = false;
 
 bool click(const ChannelUIManager* channel, const char* name)
 {
@@ -94,6 +92,8 @@ public:
         std::function<bool()> ready;
         // What to do once ready; false fails the step.
         std::function<bool()> then;
+        // Whether the condition can no longer come; none: it can always still come.
+        std::function<bool()> lost = {};
     };
 
     // `tick` runs before every look at the next step: it lets the input's next frame come.
@@ -103,7 +103,6 @@ public:
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, &Steps::poll);
         m_timer.start();
-        m_since = std::chrono::steady_clock::now();
     }
 
 private:
@@ -113,15 +112,16 @@ private:
             return;
         m_tick();
         Step& step = m_steps[m_next];
+        // A step waits as long as its condition may still come; the test's own time limit ends
+        // a run that hangs.
+        if (g_errorReported || (step.lost && step.lost()))
+            return finish(step.name);
         if (step.ready()) {
             if (!step.then())
                 return finish(step.name);
             ++m_next;
-            m_since = std::chrono::steady_clock::now();
             if (m_next == m_steps.size())
                 finish(nullptr);
-        } else if (std::chrono::steady_clock::now() - m_since > kStepBound) {
-            finish(step.name);
         }
     }
 
@@ -141,7 +141,6 @@ private:
     std::vector<Step> m_steps;
     size_t m_next = 0;
     QTimer m_timer;
-    std::chrono::steady_clock::time_point m_since;
 };
 
 } // namespace
@@ -157,6 +156,7 @@ void recordFromTheFirstStrip(UIManager& ui)
     CaptureManager& capture = *channel->captureManager();
     QObject::connect(&capture, &CaptureManager::captureError, [](const QString& spec, int code, const QString& data) {
         g_lastClick += ", then: " + captureMessageText(spec, code, data).toStdString();
+        g_errorReported = true;
     });
     // ProRes in a QuickTime movie on E:, for the first encoder only; the channel loads again
     // with it.
@@ -190,7 +190,8 @@ void recordFromTheFirstStrip(UIManager& ui)
                        QQuickWindow* view = window();
                        const QImage shot = view && view->isExposed() ? view->grabWindow() : QImage();
                        return shot.isNull() || shot.save("recording.png");
-                   }},
+                   },
+                   [manager] { return !manager->isRecording(); }},
                   {"the take lists its file", [manager] { return !manager->recordFileListXml().empty(); },
                    [channel, manager] {
                        writeText("list.xml", manager->recordFileListXml());
