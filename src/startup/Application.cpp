@@ -15,6 +15,8 @@
 #include "settings/ColorChooser.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
+#include "startup/AssetCheckIn.h"
+#include "startup/AssetCheckInHost.h"
 #include "startup/ChannelLayout.h"
 #include "startup/AudioHostSelection.h"
 #include "startup/CloseFilter.h"
@@ -103,6 +105,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     TSY_LOG("Loading AMT plugins...");
     initAmt();
     TSY_LOG("AMT plugins loaded.");
+    // Clips meant for the asset service are checked in as they are finished, until the loop ends.
+    const AssetCheckIn checkIn(*system.threadPool(), checkInHost(ui));
 
     auto ltcBoard = std::make_shared<TessarayAdrienneLTCHw>();
     if (ltcBoard->init() >= 0) {

@@ -2,24 +2,54 @@
 
 #include "base/CreateDeepDir.h"
 #include "base/TessarayDbg.h"
+#include "sdk/amt/write/AmtWriteToolkit.h"
+#include "utils/DriveMap.h"
 #include "utils/PathHelpers.h"
 #include "writers/OPAtomClipDescription.h"
 #include "writers/PcmChannels.h"
 
 #include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool hasDriveLetter(const std::string& path)
+{
+    return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
+}
+
+std::string trimmedCopy(std::string path)
+{
+    trimString(path);
+    return path;
+}
+
+} // namespace
 
 bool TessarayOPAtomWriter::open(const std::string& path, const TessarayEncoderParams& params)
 {
     close();
     m_path = path;
+    m_clipPath = path;
+    m_networkPrefix.clear();
     m_params = params;
+    const std::string trimmed = trimmedCopy(path);
+    if (hasDriveLetter(trimmed)) {
+        if (const std::optional<std::string> folder = driveFolder(trimmed[0])) {
+            m_clipPath = nativePath(trimmed);
+            m_networkPrefix = *folder;
+        }
+    }
     return true;
 }
 
 void TessarayOPAtomWriter::close()
 {
     if (m_clip) {
+        const bool finished = m_clip->isOpen();
         m_clip->close();
+        if (finished && m_editWhileCapture)
+            askForCheckIn();
         m_clip.reset();
     }
     m_soundChannels = 0;
@@ -27,23 +57,48 @@ void TessarayOPAtomWriter::close()
     m_lostSoundLogged = false;
 }
 
+// The asset service takes the clip under the recording's service settings, which also tell
+// the program's check-in whose login it is.
+void TessarayOPAtomWriter::askForCheckIn() const
+{
+    const std::string aaf = m_clip->getAAFPath();
+    const AmtCheckIn checkIn = installedAmtCheckIn();
+    const int32_t result =
+        checkIn ? checkIn({aaf, m_params.interplayUrl, m_params.interplayUri, m_params.interplayUsername})
+                : kAmtErrorCheckInNotConfigured;
+    if (result != 0)
+        TSY_LOG("OpAtom: '%s' is not checked in: %s", aaf.c_str(), GetAmtErrorString(result));
+}
+
+std::string TessarayOPAtomWriter::onDriveLetter(const std::string& path) const
+{
+    if (m_networkPrefix.empty() || path.compare(0, m_networkPrefix.size(), m_networkPrefix) != 0)
+        return path;
+    std::string rest = path.substr(m_networkPrefix.size());
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    return trimmedCopy(m_path).substr(0, 2) + rest;
+}
+
 void TessarayOPAtomWriter::getFileList(std::vector<WriterFileEntry>& files)
 {
     if (!m_clip)
         return;
     files.clear();
-    files.push_back({m_clip->getAAFPath(), TsyMediaFileType::OPAtomAAF});
-    files.push_back({m_clipFolder, TsyMediaFileType::OPAtomFolder});
+    files.push_back({onDriveLetter(m_clip->getAAFPath()), TsyMediaFileType::OPAtomAAF});
+    files.push_back({onDriveLetter(m_clipFolder), TsyMediaFileType::OPAtomFolder});
     for (const std::string& video : m_clip->getVideoFileNames())
-        files.push_back({video, TsyMediaFileType::OPAtomVideo});
+        files.push_back({onDriveLetter(video), TsyMediaFileType::OPAtomVideo});
     for (const std::string& audio : m_clip->getAudioFileNames())
-        files.push_back({audio, TsyMediaFileType::OPAtomAudio});
+        files.push_back({onDriveLetter(audio), TsyMediaFileType::OPAtomAudio});
 }
 
 bool TessarayOPAtomWriter::openClip(const TessarayAudioFrameBuffer* audio, const TessarayTimecode* timecode)
 {
-    std::string trimmed = m_path;
-    trimString(trimmed);
+    std::string trimmed = trimmedCopy(m_clipPath);
+    if (hasDriveLetter(trimmed)) {
+        TSY_LOG("OpAtom: '%s' refused: the drive %c: is not bound to a folder", trimmed.c_str(), trimmed[0]);
+        return false;
+    }
     normalizePath(trimmed, false, true);
     const std::string name = getFileName(trimmed);
     std::string folder = m_params.useMxfClipFolders ? trimmed : getDirectory(trimmed, false, true);

@@ -7,6 +7,12 @@
 // Folders: with the settings' clip-folder flag the clip gets a folder of its own named like the
 // clip ("/media/Take1" records into "/media/Take1/Take1_V01.mxf" and "/media/Take1/Take1.aaf");
 // without it the files go directly into the given path's folder ("/media/Take1_V01.mxf").
+// A path on a drive letter ("E:\Clips\Take1") is written through the folder the drive map binds
+// the letter to, and the file list gives the paths back on the letter ("E:\Clips\Take1\Take1.aaf");
+// a path on a letter the map does not bind is refused at the first frame.
+//
+// A clip meant for an asset service is handed, once its final AAF is written, to the check-in
+// the program installed for the media toolkit's clips.
 //
 // Sound: the first frame fixes the clip's sound tracks, one per channel of its sound buffer, of
 // its sample width (4-byte samples keep their upper three bytes); the recorded channels (the
@@ -43,10 +49,15 @@ public:
 private:
     bool openClip(const TessarayAudioFrameBuffer* audio, const TessarayTimecode* timecode);
     bool writeSound(const TessarayAudioFrameBuffer& audio, int32_t& bytesWritten);
+    // `path` on the drive letter of the given path again when it lies in the drive's folder.
+    std::string onDriveLetter(const std::string& path) const;
+    void askForCheckIn() const;
 
     const bool m_editWhileCapture;
     std::unique_ptr<OPAtomClipWriter> m_clip;
     std::string m_path;
+    std::string m_clipPath;      // the given path as the file system reaches it
+    std::string m_networkPrefix; // the drive's folder that replaced the letter; empty without one
     std::string m_clipFolder;
     TessarayEncoderParams m_params;
     // The layout of the first frame's sound: its channels and sample width, 0 without sound.

@@ -32,24 +32,29 @@ constexpr int kStallTimeoutSeconds = 120;
 
 std::atomic<unsigned> g_jobCount{0};
 
-// The whole file; false (logged) when it cannot be opened or read or is too large.
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes)
+constexpr const char* kNotOpened = "file is not opened";
+
+// The whole file; false (logged, with the logged text in `failure`) when it cannot be opened or
+// read or is too large.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& failure)
 {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
-        TSY_LOG("file is not opened");
+        TSY_LOG("%s", kNotOpened);
+        failure = kNotOpened;
         return false;
     }
     const std::streamoff size = in.tellg();
     if (size < 0 || size > kMaxAafBytes) {
-        TSY_LOG("CheckIn: %s is not sent: not an AAF file of a clip (%lld bytes)", path.c_str(),
-                static_cast<long long>(size));
+        failure = "not sent: not an AAF file of a clip (" + std::to_string(size) + " bytes)";
+        TSY_LOG("CheckIn: %s is %s", path.c_str(), failure.c_str());
         return false;
     }
     bytes.resize(size_t(size));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-        TSY_LOG("file is not opened");
+        TSY_LOG("%s", kNotOpened);
+        failure = kNotOpened;
         return false;
     }
     return true;
@@ -89,8 +94,9 @@ struct SoapContext {
     soap* const context;
 };
 
-// Sends the check-in, logs its result code and keeps the reply and the fault text in the job's files.
-void exchange(unsigned job, const CheckInRequest& request, std::vector<unsigned char>& aaf, std::string& id)
+// Sends the check-in, logs its result code and keeps the reply and the fault text in the job's
+// files; returns the result code.
+int exchange(unsigned job, const CheckInRequest& request, std::vector<unsigned char>& aaf, std::string& id)
 {
     SoapContext holder;
     soap* const context = holder.context;
@@ -131,36 +137,51 @@ void exchange(unsigned job, const CheckInRequest& request, std::vector<unsigned 
         soap_stream_fault(context, fault);
         keepText(job, stem + "_errorLog.txt", keepableText(fault.str(), request.password));
     }
+    return code;
 }
 
-void runCheckInJob(void* request)
+// What the pool thread runs: the request and whom to tell.
+struct CheckInJob {
+    std::unique_ptr<CheckInRequest> request;
+    CheckInDone done;
+};
+
+void runCheckInJob(void* argument)
 {
-    checkInWorker(std::unique_ptr<CheckInRequest>(static_cast<CheckInRequest*>(request)));
+    const std::unique_ptr<CheckInJob> job(static_cast<CheckInJob*>(argument));
+    const CheckInResult result = checkInWorker(std::move(job->request));
+    if (job->done)
+        job->done(result);
 }
 
 } // namespace
 
 void startCheckIn(TSYThreadPool& pool, const std::string& aafPath, const std::string& username,
-                  const std::string& password, const std::string& url, const std::string& uri)
+                  const std::string& password, const std::string& url, const std::string& uri, CheckInDone done)
 {
-    auto request = std::make_unique<CheckInRequest>(CheckInRequest{aafPath, username, password, url, uri});
-    pool.acquire()->run(request.release(), &runCheckInJob);
+    auto job = std::make_unique<CheckInJob>(CheckInJob{
+        std::make_unique<CheckInRequest>(CheckInRequest{aafPath, username, password, url, uri}), std::move(done)});
+    pool.acquire()->run(job.release(), &runCheckInJob);
 }
 
-void checkInWorker(std::unique_ptr<CheckInRequest> request)
+CheckInResult checkInWorker(std::unique_ptr<CheckInRequest> request)
 {
     const unsigned job = ++g_jobCount;
     std::string trimmed = request->aafPath;
     trimString(trimmed);
     std::vector<unsigned char> aaf;
-    if (!readWholeFile(request->aafPath, aaf))
-        return;
+    CheckInResult result;
+    if (!readWholeFile(request->aafPath, aaf, result.text))
+        return result;
     if (endpointSecurity(request->url) == EndpointSecurity::Refused) {
-        TSY_LOG("CheckIn[%u]: %s not sent: the service address must use https, or http to this machine", job,
-                trimmed.c_str());
-        return;
+        result.text = "not sent: the service address must use https, or http to this machine";
+        TSY_LOG("CheckIn[%u]: %s %s", job, trimmed.c_str(), result.text.c_str());
+        return result;
     }
     std::string id = attachmentId(trimmed);
     TSY_LOG("CheckIn[%u]: sending %s as %s", job, trimmed.c_str(), id.c_str());
-    exchange(job, *request, aaf, id);
+    const int code = exchange(job, *request, aaf, id);
+    result.checkedIn = code == SOAP_OK;
+    result.text = "soap sent with code " + std::to_string(code);
+    return result;
 }

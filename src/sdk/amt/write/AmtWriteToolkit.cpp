@@ -18,13 +18,6 @@ CheckInSlot& checkInSlot()
     return slot;
 }
 
-AmtCheckIn installedCheckIn()
-{
-    CheckInSlot& slot = checkInSlot();
-    std::lock_guard lock(slot.mutex);
-    return slot.checkIn;
-}
-
 int32_t createClip(AmtDataStream* clip, AmtClipPlace place)
 {
     std::shared_ptr<AmtWrittenClip> made;
@@ -77,7 +70,8 @@ int32_t CreateAmtInterplayClip(AmtDataStream* clip, const char* folder, const ch
     request.serviceFolder = serviceFolder ? serviceFolder : "";
     request.user = user ? user : "";
     try {
-        return createClip(clip, {folder, mediaFolder ? mediaFolder : folder, attributes, request, installedCheckIn()});
+        return createClip(clip,
+                          {folder, mediaFolder ? mediaFolder : folder, attributes, request, installedAmtCheckIn()});
     } catch (const std::exception&) {
         return kAmtErrorCannotCreate;
     }
@@ -100,4 +94,11 @@ void setAmtCheckIn(AmtCheckIn checkIn)
     CheckInSlot& slot = checkInSlot();
     std::lock_guard lock(slot.mutex);
     slot.checkIn = std::move(checkIn);
+}
+
+AmtCheckIn installedAmtCheckIn()
+{
+    CheckInSlot& slot = checkInSlot();
+    std::lock_guard lock(slot.mutex);
+    return slot.checkIn;
 }

@@ -51,3 +51,6 @@ struct AmtCheckInRequest {
 // asset-service clip answers kAmtErrorCheckInNotConfigured (its files are all written).
 using AmtCheckIn = std::function<int32_t(const AmtCheckInRequest&)>;
 void setAmtCheckIn(AmtCheckIn checkIn);
+// The check-in installed now; empty when there is none. For the program's other writers of
+// clips meant for an asset service, which check them in the same way.
+AmtCheckIn installedAmtCheckIn();
