@@ -205,6 +205,34 @@ INSTANTIATE_TEST_SUITE_P(
         ClipCase{"OPAtomClip", TsyWrapper::AvidMXF, &kAccepted, "Take1.aaf", true, "soap sent with code 0"}),
     [](const testing::TestParamInfo<ClipCase>& info) { return std::string(info.param.name); });
 
+TEST(AssetCheckIn, AnAafFileThatCannotBeReadIsToldWithoutAskingForSettings)
+{
+    widgetApplication();
+    TempFolder root;
+    TSYThreadPoolImpl pool(1);
+    int asked = 0;
+    std::vector<Told> told;
+    CheckInHost host;
+    host.settingsFor = [&](const AmtCheckInRequest&) -> const InterplaySettings* {
+        ++asked;
+        return nullptr;
+    };
+    host.tell = [&](bool checkedIn, const QString& message) {
+        told.push_back({checkedIn, message, QThread::currentThread() == qApp->thread()});
+    };
+    const AssetCheckIn checkIn(pool, host);
+    EXPECT_EQ(installedAmtCheckIn()({root / "media/gone.aaf", "", "", ""}), kAmtErrorBadClip);
+    EXPECT_TRUE(spinUntil([&] {
+        QCoreApplication::processEvents();
+        return !told.empty();
+    }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].checkedIn);
+    EXPECT_EQ(told[0].message, "Check-in of gone.aaf: file is not opened");
+    EXPECT_TRUE(told[0].onGuiThread);
+    EXPECT_EQ(asked, 0);
+}
+
 TEST(AssetCheckIn, ClipsClosedOnceItIsGoneAreNotCheckedIn)
 {
     widgetApplication();
