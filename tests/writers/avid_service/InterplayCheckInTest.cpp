@@ -22,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <future>
 
 using testing::HasSubstr;
 using testing::Not;
@@ -75,10 +76,11 @@ protected:
         writeFileBytes(m_root / relative, aafBytes());
     }
 
-    void checkIn(const std::string& url) { checkIn(m_aafPath, url); }
-    void checkIn(const std::string& aafPath, const std::string& url)
+    CheckInResult checkIn(const std::string& url) { return checkIn(m_aafPath, url); }
+    CheckInResult checkIn(const std::string& aafPath, const std::string& url)
     {
-        checkInWorker(std::make_unique<CheckInRequest>(CheckInRequest{aafPath, kUser, kPassword, url, kFolder}));
+        return checkInWorker(
+            std::make_unique<CheckInRequest>(CheckInRequest{aafPath, kUser, kPassword, url, kFolder}));
     }
 
     // The text of the one kept file whose name ends with `suffix`; empty when there is none.
@@ -147,8 +149,10 @@ TEST_P(CheckInSent, CarriesTheCredentialsFolderAndFileAndKeepsTheReply)
 {
     LoopbackSoapServer server(kOkReply);
     LogCapture log;
-    checkIn(server.url());
+    const CheckInResult result = checkIn(server.url());
     const std::string logged = log.text();
+    EXPECT_TRUE(result.checkedIn);
+    EXPECT_EQ(result.text, "soap sent with code 0");
 
     ASSERT_EQ(server.requests().size(), 1u);
     const MtomRequest request = parseMtomRequest(server.requests().front());
@@ -233,9 +237,11 @@ TEST_P(CheckInFailure, LogsTheCodeAndKeepsTheFault)
     case Peer::Multicast: url = "https://224.0.0.1/services/Assets"; break;
     }
     LogCapture log;
-    checkIn(url);
+    const CheckInResult result = checkIn(url);
     const std::string logged = log.text();
 
+    EXPECT_FALSE(result.checkedIn);
+    EXPECT_EQ(result.text, "soap sent with code " + std::to_string(failure.code));
     EXPECT_THAT(logged, HasSubstr("soap sent with code " + std::to_string(failure.code)));
     EXPECT_THAT(keptFile("_errorLog.txt"), HasSubstr(failure.faultText));
     if (failure.replyKept)
@@ -271,9 +277,12 @@ TEST_P(CheckInNotSent, SendsNothingAndKeepsNothing)
 {
     LoopbackSoapServer server(kOkReply);
     LogCapture log;
-    checkIn(GetParam().aafThere ? m_aafPath : "media/missing.aaf", GetParam().url ? GetParam().url : server.url());
+    const CheckInResult result =
+        checkIn(GetParam().aafThere ? m_aafPath : "media/missing.aaf", GetParam().url ? GetParam().url : server.url());
     const std::string logged = log.text();
 
+    EXPECT_FALSE(result.checkedIn);
+    EXPECT_THAT(result.text, HasSubstr(GetParam().logged));
     EXPECT_THAT(logged, HasSubstr(GetParam().logged));
     EXPECT_THAT(logged, Not(HasSubstr("soap sent")));
     EXPECT_EQ(server.answered(), 0u);
@@ -295,22 +304,28 @@ TEST_F(CheckInTest, RefusesAServerWhoseCertificateNoAuthoritySigned)
 {
     UntrustedTlsServer server;
     LogCapture log;
-    checkIn(server.url());
+    const CheckInResult result = checkIn(server.url());
     const std::string logged = log.text();
 
+    EXPECT_FALSE(result.checkedIn);
     EXPECT_THAT(logged, HasSubstr("soap sent with code " + std::to_string(SOAP_SSL_ERROR)));
     EXPECT_THAT(keptFile("_errorLog.txt"), HasSubstr("certificate verify failed"));
     EXPECT_EQ(server.received(), "") << "nothing may be sent before the certificate checks out";
     expectSafeOutcome(logged);
 }
 
-TEST_F(CheckInTest, RunsOnAPoolThreadWithoutTheCallerWaiting)
+TEST_F(CheckInTest, RunsOnAPoolThreadWithoutTheCallerWaitingAndTellsTheOutcomeAsItEnds)
 {
     LoopbackSoapServer server(kOkReply);
+    std::promise<CheckInResult> done;
+    std::future<CheckInResult> told = done.get_future();
     {
         TSYThreadPoolImpl pool(1);
-        startCheckIn(pool, m_aafPath, kUser, kPassword, server.url(), kFolder);
-        EXPECT_TRUE(spinUntil([&] { return !keptFile("_errorLog2.txt").empty(); }));
+        startCheckIn(pool, m_aafPath, kUser, kPassword, server.url(), kFolder,
+                     [&](const CheckInResult& result) { done.set_value(result); });
+        ASSERT_EQ(told.wait_for(kMustSucceed), std::future_status::ready);
+        EXPECT_EQ(told.get().text, "soap sent with code 0");
+        EXPECT_FALSE(keptFile("_errorLog2.txt").empty()) << "kept before the caller is told";
     } // the pool waits for its job to end
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_THAT(server.requests().front(), HasSubstr(kFolder));
