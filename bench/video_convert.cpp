@@ -154,11 +154,6 @@ using Frame = std::unique_ptr<AVFrame, FrameFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 using Sws = std::unique_ptr<SwsContext, SwsFree>;
 
-CodecContext openV210(bool encoder, Size size)
-{
-    return openRawCoder(AV_CODEC_ID_V210, encoder, size.width, size.height, AV_PIX_FMT_YUV422P10LE);
-}
-
 Frame allocFrame(Size size, AVPixelFormat format)
 {
     Frame f(av_frame_alloc());
@@ -172,14 +167,15 @@ Frame allocFrame(Size size, AVPixelFormat format)
 
 void keepBuffer(void*, uint8_t*) {} // the benchmark's own buffer outlives the packet
 
-// What FFmpeg does for one of our conversions: optionally the v210 decoder (to planar 10-bit),
-// then libswscale from `from` into `to` (AV_PIX_FMT_NONE: no scaling step), then optionally the
-// v210 encoder. A packed source in `from` is read straight from a buffer.
+// What FFmpeg does for one of our conversions: optionally a raw decoder (libavcodec's v210 or
+// r210, into its planes `from`), then libswscale from `from` into `to` (AV_PIX_FMT_NONE: no
+// scaling step), then optionally a raw encoder (v210 or r210, from `to`). A source without a
+// decoder is read straight from a buffer in `from`.
 struct FfmpegPath {
-    bool decodeV210;
+    AVCodecID decode;
     AVPixelFormat from;
     AVPixelFormat to;
-    bool encodeV210;
+    AVCodecID encode;
     int flags;
     bool resize; // the destination is the other size
 };
@@ -187,11 +183,13 @@ struct FfmpegPath {
 void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
 {
     const Size in = sizeArg(state, 0), out = path.resize ? otherSize(state, 0) : in;
-    const size_t inputBytes = path.decodeV210 ? size_t(v210Pitch(in.width)) * in.height
-                                              : size_t(av_image_get_buffer_size(path.from, in.width, in.height, 1));
+    const bool decodes = path.decode != AV_CODEC_ID_NONE, encodes = path.encode != AV_CODEC_ID_NONE;
+    const size_t inputBytes =
+        decodes ? size_t(linePitch(path.decode == AV_CODEC_ID_V210 ? V210 : R210, in.width)) * in.height
+                : size_t(av_image_get_buffer_size(path.from, in.width, in.height, 1));
     const auto input = randomBuffer(inputBytes);
-    CodecContext dec = path.decodeV210 ? openV210(false, in) : nullptr;
-    CodecContext enc = path.encodeV210 ? openV210(true, out) : nullptr;
+    CodecContext dec = decodes ? openRawCoder(path.decode, false, in.width, in.height, path.from) : nullptr;
+    CodecContext enc = encodes ? openRawCoder(path.encode, true, out.width, out.height, path.to) : nullptr;
     Packet packet(av_packet_alloc());
     Packet encoded(av_packet_alloc());
     Frame decoded(av_frame_alloc());
@@ -199,7 +197,7 @@ void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
     Sws sws(path.to != AV_PIX_FMT_NONE ? sws_getContext(in.width, in.height, path.from, out.width, out.height, path.to,
                                                          path.flags, nullptr, nullptr, nullptr)
                                        : nullptr);
-    if ((path.decodeV210 && !dec) || (path.encodeV210 && !enc) || !packet || !encoded || !decoded ||
+    if ((decodes && !dec) || (encodes && !enc) || !packet || !encoded || !decoded ||
         (path.to != AV_PIX_FMT_NONE && (!scaled || !sws))) {
         state.SkipWithError("FFmpeg setup failed");
         return;
@@ -210,7 +208,7 @@ void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
     packet->size = int(inputBytes);
     uint8_t* inputPlanes[4] = {};
     int inputPitches[4] = {};
-    if (!path.decodeV210)
+    if (!decodes)
         av_image_fill_arrays(inputPlanes, inputPitches, input.get(), path.from, in.width, in.height, 1);
     const peer_ratio::LoopClock clock;
     for (auto _ : state) {
@@ -242,6 +240,8 @@ void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
 
 constexpr AVPixelFormat kP10 = AV_PIX_FMT_YUV422P10LE;
 constexpr AVPixelFormat kNone = AV_PIX_FMT_NONE;
+constexpr AVPixelFormat kRgb10 = AV_PIX_FMT_GBRP10LE; // what libavcodec's r210 coder takes and gives
+constexpr AVCodecID kV210 = AV_CODEC_ID_V210, kR210 = AV_CODEC_ID_R210, kRaw = AV_CODEC_ID_NONE;
 
 void ours(benchmark::internal::Benchmark* b)
 {
@@ -257,32 +257,33 @@ void peer(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->ArgName("uhd")
 
 // Repacking (where we lead).
 BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, "v210_to_uyvy", V210, Uyvy8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, "v210_to_uyvy", FfmpegPath{true, kP10, AV_PIX_FMT_UYVY422, false, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, "v210_to_uyvy", FfmpegPath{kV210, kP10, AV_PIX_FMT_UYVY422, kRaw, SWS_POINT, false})->Apply(peer);
 BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, "uyvy_to_v210", Uyvy8, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, "uyvy_to_v210", FfmpegPath{false, AV_PIX_FMT_UYVY422, kP10, true, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, "uyvy_to_v210", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, kP10, kV210, SWS_POINT, false})->Apply(peer);
 // v210 unpacked to 16 bits a sample: FFmpeg's v210 decoder alone.
 BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, "v210_to_16bit", V210, Uyvy16)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, "v210_to_16bit", FfmpegPath{true, kP10, kNone, false, 0, false})->Apply(peer);
-// Colour conversion (FFmpeg has no 16-bit UYVY: its planar 16-bit 4:2:2 stands in).
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, "v210_to_16bit", FfmpegPath{kV210, kP10, kNone, kRaw, 0, false})->Apply(peer);
+// Colour conversion (FFmpeg has no packed 16-bit UYVY: its planar 16-bit 4:2:2 stands in; r210 goes
+// through libavcodec's r210 coder).
 BENCHMARK_CAPTURE(BM_Convert, v210_to_bgra, "v210_to_bgra", V210, Bgra8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, "v210_to_bgra", FfmpegPath{true, kP10, AV_PIX_FMT_BGRA, false, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, "v210_to_bgra", FfmpegPath{kV210, kP10, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})->Apply(peer);
 BENCHMARK_CAPTURE(BM_Convert, uyvy_to_bgra, "uyvy_to_bgra", Uyvy8, Bgra8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, "uyvy_to_bgra", FfmpegPath{false, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, false, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, "uyvy_to_bgra", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Convert, v210_to_r210, "v210_to_r210", V210, R210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, "v210_to_r210", FfmpegPath{true, kP10, AV_PIX_FMT_X2RGB10LE, false, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, "v210_to_r210", FfmpegPath{kV210, kP10, kRgb10, kR210, SWS_POINT, false})
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Convert, uyvy16_to_r210, "uyvy16_to_r210", Uyvy16, R210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, "uyvy16_to_r210", FfmpegPath{false, AV_PIX_FMT_YUV422P16LE, AV_PIX_FMT_X2RGB10LE, false, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, "uyvy16_to_r210", FfmpegPath{kRaw, AV_PIX_FMT_YUV422P16LE, kRgb10, kR210, SWS_POINT, false})
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Convert, r210_to_v210, "r210_to_v210", R210, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, "r210_to_v210", FfmpegPath{false, AV_PIX_FMT_X2RGB10LE, kP10, true, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, "r210_to_v210", FfmpegPath{kR210, kRgb10, kP10, kV210, SWS_POINT, false})
     ->Apply(peer);
 // Bilinear scaling between 1080p and UHD; v210 is unpacked to planes and packed again around it.
 BENCHMARK_CAPTURE(BM_Scale, v210, "scale_v210", scaleV210Rows, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, "scale_v210", FfmpegPath{true, kP10, kP10, true, SWS_BILINEAR, true})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, "scale_v210", FfmpegPath{kV210, kP10, kP10, kV210, SWS_BILINEAR, true})->Apply(peer);
 BENCHMARK_CAPTURE(BM_Scale, uyvy, "scale_uyvy", scaleUyvyRows, Uyvy8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, "scale_uyvy", FfmpegPath{false, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, false, SWS_BILINEAR, true})
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, "scale_uyvy", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, kRaw, SWS_BILINEAR, true})
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, V210)->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, Uyvy8)->Apply(peer);
