@@ -90,4 +90,35 @@ inline void reportPeer(benchmark::State& state, const std::string& name, const L
     reportPeerSeconds(state, name, seconds);
 }
 
+// The console reporter of a program that prints its ratios after the runs: it keeps the time of
+// every run under the run's name, the median where there are repetitions.
+class TimeKeepingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                m_last[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The time of the run `name`, 0 when it did not run.
+    double time(const std::string& name) const
+    {
+        const auto median = m_medians.find(name);
+        if (median != m_medians.end())
+            return median->second;
+        const auto last = m_last.find(name);
+        return last == m_last.end() ? 0 : last->second;
+    }
+
+private:
+    std::map<std::string, double> m_medians, m_last;
+};
+
 } // namespace peer_ratio
