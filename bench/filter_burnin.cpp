@@ -243,8 +243,8 @@ void BM_FfmpegDrawtext1080pV210(benchmark::State& state)
         for (int i = 0; i < kStoredFrames; ++i)
             out.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
     }
-    // Each text from a file of its own, so that it needs no escaping; the first is the running
-    // timecode, as ours.
+    // Each text as it stands (no escaping, no expansion) from a file of its own; the first is the
+    // running timecode, as ours.
     std::string filters;
     for (size_t i = 0; i < std::size(kTextBlocks); ++i) {
         const TextBlock& block = kTextBlocks[i];
@@ -252,7 +252,7 @@ void BM_FfmpegDrawtext1080pV210(benchmark::State& state)
         std::ofstream(textFile) << (i == 0 ? "REC " : block.text);
         filters += std::string(i ? "," : "") + "drawtext=fontfile=/usr/share/fonts/truetype/inconsolata/" +
                    "Inconsolata.otf:fontsize=" + std::to_string(block.size) +
-                   ":fontcolor=white:box=1:boxcolor=black@0.69:textfile=" + textFile +
+                   ":fontcolor=white:box=1:boxcolor=black@0.69:expansion=none:textfile=" + textFile +
                    (i == 0 ? ":timecode='10\\\\:00\\\\:00\\\\:00':timecode_rate=25" : "") +
                    ":x=" + (block.x < 0 ? std::string("(w-text_w)/2") : std::to_string(block.x)) +
                    ":y=" + std::to_string(block.y);
