@@ -10,6 +10,7 @@
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayFrameBuffer.h"
 #include "PeerRatio.h"
+#include "V210Packing.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -53,7 +54,7 @@ inline Picture::Picture(int width, int height, AVPixelFormat planarFormat) : wid
 {
     std::mt19937 noise(1600);
     uyvy.resize(size_t(width) * size_t(height) * 2);
-    const int pitch = (width + 47) / 48 * 128;
+    const int pitch = v210Pitch(width);
     v210.assign(size_t(pitch) * size_t(height), 0);
     planar = av_frame_alloc();
     planar->format = planarFormat;
@@ -83,14 +84,7 @@ inline Picture::Picture(int width, int height, AVPixelFormat planarFormat) : wid
             put(2, x / 2, s[2]);
             put(0, x + 1, s[3]);
         }
-        uint8_t* v210Line = v210.data() + size_t(y) * size_t(pitch);
-        for (size_t w = 0; w * 3 < samples.size(); ++w) {
-            uint32_t word = 0;
-            for (size_t k = 0; k < 3 && w * 3 + k < samples.size(); ++k)
-                word |= samples[w * 3 + k] << (10 * k);
-            for (int b = 0; b < 4; ++b)
-                v210Line[4 * w + b] = uint8_t(word >> (8 * b));
-        }
+        packV210Line(samples.data(), samples.size(), v210.data() + size_t(y) * size_t(pitch));
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // What the playback benchmarks share: the 1080p59.94 ProRes HQ movie FFmpeg makes once (a
 // moving, noisy picture), the rates they report, and the peer: ffmpeg programs decoding that
-// movie at once.
+// movie at once into v210, the picture our playback delivers, which print their time a frame
+// over ours ("ratio", above 1 when ours is faster).
+
+#include "PeerRatio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +43,13 @@ inline void setRates(benchmark::State& state, int64_t frames)
     state.counters["x_realtime"] = benchmark::Counter(double(frames) / kRealTimeFps, benchmark::Counter::kIsRate);
 }
 
+// Our time a frame, for the peer's ratio.
+inline void recordOurs(double seconds, int64_t frames)
+{
+    if (frames > 0)
+        peer_ratio::recordOursSeconds("playback", seconds / double(frames));
+}
+
 // `programs` ffmpeg programs decoding the movie at once; the rate is each one's.
 inline void ffmpegDecodes(benchmark::State& state, int programs)
 {
@@ -49,14 +59,16 @@ inline void ffmpegDecodes(benchmark::State& state, int programs)
     }
     std::string decode;
     for (int p = 0; p < programs; ++p)
-        decode += "ffmpeg -nostdin -v error -i " + movie() + " -f null - & ";
+        decode += "ffmpeg -nostdin -v error -i " + movie() + " -c:v v210 -f null - & ";
     decode += "wait";
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (std::system(decode.c_str()) != 0) {
             state.SkipWithError("ffmpeg could not decode the movie");
             return;
         }
     }
+    peer_ratio::reportPeerSeconds(state, "playback", clock.secondsPerIteration(state) / kFrames);
     setRates(state, int64_t(state.iterations()) * kFrames);
 }
 

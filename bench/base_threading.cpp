@@ -1,12 +1,13 @@
 // Throughput of the threading core: thread-pool job dispatch and message posting, each beside
 // the plain form with a condition variable that it must not be slower than (a pool of workers
-// taking jobs from one queue; a send that waits on a condition variable). Built in CI, never run
-// as a test:
+// taking jobs from one queue; a send that waits on a condition variable), which prints its time
+// over ours ("ratio", above 1 when ours is faster). Built in CI, never run as a test:
 //   build/release/bench/bench_base_threading --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayEvent.h"
 #include "base/TessarayMsgThread.h"
+#include "PeerRatio.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -55,12 +57,14 @@ void BM_PoolDispatchBurst(benchmark::State& state)
     const int jobs = static_cast<int>(state.range(0));
     TSYThreadPoolImpl pool(64);
     Batch batch;
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         batch.left.store(jobs);
         for (int i = 0; i < jobs; ++i)
             pool.acquire()->run(&batch, &countDown);
         batch.all.wait(TSY_INFINITE);
     }
+    peer_ratio::recordOursSeconds("burst" + std::to_string(jobs), clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations() * jobs);
 }
 BENCHMARK(BM_PoolDispatchBurst)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
@@ -121,6 +125,7 @@ void BM_PlainPoolBurst(benchmark::State& state)
     std::mutex lock;
     std::condition_variable allDone;
     int left = 0;
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         left = jobs;
         for (int i = 0; i < jobs; ++i)
@@ -132,6 +137,7 @@ void BM_PlainPoolBurst(benchmark::State& state)
         std::unique_lock hold(lock);
         allDone.wait(hold, [&] { return left == 0; });
     }
+    peer_ratio::reportPeerSeconds(state, "burst" + std::to_string(jobs), clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations() * jobs);
 }
 BENCHMARK(BM_PlainPoolBurst)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
@@ -198,10 +204,12 @@ void BM_MessageSend(benchmark::State& state)
 {
     Counter thread;
     thread.start(nullptr, "BenchSend");
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayMessage msg(1, uint64_t{0}, 16u);
         thread.send(msg);
     }
+    peer_ratio::recordOursSeconds("send", clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MessageSend)->UseRealTime();
@@ -226,18 +234,21 @@ void BM_PlainSend(benchmark::State& state)
             handled.notify_one();
         }
     });
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         std::unique_lock hold(lock);
         const int64_t mine = ++asked;
         request.notify_one();
         handled.wait(hold, [&] { return done >= mine; });
     }
+    const double seconds = clock.secondsPerIteration(state);
     {
         std::lock_guard hold(lock);
         quit = true;
     }
     request.notify_one();
     worker.join();
+    peer_ratio::reportPeerSeconds(state, "send", seconds);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainSend)->UseRealTime();

@@ -2,12 +2,14 @@
 // TessarayDVDecoder into v210 at 1920 x 1080 and DV PAL into 2vuy, and in the same run by
 // libavcodec's DV decoder on one thread, its planes brought to the same pictures (scaled to 1920
 // and packed into v210 by libswscale and libavcodec's v210 encoder, or packed into 2vuy by
-// libswscale). The ratio of the two frame times (libavcodec's over ours) is printed at the end.
+// libswscale). The ratio of the two frame times (libavcodec's over ours) is printed at the end;
+// with --benchmark_repetitions it is that of the medians.
 // The inverse DCT is measured alone per block, scalar reference against its SSE4.1 twin, at the
 // plain scale and at the four-times scale of the 10-bit planes.
 
 #include "decode/TessarayDVDecoder.h"
 #include "PeerPacker.h"
+#include "PeerRatio.h"
 #include "video/Mpeg2Idct.h"
 #include "video/x86/Mpeg2IdctSse41.h"
 
@@ -148,32 +150,19 @@ void BM_InverseDct(benchmark::State& state)
 }
 BENCHMARK(BM_InverseDct)->ArgNames({"sse41", "extra"})->Args({0, 0})->Args({1, 0})->Args({0, 2})->Args({1, 2});
 
-// Keeps the time per frame of every run, for the ratio printed after them.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.iterations > 0 && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    peer_ratio::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* form : {"pal:0", "pal:1"}) {
-        const auto ours = reporter.seconds.find(std::string("BM_TessarayDV/") + form);
-        const auto theirs = reporter.seconds.find(std::string("BM_FFmpegDV/") + form);
-        if (ours != reporter.seconds.end() && theirs != reporter.seconds.end() && ours->second > 0)
+        const double ours = reporter.time(std::string("BM_TessarayDV/") + form);
+        const double theirs = reporter.time(std::string("BM_FFmpegDV/") + form);
+        if (ours > 0 && theirs > 0)
             std::printf("%s: ratio %.2f (libavcodec's frame time over TessarayDVDecoder's)\n",
-                        std::string(form) == "pal:0" ? "DVCPRO HD 1080i" : "DV PAL", theirs->second / ours->second);
+                        std::string(form) == "pal:0" ? "DVCPRO HD 1080i" : "DV PAL", theirs / ours);
     }
     benchmark::Shutdown();
     return 0;

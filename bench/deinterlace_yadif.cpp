@@ -1,13 +1,14 @@
 // Deinterlacing 1080i 8-bit 4:2:2 frames, one thread, in frames per second: our deinterlacer on
 // packed Cb Y Cr Y frames (and its line kernel, vector against scalar), and FFmpeg's yadif
 // filter through libavfilter on the same frames, once as the encoder used it (converting the
-// packed frames to planes and back) and once on the planes alone. Each FFmpeg row prints
-// "ours_x": how many times faster ours is. Built in CI, never run as a test:
+// packed frames to planes and back) and once on the planes alone. Each FFmpeg row prints its
+// time over ours ("ratio": how many times faster ours is); the packed row is the same work. Built in CI, never run as a test:
 //   build/release/bench/bench_deinterlace_yadif --benchmark_min_time=0.5
 
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "decode/deinterlace/Yadif.h"
 #include "decode/deinterlace/YadifLine.h"
+#include "PeerRatio.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -45,8 +46,6 @@ const std::vector<std::vector<uint8_t>>& packedFrames()
     return frames;
 }
 
-double oursSecondsPerFrame = 0;
-
 template<typename Loop>
 double secondsPerIteration(benchmark::State& state, Loop loop)
 {
@@ -66,7 +65,7 @@ void BM_YadifOurs(benchmark::State& state)
     yadif.reset();
     yadif.pushFrame(frames[0]);
     size_t n = 1;
-    oursSecondsPerFrame = secondsPerIteration(state, [&] {
+    const double seconds = secondsPerIteration(state, [&] {
         for (auto _ : state) {
             if (yadif.pushFrame(frames[n++ % kFrames]) != 1) {
                 state.SkipWithError("no picture");
@@ -75,6 +74,7 @@ void BM_YadifOurs(benchmark::State& state)
             benchmark::DoNotOptimize(yadif.takeFrame());
         }
     });
+    peer_ratio::recordOursSeconds("yadif", seconds);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_YadifOurs)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -185,8 +185,7 @@ void BM_FfmpegYadif(benchmark::State& state)
         }
     });
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    if (oursSecondsPerFrame > 0)
-        state.counters["ours_x"] = seconds / oursSecondsPerFrame;
+    peer_ratio::reportPeerSeconds(state, "yadif", seconds);
 }
 BENCHMARK(BM_FfmpegYadif)->ArgName("planar")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

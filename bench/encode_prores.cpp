@@ -1,10 +1,14 @@
 // ProRes 422 HQ encoding in frames per second, 1080p and UHD, an easy picture (a smooth
-// pattern) and a noisy one: our codec from 16-bit 4:2:2 samples ("v216"), single-threaded and
-// with its worker pool, next to FFmpeg's prores_ks and prores_aw encoders driven directly with
-// the same pictures in their own planes, with the same thread counts. Each run also reports the
-// frame's bytes and its PSNR (10-bit peak) after FFmpeg's decoder, so speed is compared at
-// known quality.
+// pattern) and a noisy one, from the same v210 picture on both sides: our codec single-threaded
+// and with its worker pool, next to FFmpeg's prores_ks and prores_aw encoders driven directly
+// after libavcodec's v210 decoder brought the picture to their planes, with the same thread
+// counts; FFmpeg's rows print their time over ours ("ratio", above 1 when ours is faster). Each
+// run also reports the frame's bytes and its PSNR (10-bit peak) after FFmpeg's decoder, so speed
+// is compared at known quality.
 
+#include "PeerRatio.h"
+#include "RawCoder.h"
+#include "V210Packing.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
 
@@ -22,6 +26,7 @@ extern "C" {
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,8 +36,7 @@ struct Size {
 };
 constexpr Size kSizes[2] = {{1920, 1080}, {3840, 2160}};
 
-// The picture as "v216" (Cb Y Cr Y, 16-bit little-endian, 10-bit values aligned high) and the
-// same in yuv422p10 planes.
+// The picture as v210 and the same in yuv422p10 planes (the reference of the PSNR).
 struct Pictures {
     Pictures(Size size, bool noisy);
     ~Pictures() { av_frame_free(&planar); }
@@ -40,13 +44,13 @@ struct Pictures {
     Pictures& operator=(const Pictures&) = delete;
 
     Size size;
-    std::vector<uint8_t> v216;
+    std::vector<uint8_t> v210;
     AVFrame* planar = nullptr;
 };
 
 Pictures::Pictures(Size s, bool noisy) : size(s)
 {
-    v216.resize(size_t(s.width) * size_t(s.height) * 4);
+    v210.assign(size_t(v210Pitch(s.width)) * size_t(s.height), 0);
     planar = av_frame_alloc();
     planar->format = AV_PIX_FMT_YUV422P10LE;
     planar->width = s.width;
@@ -59,15 +63,12 @@ Pictures::Pictures(Size s, bool noisy) : size(s)
         const int noise = noisy ? int(random() % 97) - 48 : 0;
         return uint16_t(std::clamp(int(base) + noise, 64, 940));
     };
+    std::vector<uint32_t> line;
     for (int y = 0; y < s.height; ++y) {
-        uint8_t* line = v216.data() + size_t(y) * size_t(s.width) * 4;
+        line.clear();
         for (int x = 0; x < s.width; x += 2) {
             const uint16_t v[4] = {sample(1, x / 2, y), sample(0, x, y), sample(2, x / 2, y), sample(0, x + 1, y)};
-            for (int k = 0; k < 4; ++k) {
-                const uint16_t high = uint16_t(v[k] << 6);
-                line[4 * x + 2 * k] = uint8_t(high);
-                line[4 * x + 2 * k + 1] = uint8_t(high >> 8);
-            }
+            line.insert(line.end(), v, v + 4);
             auto put = [&](int plane, int i, uint16_t value) {
                 reinterpret_cast<uint16_t*>(planar->data[plane] + y * planar->linesize[plane])[i] = value;
             };
@@ -76,7 +77,14 @@ Pictures::Pictures(Size s, bool noisy) : size(s)
             put(2, x / 2, v[2]);
             put(0, x + 1, v[3]);
         }
+        packV210Line(line.data(), line.size(), v210.data() + size_t(y) * size_t(v210Pitch(s.width)));
     }
+}
+
+// The name under which our time of a case meets FFmpeg's.
+std::string caseName(const benchmark::State& state)
+{
+    return std::to_string(state.range(0)) + "/" + std::to_string(state.range(1)) + "/" + std::to_string(state.range(2));
 }
 
 const Pictures& pictures(int sizeIndex, bool noisy)
@@ -156,30 +164,43 @@ void BM_OursProResHq(benchmark::State& state)
     int32_t maximum = 0;
     proResFrameSize(hq, 0, p.size.width, p.size.height, &maximum, nullptr);
     std::vector<uint8_t> output(static_cast<size_t>(maximum));
-    const ProResPixelBuffer source{const_cast<uint8_t*>(p.v216.data()), p.size.width * 4, ProResPixelFormat::kV216,
-                                   p.size.width, p.size.height};
+    const ProResPixelBuffer source{const_cast<uint8_t*>(p.v210.data()), v210Pitch(p.size.width),
+                                   ProResPixelFormat::kV210, p.size.width, p.size.height};
     int32_t size = 0;
     const double cpuStart = processMilliseconds();
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         const int32_t result =
             encodeProResFrame(encoder, {hq, 0}, source, output.data(), maximum, &size, nullptr);
         benchmark::DoNotOptimize(result);
     }
+    peer_ratio::recordOursSeconds(caseName(state), clock.secondsPerIteration(state));
     const double cpuEnd = processMilliseconds();
-    setCounters(state, size, psnrAfterFfmpeg(output.data(), size, p), cpuStart + (processMilliseconds() - cpuEnd));
+    // The PSNR's decoding is left out of the processor time.
+    const double psnr = psnrAfterFfmpeg(output.data(), size, p);
+    setCounters(state, size, psnr, cpuStart + (processMilliseconds() - cpuEnd));
     destroyProResEncoder(&encoder);
 }
 
-// FFmpeg's encoder by name ("prores_ks" or "prores_aw"), HQ profile.
+// FFmpeg's encoder by name ("prores_ks" or "prores_aw"), HQ profile, each picture unpacked from
+// the v210 ours codes from.
 void ffmpegProResHq(benchmark::State& state, const char* name)
 {
     const Pictures& p = pictures(int(state.range(0)), state.range(1) != 0);
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
-    if (!context) {
+    const CodecContext unpacker =
+        openRawCoder(AV_CODEC_ID_V210, false, p.size.width, p.size.height, AV_PIX_FMT_YUV422P10LE);
+    AVPacket* packed = av_packet_alloc();
+    AVFrame* planes = av_frame_alloc();
+    if (!context || !unpacker || !packed || !planes || av_new_packet(packed, int(p.v210.size())) < 0) {
         state.SkipWithError("FFmpeg has no such encoder");
+        avcodec_free_context(&context);
+        av_packet_free(&packed);
+        av_frame_free(&planes);
         return;
     }
+    std::copy(p.v210.begin(), p.v210.end(), packed->data);
     context->width = p.size.width;
     context->height = p.size.height;
     context->pix_fmt = AV_PIX_FMT_YUV422P10LE;
@@ -194,8 +215,14 @@ void ffmpegProResHq(benchmark::State& state, const char* name)
     } else {
         // Frame threads hold frames back: every iteration sends one and takes what is ready.
         const double cpuStart = processMilliseconds();
+        const peer_ratio::LoopClock clock;
         for (auto _ : state) {
-            avcodec_send_frame(context, p.planar);
+            av_frame_unref(planes);
+            if (avcodec_send_packet(unpacker.get(), packed) < 0 || avcodec_receive_frame(unpacker.get(), planes) < 0) {
+                state.SkipWithError("FFmpeg's v210 decoder failed");
+                break;
+            }
+            avcodec_send_frame(context, planes);
             while (avcodec_receive_packet(context, packet) == 0) {
                 if (last.empty())
                     last.assign(packet->data, packet->data + packet->size);
@@ -208,11 +235,14 @@ void ffmpegProResHq(benchmark::State& state, const char* name)
                 last.assign(packet->data, packet->data + packet->size);
             av_packet_unref(packet);
         }
+        peer_ratio::reportPeerSeconds(state, caseName(state), clock.secondsPerIteration(state));
         const double cpuEnd = processMilliseconds();
         const double psnr = psnrAfterFfmpeg(last.data(), int(last.size()), p);
         setCounters(state, double(last.size()), psnr, cpuStart + (processMilliseconds() - cpuEnd));
     }
     av_packet_free(&packet);
+    av_frame_free(&planes);
+    av_packet_free(&packed);
     avcodec_free_context(&context);
 }
 

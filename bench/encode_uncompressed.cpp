@@ -1,14 +1,17 @@
 // The uncompressed encoder against a plain memcpy of the same picture into a fresh block of the
-// same cache: the encoder's cost over the copy it must make is its own bookkeeping.
+// same cache: the encoder's cost over the copy it must make is its own bookkeeping. The memcpy
+// rows print their time over the encoder's ("ratio"; near 1 when the bookkeeping costs nothing).
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "encode/TessarayUncompressedEncoder.h"
+#include "PeerRatio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -36,6 +39,7 @@ void BM_UncompressedEncode(benchmark::State& state)
     encoder.open(false);
     const std::vector<uint8_t> picture(size_t(encoder.frameSize()), 0x5A);
     const auto allocator = cachedAllocator();
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
@@ -43,6 +47,7 @@ void BM_UncompressedEncode(benchmark::State& state)
             state.SkipWithError("encode failed");
         benchmark::DoNotOptimize(output.data());
     }
+    peer_ratio::recordOursSeconds(std::to_string(state.range(0)), clock.secondsPerIteration(state));
     state.SetBytesProcessed(int64_t(state.iterations()) * encoder.frameSize());
 }
 
@@ -52,11 +57,13 @@ void BM_MemcpyIntoCachedBlock(benchmark::State& state)
     TessarayUncompressedEncoder geometry(p.resolution, p.format, 0);
     const std::vector<uint8_t> picture(size_t(geometry.frameSize()), 0x5A);
     const auto allocator = cachedAllocator();
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
         std::memcpy(output.allocate(picture.size()), picture.data(), picture.size());
         benchmark::DoNotOptimize(output.data());
     }
+    peer_ratio::reportPeerSeconds(state, std::to_string(state.range(0)), clock.secondsPerIteration(state));
     state.SetBytesProcessed(int64_t(state.iterations()) * geometry.frameSize());
 }
 

@@ -2,7 +2,9 @@
 // meters drawn into a copy of each picture, the same through the overlay filter on a pool of
 // one thread (five text blocks and the two meters of record mode), the level computation, and
 // FFmpeg's drawtext burning five boxed texts into the same v210 frames with one thread as the
-// peer. Built in CI, never run as a test:
+// peer on the same five texts, sizes and places, which prints its time a frame over that of the
+// first without its meters ("ratio", above 1 when ours is faster). Built in CI, never run as a
+// test:
 //   build/rel/bench/bench_filter_burnin --benchmark_min_time=1
 // Frames per second is the "fps" counter; real time at 1080p50 needs 50.
 
@@ -18,6 +20,7 @@
 #include "filter/OverlayFilter.h"
 #include "filter/TessaraySinkFilter.h"
 #include "filter/TextOverlayList.h"
+#include "PeerRatio.h"
 #include "utils/FastMemcpy.h"
 #include "utils/FrameGeometry.h"
 #include "video/VideoThreadPool.h"
@@ -32,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +85,17 @@ bool fontLoaded()
     return loaded;
 }
 
+// The five text blocks: place (x -2 centres the block), size, text (the first is the timecode).
+struct TextBlock {
+    int32_t x, y, size;
+    const char* text;
+};
+constexpr TextBlock kTextBlocks[] = {{96, 60, 40, ""},
+                                     {96, 140, 32, "REM 00:59:12:04"},
+                                     {-2, 960, 28, "E:\\Media\\Project_01\\A001_C002_0101.mxf"},
+                                     {1280, 60, 24, "51.5072N 0.1276W 35m"},
+                                     {-2, 880, 36, "Camera A - Studio 2"}};
+
 std::string timecodeText(int64_t frame)
 {
     char text[32];
@@ -89,6 +104,7 @@ std::string timecodeText(int64_t frame)
     return text;
 }
 
+// Argument: 1 draws the three meters, 0 the text blocks alone (the peer's work).
 void BM_BurnIn1080pV210(benchmark::State& state)
 {
     if (!fontLoaded()) {
@@ -102,26 +118,19 @@ void BM_BurnIn1080pV210(benchmark::State& state)
     MemoryFontManager fonts(kWidth, kHeight);
     fonts.init();
     TextOverlayList list(fonts);
-    const struct {
-        int32_t x, y, size;
-        const char* text;
-    } blocks[] = {{96, 60, 40, ""},
-                  {96, 140, 32, "REM 00:59:12:04"},
-                  {-2, 960, 28, "E:\\Media\\Project_01\\A001_C002_0101.mxf"},
-                  {1280, 60, 24, "51.5072N 0.1276W 35m"},
-                  {-2, 880, 36, "Camera A - Studio 2"}};
     std::vector<TextOverlayElement*> elements;
-    for (const auto& block : blocks) {
+    for (const auto& block : kTextBlocks) {
         elements.push_back(list.createElement("Inconsolata", block.size, 0xFFFFFFFF, 0xB0000000, block.x, block.y));
         elements.back()->setText(block.text);
     }
     std::vector<AudioLevelsMeter> meters;
     const char titles[] = {'M', 'P', 'F'};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 * int(state.range(0)); ++i) {
         meters.emplace_back(TsyResolution::HD1080p, TsyPixelFormat::YUV10, titles[i], 760 + i * 380, 400);
         meters.back().setChannelCount(kChannels);
     }
     int64_t frame = 0;
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         void* block = allocator->alloc(source.size());
         fastMemcpy(block, source.data(), source.size());
@@ -132,9 +141,11 @@ void BM_BurnIn1080pV210(benchmark::State& state)
         list.draw(picture, TsyPixelFormat::YUV10);
         benchmark::DoNotOptimize(picture.data());
     }
+    if (meters.empty())
+        peer_ratio::recordOursSeconds("burnin", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BurnIn1080pV210)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurnIn1080pV210)->ArgName("meters")->Arg(1)->Arg(0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 class CountingSink : public TessaraySinkFilter {
 public:
@@ -217,35 +228,46 @@ void BM_OverlayFilter1080pV210(benchmark::State& state)
 BENCHMARK(BM_OverlayFilter1080pV210)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The peer: FFmpeg's drawtext with one thread, five boxed texts on the same v210 frames (it
-// works on planar 10-bit 4:2:2, so its v210 decoding and encoding are counted too).
+// works on planar 10-bit 4:2:2, so its v210 decoding and encoding are counted too). The program
+// reads ten frames from a file (the page cache) over and over, so that its start-up is spread
+// over 250 frames.
 void BM_FfmpegDrawtext1080pV210(benchmark::State& state)
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tsy-bench-burnin";
     std::filesystem::create_directories(folder);
     const std::string frames = (folder / "grey.v210").string();
-    constexpr int kFrames = 50;
+    constexpr int kStoredFrames = 10, kFrames = 250;
     {
         const std::vector<uint8_t> picture = greyV210();
         std::ofstream out(frames, std::ios::binary);
-        for (int i = 0; i < kFrames; ++i)
+        for (int i = 0; i < kStoredFrames; ++i)
             out.write(reinterpret_cast<const char*>(picture.data()), std::streamsize(picture.size()));
     }
+    // Each text as it stands (no escaping, no expansion) from a file of its own; the first is the
+    // running timecode, as ours.
     std::string filters;
-    const char* texts[] = {"REC 10\\:00\\:00\\:00", "REM 00\\:59\\:12\\:04", "A001_C002_0101.mxf",
-                           "51.5072N 0.1276W 35m", "Camera A - Studio 2"};
-    for (int i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < std::size(kTextBlocks); ++i) {
+        const TextBlock& block = kTextBlocks[i];
+        const std::string textFile = (folder / ("text" + std::to_string(i) + ".txt")).string();
+        std::ofstream(textFile) << (i == 0 ? "REC " : block.text);
         filters += std::string(i ? "," : "") + "drawtext=fontfile=/usr/share/fonts/truetype/inconsolata/" +
-                   "Inconsolata.otf:fontsize=64:fontcolor=white:box=1:boxcolor=black@0.7:x=96:y=" +
-                   std::to_string(60 + 100 * i) + ":text='" + texts[i] + "'";
+                   "Inconsolata.otf:fontsize=" + std::to_string(block.size) +
+                   ":fontcolor=white:box=1:boxcolor=black@0.69:expansion=none:textfile=" + textFile +
+                   (i == 0 ? ":timecode='10\\\\:00\\\\:00\\\\:00':timecode_rate=25" : "") +
+                   ":x=" + (block.x < 0 ? std::string("(w-text_w)/2") : std::to_string(block.x)) +
+                   ":y=" + std::to_string(block.y);
     }
-    const std::string command = "ffmpeg -v error -threads 1 -filter_threads 1 -f v210 -s 1920x1080 -i " + frames +
+    const std::string command = "ffmpeg -v error -threads 1 -filter_threads 1 -stream_loop " +
+                                std::to_string(kFrames / kStoredFrames - 1) + " -f v210 -s 1920x1080 -i " + frames +
                                 " -vf \"" + filters + "\" -c:v v210 -threads 1 -f null - </dev/null";
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("ffmpeg failed");
             break;
         }
     }
+    peer_ratio::reportPeerSeconds(state, "burnin", clock.secondsPerIteration(state) / kFrames);
     std::filesystem::remove_all(folder);
     state.counters["fps"] =
         benchmark::Counter(double(state.iterations()) * kFrames, benchmark::Counter::kIsRate);

@@ -1,8 +1,11 @@
 // The filter graph's per-frame costs: a 3D LUT on 1080p and UHD 10-bit pictures, single-threaded
-// against FFmpeg's lut3d filter through libavfilter on a picture of the same size, each
-// interpolation against its namesake (lut3d's tetrahedral one is its AVX2 kernel, which takes
-// planar 16-bit RGB; it prints the time ratio lut3d / ours for our AVX2 r210 and v210 kernels),
-// and frames per second through a chain of four threaded filters. Built in CI, never run as a
+// against FFmpeg's lut3d filter through libavfilter on the same packed picture, each
+// interpolation against its namesake (lut3d's tetrahedral one has an AVX2 kernel). FFmpeg works
+// on planar RGB, so its r210 row unpacks and packs with libavcodec's r210 decoder and encoder
+// around the filter, and its v210 row with the v210 decoder and encoder and libswscale between
+// 4:2:2 and RGB (BT.601, as ours); both print their time over our AVX2 kernels' ("ratio", above
+// 1 when ours is faster). A third row gives lut3d alone on planar 16-bit RGB, its fastest form.
+// Then frames per second through a chain of four threaded filters. Built in CI, never run as a
 // test:
 //   build/release/bench/bench_filter_graph --benchmark_min_time=0.5
 
@@ -11,16 +14,20 @@
 #include "filter/LUTProcessor.h"
 #include "filter/TessaraySinkFilter.h"
 #include "filter/TessarayThreadedFilter.h"
+#include "PeerRatio.h"
+#include "RawCoder.h"
 #include "utils/FrameGeometry.h"
 #include "video/VideoSimd.h"
 #include "video/VideoThreadPool.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavfilter/avfilter.h>
 #include <libavfilter/buffersink.h>
 #include <libavfilter/buffersrc.h>
 #include <libavutil/frame.h>
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <atomic>
@@ -28,11 +35,9 @@ extern "C" {
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -90,9 +95,11 @@ LutInterpolation interpolationArg(const benchmark::State& state)
     return state.range(2) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
 }
 
-// Seconds a picture took with our AVX2 kernels, by layout, interpolation and size, for the ratios
-// the peer prints.
-std::map<std::tuple<LutProcessingType, LutInterpolation, bool>, double> ourAvx2Seconds;
+// The name under which our AVX2 time of a case meets FFmpeg's: layout, size, interpolation.
+std::string caseName(LutProcessingType type, bool uhd, LutInterpolation interpolation)
+{
+    return std::to_string(int(type)) + "/" + std::to_string(uhd) + "/" + std::to_string(int(interpolation));
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -125,8 +132,8 @@ void BM_LutApply(benchmark::State& state, LutProcessingType type, TessarayPixelF
         benchmark::DoNotOptimize(destination.data());
     }
     if (level == SimdLevel::Avx2)
-        ourAvx2Seconds[{type, interpolationArg(state), state.range(1) != 0}] =
-            secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
+        peer_ratio::recordOursSeconds(caseName(type, state.range(1) != 0, interpolationArg(state)),
+                                      secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1)));
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
@@ -148,80 +155,147 @@ struct GraphFree {
 struct FrameFree {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
 
-// FFmpeg's lut3d on one thread: a buffer source, lut3d with the same cube, a buffer sink; the
-// source frame is handed over by reference on every iteration, the result taken and dropped.
-// Arguments: UHD (0 1080p, 1 UHD), interpolation (0 trilinear, 1 tetrahedral, FFmpeg's vector
-// kernel).
+// How FFmpeg's row of a layout gets its picture to lut3d and back.
+struct FfmpegLayout {
+    AVCodecID packing;       // the decoder and encoder of the packed picture; none for planes
+    AVPixelFormat planes;    // what the decoder gives, the encoder takes and the buffer source has
+    const char* toFilter;    // the conversion in front of lut3d, or empty
+    const char* fromFilter;  // the conversion after it, or empty
+    LutProcessingType ours;  // the layout of ours the row is compared with, if it packs
+};
+
+constexpr FfmpegLayout kFfmpegLayouts[] = {
+    {AV_CODEC_ID_R210, AV_PIX_FMT_GBRP10LE, "", "", LutRgb10},
+    {AV_CODEC_ID_V210, AV_PIX_FMT_YUV422P10LE, "scale=in_color_matrix=bt601,format=gbrp10le,",
+     ",scale=out_color_matrix=bt601,format=yuv422p10le", LutYuv10},
+    {AV_CODEC_ID_NONE, AV_PIX_FMT_GBRP16LE, "", "", LutTableOnly},
+};
+
+// A buffer source, the chain and a buffer sink on one thread; false when a step fails.
+bool buildGraph(AVFilterGraph* graph, const std::string& sourceArgs, const std::string& chain, AVFilterContext*& source,
+                AVFilterContext*& sink)
+{
+    graph->nb_threads = 1;
+    if (avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", sourceArgs.c_str(), nullptr,
+                                     graph) < 0 ||
+        avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph) < 0)
+        return false;
+    AVFilterInOut* outputs = avfilter_inout_alloc();
+    AVFilterInOut* inputs = avfilter_inout_alloc();
+    bool built = outputs && inputs;
+    if (built) {
+        outputs->name = av_strdup("in");
+        outputs->filter_ctx = source;
+        inputs->name = av_strdup("out");
+        inputs->filter_ctx = sink;
+        built = avfilter_graph_parse_ptr(graph, chain.c_str(), &inputs, &outputs, nullptr) >= 0 &&
+                avfilter_graph_config(graph, nullptr) >= 0;
+    }
+    avfilter_inout_free(&inputs);
+    avfilter_inout_free(&outputs);
+    return built;
+}
+
+// FFmpeg's lut3d on one thread with the same cube: the packed picture decoded, handed over by
+// reference to a buffer source, lut3d (between conversions where the layout needs them), a
+// buffer sink, the result encoded into the packed layout again. Arguments: layout (0 r210, 1
+// v210, 2 planar 16-bit RGB alone), UHD (0 1080p, 1 UHD), interpolation (0 trilinear, 1
+// tetrahedral).
 void BM_FfmpegLut3d(benchmark::State& state)
 {
-    const bool uhd = state.range(0) != 0;
-    const LutInterpolation interpolation = state.range(1) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
+    const FfmpegLayout& layout = kFfmpegLayouts[state.range(0)];
+    const bool uhd = state.range(1) != 0;
+    const LutInterpolation interpolation = state.range(2) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
     const Size size = uhd ? Size{3840, 2160} : Size{1920, 1080};
+    const bool packs = layout.packing != AV_CODEC_ID_NONE;
     const std::string cube = writeMixingCube();
     std::unique_ptr<AVFilterGraph, GraphFree> graph(avfilter_graph_alloc());
-    AVFilterContext *source = nullptr, *lut = nullptr, *sink = nullptr;
+    AVFilterContext *source = nullptr, *sink = nullptr;
     const std::string sourceArgs = "video_size=" + std::to_string(size.width) + "x" + std::to_string(size.height) +
-                                   ":pix_fmt=gbrp16le:time_base=1/25:pixel_aspect=1/1";
-    const std::string lutArgs =
-        "file=" + cube + ":interp=" + (interpolation == LutInterpolation::Tetrahedral ? "tetrahedral" : "trilinear");
-    bool ready = graph != nullptr;
-    if (ready) {
-        graph->nb_threads = 1;
-        ready = avfilter_graph_create_filter(&source, avfilter_get_by_name("buffer"), "in", sourceArgs.c_str(), nullptr,
-                                             graph.get()) >= 0 &&
-                avfilter_graph_create_filter(&lut, avfilter_get_by_name("lut3d"), "lut", lutArgs.c_str(), nullptr,
-                                             graph.get()) >= 0 &&
-                avfilter_graph_create_filter(&sink, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr,
-                                             graph.get()) >= 0 &&
-                avfilter_link(source, 0, lut, 0) >= 0 && avfilter_link(lut, 0, sink, 0) >= 0 &&
-                avfilter_graph_config(graph.get(), nullptr) >= 0;
-    }
+                                   ":pix_fmt=" + av_get_pix_fmt_name(layout.planes) +
+                                   ":time_base=1/25:pixel_aspect=1/1";
+    const std::string chain = std::string(layout.toFilter) + "lut3d=file=" + cube + ":interp=" +
+                              (interpolation == LutInterpolation::Tetrahedral ? "tetrahedral" : "trilinear") +
+                              layout.fromFilter;
+    bool ready = graph && buildGraph(graph.get(), sourceArgs, chain, source, sink);
     std::filesystem::remove(cube);
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc()), result(av_frame_alloc());
-    if (ready) {
+    CodecContext decoder = packs ? openRawCoder(layout.packing, false, size.width, size.height, layout.planes) : nullptr;
+    CodecContext encoder = packs ? openRawCoder(layout.packing, true, size.width, size.height, layout.planes) : nullptr;
+    Frame frame(av_frame_alloc()), result(av_frame_alloc());
+    Packet packed(av_packet_alloc()), coded(av_packet_alloc());
+    const int32_t pitch = packs ? getPitch(layout.ours == LutRgb10 ? TsyPixelFormat::RGB10 : TsyPixelFormat::YUV10,
+                                           size.width)
+                                : 0;
+    std::mt19937 random(1);
+    ready = ready && frame && result && packed && coded && (!packs || (decoder && encoder));
+    if (ready && packs) {
+        // The same random bytes ours is given.
+        ready = av_new_packet(packed.get(), pitch * size.height) >= 0;
+        for (int i = 0; ready && i < packed->size; ++i)
+            packed->data[i] = static_cast<uint8_t>(random());
+    } else if (ready) {
         frame->width = size.width;
         frame->height = size.height;
-        frame->format = AV_PIX_FMT_GBRP16LE;
+        frame->format = layout.planes;
         ready = av_frame_get_buffer(frame.get(), 64) >= 0;
+        for (int plane = 0; ready && plane < 3; ++plane)
+            for (int y = 0; y < size.height; ++y) {
+                auto* line = reinterpret_cast<uint16_t*>(frame->data[plane] + ptrdiff_t(y) * frame->linesize[plane]);
+                for (int x = 0; x < size.width; ++x)
+                    line[x] = static_cast<uint16_t>(random() << 6); // 10-bit values, as ours
+            }
     }
     if (!ready) {
         state.SkipWithError("FFmpeg lut3d setup failed");
         return;
     }
-    std::mt19937 random(1);
-    for (int plane = 0; plane < 3; ++plane)
-        for (int y = 0; y < size.height; ++y) {
-            auto* line = reinterpret_cast<uint16_t*>(frame->data[plane] + ptrdiff_t(y) * frame->linesize[plane]);
-            for (int x = 0; x < size.width; ++x)
-                line[x] = static_cast<uint16_t>(random() << 6); // 10-bit values, as ours
+    // One picture through the row; false when a step fails.
+    const auto filterOne = [&](int64_t pts) {
+        if (packs) {
+            av_frame_unref(frame.get());
+            if (avcodec_send_packet(decoder.get(), packed.get()) < 0 ||
+                avcodec_receive_frame(decoder.get(), frame.get()) < 0)
+                return false;
         }
+        frame->pts = pts;
+        if (av_buffersrc_add_frame_flags(source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
+            av_buffersink_get_frame(sink, result.get()) < 0)
+            return false;
+        const bool encoded = !packs || (avcodec_send_frame(encoder.get(), result.get()) >= 0 &&
+                                        avcodec_receive_packet(encoder.get(), coded.get()) >= 0);
+        av_packet_unref(coded.get());
+        av_frame_unref(result.get());
+        return encoded;
+    };
     int64_t pts = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        frame->pts = pts++;
-        if (av_buffersrc_add_frame_flags(source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
-            av_buffersink_get_frame(sink, result.get()) < 0) {
+        if (!filterOne(pts++)) {
             state.SkipWithError("lut3d failed");
             return;
         }
-        av_frame_unref(result.get());
     }
     const double seconds = secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
-    for (const auto& [type, name] : {std::pair{LutRgb10, "r210_time_ratio"}, std::pair{LutYuv10, "v210_time_ratio"}}) {
-        const auto ours = ourAvx2Seconds.find({type, interpolation, uhd});
-        if (ours != ourAvx2Seconds.end())
-            state.counters[name] = seconds / ours->second;
-    }
+    if (packs)
+        peer_ratio::reportPeerSeconds(state, caseName(layout.ours, uhd, interpolation), seconds);
 }
-BENCHMARK(BM_FfmpegLut3d)
-    ->ArgNames({"uhd", "tetrahedral"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+
+void ffmpegCases(benchmark::internal::Benchmark* b)
+{
+    for (int layout : {0, 1, 2})
+        for (int uhd : {0, 1})
+            for (int tetrahedral : {0, 1})
+                b->Args({layout, uhd, tetrahedral});
+    b->ArgNames({"layout", "uhd", "tetrahedral"})->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_FfmpegLut3d)->Apply(ffmpegCases);
 
 // Stripes on the pool: 0, the calling thread alone; 8, as the LUT filter applies it.
 void BM_LutApply1080pV210(benchmark::State& state)

@@ -25,7 +25,6 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <list>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -210,32 +209,6 @@ void BM_XdcamHdFfmpeg(benchmark::State& state) { decodeFfmpeg(state, Form::Xdcam
 void BM_Imx50Ours(benchmark::State& state) { decodeOurs(state, Form::Imx); }
 void BM_Imx50Ffmpeg(benchmark::State& state) { decodeFfmpeg(state, Form::Imx); }
 
-// Keeps the time of every run (the median where there are repetitions), for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds, medians;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double time(const std::string& name) const
-    {
-        const auto median = medians.find(name);
-        if (median != medians.end())
-            return median->second;
-        const auto single = seconds.find(name);
-        return single == seconds.end() ? 0 : single->second;
-    }
-};
-
 } // namespace
 
 BENCHMARK(BM_XdcamHdOurs)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -246,7 +219,7 @@ BENCHMARK(BM_Imx50Ffmpeg)->ArgName("threads")->Arg(1)->Arg(4)->Unit(benchmark::k
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    peer_ratio::TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* form : {"XdcamHd", "Imx50"})
         for (const char* threads : {"1", "4"}) {

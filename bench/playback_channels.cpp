@@ -2,7 +2,7 @@
 // at once, each through its own playback manager, all clocked by one manual clock that ticks as
 // soon as every channel has its next frame decoded. Its counters give each channel's frames per
 // second and the same rate as a multiple of real time (59.94); the peer is four ffmpeg programs
-// decoding the same movie at once.
+// decoding the same movie into v210 at once, which print their time a frame over ours ("ratio").
 
 #include "base/TSYThreadPoolImpl.h"
 #include "output/TessarayOutputMgr.h"
@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -107,6 +108,7 @@ void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
         return true;
     };
     int64_t played = 0;
+    std::chrono::duration<double> playing{};
     for (auto _ : state) {
         state.PauseTiming();
         for (auto& channel : channels) {
@@ -126,11 +128,13 @@ void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
         for (auto& channel : channels)
             channel->output.fresh = 0;
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         for (auto& channel : channels)
             channel->manager.play();
         do
             tick();
         while (!allPaused());
+        playing += std::chrono::steady_clock::now() - start;
         state.PauseTiming();
         for (auto& channel : channels) {
             played += channel->output.fresh.load();
@@ -140,6 +144,7 @@ void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
         state.ResumeTiming();
     }
     clock.stop();
+    playbackbench::recordOurs(playing.count(), played / kChannels);
     setRates(state, played / kChannels);
 }
 

@@ -1,7 +1,8 @@
 // A playback clip playing a 1080p59.94 ProRes HQ movie that FFmpeg makes (moving, noisy
 // picture): reading on the clip's reader thread, decoding on its decoder threads and delivery
 // in order, as fast as frames become ready. Its frames-per-second counter, and the same rate as
-// a multiple of real time (59.94), compare with FFmpeg decoding the same file beside it.
+// a multiple of real time (59.94), compare with FFmpeg decoding the same file into v210 beside
+// it, which prints its time a frame over ours ("ratio").
 
 #include "buffers/TessarayMediaAllocator.h"
 #include "playback/TessaraySinglePlaybackClip.h"
@@ -32,6 +33,7 @@ void BM_PlaybackClipProResHq1080(benchmark::State& state)
     }
     const auto allocator = std::make_shared<TessarayMediaAllocator>(size_t(5120) * 1080, 4096, 24);
     int64_t delivered = 0;
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         clip.activate(allocator);
         clip.initSchedPlayQueue(clip.getStartFrame());
@@ -46,6 +48,7 @@ void BM_PlaybackClipProResHq1080(benchmark::State& state)
         frame = TessarayFrame(0);
         clip.deactivate();
     }
+    playbackbench::recordOurs(clock.secondsPerIteration(state) * double(state.iterations()), delivered);
     setRates(state, delivered);
 }
 

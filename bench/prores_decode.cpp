@@ -2,11 +2,14 @@
 // noise, so that the frames come near the HQ budget, and the plain test pattern, whose easy
 // content codes to a fraction of it), decoded single-threaded and with the
 // decoder's worker pool, to "v210" and "2vuy"; and a 1080p 4444 frame with 16-bit alpha decoded
-// with its alpha to "y416" and to 8-bit ARGB. The frames-per-second counter can be compared
-// with FFmpeg's own decoder on the same file, which runs beside them on the same frames with the
-// same thread counts (frame and slice threading).
+// with its alpha to "y416" and to 8-bit ARGB. FFmpeg's own decoder runs beside them on the same
+// HQ frames with the same thread counts (frame and slice threading), its planes packed into the
+// same "v210" or "2vuy" picture (libavcodec's v210 encoder, libswscale), and prints its time over
+// ours ("ratio", above 1 when ours is faster).
 // The 8x8 inverse transform is measured alone, scalar reference against its SSE4.1 twin.
 
+#include "PeerPacker.h"
+#include "PeerRatio.h"
 #include "prores/InverseTransform.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
@@ -66,6 +69,15 @@ const Clip& proResFrame(int width, int height, int profile = 3, bool noisy = tru
     return clip;
 }
 
+// The name under which our time of a case meets FFmpeg's: every argument.
+std::string caseName(const benchmark::State& state)
+{
+    std::string name;
+    for (int i = 0; i < 5; ++i)
+        name += std::to_string(state.range(i)) + "/";
+    return name;
+}
+
 // Arguments: width, height, threads (0: one per processor), format index (0 "v210", 1 "2vuy"),
 // content (1 noisy, 0 easy).
 void BM_DecodeHqFrame(benchmark::State& state)
@@ -81,6 +93,7 @@ void BM_DecodeHqFrame(benchmark::State& state)
     std::vector<uint8_t> picture(size_t(pitch) * size_t(height));
     ProResPixelBuffer destination{picture.data(), pitch, format, width, height};
     ProResDecoderHandle decoder = createProResDecoder(int32_t(state.range(2)), nullptr);
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         const int32_t result = decodeProResFrame(decoder, clip.frame.data(), int32_t(clip.frame.size()), &destination,
                                                  kProResDecodeFull, 1);
@@ -90,31 +103,36 @@ void BM_DecodeHqFrame(benchmark::State& state)
         }
         benchmark::DoNotOptimize(picture.data());
     }
+    peer_ratio::recordOursSeconds(caseName(state), clock.secondsPerIteration(state));
     destroyProResDecoder(&decoder);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_DecodeHqFrame)
-    ->ArgNames({"width", "height", "threads", "2vuy", "noisy"})
-    ->Args({1920, 1080, 1, 0, 1})
-    ->Args({1920, 1080, 0, 0, 1})
-    ->Args({1920, 1080, 1, 1, 1})
-    ->Args({1920, 1080, 0, 1, 1})
-    ->Args({3840, 2160, 1, 0, 1})
-    ->Args({3840, 2160, 0, 0, 1})
-    ->Args({1920, 1080, 1, 0, 0})
-    ->Args({1920, 1080, 0, 0, 0})
-    ->Args({3840, 2160, 1, 0, 0})
-    ->Args({3840, 2160, 0, 0, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
-// FFmpeg's decoder on the frames of BM_DecodeHqFrame, into its own 10-bit planes. Arguments:
-// width, height, threads (0: one per processor), noisy. Frame threads hold frames back: every
-// iteration sends the frame and takes what is ready.
+void hqCases(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"width", "height", "threads", "2vuy", "noisy"})
+        ->Args({1920, 1080, 1, 0, 1})
+        ->Args({1920, 1080, 0, 0, 1})
+        ->Args({1920, 1080, 1, 1, 1})
+        ->Args({1920, 1080, 0, 1, 1})
+        ->Args({3840, 2160, 1, 0, 1})
+        ->Args({3840, 2160, 0, 0, 1})
+        ->Args({1920, 1080, 1, 0, 0})
+        ->Args({1920, 1080, 0, 0, 0})
+        ->Args({3840, 2160, 1, 0, 0})
+        ->Args({3840, 2160, 0, 0, 0})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+}
+BENCHMARK(BM_DecodeHqFrame)->Apply(hqCases);
+// FFmpeg's decoder on the frames of BM_DecodeHqFrame, its planes packed into the same picture.
+// The arguments are those of BM_DecodeHqFrame. Frame threads hold frames back: every iteration
+// sends the frame and takes what is ready.
 void BM_FFmpegDecodeHqFrame(benchmark::State& state)
 {
     const auto width = int32_t(state.range(0)), height = int32_t(state.range(1));
-    const Clip& clip = proResFrame(width, height, 3, state.range(3) != 0);
+    const Clip& clip = proResFrame(width, height, 3, state.range(4) != 0);
+    PeerPacker packer(state.range(3) == 0 ? PeerPacker::V210 : PeerPacker::TwoVuy, width, height);
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_PRORES);
     AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
     AVPacket* packet = av_packet_alloc();
@@ -132,17 +150,26 @@ void BM_FFmpegDecodeHqFrame(benchmark::State& state)
         } else {
             std::copy(clip.frame.begin(), clip.frame.end(), packet->data);
             packet->flags |= AV_PKT_FLAG_KEY;
+            bool packed = true;
+            const auto takeReady = [&] {
+                while (avcodec_receive_frame(context, decoded) == 0) {
+                    packed = packer.pack(decoded) && packed;
+                    av_frame_unref(decoded);
+                }
+            };
+            const peer_ratio::LoopClock clock;
             for (auto _ : state) {
                 if (avcodec_send_packet(context, packet) < 0) {
                     state.SkipWithError("FFmpeg's decoder refused the frame");
                     break;
                 }
-                while (avcodec_receive_frame(context, decoded) == 0)
-                    av_frame_unref(decoded);
+                takeReady();
             }
             avcodec_send_packet(context, nullptr);
-            while (avcodec_receive_frame(context, decoded) == 0)
-                av_frame_unref(decoded);
+            takeReady();
+            peer_ratio::reportPeerSeconds(state, caseName(state), clock.secondsPerIteration(state));
+            if (!packed)
+                state.SkipWithError("FFmpeg's picture was not packed");
         }
     }
     av_frame_free(&decoded);
@@ -150,18 +177,7 @@ void BM_FFmpegDecodeHqFrame(benchmark::State& state)
     avcodec_free_context(&context);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FFmpegDecodeHqFrame)
-    ->ArgNames({"width", "height", "threads", "noisy"})
-    ->Args({1920, 1080, 1, 1})
-    ->Args({1920, 1080, 0, 1})
-    ->Args({3840, 2160, 1, 1})
-    ->Args({3840, 2160, 0, 1})
-    ->Args({1920, 1080, 1, 0})
-    ->Args({1920, 1080, 0, 0})
-    ->Args({3840, 2160, 1, 0})
-    ->Args({3840, 2160, 0, 0})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FFmpegDecodeHqFrame)->Apply(hqCases);
 
 // Arguments: threads (0: one per processor), format index (0 "y416", 1 8-bit ARGB); alpha decoded.
 void BM_Decode4444Frame(benchmark::State& state)

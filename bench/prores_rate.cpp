@@ -1,9 +1,13 @@
 // The data rate of ProRes 422 HQ at 1080p on hard content: a sequence of moving pictures under
 // fresh noise, coded frame after frame by our encoder and by FFmpeg's prores_ks from the same
-// samples. Each run reports the mean and largest frame against the profile's target (its
-// nominal data rate) and maximum frame size from our frame-size table, so the two encoders'
-// spending can be read side by side.
+// v210 pictures (FFmpeg's through libavcodec's v210 decoder to its planes). Each run reports the
+// mean and largest frame against the profile's target (its nominal data rate) and maximum frame
+// size from our frame-size table, so the two encoders' spending can be read side by side; the
+// FFmpeg run also prints its time a frame over ours ("ratio", above 1 when ours is faster).
 
+#include "PeerRatio.h"
+#include "RawCoder.h"
+#include "V210Packing.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
 
@@ -30,26 +34,20 @@ constexpr int kPasses = 3;     // times each picture is coded in a run
 constexpr int kThreads = 4;    // workers of either encoder
 constexpr int kNoise = 120;    // +- 10-bit codes of fresh noise on every picture
 
-// One picture in our encoder's "v216" layout (Cb Y Cr Y words, 10-bit values aligned high) and
-// the same samples in FFmpeg's yuv422p10 planes.
+// One picture as v210, and the same in a packet for FFmpeg's v210 decoder.
 struct Picture {
     explicit Picture(int index);
-    ~Picture() { av_frame_free(&planes); }
+    ~Picture() { av_packet_free(&packet); }
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    std::vector<uint8_t> v216;
-    AVFrame* planes = nullptr;
+    std::vector<uint8_t> v210;
+    AVPacket* packet = av_packet_alloc();
 };
 
 Picture::Picture(int index)
 {
-    v216.resize(size_t(kWidth) * kHeight * 4);
-    planes = av_frame_alloc();
-    planes->format = AV_PIX_FMT_YUV422P10LE;
-    planes->width = kWidth;
-    planes->height = kHeight;
-    av_frame_get_buffer(planes, 0);
+    v210.assign(size_t(v210Pitch(kWidth)) * kHeight, 0);
     std::mt19937 random(uint32_t(7100 + index));
     std::uniform_int_distribution<int> noise(-kNoise, kNoise);
     const double motion = 12.0 * index; // pixels the pattern moves per picture
@@ -60,25 +58,15 @@ Picture::Picture(int index)
     };
     auto chroma = [&](int c, int x, int y) { return 512 + 180 * std::sin((2 * x - motion + (c ? -y : y)) / 45.0); };
     auto code = [&](double base) { return uint16_t(std::clamp(int(base) + noise(random), 64, 940)); };
+    std::vector<uint32_t> line;
     for (int y = 0; y < kHeight; ++y) {
-        uint8_t* line = v216.data() + size_t(y) * kWidth * 4;
-        auto* yPlane = reinterpret_cast<uint16_t*>(planes->data[0] + y * planes->linesize[0]);
-        auto* cbPlane = reinterpret_cast<uint16_t*>(planes->data[1] + y * planes->linesize[1]);
-        auto* crPlane = reinterpret_cast<uint16_t*>(planes->data[2] + y * planes->linesize[2]);
-        for (int x = 0; x < kWidth; x += 2) {
-            const uint16_t words[4] = {code(chroma(0, x, y)), code(luma(x, y)), code(chroma(1, x, y)),
-                                       code(luma(x + 1, y))};
-            for (int k = 0; k < 4; ++k) {
-                const uint16_t high = uint16_t(words[k] << 6);
-                line[4 * x + 2 * k] = uint8_t(high);
-                line[4 * x + 2 * k + 1] = uint8_t(high >> 8);
-            }
-            cbPlane[x / 2] = words[0];
-            yPlane[x] = words[1];
-            crPlane[x / 2] = words[2];
-            yPlane[x + 1] = words[3];
-        }
+        line.clear();
+        for (int x = 0; x < kWidth; x += 2)
+            line.insert(line.end(), {code(chroma(0, x, y)), code(luma(x, y)), code(chroma(1, x, y)), code(luma(x + 1, y))});
+        packV210Line(line.data(), line.size(), v210.data() + size_t(y) * size_t(v210Pitch(kWidth)));
     }
+    if (packet && av_new_packet(packet, int(v210.size())) == 0)
+        std::copy(v210.begin(), v210.end(), packet->data);
 }
 
 const std::vector<std::unique_ptr<Picture>>& pictures()
@@ -132,9 +120,10 @@ void BM_OursProResHqRate(benchmark::State& state)
     proResFrameSize(hq, 0, kWidth, kHeight, &maximum, nullptr);
     std::vector<uint8_t> output(static_cast<size_t>(maximum));
     SizeTally tally;
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         const Picture& p = *pictures()[size_t(tally.frames % kFrames)];
-        const ProResPixelBuffer source{const_cast<uint8_t*>(p.v216.data()), kWidth * 4, ProResPixelFormat::kV216,
+        const ProResPixelBuffer source{const_cast<uint8_t*>(p.v210.data()), v210Pitch(kWidth), ProResPixelFormat::kV210,
                                        kWidth, kHeight};
         int32_t size = 0;
         if (encodeProResFrame(encoder, {hq, 0}, source, output.data(), maximum, &size, nullptr) != 0) {
@@ -143,6 +132,7 @@ void BM_OursProResHqRate(benchmark::State& state)
         }
         tally.add(size);
     }
+    peer_ratio::recordOursSeconds("hq", clock.secondsPerIteration(state));
     tally.report(state);
     destroyProResEncoder(&encoder);
 }
@@ -163,20 +153,31 @@ void BM_FFmpegProResKsHqRate(benchmark::State& state)
     context->thread_type = FF_THREAD_SLICE; // a packet for every frame sent, none held back
     av_opt_set(context->priv_data, "profile", "hq", 0);
     AVPacket* packet = av_packet_alloc();
+    const CodecContext unpacker = openRawCoder(AV_CODEC_ID_V210, false, kWidth, kHeight, AV_PIX_FMT_YUV422P10LE);
+    AVFrame* planes = av_frame_alloc();
     SizeTally tally;
-    if (avcodec_open2(context, codec, nullptr) < 0) {
+    if (!unpacker || !packet || !planes || avcodec_open2(context, codec, nullptr) < 0) {
         state.SkipWithError("FFmpeg cannot open prores_ks");
     } else {
         int64_t sent = 0;
+        const peer_ratio::LoopClock clock;
         for (auto _ : state) {
-            avcodec_send_frame(context, pictures()[size_t(sent++ % kFrames)]->planes);
+            av_frame_unref(planes);
+            if (avcodec_send_packet(unpacker.get(), pictures()[size_t(sent++ % kFrames)]->packet) < 0 ||
+                avcodec_receive_frame(unpacker.get(), planes) < 0) {
+                state.SkipWithError("FFmpeg's v210 decoder failed");
+                break;
+            }
+            avcodec_send_frame(context, planes);
             while (avcodec_receive_packet(context, packet) == 0) {
                 tally.add(packet->size);
                 av_packet_unref(packet);
             }
         }
+        peer_ratio::reportPeerSeconds(state, "hq", clock.secondsPerIteration(state));
         tally.report(state);
     }
+    av_frame_free(&planes);
     av_packet_free(&packet);
     avcodec_free_context(&context);
 }

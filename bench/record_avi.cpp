@@ -2,8 +2,12 @@
 // sound pushed through an encode manager, the uncompressed encoder and the AVI writer to a
 // file on tmpfs (/dev/shm), in frames per second. "channels_per_core" is how many 59.94 Hz
 // channels one processor core keeps up with, from the process's processor time. The peer is
-// FFmpeg muxing the same raw v210 frames into AVI with stream copy, on the same tmpfs.
+// FFmpeg muxing the same raw v210 frames and eight-channel sound into AVI with stream copy, on
+// the same tmpfs (it reads them from files there, the page cache); it prints its time a take
+// over ours with three frames on their way ("ratio", above 1 when ours is faster).
 
+#include "AviPeerSupport.h"
+#include "PeerRatio.h"
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
@@ -23,7 +27,6 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <unistd.h>
 #include <vector>
@@ -33,6 +36,7 @@ namespace {
 constexpr uint32_t kFrames = 120;
 constexpr uint32_t kChannels = 8;
 constexpr double kChannelRate = 60000.0 / 1001.0;
+constexpr uint32_t kSamplesPerFrame = 801;
 
 // Counts the frames whose way has ended; nothing else is of interest here.
 class CountingHandler final : public TessarayEncodeResultHandler {
@@ -140,12 +144,14 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
     auto video = std::make_shared<TessarayVideoFrameBuffer>(pictureBytes.data(), 1080,
                                                             uint32_t(getPitch(TsyPixelFormat::YUV10, 1920)), nullptr,
                                                             false, nullptr);
-    std::vector<uint8_t> soundBytes(801 * kChannels * 3, 0);
-    auto sound = std::make_shared<TessarayAudioFrameBuffer>(soundBytes.data(), kChannels, 801, 3, nullptr, 0, false,
-                                                            nullptr);
+    std::vector<uint8_t> soundBytes(kSamplesPerFrame * kChannels * 3, 0);
+    auto sound = std::make_shared<TessarayAudioFrameBuffer>(soundBytes.data(), kChannels, kSamplesPerFrame, 3, nullptr,
+                                                            0, false, nullptr);
     double cpu = 0;
     uint64_t frames = 0;
+    std::chrono::duration<double> recording{};
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         CountingHandler handler;
         auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
         const double cpuStart = processSeconds();
@@ -158,6 +164,7 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
         }
         manager->close(false);
         manager->waitClosed();
+        recording += std::chrono::steady_clock::now() - start;
         cpu += processSeconds() - cpuStart;
         frames += handler.written.load();
         if (handler.written.load() != kFrames)
@@ -166,6 +173,8 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
         std::filesystem::remove(params.primaryPath);
         state.ResumeTiming();
     }
+    if (state.range(0) == 3 && state.iterations() > 0)
+        peer_ratio::recordOursSeconds("take", recording.count() / double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["channels_per_core"] = double(frames) / cpu / kChannelRate;
     std::filesystem::remove_all(folder);
@@ -174,24 +183,24 @@ void BM_RecordAvi1080p5994(benchmark::State& state)
 // there, so the buffer caches are reused; a full queue makes the caches fetch fresh pages.
 BENCHMARK(BM_RecordAvi1080p5994)->Arg(3)->Arg(int64_t(TessarayEncodeMgr::kQueueLimit))->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The peer: FFmpeg reads the same number of raw v210 frames and writes them to AVI unchanged.
+// The peer: FFmpeg reads the same number of raw v210 frames and the same sound and writes them
+// to AVI unchanged.
 void BM_FfmpegAviMux1080p5994(benchmark::State& state)
 {
     const std::string folder = benchFolder();
-    const std::string raw = folder + "/frames.v210";
-    {
-        std::ofstream out(raw, std::ios::binary);
-        for (uint32_t i = 0; i < kFrames; ++i)
-            out.write(reinterpret_cast<const char*>(picture().data()), std::streamsize(picture().size()));
-    }
-    const std::string command = "ffmpeg -v error -y -f v210 -video_size 1920x1080 -framerate 60000/1001 -i " + raw +
-                                " -c:v copy -f avi " + folder + "/peer.avi </dev/null";
+    avipeer::writeRawTake(folder, picture(), kFrames, kChannels, uint64_t(kFrames) * kSamplesPerFrame);
+    const std::string command = avipeer::copyIntoAvi(folder, kChannels, folder + "/peer.avi");
+    std::chrono::duration<double> copying{};
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        copying += took;
+        state.SetIterationTime(took.count());
     }
+    if (state.iterations() > 0)
+        peer_ratio::reportPeerSeconds(state, "take", copying.count() / double(state.iterations()));
     state.counters["fps"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }

@@ -3,8 +3,12 @@
 // recording takes the frames (a live input keeps only a few frames on their way), record to AVI
 // files on tmpfs (/dev/shm). "fps_per_channel" is the slowest channel's rate; "realtime" is 1
 // when every channel kept up with 59.94 frames a second. The peer is FFmpeg copying the same
-// number of raw v210 frames per channel into AVI, N processes at once, on the same tmpfs.
+// number of raw v210 frames and the same two-channel sound per channel into AVI, N processes at
+// once, on the same tmpfs (reading them from files there, the page cache); it prints the time
+// of its slowest channel over ours ("ratio", above 1 when ours is faster).
 
+#include "AviPeerSupport.h"
+#include "PeerRatio.h"
 #include "buffers/TessarayFrame.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "capture/CaptureMgrImpl.h"
@@ -18,7 +22,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,6 +31,7 @@
 namespace {
 
 constexpr uint32_t kFrames = 240;
+constexpr uint32_t kSoundChannels = 2;
 constexpr double kChannelRate = 60000.0 / 1001.0;
 constexpr int32_t k1080p = 5;
 constexpr int32_t k5994 = 6;
@@ -64,7 +68,7 @@ CaptureLoadParams loadParams(const TessarayInputSrcSettings& input, const std::s
     encoder.quality = 2000;
     encoder.pixelFormat = TsyPixelFormat::YUV10;
     encoder.wrapper = TsyWrapper::AVI;
-    for (int32_t c = 0; c < 2; ++c)
+    for (int32_t c = 0; c < int32_t(kSoundChannels); ++c)
         encoder.audioRouting.push_back({AudioRoutingSource::Digital, c});
     record.primaryPath = path;
     return params;
@@ -148,6 +152,7 @@ void BM_RecordChannels1080p5994(benchmark::State& state)
             break;
         }
     }
+    peer_ratio::recordOursSeconds(std::to_string(count), slowest);
     const double fps = slowest > 0 ? kFrames / slowest : 0;
     state.counters["fps_per_channel"] = fps;
     state.counters["realtime"] = fps >= kChannelRate ? 1 : 0;
@@ -161,25 +166,23 @@ void BM_FfmpegChannels1080p5994(benchmark::State& state)
 {
     const size_t count = size_t(state.range(0));
     const std::string folder = benchFolder();
-    const std::string raw = folder + "/frames.v210";
-    {
-        const std::vector<char> black(pictureBytes(), 0);
-        std::ofstream out(raw, std::ios::binary);
-        for (uint32_t i = 0; i < kFrames; ++i)
-            out.write(black.data(), std::streamsize(black.size()));
-    }
+    // 48 kHz sound at 59.94 frames a second: 800.8 samples a frame.
+    avipeer::writeRawTake(folder, std::vector<uint8_t>(pictureBytes(), 0), kFrames, kSoundChannels,
+                          uint64_t(kFrames) * 48000 * 1001 / 60000);
     std::string command;
-    for (size_t i = 0; i < count; ++i) {
-        command += "ffmpeg -v error -y -f v210 -video_size 1920x1080 -framerate 60000/1001 -i " + raw +
-                   " -c:v copy -f avi " + folder + "/peer" + std::to_string(i) + ".avi </dev/null & ";
-    }
+    for (size_t i = 0; i < count; ++i)
+        command += avipeer::copyIntoAvi(folder, kSoundChannels, folder + "/peer" + std::to_string(i) + ".avi") + " & ";
     command += "wait";
+    double slowest = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("ffmpeg failed");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        slowest = std::max(slowest, seconds);
+        state.SetIterationTime(seconds);
     }
+    peer_ratio::reportPeerSeconds(state, std::to_string(count), slowest);
     state.counters["fps_per_channel"] =
         benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);

@@ -1,5 +1,7 @@
-// The streaming frame copy against the library memcpy on frame-sized buffers.
+// The streaming frame copy against the library memcpy on frame-sized buffers; the memcpy rows
+// print their time over ours ("ratio", above 1 when ours is faster) for the same size.
 
+#include "PeerRatio.h"
 #include "utils/FastMemcpy.h"
 
 #include <benchmark/benchmark.h>
@@ -7,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -33,11 +36,17 @@ template <void (*Copy)(void*, const void*, size_t)> void BM_Copy(benchmark::Stat
         destinations[i] = alignedBuffer(bytes);
     }
     int i = 0;
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         Copy(destinations[i].get(), sources[i].get(), bytes);
         benchmark::ClobberMemory();
         i = (i + 1) % kFrames;
     }
+    const double seconds = clock.secondsPerIteration(state);
+    if constexpr (Copy == fastMemcpy)
+        peer_ratio::recordOursSeconds(std::to_string(bytes), seconds);
+    else
+        peer_ratio::reportPeerSeconds(state, std::to_string(bytes), seconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 

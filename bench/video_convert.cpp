@@ -1,11 +1,14 @@
 // The busiest picture conversions and scalers on 1080p and UHD frames, single-threaded, against
 // FFmpeg doing the same job on the same pictures (its v210 coder, which is where FFmpeg packs
-// and unpacks v210, and libswscale), and against memcpy of the same bytes. Run the pairs in one
-// run and compare their ratios, e.g.
-//   build/rel/bench/bench_video_convert --benchmark_min_time=0.3
+// and unpacks v210, and libswscale), and against memcpy of the same bytes. Each FFmpeg row prints
+// its time over that of ours at the best vector level of this processor ("ratio", above 1 when
+// ours is faster), so run the pairs in one run, e.g.
+//   build/release/bench/bench_video_convert --benchmark_min_time=0.3
 // Our cases take the vector level first (0 scalar twins, 1 SSE4.1, 2 AVX2), then the size
 // (0 1080p, 1 UHD; for the scalers the source size, the destination being the other one).
 
+#include "PeerRatio.h"
+#include "RawCoder.h"
 #include "video/BilinearScalers.h"
 #include "video/TessarayCSC.h"
 #include "video/VideoSimd.h"
@@ -22,6 +25,7 @@ extern "C" {
 #include <cstring>
 #include <memory>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -61,6 +65,16 @@ Buffer randomBuffer(size_t bytes)
     return b;
 }
 
+// The name under which a pair's times meet: the job and the size index.
+std::string pairName(const char* job, int64_t size) { return std::string(job) + "/" + std::to_string(size); }
+
+// Our time of the pair when the kernels are the best this processor has.
+void recordBest(benchmark::State& state, const char* job, const peer_ratio::LoopClock& clock)
+{
+    if (videoSimdLevel() == videoSimdBest())
+        peer_ratio::recordOursSeconds(pairName(job, state.range(1)), clock.secondsPerIteration(state));
+}
+
 bool chooseKernels(benchmark::State& state)
 {
     const auto level = static_cast<SimdLevel>(state.range(0));
@@ -72,7 +86,7 @@ bool chooseKernels(benchmark::State& state)
     return true;
 }
 
-void BM_Convert(benchmark::State& state, CscFormat from, CscFormat to)
+void BM_Convert(benchmark::State& state, const char* job, CscFormat from, CscFormat to)
 {
     if (!chooseKernels(state))
         return;
@@ -82,10 +96,12 @@ void BM_Convert(benchmark::State& state, CscFormat from, CscFormat to)
     const auto dst = randomBuffer(size_t(dstPitch) * size.height);
     TessarayCSC csc(size.width, size.height, false, from, to);
     csc.setDestination(dst.get(), dstPitch);
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         csc.convert(src.get(), srcPitch);
         benchmark::ClobberMemory();
     }
+    recordBest(state, job, clock);
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
@@ -105,7 +121,7 @@ void BM_Memcpy(benchmark::State& state, CscFormat format)
 
 using Scaler = void (*)(const uint8_t*, uint8_t*, int, int, int, int, int, int, int, int);
 
-void BM_Scale(benchmark::State& state, Scaler scaler, CscFormat format)
+void BM_Scale(benchmark::State& state, const char* job, Scaler scaler, CscFormat format)
 {
     if (!chooseKernels(state))
         return;
@@ -113,19 +129,18 @@ void BM_Scale(benchmark::State& state, Scaler scaler, CscFormat format)
     const int srcPitch = linePitch(format, from.width), dstPitch = linePitch(format, to.width);
     const auto src = randomBuffer(size_t(srcPitch) * from.height);
     const auto dst = randomBuffer(size_t(dstPitch) * to.height);
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         scaler(src.get(), dst.get(), from.width, from.height, to.width, to.height, srcPitch, dstPitch, 0, to.height);
         benchmark::ClobberMemory();
     }
+    recordBest(state, job, clock);
     state.SetItemsProcessed(state.iterations());
     setVideoSimdLevel(videoSimdBest());
 }
 
 // ---- FFmpeg -------------------------------------------------------------------------------------
 
-struct CodecContextFree {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
 struct FrameFree {
     void operator()(AVFrame* f) const { av_frame_free(&f); }
 };
@@ -135,26 +150,9 @@ struct PacketFree {
 struct SwsFree {
     void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
-using CodecContext = std::unique_ptr<AVCodecContext, CodecContextFree>;
 using Frame = std::unique_ptr<AVFrame, FrameFree>;
 using Packet = std::unique_ptr<AVPacket, PacketFree>;
 using Sws = std::unique_ptr<SwsContext, SwsFree>;
-
-CodecContext openV210(bool encoder, Size size)
-{
-    const AVCodec* codec = encoder ? avcodec_find_encoder(AV_CODEC_ID_V210) : avcodec_find_decoder(AV_CODEC_ID_V210);
-    CodecContext ctx(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!ctx)
-        return ctx;
-    ctx->width = size.width;
-    ctx->height = size.height;
-    ctx->pix_fmt = AV_PIX_FMT_YUV422P10LE;
-    ctx->time_base = {1, 25};
-    ctx->thread_count = 1;
-    if (avcodec_open2(ctx.get(), codec, nullptr) < 0)
-        ctx.reset();
-    return ctx;
-}
 
 Frame allocFrame(Size size, AVPixelFormat format)
 {
@@ -169,26 +167,29 @@ Frame allocFrame(Size size, AVPixelFormat format)
 
 void keepBuffer(void*, uint8_t*) {} // the benchmark's own buffer outlives the packet
 
-// What FFmpeg does for one of our conversions: optionally the v210 decoder (to planar 10-bit),
-// then libswscale from `from` into `to` (AV_PIX_FMT_NONE: no scaling step), then optionally the
-// v210 encoder. A packed source in `from` is read straight from a buffer.
+// What FFmpeg does for one of our conversions: optionally a raw decoder (libavcodec's v210 or
+// r210, into its planes `from`), then libswscale from `from` into `to` (AV_PIX_FMT_NONE: no
+// scaling step), then optionally a raw encoder (v210 or r210, from `to`). A source without a
+// decoder is read straight from a buffer in `from`.
 struct FfmpegPath {
-    bool decodeV210;
+    AVCodecID decode;
     AVPixelFormat from;
     AVPixelFormat to;
-    bool encodeV210;
+    AVCodecID encode;
     int flags;
     bool resize; // the destination is the other size
 };
 
-void BM_Ffmpeg(benchmark::State& state, FfmpegPath path)
+void BM_Ffmpeg(benchmark::State& state, const char* job, FfmpegPath path)
 {
     const Size in = sizeArg(state, 0), out = path.resize ? otherSize(state, 0) : in;
-    const size_t inputBytes = path.decodeV210 ? size_t(v210Pitch(in.width)) * in.height
-                                              : size_t(av_image_get_buffer_size(path.from, in.width, in.height, 1));
+    const bool decodes = path.decode != AV_CODEC_ID_NONE, encodes = path.encode != AV_CODEC_ID_NONE;
+    const size_t inputBytes =
+        decodes ? size_t(linePitch(path.decode == AV_CODEC_ID_V210 ? V210 : R210, in.width)) * in.height
+                : size_t(av_image_get_buffer_size(path.from, in.width, in.height, 1));
     const auto input = randomBuffer(inputBytes);
-    CodecContext dec = path.decodeV210 ? openV210(false, in) : nullptr;
-    CodecContext enc = path.encodeV210 ? openV210(true, out) : nullptr;
+    CodecContext dec = decodes ? openRawCoder(path.decode, false, in.width, in.height, path.from) : nullptr;
+    CodecContext enc = encodes ? openRawCoder(path.encode, true, out.width, out.height, path.to) : nullptr;
     Packet packet(av_packet_alloc());
     Packet encoded(av_packet_alloc());
     Frame decoded(av_frame_alloc());
@@ -196,7 +197,7 @@ void BM_Ffmpeg(benchmark::State& state, FfmpegPath path)
     Sws sws(path.to != AV_PIX_FMT_NONE ? sws_getContext(in.width, in.height, path.from, out.width, out.height, path.to,
                                                          path.flags, nullptr, nullptr, nullptr)
                                        : nullptr);
-    if ((path.decodeV210 && !dec) || (path.encodeV210 && !enc) || !packet || !encoded || !decoded ||
+    if ((decodes && !dec) || (encodes && !enc) || !packet || !encoded || !decoded ||
         (path.to != AV_PIX_FMT_NONE && (!scaled || !sws))) {
         state.SkipWithError("FFmpeg setup failed");
         return;
@@ -207,8 +208,9 @@ void BM_Ffmpeg(benchmark::State& state, FfmpegPath path)
     packet->size = int(inputBytes);
     uint8_t* inputPlanes[4] = {};
     int inputPitches[4] = {};
-    if (!path.decodeV210)
+    if (!decodes)
         av_image_fill_arrays(inputPlanes, inputPitches, input.get(), path.from, in.width, in.height, 1);
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         uint8_t* const* planes = inputPlanes;
         const int* pitches = inputPitches;
@@ -232,11 +234,14 @@ void BM_Ffmpeg(benchmark::State& state, FfmpegPath path)
         av_frame_unref(decoded.get());
         benchmark::ClobberMemory();
     }
+    peer_ratio::reportPeerSeconds(state, pairName(job, state.range(0)), clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations());
 }
 
 constexpr AVPixelFormat kP10 = AV_PIX_FMT_YUV422P10LE;
 constexpr AVPixelFormat kNone = AV_PIX_FMT_NONE;
+constexpr AVPixelFormat kRgb10 = AV_PIX_FMT_GBRP10LE; // what libavcodec's r210 coder takes and gives
+constexpr AVCodecID kV210 = AV_CODEC_ID_V210, kR210 = AV_CODEC_ID_R210, kRaw = AV_CODEC_ID_NONE;
 
 void ours(benchmark::internal::Benchmark* b)
 {
@@ -251,33 +256,34 @@ void peer(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->ArgName("uhd")
 } // namespace
 
 // Repacking (where we lead).
-BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, V210, Uyvy8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, FfmpegPath{true, kP10, AV_PIX_FMT_UYVY422, false, SWS_POINT, false})->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, Uyvy8, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, FfmpegPath{false, AV_PIX_FMT_UYVY422, kP10, true, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, v210_to_uyvy, "v210_to_uyvy", V210, Uyvy8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_uyvy, "v210_to_uyvy", FfmpegPath{kV210, kP10, AV_PIX_FMT_UYVY422, kRaw, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy_to_v210, "uyvy_to_v210", Uyvy8, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_v210, "uyvy_to_v210", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, kP10, kV210, SWS_POINT, false})->Apply(peer);
 // v210 unpacked to 16 bits a sample: FFmpeg's v210 decoder alone.
-BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, V210, Uyvy16)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, FfmpegPath{true, kP10, kNone, false, 0, false})->Apply(peer);
-// Colour conversion (FFmpeg has no 16-bit UYVY: its planar 16-bit 4:2:2 stands in).
-BENCHMARK_CAPTURE(BM_Convert, v210_to_bgra, V210, Bgra8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, FfmpegPath{true, kP10, AV_PIX_FMT_BGRA, false, SWS_POINT, false})->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, uyvy_to_bgra, Uyvy8, Bgra8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, FfmpegPath{false, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, false, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, v210_to_16bit, "v210_to_16bit", V210, Uyvy16)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_16bit, "v210_to_16bit", FfmpegPath{kV210, kP10, kNone, kRaw, 0, false})->Apply(peer);
+// Colour conversion (FFmpeg has no packed 16-bit UYVY: its planar 16-bit 4:2:2 stands in; r210 goes
+// through libavcodec's r210 coder).
+BENCHMARK_CAPTURE(BM_Convert, v210_to_bgra, "v210_to_bgra", V210, Bgra8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_bgra, "v210_to_bgra", FfmpegPath{kV210, kP10, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Convert, uyvy_to_bgra, "uyvy_to_bgra", Uyvy8, Bgra8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy_to_bgra, "uyvy_to_bgra", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_BGRA, kRaw, SWS_POINT, false})
     ->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, v210_to_r210, V210, R210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, FfmpegPath{true, kP10, AV_PIX_FMT_X2RGB10LE, false, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, v210_to_r210, "v210_to_r210", V210, R210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, v210_to_r210, "v210_to_r210", FfmpegPath{kV210, kP10, kRgb10, kR210, SWS_POINT, false})
     ->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, uyvy16_to_r210, Uyvy16, R210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, FfmpegPath{false, AV_PIX_FMT_YUV422P16LE, AV_PIX_FMT_X2RGB10LE, false, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, uyvy16_to_r210, "uyvy16_to_r210", Uyvy16, R210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, uyvy16_to_r210, "uyvy16_to_r210", FfmpegPath{kRaw, AV_PIX_FMT_YUV422P16LE, kRgb10, kR210, SWS_POINT, false})
     ->Apply(peer);
-BENCHMARK_CAPTURE(BM_Convert, r210_to_v210, R210, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, FfmpegPath{false, AV_PIX_FMT_X2RGB10LE, kP10, true, SWS_POINT, false})
+BENCHMARK_CAPTURE(BM_Convert, r210_to_v210, "r210_to_v210", R210, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, r210_to_v210, "r210_to_v210", FfmpegPath{kR210, kRgb10, kP10, kV210, SWS_POINT, false})
     ->Apply(peer);
-// Bilinear scaling between 1080p and UHD.
-BENCHMARK_CAPTURE(BM_Scale, v210, scaleV210Rows, V210)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, FfmpegPath{false, kP10, kP10, false, SWS_BILINEAR, true})->Apply(peer);
-BENCHMARK_CAPTURE(BM_Scale, uyvy, scaleUyvyRows, Uyvy8)->Apply(ours);
-BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, FfmpegPath{false, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, false, SWS_BILINEAR, true})
+// Bilinear scaling between 1080p and UHD; v210 is unpacked to planes and packed again around it.
+BENCHMARK_CAPTURE(BM_Scale, v210, "scale_v210", scaleV210Rows, V210)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_v210, "scale_v210", FfmpegPath{kV210, kP10, kP10, kV210, SWS_BILINEAR, true})->Apply(peer);
+BENCHMARK_CAPTURE(BM_Scale, uyvy, "scale_uyvy", scaleUyvyRows, Uyvy8)->Apply(ours);
+BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, "scale_uyvy", FfmpegPath{kRaw, AV_PIX_FMT_UYVY422, AV_PIX_FMT_UYVY422, kRaw, SWS_BILINEAR, true})
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, V210)->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, Uyvy8)->Apply(peer);

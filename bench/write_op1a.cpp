@@ -1,9 +1,12 @@
 // Writing an OP1a take: 1000 1080p frames of ProRes HQ size (one real frame made by ffmpeg,
 // repeated) with eight mono 24-bit sound tracks, to tmpfs; beside it FFmpeg's MXF muxer copying
-// the same frame and sound 1000 times into an OP1a file. Frames per second are reported.
+// the same frame and sound 1000 times into an OP1a file (reading them from a one-frame movie on
+// the same tmpfs). Frames per second are reported, and FFmpeg's time a take over ours ("ratio",
+// above 1 when ours is faster).
 // Built in CI, never run as a test:
 //   build/rel/bench/bench_write_op1a --benchmark_min_time=1
 
+#include "PeerRatio.h"
 #include "mxf/MxfFile.h"
 #include "writers/op1a/OP1AWriter.h"
 
@@ -55,6 +58,7 @@ void BM_WriteOP1AProResHq(benchmark::State& state)
     }
     const std::vector<uint8_t> sound(1920 * 3, 0x11);
     const std::string path = kFolder + "/ours.mxf";
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         auto file = mxf::MxfFile::openNew(path);
         OP1AWriter writer(*file, {25, 1}, false, false);
@@ -84,6 +88,7 @@ void BM_WriteOP1AProResHq(benchmark::State& state)
             return;
         }
     }
+    peer_ratio::recordOursSeconds("take", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
     std::filesystem::remove(path);
@@ -98,11 +103,13 @@ void BM_FfmpegMxfMuxerSameFrames(benchmark::State& state)
     }
     const std::string command = "ffmpeg -nostdin -v error -stream_loop " + std::to_string(kFrames - 1) + " -i " +
                                 kFolder + "/one.mov -map 0:v -map 0:a -c copy -f mxf -y " + kFolder + "/peer.mxf";
+    const peer_ratio::LoopClock clock;
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
+    peer_ratio::reportPeerSeconds(state, "take", clock.secondsPerIteration(state));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(kFrames) * static_cast<double>(state.iterations()),
                                                benchmark::Counter::kIsRate);
 }

@@ -1,10 +1,13 @@
 // Inserts into an OP1a file on tmpfs: 250 frames of 1080p DNxHR LB with eight mono 24-bit sound
 // tracks, every picture and sound element overwritten in place; beside it FFmpeg's MXF muxer
-// writing the same content packages into a new file (stream copy). Also the AES3 packing of one
-// frame's eight channels (D-10 sound). Frames per second are reported. Built in CI, never run
+// writing the same content packages into a new file (stream copy; it has no insert in place, so
+// this is the nearest work it does). Also the AES3 packing of one frame's eight channels (D-10
+// sound). Frames per second are reported, and FFmpeg's time a take over ours ("ratio", above 1
+// when ours is faster). Built in CI, never run
 // as a test:
 //   build/rel/bench/bench_write_op1a_insert --benchmark_min_time=1
 
+#include "PeerRatio.h"
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/op1a/Aes3Element.h"
 
@@ -67,6 +70,7 @@ void BM_InsertDnxFrames(benchmark::State& state)
     video->setUsedLength(picture.size());
     TessarayEncoderParams params;
     params.codec = 17; // DNxHR
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayOP1AInsertWriter writer;
         if (!writer.open(kFile, params)) {
@@ -82,6 +86,7 @@ void BM_InsertDnxFrames(benchmark::State& state)
         }
         writer.close();
     }
+    peer_ratio::recordOursSeconds("take", clock.secondsPerIteration(state));
     state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InsertDnxFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -93,12 +98,14 @@ void BM_FfmpegRewrap(benchmark::State& state)
         return;
     }
     const std::string command = "ffmpeg -nostdin -v error -i " + kFile + " -map 0 -c copy -f mxf -y " + kFolder + "/ffmpeg.mxf";
+    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("ffmpeg failed");
             return;
         }
     }
+    peer_ratio::reportPeerSeconds(state, "take", clock.secondsPerIteration(state));
     state.counters["frames/s"] = benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FfmpegRewrap)->Unit(benchmark::kMillisecond)->UseRealTime();
