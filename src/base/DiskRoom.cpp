@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -12,11 +13,24 @@ constexpr int64_t kStepBytes = 16 << 20;
 
 } // namespace
 
+int64_t DiskRoom::fileSystemFreeBytes(int fd)
+{
+    struct statvfs info {};
+    if (fstatvfs(fd, &info) != 0)
+        return -1;
+    return int64_t(info.f_bavail) * int64_t(info.f_frsize);
+}
+
 bool DiskRoom::reserveTo(int64_t end)
 {
     if (!m_reserving || end <= m_reservedTo)
         return true;
-    if (allocate(end + kStepBytes))
+    const int64_t step = end + kStepBytes;
+    if (m_freeBytes && m_freeBytes(m_fd) >= step - m_reservedTo + kAmpleFreeBytes) {
+        m_reservedTo = step;
+        return true;
+    }
+    if (allocate(step))
         return true;
     if (!m_reserving)
         return true;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 CachedFileWriter::CachedFileWriter(FILE*& stream) : m_stream(stream), m_buffer(new uint8_t[kBufferSize]) {}
@@ -70,16 +71,18 @@ bool CachedFileWriter::write(const void* data, uint32_t length)
     return !m_failed;
 }
 
+int64_t CachedFileWriter::streamLength() const
+{
+    struct stat info {};
+    return m_stream && fstat(fileno(m_stream), &info) == 0 ? int64_t(info.st_size) : -1;
+}
+
 int64_t CachedFileWriter::size()
 {
     flush();
     if (m_endMark != 0 || !m_stream)
         return m_endMark;
-    const off_t here = ftello(m_stream);
-    fseeko(m_stream, 0, SEEK_END);
-    const off_t end = ftello(m_stream);
-    fseeko(m_stream, here, SEEK_SET);
-    return end;
+    return streamLength();
 }
 
 void CachedFileWriter::seek(int64_t position)
@@ -97,11 +100,16 @@ bool CachedFileWriter::seekToEnd()
     flush();
     if (!m_stream)
         return !m_failed;
-    if (m_endMark != 0)
-        fseeko(m_stream, m_endMark, SEEK_SET);
-    else
+    int64_t end = m_endMark != 0 ? m_endMark : streamLength();
+    if (end < 0) {
         fseeko(m_stream, 0, SEEK_END);
-    m_bufferPosition = ftello(m_stream);
+        end = ftello(m_stream);
+    } else if (end != m_bufferPosition) {
+        // After a flush the stream stands at the buffer's position: appends at the end (the
+        // usual case) move nothing.
+        fseeko(m_stream, end, SEEK_SET);
+    }
+    m_bufferPosition = end;
     return !m_failed;
 }
 

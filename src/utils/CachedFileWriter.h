@@ -49,6 +49,8 @@ public:
 
 private:
     bool writeToStream(const void* data, uint32_t length);
+    // The stream's length from its file, without moving it; -1 when unknown.
+    int64_t streamLength() const;
     void fail(uint32_t length);
     void raiseEndMark(int64_t position);
 

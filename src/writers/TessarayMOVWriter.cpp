@@ -51,6 +51,15 @@ void repackSamples(const uint8_t* in, uint32_t samples, size_t frameBytes, uint3
     }
 }
 
+// Little-endian samples stored at their input size: each sample frame's channels are one run of
+// `RunBytes` bytes, moved at once.
+template <size_t RunBytes>
+void copyRuns(const uint8_t* in, uint32_t samples, size_t frameBytes, uint8_t* out)
+{
+    for (uint32_t s = 0; s < samples; ++s, in += frameBytes, out += RunBytes)
+        std::memcpy(out, in, RunBytes);
+}
+
 // Copies `count` channels from `first` of every interleaved little-endian sample frame, keeping
 // the top `outBytes` bytes (1 to 3) of each value, big-endian when asked.
 void repackChannels(const uint8_t* in, uint32_t samples, uint32_t inChannels, uint32_t inBytes, uint32_t first,
@@ -59,6 +68,16 @@ void repackChannels(const uint8_t* in, uint32_t samples, uint32_t inChannels, ui
     // The low bytes dropped (32-bit input stored as 24) are skipped at the start.
     const uint8_t* start = in + size_t(first) * inBytes + (inBytes - outBytes);
     const size_t frameBytes = size_t(inChannels) * inBytes;
+    if (!bigEndian && inBytes == outBytes) {
+        // The usual stereo and mono tracks of 16- and 24-bit sound.
+        switch (size_t(count) * outBytes) {
+        case 2: return copyRuns<2>(start, samples, frameBytes, out);
+        case 3: return copyRuns<3>(start, samples, frameBytes, out);
+        case 4: return copyRuns<4>(start, samples, frameBytes, out);
+        case 6: return copyRuns<6>(start, samples, frameBytes, out);
+        default: break;
+        }
+    }
     using Repack = void (*)(const uint8_t*, uint32_t, size_t, uint32_t, uint32_t, uint8_t*);
     constexpr Repack kRepacks[2][3] = {
         {repackSamples<1, false>, repackSamples<2, false>, repackSamples<3, false>},
