@@ -219,10 +219,13 @@ public:
     int receive_frame(uint32_t track, uint8_t*, uint32_t size, int64_t) override
     {
         if (int32_t(track) == m_reader.m_pictureTrack) {
-            if (picture)
+            // The buffer may have been given for the rest of the package too.
+            if (picture) {
+                picture = narrowVideoBuffer(picture, size);
                 picture->setUsedLength(size);
-            else
+            } else {
                 m_coded->resize(size);
+            }
             pictureSeen = true;
         } else {
             bytesOf(track).resize(size);
