@@ -4,6 +4,7 @@
 #include "mxf/MxfLog.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace mxf {
 
@@ -90,8 +91,7 @@ bool skipValue(MxfFile& file, uint64_t length)
 bool valueFits(MxfFile& file, uint64_t length)
 {
     const int64_t position = file.tell();
-    const int64_t size = file.size();
-    return position >= 0 && size >= position && length <= uint64_t(size - position);
+    return position >= 0 && length <= uint64_t(INT64_MAX - position) && file.holdsUpTo(position + int64_t(length));
 }
 
 uint8_t writeLlen(const MxfFile& file, uint64_t length)

@@ -270,4 +270,14 @@ void DataModel::loadBaseline()
     finalise();
 }
 
+std::shared_ptr<DataModel> sharedBaselineModel()
+{
+    static const std::shared_ptr<DataModel> model = [] {
+        auto baseline = std::make_shared<DataModel>();
+        baseline->loadBaseline();
+        return baseline;
+    }();
+    return model;
+}
+
 } // namespace mxf

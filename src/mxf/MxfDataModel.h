@@ -84,6 +84,11 @@ private:
     bool m_finalised = false;
 };
 
+// The baseline model, built once for the process on first use and shared by header metadata
+// that is only read: lookups of a finalised model change nothing, so threads may share it, but
+// nothing may register into it (a header metadata that gains definitions takes its own model).
+std::shared_ptr<DataModel> sharedBaselineModel();
+
 // A UL written "06.0e.2b.34.01.01.01.02.05.20.07.01.08.00.00.00" (dots optional), read at
 // compile time so the tables can say labels as registers print them.
 consteval Ul ulFromText(std::string_view text)

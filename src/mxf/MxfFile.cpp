@@ -27,6 +27,11 @@ public:
     virtual bool seek(int64_t position) = 0;
     virtual int64_t tell() const = 0;
     virtual int64_t size() = 0;
+    virtual bool holdsUpTo(int64_t end)
+    {
+        const int64_t bytes = size();
+        return bytes >= 0 && end <= bytes;
+    }
     virtual bool seekable() const = 0;
     virtual bool flush() = 0;
     virtual bool truncate(int64_t size) = 0;
@@ -92,6 +97,7 @@ public:
     {
         if (!turnTo(Direction::Writing))
             return false;
+        m_sizeSeen = -1;
         return fwrite(data, 1, count, m_file) == count;
     }
     bool seek(int64_t position) override
@@ -109,11 +115,21 @@ public:
             return -1;
         return status.st_size;
     }
+    // The size last looked up answers while it is enough: checks of every key's length need
+    // not each ask the system. A file cut short since then fails the read that follows.
+    bool holdsUpTo(int64_t end) override
+    {
+        if (end <= m_sizeSeen)
+            return true;
+        m_sizeSeen = size();
+        return m_sizeSeen >= 0 && end <= m_sizeSeen;
+    }
     bool seekable() const override { return true; }
     bool flush() override { return fflush(m_file) == 0; }
     bool truncate(int64_t size) override
     {
         // Buffered bytes reach the file first, so that none lands beyond the new end later.
+        m_sizeSeen = -1;
         if (fflush(m_file) != 0 || ftruncate(fileno(m_file), size) != 0)
             return false;
         return seek(size);
@@ -136,6 +152,8 @@ private:
     FILE* m_file;
     DiskRoom m_room;
     Direction m_direction = Direction::None;
+    // -1 when unknown or changed by a write.
+    int64_t m_sizeSeen = -1;
 };
 
 class MemoryStorage : public MxfStorage {
@@ -257,6 +275,7 @@ bool MxfFile::write(const uint8_t* data, size_t count) { return m_storage->write
 bool MxfFile::seek(int64_t position) { return m_storage->seek(position); }
 int64_t MxfFile::tell() const { return m_storage->tell(); }
 int64_t MxfFile::size() { return m_storage->size(); }
+bool MxfFile::holdsUpTo(int64_t end) { return m_storage->holdsUpTo(end); }
 bool MxfFile::isSeekable() const { return m_storage->seekable(); }
 bool MxfFile::flush() { return m_storage->flush(); }
 bool MxfFile::truncate(int64_t size) { return size >= 0 && m_storage->truncate(size); }

@@ -50,6 +50,9 @@ public:
     int64_t tell() const;
     // The current size, including bytes written and not yet flushed; -1 when unknown.
     int64_t size();
+    // Whether the file reaches byte `end`, by the size last looked up when that is enough (a
+    // file cut short since fails the read that follows), otherwise by the current size.
+    bool holdsUpTo(int64_t end);
     bool isSeekable() const;
     bool flush();
     // Cuts the file (or extends it with zeros) to `size` bytes and moves there.

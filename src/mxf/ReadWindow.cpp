@@ -30,6 +30,25 @@ void ReadWindow::fill(MxfFile& file, int64_t position, int64_t count)
     m_bytes = file.readAt(position, m_buffer.get(), wanted);
 }
 
+size_t ReadWindow::fillSplit(MxfFile& file, int64_t position, int64_t count, uint8_t* rest, size_t restCount)
+{
+    const auto wanted = size_t(std::clamp<int64_t>(count, 0, kMaxBytes));
+    reserve(wanted);
+    m_start = position;
+    const size_t got = file.readAt(position, m_buffer.get(), wanted, rest, restCount);
+    m_bytes = std::min(got, wanted);
+    return got - m_bytes;
+}
+
+void ReadWindow::assign(int64_t position, const uint8_t* bytes, size_t count)
+{
+    reserve(count);
+    m_start = position;
+    m_bytes = count;
+    if (count > 0)
+        std::memcpy(m_buffer.get(), bytes, count);
+}
+
 bool ReadWindow::holds(int64_t position, uint64_t size) const
 {
     return position >= m_start && position - m_start <= int64_t(m_bytes) && size <= m_bytes - size_t(position - m_start);

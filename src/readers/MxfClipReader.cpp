@@ -19,6 +19,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <utility>
 
 using namespace mxf;
 
@@ -129,6 +130,8 @@ void MxfClipReader::close()
     m_packageElements = 0;
     m_packages.clear();
     m_essenceEnd = 0;
+    m_pictureTrack = 0;
+    m_pictureOffset = 0;
     m_window.clear();
 }
 
@@ -163,7 +166,7 @@ bool MxfClipReader::open(const std::string& path)
             !m_file->seek(position))
             continue;
         try {
-            HeaderMetadata metadata;
+            HeaderMetadata metadata(sharedBaselineModel());
             metadata.read(*m_file, partition->headerByteCount);
             described = describeTracks(metadata);
         } catch (const std::exception& error) {
@@ -430,6 +433,82 @@ bool MxfClipReader::readFrame(uint32_t frame, MXFReaderListener& listener)
     return true;
 }
 
+// The picture the listener was asked for before its package was read, and the buffer it gave
+// then, taken back unless it was handed over.
+struct MxfClipReader::AheadPicture {
+    MXFReaderListener& listener;
+    uint32_t track = 0;
+    bool asked = false;
+    bool accepted = false;
+    uint8_t* bytes = nullptr;
+    // Where the picture's stored bytes start in the file, and what the read put into the
+    // buffer: the picture and the rest of the package.
+    int64_t start = 0;
+    size_t held = 0;
+
+    ~AheadPicture()
+    {
+        if (bytes)
+            listener.deallocate_buffer(track, &bytes);
+    }
+};
+
+void MxfClipReader::readPackageStart(uint32_t frame, int64_t at, int64_t end, AheadPicture& ahead)
+{
+    const int64_t pictureStart = at + m_pictureOffset;
+    const int64_t rest = end - pictureStart;
+    if (m_pictureOffset > 0 && rest > 0 && uint64_t(rest) <= kLargestElement) {
+        ahead.asked = true;
+        ahead.accepted = ahead.listener.accept_frame(ahead.track, frame) != 0;
+        uint8_t* buffer = nullptr;
+        if (ahead.accepted && ahead.listener.allocate_buffer(ahead.track, &buffer, uint32_t(rest)) && buffer) {
+            ahead.bytes = buffer;
+            ahead.start = pictureStart;
+            ahead.held = m_window.fillSplit(*m_file, at, m_pictureOffset, buffer, size_t(rest));
+            if (pictureStartsAt(at, pictureStart))
+                return;
+            // Laid out otherwise than the last package: read on from the head the window holds.
+            ahead.listener.deallocate_buffer(ahead.track, &ahead.bytes);
+            ahead.held = 0;
+            return;
+        }
+    }
+    m_window.fill(*m_file, at, std::min<int64_t>(end - at, kHeadBytes));
+}
+
+bool MxfClipReader::pictureStartsAt(int64_t at, int64_t pictureStart)
+{
+    Key key;
+    uint8_t llen;
+    uint64_t length;
+    for (bool first = true; at < pictureStart; first = false) {
+        size_t available = 0;
+        const uint8_t* kl = m_window.at(*m_file, at, pictureStart, &available);
+        if (!decodeKl(kl, available, &key, &llen, &length) || (first && key != m_startKey) ||
+            (!first && endsPackage(key)))
+            return false;
+        const int64_t value = at + 16 + llen;
+        if (const auto index = elementTrack(key); index && *index == m_pictureTrack)
+            return value + m_essenceTracks[*index].imageStartOffset == pictureStart;
+        if (length > uint64_t(pictureStart - value))
+            return false;
+        at = value + int64_t(length);
+    }
+    return false;
+}
+
+std::optional<uint32_t> MxfClipReader::elementTrack(const Key& key) const
+{
+    if (!isGcEssenceElement(key))
+        return std::nullopt;
+    const uint32_t number = elementNumberOf(key);
+    const auto essence = std::find_if(m_essenceTracks.begin(), m_essenceTracks.end(),
+                                      [&](const EssenceTrack& track) { return track.trackNumber == number; });
+    if (essence == m_essenceTracks.end())
+        return std::nullopt;
+    return uint32_t(essence - m_essenceTracks.begin());
+}
+
 bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
 {
     if (!m_file || frame >= m_packages.size())
@@ -437,15 +516,23 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
     int64_t at = m_packages[frame];
     // The next package's start ends this one.
     const int64_t end = frame + 1 < m_packages.size() ? m_packages[frame + 1] : m_essenceEnd;
-    // The first read takes the package's head: the keys up to its first large element, whose
-    // value then goes straight to the listener's buffer with the rest of the package behind it.
-    m_window.fill(*m_file, at, std::min<int64_t>(end - at, kHeadBytes));
+    // Where the last package's picture started, this one is read in one request: its head into
+    // the window, the picture and the rest of the package straight into the listener's buffer.
+    // Otherwise the first read takes the package's head: the keys up to its first large
+    // element, whose value then goes straight to the listener's buffer with the rest of the
+    // package behind it.
+    AheadPicture ahead{listener, m_pictureTrack};
+    readPackageStart(frame, at, end, ahead);
+    const int64_t packageStart = at;
+    bool pictureLearned = false;
     Key key;
     uint8_t llen;
     uint64_t length;
     for (bool first = true; at < end; first = false) {
         size_t available = 0;
-        const uint8_t* kl = m_window.at(*m_file, at, end, &available);
+        // Before a picture read ahead, the window holds the head up to it.
+        const int64_t limit = ahead.bytes && at < ahead.start ? ahead.start : end;
+        const uint8_t* kl = m_window.at(*m_file, at, limit, &available);
         if (!decodeKl(kl, available, &key, &llen, &length))
             return !first;
         // An index entry that does not lead to a content package fails its frame.
@@ -458,33 +545,52 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
         if (value > m_fileSize || length > uint64_t(m_fileSize - value))
             return false;
         at = value + int64_t(length);
-        const auto essence = !isGcEssenceElement(key)
-                                 ? m_essenceTracks.end()
-                                 : std::find_if(m_essenceTracks.begin(), m_essenceTracks.end(),
-                                                [&](const EssenceTrack& t) { return t.trackNumber == elementNumberOf(key); });
-        const auto index = uint32_t(essence - m_essenceTracks.begin());
-        if (essence == m_essenceTracks.end() || !listener.accept_frame(index, frame))
+        const auto index = elementTrack(key);
+        if (!index)
             continue;
-        const uint32_t skipped = essence->isPicture ? essence->imageStartOffset : 0;
+        const bool askedAhead = ahead.asked && *index == ahead.track;
+        const bool readAheadPicture = askedAhead && ahead.bytes;
+        if (!(askedAhead ? ahead.accepted : listener.accept_frame(*index, frame) != 0))
+            continue;
+        const EssenceTrack& essence = m_essenceTracks[*index];
+        const uint32_t skipped = essence.isPicture ? essence.imageStartOffset : 0;
         if (length > kLargestElement || length <= skipped)
             return false;
         uint32_t size = uint32_t(length - skipped);
         uint8_t* buffer = nullptr;
-        if (!listener.allocate_buffer(index, &buffer, size) || !buffer)
-            return false;
-        bool delivered = m_window.copy(*m_file, value + skipped, buffer, size, end);
+        bool delivered = false;
+        if (readAheadPicture) {
+            // Already in place; the rest of the package goes into the window before the
+            // buffer is handed over.
+            delivered = ahead.held >= size;
+            if (!delivered)
+                return false;
+            buffer = std::exchange(ahead.bytes, nullptr);
+            m_window.assign(at, buffer + size, ahead.held - size);
+        } else {
+            if (!listener.allocate_buffer(*index, &buffer, size) || !buffer)
+                return false;
+            delivered = m_window.copy(*m_file, value + skipped, buffer, size, end);
+        }
         if (delivered && key.bytes[12] == kCpSoundItem && key.bytes[14] == kAes3ElementType) {
-            const MXFTrack& track = m_clip.tracks[index];
+            const MXFTrack& track = m_clip.tracks[*index];
             const auto pcm = convertAes3ToPcm({buffer, size}, track.audio.channelCount, track.audio.bitsPerSample);
             delivered = pcm.has_value();
             size = pcm.value_or(0);
         }
         // An element that cannot be read whole goes back to the listener undelivered.
         if (!delivered) {
-            listener.deallocate_buffer(index, &buffer);
+            listener.deallocate_buffer(*index, &buffer);
             return false;
         }
-        if (!listener.receive_frame(index, buffer, size, frame))
+        // The next package is read ahead from where this one's first picture starts.
+        if (essence.isPicture && !pictureLearned) {
+            pictureLearned = true;
+            const int64_t offset = value + skipped - packageStart;
+            m_pictureTrack = *index;
+            m_pictureOffset = offset <= kHeadBytes ? offset : 0;
+        }
+        if (!listener.receive_frame(*index, buffer, size, frame))
             return false;
     }
     return true;

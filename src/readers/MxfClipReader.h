@@ -59,7 +59,17 @@ private:
     bool describeTracks(const mxf::HeaderMetadata& metadata);
     bool readTimecode(const mxf::HeaderMetadata& metadata);
     bool buildIndex(const std::vector<mxf::Partition>& partitions);
+    struct AheadPicture;
     bool readPackage(uint32_t frame, MXFReaderListener& listener);
+    // The first read of the package at `at`: all of it in one request, its head into the
+    // window and the rest into the listener's picture buffer, when the listener takes the
+    // picture and it starts where the last package's did; otherwise the head alone.
+    void readPackageStart(uint32_t frame, int64_t at, int64_t end, AheadPicture& ahead);
+    // Whether the keys in the window from the package start `at` lead to a picture element
+    // whose stored bytes start at `pictureStart`.
+    bool pictureStartsAt(int64_t at, int64_t pictureStart);
+    // The clip track of an essence element key; none for other keys and unknown tracks.
+    std::optional<uint32_t> elementTrack(const mxf::Key& key) const;
     void walkPackages(int64_t from);
     // The end of the content package at `position` (the next package's start, or the end of
     // what the file holds); the essence elements it holds in *elements. None when the package
@@ -84,6 +94,10 @@ private:
     int64_t m_essenceEnd = 0;
     // The bytes of the package being read, reused from package to package.
     mxf::ReadWindow m_window;
+    // The picture track whose element the last package read delivered first, and how far its
+    // stored bytes were from the package start; 0 before any, or when too far for a head.
+    uint32_t m_pictureTrack = 0;
+    int64_t m_pictureOffset = 0;
     std::string m_error;
 };
 

@@ -94,15 +94,19 @@ struct MXFTimecode {
 };
 
 // Receives the essence elements of a content package, each with its clip track index and
-// frame number.
+// frame number. A picture may be asked for, and its buffer given, before its package is read,
+// so that the package comes in one read: the buffer then also holds the rest of the package
+// until the element is received.
 class MXFReaderListener {
 public:
     virtual ~MXFReaderListener() = default;
-    // Non-zero to read the element, zero to skip it unread.
+    // Non-zero to read the element, zero to skip it unread. Asked once an element.
     virtual int accept_frame(uint32_t trackIndex, int64_t frameNumber) = 0;
-    // Sets *buffer to memory of at least `size` bytes; zero fails the read.
+    // Sets *buffer to memory of at least `size` bytes, which may be more than the element
+    // holds; zero fails the read.
     virtual int allocate_buffer(uint32_t trackIndex, uint8_t** buffer, uint32_t size) = 0;
-    // Takes back a buffer of allocate_buffer after the element could not be read.
+    // Takes back a buffer of allocate_buffer after the element could not be read, or was not
+    // where the buffer was read ahead.
     virtual void deallocate_buffer(uint32_t trackIndex, uint8_t** buffer) = 0;
     // One element (image start offset removed, AES3 sound as PCM); the buffer is the
     // listener's from then on. Zero fails the read.

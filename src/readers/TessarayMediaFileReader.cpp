@@ -29,6 +29,16 @@ TessarayFrameBuffer* TessarayMediaFileReader::newVideoBuffer(uint32_t size)
     return new TessarayFrameBuffer(block, size, nullptr, false, nullptr);
 }
 
+TessarayFrameBuffer* TessarayMediaFileReader::narrowVideoBuffer(TessarayFrameBuffer* buffer, uint32_t size)
+{
+    if (!buffer || size >= buffer->size())
+        return buffer;
+    // The wrapper does not own the block: deleting it leaves the block to the new one.
+    auto* narrowed = new TessarayFrameBuffer(buffer->data(), size, nullptr, false, nullptr);
+    delete buffer;
+    return narrowed;
+}
+
 TessarayAudioFrameBuffer* TessarayMediaFileReader::newAudioBuffer(uint32_t channels, uint32_t samples,
                                                                   uint32_t bytesPerSample)
 {

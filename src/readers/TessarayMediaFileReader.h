@@ -80,6 +80,9 @@ protected:
     // A video buffer over a fresh page-pool block of `size` bytes (first class), or null when
     // the pool has none. Its size is `size`.
     static TessarayFrameBuffer* newVideoBuffer(uint32_t size);
+    // The video buffer of newVideoBuffer, which it takes, over the same block but sized
+    // `size` (no more than it was): decoders take a picture's length from its size.
+    static TessarayFrameBuffer* narrowVideoBuffer(TessarayFrameBuffer* buffer, uint32_t size);
     // An audio buffer over a second-class block of channels x samples x bytesPerSample bytes.
     static TessarayAudioFrameBuffer* newAudioBuffer(uint32_t channels, uint32_t samples, uint32_t bytesPerSample);
     // The timecode of frame `frameIndex` of a clip that starts at `start`.

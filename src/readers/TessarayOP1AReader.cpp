@@ -117,7 +117,7 @@ TessarayQuality jpeg2000Quality(uint64_t bytesPerSecond)
 }
 
 // The first sequence header of a picture, with its extensions; false when there is none.
-bool parseFirstSequenceHeader(const std::vector<uint8_t>& picture, Mpeg2Headers& headers)
+bool parseFirstSequenceHeader(std::span<const uint8_t> picture, Mpeg2Headers& headers)
 {
     Mpeg2BitReader reader{};
     reader.attach(picture.data(), uint32_t(picture.size()));
@@ -154,19 +154,29 @@ TessarayResolution_t resolutionOf(int32_t& width, int32_t height, bool interlace
 
 } // namespace
 
-// What one content package gave: the picture (in a page-pool buffer, or kept for decoding),
-// each sound track's element and the data element.
+// What one content package gave: the picture (in a page-pool buffer, or kept in a caller's
+// bytes for decoding), each sound track's element and the data element, the last two in the
+// reader's bytes, which every frame reuses.
 class TessarayOP1AReader::Elements final : public MXFReaderListener {
 public:
     enum class Picture { Skip, Keep, Pool };
 
-    Elements(TessarayOP1AReader& reader, Picture picture, bool wantSound, bool wantData)
+    Elements(TessarayOP1AReader& reader, Picture picture, bool wantSound, bool wantData,
+             std::vector<uint8_t>* coded = nullptr)
         : m_reader(reader)
         , m_picture(picture)
         , m_wantSound(wantSound)
         , m_wantData(wantData)
+        , m_coded(coded)
     {
-        sound.resize(reader.m_soundTracks.size());
+        // A track whose element this package lacks gives silence, not the last frame's sound.
+        if (wantSound) {
+            reader.m_soundBytes.resize(reader.m_soundTracks.size());
+            for (std::vector<uint8_t>& bytes : reader.m_soundBytes)
+                bytes.clear();
+        }
+        if (wantData)
+            reader.m_dataBytes.clear();
     }
     ~Elements() override
     {
@@ -209,10 +219,13 @@ public:
     int receive_frame(uint32_t track, uint8_t*, uint32_t size, int64_t) override
     {
         if (int32_t(track) == m_reader.m_pictureTrack) {
-            if (picture)
+            // The buffer may have been given for the rest of the package too.
+            if (picture) {
+                picture = narrowVideoBuffer(picture, size);
                 picture->setUsedLength(size);
-            else
-                coded.resize(size);
+            } else {
+                m_coded->resize(size);
+            }
             pictureSeen = true;
         } else {
             bytesOf(track).resize(size);
@@ -224,19 +237,16 @@ public:
 
     bool pictureSeen = false;
     TessarayFrameBuffer* picture = nullptr;
-    std::vector<uint8_t> coded;
-    std::vector<std::vector<uint8_t>> sound;
-    std::vector<uint8_t> data;
 
 private:
     // Where the element of a track other than a pooled picture goes.
     std::vector<uint8_t>& bytesOf(uint32_t track)
     {
         if (int32_t(track) == m_reader.m_pictureTrack)
-            return coded;
+            return *m_coded;
         if (int32_t(track) == m_reader.m_dataTrack)
-            return data;
-        return sound[size_t(soundSlot(track))];
+            return m_reader.m_dataBytes;
+        return m_reader.m_soundBytes[size_t(soundSlot(track))];
     }
     int32_t soundSlot(size_t track) const
     {
@@ -249,6 +259,7 @@ private:
     Picture m_picture;
     bool m_wantSound;
     bool m_wantData;
+    std::vector<uint8_t>* m_coded;
 };
 
 TessarayOP1AReader::TessarayOP1AReader(bool rawMode) : m_rawMode(rawMode) {}
@@ -319,7 +330,7 @@ bool TessarayOP1AReader::open(const std::string& path)
     // Captions only when the first data element holds packets.
     if (m_dataTrack >= 0) {
         Elements first(*this, Elements::Picture::Skip, false, true);
-        m_hasCaptions = m_clip.readFrame(0, first) && first.data.size() >= 2 && (first.data[0] | first.data[1]) != 0;
+        m_hasCaptions = m_clip.readFrame(0, first) && m_dataBytes.size() >= 2 && (m_dataBytes[0] | m_dataBytes[1]) != 0;
     }
     m_isOpen = true;
     return true;
@@ -331,11 +342,13 @@ bool TessarayOP1AReader::describePictures(const MXFTrack& picture)
     m_codec = kind.codec;
     m_quality = kind.quality;
     m_pixelFormat = kind.pixelFormat;
-    std::vector<uint8_t> first;
-    return readPicture(0, first) && probeFirstPicture(first);
+    // Into a pool block, which another reader is likely to have left: no fresh memory to clear.
+    Elements first(*this, Elements::Picture::Pool, false, false);
+    return m_clip.readFrame(0, first) && first.picture &&
+           probeFirstPicture({first.picture->data(), size_t(first.picture->usedLength())});
 }
 
-bool TessarayOP1AReader::probeFirstPicture(const std::vector<uint8_t>& first)
+bool TessarayOP1AReader::probeFirstPicture(std::span<const uint8_t> first)
 {
     switch (m_codec) {
     case TsyCodec::XDCAM: {
@@ -402,11 +415,8 @@ TessarayWrapper TessarayOP1AReader::getWrappingFormat()
 
 bool TessarayOP1AReader::readPicture(uint32_t frame, std::vector<uint8_t>& picture)
 {
-    Elements elements(*this, Elements::Picture::Keep, false, false);
-    if (!m_clip.readFrame(frame, elements) || !elements.pictureSeen)
-        return false;
-    picture = std::move(elements.coded);
-    return true;
+    Elements elements(*this, Elements::Picture::Keep, false, false, &picture);
+    return m_clip.readFrame(frame, elements) && elements.pictureSeen;
 }
 
 bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
@@ -423,10 +433,10 @@ bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vi
     if (!picture)
         return false;
     if (m_hasCaptions)
-        attachAncillary(elements.data, *picture);
+        attachAncillary(m_dataBytes, *picture);
     *video = picture;
     if (wantSound)
-        *audio = interleaveSound(elements);
+        *audio = interleaveSound();
     if (timecode && !(decoding && useGOPTimecode))
         *timecode = frameTimecode(m_startTimecode, frameIndex);
     return true;
@@ -437,20 +447,21 @@ void TessarayOP1AReader::attachAncillary(std::span<const uint8_t> element, Tessa
     attachAncPacketsSt436(element, picture);
 }
 
-TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound(const Elements& elements)
+TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound()
 {
     const auto& tracks = m_clip.clip().tracks;
     const uint32_t bytes = uint32_t(m_bytesPerSample);
     uint32_t samples = UINT32_MAX;
-    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot)
-        samples = std::min<uint32_t>(samples, uint32_t(elements.sound[slot].size() / (tracks[m_soundTracks[slot]].audio.channelCount * bytes)));
+    m_soundRuns.clear();
+    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot) {
+        const size_t frameBytes = size_t(tracks[m_soundTracks[slot]].audio.channelCount) * bytes;
+        m_soundRuns.push_back({m_soundBytes[slot], frameBytes});
+        samples = std::min<uint32_t>(samples, uint32_t(m_soundBytes[slot].size() / frameBytes));
+    }
     TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_numAudioChannels), samples, bytes);
     if (!buffer)
         return nullptr;
-    std::vector<PcmRun> runs;
-    for (size_t slot = 0; slot < m_soundTracks.size(); ++slot)
-        runs.push_back({elements.sound[slot], size_t(tracks[m_soundTracks[slot]].audio.channelCount) * bytes});
-    interleavePcm(runs, samples, buffer->data());
+    interleavePcm(m_soundRuns, samples, buffer->data());
     return buffer;
 }
 

@@ -10,6 +10,7 @@
 // order decode each coded picture once and a jump restarts at the GOP that holds the frame.
 
 #include "readers/MxfClipReader.h"
+#include "readers/PcmInterleaver.h"
 #include "readers/TessarayMediaFileReader.h"
 
 #include <memory>
@@ -59,13 +60,14 @@ private:
 
     // Codec, quality and pixel format from the picture track's labels and its first picture.
     bool describePictures(const MXFTrack& picture);
-    bool probeFirstPicture(const std::vector<uint8_t>& first);
+    bool probeFirstPicture(std::span<const uint8_t> first);
     TessarayFrameBuffer* decodeLongGop(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode);
     // The package whose picture starts the GOP `frame` needs, one GOP further back when that
     // GOP is open.
     uint32_t decodeStart(uint32_t frame);
     bool readPicture(uint32_t frame, std::vector<uint8_t>& picture);
-    TessarayAudioFrameBuffer* interleaveSound(const Elements& elements);
+    // The sound elements of the frame just read, interleaved.
+    TessarayAudioFrameBuffer* interleaveSound();
     void attachAncillary(std::span<const uint8_t> element, TessarayFrameBuffer& picture);
 
     MxfClipReader m_clip;
@@ -98,4 +100,9 @@ private:
     TessarayTimecode m_gopTimecode;
     uint32_t m_gopStartFrame = 0;
     std::vector<uint8_t> m_coded;
+    // The sound elements (by sound track) and data element of the frame being read, and the
+    // sound tracks' runs for interleaving: reused from frame to frame.
+    std::vector<std::vector<uint8_t>> m_soundBytes;
+    std::vector<uint8_t> m_dataBytes;
+    std::vector<PcmRun> m_soundRuns;
 };

@@ -68,6 +68,29 @@ TEST(MxfFile, TruncateCutsDiskAndMemoryFilesAndMovesThere)
     }
 }
 
+// Whether a file reaches a byte: a file another writer makes grow, read here, reaches its new
+// end, and this file's own writes and cuts count at once.
+TEST(MxfFile, AFileReachesWhatItHoldsAfterItGrowsOrIsCut)
+{
+    TempFolder folder;
+    const std::string path = folder / "growing.mxf";
+    auto writer = MxfFile::openNew(path);
+    ASSERT_TRUE(writer->writeZeros(100) && writer->flush());
+    auto reader = MxfFile::openRead(path);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(reader->holdsUpTo(100));
+    EXPECT_FALSE(reader->holdsUpTo(101));
+    ASSERT_TRUE(writer->writeZeros(50) && writer->flush());
+    EXPECT_TRUE(reader->holdsUpTo(150));
+    EXPECT_FALSE(reader->holdsUpTo(151));
+
+    EXPECT_TRUE(writer->holdsUpTo(150));
+    ASSERT_TRUE(writer->truncate(20));
+    EXPECT_FALSE(writer->holdsUpTo(21));
+    ASSERT_TRUE(writer->writeUInt8(7));
+    EXPECT_TRUE(writer->holdsUpTo(21));
+}
+
 // Reads at a place: bytes written but still buffered count, a read running past the end gives
 // what there is, and the position the stream reads from stays.
 TEST(MxfFile, ReadsAtAPlaceIntoOneOrTwoBuffersOnDiskAndInMemory)

@@ -1,11 +1,12 @@
 // The read window of the essence readers: keys and lengths found in memory, values copied from
-// what it holds or read past it into the caller's buffer with the bytes after them, and the end
-// of the file.
+// what it holds or read past it into the caller's buffer with the bytes after them, a head
+// and the rest read in one request, and the end of the file.
 
 #include "mxf/ReadWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace mxf;
@@ -81,6 +82,43 @@ TEST(ReadWindow, AKeyAndLengthNotHeldAreReadAnewWholeThoughTheEndIsNearer)
     // At the end of the file there is nothing to hold.
     window.at(*file, 100, 200, &available);
     EXPECT_EQ(available, 0u);
+}
+
+TEST(ReadWindow, ASplitReadHoldsTheHeadAndPutsTheRestIntoTheCallersBuffer)
+{
+    const std::vector<uint8_t> bytes = counting(1000);
+    auto file = MxfFile::openMemory(bytes);
+    struct Row {
+        const char* what;
+        int64_t at;
+        int64_t head;
+        size_t rest;
+        size_t restRead; // what reaches the caller's buffer
+    };
+    const Row rows[] = {
+        {"both inside the file", 100, 60, 300, 300},
+        {"the end of the file cuts the rest", 800, 60, 300, 140},
+        {"the end of the file cuts the head", 980, 60, 300, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ReadWindow window;
+        std::vector<uint8_t> rest(row.rest, 0);
+        EXPECT_EQ(window.fillSplit(*file, row.at, row.head, rest.data(), rest.size()), row.restRead);
+        const auto restFrom = bytes.begin() + row.at + row.head;
+        EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + ptrdiff_t(row.restRead), restFrom));
+        const auto headHeld = uint64_t(std::min<int64_t>(row.head, int64_t(bytes.size()) - row.at));
+        EXPECT_TRUE(window.holds(row.at, headHeld));
+        EXPECT_FALSE(window.holds(row.at, headHeld + 1));
+        size_t available = 0;
+        EXPECT_EQ(window.at(*file, row.at, row.at + 1, &available)[0], bytes[size_t(row.at)]);
+
+        // What the caller hands back is held in place of the head.
+        window.assign(row.at + row.head, rest.data(), row.restRead);
+        EXPECT_FALSE(window.holds(row.at, 1));
+        EXPECT_TRUE(window.holds(row.at + row.head, row.restRead));
+        EXPECT_FALSE(window.holds(row.at + row.head, row.restRead + 1));
+    }
 }
 
 } // namespace

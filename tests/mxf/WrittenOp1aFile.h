@@ -175,7 +175,17 @@ inline Preface* buildHeader(HeaderMetadata& header, const Umid& materialUmid, co
 
 // Header partition with the header metadata, a body partition with the frames, a footer with a
 // copy of the header metadata, and the random index pack.
-inline void writeFile(const std::string& path, HeaderMetadata& header, bool withPicture = true)
+// How the essence is laid out: by default each frame's sound element holds kSamplesPerFrame
+// samples of silence after its picture.
+struct EssenceLayout {
+    // Each frame's sample count, the samples numbered by frame.
+    std::vector<uint32_t> samples;
+    // The sound element first, so that the picture starts elsewhere in packages of other counts.
+    bool soundFirst = false;
+};
+
+inline void writeFile(const std::string& path, HeaderMetadata& header, bool withPicture = true,
+                      const EssenceLayout& layout = {})
 {
     auto file = MxfFile::openNew(path);
     ASSERT_TRUE(file);
@@ -195,13 +205,20 @@ inline void writeFile(const std::string& path, HeaderMetadata& header, bool with
     std::vector<uint8_t> picture(kWidth * kHeight * 2);
     for (size_t i = 0; i < picture.size(); ++i)
         picture[i] = i % 2 ? 16 + i % 200 : 128; // UYVY: neutral chroma, a luma ramp
-    const std::vector<uint8_t> sound(kSamplesPerFrame * kChannels * 2, 0);
     for (int64_t frame = 0; frame < kFrames; ++frame) {
+        const bool numbered = !layout.samples.empty();
+        const bool first = layout.soundFirst;
+        std::vector<uint8_t> sound((numbered ? layout.samples[size_t(frame)] : kSamplesPerFrame) * kChannels * 2, 0);
+        for (size_t i = 0; numbered && i < sound.size(); ++i)
+            sound[i] = uint8_t(frame * 50 + i);
+        if (first)
+            ASSERT_TRUE(writeKl(*file, kSoundElement, sound.size()) && file->write(sound.data(), sound.size()));
         if (withPicture) {
             ASSERT_TRUE(writeKl(*file, kPictureElement, picture.size()) &&
                         file->write(picture.data(), picture.size()));
         }
-        ASSERT_TRUE(writeKl(*file, kSoundElement, sound.size()) && file->write(sound.data(), sound.size()));
+        if (!first)
+            ASSERT_TRUE(writeKl(*file, kSoundElement, sound.size()) && file->write(sound.data(), sound.size()));
     }
 
     partition = &list.append(PartitionKind::Footer, PartitionStatus::ClosedComplete);

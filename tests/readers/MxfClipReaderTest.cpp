@@ -1,7 +1,8 @@
 // The MXF clip reader's records over small OP1a files written with our own MXF layer: the clip
 // and track records as the header metadata states them, a timecode track of several segments
-// as the playout timecode of every frame, and a listener that gets back every buffer of an
-// element that cannot be read.
+// as the playout timecode of every frame, a listener that gets back every buffer of an
+// element that cannot be read, and the elements of every frame in any order of reads while
+// the picture starts at the same place in each package or moves.
 
 #include "../mxf/WrittenOp1aFile.h"
 #include "../support/RunTool.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -149,13 +151,16 @@ TEST(MxfClipRecords, StateTheClipAndTracksAsTheHeaderMetadataDescribesThem)
     EXPECT_EQ(sound.audio.blockAlign, written_op1a::kChannels * 2);
 }
 
-// Counts what the reader asks of a listener that takes every element.
+// Counts what the reader asks of a listener that takes every element but the pictures of the
+// frames it is told, and keeps the bytes of what it gets.
 class CountingListener final : public MXFReaderListener {
 public:
-    int accept_frame(uint32_t, int64_t frameNumber) override
+    explicit CountingListener(std::set<int64_t> refusedPictures = {}) : m_refused(std::move(refusedPictures)) {}
+
+    int accept_frame(uint32_t trackIndex, int64_t frameNumber) override
     {
         frames.push_back(frameNumber);
-        return 1;
+        return trackIndex != kPicture || !m_refused.contains(frameNumber);
     }
     int allocate_buffer(uint32_t, uint8_t** buffer, uint32_t size) override
     {
@@ -169,17 +174,23 @@ public:
         ++deallocated;
         *buffer = nullptr;
     }
-    int receive_frame(uint32_t trackIndex, uint8_t*, uint32_t size, int64_t) override
+    int receive_frame(uint32_t trackIndex, uint8_t* buffer, uint32_t size, int64_t) override
     {
         received.emplace_back(trackIndex, size);
+        bytes.emplace_back(buffer, buffer + size);
         return 1;
     }
 
+    static constexpr uint32_t kPicture = 0;
     std::vector<int64_t> frames;
     std::vector<std::vector<uint8_t>> memory;
     int allocated = 0;
     int deallocated = 0;
     std::vector<std::pair<uint32_t, uint32_t>> received;
+    std::vector<std::vector<uint8_t>> bytes;
+
+private:
+    std::set<int64_t> m_refused;
 };
 
 TEST(MxfClipRecords, AListenerGetsEveryElementWithItsFrameAndBackEveryBufferOfOneNotReadWhole)
@@ -205,6 +216,58 @@ TEST(MxfClipRecords, AListenerGetsEveryElementWithItsFrameAndBackEveryBufferOfOn
     EXPECT_EQ(cut.allocated, 2);
     EXPECT_EQ(cut.deallocated, 1);
     EXPECT_EQ(cut.received, (std::vector<std::pair<uint32_t, uint32_t>>{{0, pictureBytes}}));
+}
+
+TEST(MxfClipPackages, EveryReadGivesTheElementsOfItsFrameWhereverItsPictureStarts)
+{
+    struct Row {
+        const char* name;
+        written_op1a::EssenceLayout layout;
+    };
+    const Row rows[] = {
+        {"the picture first in every package", {{1920, 1924, 1920}, false}},
+        {"the picture after sound of another length in the middle package", {{1920, 1924, 1920}, true}},
+    };
+    const std::vector<uint32_t> order = {0, 1, 2, 2, 0, 1, 0, 2};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempFolder folder;
+        const std::string path = folder / "layout.mxf";
+        HeaderMetadata header;
+        written_op1a::buildHeader(header, generateBasicUmid(), generateBasicUmid());
+        written_op1a::writeFile(path, header, true, row.layout);
+        // Each frame as a clip that has read nothing before it gives it.
+        std::vector<CountingListener> expected(written_op1a::kFrames);
+        for (uint32_t frame = 0; frame < expected.size(); ++frame) {
+            MxfClipReader alone;
+            ASSERT_TRUE(alone.open(path)) << alone.error();
+            ASSERT_TRUE(alone.readFrame(frame, expected[frame]));
+            ASSERT_EQ(expected[frame].received.size(), 2u);
+        }
+        EXPECT_NE(expected[0].bytes, expected[1].bytes);
+
+        for (const int64_t refused : {-1, 1}) {
+            SCOPED_TRACE(refused < 0 ? "every picture taken" : "the picture of frame 1 refused");
+            MxfClipReader clip;
+            ASSERT_TRUE(clip.open(path)) << clip.error();
+            for (const uint32_t frame : order) {
+                CountingListener listener({refused});
+                ASSERT_TRUE(clip.readFrame(frame, listener)) << frame;
+                auto wantedSizes = expected[frame].received;
+                auto wantedBytes = expected[frame].bytes;
+                for (size_t i = wantedSizes.size(); frame == refused && i-- > 0;) {
+                    if (wantedSizes[i].first == CountingListener::kPicture) {
+                        wantedSizes.erase(wantedSizes.begin() + ptrdiff_t(i));
+                        wantedBytes.erase(wantedBytes.begin() + ptrdiff_t(i));
+                    }
+                }
+                EXPECT_EQ(listener.received, wantedSizes) << frame;
+                EXPECT_EQ(listener.bytes, wantedBytes) << frame;
+                // Every buffer handed out was delivered or came back.
+                EXPECT_EQ(listener.allocated - listener.deallocated, int(wantedSizes.size())) << frame;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -170,6 +170,8 @@ TEST_P(Op1aFiles, EveryFrameIsFfmpegsPacketAndTheSoundAndTimecodeAreFfmpegs)
         TessarayTimecode timecode;
         ASSERT_TRUE(reader.readFrame(frame, &picture, &audio, &timecode, false, false)) << frame;
         EXPECT_EQ(picture->usedLength(), packets.sizes[frame]) << frame;
+        // Decoders take the picture's length from the buffer's size.
+        EXPECT_EQ(picture->size(), packets.sizes[frame]) << frame;
         pictures.insert(pictures.end(), picture->data(), picture->data() + picture->usedLength());
         TessarayTimecode expected = start;
         expected += frame;
@@ -554,6 +556,7 @@ TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
         TessarayTimecode timecode;
         ASSERT_TRUE(reader.readFrame(frame, &picture, &audio, &timecode, false, false));
         EXPECT_EQ(timecode.toString(), TessarayTimecode(10, 0, 0, int(frame), false, 25).toString()) << frame;
+        EXPECT_EQ(picture->size(), picture->usedLength()) << frame;
         const FrameBufferMetadata& metadata = picture->metadata();
         ASSERT_TRUE(metadata.ancillaryData);
         const std::vector<uint8_t> packet = captionPacket(int(frame));
