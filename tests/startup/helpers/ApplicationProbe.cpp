@@ -3,9 +3,12 @@
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
 //   ApplicationProbe <folder> record    the same, then records a take from the first strip
 //                                       (StripRecording.h) and quits
+//   ApplicationProbe <folder> set-up-every
+//                                       the same, then sets every channel up for a take on
+//                                       every strip at once (EveryStripRecording.h) and quits
 //   ApplicationProbe <folder> record-every <seconds>
-//                                       the same, then records a take of that many seconds
-//                                       on every strip at once (EveryStripRecording.h) and quits
+//                                       the same, then records such a take of that many
+//                                       seconds and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file.
@@ -66,7 +69,7 @@ int main(int argc, char** argv)
     // default zone keeps the name.
     setenv("TZ", ":/etc/localtime", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode == "record" || mode == "record-every")
+    if (mode == "record" || mode.ends_with("-every"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     options.lockFolder = ".";
@@ -77,6 +80,8 @@ int main(int argc, char** argv)
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
         if (mode == "record")
             return recordFromTheFirstStrip(ui);
+        if (mode == "set-up-every")
+            return setUpEveryStrip(ui);
         if (mode == "record-every")
             return recordOnEveryStrip(ui, seconds);
         QTimer::singleShot(0, &ui, [mode, &ui] {

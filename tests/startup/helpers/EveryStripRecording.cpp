@@ -10,6 +10,8 @@
 #include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
 
+#include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -54,21 +56,34 @@ std::string takesReport(const std::vector<ChannelUIManager*>& channels, const Ta
            std::to_string(clock.skipped) + "\n";
 }
 
+// The channels that can record.
+std::vector<ChannelUIManager*> recordingChannels(UIManager& ui)
+{
+    std::vector<ChannelUIManager*> channels;
+    for (size_t i = 0; i < ui.count(); ++i)
+        if (ChannelUIManager* channel = ui.channel(i); channel && channel->captureManager())
+            channels.push_back(channel);
+    return channels;
+}
+
 } // namespace
+
+void setUpEveryStrip(UIManager& ui)
+{
+    for (ChannelUIManager* channel : recordingChannels(ui)) {
+        setUpInput(*channel);
+        chooseProResOnDriveE(*channel, kProResHq);
+    }
+    writeResultFile("set-up.txt", "done\n");
+    QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+}
 
 void recordOnEveryStrip(UIManager& ui, int seconds)
 {
     auto* errors = new ReportedErrors(&ui);
-    std::vector<ChannelUIManager*> channels;
-    for (size_t i = 0; i < ui.count(); ++i) {
-        ChannelUIManager* channel = ui.channel(i);
-        if (!channel || !channel->captureManager())
-            continue;
+    const std::vector<ChannelUIManager*> channels = recordingChannels(ui);
+    for (ChannelUIManager* channel : channels)
         errors->watch(*channel->captureManager(), false);
-        setUpInput(*channel);
-        setUpProResTake(*channel, kProResHq);
-        channels.push_back(channel);
-    }
     const auto every = [channels](auto holds) {
         return !channels.empty() && std::all_of(channels.begin(), channels.end(), [&](ChannelUIManager* channel) {
             return holds(*channel->captureManager());

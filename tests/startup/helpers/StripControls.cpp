@@ -82,7 +82,7 @@ void writeResultFile(const std::string& name, const std::string& text)
     std::rename(temporary.c_str(), name.c_str());
 }
 
-void setUpProResTake(ChannelUIManager& channel, std::optional<int32_t> quality)
+void chooseProResOnDriveE(ChannelUIManager& channel, std::optional<int32_t> quality)
 {
     const std::vector<EncodeSettings*>& encoders = channel.projectSettingsObject()->encoderList();
     for (size_t i = 0; i < encoders.size(); ++i)
@@ -92,7 +92,6 @@ void setUpProResTake(ChannelUIManager& channel, std::optional<int32_t> quality)
         encoders[0]->setActiveQuality(*quality);
     encoders[0]->setActiveWrapper(TsyWrapper::MOV);
     channel.channelSettings()->driveAssignments(0)->setActivePrimaryDrivePos(kDriveE);
-    channel.captureManager()->load();
 }
 
 void ReportedErrors::watch(CaptureManager& capture, bool dropsAreErrors)

@@ -34,8 +34,8 @@ uint32_t elapsedFrames(CaptureManager& capture);
 void writeResultFile(const std::string& name, const std::string& text);
 
 // The first of the channel's encoders records ProRes (of `quality`, else of the project's) in a
-// QuickTime movie on drive E:, the others nothing; the channel loads again with that.
-void setUpProResTake(ChannelUIManager& channel, std::optional<int32_t> quality = std::nullopt);
+// QuickTime movie on drive E:, the others nothing.
+void chooseProResOnDriveE(ChannelUIManager& channel, std::optional<int32_t> quality = std::nullopt);
 
 // The errors that channels report while the probe runs.
 class ReportedErrors : public QObject {

@@ -68,7 +68,9 @@ void recordFromTheFirstStrip(UIManager& ui)
     auto* errors = new ReportedErrors(&ui);
     CaptureManager* capture = channel->captureManager();
     errors->watch(*capture, true);
-    setUpProResTake(*channel);
+    // The channel loads again with the new choice.
+    chooseProResOnDriveE(*channel);
+    capture->load();
 
     // A frame comes only once the last has been through the channel's frame path and the first
     // encoder has all but coded and written it, so that a slow (sanitized, loaded) machine
