@@ -2,17 +2,26 @@
 // are four devices), started in an empty working folder:
 // it makes a channel per card input, and quit or restart from the interface ends every thread
 // (the ThreadSanitizer run fails the probe on a thread left running) with exit code 0; and a
-// take recorded from the first channel's strip lands on the drive prefs.ini binds.
+// take recorded from the first channel's strip lands on the drive prefs.ini binds, while the
+// strip, drawn on a virtual X server where the machine has one, shows the take's state and
+// running times.
 
 #include "../support/ChildProgram.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "../support/Waiting.h"
+#include "helpers/ProbeRun.h"
+#include "helpers/RecordedTake.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -62,31 +71,85 @@ TEST(Application, RestartStartsACopyInTheSameFolder)
     EXPECT_NE(logText(folder).find("--------------------- RESTARTING -------------------------"), std::string::npos);
 }
 
+// One strip item as a look at the strip noted it: where it is in the window, and its text.
+struct NotedItem {
+    std::string geometry; // "<width>x<height>+<x>+<y>", as ImageMagick crops
+    std::string text;
+};
+
+std::map<std::string, NotedItem> readLook(const std::string& path)
+{
+    std::map<std::string, NotedItem> items;
+    std::istringstream lines(readFileText(path));
+    std::string name;
+    int x, y, width, height;
+    while (lines >> name >> x >> y >> width >> height) {
+        NotedItem& item = items[name];
+        item.geometry = std::to_string(width) + "x" + std::to_string(height) + "+" + std::to_string(x) + "+" +
+                        std::to_string(y);
+        lines.get();
+        std::getline(lines, item.text);
+    }
+    return items;
+}
+
+// The part of a window grab that an item covers, as ImageMagick reads it.
+std::string region(const std::string& png, const NotedItem& item)
+{
+    return shellQuote(png + "[" + item.geometry + "]");
+}
+
 TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
 {
     TempFolder folder;
-    std::filesystem::create_directories(folder / "media");
     // One input on a clock the probe advances, so that every frame is recorded however slow
     // the machine.
-    std::ofstream(folder / "rig.json") << R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})";
-    std::ofstream(folder / "prefs.ini") << "[prefs]\nvcard_rig=rig.json\ndrive_e="
-                                        << std::filesystem::canonical(folder / "media").string() << "\n";
-    ASSERT_TRUE(endsWithZero(folder, "record"));
+    prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
+    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record"});
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << "wait status " << run.status << "\n" << readFileText(folder / "stderr.txt");
     ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt");
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
 
-    const std::string recorded = xpathText(folder / "list.xml", "string(/RecFileList/EncoderA/Primary/File)");
+    const std::string recorded = recordedFile(folder / "list.xml");
     ASSERT_EQ(recorded.rfind(std::filesystem::canonical(folder / "media").string(), 0), 0u) << recorded;
-    const std::string frames = runTool("ffprobe -v error -count_packets -select_streams v:0 -show_entries "
-                                       "stream=nb_read_packets,codec_name -of default=nw=1 " +
-                                       shellQuote(recorded));
-    EXPECT_NE(frames.find("codec_name=prores"), std::string::npos) << frames;
-    const auto counted = frames.find("nb_read_packets=");
-    ASSERT_NE(counted, std::string::npos) << frames;
-    EXPECT_GE(std::stoi(frames.substr(counted + 16)), 100) << frames;
-    if (std::filesystem::exists(folder / "recording.png")) {
-        EXPECT_EQ(runQuietly("identify " + shellQuote(folder / "recording.png")), 0);
+    const ProbedVideo video = probeVideo(recorded);
+    EXPECT_EQ(video.codec, "prores") << video.output;
+    EXPECT_GE(video.frames, 100) << video.output;
+
+    // Two looks at the strip during the take: it says it records, and both its times run.
+    const std::regex timecode("\\d\\d:\\d\\d:\\d\\d[:;]\\d\\d");
+    const auto first = readLook(folder / "recording-1.txt");
+    const auto second = readLook(folder / "recording-2.txt");
+    for (const auto* look : {&first, &second}) {
+        ASSERT_EQ(look->size(), 3u);
+        EXPECT_EQ(look->at("recordState").text, "recording");
+        for (const char* time : {"elapsed", "timecode"})
+            EXPECT_TRUE(std::regex_match(look->at(time).text, timecode)) << time << " " << look->at(time).text;
     }
+    for (const char* time : {"elapsed", "timecode"})
+        EXPECT_NE(first.at(time).text, second.at(time).text) << time;
+    EXPECT_NE(first.at("elapsed").text, "00:00:00:00");
+
+    if (!run.drawn) {
+        std::cerr << "No X server (Xvfb) was found when the tests were configured: the window was not drawn, and "
+                     "its grabs are not checked.\n";
+        return;
+    }
+    // The grabs show what the items said: the state in the recording colour, and the times drawn
+    // anew between the two looks (ImageMagick's compare exits with 1 when pictures differ).
+    const std::string grabs[] = {folder / "recording-1.png", folder / "recording-2.png"};
+    for (const std::string& grab : grabs) {
+        EXPECT_EQ(runTool("identify -format '%m' " + shellQuote(grab)), "PNG") << grab;
+        const std::string redness =
+            runTool("identify -format '%[fx:maxima.r-maxima.g]' " + region(grab, first.at("recordState")));
+        EXPECT_GT(std::strtod(redness.c_str(), nullptr), 0.3) << grab << " " << redness;
+    }
+    for (const char* time : {"elapsed", "timecode"})
+        EXPECT_EQ(WEXITSTATUS(runQuietly("compare -metric AE " + region(grabs[0], first.at(time)) + " " +
+                                         region(grabs[1], first.at(time)) + " null:")),
+                  1)
+            << time;
 }
 
 } // namespace

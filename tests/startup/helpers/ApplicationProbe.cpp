@@ -3,9 +3,16 @@
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
 //   ApplicationProbe <folder> record    the same, then records a take from the first strip
 //                                       (StripRecording.h) and quits
+//   ApplicationProbe <folder> set-up-every
+//                                       the same, then sets every channel up for a take on
+//                                       every strip at once (EveryStripRecording.h) and quits
+//   ApplicationProbe <folder> record-every <seconds>
+//                                       the same, then records such a take of that many
+//                                       seconds and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file.
+#include "EveryStripRecording.h"
 #include "StripRecording.h"
 
 #include "qtui/ui/UIManager.h"
@@ -17,16 +24,24 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
 
-// Qt's offscreen platform, on which the tests run the program, keeps its screen for the life of
-// the process, and fontconfig its configuration; the leak checker needs whole stacks to see
-// that those are theirs. Nothing of ours is hidden by this.
+// Qt's offscreen platform, on which the tests run the program without a display server, keeps
+// its screen for the life of the process, fontconfig its configuration, and the session bus
+// library (which Qt's X11 platform talks to) its read buffer; the leak checker needs whole
+// stacks to see that those are theirs. Nothing of ours is hidden by this.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
-extern "C" const char* __lsan_default_suppressions() { return "leak:libqoffscreen.so\nleak:libfontconfig.so\n"; }
+// The X keyboard library copies names of a given length that end in no zero byte, which the
+// test runs' strict string checks take for a read past their end.
+extern "C" const char* __asan_default_suppressions() { return "interceptor_via_lib:libxkbcommon-x11.so\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace {
 
@@ -48,17 +63,27 @@ int main(int argc, char** argv)
     const std::string mode = argc > 2 ? argv[2] : "";
     if (argc > 1 && chdir(argv[1]) != 0)
         return 2;
+    // With TZ unset the C library takes the default zone's name anew at every local-time
+    // conversion, freeing and copying it under a lock of its own that the thread checker cannot
+    // see, while the card's threads read the time beside the interface's; naming that same
+    // default zone keeps the name.
+    setenv("TZ", ":/etc/localtime", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode == "record")
+    if (mode == "record" || mode.ends_with("-every"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     options.lockFolder = ".";
     // A sanitizer build can take long to shut down; the restarted copy waits for it.
     options.lockWait = std::chrono::minutes(5);
-    options.started = [mode](UIManager& ui) {
+    const int seconds = argc > 3 ? std::atoi(argv[3]) : 0;
+    options.started = [mode, seconds](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
         if (mode == "record")
             return recordFromTheFirstStrip(ui);
+        if (mode == "set-up-every")
+            return setUpEveryStrip(ui);
+        if (mode == "record-every")
+            return recordOnEveryStrip(ui, seconds);
         QTimer::singleShot(0, &ui, [mode, &ui] {
             if (mode == "restart")
                 ui.restart();

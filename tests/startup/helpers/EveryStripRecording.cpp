@@ -1,0 +1,132 @@
+#include "EveryStripRecording.h"
+
+#include "StripControls.h"
+
+#include "qtui/ui/CaptureManager.h"
+#include "qtui/ui/ChannelUIManager.h"
+#include "qtui/ui/UIManager.h"
+#include "sdk/vcard/Rig.h"
+#include "settings/InputSettings.h"
+#include "settings/ProjectSettings.h"
+#include "utils/MediaCodes.h"
+
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kProResHq = 103;
+
+using Clock = std::chrono::steady_clock;
+
+// When the takes started and when the stop buttons were clicked, and the frames and record file
+// list each take had then.
+struct Takes {
+    Clock::time_point started;
+    Clock::time_point stopClicked;
+    std::vector<uint32_t> frames;
+    std::vector<std::string> lists;
+};
+
+void setUpInput(ChannelUIManager& channel)
+{
+    InputSettings& input = *channel.projectSettingsObject()->input();
+    input.setActiveResolution(TsyResolution::HD1080i);
+    input.setActiveFrameRate(TsyRate::Fps59_94);
+    input.setActivePixelFormat(TsyPixelFormat::YUV10);
+    input.setFrameDropBehavior(InputSettings::DropIgnore);
+}
+
+std::string takesReport(const std::vector<ChannelUIManager*>& channels, const Takes& takes,
+                        const ReportedErrors& errors)
+{
+    const double seconds = std::chrono::duration<double>(takes.stopClicked - takes.started).count();
+    std::string report;
+    for (size_t i = 0; i < channels.size(); ++i)
+        report += std::to_string(i + 1) + " " + std::to_string(takes.frames[i]) + " " +
+                  std::to_string(errors.drops(*channels[i]->captureManager())) + " " + std::to_string(seconds) + "\n";
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    const vcard::ClockStats clock = rig && !rig->boards().empty() ? rig->boards().front()->clockStats() : vcard::ClockStats{};
+    return report + "clock " + std::to_string(clock.ticks) + " " + std::to_string(clock.late) + " " +
+           std::to_string(clock.skipped) + "\n";
+}
+
+// The channels that can record.
+std::vector<ChannelUIManager*> recordingChannels(UIManager& ui)
+{
+    std::vector<ChannelUIManager*> channels;
+    for (size_t i = 0; i < ui.count(); ++i)
+        if (ChannelUIManager* channel = ui.channel(i); channel && channel->captureManager())
+            channels.push_back(channel);
+    return channels;
+}
+
+} // namespace
+
+void setUpEveryStrip(UIManager& ui)
+{
+    for (ChannelUIManager* channel : recordingChannels(ui)) {
+        setUpInput(*channel);
+        chooseProResOnDriveE(*channel, kProResHq);
+    }
+    writeResultFile("set-up.txt", "done\n");
+    QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+}
+
+void recordOnEveryStrip(UIManager& ui, int seconds)
+{
+    auto* errors = new ReportedErrors(&ui);
+    const std::vector<ChannelUIManager*> channels = recordingChannels(ui);
+    for (ChannelUIManager* channel : channels)
+        errors->watch(*channel->captureManager(), false);
+    const auto every = [channels](auto holds) {
+        return !channels.empty() && std::all_of(channels.begin(), channels.end(), [&](ChannelUIManager* channel) {
+            return holds(*channel->captureManager());
+        });
+    };
+    const auto clickEvery = [channels](const char* button) {
+        return std::all_of(channels.begin(), channels.end(),
+                           [button](ChannelUIManager* channel) { return clickStripButton(*channel, button); });
+    };
+    const auto anyStopped = [every] { return !every([](CaptureManager& c) { return c.isRecording(); }); };
+    auto takes = std::make_shared<Takes>();
+    // The steps run after this call returns: they hold the channels and their capture managers,
+    // which live as long as the program does.
+    new Steps(ui, *errors,
+              {
+                  {"every channel loads and its input streams", [every] { return every(readyToRecord); },
+                   [clickEvery] { return clickEvery("recordButton"); }},
+                  {"every take starts", [every] { return every([](CaptureManager& c) { return c.isRecording(); }); },
+                   [takes] {
+                       takes->started = Clock::now();
+                       return true;
+                   }},
+                  {"the takes run their time",
+                   [takes, every, seconds] {
+                       return Clock::now() - takes->started >= std::chrono::seconds(seconds) &&
+                              every([](CaptureManager& c) { return !c.recordFileListXml().empty(); });
+                   },
+                   [takes, channels, clickEvery] {
+                       takes->stopClicked = Clock::now();
+                       for (ChannelUIManager* channel : channels) {
+                           takes->frames.push_back(elapsedFrames(*channel->captureManager()));
+                           takes->lists.push_back(channel->captureManager()->recordFileListXml());
+                       }
+                       return clickEvery("stopButton");
+                   },
+                   anyStopped},
+                  {"every take stops", [every] { return every([](CaptureManager& c) { return !c.isRecording(); }); },
+                   [takes, channels, errors] {
+                       for (size_t i = 0; i < channels.size(); ++i)
+                           writeResultFile("list" + std::to_string(i + 1) + ".xml", takes->lists[i]);
+                       writeResultFile("takes.txt", takesReport(channels, *takes, *errors));
+                       return true;
+                   }},
+              },
+              {});
+}

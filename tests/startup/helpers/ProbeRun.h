@@ -1,0 +1,66 @@
+#pragma once
+// A run of the program probe (ApplicationProbe.cpp) for the program test and the interface
+// benchmark. Its working folder holds the rig file that prefs.ini names and the folder "media"
+// that prefs.ini binds as drive E:. The window is drawn on a virtual X server of the run's own
+// when the machine has one (`server`, the path of Xvfb; empty when it has none), else on Qt's
+// offscreen platform, which draws nothing. On the X server the window is drawn in software,
+// as the program does where OpenGL is missing: the software OpenGL's code generator registers
+// its code's unwind tables while the address sanitizer's allocator walks stacks through them,
+// and the two wait for each other.
+
+#include "VirtualDisplay.h"
+
+#include "../../support/ChildProgram.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Writes `rig` as the rig file, and the prefs.ini that names it and binds E: to "media".
+inline void prepareProbeFolder(const std::string& folder, const std::string& rig)
+{
+    std::filesystem::create_directories(folder + "/media");
+    std::ofstream(folder + "/rig.json") << rig;
+    std::ofstream(folder + "/prefs.ini") << "[prefs]\nvcard_rig=rig.json\ndrive_e="
+                                         << std::filesystem::canonical(folder + "/media").string() << "\n";
+}
+
+struct ProbeResult {
+    int status = -1;    // the wait status; -1: the probe or the X server did not start
+    bool drawn = false; // the window was drawn on an X server
+};
+
+// Runs the probe in `folder` with `args` after the folder; its standard error goes to
+// "stderr.txt" there.
+inline ProbeResult runProbe(const std::string& probe, const std::string& server, const std::string& folder,
+                            const std::vector<std::string>& args)
+{
+    std::vector<std::string> command = {probe, folder};
+    command.insert(command.end(), args.begin(), args.end());
+    // The run's own environment, with the display settings of this run in place of the test's.
+    const auto replaced = [](const std::string& variable) {
+        for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION="})
+            if (variable.starts_with(name))
+                return true;
+        return false;
+    };
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry)
+        if (!replaced(*entry))
+            environment.push_back(*entry);
+    ProbeResult result;
+    if (server.empty()) {
+        environment.push_back("QT_QPA_PLATFORM=offscreen");
+        result.status = runChildProgram(command, folder + "/stderr.txt", environment);
+        return result;
+    }
+    const VirtualDisplay display(server, "1280x800x24");
+    if (display.name().empty())
+        return result;
+    environment.insert(environment.end(),
+                       {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "QT_XCB_GL_INTEGRATION=none"});
+    result.status = runChildProgram(command, folder + "/stderr.txt", environment);
+    result.drawn = true;
+    return result;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// What the probe does on the channel strips, as an operator would: it finds a strip's items by
+// their names, clicks its buttons, sets a channel up for a take, notes the errors the channels
+// report, and runs steps one after another, each once its condition holds. What it saw goes
+// into files of the working folder, each written under another name and renamed, so that the
+// test never reads half a file.
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CaptureManager;
+class ChannelUIManager;
+class QQuickItem;
+class QQuickWindow;
+class UIManager;
+
+// The program's window: the one that shows the channels.
+QQuickWindow* programWindow();
+// The item named `name` inside the strip that shows `channel`; null when there is none.
+QQuickItem* stripItem(const ChannelUIManager& channel, const char* name);
+// Clicks the strip's button `name` as a tap does; false when it is missing or disabled.
+bool clickStripButton(const ChannelUIManager& channel, const char* name);
+
+// Loaded, with frames coming from its input: a click on record starts a take now.
+bool readyToRecord(CaptureManager& capture);
+uint32_t elapsedFrames(CaptureManager& capture);
+void writeResultFile(const std::string& name, const std::string& text);
+
+// The first of the channel's encoders records ProRes (of `quality`, else of the project's) in a
+// QuickTime movie on drive E:, the others nothing.
+void chooseProResOnDriveE(ChannelUIManager& channel, std::optional<int32_t> quality = std::nullopt);
+
+// The errors that channels report while the probe runs.
+class ReportedErrors : public QObject {
+public:
+    explicit ReportedErrors(QObject* parent) : QObject(parent) {}
+    // Notes the channel's errors; a dropped frame is only counted unless `dropsAreErrors`.
+    void watch(CaptureManager& capture, bool dropsAreErrors);
+    // The first error noted; empty while there is none.
+    const std::string& first() const { return m_first; }
+    // How often `capture` reported a dropped frame that is only counted.
+    uint32_t drops(const CaptureManager& capture) const;
+
+private:
+    std::string m_first;
+    std::map<const CaptureManager*, uint32_t> m_drops;
+};
+
+// Steps run one after another, each once its condition holds; at the end, or at a step whose
+// condition can no longer come, `finished` runs and the program quits. The file "failed.txt"
+// names a failed step, the last click and the first error; "recorded.txt" says "done".
+class Steps : public QObject {
+public:
+    struct Step {
+        const char* name;
+        std::function<bool()> ready;
+        // What to do once ready; false fails the step.
+        std::function<bool()> then;
+        // Whether the condition can no longer come; none: it can always still come.
+        std::function<bool()> lost = {};
+    };
+
+    Steps(UIManager& ui, const ReportedErrors& errors, std::vector<Step> steps, std::function<void()> finished);
+
+private:
+    void poll();
+    void finish(const char* failedStep);
+
+    UIManager& m_ui;
+    const ReportedErrors& m_errors;
+    std::vector<Step> m_steps;
+    std::function<void()> m_finished;
+    size_t m_next = 0;
+    QTimer m_timer;
+};
