@@ -385,8 +385,9 @@ TEST(AvidMxfXml, DescribesCompressionRasterAndRate)
         const pugi::xml_node format = root.child("format");
         EXPECT_STREQ(format.child_value("compressionType"), c.compressionType);
         EXPECT_EQ(bool(format.child("componentBits")), c.componentBits != nullptr);
-        if (c.componentBits)
+        if (c.componentBits) {
             EXPECT_STREQ(format.child_value("componentBits"), c.componentBits);
+        }
         EXPECT_EQ(bool(format.child("chromaSubSampling")), c.chromaSubSampling != nullptr);
         EXPECT_STREQ(format.child_value("signalStandard"), c.signalStandard);
         EXPECT_STREQ(root.child_value("storedHeight"), c.storedHeight);
