@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAriWriter.h"
+#include "writers/TessarayAvidMXFWriter.h"
 #include "writers/TessarayAviWriter.h"
 #include "writers/TessarayDPXInsertWriter.h"
 #include "writers/TessarayDPXWriter.h"
@@ -10,6 +11,8 @@
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
 #include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/TessarayOPAtomWriter.h"
+#include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <algorithm>
@@ -103,6 +106,25 @@ std::shared_ptr<TessarayMediaFileWriter> makeOpAtomInsert(TessarayCodec, bool, b
     return std::make_shared<TessarayOPAtomInsertWriter>();
 }
 
+// OP-Atom clips meant for an asset service are written so that it can edit them while they grow.
+std::shared_ptr<TessarayMediaFileWriter> makeOpAtom(TessarayCodec codec, bool insert, bool interplay)
+{
+    if (insert)
+        return makeOpAtomInsert(codec, insert, interplay);
+    return std::make_shared<TessarayOPAtomWriter>(interplay);
+}
+
+// Asset-service clips are written by the media toolkit: XDCAM long GOP as OP-Atom media of its
+// own description, every other codec as Avid MXF with AAF and XML companions.
+std::shared_ptr<TessarayMediaFileWriter> makeInterplay(TessarayCodec codec, bool insert, bool interplay)
+{
+    if (insert)
+        return makeOpAtomInsert(codec, insert, interplay);
+    if (codec == TsyCodec::XDCAM)
+        return std::make_shared<TessarayOpAtomWriter>();
+    return std::make_shared<TessarayAvidMXFWriter>();
+}
+
 // The wrapping formats with a writer.
 constexpr WriterRow kWriters[] = {
     {TsyWrapper::AVI, &makeAvi},         {TsyWrapper::MOV, &makeMov},      {TsyWrapper::MOVMono, &makeMov},
@@ -110,17 +132,9 @@ constexpr WriterRow kWriters[] = {
     {TsyWrapper::MP4, &makeMp4},         {TsyWrapper::OP1aMXF, &makeOp1a}, {TsyWrapper::OP1aStereo, &makeOp1a},
     {TsyWrapper::OP1aInterleaved, &makeOp1a}, {TsyWrapper::DPP, &makeOp1a},
     {TsyWrapper::P2, &makeP2},           {TsyWrapper::DPX, &makeDpx},      {TsyWrapper::DPXHeadRange, &makeDpx},
-    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},
+    {TsyWrapper::ARRIRAW, &makeAri},     {TsyWrapper::AS02, &makeAs02},    {TsyWrapper::AvidMXF, &makeOpAtom},
+    {TsyWrapper::MXFInterplay, &makeInterplay},
 };
-
-// OP-Atom formats are not offered for recording yet: takes of the toolkit's JFIF coder into
-// them have corrupted the heap, and they stay off until the cause is found. Inserts into their
-// clips are made all the same.
-struct HeldRow {
-    TessarayWrapper wrapper;
-    const char* name;
-};
-constexpr HeldRow kHeldWriters[] = {{TsyWrapper::AvidMXF, "OP-Atom"}, {TsyWrapper::MXFInterplay, "asset-service OP-Atom"}};
 
 WriterMaker findMaker(TessarayWrapper wrapper)
 {
@@ -136,14 +150,6 @@ std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper w
 {
     if (WriterMaker make = findMaker(wrapper))
         return make(codec, insert, interplay);
-    for (const HeldRow& row : kHeldWriters) {
-        if (row.wrapper == wrapper) {
-            if (insert)
-                return makeOpAtomInsert(codec, insert, interplay);
-            TSY_LOG("Wrapping format %d (%s) is not offered for recording yet", wrapper, row.name);
-            return {};
-        }
-    }
     TSY_LOG("Unsupported wrapping format %d", wrapper);
     return {};
 }

@@ -8,8 +8,8 @@
 
 #include <memory>
 
-// Logs "Unsupported wrapping format %d" for a format the system does not record, which format
-// has no writer yet (asset-service OP-Atom), and why an insert is refused.
+// Logs "Unsupported wrapping format %d" for a format the system does not record, and why an
+// insert is refused.
 // `interplay` is the OP-Atom writer's asset-service flag; every other writer ignores it.
 std::shared_ptr<TessarayMediaFileWriter> createMediaFileWriter(TessarayWrapper wrapper, TessarayCodec codec,
                                                                bool insert, bool interplay);

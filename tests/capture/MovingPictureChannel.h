@@ -247,6 +247,25 @@ public:
         return fed;
     }
 
+    // Loads `record`, records `frames` frames and feeds on until the take has ended: "" when it
+    // went through, else what went wrong (the first error the channel reported, say).
+    std::string recordTake(const RecordParams& record, int frames)
+    {
+        if (load(record) != TSY_OK)
+            return "the channel did not load";
+        if (!feed())
+            return "the first frame was refused";
+        m_manager->record();
+        for (int i = 0; i <= frames; ++i)
+            if (!feed())
+                return "frame " + std::to_string(i) + " was refused";
+        m_manager->stopRecord();
+        if (!feedUntilIdle())
+            return "the take did not end";
+        const std::vector<std::string> reported = errors();
+        return reported.empty() ? "" : reported.front();
+    }
+
     TessarayCaptureMgr& manager() { return *m_manager; }
     CaptureState state() const { return m_impl->state(); }
     const std::vector<FedFrame>& fed() const { return m_fed; }

@@ -107,21 +107,12 @@ protected:
     {
         const std::string extension = wrapperToFileExtension(encoder.activeWrapper());
         const std::string take = folder / ("take" + (extension.empty() ? "" : "." + extension));
+        const RecordParams params = movingRecord(input, encoder.activeCodec(), encoder.activeWrapper(),
+                                                 encoder.activeQuality(), channelsFor(encoder), take);
         MovingPictureChannel channel(input);
-        if (channel.load(movingRecord(input, encoder.activeCodec(), encoder.activeWrapper(), encoder.activeQuality(),
-                                      channelsFor(encoder), take)) != TSY_OK)
-            return "the channel did not load";
-        if (!channel.feed())
-            return "the first frame was refused";
-        channel.manager().record();
-        for (int i = 0; i <= kFrames; ++i)
-            if (!channel.feed())
-                return "frame " + std::to_string(i) + " was refused";
-        channel.manager().stopRecord();
-        if (!channel.feedUntilIdle())
-            return "the take did not end";
-        if (!channel.errors().empty())
-            return channel.errors().front();
+        const std::string failure = channel.recordTake(params, kFrames);
+        if (!failure.empty())
+            return failure;
         if (undecodedByFfmpeg(encoder)) {
             const int64_t frames = opAtomPictureFrames(movieOf(take));
             return frames == kFrames ? "" : "the OP-Atom picture file holds " + std::to_string(frames) + " frames";

@@ -65,7 +65,7 @@ TEST(AncEmbed, PacketsReadBackFromTheirLinesByAnIndependentDecoder)
     TempFolder folder;
     const std::string path = folder / "vanc.v210";
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(area.data()), std::streamsize(area.size()));
-    const std::string script = std::string(TSY_SOURCE_DIR) + "/tests/writers/st291_decode.py";
+    const std::string script = TSY_SOURCE_DIR "/tests/writers/st291_decode.py";
     EXPECT_EQ(runTool("python3 " + shellQuote(script) + " " + shellQuote(path) + " 256 8 9 1 263"),
               "9 61 01 9669554f ok\n"
               "9 41 05 01 ok\n"

@@ -9,6 +9,7 @@
 #include "sdk/amt/write/AmtWriteToolkit.h"
 #include "writers/AvidMxfWriter.h"
 #include "writers/AvidMxfXml.h"
+#include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayAvidMXFWriter.h"
 #include "writers/TessarayOpAtomWriter.h"
 #include "writers/XdcamAmtXml.h"
@@ -114,7 +115,8 @@ TEST(AvidToolkitWriter, ClipOfDnxhdAndFourSoundTracksIsWrittenBesideItsCompanion
     TemporaryFolderScope scope(temporary);
     const std::string clip = folder.path() + "/media/take7";
 
-    auto writer = std::make_shared<TessarayAvidMXFWriter>();
+    auto writer = createMediaFileWriter(TsyWrapper::MXFInterplay, TsyCodec::DNxHD, false, false);
+    ASSERT_TRUE(writer);
     ASSERT_TRUE(writer->open(clip, dnxParams(kTracks)));
     std::vector<Sound> sounds;
     for (int n = 0; n < kFrames; ++n) {
@@ -383,8 +385,9 @@ TEST(AvidMxfXml, DescribesCompressionRasterAndRate)
         const pugi::xml_node format = root.child("format");
         EXPECT_STREQ(format.child_value("compressionType"), c.compressionType);
         EXPECT_EQ(bool(format.child("componentBits")), c.componentBits != nullptr);
-        if (c.componentBits)
+        if (c.componentBits) {
             EXPECT_STREQ(format.child_value("componentBits"), c.componentBits);
+        }
         EXPECT_EQ(bool(format.child("chromaSubSampling")), c.chromaSubSampling != nullptr);
         EXPECT_STREQ(format.child_value("signalStandard"), c.signalStandard);
         EXPECT_STREQ(root.child_value("storedHeight"), c.storedHeight);
@@ -467,7 +470,8 @@ TEST(ToolkitOpAtomWriter, XdcamClipOfItsTemplateIsReadable)
         TessarayEncoderParams params = xdcamtakes::xdcamParams();
         params.wrapper = TsyWrapper::MXFInterplay;
         params.audioRouting.resize(c.tracks);
-        auto writer = std::make_shared<TessarayOpAtomWriter>();
+        auto writer = createMediaFileWriter(TsyWrapper::MXFInterplay, TsyCodec::XDCAM, false, false);
+        ASSERT_TRUE(writer);
         ASSERT_TRUE(writer->open(clip, params));
         xdcamtakes::writeXdcamTake(*writer, 10, c.tracks);
         std::vector<WriterFileEntry> files;

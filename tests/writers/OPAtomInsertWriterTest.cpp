@@ -242,8 +242,9 @@ TEST(OPAtomInsertWriter, ClipsThatCannotBeFoundTrustedOrOverwrittenAreRefused)
         params.codec = c.codec;
         TessarayOPAtomInsertWriter writer;
         EXPECT_EQ(writer.open(c.prepare(folder.path()), params), c.opens);
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(writer.clip().frameLimit, 3u);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "../support/TempFolder.h"
 
 #include "utils/AudioCadence.h"
+#include "writers/MediaFileWriterFactory.h"
 #include "writers/OPAtomClipDescription.h"
 #include "writers/TessarayOPAtomInsertWriter.h"
 #include "writers/TessarayOPAtomWriter.h"
@@ -108,7 +109,8 @@ std::string mediaInfo(const std::string& path, const std::string& inform)
 TEST(OPAtomWriter, HundredFramesWithFourChannelsGoIntoTheClipsOwnFolderAndOutsideToolsReadThem)
 {
     TempFolder folder;
-    const auto writer = std::make_shared<TessarayOPAtomWriter>(false);
+    const auto writer = createMediaFileWriter(TsyWrapper::AvidMXF, TsyCodec::DNxHD, false, false);
+    ASSERT_NE(dynamic_cast<TessarayOPAtomWriter*>(writer.get()), nullptr);
     constexpr uint32_t kFrames = 100;
     const Recorded recorded = record(*writer, folder / "Take1", dnx720Params(true), kFrames, kChannels, 3);
     const std::string clip = folder / "Take1/";

@@ -1,6 +1,7 @@
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayAriWriter.h"
 #include "writers/TessarayAviWriter.h"
+#include "writers/TessarayAvidMXFWriter.h"
 #include "writers/TessarayDPXInsertWriter.h"
 #include "writers/TessarayDPXWriter.h"
 #include "writers/TessarayMOVInsertWriter.h"
@@ -8,6 +9,8 @@
 #include "writers/TessarayOP1AInsertWriter.h"
 #include "writers/TessarayOP1AWriter.h"
 #include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/TessarayOPAtomWriter.h"
+#include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +79,9 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
          &typeid(TessarayDPXInsertWriter)},
         {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
         {{TsyWrapper::AS02}, TsyCodec::ProRes, &typeid(TessarayAS02Writer), nullptr},
-        {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, nullptr, &typeid(TessarayOPAtomInsertWriter)},
-        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, nullptr, &typeid(TessarayOPAtomInsertWriter)},
-        {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, nullptr, &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, &typeid(TessarayOPAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, &typeid(TessarayOpAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, &typeid(TessarayAvidMXFWriter), &typeid(TessarayOPAtomInsertWriter)},
         {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
     };
     for (const Row& row : rows) {

@@ -112,6 +112,8 @@ int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDesc
         return kAmtErrorBadDescription;
 
     std::unique_ptr<AmtSampleCoder> made(new AmtSampleCoder);
+    if (!made->m_thread.started())
+        return kAmtErrorCodingFailed;
     made->m_inputWidth = uncompressed.storedWidth;
     made->m_twoPlusEight = uncompressed.componentDataFormat == "CT_10Bit_2_8";
     const int lines = compressed.pictureLines();
@@ -265,6 +267,11 @@ bool AmtSampleCoder::fitToConstantSize()
 }
 
 int32_t AmtSampleCoder::process(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t))
+{
+    return m_thread.run([&] { return code(data, size, write); }, kAmtErrorCodingFailed);
+}
+
+int32_t AmtSampleCoder::code(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t))
 {
     if (!data || size <= 0 || !write)
         return kAmtErrorBadSample;

@@ -8,7 +8,11 @@
 // pixels a line (DVCPRO HD), loses its surplus top lines when it has more than the format
 // codes (NTSC DV codes 480 of 486) and gets black lines above when it has fewer (the D-10
 // raster above a picture with its vertical-interval lines).
+//
+// Samples are coded on the coder's own thread (AmtCodingThread.h), never on the caller's, whose
+// stack may be too small for FFmpeg's coders.
 
+#include "sdk/amt/AmtCodingThread.h"
 #include "sdk/amt/AmtDescription.h"
 #include "sdk/amt/AmtRegistry.h"
 
@@ -29,7 +33,8 @@ public:
     AmtSampleCoder(const AmtSampleCoder&) = delete;
     AmtSampleCoder& operator=(const AmtSampleCoder&) = delete;
 
-    // Codes one sample and hands each coded sample to `write`; 0 or an error code.
+    // Codes one sample and hands each coded sample to `write`, both on the coder's thread; 0 or
+    // an error code.
     int32_t process(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t));
 
     int codedWidth() const { return m_codedWidth; }
@@ -37,6 +42,7 @@ public:
 
 private:
     AmtSampleCoder() = default;
+    int32_t code(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t));
     bool fillFrame(const uint8_t* uyvy, int lines);
     bool fitToConstantSize();
 
@@ -51,4 +57,5 @@ private:
     int64_t m_constantFrameBytes = 0; // of every coded picture, 0 when the size varies
     int64_t m_pts = 0;
     std::vector<uint8_t> m_squeezed;
+    AmtCodingThread m_thread;
 };

@@ -1,11 +1,22 @@
 // The toolkit stand-in's refusals: descriptions it cannot read or code, samples that do not
-// match the input description, and handles of streams that are gone.
+// match the input description, and handles of streams that are gone; and the stack its coders
+// take from the thread that hands them a sample.
 
 #include "sdk/amt/AmtDescription.h"
 #include "sdk/amt/AmtToolkit.h"
 
+#include "../../support/SeededRandom.h"
+
+#include "base/TSYThreadPoolImpl.h"
+
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +40,42 @@ int collect(const void* data, int32_t size)
     const auto* bytes = static_cast<const uint8_t*>(data);
     written.assign(bytes, bytes + size);
     return 0;
+}
+
+// The bytes of stack `job` takes on a thread of its own: the thread's stack is filled with a
+// pattern first, and the deepest byte that lost it marks how far the job went.
+size_t stackTakenBy(const std::function<void()>& job)
+{
+    constexpr size_t kStack = 4 << 20;
+    constexpr uint8_t kPattern = 0xA5;
+    void* mapped = mmap(nullptr, kStack, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return SIZE_MAX;
+    auto* stack = static_cast<uint8_t*>(mapped);
+    std::fill(stack, stack + kStack, kPattern);
+    struct Run {
+        const std::function<void()>& job;
+        const uint8_t* top = nullptr;
+        static void* entry(void* self)
+        {
+            volatile uint8_t here = 0;
+            static_cast<Run*>(self)->top = const_cast<const uint8_t*>(&here);
+            static_cast<Run*>(self)->job();
+            return nullptr;
+        }
+    } run{job};
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstack(&attributes, stack, kStack);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, &Run::entry, &run) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started)
+        pthread_join(thread, nullptr);
+    const uint8_t* deepest = std::find_if(stack, stack + kStack, [](uint8_t b) { return b != kPattern; });
+    const size_t taken = started && run.top ? size_t(run.top - deepest) : SIZE_MAX;
+    munmap(mapped, kStack);
+    return taken;
 }
 
 } // namespace
@@ -79,4 +126,39 @@ TEST(AmtToolkit, ASampleOfTheWrongSizeOrAClosedStreamFails)
     EXPECT_EQ(stream.id, 0u);
     EXPECT_EQ(ProcessAmtTrackSample(closed, 0, picture.data(), int32_t(picture.size()), collect), kAmtErrorNoStream);
     EXPECT_EQ(CloseAmtFile(&stream), kAmtErrorNoStream);
+}
+
+// The capture engine's encoders hand the toolkit their pictures from pool threads, whose stacks
+// are far smaller than FFmpeg's coders take (the MJPEG coder takes about 100 KiB): coding must
+// leave the caller's stack alone, or it runs past its end into the memory below.
+TEST(AmtToolkit, CodingAPictureTakesLittleOfTheCallersStack)
+{
+    const struct {
+        const char* compressionType;
+        const char* codedHeight;
+        int lines;
+    } cases[] = {
+        {"Avid::JFIF::Meridien::2_1", "296", 592},
+        {"Avid::IMX::50", "304", 576},
+        {"Avid::DVCPRO::50", "288", 576},
+    };
+    SeededRandom random(7);
+    std::uniform_int_distribution<int> sample(16, 235);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compressionType);
+        std::vector<uint8_t> picture(size_t(720) * 2 * size_t(c.lines));
+        std::generate(picture.begin(), picture.end(), [&] { return uint8_t(sample(random)); });
+        AmtDataStream stream;
+        ASSERT_EQ(CreateAmtDataStream(&stream, describe("Compressed", c.compressionType, c.codedHeight).c_str(),
+                                      describe("Uncompressed", "", "288").c_str()),
+                  0);
+        int32_t result = -1;
+        written.clear();
+        const size_t taken = stackTakenBy(
+            [&] { result = ProcessAmtTrackSample(stream, 0, picture.data(), int32_t(picture.size()), collect); });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(written.empty());
+        EXPECT_LT(taken, kPoolThreadStackSize / 2);
+        EXPECT_EQ(CloseAmtFile(&stream), 0);
+    }
 }
