@@ -64,6 +64,7 @@ public:
     void addBlocks();
     void resetVectorPredictors() { std::memset(s.vectorPredictor, 0, sizeof s.vectorPredictor); }
     void resetDcPredictors() { std::fill(s.dcPredictor, s.dcPredictor + 3, 0); }
+    void takeMatrices();
 
 private:
     bool motionVectors(int dir);
@@ -71,6 +72,7 @@ private:
     bool intraBlock(int block, int16_t* out);
     bool nonIntraBlock(int block, int16_t* out);
     bool is420() const { return h.chroma_format == kMpeg2Chroma420; }
+    const uint16_t* scaledMatrix(int nonIntra, bool chroma);
     void zeroMotion();
     void setMotionForm();
 
@@ -82,6 +84,33 @@ private:
     const bool framePicture;
     const int parity;
 };
+
+// The matrices of this picture in scan order, so that a coefficient's weight is found from its
+// scan index with no look-up of its position first. 4:2:0 chroma takes the luma matrices.
+void MacroblockDecoder::takeMatrices()
+{
+    const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
+    const uint8_t* matrices[4] = {h.intraMatrix, is420() ? h.intraMatrix : h.chromaIntraMatrix, h.nonIntraMatrix,
+                                  is420() ? h.nonIntraMatrix : h.chromaNonIntraMatrix};
+    for (int m = 0; m < 4; ++m)
+        for (int i = 0; i < 64; ++i)
+            s.scanMatrices[m][i] = matrices[m][scan[i]];
+    s.scaledFor[0] = s.scaledFor[1] = -1;
+}
+
+// The luma or chroma matrix of intra (0) or non-intra (1) blocks times the quantiser scale, in
+// scan order; at most 255 x 112, so every product fits 16 bits.
+const uint16_t* MacroblockDecoder::scaledMatrix(int nonIntra, bool chroma)
+{
+    const int scale = s.quantiser_scale;
+    if (s.scaledFor[nonIntra] != scale) {
+        for (int m = 2 * nonIntra; m < 2 * nonIntra + 2; ++m)
+            for (int i = 0; i < 64; ++i)
+                s.scaledMatrices[m][i] = uint16_t(s.scanMatrices[m][i] * scale);
+        s.scaledFor[nonIntra] = scale;
+    }
+    return s.scaledMatrices[2 * nonIntra + (chroma ? 1 : 0)];
+}
 
 void MacroblockDecoder::setMotionForm()
 {
@@ -193,7 +222,7 @@ bool MacroblockDecoder::motionVectors(int dir)
 }
 
 // The run-level codes of one block from scan index `i` on, up to its end of block: each
-// coefficient is dequantised by `dequantise(position, magnitude)` and stored with its sign.
+// coefficient is dequantised by `dequantise(scan index, magnitude)` and stored with its sign.
 // False for an invalid code or a run past the block's end. The reader is worked on as a local
 // copy, which the compiler keeps in registers, and written back at the end.
 template <typename Dequantise>
@@ -232,9 +261,8 @@ bool readCoefficients(Mpeg2BitReader& reader, const Mpeg2ShortCoefficient* short
         i += run + 1;
         if (i > 63)
             break;
-        const int pos = scan[i];
-        const int value = dequantise(pos, level < 0 ? -level : level);
-        out[pos] = int16_t(level < 0 ? -value : value);
+        const int value = dequantise(i, level < 0 ? -level : level);
+        out[scan[i]] = int16_t(level < 0 ? -value : value);
     }
     reader = r;
     return ended;
@@ -254,22 +282,18 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
     }
     s.dcPredictor[component] += differential;
     out[0] = int16_t(s.dcPredictor[component] * (1 << (3 - (h.intra_dc_precision & 3))));
-    const uint8_t* matrix = component == 0 || is420() ? h.intraMatrix : h.chromaIntraMatrix;
+    const uint16_t* scaled = scaledMatrix(0, component != 0);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
-    const int scale = s.quantiser_scale;
-    const auto dequantise = [matrix, scale](int pos, int magnitude) { return (magnitude * matrix[pos] * scale) >> 4; };
+    const auto dequantise = [scaled](int i, int magnitude) { return (magnitude * scaled[i]) >> 4; };
     return h.intra_vlc_format ? readCoefficients(r, tables.shortOne, tables.coefficientsOne, scan, 0, out, dequantise)
                               : readCoefficients(r, tables.shortZero, tables.coefficientsZero, scan, 0, out, dequantise);
 }
 
 bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
 {
-    const uint8_t* matrix = block < 4 || is420() ? h.nonIntraMatrix : h.chromaNonIntraMatrix;
+    const uint16_t* scaled = scaledMatrix(1, block >= 4);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
-    const int scale = s.quantiser_scale;
-    const auto dequantise = [matrix, scale](int pos, int magnitude) {
-        return ((2 * magnitude + 1) * matrix[pos] * scale) >> 5;
-    };
+    const auto dequantise = [scaled](int i, int magnitude) { return ((2 * magnitude + 1) * scaled[i]) >> 5; };
     int i = -1;
     if (r.showBits(1)) { // first coefficient: "1s" is run 0, level 1
         r.skipBits(1);
@@ -412,6 +436,7 @@ bool Mpeg2Decoder::decodeSlice(Mpeg2SliceState& s) const
         s.y -= 16;
     }
     MacroblockDecoder mb(*this, s);
+    mb.takeMatrices();
     mb.resetDcPredictors();
     mb.resetVectorPredictors();
     while (s.address < limit) {

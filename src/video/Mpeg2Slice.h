@@ -21,6 +21,13 @@ struct Mpeg2SliceState {
     // Macroblock rows this state may write, first to end - 1: slice jobs own disjoint rows, so
     // that a damaged stream naming one row in two jobs cannot make them write the same bytes.
     int32_t firstRow, endRow;
+    // The quantiser matrices in scan order (intra luma, intra chroma, non-intra luma, non-intra
+    // chroma), made at each slice's start, and the same times the quantiser scale, remade for
+    // intra or non-intra blocks when the scale differs from the one they were made for
+    // (scaledFor, -1 for none).
+    uint8_t scanMatrices[4][64];
+    int32_t scaledFor[2];
+    alignas(32) uint16_t scaledMatrices[4][64];
     Mpeg2BitReader* reader;
     const struct Mpeg2PixelKernels* kernels; // chosen at each slice's start
     alignas(64) int16_t blocks[8][64];

@@ -3,7 +3,8 @@
 // calling thread together with jobs on the video thread pool (four workers in all unless the
 // decoder's sliceUser names another count), each taking the next unit of the picture from a
 // shared counter until none is left, so that a worker held up on a busy core delays no fixed
-// share of the picture. The call returns when all units are done. Without a pool the slices are
+// share of the picture. The call returns when all units are done, without waiting for a job
+// whose worker has not started by then (it finds nothing left). Without a pool the slices are
 // decoded on the calling thread.
 
 #include <cstdint>
