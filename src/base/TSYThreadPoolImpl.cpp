@@ -11,7 +11,13 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// g++ tells a sanitizer build by these macros, clang only through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TSY_POOL_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TSY_POOL_SANITIZED)
 // Sanitizer builds only: their runtimes keep large per-thread state and enlarge stack frames
 // (AddressSanitizer's red zones), so 64 KiB is too small there; pool threads get 1 MiB instead.
 constexpr size_t kPoolStack = 0x100000;
