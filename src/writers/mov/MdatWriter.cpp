@@ -27,3 +27,9 @@ bool MdatWriter::settle()
     m_settledEnd = m_writer.position();
     return true;
 }
+
+bool MdatWriter::closeChunk()
+{
+    m_chunkOpen = false;
+    return !m_placer || m_placer();
+}

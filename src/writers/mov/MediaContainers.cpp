@@ -176,7 +176,7 @@ ChunkRule chunkRule(MediaKind kind, const TrakParams& p)
     case MediaKind::CineForm:
         return {0, 0, 1, 0, 0, false, 0, false};
     case MediaKind::ProRes:
-        return {4 * kMiB, 0, 512, 0, 0, false};
+        return {4 * kMiB, 0, 512, 0, 0, false, 0, true, true};
     case MediaKind::DNX:
         return {2 * kMiB, 0, 1, 0, 0, false};
     case MediaKind::Intra:

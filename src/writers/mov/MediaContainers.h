@@ -19,7 +19,7 @@
 
 enum class MediaKind {
     Uncompressed, // "2vuy", "v210", "r210": every frame frameSize bytes; one chunk per frame
-    ProRes,       // sizes vary; 4 MiB chunks on 512-byte boundaries
+    ProRes,       // sizes vary; 4 MiB chunks on 512-byte boundaries, written to the file frame by frame
     DNX,          // sizes vary; 2 MiB chunks
     Intra,        // MPEG IMX, AVC-Intra, DV: sizes vary; half a second at the bit rate, at most 4 MiB
     CineForm,     // sizes vary; one chunk per frame; cannot be cut
@@ -41,6 +41,9 @@ struct ChunkRule {
     bool streamed = false;    // one call brings many samples, which may straddle chunks (PCM)
     uint32_t gapAfter = 0;    // zero bytes appended after every chunk, covered by no sample
     bool cuttable = true;     // whether the track can be cut back to an earlier frame
+    // The open chunk goes to the file sample by sample, from the caller's memory, instead of
+    // being gathered in the buffer; the other tracks hold their chunks until it closes.
+    bool writtenThrough = false;
 };
 
 ChunkRule chunkRule(MediaKind kind, const TrakParams& params);

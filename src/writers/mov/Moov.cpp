@@ -119,6 +119,7 @@ bool Moov::start(uint32_t brand)
     bool ok = Ftyp(brand).write(m_writer);
     ok = write(m_writer) && ok;
     m_mdat = std::make_unique<MdatWriter>(m_writer);
+    m_mdat->setPlacer([this] { return placeHeldChunks(); });
     return m_mdat->start() && ok;
 }
 
@@ -163,6 +164,14 @@ std::vector<Trak*> Moov::tracksInOrder() const
     return tracks;
 }
 
+bool Moov::placeHeldChunks()
+{
+    bool ok = true;
+    for (Trak* track : tracksInOrder())
+        ok = track->placeHeld(*m_mdat) && ok;
+    return ok;
+}
+
 bool Moov::isSound(const Trak* track) const
 {
     return track != m_videoTrack.get() && track != m_timecodeTrack.get() && track != m_captionTrack.get();
@@ -190,6 +199,9 @@ bool Moov::updateHeaders(uint32_t unixTime, bool force)
             ok = track->commitBuffered(*m_mdat) && ok;
         if (!m_mdat->settle())
             return false;
+    } else if (m_videoTrack) {
+        // Its chunk must be in the tables, and the other tracks' held chunks in the file.
+        ok = m_videoTrack->closeOpenChunk(*m_mdat);
     }
     const uint32_t t = toMovieTime(unixTime);
     for (Trak* track : tracksInOrder())

@@ -60,7 +60,8 @@ public:
     // With force off, a refresh when the frame count is a multiple of the refresh interval
     // (else nothing): every track commits what it holds, and the tables are written once all
     // of it reached the file (false, the tables as they were, when it did not). With force on,
-    // writes the tables of what is committed.
+    // closes the chunk the video track writes through, if any, and writes the tables of what
+    // is committed.
     bool updateHeaders(uint32_t unixTime, bool force);
     // The video frame at or before `frame` at which the movie can be cut.
     uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
@@ -88,6 +89,8 @@ public:
 private:
     std::vector<Trak*> tracksInOrder() const;
     bool isSound(const Trak* track) const;
+    // Appends every chunk the tracks held while the video track's chunk was open.
+    bool placeHeldChunks();
     // The samples of `track` up to the video frame and sound position given.
     uint32_t samplesAt(const Trak* track, uint32_t frame, uint64_t soundPosition) const;
     void keepWhatReachedTheFile(const SoundPosition& soundPosition);

@@ -57,7 +57,7 @@ bool Stsc::addChunk(uint32_t samples)
     return true;
 }
 
-bool Stsc::takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const
+bool Stsc::takesChunks(std::span<const uint32_t> samplesPerChunk) const
 {
     uint32_t previous = m_pending.empty() ? m_lastSamplesPerChunk : m_pending.back();
     uint32_t runs = 0;

@@ -7,6 +7,7 @@
 #include "writers/mov/ReservedTable.h"
 
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 // "stsz" with one size per sample, 4 reserve bytes per sample.
@@ -57,7 +58,11 @@ public:
     // shortened to the rest; returns how many chunks stay.
     uint32_t keepPendingSamples(uint32_t samples);
     // Whether chunks of these sample counts, added in this order, would fit the reserve.
-    bool takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const;
+    bool takesChunks(std::span<const uint32_t> samplesPerChunk) const;
+    bool takesChunks(std::initializer_list<uint32_t> samplesPerChunk) const
+    {
+        return takesChunks(std::span(samplesPerChunk.begin(), samplesPerChunk.size()));
+    }
 
     uint32_t chunkCount() const { return m_chunkCount; }
     uint32_t lastSamplesPerChunk() const { return m_lastSamplesPerChunk; }

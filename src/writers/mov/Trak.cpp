@@ -58,17 +58,19 @@ Trak::Trak(MediaKind kind, const TrakParams& params, int32_t trackId, bool withT
 
 bool Trak::tablesTake(bool pendingChunk, bool direct, bool directKey) const
 {
-    const uint32_t chunks = (pendingChunk ? 1 : 0) + (direct ? 1 : 0);
-    const uint32_t samples = (pendingChunk ? m_pendingCount : 0) + (direct ? 1 : 0);
-    bool fits = m_tables.stco->room() >= chunks;
+    // The chunks to enter, in order: the held ones, then those of this call.
+    std::vector<uint32_t> chunks;
+    chunks.reserve(m_held.size() + 2);
+    for (const HeldChunk& held : m_held)
+        chunks.push_back(held.samples);
+    if (pendingChunk)
+        chunks.push_back(m_pendingCount);
+    if (direct)
+        chunks.push_back(1);
+    const uint32_t samples = m_heldSamples + (pendingChunk ? m_pendingCount : 0) + (direct ? 1 : 0);
+    bool fits = m_tables.stco->room() >= chunks.size() && m_tables.stsc->takesChunks(chunks);
     if (m_tables.sizes)
         fits = fits && m_tables.sizes->room() >= samples;
-    if (pendingChunk && direct)
-        fits = fits && m_tables.stsc->takesChunks({m_pendingCount, 1});
-    else if (pendingChunk)
-        fits = fits && m_tables.stsc->takesChunks({m_pendingCount});
-    else if (direct)
-        fits = fits && m_tables.stsc->takesChunks({1});
     if (longGop()) {
         const uint32_t syncs = (pendingChunk ? uint32_t(m_pendingSyncs.size()) : 0) + (directKey ? 1 : 0);
         fits = fits && m_tables.stss->room() >= syncs && m_tables.ctts->room() >= samples;
@@ -78,24 +80,40 @@ bool Trak::tablesTake(bool pendingChunk, bool direct, bool directKey) const
     return fits;
 }
 
-bool Trak::appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples)
+int64_t Trak::startChunk(MdatWriter& mdat, bool& ok)
 {
-    bool ok = true;
     const int64_t end = mdat.endOffset();
     const int64_t offset = (end + m_rule.alignment - 1) / m_rule.alignment * m_rule.alignment;
-    ok = appendZeros(mdat, uint64_t(offset - end));
+    ok = appendZeros(mdat, uint64_t(offset - end)) && ok;
+    return offset;
+}
+
+int64_t Trak::writeChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, bool& ok)
+{
+    const int64_t offset = startChunk(mdat, ok);
     ok = mdat.append(data, length) && ok;
     if (m_rule.slot && length % m_rule.slot)
         ok = appendZeros(mdat, m_rule.slot - length % m_rule.slot) && ok;
-    m_unwrittenChunks.push_back({offset + int64_t(length), m_committed + samples});
     ok = appendZeros(mdat, m_rule.gapAfter) && ok;
+    return offset;
+}
+
+void Trak::enterChunk(int64_t offset, uint32_t length, uint32_t samples, const std::vector<uint32_t>& sizes)
+{
+    m_unwrittenChunks.push_back({offset + int64_t(length), m_committed + samples});
     // Room was checked before: these adds cannot be refused.
     m_tables.stsc->addChunk(samples);
     if (m_tables.sizes)
-        m_tables.sizes->addSizes(m_pendingSizes);
+        m_tables.sizes->addSizes(sizes);
     else
         m_tables.fixedSizes->addSamples(samples);
     m_tables.stco->addChunkOffset(uint64_t(offset));
+    m_committed += samples;
+}
+
+void Trak::enterPending(int64_t offset, uint32_t length, uint32_t samples)
+{
+    enterChunk(offset, length, samples, m_pendingSizes);
     if (longGop()) {
         m_tables.stss->addSyncSamples(m_pendingSyncs);
         m_tables.ctts->addOffsets(m_pendingOffsets);
@@ -106,9 +124,76 @@ bool Trak::appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, u
             m_greatestOffset = std::max(m_greatestOffset, value);
         }
     }
-    m_committed += samples;
     emptyBuffer();
+}
+
+bool Trak::appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples)
+{
+    if (mdat.chunkOpen()) {
+        hold(data, length, samples);
+        return true;
+    }
+    bool ok = true;
+    const int64_t offset = writeChunk(mdat, data, length, ok);
+    enterPending(offset, length, samples);
     return ok;
+}
+
+void Trak::hold(const uint8_t* data, uint32_t length, uint32_t samples)
+{
+    // Only sound, timecode and captions hold chunks: they keep no long-GOP records.
+    HeldChunk held{{}, length, samples, std::move(m_pendingSizes)};
+    if (data == m_buffer.data()) {
+        // The buffer itself is held, and a spare one takes the next samples: no bytes move.
+        held.bytes.swap(m_buffer);
+        if (m_spareBuffers.empty()) {
+            m_buffer.assign(m_rule.capacity, 0);
+        } else {
+            m_buffer.swap(m_spareBuffers.back());
+            m_spareBuffers.pop_back();
+        }
+    } else {
+        held.bytes.assign(data, data + length);
+    }
+    m_held.push_back(std::move(held));
+    m_heldSamples += samples;
+    emptyBuffer();
+}
+
+bool Trak::placeHeld(MdatWriter& mdat)
+{
+    bool ok = true;
+    for (HeldChunk& held : m_held) {
+        const int64_t offset = writeChunk(mdat, held.bytes.data(), held.length, ok);
+        enterChunk(offset, held.length, held.samples, held.sizes);
+        if (held.bytes.size() == m_rule.capacity)
+            m_spareBuffers.push_back(std::move(held.bytes));
+    }
+    m_held.clear();
+    m_heldSamples = 0;
+    return ok;
+}
+
+bool Trak::writeThrough(MdatWriter& mdat, const uint8_t* data, uint32_t length)
+{
+    bool ok = true;
+    if (m_openOffset < 0) {
+        m_openOffset = startChunk(mdat, ok);
+        mdat.openChunk();
+        // Samples a cut read back from the file start the chunk.
+        if (m_fill)
+            ok = mdat.append(m_buffer.data(), m_fill) && ok;
+    }
+    ok = mdat.append(data, length) && ok;
+    m_fill += length;
+    return ok;
+}
+
+bool Trak::closeChunk(MdatWriter& mdat)
+{
+    enterPending(m_openOffset, m_fill, m_pendingCount);
+    m_openOffset = -1;
+    return mdat.closeChunk();
 }
 
 void Trak::emptyBuffer()
@@ -124,6 +209,8 @@ void Trak::emptyBuffer()
 
 bool Trak::commit(MdatWriter& mdat)
 {
+    if (m_openOffset >= 0)
+        return closeChunk(mdat);
     return m_pendingCount == 0 || appendChunk(mdat, m_buffer.data(), m_fill, m_pendingCount);
 }
 
@@ -163,6 +250,8 @@ bool Trak::addFrame(MdatWriter& mdat, const uint8_t* data, uint32_t length, bool
     recordSample(length, keyFrame, compositionOffset, dependency);
     if (direct)
         return appendChunk(mdat, data, length, 1) && ok;
+    if (m_rule.writtenThrough)
+        return writeThrough(mdat, data, length) && ok;
     if (length)
         std::memcpy(m_buffer.data() + m_fill, data, length);
     m_fill += length;
@@ -180,7 +269,7 @@ bool Trak::addStreamed(MdatWriter& mdat, const uint8_t* data, uint32_t length)
     const uint64_t total = uint64_t(m_fill) + length;
     const uint64_t commits = total > m_rule.capacity ? (total - 1) / m_rule.capacity : 0;
     const uint32_t perChunk = m_rule.capacity / frameBytes;
-    if (commits && (m_tables.stco->room() < commits || !m_tables.stsc->takesChunks({perChunk}))) {
+    if (commits && (m_tables.stco->room() < commits + m_held.size() || !m_tables.stsc->takesChunks({perChunk}))) {
         if (!m_refusalLogged)
             TSY_LOG("Track %d: the movie has no room for more sound; %u bytes are refused", m_trackId, length);
         m_refusalLogged = true;
@@ -234,10 +323,19 @@ bool Trak::commitBuffered(MdatWriter& mdat)
         return true;
     if (!tablesTake(true, false, false)) {
         TSY_LOG("Track %d: the movie has no room for its last %u samples", m_trackId, m_pendingCount);
+        if (m_openOffset >= 0) {
+            // The chunk's bytes are in the file, but no table will describe them; the other
+            // tracks' held chunks follow them.
+            emptyBuffer();
+            m_openOffset = -1;
+            mdat.closeChunk();
+        }
         return false;
     }
     return m_rule.streamed ? appendChunk(mdat, m_buffer.data(), m_fill, m_pendingCount) : commit(mdat);
 }
+
+bool Trak::closeOpenChunk(MdatWriter& mdat) { return m_openOffset < 0 || commitBuffered(mdat); }
 
 uint32_t Trak::samplesInFile(int64_t settledEnd) const
 {
@@ -300,7 +398,8 @@ void Trak::keepPending(uint32_t count, Reader& reader)
 
 int64_t Trak::cutAt(uint32_t sample, Reader& reader)
 {
-    if (!valid() || !m_rule.cuttable || uint64_t(sample) > uint64_t(m_committed) + m_pendingCount)
+    if (!valid() || !m_rule.cuttable || m_openOffset >= 0 || !m_held.empty() ||
+        uint64_t(sample) > uint64_t(m_committed) + m_pendingCount)
         return -1;
     if (sample >= m_committed) {
         keepPending(sample - m_committed, reader);

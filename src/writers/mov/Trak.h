@@ -10,6 +10,11 @@
 // table is asked for room: a sample that would need more than the reserve holds is refused,
 // the track stays as it was, and the movie in the file stays whole.
 //
+// A track whose chunk rule writes through (ProRes) keeps no copy of its open chunk: each sample
+// goes to the end of the file as it comes, at the chunk's aligned start, and the tables enter
+// the chunk when it closes. While it is open the other tracks hold the chunks they close, in
+// buffers of their own, and the movie appends them right after it.
+//
 // A failed append is reported in the result; the bookkeeping still advances, so the tables
 // keep describing the bytes the track meant to write (the file stays valid up to the last
 // table update that reached the disk). The track remembers where each chunk appended since
@@ -42,9 +47,13 @@ public:
     // Samples in chunks already appended.
     uint32_t getFrameCount() const { return m_committed; }
     // Samples received: committed and buffered.
-    uint32_t samplesReceived() const { return m_committed + m_pendingCount; }
+    uint32_t samplesReceived() const { return m_committed + m_heldSamples + m_pendingCount; }
     // Appends the buffered samples as a chunk (false, logged, when the tables have no room).
     bool commitBuffered(MdatWriter& mdat);
+    // Closes the chunk this track is writing to the file, as commitBuffered; true when none is open.
+    bool closeOpenChunk(MdatWriter& mdat);
+    // Appends the chunks held while another track's chunk was open, in the order they closed.
+    bool placeHeld(MdatWriter& mdat);
     // Writes the waiting table entries, the sample count and the durations in place.
     bool writeTables(Writer& writer, uint32_t modificationTime);
     // The committed samples whose chunks end at or before `settledEnd` (at least those the
@@ -59,8 +68,9 @@ public:
     uint32_t getCutFrame(uint32_t frame, Reader& reader) const;
     // Forgets every sample from `sample` on: samples of a written chunk before it are read back
     // into the buffer. Returns the file offset from which this track's data may be overwritten,
-    // or -1 (nothing changed) when the track has fewer samples. The movie writes the tables
-    // before, so every committed entry can be read back from the file.
+    // or -1 (nothing changed) when the track has fewer samples, or a chunk open or held. The
+    // movie closes the open chunk and writes the tables before, so every committed entry can be
+    // read back from the file.
     int64_t cutAt(uint32_t sample, Reader& reader);
 
     int32_t trackId() const { return m_trackId; }
@@ -72,8 +82,20 @@ private:
     bool longGop() const { return m_tables.ctts != nullptr; }
     bool tablesTake(bool pendingChunk, bool direct, bool directKey) const;
     bool commit(MdatWriter& mdat);
-    // Appends a chunk of `samples` samples whose records are the pending lists, and empties them.
+    // Appends zeros up to the alignment; returns where the chunk starts.
+    int64_t startChunk(MdatWriter& mdat, bool& ok);
+    // Appends a chunk with its alignment, padding and gap; returns where it starts.
+    int64_t writeChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, bool& ok);
+    void enterChunk(int64_t offset, uint32_t length, uint32_t samples, const std::vector<uint32_t>& sizes);
+    // Enters a chunk whose records are the pending lists, and empties them.
+    void enterPending(int64_t offset, uint32_t length, uint32_t samples);
+    // Appends a chunk of `samples` samples whose records are the pending lists, and empties
+    // them; while another track's chunk is open the chunk is held instead.
     bool appendChunk(MdatWriter& mdat, const uint8_t* data, uint32_t length, uint32_t samples);
+    void hold(const uint8_t* data, uint32_t length, uint32_t samples);
+    // Writes a sample into the open chunk, opening it at the end of the data first.
+    bool writeThrough(MdatWriter& mdat, const uint8_t* data, uint32_t length);
+    bool closeChunk(MdatWriter& mdat);
     // Forgets the buffered samples and their records.
     void emptyBuffer();
     void recordSample(uint32_t length, bool keyFrame, int32_t compositionOffset, uint8_t dependency);
@@ -110,5 +132,18 @@ private:
         uint32_t samples;
     };
     std::vector<ChunkEnd> m_unwrittenChunks;
+    // A written-through track: where its open chunk starts (-1: none); the pending samples and
+    // the fill are the chunk's.
+    int64_t m_openOffset = -1;
+    // Chunks closed while another track's chunk was open, waiting to be appended after it.
+    struct HeldChunk {
+        std::vector<uint8_t> bytes;
+        uint32_t length;
+        uint32_t samples;
+        std::vector<uint32_t> sizes; // empty with a fixed size
+    };
+    std::vector<HeldChunk> m_held;
+    uint32_t m_heldSamples = 0;
+    std::vector<std::vector<uint8_t>> m_spareBuffers; // held buffers back from the file
     uint32_t m_samplesInTables = 0; // committed samples at the last table update
 };

@@ -14,6 +14,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
+#include <iterator>
+#include <numeric>
 #include <sstream>
 
 namespace {
@@ -76,14 +80,17 @@ TrakParams sideParams(uint32_t code, uint32_t frameLimit)
     return p;
 }
 
-// A movie of v210 video, one stereo sound track, timecode and captions over a file.
+// A movie of v210 video (or the pictures given, of the video track given), one stereo sound
+// track, timecode and captions over a file.
 struct MovieFile {
-    explicit MovieFile(const std::string& path, uint32_t frameLimit)
+    explicit MovieFile(const std::string& path, uint32_t frameLimit, const std::vector<Bytes>& pictures = {},
+                       const TrakParams* video = nullptr)
+        : pictures(pictures)
     {
         file = std::fopen(path.c_str(), "wb+");
         writer = std::make_unique<CachedFileWriter>(file);
         movie = makeMoov(*writer, {25000, 0, 0});
-        EXPECT_TRUE(movie->addTrack(videoParams(frameLimit)));
+        EXPECT_TRUE(movie->addTrack(video ? *video : videoParams(frameLimit)));
         EXPECT_TRUE(movie->addTrack(soundParams(frameLimit)));
         EXPECT_TRUE(movie->addTrack(sideParams(fourCC("tmcd"), frameLimit)));
         EXPECT_TRUE(movie->addTrack(sideParams(fourCC("c708"), frameLimit)));
@@ -100,7 +107,7 @@ struct MovieFile {
     // One frame of every track; the result of the video frame.
     bool addFrame(uint32_t index)
     {
-        const std::vector<uint8_t> bytes = picture(index);
+        const std::vector<uint8_t> bytes = pictures.empty() ? picture(index) : pictures[index % pictures.size()];
         if (!movie->addVideoFrame(bytes.data(), uint32_t(bytes.size())))
             return false;
         std::vector<uint8_t> sound(1920 * 4, uint8_t(index));
@@ -115,6 +122,7 @@ struct MovieFile {
         return true;
     }
 
+    std::vector<Bytes> pictures;
     FILE* file = nullptr;
     std::unique_ptr<CachedFileWriter> writer;
     std::shared_ptr<Moov> movie;
@@ -370,6 +378,195 @@ TEST(Moov, ACutInsideWrittenChunksReadsTheKeptSamplesBackAndWritesThemAgain)
     ASSERT_EQ(sound.size(), 25u * 1920 * 4);
     for (size_t i = 0; i < 25; ++i)
         EXPECT_EQ(sound[i * 1920 * 4 + 100], uint8_t(frameOf(i))) << "sound of frame " << i;
+}
+
+namespace {
+
+// Variable-size ProRes pictures of 1280x720 at 25 frames a second.
+TrakParams proresParams(uint32_t frameLimit)
+{
+    TrakParams p = videoParams(frameLimit);
+    p.fourCC = fourCC("apcn");
+    p.width = 1280;
+    p.height = 720;
+    p.frameSize = 0;
+    p.bitRate = 100000000;
+    return p;
+}
+
+struct Packet {
+    int stream = 0;
+    uint64_t size = 0;
+    uint64_t pos = 0;
+};
+
+std::vector<Packet> packetsOf(const std::string& path)
+{
+    std::istringstream lines(
+        runTool("ffprobe -v error -show_entries packet=stream_index,size,pos -of csv=p=0 " + shellQuote(path)));
+    std::vector<Packet> packets;
+    for (std::string line; std::getline(lines, line);) {
+        Packet p;
+        unsigned long long size = 0, pos = 0;
+        if (std::sscanf(line.c_str(), "%d,%llu,%llu", &p.stream, &size, &pos) == 3)
+            packets.push_back({p.stream, size, pos});
+    }
+    return packets;
+}
+
+// The frames a chunk of `sizes` gathers: up to 4 MiB, and a refresh every 25 frames closes one.
+std::vector<uint32_t> proresChunking(const std::vector<uint64_t>& sizes)
+{
+    std::vector<uint32_t> chunks;
+    uint64_t fill = 0;
+    uint32_t frames = 0;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        if (frames && fill + sizes[i] > 4194304) {
+            chunks.push_back(frames);
+            fill = frames = 0;
+        }
+        fill += sizes[i];
+        ++frames;
+        if ((i + 1) % 25 == 0) {
+            chunks.push_back(frames);
+            fill = frames = 0;
+        }
+    }
+    if (frames)
+        chunks.push_back(frames);
+    return chunks;
+}
+
+// Checks a finished movie of MovieFile's tracks over ProRes pictures: no sample overlaps
+// another, every video chunk starts on a 512-byte boundary (after zeros, unless a cut left
+// the samples it dropped there), and every sample of the `count` frames holds what the frame
+// of index frameOf(i) wrote. Returns the frames of each video chunk.
+std::vector<uint32_t> checkProResMovie(const TempFolder& folder, const std::string& path,
+                                       const std::vector<Bytes>& pictures, size_t count,
+                                       const std::function<uint32_t(size_t)>& frameOf, bool cut)
+{
+    const std::vector<uint8_t> file = readFileBytes(path);
+    std::vector<Packet> packets = packetsOf(path);
+    std::vector<Packet> video;
+    std::copy_if(packets.begin(), packets.end(), std::back_inserter(video),
+                 [](const Packet& p) { return p.stream == 0; });
+    EXPECT_EQ(video.size(), count);
+    std::vector<uint32_t> chunks;
+    for (size_t i = 0; i < video.size(); ++i) {
+        const Packet& p = video[i];
+        if (p.pos + p.size > file.size()) {
+            ADD_FAILURE() << "frame " << i << " beyond the end of the file";
+            return chunks;
+        }
+        EXPECT_TRUE(Bytes(file.begin() + long(p.pos), file.begin() + long(p.pos + p.size)) ==
+                    pictures[frameOf(i) % pictures.size()])
+            << "frame " << i;
+        if (i > 0 && p.pos == video[i - 1].pos + video[i - 1].size) {
+            ++chunks.back();
+            continue;
+        }
+        chunks.push_back(1);
+        EXPECT_EQ(p.pos % 512, 0u) << "chunk at frame " << i;
+        uint64_t before = p.pos; // the end of the nearest sample before the chunk, if any
+        for (const Packet& q : packets) {
+            if (q.pos < p.pos)
+                before = before == p.pos ? q.pos + q.size : std::max(before, q.pos + q.size);
+        }
+        EXPECT_TRUE(cut || std::all_of(file.begin() + long(before), file.begin() + long(p.pos),
+                                       [](uint8_t b) { return b == 0; }))
+            << "chunk at frame " << i;
+    }
+    std::sort(packets.begin(), packets.end(), [](const Packet& a, const Packet& b) { return a.pos < b.pos; });
+    for (size_t i = 1; i < packets.size(); ++i)
+        EXPECT_GE(packets[i].pos, packets[i - 1].pos + packets[i - 1].size) << "stream " << packets[i].stream;
+
+    for (int stream : {2, 3}) {
+        size_t i = 0;
+        for (const Packet& p : packets) {
+            if (p.stream != stream || p.pos + 9 > file.size())
+                continue;
+            if (stream == 2)
+                EXPECT_EQ(be32(file, p.pos), 90000 + frameOf(i)) << "timecode " << i;
+            else
+                EXPECT_EQ(file[p.pos + 8], uint8_t(frameOf(i))) << "caption " << i;
+            ++i;
+        }
+        EXPECT_EQ(i, count) << "stream " << stream;
+    }
+    const std::string raw = folder / "sound.raw";
+    runQuietly("ffmpeg -v error -y -i " + shellQuote(path) + " -map 0:a -f s16be " + shellQuote(raw));
+    const std::vector<uint8_t> sound = readFileBytes(raw);
+    EXPECT_EQ(sound.size(), count * 1920 * 4);
+    for (size_t i = 0; i < count && (i + 1) * 1920 * 4 <= sound.size(); ++i) {
+        EXPECT_TRUE(std::all_of(sound.begin() + long(i * 1920 * 4), sound.begin() + long((i + 1) * 1920 * 4),
+                                [&](uint8_t b) { return b == uint8_t(frameOf(i)); }))
+            << "sound of frame " << i;
+    }
+    EXPECT_EQ(decodeErrors(path), "");
+    return chunks;
+}
+
+// Sixty coded pictures that a movie of MovieFile's tracks over a ProRes track takes.
+class MoovProRes : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        pictures = codedPictures(folder, "1280x720", "-c:v prores_ks -profile:v 2", 60);
+        ASSERT_EQ(pictures.size(), 60u);
+    }
+
+    TempFolder folder;
+    std::vector<Bytes> pictures;
+    const TrakParams video = proresParams(100);
+};
+
+} // namespace
+
+// ProRes pictures go to the file as they come, each chunk gathering up to 4 MiB; the sound
+// and caption chunks that close meanwhile follow the chunk.
+TEST_F(MoovProRes, ChunksGatherUpTo4MiBOnBoundariesOf512AndTheOtherTracksFollowThem)
+{
+    const std::string path = folder / "prores.mov";
+    {
+        MovieFile movie(path, 100, pictures, &video);
+        for (uint32_t i = 0; i < 60; ++i)
+            ASSERT_TRUE(movie.addFrame(i)) << i;
+        EXPECT_TRUE(movie.movie->finishAt(0));
+    }
+    std::vector<uint64_t> sizes;
+    for (const Bytes& p : pictures)
+        sizes.push_back(p.size());
+    const std::vector<uint32_t> chunks =
+        checkProResMovie(folder, path, pictures, 60, [](size_t i) { return uint32_t(i); }, false);
+    EXPECT_EQ(chunks, proresChunking(sizes));
+    EXPECT_GT(chunks.size(), 3u); // more than the refreshes close
+}
+
+// A cut into the chunk the pictures are being written to closes it first, reads the kept
+// pictures back and writes them again at the head of the next chunk.
+TEST_F(MoovProRes, ACutIntoTheOpenChunkKeepsItsFirstPicturesAndTheRecordingGoesOn)
+{
+    const std::string path = folder / "cut.mov";
+    // The refresh at 25 closes a chunk; the pictures from 25 on gather in the open one.
+    constexpr uint32_t kCut = 28;
+    const uint64_t open = std::accumulate(pictures.begin() + 25, pictures.begin() + 31, uint64_t(0),
+                                          [](uint64_t sum, const Bytes& p) { return sum + p.size(); });
+    ASSERT_LE(open, 4194304u);
+    {
+        MovieFile movie(path, 100, pictures, &video);
+        for (uint32_t i = 0; i < 31; ++i)
+            ASSERT_TRUE(movie.addFrame(i)) << i;
+        ASSERT_TRUE(movie.movie->updateHeaders(0, true));
+        ASSERT_TRUE(movie.writer->flush());
+        InputFile input;
+        ASSERT_TRUE(input.open(path));
+        CachedFileReader reader(input);
+        ASSERT_TRUE(movie.movie->cutAtFrame(kCut, kCut * 1920, reader));
+        for (uint32_t i = kCut; i < 45; ++i)
+            ASSERT_TRUE(movie.addFrame(1000 + i)) << i;
+        EXPECT_TRUE(movie.movie->finishAt(0));
+    }
+    checkProResMovie(folder, path, pictures, 45, [](size_t i) { return uint32_t(i < kCut ? i : 1000 + i); }, true);
 }
 
 namespace {
