@@ -29,6 +29,10 @@ void planPcmGather(std::span<const PcmRun> sources, size_t count, size_t lanes, 
     const size_t groupBytes = std::lcm(stride, chunkBytes);
     if (groupBytes > PcmGatherPlan::kMaxChunks * chunkBytes)
         return;
+    // Every window of the first group lies inside its source's bytes, or there is no group.
+    for (const PcmRun& source : sources)
+        if (source.frameBytes && source.data.size() < groupBytes / stride * source.frameBytes + PcmGatherPlan::kLaneBytes)
+            return;
 
     // Which source and byte of its frame each byte of an interleaved frame is.
     std::array<Column, PcmGatherPlan::kMaxChunks * 2 * PcmGatherPlan::kLaneBytes> columns;
