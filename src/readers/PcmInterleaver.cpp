@@ -1,5 +1,9 @@
 #include "readers/PcmInterleaver.h"
 
+#include "readers/PcmInterleaverPlan.h"
+#include "readers/x86/PcmInterleaverKernels.h"
+#include "video/VideoSimd.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -51,20 +55,41 @@ void copyColumn(const uint8_t* in, size_t frames, size_t frameBytes, uint8_t* ou
     }
 }
 
+// Writes the leading frames every source holds with the widest vector form the processor has;
+// answers how many, which the scalar form then continues from.
+size_t interleaveVectorFrames(std::span<const PcmRun> sources, size_t count, uint8_t* destination)
+{
+    const SimdLevel level = videoSimdLevel();
+    if (level == SimdLevel::Scalar)
+        return 0;
+    PcmGatherPlan plan;
+    planPcmGather(sources, count, level == SimdLevel::Avx2 ? 2 : 1, plan);
+    if (level == SimdLevel::Avx2)
+        pcm::avx2::gather(plan, destination);
+    else
+        pcm::sse41::gather(plan, destination);
+    return plan.groups * plan.groupFrames;
+}
+
 } // namespace
 
 size_t interleavePcm(std::span<const PcmRun> sources, size_t count, uint8_t* destination)
 {
+    if (count == 0)
+        return 0; // nothing to write, and `destination` may be null
     size_t stride = 0;
     for (const PcmRun& source : sources)
         stride += source.frameBytes;
+    const size_t done = interleaveVectorFrames(sources, count, destination);
     size_t given = count;
     size_t column = 0;
-    // Source by source: each fills its column of every frame, silence past what it holds.
+    // Source by source: each fills its column of every frame left, silence past what it holds.
     for (const PcmRun& source : sources) {
         const size_t held = std::min(count, source.frameBytes ? source.data.size() / source.frameBytes : 0);
         given = std::min(given, held);
-        copyColumn(source.data.data(), held, source.frameBytes, destination + column, stride);
+        const size_t from = std::min(done, held);
+        copyColumn(source.data.data() + from * source.frameBytes, held - from, source.frameBytes,
+                   destination + from * stride + column, stride);
         for (size_t frame = held; frame < count; ++frame)
             std::memset(destination + frame * stride + column, 0, source.frameBytes);
         column += source.frameBytes;
