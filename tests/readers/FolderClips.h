@@ -184,6 +184,11 @@ inline std::vector<uint8_t> frameSound(const std::vector<std::vector<uint8_t>>& 
     const size_t samples = getAudioSamplesForFrame(frame, kRate, false);
     const size_t first = size_t(getAudioSamplesBeforeFrame(frame, kRate, false));
     std::vector<uint8_t> out;
+    // A member that ffmpeg gave fewer samples than the frame needs yields no sound, so the
+    // caller's size check fails instead of reading past the member.
+    for (const auto& member : members)
+        if (member.size() < (first + samples) * width)
+            return {};
     for (size_t sample = 0; sample < samples; ++sample)
         for (const auto& member : members)
             out.insert(out.end(), member.begin() + ptrdiff_t((first + sample) * width),
