@@ -1,6 +1,7 @@
 #include "writers/AvidMxfXml.h"
 
 #include "base/TessarayDbg.h"
+#include "sdk/amt/AmtCompressionNames.h"
 #include "sdk/amt/AmtDescription.h"
 #include "utils/CodecTables.h"
 #include "utils/FrameGeometry.h"
@@ -37,23 +38,6 @@ constexpr DescriptionFileRow kDescriptionFiles[] = {
     {6, 7, -1, "XML\\UNC_720p_0A_8bit_CT_50.XML", "XML\\UNC_720p_5994_10Bit_2A.XML"},
 };
 
-struct RasterRow {
-    int32_t resolution;
-    const char* progressiveStandard;
-    const char* interlacedStandard;
-    const char* progressiveHeight;
-    const char* interlacedHeight;
-    const char* width;
-};
-
-constexpr RasterRow kRasters[] = {
-    {0, "SS_525_60_P", "SS_525_60_I", "496", "248", "720"},   {2, "SS_525_60_P", "SS_525_60_I", "496", "248", "720"},
-    {1, "SS_625_50_P", "SS_625_50_I", "592", "288", "720"},   {8, "SS_625_50_P", "SS_625_50_I", "592", "288", "720"},
-    {3, "SS_296M_P", "SS_296M_P", "720", "720", "1280"},      {4, "SS_274M_P", "SS_274M_I", "1080", "540", "1920"},
-    {5, "SS_274M_P", "SS_274M_P", "1080", "1080", "1920"},    {6, "SS_274M_P", "SS_274M_P", "1080", "1080", "2048"},
-    {7, "SS_274M_P", "SS_274M_P", "2160", "2160", "4096"},    {16, "SS_274M_P", "SS_274M_P", "2160", "2160", "3840"},
-};
-
 struct DnxhdRateRow {
     int32_t compressionId;
     const char* megabits;
@@ -63,22 +47,6 @@ struct DnxhdRateRow {
 constexpr DnxhdRateRow kDnxhdRates[] = {
     {1235, "220", "10"}, {1241, "220", "10"}, {1250, "220", "10"}, {1237, "145", "8"}, {1242, "145", "8"},
     {1244, "145", "8"},  {1252, "145", "8"},  {1253, "36", "8"},   {1256, "440", "10"},
-};
-
-struct QualityName {
-    int32_t quality;
-    const char* name;
-    const char* bits;
-};
-
-constexpr QualityName kDnxhrQualities[] = {
-    {1022, "444", "10"}, {1023, "LB", "8"}, {1024, "SQ", "8"}, {1025, "HQ", "8"}, {1026, "HQX", "10"},
-};
-
-constexpr QualityName kJfifQualities[] = {
-    {200, "Avid::JFIF::Meridien::10_1m", ""}, {201, "Avid::JFIF::Meridien::15_1s", ""},
-    {203, "Avid::JFIF::Meridien::8_1m", ""},  {204, "Avid::JFIF::Meridien::14_1", ""},
-    {205, "Avid::JFIF::Meridien::20_1", ""},  {206, "Avid::JFIF::Meridien::10_1", ""},
 };
 
 template <class Row, size_t N, class Match>
@@ -106,25 +74,21 @@ Compression compressionOf(const TessarayEncoderParams& params, int32_t resolutio
                 {{"dnxhdMbitsPerSecond", row ? row->megabits : "220"}, {"dnxhdComponentBits", row ? row->bits : "8"}}};
     }
     case TsyCodec::DNxHR: {
-        const QualityName* row = findRow(kDnxhrQualities, [quality](const QualityName& r) { return r.quality == quality; });
-        Compression compression{std::string("Avid::DNxHR ") + (row ? row->name : ""), {}};
+        const AmtCompressionName* row = amtCompressionOfQuality(params.codec, quality, false);
+        Compression compression{row ? row->name : "Avid::DNxHR ", {}};
         if (quality != 1022)
             compression.extra.emplace_back("chromaSubSampling", "CSS_4220");
-        compression.extra.emplace_back("componentBits", row ? row->bits : "");
+        compression.extra.emplace_back("componentBits", row ? row->componentBits : "");
         return compression;
     }
-    case TsyCodec::JFIF: {
-        if (quality == 202)
-            return {params.frameRate == 0 || params.frameRate == 1 ? "Avid::JFIF::Meridien::2_1p"
-                                                                   : "Avid::JFIF::Meridien::2_1",
-                    {}};
-        const QualityName* row = findRow(kJfifQualities, [quality](const QualityName& r) { return r.quality == quality; });
+    case TsyCodec::JFIF:
+    case TsyCodec::AVCIntra:
+    case TsyCodec::DV:
+    case TsyCodec::MpegIMX: {
+        const bool filmRate = params.frameRate == 0 || params.frameRate == 1;
+        const AmtCompressionName* row = amtCompressionOfQuality(params.codec, quality, filmRate);
         return {row ? row->name : "", {}};
     }
-    case TsyCodec::AVCIntra: return {quality == 1200 ? "Avid::AVCIntra50" : "Avid::AVCIntra100", {}};
-    case TsyCodec::DV: return {"Avid::DVCPRO::100", {}};
-    case TsyCodec::MpegIMX:
-        return {quality == 1501 ? "Avid::MPEG2::40" : quality == 1502 ? "Avid::MPEG2::50" : "Avid::MPEG2::30", {}};
     default: return {"", {}};
     }
 }
@@ -164,12 +128,12 @@ AvidMxfXml buildAvidMxfXml(const TessarayEncoderParams& params, const TessarayTi
         xml.descriptionFile = selectAmtXmlDescription(params.frameRate, resolution, params.pixelFormat);
 
     std::string standard, storedHeight = "0", storedWidth = "0";
-    if (const RasterRow* row = findRow(kRasters, [resolution](const RasterRow& r) { return r.resolution == resolution; })) {
+    if (const AmtRaster* row = amtRasterOf(resolution)) {
         const bool segmented = resolution == 4 && isProgressiveSegmented1080(params);
         const bool progressive = resolution == 4 ? segmented : !interlaced;
         standard = progressive ? row->progressiveStandard : row->interlacedStandard;
-        storedHeight = progressive ? row->progressiveHeight : row->interlacedHeight;
-        storedWidth = row->width;
+        storedHeight = std::to_string(progressive ? row->progressiveHeight : row->interlacedHeight);
+        storedWidth = std::to_string(row->width);
     }
 
     AmtDescriptionText text;

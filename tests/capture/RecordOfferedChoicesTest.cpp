@@ -63,13 +63,19 @@ std::string movieOf(const std::string& take)
     return take;
 }
 
-// FFmpeg takes the Avid JFIF and H.264 codings of OP-Atom pictures for raw video of no known
-// layout: such clips are read back through our own header reader instead.
-bool undecodedByFfmpeg(const EncodeSettings& encoder)
+// FFmpeg takes the Avid JFIF and H.264 codings of OP-Atom pictures, which both OP-Atom wrappers
+// write with the same track classes, for raw video of no known layout. The 10-bit uncompressed
+// pictures are stored as a plane of the two low bits of every sample before one of the eight high
+// bits: FFmpeg knows no such layout and gives the stream no pixel format (nor can it write 10-bit
+// 4:2:2 into MXF itself to compare). Such clips are read back through our own header reader.
+bool undecodedByFfmpeg(const EncodeSettings& encoder, TessarayPixelFormat_t pixelFormat)
 {
     const int32_t codec = encoder.activeCodec();
-    return encoder.activeWrapper() == TsyWrapper::AvidMXF &&
-           (codec == TsyCodec::JFIF || codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu);
+    const bool tenBitUncompressed = codec == TsyCodec::Uncompressed && pixelFormat == TsyPixelFormat::YUV10;
+    const int32_t wrapper = encoder.activeWrapper();
+    const bool opAtom = wrapper == TsyWrapper::AvidMXF || wrapper == TsyWrapper::MXFInterplay;
+    return opAtom &&
+           (codec == TsyCodec::JFIF || codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu || tenBitUncompressed);
 }
 
 // The duration of an OP-Atom picture file's descriptor; -1 when the file gives none.
@@ -113,7 +119,7 @@ protected:
         const std::string failure = channel.recordTake(params, kFrames);
         if (!failure.empty())
             return failure;
-        if (undecodedByFfmpeg(encoder)) {
+        if (undecodedByFfmpeg(encoder, input.pixelFormat)) {
             const int64_t frames = opAtomPictureFrames(movieOf(take));
             return frames == kFrames ? "" : "the OP-Atom picture file holds " + std::to_string(frames) + " frames";
         }

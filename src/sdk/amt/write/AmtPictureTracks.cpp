@@ -1,7 +1,11 @@
 #include "sdk/amt/write/AmtPictureTracks.h"
 
+#include "sdk/amt/AmtCompressionNames.h"
 #include "sdk/amt/AmtToolkit.h"
+#include "utils/MediaCodes.h"
+#include "writers/op1a/EssenceTypeMapping.h"
 #include "writers/opatom/OPAtomDNXTrack.h"
+#include "writers/opatom/OPAtomTrackFactory.h"
 #include "writers/opatom/OPAtomXDCAMTrack.h"
 
 #include <algorithm>
@@ -101,6 +105,37 @@ bool isXdcam(const std::string& compressionType)
     return startsWith(compressionType, "XDCAM-") || compressionType == "Avid::MPEG2::LONGGOP";
 }
 
+// The essence type of a named compression: the settings' quality of the name, at the raster and
+// rate the description gives, as the OP-Atom writer picks it for a recording of that quality.
+int32_t namedEssenceType(const AmtDescription& description, const AmtCompressionName& name, bool interlaced)
+{
+    const int32_t resolution =
+        amtResolutionOf(description.signalStandard, description.storedWidth, description.storedHeight);
+    const int32_t rate = amtRateCodeOf(description.framesPerSecond, interlaced);
+    if (resolution < 0 || rate < 0)
+        return 0;
+    const int32_t pixelFormat =
+        std::string_view(name.componentBits) == "10" ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8;
+    return mapQualityToEssenceType(name.quality, resolution, rate, interlaced, pixelFormat);
+}
+
+// A picture track of a named compression, by the class its essence type selects; DNxHR tells
+// its compression ID in its first picture.
+int32_t makeNamed(const AmtDescription& description, const AmtCompressionName& name, OPAtomTrackParams& params,
+                  const uint8_t* picture, int32_t size, std::shared_ptr<OPAtomTrack>& track)
+{
+    params.essenceType = namedEssenceType(description, name, params.interlaced != 0);
+    if (params.essenceType == 0)
+        return kAmtErrorUnsupportedFormat;
+    if (std::string_view(name.componentBits) == "10")
+        params.componentDepth = 10;
+    TessarayWriterFileSet fileSet;
+    if (name.codec == TsyCodec::DNxHR && !dnxCompressionId(picture, size, fileSet.dnxCompressionId))
+        return kAmtErrorBadSample;
+    track = createOPAtomPictureTrack(params, fileSet);
+    return track ? 0 : kAmtErrorUnsupportedFormat;
+}
+
 } // namespace
 
 bool amtEditRate(const std::string& framesPerSecond, mxf::Rational& rate)
@@ -121,8 +156,12 @@ bool amtInterlaced(const AmtDescription& description)
 
 bool amtWritesPictures(const AmtDescription& description)
 {
-    return description.mediaFormat == "Compressed" && description.storedWidth != 0 && description.storedHeight != 0
-           && (description.compressionType == "Avid::HD::DNxHD" || isXdcam(description.compressionType));
+    if (description.mediaFormat != "Compressed" || description.storedWidth == 0 || description.storedHeight == 0)
+        return false;
+    if (description.compressionType == "Avid::HD::DNxHD" || isXdcam(description.compressionType))
+        return true;
+    const AmtCompressionName* name = amtCompressionNamed(description.compressionType);
+    return name && namedEssenceType(description, *name, amtInterlaced(description)) != 0;
 }
 
 int32_t makeAmtPictureTrack(const AmtDescription& description, OPAtomTrackParams params, const uint8_t* firstPicture,
@@ -144,5 +183,5 @@ int32_t makeAmtPictureTrack(const AmtDescription& description, OPAtomTrackParams
         track = OPAtomXDCAMTrack::create(params, bitRate);
         return 0;
     }
-    return kAmtErrorUnsupportedFormat;
+    return makeNamed(description, *amtCompressionNamed(description.compressionType), params, firstPicture, size, track);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Which OP-Atom picture track a clip's description asks for: DNxHD by raster and by the
 // compression ID read from the first picture, XDCAM long GOP by its compression
-// name or raster. Other formats are not written.
+// name or raster, and the other compressions a recording's description names (JFIF, DNxHR,
+// AVC-Intra, DVCPRO HD, IMX) by the essence type the OP-Atom writer gives the quality of that
+// name at the described raster and rate. Other formats are not written.
 
 #include "mxf/MxfTypes.h"
 #include "sdk/amt/AmtDescription.h"

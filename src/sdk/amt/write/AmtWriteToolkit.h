@@ -7,7 +7,8 @@
 // "<clip>.XML" (the description) in the clip's folder, <clip> being that folder's last name.
 // GetAmtFileSpecification gives each track's media file once the first sample is written.
 //
-// Pictures are written as DNxHD or XDCAM long GOP; a clip described otherwise is refused at
+// Pictures are written as DNxHD, XDCAM long GOP, or a compression a recording's description
+// names (JFIF, DNxHR, AVC-Intra, DVCPRO HD, IMX); a clip described otherwise is refused at
 // creation (kAmtErrorUnsupportedFormat). The media files are laid out at the first sample, when every track is known: tracks created
 // later are refused. A picture format that needs it is told by its first picture (the
 // compression ID of DNxHD frames), so the picture's first sample comes first.
