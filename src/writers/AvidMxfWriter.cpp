@@ -7,6 +7,7 @@
 #include "utils/AmtMediaAttributes.h"
 #include "utils/RunTimeFiles.h"
 #include "writers/AvidMxfXml.h"
+#include "writers/OPAtomClipDescription.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -219,8 +220,8 @@ int32_t AvidMxfWriter::AddMediaBuf(int32_t frameIndex, const uint8_t* video, int
         return -1;
     }
     if (video) {
-        // 720p JFIF is recorded at half the frame rate.
-        const bool skipped = m_params.codec == TsyCodec::JFIF && m_params.effectiveResolution() == 3 && frameIndex % 2 != 0;
+        // JFIF at the high rates is recorded at half the frame rate.
+        const bool skipped = isJfifHalfRate(m_params) && frameIndex % 2 != 0;
         if (!skipped) {
             if (const int32_t result = WriteAmtTrackSample(m_toolkitFile, 0, video, videoSize)) {
                 TSY_LOG("MXF Writer: failed to write amt video track sample %d, hr =  0x%08X [%s]", frameIndex,

@@ -5,6 +5,7 @@
 #include "sdk/amt/AmtDescription.h"
 #include "utils/CodecTables.h"
 #include "utils/FrameGeometry.h"
+#include "writers/OPAtomClipDescription.h"
 
 #include <algorithm>
 #include <iterator>
@@ -146,9 +147,12 @@ AvidMxfXml buildAvidMxfXml(const TessarayEncoderParams& params, const TessarayTi
         text.format.insert(text.format.end(), compression.extra.begin(), compression.extra.end());
     }
     const std::string tapeName = params.getTapeName();
-    text.root = {{"timecode", start.toString()},
+    // A JFIF clip that keeps every other frame runs at half the rate, so that its pictures
+    // keep time with its sound; its timecodes count the frames it keeps.
+    const bool halfRate = isJfifHalfRate(params);
+    text.root = {{"timecode", start.toString(halfRate)},
                  {"bitRateMode", "CONSTANT BIT RATE"},
-                 {"framesPerSecond", amtFramesPerSecond(params.frameRate, interlaced)},
+                 {"framesPerSecond", amtFramesPerSecond(params.frameRate, interlaced || halfRate)},
                  {"storedHeight", storedHeight},
                  {"storedWidth", storedWidth},
                  {"audioTracks", std::to_string(params.audioRouting.size())},

@@ -490,3 +490,34 @@ TEST(ToolkitOpAtomWriter, XdcamClipOfItsTemplateIsReadable)
         EXPECT_EQ(mediainfoFormat(files[0].path), "MXF\n");
     }
 }
+
+// JFIF that keeps every other frame of a high-rate raster is described at half the rate, with
+// timecodes that count the kept frames; at full rate it keeps the raster's rate.
+TEST(AvidMxfXml, HalfRateJfifIsDescribedAtTheRateItKeeps)
+{
+    struct Case {
+        const char* what;
+        bool useHighFPS;
+        const char* framesPerSecond;
+        const char* timecode;
+    };
+    const Case cases[] = {
+        {"every other frame", false, "29.97", "10:00:00:21"},
+        {"every frame", true, "59.94", "10:00:00:43"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TessarayEncoderParams params = dnxParams(2);
+        params.codec = TsyCodec::JFIF;
+        params.quality = 206;
+        params.resolution = TsyResolution::HD720p;
+        params.frameRate = TsyRate::Fps59_94;
+        params.useHighFPS = c.useHighFPS;
+        const AvidMxfXml xml = buildAvidMxfXml(params, TessarayTimecode(10, 0, 0, 43, false, 60));
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_string(xml.text.c_str())) << xml.text;
+        const pugi::xml_node root = document.child("AmtMediaAttributes");
+        EXPECT_STREQ(root.child_value("framesPerSecond"), c.framesPerSecond);
+        EXPECT_STREQ(root.child_value("timecode"), c.timecode);
+    }
+}
