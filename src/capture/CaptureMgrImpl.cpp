@@ -217,7 +217,7 @@ void MgrImpl::reopenPlayer()
     // An output may take its time to open: the frame jobs go on meanwhile (without a player
     // they send no preview), and only load and unload, on the interface's thread, touch it.
     m_stateLock.unlock();
-    closePlayer();
+    closePlayerOnOutput(false); // an output whose settings stay the same keeps running
     openPlayerOnOutput();
     m_stateLock.lock();
 }

@@ -319,7 +319,8 @@ private:
 
     // E-E player (EePlayer.cpp)
     TessarayResult openPlayerOnOutput();
-    void closePlayerOnOutput();
+    // `release`: the output also lets go of the card before this returns.
+    void closePlayerOnOutput(bool release);
 
     const uint64_t m_channelIndex;
     int64_t m_channelNumber = -1;

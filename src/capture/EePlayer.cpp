@@ -143,9 +143,11 @@ TessarayResult MgrImpl::openPlayerOnOutput()
     return TSY_OK;
 }
 
-void MgrImpl::closePlayerOnOutput()
+void MgrImpl::closePlayerOnOutput(bool release)
 {
-    m_outputMgr->close(m_player, false);
+    if (m_player == 0)
+        return;
+    m_outputMgr->close(m_player, release);
     m_player = 0;
 }
 
@@ -156,10 +158,10 @@ TessarayResult MgrImpl::openPlayer()
     return openPlayerOnOutput();
 }
 
+// The output lets go of the card before this returns: what follows may load at another rate.
 void MgrImpl::closePlayer()
 {
-    if (m_player != 0)
-        closePlayerOnOutput();
+    closePlayerOnOutput(true);
 }
 
 void MgrImpl::setPreviewMode(int mode, const TessarayAudioRoutingData& routing)

@@ -17,11 +17,13 @@ TessarayResult NullOutputMgr::open(const TessarayOutputStreamerSettings& setting
     return TSY_OK;
 }
 
-void NullOutputMgr::close(TessarayPlayerHandle handle, bool)
+void NullOutputMgr::close(TessarayPlayerHandle handle, bool release)
 {
     std::lock_guard hold(m_lock);
-    if (isCurrent(handle))
-        m_handle = 0;
+    if (!isCurrent(handle))
+        return;
+    m_handle = 0;
+    m_lastCloseReleased = release;
 }
 
 bool NullOutputMgr::isOpen() const
@@ -70,6 +72,12 @@ bool NullOutputMgr::previewOnly() const
 {
     std::lock_guard hold(m_lock);
     return m_previewOnly;
+}
+
+bool NullOutputMgr::lastCloseReleased() const
+{
+    std::lock_guard hold(m_lock);
+    return m_lastCloseReleased;
 }
 
 bool NullOutputMgr::audioMonitorEnabled() const

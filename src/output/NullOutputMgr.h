@@ -27,6 +27,8 @@ public:
     // What the open player was given; the values of the last open when none is open.
     TessarayOutputStreamerSettings settings() const;
     bool previewOnly() const;
+    // Whether the last close of the open player asked for the output to be let go.
+    bool lastCloseReleased() const;
     uint64_t framesDropped() const { return m_frames.load(); }
     bool audioMonitorEnabled() const;
     TessarayChannelPair audioMonitorPair() const;
@@ -40,6 +42,7 @@ private:
     TessarayPlayerHandle m_lastHandle = 0;
     TessarayOutputStreamerSettings m_settings;
     bool m_previewOnly = false;
+    bool m_lastCloseReleased = false;
     bool m_audioMonitor = false;
     TessarayChannelPair m_pair;
     bool m_characterOutput = false;

@@ -55,7 +55,8 @@ public:
     virtual TessarayResult open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches& switches,
                                 TessarayOutputStreamerCallback* source, TessarayPlayerHandle& handle,
                                 bool previewOnly) = 0;
-    // Stops the player; `release` also frees the output's resources.
+    // Stops the player; `release` also frees the output's resources, the card among them,
+    // before returning.
     virtual void close(TessarayPlayerHandle handle, bool release) = 0;
     virtual bool isOpen() const = 0;
     virtual void closePrimaryOutput() {}

@@ -150,7 +150,7 @@ TessarayResult TessarayOutputMgrImplOld::open(const TessarayOutputStreamerSettin
     return TSY_OK;
 }
 
-void TessarayOutputMgrImplOld::close(TessarayPlayerHandle handle, bool)
+void TessarayOutputMgrImplOld::close(TessarayPlayerHandle handle, bool release)
 {
     {
         std::lock_guard hold(m_settingsLock);
@@ -160,7 +160,10 @@ void TessarayOutputMgrImplOld::close(TessarayPlayerHandle handle, bool)
         m_callback = nullptr;
         m_charOutEnabled = false;
     }
-    if (m_primaryModel == 3) {
+    // Releasing closes the outputs before returning, not later on the output thread: a card
+    // whose one clock drives all its streams takes a new rate only once none holds the old, so
+    // a caller that goes on to load at another rate must find the card already let go.
+    if (release || m_primaryModel == 3) {
         stopThread();
     } else {
         m_events[Close].set();

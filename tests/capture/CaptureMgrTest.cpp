@@ -31,6 +31,7 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
     EXPECT_TRUE(channel.output().isOpen()) << "load opens the E-E player";
     ASSERT_EQ(channel.manager().load(channel.loadParams()), TSY_OK);
     EXPECT_EQ(loaded, 1) << "a reload does not announce the load again";
+    EXPECT_FALSE(channel.output().lastCloseReleased()) << "a reload keeps the output running";
 
     channel.feed(2);
     EXPECT_EQ(channel.output().framesDropped(), 2u) << "every frame reaches the preview";
@@ -44,6 +45,7 @@ TEST(CaptureMgr, LoadsOnlyWhenIdleOrLoadedAndUnloadsOnlyWhenLoaded)
     ASSERT_EQ(channel.manager().unload(), TSY_OK);
     EXPECT_EQ(channel.state(), CaptureState::IDLE);
     EXPECT_FALSE(channel.output().isOpen());
+    EXPECT_TRUE(channel.output().lastCloseReleased()) << "the card is let go, for a load at another rate";
 }
 
 // The interface asks whether an encoder is open from its own thread while loads and unloads

@@ -1,7 +1,7 @@
 #include "output/DeckLinkOutputMaker.h"
 #include "output/TessarayBMDOutputStreamer.h"
 
-#include "../sdk/decklink/TestRig.h"
+#include "RigOutputStreamer.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
@@ -50,15 +50,9 @@ TessarayOutputStreamerSettings palV210()
     return settings;
 }
 
-// The streamer a DeckLink device gets from the maker the output library registers, for the first
-// device of the active rig.
 std::shared_ptr<TessarayOutputStreamer> makeStreamer()
 {
-    registerDeckLinkOutputMaker();
-    std::shared_ptr<TessarayOutputStreamer> made = deckLinkOutputMaker()(
-        dltest::firstDevice().get(), 0, 0, std::make_shared<TessarayMediaAllocator>(kFrameBytes, 4096, 4));
-    setDeckLinkOutputMaker(nullptr);
-    return made;
+    return makeRigStreamer(kFrameBytes);
 }
 
 TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)

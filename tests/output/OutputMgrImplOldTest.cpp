@@ -1,6 +1,7 @@
 #include "output/TessarayOutputMgrImplOld.h"
 
 #include "OutputTestStreamer.h"
+#include "PalOutputSettings.h"
 
 #include "base/TSYThreadPoolImpl.h"
 #include "buffers/TessarayAudioFrameBuffer.h"
@@ -28,19 +29,6 @@ public:
     void frameSync() override { ++ticks; }
     std::atomic<int> ticks{0};
 };
-
-// PAL 8-bit 4:2:2 at 25 frames a second with two audio channels.
-TessarayOutputStreamerSettings palSettings()
-{
-    TessarayOutputStreamerSettings settings;
-    settings.resolution = 1;
-    getFrameGeometry(settings.width, settings.height, settings.interlaced, 1);
-    settings.frameRate = 2;
-    settings.pixelFormat = 1;
-    settings.rowBytes = getPitch(1, settings.width);
-    settings.audioChannels = 2;
-    return settings;
-}
 
 class OutputMgrImplOldTest : public ::testing::Test {
 protected:
