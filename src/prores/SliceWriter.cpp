@@ -12,25 +12,7 @@ namespace {
 // Room for the non-zero flags of the AC levels of 32 blocks (63 x 32 bits).
 constexpr int32_t kBitmapWords = 32;
 
-// Magnitudes above which a level is counted in each histogram entry: (3^k - 1) / 2.
-constexpr int32_t kHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 364, 1093};
-
-// The highest entry a level up to 1093 counts in; larger levels count in all eight.
-constexpr uint32_t kLevelBinTableSize = 1094;
-constexpr std::array<uint8_t, kLevelBinTableSize> levelBinTable()
-{
-    std::array<uint8_t, kLevelBinTableSize> bins{};
-    for (uint32_t level = 1; level < kLevelBinTableSize; ++level) {
-        int k = 0;
-        while (k < 7 && int32_t(level) > kHistogramThresholds[k + 1])
-            ++k;
-        bins[level] = uint8_t(k);
-    }
-    return bins;
-}
-constexpr std::array<uint8_t, kLevelBinTableSize> kLevelBins = levelBinTable();
-
-// Codewords of the values below 1024 of every codebook the coder uses, by descriptor byte.
+// Codewords of the values below 1024 of the DC codebooks, by descriptor byte.
 struct CodeTable {
     ProResCodeword codes[1024];
 };
@@ -57,7 +39,7 @@ CodeTable makeTable(uint8_t codebook)
     return table;
 }
 
-constexpr uint8_t kTabulated[] = {0x04, 0x28, 0x4C, 0x70, 0xB8, 0x05, 0x29, 0x4D, 0x06, 0x0A};
+constexpr uint8_t kTabulated[] = {0x04, 0x28, 0x4D, 0x70, 0xB8};
 
 struct CodeTables {
     CodeTable tables[std::size(kTabulated)];
@@ -116,30 +98,33 @@ inline void putBits(SliceBitWriter& w, uint32_t code, int32_t length)
     }
 }
 
-// Where the codes of a component go: a writer (kept in locals while the component is coded, so
-// that its byte stores cannot be taken to touch the coder's counters), or nowhere (counting).
-struct WriteSink {
-    SliceBitWriter writer;
-    void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
-};
-struct CountSink {
-    void put(const ProResCodeword&) {}
-};
-
 inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32_t(-2 * x - 1); }
 
-// The tabulated codewords of the run and level codebooks, by previous run (0..15) and previous
-// level (0..9).
+// The codewords of the run and level codebooks by previous run (0..15) and previous level
+// (0..9), for the values that nearly every symbol has, packed small so that the hot part of the
+// tables stays in the first-level cache: (bits << 5) | length for writing, lengths alone for
+// counting. Larger values are computed.
+constexpr uint32_t kTabulatedRuns = 128;
+constexpr uint32_t kTabulatedLevels = 512;
+
 struct AcBooks {
-    const ProResCodeword* run[16];
-    const ProResCodeword* level[10];
+    uint32_t runCodes[16][kTabulatedRuns];
+    uint32_t levelCodes[10][kTabulatedLevels];
+    uint8_t runLengths[16][kTabulatedRuns];
+    uint8_t levelLengths[10][kTabulatedLevels];
     AcBooks()
     {
-        const CodeTables& t = codeTables();
+        auto fill = [](uint8_t codebook, uint32_t* codes, uint8_t* lengths, uint32_t count) {
+            for (uint32_t v = 0; v < count; ++v) {
+                const ProResCodeword c = computeCodeword(codebook, v);
+                codes[v] = (c.bits << 5) | uint32_t(c.length);
+                lengths[v] = uint8_t(c.length);
+            }
+        };
         for (int i = 0; i < 16; ++i)
-            run[i] = t.tables[t.slot[kProResRunCodebooks[i]]].codes;
+            fill(kProResRunCodebooks[i], runCodes[i], runLengths[i], kTabulatedRuns);
         for (int i = 0; i < 10; ++i)
-            level[i] = t.tables[t.slot[kProResLevelCodebooks[i]]].codes;
+            fill(kProResLevelCodebooks[i], levelCodes[i], levelLengths[i], kTabulatedLevels);
     }
 };
 
@@ -149,16 +134,56 @@ const AcBooks& acBooks()
     return books;
 }
 
-inline ProResCodeword lookup(const ProResCodeword* table, uint8_t codebook, uint32_t value)
+// The codes of a component go to a writer that keeps to the component's byte limit, to an
+// unbounded one, or nowhere (counting, which needs only the lengths). Writers are kept in locals
+// while the component is coded, so that their byte stores cannot be taken to touch the coder's
+// counters.
+struct WriteSink {
+    static constexpr bool kWrites = true;
+    SliceBitWriter writer;
+    void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
+};
+
+// Writes without branches into a buffer that holds any component (kUnboundedBytes) with 8 bytes
+// over: every code stores the next 8 bytes, of which the whole bytes stay.
+struct UnboundedSink {
+    static constexpr bool kWrites = true;
+    static constexpr size_t kUnboundedBytes = 63 * 32 * 64 / 8 + 32 * 8;
+    uint8_t* out;
+    uint64_t accumulator = 0; // the low `fill` bits are still to be stored whole
+    int32_t fill = 0;
+    void put(const ProResCodeword& c)
+    {
+        accumulator = (accumulator << c.length) | c.bits;
+        fill += c.length; // at most 7 + 33
+        const uint64_t top = __builtin_bswap64(accumulator << (64 - fill));
+        std::memcpy(out, &top, 8);
+        out += fill >> 3;
+        fill &= 7;
+    }
+};
+struct CountSink {
+    static constexpr bool kWrites = false;
+    void put(const ProResCodeword&) {}
+};
+
+// The run or level codeword of `value` in a codebook, from its packed table row where the value
+// is tabulated; a counting sink looks up only the length.
+template <class Sink, uint32_t N>
+inline ProResCodeword acCode(const uint32_t (&codes)[N], const uint8_t (&lengths)[N], uint8_t codebook,
+                             uint32_t value)
 {
-    return value < 1024 ? table[value] : computeCodeword(codebook, value);
+    if (value >= N)
+        return computeCodeword(codebook, value);
+    if constexpr (Sink::kWrites)
+        return {codes[value] >> 5, int32_t(codes[value] & 31)};
+    return {0, lengths[value]};
 }
 
 template <class Sink>
 int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t blockStride, int32_t blocks,
                       const uint8_t* scan, Sink& sink)
 {
-    const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
     const CodeTables& tables = codeTables();
     const AcBooks& books = acBooks();
     ComponentStatistics stats;
@@ -192,28 +217,39 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     // non-zero ones is built without branches first; the coder then jumps from one to the next,
     // the distance being the run, instead of testing every coefficient (which the branch
     // predictor cannot follow on noisy pictures). Block counts are powers of two.
+    const auto mapNonZero = proResUseSimd() ? nonZeroMapSse41 : nonZeroMap;
     const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
     uint64_t nonZero[kBitmapWords];
     mapNonZero(nonZero, folded, blockStride, blocks, scan);
+    const int16_t* positions[63];
+    for (int32_t i = 0; i < 63; ++i)
+        positions[i] = folded + scan[i + 1];
     const int32_t words = ((63 << log2Blocks) + 63) >> 6;
+    // The levels are histogrammed after the loop: a count per symbol would chain each symbol to
+    // the last one of the same size.
+    uint16_t levels[63 * 32];
+    int32_t count = 0;
     uint32_t previousRun = 4, previousLevel = 2;
-    int32_t last = -1;
-    int32_t levelBins[8] = {}; // non-zero levels by the highest histogram entry they count in
+    int32_t runBits = 0, last = -1;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
             last = t;
-            const uint32_t v = uint16_t(folded[scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride]);
-            const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
-            const ProResCodeword runCode = lookup(books.run[runBook], kProResRunCodebooks[runBook], run);
+            const uint32_t v = uint16_t(positions[t >> log2Blocks][(t & (blocks - 1)) * blockStride]);
+            levels[count++] = uint16_t(v);
             const uint32_t level = v >> 1;
-            const ProResCodeword levelCode =
-                lookup(books.level[levelBook], kProResLevelCodebooks[levelBook], level - 1);
-            stats.runBits += runCode.length;
+            const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
+            const ProResCodeword runCode =
+                acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run);
+            const ProResCodeword levelCode = acCode<Sink>(books.levelCodes[levelBook], books.levelLengths[levelBook],
+                                                          kProResLevelCodebooks[levelBook], level - 1);
+            runBits += runCode.length;
             // Run, level and sign go out as one code when they fit 32 bits, as they nearly always do.
             const int32_t length = runCode.length + levelCode.length + 1;
-            if (length <= 32) {
+            if constexpr (!Sink::kWrites) {
+                bits += length;
+            } else if (length <= 32) {
                 put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
             } else {
                 put(runCode);
@@ -222,13 +258,11 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             }
             previousRun = run;
             previousLevel = level;
-            ++levelBins[level < kLevelBinTableSize ? kLevelBins[level] : 7];
         }
     }
-    // A level in bin j counts in histogram entries 0..j.
-    for (int k = 6; k >= 0; --k)
-        levelBins[k] += levelBins[k + 1];
-    std::copy(levelBins, levelBins + 8, stats.levelHistogram);
+    stats.runBits = runBits;
+    const auto histogram = proResUseSimd() ? levelHistogramSse41 : levelHistogram;
+    histogram(stats.levelHistogram, levels, count);
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
     return bits;
@@ -252,6 +286,15 @@ void nonZeroMap(uint64_t* map, const int16_t* folded, int32_t blockStride, int32
     }
 }
 
+void levelHistogram(int32_t histogram[8], const uint16_t* folded, int32_t count)
+{
+    std::fill(histogram, histogram + 8, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        for (int k = 0; k < 8; ++k)
+            histogram[k] += (folded[i] >> 1) > kProResHistogramThresholds[k];
+    }
+}
+
 void initSliceBitWriter(SliceBitWriter& writer, uint8_t* start, int32_t limitBytes)
 {
     writer.start = start;
@@ -269,6 +312,18 @@ const uint8_t* proResEncoderScan(int32_t pictureStructure)
 int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_t blockStride, int32_t blocks,
                        const uint8_t* scan, SliceBitWriter& writer)
 {
+    // Nearly every component fits its limit: it is written without limit checks and copied. It
+    // fits when the limited writer would store all its whole words and its last bytes within
+    // the limit.
+    uint8_t unbounded[UnboundedSink::kUnboundedBytes + 8];
+    UnboundedSink fast{unbounded};
+    const int64_t bits = codeComponent(stats, folded, blockStride, blocks, scan, fast);
+    if (writer.position == writer.start && writer.freeBits == 32 && 4 * (bits / 32) + 4 <= writer.limitEnd - writer.start) {
+        const size_t bytes = size_t((bits + 7) / 8);
+        std::memcpy(writer.position, unbounded, bytes);
+        writer.position += bytes;
+        return writer.freeBits;
+    }
     WriteSink sink{writer};
     codeComponent(stats, folded, blockStride, blocks, scan, sink);
     writer = sink.writer;

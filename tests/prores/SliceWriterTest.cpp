@@ -159,3 +159,59 @@ TEST(SliceWriter, NonZeroMapTwins)
         }
     }
 }
+
+// The SSE4.1 level histogram agrees with the scalar one for every count from none to the most a
+// component holds, on magnitudes around every threshold and at the extremes.
+TEST(SliceWriter, LevelHistogramTwins)
+{
+    if (!proResSimdAvailable())
+        GTEST_SKIP() << "no SSE4.1";
+    SeededRandom random(1433);
+    std::vector<uint16_t> folded(63 * 32);
+    for (uint16_t& v : folded) {
+        const int32_t threshold = kProResHistogramThresholds[random() % 8];
+        const int32_t magnitude = random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
+        v = uint16_t(2 * magnitude + int32_t(random() % 2));
+    }
+    for (const int32_t count : {0, 1, 7, 8, 9, 63, 64, 1000, 63 * 32}) {
+        int32_t scalar[8], simd[8];
+        levelHistogram(scalar, folded.data(), count);
+        levelHistogramSse41(simd, folded.data(), count);
+        for (int k = 0; k < 8; ++k)
+            EXPECT_EQ(scalar[k], simd[k]) << count << " levels, entry " << k;
+    }
+}
+
+// A component written with a limit gives the bytes of the unlimited component, whole when the
+// limit leaves room for them and cut at a whole word otherwise (the last word without the code
+// that did not fit), on either side of the size at which the writer stops checking the limit.
+TEST(SliceWriter, LimitAroundTheComponentsSize)
+{
+    SeededRandom random(1439);
+    std::vector<int16_t> values(32 * 64);
+    for (int16_t& v : values)
+        v = random() % 3 == 0 ? int16_t(random() % 200) : int16_t(0);
+    std::vector<uint8_t> whole(70000), cut(70000);
+    ComponentStatistics stats;
+    SliceBitWriter writer;
+    initSliceBitWriter(writer, whole.data(), 65000);
+    writeComponent(stats, values.data(), 64, 32, kProResProgressiveScan, writer);
+    const int32_t bytes = int32_t(writer.position - writer.start);
+    int64_t bits = 0;
+    countComponentBits(stats, values.data(), 64, 32, kProResProgressiveScan, bits);
+    ASSERT_EQ(bits / 8, bytes);
+    for (int32_t limit = bytes - 9; limit <= bytes + 9; ++limit) {
+        std::fill(cut.begin(), cut.end(), uint8_t(0xA5));
+        initSliceBitWriter(writer, cut.data(), limit);
+        writeComponent(stats, values.data(), 64, 32, kProResProgressiveScan, writer);
+        const int32_t written = int32_t(writer.position - writer.start);
+        EXPECT_LE(written, limit);
+        const int32_t same = written == bytes ? bytes : written - 4;
+        EXPECT_TRUE(std::equal(cut.begin(), cut.begin() + same, whole.begin())) << limit;
+        if (written != bytes) {
+            EXPECT_LT(limit, (bytes + 3) / 4 * 4 + 4);
+            EXPECT_EQ(0, written % 4) << limit;
+        }
+        EXPECT_EQ(0xA5, cut[size_t(limit)]) << "written past the limit " << limit;
+    }
+}
