@@ -74,6 +74,7 @@ struct FileSignalSource::Decoder {
     int inRate = 0;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
+    AVFrame* scaled = av_frame_alloc(); // the scaler's output, kept from picture to picture
     std::deque<int32_t> samples; // interleaved, outLayout.nb_channels wide
     bool draining = false;
     bool failed = false;
@@ -84,6 +85,7 @@ struct FileSignalSource::Decoder {
         swr_free(&resampler);
         av_channel_layout_uninit(&outLayout);
         av_channel_layout_uninit(&inLayout);
+        av_frame_free(&scaled);
         av_frame_free(&frame);
         av_packet_free(&packet);
         avformat_close_input(&format);
@@ -91,7 +93,7 @@ struct FileSignalSource::Decoder {
 
     bool open(std::string& error)
     {
-        if (!packet || !frame) {
+        if (!packet || !frame || !scaled) {
             error = "out of memory";
             return false;
         }
@@ -219,30 +221,44 @@ struct FileSignalSource::Decoder {
         }
     }
 
-    // Scales the picture in `frame` into the request's size and layout.
+    // Packs the picture in `frame` into `out`'s size and layout. A picture that already is
+    // planar 10-bit 4:2:2 of that size is packed where it lies; any other is scaled first.
     bool convertPicture(CardFrame& out)
     {
         const int w = out.format.width;
         const int h = out.format.height;
+        const bool direct = frame->format == AV_PIX_FMT_YUV422P10LE && frame->width == w && frame->height == h;
+        if (!direct && !scale(w, h))
+            return false;
+        const AVFrame* from = direct ? frame : scaled;
+        for (int row = 0; row < h; ++row) {
+            auto samples = [&](int plane) {
+                return reinterpret_cast<const uint16_t*>(from->data[plane] + static_cast<ptrdiff_t>(row) * from->linesize[plane]);
+            };
+            packLine(out.layout, PlanarRow{samples(0), samples(1), samples(2), w},
+                     out.video.data() + static_cast<size_t>(row) * out.rowBytes);
+        }
+        return true;
+    }
+
+    // Scales the picture in `frame` into `scaled`, which gets new memory only when the size changes.
+    bool scale(int w, int h)
+    {
         scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
                                       w, h, AV_PIX_FMT_YUV422P10LE, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!scaler)
             return false;
-        std::vector<uint16_t> y(static_cast<size_t>(w) * h), cb(static_cast<size_t>(w / 2) * h),
-            cr(static_cast<size_t>(w / 2) * h);
-        uint8_t* planes[4] = {reinterpret_cast<uint8_t*>(y.data()), reinterpret_cast<uint8_t*>(cb.data()),
-                              reinterpret_cast<uint8_t*>(cr.data()), nullptr};
-        const int strides[4] = {w * 2, w, w, 0};
-        if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != h)
-            return false;
-        PlanarLine line(w);
-        for (int row = 0; row < h; ++row) {
-            std::copy_n(y.begin() + static_cast<long>(row) * w, w, line.y.begin());
-            std::copy_n(cb.begin() + static_cast<long>(row) * (w / 2), w / 2, line.cb.begin());
-            std::copy_n(cr.begin() + static_cast<long>(row) * (w / 2), w / 2, line.cr.begin());
-            packLine(out.layout, line, out.video.data() + static_cast<size_t>(row) * out.rowBytes);
+        if (scaled->width != w || scaled->height != h) {
+            av_frame_unref(scaled);
+            scaled->format = AV_PIX_FMT_YUV422P10LE;
+            scaled->width = w;
+            scaled->height = h;
+            if (av_frame_get_buffer(scaled, 0) < 0) {
+                av_frame_unref(scaled);
+                return false;
+            }
         }
-        return true;
+        return sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, scaled->data, scaled->linesize) == h;
     }
 
     // The frame's share of the decoded audio, channel for channel; silence where it runs short.
@@ -287,11 +303,12 @@ CardFramePtr FileSignalSource::render(const FrameRequest& request)
     auto& d = *decoder_;
     if (d.failed)
         return nullptr;
-    auto frame = std::make_shared<CardFrame>();
+    const uint32_t pitch = rowBytes(request.layout, request.format.width);
+    // The picture is written whole below, so a recycled buffer needs no clearing.
+    auto frame = frames_.make(static_cast<size_t>(pitch) * static_cast<size_t>(request.format.height));
     frame->format = request.format;
     frame->layout = request.layout;
-    frame->rowBytes = rowBytes(request.layout, request.format.width);
-    frame->video.resize(static_cast<size_t>(frame->rowBytes) * static_cast<size_t>(request.format.height));
+    frame->rowBytes = pitch;
     // The picture decoded last waits in the decoder's frame until this tick takes it.
     bool ok = d.convertPicture(*frame);
     av_frame_unref(d.frame);

@@ -5,6 +5,7 @@
 // signal's does. A file that cannot be opened or decoded is refused when the source is made;
 // one that fails later carries no signal from then on.
 
+#include "sdk/vcard/FrameRecycler.h"
 #include "sdk/vcard/SignalSource.h"
 
 #include <string>
@@ -26,6 +27,7 @@ private:
 
     std::unique_ptr<Decoder> decoder_;
     std::string startTimecode_;
+    FrameRecycler frames_;
 };
 
 } // namespace vcard

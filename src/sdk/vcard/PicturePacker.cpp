@@ -1,5 +1,7 @@
 #include "sdk/vcard/PicturePacker.h"
 
+#include "utils/V210Pack.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -23,39 +25,43 @@ void PlanarLine::fill(uint16_t luma, uint16_t blue, uint16_t red, int from, int 
 
 namespace {
 
-void packUyvy(const PlanarLine& line, uint8_t* row)
+void packUyvy(const PlanarRow& line, uint8_t* row)
 {
-    for (size_t i = 0; i < line.cb.size(); ++i) {
-        row[4 * i] = static_cast<uint8_t>(line.cb[i] >> 2);
-        row[4 * i + 1] = static_cast<uint8_t>(line.y[2 * i] >> 2);
-        row[4 * i + 2] = static_cast<uint8_t>(line.cr[i] >> 2);
-        row[4 * i + 3] = static_cast<uint8_t>(line.y[2 * i + 1] >> 2);
+    const uint16_t* y = line.y;
+    const uint16_t* cb = line.cb;
+    const uint16_t* cr = line.cr;
+    const auto pairs = static_cast<size_t>(line.width / 2);
+    for (size_t i = 0; i < pairs; ++i) {
+        row[4 * i] = static_cast<uint8_t>(cb[i] >> 2);
+        row[4 * i + 1] = static_cast<uint8_t>(y[2 * i] >> 2);
+        row[4 * i + 2] = static_cast<uint8_t>(cr[i] >> 2);
+        row[4 * i + 3] = static_cast<uint8_t>(y[2 * i + 1] >> 2);
     }
+    if (line.width % 2)
+        std::memset(row + 4 * pairs, 0, 2);
 }
 
-void putWord(uint8_t* at, uint32_t a, uint32_t b, uint32_t c)
+void packV210(const PlanarRow& line, uint8_t* row)
 {
-    const uint32_t word = (a & 0x3FF) | (b & 0x3FF) << 10 | (c & 0x3FF) << 20;
-    at[0] = static_cast<uint8_t>(word);
-    at[1] = static_cast<uint8_t>(word >> 8);
-    at[2] = static_cast<uint8_t>(word >> 16);
-    at[3] = static_cast<uint8_t>(word >> 24);
-}
-
-void packV210(const PlanarLine& line, uint8_t* row)
-{
-    const size_t width = line.y.size();
-    const size_t padded = (width + 47) / 48 * 48;
-    auto y = [&](size_t i) -> uint32_t { return i < width ? line.y[i] : kBlackY; };
-    auto cb = [&](size_t i) -> uint32_t { return i < line.cb.size() ? line.cb[i] : kBlackC; };
-    auto cr = [&](size_t i) -> uint32_t { return i < line.cr.size() ? line.cr[i] : kBlackC; };
-    for (size_t p = 0; p < padded; p += 6, row += 16) {
-        const size_t c = p / 2;
-        putWord(row, cb(c), y(p), cr(c));
-        putWord(row + 4, y(p + 1), cb(c + 1), y(p + 2));
-        putWord(row + 8, cr(c + 1), y(p + 3), cb(c + 2));
-        putWord(row + 12, y(p + 4), cr(c + 2), y(p + 5));
-    }
+    // The groups the line fills go straight from its planes...
+    const int width = line.width;
+    const int whole = width / 6 * 6;
+    packV210Line(line.y, line.cb, line.cr, whole, row);
+    // ...and the group it ends in and the padding to whole 48-pixel groups from its last samples
+    // followed by black.
+    const int rest = (width + 47) / 48 * 48 - whole;
+    if (!rest)
+        return;
+    std::array<uint16_t, 48> y;
+    std::array<uint16_t, 24> cb;
+    std::array<uint16_t, 24> cr;
+    y.fill(kBlackY);
+    cb.fill(kBlackC);
+    cr.fill(kBlackC);
+    std::copy(line.y + whole, line.y + width, y.begin());
+    std::copy(line.cb + whole / 2, line.cb + width / 2, cb.begin());
+    std::copy(line.cr + whole / 2, line.cr + width / 2, cr.begin());
+    packV210Line(y.data(), cb.data(), cr.data(), rest, row + whole / 6 * 16);
 }
 
 void unpackUyvy(const uint8_t* row, PlanarLine& line)
@@ -99,7 +105,7 @@ void unpackLine(PixelLayout layout, const uint8_t* row, PlanarLine& line)
         unpackUyvy(row, line);
 }
 
-void packLine(PixelLayout layout, const PlanarLine& line, uint8_t* row)
+void packLine(PixelLayout layout, const PlanarRow& line, uint8_t* row)
 {
     if (layout == PixelLayout::V210)
         packV210(line, row);

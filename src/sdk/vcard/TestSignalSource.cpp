@@ -4,6 +4,7 @@
 
 #include "base/ColourMatrix.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -117,8 +118,10 @@ void TestSignalSource::stampCounter(CardFrame& frame, uint64_t number) const
     for (int i = kCounterDigits - 1; i >= 0; --i, number /= 10)
         digits[static_cast<size_t>(i)] = static_cast<int>(number % 10);
     const int cell = (kFontWidth + 1) * g.scale;
+    PlanarLine line(frame.format.width);
+    std::vector<uint8_t> packed(frame.rowBytes);
     for (int fontRow = 0; fontRow < kFontHeight; ++fontRow) {
-        PlanarLine line(frame.format.width);
+        line.fill(kBlackY, kBlackC, kBlackC, 0, line.width());
         for (int d = 0; d < kCounterDigits; ++d) {
             const uint8_t bits = kDigits[static_cast<size_t>(digits[static_cast<size_t>(d)])][static_cast<size_t>(fontRow)];
             for (int col = 0; col < kFontWidth; ++col) {
@@ -128,7 +131,6 @@ void TestSignalSource::stampCounter(CardFrame& frame, uint64_t number) const
                 }
             }
         }
-        std::vector<uint8_t> packed(frame.rowBytes);
         packLine(frame.layout, line, packed.data());
         for (int r = 0; r < g.scale; ++r) {
             const int row = g.top + fontRow * g.scale + r;
@@ -154,11 +156,12 @@ void TestSignalSource::fillTone(CardFrame& frame, uint64_t tick) const
 
 CardFramePtr TestSignalSource::render(const FrameRequest& request)
 {
-    auto frame = std::make_shared<CardFrame>();
+    const auto& picture = bars(request.format, request.layout);
+    auto frame = frames_.make(picture.size());
+    std::copy(picture.begin(), picture.end(), frame->video.begin());
     frame->format = request.format;
     frame->layout = request.layout;
     frame->rowBytes = rowBytes(request.layout, request.format.width);
-    frame->video = bars(request.format, request.layout);
     frame->sourceFrame = request.tick;
     stampCounter(*frame, request.tick);
     if (request.stereo)

@@ -3,6 +3,7 @@
 // in the black band below them, a 1 kHz tone at -20 dBFS on every audio channel, and RP188
 // timecode running from a start value with the drop-frame rules of the rate.
 
+#include "sdk/vcard/FrameRecycler.h"
 #include "sdk/vcard/SignalSource.h"
 
 #include <map>
@@ -27,6 +28,7 @@ private:
 
     std::string startTimecode_;
     std::map<std::pair<std::string, PixelLayout>, std::vector<uint8_t>> barsCache_;
+    FrameRecycler frames_;
 };
 
 } // namespace vcard

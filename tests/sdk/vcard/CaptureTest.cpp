@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace vcard;
@@ -106,6 +107,15 @@ TEST(Capture, PackingRoundTripsBothLayouts)
         EXPECT_EQ(back.y, line.y) << width;
         EXPECT_EQ(back.cb, line.cb) << width;
         EXPECT_EQ(back.cr, line.cr) << width;
+        // The row is padded with black to whole 48-pixel groups.
+        PlanarLine padded(static_cast<int>(row.size() / 128 * 48));
+        unpackLine(PixelLayout::V210, row.data(), padded);
+        const auto black = [](const std::vector<uint16_t>& plane, size_t from, uint16_t level) {
+            return std::all_of(plane.begin() + static_cast<long>(from), plane.end(), [&](uint16_t v) { return v == level; });
+        };
+        EXPECT_TRUE(black(padded.y, line.y.size(), kBlackY) && black(padded.cb, line.cb.size(), kBlackC)
+                    && black(padded.cr, line.cr.size(), kBlackC))
+            << width;
         // 8 bits keep the top bits of each sample.
         row.assign(rowBytes(PixelLayout::Uyvy8, width), 0);
         packLine(PixelLayout::Uyvy8, line, row.data());

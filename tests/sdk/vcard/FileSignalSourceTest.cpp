@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 using namespace vcard;
 
@@ -32,6 +34,45 @@ TEST(FileSignalSource, DecodesScalesAndLoopsAFile)
         EXPECT_EQ(f->timecode->frameCount(30), k + 1078920); // 10:00:00;00 is frame 1078920 at 29.97
     }
     EXPECT_GT(audible, 1000u); // the tone arrived on the file's two channels only
+}
+
+// A file already in planar 10-bit 4:2:2 at the signal's size is packed as it lies and any other
+// is scaled first: either way each tick carries the picture FFmpeg packs from the same frames.
+TEST(FileSignalSource, PacksPlanar422AsItLiesAndScalesOtherPictures)
+{
+    TempFolder temp;
+    const auto clip420 = temp / "420.nut";
+    const auto clip422 = temp / "422.nut";
+    const auto packed = temp / "packed.v210";
+    // Fresh noise in every frame, so that a stale or misplaced row shows.
+    runTool("ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=720x486:rate=30000/1001,noise=alls=30:allf=t+u"
+            " -frames:v 3 -pix_fmt yuv420p -c:v rawvideo -y " + clip420);
+    // The 4:2:2 file holds what the scaler makes of the 4:2:0 one.
+    runTool("ffmpeg -nostdin -v error -i " + clip420 + " -sws_flags bilinear -pix_fmt yuv422p10le -c:v rawvideo -y "
+            + clip422);
+    runTool("ffmpeg -nostdin -v error -i " + clip422 + " -c:v v210 -f rawvideo -y " + packed);
+    std::ifstream in(packed, std::ios::binary);
+    const std::vector<uint8_t> expected{std::istreambuf_iterator<char>(in), {}};
+    const size_t pictureBytes = 1920u * 486;
+    ASSERT_EQ(expected.size(), 3 * pictureBytes);
+    const auto format = *parseVideoFormat("486i59.94");
+    for (const auto& clip : {clip422, clip420}) {
+        SCOPED_TRACE(clip);
+        CardFramePtr held; // outlives the source that made it
+        std::string error;
+        auto source = FileSignalSource::open(clip, "00:00:00:00", error);
+        ASSERT_TRUE(source) << error;
+        for (uint64_t k = 0; k < 6; ++k) { // past the end; the frames let go give their memory to later ones
+            const auto f = source->render(FrameRequest{format, PixelLayout::V210, 2, k, false});
+            ASSERT_TRUE(f) << k;
+            ASSERT_EQ(f->video.size(), pictureBytes);
+            EXPECT_TRUE(std::equal(f->video.begin(), f->video.end(), expected.begin() + static_cast<long>(k % 3 * pictureBytes)))
+                << k;
+            if (k == 1)
+                held = f;
+        }
+        EXPECT_TRUE(std::equal(held->video.begin(), held->video.end(), expected.begin() + static_cast<long>(pictureBytes)));
+    }
 }
 
 // Broadcast streams may switch their audio mid-way (a stereo programme followed by a mono one).
