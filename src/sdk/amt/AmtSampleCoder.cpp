@@ -1,5 +1,7 @@
 #include "sdk/amt/AmtSampleCoder.h"
 
+#include "base/TessarayDbg.h"
+#include "base/TessarayMsgThread.h"
 #include "sdk/amt/AmtToolkit.h"
 #include "video/BilinearScalers.h"
 
@@ -93,7 +95,51 @@ void dvRaster(const CodedFormat& format, int lines, AVRational rate, int& width,
     }
 }
 
+constexpr int32_t MsgCodeSample = 0x60005200; // param1: the SampleJob to code
+
+// One sample handed to the coding thread, and the answer it leaves.
+struct SampleJob {
+    const uint8_t* data;
+    int32_t size;
+    int (*write)(const void*, int32_t);
+    int32_t answer = kAmtErrorCodingFailed; // stays when the thread ended before it came to it
+};
+
 } // namespace
+
+// The thread a coder codes its samples on. FFmpeg's coders take far more stack than the threads
+// that hand the toolkit its samples may have: the MJPEG coder takes about 100 KiB for a
+// standard-definition picture, and the capture engine's encoders run on pool threads of 64 KiB,
+// where such a call runs past the end of the stack into whatever memory lies below it. A message
+// thread has the 4 MiB stack of every TessarayThread; each sample is sent to it, and the caller
+// waits for its answer. A send never waits on a thread that has ended, so a coder whose thread
+// is gone fails its samples instead of hanging.
+class AmtSampleCoder::CodingThread : public TessarayMsgThread {
+public:
+    explicit CodingThread(AmtSampleCoder& coder) : m_coder(coder) {}
+    ~CodingThread() override { stop(true); }
+
+    int32_t code(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t))
+    {
+        SampleJob sample{data, size, write};
+        TessarayMessage msg(MsgCodeSample, reinterpret_cast<uint64_t>(&sample), 0u);
+        send(msg);
+        return sample.answer;
+    }
+
+protected:
+    TessarayResult handleMessage(TessarayMessage& msg) override
+    {
+        if (msg.id != MsgCodeSample)
+            return TessarayMsgThread::handleMessage(msg);
+        auto& sample = *reinterpret_cast<SampleJob*>(msg.param1);
+        sample.answer = m_coder.code(sample.data, sample.size, sample.write);
+        return TSY_OK;
+    }
+
+private:
+    AmtSampleCoder& m_coder;
+};
 
 int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDescription& uncompressed,
                                std::unique_ptr<AmtSampleCoder>& coder)
@@ -112,8 +158,6 @@ int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDesc
         return kAmtErrorBadDescription;
 
     std::unique_ptr<AmtSampleCoder> made(new AmtSampleCoder);
-    if (!made->m_thread.started())
-        return kAmtErrorCodingFailed;
     made->m_inputWidth = uncompressed.storedWidth;
     made->m_twoPlusEight = uncompressed.componentDataFormat == "CT_10Bit_2_8";
     const int lines = compressed.pictureLines();
@@ -190,12 +234,18 @@ int32_t AmtSampleCoder::create(const AmtDescription& compressedIn, const AmtDesc
     made->m_frame->height = context->height;
     if (av_frame_get_buffer(made->m_frame, 0) < 0)
         return kAmtErrorCodingFailed;
+    made->m_thread = std::make_unique<CodingThread>(*made);
+    if (tsyFailed(made->m_thread->start(nullptr, "AmtCoder"))) {
+        TSY_LOG("AMT: no thread could be started for a coder; its stream is not made");
+        return kAmtErrorCodingFailed;
+    }
     coder = std::move(made);
     return 0;
 }
 
 AmtSampleCoder::~AmtSampleCoder()
 {
+    m_thread.reset(); // ended before the codec it codes with is freed
     av_packet_free(&m_packet);
     av_frame_free(&m_frame);
     avcodec_free_context(&m_context);
@@ -268,7 +318,7 @@ bool AmtSampleCoder::fitToConstantSize()
 
 int32_t AmtSampleCoder::process(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t))
 {
-    return m_thread.run([&] { return code(data, size, write); }, kAmtErrorCodingFailed);
+    return m_thread->code(data, size, write);
 }
 
 int32_t AmtSampleCoder::code(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t))

@@ -9,10 +9,9 @@
 // codes (NTSC DV codes 480 of 486) and gets black lines above when it has fewer (the D-10
 // raster above a picture with its vertical-interval lines).
 //
-// Samples are coded on the coder's own thread (AmtCodingThread.h), never on the caller's, whose
-// stack may be too small for FFmpeg's coders.
+// Samples are coded on the coder's own message thread, never on the caller's, whose stack may be
+// too small for FFmpeg's coders; samples of one coder are coded one at a time.
 
-#include "sdk/amt/AmtCodingThread.h"
 #include "sdk/amt/AmtDescription.h"
 #include "sdk/amt/AmtRegistry.h"
 
@@ -41,6 +40,8 @@ public:
     int codedLines() const { return m_codedLines; }
 
 private:
+    class CodingThread;
+
     AmtSampleCoder() = default;
     int32_t code(const uint8_t* data, int32_t size, int (*write)(const void*, int32_t));
     bool fillFrame(const uint8_t* uyvy, int lines);
@@ -57,5 +58,5 @@ private:
     int64_t m_constantFrameBytes = 0; // of every coded picture, 0 when the size varies
     int64_t m_pts = 0;
     std::vector<uint8_t> m_squeezed;
-    AmtCodingThread m_thread;
+    std::unique_ptr<CodingThread> m_thread;
 };

@@ -4,7 +4,7 @@
 // output and an uncompressed input make a coder, an uncompressed output and a compressed input a
 // decoder. The stream then takes one sample at a time and hands each converted sample to the
 // caller's write function before the call returns; a coder codes, and calls the write function,
-// on a thread of its own (AmtCodingThread.h), so that the caller's stack may be small.
+// on a thread of its own (AmtSampleCoder.h), so that the caller's stack may be small.
 //
 // The toolkit also reads OP-Atom clips through their companion AAF file (see AmtClip.h): a clip
 // is opened on a handle, its tracks opened, read sample by sample and closed, and the handle
