@@ -82,4 +82,9 @@ void quantizeBlock(const int16_t* coefficients, int16_t* folded, const int16_t* 
 
 ForwardTransform selectForwardTransform() { return proResUseSimd() ? fdct8x8Sse41 : fdct8x8; }
 
-BlockQuantiser selectBlockQuantiser() { return proResUseSimd() ? quantizeBlockSse41 : quantizeBlock; }
+BlockQuantiser selectBlockQuantiser()
+{
+    if (proResUseAvx2())
+        return quantizeBlockAvx2;
+    return proResUseSimd() ? quantizeBlockSse41 : quantizeBlock;
+}

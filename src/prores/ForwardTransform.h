@@ -22,6 +22,9 @@ void quantizeBlock(const int16_t* coefficients, int16_t* folded, const int16_t* 
 void fdct8x8Sse41(const int16_t* samples, int16_t* coefficients);
 void quantizeBlockSse41(const int16_t* coefficients, int16_t* folded, const int16_t* reciprocals);
 
-// The twin when proResUseSimd(), else the reference.
+// The AVX2 twin of the quantiser, bit for bit the same.
+void quantizeBlockAvx2(const int16_t* coefficients, int16_t* folded, const int16_t* reciprocals);
+
+// The twin when proResUseSimd() (the quantiser's AVX2 one when proResUseAvx2()), else the reference.
 ForwardTransform selectForwardTransform();
 BlockQuantiser selectBlockQuantiser();

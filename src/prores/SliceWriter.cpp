@@ -261,7 +261,8 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
         }
     }
     stats.runBits = runBits;
-    const auto histogram = proResUseSimd() ? levelHistogramSse41 : levelHistogram;
+    const auto histogram =
+        proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
     histogram(stats.levelHistogram, levels, count);
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
@@ -318,7 +319,8 @@ int32_t writeComponent(ComponentStatistics& stats, const int16_t* folded, int32_
     uint8_t unbounded[UnboundedSink::kUnboundedBytes + 8];
     UnboundedSink fast{unbounded};
     const int64_t bits = codeComponent(stats, folded, blockStride, blocks, scan, fast);
-    if (writer.position == writer.start && writer.freeBits == 32 && 4 * (bits / 32) + 4 <= writer.limitEnd - writer.start) {
+    const bool fresh = writer.position == writer.start && writer.freeBits == 32;
+    if (fresh && 4 * (bits / 32) + 4 <= writer.limitEnd - writer.start) {
         const size_t bytes = size_t((bits + 7) / 8);
         std::memcpy(writer.position, unbounded, bytes);
         writer.position += bytes;

@@ -52,9 +52,10 @@ inline constexpr int32_t kProResHistogramThresholds[8] = {0, 1, 4, 13, 40, 121, 
 
 // The level histogram of `count` AC levels folded with their sign (magnitude x 2 + sign): entry k
 // counts the magnitudes above kProResHistogramThresholds[k]. The scalar reference and its SSE4.1
-// twin (up to 63 x 32 levels).
+// and AVX2 twins (up to 63 x 32 levels).
 void levelHistogram(int32_t histogram[8], const uint16_t* folded, int32_t count);
 void levelHistogramSse41(int32_t histogram[8], const uint16_t* folded, int32_t count);
+void levelHistogramAvx2(int32_t histogram[8], const uint16_t* folded, int32_t count);
 
 // The same count without writing: adds the component's bits to `bitTotal`, then rounds the total
 // up to whole bytes.

@@ -58,8 +58,10 @@ TEST(ForwardTransform, QuantiserWorkedValues)
     a.v[4] = -4000;
     r.v[5] = 20000; // r2 saturates at 32767
     a.v[5] = 100;
-    for (BlockQuantiser quantise : {quantizeBlock, quantizeBlockSse41}) {
-        if (quantise == quantizeBlockSse41 && !haveSse41())
+    for (BlockQuantiser quantise : {quantizeBlock, quantizeBlockSse41, quantizeBlockAvx2}) {
+        const bool missing = (quantise == quantizeBlockSse41 && !haveSse41()) ||
+                             (quantise == quantizeBlockAvx2 && !proResAvx2Available());
+        if (missing)
             continue;
         quantise(a.v, q.v, r.v);
         EXPECT_EQ(5, q.v[0]);
@@ -91,6 +93,10 @@ TEST(ForwardTransform, SimdTwinsMatchScalar)
         quantizeBlock(a.v, qa.v, recip.v);
         quantizeBlockSse41(a.v, qb.v, recip.v);
         ASSERT_EQ(0, std::memcmp(qa.v, qb.v, sizeof qa.v)) << round;
+        if (proResAvx2Available()) {
+            quantizeBlockAvx2(a.v, qb.v, recip.v);
+            ASSERT_EQ(0, std::memcmp(qa.v, qb.v, sizeof qa.v)) << round << " (AVX2)";
+        }
     }
     // In place, as the encoder calls it.
     Block in = randomBlock(random, 2048), ref;

@@ -160,8 +160,8 @@ TEST(SliceWriter, NonZeroMapTwins)
     }
 }
 
-// The SSE4.1 level histogram agrees with the scalar one for every count from none to the most a
-// component holds, on magnitudes around every threshold and at the extremes.
+// The SSE4.1 and AVX2 level histograms agree with the scalar one for every count from none to
+// the most a component holds, on magnitudes around every threshold and at the extremes.
 TEST(SliceWriter, LevelHistogramTwins)
 {
     if (!proResSimdAvailable())
@@ -173,12 +173,18 @@ TEST(SliceWriter, LevelHistogramTwins)
         const int32_t magnitude = random() % 9 == 0 ? 32767 : std::max(1, threshold + int32_t(random() % 3) - 1);
         v = uint16_t(2 * magnitude + int32_t(random() % 2));
     }
-    for (const int32_t count : {0, 1, 7, 8, 9, 63, 64, 1000, 63 * 32}) {
-        int32_t scalar[8], simd[8];
+    for (const int32_t count : {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 1000, 63 * 32}) {
+        int32_t scalar[8], sse41[8], avx2[8];
         levelHistogram(scalar, folded.data(), count);
-        levelHistogramSse41(simd, folded.data(), count);
-        for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(scalar[k], simd[k]) << count << " levels, entry " << k;
+        levelHistogramSse41(sse41, folded.data(), count);
+        if (proResAvx2Available())
+            levelHistogramAvx2(avx2, folded.data(), count);
+        else
+            std::copy(std::begin(scalar), std::end(scalar), avx2);
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_EQ(scalar[k], sse41[k]) << count << " levels, entry " << k;
+            EXPECT_EQ(scalar[k], avx2[k]) << count << " levels, entry " << k << " (AVX2)";
+        }
     }
 }
 

@@ -27,8 +27,8 @@ void levelHistogramSse41(int32_t histogram[8], const uint16_t* folded, int32_t c
         s = _mm_add_epi32(s, _mm_shuffle_epi32(s, _MM_SHUFFLE(2, 3, 0, 1)));
         histogram[k] = _mm_cvtsi128_si32(s);
     }
-    for (; i < count; ++i) {
-        for (int k = 0; k < 8; ++k)
-            histogram[k] += (folded[i] >> 1) > kProResHistogramThresholds[k];
-    }
+    int32_t tail[8];
+    levelHistogram(tail, folded + i, count - i);
+    for (int k = 0; k < 8; ++k)
+        histogram[k] += tail[k];
 }
