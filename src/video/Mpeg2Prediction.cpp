@@ -37,11 +37,9 @@ inline void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane,
     const uint8_t* src = plane + sy * stride + sx;
     kernels.copyForms[mpeg2CopyFormIndex(w, hx << 1 | hy, average)](src, stride, dst, dstStride, h);
     // The macroblocks that follow mostly move as this one does: fetching their reference lines
-    // now, while this row's codes are read, keeps the copies from waiting on memory. Luma only:
-    // the chroma lines a few macroblocks on, half as wide, mostly lie in the cache lines this
-    // copy has just read.
+    // now, while this row's codes are read, keeps the copies from waiting on memory.
     constexpr int kAhead = 4;
-    if (w == 16 && sx + (kAhead + 1) * w + 1 <= planeWidth)
+    if (sx + (kAhead + 1) * w + 1 <= planeWidth)
         for (int line = 0; line <= h; ++line)
             __builtin_prefetch(src + line * stride + kAhead * w);
 }

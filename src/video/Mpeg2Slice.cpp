@@ -221,18 +221,25 @@ bool MacroblockDecoder::motionVectors(int dir)
     return true;
 }
 
+// The short and long forms of one coefficient table.
+struct CoefficientForms {
+    const Mpeg2ShortCoefficient* shortForm;
+    const Mpeg2ShortCoefficient* longForm;
+};
+
 // The run-level codes of one block from scan index `i` on, up to its end of block: each
 // coefficient is dequantised by `dequantise(scan index, magnitude)` and stored with its sign.
 // False for an invalid code or a run past the block's end. The reader is worked on as a local
 // copy, which the compiler keeps in registers, and written back at the end.
 template <typename Dequantise>
-bool readCoefficients(Mpeg2BitReader& reader, const Mpeg2ShortCoefficient* shortTable, const Mpeg2Coefficient* table,
-                      const uint8_t* scan, int i, int16_t* out, Dequantise dequantise)
+bool readCoefficients(Mpeg2BitReader& reader, CoefficientForms forms, const uint8_t* scan, int i, int16_t* out,
+                      Dequantise dequantise)
 {
+    constexpr uint32_t kLongMask = (1u << kMpeg2LongCoefficientBits) - 1;
     Mpeg2BitReader r = reader;
     bool ended = false;
     for (;;) {
-        const Mpeg2ShortCoefficient e = shortTable[r.showBits(kMpeg2ShortCoefficientBits)];
+        Mpeg2ShortCoefficient e = forms.shortForm[r.showBits(kMpeg2ShortCoefficientBits)];
         int run, level;
         if (e.run < kMpeg2EndOfBlock) {
             r.skipBits(e.length);
@@ -244,19 +251,20 @@ bool readCoefficients(Mpeg2BitReader& reader, const Mpeg2ShortCoefficient* short
             break;
         } else if (e.run == kMpeg2Escape) {
             r.skipBits(e.length);
-            run = int(r.getBits(6));
-            level = int(r.getBits(12));
+            const uint32_t bits = r.getBits(18); // run in 6 bits, level in 12
+            run = int(bits >> 12);
+            level = int(bits & 4095);
             if ((level & 2047) == 0)
                 break;
             if (level >= 2048)
                 level -= 4096;
         } else {
-            const Mpeg2Coefficient c = table[r.showBits(16)];
-            if (c.run == kMpeg2InvalidCode)
+            e = forms.longForm[r.showBits(kMpeg2LongCoefficientZeros + kMpeg2LongCoefficientBits) & kLongMask];
+            if (e.length == 0)
                 break;
-            r.skipBits(c.length); // the short table holds every end of block and escape
-            run = c.run;
-            level = r.getBit() ? -c.level : c.level;
+            r.skipBits(e.length);
+            run = e.run;
+            level = e.level;
         }
         i += run + 1;
         if (i > 63)
@@ -285,8 +293,9 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
     const uint16_t* scaled = scaledMatrix(0, component != 0);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
     const auto dequantise = [scaled](int i, int magnitude) { return (magnitude * scaled[i]) >> 4; };
-    return h.intra_vlc_format ? readCoefficients(r, tables.shortOne, tables.coefficientsOne, scan, 0, out, dequantise)
-                              : readCoefficients(r, tables.shortZero, tables.coefficientsZero, scan, 0, out, dequantise);
+    const CoefficientForms forms = h.intra_vlc_format ? CoefficientForms{tables.shortOne, tables.longOne}
+                                                      : CoefficientForms{tables.shortZero, tables.longZero};
+    return readCoefficients(r, forms, scan, 0, out, dequantise);
 }
 
 bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
@@ -301,7 +310,7 @@ bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
         out[scan[0]] = int16_t(r.getBit() ? -value : value);
         i = 0;
     }
-    return readCoefficients(r, tables.shortZero, tables.coefficientsZero, scan, i, out, dequantise);
+    return readCoefficients(r, {tables.shortZero, tables.longZero}, scan, i, out, dequantise);
 }
 
 bool MacroblockDecoder::decode()

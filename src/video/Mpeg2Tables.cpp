@@ -1,6 +1,6 @@
 #include "video/Mpeg2Tables.h"
 
-#include <cstring>
+#include <cstddef>
 #include <vector>
 
 const uint8_t kMpeg2ZigZag[64] = {
@@ -185,30 +185,39 @@ std::vector<Mpeg2Vlc> expand(const CodeEntry (&codes)[N], int bits)
     return table;
 }
 
+// A coefficient table in full: the code, run and unsigned level that each 16-bit prefix starts.
+struct FullCoefficient {
+    uint8_t run = kMpeg2InvalidCode;
+    uint8_t level = 0;
+    uint8_t length = 0;
+};
+
 template <size_t N>
-void expandCoefficients(const CoefficientEntry (&codes)[N], Mpeg2Coefficient* table)
+void expandCoefficients(const CoefficientEntry (&codes)[N], FullCoefficient* table)
 {
     for (const CoefficientEntry& e : codes) {
         int length = 0;
         const unsigned prefix = codeBits(e.code, length);
         const unsigned first = prefix << (16 - length);
         for (unsigned i = 0; i < (1u << (16 - length)); ++i)
-            table[first + i] = Mpeg2Coefficient{e.run, e.level, uint8_t(length)};
+            table[first + i] = FullCoefficient{e.run, e.level, uint8_t(length)};
     }
 }
 
-std::vector<Mpeg2ShortCoefficient> shortForm(const std::vector<Mpeg2Coefficient>& table)
+// The entries of one look-up form, indexed by the `bits` bits that follow `zeros` zero bits: the
+// codes of the full table that fit there with their sign (end of block and escape without one).
+std::vector<Mpeg2ShortCoefficient> lookUpForm(const std::vector<FullCoefficient>& table, int zeros, int bits)
 {
-    constexpr int kBits = kMpeg2ShortCoefficientBits;
-    std::vector<Mpeg2ShortCoefficient> out(size_t(1) << kBits, Mpeg2ShortCoefficient{0, kMpeg2InvalidCode, 0});
+    const int shown = zeros + bits; // up to 17: the longest code and its sign
+    std::vector<Mpeg2ShortCoefficient> out(size_t(1) << bits, Mpeg2ShortCoefficient{0, kMpeg2InvalidCode, 0});
     for (unsigned i = 0; i < out.size(); ++i) {
-        const Mpeg2Coefficient& c = table[i << (16 - kBits)];
+        const FullCoefficient& c = table[shown <= 16 ? i << (16 - shown) : i >> (shown - 16)];
         if (c.length == 0)
             continue;
         if (c.run == kMpeg2EndOfBlock || c.run == kMpeg2Escape) {
             out[i] = Mpeg2ShortCoefficient{c.length, c.run, 0};
-        } else if (c.length < kBits) {
-            const bool negative = (i >> (kBits - 1 - c.length)) & 1;
+        } else if (c.length < shown) {
+            const bool negative = (i >> (shown - 1 - c.length)) & 1;
             out[i] = Mpeg2ShortCoefficient{uint8_t(c.length + 1), c.run, int16_t(negative ? -c.level : c.level)};
         }
     }
@@ -217,33 +226,34 @@ std::vector<Mpeg2ShortCoefficient> shortForm(const std::vector<Mpeg2Coefficient>
 
 struct Built {
     std::vector<Mpeg2Vlc> increment, typeI, typeP, typeB, pattern, motion, dcLuma, dcChroma;
-    std::vector<Mpeg2Coefficient> zero, one;
-    std::vector<Mpeg2ShortCoefficient> shortZero, shortOne;
+    std::vector<Mpeg2ShortCoefficient> shortZero, longZero, shortOne, longOne;
     Mpeg2Tables tables;
 
     Built()
         : increment(expand(kIncrement, 11)), typeI(expand(kTypeI, 6)), typeP(expand(kTypeP, 6)),
           typeB(expand(kTypeB, 6)), pattern(expand(kPattern, 9)), motion(expand(kMotion, 11)),
-          dcLuma(expand(kDcLuma, 9)), dcChroma(expand(kDcChroma, 10)),
-          zero(65536, Mpeg2Coefficient{kMpeg2InvalidCode, 0, 0}), one(65536, Mpeg2Coefficient{kMpeg2InvalidCode, 0, 0})
+          dcLuma(expand(kDcLuma, 9)), dcChroma(expand(kDcChroma, 10))
     {
+        std::vector<FullCoefficient> zero(65536), one(65536);
         expandCoefficients(kZero, zero.data());
         // B-15 shares the codes of B-14 that start with nine or more zeros.
         for (unsigned c = 0; c < 128; ++c)
             one[c] = zero[c];
         expandCoefficients(kOne, one.data());
-        shortZero = shortForm(zero);
-        shortOne = shortForm(one);
+        shortZero = lookUpForm(zero, 0, kMpeg2ShortCoefficientBits);
+        shortOne = lookUpForm(one, 0, kMpeg2ShortCoefficientBits);
+        longZero = lookUpForm(zero, kMpeg2LongCoefficientZeros, kMpeg2LongCoefficientBits);
+        longOne = lookUpForm(one, kMpeg2LongCoefficientZeros, kMpeg2LongCoefficientBits);
         tables = Mpeg2Tables{{11, increment.data()},
                              {{6, typeI.data()}, {6, typeP.data()}, {6, typeB.data()}},
                              {9, pattern.data()},
                              {11, motion.data()},
                              {9, dcLuma.data()},
                              {10, dcChroma.data()},
-                             zero.data(),
-                             one.data(),
                              shortZero.data(),
-                             shortOne.data()};
+                             longZero.data(),
+                             shortOne.data(),
+                             longOne.data()};
     }
 };
 

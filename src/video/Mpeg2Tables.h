@@ -18,16 +18,9 @@ struct Mpeg2VlcTable {
     const Mpeg2Vlc* entries;
 };
 
-// A coefficient code: run 64 end of block, 65 escape, 66 invalid (length 0).
-struct Mpeg2Coefficient {
-    uint8_t run;
-    uint8_t level;
-    uint8_t length;
-};
-
-// The common codes again, looked up by the next 11 bits: a run-level code that fits there with
-// its sign bit has its run, signed level and length with the sign; end of block and escape their
-// run and code length; every other code (longer, or invalid) length 0, for the 16-bit table.
+// A coefficient code, looked up by the next 11 bits: a run-level code that fits there with its
+// sign bit has its run, signed level and length with the sign; end of block and escape their run
+// and code length; every other code (longer, or invalid) run kMpeg2InvalidCode and length 0.
 // The length comes first, so that it is the low byte of the loaded entry: the shift that
 // consumes the code takes it without an extraction, on the chain from one code to the next.
 struct Mpeg2ShortCoefficient {
@@ -37,6 +30,12 @@ struct Mpeg2ShortCoefficient {
 };
 
 constexpr int kMpeg2ShortCoefficientBits = 11;
+
+// The codes the short form leaves out all start with seven zeros, and at most nine code bits and
+// the sign follow them: the long form holds those codes in the same entries, looked up by the ten
+// bits after the zeros. Invalid codes have length 0 there.
+constexpr int kMpeg2LongCoefficientZeros = 7;
+constexpr int kMpeg2LongCoefficientBits = 10;
 
 constexpr uint8_t kMpeg2EndOfBlock = 64;
 constexpr uint8_t kMpeg2Escape = 65;
@@ -62,10 +61,10 @@ struct Mpeg2Tables {
     Mpeg2VlcTable motionCode;      // Table B-10, value = magnitude, sign bit follows
     Mpeg2VlcTable dcSizeLuma;      // Table B-12
     Mpeg2VlcTable dcSizeChroma;    // Table B-13
-    const Mpeg2Coefficient* coefficientsZero; // Table B-14, 16-bit index
-    const Mpeg2Coefficient* coefficientsOne;  // Table B-15, 16-bit index
-    const Mpeg2ShortCoefficient* shortZero;   // the short forms of the two
-    const Mpeg2ShortCoefficient* shortOne;
+    const Mpeg2ShortCoefficient* shortZero; // Table B-14, its short and long forms
+    const Mpeg2ShortCoefficient* longZero;
+    const Mpeg2ShortCoefficient* shortOne; // Table B-15
+    const Mpeg2ShortCoefficient* longOne;
 };
 
 // Built once, on first use; thread-safe.
