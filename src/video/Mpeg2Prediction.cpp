@@ -40,8 +40,8 @@ inline void predictBlock(const Mpeg2PixelKernels& kernels, const uint8_t* plane,
     // now, while this row's codes are read, keeps the copies from waiting on memory.
     constexpr int kAhead = 4;
     if (sx + (kAhead + 1) * w + 1 <= planeWidth)
-        for (int line = 0; line <= h; ++line)
-            __builtin_prefetch(src + line * stride + kAhead * w);
+        for (const uint8_t *line = src + kAhead * w, *end = line + (h + 1) * stride; line != end; line += stride)
+            __builtin_prefetch(line);
 }
 
 void predictPart(const Mpeg2Decoder& d, const Mpeg2PixelKernels& k, const Part& p)

@@ -227,13 +227,29 @@ struct CoefficientForms {
     const Mpeg2ShortCoefficient* longForm;
 };
 
+// Dequantisation of the coefficients of intra blocks, from the signed levels of the tables.
+// Division rounds towards zero: the magnitude's product is rounded down and the sign put back.
+struct IntraLevels {
+    const uint16_t* scaled;
+    static int fromEscape(int level) { return level; }
+    int operator()(int i, int level) const { return level * scaled[i] / 16; }
+};
+
+// Dequantisation of the coefficients of non-intra blocks, from levels in the form of the
+// non-intra tables, 2 x level + sign: (2 x level + sign) x weight / 32, rounded as intra levels are.
+struct NonIntraLevels {
+    const uint16_t* scaled;
+    static int fromEscape(int level) { return 2 * level + (level < 0 ? -1 : 1); }
+    int operator()(int i, int level) const { return level * scaled[i] / 32; }
+};
+
 // The run-level codes of one block from scan index `i` on, up to its end of block: each
-// coefficient is dequantised by `dequantise(scan index, magnitude)` and stored with its sign.
+// coefficient is dequantised by `dequantise(scan index, level in the tables' form)` and stored.
 // False for an invalid code or a run past the block's end. The reader is worked on as a local
 // copy, which the compiler keeps in registers, and written back at the end.
-template <typename Dequantise>
+template <typename Levels>
 bool readCoefficients(Mpeg2BitReader& reader, CoefficientForms forms, const uint8_t* scan, int i, int16_t* out,
-                      Dequantise dequantise)
+                      Levels dequantise)
 {
     constexpr uint32_t kLongMask = (1u << kMpeg2LongCoefficientBits) - 1;
     Mpeg2BitReader r = reader;
@@ -258,6 +274,7 @@ bool readCoefficients(Mpeg2BitReader& reader, CoefficientForms forms, const uint
                 break;
             if (level >= 2048)
                 level -= 4096;
+            level = Levels::fromEscape(level);
         } else {
             e = forms.longForm[r.showBits(kMpeg2LongCoefficientZeros + kMpeg2LongCoefficientBits) & kLongMask];
             if (e.length == 0)
@@ -269,8 +286,7 @@ bool readCoefficients(Mpeg2BitReader& reader, CoefficientForms forms, const uint
         i += run + 1;
         if (i > 63)
             break;
-        const int value = dequantise(i, level < 0 ? -level : level);
-        out[scan[i]] = int16_t(level < 0 ? -value : value);
+        out[scan[i]] = int16_t(dequantise(i, level));
     }
     reader = r;
     return ended;
@@ -292,25 +308,23 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
     out[0] = int16_t(s.dcPredictor[component] * (1 << (3 - (h.intra_dc_precision & 3))));
     const uint16_t* scaled = scaledMatrix(0, component != 0);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
-    const auto dequantise = [scaled](int i, int magnitude) { return (magnitude * scaled[i]) >> 4; };
     const CoefficientForms forms = h.intra_vlc_format ? CoefficientForms{tables.shortOne, tables.longOne}
                                                       : CoefficientForms{tables.shortZero, tables.longZero};
-    return readCoefficients(r, forms, scan, 0, out, dequantise);
+    return readCoefficients(r, forms, scan, 0, out, IntraLevels{scaled});
 }
 
 bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
 {
     const uint16_t* scaled = scaledMatrix(1, block >= 4);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
-    const auto dequantise = [scaled](int i, int magnitude) { return ((2 * magnitude + 1) * scaled[i]) >> 5; };
+    const NonIntraLevels dequantise{scaled};
     int i = -1;
     if (r.showBits(1)) { // first coefficient: "1s" is run 0, level 1
         r.skipBits(1);
-        const int value = dequantise(0, 1);
-        out[scan[0]] = int16_t(r.getBit() ? -value : value);
+        out[scan[0]] = int16_t(dequantise(0, r.getBit() ? -3 : 3));
         i = 0;
     }
-    return readCoefficients(r, {tables.shortZero, tables.longZero}, scan, i, out, dequantise);
+    return readCoefficients(r, {tables.shortNonIntra, tables.longNonIntra}, scan, i, out, dequantise);
 }
 
 bool MacroblockDecoder::decode()

@@ -205,8 +205,10 @@ void expandCoefficients(const CoefficientEntry (&codes)[N], FullCoefficient* tab
 }
 
 // The entries of one look-up form, indexed by the `bits` bits that follow `zeros` zero bits: the
-// codes of the full table that fit there with their sign (end of block and escape without one).
-std::vector<Mpeg2ShortCoefficient> lookUpForm(const std::vector<FullCoefficient>& table, int zeros, int bits)
+// codes of the full table that fit there with their sign (end of block and escape without one),
+// the level as it stands or, for non-intra blocks, as 2 x level + sign.
+std::vector<Mpeg2ShortCoefficient> lookUpForm(const std::vector<FullCoefficient>& table, int zeros, int bits,
+                                              bool nonIntra = false)
 {
     const int shown = zeros + bits; // up to 17: the longest code and its sign
     std::vector<Mpeg2ShortCoefficient> out(size_t(1) << bits, Mpeg2ShortCoefficient{0, kMpeg2InvalidCode, 0});
@@ -218,7 +220,8 @@ std::vector<Mpeg2ShortCoefficient> lookUpForm(const std::vector<FullCoefficient>
             out[i] = Mpeg2ShortCoefficient{c.length, c.run, 0};
         } else if (c.length < shown) {
             const bool negative = (i >> (shown - 1 - c.length)) & 1;
-            out[i] = Mpeg2ShortCoefficient{uint8_t(c.length + 1), c.run, int16_t(negative ? -c.level : c.level)};
+            const int level = nonIntra ? 2 * c.level + 1 : c.level;
+            out[i] = Mpeg2ShortCoefficient{uint8_t(c.length + 1), c.run, int16_t(negative ? -level : level)};
         }
     }
     return out;
@@ -226,7 +229,7 @@ std::vector<Mpeg2ShortCoefficient> lookUpForm(const std::vector<FullCoefficient>
 
 struct Built {
     std::vector<Mpeg2Vlc> increment, typeI, typeP, typeB, pattern, motion, dcLuma, dcChroma;
-    std::vector<Mpeg2ShortCoefficient> shortZero, longZero, shortOne, longOne;
+    std::vector<Mpeg2ShortCoefficient> shortZero, longZero, shortNonIntra, longNonIntra, shortOne, longOne;
     Mpeg2Tables tables;
 
     Built()
@@ -244,6 +247,8 @@ struct Built {
         shortOne = lookUpForm(one, 0, kMpeg2ShortCoefficientBits);
         longZero = lookUpForm(zero, kMpeg2LongCoefficientZeros, kMpeg2LongCoefficientBits);
         longOne = lookUpForm(one, kMpeg2LongCoefficientZeros, kMpeg2LongCoefficientBits);
+        shortNonIntra = lookUpForm(zero, 0, kMpeg2ShortCoefficientBits, true);
+        longNonIntra = lookUpForm(zero, kMpeg2LongCoefficientZeros, kMpeg2LongCoefficientBits, true);
         tables = Mpeg2Tables{{11, increment.data()},
                              {{6, typeI.data()}, {6, typeP.data()}, {6, typeB.data()}},
                              {9, pattern.data()},
@@ -252,6 +257,8 @@ struct Built {
                              {10, dcChroma.data()},
                              shortZero.data(),
                              longZero.data(),
+                             shortNonIntra.data(),
+                             longNonIntra.data(),
                              shortOne.data(),
                              longOne.data()};
     }

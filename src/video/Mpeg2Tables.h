@@ -63,6 +63,9 @@ struct Mpeg2Tables {
     Mpeg2VlcTable dcSizeChroma;    // Table B-13
     const Mpeg2ShortCoefficient* shortZero; // Table B-14, its short and long forms
     const Mpeg2ShortCoefficient* longZero;
+    // Table B-14 again with each level as 2 x level + sign, the factor of non-intra dequantisation.
+    const Mpeg2ShortCoefficient* shortNonIntra;
+    const Mpeg2ShortCoefficient* longNonIntra;
     const Mpeg2ShortCoefficient* shortOne; // Table B-15
     const Mpeg2ShortCoefficient* longOne;
 };

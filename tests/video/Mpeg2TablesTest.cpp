@@ -1,6 +1,7 @@
 // The two look-up forms of the coefficient tables: every code the short form leaves out must be
 // found by the long form, which assumes seven leading zeros, and the long form must give the
-// run, signed level and length (with the sign) of the longest codes of both tables.
+// run, signed level and length (with the sign) of the longest codes of both tables. The
+// non-intra forms hold the same codes with each level as 2 x level + sign.
 
 #include "video/Mpeg2Tables.h"
 
@@ -81,6 +82,22 @@ TEST(Mpeg2Tables, CodesOfEveryLengthDecode)
         EXPECT_EQ(e.level, c.level) << c.code;
         EXPECT_EQ(e.length, c.length) << c.code;
     }
+}
+
+TEST(Mpeg2Tables, NonIntraFormsHoldTwiceTheLevelPlusItsSign)
+{
+    const Mpeg2Tables& t = mpeg2Tables();
+    const struct {
+        const Mpeg2ShortCoefficient *plain, *nonIntra;
+        int size;
+    } forms[] = {{t.shortZero, t.shortNonIntra, 1 << kMpeg2ShortCoefficientBits},
+                 {t.longZero, t.longNonIntra, 1 << kMpeg2LongCoefficientBits}};
+    for (const auto& f : forms)
+        for (int i = 0; i < f.size; ++i) {
+            const Mpeg2ShortCoefficient a = f.plain[i], b = f.nonIntra[i];
+            const int expected = a.run < kMpeg2EndOfBlock ? 2 * a.level + (a.level < 0 ? -1 : 1) : a.level;
+            EXPECT_TRUE(a.run == b.run && a.length == b.length && b.level == expected) << i;
+        }
 }
 
 } // namespace

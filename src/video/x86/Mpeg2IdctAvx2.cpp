@@ -35,10 +35,13 @@ __m256i pairOf(int32_t low, int32_t high)
 }
 
 // The shared transform on lanes of input pairs (0, 4), (2, 6), (1, 5), (3, 7): its even and odd
-// halves in four and eight products. Exact: the same integer sums as the scalar form.
-void transformPairs(__m256i p04, __m256i p26, __m256i p15, __m256i p37, __m256i* out)
+// halves in four and eight products, with `round` added to every sum. Exact: the same integer
+// sums as the scalar form. Each output takes exactly one of the two products of (0, 4), so the
+// rounding is added to those two alone.
+void transformPairs(__m256i p04, __m256i p26, __m256i p15, __m256i p37, __m256i round, __m256i* out)
 {
-    const __m256i a0 = _mm256_madd_epi16(p04, pairOf(kC4, kC4)), a1 = _mm256_madd_epi16(p04, pairOf(kC4, -kC4));
+    const __m256i a0 = _mm256_add_epi32(_mm256_madd_epi16(p04, pairOf(kC4, kC4)), round);
+    const __m256i a1 = _mm256_add_epi32(_mm256_madd_epi16(p04, pairOf(kC4, -kC4)), round);
     const __m256i a2 = _mm256_madd_epi16(p26, pairOf(kC6, -kC2)), a3 = _mm256_madd_epi16(p26, pairOf(kC2, kC6));
     const __m256i e0 = _mm256_add_epi32(a0, a3), e3 = _mm256_sub_epi32(a0, a3);
     const __m256i e1 = _mm256_add_epi32(a1, a2), e2 = _mm256_sub_epi32(a1, a2);
@@ -81,9 +84,24 @@ void rowPass(const __m256i* pairs, __m256i round, __m128i count, Lanes* results)
     __m256i words[4];
     wordsByColumn(lines, words);
     __m256i sums[8];
-    transformPairs(words[0], words[1], words[2], words[3], sums);
+    transformPairs(words[0], words[1], words[2], words[3], round, sums);
     for (int n = 0; n < 8; ++n)
-        results[n] = {_mm256_sra_epi32(_mm256_add_epi32(sums[n], round), count)};
+        results[n] = {_mm256_sra_epi32(sums[n], count)};
+}
+
+// The row results packed to 16 bits with signed saturation, rows (0, 4), (2, 6), (1, 5) and (3, 7)
+// a register; true when none is at either end of the 16-bit range, so that none was clamped and
+// every one is within +-(kRowResult16Bits - 1).
+bool packedWithin16Bits(const Lanes* results, __m256i* packed)
+{
+    __m256i largest = _mm256_setzero_si256();
+    for (int k = 0; k < 4; ++k) {
+        packed[k] = _mm256_packs_epi32(results[k].v, results[k + 4].v);
+        // |-32768| stays 0x8000, above every magnitude that passes when taken unsigned.
+        largest = _mm256_max_epu16(largest, _mm256_abs_epi16(packed[k]));
+    }
+    const __m256i over = _mm256_subs_epu16(largest, _mm256_set1_epi16(kRowResult16Bits - 1));
+    return _mm256_testz_si256(over, over);
 }
 
 // True when every row result is within +-limit.
@@ -99,25 +117,22 @@ bool withinRange(const Lanes* rows, int32_t limit)
     return _mm256_testz_si256(outside, outside);
 }
 
-// The column pass on row results that fit 16 bits: packed to 16 bits, the row results of the
-// pairs of rows (0, 4), (2, 6), (1, 5) and (3, 7) are put as the halves of each column's lane,
-// and the pairs are transformed as the rows were. Exact, as every sum stays below 2^31.
-void columnsInPairs(const Lanes* results, __m256i* out)
+// The column pass on row results that fit 16 bits, with its rounding: the packed row results of
+// the pairs of rows (0, 4), (2, 6), (1, 5) and (3, 7) are put as the halves of each column's
+// lane, and the pairs are transformed as the rows were. Exact, as every sum stays below 2^31.
+void columnsInPairs(const __m256i* packed, __m256i round, __m256i* out)
 {
-    __m256i packed[4];
-    for (int k = 0; k < 4; ++k)
-        packed[k] = _mm256_packs_epi32(results[k].v, results[k + 4].v);
     __m256i grouped[4];
     wordsByColumn(packed, grouped); // columns 0-3 of rows (0, 4) | (1, 5), (2, 6) | (3, 7), then 4-7
     transformPairs(_mm256_permute2x128_si256(grouped[0], grouped[2], 0x20),
                    _mm256_permute2x128_si256(grouped[1], grouped[3], 0x20),
                    _mm256_permute2x128_si256(grouped[0], grouped[2], 0x31),
-                   _mm256_permute2x128_si256(grouped[1], grouped[3], 0x31), out);
+                   _mm256_permute2x128_si256(grouped[1], grouped[3], 0x31), round, out);
 }
 
-// The column pass in 32-bit lanes for row results beyond 16 bits: the results are transposed
-// back to one row a register and run through the shared transform.
-void columnsInLanes(const Lanes* results, __m256i* out)
+// The column pass in 32-bit lanes for row results beyond 16 bits, with its rounding: the results
+// are transposed back to one row a register and run through the shared transform.
+void columnsInLanes(const Lanes* results, __m256i round, __m256i* out)
 {
     __m256i t[8], u[8];
     for (int i = 0; i < 8; i += 2) {
@@ -137,7 +152,7 @@ void columnsInLanes(const Lanes* results, __m256i* out)
     Lanes sums[8];
     inverse8<Lanes>(rows, 1, sums);
     for (int n = 0; n < 8; ++n)
-        out[n] = sums[n].v;
+        out[n] = _mm256_add_epi32(sums[n].v, round);
 }
 
 // The transform of `block` as four registers of two output rows each (rows 2p and 2p + 1 in
@@ -160,11 +175,12 @@ void transform(int16_t* block, int extraBits, __m256i* rowPairs)
     }
     Lanes results[8];
     rowPass(pairs, _mm256_set1_epi32(1 << (shift - 1)), _mm_cvtsi32_si128(shift), results);
-    __m256i out[8];
-    if (withinRange(results, kRowResult16Bits)) {
-        columnsInPairs(results, out);
+    __m256i out[8], packed[4];
+    const __m256i round = _mm256_set1_epi32(1 << (kColumnShift - 1));
+    if (packedWithin16Bits(results, packed)) {
+        columnsInPairs(packed, round, out);
     } else if (withinRange(results, kRowResultSafe)) {
-        columnsInLanes(results, out);
+        columnsInLanes(results, round, out);
     } else {
         idct8x8Scalar(block, extraBits);
         for (int p = 0; p < 4; ++p)
@@ -173,10 +189,9 @@ void transform(int16_t* block, int extraBits, __m256i* rowPairs)
     }
     // Signed saturation in the pack is the scalar clamp to the 16-bit range; the pack works
     // within halves, so the quarters are put back in order after it.
-    const __m256i round = _mm256_set1_epi32(1 << (kColumnShift - 1));
     for (int n = 0; n < 8; n += 2) {
-        const __m256i a = _mm256_srai_epi32(_mm256_add_epi32(out[n], round), kColumnShift);
-        const __m256i b = _mm256_srai_epi32(_mm256_add_epi32(out[n + 1], round), kColumnShift);
+        const __m256i a = _mm256_srai_epi32(out[n], kColumnShift);
+        const __m256i b = _mm256_srai_epi32(out[n + 1], kColumnShift);
         rowPairs[n / 2] = _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8);
     }
 }

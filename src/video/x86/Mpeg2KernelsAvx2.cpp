@@ -36,54 +36,22 @@ struct TwoLines<8> {
     static V avg(V a, V b) { return _mm_avg_epu8(a, b); }
 };
 
-// One line of a block in a 128-bit register (8-sample blocks in its low half).
-template <int W>
-struct OneLine {
-    static __m128i load(const uint8_t* p)
-    {
-        return W == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(p))
-                       : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    }
-    static void store(uint8_t* p, __m128i v)
-    {
-        if (W == 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-        else
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
-    }
-};
-
 // The rounded averages of the scalar kernel, in the same order: the diagonal value averages the
-// two rounded horizontal averages. Without vertical interpolation two lines go in a register;
-// with it a line at a time, each source line's (horizontal) value being made once and kept for
-// the output line below, which also needs it.
+// two rounded horizontal averages. Two output lines go in a register: with vertical
+// interpolation, the average of source lines (k, k + 1) and (k + 1, k + 2).
 template <int W, bool Average, bool HalfX, bool HalfY>
 struct CopyForm {
     static void run(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
     {
-        if (HalfY) {
-            using L = OneLine<W>;
-            const auto source = [](const uint8_t* p) {
-                const __m128i v = L::load(p);
-                return HalfX ? _mm_avg_epu8(v, L::load(p + 1)) : v;
-            };
-            __m128i above = source(src);
-            for (int line = 0; line < height; ++line, dst += dstStride) {
-                src += stride;
-                const __m128i below = source(src);
-                __m128i v = _mm_avg_epu8(above, below);
-                if (Average)
-                    v = _mm_avg_epu8(L::load(dst), v);
-                L::store(dst, v);
-                above = below;
-            }
-            return;
-        }
         using L = TwoLines<W>;
+        const auto source = [stride](const uint8_t* p) {
+            const auto v = L::load(p, stride);
+            return HalfX ? L::avg(v, L::load(p + 1, stride)) : v;
+        };
         for (int line = 0; line < height; line += 2, src += 2 * stride, dst += 2 * dstStride) {
-            auto v = L::load(src, stride);
-            if (HalfX)
-                v = L::avg(v, L::load(src + 1, stride));
+            auto v = source(src);
+            if (HalfY)
+                v = L::avg(v, source(src + stride));
             if (Average)
                 v = L::avg(L::load(dst, dstStride), v);
             L::store(dst, dstStride, v);
