@@ -32,11 +32,11 @@ struct Mpeg2BitReader {
             uint64_t word;
             __builtin_memcpy(&word, data + position, 8);
             word = __builtin_bswap64(word);
-            const int bytes = (64 - valid) >> 3;
-            // Only whole bytes go in: the bits of a partly fitting byte stay out of the buffer.
-            buffer |= (word >> valid) & (~uint64_t(0) << (64 - valid - 8 * bytes));
-            position += uint32_t(bytes);
-            valid += 8 * bytes;
+            // Whole bytes are counted in; the leading bits of the byte that fits only partly go in
+            // too, below the valid ones, where the next refill puts the same bits again.
+            buffer |= word >> valid;
+            position += uint32_t(63 - valid) >> 3;
+            valid |= 56;
             return;
         }
         while (valid <= 56 && position < length) {
