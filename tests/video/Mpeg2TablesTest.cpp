@@ -45,9 +45,10 @@ TEST(Mpeg2Tables, EveryCodeLeftToTheLongFormStartsWithSevenZeros)
 {
     for (bool one : {false, true}) {
         const Forms forms = formsOf(one);
-        for (uint32_t i = 0; i < (1u << kMpeg2ShortCoefficientBits); ++i)
+        for (uint32_t i = 0; i < (1u << kMpeg2ShortCoefficientBits); ++i) {
             if (forms.shortForm[i].run == kMpeg2InvalidCode)
                 EXPECT_EQ(i >> (kMpeg2ShortCoefficientBits - kMpeg2LongCoefficientZeros), 0u) << forms.name << " " << i;
+        }
     }
 }
 
