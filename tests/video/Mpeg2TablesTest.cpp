@@ -46,8 +46,9 @@ TEST(Mpeg2Tables, EveryCodeLeftToTheLongFormStartsWithSevenZeros)
     for (bool one : {false, true}) {
         const Forms forms = formsOf(one);
         for (uint32_t i = 0; i < (1u << kMpeg2ShortCoefficientBits); ++i) {
-            if (forms.shortForm[i].run == kMpeg2InvalidCode)
-                EXPECT_EQ(i >> (kMpeg2ShortCoefficientBits - kMpeg2LongCoefficientZeros), 0u) << forms.name << " " << i;
+            const bool leftOut = forms.shortForm[i].run == kMpeg2InvalidCode;
+            const bool sevenZeros = i >> (kMpeg2ShortCoefficientBits - kMpeg2LongCoefficientZeros) == 0;
+            EXPECT_TRUE(!leftOut || sevenZeros) << forms.name << " " << i;
         }
     }
 }
