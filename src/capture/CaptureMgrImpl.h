@@ -189,6 +189,8 @@ public:
     static constexpr size_t kMaxQueuedCommands = 64;
     // Recorded frames the record thread has not taken yet.
     size_t pendingRecordJobs() const { return m_recordThread.pendingJobs(); }
+    // Reports of the engine waiting for a frame to apply them.
+    size_t queuedEngineEvents();
     // Frames of encoder slot `index` queued for its encoder and not taken yet: unlike the queued
     // encodes, without the frames an encoder holds to code later ones.
     size_t framesWaitingToEncode(size_t index);

@@ -75,6 +75,12 @@ TessarayResult MgrImpl::queueEvent(AsyncEventType type, uint64_t value)
     return queueAsyncEvent(std::move(event));
 }
 
+size_t MgrImpl::queuedEngineEvents()
+{
+    std::lock_guard<TessarayLock> hold(m_asyncLock);
+    return m_engineEvents.size();
+}
+
 std::shared_ptr<MgrImpl::AsyncEvent> MgrImpl::popAsyncEvent()
 {
     std::lock_guard<TessarayLock> hold(m_asyncLock);

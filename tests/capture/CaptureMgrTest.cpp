@@ -114,8 +114,9 @@ TEST(CaptureMgr, TheEndOfATakeIsNotHeldBehindTheCommandsThatFollowItsStop)
     const size_t burst = Capture::MgrImpl::kMaxQueuedCommands;
     for (size_t i = 0; i < burst; ++i)
         ASSERT_EQ(channel.manager().waitForRecord(), TSY_OK);
-    ASSERT_TRUE(spinUntil([&] { return !channel.manager().isEncoderOpen(0); }));
-    // The report follows the close at once; behind the burst it would take a frame per command.
+    // Frames fed before the record thread has sent its report would be counted against it.
+    ASSERT_TRUE(spinUntil([&] { return channel.impl().queuedEngineEvents() > 0; }));
+    // The report applies at the next frame; behind the burst it would take a frame per command.
     size_t frames = 0;
     while (channel.finished() == 0 && frames < burst + 1) {
         channel.feed();
