@@ -239,7 +239,7 @@ struct IntraLevels {
 // non-intra tables, 2 x level + sign: (2 x level + sign) x weight / 32, rounded as intra levels are.
 struct NonIntraLevels {
     const uint16_t* scaled;
-    static int fromEscape(int level) { return 2 * level + (level < 0 ? -1 : 1); }
+    static int fromEscape(int level) { return mpeg2NonIntraLevel(level); }
     int operator()(int i, int level) const { return level * scaled[i] / 32; }
 };
 
@@ -321,7 +321,7 @@ bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
     int i = -1;
     if (r.showBits(1)) { // first coefficient: "1s" is run 0, level 1
         r.skipBits(1);
-        out[scan[0]] = int16_t(dequantise(0, r.getBit() ? -3 : 3));
+        out[scan[0]] = int16_t(dequantise(0, mpeg2NonIntraLevel(r.getBit() ? -1 : 1)));
         i = 0;
     }
     return readCoefficients(r, {tables.shortNonIntra, tables.longNonIntra}, scan, i, out, dequantise);

@@ -220,8 +220,9 @@ std::vector<Mpeg2ShortCoefficient> lookUpForm(const std::vector<FullCoefficient>
             out[i] = Mpeg2ShortCoefficient{c.length, c.run, 0};
         } else if (c.length < shown) {
             const bool negative = (i >> (shown - 1 - c.length)) & 1;
-            const int level = nonIntra ? 2 * c.level + 1 : c.level;
-            out[i] = Mpeg2ShortCoefficient{uint8_t(c.length + 1), c.run, int16_t(negative ? -level : level)};
+            const int level = negative ? -c.level : c.level;
+            out[i] = Mpeg2ShortCoefficient{uint8_t(c.length + 1), c.run,
+                                           int16_t(nonIntra ? mpeg2NonIntraLevel(level) : level)};
         }
     }
     return out;

@@ -37,6 +37,9 @@ constexpr int kMpeg2ShortCoefficientBits = 11;
 constexpr int kMpeg2LongCoefficientZeros = 7;
 constexpr int kMpeg2LongCoefficientBits = 10;
 
+// A signed level as non-intra dequantisation multiplies it: 2 x level + sign.
+constexpr int mpeg2NonIntraLevel(int level) { return 2 * level + (level < 0 ? -1 : 1); }
+
 constexpr uint8_t kMpeg2EndOfBlock = 64;
 constexpr uint8_t kMpeg2Escape = 65;
 constexpr uint8_t kMpeg2InvalidCode = 66;
