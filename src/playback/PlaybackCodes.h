@@ -1,6 +1,7 @@
 #pragma once
 // Message ids, priorities and result codes shared by a playback clip and its reader and decoder
-// threads. Work goes in at priority 16; cancels and flushes at 0, so they overtake queued work.
+// threads, and the result of loading a playlist with clips that cannot be played. Work goes in
+// at priority 16; cancels and flushes at 0, so they overtake queued work.
 
 #include "base/TessarayResult.h"
 
@@ -21,3 +22,4 @@ constexpr TessarayResult TSY_E_PLAYBACK_NOT_QUEUED = tsyCode(0xE0008306); // dec
 constexpr TessarayResult TSY_E_PLAYBACK_READ = tsyCode(0xE0008307);       // the read failed
 constexpr TessarayResult TSY_E_PLAYBACK = tsyCode(0xE0008308);            // the read was cancelled or flushed
 constexpr TessarayResult TSY_E_PLAYBACK_DECODE_CANCELLED = tsyCode(0xE000830A);
+constexpr TessarayResult TSY_E_PLAYLIST_OFFLINE = tsyCode(0xE0008310); // the playlist loaded with offline clips

@@ -13,6 +13,7 @@
 // No lock of its own: the playback manager calls it under its playlist lock. Each access to a
 // clip's values takes only that clip state's lock, never two at once.
 
+#include "playback/PlaybackCodes.h"
 #include "playback/PlaylistTakeStore.h"
 #include "playback/TessarayPlaybackClip.h"
 #include "utils/TYDbPlaylistInfo.h"
@@ -61,13 +62,18 @@ public:
 
     // Loading a playlist file: its entries in the order of their positions (a still sequence
     // before a clip at the same position), then its record with the in and out points placed.
-    // A clip on a drive the store does not know stays as an offline placeholder of its take's
-    // length; a path without a drive letter is a path of this machine and needs no drive.
-    // Null when the file cannot be read.
-    static TPlaylist loadFromFile(PlaylistTakeStore& store, const std::string& path, int64_t id);
-    // The file of a stored playlist record: its name with ".cpl" in its folder. Null when the
-    // folder is unknown or the file cannot be read.
-    static TPlaylist loadFromPlaylistInfo(PlaylistTakeStore& store, const TYDbPlaylistInfo& record);
+    // A clip that cannot be used, on a drive the store does not know or with media that does not
+    // open, stays as an offline placeholder of its take's length (1 frame for an unknown take),
+    // so that saving the playlist keeps it, and marks the playlist offline. A path without a
+    // drive letter is a path of this machine and needs no drive.
+    // TSY_OK; TSY_E_PLAYLIST_OFFLINE, with the whole playlist made, when a clip is offline; the
+    // reader's failure, with a null playlist, when the file cannot be read.
+    static TessarayResult loadFromFile(PlaylistTakeStore& store, const std::string& path, int64_t id,
+                                       TPlaylist& playlist);
+    // The file of a stored playlist record: its name with ".cpl" in its folder. The results of
+    // loadFromFile; TSY_E_FAIL, with a null playlist, when the folder is unknown.
+    static TessarayResult loadFromPlaylistInfo(PlaylistTakeStore& store, const TYDbPlaylistInfo& record,
+                                               TPlaylist& playlist);
     bool isOffline() const { return m_offline; }
     void setOffline(bool on) { m_offline = on; }
 

@@ -32,24 +32,31 @@ std::string trimmed(std::string text)
     return text;
 }
 
-void addXMLClipToPlaylist(PlaylistTakeStore& store, TessarayPlaylist& playlist, const PlaylistClipEntry& entry)
+// A clip that cannot be played now keeps its place in the list, so that a save keeps it: a
+// placeholder of its take's length that is never opened.
+void addOfflineClipToPlaylist(PlaylistTakeStore& store, TessarayPlaylist& playlist, const std::string& fileName)
 {
-    const std::string letter = getDriveLetter(trimmed(entry.fileName));
-    auto clip = std::make_shared<TessaraySinglePlaybackClip>(entry.fileName);
-    if (letter.empty() || store.knowsDrive(letter)) {
-        if (!clip->open(entry.take.wrapper, nullptr, nullptr)) {
-            TSY_LOG("addXMLClipToPlaylist: Clip %s init failed!", entry.fileName.c_str());
-            return;
-        }
-        applyInOut(entry, *clip);
-        playlist.appendClip(std::move(clip));
-        return;
-    }
+    auto clip = std::make_shared<TessaraySinglePlaybackClip>(fileName);
     clip->resetPlayState();
-    const TYDbTakeInfo* take = store.findTake(entry.fileName);
+    const TYDbTakeInfo* take = store.findTake(fileName);
     clip->setFrameCount(take && take->durationFrames > 0 ? uint32_t(take->durationFrames) : 1);
     playlist.appendClip(std::move(clip));
     playlist.setOffline(true);
+}
+
+void addXMLClipToPlaylist(PlaylistTakeStore& store, TessarayPlaylist& playlist, const PlaylistClipEntry& entry)
+{
+    const std::string letter = getDriveLetter(trimmed(entry.fileName));
+    if (letter.empty() || store.knowsDrive(letter)) {
+        auto clip = std::make_shared<TessaraySinglePlaybackClip>(entry.fileName);
+        if (clip->open(entry.take.wrapper, nullptr, nullptr)) {
+            applyInOut(entry, *clip);
+            playlist.appendClip(std::move(clip));
+            return;
+        }
+        TSY_LOG("addXMLClipToPlaylist: Clip %s init failed!", entry.fileName.c_str());
+    }
+    addOfflineClipToPlaylist(store, playlist, entry.fileName);
 }
 
 void addXMLSequenceToPlaylist(PlaylistTakeStore& store, TessarayPlaylist& playlist, const PlaylistSequenceEntry& entry)
@@ -87,15 +94,16 @@ void addXMLSequenceToPlaylist(PlaylistTakeStore& store, TessarayPlaylist& playli
 
 } // namespace
 
-TessarayPlaylist::TPlaylist TessarayPlaylist::loadFromFile(PlaylistTakeStore& store, const std::string& path,
-                                                           int64_t id)
+TessarayResult TessarayPlaylist::loadFromFile(PlaylistTakeStore& store, const std::string& path, int64_t id,
+                                             TPlaylist& playlist)
 {
+    playlist.reset();
     TYDbPlaylistInfo record;
     std::vector<PlaylistClipEntry> clips;
     std::vector<PlaylistSequenceEntry> sequences;
-    if (loadPlaylistFromXMLFile(path, clips, sequences, record) != TSY_OK)
-        return nullptr;
-    auto playlist = std::make_shared<TessarayPlaylist>();
+    if (const TessarayResult read = loadPlaylistFromXMLFile(path, clips, sequences, record); read != TSY_OK)
+        return read;
+    playlist = std::make_shared<TessarayPlaylist>();
     const std::string trimmedPath = trimmed(path);
     record.path_id = store.addPath(getDriveLetter(trimmedPath), PlaylistTakeStore::folderOf(trimmedPath));
     record.id = id;
@@ -109,17 +117,18 @@ TessarayPlaylist::TPlaylist TessarayPlaylist::loadFromFile(PlaylistTakeStore& st
             addXMLClipToPlaylist(store, *playlist, *clip++);
     }
     playlist->assignInfo(record);
-    return playlist;
+    return playlist->isOffline() ? TSY_E_PLAYLIST_OFFLINE : TSY_OK;
 }
 
-TessarayPlaylist::TPlaylist TessarayPlaylist::loadFromPlaylistInfo(PlaylistTakeStore& store,
-                                                                   const TYDbPlaylistInfo& record)
+TessarayResult TessarayPlaylist::loadFromPlaylistInfo(PlaylistTakeStore& store, const TYDbPlaylistInfo& record,
+                                                     TPlaylist& playlist)
 {
+    playlist.reset();
     const std::string folder = store.folderPath(record.path_id);
     if (folder.empty()) {
         TSY_LOG("Playlist[%s]: folder %lld of the playlist is unknown", record.name.c_str(),
                 static_cast<long long>(record.path_id));
-        return nullptr;
+        return TSY_E_FAIL;
     }
-    return loadFromFile(store, folder + record.name + ".cpl", record.id);
+    return loadFromFile(store, folder + record.name + ".cpl", record.id, playlist);
 }
