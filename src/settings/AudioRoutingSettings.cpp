@@ -1,6 +1,7 @@
 #include "settings/AudioRoutingSettings.h"
 
 #include "settings/EnumNameTables.h"
+#include "settings/LoadChecks.h"
 #include "settings/NumberListText.h"
 #include "settings/XmlNodes.h"
 #include "utils/MediaCodeTexts.h"
@@ -26,7 +27,7 @@ std::optional<TessarayAudioRoutingData> readRoutingXml(pugi::xml_node routing)
             continue;
         }
         const std::optional<unsigned> channel = xmlUInt(xmlText(value).c_str());
-        if (!channel || *channel > 0xFFFF)
+        if (!channel || !acceptLoadedValue("value", *channel, 0, 0xFFFF))
             return std::nullopt;
         const std::optional<int32_t> source = audioRoutingSourceNames.findByName(lowerCaseName(xmlText(key)));
         entries.push_back({source.value_or(kSilent), int32_t(*channel)});
@@ -182,7 +183,7 @@ void AudioRoutingSettings::readXml(pugi::xml_node element)
     }
     if (const pugi::xml_node labels = xmlChild(element, "audio_labels")) {
         AudioLabelList read;
-        readAudioLabelsXml(labels, read);
+        readAudioLabelsXml(labels, read, TrackCount);
         setAudioLabels(read);
     }
 }

@@ -63,7 +63,8 @@ public:
     void setAudioChannelDelays(const TessarayAudioDelays& delays);
     bool emptyDelays() const { return m_delays == TessarayAudioDelays(TrackCount, 0); }
     const AudioLabelList& audioLabels() const { return m_labels; }
-    // Any number of labels; always announced.
+    // Any number of labels; always announced. A project file's labels past the 32 tracks are
+    // dropped at load.
     void setAudioLabels(const AudioLabelList& labels);
 
     TessarayAudioInput audioInput() const { return m_audioInput; }
@@ -77,7 +78,7 @@ public:
         v.propertyAttribute("audioRoutingData", audioRoutingData());
         v.propertyAttribute("audioChannelLevels", m_levels);
         v.propertyAttribute("audioChannelDelays", m_delays);
-        v.propertyAttribute("audioLabels", m_labels);
+        v.listPropertyAttribute("audioLabels", m_labels, TrackCount);
     }
 
     // The legacy form: the children "routing", "levels", "delays" and "audio_labels" of the

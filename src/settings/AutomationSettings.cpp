@@ -1,5 +1,7 @@
 #include "settings/AutomationSettings.h"
 
+#include "settings/LoadChecks.h"
+
 #include "settings/SharedAutomationInfo.h"
 #include "settings/StoreAndNotify.h"
 
@@ -223,6 +225,33 @@ void AutomationSettings::setGenTCPreset(const QString& text)
 {
     if (m_genTCPreset.takeText(text))
         emit genTCPresetChanged();
+}
+
+const std::array<AutomationSettings::Offset, 8> AutomationSettings::kOffsets = {{
+    {"sdiOffset", "sdi_offset", &AutomationSettings::sdiOffset, &AutomationSettings::setSdiOffset, -10, 10},
+    {"rs422Offset", "rs422_offset", &AutomationSettings::rs422Offset, &AutomationSettings::setRs422Offset, -10, 10},
+    {"telecineOffset", "telecine_offset", &AutomationSettings::telecineOffset, &AutomationSettings::setTelecineOffset,
+     0, 99},
+    {"avidOffset", "avid_offset", &AutomationSettings::avidOffset, &AutomationSettings::setAvidOffset, 0, 99},
+    {"masterLtcOffset", "master_ltc_offset", &AutomationSettings::masterLtcOffset,
+     &AutomationSettings::setMasterLtcOffset, -10, 10},
+    {"irigOffset", "irig_offset", &AutomationSettings::irigOffset, &AutomationSettings::setIrigOffset, -99999, 99999},
+    {"extLtc1Offset", "ext_ltc1_offset", &AutomationSettings::extLtc1Offset, &AutomationSettings::setExtLtc1Offset,
+     -10, 10},
+    {"extLtc2Offset", "ext_ltc2_offset", &AutomationSettings::extLtc2Offset, &AutomationSettings::setExtLtc2Offset,
+     -10, 10},
+}};
+
+void AutomationSettings::loadOffset(const char* key, const Offset& offset, int value)
+{
+    if (acceptLoadedValue(key, value, offset.low, offset.high))
+        (this->*offset.set)(value);
+}
+
+void AutomationSettings::loadGenTCPreset(const char* key, const QString& text)
+{
+    if (text.isEmpty() || acceptLoadedTimecode(key, text))
+        setGenTCPreset(text);
 }
 
 void AutomationSettings::setSdiOffset(int frames)

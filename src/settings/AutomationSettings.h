@@ -20,6 +20,8 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+
 class SharedAutomationInfo;
 
 // What the machine offers the automation of a new project.
@@ -159,15 +161,11 @@ public:
         v.propertyAttribute("genTCDropFlag", false);
         v.accessorAttribute(
             "genTCPresetString", [this] { return genTCPreset(); },
-            [this](const QString& text) { setGenTCPreset(text); }, QString());
-        v.propertyAttribute("sdiOffset", m_sdiOffset);
-        v.propertyAttribute("rs422Offset", m_rs422Offset);
-        v.propertyAttribute("telecineOffset", m_telecineOffset);
-        v.propertyAttribute("avidOffset", m_avidOffset);
-        v.propertyAttribute("masterLtcOffset", m_masterLtcOffset);
-        v.propertyAttribute("irigOffset", m_irigOffset);
-        v.propertyAttribute("extLtc1Offset", m_extLtc1Offset);
-        v.propertyAttribute("extLtc2Offset", m_extLtc2Offset);
+            [this](const QString& text) { loadGenTCPreset("genTCPresetString", text); }, QString());
+        for (const Offset& offset : kOffsets)
+            v.accessorAttribute(
+                offset.key, [this, &offset] { return (this->*offset.get)(); },
+                [this, &offset](int value) { loadOffset(offset.key, offset, value); }, (this->*offset.get)());
         v.propertyAttribute("forceRP188", m_forceRP188);
         v.propertyAttribute("showIrigDateEnabled", m_showIrigDateEnabled);
     }
@@ -212,6 +210,24 @@ private slots:
     void onMasterClockDeviceModeChanged();
 
 private:
+    // A timecode offset with its JSON key, its legacy element and the range a load takes: the
+    // frame offsets as the interface offers them, the IRIG offset in milliseconds and the two
+    // record offsets, which delay the start of a take by 0 to 99 frames.
+    struct Offset {
+        const char* key;
+        const char* element;
+        int (AutomationSettings::*get)() const;
+        void (AutomationSettings::*set)(int);
+        int low;
+        int high;
+    };
+    static const std::array<Offset, 8> kOffsets;
+
+    // A file's value, taken only when in range; `key` names it in the refusal.
+    void loadOffset(const char* key, const Offset& offset, int value);
+    // A file's preset text: empty sets 00:00:00:00, a timecode is taken, anything else refused.
+    void loadGenTCPreset(const char* key, const QString& text);
+
     // A parameter record as a nested object; an absent key gives the default record.
     template <class V, class Params>
     void recordAttribute(V& v, const char* key, Params AutomationSettings::*member,

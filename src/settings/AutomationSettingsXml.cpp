@@ -1,29 +1,13 @@
 // The legacy XML form of the automation settings: the project's "automation" element.
 
 #include "settings/AutomationSettings.h"
+#include "settings/LoadChecks.h"
 #include "settings/XmlNodes.h"
 
 #include <optional>
 #include <string>
 
 namespace {
-
-struct OffsetElement {
-    const char* element;
-    int (AutomationSettings::*get)() const;
-    void (AutomationSettings::*set)(int);
-};
-
-constexpr OffsetElement kOffsets[] = {
-    {"sdi_offset", &AutomationSettings::sdiOffset, &AutomationSettings::setSdiOffset},
-    {"rs422_offset", &AutomationSettings::rs422Offset, &AutomationSettings::setRs422Offset},
-    {"telecine_offset", &AutomationSettings::telecineOffset, &AutomationSettings::setTelecineOffset},
-    {"avid_offset", &AutomationSettings::avidOffset, &AutomationSettings::setAvidOffset},
-    {"master_ltc_offset", &AutomationSettings::masterLtcOffset, &AutomationSettings::setMasterLtcOffset},
-    {"irig_offset", &AutomationSettings::irigOffset, &AutomationSettings::setIrigOffset},
-    {"ext_ltc1_offset", &AutomationSettings::extLtc1Offset, &AutomationSettings::setExtLtc1Offset},
-    {"ext_ltc2_offset", &AutomationSettings::extLtc2Offset, &AutomationSettings::setExtLtc2Offset},
-};
 
 // The element's text when it has any.
 std::optional<std::string> presentText(pugi::xml_node element)
@@ -34,8 +18,8 @@ std::optional<std::string> presentText(pugi::xml_node element)
     return text;
 }
 
-// The code the element names. A name that is not in the table counts as absent: a code
-// without a name could never be saved to a JSON project again.
+// The code the element names. A name that is not in the table is refused and counts as
+// absent: a code without a name could never be saved to a JSON project again.
 template <class E>
 std::optional<E> namedCode(pugi::xml_node element, const EnumNameTable& table)
 {
@@ -43,8 +27,10 @@ std::optional<E> namedCode(pugi::xml_node element, const EnumNameTable& table)
     if (!text)
         return std::nullopt;
     const std::optional<int32_t> code = table.findByName(lowerCaseName(*text));
-    if (!code)
+    if (!code) {
+        refuseUnknownName(element.name(), *text);
         return std::nullopt;
+    }
     return E(*code);
 }
 
@@ -105,11 +91,11 @@ void AutomationSettings::readXml(pugi::xml_node element)
     if (const auto source = namedCode<GenTimecodeSource>(xmlChild(generator, "source"), genTimecodeSourceNames))
         setGenTCSource(*source);
     setGenTCDropFlag(xmlBool(xmlTrimmedText(xmlChild(generator, "drop")).c_str()));
-    setGenTCPreset(xmlTrimmedQText(xmlChild(generator, "preset")));
+    loadGenTCPreset("preset", xmlTrimmedQText(xmlChild(generator, "preset")));
 
-    for (const OffsetElement& offset : kOffsets) {
+    for (const Offset& offset : kOffsets) {
         if (const std::optional<std::string> text = presentText(xmlChild(element, offset.element)))
-            (this->*offset.set)(xmlInt(text->c_str()).value_or(0));
+            loadOffset(offset.element, offset, xmlInt(text->c_str()).value_or(0));
     }
     if (const std::optional<std::string> text = presentText(xmlChild(element, "pro_tools")))
         setProTools(xmlBool(text->c_str()));
@@ -132,7 +118,7 @@ void AutomationSettings::writeXml(pugi::xml_node element) const
     xmlAddTextChild(generator, "drop", xmlBoolText(m_genTCDropFlag));
     xmlAddTextChild(generator, "preset", genTCPreset().toStdString());
 
-    for (const OffsetElement& offset : kOffsets)
+    for (const Offset& offset : kOffsets)
         xmlAddTextChild(element, offset.element, std::to_string((this->*offset.get)()));
     xmlAddTextChild(element, "pro_tools", xmlBoolText(m_proTools));
 }

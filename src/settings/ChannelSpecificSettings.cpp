@@ -2,6 +2,7 @@
 
 #include "settings/EncodeSettings.h"
 #include "settings/InputSettings.h"
+#include "settings/LoadChecks.h"
 #include "settings/StoreAndNotify.h"
 #include "utils/Prefs.h"
 
@@ -227,6 +228,12 @@ void ChannelSpecificSettings::setRecTCOffset(const QString& text)
     TessarayTimecode parsed;
     (void)parsed.fromString(text.toStdString()); // a failed parse leaves 00:00:00:00
     setRecTCOffsetValue(parsed.value());
+}
+
+void ChannelSpecificSettings::loadRecTCOffset(const char* key, const QString& text)
+{
+    if (const std::optional<TessarayTimecodeValue> value = acceptLoadedTimecode(key, text))
+        setRecTCOffsetValue(*value);
 }
 
 void ChannelSpecificSettings::setRecTCOffsetValue(const TessarayTimecodeValue& value)

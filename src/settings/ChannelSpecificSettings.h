@@ -200,7 +200,7 @@ public:
             [this](bool negative) { setRecTCOffsetNegative(negative); }, m_recTCOffsetNegative);
         v.accessorAttribute(
             "recTCOffsetString", [this] { return recTCOffset(); },
-            [this](const QString& text) { setRecTCOffset(text); }, recTCOffset());
+            [this](const QString& text) { loadRecTCOffset("recTCOffsetString", text); }, recTCOffset());
     }
 
     // The project's "channel" element; missing elements and texts that are no number leave
@@ -254,6 +254,9 @@ private slots:
     void onPlaybackAudioRoutingDataChanged();
 
 private:
+    // A file's offset text, taken only when it is a timecode below 24 hours: an offset of a
+    // day or more would carry the recorded timecode past midnight, below zero when subtracted.
+    void loadRecTCOffset(const char* key, const QString& text);
     // The routing takes the input's audio input and the encoder's wrapper and codec now and at
     // each of their changes.
     static void followInputAndEncoder(AudioRoutingSettings* routing, InputSettings* input, EncodeSettings* encoder);

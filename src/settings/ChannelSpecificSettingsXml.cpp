@@ -70,7 +70,7 @@ void ChannelSpecificSettings::readXml(pugi::xml_node element)
         setRecTCOffsetNegative(xmlBool(xmlAttribute(offset, "negative").value()));
         const std::string text = xmlText(offset);
         if (!text.empty())
-            setRecTCOffset(QString::fromStdString(text));
+            loadRecTCOffset("rec_tc_offset_enabled", QString::fromStdString(text));
     }
 }
 

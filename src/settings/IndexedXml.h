@@ -2,6 +2,7 @@
 // Elements that belong to one of a fixed list of objects by their "index" attribute: one per
 // encoder of a channel, one per channel of a project.
 
+#include "settings/LoadChecks.h"
 #include "settings/XmlNodes.h"
 
 #include <pugixml.hpp>
@@ -11,15 +12,20 @@
 #include <vector>
 
 // Hands every `name` child whose "index" is a number below the list's length to that object's
-// reader, in document order; the others are skipped.
+// reader, in document order; the others are skipped, and those whose index lies past the list
+// are counted in one log line.
 template <class T, class Read>
 void readIndexedXml(pugi::xml_node parent, const char* name, const std::vector<T*>& objects, Read read)
 {
+    size_t dropped = 0;
     for (pugi::xml_node element : xmlChildren(parent, name)) {
         const std::optional<unsigned> index = xmlUInt(xmlAttribute(element, "index").value());
         if (index && *index < objects.size())
             read(*objects[*index], element);
+        else if (index)
+            ++dropped;
     }
+    reportDroppedEntries(name, dropped, objects.size());
 }
 
 // A new `name` child carrying the decimal "index".

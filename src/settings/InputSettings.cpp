@@ -1,6 +1,7 @@
 #include "settings/InputSettings.h"
 
 #include "settings/FirstVideoDevice.h"
+#include "settings/LoadChecks.h"
 #include "settings/StoreAndNotify.h"
 
 #include "input/AnalogAudio.h"
@@ -344,6 +345,12 @@ void InputSettings::setPicture(int picture)
 {
     m_picture = picture;
     emit pictureChanged();
+}
+
+void InputSettings::loadPicture(const char* key, int picture)
+{
+    if (acceptLoadedValue(key, picture, 0, kLastPicture))
+        setPicture(picture);
 }
 
 void InputSettings::setEnabledTone(bool enabled)

@@ -246,7 +246,8 @@ public:
             m_aspectRatio);
         v.propertyAttribute("enabledSignalGenerator", false);
         v.propertyAttribute("pictureFilePath", "");
-        v.propertyAttribute("picture", 0);
+        v.accessorAttribute(
+            "picture", [this] { return m_picture; }, [this](int picture) { loadPicture("picture", picture); }, 0);
         v.propertyAttribute("dropFrame", false);
         v.propertyAttribute("sequenceFilesPath", "");
         v.optionalAttribute("toneSettings", m_tones);
@@ -310,7 +311,12 @@ private slots:
     void initAudioInputs();
 
 private:
+    // The generator's pictures: 0 black, 1 colour bars, 2 a still picture, 3 a picture sequence.
+    static constexpr int kLastPicture = 3;
+
     void connectSummaryRelays();
+    // A file's picture choice, taken only when it is one of the generator's pictures.
+    void loadPicture(const char* key, int picture);
 
     int32_t m_activeVideoInput = -1;
     int32_t m_activeResolution = -1;

@@ -97,7 +97,7 @@ void InputSettings::readXml(pugi::xml_node input)
     setEnabledSignalGenerator(xmlBool(xmlAttribute(generator, "enabled").value()));
     setAudioFilePath(QString::fromStdString(xmlText(xmlChild(generator, "audio_file_path"))));
     setPictureFilePath(QString::fromStdString(xmlText(xmlChild(generator, "still_file_path"))));
-    setPicture(xmlInt(xmlTrimmedText(xmlChild(generator, "video_pic_ref")).c_str()).value_or(0));
+    loadPicture("video_pic_ref", xmlInt(xmlTrimmedText(xmlChild(generator, "video_pic_ref")).c_str()).value_or(0));
     setDropFrame(xmlBool(xmlTrimmedText(xmlChild(generator, "drop_frame")).c_str()));
     setSequenceFilesPath(QString::fromStdString(xmlText(xmlChild(generator, "sequence_files_path"))));
     const pugi::xml_node tone = xmlChild(generator, "audio_tone");

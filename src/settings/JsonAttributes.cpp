@@ -1,5 +1,7 @@
 #include "settings/JsonAttributes.h"
 
+#include "settings/LoadChecks.h"
+
 #include <QDebug>
 #include <QMetaType>
 
@@ -63,4 +65,16 @@ void JsonAttributeReader::setProperty(const char* key, const QVariant& value)
 {
     m_ok = m_target && m_target->setProperty(key, value);
     checkPropertySet(key);
+}
+
+QJsonValue JsonAttributeReader::firstEntries(const char* key, const QJsonValue& value, size_t limit)
+{
+    const QJsonArray array = value.toArray();
+    if (!value.isArray() || size_t(array.size()) <= limit)
+        return value;
+    reportDroppedEntries(key, size_t(array.size()) - limit, limit);
+    QJsonArray first;
+    for (int i = 0; i < int(limit); ++i)
+        first.append(array[i]);
+    return first;
 }

@@ -41,6 +41,14 @@ template <class D>
 constexpr bool isJsonDefault = std::is_same_v<D, QJsonValue> || std::is_same_v<D, QJsonArray> ||
                                std::is_same_v<D, QJsonObject>;
 
+// The object arrays of JsonContainers.h, std::vector<T*>: a read fills the objects the owner
+// made, and the file's entries past them are dropped.
+template <class T>
+concept ObjectArray = requires {
+    typename T::value_type;
+    requires std::is_pointer_v<typename T::value_type>;
+};
+
 // The value kind of a property entry, taken from its default ("text" is a QString).
 template <class D>
 using PropertyKind = std::conditional_t<std::is_convertible_v<const D&, const char*>, QString, std::decay_t<D>>;
@@ -90,6 +98,12 @@ public:
             return;
         int32_t code = static_cast<int32_t>(value.value<E>());
         write(key, enumRef(code, table));
+    }
+
+    template <class D>
+    void listPropertyAttribute(const char* key, const D& fallback, size_t)
+    {
+        propertyAttribute(key, fallback);
     }
 
     // The JSON form of a keyword list: {"keywords": [{"keyword", "selected"}...]}.
@@ -185,6 +199,18 @@ public:
             setProperty(key, QVariant::fromValue(value));
     }
 
+    // A property holding a list of which a file's entries past `limit` are dropped unread.
+    template <class D>
+    void listPropertyAttribute(const char* key, const D& fallback, size_t limit)
+    {
+        if (!m_ok)
+            return;
+        PropertyKind<D> value = fallback;
+        const auto found = m_object.find(QLatin1String(key));
+        if (found == m_object.end() || read(key, firstEntries(key, found.value(), limit), value))
+            setProperty(key, QVariant::fromValue(value));
+    }
+
     // After a property was set: appends "Can't set value for '%1'" when that failed.
     bool checkPropertySet(const char* key);
 
@@ -197,10 +223,18 @@ private:
     void failEntry(const char* key);
     void setProperty(const char* key, const QVariant& value);
 
+    // An array's first `limit` entries; the others are counted in one log line.
+    static QJsonValue firstEntries(const char* key, const QJsonValue& value, size_t limit);
+
     template <class T>
     bool read(const char* key, const QJsonValue& value, T&& member)
     {
-        if (fromJsonValue(value, member, m_errors))
+        bool converted = false;
+        if constexpr (ObjectArray<std::decay_t<T>>)
+            converted = fromJsonValue(firstEntries(key, value, member.size()), member, m_errors);
+        else
+            converted = fromJsonValue(value, member, m_errors);
+        if (converted)
             return true;
         failEntry(key);
         return false;

@@ -143,7 +143,7 @@ public:
         v.propertyAttribute("sameTemplatesForAllEncoders", false);
         v.attribute("nameTemplates", m_nameTemplates, QJsonArray());
         v.attribute("channels", m_channels, QJsonArray());
-        v.propertyAttribute("userAudioLabels", defaultUserAudioLabels());
+        v.listPropertyAttribute("userAudioLabels", defaultUserAudioLabels(), defaultUserAudioLabels().size());
     }
 
     static AudioLabelList defaultUserAudioLabels();

@@ -2,6 +2,7 @@
 
 #include "settings/AudioLabelsXml.h"
 #include "settings/IndexedXml.h"
+#include "settings/LoadChecks.h"
 #include "settings/ProjectSettings.h"
 #include "settings/XmlNodes.h"
 
@@ -51,10 +52,12 @@ void readProjectXml(ProjectSettings& project, pugi::xml_node element)
     DeckEmulationSettings& deck = *project.deckEmulationModeSettings();
     deck.setCurrent(deck.deckEmulation(xmlTrimmedQText(xmlChild(element, "deck_emulation_mode"))));
     project.automation()->readXml(xmlChild(element, "automation"));
-    // A name without a code is ignored: the project could not be saved as JSON with code 0.
+    // A name without a code is refused: the project could not be saved as JSON with code 0.
     const std::string tcSource = xmlTrimmedText(xmlChild(element, "tc_source"));
     if (const std::optional<int32_t> code = timecodeSourceNames.findByName(lowerCaseName(tcSource)))
         project.setTcSource(TimecodeSource(*code));
+    else if (!tcSource.empty())
+        refuseUnknownName("tc_source", tcSource);
     project.logger()->readXml(xmlChild(element, "logger"));
     readIndexedXml(element, "encode", project.encoderList(),
                    [](EncodeSettings& encoder, pugi::xml_node child) { encoder.readXml(child); });
@@ -66,9 +69,9 @@ void readProjectXml(ProjectSettings& project, pugi::xml_node element)
                    [](ChannelSpecificSettings& channel, pugi::xml_node child) { channel.readXml(child); });
 
     // Files from before the twelve user labels existed hold fewer: the rest keep their defaults.
-    AudioLabelList labels;
-    readAudioLabelsXml(xmlChild(element, "user_audio_labels"), labels);
     const AudioLabelList defaults = ProjectSettings::defaultUserAudioLabels();
+    AudioLabelList labels;
+    readAudioLabelsXml(xmlChild(element, "user_audio_labels"), labels, defaults.size());
     for (size_t i = labels.size(); i < defaults.size(); ++i)
         labels.push_back(defaults[i]);
     project.setUserAudioLabels(labels);

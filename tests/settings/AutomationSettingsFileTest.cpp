@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -43,10 +44,13 @@ protected:
         automation.setGenTCSource(GenTimecodeSourceUtc);
         automation.setGenTCDropFlag(true);
         automation.setGenTCPreset("10:20:30;04");
-        int offset = 1;
-        for (const char* name : {"sdiOffset", "rs422Offset", "telecineOffset", "avidOffset", "masterLtcOffset",
-                                 "irigOffset", "extLtc1Offset", "extLtc2Offset"})
-            automation.setProperty(name, -3 * offset++);
+        // Distinct values within the ranges a load takes.
+        const std::pair<const char*, int> offsets[] = {
+            {"sdiOffset", -1},       {"rs422Offset", -2}, {"telecineOffset", 3},  {"avidOffset", 4},
+            {"masterLtcOffset", -5}, {"irigOffset", -6000}, {"extLtc1Offset", 7}, {"extLtc2Offset", -8},
+        };
+        for (const auto& [name, value] : offsets)
+            automation.setProperty(name, value);
         automation.setProTools(true);
         automation.setForceRP188(true);
         automation.setShowIrigDateEnabled(true);
@@ -90,7 +94,7 @@ TEST_F(AutomationSettingsFileTest, TheJsonFormHoldsTwentyTwoKeysAndReadsBackTheS
     EXPECT_EQ(object.value("recRunParams").toObject(), (QJsonObject{{"frames", 9}}));
     EXPECT_EQ(object.value("deviceParams").toObject(), (QJsonObject{{"source", "canon"}}));
     EXPECT_EQ(object.value("genTCPresetString"), "10:20:30;04");
-    EXPECT_EQ(object.value("irigOffset"), -18);
+    EXPECT_EQ(object.value("irigOffset"), -6000);
     EXPECT_FALSE(object.contains("proTools") || object.contains("saveRecRunTC"));
 
     AutomationSettings copy(nullptr, false, false, nullptr);
@@ -109,8 +113,8 @@ TEST_F(AutomationSettingsFileTest, AnEmptyObjectResetsTheRecordsAndKeepsTheOther
     EXPECT_EQ(automation.trigger(), RecordTriggerInputRecRun);
     EXPECT_EQ(automation.tcSource(), TimecodeSourceIrigVanc);
     EXPECT_EQ(automation.genTCSource(), GenTimecodeSourceUtc);
-    EXPECT_EQ(automation.sdiOffset(), -3);
-    EXPECT_EQ(automation.extLtc2Offset(), -24);
+    EXPECT_EQ(automation.sdiOffset(), -1);
+    EXPECT_EQ(automation.extLtc2Offset(), -8);
     EXPECT_TRUE(automation.forceRP188() && automation.showIrigDateEnabled());
     EXPECT_FALSE(automation.genTCDropFlag());
     EXPECT_EQ(automation.manualParams().source, TimecodeSourceSdi);
@@ -170,7 +174,7 @@ TEST_F(AutomationSettingsFileTest, ValuesAreConvertedOrStopTheReading)
          [](auto& a) { EXPECT_EQ(a.sdiOffset(), 0); }},
         {R"({"genTCDropFlag": 1})", false, {"Boolean expected instead of", "Can't parse attribute 'genTCDropFlag'"},
          [](auto& a) { EXPECT_FALSE(a.genTCDropFlag()); }},
-        {R"({"genTCPresetString": "1:00:00:00"})", true, {}, [](auto& a) { EXPECT_EQ(a.genTCPreset(), "00:00:00:00"); }},
+        {R"({"genTCPresetString": "1:00:00:00"})", true, {}, [](auto& a) { EXPECT_EQ(a.genTCPreset(), "01:02:03:04"); }},
         {R"({"genTCPresetString": "01:00:00;00"})", true, {},
          [](auto& a) {
              EXPECT_EQ(a.genTCPreset(), "01:00:00;00");
