@@ -185,8 +185,10 @@ public:
     // Returns once every frame received so far has had its job.
     void waitForFrameJobs() { m_frameJobs.waitIdle(); }
     // User commands waiting for frames to apply them at most; one more is refused with
-    // TSY_E_QUEUE_FULL.
+    // TSY_E_QUEUE_FULL, but a stop, which takes the place of the commands it makes moot.
     static constexpr size_t kMaxQueuedCommands = 64;
+    // User commands waiting for a frame to apply them.
+    size_t queuedCommands();
     // Recorded frames the record thread has not taken yet.
     size_t pendingRecordJobs() const { return m_recordThread.pendingJobs(); }
     // Reports of the engine waiting for a frame to apply them.
@@ -241,8 +243,12 @@ private:
 
     // Command queue (CaptureStateMachine.cpp). The engine's own reports (the take's end, disk
     // notices) go before every user command, so a command that waits for one cannot hold it
-    // back; user commands wait in a bounded queue (kMaxQueuedCommands).
+    // back; user commands wait in a bounded queue (kMaxQueuedCommands). A user command that
+    // cannot change the state it will meet is moot: it is not queued, and the result is TSY_OK
+    // (QueuedCommandRules.h).
     TessarayResult queueAsyncEvent(std::shared_ptr<AsyncEvent> event);
+    // Under the state lock and m_asyncLock.
+    bool isMootCommand(AsyncEventType type) const;
     std::shared_ptr<AsyncEvent> popAsyncEvent();
     void pushBackAsyncEvent(std::shared_ptr<AsyncEvent> event);
     TessarayResult queueEvent(AsyncEventType type, uint64_t value = 0);

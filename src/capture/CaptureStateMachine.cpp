@@ -4,6 +4,7 @@
 #include "capture/CaptureMgrImpl.h"
 
 #include "capture/CaptureSystem.h"
+#include "capture/QueuedCommandRules.h"
 
 #include "base/TessarayDbg.h"
 #include "capture/CaptureResults.h"
@@ -51,20 +52,47 @@ bool isStartingState(CaptureState state)
 
 TessarayResult MgrImpl::queueAsyncEvent(std::shared_ptr<AsyncEvent> event)
 {
-    std::lock_guard<TessarayLock> hold(m_asyncLock);
     if (isEngineEvent(event->type)) {
+        std::lock_guard<TessarayLock> hold(m_asyncLock);
         m_engineEvents.push_back(std::move(event));
         return TSY_OK;
     }
-    if (m_asyncEvents.size() >= kMaxQueuedCommands) {
-        TSY_LOG("%s %s refused: %zu commands wait already", m_logPrefix.c_str(), asyncEventName(event->type),
+    // Judged between frames, on the state and the queue the next frame will find.
+    std::lock_guard<TessarayLock> state(m_stateLock);
+    std::lock_guard<TessarayLock> hold(m_asyncLock);
+    const AsyncEventType type = event->type;
+    if (isMootCommand(type)) {
+        TSY_LOG("%s %s not queued: it cannot change state %s behind %zu commands", m_logPrefix.c_str(),
+                asyncEventName(type), captureStateName(m_state.load()), m_asyncEvents.size());
+        return TSY_OK;
+    }
+    if (type == AsyncEventType::STOP) {
+        // A stop is never refused: it takes the place of the commands it makes moot.
+        size_t replaced = 0;
+        for (; !m_asyncEvents.empty() && isMootBeforeStop(m_asyncEvents.back()->type); ++replaced)
+            m_asyncEvents.pop_back();
+        if (replaced != 0)
+            TSY_LOG("%s STOP replaces %zu waiting commands", m_logPrefix.c_str(), replaced);
+    } else if (m_asyncEvents.size() >= kMaxQueuedCommands) {
+        TSY_LOG("%s %s refused: %zu commands wait already", m_logPrefix.c_str(), asyncEventName(type),
                 m_asyncEvents.size());
         return TSY_E_QUEUE_FULL;
     }
-    if (event->type == AsyncEventType::RECORD)
+    if (type == AsyncEventType::RECORD)
         TSY_LOG("RECORD event - time since last frame received = %u ms", unsigned(millisecondsSince(m_lastFrameTime)));
     m_asyncEvents.push_back(std::move(event));
     return TSY_OK;
+}
+
+bool MgrImpl::isMootCommand(AsyncEventType type) const
+{
+    if (!m_asyncEvents.empty() && m_asyncEvents.back()->type == type && isMootAsRepeat(type))
+        return true;
+    // The engine's reports apply first and may move the state: nothing is judged behind them.
+    QueuedPhase phase = m_engineEvents.empty() ? queuedPhaseOf(m_state.load()) : QueuedPhase::Unknown;
+    for (const auto& waiting : m_asyncEvents)
+        phase = queuedPhaseAfter(phase, waiting->type);
+    return isMootIn(phase, type);
 }
 
 TessarayResult MgrImpl::queueEvent(AsyncEventType type, uint64_t value)
@@ -73,6 +101,12 @@ TessarayResult MgrImpl::queueEvent(AsyncEventType type, uint64_t value)
     event->type = type;
     event->value = value;
     return queueAsyncEvent(std::move(event));
+}
+
+size_t MgrImpl::queuedCommands()
+{
+    std::lock_guard<TessarayLock> hold(m_asyncLock);
+    return m_asyncEvents.size();
 }
 
 size_t MgrImpl::queuedEngineEvents()

@@ -66,6 +66,9 @@ public:
     // The face through which a playback engine plays into this channel's preview.
     virtual TessarayOutputMgr* getOutputMgr() { return nullptr; }
 
+    // The record commands apply at a coming frame. A command that cannot change the state it
+    // will meet is not kept (TSY_OK); one beyond the queue's room is refused with
+    // TSY_E_QUEUE_FULL (CaptureResults.h). A stop is never refused.
     virtual TessarayResult recordWithOverrides(const RecOverrides& overrides) = 0;
     // TSY_E_FAIL for an empty list.
     virtual TessarayResult recordEdl(const TessarayEditList& list, int triggerSource, bool pauseAtEnd,

@@ -84,6 +84,15 @@ public:
         return params;
     }
 
+    // As loadParams, with manual segments: each segment break starts a file "take_segNNNN.avi".
+    CaptureLoadParams manualSegmentParams()
+    {
+        CaptureLoadParams params = loadParams();
+        params.recordParams[0].encoderParams.segmentMode = 2;
+        params.recordParams[0].primarySegmentSuffix = "_seg";
+        return params;
+    }
+
     TessarayCaptureMgr& manager() { return *m_manager; }
     Capture::MgrImpl& impl() { return *m_impl; }
     CaptureState state() { return m_impl->state(); }

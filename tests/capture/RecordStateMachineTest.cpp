@@ -158,10 +158,7 @@ TEST(RecordStateMachine, AManualSegmentBreakStartsNewFilesAtTheFrameThatCarriesI
 {
     FakeCaptureSystem system;
     ChannelRig channel;
-    CaptureLoadParams params = channel.loadParams();
-    params.recordParams[0].encoderParams.segmentMode = 2;
-    params.recordParams[0].primarySegmentSuffix = "_seg";
-    ASSERT_EQ(channel.manager().load(params), TSY_OK);
+    ASSERT_EQ(channel.manager().load(channel.manualSegmentParams()), TSY_OK);
     channel.manager().record();
     channel.feed(6); // REC_CRASH, then 5 frames
     channel.manager().segmentBreak();

@@ -11,6 +11,7 @@ constexpr int LowDiskSpace = 256;
 constexpr int NoDiskSelected = 259;
 constexpr int EdlTimecodeMismatch = 260;
 constexpr int EdlUnreadable = 261;
+constexpr int CommandRefused = 262; // the engine's command queue was full
 
 constexpr int32_t VideoInputInvalid = -1;
 constexpr int32_t VideoInputSdi3d = 5;

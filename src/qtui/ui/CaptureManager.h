@@ -13,6 +13,7 @@
 #include "qtui/ui/CaptureUnitHost.h"
 #include "qtui/ui/ChannelCaptureSide.h"
 
+#include "base/TessarayResult.h"
 #include "buffers/TimecodeSource.h"
 #include "capture/CaptureParams.h"
 #include "utils/EditList.h"
@@ -291,6 +292,8 @@ private:
     TessarayAudioRoutingData playthroughRouting() const;
     bool startInputSource(const TessarayInputSrcSettings& settings);
     bool checkDrive(size_t index, bool primary);
+    // Reports a record command the engine refused, its queue being full, as an error of the channel.
+    void checkTaken(TessarayResult result, const QString& command);
 
     TessarayInputSrc* m_inputSource = nullptr;
     TessarayOutputMgr* m_outputManager = nullptr;

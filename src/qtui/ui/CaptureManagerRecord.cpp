@@ -13,6 +13,7 @@
 #include "qtui/ui/ILogger.h"
 
 #include "base/TessarayDbg.h"
+#include "capture/CaptureResults.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
@@ -236,7 +237,8 @@ void CaptureManager::record(bool ignoreGang)
             return;
         }
         placeEdlSegmentFileNames(list, m_units);
-        m_engine->recordEdl(list, automation()->edlParams().source, pauseStyle(), TessarayTimecodeValue{});
+        checkTaken(m_engine->recordEdl(list, automation()->edlParams().source, pauseStyle(), TessarayTimecodeValue{}),
+                   tr("record"));
         return;
     }
     const InsertModeSettings* insert = m_channel->insertModeSettings();
@@ -248,16 +250,16 @@ void CaptureManager::record(bool ignoreGang)
         return;
     }
     // An insert without an in point records from the press on, like a plain take.
-    m_engine->record();
+    checkTaken(m_engine->record(), tr("record"));
 }
 
 void CaptureManager::record(const TessarayEDLSegment& edlSegment, TimecodeSource triggerSource,
                             const TessarayTimecodeValue& preroll)
 {
-    m_engine->recordEdl(TessarayEditList{edlSegment}, triggerSource, pauseStyle(), preroll);
+    checkTaken(m_engine->recordEdl(TessarayEditList{edlSegment}, triggerSource, pauseStyle(), preroll), tr("record"));
 }
 
-void CaptureManager::waitForRecord() { m_engine->waitForRecord(); }
+void CaptureManager::waitForRecord() { checkTaken(m_engine->waitForRecord(), tr("record wait")); }
 
 void CaptureManager::stopRecord(bool ignoreGang)
 {
@@ -271,34 +273,43 @@ void CaptureManager::stopRecord(bool ignoreGang)
         m_gang->stopRecord(this);
         return;
     }
-    if (m_engine->isRecording() || m_engine->isWaitingNextSegment() || m_engine->isRecPaused())
-        m_engine->stopRecord();
+    // Also while a take is about to start: the engine keeps the stop until it can apply.
+    checkTaken(m_engine->stopRecord(), tr("stop"));
 }
 
+// The engine judges the presses by the state they will meet behind the commands that wait, and
+// drops those that cannot change it; the state the channel shows now may be a frame behind.
 void CaptureManager::pauseRecord(bool ignoreGang)
 {
     if (m_gang && !ignoreGang)
         m_gang->pauseRecord();
-    else if (m_engine->isRecording())
-        m_engine->pauseRecord();
+    else
+        checkTaken(m_engine->pauseRecord(), tr("pause"));
 }
 
 void CaptureManager::segmentBreak(bool ignoreGang)
 {
     if (m_gang && !ignoreGang)
         m_gang->segmentBreak();
-    else if (m_engine->isRecording())
-        m_engine->segmentBreak();
+    else
+        checkTaken(m_engine->segmentBreak(), tr("segment break"));
 }
 
 void CaptureManager::resumeRecord(bool ignoreGang)
 {
-    if (m_gang && !ignoreGang) {
+    if (m_gang && !ignoreGang)
         m_gang->resumeRecord();
+    else
+        checkTaken(m_engine->resumeRecord(), tr("resume"));
+}
+
+void CaptureManager::checkTaken(TessarayResult result, const QString& command)
+{
+    if (result != TSY_E_QUEUE_FULL)
         return;
-    }
-    if (m_engine->isRecPaused())
-        m_engine->resumeRecord();
+    TSY_LOG("[Ch%d] %s: %s refused, too many commands wait\n", channelIndex(), "CaptureManager::checkTaken",
+            command.toUtf8().constData());
+    emit captureError(channelSpec(), capture_check::CommandRefused, command);
 }
 
 void CaptureManager::apply(bool ignoreGang)
@@ -328,9 +339,9 @@ void CaptureManager::onRemoteCueComplete(const QString& in, const QString& out)
     const TimecodeSource source = automation()->rs422Params().source;
     if (m_engine->isRecPaused()) {
         apply();
-        m_engine->resumeRecordEdl(list, source, pauseStyle(), TessarayTimecodeValue{});
+        checkTaken(m_engine->resumeRecordEdl(list, source, pauseStyle(), TessarayTimecodeValue{}), tr("resume"));
     } else {
-        m_engine->recordEdl(list, source, pauseStyle(), TessarayTimecodeValue{});
+        checkTaken(m_engine->recordEdl(list, source, pauseStyle(), TessarayTimecodeValue{}), tr("record"));
     }
 }
 

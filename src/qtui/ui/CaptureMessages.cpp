@@ -26,6 +26,7 @@ constexpr CodeMessage kMessages[] = {
     {259, QT_TRANSLATE_NOOP("ChannelUIManager", "write did not start because no disk is selected")},
     {260, QT_TRANSLATE_NOOP("ChannelUIManager", "EDL and input timecode mismatch")},
     {261, QT_TRANSLATE_NOOP("ChannelUIManager", "failed to parse EDL")},
+    {262, QT_TRANSLATE_NOOP("ChannelUIManager", "%1 not taken: too many record commands are waiting")},
     {768, QT_TRANSLATE_NOOP("ChannelUIManager", "record stopped")},
     {769, QT_TRANSLATE_NOOP("ChannelUIManager", "write failed")},
     {770, QT_TRANSLATE_NOOP("ChannelUIManager", "encoder stopped")},

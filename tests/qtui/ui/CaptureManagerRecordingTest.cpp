@@ -6,11 +6,14 @@
 #include "GuiTestSupport.h"
 #include "MovingPictures.h"
 
+#include "qtui/ui/CaptureCheckCodes.h"
 #include "qtui/ui/CaptureHelpers.h"
 #include "qtui/ui/CaptureManager.h"
+#include "qtui/ui/CaptureMessages.h"
 #include "qtui/ui/CaptureUnit.h"
 #include "qtui/ui/RecordFileListXml.h"
 
+#include "capture/CaptureMgrImpl.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "input/FramePeriod.h"
 #include "input/GeneratorClock.h"
@@ -271,6 +274,33 @@ TEST_F(CaptureManagerRecordingTest, AnEditListOfAnotherDropFrameStyleThanTheInpu
     EXPECT_EQ(errors[0][1].toInt(), 260);
     EXPECT_EQ(errors[1][1].toInt(), 261);
     EXPECT_FALSE(manager.isRecording());
+}
+
+// The presses go to the engine, which judges them by the state they will meet: a stop pressed
+// before the take has had a frame ends it, and a press the engine's full queue refuses is
+// reported on the channel.
+TEST_F(CaptureManagerRecordingTest, AStopBeforeTheFirstFrameEndsTheTakeAndARefusedPressIsReported)
+{
+    manager.load();
+    ASSERT_TRUE(framesUntil([&] { return manager.isLoaded() && source.isStreaming(); }));
+    QSignalSpy finished(&manager, &CaptureManager::recordFinished);
+    QSignalSpy errors(&manager, &CaptureManager::captureError);
+    ASSERT_TRUE(manager.startRecord());
+    manager.stopRecord(); // the record still waits for its frame
+    EXPECT_TRUE(framesUntil([&] { return finished.count() == 1 && manager.isLoaded(); }));
+
+    ASSERT_TRUE(manager.startRecord());
+    ASSERT_TRUE(framesUntil([&] { return manager.isRecording(); }));
+    // No frame comes meanwhile: the breaks fill the queue.
+    for (size_t i = 0; i <= Capture::MgrImpl::kMaxQueuedCommands; ++i)
+        manager.segmentBreak();
+    ASSERT_EQ(errors.count(), 1);
+    EXPECT_EQ(errors[0][1].toInt(), capture_check::CommandRefused);
+    EXPECT_EQ(captureMessageText(errors[0][0].toString(), errors[0][1].toInt(), errors[0][2].toString()),
+              "Cam1: segment break not taken: too many record commands are waiting");
+    manager.stopRecord();
+    EXPECT_TRUE(framesUntil([&] { return finished.count() == 2 && manager.isLoaded(); }));
+    EXPECT_EQ(errors.count(), 1);
 }
 
 } // namespace
