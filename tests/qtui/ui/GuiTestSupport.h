@@ -2,6 +2,7 @@
 // What the interface tests share: one GUI application on the offscreen platform, the QML
 // types registered once, a catcher of Qt's warnings, and waiting on the GUI thread.
 
+#include "../../support/QtApplication.h"
 #include "../../support/Waiting.h"
 
 #include "QmlResources.h"
@@ -22,8 +23,7 @@ inline QGuiApplication& guiApp()
     static char name[] = "tessaray_tests";
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenPlatform();
         // The offscreen platform has no OpenGL.
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         auto* made = new QGuiApplication(argc, argv);
