@@ -62,13 +62,24 @@ private:
     QStringList m_warnings;
 };
 
-// Runs the GUI thread's events until `ready` holds; false when it did not within `bound`.
-inline bool processUntil(const std::function<bool()>& ready, std::chrono::milliseconds bound = kMustSucceed)
+// Runs the GUI thread's events until `ready` holds, a single event; false when it did not come.
+inline bool processUntil(const std::function<bool()>& ready)
 {
-    return spinUntil(
+    return spinUntil([&] {
+        QCoreApplication::processEvents();
+        return ready();
+    });
+}
+
+// Runs the GUI thread's events until `ready` holds; false when what `progress` returns (the
+// frames of a take, say) stopped moving.
+template <class Progress>
+bool processWhileProgressing(const std::function<bool()>& ready, const Progress& progress)
+{
+    return waitWhileProgressing(
             [&] {
                 QCoreApplication::processEvents();
                 return ready();
             },
-            bound);
+            progress);
 }
