@@ -30,7 +30,7 @@ TEST(LoggedWait, LogsEachSliceThatPassesUntilTheEventIsSet)
         return event.wait(ms) == TSY_OK;
     };
     std::thread setter([&] {
-        spinUntil([&] { return slices.load() >= 3; });
+        waitWhileProgressing([&] { return slices.load() >= 3; }, [&] { return slices.load(); });
         event.set();
     });
     LogCapture log;

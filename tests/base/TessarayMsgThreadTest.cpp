@@ -117,7 +117,8 @@ void startBlocked(Recorder& recorder)
 std::thread openGateWhenQueued(Recorder& recorder, int32_t count)
 {
     return std::thread([&recorder, count] {
-        EXPECT_TRUE(spinUntil([&] { return recorder.queuedCount() == count; }));
+        EXPECT_TRUE(waitWhileProgressing([&] { return recorder.queuedCount() == count; },
+                                         [&] { return recorder.queuedCount(); }));
         recorder.gate.set();
     });
 }

@@ -9,6 +9,7 @@
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "base/TSYThreadPoolImpl.h"
 #include "BufferTestSupport.h"
+#include "../support/Waiting.h"
 
 #include <atomic>
 #include <cstring>
@@ -128,7 +129,7 @@ TEST_F(FramePassing, EveryBufferReleasedOnceAfterItsLastHolder)
                 post(pool, [this, frame, &pool] { filter(frame, pool); });
             }
         });
-        ASSERT_TRUE(pool.waitIdle(30000));
+        ASSERT_TRUE(waitWhileProgressing([&] { return pool.waitIdle(0); }, [&] { return readersDone.load(); }));
     }
     EXPECT_EQ(mismatches, 0u);
     EXPECT_EQ(readersDone, kFrames * kReaders);

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -118,8 +120,10 @@ void recordAsFastAsTaken(const RecordParams& params, RecordingHandler& handler, 
     auto manager = createEncodeMgr(0, params, &handler, 0, "Coded");
     ASSERT_EQ(manager->open(params), TSY_OK);
     EXPECT_TRUE(queueAsFastAsTaken(*manager, pictures, params, count));
-    // Coded frames reach the file while the take runs, not only when it stops.
-    EXPECT_TRUE(spinUntil([&] { return handler.count("frameWritten") > 0; }));
+    // Coded frames reach the file while the take runs, not only when it stops. A long-GOP
+    // encoder takes pictures for a while before its first comes out.
+    EXPECT_TRUE(waitWhileProgressing([&] { return handler.count("frameWritten") > 0; },
+                                     [&] { return std::pair(manager->queuedFrames(), handler.count("frameEncoded")); }));
     manager->close(false);
     manager->waitClosed();
     if (dropped)
@@ -502,7 +506,8 @@ TEST(EncodeMgr, APauseWritesEveryPictureTheLongGopEncoderHeldBeforeTheStop)
     ASSERT_EQ(manager->open(params), TSY_OK);
     EXPECT_TRUE(queueAsFastAsTaken(*manager, pictures, params, 60));
     manager->pause();
-    EXPECT_TRUE(spinUntil([&] { return handler.finished() == 60; }));
+    EXPECT_TRUE(waitWhileProgressing([&] { return handler.finished() == 60; },
+                                     [&] { return std::tuple(manager->queuedFrames(), handler.count("frameEncoded"), handler.finished()); }));
     manager->close(false);
     manager->waitClosed();
 

@@ -19,15 +19,10 @@
 #include <thread>
 #include <vector>
 
+// Waits for a single event (a worker started, a frame came through).
 inline bool waitUntil(const std::function<bool()>& ready)
 {
-    const auto end = std::chrono::steady_clock::now() + kMustSucceed;
-    while (!ready()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
+    return spinUntil(ready);
 }
 
 // How often `needle` occurs in `text`.

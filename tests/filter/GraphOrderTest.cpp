@@ -66,9 +66,16 @@ TEST(FilterGraph, EveryLeafReceivesEveryFrameInArrivalOrder)
         ASSERT_TRUE(waitUntil([&] { return held() < TessarayThreadedFilter::kMaxQueuedFrames / 2; }));
         head->push(std::make_shared<CountedFrame>(id, tally));
     }
-    ASSERT_TRUE(waitUntil([&] {
+    const auto delivered = [&] {
+        size_t frames = 0;
+        for (const auto& sink : sinks)
+            frames += sink->count();
+        return frames;
+    };
+    const auto allDelivered = [&] {
         return std::all_of(sinks.begin(), sinks.end(), [](auto& sink) { return sink->count() == kFrames; });
-    }));
+    };
+    ASSERT_TRUE(waitWhileProgressing(allDelivered, delivered));
 
     ASSERT_TRUE(head->stop());
     ASSERT_TRUE(head->close());

@@ -105,7 +105,7 @@ TEST_F(LutNode, RecoloursIntoNewFramesInArrivalOrder)
         frames.push_back(pictureFrame(id));
     for (const auto& frame : frames)
         lut->push(frame);
-    ASSERT_TRUE(waitUntil([&] { return sink->count() == 20; }));
+    ASSERT_TRUE(waitWhileProgressing([&] { return sink->count() == 20; }, [&] { return sink->count(); }));
     for (uint64_t id = 0; id < 20; ++id) {
         const auto out = sink->frame(id);
         EXPECT_EQ(out->frameId(), id);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(ThreadedFilter, ProcessesFiveAtOnceAndDeliversInPushOrder)
         gates.open(id);
     ASSERT_TRUE(waitUntil([&] { return sink->count() == 5; }));
     gates.openAll();
-    ASSERT_TRUE(waitUntil([&] { return sink->count() == 8; }));
+    ASSERT_TRUE(waitWhileProgressing([&] { return sink->count() == 8; }, [&] { return sink->count(); }));
     EXPECT_EQ(sink->ids(), sequence(8));
     EXPECT_EQ(filter->peakRunning, 5);
     EXPECT_TRUE(filter->stop());
@@ -55,7 +56,8 @@ TEST(ThreadedFilter, SkipsEmptyResultsAndDeliversTheRest)
     auto sink = std::make_shared<RecordingSink>("Sink");
     buildAndRun(filter, {sink});
     pushFrames(*filter, 0, 9);
-    ASSERT_TRUE(waitUntil([&] { return filter->processed == 9 && filter->queuedFrames() == 0; }));
+    ASSERT_TRUE(waitWhileProgressing([&] { return filter->processed == 9 && filter->queuedFrames() == 0; },
+                                     [&] { return std::pair(filter->processed.load(), filter->queuedFrames()); }));
     EXPECT_EQ(sink->ids(), (std::vector<uint64_t>{0, 2, 3, 5, 6, 8}));
 }
 

@@ -53,11 +53,12 @@ public:
         std::lock_guard lock(m_mutex);
         return m_frames.size();
     }
-    // Waits until at least `n` frames arrived; false when they did not within the must-succeed limit.
+    // Waits until at least `n` frames arrived; false when none came for the must-succeed limit.
     bool waitForFrames(size_t n)
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, kMustSucceed, [&] { return m_frames.size() >= n; });
+        return waitWhileProgressing(
+                m_changed, lock, [&] { return m_frames.size() >= n; }, [&] { return m_frames.size(); });
     }
     int stopped() { return get(m_stopped); }
     int dropped() { return get(m_dropped); }

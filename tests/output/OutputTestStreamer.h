@@ -64,17 +64,20 @@ public:
 
     // One tick of the card.
     void tick() { m_clock.advance(1); }
-    // Waits until `count` frames were sent; false when they did not come.
+    // Waits until `count` frames were sent; false when they stopped coming.
     bool waitForFrames(size_t count)
     {
         std::unique_lock hold(m_lock);
-        return m_changed.wait_for(hold, kMustSucceed, [&] { return m_frames.size() >= count; });
+        return waitWhileProgressing(
+                m_changed, hold, [&] { return m_frames.size() >= count; }, [&] { return m_frames.size(); });
     }
-    // Waits until a sender has come into sendFrame `count` times (also one held at the gate).
+    // Waits until a sender has come into sendFrame `count` times (also one held at the gate);
+    // false when they stopped coming.
     bool waitForSenders(size_t count)
     {
         std::unique_lock hold(m_lock);
-        return m_changed.wait_for(hold, kMustSucceed, [&] { return m_entered >= count; });
+        return waitWhileProgressing(
+                m_changed, hold, [&] { return m_entered >= count; }, [&] { return m_entered; });
     }
     std::vector<std::shared_ptr<TessarayFrame>> frames()
     {

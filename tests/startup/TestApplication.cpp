@@ -1,5 +1,7 @@
 #include "TestApplication.h"
 
+#include "../support/QtApplication.h"
+
 #include <QApplication>
 
 // Fontconfig, which text rendering in a message box loads, keeps caches it never frees.
@@ -13,12 +15,6 @@ namespace {
 int g_argc = 1;
 char g_name[] = "tsy_startup_tests";
 char* g_argv[] = {g_name, nullptr};
-
-void useOffscreenPlatform()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
 
 } // namespace
 

@@ -5,11 +5,20 @@
 
 #include <QCoreApplication>
 
+// Every suite that makes a GUI application runs it on the offscreen platform, unless the run
+// names another: a test run directly in a build folder has no display to connect to.
+inline void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
 template <class Application = QCoreApplication>
 void ensureQtApplication()
 {
     if (QCoreApplication::instance())
         return;
+    useOffscreenPlatform();
     static int argc = 1;
     static char name[] = "tsy-tests";
     static char* argv[] = {name, nullptr};

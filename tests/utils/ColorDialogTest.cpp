@@ -1,5 +1,6 @@
 #include "utils/ColorDialog.h"
 
+#include "../support/QtApplication.h"
 #include "../support/TempFolder.h"
 
 #include <QApplication>
@@ -23,8 +24,7 @@ QApplication& application()
     static int argc = 1;
     static char name[] = "tsy_utils_tests";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatform();
     // Qt keeps the dialog's custom colours in the user's Qt settings and writes them at exit: a
     // folder of this run's own takes them instead (removed after Qt wrote it, as it was made first).
     static const TempFolder config;

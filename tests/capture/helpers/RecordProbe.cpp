@@ -60,7 +60,8 @@ int main(int argc, char** argv)
     channel.manager().record();
     channel.feed(); // applies the command
     for (long fed = 1; frames == 0 || fed <= frames + 1; ++fed) {
-        if (!channel.feed(0) || !spinUntil([&] { return channel.queued() == 0; })) {
+        const auto drained = [&] { return channel.queued() == 0; };
+        if (!channel.feed(0) || !waitWhileProgressing(drained, [&] { return channel.queued(); })) {
             std::printf("error the channel took no more frames\n");
             return 2;
         }

@@ -100,10 +100,12 @@ public:
     }
 
     EncodeSettings& encoder() { return *channel.project.encode(0); }
-    // Lets the input deliver its next frame and waits until the GUI thread has seen `ready`.
-    bool framesUntil(const std::function<bool()>& ready)
+    // Lets the input deliver its frames as the encoder keeps up and waits until the GUI thread
+    // has seen `ready`: a single event, or with `progress` (the take's frames, say) as long as
+    // that moves.
+    bool framesUntil(const std::function<bool()>& ready, const std::function<uint32_t()>& progress = {})
     {
-        return processUntil([&] {
+        const auto nextFrame = [&] {
             if (ready())
                 return true;
             if (!encoderKeepsUp(manager))
@@ -111,7 +113,8 @@ public:
             const TessarayInputSrcSettings& settings = *source.settings();
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++m_frame) - clock->now());
             return ready();
-        });
+        };
+        return progress ? processWhileProgressing(nextFrame, progress) : processUntil(nextFrame);
     }
 
     bool namesReady = (initEnumNameTables(), true);
@@ -143,7 +146,7 @@ TEST_F(CaptureManagerRecordingTest, ATakeOfTheTestSignalIsRecordedToTheTemplates
     // The lock follows the engine's queued state reports, as the started report does.
     EXPECT_TRUE(framesUntil(
             [&] { return started.count() == 1 && manager.isRecording() && channel.project.recordLock(); }));
-    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(manager) >= 6; }));
+    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(manager) >= 6; }, [&] { return elapsedFrames(manager); }));
     // The engine lists a file once its writer has opened it.
     std::string xml;
     ASSERT_TRUE(framesUntil([&] { return !(xml = manager.recordFileListXml()).empty(); }));

@@ -11,6 +11,7 @@
 #include "qtui/ui/ILogger.h"
 #include "qtui/ui/LogEntry.h"
 
+#include "capture/CaptureMgrImpl.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "settings/DriveList.h"
 #include "settings/EncoderLayouts.h"
@@ -166,13 +167,17 @@ private:
     void note(const char* call) { calls.emplace_back(call); }
 };
 
-// Whether the first encoder has coded and written what the input gave it, so that a manual clock
-// may let the next frame come: a clock that ran ahead of a slow (sanitized, loaded) machine would
-// make a take drop frames, and a dropped frame ends it.
+// Whether the record thread and the encoders (the two a channel's units use here) have taken,
+// coded and written what the input gave them, so that a manual clock may let the next frame
+// come: a clock that ran ahead of a slow (sanitized, loaded) machine would make a take drop
+// frames, and a dropped frame ends it.
 inline bool encoderKeepsUp(const CaptureManager& manager)
 {
     TessarayCaptureMgr& engine = *manager.engine();
-    return engine.getNumQueuedEnc(0) + engine.getNumQueuedWrite(0) < 2;
+    size_t behind = static_cast<Capture::MgrImpl&>(engine).pendingRecordJobs();
+    for (size_t index = 0; index < 2; ++index)
+        behind += engine.getNumQueuedEnc(index) + engine.getNumQueuedWrite(index);
+    return behind < 2;
 }
 
 // The frames of the running take, as the engine counts its elapsed time.

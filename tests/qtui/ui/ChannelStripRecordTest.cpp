@@ -82,7 +82,9 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
 
     CaptureManager& capture = *channel->captureManager();
     uint64_t frame = 0;
-    const auto framesUntil = [&](const std::function<bool()>& ready, std::chrono::milliseconds bound = kMustSucceed) {
+    // Lets the input deliver its frames as the encoder keeps up until `ready` holds: a single
+    // event, or with `progress` as long as that moves.
+    const auto framesUntil = [&](const std::function<bool()>& ready, const std::function<uint32_t()>& progress = {}) {
         const auto nextFrame = [&] {
             if (ready())
                 return true;
@@ -92,7 +94,7 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++frame) - clock->now());
             return ready();
         };
-        return processUntil(nextFrame, bound);
+        return progress ? processWhileProgressing(nextFrame, progress) : processUntil(nextFrame);
     };
     ASSERT_TRUE(framesUntil([&] { return capture.isLoaded() && source.isStreaming(); }));
     const std::string planned = capture.unit(0)->primaryFile().filePath;
@@ -105,8 +107,8 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
 
     ASSERT_TRUE(click(strip.get(), "recordButton"));
     ASSERT_TRUE(framesUntil([&] { return capture.isRecording(); }));
-    // A hundred coded HD frames, each paced by the encoder, are many waits of the usual kind.
-    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(capture) >= 100; }, 10 * kMustSucceed));
+    // A hundred coded HD frames, each paced by the encoder: the wait goes on while the take grows.
+    ASSERT_TRUE(framesUntil([&] { return elapsedFrames(capture) >= 100; }, [&] { return elapsedFrames(capture); }));
     // The engine lists the take's file, its template's take number filled in, once it is open.
     std::string xml;
     ASSERT_TRUE(framesUntil([&] { return !(xml = capture.recordFileListXml()).empty(); }));

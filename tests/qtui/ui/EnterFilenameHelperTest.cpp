@@ -146,7 +146,7 @@ TEST_F(EnterFilenameHelperTest, TheDialogShowsTheFirstUnitAndPassesWhatIsTypedOn
     view.setSource(QUrl::fromLocalFile(TSY_SOURCE_DIR "/qml/Components/EnterFilenameDialog.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, int(kMustSucceedMs)));
     QQuickItem* dialog = view.rootObject();
     auto* field = dialog->findChild<QQuickItem*>("fileNameField");
     auto* acceptButton = dialog->findChild<QQuickItem*>("acceptButton");

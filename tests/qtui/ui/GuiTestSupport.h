@@ -2,6 +2,7 @@
 // What the interface tests share: one GUI application on the offscreen platform, the QML
 // types registered once, a catcher of Qt's warnings, and waiting on the GUI thread.
 
+#include "../../support/QtApplication.h"
 #include "../../support/Waiting.h"
 
 #include "QmlResources.h"
@@ -22,8 +23,7 @@ inline QGuiApplication& guiApp()
     static char name[] = "tessaray_tests";
     static char* argv[] = {name, nullptr};
     static QGuiApplication* app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+        useOffscreenPlatform();
         // The offscreen platform has no OpenGL.
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         auto* made = new QGuiApplication(argc, argv);
@@ -62,13 +62,24 @@ private:
     QStringList m_warnings;
 };
 
-// Runs the GUI thread's events until `ready` holds; false when it did not within `bound`.
-inline bool processUntil(const std::function<bool()>& ready, std::chrono::milliseconds bound = kMustSucceed)
+// Runs the GUI thread's events until `ready` holds, a single event; false when it did not come.
+inline bool processUntil(const std::function<bool()>& ready)
 {
-    return spinUntil(
+    return spinUntil([&] {
+        QCoreApplication::processEvents();
+        return ready();
+    });
+}
+
+// Runs the GUI thread's events until `ready` holds; false when what `progress` returns (the
+// frames of a take, say) stopped moving.
+template <class Progress>
+bool processWhileProgressing(const std::function<bool()>& ready, const Progress& progress)
+{
+    return waitWhileProgressing(
             [&] {
                 QCoreApplication::processEvents();
                 return ready();
             },
-            bound);
+            progress);
 }

@@ -51,7 +51,8 @@ protected:
         view->rootContext()->setContextProperty("debug", debug.get());
         view->show();
         view->requestActivate();
-        return QTest::qWaitForWindowActive(view.get()) && processUntil([&] { return view->rootObject()->hasActiveFocus(); });
+        return QTest::qWaitForWindowActive(view.get(), int(kMustSucceedMs)) &&
+               processUntil([&] { return view->rootObject()->hasActiveFocus(); });
     }
     int strips() const { return stripsBelow(view->rootObject()); }
     static int stripsBelow(QQuickItem* item)

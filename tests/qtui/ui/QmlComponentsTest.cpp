@@ -133,7 +133,7 @@ TEST_F(QmlComponentsTest, TheDialogShowsTheTopMessageAndPassesTheAnswerOn)
     view.setSource(QUrl::fromLocalFile(kComponents + "PopupDialog.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, int(kMustSucceedMs)));
     QQuickItem* dialog = view.rootObject();
     EXPECT_FALSE(dialog->isVisible());
 

@@ -169,7 +169,8 @@ TEST(Input, RealClockDeliversFramesInOrderAtWholeFrameStreamTimes)
     board.manualClock = false;
     dltest::ActiveRig rig(board);
     auto s = startInput(bmdModePAL, 25000);
-    EXPECT_TRUE(spinUntil([&] { return s.recorder->taken().size() >= 3; }));
+    EXPECT_TRUE(waitWhileProgressing([&] { return s.recorder->taken().size() >= 3; },
+                                     [&] { return s.recorder->taken().size(); }));
     finish(s);
     const auto arrivals = s.recorder->taken();
     ASSERT_GE(arrivals.size(), 3u);

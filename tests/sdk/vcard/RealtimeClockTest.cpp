@@ -82,7 +82,7 @@ TEST(RealtimeClock, LateTicksAreCountedAndOversleptOnesSkippedAtAbsoluteDeadline
     auto clock = createRealtimeClock("test", time);
     Fired fired;
     clock->start(rate, fired.recorder());
-    ASSERT_TRUE(spinUntil([&] { return fired.count() == 7; }));
+    ASSERT_TRUE(waitWhileProgressing([&] { return fired.count() == 7; }, [&] { return fired.count(); }));
     clock->stop();
 
     EXPECT_EQ(fired.ticks, (std::vector<uint64_t>{0, 1, 2, 5, 7, 8, 10})); // one tick per wake-up, never a burst
@@ -105,7 +105,7 @@ TEST(RealtimeClock, RealTicksArriveInOrderAndEveryTickIsFiredOrSkipped)
     auto clock = createRealtimeClock("test");
     Fired fired;
     clock->start(rate, fired.recorder());
-    ASSERT_TRUE(spinUntil([&] { return fired.count() >= 3; }));
+    ASSERT_TRUE(waitWhileProgressing([&] { return fired.count() >= 3; }, [&] { return fired.count(); }));
     clock->stop();
     const auto stats = clock->stats();
     std::lock_guard lock(fired.mutex);
