@@ -14,6 +14,9 @@ namespace {
 
 constexpr int64_t kInsertReduction = 4000000;
 constexpr int kMaxBFrames = 2;
+// The parts a picture is coded in: libavcodec's own limit of threads, so that a large machine
+// keeps every thread busy.
+constexpr int kPictureParts = 16;
 
 // frame_rate_code -> rate as a fraction.
 constexpr AVRational kRates[9] = {{0, 1},     {24000, 1001}, {24, 1}, {25, 1}, {30000, 1001},
@@ -67,9 +70,12 @@ public:
             c.flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
             c.field_order = AV_FIELD_TT;
         }
-        // Slice threads on every processor, as many as libavcodec sees fit.
+        // Slice threads on every processor, as many as libavcodec sees fit. libavcodec cuts each
+        // picture into as many parts as it has threads and codes the parts' edges differently, so
+        // the parts are fixed, and a take codes to the same bytes on a machine of any size.
         c.thread_count = 0;
         c.thread_type = FF_THREAD_SLICE;
+        c.slices = kPictureParts;
         c.sample_aspect_ratio = AVRational{1, 1};
         av_opt_set_int(c.priv_data, "intra_vlc", 1, 0);
         av_opt_set_int(c.priv_data, "non_linear_quant", 1, 0);

@@ -2,7 +2,7 @@
 // mediainfo take as XDCAM HD 422 and EX (profile, constant bit rate, GOP time code; closed GOPs of
 // 12 or 15 seen in the key frames) and that
 // FFmpeg and our own decoder decode alike, with buffers completed in order and each marked
-// with its key-frame flag and composition offset.
+// with its key-frame flag and composition offset; the bytes coded do not depend on the machine.
 
 #include "encode/TessarayXDCAMEncoder.h"
 
@@ -12,6 +12,10 @@
 #include "video/Mpeg2Decoder.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/cpu.h>
+}
 
 #include <cmath>
 #include <fstream>
@@ -225,6 +229,26 @@ TEST(XDCAMEncoder, InsertModeLowersTheBitRateByFourMegabits)
                                       "stream_side_data -of default=nw=1 " + shellQuote(path));
     EXPECT_NE(probe.find("max_bitrate=46000000"), std::string::npos) << probe;
     EXPECT_NE(probe.find("width=1280"), std::string::npos) << probe;
+}
+
+// libavcodec runs as many threads as it counts processors; the bytes coded must not follow them,
+// or a take would differ from one machine to the next.
+TEST(XDCAMEncoder, CodesTheSameBytesWhateverTheProcessorCount)
+{
+    std::vector<std::vector<Unit>> takes;
+    for (const int processors : {1, 8}) {
+        av_cpu_force_count(processors);
+        TessarayXDCAMEncoder encoder(xdcamParams(TsyResolution::HD720p, TsyRate::Fps50, 1140), false);
+        const bool opened = encoder.open(false);
+        if (opened)
+            takes.push_back(encodeAll(encoder, 13));
+        av_cpu_force_count(0);
+        ASSERT_TRUE(opened);
+    }
+    ASSERT_EQ(takes[0].size(), 13u);
+    ASSERT_EQ(takes[1].size(), takes[0].size());
+    for (size_t n = 0; n < takes[0].size(); ++n)
+        EXPECT_TRUE(takes[1][n].bytes == takes[0][n].bytes) << "picture " << n;
 }
 
 } // namespace

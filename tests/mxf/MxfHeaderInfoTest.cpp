@@ -139,8 +139,9 @@ TEST(MxfHeaderInfo, TapeTimecodeInsideASequenceCountsWhenNoTrackHasItDirectly)
         MxfHeaderInfo info;
         ASSERT_TRUE(info.open(folder / "clip.aaf"));
         ASSERT_EQ(info.getTimecodeComponent() != nullptr, c.expectFound);
-        if (c.expectFound)
+        if (c.expectFound) {
             EXPECT_EQ(info.getTimecodeComponent()->getStartTimecode(), 45000);
+        }
     }
 }
 

@@ -49,8 +49,9 @@ TEST(ReadWindow, ValuesComeFromTheWindowOrStraightFromTheFileWithWhatFollows)
         window.fill(*file, row.fillAt, row.fillCount);
         std::vector<uint8_t> out(row.size, 0);
         EXPECT_EQ(window.copy(*file, row.copyAt, out.data(), row.size, row.end), row.read);
-        if (row.read)
+        if (row.read) {
             EXPECT_EQ(out, std::vector<uint8_t>(bytes.begin() + row.copyAt, bytes.begin() + row.copyAt + row.size));
+        }
         EXPECT_TRUE(window.holds(row.heldFrom, row.heldBytes));
         EXPECT_FALSE(window.holds(row.heldFrom, row.heldBytes + 1));
         if (row.heldBytes > 0) {

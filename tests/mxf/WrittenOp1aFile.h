@@ -211,14 +211,16 @@ inline void writeFile(const std::string& path, HeaderMetadata& header, bool with
         std::vector<uint8_t> sound((numbered ? layout.samples[size_t(frame)] : kSamplesPerFrame) * kChannels * 2, 0);
         for (size_t i = 0; numbered && i < sound.size(); ++i)
             sound[i] = uint8_t(frame * 50 + i);
-        if (first)
+        if (first) {
             ASSERT_TRUE(writeKl(*file, kSoundElement, sound.size()) && file->write(sound.data(), sound.size()));
+        }
         if (withPicture) {
             ASSERT_TRUE(writeKl(*file, kPictureElement, picture.size()) &&
                         file->write(picture.data(), picture.size()));
         }
-        if (!first)
+        if (!first) {
             ASSERT_TRUE(writeKl(*file, kSoundElement, sound.size()) && file->write(sound.data(), sound.size()));
+        }
     }
 
     partition = &list.append(PartitionKind::Footer, PartitionStatus::ClosedComplete);

@@ -455,7 +455,10 @@ TEST_F(ProResDecoderTest, CompactHeaderFrame)
     std::vector<uint8_t> full = progressive_->frames[0];
     full[27] = 0; // no matrices loaded
     const std::vector<uint8_t> pictures(full.begin() + 156, full.end());
-    std::vector<uint8_t> compact(24, 0);
+    // The pictures after a 24-byte header (copied in: g++ 12 at -O2 takes an insert into a
+    // vector this short for an overflow and warns).
+    std::vector<uint8_t> compact(24 + pictures.size(), 0);
+    std::copy(pictures.begin(), pictures.end(), compact.begin() + 24);
     compact[4] = 1;
     compact[5] = 18;
     compact[6] = full[16];
@@ -464,7 +467,6 @@ TEST_F(ProResDecoderTest, CompactHeaderFrame)
     compact[9] = full[19];
     compact[16] = 0; // progressive
     compact[17] = 0x80;
-    compact.insert(compact.end(), pictures.begin(), pictures.end());
     setBe32(compact, 0, uint32_t(compact.size()));
     int32_t a = 0, b = 0;
     const auto expected = decode(full, kV216, 128, 64, 512, 0, &a);

@@ -70,24 +70,36 @@ std::string proResClipFolder()
     return TSY_PRORES_CLIPS_DIR;
 }
 
+namespace {
+
+// Built by appending: g++ 12 at -O2 takes a chain of + on strings for an overflow and warns.
+std::string proResClipFile(const ProResFixture& fixture, std::string_view suffix)
+{
+    std::string path = proResClipFolder();
+    path.append("/").append(fixture.name).append(suffix);
+    return path;
+}
+
+} // namespace
+
 std::string proResClipMovie(const ProResFixture& fixture)
 {
-    return proResClipFolder() + "/" + fixture.name + ".mov";
+    return proResClipFile(fixture, ".mov");
 }
 
 std::string proResClipFramePattern(const ProResFixture& fixture)
 {
-    return proResClipFolder() + "/" + fixture.name + "_%03d.bin";
+    return proResClipFile(fixture, "_%03d.bin");
 }
 
 std::string proResClipReference(const ProResFixture& fixture)
 {
-    return proResClipFolder() + "/" + fixture.name + ".yuv";
+    return proResClipFile(fixture, ".yuv");
 }
 
 std::string proResClipReference444(const ProResFixture& fixture)
 {
-    return proResClipFolder() + "/" + fixture.name + "_444.yuv";
+    return proResClipFile(fixture, "_444.yuv");
 }
 
 bool proResClipIs444(const ProResFixture& fixture)

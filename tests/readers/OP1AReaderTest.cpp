@@ -534,8 +534,9 @@ TEST_P(Op1aRecorded, ReadBackWhileAndAfterTheyAreWritten)
     ASSERT_EQ(written.size(), size_t(kRecorded));
     for (size_t frame = 0; frame < written.size(); ++frame) {
         EXPECT_TRUE(written[frame] == copied[frame]) << frame;
-        if (recording.storedAsGiven)
+        if (recording.storedAsGiven) {
             EXPECT_TRUE(written[frame] == pictures[frame]) << frame;
+        }
     }
     TessarayOP1AReader reader;
     ASSERT_TRUE(reader.open(path));

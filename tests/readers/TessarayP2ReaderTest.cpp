@@ -17,8 +17,11 @@ namespace {
 // A card with clip `name` of `frames` frames and `channels` audio files, made by the script.
 bool makeCard(const std::string& card, const std::string& name, int frames, int channels)
 {
-    return runQuietly(shellQuote(std::string(TSY_TEST_DATA_DIR) + "/make-p2-clip.sh") + " " + shellQuote(card) + " " +
-                      name + " " + std::to_string(frames) + " " + std::to_string(channels)) == 0;
+    // Built by appending: g++ 12 at -O2 takes a chain of + on strings for an overflow and warns.
+    std::string command = shellQuote(std::string(TSY_TEST_DATA_DIR).append("/make-p2-clip.sh"));
+    command.append(" ").append(shellQuote(card)).append(" ").append(name);
+    command.append(" ").append(std::to_string(frames)).append(" ").append(std::to_string(channels));
+    return runQuietly(command) == 0;
 }
 
 void writeText(const std::string& path, const std::string& text)

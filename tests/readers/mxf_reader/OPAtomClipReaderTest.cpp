@@ -240,8 +240,9 @@ TEST(OPAtomClipReader, DamagedFilesGiveAnErrorOrFewerFramesNeverACrash)
             int frames = 0;
             while (frames < 100 && reader->Read())
                 ++frames;
-            if (damaged[d].size() < whole.size())
+            if (damaged[d].size() < whole.size()) {
                 EXPECT_LE(frames, 5);
+            }
             reader->Seek(0);
             reader->GetDuration();
         }

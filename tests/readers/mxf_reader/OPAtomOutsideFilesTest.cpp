@@ -94,8 +94,9 @@ std::vector<Bytes> readInOrderAndBySeeks(OPAtomClipReader& reader)
         EXPECT_TRUE(reader.Seek(f));
         const OPAtomContentPackage* package = reader.Read();
         EXPECT_TRUE(package);
-        if (package)
+        if (package) {
             EXPECT_EQ(frameOf(*package), frames[size_t(f)]);
+        }
     }
     return frames;
 }
@@ -177,7 +178,8 @@ TEST(OPAtomOutsideFiles, LongGopTracksOfOurWriterReadByTheirIndexAsInOrder)
         EXPECT_NE(reader->GetTrackReaders().front()->GetIndexTableSegment(), nullptr);
         const std::vector<Bytes> frames = readInOrderAndBySeeks(*reader);
         EXPECT_EQ(frames, written);
-        if (c.ffmpegReadsIt)
+        if (c.ffmpegReadsIt) {
             EXPECT_EQ(md5sOf(frames), pictureMd5s(path));
+        }
     }
 }

@@ -20,18 +20,18 @@
 
 struct TrackFileRecipe {
     mxf::Ul operationalPattern = mxf::kOpAtomSingleTrack;
-    std::vector<mxf::Ul> partitionLabels;
+    std::vector<mxf::Ul> partitionLabels{};
     bool sound = false; // a 24-bit mono sound descriptor, else a CDCI picture descriptor
     bool tapeDescriptor = false; // the source package described as a tape: no file package
-    std::optional<int32_t> resolutionId;
-    std::optional<int32_t> frameSampleSize;
+    std::optional<int32_t> resolutionId{};
+    std::optional<int32_t> frameSampleSize{};
     uint32_t storedWidth = 720, storedHeight = 288;
     mxf::Rational editRate{25, 1};
     uint32_t materialTrackId = 2;
     int64_t sourceClipDuration = -1; // none when below 0
     bool materialRefersToFile = true;
-    Bytes essence;
-    std::optional<mxf::IndexTableSegment> index;
+    Bytes essence{};
+    std::optional<mxf::IndexTableSegment> index{};
 };
 
 // A GC picture element key.
@@ -119,6 +119,6 @@ inline mxf::IndexTableSegment indexSegment(mxf::Rational editRate, uint32_t fram
     segment.editUnitByteCount = frameSize;
     segment.indexDuration = offsets.empty() ? 0 : int64_t(offsets.size()) - 1;
     for (uint64_t offset : offsets)
-        segment.indexEntries.push_back({.flags = mxf::kIndexRandomAccess, .streamOffset = offset});
+        segment.indexEntries.push_back(randomAccessEntry(offset));
     return segment;
 }

@@ -5,9 +5,11 @@
 
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/AvidHeaderMetadata.h"
+#include "mxf/IndexTableSegment.h"
 #include "mxf/MxfFile.h"
 #include "mxf/MxfLog.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,11 +29,22 @@ inline Bytes countingBytes(size_t count, uint8_t first = 0)
     return bytes;
 }
 
+// An index entry of a frame that can be decoded on its own, at `offset` in the essence.
+inline mxf::IndexEntry randomAccessEntry(uint64_t offset)
+{
+    mxf::IndexEntry entry;
+    entry.flags = mxf::kIndexRandomAccess;
+    entry.streamOffset = offset;
+    return entry;
+}
+
 // A memory file of `essence` after kLeadIn bytes, positioned at the essence.
 inline std::unique_ptr<mxf::MxfFile> essenceFile(const Bytes& essence)
 {
-    Bytes bytes(kLeadIn, 0xee);
-    bytes.insert(bytes.end(), essence.begin(), essence.end());
+    // Copied in after the lead-in: g++ 12 at -O2 takes an insert into a vector this short for an
+    // overflow and warns.
+    Bytes bytes(size_t(kLeadIn) + essence.size(), 0xee);
+    std::copy(essence.begin(), essence.end(), bytes.begin() + kLeadIn);
     auto file = mxf::MxfFile::openMemory(std::move(bytes));
     file->seek(kLeadIn);
     return file;

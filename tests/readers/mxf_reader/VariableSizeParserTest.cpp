@@ -128,8 +128,9 @@ TEST(VariableSizeEssenceParser, ReadsTheFramesAnIndexSegmentPlacesAndRefusesDama
             SCOPED_TRACE(f);
             ASSERT_TRUE(parser.Seek(int64_t(f)));
             ASSERT_EQ(parser.Read(frame, samples), c.readable[f]);
-            if (c.readable[f])
+            if (c.readable[f]) {
                 EXPECT_EQ(bytesOf(frame), Bytes(essence.begin() + c.offsets[f], essence.begin() + c.offsets[f + 1]));
+            }
         }
         ASSERT_FALSE(parser.Seek(int64_t(c.readable.size())));
     }
@@ -142,7 +143,7 @@ TEST(FrameOffsetIndexTableSegment, ReadsTheStreamOffsetsOfAnAvidSegment)
     segment.indexDuration = 3;
     segment.sliceCount = 0;
     for (uint64_t offset : {0u, 1200u, 1900u, 4000u})
-        segment.indexEntries.push_back({.flags = kIndexRandomAccess, .streamOffset = offset});
+        segment.indexEntries.push_back(randomAccessEntry(offset));
     auto file = MxfFile::openMemory();
     ASSERT_TRUE(writeIndexTableSegment(*file, segment));
     ASSERT_TRUE(file->seek(0));
@@ -199,10 +200,12 @@ TEST(CreateEssenceParser, ChoosesTheParserByTheExactLabel)
                                  : dynamic_cast<VariableSizeEssenceParser*>(parser.get()) != nullptr ? "variable"
                                                                                                     : "other";
         EXPECT_EQ(kind, c.parser);
-        if (auto* fixed = dynamic_cast<FixedSizeEssenceParser*>(parser.get()))
+        if (auto* fixed = dynamic_cast<FixedSizeEssenceParser*>(parser.get())) {
             EXPECT_EQ(fixed->GetFrameSize(), c.frameSize);
-        if (auto* pcm = dynamic_cast<PCMEssenceParser*>(parser.get()))
+        }
+        if (auto* pcm = dynamic_cast<PCMEssenceParser*>(parser.get())) {
             EXPECT_EQ(pcm->GetFrameSizeSequence(), std::vector<uint32_t>{1920 * 3}); // 25/1 to start
+        }
     }
 }
 

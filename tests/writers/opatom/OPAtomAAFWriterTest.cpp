@@ -271,8 +271,9 @@ TEST_P(OPAtomAAFWriterForm, AttributesAndDurationsTellHowFarTheClipIsRecorded)
     TempFolder folder;
     OPAtomClip clip = pictureAndSound(folder / "take", 2, row.editWhileCapture, "take", row.editRate);
     startAndRecord(clip, row.frames);
-    if (row.completed)
+    if (row.completed) {
         ASSERT_TRUE(clip.complete());
+    }
 
     OPAtomAAFWriter writer(folder / "take.aaf");
     ASSERT_TRUE(saveAaf(writer, clip, row.knownFrameCount));

@@ -107,14 +107,16 @@ TEST(OPAtomConstantTracks, EachFormatDescribesItsFramesAndIndexesThemAtOneSize)
         EXPECT_EQ(read.header->preface()->getEssenceContainers(), expectedLabels);
         auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());
         EXPECT_EQ(descriptor->getEssenceContainer(), opatom::kAafKlvEssenceContainer);
-        if (c.coding != Ul{})
+        if (c.coding != Ul{}) {
             EXPECT_EQ(descriptor->getPictureEssenceCoding(), c.coding);
+        }
         EXPECT_EQ(descriptor->getStoredWidth(), c.storedWidth);
         EXPECT_EQ(descriptor->getStoredHeight(), c.storedHeight);
         EXPECT_EQ(descriptor->getDisplayHeight(), c.displayHeight);
         EXPECT_EQ(descriptor->haveResolutionID(), c.resolutionId.has_value());
-        if (c.resolutionId)
+        if (c.resolutionId) {
             EXPECT_EQ(descriptor->getResolutionID(), *c.resolutionId);
+        }
         EXPECT_EQ(descriptor->getFrameSampleSize(), int32_t(c.frameSize));
         EXPECT_EQ(descriptor->getImageSize(), int32_t(c.frameSize * kFrames));
         EXPECT_EQ(descriptor->getContainerDuration(), kFrames);
