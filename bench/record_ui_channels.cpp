@@ -89,7 +89,8 @@ void BM_FourStripsRecordProResHq1080i(benchmark::State& state)
                                     .c_str());
             return;
         }
-        const std::string name = "V" + std::to_string(channel);
+        std::string name(1, 'V'); // appended to: g++ 12 at -O3 reports a false overlap in "V" + ...
+        name += std::to_string(channel);
         const double rate = video.frames / seconds;
         state.counters[name + "_elapsed"] = elapsed;
         state.counters[name + "_frames"] = video.frames;

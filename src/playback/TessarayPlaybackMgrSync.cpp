@@ -394,7 +394,12 @@ bool TessarayPlaybackMgr::checkTimecodeJumpComplete(const TessarayTimecode& time
 
 void TessarayPlaybackMgr::stampOverlayTexts(TessarayFrame& frame)
 {
-    m_overlayTexts[1] = "P" + std::to_string(m_channel + 1) + " " + getTransportText();
+    // Built by appending: g++ 12 at -O3 reports a false overlap in a string's replace.
+    std::string transport(1, 'P');
+    transport += std::to_string(m_channel + 1);
+    transport += ' ';
+    transport += getTransportText();
+    m_overlayTexts[1] = std::move(transport);
     m_overlayTexts[2] = frame.getTimecode(m_overlayTimecodeSource).toString(true);
     m_overlayTexts[3] = remainingTimecode().toString(true);
     m_overlayTexts[4] = fileNameOf(m_playlist->getCurrentClipName());

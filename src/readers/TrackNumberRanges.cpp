@@ -33,8 +33,10 @@ void TrackNumberRanges::write(char letter, std::string& text) const
     for (size_t i = 0; i < m_ranges.size() && text.size() + 3 < kMaxText; ++i) {
         text += i == 0 ? letter : ',';
         text += std::to_string(m_ranges[i].first);
-        if (m_ranges[i].last != m_ranges[i].first)
-            text += "-" + std::to_string(m_ranges[i].last);
+        if (m_ranges[i].last != m_ranges[i].first) {
+            text += '-';
+            text += std::to_string(m_ranges[i].last);
+        }
     }
 }
 

@@ -165,7 +165,8 @@ bool readVideo(const mxf::GenericPictureEssenceDescriptor& picture, TessarayCode
 
 bool readOPAtomInsertClip(const std::string& path, TessarayCodec codec, OPAtomInsertClip* clip, std::string* why)
 {
-    *clip = OPAtomInsertClip{};
+    const OPAtomInsertClip empty;
+    *clip = empty;
     if (!findAaf(path, clip, why))
         return false;
     mxf::MxfHeaderInfo info;

@@ -37,7 +37,8 @@ void TessarayOPAtomInsertWriter::close()
     m_ok = false;
     m_videoFile.reset();
     m_audioFiles.clear();
-    m_clip = OPAtomInsertClip{};
+    const OPAtomInsertClip empty;
+    m_clip = empty;
     m_frame = 0;
     m_sample = 0;
 }

@@ -83,8 +83,11 @@ std::vector<std::string> helperArguments(const CrashRecording& recording, long f
 std::string commandLine(const std::vector<std::string>& arguments)
 {
     std::string line;
-    for (const std::string& argument : arguments)
-        line += (line.empty() ? "" : " ") + shellQuote(argument);
+    for (const std::string& argument : arguments) {
+        if (!line.empty())
+            line += ' ';
+        line += shellQuote(argument);
+    }
     return line;
 }
 
@@ -274,7 +277,7 @@ TEST_P(RecordDiskFull, ReportsTheErrorAndKeepsEveryFrameWrittenBeforeIt)
     // The recording fills the disk long before its last frame; the files are copied out before
     // the namespace, and the disk with it, goes away.
     const std::string script =
-        "mount -t tmpfs -o size=" + std::to_string(recording.tmpfsMegabytes) + "m tmpfs " + shellQuote(disk) + " && " +
+        std::string("mount -t tmpfs -o size=") + std::to_string(recording.tmpfsMegabytes) + "m tmpfs " + shellQuote(disk) + " && " +
         commandLine(helperArguments(recording, 2000, disk + "/" + recording.file)) + " 2>" +
         shellQuote(folder / "helper-errors.txt") + "; status=$?; cp -r " + shellQuote(disk) + "/. " + shellQuote(kept) +
         "; exit $status";

@@ -190,7 +190,8 @@ TEST_F(MediaReaderFactoryTest, ReadersGetThePathWithoutTrailingSeparators)
 TEST_F(MediaReaderFactoryTest, AMissingPathIsLoggedOnceAndOfferedToNobody)
 {
     m_log.opening = {10, 6};
-    for (const std::string& path : {" " + (m_folder / "clip.mov"), m_folder / "gone.mov"}) {
+    const std::string padded = ' ' + (m_folder / "clip.mov");
+    for (const std::string& path : {padded, m_folder / "gone.mov"}) {
         LogCapture log;
         const ReaderMatch match = m_factory.findAppropriateReader(path, -1);
         EXPECT_EQ(match.reader, nullptr);

@@ -44,10 +44,14 @@ uint8_t checksumOf(const uint8_t* bytes, size_t count)
 std::vector<uint8_t> buildPacket(const CaptionRate& rate, const uint8_t* triplets, uint16_t counter, uint8_t length)
 {
     const auto high = uint8_t(counter >> 8), low = uint8_t(counter);
-    std::vector<uint8_t> packet = {0x96, 0x69, 0, uint8_t(rate.code << 4 | 0x0F), 0x43, high, low, 0x72,
-                                   uint8_t(0xE0 | rate.ccCount)};
-    packet.insert(packet.end(), triplets, triplets + 3 * rate.ccCount);
-    packet.insert(packet.end(), {kFooterId, high, low});
+    const uint8_t header[] = {0x96, 0x69, 0, uint8_t(rate.code << 4 | 0x0F), 0x43, high, low, 0x72,
+                              uint8_t(0xE0 | rate.ccCount)};
+    const uint8_t footer[] = {kFooterId, high, low};
+    // Sized once and copied into: g++ 12 at -O3 misjudges inserts into a vector this short.
+    std::vector<uint8_t> packet(sizeof header + 3 * rate.ccCount + sizeof footer);
+    auto end = std::copy(std::begin(header), std::end(header), packet.begin());
+    end = std::copy(triplets, triplets + 3 * rate.ccCount, end);
+    std::copy(std::begin(footer), std::end(footer), end);
     packet[2] = length ? length : uint8_t(packet.size() + 1);
     packet.push_back(checksumOf(packet.data(), packet.size()));
     return packet;

@@ -183,9 +183,8 @@ void UIManager::restoreProject(ChannelUIManager& channel)
     channel.setProjectNameLookup([this](int64_t id) { return projectName(id); });
     const int number = channel.number();
     const std::string key = number == 0 ? std::string("project_name") : "project_name_" + std::to_string(number);
-    std::string name = readPrefsString(key.c_str());
-    if (name.empty())
-        name = "1";
+    const std::string stored = readPrefsString(key.c_str());
+    const std::string name = stored.empty() ? std::string("1") : stored;
     channel.setProjectId(int(projectIdByName(name)));
 }
 

@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     if (mode == "record" || mode.ends_with("-every"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
-    options.lockFolder = ".";
+    // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
+    options.lockFolder = std::string(1, '.');
     // A sanitizer build can take long to shut down; the restarted copy waits for it.
     options.lockWait = std::chrono::minutes(5);
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 0;
