@@ -184,6 +184,8 @@ public:
     CaptureState state();
     // Returns once every frame received so far has had its job.
     void waitForFrameJobs() { m_frameJobs.waitIdle(); }
+    // Every frame received so far has had its job.
+    bool frameJobsDone() { return m_frameJobs.isIdle(); }
     // User commands waiting for frames to apply them at most; one more is refused with
     // TSY_E_QUEUE_FULL, but a stop, which takes the place of the commands it makes moot.
     static constexpr size_t kMaxQueuedCommands = 64;

@@ -25,6 +25,12 @@ void StateJobQueue::waitIdle()
     m_idle.wait(hold, [this] { return !m_running; });
 }
 
+bool StateJobQueue::isIdle()
+{
+    std::lock_guard hold(m_lock);
+    return !m_running;
+}
+
 void StateJobQueue::entry(void* self)
 {
     static_cast<StateJobQueue*>(self)->runJobs();

@@ -27,6 +27,8 @@ public:
     // False when `limit` jobs are waiting already: the job is not queued.
     bool push(Job job, TSYThreadPool& pool);
     void waitIdle();
+    // No job is queued or running.
+    bool isIdle();
 
 private:
     static void entry(void* self);

@@ -29,16 +29,27 @@ GeneratorClock::Duration ManualGeneratorClock::now() const
 bool ManualGeneratorClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, Duration due,
                                      const std::function<bool()>& stopped)
 {
-    while (!stopped()) {
-        if (now() >= due)
-            return false;
-        wake.wait_for(lock, std::chrono::milliseconds(1));
+    std::multiset<Duration>::iterator awaited;
+    {
+        std::lock_guard hold(m_mutex);
+        awaited = m_awaited.insert(due);
     }
-    return true;
+    bool isStopped = false;
+    while (!(isStopped = stopped()) && now() < due)
+        wake.wait_for(lock, std::chrono::milliseconds(1));
+    std::lock_guard hold(m_mutex);
+    m_awaited.erase(awaited);
+    return isStopped;
 }
 
 void ManualGeneratorClock::advance(Duration by)
 {
     std::lock_guard lock(m_mutex);
     m_now += by;
+}
+
+bool ManualGeneratorClock::isAwaited() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_awaited.empty() && *m_awaited.begin() > m_now;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 class GeneratorClock {
 public:
@@ -33,8 +34,12 @@ public:
     bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, Duration due,
                    const std::function<bool()>& stopped) override;
     void advance(Duration by);
+    // Whether a thread waits for a time the clock has not reached: a source it paces has then
+    // handed over every frame that fell due. False while no thread waits.
+    bool isAwaited() const;
 
 private:
     mutable std::mutex m_mutex;
     Duration m_now{0};
+    std::multiset<Duration> m_awaited; // the times the waiting threads wait for
 };

@@ -100,15 +100,15 @@ public:
     }
 
     EncodeSettings& encoder() { return *channel.project.encode(0); }
-    // Lets the input deliver its frames as the encoder keeps up and waits until the GUI thread
-    // has seen `ready`: a single event, or with `progress` (the take's frames, say) as long as
-    // that moves.
+    // Lets the input deliver a frame at a time, each once the path has taken the last, and
+    // waits until the GUI thread has seen `ready`: a single event, or with `progress` (the
+    // take's frames, say) as long as that moves.
     bool framesUntil(const std::function<bool()>& ready, const std::function<uint32_t()>& progress = {})
     {
         const auto nextFrame = [&] {
             if (ready())
                 return true;
-            if (!encoderKeepsUp(manager))
+            if (!pathTookEveryFrame(manager, *clock))
                 return false;
             const TessarayInputSrcSettings& settings = *source.settings();
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++m_frame) - clock->now());

@@ -13,6 +13,7 @@
 
 #include "capture/CaptureMgrImpl.h"
 #include "capture/TessarayCaptureMgr.h"
+#include "input/GeneratorClock.h"
 #include "settings/DriveList.h"
 #include "settings/EncoderLayouts.h"
 #include "settings/InsertModeSettings.h"
@@ -167,14 +168,21 @@ private:
     void note(const char* call) { calls.emplace_back(call); }
 };
 
-// Whether the record thread and the encoders (the two a channel's units use here) have taken,
-// coded and written what the input gave them, so that a manual clock may let the next frame
-// come: a clock that ran ahead of a slow (sanitized, loaded) machine would make a take drop
-// frames, and a dropped frame ends it.
-inline bool encoderKeepsUp(const CaptureManager& manager)
+// Whether the whole path has taken what the input gave it, so that the manual clock may let the
+// next frame come: the generator waits for a time still ahead (it has handed over every frame
+// that fell due), the channel's frame jobs have run, and the record thread and the encoders
+// (the two a channel's units use here) have coded and written those frames. A clock that ran
+// ahead of a slow (sanitized, loaded) machine would let frames pile up in front of the encoder
+// and come to it in a burst that overflows its queue: the take would drop frames, and a dropped
+// frame ends it. Read from the input on, so that a frame passing on is never missed.
+inline bool pathTookEveryFrame(const CaptureManager& manager, const ManualGeneratorClock& clock)
 {
-    TessarayCaptureMgr& engine = *manager.engine();
-    size_t behind = static_cast<Capture::MgrImpl&>(engine).pendingRecordJobs();
+    if (!clock.isAwaited())
+        return false;
+    auto& engine = static_cast<Capture::MgrImpl&>(*manager.engine());
+    if (!engine.frameJobsDone())
+        return false;
+    size_t behind = engine.pendingRecordJobs();
     for (size_t index = 0; index < 2; ++index)
         behind += engine.getNumQueuedEnc(index) + engine.getNumQueuedWrite(index);
     return behind < 2;

@@ -82,13 +82,13 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
 
     CaptureManager& capture = *channel->captureManager();
     uint64_t frame = 0;
-    // Lets the input deliver its frames as the encoder keeps up until `ready` holds: a single
-    // event, or with `progress` as long as that moves.
+    // Lets the input deliver a frame at a time, each once the path has taken the last, until
+    // `ready` holds: a single event, or with `progress` as long as that moves.
     const auto framesUntil = [&](const std::function<bool()>& ready, const std::function<uint32_t()>& progress = {}) {
         const auto nextFrame = [&] {
             if (ready())
                 return true;
-            if (!encoderKeepsUp(capture))
+            if (!pathTookEveryFrame(capture, *clock))
                 return false;
             const TessarayInputSrcSettings& settings = *source.settings();
             clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++frame) - clock->now());
