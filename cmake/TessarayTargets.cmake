@@ -87,7 +87,6 @@ function(tsy_benchmark name)
   add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   target_compile_options(bench_${name} PRIVATE ${TSY_WARNINGS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
-  add_dependencies(benchmarks bench_${name})
 endfunction()
 
 # tsy_side_library(<folder> <name> <source> DEPS <targets>...)

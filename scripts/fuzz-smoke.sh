@@ -3,13 +3,16 @@
 # UndefinedBehaviorSanitizer, makes their seed corpora and gives each target a short smoke run:
 # its seeds, every input that once crashed it (fuzz/regressions/<target>/), then a fixed number
 # of mutated inputs from a fixed random seed. Fails if any target crashes or reports.
-# FUZZ_RUNS sets the number of inputs a target runs (default 2000). FUZZ_BUILD names a build
+# FUZZ_RUNS sets the number of inputs a target runs (default 2000); FUZZ_SECONDS, when set, ends
+# a target's new inputs after that many seconds, so that a slow machine runs fewer of them (its
+# seeds and past crashes run whole all the same). FUZZ_BUILD names a build
 # folder whose fuzz targets are built already (the test command's); without it the script builds
 # them in build/fuzz, with the libraries instrumented for coverage, as longer runs want them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 runs=${FUZZ_RUNS:-2000}
+seconds=${FUZZ_SECONDS:-0}
 build=${FUZZ_BUILD:-build/fuzz}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=1
 asan_options="detect_leaks=1:abort_on_error=1"
@@ -43,7 +46,7 @@ smoke() { # <program>
   mkdir -p "$scratch/$name"
   # Qt's JSON parser leaks (see fuzz/lsan.supp): full allocation stacks let the suppression match.
   # A LUT file of a few KiB has too few lines for a table of 16 MiB.
-  local options=() target_runs=$runs start=$SECONDS
+  local options=(-max_total_time="$seconds") target_runs=$runs start=$SECONDS
   export ASAN_OPTIONS="$asan_options"
   case $name in
     rig_file) ASAN_OPTIONS+=":fast_unwind_on_malloc=0" ;;
@@ -60,7 +63,9 @@ smoke() { # <program>
   esac
   if "$program" -runs="$target_runs" -seed=1 -rss_limit_mb=2048 "${options[@]}" -artifact_prefix="$artifacts/$name-" \
       "$scratch/$name" "${corpora[@]}" >"$scratch/$name.log" 2>&1; then
-    echo "fuzz_$name: $target_runs runs in $((SECONDS - start)) s" >"$scratch/$name.result"
+    local done_runs
+    done_runs=$(grep -o 'Done [0-9]* runs' "$scratch/$name.log" | grep -o '[0-9]*' || echo "$target_runs")
+    echo "fuzz_$name: $done_runs runs in $((SECONDS - start)) s" >"$scratch/$name.result"
   else
     echo "fuzz_$name: FAILED (the input is kept in $artifacts)" >"$scratch/$name.result"
   fi

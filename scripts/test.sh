@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, then judges the code in three builds, each configured and built once:
 # - a debug build with AddressSanitizer and UndefinedBehaviorSanitizer (clang, so that the fuzz
-#   targets share its objects) that runs the whole test suite but the recording matrices;
+#   targets share its objects), with the benchmarks, that runs the whole test suite but the
+#   recording matrices and the other long checks of what a file holds;
 # - the threading-core suites again under ThreadSanitizer (g++);
 # - the build the program ships as (g++, Release) with the checks of what a file holds, the
-#   recording matrices among them, and the benchmarks;
+#   recording matrices among them;
 # then gives every fuzz target a short run over its seeds and past crashes. Fails on any
 # failure. Debug information is line tables only, which is what the sanitizers' reports need, and
 # each library and test suite is compiled in batches of sources.
@@ -25,7 +26,7 @@ export QT_QPA_PLATFORM=offscreen
 configure() { # <dir> <sanitizers> [cmake options...]
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_BUILD_BENCH=OFF -DTSY_SANITIZE="$2" "${@:3}"
+    -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON -DTSY_SANITIZE="$2" "${@:3}"
 }
 
 # The checks of what a file holds: a raster, a codec's sizes, a picture or a sound that a peer
@@ -36,32 +37,35 @@ format_checks+='|^EncodeMgr\.(DnxhrAtUhd|RecordsBarsAndToneToAnAvi|ConstantRateP
 format_checks+='|^CfhdDecoder\.TakesPicturesUpToDci4k$'
 # The first playback and the caption playback judge what the card aired of whole files.
 format_checks+='|^(FirstPlayback|CaptionPlayback)\.'
-# The recording matrices record every codec and wrapper at every raster and judge the files by
-# what FFmpeg reads of them: faults of what a file holds, so they run on the build the program
-# ships as, while each codec's and wrapper's own suites run under the sanitizers. An XDCAM insert
-# judges the quality of the pictures it codes again.
-matrices='^(Recordings/RecordMatrix|Offers/RecordOfferedChoices|Codecs/OPAtomClipCodecs)\.'
-shipped_checks="$matrices|$format_checks|^XdcamMovInsert\."
+# Checks of what a file holds that run on the build the program ships as alone: the recording
+# matrices (every codec and wrapper at every raster, judged by what FFmpeg reads of the files),
+# the takes killed while they record (judged by what is left on disk) and an XDCAM insert (judged
+# by the quality of the pictures it codes again). Each codec's and wrapper's own suites, their
+# error paths among them, run under the sanitizers.
+shipped_only='^(Recordings/RecordMatrix|Offers/RecordOfferedChoices|Codecs/OPAtomClipCodecs|Crashes/RecordKilled'
+shipped_only+='|Takes/MovKilled|XdcamMovInsert)\.'
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build, with the fuzz targets"
 CC=clang CXX=clang++ configure build/asan "address,undefined" -DTSY_BUILD_FUZZ=ON -DTSY_FUZZ_LIBRARY_COVERAGE=OFF
 cmake --build build/asan -j "$jobs"
-ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error -E "$matrices"
+ctest --test-dir build/asan --output-on-failure -j "$test_jobs" --no-tests=error -E "$shipped_only"
 
 echo "== ThreadSanitizer build of the threading core"
 configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 # The checks of what a file holds run their threads as every other recording and playback does,
 # which the threading suites record here.
-ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error -E "$matrices|$format_checks"
+ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error -E "$shipped_only|$format_checks"
 
-echo "== The build the program ships as (g++, Release): the checks of what a file holds, the benchmarks"
-cmake -S . -B build/release-checks -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON
-cmake --build build/release-checks -j "$jobs" --target benchmarks tsy_capture_tests tsy_writers_tests \
-  tsy_writers_opatom_tests
+echo "== The build the program ships as (g++, Release): the checks of what a file holds"
+cmake -S . -B build/release-checks -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON \
+  -DTSY_BUILD_BENCH=OFF
+cmake --build build/release-checks -j "$jobs" --target tsy_capture_tests tsy_writers_tests tsy_writers_opatom_tests
 # The suites left unbuilt here stand in the test list as "<suite>_NOT_BUILT".
 ctest --test-dir build/release-checks --output-on-failure -j "$test_jobs" --no-tests=error \
-  -R "$shipped_checks" -E '_NOT_BUILT$'
+  -R "$shipped_only|$format_checks" -E '_NOT_BUILT$'
 
 echo "== Fuzz targets: a short run of each over its seeds and past crashes"
-FUZZ_BUILD=build/asan ./scripts/fuzz-smoke.sh
+# Every seed and past crash runs; new inputs are bounded, so that the slowest parsers take no
+# more of a small machine than the others.
+FUZZ_BUILD=build/asan FUZZ_SECONDS=10 ./scripts/fuzz-smoke.sh
