@@ -55,6 +55,7 @@ function(tsy_tests folder)
     return()
   endif()
   add_executable(tsy_${name}_tests ${sources})
+  set_target_properties(tsy_${name}_tests PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
   # Every test source includes the test framework's large headers: read them once per suite.
   target_precompile_headers(tsy_${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -3,6 +3,7 @@
 // frame of the movie carries its own frame's caption packet in the vertical blanking, as ffmpeg
 // copies the caption sample out of the movie, and the black before the first frame carries none.
 
+#include "FfmpegFrames.h"
 #include "CardChannelRig.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int kFrames = 6;
 constexpr uint8_t kCaptionLine = 9; // the line the movie reader puts a frame's caption packet on
-const std::string kFfmpeg = "ffmpeg -nostdin -v error -y ";
 
 // A CEA-608 byte with its odd parity bit.
 uint8_t withOddParity(uint8_t byte)

@@ -41,23 +41,6 @@ TessarayEncoderParams longGopParams(TessarayResolution_t resolution, TessarayFra
                                  .wrapper = TsyWrapper::MOV};
 }
 
-// A UYVY picture of smooth waves that move with the frame number.
-Bytes movingPicture(const TessarayVideoEncoder& encoder, int frame)
-{
-    Bytes picture(size_t(encoder.pitch()) * size_t(encoder.height()));
-    for (int y = 0; y < encoder.height(); ++y) {
-        uint8_t* line = picture.data() + size_t(y) * size_t(encoder.pitch());
-        for (int x = 0; x < encoder.width() / 2; ++x) {
-            const double phase = (2 * x + 3 * frame) * 0.02 + y * 0.015;
-            line[4 * x] = uint8_t(128 + 40 * std::sin(phase));
-            line[4 * x + 1] = uint8_t(120 + 80 * std::sin(phase * 1.3));
-            line[4 * x + 2] = uint8_t(128 + 40 * std::cos(phase));
-            line[4 * x + 3] = uint8_t(120 + 80 * std::sin(phase * 1.3 + 0.026));
-        }
-    }
-    return picture;
-}
-
 // Codes `count` pictures and returns the completed buffers in stored order.
 std::list<TessarayFrameBuffer> encodeAll(TessarayVideoEncoder& encoder, int count,
                                          const std::shared_ptr<TrackingAllocator>& allocator)

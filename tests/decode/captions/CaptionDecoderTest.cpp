@@ -1,3 +1,5 @@
+#include "JoinedVectors.h"
+
 #include "decode/captions/CaptionDecoder.h"
 #include "decode/captions/CaptionPacket.h"
 
@@ -50,12 +52,6 @@ Pairs textPairs(const std::string& text)
     return pairs;
 }
 
-Pairs operator+(Pairs a, const Pairs& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Field 1 triplets of the pairs.
 Bytes line21Triplets(const Pairs& pairs)
 {
@@ -83,12 +79,6 @@ Bytes dtvccTriplets(const Bytes& block, int sizeCode = -1)
 Bytes text708(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // Define window 0, visible, 2 rows of 32 columns.
