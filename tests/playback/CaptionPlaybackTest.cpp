@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -46,9 +47,12 @@ std::vector<uint8_t> captionPacketOfFrame(int k)
 // Frame `k` as the packed ancillary data a picture carries: one caption packet on the caption line.
 std::vector<uint8_t> packedCaption(const std::vector<uint8_t>& packet)
 {
-    std::vector<uint8_t> packed = {uint8_t(kCaptionDid), uint8_t(kCaptionSdid), 0, kCaptionLine,
-                                   uint8_t(packet.size())};
-    packed.insert(packed.end(), packet.begin(), packet.end());
+    // Sized first and copied into: g++ 12 at -O2 takes an insert after a short list for an
+    // overflow and warns.
+    const uint8_t header[] = {uint8_t(kCaptionDid), uint8_t(kCaptionSdid), 0, kCaptionLine, uint8_t(packet.size())};
+    std::vector<uint8_t> packed(sizeof header + packet.size());
+    std::copy(std::begin(header), std::end(header), packed.begin());
+    std::copy(packet.begin(), packet.end(), packed.begin() + long(sizeof header));
     return packed;
 }
 

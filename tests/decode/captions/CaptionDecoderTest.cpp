@@ -212,7 +212,8 @@ TEST(CaptionDecoder, PenOutsideTheGridWritesNothing)
     feed708(decoder, kDefineWindow0 + farPen + text708("OVERRUN") + kCarriageReturn + lastColumn + text708("XYZ"));
     const CaptionChannel& window = decoder.window(0);
     EXPECT_EQ(window.text(), "");
-    EXPECT_EQ(rowOf(window, 14), std::string(41, '\0') + "X");
+    // Built by appending: g++ 12 at -O2 takes a + on strings for an overflow and warns.
+    EXPECT_EQ(rowOf(window, 14), std::string(41, '\0').append("X"));
     EXPECT_EQ(window.column, CaptionChannel::kColumns);
     EXPECT_EQ(window.grid.size(), size_t(CaptionChannel::kRows * CaptionChannel::kRowBytes));
 
