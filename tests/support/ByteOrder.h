@@ -1,18 +1,11 @@
 #pragma once
-// Reads and writes numbers in file bytes of either byte order.
+// Reads and writes numbers in file bytes of either byte order (big-endian writes as the
+// coded-frame code makes them).
+
+#include "prores/BigEndianBytes.h"
 
 #include <cstdint>
 
-inline void putBe16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
-inline void putBe32(uint8_t* p, uint32_t v)
-{
-    putBe16(p, v >> 16);
-    putBe16(p + 2, v);
-}
 inline void putLe16(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v);

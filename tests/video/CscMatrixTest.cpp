@@ -104,7 +104,7 @@ TEST_P(CscMatrix, RgbBecomesYcbcrByTheMatrixFormula)
             const uint32_t word = uint32_t(c.r * 4 + c.r / 64) << 20 | uint32_t(c.g * 4 + c.g / 64) << 10 |
                                   uint32_t(c.b * 4 + c.b / 64);
             r210.resize(r210.size() + 4);
-            putBe32(&r210[r210.size() - 4], word);
+            writeBe32(&r210[r210.size() - 4], word);
         }
         const auto uyvy = lastLine(raster, Bgra8, Uyvy8, bgra, 4 * kWidth, 2 * kWidth);
         EXPECT_NEAR(uyvy[0], want.cb, 1.0);

@@ -1,8 +1,7 @@
 #pragma once
 // Generated recording material for the writer and record-road tests: colour bars in v210 with
-// the frame's number stamped into its first pixel (so every picture differs), 24-bit tones of
-// 200 Hz times the channel number, and moving pictures for an encoder. Also the checks of what
-// ffprobe and ffmpeg read back.
+// the frame's number stamped into its first pixel (so every picture differs), and 24-bit tones
+// of 200 Hz times the channel number. Also the checks of what ffprobe and ffmpeg read back.
 
 #include "../support/RunTool.h"
 
@@ -10,7 +9,6 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "encode/TessarayVideoEncoder.h"
 #include "utils/FrameGeometry.h"
 
 #include <QByteArray>
@@ -116,23 +114,6 @@ private:
     uint64_t m_position = 0;
     std::vector<uint8_t> m_bars;
 };
-
-// A UYVY picture of smooth waves that move with the frame number, for the encoder's input.
-inline std::vector<uint8_t> movingPicture(const TessarayVideoEncoder& encoder, int frame)
-{
-    std::vector<uint8_t> picture(size_t(encoder.pitch()) * size_t(encoder.height()));
-    for (int y = 0; y < encoder.height(); ++y) {
-        uint8_t* line = picture.data() + size_t(y) * size_t(encoder.pitch());
-        for (int x = 0; x < encoder.width() / 2; ++x) {
-            const double phase = (2 * x + 3 * frame) * 0.02 + y * 0.015;
-            line[4 * x] = uint8_t(128 + 40 * std::sin(phase));
-            line[4 * x + 1] = uint8_t(120 + 80 * std::sin(phase * 1.3));
-            line[4 * x + 2] = uint8_t(128 + 40 * std::cos(phase));
-            line[4 * x + 3] = uint8_t(120 + 80 * std::sin(phase * 1.3 + 0.026));
-        }
-    }
-    return picture;
-}
 
 // What ffprobe reads of a file's streams: "key=value" lines, one stream after the other.
 inline std::string probeStreams(const std::string& path)

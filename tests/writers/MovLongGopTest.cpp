@@ -6,6 +6,7 @@
 #include "MediaFixtures.h"
 
 #include "../buffers/BufferTestSupport.h"
+#include "../support/MovingPicture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -47,7 +48,7 @@ std::list<TessarayFrameBuffer> encodeAll(TessarayVideoEncoder& encoder, int coun
 {
     std::list<TessarayFrameBuffer> outputs; // stable addresses while the encoder holds them
     for (int n = 0; n < count; ++n) {
-        const Bytes picture = movingPicture(encoder, n);
+        const Bytes picture = movingPicture(encoder.width(), encoder.height(), encoder.pitch(), n);
         outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
         EXPECT_NE(encoder.encodeRaw(picture.data(), outputs.back(), encodedSize, n, "", 0), 0) << "frame " << n;

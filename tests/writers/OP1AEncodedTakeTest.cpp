@@ -6,6 +6,7 @@
 #include "MediaFixtures.h"
 
 #include "../buffers/BufferTestSupport.h"
+#include "../support/MovingPicture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -40,7 +41,7 @@ TEST(OP1AEncodedTake, XdcamHd422PicturesComeBackInDisplayOrderWithSoundAndTimeco
     auto allocator = std::make_shared<TrackingAllocator>();
     std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
     for (int n = 0; n < 14; ++n) {           // a GOP of 12 and two more
-        const Bytes picture = movingPicture(encoder, n);
+        const Bytes picture = movingPicture(encoder.width(), encoder.height(), encoder.pitch(), n);
         pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
         EXPECT_NE(encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0), 0) << "frame " << n;
