@@ -55,6 +55,11 @@ function(tsy_tests folder)
     return()
   endif()
   add_executable(tsy_${name}_tests ${sources})
+  set_target_properties(tsy_${name}_tests PROPERTIES UNITY_BUILD ${TSY_UNITY_BUILD})
+  if(TSY_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # As for the libraries: test fixtures in a file's anonymous namespace are bases of its tests.
+    target_compile_options(tsy_${name}_tests PRIVATE -Wno-subobject-linkage)
+  endif()
   # Every test source includes the test framework's large headers: read them once per suite.
   target_precompile_headers(tsy_${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h>)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kBytesPerMiB = uint64_t{1} << 20;
 
 TEST(ProcessUsage, TheWorkingSetHoldsTheMemoryTheProcessTouches)
 {
     auto usage = createProcessUsageSource();
     const uint64_t before = usage->workingSetBytes();
     ASSERT_GT(before, 0u);
-    constexpr size_t kBlock = 64 * kMiB;
+    constexpr size_t kBlock = 64 * kBytesPerMiB;
     auto block = std::make_unique<char[]>(kBlock);
     std::memset(block.get(), 1, kBlock);
     // Most of the block is resident now, whatever else the allocator gave back meanwhile.

@@ -13,14 +13,14 @@ namespace {
 
 constexpr int kHeight = 1080;
 
-struct Fixture {
+struct AvciFixture {
     std::vector<std::vector<uint8_t>> units; // one access unit a frame
     std::vector<uint8_t> planes; // FFmpeg's decode of the last frame
 };
 
 // Two moving, noisy frames coded by libx264 in an AVC-Intra class, split into access units at
 // their delimiters, and FFmpeg's own decode of the last one.
-Fixture makeFixture(const TempFolder& folder, int avcIntraClass, const std::string& size,
+AvciFixture makeFixture(const TempFolder& folder, int avcIntraClass, const std::string& size,
                     const std::string& pixelFormat)
 {
     const std::string coded = folder / "frames.264", planar = folder / "reference.yuv";
@@ -30,7 +30,7 @@ Fixture makeFixture(const TempFolder& folder, int avcIntraClass, const std::stri
         + " -flags +ildct -f h264 " + shellQuote(coded) + " && ffmpeg -v error -y -i " + shellQuote(coded)
         + " -vf 'select=eq(n\\,1)' -frames:v 1 -f rawvideo -pix_fmt " + pixelFormat + " " + shellQuote(planar));
     EXPECT_EQ(made, 0);
-    Fixture fixture;
+    AvciFixture fixture;
     const std::vector<uint8_t> stream = readFileBytes(coded);
     const std::array<uint8_t, 5> delimiter{0, 0, 0, 1, 9};
     auto at = std::search(stream.begin(), stream.end(), delimiter.begin(), delimiter.end());
@@ -90,7 +90,7 @@ TEST(TessarayAVCIDecoder, DecodesBothClassesAsFfmpegDoesAfterPacking)
     };
     for (const Case& c : {Case{100, "1920x1080", "yuv422p10le"}, Case{50, "1440x1080", "yuv420p10le"}}) {
         SCOPED_TRACE(c.avcIntraClass);
-        const Fixture fixture = makeFixture(folder, c.avcIntraClass, c.size, c.pixelFormat);
+        const AvciFixture fixture = makeFixture(folder, c.avcIntraClass, c.size, c.pixelFormat);
         ASSERT_EQ(fixture.units.size(), 2u);
         const std::vector<uint16_t> expected = c.avcIntraClass == 100
                                                    ? samplesOfPlanar422(fixture.planes, 1920, kHeight, true)
@@ -110,7 +110,7 @@ TEST(TessarayAVCIDecoder, DecodesBothClassesAsFfmpegDoesAfterPacking)
 TEST(TessarayAVCIDecoder, ALargeFrameIsDecodedNotCopied)
 {
     TempFolder folder;
-    const Fixture fixture = makeFixture(folder, 100, "1920x1080", "yuv422p10le");
+    const AvciFixture fixture = makeFixture(folder, 100, "1920x1080", "yuv422p10le");
     ASSERT_EQ(fixture.units.size(), 2u);
     std::vector<uint8_t> large = fixture.units[1];
     large.insert(large.end(), {0, 0, 0, 1, 12});
@@ -128,7 +128,7 @@ TEST(TessarayAVCIDecoder, ALargeFrameIsDecodedNotCopied)
 TEST(TessarayAVCIDecoder, ADamagedOrMisfittingFrameFails)
 {
     TempFolder folder;
-    const Fixture fixture = makeFixture(folder, 100, "1920x1080", "yuv422p10le");
+    const AvciFixture fixture = makeFixture(folder, 100, "1920x1080", "yuv422p10le");
     ASSERT_EQ(fixture.units.size(), 2u);
     const std::vector<uint8_t>& unit = fixture.units[1];
     struct Case {

@@ -26,7 +26,7 @@ extern "C" {
 namespace {
 
 
-constexpr int kWidth = 720, kHeight = 576;
+constexpr int kCfhdWidth = 720, kCfhdHeight = 576;
 const TessarayGuid kGuid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 
 // A moving, noisy 720x576 picture in one of the encoder's input layouts (FFmpeg's uyvy422, v210
@@ -51,14 +51,14 @@ std::vector<uint8_t> codeSample(const std::vector<uint8_t>& picture, uint32_t in
     CFHD_EncoderRef encoder = nullptr;
     CFHD_MetadataRef metadata = nullptr;
     EXPECT_EQ(CFHD_OpenEncoder(&encoder), CFHD_ERROR_OKAY);
-    EXPECT_EQ(CFHD_PrepareToEncode(encoder, kWidth, kHeight, inputFormat,
+    EXPECT_EQ(CFHD_PrepareToEncode(encoder, kCfhdWidth, kCfhdHeight, inputFormat,
                                    rgb ? CFHD_ENCODED_FORMAT_RGB_444 : CFHD_ENCODED_FORMAT_YUV_422, 0, 4),
               CFHD_ERROR_OKAY);
     EXPECT_EQ(CFHD_MetadataOpen(&metadata), CFHD_ERROR_OKAY);
     for (const auto& [tag, value] : tags)
         CFHD_MetadataAdd(metadata, tag, CFHD_METADATA_TYPE_UINT8, value.size(), value.data(), false);
     CFHD_MetadataAttach(encoder, metadata);
-    const int32_t pitch = int32_t(picture.size() / kHeight);
+    const int32_t pitch = int32_t(picture.size() / kCfhdHeight);
     EXPECT_EQ(CFHD_EncodeSample(encoder, picture.data(), pitch), CFHD_ERROR_OKAY);
     const void* data = nullptr;
     size_t size = 0;
@@ -118,11 +118,11 @@ std::vector<uint16_t> samplesOfR210(const uint8_t* picture, int width, int heigh
 // The samples of a picture in the layout `format` at the decodes' pitch (rounded up to 16).
 std::vector<uint16_t> samplesOf(CineFormPixelFormat format, const uint8_t* picture)
 {
-    const size_t pitch = size_t(getPitch(format, kWidth) + 15) / 16 * 16;
+    const size_t pitch = size_t(getPitch(format, kCfhdWidth) + 15) / 16 * 16;
     switch (format) {
-    case CineFormPixelFormat::YUV8: return samplesOf2vuy(picture, kWidth, kHeight, pitch);
-    case CineFormPixelFormat::YUV10: return samplesOfV210(picture, kWidth, kHeight, pitch);
-    default: return samplesOfR210(picture, kWidth, kHeight, pitch);
+    case CineFormPixelFormat::YUV8: return samplesOf2vuy(picture, kCfhdWidth, kCfhdHeight, pitch);
+    case CineFormPixelFormat::YUV10: return samplesOfV210(picture, kCfhdWidth, kCfhdHeight, pitch);
+    default: return samplesOfR210(picture, kCfhdWidth, kCfhdHeight, pitch);
     }
 }
 
@@ -159,7 +159,7 @@ TEST(TessarayCFHDDecoder, DecodesSamplesAsFfmpegDoesInTheRecordedFormat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TessarayCFHDDecoder decoder(kWidth, kHeight, c.pixelFormat, 1);
+        TessarayCFHDDecoder decoder(kCfhdWidth, kCfhdHeight, c.pixelFormat, 1);
         ASSERT_EQ(decoder.open(), TSY_OK);
         std::vector<uint8_t> picture(decoder.frameSize());
         LogCapture log;
@@ -186,7 +186,7 @@ TEST(TessarayCFHDDecoder, AnswersTheSamplesTimecodeAndGpsPosition)
                     {cfhd::kLongitudeTag, bytesOf(longitude)},
                     {cfhd::kLatitudeTag, bytesOf(latitude)}};
     const std::vector<uint8_t> sample = codeSample(noisyPicture("-pix_fmt uyvy422", 0), fourCC("2vuy"), tags);
-    TessarayCFHDDecoder decoder(kWidth, kHeight, TsyPixelFormat::YUV8, 1);
+    TessarayCFHDDecoder decoder(kCfhdWidth, kCfhdHeight, TsyPixelFormat::YUV8, 1);
     std::string text;
     uint32_t value = 0;
     EXPECT_EQ(decoder.decode(sample.data(), sample.size(), nullptr), TSY_E_DECODER_NOT_OPEN);
@@ -228,8 +228,8 @@ TEST(TessarayCFHD3DMuxDecoder, DecodesEachEyeIntoItsPicture)
     auto allocator = std::make_shared<TrackingAllocator>();
     TessarayCFHD3DMuxEncoder stereoEncoder(TsyResolution::PAL, TsyPixelFormat::YUV10, 3, kGuid, true, 25, true, false);
     ASSERT_TRUE(stereoEncoder.open(false));
-    auto input = std::make_shared<TessarayStereoVideoFrameBuffer>(left.data(), right.data(), kHeight,
-                                                                  uint32_t(left.size() / kHeight), nullptr, nullptr,
+    auto input = std::make_shared<TessarayStereoVideoFrameBuffer>(left.data(), right.data(), kCfhdHeight,
+                                                                  uint32_t(left.size() / kCfhdHeight), nullptr, nullptr,
                                                                   false, allocator);
     TessarayFrameBuffer coded(nullptr, 0, nullptr, false, allocator);
     uint32_t size = 0;
@@ -246,11 +246,11 @@ TEST(TessarayCFHD3DMuxDecoder, DecodesEachEyeIntoItsPicture)
     }
     ASSERT_NE(references[0], references[1]);
 
-    TessarayCFHD3DMuxDecoder decoder(kWidth, kHeight, TsyPixelFormat::YUV10);
+    TessarayCFHD3DMuxDecoder decoder(kCfhdWidth, kCfhdHeight, TsyPixelFormat::YUV10);
     ASSERT_EQ(decoder.open(), TSY_OK);
     std::vector<uint8_t> leftPicture(decoder.frameSize()), rightPicture(decoder.frameSize());
     TessarayFrameBuffer source(coded.data(), size, nullptr, false, nullptr);
-    TessarayStereoVideoFrameBuffer destination(leftPicture.data(), rightPicture.data(), kHeight, decoder.pitch(),
+    TessarayStereoVideoFrameBuffer destination(leftPicture.data(), rightPicture.data(), kCfhdHeight, decoder.pitch(),
                                                nullptr, nullptr, false, nullptr);
     for (int frame = 0; frame < 2; ++frame) {
         ASSERT_EQ(decoder.decodeFrame(source, destination), TSY_OK);
@@ -258,7 +258,7 @@ TEST(TessarayCFHD3DMuxDecoder, DecodesEachEyeIntoItsPicture)
         EXPECT_LE(maxSampleDifference(samplesOf(CineFormPixelFormat::YUV8, leftPicture.data()), references[0]), 1);
         EXPECT_LE(maxSampleDifference(samplesOf(CineFormPixelFormat::YUV8, rightPicture.data()), references[1]), 1);
     }
-    TessarayVideoFrameBuffer mono(leftPicture.data(), kHeight, decoder.pitch(), nullptr, false, nullptr);
+    TessarayVideoFrameBuffer mono(leftPicture.data(), kCfhdHeight, decoder.pitch(), nullptr, false, nullptr);
     EXPECT_EQ(decoder.decodeFrame(source, mono), TSY_E_FAIL);
     EXPECT_EQ(decoder.decode(coded.data(), size, leftPicture.data()), TSY_E_FAIL);
     EXPECT_EQ(decoder.close(), TSY_OK);
@@ -279,9 +279,9 @@ TEST(TessarayCFHDDecoder, ADamagedOrMisfittingSampleFails)
         TessarayResult firstResult, secondResult;
     };
     const std::vector<Case> cases{
-        {"truncated", sample, {sample.begin(), sample.begin() + ptrdiff_t(sample.size() / 3)}, kWidth, kHeight,
+        {"truncated", sample, {sample.begin(), sample.begin() + ptrdiff_t(sample.size() / 3)}, kCfhdWidth, kCfhdHeight,
          TSY_OK, TSY_E_DECODER_DECODE},
-        {"not a sample", std::vector<uint8_t>(3000, 0x33), sample, kWidth, kHeight, TSY_E_DECODER_OPEN, TSY_OK},
+        {"not a sample", std::vector<uint8_t>(3000, 0x33), sample, kCfhdWidth, kCfhdHeight, TSY_E_DECODER_OPEN, TSY_OK},
         {"larger than the decoder", sample, sample, 640, 480, TSY_E_DECODER_OPEN, TSY_E_DECODER_OPEN},
     };
     for (const Case& c : cases) {
@@ -293,7 +293,7 @@ TEST(TessarayCFHDDecoder, ADamagedOrMisfittingSampleFails)
         EXPECT_EQ(decoder.decode(c.second.data(), c.second.size(), picture.data()), c.secondResult);
     }
     // Flipped bits may go unnoticed by the coding, but never past the picture.
-    TessarayCFHDDecoder decoder(kWidth, kHeight, TsyPixelFormat::YUV10, 1);
+    TessarayCFHDDecoder decoder(kCfhdWidth, kCfhdHeight, TsyPixelFormat::YUV10, 1);
     ASSERT_EQ(decoder.open(), TSY_OK);
     std::vector<uint8_t> picture(decoder.frameSize());
     decoder.decode(flipped.data(), flipped.size(), picture.data());

@@ -44,11 +44,11 @@ std::vector<uint8_t> readFile(const std::string& path)
 constexpr int kFrames = 3;
 
 // DV frames and ffmpeg's planar decode of them.
-struct Fixture {
+struct DvFixture {
     std::vector<uint8_t> dv, decoded;
 };
 
-Fixture makeFixture(const Form& form, const TempFolder& folder)
+DvFixture makeFixture(const Form& form, const TempFolder& folder)
 {
     const std::string dv = folder / "clip.dv", yuv = folder / "clip.yuv";
     const std::string size = std::to_string(form.width) + "x" + std::to_string(form.height);
@@ -150,7 +150,7 @@ TEST_P(DvForms, DecodeMatchesFfmpeg)
 {
     const Form& form = GetParam();
     TempFolder folder;
-    const Fixture f = makeFixture(form, folder);
+    const DvFixture f = makeFixture(form, folder);
     ASSERT_EQ(f.dv.size(), form.frameBytes * kFrames);
     const size_t pictureBytes = f.decoded.size() / kFrames;
     ASSERT_GT(pictureBytes, 0u);
@@ -216,7 +216,7 @@ TEST(TessarayDVDecoder, GivesDvAs2vuyAndDvcproHdAsV210)
 {
     TempFolder folder;
     {
-        const Fixture f = makeFixture(kPal420, folder);
+        const DvFixture f = makeFixture(kPal420, folder);
         TessarayDVDecoder decoder(720, 576, TsyPixelFormat::YUV8);
         ASSERT_EQ(decoder.open(), TSY_OK);
         std::vector<uint8_t> picture(decoder.frameSize());
@@ -234,7 +234,7 @@ TEST(TessarayDVDecoder, GivesDvAs2vuyAndDvcproHdAsV210)
         EXPECT_GE(psnr(cr, theirs[1]), 60.0);
     }
     {
-        const Fixture f = makeFixture(kHd1080, folder);
+        const DvFixture f = makeFixture(kHd1080, folder);
         // At its coded width the picture passes through the resize unchanged.
         TessarayDVDecoder decoder(1280, 1080, TsyPixelFormat::YUV10);
         std::vector<uint8_t> picture(decoder.frameSize());
@@ -247,7 +247,7 @@ TEST(TessarayDVDecoder, GivesDvAs2vuyAndDvcproHdAsV210)
 TEST(TessarayDVDecoder, RefusesFramesThatAreNotDvItDecodes)
 {
     TempFolder folder;
-    const Fixture f = makeFixture(kPal420, folder);
+    const DvFixture f = makeFixture(kPal420, folder);
     const std::vector<uint8_t> good(f.dv.begin(), f.dv.begin() + std::ptrdiff_t(kPal420.frameBytes));
     struct Case {
         const char* what;
@@ -290,7 +290,7 @@ TEST(TessarayDVDecoder, DamagedFramesNeverReadOutside)
 {
     TempFolder folder;
     for (const Form& form : {kPal420, kHd1080}) {
-        const Fixture f = makeFixture(form, folder);
+        const DvFixture f = makeFixture(form, folder);
         const std::vector<uint8_t> good(f.dv.begin(), f.dv.begin() + std::ptrdiff_t(form.frameBytes));
         TessarayDVDecoder decoder(form.width, form.height, form.hd ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8);
         std::vector<uint8_t> picture(decoder.frameSize());

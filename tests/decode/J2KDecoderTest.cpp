@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kWidth = 720;
 
-struct Fixture {
+struct J2kFixture {
     std::vector<uint8_t> frame; // what a reader hands the decoder
     std::vector<uint16_t> reference; // FFmpeg's own decode, lines in picture order
 };
@@ -18,7 +18,7 @@ struct Fixture {
 // A moving, noisy picture coded by FFmpeg's OpenJPEG encoder as one codestream, or as two field
 // codestreams of half the lines one after the other; the reference is FFmpeg's native decode of
 // the same codestreams, the fields woven back together.
-Fixture makeFixture(const TempFolder& folder, int height, bool tenBit, int fields)
+J2kFixture makeFixture(const TempFolder& folder, int height, bool tenBit, int fields)
 {
     const std::string pixelFormat = tenBit ? "yuv422p10le" : "yuv422p";
     const std::string size = std::to_string(kWidth) + "x" + std::to_string(height / fields);
@@ -29,7 +29,7 @@ Fixture makeFixture(const TempFolder& folder, int height, bool tenBit, int field
                                 + shellQuote(coded) + " && ffmpeg -v error -y -c:v jpeg2000 -f j2k_pipe -i "
                                 + shellQuote(coded) + " -f rawvideo -pix_fmt " + pixelFormat + " " + shellQuote(planar));
     EXPECT_EQ(made, 0);
-    Fixture fixture{readFileBytes(coded), {}};
+    J2kFixture fixture{readFileBytes(coded), {}};
     const std::vector<uint8_t> planes = readFileBytes(planar);
     const size_t fieldBytes = planes.size() / size_t(fields);
     std::vector<std::vector<uint16_t>> fieldSamples;
@@ -67,7 +67,7 @@ TEST(TessarayJ2KDecoder, DecodesFfmpegCodestreamsAsFfmpegDoes)
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const int height = 576;
-        const Fixture fixture = makeFixture(folder, height, c.tenBit, c.fields);
+        const J2kFixture fixture = makeFixture(folder, height, c.tenBit, c.fields);
         TessarayJ2KDecoder decoder(kWidth, height, c.tenBit ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8);
         std::vector<uint8_t> picture(decoder.frameSize());
         ASSERT_EQ(decoder.open(), TSY_OK);
@@ -79,7 +79,7 @@ TEST(TessarayJ2KDecoder, DecodesFfmpegCodestreamsAsFfmpegDoes)
 TEST(TessarayJ2KDecoder, ADamagedOrMisfittingFrameFails)
 {
     TempFolder folder;
-    const Fixture fixture = makeFixture(folder, 576, true, 2);
+    const J2kFixture fixture = makeFixture(folder, 576, true, 2);
     const std::vector<uint8_t>& frame = fixture.frame;
     struct Case {
         const char* name;

@@ -15,14 +15,14 @@ struct StreamCase {
     bool annexB;
 };
 
-constexpr int kFrames = 14;
+constexpr int kStreamFrames = 14;
 
 const H264TestStream& testStream(const StreamCase& c)
 {
     static std::map<int, H264TestStream> streams;
     auto found = streams.find(c.height);
     if (found == streams.end())
-        found = streams.emplace(c.height, makeH264TestStream(c.width, c.height, c.interlaced, kFrames)).first;
+        found = streams.emplace(c.height, makeH264TestStream(c.width, c.height, c.interlaced, kStreamFrames)).first;
     return found->second;
 }
 
@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         stream = &testStream(GetParam());
-        ASSERT_EQ(stream->reference.size(), size_t(kFrames));
+        ASSERT_EQ(stream->reference.size(), size_t(kStreamFrames));
         ASSERT_FALSE(stream->avcConfig.empty());
     }
 

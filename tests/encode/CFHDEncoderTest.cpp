@@ -39,7 +39,7 @@ std::unique_ptr<TessarayCFHDEncoder> makeEncoder(TessarayPixelFormat_t format, i
     return std::make_unique<TessarayCFHDEncoder>(TsyResolution::PAL, format, quality, kGuid, true, 25, true, true);
 }
 
-uint16_t lumaAt(int x, int y)
+uint16_t tenBitLumaAt(int x, int y)
 {
     return uint16_t(64 + ((x * 5 + y * 3) % 800));
 }
@@ -55,13 +55,14 @@ std::vector<uint8_t> picture(TessarayPixelFormat_t format)
         if (format == TsyPixelFormat::YUV8) {
             for (int x = 0; x < width; ++x) {
                 line[2 * x] = 128;
-                line[2 * x + 1] = uint8_t(lumaAt(x, y) >> 2);
+                line[2 * x + 1] = uint8_t(tenBitLumaAt(x, y) >> 2);
             }
         } else {
             // v210: Cb Y Cr | Y Cb Y | Cr Y Cb | Y Cr Y, chroma at 512.
             for (int x = 0; x < width; x += 6) {
-                const uint16_t s[12] = {512, lumaAt(x, y),     512, lumaAt(x + 1, y), 512, lumaAt(x + 2, y),
-                                        512, lumaAt(x + 3, y), 512, lumaAt(x + 4, y), 512, lumaAt(x + 5, y)};
+                const uint16_t s[12] = {512, tenBitLumaAt(x, y),     512, tenBitLumaAt(x + 1, y),
+                                        512, tenBitLumaAt(x + 2, y), 512, tenBitLumaAt(x + 3, y),
+                                        512, tenBitLumaAt(x + 4, y), 512, tenBitLumaAt(x + 5, y)};
                 for (int w = 0; w < 4; ++w) {
                     const uint32_t word = s[3 * w] | uint32_t(s[3 * w + 1]) << 10 | uint32_t(s[3 * w + 2]) << 20;
                     std::memcpy(line + (x / 6) * 16 + 4 * w, &word, 4);
@@ -88,7 +89,7 @@ double decodedPsnr(const uint8_t* sample, size_t size, bool eightBitSource)
             for (int y = 0; y < 576; ++y) {
                 const auto* luma = reinterpret_cast<const uint16_t*>(frame->data[0] + y * frame->linesize[0]);
                 for (int x = 0; x < 720; ++x) {
-                    const int expected = eightBitSource ? (lumaAt(x, y) >> 2) << 2 : lumaAt(x, y);
+                    const int expected = eightBitSource ? (tenBitLumaAt(x, y) >> 2) << 2 : tenBitLumaAt(x, y);
                     squares += double(luma[x] - expected) * (luma[x] - expected);
                 }
             }

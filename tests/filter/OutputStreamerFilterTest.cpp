@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kDeckLink = 2;
 constexpr int32_t kAja = 4;
-constexpr uint32_t kPitch = 5120; // 1080 lines of v210
+constexpr uint32_t kV210Pitch = 5120; // 1080 lines of v210
 
 TessarayOutputStreamerSettings hd1080p25V210()
 {
@@ -64,7 +64,7 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame() override
     {
         ++deviceFramesLent;
-        return new TessarayVideoFrameBuffer(new uint8_t[size_t(kPitch) * 1080], 1080, kPitch, nullptr, false, nullptr);
+        return new TessarayVideoFrameBuffer(new uint8_t[size_t(kV210Pitch) * 1080], 1080, kV210Pitch, nullptr, false, nullptr);
     }
     void freeVideoFrame(TessarayVideoFrameBuffer* frame) override
     {
@@ -119,7 +119,7 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame() override
     {
         IDeckLinkMutableVideoFrame* frame = nullptr;
-        if (m_output->CreateVideoFrame(1920, 1080, kPitch, bmdFormat10BitYUV, 0, &frame) != S_OK)
+        if (m_output->CreateVideoFrame(1920, 1080, kV210Pitch, bmdFormat10BitYUV, 0, &frame) != S_OK)
             return nullptr;
         return new DeviceFrame(decklink::ComPtr<IDeckLinkMutableVideoFrame>::adopt(frame));
     }
@@ -128,7 +128,7 @@ public:
 private:
     struct DeviceFrame final : TessarayVideoFrameBuffer {
         explicit DeviceFrame(decklink::ComPtr<IDeckLinkMutableVideoFrame> frame)
-            : TessarayVideoFrameBuffer(bytesOf(frame.get()), 1080, kPitch, nullptr, false, nullptr)
+            : TessarayVideoFrameBuffer(bytesOf(frame.get()), 1080, kV210Pitch, nullptr, false, nullptr)
             , card(std::move(frame))
         {
         }
@@ -148,7 +148,7 @@ private:
 // A v210 picture whose words differ from frame to frame (the bits above the samples clear).
 std::shared_ptr<TessarayFrame> v210Frame(uint64_t id)
 {
-    auto picture = pictureBuffer(1080, kPitch);
+    auto picture = pictureBuffer(1080, kV210Pitch);
     auto* words = reinterpret_cast<uint32_t*>(picture->data());
     for (size_t i = 0; i < picture->size() / 4; ++i)
         words[i] = static_cast<uint32_t>((i * 2654435761u + id * 97) & 0x3FFFFFFF);
@@ -175,7 +175,7 @@ TEST(OutputStreamerFilter, PlaysThreeBlackFramesThenThePushedPicturesToTheCard)
     const auto aired = ring->frames();
     ASSERT_EQ(aired.size(), 7u);
 
-    std::vector<uint8_t> black(size_t(kPitch) * 1080);
+    std::vector<uint8_t> black(size_t(kV210Pitch) * 1080);
     fillBlack(black.data(), black.size(), TsyPixelFormat::YUV10);
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_TRUE(aired[k]->video == black) << "frame " << k;

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int32_t kWidth = 384;
-constexpr int32_t kLines = 216;
+constexpr int32_t kOverlayWidth = 384;
+constexpr int32_t kOverlayLines = 216;
 
 struct Report {
     std::string operation;
@@ -74,7 +74,7 @@ protected:
     {
         burnInFont();
         sink->keepFrames = true;
-        settings.geometry = {TsyResolution::HD1080p, kWidth, kLines, false};
+        settings.geometry = {TsyResolution::HD1080p, kOverlayWidth, kOverlayLines, false};
         settings.pixelFormat = TsyPixelFormat::YUV8;
         settings.callback = &callback;
         settings.allocator = std::make_shared<HeapAllocator>();
@@ -123,7 +123,7 @@ protected:
     // Pushes one grey frame with these overlay texts and returns what came out.
     std::shared_ptr<TessarayFrame> burn(const std::map<int32_t, std::string>& texts, bool withAudio = true)
     {
-        auto frame = solidYuv8Frame(pushed, kWidth, kLines, 100, 128, 128);
+        auto frame = solidYuv8Frame(pushed, kOverlayWidth, kOverlayLines, 100, 128, 128);
         frame->textLines() = texts;
         if (withAudio)
             frame->setAudioBuffer(stereoTone());

@@ -14,15 +14,6 @@
 using namespace mxf;
 using namespace written_op1a;
 
-namespace {
-
-std::string probe(const std::string& path, const std::string& entries)
-{
-    return runTool("ffprobe -v error -of default=nw=1 " + entries + " " + shellQuote(path) + " 2>&1");
-}
-
-} // namespace
-
 TEST(MxfWrittenHeader, FfprobeAndMediainfoReportTheValuesWritten)
 {
     TempFolder folder;
@@ -36,11 +27,11 @@ TEST(MxfWrittenHeader, FfprobeAndMediainfoReportTheValuesWritten)
     // Opens without a word on the error level, and decodes every frame.
     EXPECT_EQ(runTool("ffprobe -v error " + shellQuote(path) + " 2>&1"), "");
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
-    EXPECT_EQ(probe(path, "-select_streams v -show_entries stream=codec_type,width,height,time_base,duration_ts"),
+    EXPECT_EQ(ffprobe(path, "-select_streams v -show_entries stream=codec_type,width,height,time_base,duration_ts"),
               "codec_type=video\nwidth=64\nheight=48\ntime_base=1/25\nduration_ts=3\n");
-    EXPECT_EQ(probe(path, "-select_streams a -show_entries stream=codec_type,sample_rate,channels,bits_per_sample"),
+    EXPECT_EQ(ffprobe(path, "-select_streams a -show_entries stream=codec_type,sample_rate,channels,bits_per_sample"),
               "codec_type=audio\nsample_rate=48000\nchannels=2\nbits_per_sample=16\n");
-    EXPECT_EQ(probe(path, "-show_entries format_tags=timecode,operational_pattern_ul"),
+    EXPECT_EQ(ffprobe(path, "-show_entries format_tags=timecode,operational_pattern_ul"),
               "TAG:operational_pattern_ul=060e2b34.04010101.0d010201.01010900\nTAG:timecode=10:00:00:12\n");
     EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of default=nw=1:nk=1 " + shellQuote(path)),
               "2\n");

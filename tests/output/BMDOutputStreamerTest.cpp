@@ -1,6 +1,7 @@
 #include "output/DeckLinkOutputMaker.h"
 #include "output/TessarayBMDOutputStreamer.h"
 
+#include "PalOutputSettings.h"
 #include "RigOutputStreamer.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
@@ -37,14 +38,9 @@ public:
 };
 
 // PAL v210 with eight audio channels and captions.
-TessarayOutputStreamerSettings palV210()
+TessarayOutputStreamerSettings palV210WithCaptions()
 {
-    TessarayOutputStreamerSettings settings;
-    settings.resolution = 1;
-    getFrameGeometry(settings.width, settings.height, settings.interlaced, 1);
-    settings.frameRate = 5; // 50 fields
-    settings.pixelFormat = 2;
-    settings.rowBytes = int32_t(kRowBytes);
+    TessarayOutputStreamerSettings settings = palSettings(2, 5);
     settings.audioChannels = 8;
     settings.ancillaryOutput = 1;
     return settings;
@@ -72,8 +68,8 @@ TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
     ASSERT_TRUE(made);
     TessarayOutputStreamer& output = *made;
     CountingClock clock;
-    ASSERT_EQ(output.open(palV210(), &clock), 0);
-    TessarayOutputStreamerSettings other = palV210();
+    ASSERT_EQ(output.open(palV210WithCaptions(), &clock), 0);
+    TessarayOutputStreamerSettings other = palV210WithCaptions();
     other.audioChannels = 2;
     EXPECT_EQ(output.open(other, nullptr), -2);
     EXPECT_EQ(output.getSettings()->audioChannels, 8) << "a refused open changes nothing";
@@ -172,7 +168,7 @@ TEST_P(CardConversions, AnOpenSetsTheConversionsOfPrefsIni)
     const std::shared_ptr<TessarayOutputStreamer> output = makeStreamer();
     ASSERT_TRUE(output);
     CountingClock clock;
-    ASSERT_EQ(output->open(palV210(), &clock), 0);
+    ASSERT_EQ(output->open(palV210WithCaptions(), &clock), 0);
 
     const auto configuration = dltest::query<IDeckLinkConfiguration>(device.get(), IID_IDeckLinkConfiguration);
     int64_t value = -1;
@@ -243,7 +239,7 @@ StereoRun playStereo(dltest::ActiveRig& rig, TessarayOutputStreamer& output)
 
 TessarayOutputStreamerSettings stereoPal()
 {
-    TessarayOutputStreamerSettings settings = palV210();
+    TessarayOutputStreamerSettings settings = palV210WithCaptions();
     settings.stereo3D = 1;
     settings.audioChannels = 0;
     return settings;

@@ -15,8 +15,8 @@ namespace {
 
 constexpr int32_t kWidth = 720;
 constexpr int32_t kHeight = 576;
-constexpr size_t kRowBytes = kWidth * 2; // 8-bit 4:2:2
-constexpr size_t kFrameBytes = kRowBytes * kHeight;
+constexpr size_t kQuadRowBytes = kWidth * 2; // 8-bit 4:2:2
+constexpr size_t kQuadFrameBytes = kQuadRowBytes * kHeight;
 constexpr size_t kHalfBytes = 3 * (kWidth / 2) * (kHeight / 2);
 
 // Four noisy PAL pictures, one per channel, and ffmpeg's nearest-neighbour halving of each. The
@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(status, 0);
         pictures = readFileBytes(channels);
         references = readFileBytes(halves);
-        ASSERT_EQ(pictures.size(), 4 * kFrameBytes);
+        ASSERT_EQ(pictures.size(), 4 * kQuadFrameBytes);
     }
     static void TearDownTestSuite() { delete folder; }
 
@@ -50,7 +50,7 @@ protected:
         getFrameGeometry(settings.width, settings.height, settings.interlaced, 1);
         settings.frameRate = 2;
         settings.pixelFormat = 1;
-        settings.rowBytes = int32_t(kRowBytes);
+        settings.rowBytes = int32_t(kQuadRowBytes);
         // Channel 0 opens and runs the split output through its virtual output.
         EXPECT_EQ(split.output(0)->open(settings, nullptr), 0);
         EXPECT_EQ(split.output(0)->run(), 0);
@@ -64,8 +64,8 @@ protected:
     void send(size_t channel, uint64_t id)
     {
         auto frame = std::make_shared<TessarayFrame>(id);
-        frame->setVideoBuffer(std::make_shared<TessarayVideoFrameBuffer>(&pictures[channel * kFrameBytes], kHeight,
-                                                                         uint32_t(kRowBytes), nullptr, false, nullptr));
+        frame->setVideoBuffer(std::make_shared<TessarayVideoFrameBuffer>(&pictures[channel * kQuadFrameBytes], kHeight,
+                                                                         uint32_t(kQuadRowBytes), nullptr, false, nullptr));
         frame->setTimecode(1, TessarayTimecode(uint32_t(id), false, 25));
         frame->setTimecodeKey(1);
         ASSERT_EQ(split.output(channel)->sendFrame(frame), 0);
@@ -82,11 +82,11 @@ protected:
     static int quarterDifference(const uint8_t* output, size_t quarter, const uint8_t* half)
     {
         constexpr size_t kHalfWidth = kWidth / 2, kPlane = kHalfWidth * (kHeight / 2);
-        const size_t origin = (quarter / 2) * kRowBytes * (kHeight / 2) + (quarter % 2) * (kRowBytes / 2);
+        const size_t origin = (quarter / 2) * kQuadRowBytes * (kHeight / 2) + (quarter % 2) * (kQuadRowBytes / 2);
         int worst = 0;
         const auto note = [&worst](uint8_t a, uint8_t b) { worst = std::max(worst, std::abs(int(a) - int(b))); };
         for (size_t line = 0; line < kHeight / 2; ++line) {
-            const uint8_t* row = output + origin + line * kRowBytes;
+            const uint8_t* row = output + origin + line * kQuadRowBytes;
             const uint8_t* reference = half + line * kHalfWidth;
             for (size_t x = 0; x < kHalfWidth; ++x)
                 note(row[x * 2 + 1], reference[x]);

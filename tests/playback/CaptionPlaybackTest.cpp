@@ -3,6 +3,7 @@
 // frame of the movie carries its own frame's caption packet in the vertical blanking, as ffmpeg
 // copies the caption sample out of the movie, and the black before the first frame carries none.
 
+#include "FfmpegFrames.h"
 #include "CardChannelRig.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
@@ -18,13 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
 constexpr int kFrames = 6;
 constexpr uint8_t kCaptionLine = 9; // the line the movie reader puts a frame's caption packet on
-const std::string kFfmpeg = "ffmpeg -nostdin -v error -y ";
 
 // A CEA-608 byte with its odd parity bit.
 uint8_t withOddParity(uint8_t byte)
@@ -46,9 +47,12 @@ std::vector<uint8_t> captionPacketOfFrame(int k)
 // Frame `k` as the packed ancillary data a picture carries: one caption packet on the caption line.
 std::vector<uint8_t> packedCaption(const std::vector<uint8_t>& packet)
 {
-    std::vector<uint8_t> packed = {uint8_t(kCaptionDid), uint8_t(kCaptionSdid), 0, kCaptionLine,
-                                   uint8_t(packet.size())};
-    packed.insert(packed.end(), packet.begin(), packet.end());
+    // Sized first and copied into: g++ 12 at -O2 takes an insert after a short list for an
+    // overflow and warns.
+    const uint8_t header[] = {uint8_t(kCaptionDid), uint8_t(kCaptionSdid), 0, kCaptionLine, uint8_t(packet.size())};
+    std::vector<uint8_t> packed(sizeof header + packet.size());
+    std::copy(std::begin(header), std::end(header), packed.begin());
+    std::copy(packet.begin(), packet.end(), packed.begin() + long(sizeof header));
     return packed;
 }
 

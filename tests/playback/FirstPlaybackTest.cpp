@@ -5,6 +5,7 @@
 // ProRes, whose inverse transform differs from ffmpeg's), each played frame's sound is the file's
 // at the card's 16 bits, and the card's timecode is the file's, as ffprobe reads it.
 
+#include "FfmpegFrames.h"
 #include "CardChannelRig.h"
 
 #include "../support/RunTool.h"
@@ -21,7 +22,6 @@ using cardrig::Aired;
 using cardrig::CardChannel;
 using cardrig::kV210Frame;
 
-const std::string kFfmpeg = "ffmpeg -nostdin -v error -y ";
 constexpr uint32_t kSamplesPerFrame = 1920; // 48 kHz at 25 frames a second
 
 // What ffmpeg and ffprobe say of a movie.
@@ -33,16 +33,6 @@ struct Reference {
     std::vector<int32_t> audio;               // interleaved, 32-bit with the sample at the top
     size_t frames() const { return md5s.empty() ? v210.size() : md5s.size(); }
 };
-
-std::vector<std::string> framemd5s(const std::string& movie)
-{
-    std::vector<std::string> md5s;
-    std::istringstream lines(runTool(kFfmpeg + "-i " + shellQuote(movie) + " -map 0:v -c copy -f framemd5 -"));
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != '#')
-            md5s.push_back(line.substr(line.rfind(' ') + 1));
-    return md5s;
-}
 
 std::vector<int32_t> samplesOf(const std::string& bytes)
 {

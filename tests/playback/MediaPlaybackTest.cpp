@@ -3,6 +3,7 @@
 // frame), a DPX folder plays with the samples of the WAV beside it, and still images play as
 // one sequence clip.
 
+#include "FfmpegFrames.h"
 #include "PlaybackTestSupport.h"
 
 #include "playback/TessaraySequencePlaybackClip.h"
@@ -17,25 +18,12 @@
 
 namespace {
 
-const std::string kFfmpeg = "ffmpeg -nostdin -v error -y ";
-
 std::string md5Of(const uint8_t* data, size_t size)
 {
     return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(data), int(size)),
                                     QCryptographicHash::Md5)
         .toHex()
         .toStdString();
-}
-
-// The stored pictures' MD5s, as ffmpeg's framemd5 lists them.
-std::vector<std::string> framemd5s(const std::string& movie)
-{
-    std::vector<std::string> md5s;
-    std::istringstream lines(runTool(kFfmpeg + "-i " + shellQuote(movie) + " -c copy -f framemd5 -"));
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != '#')
-            md5s.push_back(line.substr(line.rfind(' ') + 1));
-    return md5s;
 }
 
 } // namespace

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr uint32_t kFirst = 100; // 00:00:04:00 at 25 fps
-constexpr uint32_t kFrames = 10;
+constexpr uint32_t kClipFrames = 10;
 
 struct Player {
     explicit Player(TessarayCodec codec = TsyCodec::Uncompressed)
-        : reader(std::make_shared<CountingReader>(kFrames, kFirst, codec)), clip("counting.mov")
+        : reader(std::make_shared<CountingReader>(kClipFrames, kFirst, codec)), clip("counting.mov")
     {
         EXPECT_TRUE(clip.open(-1, nullptr, reader));
         EXPECT_TRUE(clip.activate(pictureAllocator()));
@@ -123,7 +123,7 @@ TEST(PlaybackClip, A2048x1080PictureIsAllocatedWith1152Lines)
 
 TEST(PlaybackClip, InterlacedFramesShowTheirFieldAndAPausedClipRepeatsItsFront)
 {
-    auto reader = std::make_shared<CountingReader>(kFrames, kFirst, TsyCodec::Uncompressed, 1);
+    auto reader = std::make_shared<CountingReader>(kClipFrames, kFirst, TsyCodec::Uncompressed, 1);
     TessaraySinglePlaybackClip clip("interlaced.mov");
     ASSERT_TRUE(clip.open(-1, nullptr, reader));
     ASSERT_TRUE(clip.isInterlaced());

@@ -14,14 +14,14 @@
 namespace {
 
 // Each clip starts at its own timecode, so a frame number shows which clip it came from.
-constexpr uint32_t kStarts[] = {1000, 2000, 3000};
-constexpr uint32_t kLengths[] = {4, 3, 5};
+constexpr uint32_t kPlayStarts[] = {1000, 2000, 3000};
+constexpr uint32_t kPlayLengths[] = {4, 3, 5};
 
 struct Fixture {
     Fixture()
     {
         for (size_t i = 0; i < 3; ++i) {
-            readers.push_back(std::make_shared<CountingReader>(kLengths[i], kStarts[i]));
+            readers.push_back(std::make_shared<CountingReader>(kPlayLengths[i], kPlayStarts[i]));
             auto clip = std::make_shared<TessaraySinglePlaybackClip>("clip" + std::to_string(i) + ".mov");
             EXPECT_TRUE(clip->open(-1, nullptr, readers.back()));
             playlist->appendClip(clip);
@@ -69,7 +69,7 @@ std::vector<Step> play(TessarayPlaylist& playlist, size_t count)
         EXPECT_TRUE(playlist.getNextFrame(frame, false, changed, end, last));
         const uint32_t number = uint32_t(frame.frameId());
         const int64_t clip = int64_t(frame.frameId() >> 32);
-        steps.push_back({clip, number - kStarts[clip], changed, end});
+        steps.push_back({clip, number - kPlayStarts[clip], changed, end});
     }
     return steps;
 }
@@ -118,7 +118,7 @@ TEST(PlaylistPlay, EachPlayModeDecidesWhatFollowsAClipEndWithoutLosingOrRepeatin
         Fixture f;
         f.playlist->setPlayMode(row.mode);
         f.playlist->initPlayback(pictureAllocator(), row.startClip, true, false, row.direction, 1.0f);
-        f.playlist->cueCurrentClipAtFrame(kStarts[row.startClip] + row.startOffset);
+        f.playlist->cueCurrentClipAtFrame(kPlayStarts[row.startClip] + row.startOffset);
         const size_t count = row.expected.size();
         EXPECT_EQ(row.restarts ? playCollapsingOneRepeat(*f.playlist, count) : play(*f.playlist, count), row.expected);
         for (size_t i = 0; i < 3; ++i)

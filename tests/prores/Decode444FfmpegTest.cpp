@@ -8,6 +8,8 @@
 #include "prores/ProResFourcc.h"
 #include "prores/ProResFrameHeader.h"
 
+#include "../support/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,10 +41,6 @@ struct Format {
     Pixel (*read)(const uint8_t* line, int x);
 };
 
-uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
-uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
-uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
 float f32(const uint8_t* p)
 {
     float f;

@@ -6,6 +6,8 @@
 #include "prores/ProResFourcc.h"
 #include "prores/ProResFrameHeader.h"
 
+#include "../support/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,8 +27,6 @@ const Case kCases[] = {
     {1920, 1080, 0, ColourMatrix::Bt709},
     {1920, 1080, 1, ColourMatrix::Bt2020},
 };
-
-uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 } // namespace
 

@@ -22,13 +22,13 @@ const Kernel kKernels[] = {
     {"1x1", 1, 1, idct1x1, nullptr},
 };
 
-struct Block {
+struct InverseBlock {
     alignas(16) int16_t coefficients[64] = {};
     alignas(16) int16_t matrix[64] = {};
     alignas(16) int16_t samples[64] = {};
 };
 
-void fillMatrix(Block& block, int16_t value)
+void fillMatrix(InverseBlock& block, int16_t value)
 {
     for (int16_t& m : block.matrix)
         m = value;
@@ -50,7 +50,7 @@ TEST(InverseTransform, SimdTwinsMatchTheScalarReferencesBitForBit)
             continue;
         for (int precision : {8, 10, 12, 13}) {
             for (int trial = 0; trial < 3000; ++trial) {
-                Block block;
+                InverseBlock block;
                 // Small values as real streams have them, and the full range now and then.
                 const int range = trial % 4 == 0 ? 32767 : trial % 4 == 1 ? 2047 : 255;
                 std::uniform_int_distribution<int> coefficient(-range - (range == 32767), range);
@@ -80,7 +80,7 @@ TEST(InverseTransform, DcOnlyBlocksOfTheSimdTwinMatchTheScalarReference)
         GTEST_SKIP() << "no SSE4.1 on this processor";
     for (int precision : {8, 10, 12, 13}) {
         for (int16_t weight : {1, 2, 4, 7, 128, -3, 32767}) {
-            Block block;
+            InverseBlock block;
             fillMatrix(block, 5);
             block.matrix[0] = weight;
             for (int dc = -32768; dc <= 32767; dc += weight == 1 ? 1 : 13) {
@@ -103,7 +103,7 @@ TEST(InverseTransform, DcOnlyBlocksGiveTheScaledDcEverywhere)
     for (const Kernel& kernel : kKernels) {
         for (int precision : {8, 10, 13}) {
             for (int dc : {0, 1, 5, -7, 100, -333, 1000, 2047, -2048}) {
-                Block block;
+                InverseBlock block;
                 fillMatrix(block, 4);
                 block.coefficients[0] = int16_t(dc);
                 kernel.scalar(block.coefficients, block.samples, precision, block.matrix);
@@ -122,7 +122,7 @@ TEST(InverseTransform, DcOnlyBlocksGiveTheScaledDcEverywhere)
 // one more in the first output row and one less (before the checkerboard rounding) in rows 3, 4.
 TEST(InverseTransform, WorkedDcValues)
 {
-    Block block;
+    InverseBlock block;
     fillMatrix(block, 4);
     block.coefficients[0] = 100;
     const int16_t expected[64] = {
@@ -153,7 +153,7 @@ TEST(InverseTransform, WorkedDcValues)
 // The float kernels round exact halves to even, whatever the caller's rounding mode.
 TEST(InverseTransform, FloatKernelsRoundHalvesToEven)
 {
-    Block block;
+    InverseBlock block;
     fillMatrix(block, 2);
     // x0 = (c * 2) >> 1 = c; sample = c * 2^(p-14) at p = 13 is c / 2.
     for (auto [coefficient, expected] : {std::pair{1, 0}, {3, 2}, {5, 2}, {-1, 0}, {-3, -2}}) {
@@ -171,7 +171,7 @@ TEST(InverseTransform, ReducedKernelsIgnoreCoefficientsOutsideTheirCorner)
     for (const Kernel& kernel : kKernels) {
         if (kernel.width == 8 && kernel.height == 8)
             continue;
-        Block a, b;
+        InverseBlock a, b;
         fillMatrix(a, 5);
         fillMatrix(b, 5);
         const int used = kernel.width * kernel.height;
@@ -196,7 +196,7 @@ TEST(InverseTransform, ReducedKernelsIgnoreCoefficientsOutsideTheirCorner)
 // floating-point ones; column sums saturate instead of wrapping.
 TEST(InverseTransform, IntegerDequantisationWrapsFloatDoesNot)
 {
-    Block block;
+    InverseBlock block;
     fillMatrix(block, 4);
     block.coefficients[0] = 16384; // x 4 = 65536: 0 in 16 bits
     idct2x2(block.coefficients, block.samples, 13, block.matrix);
@@ -207,7 +207,7 @@ TEST(InverseTransform, IntegerDequantisationWrapsFloatDoesNot)
 
 TEST(InverseTransform, ColumnSumsSaturate)
 {
-    Block block;
+    InverseBlock block;
     fillMatrix(block, 2);
     // Frequencies (0,0) and (4,0) at the top of the range: their column sum leaves int16 and
     // must stop at 32767 instead of wrapping to negative samples.

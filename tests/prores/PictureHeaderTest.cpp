@@ -7,15 +7,15 @@
 
 namespace {
 
-struct Picture {
+struct HeaderPicture {
     std::vector<uint8_t> data;
     ProResPictureContext context;
 };
 
 // A picture of width x height with the given header bytes and a slice table of equal sizes.
-Picture makePicture(int32_t width, int32_t height, std::vector<uint8_t> header, int32_t slices, int32_t sliceSize)
+HeaderPicture makePicture(int32_t width, int32_t height, std::vector<uint8_t> header, int32_t slices, int32_t sliceSize)
 {
-    Picture p;
+    HeaderPicture p;
     p.data = std::move(header);
     for (int32_t i = 0; i < slices; ++i) {
         p.data.push_back(uint8_t(sliceSize >> 8));
@@ -48,7 +48,7 @@ TEST(PictureHeader, SlicesPerRow)
 
 TEST(PictureHeader, WrittenHeaderParsesBack)
 {
-    Picture p = makePicture(720, 486, header8(7 * 31, 3), 7 * 31, 4);
+    HeaderPicture p = makePicture(720, 486, header8(7 * 31, 3), 7 * 31, 4);
     EXPECT_EQ(1234u, readPictureSize(p.data.data()));
     PictureLayout layout;
     parsePictureHeader(layout, p.context);
@@ -78,7 +78,7 @@ TEST(PictureHeader, HeaderSizesCountsAndCodes)
         {{0x07, 0, 0, 0, 0, 0x00, 0xFF, 0xFF}, 8},  // short variant: code in byte 5, no count
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        Picture p = makePicture(32, 16, cases[i].header, count, 1);
+        HeaderPicture p = makePicture(32, 16, cases[i].header, count, 1);
         PictureLayout layout;
         parsePictureHeader(layout, p.context);
         EXPECT_EQ(cases[i].headerSize, layout.headerSize) << i;
@@ -88,7 +88,7 @@ TEST(PictureHeader, HeaderSizesCountsAndCodes)
 
 TEST(PictureHeader, SliceTableMustLieInsideTheData)
 {
-    Picture p = makePicture(720, 486, header8(0, 3), 7 * 31, 0);
+    HeaderPicture p = makePicture(720, 486, header8(0, 3), 7 * 31, 0);
     p.context.available -= 1; // the last table entry is cut
     PictureLayout layout;
     parsePictureHeader(layout, p.context);
@@ -102,7 +102,7 @@ TEST(PictureHeader, SliceTableMustLieInsideTheData)
 TEST(PictureHeader, RowJobsFollowTheTable)
 {
     // 45 macroblocks wide, 40 rows high: the last macroblock row has 8 lines.
-    Picture p = makePicture(720, 40, header8(0, 3), 7 * 3, 10);
+    HeaderPicture p = makePicture(720, 40, header8(0, 3), 7 * 3, 10);
     std::vector<uint8_t> destination(720 * 2 * 40);
     p.context.destination = destination.data();
     p.context.pitch = 1440;
@@ -132,7 +132,7 @@ TEST(PictureHeader, RowJobsFollowTheTable)
 
 TEST(PictureHeader, RowJobsCutSlicesAndRowsToWhatIsThere)
 {
-    Picture p = makePicture(32, 64, header8(0, 0), 8, 10);
+    HeaderPicture p = makePicture(32, 64, header8(0, 0), 8, 10);
     p.context.available -= 15; // the seventh slice loses 5 bytes, the last all 10
     p.context.vShift = 1;      // 8 lines per macroblock row
     p.context.destinationLines = 20;

@@ -210,20 +210,20 @@ const RgbFormat kRgbFormats[] = {
      }},
     {K::ConvertR10kTo444, 1023, [](uint32_t r, uint32_t g, uint32_t b) {
          std::vector<uint8_t> p(4);
-         putBe32(p.data(), r << 22 | g << 12 | b << 2 | 3);
+         writeBe32(p.data(), r << 22 | g << 12 | b << 2 | 3);
          return p;
      }},
     {K::ConvertR210To444, 1023, [](uint32_t r, uint32_t g, uint32_t b) {
          std::vector<uint8_t> p(4);
-         putBe32(p.data(), 3u << 30 | r << 20 | g << 10 | b);
+         writeBe32(p.data(), 3u << 30 | r << 20 | g << 10 | b);
          return p;
      }},
     {K::ConvertB64aTo444, 65535, [](uint32_t r, uint32_t g, uint32_t b) {
          std::vector<uint8_t> p(8);
-         putBe16(p.data(), 0x1234);
-         putBe16(p.data() + 2, r);
-         putBe16(p.data() + 4, g);
-         putBe16(p.data() + 6, b);
+         writeBe16(p.data(), 0x1234);
+         writeBe16(p.data() + 2, r);
+         writeBe16(p.data() + 4, g);
+         writeBe16(p.data() + 6, b);
          return p;
      }},
 };

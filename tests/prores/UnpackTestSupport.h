@@ -5,6 +5,8 @@
 
 #include "prores/InputUnpackers.h"
 
+#include "../support/ByteOrder.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -42,24 +44,4 @@ private:
     uint8_t* data_;
 };
 
-inline void putLe16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void putBe16(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 8);
-    p[1] = uint8_t(v);
-}
-inline void putLe32(uint8_t* p, uint32_t v)
-{
-    putLe16(p, v);
-    putLe16(p + 2, v >> 16);
-}
-inline void putBe32(uint8_t* p, uint32_t v)
-{
-    putBe16(p, v >> 16);
-    putBe16(p + 2, v);
-}
 inline void putF32(uint8_t* p, float f) { std::memcpy(p, &f, sizeof f); }

@@ -181,7 +181,12 @@ struct CraftedAvi {
     }
 
 private:
-    static void put(Bytes& out, const char* text) { out.insert(out.end(), text, text + 4); }
+    // Byte by byte: g++ 12 at -O2 takes an insert into an empty vector for an overflow and warns.
+    static void put(Bytes& out, const char* text)
+    {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(text[i]));
+    }
     static void put16(Bytes& out, uint32_t value)
     {
         out.push_back(uint8_t(value));

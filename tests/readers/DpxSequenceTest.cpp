@@ -10,6 +10,7 @@
 #include "video/DpxFileWriter.h"
 #include "video/RgbBufferFunctions.h"
 
+#include "../support/ByteOrder.h"
 #include "../support/RunTool.h"
 #include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
@@ -24,12 +25,6 @@
 #include <functional>
 
 namespace {
-
-void putBe32(std::vector<uint8_t>& h, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        h[at + i] = uint8_t(v >> (24 - 8 * i));
-}
 
 // How our writer describes a recording in each frame's header.
 struct Recording {
@@ -48,28 +43,28 @@ std::vector<uint8_t> writerHeader(const Recording& r, uint32_t imageBytes)
     std::vector<uint8_t> h(kDpxHeaderSize);
     const bool twelve = r.pixelFormat == 7, head = r.wrapper == 19;
     std::memcpy(&h[0], "SDPX", 4);
-    putBe32(h, 4, kDpxHeaderSize);
+    writeBe32(&h[4], kDpxHeaderSize);
     std::memcpy(&h[8], "V2.0", 4);
-    putBe32(h, 16, kDpxHeaderSize + imageBytes);
-    putBe32(h, 20, 1);
-    putBe32(h, 24, 1664);
-    putBe32(h, 28, 384);
+    writeBe32(&h[16], kDpxHeaderSize + imageBytes);
+    writeBe32(&h[20], 1);
+    writeBe32(&h[24], 1664);
+    writeBe32(&h[28], 384);
     std::strncpy(reinterpret_cast<char*>(&h[136]), r.creationTime, 24);
-    putBe32(h, 660, 0xFFFFFFFF);
+    writeBe32(&h[660], 0xFFFFFFFF);
     h[771] = 1;
-    putBe32(h, 772, r.width);
-    putBe32(h, 776, r.height);
-    putBe32(h, 784, twelve ? (head ? 256 : 0) : (head ? 64 : 0));
-    putBe32(h, 792, twelve ? (head ? 3760 : 4095) : (head ? 940 : 1023));
+    writeBe32(&h[772], r.width);
+    writeBe32(&h[776], r.height);
+    writeBe32(&h[784], twelve ? (head ? 256 : 0) : (head ? 64 : 0));
+    writeBe32(&h[792], twelve ? (head ? 3760 : 4095) : (head ? 940 : 1023));
     h[800] = twelve ? 51 : 50;
     h[803] = twelve ? 12 : 10;
     h[805] = twelve ? 2 : 1;
-    putBe32(h, 808, kDpxHeaderSize);
-    putBe32(h, 1724, std::bit_cast<uint32_t>(r.fps));
-    putBe32(h, 1920, r.timecodeBcd);
+    writeBe32(&h[808], kDpxHeaderSize);
+    writeBe32(&h[1724], std::bit_cast<uint32_t>(r.fps));
+    writeBe32(&h[1920], r.timecodeBcd);
     h[1928] = r.interlace;
     h[1930] = r.signalStandard;
-    putBe32(h, 1940, std::bit_cast<uint32_t>(r.fps));
+    writeBe32(&h[1940], std::bit_cast<uint32_t>(r.fps));
     return h;
 }
 
@@ -393,7 +388,7 @@ TEST_F(DpxSequence, FoldersWithoutAReadableFirstFrameDoNotOpen)
          [&](const TempFolder& clip) { writeFileBytes(frameName(clip, 0), {header.begin(), header.begin() + 1000}); }},
         {"no DPX magic", [&](const TempFolder& clip) { withHeader(clip, [](auto& h) { std::memcpy(&h[0], "RIFF", 4); }); }},
         {"an 8-bit element", [&](const TempFolder& clip) { withHeader(clip, [](auto& h) { h[803] = 8; }); }},
-        {"the bit size inside the picture", [&](const TempFolder& clip) { withHeader(clip, [](auto& h) { putBe32(h, 4, 800); }); }},
+        {"the bit size inside the picture", [&](const TempFolder& clip) { withHeader(clip, [](auto& h) { writeBe32(&h[4], 800); }); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,7 +432,7 @@ TEST_F(DpxSequence, DamagedFramesFailAloneAndDamagedCompanionsAreLeftOut)
 
     std::filesystem::remove(frameName(dir, 1));
     std::vector<uint8_t> offsetPastEnd = readFileBytes(frameName(dir, 2));
-    putBe32(offsetPastEnd, 4, uint32_t(offsetPastEnd.size() + 1));
+    writeBe32(&offsetPastEnd[4], uint32_t(offsetPastEnd.size() + 1));
     writeFileBytes(frameName(dir, 2), offsetPastEnd);
     ReadFrame frame;
     for (uint32_t i : {1u, 2u, 4u}) {

@@ -6,6 +6,8 @@
 #include "readers/MovTimecodeEntry.h"
 #include "readers/MovVideoEntry.h"
 
+#include "../support/ByteOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,22 +16,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-void putBe16(Bytes& bytes, size_t at, uint32_t value)
-{
-    bytes[at] = uint8_t(value >> 8);
-    bytes[at + 1] = uint8_t(value);
-}
-void putBe32(Bytes& bytes, size_t at, uint32_t value)
-{
-    putBe16(bytes, at, value >> 16);
-    putBe16(bytes, at + 2, value);
-}
-
 // An atom (or entry) of `type` whose size field counts `body`.
 Bytes atom(const char* type, const Bytes& body)
 {
     Bytes bytes(8);
-    putBe32(bytes, 0, uint32_t(8 + body.size()));
+    writeBe32(&bytes[0], uint32_t(8 + body.size()));
     bytes.insert(bytes.begin() + 4, type, type + 4);
     bytes.resize(8);
     bytes.insert(bytes.end(), body.begin(), body.end());
@@ -51,7 +42,7 @@ Bytes operator+(Bytes a, const Bytes& b)
 Bytes be32Bytes(uint32_t value)
 {
     Bytes bytes(4);
-    putBe32(bytes, 0, value);
+    writeBe32(&bytes[0], value);
     return bytes;
 }
 
@@ -59,8 +50,8 @@ Bytes be32Bytes(uint32_t value)
 Bytes videoEntry(const char* type, const Bytes& extensions)
 {
     Bytes body(78);
-    putBe16(body, 24, 1920);
-    putBe16(body, 26, 1080);
+    writeBe16(&body[24], 1920);
+    writeBe16(&body[26], 1080);
     return atom(type, body + extensions);
 }
 
@@ -68,12 +59,12 @@ Bytes videoEntry(const char* type, const Bytes& extensions)
 Bytes soundEntry(const char* type, int version, int channels, int bits, const Bytes& children)
 {
     Bytes body(version == 1 ? 44 : 28);
-    putBe16(body, 8, version);
-    putBe16(body, 16, channels);
-    putBe16(body, 18, bits);
-    putBe32(body, 24, 48000u << 16);
+    writeBe16(&body[8], version);
+    writeBe16(&body[16], channels);
+    writeBe16(&body[18], bits);
+    writeBe32(&body[24], 48000u << 16);
     if (version == 1)
-        putBe32(body, 32, bits / 8); // bytes per packet
+        writeBe32(&body[32], bits / 8); // bytes per packet
     return atom(type, body + children);
 }
 
@@ -81,13 +72,13 @@ Bytes soundEntry(const char* type, int version, int channels, int bits, const By
 Bytes lpcmEntry(uint32_t flags, int channels, int bits, double sampleRate = 96000)
 {
     Bytes body(64);
-    putBe16(body, 8, 2);
+    writeBe16(&body[8], 2);
     const uint64_t rate = std::bit_cast<uint64_t>(sampleRate);
-    putBe32(body, 32, uint32_t(rate >> 32));
-    putBe32(body, 36, uint32_t(rate));
-    putBe32(body, 40, channels);
-    putBe32(body, 48, bits);
-    putBe32(body, 52, flags);
+    writeBe32(&body[32], uint32_t(rate >> 32));
+    writeBe32(&body[36], uint32_t(rate));
+    writeBe32(&body[40], channels);
+    writeBe32(&body[48], bits);
+    writeBe32(&body[52], flags);
     return atom("lpcm", body);
 }
 
@@ -229,9 +220,9 @@ TEST(MovEntryCraftedTest, DamagedEntriesAreRefused)
         return interpretMovTimecodeEntry(b, e, p);
     };
     Bytes sizePastEnd = videoEntry("apcn", {});
-    putBe32(sizePastEnd, 0, uint32_t(sizePastEnd.size() + 1));
+    writeBe32(&sizePastEnd[0], uint32_t(sizePastEnd.size() + 1));
     Bytes extensionPastEnd = videoEntry("apcn", atom("fiel", {2, 9}));
-    putBe32(extensionPastEnd, 86, 11);
+    writeBe32(&extensionPastEnd[86], 11);
     Bytes descriptorPastEnd = soundEntry("mp4a", 0, 2, 16, esds({0x11, 0x90}));
     descriptorPastEnd[36 + 8 + 4 + 1] = 0x7F; // the stream descriptor's length
     const struct {

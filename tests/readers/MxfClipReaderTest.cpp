@@ -4,6 +4,8 @@
 // element that cannot be read, and the elements of every frame in any order of reads while
 // the picture starts at the same place in each package or moves.
 
+#include "MxfTimecodeText.h"
+
 #include "../mxf/WrittenOp1aFile.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -49,13 +51,6 @@ std::string writeSegmentedTimecode(const TempFolder& folder, const std::vector<T
     return path;
 }
 
-std::string text(const MXFTimecode& timecode)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d:%02d", timecode.hour, timecode.min, timecode.sec, timecode.frame);
-    return buffer;
-}
-
 constexpr int64_t kHour = 3600 * 25;
 
 struct SegmentedCase {
@@ -82,7 +77,7 @@ TEST_P(SegmentedTimecode, EveryFrameHasTheTimecodeOfItsSegment)
     for (size_t i = 0; i < row.expected.size(); ++i) {
         MXFTimecode timecode;
         const bool converted = convert_position_to_timecode(index, positions[i], &timecode);
-        EXPECT_EQ(converted ? text(timecode) : "none", row.expected[i]) << positions[i];
+        EXPECT_EQ(converted ? timecodeText(timecode) : "none", row.expected[i]) << positions[i];
     }
     // The reader's start timecode is the first frame's, as ffprobe reads it.
     TessarayOP1AReader reader(true);

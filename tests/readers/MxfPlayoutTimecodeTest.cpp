@@ -1,6 +1,8 @@
 // The playout timecode of an MXF clip: frame positions over an index of several segments, drop
 // frame at 30 and 60, the default index, and positions or indexes that state no timecode.
 
+#include "MxfTimecodeText.h"
+
 #include "readers/MxfPlayoutTimecode.h"
 #include "utils/TessarayTimecode.h"
 
@@ -12,14 +14,6 @@
 namespace {
 
 constexpr int64_t kHour25 = 3600 * 25;
-
-std::string text(const MXFTimecode& timecode)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d%c%02d", timecode.hour, timecode.min, timecode.sec,
-                  timecode.isDropFrame ? ';' : ':', timecode.frame);
-    return buffer;
-}
 
 struct Conversion {
     const char* name;
@@ -44,7 +38,7 @@ TEST_P(PlayoutTimecode, GivesEachPositionTheTimecodeOfItsSegment)
         return;
     }
     ASSERT_EQ(converted, 1);
-    EXPECT_EQ(text(timecode), row.expected);
+    EXPECT_EQ(timecodeText(timecode), row.expected);
 }
 
 // Three segments: 100 frames from 10:00:00:00, 50 from 01:00:00:00, then open-ended from
@@ -88,7 +82,7 @@ TEST(DropFramePlayoutTimecode, CountsAsTheSystemsTimecodesDo)
         for (int64_t position = 0; position < 400000; position += 37) {
             MXFTimecode timecode;
             ASSERT_EQ(convert_position_to_timecode(index, position, &timecode), 1);
-            ASSERT_EQ(text(timecode), TessarayTimecode(uint32_t(position), true, base).toString())
+            ASSERT_EQ(timecodeText(timecode), TessarayTimecode(uint32_t(position), true, base).toString())
                 << "base " << base << ", position " << position;
         }
     }
@@ -105,7 +99,7 @@ TEST(DefaultPlayoutTimecode, StartsAtZeroAtTheRoundedFrameRate)
     EXPECT_EQ(index.segments[0].duration, 120);
     MXFTimecode timecode;
     ASSERT_EQ(convert_position_to_timecode(index, 0, &timecode), 1);
-    EXPECT_EQ(text(timecode), "00:00:00:00");
+    EXPECT_EQ(timecodeText(timecode), "00:00:00:00");
 
     // A clip of unknown duration gets an open segment; a clip without a rate no index.
     ASSERT_EQ(initialise_default_playout_timecode(index, {25, 1}, -1), 1);

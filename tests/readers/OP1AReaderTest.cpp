@@ -28,7 +28,7 @@ namespace {
 constexpr int kFrames = 10;
 const std::string kSeconds = "0.4"; // kFrames at 25
 
-struct Row {
+struct ReaderRow {
     const char* name;
     std::string arguments; // inputs, codecs and muxer, without the output path
     TessarayCodec codec;
@@ -40,7 +40,7 @@ struct Row {
     TessarayWrapper wrapping;
 };
 
-std::vector<Row> rows()
+std::vector<ReaderRow> rows()
 {
     const std::string sound = noisySound(kSeconds);
     const std::string interlaced = "-flags +ildct+ilme -top 1 ";
@@ -77,14 +77,14 @@ std::string rowFile(const char* name)
     static std::map<std::string, bool> made;
     const std::string file = folder / (std::string(name) + ".mxf");
     const auto [entry, first] = made.try_emplace(name, false);
-    for (const Row& row : rows())
+    for (const ReaderRow& row : rows())
         if (first && row.name == std::string(name))
             entry->second = makeWithFfmpeg(row.arguments + " -timecode 10:00:00:12 " + shellQuote(file));
     EXPECT_TRUE(entry->second) << name;
     return file;
 }
 
-class Op1aFiles : public ::testing::TestWithParam<Row> {};
+class Op1aFiles : public ::testing::TestWithParam<ReaderRow> {};
 
 // The video packets ffmpeg copies out of the file, one after another, and their sizes.
 struct CopiedPackets {
@@ -139,7 +139,7 @@ std::string fileTimecode(const std::string& file)
 
 TEST_P(Op1aFiles, EveryFrameIsFfmpegsPacketAndTheSoundAndTimecodeAreFfmpegs)
 {
-    const Row& row = GetParam();
+    const ReaderRow& row = GetParam();
     const std::string file = rowFile(row.name);
     // Long-GOP pictures are compared as stored, so the reader is in raw mode for them.
     TessarayOP1AReader reader(row.codec == TsyCodec::XDCAM);

@@ -239,8 +239,9 @@ TEST_F(OverlaySettingsTest, JsonReadingReplacesEveryValueAndWhatFailsComesOutAtT
         errors.clear();
         EXPECT_EQ(readJsonText(overlay, row.text), row.ok);
         // The converters' own lines come first.
-        if (row.messages.isEmpty())
+        if (row.messages.isEmpty()) {
             EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+        }
         ASSERT_GE(errors.size(), row.messages.size());
         EXPECT_EQ(errors.mid(errors.size() - row.messages.size()), row.messages);
         EXPECT_EQ(overlay.aspect()->enabled(), row.aspectEnabled);

@@ -52,3 +52,10 @@ inline std::string xpathText(const std::string& path, const std::string& express
         result.pop_back();
     return result;
 }
+
+// What ffprobe prints of a file for `options` ("-show_entries format=nb_streams", ...), one
+// "key=value" a line, and its error messages after them.
+inline std::string ffprobe(const std::string& path, const std::string& options)
+{
+    return runTool("ffprobe -v error -of default=nw=1 " + options + " " + shellQuote(path) + " 2>&1");
+}

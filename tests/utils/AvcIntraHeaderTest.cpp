@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int k720p = TsyResolution::HD720p, k1080i = TsyResolution::HD1080i, k1080p = TsyResolution::HD1080p;
+constexpr int kHd720p = TsyResolution::HD720p, kHd1080i = TsyResolution::HD1080i, kHd1080p = TsyResolution::HD1080p;
 
 // One parameter-set block of each class and picture format, asked for by its own rate code.
 struct FormatCase {
@@ -28,20 +28,20 @@ struct FormatCase {
 };
 
 constexpr FormatCase kFormats[] = {
-    {"100 1080i25", 1201, TsyRate::Fps50, k1080i, true, 1920, 1080, 25, 1},
-    {"100 1080i29.97", 1201, TsyRate::Fps59_94, k1080i, true, 1920, 1080, 30000, 1001},
-    {"100 720p50", 1201, TsyRate::Fps50, k720p, false, 1280, 720, 50, 1},
-    {"100 720p59.94", 1201, TsyRate::Fps59_94, k720p, false, 1280, 720, 60000, 1001},
-    {"100 1080p23.98", 1201, TsyRate::Fps23_98, k1080p, false, 1920, 1080, 24000, 1001},
-    {"100 1080p25", 1201, TsyRate::Fps25, k1080p, false, 1920, 1080, 25, 1},
-    {"100 1080p29.97", 1201, TsyRate::Fps29_97, k1080p, false, 1920, 1080, 30000, 1001},
-    {"50 1080i25", 1200, TsyRate::Fps50, k1080i, true, 1440, 1080, 25, 1},
-    {"50 1080i29.97", 1200, TsyRate::Fps59_94, k1080i, true, 1440, 1080, 30000, 1001},
-    {"50 720p50", 1200, TsyRate::Fps50, k720p, false, 960, 720, 50, 1},
-    {"50 720p59.94", 1200, TsyRate::Fps59_94, k720p, false, 960, 720, 60000, 1001},
-    {"50 1080p23.98", 1200, TsyRate::Fps23_98, k1080p, false, 1440, 1080, 24000, 1001},
-    {"50 1080p25", 1200, TsyRate::Fps25, k1080p, false, 1440, 1080, 25, 1},
-    {"50 1080p29.97", 1200, TsyRate::Fps29_97, k1080p, false, 1440, 1080, 30000, 1001},
+    {"100 1080i25", 1201, TsyRate::Fps50, kHd1080i, true, 1920, 1080, 25, 1},
+    {"100 1080i29.97", 1201, TsyRate::Fps59_94, kHd1080i, true, 1920, 1080, 30000, 1001},
+    {"100 720p50", 1201, TsyRate::Fps50, kHd720p, false, 1280, 720, 50, 1},
+    {"100 720p59.94", 1201, TsyRate::Fps59_94, kHd720p, false, 1280, 720, 60000, 1001},
+    {"100 1080p23.98", 1201, TsyRate::Fps23_98, kHd1080p, false, 1920, 1080, 24000, 1001},
+    {"100 1080p25", 1201, TsyRate::Fps25, kHd1080p, false, 1920, 1080, 25, 1},
+    {"100 1080p29.97", 1201, TsyRate::Fps29_97, kHd1080p, false, 1920, 1080, 30000, 1001},
+    {"50 1080i25", 1200, TsyRate::Fps50, kHd1080i, true, 1440, 1080, 25, 1},
+    {"50 1080i29.97", 1200, TsyRate::Fps59_94, kHd1080i, true, 1440, 1080, 30000, 1001},
+    {"50 720p50", 1200, TsyRate::Fps50, kHd720p, false, 960, 720, 50, 1},
+    {"50 720p59.94", 1200, TsyRate::Fps59_94, kHd720p, false, 960, 720, 60000, 1001},
+    {"50 1080p23.98", 1200, TsyRate::Fps23_98, kHd1080p, false, 1440, 1080, 24000, 1001},
+    {"50 1080p25", 1200, TsyRate::Fps25, kHd1080p, false, 1440, 1080, 25, 1},
+    {"50 1080p29.97", 1200, TsyRate::Fps29_97, kHd1080p, false, 1440, 1080, 30000, 1001},
 };
 
 bool isClass100(const FormatCase& c) { return c.quality == 1201; }
@@ -153,35 +153,35 @@ TEST(AvcIntraHeader, FormatChosenByRateResolutionAndInterlace)
     const auto header = [](int rate, int quality, int resolution, bool interlaced) {
         return getAVCIntraHeader(rate, quality, resolution, interlaced);
     };
-    const uint8_t* p2398 = header(TsyRate::Fps23_98, 1201, k1080p, false);
-    const uint8_t* p2997 = header(TsyRate::Fps29_97, 1201, k1080p, false);
-    const uint8_t* i25 = header(TsyRate::Fps50, 1201, k1080i, true);
-    const uint8_t* i2997 = header(TsyRate::Fps59_94, 1201, k1080i, true);
-    const uint8_t* p720_50 = header(TsyRate::Fps50, 1201, k720p, false);
-    const uint8_t* p720_5994 = header(TsyRate::Fps59_94, 1201, k720p, false);
+    const uint8_t* p2398 = header(TsyRate::Fps23_98, 1201, kHd1080p, false);
+    const uint8_t* p2997 = header(TsyRate::Fps29_97, 1201, kHd1080p, false);
+    const uint8_t* i25 = header(TsyRate::Fps50, 1201, kHd1080i, true);
+    const uint8_t* i2997 = header(TsyRate::Fps59_94, 1201, kHd1080i, true);
+    const uint8_t* p720_50 = header(TsyRate::Fps50, 1201, kHd720p, false);
+    const uint8_t* p720_5994 = header(TsyRate::Fps59_94, 1201, kHd720p, false);
     const struct {
         const char* name;
         const uint8_t* got;
         const uint8_t* expected;
     } rows[] = {
-        {"24p takes 23.98", header(TsyRate::Fps24, 1201, k1080p, false), p2398},
-        {"30p takes 29.97", header(TsyRate::Fps30, 1201, k1080p, false), p2997},
-        {"60i takes 29.97i", header(TsyRate::Fps60, 1201, k1080i, true), i2997},
-        {"25 with interlace is 1080i 25", header(TsyRate::Fps25, 1201, k1080p, true), i25},
-        {"interlace wins over 720p", header(TsyRate::Fps50, 1201, k720p, true), i25},
-        {"720p 60 takes 59.94", header(TsyRate::Fps60, 1201, k720p, false), p720_5994},
-        {"720p 25 takes 50", header(TsyRate::Fps25, 1201, k720p, false), p720_50},
-        {"1080p 50 takes 29.97", header(TsyRate::Fps50, 1201, k1080p, false), p2997},
-        {"unknown rate, interlaced", header(42, 1201, k1080i, true), i25},
-        {"unknown rate, 720p", header(-1, 1201, k720p, false), p720_50},
-        {"unknown rate, 1080p", header(42, 1201, k1080p, false), p2398},
+        {"24p takes 23.98", header(TsyRate::Fps24, 1201, kHd1080p, false), p2398},
+        {"30p takes 29.97", header(TsyRate::Fps30, 1201, kHd1080p, false), p2997},
+        {"60i takes 29.97i", header(TsyRate::Fps60, 1201, kHd1080i, true), i2997},
+        {"25 with interlace is 1080i 25", header(TsyRate::Fps25, 1201, kHd1080p, true), i25},
+        {"interlace wins over 720p", header(TsyRate::Fps50, 1201, kHd720p, true), i25},
+        {"720p 60 takes 59.94", header(TsyRate::Fps60, 1201, kHd720p, false), p720_5994},
+        {"720p 25 takes 50", header(TsyRate::Fps25, 1201, kHd720p, false), p720_50},
+        {"1080p 50 takes 29.97", header(TsyRate::Fps50, 1201, kHd1080p, false), p2997},
+        {"unknown rate, interlaced", header(42, 1201, kHd1080i, true), i25},
+        {"unknown rate, 720p", header(-1, 1201, kHd720p, false), p720_50},
+        {"unknown rate, 1080p", header(42, 1201, kHd1080p, false), p2398},
         {"2K is a 1080p format", header(TsyRate::Fps23_98, 1201, TsyResolution::DCI2K, false), p2398},
-        {"quality 1100", header(TsyRate::Fps25, 1100, k1080p, false), nullptr},
-        {"quality 1202", header(TsyRate::Fps25, 1202, k1080p, false), nullptr},
+        {"quality 1100", header(TsyRate::Fps25, 1100, kHd1080p, false), nullptr},
+        {"quality 1202", header(TsyRate::Fps25, 1202, kHd1080p, false), nullptr},
     };
     for (const auto& row : rows)
         EXPECT_EQ(row.got, row.expected) << row.name;
-    EXPECT_NE(header(TsyRate::Fps23_98, 1200, k1080p, false), p2398);
+    EXPECT_NE(header(TsyRate::Fps23_98, 1200, kHd1080p, false), p2398);
 }
 
 TEST(AvcIntraHeader, FFmpegDecodesAFrameBehindTheBlock)

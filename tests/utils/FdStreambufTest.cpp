@@ -54,7 +54,8 @@ TEST(FdStreambuf, WritesAFullBufferThenTheRestOnFlush)
 TEST(FdStreambuf, ReadsToEndOfFileAndKeepsOnePutbackAcrossARefill)
 {
     Pipe p;
-    const std::string text = std::string(5000, 'a') + "bc";
+    // Built by appending: g++ 12 at -O2 takes a + on strings for an overflow and warns.
+    const std::string text = std::string(5000, 'a').append("bc");
     ASSERT_EQ(write(p.writeEnd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
     close(p.writeEnd);
 

@@ -16,7 +16,7 @@ std::vector<uint8_t> r210Line(const std::vector<uint32_t>& words)
 {
     std::vector<uint8_t> line(words.size() * 4);
     for (size_t i = 0; i < words.size(); ++i)
-        putBe32(line.data() + 4 * i, words[i]);
+        writeBe32(line.data() + 4 * i, words[i]);
     return line;
 }
 
@@ -178,8 +178,8 @@ TEST(TessarayCSC, RgbRepackingTable)
     // Dpx12Packed: R 0xFC5 in bits 0-11, G 0x0C9 in 12-23, B 0x43A split over two words; the
     // other seven pixels of the group are zero.
     std::vector<uint8_t> dpx12(36);
-    putBe32(&dpx12[0], 0xFC5 | 0x0C9 << 12 | (0x43Au & 0xFF) << 24);
-    putBe32(&dpx12[4], 0x43A >> 8);
+    writeBe32(&dpx12[0], 0xFC5 | 0x0C9 << 12 | (0x43Au & 0xFF) << 24);
+    writeBe32(&dpx12[4], 0x43A >> 8);
     const struct {
         const char* name;
         CscFormat from, to;

@@ -29,12 +29,12 @@ const Raster kRasters[] = {
     {"Uhd2160", 2160, false, ColourMatrix::Bt709},    {"Uhd2160WideColour", 2160, true, ColourMatrix::Bt2020},
 };
 
-struct Colour {
+struct NamedColour {
     const char* name;
     int r, g, b;
 };
 
-const Colour kColours[] = {{"black", 0, 0, 0},      {"white", 255, 255, 255}, {"grey75", 191, 191, 191},
+const NamedColour kColours[] = {{"black", 0, 0, 0},      {"white", 255, 255, 255}, {"grey75", 191, 191, 191},
                            {"red", 255, 0, 0},      {"green", 0, 255, 0},     {"blue", 0, 0, 255},
                            {"yellow", 255, 255, 0}, {"cyan", 0, 255, 255},    {"magenta", 255, 0, 255}};
 
@@ -46,7 +46,7 @@ struct Ycbcr {
     double y, cb, cr;
 };
 
-Ycbcr formula(ColourMatrix matrix, const Colour& c)
+Ycbcr formula(ColourMatrix matrix, const NamedColour& c)
 {
     const LumaWeights w = lumaWeights(matrix);
     const double luma = w.kr * c.r + (1 - w.kr - w.kb) * c.g + w.kb * c.b;
@@ -95,7 +95,7 @@ TEST_P(CscMatrix, TheRasterPicksTheMatrix)
 TEST_P(CscMatrix, RgbBecomesYcbcrByTheMatrixFormula)
 {
     const Raster& raster = GetParam();
-    for (const Colour& c : kColours) {
+    for (const NamedColour& c : kColours) {
         SCOPED_TRACE(c.name);
         const Ycbcr want = formula(raster.expected, c);
         std::vector<uint8_t> bgra, r210;
@@ -104,7 +104,7 @@ TEST_P(CscMatrix, RgbBecomesYcbcrByTheMatrixFormula)
             const uint32_t word = uint32_t(c.r * 4 + c.r / 64) << 20 | uint32_t(c.g * 4 + c.g / 64) << 10 |
                                   uint32_t(c.b * 4 + c.b / 64);
             r210.resize(r210.size() + 4);
-            putBe32(&r210[r210.size() - 4], word);
+            writeBe32(&r210[r210.size() - 4], word);
         }
         const auto uyvy = lastLine(raster, Bgra8, Uyvy8, bgra, 4 * kWidth, 2 * kWidth);
         EXPECT_NEAR(uyvy[0], want.cb, 1.0);
@@ -124,7 +124,7 @@ TEST_P(CscMatrix, RgbBecomesYcbcrByTheMatrixFormula)
 TEST_P(CscMatrix, YcbcrBecomesRgbByTheMatrixFormula)
 {
     const Raster& raster = GetParam();
-    for (const Colour& c : kColours) {
+    for (const NamedColour& c : kColours) {
         SCOPED_TRACE(c.name);
         const Ycbcr studio = formula(raster.expected, c);
         const uint8_t y = uint8_t(std::lround(studio.y)), cb = uint8_t(std::lround(studio.cb)),

@@ -18,7 +18,7 @@ namespace {
 std::vector<uint8_t> dpxHeader(uint32_t width, uint32_t height, uint32_t timecodeBcd)
 {
     std::vector<uint8_t> h(kDpxHeaderSize);
-    auto put32 = [&](size_t at, uint32_t v) { putBe32(&h[at], v); };
+    auto put32 = [&](size_t at, uint32_t v) { writeBe32(&h[at], v); };
     auto put16 = [&](size_t at, uint32_t v) { h[at] = uint8_t(v >> 8), h[at + 1] = uint8_t(v); };
     std::memcpy(&h[0], "SDPX", 4);
     put32(4, kDpxHeaderSize);                        // image offset
@@ -148,7 +148,7 @@ TEST_F(DpxFile, FailuresAreReported)
     EXPECT_FALSE(reader.open((dir / "short.dpx").c_str()));
     // An image offset beyond the end of the file.
     auto header = dpxHeader(4, 4, 0);
-    putBe32(&header[4], 100000);
+    writeBe32(&header[4], 100000);
     writeFileBytes(dir / "far.dpx", header);
     ASSERT_TRUE(reader.open((dir / "far.dpx").c_str()));
     EXPECT_FALSE(reader.readImage(image.data(), 64));

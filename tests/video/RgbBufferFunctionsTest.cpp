@@ -25,7 +25,7 @@ TEST(RgbBufferFunctions, WordRules)
         // 21 words: five whole 16-byte blocks and one word more; the bytes after them are left alone.
         std::vector<uint8_t> src(21 * 4 + 3), dst(src.size(), 0xA5);
         for (int i = 0; i < 21; ++i)
-            row.inBigEndian ? putBe32(&src[4 * i], row.in) : putLe32(&src[4 * i], row.in);
+            row.inBigEndian ? writeBe32(&src[4 * i], row.in) : putLe32(&src[4 * i], row.in);
         row.convert(src.data(), dst.data(), src.size());
         for (int i = 0; i < 21; ++i)
             ASSERT_EQ(be32(&dst[4 * i]), row.out) << row.name << " word " << i;

@@ -42,7 +42,7 @@ TEST(V210ReservedCodes, ColourPathsStayWithinTheLegalCodes)
             const uint32_t c[3] = {corner & 1 ? row.top : 0, corner & 2 ? row.top : 0, corner & 4 ? row.top : 0};
             uint8_t* p = &source[size_t(corner) * row.bytesPerPixel];
             if (row.from == R210)
-                putBe32(p, c[0] << 20 | c[1] << 10 | c[2]);
+                writeBe32(p, c[0] << 20 | c[1] << 10 | c[2]);
             else if (row.from == Bgra8)
                 p[0] = uint8_t(c[2]), p[1] = uint8_t(c[1]), p[2] = uint8_t(c[0]), p[3] = 255;
             else

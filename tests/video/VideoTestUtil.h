@@ -3,6 +3,7 @@
 // sample at a time, and ffmpeg as the independent reference. Temporary folders and whole-file
 // reads and writes are those of the shared test helpers.
 
+#include "../support/ByteOrder.h"
 #include "../support/TempFolder.h"
 
 #include <cstdint>
@@ -29,22 +30,6 @@ inline void v210Put(uint8_t* line, int s, uint32_t v)
     word = (word & ~(0x3FFu << shift)) | (v & 0x3FF) << shift;
     for (int i = 0; i < 4; ++i)
         w[i] = static_cast<uint8_t>(word >> (8 * i));
-}
-
-inline uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-inline uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
-inline uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-inline uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-inline void putLe16(uint8_t* p, uint32_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
-inline void putBe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (24 - 8 * i));
-}
-inline void putLe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 inline std::vector<uint8_t> randomBytes(size_t size, uint32_t seed)

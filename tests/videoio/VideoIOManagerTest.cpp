@@ -68,7 +68,8 @@ TEST(VideoIOManager, TheDefaultRigGivesFourDeckLinkDevicesOnEveryMachineClass)
             EXPECT_EQ(device.vendorType(), kVendorDeckLink);
             EXPECT_EQ(device.name(), "Tessaray Virtual 4x4");
             EXPECT_EQ(device.inputs().size(), 1u);
-            EXPECT_NE(log.find(std::to_string(i) + ": [2] Tessaray Virtual 4x4"), std::string::npos);
+            // Built by appending: g++ 12 at -O2 takes a + on strings for an overflow and warns.
+            EXPECT_NE(log.find(std::to_string(i).append(": [2] Tessaray Virtual 4x4")), std::string::npos);
         }
         EXPECT_NE(log.find("4 video i/o device(s) found!"), std::string::npos);
         EXPECT_NE(log.find(processors == 24 ? "Bad VJ config: no bluefish devices found"

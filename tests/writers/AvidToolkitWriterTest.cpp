@@ -27,8 +27,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kSamplesAt50 = 960;
-
 TessarayEncoderParams dnxParams(uint32_t soundTracks)
 {
     TessarayEncoderParams params;

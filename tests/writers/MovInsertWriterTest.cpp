@@ -25,11 +25,11 @@
 
 namespace {
 
-constexpr uint32_t kFrames = 16;
-constexpr uint32_t kInsertAt = 5;
-constexpr uint32_t kInsertCount = 6;
-constexpr uint32_t kSamples = 1920;
-constexpr uint32_t kChannels = 2;
+constexpr uint32_t kMovFrames = 16;
+constexpr uint32_t kMovInsertAt = 5;
+constexpr uint32_t kMovInsertCount = 6;
+constexpr uint32_t kMovSamples = 1920;
+constexpr uint32_t kMovChannels = 2;
 const char* const kProRes = "-c:v prores -profile:v 2 -pix_fmt yuv422p10le";
 
 TessarayEncoderParams proResParams()
@@ -41,7 +41,7 @@ TessarayEncoderParams proResParams()
     params.quality = 102; // 422, as ffmpeg's profile 2
     params.pixelFormat = TsyPixelFormat::YUV10;
     params.wrapper = TsyWrapper::MOV;
-    params.numAudioChannels = int32_t(kChannels);
+    params.numAudioChannels = int32_t(kMovChannels);
     return params;
 }
 
@@ -73,13 +73,13 @@ protected:
     {
         s_folder = std::make_unique<TempFolder>();
         TempFolder& folder = *s_folder;
-        const std::string seconds = std::to_string(kFrames / 25.0);
+        const std::string seconds = std::to_string(kMovFrames / 25.0);
         ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=720x576:r=25,noise=alls=60:allf=t+u "
                              "-f lavfi -i sine=f=440:r=48000 -t " + seconds + " " + kProRes +
                              " -c:a pcm_s16le -ac 2 -timecode 10:00:00:00 -y " + shellQuote(folder / "recorded.mov")),
                   0);
         s_recorded = new std::vector<Bytes>(videoPackets(folder / "recorded.mov"));
-        ASSERT_EQ(s_recorded->size(), kFrames);
+        ASSERT_EQ(s_recorded->size(), kMovFrames);
     }
 
     static void TearDownTestSuite()
@@ -101,12 +101,12 @@ protected:
         params.wrapper = wrapper;
         TessarayMOVWriter writer(true);
         EXPECT_TRUE(writer.open(path, params));
-        MediaFixtures sound(TsyResolution::PAL, kChannels);
+        MediaFixtures sound(TsyResolution::PAL, kMovChannels);
         TessarayTimecode timecode(10, 0, 0, 0, false, 25);
-        for (uint32_t i = 0; i < kFrames; ++i) {
+        for (uint32_t i = 0; i < kMovFrames; ++i) {
             Bytes picture = (*s_recorded)[i];
             int32_t bytes = 0;
-            EXPECT_TRUE(writer.writeFrame(i, pictureBuffer(picture), sound.audio(kSamples), timecode, bytes));
+            EXPECT_TRUE(writer.writeFrame(i, pictureBuffer(picture), sound.audio(kMovSamples), timecode, bytes));
             timecode.incrementFrame(25);
         }
         writer.close();
@@ -128,8 +128,8 @@ TEST_F(MovInsert, TheInsertReplacesItsFramesAndLeavesTheRestOfTheTake)
         const char* soundFile;  // the take's first sound, in the movie when empty
     };
     // Calmer pictures, smaller than the noisy ones they replace.
-    const std::vector<Bytes> inserted = codedPictures(*s_folder, "720x576", kProRes, kInsertCount, 4, "insert.mov");
-    ASSERT_EQ(inserted.size(), kInsertCount);
+    const std::vector<Bytes> inserted = codedPictures(*s_folder, "720x576", kProRes, kMovInsertCount, 4, "insert.mov");
+    ASSERT_EQ(inserted.size(), kMovInsertCount);
     const std::vector<std::string> insertedHashes = pictureHashes(*s_folder / "insert.mov");
     // Every take holds the pictures of the FFmpeg take.
     const std::vector<std::string> before = pictureHashes(*s_folder / "recorded.mov");
@@ -144,11 +144,11 @@ TEST_F(MovInsert, TheInsertReplacesItsFramesAndLeavesTheRestOfTheTake)
         const std::string movie = *c.movie ? path + "/" + c.movie : path;
         const std::string soundFile = *c.soundFile ? path + "/" + c.soundFile : path;
         // The first sound file of a take with WAV files holds channel 0 alone.
-        const uint32_t soundChannels = *c.soundFile ? 1 : kChannels;
+        const uint32_t soundChannels = *c.soundFile ? 1 : kMovChannels;
         const auto size = std::filesystem::file_size(movie);
         const Bytes soundBefore = decodedSound(*s_folder, soundFile);
         const std::string timecode = timecodeOf(movie);
-        ASSERT_EQ(before.size(), kFrames);
+        ASSERT_EQ(before.size(), kMovFrames);
         ASSERT_NE(timecode.find("10:00:00:00"), std::string::npos) << timecode;
 
         auto writer = createMediaFileWriter(c.wrapper, TsyCodec::ProRes, true, false);
@@ -156,16 +156,16 @@ TEST_F(MovInsert, TheInsertReplacesItsFramesAndLeavesTheRestOfTheTake)
         TessarayEncoderParams params = proResParams();
         params.wrapper = c.wrapper;
         ASSERT_TRUE(writer->open(path, params));
-        ASSERT_TRUE(writer->setInsertFrameInfo(TessarayTimecode(10, 0, 0, kInsertAt, false, 25)));
+        ASSERT_TRUE(writer->setInsertFrameInfo(TessarayTimecode(10, 0, 0, kMovInsertAt, false, 25)));
         Bytes insertedSound;
-        for (uint32_t i = 0; i < kInsertCount; ++i) {
+        for (uint32_t i = 0; i < kMovInsertCount; ++i) {
             Bytes picture = inserted[i];
-            ASSERT_LT(picture.size(), (*s_recorded)[kInsertAt + i].size()) << "the insert fits its samples";
-            Bytes pcm = soundSamples(i, kChannels, kSamples, 3);
+            ASSERT_LT(picture.size(), (*s_recorded)[kMovInsertAt + i].size()) << "the insert fits its samples";
+            Bytes pcm = soundSamples(i, kMovChannels, kMovSamples, 3);
             int32_t bytes = 0;
-            EXPECT_TRUE(writer->writeFrame(0, pictureBuffer(picture), soundBuffer(pcm, kChannels, 3), {}, bytes)) << i;
+            EXPECT_TRUE(writer->writeFrame(0, pictureBuffer(picture), soundBuffer(pcm, kMovChannels, 3), {}, bytes)) << i;
             // What the take's samples keep of each 24-bit sample, as 24 bits.
-            const Bytes kept = channelsOf(pcm, kChannels, 3, 0, soundChannels);
+            const Bytes kept = channelsOf(pcm, kMovChannels, 3, 0, soundChannels);
             for (size_t at = 0; at < kept.size(); at += 3)
                 insertedSound.insert(insertedSound.end(), {c.trackBytes == 3 ? kept[at] : uint8_t(0), kept[at + 1], kept[at + 2]});
         }
@@ -175,16 +175,16 @@ TEST_F(MovInsert, TheInsertReplacesItsFramesAndLeavesTheRestOfTheTake)
         EXPECT_EQ(timecodeOf(movie), timecode);
         EXPECT_EQ(decodeErrors(movie), "");
         const std::vector<std::string> after = pictureHashes(movie);
-        ASSERT_EQ(after.size(), kFrames);
-        for (uint32_t i = 0; i < kFrames; ++i) {
-            const bool inside = i >= kInsertAt && i < kInsertAt + kInsertCount;
-            EXPECT_EQ(after[i], inside ? insertedHashes[i - kInsertAt] : before[i]) << "picture " << i;
+        ASSERT_EQ(after.size(), kMovFrames);
+        for (uint32_t i = 0; i < kMovFrames; ++i) {
+            const bool inside = i >= kMovInsertAt && i < kMovInsertAt + kMovInsertCount;
+            EXPECT_EQ(after[i], inside ? insertedHashes[i - kMovInsertAt] : before[i]) << "picture " << i;
         }
         const Bytes soundAfter = decodedSound(*s_folder, soundFile);
         ASSERT_EQ(soundAfter.size(), soundBefore.size());
-        const size_t from = size_t{kInsertAt} * kSamples * soundChannels * 3;
+        const size_t from = size_t{kMovInsertAt} * kMovSamples * soundChannels * 3;
         const size_t to = from + insertedSound.size();
-        ASSERT_EQ(soundBefore.size(), size_t{kFrames} * kSamples * soundChannels * 3);
+        ASSERT_EQ(soundBefore.size(), size_t{kMovFrames} * kMovSamples * soundChannels * 3);
         EXPECT_TRUE(std::equal(soundAfter.begin(), soundAfter.begin() + long(from), soundBefore.begin()));
         EXPECT_TRUE(std::equal(soundAfter.begin() + long(from), soundAfter.begin() + long(to), insertedSound.begin()));
         EXPECT_TRUE(std::equal(soundAfter.begin() + long(to), soundAfter.end(), soundBefore.begin() + long(to)));
@@ -243,28 +243,28 @@ TEST_F(MovInsert, TheInsertReplacesTheCaptionSamplesOfItsFrames)
     {
         TessarayMOVWriter writer(true);
         ASSERT_TRUE(writer.open(path, params));
-        MediaFixtures sound(TsyResolution::PAL, kChannels);
+        MediaFixtures sound(TsyResolution::PAL, kMovChannels);
         TessarayTimecode timecode(10, 0, 0, 0, false, 25);
-        for (uint32_t i = 0; i < kFrames; ++i) {
+        for (uint32_t i = 0; i < kMovFrames; ++i) {
             Bytes picture = (*s_recorded)[i];
             int32_t bytes = 0;
-            ASSERT_TRUE(writer.writeFrame(i, captionedPicture(picture, i, uint8_t(20 + i)), sound.audio(kSamples),
+            ASSERT_TRUE(writer.writeFrame(i, captionedPicture(picture, i, uint8_t(20 + i)), sound.audio(kMovSamples),
                                           timecode, bytes));
             timecode.incrementFrame(25);
         }
         writer.close();
     }
     const std::vector<Bytes> before = captionSamples(path);
-    ASSERT_EQ(before.size(), kFrames);
+    ASSERT_EQ(before.size(), kMovFrames);
     const auto size = std::filesystem::file_size(path);
 
     TessarayMOVInsertWriter writer;
     ASSERT_TRUE(writer.open(path, params));
-    ASSERT_TRUE(writer.seekToFrame(kInsertAt));
+    ASSERT_TRUE(writer.seekToFrame(kMovInsertAt));
     // Larger, smaller and no caption packets.
-    const uint8_t counts[kInsertCount] = {90, 3, 0, 60, 41, 7};
-    for (uint32_t i = 0; i < kInsertCount; ++i) {
-        Bytes picture = (*s_recorded)[kInsertAt + i];
+    const uint8_t counts[kMovInsertCount] = {90, 3, 0, 60, 41, 7};
+    for (uint32_t i = 0; i < kMovInsertCount; ++i) {
+        Bytes picture = (*s_recorded)[kMovInsertAt + i];
         int32_t bytes = 0;
         EXPECT_TRUE(writer.writeFrame(0, captionedPicture(picture, 100 + i, counts[i]), nullptr, {}, bytes)) << i;
     }
@@ -273,16 +273,16 @@ TEST_F(MovInsert, TheInsertReplacesTheCaptionSamplesOfItsFrames)
     EXPECT_EQ(std::filesystem::file_size(path), size);
     EXPECT_EQ(decodeErrors(path), "");
     const std::vector<Bytes> after = captionSamples(path);
-    ASSERT_EQ(after.size(), kFrames);
-    for (uint32_t n = 0; n < kFrames; ++n) {
-        if (n < kInsertAt || n >= kInsertAt + kInsertCount) {
+    ASSERT_EQ(after.size(), kMovFrames);
+    for (uint32_t n = 0; n < kMovFrames; ++n) {
+        if (n < kMovInsertAt || n >= kMovInsertAt + kMovInsertCount) {
             EXPECT_TRUE(after[n] == before[n]) << "caption sample " << n;
             continue;
         }
         const Bytes& sample = after[n];
         ASSERT_GE(sample.size(), 8u);
         EXPECT_EQ(std::string(sample.begin() + 4, sample.begin() + 8), "ccdp");
-        const uint8_t count = counts[n - kInsertAt];
+        const uint8_t count = counts[n - kMovInsertAt];
         if (count == 0) {
             EXPECT_EQ(sample[8], 0x96) << "a caption distribution packet without captions";
             EXPECT_FALSE(sample == before[n]);
@@ -290,7 +290,7 @@ TEST_F(MovInsert, TheInsertReplacesTheCaptionSamplesOfItsFrames)
         }
         Bytes wanted = {0, 0, 0, uint8_t(count + 8), 'c', 'c', 'd', 'p'};
         for (uint8_t i = 0; i < count; ++i)
-            wanted.push_back(uint8_t((100 + n - kInsertAt) * 31 + i));
+            wanted.push_back(uint8_t((100 + n - kMovInsertAt) * 31 + i));
         EXPECT_TRUE(sample == wanted) << "caption sample " << n;
     }
 }
@@ -347,7 +347,7 @@ TEST_F(MovInsert, MoviesAndFramesItCannotTakeAreRefusedUntouched)
     ASSERT_TRUE(writer.seekToFrame(3));
     EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(larger), nullptr, {}, bytes));
     Bytes picture = (*s_recorded)[0];
-    ASSERT_TRUE(writer.seekToFrame(kFrames));
+    ASSERT_TRUE(writer.seekToFrame(kMovFrames));
     EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(picture), nullptr, {}, bytes));
     ASSERT_TRUE(writer.setInsertFrameInfo(TessarayTimecode(9, 59, 59, 24, false, 25)));
     EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(picture), nullptr, {}, bytes));

@@ -6,6 +6,7 @@
 #include "MediaFixtures.h"
 
 #include "../buffers/BufferTestSupport.h"
+#include "../support/MovingPicture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -41,30 +42,13 @@ TessarayEncoderParams longGopParams(TessarayResolution_t resolution, TessarayFra
                                  .wrapper = TsyWrapper::MOV};
 }
 
-// A UYVY picture of smooth waves that move with the frame number.
-Bytes movingPicture(const TessarayVideoEncoder& encoder, int frame)
-{
-    Bytes picture(size_t(encoder.pitch()) * size_t(encoder.height()));
-    for (int y = 0; y < encoder.height(); ++y) {
-        uint8_t* line = picture.data() + size_t(y) * size_t(encoder.pitch());
-        for (int x = 0; x < encoder.width() / 2; ++x) {
-            const double phase = (2 * x + 3 * frame) * 0.02 + y * 0.015;
-            line[4 * x] = uint8_t(128 + 40 * std::sin(phase));
-            line[4 * x + 1] = uint8_t(120 + 80 * std::sin(phase * 1.3));
-            line[4 * x + 2] = uint8_t(128 + 40 * std::cos(phase));
-            line[4 * x + 3] = uint8_t(120 + 80 * std::sin(phase * 1.3 + 0.026));
-        }
-    }
-    return picture;
-}
-
 // Codes `count` pictures and returns the completed buffers in stored order.
 std::list<TessarayFrameBuffer> encodeAll(TessarayVideoEncoder& encoder, int count,
                                          const std::shared_ptr<TrackingAllocator>& allocator)
 {
     std::list<TessarayFrameBuffer> outputs; // stable addresses while the encoder holds them
     for (int n = 0; n < count; ++n) {
-        const Bytes picture = movingPicture(encoder, n);
+        const Bytes picture = movingPicture(encoder.width(), encoder.height(), encoder.pitch(), n);
         outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
         EXPECT_NE(encoder.encodeRaw(picture.data(), outputs.back(), encodedSize, n, "", 0), 0) << "frame " << n;

@@ -77,11 +77,6 @@ std::vector<uint8_t> decodedSound(const TempFolder& folder, const std::string& p
     return readFileBytes(raw);
 }
 
-std::string probe(const std::string& path, const std::string& entries)
-{
-    return runTool("ffprobe -v error -show_entries " + entries + " -of default=noprint_wrappers=1 " + shellQuote(path));
-}
-
 size_t countOf(const std::string& text, const std::string& what)
 {
     size_t n = 0;
@@ -153,7 +148,7 @@ TEST_P(MovTake, IsWhatFfprobeFfmpegAndMediainfoRead)
     EXPECT_EQ(files, (std::vector<WriterFileEntry>{{path, TsyMediaFileType::MOV}}));
     writer.close();
 
-    const std::string video = probe(path, "stream=codec_tag_string,field_order,nb_frames:stream_tags=timecode");
+    const std::string video = ffprobe(path, "-show_entries stream=codec_tag_string,field_order,nb_frames:stream_tags=timecode");
     EXPECT_NE(video.find(std::string("codec_tag_string=") + c.tag), std::string::npos) << video;
     EXPECT_NE(video.find(std::string("field_order=") + c.fieldOrder), std::string::npos) << video;
     EXPECT_NE(video.find(std::string("TAG:timecode=") + c.start), std::string::npos) << video;
@@ -216,7 +211,7 @@ TEST(MovWriter, WavSideFilesHoldEachChannel)
                                                    {take + "/take1V0.mov", TsyMediaFileType::MOV}}));
     writer.close();
 
-    const std::string streams = probe(take + "/take1V0.mov", "stream=codec_type");
+    const std::string streams = ffprobe(take + "/take1V0.mov", "-show_entries stream=codec_type");
     EXPECT_EQ(countOf(streams, "codec_type=audio"), 0u) << streams;
     for (uint32_t c = 0; c < 3; ++c) {
         const std::string wav = take + "/take1_A" + std::to_string(c) + ".wav";
@@ -239,7 +234,7 @@ TEST(MovWriter, FramesPastTheFrameLimitAreRefusedAndTheMovieKeepsThoseBefore)
         EXPECT_EQ(writer.writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes), i < 3) << i;
     }
     writer.close();
-    const std::string streams = probe(path, "stream=nb_frames");
+    const std::string streams = ffprobe(path, "-show_entries stream=nb_frames");
     EXPECT_EQ(countOf(streams, "nb_frames=3"), 2u) << streams; // video and timecode
     EXPECT_EQ(decodeErrors(path), "");
 }
@@ -271,7 +266,7 @@ TEST(MovWriter, Mp4HasNoTimecodeAndTheMp42Brand)
     for (uint32_t i = 0; i < 2; ++i)
         EXPECT_TRUE(writer->writeFrame(i, media.picture(i), media.audio(1920), TessarayTimecode(), bytes));
     writer->close();
-    const std::string streams = probe(path, "stream=codec_tag_string:format_tags=major_brand");
+    const std::string streams = ffprobe(path, "-show_entries stream=codec_tag_string:format_tags=major_brand");
     EXPECT_NE(streams.find("major_brand=mp42"), std::string::npos) << streams;
     EXPECT_EQ(streams.find("tmcd"), std::string::npos) << streams;
     EXPECT_EQ(streams.find("c708"), std::string::npos) << streams;
@@ -312,7 +307,7 @@ TEST(MovWriter, DnxFramesFromFfmpegWithSoundReadBackUnchanged)
     }
     writer.close();
 
-    const std::string streams = probe(path, "stream=codec_name,codec_tag_string,profile,nb_frames");
+    const std::string streams = ffprobe(path, "-show_entries stream=codec_name,codec_tag_string,profile,nb_frames");
     EXPECT_NE(streams.find("codec_tag_string=AVdn"), std::string::npos) << streams;
     EXPECT_NE(streams.find("profile=DNXHD"), std::string::npos) << streams;
     EXPECT_EQ(decodeErrors(path), "");
@@ -360,7 +355,7 @@ TEST(MovWriter, ProResHqFramesFromFfmpegKeepTheirTagProfileAndBytes)
     }
     writer.close();
 
-    const std::string streams = probe(path, "stream=codec_tag_string,profile,field_order:stream_tags=timecode");
+    const std::string streams = ffprobe(path, "-show_entries stream=codec_tag_string,profile,field_order:stream_tags=timecode");
     EXPECT_NE(streams.find("profile=HQ\ncodec_tag_string=apch"), std::string::npos) << streams;
     EXPECT_NE(streams.find("field_order=progressive"), std::string::npos) << streams;
     EXPECT_NE(streams.find("TAG:timecode=01:00:00;00"), std::string::npos) << streams;
@@ -408,7 +403,7 @@ TEST(MovWriter, SeekToFrameCutsEveryTrackAndTheNextFrameFollowsTheCut)
     }
     writer.close();
 
-    const std::string streams = probe(path, "stream=codec_tag_string,nb_frames");
+    const std::string streams = ffprobe(path, "-show_entries stream=codec_tag_string,nb_frames");
     EXPECT_EQ(countOf(streams, "nb_frames=5"), 3u) << streams; // video, timecode, captions
     EXPECT_NE(streams.find("nb_frames=9600"), std::string::npos) << streams;
     EXPECT_EQ(decodeErrors(path), "");
@@ -478,7 +473,7 @@ TEST(MovWriter, StereoAnd51TakesOfEveryCodecCodeAacThatStaysInStepAcrossASeek)
         EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=codec_name,codec_tag_string,channels "
                           "-of csv=p=0 " + shellQuote(path)),
                   "aac,mp4a,2\naac,mp4a,6\n");
-        EXPECT_NE(probe(path, "stream=nb_frames").find("nb_frames=9\n"), std::string::npos);
+        EXPECT_NE(ffprobe(path, "-show_entries stream=nb_frames").find("nb_frames=9\n"), std::string::npos);
         EXPECT_EQ(decodeErrors(path), "");
     }
     // Cutting keeps whole access units: the new encoder starts with the silence up to the cut,
@@ -526,7 +521,7 @@ TEST(MovWriter, ADiskThatFillsUpFailsTheFrameAndLeavesTheMovieAsLastRefreshed)
     const std::string path = folder / "full.mov";
     EXPECT_EXIT(writeMovUntilTheFileIsFull(path), testing::ExitedWithCode(4), "");
     // No refresh came before the failure: the movie opens, with the tables of its start.
-    const std::string streams = probe(path, "stream=codec_tag_string");
+    const std::string streams = ffprobe(path, "-show_entries stream=codec_tag_string");
     EXPECT_EQ(streams, "codec_tag_string=v210\ncodec_tag_string=in24\ncodec_tag_string=tmcd\n");
     EXPECT_EQ(runTool("ffprobe -v error -show_entries packet=pos -of csv=p=0 " + shellQuote(path)), "");
     EXPECT_EQ(runTool("ffprobe -v error " + shellQuote(path) + " 2>&1"), "");

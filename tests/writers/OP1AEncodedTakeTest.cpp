@@ -6,6 +6,7 @@
 #include "MediaFixtures.h"
 
 #include "../buffers/BufferTestSupport.h"
+#include "../support/MovingPicture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -22,23 +23,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A UYVY picture of smooth waves that move with the frame number.
-Bytes movingPicture(const TessarayVideoEncoder& encoder, int frame)
-{
-    Bytes picture(size_t(encoder.pitch()) * size_t(encoder.height()));
-    for (int y = 0; y < encoder.height(); ++y) {
-        uint8_t* line = picture.data() + size_t(y) * size_t(encoder.pitch());
-        for (int x = 0; x < encoder.width() / 2; ++x) {
-            const double phase = (2 * x + 3 * frame) * 0.02 + y * 0.015;
-            line[4 * x] = uint8_t(128 + 40 * std::sin(phase));
-            line[4 * x + 1] = uint8_t(120 + 80 * std::sin(phase * 1.3));
-            line[4 * x + 2] = uint8_t(128 + 40 * std::cos(phase));
-            line[4 * x + 3] = uint8_t(120 + 80 * std::sin(phase * 1.3 + 0.026));
-        }
-    }
-    return picture;
-}
-
 TessarayEncoderParams xdcamParams()
 {
     return TessarayEncoderParams{.resolution = TsyResolution::HD1080i,
@@ -49,11 +33,6 @@ TessarayEncoderParams xdcamParams()
                                  .wrapper = TsyWrapper::OP1aMXF};
 }
 
-std::string probe(const std::string& path, const std::string& entries)
-{
-    return runTool("ffprobe -v error -of default=nw=1 " + entries + " " + shellQuote(path) + " 2>&1");
-}
-
 TEST(OP1AEncodedTake, XdcamHd422PicturesComeBackInDisplayOrderWithSoundAndTimecode)
 {
     const TessarayEncoderParams params = xdcamParams();
@@ -62,7 +41,7 @@ TEST(OP1AEncodedTake, XdcamHd422PicturesComeBackInDisplayOrderWithSoundAndTimeco
     auto allocator = std::make_shared<TrackingAllocator>();
     std::list<TessarayFrameBuffer> pictures; // stable addresses while the encoder holds them
     for (int n = 0; n < 14; ++n) {           // a GOP of 12 and two more
-        const Bytes picture = movingPicture(encoder, n);
+        const Bytes picture = movingPicture(encoder.width(), encoder.height(), encoder.pitch(), n);
         pictures.emplace_back(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
         EXPECT_NE(encoder.encodeRaw(picture.data(), pictures.back(), encodedSize, n, "", 0), 0) << "frame " << n;
@@ -90,9 +69,9 @@ TEST(OP1AEncodedTake, XdcamHd422PicturesComeBackInDisplayOrderWithSoundAndTimeco
     writer.close();
 
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
-    EXPECT_EQ(probe(path, "-show_entries format_tags=timecode"), "TAG:timecode=10:00:00:00\n");
-    EXPECT_EQ(probe(path, "-show_entries format=nb_streams"), "nb_streams=9\n");
-    EXPECT_EQ(probe(path, "-select_streams a:7 -show_entries stream=codec_name,sample_rate,channels"),
+    EXPECT_EQ(ffprobe(path, "-show_entries format_tags=timecode"), "TAG:timecode=10:00:00:00\n");
+    EXPECT_EQ(ffprobe(path, "-show_entries format=nb_streams"), "nb_streams=9\n");
+    EXPECT_EQ(ffprobe(path, "-select_streams a:7 -show_entries stream=codec_name,sample_rate,channels"),
               "codec_name=pcm_s24le\nsample_rate=48000\nchannels=1\n");
     EXPECT_EQ(runTool("mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path)),
               "MXF|OP-1a|14\n");

@@ -26,8 +26,8 @@
 
 namespace {
 
-constexpr int kFrames = 4;
-constexpr uint32_t kChannels = 8;
+constexpr int kFrontEndFrames = 4;
+constexpr uint32_t kFrontEndChannels = 8;
 const uint32_t kCadence[] = {1602, 1601, 1602, 1601, 1602};
 
 std::vector<uint8_t> readAll(const std::string& path)
@@ -45,7 +45,7 @@ TessarayEncoderParams proresParams(TessarayWrapper wrapper)
     params.quality = 103; // HQ
     params.pixelFormat = TsyPixelFormat::YUV10;
     params.wrapper = wrapper;
-    params.numAudioChannels = kChannels;
+    params.numAudioChannels = kFrontEndChannels;
     return params;
 }
 
@@ -128,8 +128,8 @@ TEST(OP1AFrontEnd, ARefusedTakeLeavesNoFileAndSaysWhy)
     std::vector<uint8_t> bytesOfFrame(1000, 0);
     auto video = std::make_shared<TessarayFrameBuffer>(bytesOfFrame.data(), bytesOfFrame.size(), nullptr, false, nullptr);
     video->setUsedLength(bytesOfFrame.size());
-    std::vector<uint8_t> sound(1602 * kChannels, 0);
-    auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1602, 1, nullptr, 0, false, nullptr);
+    std::vector<uint8_t> sound(1602 * kFrontEndChannels, 0);
+    auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kFrontEndChannels, 1602, 1, nullptr, 0, false, nullptr);
     int32_t written = 0;
     LogCapture log;
     EXPECT_FALSE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, 0, true, 30), written));
@@ -141,30 +141,30 @@ TEST(OP1AFrontEnd, ARefusedTakeLeavesNoFileAndSaysWhy)
 TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
 {
     TempFolder folder;
-    const auto pictures = proresFrames(folder, "testsrc=s=1920x1080:r=30000/1001", kFrames);
-    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrames));
+    const auto pictures = proresFrames(folder, "testsrc=s=1920x1080:r=30000/1001", kFrontEndFrames);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrontEndFrames));
 
     auto writer = createWriterFromParams(proresParams(TsyWrapper::OP1aStereo));
     ASSERT_TRUE(writer);
     const std::string path = folder / "take7.mxf";
     ASSERT_TRUE(writer->open(path, proresParams(TsyWrapper::OP1aStereo)));
-    std::vector<std::vector<uint8_t>> pairs(kChannels / 2, std::vector<uint8_t>(2 * 2 * 3, 0)); // the silence
+    std::vector<std::vector<uint8_t>> pairs(kFrontEndChannels / 2, std::vector<uint8_t>(2 * 2 * 3, 0)); // the silence
     uint32_t value = 1;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < kFrontEndFrames; ++frame) {
         std::vector<uint8_t> picture = pictures[frame];
         auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
         video->setUsedLength(picture.size());
         const uint32_t samples = kCadence[frame % 5];
-        std::vector<uint8_t> sound(size_t{samples} * kChannels * 3);
+        std::vector<uint8_t> sound(size_t{samples} * kFrontEndChannels * 3);
         for (size_t i = 0; i < sound.size(); i += 3, ++value) {
-            const uint32_t channel = static_cast<uint32_t>(i / 3 % kChannels);
+            const uint32_t channel = static_cast<uint32_t>(i / 3 % kFrontEndChannels);
             sound[i] = static_cast<uint8_t>(value);
             sound[i + 1] = static_cast<uint8_t>(value >> 8);
             sound[i + 2] = static_cast<uint8_t>(channel);
             pairs[channel / 2].insert(pairs[channel / 2].end(), sound.begin() + static_cast<ptrdiff_t>(i),
                                       sound.begin() + static_cast<ptrdiff_t>(i + 3));
         }
-        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kFrontEndChannels, samples, 3, nullptr, 0, false, nullptr);
         audio->setUsedLength(sound.size());
         int32_t bytes = 0;
         EXPECT_TRUE(writer->writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes));
@@ -192,7 +192,7 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     EXPECT_EQ(mxf::materialPackageOf(metadata)->getName(), "take7");
     const std::string pcm = folder / "pair.raw";
     // The last frame's sound is only part of a package's worth after the two silent samples.
-    for (uint32_t pair = 0; pair < kChannels / 2; ++pair) {
+    for (uint32_t pair = 0; pair < kFrontEndChannels / 2; ++pair) {
         ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(pair) +
                              " -c copy -f s24le -y " + shellQuote(pcm)),
                   0);
@@ -208,30 +208,30 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
 TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
 {
     TempFolder folder;
-    const auto pictures = proresFrames(folder, "testsrc2=s=1920x1080:r=30000/1001,noise=alls=30:allf=t", kFrames);
-    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrames));
+    const auto pictures = proresFrames(folder, "testsrc2=s=1920x1080:r=30000/1001,noise=alls=30:allf=t", kFrontEndFrames);
+    ASSERT_EQ(pictures.size(), static_cast<size_t>(kFrontEndFrames));
     for (const uint32_t width : {2u, 3u, 4u}) {
         SCOPED_TRACE(width);
         TessarayOP1AWriter writer;
         const std::string path = folder / ("mono" + std::to_string(width) + ".mxf");
         ASSERT_TRUE(writer.open(path, proresParams(TsyWrapper::OP1aMXF)));
-        std::vector<std::vector<uint8_t>> channels(kChannels, std::vector<uint8_t>(2 * width, 0)); // the silence
+        std::vector<std::vector<uint8_t>> channels(kFrontEndChannels, std::vector<uint8_t>(2 * width, 0)); // the silence
         uint32_t value = 1;
-        for (int frame = 0; frame < kFrames; ++frame) {
+        for (int frame = 0; frame < kFrontEndFrames; ++frame) {
             const size_t size = pictures[frame].size();
             auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(pictures[frame].data()), size, nullptr,
                                                                false, nullptr);
             video->setUsedLength(size);
             const uint32_t samples = kCadence[frame % 5];
-            std::vector<uint8_t> sound(size_t{samples} * kChannels * width);
+            std::vector<uint8_t> sound(size_t{samples} * kFrontEndChannels * width);
             for (size_t i = 0; i < sound.size(); i += width, value += 7) {
-                const uint32_t channel = static_cast<uint32_t>(i / width % kChannels);
+                const uint32_t channel = static_cast<uint32_t>(i / width % kFrontEndChannels);
                 for (uint32_t b = 0; b < width; ++b)
                     sound[i + b] = static_cast<uint8_t>(b + 1 == width ? channel : value >> (8 * b));
                 channels[channel].insert(channels[channel].end(), sound.begin() + static_cast<ptrdiff_t>(i),
                                          sound.begin() + static_cast<ptrdiff_t>(i + width));
             }
-            auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, width, nullptr, 0, false, nullptr);
+            auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kFrontEndChannels, samples, width, nullptr, 0, false, nullptr);
             int32_t bytes = 0;
             ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
             EXPECT_EQ(bytes, static_cast<int32_t>(size + sound.size()));
@@ -241,10 +241,10 @@ TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
         EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
         EXPECT_EQ(runTool("ffprobe -v error -count_frames -select_streams v -show_entries stream=nb_read_frames -of csv=p=0 " +
                           shellQuote(path)),
-                  std::to_string(kFrames) + "\n");
+                  std::to_string(kFrontEndFrames) + "\n");
         const std::string format = "s" + std::to_string(8 * width) + "le";
         const std::string pcm = folder / "channel.raw";
-        for (uint32_t channel = 0; channel < kChannels; channel += 7) {
+        for (uint32_t channel = 0; channel < kFrontEndChannels; channel += 7) {
             ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(channel) +
                                  " -f " + format + " -y " + shellQuote(pcm)),
                       0);
@@ -311,7 +311,7 @@ TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
     TessarayOP1AWriter writer;
     const std::string path = folder / "imx.mxf";
     ASSERT_TRUE(writer.open(path, params));
-    std::vector<uint8_t> sound(1920 * kChannels * 2);
+    std::vector<uint8_t> sound(1920 * kFrontEndChannels * 2);
     for (size_t i = 0; i < sound.size(); ++i)
         sound[i] = static_cast<uint8_t>(i * 7);
     const uint8_t packet[] = {0x61, 0x01, 0x00, 0x0c, 0x01, 0x5a};
@@ -327,7 +327,7 @@ TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
             metadata.ancillaryLength = sizeof packet;
             video->setMetadata(metadata);
         }
-        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, 1920, 2, nullptr, 0, false, nullptr);
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kFrontEndChannels, 1920, 2, nullptr, 0, false, nullptr);
         audio->setUsedLength(sound.size());
         int32_t bytes = 0;
         EXPECT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(10, 0, 0, frame, false, 25), bytes));
@@ -344,11 +344,11 @@ TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
     const std::string pcm = folder / "sound.raw";
     ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a -f s24le -y " + shellQuote(pcm)), 0);
     const std::vector<uint8_t> got = readAll(pcm);
-    ASSERT_EQ(got.size(), size_t{3} * 1920 * kChannels * 3);
+    ASSERT_EQ(got.size(), size_t{3} * 1920 * kFrontEndChannels * 3);
     for (size_t s = 0; s < 3 * 1920 - 2; ++s)
-        for (uint32_t c = 0; c < kChannels; ++c) {
-            const size_t in = ((s % 1920) * kChannels + c) * 2;
-            const size_t out = ((s + 2) * kChannels + c) * 3;
+        for (uint32_t c = 0; c < kFrontEndChannels; ++c) {
+            const size_t in = ((s % 1920) * kFrontEndChannels + c) * 2;
+            const size_t out = ((s + 2) * kFrontEndChannels + c) * 3;
             ASSERT_EQ(got[out + 1], sound[in]) << s << " " << c;
             ASSERT_EQ(got[out + 2], sound[in + 1]) << s << " " << c;
         }
@@ -370,14 +370,14 @@ TEST(OP1AFrontEnd, AnInsertPointReplacesTheFramesFromItsTimecodeOn)
     const std::string path = folder / "insert.mxf";
     ASSERT_TRUE(writer.open(path, params));
     EXPECT_FALSE(writer.seekToFrame(0)); // nothing written yet
-    std::vector<uint8_t> silence(1602 * kChannels * 3, 0);
+    std::vector<uint8_t> silence(1602 * kFrontEndChannels * 3, 0);
     auto write = [&](const std::vector<uint8_t>& picture, int frame) {
         auto video = std::make_shared<TessarayFrameBuffer>(const_cast<uint8_t*>(picture.data()), picture.size(), nullptr,
                                                            false, nullptr);
         video->setUsedLength(picture.size());
         const uint32_t samples = kCadence[frame % 5];
-        auto audio = std::make_shared<TessarayAudioFrameBuffer>(silence.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
-        audio->setUsedLength(size_t{samples} * kChannels * 3);
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(silence.data(), kFrontEndChannels, samples, 3, nullptr, 0, false, nullptr);
+        audio->setUsedLength(size_t{samples} * kFrontEndChannels * 3);
         int32_t bytes = 0;
         EXPECT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, true, 30), bytes)) << frame;
     };
@@ -412,7 +412,7 @@ enum class Ending { FullDisk, Killed };
     TessarayOP1AWriter writer;
     if (!writer.open(path, proresParams(TsyWrapper::OP1aMXF)))
         std::_Exit(200);
-    std::vector<uint8_t> sound(1602 * kChannels * 3);
+    std::vector<uint8_t> sound(1602 * kFrontEndChannels * 3);
     for (size_t i = 0; i < sound.size(); ++i)
         sound[i] = static_cast<uint8_t>(i * 13);
     int taken = 0;
@@ -427,7 +427,7 @@ enum class Ending { FullDisk, Killed };
                                                            false, nullptr);
         video->setUsedLength(picture.size());
         const uint32_t samples = kCadence[taken % 5];
-        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kChannels, samples, 3, nullptr, 0, false, nullptr);
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), kFrontEndChannels, samples, 3, nullptr, 0, false, nullptr);
         int32_t bytes = 0;
         if (!writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, taken, true, 30), bytes))
             break;

@@ -25,10 +25,10 @@
 
 namespace {
 
-constexpr uint32_t kFrames = 210;
-constexpr uint32_t kInsertAt = 100;
-constexpr uint32_t kInsertCount = 100;
-constexpr uint32_t kSamples = 1920; // per frame at 25 fps
+constexpr uint32_t kOp1aFrames = 210;
+constexpr uint32_t kOp1aInsertAt = 100;
+constexpr uint32_t kOp1aInsertCount = 100;
+constexpr uint32_t kOp1aSamples = 1920; // per frame at 25 fps
 
 // `count` DNxHR LB pictures of the lavfi source, all of one size.
 std::vector<Bytes> dnxFrames(const TempFolder& folder, const std::string& source, uint32_t count)
@@ -54,7 +54,7 @@ std::string lavfiTestFile(const std::string& audioInputs, const std::string& vid
 }
 
 // A 256x144 DNxHR LB file with stereo (one element of two channels) or two mono tracks.
-std::string makeFfmpegDnx(const TempFolder& folder, const std::string& name, bool mono, uint32_t frames = kFrames)
+std::string makeFfmpegDnx(const TempFolder& folder, const std::string& name, bool mono, uint32_t frames = kOp1aFrames)
 {
     const std::string path = folder / name;
     const std::string duration = std::to_string(frames / 25.0);
@@ -67,9 +67,9 @@ std::string makeFfmpegDnx(const TempFolder& folder, const std::string& name, boo
 }
 
 // Checks the packets after an insert: stream `stream` equal to `before` outside
-// [kInsertAt, kInsertAt + kInsertCount) and to `inserted` inside.
+// [kOp1aInsertAt, kOp1aInsertAt + kOp1aInsertCount) and to `inserted` inside.
 void expectInsert(const PacketHashes& before, const PacketHashes& after, int stream, const std::vector<std::string>& inserted,
-                  uint32_t insertAt = kInsertAt)
+                  uint32_t insertAt = kOp1aInsertAt)
 {
     ASSERT_EQ(after.at(stream).size(), before.at(stream).size()) << "stream " << stream;
     for (uint32_t i = 0; i < before.at(stream).size(); ++i) {
@@ -118,14 +118,14 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
     const PacketHashes before = packetHashes(path);
     const std::string mediaInfo = "mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path);
     EXPECT_EQ(runTool(mediaInfo), "MXF|OP-1a|210\n");
-    std::vector<Bytes> pictures = dnxFrames(folder, "smptebars=s=256x144:r=25", kInsertCount);
+    std::vector<Bytes> pictures = dnxFrames(folder, "smptebars=s=256x144:r=25", kOp1aInsertCount);
     ASSERT_EQ(pictures.front().size(), 8192u);
 
     auto writer = createMediaFileWriter(TsyWrapper::OP1aStereo, TsyCodec::DNxHR, true, false);
     ASSERT_TRUE(writer);
     ASSERT_TRUE(writer->open(path, insertParams(TsyWrapper::OP1aStereo, 2)));
     const OP1AInsertLayout& layout = dynamic_cast<TessarayOP1AInsertWriter&>(*writer).layout();
-    EXPECT_EQ(layout.frameCount, kFrames);
+    EXPECT_EQ(layout.frameCount, kOp1aFrames);
     EXPECT_EQ(layout.audioLayout, kSoundPerPair);
     EXPECT_EQ(layout.audioChannels, 2u);
     EXPECT_EQ(layout.audioBytesPerSample, 3u);
@@ -133,8 +133,8 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
     // 10:00:04:00 is frame 100 of a file that starts at 10:00:00:00.
     ASSERT_TRUE(writer->setInsertFrameInfo(TessarayTimecode(10, 0, 4, 0, false, 25)));
     std::vector<std::string> pictureHashes, soundHashes;
-    for (uint32_t i = 0; i < kInsertCount; ++i) {
-        Bytes pcm = soundSamples(i, 2, kSamples, 3);
+    for (uint32_t i = 0; i < kOp1aInsertCount; ++i) {
+        Bytes pcm = soundSamples(i, 2, kOp1aSamples, 3);
         int32_t bytes = 0;
         EXPECT_TRUE(writer->writeFrame(0, pictureBuffer(pictures[i]), soundBuffer(pcm, 2, 3), {}, bytes)) << i;
         pictureHashes.push_back(md5(pictures[i]));
@@ -153,8 +153,8 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
 // Two inserts, the second one up to the last frame.
 TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
 {
-    constexpr uint32_t kOwnFrames = kFrames;
-    constexpr uint32_t kLastAt = kFrames - 4;
+    constexpr uint32_t kOwnFrames = kOp1aFrames;
+    constexpr uint32_t kLastAt = kOp1aFrames - 4;
     constexpr uint32_t kLastCount = 4;
     TempFolder folder;
     std::vector<Bytes> pictures = dnxFrames(folder, "testsrc2=s=1280x720:r=25", kOwnFrames);
@@ -171,7 +171,7 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
         auto writer = createWriterFromParams(params);
         ASSERT_TRUE(writer && writer->open(path, params));
         for (uint32_t i = 0; i < kOwnFrames; ++i) {
-            Bytes pcm = soundSamples(1000 + i, 2, kSamples, 3);
+            Bytes pcm = soundSamples(1000 + i, 2, kOp1aSamples, 3);
             int32_t bytes = 0;
             ASSERT_TRUE(writer->writeFrame(i, pictureBuffer(pictures[i]), soundBuffer(pcm, 2, 3),
                                            TessarayTimecode(1, 0, 0, 0, false, 25), bytes));
@@ -181,7 +181,7 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
     const auto size = std::filesystem::file_size(path);
     const PacketHashes before = packetHashes(path);
     ASSERT_EQ(before.size(), 3u);
-    std::vector<Bytes> inserts = dnxFrames(folder, "smptebars=s=1280x720:r=25", kInsertCount);
+    std::vector<Bytes> inserts = dnxFrames(folder, "smptebars=s=1280x720:r=25", kOp1aInsertCount);
 
     // Channel 1 stays as the file has it.
     params.audioRouting = {{3, 1}, {2, 0}};
@@ -193,13 +193,13 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
     auto insert = [&](uint32_t at, uint32_t count) {
         ASSERT_TRUE(writer.seekToFrame(at));
         for (uint32_t i = 0; i < count; ++i) {
-            Bytes pcm = soundSamples(at + i, 2, kSamples, 3);
+            Bytes pcm = soundSamples(at + i, 2, kOp1aSamples, 3);
             int32_t bytes = 0;
             EXPECT_TRUE(writer.writeFrame(0, pictureBuffer(inserts[i]), soundBuffer(pcm, 2, 3), {}, bytes)) << at + i;
             expected[at + i] = {md5(inserts[i]), md5(channelsOf(pcm, 2, 3, 0, 1))};
         }
     };
-    insert(kInsertAt, kInsertCount);
+    insert(kOp1aInsertAt, kOp1aInsertCount);
     insert(kLastAt, kLastCount);
     writer.close();
 
@@ -240,7 +240,7 @@ TEST(OP1AInsertWriter, D10SoundBecomesAnAes3ElementOfFourChannels)
     std::vector<std::string> soundHashes;
     for (uint32_t i = 0; i < 10; ++i) {
         // Only sound: the pictures stay.
-        Bytes pcm = soundSamples(i, 4, kSamples, 2);
+        Bytes pcm = soundSamples(i, 4, kOp1aSamples, 2);
         int32_t bytes = 0;
         EXPECT_TRUE(writer.writeFrame(0, nullptr, soundBuffer(pcm, 4, 2), {}, bytes)) << i;
         soundHashes.push_back(md5(pcm));

@@ -24,9 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kChannels = 4;
+constexpr int kOpAtomChannels = 4;
 constexpr uint32_t kClipFrames = 112;
-constexpr uint32_t kInsertAt = 100;
+constexpr uint32_t kOpAtomInsertAt = 100;
 constexpr uint32_t kInsertFrames = 10;
 
 // A clip "take" of DNxHD 720p at 29.97 with four 24-bit sound tracks in `folder`, starting at
@@ -34,7 +34,7 @@ constexpr uint32_t kInsertFrames = 10;
 void recordClip(const std::string& folder, uint32_t frames = kClipFrames)
 {
     OPAtomClip clip;
-    for (int t = 0; t <= kChannels; ++t) {
+    for (int t = 0; t <= kOpAtomChannels; ++t) {
         OPAtomTrackParams params = singleTrackParams(folder + "/take", t == 0 ? 26 : 105, t == 0 ? DnxFrames::kWidth : 0,
                                                      t == 0 ? DnxFrames::kHeight : 0, {30000, 1001});
         params.trackNumber = 1 + t;
@@ -55,7 +55,7 @@ void recordClip(const std::string& folder, uint32_t frames = kClipFrames)
         const Bytes coded = pictures.frame(int(f));
         ASSERT_TRUE(clip.tracks[0]->writeData(coded.data(), uint32_t(coded.size())));
         const uint32_t samples = getAudioSamplesForFrame(f, TsyRate::Fps29_97, false);
-        for (int c = 1; c <= kChannels; ++c) {
+        for (int c = 1; c <= kOpAtomChannels; ++c) {
             const Bytes tone = noisyTone(samples, c, sample);
             ASSERT_TRUE(clip.tracks[size_t(c)]->writeData(tone.data(), uint32_t(tone.size())));
         }
@@ -73,7 +73,7 @@ TessarayEncoderParams dnxParams()
     params.frameRate = TsyRate::Fps29_97;
     params.codec = TsyCodec::DNxHD;
     params.wrapper = TsyWrapper::AvidMXF;
-    params.numAudioChannels = kChannels;
+    params.numAudioChannels = kOpAtomChannels;
     return params;
 }
 
@@ -82,7 +82,7 @@ std::string trackFile(const std::string& folder, const char* suffix)
     return folder + "/take" + suffix + ".mxf";
 }
 
-const char* const kSoundSuffixes[kChannels] = {"_A01", "_A02", "_A03", "_A04"};
+const char* const kSoundSuffixes[kOpAtomChannels] = {"_A01", "_A02", "_A03", "_A04"};
 
 // DNxHD pictures of another sequence than the clip's, so that every inserted frame differs.
 std::vector<Bytes> insertPictures(uint32_t count)
@@ -110,7 +110,7 @@ TEST(OPAtomInsertWriter, InsertAtFrameHundredOverwritesPicturesAndSamplesInPlace
 
     // The third channel is routed from the file: its samples stay.
     TessarayEncoderParams params = dnxParams();
-    params.audioRouting.resize(kChannels);
+    params.audioRouting.resize(kOpAtomChannels);
     params.audioRouting[2].source = 2;
     TessarayOPAtomInsertWriter writer;
     ASSERT_TRUE(writer.open(folder.path(), params));
@@ -118,7 +118,7 @@ TEST(OPAtomInsertWriter, InsertAtFrameHundredOverwritesPicturesAndSamplesInPlace
     std::vector<int64_t> soundOffsets;
     for (const OPAtomInsertMedia& sound : writer.clip().audio)
         soundOffsets.push_back(sound.essenceOffset);
-    ASSERT_EQ(soundOffsets.size(), size_t(kChannels));
+    ASSERT_EQ(soundOffsets.size(), size_t(kOpAtomChannels));
     std::vector<WriterFileEntry> files;
     writer.getFileList(files);
     std::vector<WriterFileEntry> expected{{folder.path(), TsyMediaFileType::OPAtomFolder},
@@ -134,36 +134,36 @@ TEST(OPAtomInsertWriter, InsertAtFrameHundredOverwritesPicturesAndSamplesInPlace
     std::vector<Bytes> pcm;
     uint64_t samples = 0;
     for (uint32_t i = 0; i < kInsertFrames; ++i) {
-        const uint32_t count = getAudioSamplesForFrame(kInsertAt + i, TsyRate::Fps29_97, false);
-        pcm.push_back(soundSamples(i, kChannels, count, 2));
+        const uint32_t count = getAudioSamplesForFrame(kOpAtomInsertAt + i, TsyRate::Fps29_97, false);
+        pcm.push_back(soundSamples(i, kOpAtomChannels, count, 2));
         int32_t bytes = 0;
-        ASSERT_TRUE(writer.writeFrame(i, pictureBuffer(pictures[i]), soundBuffer(pcm.back(), kChannels, 2), {}, bytes));
+        ASSERT_TRUE(writer.writeFrame(i, pictureBuffer(pictures[i]), soundBuffer(pcm.back(), kOpAtomChannels, 2), {}, bytes));
         samples += count;
     }
     // The frame at the clip's end is refused, and nothing is written.
     ASSERT_TRUE(writer.seekToFrame(kClipFrames));
     int32_t bytes = 0;
-    EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(pictures[0]), soundBuffer(pcm[0], kChannels, 2), {}, bytes));
+    EXPECT_FALSE(writer.writeFrame(0, pictureBuffer(pictures[0]), soundBuffer(pcm[0], kOpAtomChannels, 2), {}, bytes));
     writer.close();
 
     EXPECT_EQ(fs::file_size(video), videoSize);
     const std::vector<std::string> picturesAfter = pictureMd5s(video);
     ASSERT_EQ(picturesAfter.size(), kClipFrames);
     for (uint32_t f = 0; f < kClipFrames; ++f) {
-        const bool inserted = f >= kInsertAt && f < kInsertAt + kInsertFrames;
-        EXPECT_EQ(picturesAfter[f], inserted ? md5(pictures[f - kInsertAt]) : picturesBefore[f]) << "frame " << f;
+        const bool inserted = f >= kOpAtomInsertAt && f < kOpAtomInsertAt + kInsertFrames;
+        EXPECT_EQ(picturesAfter[f], inserted ? md5(pictures[f - kOpAtomInsertAt]) : picturesBefore[f]) << "frame " << f;
     }
 
     // 29.97: 8008 samples every five frames, so frame 100 starts at sample 160160.
     constexpr uint64_t kFirstSample = 160160;
-    ASSERT_EQ(getAudioSamplesBeforeFrame(kInsertAt, TsyRate::Fps29_97, false), int64_t(kFirstSample));
-    for (uint32_t c = 0; c < kChannels; ++c) {
+    ASSERT_EQ(getAudioSamplesBeforeFrame(kOpAtomInsertAt, TsyRate::Fps29_97, false), int64_t(kFirstSample));
+    for (uint32_t c = 0; c < kOpAtomChannels; ++c) {
         const Bytes after = readFileBytes(trackFile(folder.path(), kSoundSuffixes[c]));
         Bytes expectedFile = soundBefore[c];
         if (c != 2) {
             Bytes inserted;
             for (const Bytes& frame : pcm) {
-                for (uint8_t byte : channelsOf(frame, kChannels, 2, c, 1)) {
+                for (uint8_t byte : channelsOf(frame, kOpAtomChannels, 2, c, 1)) {
                     if (inserted.size() % 3 == 0)
                         inserted.push_back(0);
                     inserted.push_back(byte);

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uint32_t kChannels = 4;
+constexpr uint32_t kClipChannels = 4;
 constexpr TessarayQuality kDnx720pQuality = 1008; // compression ID 1252 at 720p 59.94
 
 TessarayEncoderParams dnx720Params(bool clipFolder)
@@ -33,7 +33,7 @@ TessarayEncoderParams dnx720Params(bool clipFolder)
     params.quality = kDnx720pQuality;
     params.pixelFormat = TsyPixelFormat::YUV8;
     params.wrapper = TsyWrapper::AvidMXF;
-    params.numAudioChannels = int32_t(kChannels);
+    params.numAudioChannels = int32_t(kClipChannels);
     params.useMxfClipFolders = clipFolder;
     params.tapeName = "TAPE 7";
     return params;
@@ -112,9 +112,9 @@ TEST(OPAtomWriter, HundredFramesWithFourChannelsGoIntoTheClipsOwnFolderAndOutsid
     const auto writer = createMediaFileWriter(TsyWrapper::AvidMXF, TsyCodec::DNxHD, false, false);
     ASSERT_NE(dynamic_cast<TessarayOPAtomWriter*>(writer.get()), nullptr);
     constexpr uint32_t kFrames = 100;
-    const Recorded recorded = record(*writer, folder / "Take1", dnx720Params(true), kFrames, kChannels, 3);
+    const Recorded recorded = record(*writer, folder / "Take1", dnx720Params(true), kFrames, kClipChannels, 3);
     const std::string clip = folder / "Take1/";
-    ASSERT_EQ(recorded.files, clipFiles(clip, "Take1", kChannels));
+    ASSERT_EQ(recorded.files, clipFiles(clip, "Take1", kClipChannels));
 
     const std::string video = recorded.files[2].path;
     EXPECT_EQ(probe(video, "stream=codec_name,width,height,nb_read_frames"),
@@ -123,7 +123,7 @@ TEST(OPAtomWriter, HundredFramesWithFourChannelsGoIntoTheClipsOwnFolderAndOutsid
     for (const std::string& path : {video, recorded.files[0].path})
         EXPECT_EQ(mediaInfo(path, "General;%Format%"), "MXF\n") << path;
     EXPECT_EQ(mediaInfo(video, "General;%Format_Profile%"), "OP-Atom\n");
-    for (uint32_t c = 0; c < kChannels; ++c) {
+    for (uint32_t c = 0; c < kClipChannels; ++c) {
         const std::string sound = recorded.files[3 + c].path;
         EXPECT_EQ(probe(sound, "stream=codec_name,sample_rate,channels"),
                   "codec_name=pcm_s24le\nsample_rate=48000\nchannels=1\n")
@@ -151,7 +151,7 @@ TEST(OPAtomWriter, WithoutClipFolderTheFilesGoBesideAndTheFirstFrameFixesEightTr
     EXPECT_FALSE(fs::exists(folder / "Take1"));
     for (uint32_t c = 0; c < 8; ++c) {
         const std::string sound = recorded.files[3 + c].path;
-        if (c < kChannels) {
+        if (c < kClipChannels) {
             // 16-bit sound tracks of the recorded channels.
             EXPECT_EQ(soundMd5(sound), md5(recorded.channels[c])) << sound;
         } else {
@@ -170,9 +170,9 @@ TEST(OPAtomWriter, FirstFramesWhoseSoundCannotCarryTheRecordingAreRefusedBeforeA
     };
     const Case cases[] = {
         {"fewer channels than recorded", 2, 3, true},
-        {"one-byte samples", kChannels, 1, true},
-        {"five-byte samples", kChannels, 5, true},
-        {"no picture buffer", kChannels, 3, false},
+        {"one-byte samples", kClipChannels, 1, true},
+        {"five-byte samples", kClipChannels, 5, true},
+        {"no picture buffer", kClipChannels, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

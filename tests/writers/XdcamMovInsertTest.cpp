@@ -24,9 +24,9 @@ namespace {
 
 using namespace xdcamtakes;
 
-constexpr uint32_t kFrames = 300;
-constexpr uint32_t kInsertAt = 100;
-constexpr uint32_t kInsertCount = 50;
+constexpr uint32_t kXdcamFrames = 300;
+constexpr uint32_t kXdcamInsertAt = 100;
+constexpr uint32_t kXdcamInsertCount = 50;
 
 Bytes lumaOf(const Bytes& picture)
 {
@@ -86,12 +86,12 @@ protected:
         const TempFolder& folder = *s_folder;
         // XDCAM HD 422 at 720p50 as FFmpeg codes it: closed GOPs, the rate held, no scene cuts.
         ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=50,noise=alls=30:allf=t+u "
-                             "-frames:v " + std::to_string(kFrames) +
+                             "-frames:v " + std::to_string(kXdcamFrames) +
                              " -c:v mpeg2video -pix_fmt yuv422p -b:v 50M -minrate 50M -maxrate 50M -bufsize 9437184 "
                              "-g 12 -bf 2 -flags +cgop -sc_threshold 1000000000 -intra_vlc 1 -non_linear_quant 1 "
                              "-qmax 28 -dc 10 -timecode 01:00:00:00 " + shellQuote(folder / "ffmpeg.mov")),
                   0);
-        recordXdcamTake(folder / "ours.mov", kFrames);
+        recordXdcamTake(folder / "ours.mov", kXdcamFrames);
     }
     static void TearDownTestSuite() { s_folder.reset(); }
 
@@ -111,13 +111,13 @@ TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
         ASSERT_NE(timecode.find("01:00:00:00"), std::string::npos) << timecode;
         const PacketHashes packetsBefore = packetHashes(path);
         const PacketHashes framesBefore = packetHashes(path, true);
-        ASSERT_EQ(framesBefore.at(0).size(), kFrames);
+        ASSERT_EQ(framesBefore.at(0).size(), kXdcamFrames);
         // The insert codes the recorded GOPs it falls in again, from the one it starts in to the
         // one after it ends.
         const std::vector<uint32_t> keys = keyFrames(path);
         ASSERT_GT(keys.size(), 2u);
-        const uint32_t first = *(std::upper_bound(keys.begin(), keys.end(), kInsertAt) - 1);
-        const uint32_t end = *std::lower_bound(keys.begin(), keys.end(), kInsertAt + kInsertCount);
+        const uint32_t first = *(std::upper_bound(keys.begin(), keys.end(), kXdcamInsertAt) - 1);
+        const uint32_t end = *std::lower_bound(keys.begin(), keys.end(), kXdcamInsertAt + kXdcamInsertCount);
         const std::vector<Bytes> lumaBefore = decodedLuma(folder, path, first, end);
         ASSERT_EQ(lumaBefore.size(), end - first);
 
@@ -126,8 +126,8 @@ TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
         ASSERT_TRUE(writer->open(path, xdcamParams()));
         ASSERT_TRUE(writer->setInsertFrameInfo(TessarayTimecode(1, 0, 2, 0, false, 50)));
         std::vector<Bytes> inserted;
-        for (uint32_t i = 0; i < kInsertCount; ++i) {
-            Bytes picture = movingPicture(kInsertAt + i, true);
+        for (uint32_t i = 0; i < kXdcamInsertCount; ++i) {
+            Bytes picture = movingPicture(kXdcamInsertAt + i, true);
             Bytes pcm = soundSamples(i, 2, 960, 3);
             int32_t bytes = 0;
             EXPECT_TRUE(writer->writeFrame(0, pictureBuffer(picture), soundBuffer(pcm, 2, 3), {}, bytes)) << i;
@@ -141,8 +141,8 @@ TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
         EXPECT_EQ(keyFrames(path), keys);
         const PacketHashes packetsAfter = packetHashes(path);
         const PacketHashes framesAfter = packetHashes(path, true);
-        ASSERT_EQ(framesAfter.at(0).size(), kFrames);
-        for (uint32_t n = 0; n < kFrames; ++n) {
+        ASSERT_EQ(framesAfter.at(0).size(), kXdcamFrames);
+        for (uint32_t n = 0; n < kXdcamFrames; ++n) {
             if (n >= first && n < end)
                 continue;
             EXPECT_EQ(packetsAfter.at(0)[n], packetsBefore.at(0)[n]) << "sample " << n;
@@ -153,8 +153,8 @@ TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
         for (uint32_t n = first; n < end; ++n) {
             const Bytes& after = lumaAfter[n - first];
             const double recorded = psnr(after.data(), lumaBefore[n - first].data(), after.size());
-            if (n >= kInsertAt && n < kInsertAt + kInsertCount) {
-                const Bytes& wanted = inserted[n - kInsertAt];
+            if (n >= kXdcamInsertAt && n < kXdcamInsertAt + kXdcamInsertCount) {
+                const Bytes& wanted = inserted[n - kXdcamInsertAt];
                 EXPECT_GT(psnr(after.data(), wanted.data(), after.size()), 25.0) << "inserted frame " << n;
                 EXPECT_LT(recorded, 20.0) << "inserted frame " << n;
             } else {

@@ -1,3 +1,5 @@
+#include "JoinedVectors.h"
+
 #include "decode/captions/AncData.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +42,6 @@ Samples ancPacket(uint8_t did, uint8_t sdid, const Bytes& data)
     samples.insert(samples.end(), words.begin(), words.end());
     samples.push_back(checksum);
     return samples;
-}
-
-Samples operator+(Samples a, const Samples& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 constexpr int kGroups = 8; // 48 pixels a line
@@ -109,12 +105,6 @@ Bytes packed(uint8_t did, uint8_t sdid, int line, const Bytes& data)
     Bytes bytes = {did, sdid, uint8_t(line >> 8), uint8_t(line), uint8_t(data.size())};
     bytes.insert(bytes.end(), data.begin(), data.end());
     return bytes;
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 const Bytes kCaptionPacked = {0x96, 0x69, 0xAB};

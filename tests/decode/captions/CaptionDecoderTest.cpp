@@ -1,3 +1,5 @@
+#include "JoinedVectors.h"
+
 #include "decode/captions/CaptionDecoder.h"
 #include "decode/captions/CaptionPacket.h"
 
@@ -50,12 +52,6 @@ Pairs textPairs(const std::string& text)
     return pairs;
 }
 
-Pairs operator+(Pairs a, const Pairs& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Field 1 triplets of the pairs.
 Bytes line21Triplets(const Pairs& pairs)
 {
@@ -83,12 +79,6 @@ Bytes dtvccTriplets(const Bytes& block, int sizeCode = -1)
 Bytes text708(const std::string& text)
 {
     return Bytes(text.begin(), text.end());
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 // Define window 0, visible, 2 rows of 32 columns.
@@ -222,7 +212,8 @@ TEST(CaptionDecoder, PenOutsideTheGridWritesNothing)
     feed708(decoder, kDefineWindow0 + farPen + text708("OVERRUN") + kCarriageReturn + lastColumn + text708("XYZ"));
     const CaptionChannel& window = decoder.window(0);
     EXPECT_EQ(window.text(), "");
-    EXPECT_EQ(rowOf(window, 14), std::string(41, '\0') + "X");
+    // Built by appending: g++ 12 at -O2 takes a + on strings for an overflow and warns.
+    EXPECT_EQ(rowOf(window, 14), std::string(41, '\0').append("X"));
     EXPECT_EQ(window.column, CaptionChannel::kColumns);
     EXPECT_EQ(window.grid.size(), size_t(CaptionChannel::kRows * CaptionChannel::kRowBytes));
 

@@ -3,6 +3,8 @@
 // Intel, then libx264), NVENC's output delay, start-code rewrite and parameter-set capture, the
 // Intel engine's parameter mapping and output rewrite, and the clean failure of the real ones.
 
+#include "H264TestSettings.h"
+
 #include "encode/h264/CudaH264Encoder.h"
 #include "encode/h264/H264EngineChoice.h"
 #include "encode/h264/H264Settings.h"
@@ -18,17 +20,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-x264_param_t settingsFor(int32_t quality, TessarayResolution_t resolution = TsyResolution::HD1080i,
-                         TessarayFramerate_t rate = TsyRate::Fps59_94)
-{
-    x264_param_t settings;
-    EXPECT_TRUE(buildH264Settings(TessarayEncoderParams{.resolution = resolution, .frameRate = rate,
-                                                        .codec = TsyCodec::H264Gpu, .quality = quality,
-                                                        .pixelFormat = TsyPixelFormat::YUV8},
-                                  settings));
-    return settings;
-}
 
 class FakeEngine final : public embedded_encoder::encoder {
 public:
@@ -90,7 +81,7 @@ TEST(H264EngineChoice, ChoosesAndFallsBackInOrder)
         {"CUDA not supported", TsyCodec::H264Gpu, H264MachineFacts{}, 0, true, true, true, H264EngineKind::X264},
         {"nothing starts", TsyCodec::H264Gpu, both, 0, false, false, false, std::nullopt},
     };
-    const x264_param_t settings = settingsFor(1430);
+    const x264_param_t settings = h264SettingsFor(TsyCodec::H264Gpu, 1430);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         H264EngineSetup setup;
@@ -114,8 +105,8 @@ TEST(H264EngineChoice, RealHardwareEnginesFailCleanlyHere)
     setup.facts.cudaEncodeContexts = 4;
     LogCapture log;
     H264EngineKind kind = H264EngineKind::Nvenc;
-    const auto engine = createH264Engine(TsyCodec::H264Gpu, settingsFor(1430, TsyResolution::NTSC), false, false,
-                                         setup, kind);
+    const auto engine = createH264Engine(TsyCodec::H264Gpu, h264SettingsFor(TsyCodec::H264Gpu, 1430, TsyResolution::NTSC),
+                                         false, false, setup, kind);
     const std::string text = log.text();
     ASSERT_TRUE(engine);
     EXPECT_EQ(kind, H264EngineKind::X264);
@@ -192,7 +183,7 @@ embedded_encoder::Picture blankPicture(Bytes& planes, int width, int height)
 
 TEST(CudaH264Encoder, DelaysFourPicturesAndRewritesStartCodes)
 {
-    const x264_param_t settings = settingsFor(1430);
+    const x264_param_t settings = h264SettingsFor(TsyCodec::H264Gpu, 1430);
     FakeNvenc* device = nullptr;
     cuda_h264_encoder engine(settings, false, false, 2, [&] {
         auto fake = std::make_unique<FakeNvenc>();
@@ -241,7 +232,7 @@ TEST(CudaH264Encoder, DelaysFourPicturesAndRewritesStartCodes)
 
 TEST(CudaH264Encoder, AvidFormKeepsStartCodesAndGivesNoHeaders)
 {
-    const x264_param_t settings = settingsFor(1474);
+    const x264_param_t settings = h264SettingsFor(TsyCodec::H264Gpu, 1474);
     EXPECT_TRUE(cuda_h264_encoder::configFor(settings, false, true).baseline);
     EXPECT_EQ(cuda_h264_encoder::configFor(settings, false, true).level, 30);
     EXPECT_TRUE(cuda_h264_encoder::configFor(settings, false, true).cbr);
@@ -261,7 +252,7 @@ TEST(CudaH264Encoder, AvidFormKeepsStartCodesAndGivesNoHeaders)
 
 TEST(CudaH264Encoder, EnginesBeyondTheContextsOpenNoSession)
 {
-    const x264_param_t settings = settingsFor(1430);
+    const x264_param_t settings = h264SettingsFor(TsyCodec::H264Gpu, 1430);
     int opened = 0;
     const auto open = [&] {
         ++opened;
@@ -306,7 +297,8 @@ TEST(IntelH264Encoder, MapsSettingsOntoTheSdkParameters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
         const MfxVideoParams p =
-            h264encoder::paramsFor(settingsFor(c.quality, c.resolution, c.rate), false, isAvidH264Quality(c.quality));
+            h264encoder::paramsFor(h264SettingsFor(TsyCodec::H264Gpu, c.quality, c.resolution, c.rate), false,
+                                   isAvidH264Quality(c.quality));
         EXPECT_EQ(p.codecProfile, c.profile);
         EXPECT_EQ(p.codecLevel, c.level);
         EXPECT_EQ(p.gopPicSize, c.gop);
@@ -368,7 +360,7 @@ private:
 
 TEST(IntelH264Encoder, DeliversSlicesAndSeiWithTheParameterSetsApart)
 {
-    const x264_param_t settings = settingsFor(1430, TsyResolution::NTSC);
+    const x264_param_t settings = h264SettingsFor(TsyCodec::H264Gpu, 1430, TsyResolution::NTSC);
     h264encoder engine(settings, false, false, [] { return std::make_unique<FakeMfx>(); });
     ASSERT_TRUE(engine.isReady());
     Bytes planes;
@@ -400,7 +392,7 @@ TEST(IntelH264Encoder, DeliversSlicesAndSeiWithTheParameterSetsApart)
 TEST(IntelH264Encoder, FailsCleanlyWithoutARuntime)
 {
     LogCapture log;
-    h264encoder engine(settingsFor(1430), false, false);
+    h264encoder engine(h264SettingsFor(TsyCodec::H264Gpu, 1430), false, false);
     EXPECT_NE(log.text().find("h264encoder::init: cannot init session"), std::string::npos);
     EXPECT_FALSE(engine.isReady());
     Bytes planes;

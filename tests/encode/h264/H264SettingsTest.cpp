@@ -1,21 +1,13 @@
 // The H.264 settings of a recording: sizes, key-frame intervals, aspect, rate control and
 // levels of the quality presets, and the frame-rate fractions.
 
+#include "H264TestSettings.h"
+
 #include "encode/h264/H264Settings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-x264_param_t settingsFor(TessarayResolution_t resolution, TessarayFramerate_t rate, int32_t quality)
-{
-    x264_param_t settings;
-    EXPECT_TRUE(buildH264Settings(
-        TessarayEncoderParams{.resolution = resolution, .frameRate = rate, .codec = TsyCodec::H264Cpu,
-                              .quality = quality, .pixelFormat = TsyPixelFormat::YUV8},
-        settings));
-    return settings;
-}
 
 TEST(H264Settings, PresetsFromA1080iSource)
 {
@@ -30,7 +22,7 @@ TEST(H264Settings, PresetsFromA1080iSource)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quality);
-        const x264_param_t s = settingsFor(TsyResolution::HD1080i, TsyRate::Fps59_94, c.quality);
+        const x264_param_t s = h264SettingsFor(TsyCodec::H264Cpu, c.quality, TsyResolution::HD1080i, TsyRate::Fps59_94);
         EXPECT_EQ(s.i_width, c.width);
         EXPECT_EQ(s.i_height, c.height);
         EXPECT_EQ(s.vui.i_sar_width, c.sarWidth);
@@ -42,7 +34,7 @@ TEST(H264Settings, PresetsFromA1080iSource)
 
 TEST(H264Settings, HighDetailPresetKeepsTheSourceScan)
 {
-    const x264_param_t s = settingsFor(TsyResolution::HD1080i, TsyRate::Fps59_94, 1440);
+    const x264_param_t s = h264SettingsFor(TsyCodec::H264Cpu, 1440, TsyResolution::HD1080i, TsyRate::Fps59_94);
     EXPECT_EQ(s.b_interlaced, 1);
     EXPECT_EQ(s.i_fps_num, 30000u);
     EXPECT_EQ(s.i_fps_den, 1001u);
@@ -57,14 +49,14 @@ TEST(H264Settings, HighDetailPresetKeepsTheSourceScan)
 
 TEST(H264Settings, AvidPresetsFromSdSources)
 {
-    const x264_param_t ntsc = settingsFor(TsyResolution::NTSC, TsyRate::Fps59_94, 1474);
+    const x264_param_t ntsc = h264SettingsFor(TsyCodec::H264Cpu, 1474, TsyResolution::NTSC, TsyRate::Fps59_94);
     EXPECT_EQ(ntsc.i_width, 352);
     EXPECT_EQ(ntsc.i_height, 240);
     EXPECT_EQ(ntsc.i_keyint_max, 15);
     EXPECT_EQ(ntsc.b_annexb, 1);
     EXPECT_EQ(ntsc.b_repeat_headers, 1);
     EXPECT_EQ(ntsc.i_level_idc, 30);
-    const x264_param_t pal = settingsFor(TsyResolution::PAL, TsyRate::Fps50, 1474);
+    const x264_param_t pal = h264SettingsFor(TsyCodec::H264Cpu, 1474, TsyResolution::PAL, TsyRate::Fps50);
     EXPECT_EQ(pal.i_height, 288);
     EXPECT_EQ(pal.i_keyint_max, 12);
     EXPECT_EQ(pal.i_keyint_min, 12);
@@ -72,17 +64,21 @@ TEST(H264Settings, AvidPresetsFromSdSources)
 
 TEST(H264Settings, FixedLevelsRiseToWhatTheStreamNeeds)
 {
-    EXPECT_EQ(settingsFor(TsyResolution::HD1080p, TsyRate::Fps25, 1400).i_level_idc, 13); // 320x180 fits
-    EXPECT_EQ(settingsFor(TsyResolution::HD1080p, TsyRate::Fps25, 1401).i_level_idc, 30); // 640x360
-    EXPECT_EQ(settingsFor(TsyResolution::HD1080p, TsyRate::Fps25, 1416).i_level_idc, 30); // 2500 kbit/s
-    EXPECT_EQ(settingsFor(TsyResolution::HD1080p, TsyRate::Fps59_94, 1475).i_level_idc, 31); // 480x540 at 59.94
+    // 320x180 fits
+    EXPECT_EQ(h264SettingsFor(TsyCodec::H264Cpu, 1400, TsyResolution::HD1080p, TsyRate::Fps25).i_level_idc, 13);
+    // 640x360
+    EXPECT_EQ(h264SettingsFor(TsyCodec::H264Cpu, 1401, TsyResolution::HD1080p, TsyRate::Fps25).i_level_idc, 30);
+    // 2500 kbit/s
+    EXPECT_EQ(h264SettingsFor(TsyCodec::H264Cpu, 1416, TsyResolution::HD1080p, TsyRate::Fps25).i_level_idc, 30);
+    // 480x540 at 59.94
+    EXPECT_EQ(h264SettingsFor(TsyCodec::H264Cpu, 1475, TsyResolution::HD1080p, TsyRate::Fps59_94).i_level_idc, 31);
     EXPECT_EQ(lowestH264Level(1920, 1080, 30, 20000, 20000, 4), 40);
     EXPECT_EQ(lowestH264Level(176, 144, 15, 64, 175, 1), 10);
 }
 
 TEST(H264Settings, OtherQualitiesKeepTheDefaults)
 {
-    const x264_param_t s = settingsFor(TsyResolution::HD720p, TsyRate::Fps59_94, 999);
+    const x264_param_t s = h264SettingsFor(TsyCodec::H264Cpu, 999, TsyResolution::HD720p, TsyRate::Fps59_94);
     x264_param_t defaults;
     x264_param_default(&defaults);
     EXPECT_EQ(s.i_width, 1280);

@@ -280,8 +280,9 @@ TEST(ChannelStatesTest, TheCharacterOverlayIsOnWhereverASideOfTheChannelShowsIt)
         rig.channel->toggleCharOverlayEnabled();
         EXPECT_EQ(rig.channel->charOverlayEnabled(), !row.enabled);
         EXPECT_EQ(changes.count(), 1);
-        if (row.capture)
+        if (row.capture) {
             EXPECT_EQ(readPrefsInt("rec_char_out_1", -1), row.enabled ? 0 : 1);
+        }
     }
 }
 

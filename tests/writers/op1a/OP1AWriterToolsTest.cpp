@@ -162,11 +162,6 @@ Written writeFile(const Case& c, const std::string& path, const std::string& fol
     return written;
 }
 
-std::string probe(const std::string& path, const std::string& entries)
-{
-    return runTool("ffprobe -v error -of default=nw=1 " + entries + " " + shellQuote(path) + " 2>&1");
-}
-
 class OP1AWriterTools : public ::testing::TestWithParam<Case> {};
 
 TEST_P(OP1AWriterTools, ToolsReadBackWhatWasWritten)
@@ -178,11 +173,11 @@ TEST_P(OP1AWriterTools, ToolsReadBackWhatWasWritten)
     const Written written = writeFile(c, path, folder.path(), random);
 
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
-    EXPECT_EQ(probe(path, "-show_entries format_tags=timecode"), std::string("TAG:timecode=") + c.timecodeText + "\n");
+    EXPECT_EQ(ffprobe(path, "-show_entries format_tags=timecode"), std::string("TAG:timecode=") + c.timecodeText + "\n");
     EXPECT_EQ(runTool("ffprobe -v error -show_entries format=nb_streams -of default=nw=1:nk=1 " + shellQuote(path)), "9\n");
-    EXPECT_EQ(probe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"),
+    EXPECT_EQ(ffprobe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"),
               "nb_read_packets=" + std::to_string(kFrames) + "\n");
-    EXPECT_EQ(probe(path, "-select_streams a:7 -show_entries stream=codec_name,sample_rate,channels"),
+    EXPECT_EQ(ffprobe(path, "-select_streams a:7 -show_entries stream=codec_name,sample_rate,channels"),
               "codec_name=pcm_s24le\nsample_rate=48000\nchannels=1\n");
 
     const std::string general =
@@ -287,7 +282,7 @@ TEST_P(OP1AWriterTools, AFileCutShortOpensWithTheFramesBeforeTheCut)
         EXPECT_EQ(header.status, status) << file;
     }
     // Both tools read the pictures before the cut (ffprobe also the cut one's start).
-    const std::string counted = probe(cutPath, "-count_frames -select_streams v -show_entries stream=nb_read_frames");
+    const std::string counted = ffprobe(cutPath, "-count_frames -select_streams v -show_entries stream=nb_read_frames");
     EXPECT_GE(std::stoi(counted.substr(counted.find('=') + 1)), 4) << counted;
     EXPECT_EQ(runTool("mediainfo --Inform='Video;%Format%' " + shellQuote(cutPath)), std::string(c.videoFormat) + "\n");
     const std::string pictures = folder / "pictures.raw";
@@ -345,7 +340,7 @@ void expectSeekReplacesTheRest(const Case& c, int total, int seekTo, int added, 
 
     const auto frames = static_cast<size_t>(seekTo + added);
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -f null - 2>&1"), "");
-    EXPECT_EQ(probe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"),
+    EXPECT_EQ(ffprobe(path, "-count_packets -select_streams v -show_entries stream=nb_read_packets"),
               "nb_read_packets=" + std::to_string(frames) + "\n");
     std::vector<uint8_t> expected;
     for (int i = 0; i < seekTo; ++i)
@@ -424,7 +419,7 @@ TEST(OP1AWriterD10, ImxTakeCarriesAes3SoundAndCaptions)
     file.reset();
 
     EXPECT_EQ(runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -map 0:a -f null - 2>&1"), "");
-    EXPECT_EQ(probe(path, "-select_streams a -show_entries stream=codec_name,sample_rate,channels"),
+    EXPECT_EQ(ffprobe(path, "-select_streams a -show_entries stream=codec_name,sample_rate,channels"),
               "codec_name=pcm_s24le\nsample_rate=48000\nchannels=8\n");
     EXPECT_EQ(runTool("mediainfo --Inform='General;%Format%|%Format_Profile%|%FrameCount%' " + shellQuote(path)),
               "MXF|OP-1a|" + std::to_string(kFrames) + "\n");

@@ -27,30 +27,6 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t kSamplesPerFrame = 960; // 48 kHz at 50 frames a second
-
-// One DNxHD 720p50 picture track and `channels` sound tracks of 3 bytes per sample, named
-// after `clipName`, their files at `base`.
-OPAtomClip pictureAndSound(const std::string& base, int channels, bool editWhileCapture,
-                           const std::string& clipName = "take", Rational editRate = {50, 1})
-{
-    OPAtomClip clip;
-    for (int t = 0; t <= channels; ++t) {
-        OPAtomTrackParams params =
-            singleTrackParams(base, t == 0 ? 26 : 105, t == 0 ? DnxFrames::kWidth : 0, t == 0 ? DnxFrames::kHeight : 0,
-                              editRate);
-        params.trackNumber = 1 + t;
-        params.trackIndex = t == 0 ? 1 : t;
-        params.editWhileCapture = editWhileCapture;
-        params.clipName = clipName;
-        if (t == 0)
-            clip.tracks.push_back(OPAtomDNXTrack::create(params, DnxFrames::kCompressionId));
-        else
-            clip.tracks.push_back(OPAtomPCMTrack::create(params, 3));
-    }
-    return clip;
-}
-
 // Starts the clip's files and writes `frames` frames of pictures and sound to every track; the
 // bytes of picture written.
 uint64_t startAndRecord(OPAtomClip& clip, int frames)
@@ -66,7 +42,7 @@ uint64_t startAndRecord(OPAtomClip& clip, int frames)
         pictureBytes += coded.size();
         EXPECT_TRUE(clip.tracks[0]->writeData(coded.data(), uint32_t(coded.size())));
         for (size_t c = 1; c < clip.tracks.size(); ++c) {
-            const Bytes samples = noisyTone(kSamplesPerFrame, int(c), uint32_t(f) * kSamplesPerFrame);
+            const Bytes samples = noisyTone(kSamplesAt50, int(c), uint32_t(f) * kSamplesAt50);
             EXPECT_TRUE(clip.tracks[c]->writeData(samples.data(), uint32_t(samples.size())));
         }
     }

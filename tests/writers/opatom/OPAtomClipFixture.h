@@ -11,7 +11,9 @@
 #include "mxf/MxfKeys.h"
 #include "mxf/Partition.h"
 #include "mxf/UmidService.h"
+#include "writers/opatom/OPAtomDNXTrack.h"
 #include "writers/opatom/OPAtomLabels.h"
+#include "writers/opatom/OPAtomPCMTrack.h"
 #include "writers/opatom/OPAtomTrack.h"
 
 #include "../MediaFixtures.h"
@@ -167,6 +169,30 @@ private:
     uint32_t m_compressedSize = 0;
     std::mt19937 m_random{20261219};
 };
+
+constexpr uint32_t kSamplesAt50 = 960; // 48 kHz sound a frame at 50 frames a second
+
+// One DNxHD 720p50 picture track and `channels` sound tracks of 3 bytes per sample, named
+// after `clipName`, their files at `base`.
+inline OPAtomClip pictureAndSound(const std::string& base, int channels, bool editWhileCapture = false,
+                                  const std::string& clipName = "take", mxf::Rational editRate = {50, 1})
+{
+    OPAtomClip clip;
+    for (int t = 0; t <= channels; ++t) {
+        OPAtomTrackParams params =
+            singleTrackParams(base, t == 0 ? 26 : 105, t == 0 ? DnxFrames::kWidth : 0, t == 0 ? DnxFrames::kHeight : 0,
+                              editRate);
+        params.trackNumber = 1 + t;
+        params.trackIndex = t == 0 ? 1 : t;
+        params.editWhileCapture = editWhileCapture;
+        params.clipName = clipName;
+        if (t == 0)
+            clip.tracks.push_back(OPAtomDNXTrack::create(params, DnxFrames::kCompressionId));
+        else
+            clip.tracks.push_back(OPAtomPCMTrack::create(params, 3));
+    }
+    return clip;
+}
 
 // Noisy tones of one channel, 3 bytes per sample, little-endian.
 inline Bytes noisyTone(uint32_t samples, int channel, uint32_t first)

@@ -22,8 +22,6 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr uint32_t kSamplesPerFrame = 960; // 48 kHz at 50 frames a second
-
 std::string md5(const Bytes& bytes)
 {
     return QCryptographicHash::hash(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
@@ -49,21 +47,6 @@ OPAtomTrackParams soundParams(const std::string& base, int32_t trackNumber, int3
     params.essenceType = 105;
     params.storedWidth = params.storedHeight = params.componentDepth = 0;
     return params;
-}
-
-// One picture track and `channels` sound tracks of 3 bytes per sample.
-OPAtomClip pictureAndSound(const std::string& base, int channels, bool editWhileCapture = false)
-{
-    OPAtomClip clip;
-    OPAtomTrackParams picture = pictureParams(base, 1, 1);
-    picture.editWhileCapture = editWhileCapture;
-    clip.tracks.push_back(OPAtomDNXTrack::create(picture, DnxFrames::kCompressionId));
-    for (int c = 1; c <= channels; ++c) {
-        OPAtomTrackParams sound = soundParams(base, 1 + c, c);
-        sound.editWhileCapture = editWhileCapture;
-        clip.tracks.push_back(OPAtomPCMTrack::create(sound, 3));
-    }
-    return clip;
 }
 
 Bytes bytesAt(const std::string& path, int64_t offset, size_t count)
@@ -111,7 +94,7 @@ TEST(OPAtomTrack, PictureAndSoundClipReadsBackThroughOutsideTools)
         pictureSums.push_back(md5(coded));
         ASSERT_TRUE(clip.tracks[0]->writeData(coded.data(), uint32_t(coded.size())));
         for (int c = 0; c < 2; ++c) {
-            const Bytes samples = noisyTone(kSamplesPerFrame, c, uint32_t(f) * kSamplesPerFrame);
+            const Bytes samples = noisyTone(kSamplesAt50, c, uint32_t(f) * kSamplesAt50);
             sound[c].insert(sound[c].end(), samples.begin(), samples.end());
             ASSERT_TRUE(clip.tracks[1 + c]->writeData(samples.data(), uint32_t(samples.size())));
         }
@@ -164,7 +147,7 @@ TEST(OPAtomTrack, PictureAndSoundClipReadsBackThroughOutsideTools)
     ASSERT_NE(tape, nullptr);
     EXPECT_EQ(trackIds(*tape), (std::vector<uint32_t>{3, 1001, 1, 2}));
     auto* wave = setAs<AvidWaveAudioDescriptor>(topFilePackage(*readSound.header)->getDescriptor());
-    EXPECT_EQ(wave->getContainerDuration(), int64_t{kFrames} * kSamplesPerFrame);
+    EXPECT_EQ(wave->getContainerDuration(), int64_t{kFrames} * kSamplesAt50);
     EXPECT_EQ(wave->getBlockAlign(), 3);
     EXPECT_EQ(wave->getQuantizationBits(), 24u);
     EXPECT_EQ(wave->getAvgBps(), 144000u);
@@ -197,7 +180,7 @@ TEST(OPAtomTrack, FilesUsedWhileTheyGrowCarryPresetsUntilCompleted)
     OPAtomClip clip = pictureAndSound(folder / "ewc", 1, true);
     ASSERT_TRUE(clip.start());
     const Bytes coded = frames.frame(0);
-    const Bytes samples = noisyTone(kSamplesPerFrame, 0, 0);
+    const Bytes samples = noisyTone(kSamplesAt50, 0, 0);
     ASSERT_TRUE(clip.tracks[0]->writeData(coded.data(), uint32_t(coded.size())));
     ASSERT_TRUE(clip.tracks[1]->writeData(samples.data(), uint32_t(samples.size())));
 
@@ -209,7 +192,7 @@ TEST(OPAtomTrack, FilesUsedWhileTheyGrowCarryPresetsUntilCompleted)
     };
     const Case cases[] = {
         {"picture", 50 * 14400, 1, ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.00.06.00")},
-        {"sound", 48000 * 14400, kSamplesPerFrame, ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.02.01")},
+        {"sound", 48000 * 14400, kSamplesAt50, ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.02.01")},
     };
     for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(cases[i].what);
@@ -336,7 +319,7 @@ TEST(OPAtomTrack, ClipOfOnePictureAndThirtyTwoSoundTracksIsWrittenWhole)
     const Bytes coded = frames.frame(0);
     ASSERT_TRUE(clip.tracks[0]->writeData(coded.data(), uint32_t(coded.size())));
     for (size_t t = 1; t < clip.tracks.size(); ++t) {
-        const Bytes samples = noisyTone(kSamplesPerFrame, int(t), 0);
+        const Bytes samples = noisyTone(kSamplesAt50, int(t), 0);
         ASSERT_TRUE(clip.tracks[t]->writeData(samples.data(), uint32_t(samples.size())));
     }
     ASSERT_TRUE(clip.complete());
