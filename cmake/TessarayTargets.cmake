@@ -67,6 +67,11 @@ function(tsy_tests folder)
     target_compile_options(tsy_${name}_tests PRIVATE -Xclang -fno-pch-timestamp)
   endif()
   target_compile_options(tsy_${name}_tests PRIVATE ${TSY_WARNINGS})
+  if(TSY_SANITIZE)
+    # A suite's own code is glue around the libraries, which keep their optimisation; under a
+    # sanitizer the optimiser takes most of a test source's compile time.
+    target_compile_options(tsy_${name}_tests PRIVATE -O0)
+  endif()
   target_compile_definitions(tsy_${name}_tests PRIVATE
     TSY_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TSY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

@@ -53,7 +53,7 @@ Pair pairAt(const uint8_t* line, int k)
 std::vector<Pair> convertArgbLine(int width, uint8_t r, uint8_t g, uint8_t b, int32_t matrix,
                                   ProResRowConversion convert = scalar(C::ConvertArgbTo422))
 {
-    TestPicture src(width * 4, 1), dst(sourceConversionPitch({nullptr, kV216, 4}, width), 1);
+    AlignedPicture src(width * 4, 1), dst(sourceConversionPitch({nullptr, kV216, 4}, width), 1);
     for (int x = 0; x < width; ++x) {
         uint8_t* p = src.line(0) + 4 * x;
         p[0] = 255;
@@ -158,7 +158,7 @@ TEST(SourceConversion, RgbChromaIsFilteredAroundTheEvenPixel)
     // Pixels 0..3 with Cb weights b0..b3 (blue only, so the Cb of a pixel is proportional to its
     // blue code): pair 0 takes 3 x b0 + b1 (the left edge stands in for itself), pair 1
     // b1 + 2 x b2 + b3.
-    TestPicture src(16, 1), dst(16, 1);
+    AlignedPicture src(16, 1), dst(16, 1);
     const uint8_t blue[4] = {0, 255, 255, 0};
     for (int x = 0; x < 4; ++x) {
         src.line(0)[4 * x + 3] = blue[x];
@@ -192,7 +192,7 @@ TEST(SourceConversion, V210RowsBecomeSixteenBitPairs)
 {
     // Width 8: one whole group of six pixels and two pixels of a second group. Sample i of the
     // line is 4 x i + 1 (10 bits).
-    TestPicture src(32, 1), dst(48, 1);
+    AlignedPicture src(32, 1), dst(48, 1);
     std::memset(dst.data(), 0xee, dst.size());
     for (int w = 0; w < 8; ++w) {
         uint32_t word = 0;
@@ -209,7 +209,7 @@ TEST(SourceConversion, V210RowsBecomeSixteenBitPairs)
 
 TEST(SourceConversion, V210WithTooSmallAPitchIsNotRead)
 {
-    TestPicture src(16, 2), dst(48, 2);
+    AlignedPicture src(16, 2), dst(48, 2);
     std::memset(dst.data(), 0xee, dst.size());
     scalar(C::ConvertV210To422)(src.data(), 16, dst.data(), 48, 8, 2, 0);
     EXPECT_EQ(dst.bytes(), std::vector<uint8_t>(dst.size(), 0xee));
@@ -218,7 +218,7 @@ TEST(SourceConversion, V210WithTooSmallAPitchIsNotRead)
 TEST(SourceConversion, ChromaFiltersSmoothEvenPixelsIntoTheRowBufferAndLeaveTheFrame)
 {
     // "y408" line of five pixels, Cb 10, 50, 90, 30, 200 and Cr 100 - Cb.
-    TestPicture src(20, 1), dst(32, 1);
+    AlignedPicture src(20, 1), dst(32, 1);
     const uint8_t cb[5] = {10, 50, 90, 30, 200};
     for (int x = 0; x < 5; ++x) {
         uint8_t* p = src.line(0) + 4 * x;
@@ -241,7 +241,7 @@ TEST(SourceConversion, ChromaFiltersSmoothEvenPixelsIntoTheRowBufferAndLeaveTheF
     EXPECT_EQ(dst.line(0)[4 * 2 + 3], (125 + 2 * 145 + 115 + 2) >> 2);
 
     // One pixel: its own chroma.
-    TestPicture one(4, 1), oneOut(16, 1);
+    AlignedPicture one(4, 1), oneOut(16, 1);
     one.data()[2] = 77;
     one.data()[3] = 201;
     scalar(C::PrefilterChroma408)(one.data(), 4, oneOut.data(), 16, 1, 1, 0);
@@ -251,7 +251,7 @@ TEST(SourceConversion, ChromaFiltersSmoothEvenPixelsIntoTheRowBufferAndLeaveTheF
 
 TEST(SourceConversion, FloatChromaFilterUsesDoublePrecisionWithoutRoundingOffset)
 {
-    TestPicture src(48, 1), dst(48, 1);
+    AlignedPicture src(48, 1), dst(48, 1);
     const float cb[3] = {0.1f, 0.7f, 0.3f};
     for (int x = 0; x < 3; ++x) {
         putF32(src.line(0) + 16 * x + 8, cb[x]);
@@ -280,7 +280,7 @@ TEST(SourceConversion, EveryVectorRoutineWritesTheRowsOfItsScalarReference)
             for (const int misalign : {0, 3}) {
                 SCOPED_TRACE(testing::Message() << "routine " << int(c.id) << " width " << width << " misalign " << misalign);
                 const int lines = 3;
-                TestPicture src(sourcePitch(c, width), lines, misalign);
+                AlignedPicture src(sourcePitch(c, width), lines, misalign);
                 for (size_t i = 0; i < src.size(); ++i)
                     src.data()[i] = uint8_t(byte(rng));
                 if (c.fourcc == kR4fl)
@@ -289,7 +289,7 @@ TEST(SourceConversion, EveryVectorRoutineWritesTheRowsOfItsScalarReference)
                 const std::vector<uint8_t> before = src.bytes();
                 const int32_t pitch = sourceConversionPitch({nullptr, 0, c.sourceBytesPerPixel ? c.sourceBytesPerPixel : 4}, width);
                 for (const int32_t matrix : {1, 6}) {
-                    TestPicture expected(pitch, lines), actual(pitch, lines, misalign);
+                    AlignedPicture expected(pitch, lines), actual(pitch, lines, misalign);
                     std::memset(expected.data(), 0xcd, expected.size());
                     std::memset(actual.data(), 0xcd, actual.size());
                     scalar(c.id)(src.data(), src.pitch(), expected.data(), pitch, width, lines, matrix);

@@ -48,7 +48,7 @@ ProResUnpackKernel scalar(UnpackKernelId id) { return scalarUnpackKernels()[size
 TestBlocks unpackUniform(UnpackKernelId id, const std::vector<uint8_t>& unit, int32_t matrix = 1)
 {
     const KernelInfo& k = info(id);
-    TestPicture picture(16 * k.pixelBytes, 16);
+    AlignedPicture picture(16 * k.pixelBytes, 16);
     for (int l = 0; l < 16; ++l)
         for (int b = 0; b < 16 * k.pixelBytes; b += int(unit.size()))
             std::memcpy(picture.line(l) + b, unit.data(), unit.size());
@@ -157,7 +157,7 @@ TEST(UnpackKernels, FloatSamplesRoundToNearestEvenWhateverTheCallersMode)
     for (const auto& [id, kernel] : kernels) {
         const std::vector<uint8_t> pixel =
             id == K::UnpackR4flTo444 ? floats({0.0f, 0.30f, 0.55f, 0.45f}) : std::vector<uint8_t>{0, 200, 0, 0};
-        TestPicture picture(16 * info(id).pixelBytes, 16);
+        AlignedPicture picture(16 * info(id).pixelBytes, 16);
         for (int l = 0; l < 16; ++l)
             for (int x = 0; x < 16; ++x)
                 std::memcpy(picture.line(l) + x * info(id).pixelBytes, pixel.data(), pixel.size());
@@ -285,7 +285,7 @@ TEST(UnpackKernels, RgbCoefficientsAreTheStoredSinglePrecisionValues)
 TEST(UnpackKernels, BlocksFollowTheLayoutOfTheChromaFormat)
 {
     // "y408" pixel (x, line): Y' = 16 + line x 13 + x (distinct), Cb = 20 + x + line, Cr = 200 - x - line.
-    TestPicture picture(64, 16);
+    AlignedPicture picture(64, 16);
     for (int l = 0; l < 16; ++l)
         for (int x = 0; x < 16; ++x) {
             uint8_t* p = picture.line(l) + 4 * x;
@@ -318,11 +318,11 @@ namespace {
 // for "r4fl" mostly floats around the nominal range (and a little beyond), and every eighth
 // float any bit pattern (huge values, infinities, NaN). Lines hold whole pixel
 // pairs for "2vuy" and "v216", and the picture owns no byte beyond its last line.
-TestPicture randomPicture(const KernelInfo& k, int width, int height, int misalign, int extraPitch,
+AlignedPicture randomPicture(const KernelInfo& k, int width, int height, int misalign, int extraPitch,
                           std::mt19937& rng)
 {
     const int pixels = k.pairs ? (width + 1) / 2 * 2 : width;
-    TestPicture picture(pixels * k.pixelBytes + extraPitch, height, misalign);
+    AlignedPicture picture(pixels * k.pixelBytes + extraPitch, height, misalign);
     std::uniform_int_distribution<int> byte(0, 255);
     std::uniform_real_distribution<float> value(-0.1f, 1.1f);
     for (size_t i = 0; i < picture.size(); ++i)
@@ -338,9 +338,9 @@ TestPicture randomPicture(const KernelInfo& k, int width, int height, int misali
 
 // The 16x16 area a kernel must see for the macroblock at (mx, my): lines past the picture
 // repeat its last line, pixels past it its last pixel, or its last pair for the pair formats.
-TestPicture paddedMacroblock(const KernelInfo& k, const TestPicture& picture, int width, int height, int mx, int my)
+AlignedPicture paddedMacroblock(const KernelInfo& k, const AlignedPicture& picture, int width, int height, int mx, int my)
 {
-    TestPicture padded(16 * k.pixelBytes, 16);
+    AlignedPicture padded(16 * k.pixelBytes, 16);
     const int rows = std::min(16, height - 16 * my), cols = std::min(16, width - 16 * mx);
     const int unit = k.pairs ? 2 * k.pixelBytes : k.pixelBytes;
     const int units = k.pairs ? (cols + 1) / 2 : cols;
@@ -367,7 +367,7 @@ template <class Visit> void forEachMacroblock(const Geometry& g, Visit visit)
             visit(mx, my, std::min(16, g.width - 16 * mx), std::min(16, g.height - 16 * my));
 }
 
-const uint8_t* macroblockAt(const KernelInfo& k, const TestPicture& p, int mx, int my)
+const uint8_t* macroblockAt(const KernelInfo& k, const AlignedPicture& p, int mx, int my)
 {
     return p.data() + ptrdiff_t(16 * my) * p.pitch() + 16 * mx * k.pixelBytes;
 }
@@ -381,9 +381,9 @@ TEST(UnpackKernels, EdgeAndUnalignedMacroblocksReadAsTheirPaddedWholeArea)
         for (const Geometry& g : kGeometries) {
             SCOPED_TRACE(testing::Message() << "kernel " << int(k.id) << " picture " << g.width << "x" << g.height
                                             << " misalign " << g.misalign << " extra pitch " << g.extraPitch);
-            const TestPicture picture = randomPicture(k, g.width, g.height, g.misalign, g.extraPitch, rng);
+            const AlignedPicture picture = randomPicture(k, g.width, g.height, g.misalign, g.extraPitch, rng);
             forEachMacroblock(g, [&](int mx, int my, int cols, int rows) {
-                const TestPicture padded = paddedMacroblock(k, picture, g.width, g.height, mx, my);
+                const AlignedPicture padded = paddedMacroblock(k, picture, g.width, g.height, mx, my);
                 TestBlocks actual, expected;
                 scalar(k.id)(macroblockAt(k, picture, mx, my), actual.s, rows, cols, picture.pitch(), 1);
                 scalar(k.id)(padded.data(), expected.s, 16, 16, padded.pitch(), 1);
@@ -405,7 +405,7 @@ TEST(UnpackKernels, EveryVectorKernelGivesTheBlocksOfItsScalarReference)
         for (const Geometry& g : kGeometries) {
             SCOPED_TRACE(testing::Message() << "kernel " << int(k.id) << " picture " << g.width << "x" << g.height
                                             << " misalign " << g.misalign);
-            const TestPicture picture = randomPicture(k, g.width, g.height, g.misalign, g.extraPitch, rng);
+            const AlignedPicture picture = randomPicture(k, g.width, g.height, g.misalign, g.extraPitch, rng);
             for (const int32_t matrix : {1, 6}) {
                 forEachMacroblock(g, [&](int mx, int my, int cols, int rows) {
                     TestBlocks expected, actual;
@@ -424,7 +424,7 @@ TEST(UnpackKernels, EdgeMacroblocksRepeatTheLastLineAndPixel)
 {
     // "2vuy" line l, pair k: Cb = 20 + k, Y'0 = 40 + 2k + l, Cr = 100 + k, Y'1 = 41 + 2k + l; 12
     // pixels and 8 lines inside the picture (a 1916 x 1080 frame's last macroblock).
-    TestPicture picture(24, 8);
+    AlignedPicture picture(24, 8);
     for (int l = 0; l < 8; ++l)
         for (int k = 0; k < 6; ++k) {
             uint8_t* p = picture.line(l) + 4 * k;
@@ -449,7 +449,7 @@ TEST(UnpackKernels, EdgeMacroblocksRepeatTheLastLineAndPixel)
     }
 
     // One pixel and one line of a "y408" picture fill the whole macroblock.
-    TestPicture one(4, 1);
+    AlignedPicture one(4, 1);
     const uint8_t pixel[4] = {0, 60, 70, 80};
     std::memcpy(one.data(), pixel, 4);
     TestBlocks single;

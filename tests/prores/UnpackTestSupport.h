@@ -18,10 +18,10 @@ struct TestBlocks {
     int16_t at(int block, int row, int col) const { return s[block * 64 + row * 8 + col]; }
 };
 
-class TestPicture {
+class AlignedPicture {
 public:
     // The picture starts `misalign` bytes after a 16-byte boundary.
-    TestPicture(int32_t pitch, int lines, int misalign = 0)
+    AlignedPicture(int32_t pitch, int lines, int misalign = 0)
         : pitch_(pitch), size_(size_t(pitch) * size_t(lines)),
           storage_(new (std::align_val_t(16)) uint8_t[size_ + size_t(misalign)]), data_(storage_.get() + misalign)
     {

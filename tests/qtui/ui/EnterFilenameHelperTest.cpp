@@ -30,8 +30,9 @@
 
 namespace {
 
-// Two capture managers stand behind tags: the queue only hands them back.
-struct ManagerTag {
+// Two capture managers stand behind tags: the queue only hands them back. A tag is aligned as a
+// manager is, so that a reference to one may stand for a manager.
+struct alignas(CaptureManager) ManagerTag {
     char name;
 };
 
