@@ -71,11 +71,13 @@ void TessarayOutputMgrImplOld::onFramePushed()
         dropped = m_pushed.size() - 1;
         m_pushed.clear();
     }
-    prepareFrame(std::move(newest));
+    // Counted before the newest is prepared, so that whoever sees it prepared sees the others
+    // counted too.
     if (dropped > 0) {
         m_dropped.fetch_add(dropped);
         TSY_LOG("OutMgr[%u]: dropped %u frames", m_channel, unsigned(dropped));
     }
+    prepareFrame(std::move(newest));
 }
 
 void TessarayOutputMgrImplOld::prepareFrame(FramePtr frame)

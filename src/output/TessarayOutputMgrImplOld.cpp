@@ -323,6 +323,11 @@ void TessarayOutputMgrImplOld::getTimecode(int32_t source, TessarayTimecode& tim
 
 void TessarayOutputMgrImplOld::frameSync()
 {
+    // Counted before the wake-up, so that ticks that come while the thread is busy are all
+    // served: every frame the card completes (a late one with the one on screen, at one tick)
+    // must be followed by one put out, or the frames scheduled ahead dwindle until the card runs
+    // dry and ticks no more.
+    ++m_pendingSyncs;
     m_events[FrameSync].set();
     emit outputFrameSync();
 }
@@ -472,7 +477,8 @@ void TessarayOutputMgrImplOld::handle(uint32_t event)
         onFramePushed();
         break;
     case FrameSync:
-        onFrameSync();
+        for (uint64_t ticks = m_pendingSyncs.exchange(0); ticks > 0; --ticks)
+            onFrameSync();
         break;
     default:
         break;

@@ -184,6 +184,9 @@ private:
     std::deque<FramePtr> m_primaryQueue;
     std::deque<FramePtr> m_rawQueue;
 
+    // Card ticks not yet served by the thread; the FrameSync event only wakes it, and one wake-up
+    // may stand for several ticks.
+    std::atomic<uint64_t> m_pendingSyncs{0};
     std::atomic<uint64_t> m_dropped{0};
     std::atomic<uint64_t> m_prepared{0};
 };

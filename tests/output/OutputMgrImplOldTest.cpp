@@ -158,6 +158,20 @@ TEST_F(OutputMgrImplOldTest, TheNewestPushedFrameWinsAndTheOthersAreCounted)
     EXPECT_EQ(run("pppptt"), "10 11");
 }
 
+TEST_F(OutputMgrImplOldTest, EveryTickPutsOutAFrameAlsoWhenTicksComeWhileTheThreadIsBusy)
+{
+    // Hold the output thread inside the first tick's send while two more ticks come: a card
+    // that completes a late frame and the frame on screen in one go ticks twice at once.
+    card.setGateOpen(false);
+    card.tick();
+    ASSERT_TRUE(card.waitForSenders(4));
+    card.tick();
+    card.tick();
+    card.setGateOpen(true);
+    EXPECT_TRUE(card.waitForFrames(3 + 3)) << "one frame for every tick, or the card runs dry";
+    EXPECT_EQ(source.ticks.load(), 3);
+}
+
 TEST_F(OutputMgrImplOldTest, TheLutKeepsFrameOrderOnAndOff)
 {
     // A LUT that makes every colour white.

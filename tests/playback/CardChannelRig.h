@@ -150,12 +150,15 @@ public:
     }
 
     // One card frame, after the frame the manager plays next is ready; returns once the
-    // manager's tick has run and the output manager has taken what it pushed.
+    // manager's tick has run and the output manager has taken what it pushed. A card frame may
+    // bring more than one tick (a late frame completes with the one on screen), and the manager
+    // drops a tick that finds two still pending: a dropped tick has ended too.
     void tick()
     {
         settlePlayback(m_manager, *m_playlist);
         m_rig.board().advance(1);
-        ASSERT_TRUE(spinUntil([&] { return m_manager.ticksProcessed() >= m_syncs.load(); }));
+        ASSERT_TRUE(spinUntil(
+            [&] { return m_manager.ticksProcessed() + m_manager.ticksDropped() >= m_syncs.load(); }));
         ASSERT_TRUE(spinUntil(
             [&] { return m_outputs->preparedFrames() + m_outputs->droppedFrames() >= m_counted->pushes.load(); }));
     }
