@@ -23,20 +23,30 @@ constexpr Ul label(uint8_t version, uint64_t tail)
     return ul;
 }
 
+// DV and DVCPRO: byte 13 and 14 of the label name the format, byte 15 the wrapping.
+struct DvFormat {
+    uint16_t format;
+    uint32_t frameSize;
+};
+constexpr DvFormat kDvFormats[] = {
+    {0x0201, 120000}, {0x0202, 144000}, {0x0240, 120000}, {0x0241, 144000}, {0x0250, 240000},
+    {0x0251, 288000}, {0x0261, 576000}, {0x0260, 480000}, {0x0263, 288000}, {0x0262, 240000},
+};
+constexpr uint8_t kFrameWrapped = 0x01;
+constexpr uint8_t kClipWrapped = 0x02;
+
+EssenceParserRow dvRow(const DvFormat& dv, uint8_t wrapping)
+{
+    return {label(0x01, 0x0d01030102000000 | uint64_t(dv.format) << 8 | wrapping), Kind::FixedSize, dv.frameSize};
+}
+
 std::vector<EssenceParserRow> buildTable()
 {
-    std::vector<EssenceParserRow> rows = {
-        // DV, clip-wrapped.
-        {label(0x01, 0x0d01030102020102), Kind::FixedSize, 120000},
-        {label(0x01, 0x0d01030102020202), Kind::FixedSize, 144000},
-        {label(0x01, 0x0d01030102024002), Kind::FixedSize, 120000},
-        {label(0x01, 0x0d01030102024102), Kind::FixedSize, 144000},
-        {label(0x01, 0x0d01030102025002), Kind::FixedSize, 240000},
-        {label(0x01, 0x0d01030102025102), Kind::FixedSize, 288000},
-        {label(0x01, 0x0d01030102026102), Kind::FixedSize, 576000},
-        {label(0x01, 0x0d01030102026002), Kind::FixedSize, 480000},
-        {label(0x01, 0x0d01030102026302), Kind::FixedSize, 288000},
-        {label(0x01, 0x0d01030102026202), Kind::FixedSize, 240000},
+    std::vector<EssenceParserRow> rows;
+    // DV, clip-wrapped.
+    for (const DvFormat& dv : kDvFormats)
+        rows.push_back(dvRow(dv, kClipWrapped));
+    rows.insert(rows.end(), {
         // Avid DNxHD.
         {label(0x01, 0x0e04030102060104), Kind::FixedSize, 188416},
         {label(0x01, 0x0e04030102060202), Kind::FixedSize, 606208},
@@ -52,7 +62,7 @@ std::vector<EssenceParserRow> buildTable()
         {label(0x01, 0x0e04030102060404), Kind::FixedSize, 1835008},
         // VC-3, clip-wrapped.
         {label(0x0a, 0x0d01030102110200), Kind::FixedSize, 0},
-    };
+    });
     // Uncompressed pictures.
     const uint16_t uncompressed[] = {
         0x0101, 0x0102, 0x0105, 0x0106, 0x0202, 0x0212, 0x0221, 0x0222, 0x0229, 0x022a, 0x0231, 0x0232,
@@ -78,10 +88,12 @@ std::vector<EssenceParserRow> buildTable()
     rows.push_back({label(0x0a, 0x0d010301020f6002), Kind::VariableSize, 0});
     for (uint64_t n = 1; n <= 6; ++n)
         rows.push_back({label(0x01, 0x0e04020102110000 | n << 8), Kind::VariableSize, 0});
-    // FFmpeg's OP-Atom files state the frame-wrapped VC-3 and BWF labels for their one
+    // FFmpeg's OP-Atom files state the frame-wrapped VC-3, BWF and DV labels for their one
     // clip-wrapped element.
     rows.push_back({label(0x0a, 0x0d01030102110100), Kind::FixedSize, 0});
     rows.push_back({label(0x01, 0x0d01030102060100), Kind::PCM, 0});
+    for (const DvFormat& dv : kDvFormats)
+        rows.push_back(dvRow(dv, kFrameWrapped));
     return rows;
 }
 

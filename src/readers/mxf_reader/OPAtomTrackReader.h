@@ -37,6 +37,11 @@ public:
     void SetFrameRate(const mxf::Rational& frameRate) { mEssenceParser->SetFrameRate(frameRate); }
     const mxf::Ul& GetEssenceContainerLabel() const { return mEssenceParser->GetEssenceContainerLabel(); }
     int64_t GetFilePosition() const { return mEssenceParser->GetFilePosition(); }
+    // Up to `count` bytes of the essence from byte `offset`, position unchanged (RawEssenceParser).
+    size_t ReadBytesAt(int64_t offset, uint8_t* data, size_t count) const
+    {
+        return mEssenceParser->ReadBytesAt(offset, data, count);
+    }
     int64_t GetFileSize() const { return mEssenceParser->GetFileSize(); }
 
     const std::string& GetFilename() const { return mFilename; }

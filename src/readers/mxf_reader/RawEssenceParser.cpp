@@ -29,6 +29,14 @@ int64_t RawEssenceParser::EssenceBytesAvailable() const
     return mEssenceLength > 0 ? std::min(toFileEnd, mEssenceLength) : toFileEnd;
 }
 
+size_t RawEssenceParser::ReadBytesAt(int64_t offset, uint8_t* data, size_t count) const
+{
+    const int64_t available = EssenceBytesAvailable();
+    if (offset < 0 || offset >= available)
+        return 0;
+    return mFile->readAt(mEssenceStart + offset, data, size_t(std::min<int64_t>(int64_t(count), available - offset)));
+}
+
 bool RawEssenceParser::FileAtEnd() const
 {
     return mFile->tell() >= mFile->size();

@@ -38,6 +38,9 @@ public:
     int64_t GetFileSize() const { return mFile->size(); }
     // Whether the duration is known and reached, or the file is at its end.
     bool IsEOF() const;
+    // Up to `count` bytes of the essence from byte `offset`, fewer where the essence ends, without
+    // moving the position; none past the end or on a read error.
+    size_t ReadBytesAt(int64_t offset, uint8_t* data, size_t count) const;
 
 protected:
     RawEssenceParser(std::unique_ptr<mxf::MxfFile> file, int64_t essenceLength, const mxf::Ul& essenceContainerLabel);

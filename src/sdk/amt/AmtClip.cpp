@@ -4,6 +4,7 @@
 #include "mxf/PackageUtils.h"
 #include "sdk/amt/AmtToolkit.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
 
@@ -13,6 +14,8 @@ namespace {
 // arithmetic well inside 64 bits.
 constexpr int32_t kLargestRateTerm = 1 << 20;
 constexpr int64_t kLargestFrame = int64_t(1) << 24;
+// A frame's samples of several hundred megabytes are not a frame of any format the toolkit plays.
+constexpr int64_t kLargestSampleRun = int64_t(64) << 20;
 
 // A file URL of a locator back to the path it was made from ("file:///E:/a" gives "E:/a").
 std::string pathOfUrl(const std::string& url)
@@ -147,8 +150,8 @@ int32_t AmtClip::openTrack(int32_t kind, int32_t index)
         track = &m_sounds[size_t(index) - 1];
     if (!track)
         return kAmtErrorBadTrack;
-    auto essence = std::make_unique<AmtEssenceFile>();
-    if (!essence->open(track->path))
+    std::unique_ptr<OPAtomTrackReader> essence;
+    if (OPAtomTrackReader::Open(track->path, essence) != OP_ATOM_SUCCESS)
         return kAmtErrorMissingMedia;
     track->essence = std::move(essence);
     return 0;
@@ -158,7 +161,8 @@ int32_t AmtClip::trackDuration(int32_t track, int64_t* duration) const
 {
     if (track != 0 || !duration || !m_picture.essence)
         return kAmtErrorBadTrack;
-    const int64_t units = m_picture.essence->unitCount();
+    // A duration the file does not state and the reader has not yet worked out counts no frame.
+    const int64_t units = std::max<int64_t>(0, m_picture.essence->GetDuration());
     *duration = m_picture.duration > 0 && m_picture.duration < units ? m_picture.duration : units;
     return 0;
 }
@@ -171,27 +175,32 @@ int32_t AmtClip::readSample(int32_t track, int64_t frame, const void** data, int
     if (!file.essence)
         return kAmtErrorBadTrack;
     if (track == 0) {
-        if (!file.essence->readUnit(frame, m_sample))
+        if (!file.essence->Seek(frame) || !file.essence->Read(m_picturePackage))
             return kAmtErrorBadSample;
+        const OPAtomEssenceData* picture = m_picturePackage.GetEssenceData(file.essence->GetMaterialTrackId());
         if (m_decoder) {
-            if (const int32_t result = m_decoder->decode(m_sample.data(), int64_t(m_sample.size())))
+            if (const int32_t result = m_decoder->decode(picture->GetBytes(), int64_t(picture->GetSize())))
                 return result;
             *data = m_decoder->picture().data();
             *size = int64_t(m_decoder->picture().size());
             return 0;
         }
-    } else {
-        // The frame's 48 kHz samples, counted from the clip's start so that no sample is lost
-        // to rounding.
-        constexpr int64_t kSampleRate = 48000;
-        if (frame > kLargestFrame)
-            return kAmtErrorBadSample;
-        const int64_t first = frame * kSampleRate * m_rateDenominator / m_rateNumerator;
-        const int64_t end = (frame + 1) * kSampleRate * m_rateDenominator / m_rateNumerator;
-        if (!file.essence->readBytes(first * file.blockAlign, (end - first) * file.blockAlign, m_sample))
-            return kAmtErrorBadSample;
-        m_sample.resize(m_sample.size() - m_sample.size() % file.blockAlign);
+        *data = picture->GetBytes();
+        *size = int64_t(picture->GetSize());
+        return 0;
     }
+    // The frame's 48 kHz samples, counted from the clip's start so that no sample is lost to
+    // rounding.
+    constexpr int64_t kSampleRate = 48000;
+    if (frame > kLargestFrame)
+        return kAmtErrorBadSample;
+    const int64_t first = frame * kSampleRate * m_rateDenominator / m_rateNumerator;
+    const int64_t end = (frame + 1) * kSampleRate * m_rateDenominator / m_rateNumerator;
+    m_sample.resize(size_t(std::min((end - first) * file.blockAlign, kLargestSampleRun)));
+    const size_t got = file.essence->ReadBytesAt(first * file.blockAlign, m_sample.data(), m_sample.size());
+    if (got == 0)
+        return kAmtErrorBadSample;
+    m_sample.resize(got - got % file.blockAlign);
     *data = m_sample.data();
     *size = int64_t(m_sample.size());
     return 0;

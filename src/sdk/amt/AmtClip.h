@@ -4,10 +4,12 @@
 // where the caller says. Pictures come out decoded to the form of the media-attributes text
 // given at open; sound comes out as each frame's stored samples of its one channel.
 //
-// Track numbers: 0 the picture, i the sound track i (1 to n).
+// Track numbers: 0 the picture, i the sound track i (1 to n). Each media file is read with the
+// system's OP-Atom track reader.
 
+#include "readers/mxf_reader/OPAtomContentPackage.h"
+#include "readers/mxf_reader/OPAtomTrackReader.h"
 #include "sdk/amt/AmtDescription.h"
-#include "sdk/amt/AmtEssenceFile.h"
 #include "sdk/amt/AmtPictureDecoder.h"
 #include "sdk/amt/AmtRegistry.h"
 
@@ -40,7 +42,7 @@ private:
         std::string path; // the file opened
         uint16_t blockAlign = 0; // sound only
         int64_t duration = 0; // from the AAF
-        std::unique_ptr<AmtEssenceFile> essence; // while the track is open
+        std::unique_ptr<OPAtomTrackReader> essence; // while the track is open
     };
 
     AmtClip() = default;
@@ -52,5 +54,6 @@ private:
     bool m_pictureCodecKnown = false;
     int32_t m_rateNumerator = 25, m_rateDenominator = 1;
     std::unique_ptr<AmtPictureDecoder> m_decoder; // with a media-attributes text
+    OPAtomContentPackage m_picturePackage;
     std::vector<uint8_t> m_sample;
 };
