@@ -1,7 +1,7 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 
 #include "capture/CaptureSystem.h"
-#include "output/TessarayOutputMgrImplOld.h"
+#include "output/OutputMgrFactory.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
 #include "qtui/ui/channel/ChannelHost.h"
@@ -11,6 +11,7 @@
 #include "settings/EncodeSettings.h"
 #include "system/TessarayDriveMgr.h"
 #include "utils/MediaCodeTexts.h"
+#include "videoio/Syscfg.h"
 #include "videoio/TessarayInputSrc.h"
 
 #include <QtGlobal>
@@ -41,8 +42,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_analysis(new AnalysisManager(this))
     , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
-    , m_outputManager(std::make_unique<TessarayOutputMgrImplOld>(uint32_t(number), outputStreamer, secondOutputStreamer,
-                                                                 &m_audioStats, captureSystem().threadPool()))
+    , m_outputManager(makeOutputMgr(getSyscfg(), uint32_t(number), outputStreamer, secondOutputStreamer, &m_audioStats,
+                                    captureSystem().threadPool()))
     , m_insertModeSettings(new InsertModeSettings(this))
     , m_seekModeSettings(new SeekModeSettings(this))
     , m_trim(new TrimSettings(this))
