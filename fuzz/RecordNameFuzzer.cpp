@@ -6,9 +6,9 @@
 #include "FuzzSupport.h"
 
 #include "capture/FileNameTemplate.h"
-#include "qtui/ui/NameTokenTable.h"
-#include "qtui/ui/RecordFileInfo.h"
-#include "qtui/ui/RecordNamePieces.h"
+#include "qtui/ui/record/NameTokenTable.h"
+#include "qtui/ui/record/RecordFileInfo.h"
+#include "qtui/ui/record/RecordNamePieces.h"
 
 #include <sstream>
 #include <string>

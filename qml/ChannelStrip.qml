@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Tessaray 1.0
+import "Components"
 
 // One channel in a line: its name, its input format, its record state with the first encoder's
 // file name and the elapsed time of the take, the running timecode, and the record and stop
@@ -15,8 +16,8 @@ Frame {
     readonly property bool recording: capture ? capture.isRecording : false
 
     background: Rectangle {
-        color: strip.current ? "#304060" : "#303030"
-        border.color: strip.recording ? "#d03030" : "#606060"
+        color: strip.current ? Theme.currentStripBackground : Theme.stripBackground
+        border.color: strip.recording ? Theme.recordingBorder : Theme.stripBorder
     }
 
     TapHandler {
@@ -29,14 +30,14 @@ Frame {
 
         Label {
             text: strip.channel ? "V" + (strip.channel.number + 1) : ""
-            color: "#e8e8e8"
+            color: Theme.text
             font.bold: true
-            font.pixelSize: 24
+            font.pixelSize: Theme.largePixelSize
         }
         Label {
             text: strip.channel && strip.channel.inputFormat !== "" ? strip.channel.inputFormat : qsTr("no input")
-            color: "#e8e8e8"
-            font.pixelSize: 20
+            color: Theme.text
+            font.pixelSize: Theme.pixelSize
         }
         Label {
             objectName: "recordState"
@@ -46,8 +47,8 @@ Frame {
                   : strip.capture.isRecPaused ? qsTr("paused")
                   : strip.capture.isRecording ? qsTr("recording")
                   : qsTr("stopped")
-            color: strip.recording ? "#ff6060" : "#e8e8e8"
-            font.pixelSize: 20
+            color: strip.recording ? Theme.recordingText : Theme.text
+            font.pixelSize: Theme.pixelSize
         }
         Label {
             objectName: "fileName"
@@ -55,24 +56,24 @@ Frame {
             Layout.preferredWidth: 200
             elide: Text.ElideMiddle
             text: strip.firstUnit ? strip.firstUnit.recordName : ""
-            color: "#c0c0c0"
-            font.pixelSize: 15
+            color: Theme.secondaryText
+            font.pixelSize: Theme.smallPixelSize
         }
         Label {
             objectName: "elapsed"
             visible: strip.capture !== null
             text: strip.capture ? strip.capture.elapsedTimecode : ""
-            color: "#c0c0c0"
-            font.family: "monospace"
-            font.pixelSize: 20
+            color: Theme.secondaryText
+            font.family: Theme.monospace
+            font.pixelSize: Theme.pixelSize
         }
         Label {
             objectName: "timecode"
             horizontalAlignment: Text.AlignRight
             text: strip.channel ? strip.channel.timecode : ""
-            color: "#e8e8e8"
-            font.family: "monospace"
-            font.pixelSize: 24
+            color: Theme.text
+            font.family: Theme.monospace
+            font.pixelSize: Theme.largePixelSize
         }
         Button {
             objectName: "recordButton"

@@ -11,7 +11,7 @@ Item {
 
         Label {
             text: qsTr("message log")
-            font.pixelSize: 24
+            font.pixelSize: Theme.largePixelSize
         }
         MessageLogPanel {
             objectName: "messageLogPanel"

@@ -10,7 +10,7 @@ Rectangle {
     id: root
     width: 1280
     height: 720
-    color: "#202020"
+    color: Theme.windowBackground
     focus: true
 
     function pageFor(controller) {

@@ -1,19 +1,20 @@
 import QtQuick 2.15
+import "."
 
 // A flat button with a caption, used by the message box and the log pages.
 Rectangle {
     id: button
 
     property alias caption: label.text
-    property real pointSize: 20
-    property color textColor: "white"
+    property real pointSize: Theme.largePointSize
+    property color textColor: Theme.buttonText
     // A switch that is on shows lit.
     property bool checked: false
 
     signal clicked()
 
-    color: area.pressed ? "#3a3a3a" : (checked ? "#0b3a57" : "#202020")
-    border.color: "#009ad8"
+    color: area.pressed ? Theme.buttonPressed : (checked ? Theme.buttonChecked : Theme.buttonFace)
+    border.color: Theme.accent
     border.width: 1
 
     Text {

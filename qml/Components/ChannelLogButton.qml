@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Tessaray 1.0
+import "."
 
 // A channel's log button: it offers to dismiss the newest unread message and shows its type
 // by colour; its menu dismisses messages and opens the log.
@@ -24,21 +25,21 @@ Item {
             logModel.unread.markRead()
     }
 
-    width: 120
-    height: 50
+    width: Theme.buttonWidth
+    height: Theme.buttonHeight
 
     CaptionButton {
         objectName: "logButtonFace"
         anchors.fill: parent
-        pointSize: 14
+        pointSize: Theme.headingPointSize
         caption: logButton.unread ? qsTr("dismiss") : qsTr("error log")
-        textColor: "black"
+        textColor: Theme.textOnLogButton
         color: {
             if (logButton.unread && logButton.unread.type === LogEntry.Error)
-                return "red"
+                return Theme.logError
             if (logButton.unread && logButton.unread.type === LogEntry.Warning)
-                return "yellow"
-            return "green"
+                return Theme.logWarning
+            return Theme.logInfo
         }
         onClicked: menu.visible = !menu.visible
     }
@@ -55,8 +56,8 @@ Item {
             model: [qsTr("dismiss latest"), qsTr("dismiss all"), qsTr("open log"), qsTr("dimiss all inputs")]
             CaptionButton {
                 width: 180
-                height: 40
-                pointSize: 12
+                height: Theme.rowHeight
+                pointSize: Theme.pointSize
                 caption: modelData
                 onClicked: {
                     menu.visible = false

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Tessaray 1.0
+import "."
 
 // Asks the operator for the file name of the first capture unit that waits for one, and covers
 // the interface while a unit waits. Each unit that comes to the front starts with an empty
@@ -41,11 +42,11 @@ Item {
 
     Rectangle {
         objectName: "fileNameBox"
-        width: 600
+        width: Theme.dialogWidth
         height: column.implicitHeight + 32
         anchors.centerIn: parent
-        color: "#010e1e"
-        border.color: "#009ad8"
+        color: Theme.boxPanel
+        border.color: Theme.accent
         border.width: 1
 
         Column {
@@ -58,15 +59,15 @@ Item {
 
             Label {
                 text: qsTr("enter file name")
-                color: "#ffffff"
-                font.pointSize: 14
+                color: Theme.boxText
+                font.pointSize: Theme.headingPointSize
             }
 
             Label {
                 objectName: "unitName"
                 text: dialog.unit ? dialog.unit.name : ""
-                color: "#009ad8"
-                font.pointSize: 12
+                color: Theme.accent
+                font.pointSize: Theme.pointSize
             }
 
             TextField {
@@ -82,7 +83,7 @@ Item {
                 objectName: "refusedHint"
                 visible: dialog.refused
                 text: qsTr("a file name must not be empty nor hold \"/\", \"\\\" or \"..\"")
-                color: "#db0000"
+                color: Theme.error
             }
 
             Row {
@@ -90,16 +91,16 @@ Item {
 
                 Button {
                     objectName: "acceptButton"
-                    width: 120
-                    height: 50
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
                     text: qsTr("ok")
                     onClicked: dialog.submit()
                 }
 
                 Button {
                     objectName: "rejectButton"
-                    width: 120
-                    height: 50
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
                     text: qsTr("cancel")
                     onClicked: dialog.cancel()
                 }

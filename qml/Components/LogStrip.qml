@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Tessaray 1.0
+import "."
 
 // The on-screen strip of a channel: its newest unread error or warning, while the logger
 // settings ask for it. Information messages never show here.
@@ -17,15 +18,15 @@ Rectangle {
 
     visible: settings !== null && ((isError && settings.osdErrors === true) || (isWarning && settings.osdWarnings === true))
     height: 20
-    color: isError ? "red" : "yellow"
+    color: isError ? Theme.logError : Theme.logWarning
 
     Text {
         anchors.fill: parent
         anchors.leftMargin: 4
         anchors.rightMargin: 4
         text: strip.unread ? strip.unread.timeStringShort + " " + strip.unread.message : ""
-        color: strip.isError ? "white" : "black"
-        font.pointSize: 9
+        color: strip.isError ? Theme.textOnLogError : Theme.textOnLogWarning
+        font.pointSize: Theme.stripPointSize
         elide: Text.ElideMiddle
         verticalAlignment: Text.AlignVCenter
     }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Tessaray 1.0
+import "."
 
 // What the message log page of a channel shows: the entries of the chosen types, oldest
 // first, with the switches and clear operations of the log.
@@ -15,11 +16,11 @@ Item {
     function entryColor(type) {
         switch (type) {
         case LogEntry.Error:
-            return "red"
+            return Theme.logError
         case LogEntry.Warning:
-            return "yellow"
+            return Theme.logWarning
         }
-        return "green"
+        return Theme.logInfo
     }
 
     LogEntryFilterModel {
@@ -48,15 +49,15 @@ Item {
             Text {
                 width: 140
                 text: model.item.timeString
-                color: "#009ad8"
-                font.pointSize: 10
+                color: Theme.accent
+                font.pointSize: Theme.listPointSize
                 horizontalAlignment: Text.AlignRight
             }
             Text {
                 width: parent.width - 148
                 text: model.item.message
                 color: page.entryColor(model.item.type)
-                font.pointSize: 10
+                font.pointSize: Theme.listPointSize
                 wrapMode: Text.WordWrap
             }
         }
@@ -81,8 +82,8 @@ Item {
             ]
             CaptionButton {
                 width: buttons.width
-                height: 40
-                pointSize: 12
+                height: Theme.rowHeight
+                pointSize: Theme.pointSize
                 caption: modelData[0]
                 checked: page.settings !== null && page.settings[modelData[1]] === true
                 onClicked: if (page.settings) page.settings[modelData[1]] = !page.settings[modelData[1]]
@@ -98,8 +99,8 @@ Item {
             ]
             CaptionButton {
                 width: buttons.width
-                height: 40
-                pointSize: 12
+                height: Theme.rowHeight
+                pointSize: Theme.pointSize
                 caption: modelData[0]
                 onClicked: if (page.logModel) page.logModel[modelData[1]]()
             }

@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import Tessaray 1.0
+import "."
 
 // The operator's message box over the whole main page. It shows the newest message of the
 // notifier and covers the rest of the interface until that message is answered.
@@ -19,14 +20,14 @@ Item {
     readonly property bool tapToDismiss: popup !== null && acceptCaption === "" && rejectCaption === ""
     readonly property color textColor: {
         if (!popup)
-            return "#ffffff"
+            return Theme.boxText
         switch (popup.type) {
         case PopupBox.TYPE_CONFIRM:
-            return "#ffd900"
+            return Theme.confirmText
         case PopupBox.TYPE_NOTICE:
-            return "#ef3f01"
+            return Theme.noticeText
         }
-        return "#ffffff"
+        return Theme.boxText
     }
 
     function buttonCaption(button) {
@@ -56,10 +57,10 @@ Item {
     Rectangle {
         id: box
         objectName: "popupBox"
-        width: 600
+        width: Theme.dialogWidth
         height: 150
         anchors.centerIn: parent
-        color: dialog.isError ? "#db0000" : "black"
+        color: dialog.isError ? Theme.error : Theme.boxBackground
 
         Rectangle {
             anchors.left: parent.left
@@ -67,8 +68,8 @@ Item {
             anchors.top: parent.top
             anchors.bottom: buttonRow.top
             anchors.margins: 8
-            color: dialog.isError ? "transparent" : "#010e1e"
-            border.color: "#009ad8"
+            color: dialog.isError ? Theme.none : Theme.boxPanel
+            border.color: Theme.accent
             border.width: dialog.isError ? 0 : 1
 
             Text {
@@ -77,7 +78,7 @@ Item {
                 anchors.margins: 4
                 text: dialog.popup ? dialog.popup.message : ""
                 color: dialog.textColor
-                font.pointSize: 12
+                font.pointSize: Theme.pointSize
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
@@ -86,7 +87,7 @@ Item {
 
         Row {
             id: buttonRow
-            height: 50
+            height: Theme.buttonHeight
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8
@@ -94,26 +95,26 @@ Item {
 
             CaptionButton {
                 objectName: "acceptButton"
-                width: 120
-                height: 50
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
                 caption: dialog.acceptCaption
                 visible: caption !== ""
                 onClicked: dialog.popup.accept()
             }
             CaptionButton {
                 objectName: "rejectButton"
-                width: 120
-                height: 50
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
                 caption: dialog.rejectCaption
                 visible: caption !== ""
                 onClicked: dialog.popup.reject()
             }
             Text {
-                height: 50
+                height: Theme.buttonHeight
                 visible: dialog.tapToDismiss
                 text: dialog.dismissCaption
                 color: dialog.textColor
-                font.pointSize: 20
+                font.pointSize: Theme.largePointSize
                 verticalAlignment: Text.AlignVCenter
             }
         }

@@ -9,6 +9,10 @@
 //
 // Interface calls come from the frame source's threads, frameSync from the streamer's thread.
 // No lock is held while another is taken, nor while the thread is waited for.
+//
+// The name ends in "Old" because this is the older design of the two output managers, the one
+// the hardware configuration "4k" (prefs.ini "syscfg") selects; the newer, filter-graph one is
+// not written yet (output/OutputMgrFactory.h).
 
 #include "output/OutputCharacterOverlay.h"
 #include "output/OutputLutJobs.h"

@@ -1,7 +1,7 @@
 #include "startup/AssetCheckInHost.h"
 
-#include "qtui/ui/ChannelUIManager.h"
-#include "qtui/ui/UIManager.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
 #include "settings/InterplaySettings.h"
 #include "settings/ProjectSettings.h"
 

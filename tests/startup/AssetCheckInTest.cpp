@@ -16,9 +16,9 @@
 #include "../writers/opatom/OPAtomClipFixture.h"
 
 #include "base/TSYThreadPoolImpl.h"
-#include "qtui/ui/ChannelUIManager.h"
-#include "qtui/ui/LogEntryModel.h"
-#include "qtui/ui/UIManager.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/LogEntryModel.h"
 #include "settings/InterplaySettings.h"
 #include "settings/ProjectSettings.h"
 #include "startup/AssetCheckIn.h"

@@ -1,6 +1,7 @@
 #include "qtui/ui/PopupBox.h"
 
 #include "base/TessarayDbg.h"
+#include "qtui/ui/QmlModule.h"
 
 PopupBox::PopupBox(NotificationType type, const QString& message, NotificationButton acceptButton,
                    NotificationButton rejectButton, QObject* parent)
@@ -26,3 +27,5 @@ void PopupBox::close()
 {
     emit closed();
 }
+
+void PopupBox::registerQmlType(const QmlModule& module) { module.uncreatable<PopupBox>("PopupBox"); }

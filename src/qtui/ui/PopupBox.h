@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct QmlModule;
+
 class PopupBox : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     // Whether a number from QML names one of the enumerators above.
     static bool isValidType(int type) { return type >= TYPE_CONFIRM && type <= TYPE_NOTICE; }
     static bool isValidButton(int button) { return button >= BTN_NONE && button <= BTN_PROCEED; }
+
+    static void registerQmlType(const QmlModule& module);
 
 private:
     Q_PROPERTY(NotificationType type READ type CONSTANT)

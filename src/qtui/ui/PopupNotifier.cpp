@@ -1,6 +1,7 @@
 #include "qtui/ui/PopupNotifier.h"
 
 #include "base/TessarayDbg.h"
+#include "qtui/ui/QmlModule.h"
 
 PopupNotifier::PopupNotifier(QObject* parent) : QObject(parent) {}
 
@@ -48,3 +49,5 @@ void PopupNotifier::removePopup()
     box->deleteLater();
     emit popupChanged();
 }
+
+void PopupNotifier::registerQmlType(const QmlModule& module) { module.uncreatable<PopupNotifier>("PopupNotifier"); }

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+struct QmlModule;
+
 class PopupNotifier : public QObject {
     Q_OBJECT
     Q_PROPERTY(PopupBox* popup READ popup NOTIFY popupChanged)
@@ -23,6 +25,8 @@ public:
     // The notifier owns the box from here on and destroys it once it is closed. A null box,
     // or a box already waiting, is ignored.
     void addPopup(PopupBox* box);
+
+    static void registerQmlType(const QmlModule& module);
 
 public slots:
     void showErrorMessage(const QString& message);

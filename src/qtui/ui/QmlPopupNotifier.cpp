@@ -1,5 +1,6 @@
 #include "qtui/ui/QmlPopupNotifier.h"
 
+#include "qtui/ui/QmlModule.h"
 #include "qtui/ui/PopupNotifier.h"
 
 #include "base/TessarayDbg.h"
@@ -62,4 +63,9 @@ void QmlPopupNotifier::post(int type, const QString& message, int acceptButton, 
     }
     connect(box, &PopupBox::closed, this, &QmlPopupNotifier::closed);
     m_popupNotifier->addPopup(box);
+}
+
+void QmlPopupNotifier::registerQmlType(const QmlModule& module)
+{
+    module.creatable<QmlPopupNotifier>("QmlPopupNotifier");
 }

@@ -7,6 +7,8 @@
 
 class PopupNotifier;
 
+struct QmlModule;
+
 class QmlPopupNotifier : public QObject {
     Q_OBJECT
     Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier WRITE setPopupNotifier NOTIFY popupNotifierChanged)
@@ -20,6 +22,8 @@ public:
     void setPopupNotifier(PopupNotifier* notifier);
     int level() const { return m_level; }
     void setLevel(int level);
+
+    static void registerQmlType(const QmlModule& module);
 
 public slots:
     // `type` and the buttons are PopupBox's enumerators; with `reverse` a press of the left

@@ -15,7 +15,7 @@
 #include "EveryStripRecording.h"
 #include "StripRecording.h"
 
-#include "qtui/ui/UIManager.h"
+#include "qtui/UIManager.h"
 #include "startup/Application.h"
 
 #include "../../support/QtThreadSuppressions.h"

@@ -2,9 +2,9 @@
 
 #include "StripControls.h"
 
-#include "qtui/ui/CaptureManager.h"
-#include "qtui/ui/ChannelUIManager.h"
-#include "qtui/ui/UIManager.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Rig.h"
 #include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"

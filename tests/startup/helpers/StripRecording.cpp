@@ -4,9 +4,9 @@
 #include "StripControls.h"
 
 #include "capture/CaptureMgrImpl.h"
-#include "qtui/ui/CaptureManager.h"
-#include "qtui/ui/ChannelUIManager.h"
-#include "qtui/ui/UIManager.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Rig.h"
 
 #include <QImage>

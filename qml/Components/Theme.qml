@@ -1,0 +1,55 @@
+pragma Singleton
+import QtQuick 2.15
+
+// The colours, fonts and shared sizes of the interface: every page and component takes them
+// from here, so that none writes a colour of its own.
+QtObject {
+    // The window and the channel strips.
+    readonly property color windowBackground: "#202020"
+    readonly property color stripBackground: "#303030"
+    readonly property color currentStripBackground: "#304060"
+    readonly property color stripBorder: "#606060"
+    readonly property color recordingBorder: "#d03030"
+    readonly property color recordingText: "#ff6060"
+    readonly property color text: "#e8e8e8"
+    readonly property color secondaryText: "#c0c0c0"
+
+    // Flat buttons, message boxes and dialogs.
+    readonly property color accent: "#009ad8"
+    readonly property color buttonFace: "#202020"
+    readonly property color buttonPressed: "#3a3a3a"
+    readonly property color buttonChecked: "#0b3a57"
+    readonly property color buttonText: "white"
+    readonly property color boxBackground: "black"
+    readonly property color boxPanel: "#010e1e"
+    readonly property color boxText: "#ffffff"
+    readonly property color confirmText: "#ffd900"
+    readonly property color noticeText: "#ef3f01"
+    readonly property color error: "#db0000"
+    readonly property color none: "transparent"
+
+    // The message types of the operator logs, and the text over each.
+    readonly property color logError: "red"
+    readonly property color logWarning: "yellow"
+    readonly property color logInfo: "green"
+    readonly property color textOnLogError: "white"
+    readonly property color textOnLogWarning: "black"
+    readonly property color textOnLogButton: "black"
+
+    // Fonts: pixel sizes of the channel strips and page titles, point sizes of the rest.
+    readonly property string monospace: "monospace"
+    readonly property int largePixelSize: 24
+    readonly property int pixelSize: 20
+    readonly property int smallPixelSize: 15
+    readonly property int largePointSize: 20
+    readonly property int headingPointSize: 14
+    readonly property int pointSize: 12
+    readonly property int listPointSize: 10
+    readonly property int stripPointSize: 9
+
+    // Shared sizes.
+    readonly property int buttonWidth: 120
+    readonly property int buttonHeight: 50
+    readonly property int rowHeight: 40
+    readonly property int dialogWidth: 600
+}

@@ -1,0 +1,15 @@
+#include "qtui/CharOutController.h"
+
+#include "settings/CharacterOutputSettings.h"
+
+CharOutController::CharOutController(UIStack* stack)
+    : Controller(stack)
+    , m_settings(new CharacterOutputSettings(this))
+{
+}
+
+void CharOutController::backupSettings(CharacterOutputSettings* settings)
+{
+    if (settings)
+        m_settings->copyFrom(*settings);
+}

@@ -1,0 +1,67 @@
+#include "qtui/QmlTypes.h"
+
+#include "qtui/ChannelController.h"
+#include "qtui/PageControllers.h"
+#include "qtui/PerEncoderController.h"
+#include "qtui/SettingsQmlTypes.h"
+#include "qtui/UIManager.h"
+#include "qtui/WildcardsController.h"
+#include "qtui/ui/QmlModule.h"
+#include "qtui/ui/UiQmlTypes.h"
+#include "qtui/ui/channel/ChannelQmlTypes.h"
+#include "qtui/ui/models/ModelsQmlTypes.h"
+#include "qtui/ui/preferences/PreferencesQmlTypes.h"
+#include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
+#include "qtui/ui/record/RecordQmlTypes.h"
+#include "settings/AudioValueJson.h"
+#include "settings/AutomationSettings.h"
+#include "settings/CharacterOutputSettings.h"
+#include "settings/OverlaySettings.h"
+#include "settings/WildcardSettings.h"
+#include "utils/AudioLabel.h"
+#include "utils/MediaCodes.h"
+#include "utils/TYDbTakeInfo.h"
+#include "utils/TYInt64.h"
+
+#include <QMetaType>
+
+#include <cstddef>
+#include <cstdint>
+
+void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
+{
+    qRegisterMetaType<size_t>("size_t");
+    qRegisterMetaType<WildcardData>("WildcardData");
+    qRegisterMetaType<TessarayPixelFormat_t>("TessarayPixelFormat_t");
+    qRegisterMetaType<AudioLabel>("AudioLabel");
+    qRegisterMetaType<AudioLabelList>("AudioLabelList");
+    qRegisterMetaType<TYInt64>("TYInt64");
+    qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
+    registerAutomationMetaTypes();
+    qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
+    qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
+    qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
+    qRegisterMetaType<OverlaySettings*>("OverlaySettings*");
+    qRegisterMetaType<CharacterOutputSettings*>("CharacterOutputSettings*");
+    qRegisterMetaType<AspectOverlayData*>("AspectOverlayData*");
+    qRegisterMetaType<LetterboxOverlayData*>("LetterboxOverlayData*");
+    qRegisterMetaType<SafeOverlayData*>("SafeOverlayData*");
+    qRegisterMetaType<GridOverlayData*>("GridOverlayData*");
+
+    const QmlModule module{uri, versionMajor, versionMinor};
+    UIManager::registerQmlType(module);
+    Controller::registerQmlType(module);
+    ChannelController::registerQmlType(module);
+    TabController::registerQmlType(module);
+    PreferencesController::registerQmlType(module);
+    PerEncoderController::registerQmlType(module);
+    EDLController::registerQmlType(module);
+    WildcardsController::registerQmlType(module);
+    registerUiQmlTypes(module);
+    registerModelsQmlTypes(module);
+    registerRecordQmlTypes(module);
+    registerChannelQmlTypes(module);
+    registerPreferencesQmlTypes(module);
+    registerPreviewQmlTypes(module);
+    registerSettingsQmlTypes(module);
+}

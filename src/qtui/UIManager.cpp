@@ -1,0 +1,267 @@
+#include "qtui/UIManager.h"
+
+#include "qtui/ui/QmlModule.h"
+#include "base/TessarayDbg.h"
+#include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "qtui/CaptureFilenameChannels.h"
+#include "qtui/ChannelController.h"
+#include "qtui/GlobalLogger.h"
+#include "qtui/SystemMonitor.h"
+#include "qtui/ui/channel/ChannelLogger.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/Tab.h"
+#include "qtui/ui/models/TabManager.h"
+#include "qtui/ui/record/EnterFilenameHelper.h"
+#include "settings/GlobalSettings.h"
+#include "system/TessaraySystem.h"
+#include "system/TessarayTimecodeHw.h"
+#include "utils/AppControl.h"
+#include "utils/MediaCodes.h"
+#include "utils/Prefs.h"
+#include "videoio/TessarayTimecodeDevice.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+struct TabRow {
+    const char* kind;
+    const char* title;
+    FixedTab::Translation translation;
+    const char* source;
+};
+
+constexpr auto T = FixedTab::Translated;
+
+// The rows of the UI manager's tabbed pages, in the order of their buttons.
+const TabRow kClipManagerTabs[] = {
+    {"ClipManagerTab", "clip manager", T, "ClipManager.qml"},
+    {"PlaylistManagerTab", "playlists manager", T, "PlaylistManager.qml"},
+};
+const TabRow kAssetTabs[] = {
+    {"AddAssetTab", "add asset", T, "AddAsset.qml"},
+};
+const TabRow kOverlaySetupTabs[] = {
+    {"AspectOverlayTab", "aspect", T, "Preferences/AspectOverlaysTab.qml"},
+    {"SafeOverlayTab", "safe", T, "Preferences/SafeOverlaysTab.qml"},
+    {"GridOverlayTab", "grid", T, "Preferences/GridOverlaysTab.qml"},
+};
+const TabRow kProjectManagerTabs[] = {
+    {"ProjectManagerTab", "project\nmanager", T, "../ProjectAssignmentView.qml"},
+    {"ProjectsTab", "path & filename\n templates", T, "Projects.qml"},
+    {"ScenesTab", "scenes list", T, "../SceneAssignmentView.qml"},
+    {"SubScenesTab", "sub-scenes list", T, "../SubSceneAssignmentView.qml"},
+    {"UserList1Tab", "user list 1", T, "../UserListView.qml"},
+    {"UserList2Tab", "user list 2", T, "../UserListView.qml"},
+    {"UserList3Tab", "user list 3", T, "../UserListView.qml"},
+    {"WildcardsTab", "project metadata\nglobal wildcards", T, "../GlobalWildcardsView.qml"},
+    {"GlobalKeywordsTab", "project metadata\nglobal keywords", FixedTab::Untranslated, "../GlobalKeywordsView.qml"},
+};
+
+void addTabs(TabManager* manager, std::span<const TabRow> rows)
+{
+    for (const TabRow& row : rows)
+        manager->addTab(new FixedTab(row.kind, row.title, row.translation, row.source, manager));
+}
+
+// The master clock runs on a 30-frame timecode base: 59.94 interlaced. Its device and generator
+// modes stay at their first value until the automation pages can choose them.
+TimecodeDeviceConfig masterClockSettings()
+{
+    TimecodeDeviceConfig config;
+    config.rate = TsyRate::Fps59_94;
+    config.interlaced = true;
+    return config;
+}
+
+} // namespace
+
+UIManager::UIManager(QObject* parent)
+    : UIStack(parent)
+    , m_clipManagerTabs(new TabManager(this))
+    , m_assetTabs(new TabManager(this))
+    , m_globalSettings(new GlobalSettings(this))
+    , m_overlaySetupTabs(new TabManager(this))
+    , m_channelView(new ChannelController(this))
+    , m_noCardView(new Controller(this))
+    , m_messageLogView(new Controller(this))
+    , m_projectManagerTabs(new TabManager(this))
+    , m_popupNotifier(new PopupNotifier(this))
+    , m_systemMonitor(new SystemMonitor(this))
+    , m_globalLogger(new GlobalLogger(this))
+    , m_enterFilenameHelper(new EnterFilenameHelper(this))
+    , m_sharedAutomationInfo(new SharedAutomationInfo(this))
+{
+    createTabs();
+    m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
+}
+
+UIManager::~UIManager() = default;
+
+void UIManager::createTabs()
+{
+    addTabs(m_clipManagerTabs, kClipManagerTabs);
+    addTabs(m_assetTabs, kAssetTabs);
+    addTabs(m_overlaySetupTabs, kOverlaySetupTabs);
+    addTabs(m_projectManagerTabs, kProjectManagerTabs);
+}
+
+ChannelUIManager* UIManager::currentChannel() const
+{
+    return m_currentIndex < 0 ? nullptr : channel(size_t(m_currentIndex));
+}
+
+ChannelUIManager* UIManager::channel(size_t index) const
+{
+    return index < m_channels.size() ? m_channels[index] : nullptr;
+}
+
+void UIManager::attachSystem(TessaraySystem& system)
+{
+    m_system = &system;
+    m_driveDB = &system.getDriveDB();
+    m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
+}
+
+AutomationHost UIManager::automationHost() const
+{
+    return {m_sharedAutomationInfo, m_system && m_system->hasTimecodeHw(), m_timecodeHw != nullptr};
+}
+
+void UIManager::setUseRouting(bool useRouting)
+{
+    m_useRouting = useRouting;
+    emit useRoutingChanged();
+}
+
+void UIManager::setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
+{
+    m_timecodeDevice = std::move(device);
+    if (!m_timecodeDevice)
+        return;
+    const TessarayResult result = m_timecodeDevice->open(masterClockSettings());
+    if (result != TSY_OK)
+        TSY_LOG("UIManager::setTimecodeDevice: the master timecode device did not open (0x%08x)\n",
+                uint32_t(result));
+}
+
+void UIManager::setTimecodeHw(std::unique_ptr<TessarayTimecodeHw> pool) { m_timecodeHw = std::move(pool); }
+
+std::shared_ptr<TessarayTimecodeDevice> UIManager::acquireTimecodeDevice(size_t index)
+{
+    return m_timecodeHw ? m_timecodeHw->acquireDevice(index) : nullptr;
+}
+
+bool UIManager::setDeckCtrlSystem(std::shared_ptr<TessarayDeckCtrlSystem> system)
+{
+    m_deckCtrlSystem = std::move(system);
+    return m_deckCtrlSystem != nullptr;
+}
+
+void UIManager::addChannel(ChannelUIManager* channel)
+{
+    if (!channel)
+        return;
+    m_channels.push_back(channel);
+    restoreProject(*channel);
+    channel->setPopupNotifier(m_popupNotifier);
+    const int number = channel->number();
+    connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
+    connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });
+    if (!channel->readOnly())
+        ++m_inputCount;
+    m_globalLogger->addLogger(channel->logger());
+    emit countChanged();
+}
+
+// The channel's project is the one its prefs.ini key names, the project "1" when it names none.
+// A channel that came with its own project names chooses its project itself.
+void UIManager::restoreProject(ChannelUIManager& channel)
+{
+    if (channel.hasProjectNameLookup())
+        return;
+    channel.setProjectNameLookup([this](int64_t id) { return projectName(id); });
+    const int number = channel.number();
+    const std::string key = number == 0 ? std::string("project_name") : "project_name_" + std::to_string(number);
+    const std::string stored = readPrefsString(key.c_str());
+    const std::string name = stored.empty() ? std::string("1") : stored;
+    channel.setProjectId(int(projectIdByName(name)));
+}
+
+std::string UIManager::projectName(int64_t id) const
+{
+    return id >= 1 && size_t(id) <= m_projectNames.size() ? m_projectNames[size_t(id - 1)] : std::string();
+}
+
+int64_t UIManager::projectIdByName(const std::string& name)
+{
+    const auto found = std::find(m_projectNames.begin(), m_projectNames.end(), name);
+    if (found == m_projectNames.end()) {
+        m_projectNames.push_back(name);
+        return int64_t(m_projectNames.size());
+    }
+    return int64_t(found - m_projectNames.begin()) + 1;
+}
+
+void UIManager::setCurrentChannelByIndex(size_t index)
+{
+    if (!top()->canSwitchChannels())
+        return;
+    if (index >= m_channels.size() || int64_t(index) == m_currentIndex)
+        return;
+    if (ChannelUIManager* previous = currentChannel())
+        previous->setCurrent(false);
+    emit currentChannelAboutToBeChanged();
+    m_currentIndex = int64_t(index);
+    emit currentChannelChanged();
+    m_channels[index]->setCurrent(true);
+}
+
+void UIManager::channelActivated(int index) { setCurrentChannelByIndex(size_t(index)); }
+
+void UIManager::channelExpanded(int index)
+{
+    setCurrentChannelByIndex(size_t(index));
+    m_channelView->switchToSingleView();
+}
+
+void UIManager::start()
+{
+    for (ChannelUIManager* channel : m_channels)
+        channel->start();
+    if (m_channels.empty()) {
+        push(m_noCardView);
+        return;
+    }
+    setCurrentChannelByIndex(0);
+    push(m_channelView);
+}
+
+void UIManager::stop()
+{
+    for (ChannelUIManager* channel : m_channels)
+        channel->stop();
+}
+
+void UIManager::quit() { quitApplication(); }
+
+void UIManager::restart() { restartApplication(); }
+
+void UIManager::systemError(const QString& message) { m_globalLogger->logError(message); }
+
+void UIManager::systemWarning(const QString& message) { m_globalLogger->logWarning(message); }
+
+void UIManager::switchBack()
+{
+    emit save();
+    pop();
+}
+
+void UIManager::switchBackWithoutSaving()
+{
+    emit cancel();
+    pop();
+}
+
+void UIManager::registerQmlType(const QmlModule& module) { module.uncreatable<UIManager>("UIManager"); }

@@ -1,0 +1,183 @@
+#pragma once
+// The root object of the interface, QML's "ui": the view stack whose top controller decides
+// the page shown, the channels in the order they were registered, the current channel, the
+// page controllers, the tab rows of the pages, the one popup notifier and the global operator
+// log. The start-up code builds one before the QML view, binds it to the system object, the
+// timecode board and deck control, registers the channels, calls start() before the event loop
+// and stop() after it. GUI thread only.
+
+#include "qtui/UIStack.h"
+#include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/channel/ChannelHost.h"
+#include "qtui/ui/preferences/PreferencesManager.h"
+#include "settings/AutomationSettings.h"
+#include "settings/SharedAutomationInfo.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ChannelController;
+class ChannelUIManager;
+class DriveList;
+class EnterFilenameHelper;
+class GlobalLogger;
+class GlobalSettings;
+class SystemMonitor;
+class TabManager;
+class TessarayDeckCtrlSystem;
+class TessarayDriveDB;
+class TessaraySystem;
+class TessarayTimecodeDevice;
+class TessarayTimecodeHw;
+
+struct QmlModule;
+
+class UIManager : public UIStack, public ChannelHost {
+    Q_OBJECT
+    Q_INTERFACES(ChannelHost)
+    // 64-bit in QML's eyes: QML turns qulonglong into a number, but not the unsigned long that
+    // size_t is on this platform.
+    Q_PROPERTY(qulonglong count READ count NOTIFY countChanged)
+    Q_PROPERTY(qulonglong inputCount READ inputCount NOTIFY countChanged)
+    Q_PROPERTY(ChannelUIManager* currentChannel READ currentChannel NOTIFY currentChannelChanged)
+    Q_PROPERTY(TabManager* clipManagerTabs READ clipManagerTabs CONSTANT)
+    Q_PROPERTY(TabManager* assetTabs READ assetTabs CONSTANT)
+    Q_PROPERTY(TabManager* overlaySetupTabs READ overlaySetupTabs CONSTANT)
+    Q_PROPERTY(GlobalSettings* globalSettings READ globalSettings CONSTANT)
+    Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier CONSTANT)
+    // Null until attachSystem().
+    Q_PROPERTY(PreferencesManager* preferences READ preferences CONSTANT)
+    Q_PROPERTY(bool useRouting READ useRouting NOTIFY useRoutingChanged)
+    Q_PROPERTY(SharedAutomationInfo* sharedAutomationInfo READ sharedAutomationInfo CONSTANT)
+
+public:
+    explicit UIManager(QObject* parent = nullptr);
+    ~UIManager() override;
+
+    size_t count() const override { return m_channels.size(); }
+    size_t inputCount() const { return m_inputCount; }
+    ChannelUIManager* currentChannel() const;
+    TabManager* clipManagerTabs() const { return m_clipManagerTabs; }
+    TabManager* assetTabs() const { return m_assetTabs; }
+    TabManager* overlaySetupTabs() const { return m_overlaySetupTabs; }
+    GlobalSettings* globalSettings() const override { return m_globalSettings; }
+    PopupNotifier* popupNotifier() const { return m_popupNotifier; }
+    PreferencesManager* preferences() const { return m_preferences; }
+    bool useRouting() const { return m_useRouting; }
+    SharedAutomationInfo* sharedAutomationInfo() const { return m_sharedAutomationInfo; }
+    // What a new project's automation may offer: the master clock, the system's LTC boards
+    // and this manager's pool of timecode devices, as they are at the moment of the call.
+    AutomationHost automationHost() const override;
+    // Null until attachSystem().
+    TessarayDriveDB* driveDB() const { return m_driveDB; }
+    // The watch of the program's memory and processor load, running from construction.
+    SystemMonitor* systemMonitor() const { return m_systemMonitor; }
+
+    // Binds to the system's clip database and creates the preferences manager over its drive
+    // manager. Called once, before the first channel is added; `system` outlives this object.
+    void attachSystem(TessaraySystem& system);
+    // Announces the value even when it did not change.
+    void setUseRouting(bool useRouting);
+    // The master timecode device, shared with the start-up code; a device is opened at once with
+    // the master clock's settings. An empty pointer clears it.
+    void setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device);
+    std::shared_ptr<TessarayTimecodeDevice> timecodeDevice() const { return m_timecodeDevice; }
+    // Takes the pool of per-channel timecode devices over.
+    void setTimecodeHw(std::unique_ptr<TessarayTimecodeHw> pool);
+    // The pool's device `index`, marked in use; empty without a pool, past the pool's end, or
+    // when the device is in use already.
+    std::shared_ptr<TessarayTimecodeDevice> acquireTimecodeDevice(size_t index);
+    // True when `system` is not empty; the channels reach it through deckCtrlSystem().
+    bool setDeckCtrlSystem(std::shared_ptr<TessarayDeckCtrlSystem> system);
+    std::shared_ptr<TessarayDeckCtrlSystem> deckCtrlSystem() const { return m_deckCtrlSystem; }
+
+    // Registers a channel (a Qt child made by the start-up code); null is ignored. The channel
+    // gets the popup notifier, and its log receives what is posted to the global log.
+    void addChannel(ChannelUIManager* channel);
+
+    static void registerQmlType(const QmlModule& module);
+
+public slots:
+    // Nothing happens while the top page refuses channel switching, for the current index,
+    // or for an index that is not a position of the channel list.
+    void setCurrentChannelByIndex(size_t index);
+    // Starts every channel, then shows the channels page with channel 0 current, or the
+    // no-card page when there is no channel.
+    void start();
+    void stop();
+    void quit();
+    void restart();
+    // An entry of every channel's log.
+    void systemError(const QString& message);
+    void systemWarning(const QString& message);
+
+    // Null for an index that is not a position of the channel list.
+    ChannelUIManager* channel(size_t index) const override;
+
+    // Close the top page: with save() or cancel() emitted first, so the page can keep or drop
+    // its edits.
+    void switchBack();
+    void switchBackWithoutSaving();
+
+    ChannelController* channelView() const { return m_channelView; }
+    Controller* noCardView() const { return m_noCardView; }
+    Controller* messageLogView() const { return m_messageLogView; }
+    TabManager* projectManagerTabs() const { return m_projectManagerTabs; }
+    // The units that wait for the operator to type a file name (the file-name dialog's queue).
+    EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
+    // The drives the channels record to; none until the start-up code hands them over (not
+    // owned; they outlive the channels).
+    DriveList* driveList() const override { return m_driveList; }
+    void setDriveList(DriveList* drives) { m_driveList = drives; }
+    // The project names the channels have chosen, by id (from 1); empty for an unknown id.
+    std::string projectName(int64_t id) const;
+    // The id of the project `name`, which is listed when it is new.
+    int64_t projectIdByName(const std::string& name);
+
+signals:
+    void save();
+    void cancel();
+    void countChanged();
+    void currentChannelAboutToBeChanged();
+    void currentChannelChanged();
+    void useRoutingChanged();
+
+private slots:
+    void channelActivated(int index);
+    void channelExpanded(int index);
+
+private:
+    void createTabs();
+    void restoreProject(ChannelUIManager& channel);
+
+    int64_t m_currentIndex = -1;
+    std::vector<ChannelUIManager*> m_channels;
+    TabManager* m_clipManagerTabs;
+    TabManager* m_assetTabs;
+    GlobalSettings* m_globalSettings;
+    TabManager* m_overlaySetupTabs;
+    ChannelController* m_channelView;
+    Controller* m_noCardView;
+    Controller* m_messageLogView;
+    TabManager* m_projectManagerTabs;
+    size_t m_inputCount = 0;
+    PopupNotifier* m_popupNotifier;
+    SystemMonitor* m_systemMonitor;
+    GlobalLogger* m_globalLogger;
+    EnterFilenameHelper* m_enterFilenameHelper;
+    PreferencesManager* m_preferences = nullptr;
+    DriveList* m_driveList = nullptr;
+    std::vector<std::string> m_projectNames;
+    TessarayDriveDB* m_driveDB = nullptr;
+    const TessaraySystem* m_system = nullptr;
+    SharedAutomationInfo* m_sharedAutomationInfo;
+    bool m_useRouting = false;
+    std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
+    std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
+    std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
+};

@@ -1,8 +1,0 @@
-#include "qtui/ui/ChannelLogger.h"
-
-ChannelLogger::ChannelLogger(QObject* parent) : QObject(parent) {}
-
-void ChannelLogger::log(const LogEntryPtr& entry)
-{
-    m_model.append(entry);
-}

@@ -1,1 +1,0 @@
-#include "qtui/ui/PageControllers.h"

@@ -1,8 +1,0 @@
-#pragma once
-// Makes the types the QML interface names known to Qt, once per process, before the first
-// QML component is made: the value types that travel in properties and queued signals as
-// metatypes under the names the signatures spell, then the QObject classes as types of the
-// module `uri` (creatable, or uncreatable with the reason "Cannot create <name>"). Each
-// feature adds its own types here as it arrives.
-
-void registerQmlTypes(const char* uri, int versionMajor, int versionMinor);

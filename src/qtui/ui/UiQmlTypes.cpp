@@ -1,0 +1,12 @@
+#include "qtui/ui/UiQmlTypes.h"
+
+#include "qtui/ui/PopupBox.h"
+#include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/QmlPopupNotifier.h"
+
+void registerUiQmlTypes(const QmlModule& module)
+{
+    PopupBox::registerQmlType(module);
+    PopupNotifier::registerQmlType(module);
+    QmlPopupNotifier::registerQmlType(module);
+}

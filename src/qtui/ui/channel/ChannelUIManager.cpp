@@ -1,0 +1,172 @@
+#include "qtui/ui/channel/ChannelUIManager.h"
+
+#include "capture/CaptureSystem.h"
+#include "output/OutputMgrFactory.h"
+#include "qtui/ui/QmlModule.h"
+#include "qtui/ui/channel/ChannelCaptureHost.h"
+#include "qtui/ui/channel/ChannelHost.h"
+#include "qtui/ui/channel/ChannelLogger.h"
+#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/channel/EncodersPerChannel.h"
+#include "settings/EncodeSettings.h"
+#include "system/TessarayDriveMgr.h"
+#include "utils/MediaCodeTexts.h"
+#include "videoio/Syscfg.h"
+#include "videoio/TessarayInputSrc.h"
+
+#include <QtGlobal>
+
+namespace {
+
+// The video input code of dual-link SDI.
+constexpr int32_t kSdiDual = 7;
+
+} // namespace
+
+ChannelUIManager::ChannelUIManager()
+{
+    qFatal("This constructor is provided only for qmlRegisterType and should not be used");
+}
+
+ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, TessarayOutputStreamer* outputStreamer,
+                                   TessarayOutputStreamer* secondOutputStreamer, TessarayDriveMgr* driveMgr,
+                                   TessarayDriveDB* driveDB,
+                                   uint64_t number,
+                                   QObject* parent)
+    : QObject(parent)
+    , m_type(type)
+    , m_number(number)
+    , m_tabs(new TabManager(this))
+    , m_inputSrc(inputSrc)
+    , m_outputStreamer(outputStreamer)
+    , m_analysis(new AnalysisManager(this))
+    , m_audioOverlayManager(new AudioOverlayManager(this))
+    , m_logger(new ChannelLogger(this))
+    , m_outputManager(makeOutputMgr(getSyscfg(), uint32_t(number), outputStreamer, secondOutputStreamer, &m_audioStats,
+                                    captureSystem().threadPool()))
+    , m_insertModeSettings(new InsertModeSettings(this))
+    , m_seekModeSettings(new SeekModeSettings(this))
+    , m_trim(new TrimSettings(this))
+    , m_tapeCreator(new TapeCreatorSettings(this))
+{
+    m_projectSettings = makeProject({});
+    if (m_inputSrc)
+        buildCaptureManager(driveMgr, driveDB);
+    connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
+    connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
+    connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
+    connect(this, &ChannelUIManager::projectSettingsChanged, this, &ChannelUIManager::onWrapperChanged);
+}
+
+// The children go before the output manager, which the record side plays into; the project
+// goes last, after everything that could save it.
+ChannelUIManager::~ChannelUIManager()
+{
+    disconnectProjectSettings();
+    qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
+    m_outputManager.reset();
+}
+
+const ChannelHost* ChannelUIManager::host() const { return qobject_cast<ChannelHost*>(parent()); }
+
+ChannelUIManager::Type ChannelUIManager::type() const
+{
+    if (m_inputSrc && m_inputSrc->isStereo3D())
+        return Stereo;
+    if (m_projectSettings->input()->activeVideoInput() == kSdiDual)
+        return Dual;
+    return m_type;
+}
+
+void ChannelUIManager::setFullscreen(bool fullscreen)
+{
+    if (fullscreen == m_fullscreen)
+        return;
+    m_fullscreen = fullscreen;
+    emit fullscreenChanged();
+}
+
+void ChannelUIManager::setPercent(bool percent)
+{
+    if (percent == m_percent)
+        return;
+    m_percent = percent;
+    emit percentChanged();
+}
+
+void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)
+{
+    m_captureHost = std::make_unique<ChannelCaptureHost>(*this);
+    m_captureManager = new CaptureManager(m_inputSrc, m_outputManager.get(), driveMgr, driveDB, m_number,
+                                          m_captureHost.get(), this);
+    // Every encoder of the project, under its index among all the machine's encoders.
+    const std::vector<EncodeSettings*>& encoders = m_projectSettings->encoderList();
+    for (size_t i = 0; i < encoders.size(); ++i)
+        m_captureManager->addUnit(i + m_number * encodersPerChannel(), encoders[i]->profile());
+    m_capture = m_captureManager;
+    connect(m_captureManager, &CaptureManager::captureError, this, &ChannelUIManager::onCaptureError);
+    connect(m_captureManager, &CaptureManager::captureWarning, this, &ChannelUIManager::onCaptureWarning);
+    connect(m_captureManager, &CaptureManager::diskRemovalNotice, this, &ChannelUIManager::showDiskRemovalNotice);
+    connect(m_captureManager, &CaptureManager::currentTimecodeChanged, this, &ChannelUIManager::timecodeChanged);
+    connect(m_captureManager, &CaptureManager::currentTimecodeChanged, this, &ChannelUIManager::onCaptureStateChanged);
+    connect(m_captureManager, &CaptureManager::recordStateChanged, this, &ChannelUIManager::onCaptureStateChanged);
+    connect(this, &ChannelUIManager::driveInfoChanged, m_captureManager, &CaptureManager::updateTimeLefts);
+    connect(this, &ChannelUIManager::audioRoutingDataChanged, m_captureManager, &CaptureManager::updateAudioData);
+    if (driveMgr)
+        connect(driveMgr, &TessarayDriveMgr::driveRemoved, m_captureManager, &CaptureManager::handleDiskRemoval);
+}
+
+// The input's format shows while the capture manager runs the input; a source may
+// report stereo 3D only once it runs, so the type is re-read with the format.
+void ChannelUIManager::onCaptureStateChanged()
+{
+    const QString format = inputFormat();
+    if (format == m_inputFormat)
+        return;
+    m_inputFormat = format;
+    emit inputFormatChanged();
+    emit typeChanged();
+}
+
+QString ChannelUIManager::inputFormat() const
+{
+    if (!m_captureManager || !m_inputSrc->isStarted())
+        return {};
+    const TessarayInputSrcSettings& running = *m_inputSrc->settings();
+    return QString::fromStdString(resolutionToString(running.resolution) + " " +
+                                  frameRateToScanString(running.resolution, running.frameRate));
+}
+
+QString ChannelUIManager::timecode() const
+{
+    return m_captureManager && m_captureManager->isLoaded() ? m_captureManager->currentTimecode()
+                                                            : QStringLiteral("--:--:--:--");
+}
+
+void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
+{
+    if (notifier == m_popupNotifier)
+        return;
+    m_popupNotifier = notifier;
+    emit popupNotifierChanged();
+}
+
+LogEntryModel* ChannelUIManager::loggerModel() const { return m_logger->model(); }
+
+void ChannelUIManager::setCaptureSide(ChannelCaptureSide* capture) { m_capture = capture; }
+
+size_t ChannelUIManager::encodersPerChannel() const
+{
+    const bool wide = m_type == Stereo || m_type == Quad || m_type == Raw;
+    const ProjectMachineFacts facts = channelMachineFacts();
+    return ::encodersPerChannel(wide, facts.syscfg, facts.logicalProcessors);
+}
+
+ChannelSpecificSettings* ChannelUIManager::channelSettings() const { return m_projectSettings->channel(m_number); }
+
+bool ChannelUIManager::isPlaying() const { return m_outputStreamer && m_playback && m_playback->isPlaying(); }
+
+void ChannelUIManager::registerQmlType(const QmlModule& module)
+{
+    module.creatable<ChannelUIManager>("ChannelUIManager");
+}

@@ -1,0 +1,277 @@
+// The channel's view states and what each change loads and unloads. The record side and the
+// playback side share the card output: leaving the record page unloads the capture side (except
+// for a remote-deck view, which keeps it running), entering the play page loads the chosen
+// clips, and the remote recorder switch hands the output from one side to the other.
+
+#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/ClipManagerView.h"
+#include "settings/EncodeSettings.h"
+
+bool ChannelUIManager::isRemoteView(State state)
+{
+    return state == RemotePrerollSelectState || state == RemoteGoToTimecodeState || state == RemoteInOutTimecodeState;
+}
+
+bool ChannelUIManager::playlistLoaded() const { return m_playback && m_playback->isPlaylistLoaded(); }
+
+bool ChannelUIManager::clipManagerOnTop() const { return m_clipManagerView && m_clipManagerView->isClipManagerOnTop(); }
+
+void ChannelUIManager::loadCapture()
+{
+    if (m_capture->isLoaded())
+        m_capture->openOutput();
+    else
+        m_capture->load({}, {});
+}
+
+void ChannelUIManager::leaveCapture(State target)
+{
+    m_previousState = CaptureState;
+    if (isRemoteView(target))
+        return;
+    if (insertMode() && playlistLoaded())
+        m_playback->unload();
+    if (m_capture)
+        m_capture->unload();
+}
+
+void ChannelUIManager::leavePlayback(State target)
+{
+    m_previousState = PlaybackState;
+    if ((target == CaptureState || target == InvalidState) && playlistLoaded()) {
+        setShowRemoteRecorder(false);
+        m_playback->unload();
+    }
+    if (target == InvalidState && m_capture)
+        m_capture->unload();
+}
+
+void ChannelUIManager::enterCapture(State from)
+{
+    if (isRemoteView(from) || !m_capture)
+        return;
+    loadCapture();
+}
+
+void ChannelUIManager::enterPlayback(State from)
+{
+    if ((from != InvalidState && from != CaptureState) || clipManagerOnTop())
+        return;
+    if (m_capture)
+        m_capture->unload();
+    if (m_playback)
+        m_playback->loadSelection(false);
+}
+
+void ChannelUIManager::storeState(State state)
+{
+    m_state = state;
+    emit stateChanged();
+}
+
+void ChannelUIManager::setState(State target)
+{
+    if (target == m_state)
+        return;
+    const bool nothingToPlay = !m_playback || (!m_playback->hasContent() && !m_playback->isPlaylistCued());
+    if (m_state == CaptureState && target == PlaybackState && nothingToPlay && m_capture) {
+        if (m_clipManagerView)
+            m_clipManagerView->switchToClipManagerViewByChannel(m_number);
+        return;
+    }
+    const State from = m_state;
+    if (from == CaptureState)
+        leaveCapture(target);
+    else if (from == PlaybackState)
+        leavePlayback(target);
+    if (target == CaptureState)
+        enterCapture(from);
+    else if (target == PlaybackState)
+        enterPlayback(from);
+    storeState(target);
+}
+
+void ChannelUIManager::start()
+{
+    if (m_capture) {
+        if (m_state == CaptureState)
+            return;
+        if (m_state == PlaybackState)
+            leavePlayback(CaptureState);
+        enterCapture(m_state);
+        storeState(CaptureState);
+    } else if (m_outputStreamer) {
+        if (m_state == PlaybackState)
+            return;
+        enterPlayback(m_state);
+        storeState(PlaybackState);
+    }
+}
+
+void ChannelUIManager::stop()
+{
+    if (m_state == InvalidState)
+        return;
+    if (m_state == CaptureState)
+        leaveCapture(InvalidState);
+    else if (m_state == PlaybackState)
+        leavePlayback(InvalidState);
+    storeState(InvalidState);
+}
+
+void ChannelUIManager::switchToCaptureView()
+{
+    if (!m_capture)
+        return;
+    if (m_state != CaptureState)
+        setState(CaptureState);
+    m_capture->setPreviewMode(ChannelCaptureSide::EEPreviewMode);
+}
+
+void ChannelUIManager::switchToPlaybackView()
+{
+    if (m_state != PlaybackState)
+        setState(PlaybackState);
+}
+
+void ChannelUIManager::switchToPlaybackViewAndPlay()
+{
+    if (!m_outputStreamer)
+        return;
+    switchToPlaybackView();
+    if (m_state == PlaybackState && m_playback)
+        m_playback->playButtonClicked(false);
+}
+
+void ChannelUIManager::switchToRemoteView(State view)
+{
+    if (m_state == view)
+        return;
+    if (m_state == CaptureState || m_state == PlaybackState)
+        m_previousState = m_state;
+    storeState(view);
+}
+
+void ChannelUIManager::switchToRemotePrerollSelectView() { switchToRemoteView(RemotePrerollSelectState); }
+
+void ChannelUIManager::switchToRemoteGoToTimecodeView() { switchToRemoteView(RemoteGoToTimecodeState); }
+
+void ChannelUIManager::switchToRemoteInOutTimecodeView() { switchToRemoteView(RemoteInOutTimecodeState); }
+
+void ChannelUIManager::switchToAudioPopupView()
+{
+    if (m_state == AudioPopupState)
+        return;
+    if (m_state == CaptureState)
+        leaveCapture(AudioPopupState);
+    else if (m_state == PlaybackState)
+        m_previousState = PlaybackState;
+    storeState(AudioPopupState);
+}
+
+void ChannelUIManager::switchBack() { setState(m_previousState); }
+
+void ChannelUIManager::setCurrent(bool current)
+{
+    m_current = current;
+    if (m_capture) {
+        if (current)
+            m_capture->enableAudioPlaythrough();
+        else
+            m_capture->disableAudioPlaythrough();
+    }
+    if (m_outputStreamer && m_playback) {
+        if (current)
+            m_playback->enableAudioPlaythrough();
+        else
+            m_playback->disableAudioPlaythrough();
+    }
+}
+
+void ChannelUIManager::setShowRemoteRecorder(bool show)
+{
+    if (show == m_showRemoteRecorder)
+        return;
+    m_showRemoteRecorder = show;
+    if (m_state == PlaybackState) {
+        if (show && m_capture) {
+            if (m_playback)
+                m_playback->restartPositionTimer();
+            if (!m_capture->isLoaded())
+                m_capture->load({}, {});
+            m_capture->openOutput();
+        } else if (!show) {
+            if (m_capture)
+                m_capture->closeOutput();
+            if (playlistLoaded())
+                m_playback->startOutputs();
+            else if (m_playback)
+                m_playback->loadSelection(true);
+        }
+    }
+    emit showRemoteRecorderChanged();
+}
+
+void ChannelUIManager::restartAfterRouting()
+{
+    if (m_state == PlaybackState && m_outputStreamer && m_playback)
+        m_playback->startOutputs();
+    else if (m_state == CaptureState && m_capture)
+        m_capture->load({}, {});
+}
+
+void ChannelUIManager::onStandbyChanged(bool on)
+{
+    if (m_capture)
+        m_capture->setPreviewMode(on ? ChannelCaptureSide::PBPreviewMode : ChannelCaptureSide::EEPreviewMode);
+}
+
+void ChannelUIManager::reloadCaptureManager()
+{
+    if (!m_capture)
+        return;
+    m_capture->unload();
+    m_capture->load({}, {});
+}
+
+void ChannelUIManager::forceInputRun(size_t index)
+{
+    if (index == m_number && m_capture)
+        m_capture->load({}, {});
+}
+
+void ChannelUIManager::updateInput()
+{
+    if (m_capture && !m_capture->isRecording() && !m_capture->isRecPaused())
+        reloadCaptureManager();
+}
+
+void ChannelUIManager::updateInsertSettings()
+{
+    if (m_capture && !m_capture->isRecording() && !m_capture->isRecPaused())
+        m_capture->updateInsertSettings();
+}
+
+void ChannelUIManager::onRecordModeChanged()
+{
+    if (m_playback)
+        m_playback->clearContent();
+    if (!m_capture)
+        return;
+    if (insertMode() && m_projectSettings->numEncoders() >= 2)
+        m_projectSettings->encode(1)->setEnabled(false);
+    if (!m_capture->isSeekInFileMode())
+        m_capture->setPreviewMode(ChannelCaptureSide::EEPreviewMode);
+    if (m_state != CaptureState)
+        setState(CaptureState);
+}
+
+void ChannelUIManager::onRemoteInPointReached()
+{
+    if (m_state != PlaybackState)
+        return;
+    setShowRemoteRecorder(false);
+    if (m_playback)
+        m_playback->playButtonClicked(false);
+}

@@ -1,0 +1,8 @@
+#include "qtui/ui/preferences/PreferencesQmlTypes.h"
+
+#include "qtui/ui/preferences/PreferencesManager.h"
+
+void registerPreferencesQmlTypes(const QmlModule& module)
+{
+    PreferencesManager::registerQmlType(module);
+}

@@ -1,0 +1,231 @@
+#include "qtui/ui/PopupNotifier.h"
+#include "qtui/ui/QmlPopupNotifier.h"
+#include "qtui/ui/channel/ChannelLogger.h"
+#include "qtui/ui/models/LogEntryFilterModel.h"
+#include "qtui/ui/record/EnterFilenameHelper.h"
+
+#include "GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kComponents = QStringLiteral(TSY_SOURCE_DIR "/qml/Components/");
+
+// Logger settings as the channel project holds them.
+const QByteArray kLoggerSettings = "import QtQuick 2.15\n"
+                                   "QtObject {\n"
+                                   "    property bool showErrors: true\n"
+                                   "    property bool showWarnings: true\n"
+                                   "    property bool showInfoMessages: false\n"
+                                   "    property bool osdErrors: true\n"
+                                   "    property bool osdWarnings: false\n"
+                                   "}\n";
+
+class QmlComponentsTest : public ::testing::Test {
+protected:
+    // The component `file` of qml/Components with the given properties; null (and a failure)
+    // when it does not load.
+    std::unique_ptr<QObject> create(const QString& file, const QVariantMap& properties)
+    {
+        QQmlComponent component(&engine, QUrl::fromLocalFile(kComponents + file));
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+        EXPECT_TRUE(object) << component.errorString().toStdString();
+        return object;
+    }
+
+    std::unique_ptr<QObject> loggerSettings()
+    {
+        QQmlComponent component(&engine);
+        component.setData(kLoggerSettings, QUrl());
+        return std::unique_ptr<QObject>(component.create());
+    }
+
+    QGuiApplication& app = guiApp();
+    WarningCatcher warnings;
+    QQmlEngine engine;
+    PopupNotifier notifier;
+    ChannelLogger logger;
+    EnterFilenameHelper filenameHelper;
+};
+
+// Lays the scene out as the next frame shows it: a grab polishes every item first.
+void layOut(QQuickView& view)
+{
+    view.grabWindow();
+}
+
+// Clicks the item's centre in the view, as laid out for the next frame.
+void click(QQuickView& view, QQuickItem* item)
+{
+    ASSERT_NE(item, nullptr);
+    layOut(view);
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+}
+
+} // namespace
+
+TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
+{
+    auto settings = loggerSettings();
+    LogEntryModel* model = logger.model();
+    const QVariantMap available = {
+        {"notifier", QVariant::fromValue(&notifier)},
+        {"logModel", QVariant::fromValue(model)},
+        {"settings", QVariant::fromValue(settings.get())},
+        {"helper", QVariant::fromValue(&filenameHelper)},
+    };
+    struct Case {
+        QString file;
+        QStringList inputs;
+    };
+    const Case cases[] = {
+        {"CaptionButton.qml", {}},
+        {"PopupDialog.qml", {"notifier"}},
+        {"MessageLogPanel.qml", {"logModel", "settings"}},
+        {"ChannelLogButton.qml", {"logModel"}},
+        {"LogStrip.qml", {"logModel", "settings"}},
+        {"EnterFilenameDialog.qml", {"helper"}},
+    };
+    for (const Case& c : cases) {
+        for (bool connected : {false, true}) {
+            SCOPED_TRACE(c.file.toStdString() + (connected ? " connected" : " alone"));
+            QVariantMap properties;
+            for (const QString& input : c.inputs) {
+                if (connected)
+                    properties.insert(input, available.value(input));
+            }
+            std::unique_ptr<QObject> object = create(c.file, properties);
+
+            notifier.showErrorMessage("error");
+            notifier.showNoticeMessage("notice");
+            logger.logError("error");
+            logger.logWarning("warning");
+            logger.logInfoMessage("information");
+            QCoreApplication::processEvents();
+            model->unread()->markRead();
+            model->clearWarnings();
+            while (notifier.popup())
+                notifier.popup()->close();
+            model->clearAll();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+        }
+    }
+}
+
+TEST_F(QmlComponentsTest, TheDialogShowsTheTopMessageAndPassesTheAnswerOn)
+{
+    QQuickView view(&engine, nullptr);
+    view.setInitialProperties({{"notifier", QVariant::fromValue(&notifier)}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1025, 600);
+    view.setSource(QUrl::fromLocalFile(kComponents + "PopupDialog.qml"));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, int(kMustSucceedMs)));
+    QQuickItem* dialog = view.rootObject();
+    EXPECT_FALSE(dialog->isVisible());
+
+    QmlPopupNotifier asker;
+    asker.setPopupNotifier(&notifier);
+    QStringList order;
+    QObject::connect(&asker, &QmlPopupNotifier::accepted, [&] { order << "accepted"; });
+    QObject::connect(&asker, &QmlPopupNotifier::rejected, [&] { order << "rejected"; });
+    QObject::connect(&asker, &QmlPopupNotifier::closed, [&] { order << "closed"; });
+    auto* acceptButton = dialog->findChild<QQuickItem*>("acceptButton");
+    auto* rejectButton = dialog->findChild<QQuickItem*>("rejectButton");
+
+    asker.showInfoMessage("saved");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->property("tapToDismiss").toBool());
+    EXPECT_EQ(dialog->property("textColor").value<QColor>(), QColor("#ffd900"));
+    EXPECT_EQ(dialog->findChild<QQuickItem*>("popupBox")->property("color").value<QColor>(), QColor("black"));
+    click(view, dialog->findChild<QQuickItem*>("popupText"));
+    EXPECT_EQ(order.join(' '), "closed");
+    EXPECT_FALSE(dialog->isVisible());
+
+    order.clear();
+    asker.showConfirmMessage("erase?", true);
+    EXPECT_EQ(acceptButton->property("caption").toString(), "no");
+    EXPECT_EQ(rejectButton->property("caption").toString(), "yes");
+    layOut(view);
+    EXPECT_LT(acceptButton->mapToScene({}).x(), rejectButton->mapToScene({}).x());
+    click(view, rejectButton);
+    EXPECT_EQ(order.join(' '), "accepted closed");
+
+    order.clear();
+    asker.showMessage("This operation can not be undone.", PopupBox::TYPE_CONFIRM, PopupBox::BTN_OK);
+    EXPECT_TRUE(acceptButton->isVisible());
+    EXPECT_FALSE(rejectButton->isVisible());
+    EXPECT_FALSE(dialog->property("tapToDismiss").toBool());
+    click(view, acceptButton);
+    EXPECT_EQ(order.join(' '), "accepted closed");
+
+    notifier.showErrorMessage("disk full");
+    EXPECT_EQ(dialog->findChild<QQuickItem*>("popupBox")->property("color").value<QColor>(), QColor("#db0000"));
+    EXPECT_EQ(dialog->property("textColor").value<QColor>(), QColor("#ffffff"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+}
+
+TEST_F(QmlComponentsTest, TheLogButtonAndStripFollowTheNewestUnreadEntry)
+{
+    auto settings = loggerSettings();
+    auto button = create("ChannelLogButton.qml", {{"logModel", QVariant::fromValue(logger.model())}});
+    auto strip = create("LogStrip.qml", {{"logModel", QVariant::fromValue(logger.model())},
+                                         {"settings", QVariant::fromValue(settings.get())}});
+    ASSERT_TRUE(button && strip);
+    auto* face = button->findChild<QObject*>("logButtonFace");
+    const auto caption = [face] { return face->property("caption").toString(); };
+
+    EXPECT_EQ(caption(), "error log");
+    EXPECT_FALSE(strip->property("visible").toBool());
+
+    logger.logError("older error");
+    logger.logWarning("newer warning");
+    EXPECT_EQ(caption(), "dismiss");
+    EXPECT_EQ(face->property("color").value<QColor>(), QColor("yellow"));
+    EXPECT_FALSE(strip->property("visible").toBool()); // warnings are not asked for
+
+    QMetaObject::invokeMethod(button.get(), "dismissLatest");
+    EXPECT_EQ(face->property("color").value<QColor>(), QColor("red"));
+    EXPECT_TRUE(strip->property("visible").toBool());
+
+    logger.logInfoMessage("information");
+    EXPECT_FALSE(strip->property("visible").toBool()); // information never shows on the strip
+
+    QMetaObject::invokeMethod(button.get(), "dismissAll");
+    EXPECT_EQ(logger.model()->unread(), nullptr);
+    EXPECT_EQ(caption(), "error log");
+    EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+}
+
+TEST_F(QmlComponentsTest, TheLogPageShowsTheTypesItsSettingsChoose)
+{
+    auto settings = loggerSettings();
+    auto page = create("MessageLogPanel.qml", {{"logModel", QVariant::fromValue(logger.model())},
+                                              {"settings", QVariant::fromValue(settings.get())}});
+    ASSERT_TRUE(page);
+    logger.logError("e");
+    logger.logWarning("w");
+    logger.logInfoMessage("i");
+    auto* filter = page->findChild<LogEntryFilterModel*>("logFilter");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->rowCount(), 2);
+    settings->setProperty("showInfoMessages", true);
+    settings->setProperty("showErrors", false);
+    EXPECT_EQ(filter->rowCount(), 2);
+    EXPECT_FALSE(filter->showErrors());
+    EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+}
