@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "readers/MovAudioEntry.h"
-#include "readers/MovCaptionPacket.h"
-#include "readers/MovTimecodeEntry.h"
-#include "readers/MovVideoEntry.h"
+#include "readers/qt_reader/MovAudioEntry.h"
+#include "readers/qt_reader/MovCaptionPacket.h"
+#include "readers/qt_reader/MovTimecodeEntry.h"
+#include "readers/qt_reader/MovVideoEntry.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 
 #include "FuzzSupport.h"
 
-#include "readers/MxfClipReader.h"
-#include "readers/MxfPlayoutTimecode.h"
+#include "readers/mxf_reader/MxfClipReader.h"
+#include "readers/mxf_reader/MxfPlayoutTimecode.h"
 #include "readers/TessarayOP1AReader.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "mxf/Partition.h"
 #include "mxf/PartitionContents.h"
 #include "readers/AvidEssenceType.h"
-#include "readers/TrackNumberRanges.h"
+#include "readers/mxf_reader/TrackNumberRanges.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // through the files' OpenDML indexes. Sound is handed out as 48 kHz samples by the frame-rate
 // cadence, whatever rate the stream declares.
 
-#include "readers/AviReader.h"
+#include "readers/avi_reader/AviReader.h"
 #include "readers/TessarayMediaFileReader.h"
 
 class TessarayAviReader final : public TessarayMediaFileReader {

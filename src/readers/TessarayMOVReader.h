@@ -10,7 +10,7 @@
 // One thread at a time; the decoding routes keep their place between frames, so frames read in
 // order cost one sample each and a jump restarts at the nearest sync sample.
 
-#include "readers/MovReader.h"
+#include "readers/qt_reader/MovReader.h"
 #include "readers/TessarayMediaFileReader.h"
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include "prores/ProResFrameHeader.h"
 #include "readers/AvidEssenceType.h"
 #include "readers/CompositionMediaFiles.h"
-#include "readers/MovVideoCodes.h"
+#include "readers/qt_reader/MovVideoCodes.h"
 #include "readers/OPAtomClipSet.h"
 #include "readers/OPAtomMediaCodes.h"
 #include "readers/PcmInterleaver.h"

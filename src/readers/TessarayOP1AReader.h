@@ -9,7 +9,7 @@
 // One thread at a time; long-GOP decoding keeps its place between frames, so frames read in
 // order decode each coded picture once and a jump restarts at the GOP that holds the frame.
 
-#include "readers/MxfClipReader.h"
+#include "readers/mxf_reader/MxfClipReader.h"
 #include "readers/PcmInterleaver.h"
 #include "readers/TessarayMediaFileReader.h"
 

@@ -8,7 +8,7 @@
 #include "../support/TempFolder.h"
 
 #include "readers/AacTrackDecoder.h"
-#include "readers/MovAudioEntry.h"
+#include "readers/qt_reader/MovAudioEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
-#include "readers/AviReader.h"
+#include "readers/avi_reader/AviReader.h"
 #include "readers/MediaReaderFactory.h"
 #include "readers/TessarayAviReader.h"
 

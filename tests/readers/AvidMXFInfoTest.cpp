@@ -7,7 +7,7 @@
 #include "mxf/MxfDataModel.h"
 #include "readers/AvidEssenceType.h"
 #include "readers/AvidMXFInfo.h"
-#include "readers/TrackNumberRanges.h"
+#include "readers/mxf_reader/TrackNumberRanges.h"
 
 #include <gtest/gtest.h>
 

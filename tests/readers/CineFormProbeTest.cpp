@@ -7,7 +7,7 @@
 #include "../support/LogCapture.h"
 
 #include "encode/CfhdSystemTags.h"
-#include "readers/CineFormProbe.h"
+#include "readers/qt_reader/CineFormProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // usual size, several packets back to back when the data is longer than one packet's
 // one-byte data count can say, and nothing when the packets would not fit in the block.
 
-#include "readers/MovCaptionPacket.h"
+#include "readers/qt_reader/MovCaptionPacket.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "../support/TempFolder.h"
 
 #include "base/FourCC.h"
-#include "readers/MovAudioEntry.h"
-#include "readers/MovTimecodeEntry.h"
-#include "readers/MovVideoEntry.h"
+#include "readers/qt_reader/MovAudioEntry.h"
+#include "readers/qt_reader/MovTimecodeEntry.h"
+#include "readers/qt_reader/MovVideoEntry.h"
 
 #include <gtest/gtest.h>
 

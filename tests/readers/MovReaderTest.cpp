@@ -4,7 +4,7 @@
 
 #include "MovTestMovies.h"
 
-#include "readers/MovReader.h"
+#include "readers/qt_reader/MovReader.h"
 
 #include <gtest/gtest.h>
 

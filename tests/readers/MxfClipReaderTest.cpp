@@ -11,8 +11,8 @@
 #include "../support/TempFolder.h"
 
 #include "mxf/PackageUtils.h"
-#include "readers/MxfClipReader.h"
-#include "readers/MxfPlayoutTimecode.h"
+#include "readers/mxf_reader/MxfClipReader.h"
+#include "readers/mxf_reader/MxfPlayoutTimecode.h"
 #include "readers/TessarayOP1AReader.h"
 
 #include <gtest/gtest.h>

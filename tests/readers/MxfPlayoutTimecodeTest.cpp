@@ -3,7 +3,7 @@
 
 #include "MxfTimecodeText.h"
 
-#include "readers/MxfPlayoutTimecode.h"
+#include "readers/mxf_reader/MxfPlayoutTimecode.h"
 #include "utils/TessarayTimecode.h"
 
 #include <gtest/gtest.h>

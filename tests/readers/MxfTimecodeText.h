@@ -2,7 +2,7 @@
 // An MXF timecode as the readers' tests write it: "hh:mm:ss:ff", ';' before the frames of a
 // drop-frame one.
 
-#include "readers/MxfPlayoutTimecode.h"
+#include "readers/mxf_reader/MxfPlayoutTimecode.h"
 
 #include <cstdio>
 #include <string>

@@ -1,7 +1,7 @@
 // The short text of a clip's tracks, by material track numbers or by counting pictures and
 // sound channels.
 
-#include "readers/MxfTracksString.h"
+#include "readers/mxf_reader/MxfTracksString.h"
 
 #include <gtest/gtest.h>
 

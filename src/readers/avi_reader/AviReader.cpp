@@ -1,6 +1,6 @@
-#include "readers/AviReader.h"
+#include "readers/avi_reader/AviReader.h"
 
-#include "readers/CineFormProbe.h"
+#include "readers/qt_reader/CineFormProbe.h"
 
 #include "base/TessarayDbg.h"
 

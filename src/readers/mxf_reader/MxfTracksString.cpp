@@ -1,6 +1,6 @@
-#include "readers/MxfTracksString.h"
+#include "readers/mxf_reader/MxfTracksString.h"
 
-#include "readers/TrackNumberRanges.h"
+#include "readers/mxf_reader/TrackNumberRanges.h"
 
 #include <cstdint>
 

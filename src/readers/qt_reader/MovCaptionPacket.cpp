@@ -1,4 +1,4 @@
-#include "readers/MovCaptionPacket.h"
+#include "readers/qt_reader/MovCaptionPacket.h"
 
 #include "buffers/TessarayFrameBuffer.h"
 

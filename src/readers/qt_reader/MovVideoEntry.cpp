@@ -1,4 +1,4 @@
-#include "readers/MovVideoEntry.h"
+#include "readers/qt_reader/MovVideoEntry.h"
 
 #include "base/FourCC.h"
 

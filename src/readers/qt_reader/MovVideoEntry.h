@@ -4,7 +4,7 @@
 // codec, quality and pixel layout, the entry's raster, the field count of its 'fiel' extension
 // and, for H.264, the decoder configuration of its 'avcC' extension.
 
-#include "readers/MovEntryBytes.h"
+#include "readers/qt_reader/MovEntryBytes.h"
 #include "utils/MediaCodes.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "readers/MovVideoCodes.h"
+#include "readers/qt_reader/MovVideoCodes.h"
 
 #include "utils/CodecTables.h"
 

@@ -1,4 +1,4 @@
-#include "readers/MovEntryBytes.h"
+#include "readers/qt_reader/MovEntryBytes.h"
 
 std::optional<MovChildAtom> MovChildWalk::next()
 {

@@ -5,7 +5,7 @@
 //
 // Record style: 1 for success, 0 for failure with the failed check logged.
 
-#include "readers/MxfReaderRecords.h"
+#include "readers/mxf_reader/MxfReaderRecords.h"
 
 namespace mxf {
 class MaterialPackage;

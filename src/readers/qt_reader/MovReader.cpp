@@ -1,11 +1,11 @@
-#include "readers/MovReader.h"
+#include "readers/qt_reader/MovReader.h"
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
 #include "encode/CfhdSystemTags.h"
-#include "readers/CineFormProbe.h"
-#include "readers/MovTimecodeEntry.h"
-#include "readers/MovVideoCodes.h"
+#include "readers/qt_reader/CineFormProbe.h"
+#include "readers/qt_reader/MovTimecodeEntry.h"
+#include "readers/qt_reader/MovVideoCodes.h"
 
 #include <algorithm>
 #include <cmath>

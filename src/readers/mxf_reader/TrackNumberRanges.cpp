@@ -1,4 +1,4 @@
-#include "readers/TrackNumberRanges.h"
+#include "readers/mxf_reader/TrackNumberRanges.h"
 
 void TrackNumberRanges::add(int64_t n)
 {

@@ -1,4 +1,4 @@
-#include "readers/MovTimecodeEntry.h"
+#include "readers/qt_reader/MovTimecodeEntry.h"
 
 #include "base/FourCC.h"
 

@@ -1,7 +1,7 @@
-#include "readers/MxfClipReader.h"
+#include "readers/mxf_reader/MxfClipReader.h"
 
-#include "readers/MxfPlayoutTimecode.h"
-#include "readers/MxfTracksString.h"
+#include "readers/mxf_reader/MxfPlayoutTimecode.h"
+#include "readers/mxf_reader/MxfTracksString.h"
 
 #include "mxf/HeaderMetadata.h"
 #include "mxf/Klv.h"

@@ -1,4 +1,4 @@
-#include "readers/CineFormProbe.h"
+#include "readers/qt_reader/CineFormProbe.h"
 
 #include "encode/CfhdDecodeSetup.h"
 #include "encode/CfhdSystemTags.h"

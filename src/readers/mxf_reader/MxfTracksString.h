@@ -5,7 +5,7 @@
 // pictures are counted, and sound by channel across its tracks ("V1 A1-8" for one 8-channel
 // track).
 
-#include "readers/MxfReaderRecords.h"
+#include "readers/mxf_reader/MxfReaderRecords.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "readers/MxfPlayoutTimecode.h"
+#include "readers/mxf_reader/MxfPlayoutTimecode.h"
 
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfLog.h"

@@ -14,7 +14,7 @@
 #include "mxf/MxfFile.h"
 #include "mxf/MxfTypes.h"
 #include "mxf/ReadWindow.h"
-#include "readers/MxfReaderRecords.h"
+#include "readers/mxf_reader/MxfReaderRecords.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "readers/MovAudioEntry.h"
+#include "readers/qt_reader/MovAudioEntry.h"
 
 #include "base/FourCC.h"
 
