@@ -9,7 +9,7 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrameBuffer.h"
 #include "utils/TessarayTimecode.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <benchmark/benchmark.h>
 

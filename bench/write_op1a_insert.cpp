@@ -8,7 +8,7 @@
 //   build/rel/bench/bench_write_op1a_insert --benchmark_min_time=1
 
 #include "PeerRatio.h"
-#include "writers/TessarayOP1AInsertWriter.h"
+#include "writers/insert/TessarayOP1AInsertWriter.h"
 #include "writers/op1a/Aes3Element.h"
 
 #include <benchmark/benchmark.h>

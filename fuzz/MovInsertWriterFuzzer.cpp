@@ -8,7 +8,7 @@
 
 #include "readers/TessarayMOVReader.h"
 #include "utils/FrameGeometry.h"
-#include "writers/TessarayMOVInsertWriter.h"
+#include "writers/insert/TessarayMOVInsertWriter.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "writers/TessarayOP1AInsertWriter.h"
+#include "writers/insert/TessarayOP1AInsertWriter.h"
 
 #include <filesystem>
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/insert/TessarayOPAtomInsertWriter.h"
 
 #include <filesystem>
 

@@ -2,17 +2,17 @@
 
 #include "base/TessarayDbg.h"
 #include "writers/TessarayAriWriter.h"
-#include "writers/TessarayAvidMXFWriter.h"
-#include "writers/TessarayAviWriter.h"
-#include "writers/TessarayDPXInsertWriter.h"
-#include "writers/TessarayDPXWriter.h"
-#include "writers/TessarayMOVInsertWriter.h"
-#include "writers/TessarayMOVWriter.h"
-#include "writers/TessarayOP1AInsertWriter.h"
-#include "writers/TessarayOP1AWriter.h"
-#include "writers/TessarayOPAtomInsertWriter.h"
-#include "writers/TessarayOPAtomWriter.h"
-#include "writers/TessarayOpAtomWriter.h"
+#include "writers/avid/TessarayAvidMXFWriter.h"
+#include "writers/avi/TessarayAviWriter.h"
+#include "writers/insert/TessarayDPXInsertWriter.h"
+#include "writers/dpx/TessarayDPXWriter.h"
+#include "writers/insert/TessarayMOVInsertWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
+#include "writers/insert/TessarayOP1AInsertWriter.h"
+#include "writers/op1a/TessarayOP1AWriter.h"
+#include "writers/insert/TessarayOPAtomInsertWriter.h"
+#include "writers/opatom/TessarayOPAtomWriter.h"
+#include "writers/avid/TessarayXdcamAmtWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include <algorithm>
@@ -121,7 +121,7 @@ std::shared_ptr<TessarayMediaFileWriter> makeInterplay(TessarayCodec codec, bool
     if (insert)
         return makeOpAtomInsert(codec, insert, interplay);
     if (codec == TsyCodec::XDCAM)
-        return std::make_shared<TessarayOpAtomWriter>();
+        return std::make_shared<TessarayXdcamAmtWriter>();
     return std::make_shared<TessarayAvidMXFWriter>();
 }
 

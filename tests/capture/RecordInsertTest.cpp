@@ -10,7 +10,7 @@
 #include "../writers/MovCodedPictures.h"
 #include "../writers/XdcamTakes.h"
 
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

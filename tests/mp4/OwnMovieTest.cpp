@@ -10,7 +10,7 @@
 
 #include "base/FourCC.h"
 #include "utils/AudioCadence.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "decode/captions/CaptionPacket.h"
 #include "encode/TessarayEncoderParams.h"
 #include "utils/AudioCadence.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include "../support/RunTool.h"
 #include "../support/SeededRandom.h"

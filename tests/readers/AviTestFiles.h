@@ -10,7 +10,7 @@
 #include "encode/TessarayCFHDEncoder.h"
 #include "utils/AudioCadence.h"
 #include "utils/FrameGeometry.h"
-#include "writers/TessarayAviWriter.h"
+#include "writers/avi/TessarayAviWriter.h"
 
 #include <cstring>
 #include <memory>

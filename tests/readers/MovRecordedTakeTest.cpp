@@ -12,7 +12,7 @@
 #include "readers/MediaReaderFactory.h"
 #include "readers/TessarayMOVReader.h"
 #include "utils/FrameRate.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "readers/MediaReaderFactory.h"
 #include "readers/ReaderCreatorList.h"
 #include "readers/TessarayOP1AReader.h"
-#include "writers/TessarayOP1AWriter.h"
+#include "writers/op1a/TessarayOP1AWriter.h"
 
 #include <gtest/gtest.h>
 

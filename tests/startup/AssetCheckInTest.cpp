@@ -23,8 +23,8 @@
 #include "settings/ProjectSettings.h"
 #include "startup/AssetCheckIn.h"
 #include "startup/AssetCheckInHost.h"
-#include "writers/TessarayAvidMXFWriter.h"
-#include "writers/TessarayOPAtomWriter.h"
+#include "writers/avid/TessarayAvidMXFWriter.h"
+#include "writers/opatom/TessarayOPAtomWriter.h"
 
 #include <QApplication>
 #include <QThread>

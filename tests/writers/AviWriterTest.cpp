@@ -6,7 +6,7 @@
 
 #include "base/FourCC.h"
 #include "sdk/cfhd/CfhdCodec.h"
-#include "writers/TessarayAviWriter.h"
+#include "writers/avi/TessarayAviWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 
 #include "sdk/amt/AmtToolkit.h"
 #include "sdk/amt/write/AmtWriteToolkit.h"
-#include "writers/AvidMxfWriter.h"
-#include "writers/AvidMxfXml.h"
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayAvidMXFWriter.h"
-#include "writers/TessarayOpAtomWriter.h"
-#include "writers/XdcamAmtXml.h"
+#include "writers/avid/AvidMxfWriter.h"
+#include "writers/avid/AvidMxfXml.h"
+#include "writers/avid/TessarayAvidMXFWriter.h"
+#include "writers/avid/TessarayXdcamAmtWriter.h"
+#include "writers/avid/XdcamAmtXml.h"
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
@@ -207,7 +207,7 @@ TEST(AvidToolkitWriter, SoundThatDoesNotFitTheTracksFailsTheFrame)
         // The XDCAM writer refuses such a frame before its clip is made.
         TessarayEncoderParams xdcam = xdcamtakes::xdcamParams();
         xdcam.audioRouting.resize(4);
-        TessarayOpAtomWriter opAtom;
+        TessarayXdcamAmtWriter opAtom;
         ASSERT_TRUE(opAtom.open(folder.path() + "/xdcam", xdcam));
         EXPECT_FALSE(opAtom.writeFrame(0, pictureOf(coded), bad.buffer, TessarayTimecode(), bytes));
         EXPECT_EQ(bytes, 0);

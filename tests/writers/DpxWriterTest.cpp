@@ -9,8 +9,8 @@
 
 #include "video/ByteIo.h"
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayDPXInsertWriter.h"
-#include "writers/TessarayDPXWriter.h"
+#include "writers/dpx/TessarayDPXWriter.h"
+#include "writers/insert/TessarayDPXInsertWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "../support/TempFolder.h"
 
 #include "utils/AudioCadence.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

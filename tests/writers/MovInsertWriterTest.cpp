@@ -15,8 +15,8 @@
 #include "utils/CachedReader.h"
 #include "utils/InputFile.h"
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayMOVInsertWriter.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/insert/TessarayMOVInsertWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

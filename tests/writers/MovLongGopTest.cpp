@@ -12,7 +12,7 @@
 
 #include "encode/TessarayXDCAMEncoder.h"
 #include "encode/h264/TessarayH264Encoder.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

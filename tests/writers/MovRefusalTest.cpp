@@ -3,7 +3,7 @@
 #include "../support/TempFolder.h"
 
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "writers/MovTrackSetup.h"
+#include "writers/mov/MovTrackSetup.h"
 
 #include "base/FourCC.h"
 

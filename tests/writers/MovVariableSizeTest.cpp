@@ -4,7 +4,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

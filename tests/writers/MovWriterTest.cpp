@@ -4,8 +4,8 @@
 #include "../support/TempFolder.h"
 
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayMOVWriter.h"
 #include "writers/mov/Moov.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

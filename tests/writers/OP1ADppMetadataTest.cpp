@@ -11,7 +11,7 @@
 #include "mxf/PackageUtils.h"
 #include "mxf/Partition.h"
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayOP1AWriter.h"
+#include "writers/op1a/TessarayOP1AWriter.h"
 
 #include <gtest/gtest.h>
 

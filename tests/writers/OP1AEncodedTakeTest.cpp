@@ -11,7 +11,7 @@
 #include "../support/TempFolder.h"
 
 #include "encode/TessarayXDCAMEncoder.h"
-#include "writers/TessarayOP1AWriter.h"
+#include "writers/op1a/TessarayOP1AWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 
 #include "mxf/MxfKeys.h"
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayOP1AInsertWriter.h"
-#include "writers/TessarayOP1AWriter.h"
+#include "writers/insert/TessarayOP1AInsertWriter.h"
 #include "writers/op1a/AncPacketsSt436.h"
+#include "writers/op1a/TessarayOP1AWriter.h"
 
 #include <gtest/gtest.h>
 

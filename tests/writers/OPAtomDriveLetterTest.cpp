@@ -8,7 +8,7 @@
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
 
-#include "writers/TessarayOPAtomWriter.h"
+#include "writers/opatom/TessarayOPAtomWriter.h"
 
 #include <gmock/gmock.h>
 

@@ -9,8 +9,8 @@
 
 #include "mxf/MxfPictureCodingLabels.h"
 #include "utils/AudioCadence.h"
-#include "writers/OPAtomInsertCodings.h"
-#include "writers/TessarayOPAtomInsertWriter.h"
+#include "writers/insert/OPAtomInsertCodings.h"
+#include "writers/insert/TessarayOPAtomInsertWriter.h"
 #include "writers/opatom/OPAtomAAFWriter.h"
 #include "writers/opatom/OPAtomDNXTrack.h"
 #include "writers/opatom/OPAtomPCMTrack.h"

@@ -9,9 +9,9 @@
 
 #include "utils/AudioCadence.h"
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/OPAtomClipDescription.h"
-#include "writers/TessarayOPAtomInsertWriter.h"
-#include "writers/TessarayOPAtomWriter.h"
+#include "writers/insert/TessarayOPAtomInsertWriter.h"
+#include "writers/opatom/OPAtomClipDescription.h"
+#include "writers/opatom/TessarayOPAtomWriter.h"
 
 #include <gtest/gtest.h>
 

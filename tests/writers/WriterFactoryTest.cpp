@@ -1,17 +1,17 @@
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/TessarayAriWriter.h"
-#include "writers/TessarayAviWriter.h"
-#include "writers/TessarayAvidMXFWriter.h"
-#include "writers/TessarayDPXInsertWriter.h"
-#include "writers/TessarayDPXWriter.h"
-#include "writers/TessarayMOVInsertWriter.h"
-#include "writers/TessarayMOVWriter.h"
-#include "writers/TessarayOP1AInsertWriter.h"
-#include "writers/TessarayOP1AWriter.h"
-#include "writers/TessarayOPAtomInsertWriter.h"
-#include "writers/TessarayOPAtomWriter.h"
-#include "writers/TessarayOpAtomWriter.h"
 #include "writers/as02/TessarayAS02Writer.h"
+#include "writers/avi/TessarayAviWriter.h"
+#include "writers/avid/TessarayAvidMXFWriter.h"
+#include "writers/avid/TessarayXdcamAmtWriter.h"
+#include "writers/dpx/TessarayDPXWriter.h"
+#include "writers/insert/TessarayDPXInsertWriter.h"
+#include "writers/insert/TessarayMOVInsertWriter.h"
+#include "writers/insert/TessarayOP1AInsertWriter.h"
+#include "writers/insert/TessarayOPAtomInsertWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
+#include "writers/op1a/TessarayOP1AWriter.h"
+#include "writers/opatom/TessarayOPAtomWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ TEST(WriterFactory, EveryWrappingFormatGetsItsWriterOrNone)
         {{TsyWrapper::ARRIRAW}, TsyCodec::ARRIRAW, &typeid(TessarayAriWriter), &typeid(TessarayAriWriter)},
         {{TsyWrapper::AS02}, TsyCodec::ProRes, &typeid(TessarayAS02Writer), nullptr},
         {{TsyWrapper::AvidMXF}, TsyCodec::DNxHD, &typeid(TessarayOPAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
-        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, &typeid(TessarayOpAtomWriter), &typeid(TessarayOPAtomInsertWriter)},
+        {{TsyWrapper::MXFInterplay}, TsyCodec::XDCAM, &typeid(TessarayXdcamAmtWriter), &typeid(TessarayOPAtomInsertWriter)},
         {{TsyWrapper::MXFInterplay}, TsyCodec::DNxHD, &typeid(TessarayAvidMXFWriter), &typeid(TessarayOPAtomInsertWriter)},
         {{TsyWrapper::ASF, TsyWrapper::Image, 0, 21}, TsyCodec::Uncompressed, nullptr, nullptr},
     };

@@ -12,7 +12,7 @@
 #include "../support/TempFolder.h"
 
 #include "writers/MediaFileWriterFactory.h"
-#include "writers/TessarayMOVInsertWriter.h"
+#include "writers/insert/TessarayMOVInsertWriter.h"
 
 #include <gtest/gtest.h>
 

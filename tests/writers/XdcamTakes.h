@@ -8,7 +8,7 @@
 #include "../buffers/BufferTestSupport.h"
 
 #include "encode/TessarayXDCAMEncoder.h"
-#include "writers/TessarayMOVWriter.h"
+#include "writers/mov/TessarayMOVWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kPcmEssenceType = 105;
-
 bool audioLayoutIsPcm(const TessarayWriterFileSet& fileSet)
 {
     if (fileSet.audioTrackCount == 0)

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// The audio essence type of PCM sound, the only one a clip's sound tracks take.
+constexpr int32_t kPcmEssenceType = 105;
+
 struct TessarayWriterFileSet {
     // One essence type code per picture track (the file writer puts exactly one).
     std::vector<int32_t> essenceTypes;
@@ -24,7 +27,7 @@ struct TessarayWriterFileSet {
     // The frame height, halved for interlaced formats.
     int32_t storedHeight = 0;
     int32_t componentDepth = 0;
-    // 105 (PCM) whenever there is audio.
+    // kPcmEssenceType whenever there is audio.
     int32_t audioEssenceType = 0;
     // One track per channel; 0 for a clip without audio.
     int32_t audioTrackCount = 0;

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t kPcmEssenceType = 105;
 constexpr uint32_t kSoundBytesPerSample = 3;
 
 // The last name of a folder path, either separator, trailing ones ignored.

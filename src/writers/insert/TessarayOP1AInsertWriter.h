@@ -1,0 +1,65 @@
+#pragma once
+// The insert-edit writer of MXF OP1a recordings: overwrites, frame after frame from an insert
+// point, the picture, sound and ANC elements of content packages already in the file. The
+// file's size, partitions, header metadata and index stay as they are; only files whose
+// content packages all have one size qualify (see OP1AInsertLayout).
+//
+// Each rewritten sound or ANC element keeps its key and gets the length of its new value
+// (always the four-byte form 0x83 + three bytes); the rest of its room becomes one KLV fill.
+// A value that does not fit its room, or would leave 1 to 19 bytes that no fill can cover, is
+// refused and the element keeps its old bytes. A picture of the element's size replaces the
+// value alone; a smaller one is rewritten like a sound element, with zero bytes where no fill
+// fits.
+
+#include "mxf/MxfFile.h"
+#include "writers/TessarayMediaFileWriter.h"
+#include "writers/insert/OP1AInsertLayout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TessarayOP1AInsertWriter final : public TessarayMediaFileWriter {
+public:
+    TessarayOP1AInsertWriter() = default;
+    ~TessarayOP1AInsertWriter() override { close(); }
+
+    // Sets the frame the next writeFrame overwrites; false while no file is open.
+    bool seekToFrame(uint32_t frameOffset) override;
+    // The insert point's frame count less the file's start timecode, as an unsigned difference
+    // (a point before the start lands past the end, where writeFrame refuses).
+    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
+
+    // Reads the file's layout; false, with the reason logged, for a file that cannot take
+    // inserts. Nothing is written until the first writeFrame.
+    bool open(const std::string& path, const TessarayEncoderParams& params) override;
+    void close() override;
+    void getFileList(std::vector<WriterFileEntry>& files) override;
+    // Overwrites the current frame and moves to the next, also after a failed element. False
+    // at or past the file's last frame (nothing written) or when any element was not written.
+    bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
+                    const std::shared_ptr<TessarayAudioFrameBuffer>& audio, const TessarayTimecode& timecode,
+                    int32_t& bytesWritten) override;
+
+    const OP1AInsertLayout& layout() const { return m_layout; }
+
+private:
+    enum class Leftover { Refuse, PadWithZeros };
+
+    bool isRecorded(uint32_t channel) const;
+    // Checks that the element of this package is the one the first package has and fits its room.
+    bool readElementHead(int64_t package, const OP1AInsertElement& element, uint8_t* llen, uint64_t* length);
+    bool rewriteElement(int64_t package, const OP1AInsertElement& element, const uint8_t* value, uint64_t length,
+                        Leftover leftover);
+    bool writePicture(int64_t package, const TessarayFrameBuffer& video);
+    bool writeSound(int64_t package, const TessarayAudioFrameBuffer& audio);
+    bool writeAnc(int64_t package, const TessarayFrameBuffer& video);
+
+    bool m_open = false;
+    std::string m_path;
+    TessarayEncoderParams m_params;
+    OP1AInsertLayout m_layout;
+    uint32_t m_frame = 0;
+    std::unique_ptr<mxf::MxfFile> m_file;
+    std::vector<uint8_t> m_element;
+};
