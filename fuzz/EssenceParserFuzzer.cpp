@@ -7,10 +7,10 @@
 
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/AvidHeaderMetadata.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfLog.h"
 #include "readers/mxf_reader/FixedSizeEssenceParser.h"
 #include "readers/mxf_reader/PCMEssenceParser.h"
-#include "readers/mxf_reader/AvidMjpegLabels.h"
 #include "readers/mxf_reader/VariableSizeEssenceParser.h"
 
 #include <cstring>
@@ -50,7 +50,7 @@ std::unique_ptr<RawEssenceParser> makeParser(const uint8_t* parameters, std::uni
     picture->setStoredHeight(uint32_t(parameters[2]) * 4);
     const int32_t resolutionIds[] = {75, 76, 77, 78, 82, 110, 111, 0};
     picture->setResolutionID(resolutionIds[parameters[3] % std::size(resolutionIds)]);
-    return std::make_unique<VariableSizeEssenceParser>(std::move(file), essenceLength, kAvidMjpegClipWrapped,
+    return std::make_unique<VariableSizeEssenceParser>(std::move(file), essenceLength, mxf::kAvidMjpegClipWrapped,
                                                        mxf::Rational{25, 1}, picture, nullptr);
 #endif
 }

@@ -5,6 +5,7 @@
 #include "library/TimecodeRestripe.h"
 
 #include "mxf/Klv.h"
+#include "mxf/MxfDataModel.h"
 #include "mxf/MxfFile.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/Partition.h"
@@ -15,10 +16,12 @@
 
 namespace {
 
-constexpr mxf::Ul kStartTimecodeItem = {
-    {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x02, 0x07, 0x02, 0x01, 0x03, 0x01, 0x05, 0x00, 0x00}};
-constexpr mxf::Ul kDropFrameItem = {
-    {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x01, 0x01, 0x01, 0x04, 0x04, 0x01, 0x01, 0x05, 0x00, 0x00, 0x00}};
+// The label of a timecode component's item, as the baseline data model holds it.
+mxf::Ul timecodeItemKey(std::string_view item)
+{
+    const std::shared_ptr<mxf::DataModel> model = mxf::sharedBaselineModel();
+    return model->findItemDef(*model->findSetDef("TimecodeComponent"), item)->key;
+}
 
 uint32_t big32(const uint8_t* bytes)
 {
@@ -35,6 +38,8 @@ struct ItemTags {
 // The primer's value: entry count, entry size (18), then tag and label per entry.
 void readPrimer(const uint8_t* value, uint64_t length, ItemTags& tags)
 {
+    static const mxf::Ul kStartTimecodeItem = timecodeItemKey("StartTimecode");
+    static const mxf::Ul kDropFrameItem = timecodeItemKey("DropFrame");
     if (length < 8 || big32(value + 4) != 18)
         return;
     const uint64_t entries = std::min<uint64_t>(big32(value), (length - 8) / 18);

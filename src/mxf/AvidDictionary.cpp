@@ -1,5 +1,6 @@
 #include "mxf/AvidDictionary.h"
 
+#include "mxf/AvidLabels.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfDataModel.h"
@@ -137,7 +138,7 @@ const DefinitionRow kContainerDefinitions[] = {
     {"ContainerAvidHD_8_22_1_1080p", ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.06.01.04"), "AvidHD; 8_22_1_1080p"},
     {"AAF MSS", ulFromText("06.0e.2b.34.01.01.01.ff.42.46.41.41.00.0d.4d.4f"), "AAF MSS Container"},
     {"AAF CBR", ulFromText("06.0e.2b.34.01.01.01.ff.43.46.41.41.00.0d.4d.4f"), "AAF CBR Container"},
-    {"MXF", ulFromText("06.0e.2b.34.01.01.01.ff.4b.46.41.41.00.0d.4d.4f"), "MXF Container"},
+    {"MXF", kAafKlvEssenceContainer, "MXF Container"},
     {"OMF", ulFromText("80.fb.00.60.08.14.3e.6f.4b.1c.1a.46.03.f2.11.d4"), "OMF Container"},
     {"AAF XML", ulFromText("bd.e3.8d.7c.d9.25.8e.18.c5.9e.f5.6f.5c.b4.4c.b8"), "AAF XML Container"},
     {"AAF", ulFromText("80.9b.00.60.08.14.3e.6f.43.13.b5.71.d8.ba.11.d2"), "AAF Container"},
@@ -153,12 +154,12 @@ struct CodecRow {
 
 const CodecRow kCodecDefinitions[] = {
     {"AIFC", ulFromText("80.fb.00.60.08.14.3e.6f.4b.1c.1a.45.03.f2.11.d4"), 0x26, kLegacyDataDefSound},
-    {"CDCI", ulFromText("a3.59.00.90.27.df.ca.6a.4e.84.04.5e.0f.29.11.d4"), 0x28, kLegacyDataDefPicture},
+    {"CDCI", kCdciCodec, 0x28, kLegacyDataDefPicture},
     {"RGBA", ulFromText("a3.59.00.90.27.df.ca.6a.4e.84.04.5f.0f.29.11.d4"), 0x29, kLegacyDataDefPicture},
-    {"JPEG", ulFromText("bf.d6.00.10.4b.c9.15.6d.18.63.4f.8c.3b.ab.11.d3"), 0x28, kLegacyDataDefPicture},
+    {"JPEG", kJpegCodec, 0x28, kLegacyDataDefPicture},
     {"WAVE", ulFromText("80.9f.00.60.08.14.3e.6f.82.0f.09.b1.eb.9b.11.d2"), 0x2c, kLegacyDataDefSound},
-    {"Avid MPEG", ulFromText("b3.b7.00.06.29.43.03.fa.ad.72.12.bb.21.f4.11.d5"), 0x28, kLegacyDataDefPicture},
-    {"PCM", ulFromText("9e.9e.a6.dd.1c.70.c8.92.90.ac.17.c8.e3.e2.45.96"), 0x48, kLegacyDataDefSound},
+    {"Avid MPEG", kCompressedPictureCodec, 0x28, kLegacyDataDefPicture},
+    {"PCM", kPcmCodec, 0x48, kLegacyDataDefSound},
 };
 // clang-format on
 

@@ -7,8 +7,10 @@ namespace mxf {
 namespace {
 
 constexpr uint8_t kPartitionPrefix[13] = {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01};
-constexpr uint8_t kGcElementPrefix[12] = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01};
-constexpr uint8_t kAvidElementPrefix[12] = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0e, 0x04, 0x03, 0x01};
+// The first 12 bytes of the element keys of either family.
+constexpr size_t kElementPrefixSize = 12;
+constexpr Key kGcElementFamily = gcElementKey(0, 0, 0, 0);
+constexpr Key kAvidElementFamily = avidElementKey(0, 0, 0, 0);
 constexpr uint8_t kSmpteLabelPrefix[4] = {0x06, 0x0e, 0x2b, 0x34};
 constexpr uint8_t kLocalSetDesignator[2] = {0x02, 0x53};
 
@@ -84,32 +86,21 @@ bool isLocalSet(const Key& key)
 
 bool isGcSystemItem(const Key& key)
 {
-    return startsWith(key, kSmpteLabelPrefix, 4) && memcmp(key.bytes + 8, kGcElementPrefix + 8, 4) == 0
+    return startsWith(key, kSmpteLabelPrefix, 4) && memcmp(key.bytes + 8, kGcElementFamily.bytes + 8, 4) == 0
         && (key.bytes[12] == kGcSystemItemCp || key.bytes[12] == kGcSystemItemGc);
 }
 
 bool isGcEssenceElement(const Key& key)
 {
-    return startsWith(key, kGcElementPrefix, sizeof kGcElementPrefix) || isGcSystemItem(key);
+    return startsWith(key, kGcElementFamily.bytes, kElementPrefixSize) || isGcSystemItem(key);
 }
 
 bool isAvidEssenceElement(const Key& key)
 {
-    return startsWith(key, kAvidElementPrefix, sizeof kAvidElementPrefix);
+    return startsWith(key, kAvidElementFamily.bytes, kElementPrefixSize);
 }
 
 bool isEssenceElement(const Key& key) { return isGcEssenceElement(key) || isAvidEssenceElement(key); }
-
-Key gcElementKey(uint8_t itemType, uint8_t elementCount, uint8_t elementType, uint8_t elementNumber)
-{
-    Key key{};
-    memcpy(key.bytes, kGcElementPrefix, sizeof kGcElementPrefix);
-    key.bytes[12] = itemType;
-    key.bytes[13] = elementCount;
-    key.bytes[14] = elementType;
-    key.bytes[15] = elementNumber;
-    return key;
-}
 
 uint32_t trackNumberOfKey(const Key& key)
 {

@@ -1,7 +1,9 @@
 #pragma once
 // The structural keys of an MXF file (partition packs, primer, fill, index segment, random
-// index pack, system item) and the tests readers make on keys. Label families live in their own
-// headers: MxfOpLabels.h, MxfEssenceContainerLabels.h, MxfDataDefinitions.h.
+// index pack, system item), the essence element keys of the generic container and of Avid's
+// family, and the tests readers make on keys. Label families live in their own headers:
+// MxfOpLabels.h, MxfEssenceContainerLabels.h, MxfPictureCodingLabels.h, MxfColourLabels.h,
+// MxfDataDefinitions.h, AvidLabels.h.
 
 #include "mxf/MxfTypes.h"
 
@@ -38,6 +40,8 @@ constexpr Key kPrimerPackKey = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01,
 constexpr Key kIndexTableSegmentKey = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x53, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01, 0x10, 0x01, 0x00}};
 constexpr Key kRandomIndexPackKey = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01, 0x11, 0x01, 0x00}};
 constexpr Key kSystemMetadataPackKey = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x01, 0x00}};
+// The package metadata set of the content-package system item.
+constexpr Key kPackageMetadataSetKey = {{0x06, 0x0e, 0x2b, 0x34, 0x02, 0x43, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x02, 0x00}};
 
 bool isFill(const Key& key);
 bool isPrimerPack(const Key& key);
@@ -65,9 +69,34 @@ constexpr uint8_t kGcDataItem = 0x17;
 constexpr uint8_t kGcCompoundItem = 0x18;
 constexpr uint8_t kGcSystemItemCp = 0x04;
 constexpr uint8_t kGcSystemItemGc = 0x14;
+// The content package's picture item (D-10 and other SDTI-CP pictures).
+constexpr uint8_t kCpPictureItem = 0x05;
 
 // 06.0e.2b.34.01.02.01.01.0d.01.03.01.<itemType>.<count>.<elementType>.<number>.
-Key gcElementKey(uint8_t itemType, uint8_t elementCount, uint8_t elementType, uint8_t elementNumber);
+constexpr Key gcElementKey(uint8_t itemType, uint8_t elementCount, uint8_t elementType, uint8_t elementNumber)
+{
+    return {{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, itemType, elementCount, elementType,
+             elementNumber}};
+}
+// 06.0e.2b.34.01.02.01.01.0e.04.03.01.<itemType>.<count>.<elementType>.<number>.
+constexpr Key avidElementKey(uint8_t itemType, uint8_t elementCount, uint8_t elementType, uint8_t elementNumber)
+{
+    return {{0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0e, 0x04, 0x03, 0x01, itemType, elementCount, elementType,
+             elementNumber}};
+}
+
+// The one clip-wrapped element of an OP-Atom file, by its essence.
+constexpr Key kElementMpegClipWrapped = gcElementKey(kGcPictureItem, 0x01, 0x06, 0x01);
+constexpr Key kElementUncompressedClipWrapped = gcElementKey(kGcPictureItem, 0x01, 0x03, 0x01);
+constexpr Key kElementVc3ClipWrapped = gcElementKey(kGcPictureItem, 0x01, 0x0d, 0x01);
+constexpr Key kElementD10Picture = gcElementKey(kCpPictureItem, 0x01, 0x01, 0x01);
+constexpr Key kElementDvClipWrapped = gcElementKey(kGcCompoundItem, 0x01, 0x02, 0x01);
+constexpr Key kElementBwfClipWrapped = gcElementKey(kGcSoundItem, 0x01, 0x02, 0x01);
+constexpr Key kAvidElementJfif = avidElementKey(kGcPictureItem, 0x01, 0x01, 0x01);
+constexpr Key kAvidElementDnxhd = avidElementKey(kGcPictureItem, 0x00, 0x06, 0x00);
+constexpr Key kAvidElementProRes = avidElementKey(kGcPictureItem, 0x01, 0x06, 0x01);
+constexpr Key kAvidElementRgb10 = avidElementKey(kGcPictureItem, 0x01, 0x08, 0x01);
+constexpr Key kAvidElementVc3 = avidElementKey(kGcPictureItem, 0x01, 0x0d, 0x01);
 // The track number of an essence element: key bytes 12-15 big-endian.
 uint32_t trackNumberOfKey(const Key& key);
 // An element key with its last four bytes set from a track number.

@@ -1,24 +1,16 @@
 #include "readers/AvidEssenceType.h"
 
-#include "mxf/MxfDataModel.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-using mxf::essenceContainerLabel;
 using mxf::Ul;
-using mxf::ulFromText;
 
-// Labels of Avid's own containers: 06.0e.2b.34.04.01.01.01.0e.04.03.01.02.<b13>.<b14>.<b15>.
-constexpr Ul avidContainer(uint8_t b13, uint8_t b14, uint8_t b15)
-{
-    return {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0e, 0x04, 0x03, 0x01, 0x02, b13, b14, b15}};
-}
-
-constexpr Ul kAvidMjpegContainer = avidContainer(0x01, 0x00, 0x00);
 constexpr int32_t kByResolutionId = -1;
 
 struct LabelRule {
@@ -45,7 +37,7 @@ void addDv(std::vector<LabelRule>& rules, std::initializer_list<std::pair<uint8_
 void addAvid(std::vector<LabelRule>& rules, std::initializer_list<std::pair<uint8_t, uint8_t>> forms, int32_t type)
 {
     for (const auto& [b14, b15] : forms)
-        rules.push_back({avidContainer(0x06, b14, b15), false, type, false});
+        rules.push_back({mxf::avidDnxhdClipWrapped(b14, b15), false, type, false});
 }
 
 // The rules in the order they are tried; the first that matches wins.
@@ -61,19 +53,19 @@ std::vector<LabelRule> buildRules()
     addDv(rules, {{0x40, 0x02}, {0x40, 0x01}, {0x41, 0x02}, {0x41, 0x01}}, kAvidEssenceDV25_411);
     addDv(rules, {{0x50, 0x02}, {0x50, 0x01}, {0x51, 0x02}, {0x51, 0x01}}, kAvidEssenceDV50);
     addDv(rules, {{0x63, 0x02}, {0x60, 0x02}, {0x61, 0x02}, {0x62, 0x02}}, kAvidEssenceDV100);
-    rules.push_back({kAvidMjpegContainer, false, kByResolutionId, false});
+    rules.push_back({mxf::kAvidMjpegClipWrapped, false, kByResolutionId, false});
     for (const auto& form : mxf::kUncompressedPictureForms)
         rules.push_back({mxf::ecUncompressed(form[0], form[1]), false, kAvidEssenceUncompressed, false});
     for (uint8_t b15 : {0x02, 0x01, 0x03})
-        rules.push_back({avidContainer(0x07, 0x02, b15), false, kAvidEssenceUncompressed10Bit, false});
-    rules.push_back({avidContainer(0x08, 0x01, 0x00), false, kAvidEssenceUncompressedRgb, false});
+        rules.push_back({mxf::avidUncompressed10BitClipWrapped(b15), false, kAvidEssenceUncompressed10Bit, false});
+    rules.push_back({mxf::kAvidRgb10ClipWrapped, false, kAvidEssenceUncompressedRgb, false});
     addAvid(rules, {{0x02, 0x03}, {0x01, 0x03}, {0x03, 0x02}}, kAvidEssenceDNxHD8BitHigh);
     addAvid(rules, {{0x01, 0x01}}, kAvidEssenceDNxHD10Bit1080p);
     addAvid(rules, {{0x02, 0x02}, {0x01, 0x02}, {0x03, 0x03}}, kAvidEssenceDNxHD8BitMid);
     addAvid(rules, {{0x01, 0x04}}, kAvidEssenceDNxHD36);
     addAvid(rules, {{0x02, 0x01}, {0x03, 0x01}}, kAvidEssenceDNxHD10Bit);
     addAvid(rules, {{0x04, 0x04}}, kAvidEssenceDNxHD444);
-    rules.push_back({avidContainer(0x03, 0x00, 0x00), false, kAvidEssenceMpegLongGop, false});
+    rules.push_back({mxf::kAvidMpegLongGopClipWrapped, false, kAvidEssenceMpegLongGop, false});
     rules.push_back({mxf::kEcVc3ClipWrapped, false, kAvidEssenceVc3Clip, true});
     // Files of other writers label the same single VC-3 element as frame wrapped.
     rules.push_back({mxf::kEcVc3FrameWrapped, false, kAvidEssenceVc3Clip, true});
@@ -102,8 +94,8 @@ constexpr NumberToType kMjpegByResolutionId[] = {
     {102, 20}, {103, 22}, {104, 21}, {110, 13}, {111, 14}, {112, 26}, {113, 25}, {170, 18}, {2021, 19},
 };
 
-// Motion-JPEG compressions by picture coding 06.0e.2b.34.04.01.01.01.0e.04.02.01.02.01.yy.zz:
-// (yy << 8 | zz) and the type.
+// Motion-JPEG compressions by picture coding (the last two bytes of an Avid JFIF coding,
+// yy << 8 | zz) and the type.
 constexpr NumberToType kMjpegByCoding[] = {
     {0x0108, 16}, {0x0107, 16}, {0x0106, 15}, {0x0105, 15}, {0x0104, 12}, {0x0103, 12}, {0x0402, 13}, {0x0401, 13},
     {0x0206, 9},  {0x0205, 9},  {0x0204, 10}, {0x0203, 10}, {0x0202, 11}, {0x0201, 11}, {0x0102, 8},  {0x0101, 8},
@@ -111,9 +103,6 @@ constexpr NumberToType kMjpegByCoding[] = {
     {0x030e, 24}, {0x030d, 24}, {0x0504, 25}, {0x0503, 25}, {0x0502, 26}, {0x0501, 26},
 };
 
-constexpr uint8_t kAvidCodingPrefix[14] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
-                                           0x0e, 0x04, 0x02, 0x01, 0x02, 0x01};
-constexpr Ul kUncompressed10BitNtscCoding = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.01.03.01.00");
 
 int32_t lookup(const NumberToType* table, size_t count, int32_t number)
 {
@@ -128,20 +117,17 @@ int32_t mjpegType(int32_t resolutionId, const Ul& coding)
 {
     if (resolutionId != 0)
         return lookup(kMjpegByResolutionId, std::size(kMjpegByResolutionId), resolutionId);
-    if (coding == kUncompressed10BitNtscCoding)
+    if (coding == mxf::kAvidCodingUncompressed10BitNtsc)
         return kAvidEssenceUncompressed10BitNtsc;
-    if (std::memcmp(coding.bytes, kAvidCodingPrefix, sizeof kAvidCodingPrefix) != 0)
+    if (!mxf::equalsPrefix(coding, mxf::avidCodingJfif(0, 0), 14))
         return kAvidEssenceUnknown;
     return lookup(kMjpegByCoding, std::size(kMjpegByCoding), int32_t(coding.bytes[14]) << 8 | coding.bytes[15]);
 }
 
-// Avid's ProRes codings 06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.0n.00, n from 1 to 5.
+// Avid's ProRes codings of the profiles 1 to 5.
 bool isAvidProResCoding(const Ul& coding)
 {
-    constexpr Ul kProResFamily = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.00.00");
-    Ul pattern = kProResFamily;
-    pattern.bytes[14] = coding.bytes[14];
-    return coding == pattern && coding.bytes[14] >= 1 && coding.bytes[14] <= 5;
+    return coding == mxf::avidCodingProRes(coding.bytes[14]) && coding.bytes[14] >= 1 && coding.bytes[14] <= 5;
 }
 
 } // namespace
@@ -164,8 +150,8 @@ AvidEssenceClass classifyAvidEssence(const Ul& label, int32_t resolutionId, cons
 Ul avidContainerForResolutionId(int32_t resolutionId)
 {
     if (resolutionId >= 160 && resolutionId <= 162)
-        return essenceContainerLabel(0x02, 0x01, 0x02, 0x7f);
+        return mxf::essenceContainerLabel(0x02, 0x01, 0x02, 0x7f);
     if (resolutionId == 1256)
-        return avidContainer(0x06, 0x04, 0x04);
-    return kAvidMjpegContainer;
+        return mxf::avidDnxhdClipWrapped(0x04, 0x04);
+    return mxf::kAvidMjpegClipWrapped;
 }

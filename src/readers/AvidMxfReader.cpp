@@ -3,7 +3,10 @@
 #include "base/TessarayDbg.h"
 #include "buffers/PagePool.h"
 #include "decode/Split10BitRepack.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfHeaderInfo.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "sdk/amt/AmtDescription.h"
 #include "utils/FastMemcpy.h"
 #include "utils/FrameGeometry.h"
@@ -57,28 +60,22 @@ bool isAafExtension(const std::string& path)
 int32_t codecOfLabel(const mxf::Ul& label, int32_t& fourCC)
 {
     const uint8_t* b = label.bytes;
-    static constexpr uint8_t kJfif[14] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
-                                          0x0e, 0x04, 0x02, 0x01, 0x02, 0x01};
-    static constexpr uint8_t kAvcIntra[14] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x0a,
-                                              0x04, 0x01, 0x02, 0x02, 0x01, 0x32};
-    static constexpr uint8_t kDvcProHd[14] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01,
-                                              0x04, 0x01, 0x02, 0x02, 0x02, 0x02};
     const uint16_t tail = uint16_t(b[14] << 8 | b[15]);
-    if (std::memcmp(b, kJfif, 14) == 0) {
+    if (mxf::equalsPrefix(label, mxf::avidCodingJfif(0, 0), 14)) {
         static constexpr uint16_t kTails[] = {0x0101, 0x0102, 0x0103, 0x0104, 0x0105, 0x0106,
                                               0x0107, 0x0108, 0x0201, 0x0202, 0x0307, 0x0401, 0x0402};
         if (std::find(std::begin(kTails), std::end(kTails), tail) != std::end(kTails)) {
             fourCC = kFourCC2vuy;
             return TsyCodec::JFIF;
         }
-    } else if (std::memcmp(b, kAvcIntra, 14) == 0) {
+    } else if (mxf::equalsPrefix(label, mxf::codingAvcIntra(0, 0), 14)) {
         const bool classOk = b[14] == 0x21 || b[14] == 0x31;
         const bool variantOk = b[15] <= 0x04 ? b[15] >= 0x01 : b[15] == 0x08 || b[15] == 0x09;
         if (classOk && variantOk) {
             fourCC = kFourCCv210;
             return TsyCodec::AVCIntra;
         }
-    } else if (std::memcmp(b, kDvcProHd, 14) == 0 && b[14] >= 0x05 && b[14] <= 0x08 && b[15] == 0x00) {
+    } else if (mxf::equalsPrefix(label, mxf::codingDv(0), 14) && b[14] >= 0x05 && b[14] <= 0x08 && b[15] == 0x00) {
         fourCC = kFourCCv210;
         return TsyCodec::DV;
     }

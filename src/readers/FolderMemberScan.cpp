@@ -17,10 +17,6 @@ using namespace mxf;
 
 namespace {
 
-// Uncompressed picture coding: 8-bit and 10-bit 4:2:2.
-constexpr Ul kCodingUncompressed8 = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x02, 0x01, 0x01, 0x02, 0x01, 0x01}};
-constexpr Ul kCodingUncompressed10 = {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x0a, 0x04, 0x01, 0x02, 0x01, 0x01, 0x02, 0x02, 0x01}};
-
 constexpr TessarayQuality kXdcamHd422 = 1139;
 constexpr TessarayQuality kXdcamEx = 1141;
 constexpr TessarayQuality kJ2kLossless = 1601;
@@ -84,12 +80,12 @@ bool describePicture(const CDCIEssenceDescriptor& cdci, FolderPictureFacts& pict
         picture.quality = kJ2kLossless;
         picture.pixelFormat = itemOr<uint32_t>(cdci, "ComponentDepth", 8) == 8 ? TsyPixelFormat::YUV8 : TsyPixelFormat::YUV10;
         picture.swapFields = itemOr<uint8_t>(cdci, "FieldDominance", 0) > 1;
-    } else if (coding == kCodingUncompressed8 || coding == kCodingUncompressed10) {
+    } else if (coding == kCodingUncompressed422_8Bit || coding == kCodingUncompressed422_10Bit) {
         picture.width = storedWidth;
         picture.height = storedHeight * lines;
         picture.codec = TsyCodec::Uncompressed;
         picture.quality = kUncompressedQuality;
-        picture.pixelFormat = coding == kCodingUncompressed10 ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8;
+        picture.pixelFormat = coding == kCodingUncompressed422_10Bit ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8;
     } else {
         return false;
     }

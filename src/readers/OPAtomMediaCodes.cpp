@@ -1,6 +1,6 @@
 #include "readers/OPAtomMediaCodes.h"
 
-#include "mxf/MxfDataModel.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "readers/AvidEssenceType.h"
 #include "utils/FrameRate.h"
 
@@ -18,13 +18,10 @@ constexpr Vc3Row kDnxhrCodings[] = {
     {0x28, 1023, TsyPixelFormat::YUV8},  // LB
     {0x25, 1026, TsyPixelFormat::YUV10}, // HQX
 };
-constexpr mxf::Ul kDnxhrCodingFamily = mxf::ulFromText("06.0e.2b.34.04.01.01.0d.04.01.02.02.71.00.00.00");
 
 void dnxhrCodes(const mxf::Ul& coding, OPAtomPictureCodes& codes)
 {
-    mxf::Ul family = coding;
-    family.bytes[13] = 0;
-    if (family != kDnxhrCodingFamily)
+    if (coding != mxf::codingVc3(0x0d, coding.bytes[13]))
         return;
     for (const Vc3Row& row : kDnxhrCodings) {
         if (row.compression == coding.bytes[13]) {
@@ -75,7 +72,7 @@ std::optional<OPAtomPictureCodes> opAtomPictureCodes(const AvidMXFInfo& info)
     case kAvidEssenceH264:
         return OPAtomPictureCodes{H264Cpu, -1, YUV8};
     case kAvidEssenceProRes: {
-        // 06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.0n.00, n = 1 to 5: the profiles 100 to 104.
+        // Avid's ProRes codings of the profiles n = 1 to 5: the toolkit's profiles 100 to 104.
         const uint8_t n = info.pictureEssenceCoding.bytes[14];
         return OPAtomPictureCodes{ProRes, n >= 1 && n <= 5 ? 99 + n : -1, -1};
     }

@@ -1,6 +1,8 @@
 #include "readers/TessarayOP1AReader.h"
 
 #include "decode/DnxFrameHeader.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
 #include "mxf/MxfPictureCodingLabels.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AncPacketsFromSt436.h"
@@ -47,8 +49,8 @@ PictureKind pictureKindOf(const MXFTrack& track)
     const mxf::Ul& container = track.essenceContainerLabel;
     const mxf::Ul& coding = track.pictureEssenceCodingLabel;
     const bool tenBit = track.video.componentDepth == 10;
-    if (!hasPrefix(container, {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01}, 0) ||
-        !hasPrefix(container, {0x0d, 0x01, 0x03, 0x01, 0x02}, 8))
+    // A generic-container label of any registry version.
+    if (!mxf::equalsPrefix(container, mxf::essenceContainerLabel(0, 0, 0, 0), 13, true))
         return {};
     switch (container.bytes[13]) {
     case kMapD10: {

@@ -7,6 +7,7 @@
 #include "mxf/Klv.h"
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfKeys.h"
+#include "mxf/MxfOpLabels.h"
 #include "mxf/MxfSetClasses.h"
 #include "mxf/PackageUtils.h"
 #include "mxf/Partition.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <utility>
@@ -25,7 +25,6 @@ using namespace mxf;
 
 namespace {
 
-constexpr uint8_t kOp1aPrefix[14] = {0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0d, 0x01, 0x02, 0x01, 0x01, 0x01};
 // Content-package sound item, AES3 element.
 constexpr uint8_t kCpSoundItem = 0x06;
 constexpr uint8_t kAes3ElementType = 0x10;
@@ -153,7 +152,8 @@ bool MxfClipReader::open(const std::string& path)
     Partition header;
     if (!readHeaderPartition(*m_file, &header))
         return fail("no header partition pack");
-    if (memcmp(header.operationalPattern.bytes, kOp1aPrefix, sizeof kOp1aPrefix) != 0)
+    // The pattern and its registry version; the qualifiers may be any.
+    if (!equalsPrefix(header.operationalPattern, kOp1aSingleTrack, 14))
         return fail("not an OP1a file");
     std::vector<Partition> partitions;
     if (!discoverPartitions(*m_file, &partitions))

@@ -1,6 +1,8 @@
 #include "readers/mxf_reader/OPAtomTrackReader.h"
 
+#include "mxf/AvidLabels.h"
 #include "mxf/Klv.h"
+#include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfLog.h"
 #include "mxf/MxfOpLabels.h"
@@ -9,7 +11,6 @@
 #include "readers/mxf_reader/EssenceParserFactory.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 using namespace mxf;
@@ -28,11 +29,11 @@ Ul labelOfResolutionId(int32_t resolutionId)
     case 160:
     case 161:
     case 162:
-        return ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.01.01.7f");
+        return ecD10(0x01, 0x7f);
     case 1256:
-        return ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.06.04.04");
+        return avidDnxhdClipWrapped(0x04, 0x04);
     default:
-        return ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.01.00.00");
+        return kAvidMjpegClipWrapped;
     }
 }
 
@@ -204,12 +205,13 @@ private:
     // the length unknown (0).
     int64_t FindEssence()
     {
-        static constexpr uint8_t kEssencePrefix[] = {0x06, 0x0e, 0x2b, 0x34, 0x01, 0x02, 0x01, 0x01};
         Key key;
         uint8_t llen = 0;
         uint64_t length = 0;
         while (readKl(*mFile, &key, &llen, &length)) {
-            if (isEssenceElement(key) || std::memcmp(key.bytes, kEssencePrefix, sizeof kEssencePrefix) == 0)
+            // Either family, or any other key of the essence element registry (the first
+            // eight bytes of an element key).
+            if (isEssenceElement(key) || equalsPrefix(key, gcElementKey(0, 0, 0, 0), 8))
                 return int64_t(std::min<uint64_t>(length, uint64_t(INT64_MAX)));
             if (!skipValue(*mFile, length))
                 break;

@@ -1,12 +1,13 @@
 #include "readers/mxf_reader/VariableSizeEssenceParser.h"
 
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfLog.h"
-#include "readers/mxf_reader/AvidMjpegLabels.h"
 #include "readers/mxf_reader/CdciFrameSize.h"
 
 #include <algorithm>
 #include <limits>
 
+using mxf::kAvidMjpegClipWrapped;
 using mxf::LogLevel;
 using mxf::mxfLog;
 

@@ -185,7 +185,7 @@ bool readOPAtomInsertClip(const std::string& path, TessarayCodec codec, OPAtomIn
         return refuseClip(why, std::string("the AAF's header metadata is damaged: ") + e.what());
     }
     for (OPAtomInsertMedia& sound : clip->audio) {
-        if (!findEssence(sound.path, kOPAtomSoundElementKey, &sound))
+        if (!findEssence(sound.path, mxf::kElementBwfClipWrapped, &sound))
             return refuseClip(why, "the sound file '" + sound.path + "' holds no sound essence");
     }
     return true;

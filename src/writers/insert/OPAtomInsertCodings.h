@@ -19,6 +19,3 @@ struct OPAtomInsertCoding {
 std::optional<OPAtomInsertCoding> findOPAtomInsertCoding(const mxf::Ul& pictureCoding);
 // The coding of a picture descriptor that names no coding: uncompressed pictures.
 OPAtomInsertCoding uncompressedOPAtomInsertCoding();
-
-// The key of the sound essence element of every OP-Atom sound file.
-extern const mxf::Key kOPAtomSoundElementKey;

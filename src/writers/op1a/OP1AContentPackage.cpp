@@ -14,9 +14,6 @@ namespace {
 constexpr uint32_t kKlSize = 20;
 constexpr uint8_t kElementLlen = 4;
 
-constexpr mxf::Key kPackageMetadataSetKey = {
-    {0x06, 0x0e, 0x2b, 0x34, 0x02, 0x43, 0x01, 0x01, 0x0d, 0x01, 0x03, 0x01, 0x04, 0x01, 0x02, 0x00}};
-
 struct RateCode {
     int32_t nominalRate;
     uint8_t code;
@@ -307,7 +304,7 @@ bool OP1AContentPackageManager::writeSystemItem(mxf::MxfFile& file) const
 {
     return mxf::writeFixedKl(file, mxf::kSystemMetadataPackKey, kElementLlen, kSystemPackSize) &&
            file.write(m_systemItemPack, kSystemPackSize) &&
-           mxf::writeFixedKl(file, kPackageMetadataSetKey, kElementLlen, 0) &&
+           mxf::writeFixedKl(file, mxf::kPackageMetadataSetKey, kElementLlen, 0) &&
            mxf::writeFill(file, kSystemItemSize - 2 * kKlSize - kSystemPackSize);
 }
 

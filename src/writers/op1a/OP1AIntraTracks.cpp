@@ -1,9 +1,9 @@
 #include "writers/op1a/OP1AIntraTracks.h"
 
+#include "mxf/MxfColourLabels.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfPictureCodingLabels.h"
-#include "writers/op1a/OP1AColourLabels.h"
 #include "writers/op1a/OP1AWriter.h"
 
 #include <algorithm>
@@ -127,7 +127,7 @@ FileDescriptor* OP1AAVCITrack::createDescriptor(HeaderMetadata& header)
     cdci->setWhiteReflevel(940);
     cdci->setColorRange(897);
     cdci->setColorSiting(0);
-    cdci->setCodingEquations(kCodingBt709);
+    cdci->setCodingEquations(kCodingEquationsBt709);
     cdci->setCaptureGamma(kGammaBt709);
     cdci->setDisplayWidth(width);
     cdci->setSampledWidth(width);
@@ -167,7 +167,7 @@ FileDescriptor* OP1AJ2KTrack::createDescriptor(HeaderMetadata& header)
     const J2kRaster& raster = kJ2kRasters[(m_type - 79) % 5];
     cdci->setEssenceContainer(getEssenceContainerLabel());
     cdci->setSampleRate(m_writer->editRate());
-    cdci->setCodingEquations(raster.standardDefinition ? kCodingBt601 : kCodingBt709);
+    cdci->setCodingEquations(raster.standardDefinition ? kCodingEquationsBt601 : kCodingEquationsBt709);
     cdci->setCaptureGamma(kGammaBt709);
     cdci->setVerticalSubsampling(1);
     cdci->setHorizontalSubsampling(2);

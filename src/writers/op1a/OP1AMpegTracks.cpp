@@ -1,9 +1,9 @@
 #include "writers/op1a/OP1AMpegTracks.h"
 
+#include "mxf/MxfColourLabels.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfPictureCodingLabels.h"
-#include "writers/op1a/OP1AColourLabels.h"
 #include "writers/op1a/OP1AWriter.h"
 
 #include <algorithm>
@@ -14,7 +14,6 @@ using namespace mxf;
 namespace {
 
 constexpr uint8_t kMpegElementType = 0x05;
-constexpr uint8_t kCpPictureItem = 0x05;
 
 struct XdcamRow {
     int32_t type;

@@ -1,10 +1,10 @@
 #include "writers/op1a/OP1APictureTracks.h"
 
+#include "mxf/MxfColourLabels.h"
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfPictureCodingLabels.h"
-#include "writers/op1a/OP1AColourLabels.h"
 #include "writers/op1a/OP1AWriter.h"
 
 #include <algorithm>
@@ -141,7 +141,7 @@ FileDescriptor* OP1ADNXTrack::createDescriptor(HeaderMetadata& header)
         cdci->setHorizontalSubsampling(2);
         cdci->setVerticalSubsampling(1);
         cdci->setAlphaTransparency(0);
-        cdci->setCodingEquations(kCodingBt709);
+        cdci->setCodingEquations(kCodingEquationsBt709);
         cdci->setCaptureGamma(kGammaBt709);
         cdci->setImageAlignmentOffset(0);
         cdci->setImageStartOffset(0);
@@ -152,8 +152,7 @@ FileDescriptor* OP1ADNXTrack::createDescriptor(HeaderMetadata& header)
         picture = cdci;
     }
     if (row)
-        picture->setPictureEssenceCoding(
-            {{0x06, 0x0e, 0x2b, 0x34, 0x04, 0x01, 0x01, row->version, 0x04, 0x01, 0x02, 0x02, 0x71, row->compression, 0x00, 0x00}});
+        picture->setPictureEssenceCoding(codingVc3(row->version, row->compression));
     picture->setEssenceContainer(getEssenceContainerLabel());
     picture->setSampleRate(m_writer->editRate());
     picture->setVideoLineMap(videoLineMapOf(m_height, interlaced));
@@ -242,6 +241,6 @@ FileDescriptor* OP1AProResTrack::createDescriptor(HeaderMetadata& header)
     else
         cdci->setColorPrimaries(width > 2048 ? kPrimariesBt2020 : kPrimariesBt709);
     cdci->setCaptureGamma(width > 2048 ? kGammaBt2020 : kGammaBt709);
-    cdci->setCodingEquations(width == 720 ? kCodingBt601 : width > 2048 ? kCodingBt2020 : kCodingBt709);
+    cdci->setCodingEquations(width == 720 ? kCodingEquationsBt601 : width > 2048 ? kCodingEquationsBt2020 : kCodingEquationsBt709);
     return cdci;
 }

@@ -1,12 +1,12 @@
 #include "writers/opatom/OPAtomAAFWriter.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfLog.h"
 #include "mxf/PartitionList.h"
 #include "utils/PathHelpers.h"
 #include "writers/op1a/OP1AWriter.h"
-#include "writers/opatom/OPAtomLabels.h"
 #include "writers/opatom/OPAtomPreface.h"
 
 #include <algorithm>
@@ -124,7 +124,7 @@ void OPAtomAAFWriter::build(const std::vector<std::shared_ptr<OPAtomTrack>>& tra
     m_headerMetadata = std::make_unique<AvidHeaderMetadataEx>();
     AvidHeaderMetadataEx& header = *m_headerMetadata;
     header.createDefaultMetaDictionary();
-    Preface* preface = createOPAtomPreface(header, created, opatom::kAafOperationalPattern);
+    Preface* preface = createOPAtomPreface(header, created, kAafOperationalPattern);
     ContentStorage* storage = preface->getContentStorage();
 
     auto* material = header.create<MaterialPackage>();
@@ -197,7 +197,7 @@ void OPAtomAAFWriter::writeFile(MxfFile& file)
     header.bodySid = 0;
     header.indexSid = 0;
     header.kagSize = kAafKag;
-    header.operationalPattern = opatom::kAafOperationalPattern;
+    header.operationalPattern = kAafOperationalPattern;
     MXF_REQUIRE(partitions.write(file, header));
     MXF_REQUIRE(fillToKag(file, 0, kAafKag));
     m_headerMetadata->write(file, header, 0);

@@ -1,15 +1,15 @@
 #include "writers/opatom/OPAtomAVCITrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "writers/opatom/OPAtomFormatTable.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kAvciElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.06.01");
-constexpr Ul kAvciContainer = ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.10.60.02");
 
 // Coding label bytes 14 and 15 and the ResolutionID, chosen by the edit-rate numerator.
 struct AvciCoding {
@@ -53,12 +53,12 @@ bool OPAtomAVCITrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomAVCITrack::essenceElementKey() const
 {
-    return kAvciElementKey;
+    return kElementMpegClipWrapped;
 }
 
 std::optional<Ul> OPAtomAVCITrack::essenceContainerLabel() const
 {
-    return kAvciContainer;
+    return kEcAvcClipWrapped;
 }
 
 void OPAtomAVCITrack::fillDescriptor(GenericDescriptor* generic)
@@ -74,16 +74,13 @@ void OPAtomAVCITrack::fillDescriptor(GenericDescriptor* generic)
             if (format.specialNumerator[i] != 0 && format.specialNumerator[i] == rateNumerator())
                 coding = format.special[i];
         }
-        Ul label = ulFromText("06.0e.2b.34.04.01.01.0a.04.01.02.02.01.32.00.00");
-        label.bytes[14] = coding.byte14;
-        label.bytes[15] = coding.byte15;
-        descriptor->setPictureEssenceCoding(label);
+        descriptor->setPictureEssenceCoding(codingAvcIntra(coding.byte14, coding.byte15));
         descriptor->setResolutionID(coding.resolutionId);
     }
     descriptor->setColorSiting(3);
     descriptor->setImageAlignmentOffset(512);
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
-    descriptor->setCodec(opatom::kCdciCodec);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    descriptor->setCodec(kCdciCodec);
     setLevels(descriptor, 10, 64, 940, 900);
     descriptor->setFrameStartOffset(0);
     presetFrameIndexOffsets(descriptor);

@@ -1,9 +1,10 @@
 #include "writers/opatom/OPAtomClipWriter.h"
 
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfIdentifiers.h"
+#include "mxf/MxfOpLabels.h"
 #include "mxf/UmidService.h"
 #include "utils/PathHelpers.h"
-#include "writers/opatom/OPAtomLabels.h"
 #include "writers/opatom/OPAtomPCMTrack.h"
 #include "writers/opatom/OPAtomTrackFactory.h"
 
@@ -107,7 +108,7 @@ bool OPAtomClipWriter::createMetadata(const std::string& tapeName)
     if (!materialUmid || !tapeUmid)
         return false;
     const std::vector<std::shared_ptr<OPAtomTrack>> tracks = allTracks();
-    const mxf::Ul& pattern = tracks.size() == 1 ? opatom::kOpAtomSingleTrack : opatom::kOpAtomMultipleTracks;
+    const mxf::Ul& pattern = tracks.size() == 1 ? mxf::kOpAtomSingleTrack : mxf::kOpAtomMultiTrack;
     std::vector<mxf::Track*> materialTracks;
     std::vector<mxf::Track*> tapeTracks;
     for (const auto& track : tracks) {

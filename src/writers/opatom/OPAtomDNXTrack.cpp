@@ -1,17 +1,15 @@
 #include "writers/opatom/OPAtomDNXTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "writers/opatom/OPAtomFormatTable.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kDnxhdElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.00.06.00");
-constexpr Key kDnxhrElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.0d.01");
-constexpr Ul kDnxhrContainer = ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.11.02.00");
-constexpr Ul kDnxhdCoding = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.04.01.00");
 
 // DNxHD formats have a fixed geometry: stored = sampled = display.
 struct DnxhdFormat {
@@ -76,20 +74,17 @@ bool OPAtomDNXTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomDNXTrack::essenceElementKey() const
 {
-    return isDnxhr() ? kDnxhrElementKey : kDnxhdElementKey;
+    return isDnxhr() ? kElementVc3ClipWrapped : kAvidElementDnxhd;
 }
 
 std::optional<Ul> OPAtomDNXTrack::essenceContainerLabel() const
 {
     if (isDnxhr())
-        return kDnxhrContainer;
+        return kEcVc3ClipWrapped;
     const DnxhdFormat* format = findFormat(kDnxhdFormats, m_params.essenceType);
     if (!format || format->label14 == 0)
         return std::nullopt;
-    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.06.00.00");
-    label.bytes[14] = format->label14;
-    label.bytes[15] = format->label15;
-    return label;
+    return avidDnxhdClipWrapped(format->label14, format->label15);
 }
 
 void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
@@ -112,16 +107,14 @@ void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
         setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
     }
     if (!isDnxhr() || code == 39) {
-        descriptor->setPictureEssenceCoding(kDnxhdCoding);
-        descriptor->setCodec(opatom::kCdciCodec);
+        descriptor->setPictureEssenceCoding(kAvidCodingDnxhd);
+        descriptor->setCodec(kCdciCodec);
         descriptor->setResolutionID(m_compressionId);
     } else {
-        Ul coding = ulFromText("06.0e.2b.34.04.01.01.0d.04.01.02.02.71.00.00.00");
-        coding.bytes[13] = dnxhrCodingByte(code);
-        descriptor->setPictureEssenceCoding(coding);
+        descriptor->setPictureEssenceCoding(codingVc3(0x0d, dnxhrCodingByte(code)));
     }
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
     descriptor->setColorSiting(4);
     presetFrameIndexOffsets(descriptor);
     descriptor->setFrameSampleSize(0);

@@ -1,14 +1,15 @@
 #include "writers/opatom/OPAtomDVCTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "writers/opatom/OPAtomFormatTable.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kDvcElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.18.01.02.01");
 
 struct DvcFormat {
     int32_t code;
@@ -41,7 +42,7 @@ bool OPAtomDVCTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomDVCTrack::essenceElementKey() const
 {
-    return kDvcElementKey;
+    return kElementDvClipWrapped;
 }
 
 std::optional<Ul> OPAtomDVCTrack::essenceContainerLabel() const
@@ -49,9 +50,7 @@ std::optional<Ul> OPAtomDVCTrack::essenceContainerLabel() const
     const DvcFormat* format = findFormat(kDvcFormats, m_params.essenceType);
     if (!format)
         return std::nullopt;
-    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.02.00.02");
-    label.bytes[14] = format->containerByte;
-    return label;
+    return ecDv(format->containerByte, 0x02);
 }
 
 void OPAtomDVCTrack::fillDescriptor(GenericDescriptor* generic)
@@ -60,14 +59,12 @@ void OPAtomDVCTrack::fillDescriptor(GenericDescriptor* generic)
     fillCommonPictureValues(descriptor);
     if (const DvcFormat* format = findFormat(kDvcFormats, m_params.essenceType)) {
         setPictureGeometry(descriptor, format->geometry);
-        Ul coding = ulFromText("06.0e.2b.34.04.01.01.01.04.01.02.02.02.02.00.00");
-        coding.bytes[14] = format->codingByte;
-        descriptor->setPictureEssenceCoding(coding);
+        descriptor->setPictureEssenceCoding(codingDv(format->codingByte));
         descriptor->setResolutionID(format->resolutionId);
     }
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
-    descriptor->setCodec(opatom::kCdciCodec);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    descriptor->setCodec(kCdciCodec);
     descriptor->setColorSiting(4);
     setLevels(descriptor, 10, 64, 940, 900);
     descriptor->setFrameStartOffset(0);

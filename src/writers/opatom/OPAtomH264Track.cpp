@@ -1,17 +1,15 @@
 #include "writers/opatom/OPAtomH264Track.h"
 
 #include "mxf/AvidDescriptorSets.h"
-#include "writers/opatom/OPAtomLabels.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
 
 #include <algorithm>
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kH264ElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.06.01");
-constexpr Ul kH264Container = ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.0f.60.02");
-constexpr Ul kH264Coding = ulFromText("06.0e.2b.34.04.01.01.03.0e.04.02.01.02.03.01.02");
 
 // How the stored size is reduced from the picture size, and the ResolutionID, per code.
 struct ProxyFormat {
@@ -80,12 +78,12 @@ bool OPAtomH264Track::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomH264Track::essenceElementKey() const
 {
-    return kH264ElementKey;
+    return kElementMpegClipWrapped;
 }
 
 std::optional<Ul> OPAtomH264Track::essenceContainerLabel() const
 {
-    return kH264Container;
+    return kEcAvcNalClipWrapped;
 }
 
 void OPAtomH264Track::fillDescriptor(GenericDescriptor* generic)
@@ -117,7 +115,7 @@ void OPAtomH264Track::fillDescriptor(GenericDescriptor* generic)
     descriptor->setVideoLineMap(lineMap);
     descriptor->setVerticalSubsampling(2);
     descriptor->setFrameLayout(interlaced ? 2 : 0);
-    descriptor->setPictureEssenceCoding(kH264Coding);
+    descriptor->setPictureEssenceCoding(kAvidCodingH264);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setColorSiting(4);
     descriptor->setImageAlignmentOffset(1);

@@ -1,14 +1,15 @@
 #include "writers/opatom/OPAtomIMXTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "writers/opatom/OPAtomFormatTable.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kImxElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.05.01.01.01");
 
 struct ImxFormat {
     int32_t code;
@@ -41,7 +42,7 @@ bool OPAtomIMXTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomIMXTrack::essenceElementKey() const
 {
-    return kImxElementKey;
+    return kElementD10Picture;
 }
 
 std::optional<Ul> OPAtomIMXTrack::essenceContainerLabel() const
@@ -49,9 +50,7 @@ std::optional<Ul> OPAtomIMXTrack::essenceContainerLabel() const
     const ImxFormat* format = findFormat(kImxFormats, m_params.essenceType);
     if (!format)
         return std::nullopt;
-    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.01.00.7f");
-    label.bytes[14] = format->labelByte;
-    return label;
+    return ecD10(format->labelByte, 0x7f);
 }
 
 void OPAtomIMXTrack::fillDescriptor(GenericDescriptor* generic)
@@ -60,15 +59,13 @@ void OPAtomIMXTrack::fillDescriptor(GenericDescriptor* generic)
     fillCommonPictureValues(descriptor);
     if (const ImxFormat* format = findFormat(kImxFormats, m_params.essenceType)) {
         setPictureGeometry(descriptor, format->geometry);
-        Ul coding = ulFromText("06.0e.2b.34.04.01.01.01.04.01.02.02.01.02.01.00");
-        coding.bytes[15] = format->labelByte;
-        descriptor->setPictureEssenceCoding(coding);
+        descriptor->setPictureEssenceCoding(codingD10(format->labelByte));
         descriptor->setResolutionID(format->resolutionId);
     }
     descriptor->setAspectRatio(m_params.wideScreen ? Rational{16, 9} : Rational{4, 3});
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt601);
-    descriptor->setCodec(opatom::kCompressedPictureCodec);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt601);
+    descriptor->setCodec(kCompressedPictureCodec);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setColorSiting(0);
     descriptor->setRandomAccess(1);

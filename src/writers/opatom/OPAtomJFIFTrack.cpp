@@ -1,14 +1,13 @@
 #include "writers/opatom/OPAtomJFIFTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfKeys.h"
 #include "writers/opatom/OPAtomFormatTable.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kJfifElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.01.01.01");
 
 struct JfifFormat {
     int32_t code;
@@ -57,7 +56,7 @@ bool OPAtomJFIFTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomJFIFTrack::essenceElementKey() const
 {
-    return kJfifElementKey;
+    return kAvidElementJfif;
 }
 
 void OPAtomJFIFTrack::fillDescriptor(GenericDescriptor* generic)
@@ -68,17 +67,14 @@ void OPAtomJFIFTrack::fillDescriptor(GenericDescriptor* generic)
         const JfifFormat& format = *found;
         setPictureGeometry(descriptor, format.geometry);
         descriptor->setDisplayYOffset(format.displayYOffset);
-        Ul coding = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.01.00.00");
-        coding.bytes[14] = format.coding14;
-        coding.bytes[15] = format.coding15;
-        descriptor->setPictureEssenceCoding(coding);
+        descriptor->setPictureEssenceCoding(avidCodingJfif(format.coding14, format.coding15));
         descriptor->setResolutionID(format.resolutionId);
     }
     descriptor->setAspectRatio({4, 3});
     descriptor->setVerticalSubsampling(1);
     descriptor->setColorSiting(4);
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt601);
-    descriptor->setCodec(opatom::kJpegCodec);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt601);
+    descriptor->setCodec(kJpegCodec);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setFrameStartOffset(0);
     presetFrameIndexOffsets(descriptor);

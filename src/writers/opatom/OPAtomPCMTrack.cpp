@@ -1,14 +1,14 @@
 #include "writers/opatom/OPAtomPCMTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
-#include "writers/opatom/OPAtomLabels.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
 
 using namespace mxf;
 
 namespace {
 
-constexpr Key kPcmElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.16.01.02.01");
-constexpr Ul kPcmContainer = ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.06.02.00");
 constexpr uint32_t kSampleRate = 48000;
 
 } // namespace
@@ -31,12 +31,12 @@ bool OPAtomPCMTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomPCMTrack::essenceElementKey() const
 {
-    return kPcmElementKey;
+    return kElementBwfClipWrapped;
 }
 
 std::optional<Ul> OPAtomPCMTrack::essenceContainerLabel() const
 {
-    return kPcmContainer;
+    return kEcBwfClipWrapped;
 }
 
 GenericDescriptor* OPAtomPCMTrack::createDescriptor()
@@ -49,8 +49,8 @@ void OPAtomPCMTrack::fillDescriptor(GenericDescriptor* generic)
     auto* descriptor = setAs<AvidWaveAudioDescriptor>(generic);
     descriptor->setSampleRate({kSampleRate, 1});
     descriptor->setAudioSamplingRate({kSampleRate, 1});
-    descriptor->setEssenceContainer(opatom::kAafKlvEssenceContainer);
-    descriptor->setCodec(opatom::kPcmCodec);
+    descriptor->setEssenceContainer(kAafKlvEssenceContainer);
+    descriptor->setCodec(kPcmCodec);
     descriptor->setChannelCount(1);
     descriptor->setQuantizationBits(8 * m_bytesPerSample);
     descriptor->setBlockAlign(uint16_t(m_bytesPerSample));

@@ -1,13 +1,13 @@
 #include "writers/opatom/OPAtomProresTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
-#include "writers/opatom/OPAtomLabels.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfKeys.h"
 
 using namespace mxf;
 
 namespace {
 
-constexpr Key kProresElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.01.06.01");
 // 99 proxy, 100 LT, 101 normal, 102 HQ, 103 4444, 104 4444 XQ.
 constexpr int32_t kFirstCode = 99;
 constexpr int32_t kFirst444Code = 103;
@@ -31,14 +31,12 @@ bool OPAtomProresTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomProresTrack::essenceElementKey() const
 {
-    return kProresElementKey;
+    return kAvidElementProRes;
 }
 
 Ul OPAtomProresTrack::codingLabel() const
 {
-    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.00.00");
-    label.bytes[14] = uint8_t(m_params.essenceType - (kFirstCode - 1));
-    return label;
+    return avidCodingProRes(uint8_t(m_params.essenceType - (kFirstCode - 1)));
 }
 
 std::optional<Ul> OPAtomProresTrack::essenceContainerLabel() const
@@ -57,8 +55,8 @@ void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setVideoLineMap({});
     descriptor->setFrameLayout(uint8_t(m_params.interlaced));
     setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
-    descriptor->setCodec(opatom::kCompressedPictureCodec);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    descriptor->setCodec(kCompressedPictureCodec);
     descriptor->setColorSiting(4);
     descriptor->setImageAlignmentOffset(1);
     descriptor->setRandomAccess(1);

@@ -21,6 +21,6 @@ protected:
     void writeIndexSegment(mxf::IndexTableSegment& segment) override;
 
 private:
-    // The ProRes coding label, also the container label: 06.0e.2b.34.04.01.01.01.0e.04.02.01.02.11.nn.00.
+    // The ProRes coding label, also the container label.
     mxf::Ul codingLabel() const;
 };

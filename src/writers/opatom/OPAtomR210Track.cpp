@@ -1,15 +1,10 @@
 #include "writers/opatom/OPAtomR210Track.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfKeys.h"
 
 using namespace mxf;
-
-namespace {
-
-constexpr Key kR210ElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.01.08.01");
-constexpr Ul kR210Container = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.08.01.00");
-
-} // namespace
 
 OPAtomR210Track::OPAtomR210Track(const OPAtomTrackParams& params)
     : OPAtomUNCOMPTrack(params)
@@ -36,12 +31,12 @@ bool OPAtomR210Track::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomR210Track::essenceElementKey() const
 {
-    return kR210ElementKey;
+    return kAvidElementRgb10;
 }
 
 std::optional<Ul> OPAtomR210Track::essenceContainerLabel() const
 {
-    return kR210Container;
+    return kAvidRgb10ClipWrapped;
 }
 
 GenericDescriptor* OPAtomR210Track::createDescriptor()

@@ -1,11 +1,11 @@
 #include "writers/opatom/OPAtomTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfLog.h"
 #include "mxf/UmidService.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 #include <exception>
 
@@ -88,7 +88,7 @@ void OPAtomTrack::fillCommonPictureValues(GenericPictureEssenceDescriptor* descr
     if (auto* cdci = dynamic_cast<CDCIEssenceDescriptor*>(descriptor))
         cdci->setHorizontalSubsampling(2);
     descriptor->setAspectRatio({16, 9});
-    descriptor->setEssenceContainer(opatom::kAafKlvEssenceContainer);
+    descriptor->setEssenceContainer(kAafKlvEssenceContainer);
     descriptor->setContainerDuration(fourHourPreset(m_params.editRate));
 }
 

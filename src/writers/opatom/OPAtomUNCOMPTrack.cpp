@@ -1,7 +1,9 @@
 #include "writers/opatom/OPAtomUNCOMPTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
-#include "writers/opatom/OPAtomLabels.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
+#include "mxf/MxfKeys.h"
 
 #include <algorithm>
 
@@ -9,7 +11,6 @@ using namespace mxf;
 
 namespace {
 
-constexpr Key kUncompressedElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.03.01");
 constexpr uint32_t kPiece = 65536;
 
 struct UncompressedFormat {
@@ -75,7 +76,7 @@ bool OPAtomUNCOMPTrack::writeFrameInPieces(const uint8_t* data, size_t size)
 
 Key OPAtomUNCOMPTrack::essenceElementKey() const
 {
-    return kUncompressedElementKey;
+    return kElementUncompressedClipWrapped;
 }
 
 std::optional<Ul> OPAtomUNCOMPTrack::essenceContainerLabel() const
@@ -84,10 +85,7 @@ std::optional<Ul> OPAtomUNCOMPTrack::essenceContainerLabel() const
     if (!format || m_params.essenceType > 72)
         return std::nullopt;
     const int32_t index = m_params.essenceType - format->firstCode;
-    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0d.01.03.01.02.05.00.00");
-    label.bytes[14] = format->labels[index][0];
-    label.bytes[15] = format->labels[index][1];
-    return label;
+    return ecUncompressed(format->labels[index][0], format->labels[index][1]);
 }
 
 uint32_t OPAtomUNCOMPTrack::frameHeight() const
@@ -103,7 +101,7 @@ void OPAtomUNCOMPTrack::fillUncompressedGeometry(GenericPictureEssenceDescriptor
     if (const UncompressedFormat* format = uncompressedFormat(m_params.essenceType)) {
         descriptor->setVideoLineMap({format->firstLine, format->secondLine});
         descriptor->setFrameLayout(format->frameLayout);
-        descriptor->setCodingEquations(format->hd ? opatom::kCodingEquationsBt709 : opatom::kCodingEquationsBt601);
+        descriptor->setCodingEquations(format->hd ? kAvidCodingEquationsBt709 : kAvidCodingEquationsBt601);
         descriptor->setAspectRatio(format->hd ? Rational{16, 9} : Rational{4, 3});
     }
 }
@@ -114,7 +112,7 @@ void OPAtomUNCOMPTrack::fillDescriptor(GenericDescriptor* generic)
     fillUncompressedGeometry(descriptor);
     descriptor->setHorizontalSubsampling(2);
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodec(opatom::kCdciCodec);
+    descriptor->setCodec(kCdciCodec);
     descriptor->setColorSiting(4);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setFrameStartOffset(0);

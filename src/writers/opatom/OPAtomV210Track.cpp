@@ -1,6 +1,7 @@
 #include "writers/opatom/OPAtomV210Track.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
 #include "video/SplitV210To8Plus2.h"
 
 using namespace mxf;
@@ -33,9 +34,7 @@ std::optional<Ul> OPAtomV210Track::essenceContainerLabel() const
     const int32_t index = m_params.essenceType - 73;
     if (index < 0 || index > 2)
         return std::nullopt;
-    Ul label = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.07.02.00");
-    label.bytes[15] = last[index];
-    return label;
+    return avidUncompressed10BitClipWrapped(last[index]);
 }
 
 void OPAtomV210Track::fillDescriptor(GenericDescriptor* generic)

@@ -1,17 +1,14 @@
 #include "writers/opatom/OPAtomXDCAMTrack.h"
 
 #include "mxf/AvidDescriptorSets.h"
+#include "mxf/AvidLabels.h"
+#include "mxf/MxfKeys.h"
+#include "mxf/MxfPictureCodingLabels.h"
 #include "writers/opatom/OPAtomFormatTable.h"
-#include "writers/opatom/OPAtomLabels.h"
 
 using namespace mxf;
 
 namespace {
-
-constexpr Key kXdcamElementKey = ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.15.01.06.01");
-constexpr Ul kXdcamContainer = ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.03.00.00");
-constexpr Ul k422LongGop = ulFromText("06.0e.2b.34.04.01.01.03.04.01.02.02.01.04.03.00");
-constexpr Ul kMainProfileLongGop = ulFromText("06.0e.2b.34.04.01.01.03.04.01.02.02.01.03.03.00");
 
 struct XdcamFormat {
     int32_t code;
@@ -81,12 +78,12 @@ bool OPAtomXDCAMTrack::writeData(const uint8_t* data, uint32_t size)
 
 Key OPAtomXDCAMTrack::essenceElementKey() const
 {
-    return kXdcamElementKey;
+    return kElementMpegClipWrapped;
 }
 
 std::optional<Ul> OPAtomXDCAMTrack::essenceContainerLabel() const
 {
-    return kXdcamContainer;
+    return kAvidMpegLongGopClipWrapped;
 }
 
 void OPAtomXDCAMTrack::fillDescriptor(GenericDescriptor* generic)
@@ -110,8 +107,8 @@ void OPAtomXDCAMTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setImageSize(0);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setColorSiting(4);
-    descriptor->setCodingEquations(opatom::kCodingEquationsBt709);
-    descriptor->setCodec(opatom::kCompressedPictureCodec);
+    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    descriptor->setCodec(kCompressedPictureCodec);
 
     const XdcamFormat* format = findFormat(kXdcamFormats, m_params.essenceType);
     if (!format)
@@ -127,7 +124,7 @@ void OPAtomXDCAMTrack::fillDescriptor(GenericDescriptor* generic)
     setPictureSize(descriptor, width, height);
     // Coded heights are whole macroblocks.
     descriptor->setStoredHeight((height + 15) & 0xFF0);
-    descriptor->setPictureEssenceCoding(format->verticalSubsampling == 1 ? k422LongGop : kMainProfileLongGop);
+    descriptor->setPictureEssenceCoding(format->verticalSubsampling == 1 ? kCodingMpeg2422pHlLongGop : kCodingMpeg2MpHlLongGop);
 }
 
 void OPAtomXDCAMTrack::writeIndexSegment(IndexTableSegment& segment)

@@ -1,11 +1,11 @@
 #include "MjpegTestFrames.h"
 #include "ParserTestSupport.h"
 
+#include "mxf/AvidLabels.h"
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfLog.h"
-#include "readers/mxf_reader/AvidMjpegLabels.h"
 #include "readers/mxf_reader/EssenceParserFactory.h"
 #include "readers/mxf_reader/FixedSizeEssenceParser.h"
 #include "readers/mxf_reader/PCMEssenceParser.h"

@@ -137,9 +137,9 @@ TEST(OPAtomAAFWriter, ClipOfOnePictureAndFourSoundTracksIsTiedTogetherByItsTrack
     EXPECT_EQ(read.partition.status, PartitionStatus::ClosedComplete);
     EXPECT_EQ(read.partition.kagSize, 256u);
     EXPECT_EQ(read.partition.bodySid, 0u);
-    EXPECT_EQ(read.partition.operationalPattern, opatom::kAafOperationalPattern);
+    EXPECT_EQ(read.partition.operationalPattern, kAafOperationalPattern);
     Preface* preface = read.header->preface();
-    EXPECT_EQ(preface->getOperationalPattern(), opatom::kAafOperationalPattern);
+    EXPECT_EQ(preface->getOperationalPattern(), kAafOperationalPattern);
     EXPECT_EQ(preface->getIdentifications().size(), 2u);
     EXPECT_FALSE(preface->haveItem("ProjectEditRate"));
     EXPECT_TRUE(preface->getEssenceContainers().empty());

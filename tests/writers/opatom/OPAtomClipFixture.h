@@ -5,14 +5,15 @@
 
 #include "encode/DnxGlue.h"
 #include "mxf/AvidHeaderMetadata.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
+#include "mxf/MxfOpLabels.h"
 #include "mxf/Partition.h"
 #include "mxf/UmidService.h"
 #include "writers/opatom/OPAtomDNXTrack.h"
-#include "writers/opatom/OPAtomLabels.h"
 #include "writers/opatom/OPAtomPCMTrack.h"
 #include "writers/opatom/OPAtomTrack.h"
 
@@ -55,7 +56,7 @@ struct OPAtomClip {
 
     mxf::Ul operationalPattern() const
     {
-        return tracks.size() == 1 ? opatom::kOpAtomSingleTrack : opatom::kOpAtomMultipleTracks;
+        return tracks.size() == 1 ? mxf::kOpAtomSingleTrack : mxf::kOpAtomMultiTrack;
     }
 
     // createMetadata, addClipTracks and startFile on every track; false at the first failure.

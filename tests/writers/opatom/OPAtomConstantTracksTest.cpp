@@ -106,7 +106,7 @@ TEST(OPAtomConstantTracks, EachFormatDescribesItsFramesAndIndexesThemAtOneSize)
         EXPECT_EQ(read.partition.essenceContainers, expectedLabels);
         EXPECT_EQ(read.header->preface()->getEssenceContainers(), expectedLabels);
         auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());
-        EXPECT_EQ(descriptor->getEssenceContainer(), opatom::kAafKlvEssenceContainer);
+        EXPECT_EQ(descriptor->getEssenceContainer(), kAafKlvEssenceContainer);
         if (c.coding != Ul{}) {
             EXPECT_EQ(descriptor->getPictureEssenceCoding(), c.coding);
         }

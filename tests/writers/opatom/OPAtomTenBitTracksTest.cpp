@@ -131,7 +131,7 @@ TEST(OPAtomTenBitTracks, R210DurationIsUnknownUntilCompletion)
         p.editWhileCapture = editWhileCapture;
         auto track = OPAtomR210Track::create(p);
         OPAtomClip clip;
-        ASSERT_TRUE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, opatom::kOpAtomSingleTrack,
+        ASSERT_TRUE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, kOpAtomSingleTrack,
                                           "TAPE"));
         EXPECT_EQ(setAs<FileDescriptor>(track->fileDescriptor())->getContainerDuration(), -1);
     }

@@ -262,7 +262,7 @@ TEST(OPAtomTrack, TimecodeTapeLengthAndFileNamesFollowTheTrack)
         else
             track = OPAtomPCMTrack::create(params, 3);
         OPAtomClip clip;
-        ASSERT_TRUE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, opatom::kOpAtomSingleTrack,
+        ASSERT_TRUE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, kOpAtomSingleTrack,
                                           "TAPE"));
         EXPECT_EQ(track->path(), std::string("/media/take") + c.suffix);
         auto* timecodeSequence = setAs<Sequence>(track->timecodeTrack()->getSequence());
@@ -302,7 +302,7 @@ TEST(OPAtomTrack, NamesOutsideAsciiAreWrittenAndTextThatIsNotUtf8IsRefused)
         OPAtomTrackParams bad = soundParams(folder / "bad", 1, 1);
         bad.clipName = name;
         auto track = OPAtomPCMTrack::create(bad, 3);
-        EXPECT_FALSE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, opatom::kOpAtomSingleTrack,
+        EXPECT_FALSE(track->createMetadata(clip.created, clip.materialUmid, clip.tapeUmid, kOpAtomSingleTrack,
                                            "TAPE"));
         EXPECT_FALSE(track->startFile());
     }

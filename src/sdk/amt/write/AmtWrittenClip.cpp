@@ -1,12 +1,13 @@
 #include "sdk/amt/write/AmtWrittenClip.h"
 
 #include "base/CreateDeepDir.h"
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfIdentifiers.h"
+#include "mxf/MxfOpLabels.h"
 #include "mxf/UmidService.h"
 #include "sdk/amt/write/AmtPictureTracks.h"
 #include "utils/TessarayTimecode.h"
 #include "writers/opatom/OPAtomAAFWriter.h"
-#include "writers/opatom/OPAtomLabels.h"
 #include "writers/opatom/OPAtomPCMTrack.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ int32_t AmtWrittenClip::layOut(const uint8_t* firstPicture, int32_t size)
     if (!material || !tape)
         return kAmtErrorCannotCreate;
     const mxf::Timestamp created = mxf::timestampNow();
-    const mxf::Ul pattern = tracks.size() == 1 ? opatom::kOpAtomSingleTrack : opatom::kOpAtomMultipleTracks;
+    const mxf::Ul pattern = tracks.size() == 1 ? mxf::kOpAtomSingleTrack : mxf::kOpAtomMultiTrack;
     std::vector<mxf::Track*> materialTracks, tapeTracks;
     for (const auto& track : tracks) {
         if (!track->createMetadata(created, *material, *tape, pattern, m_description.tapeName))
