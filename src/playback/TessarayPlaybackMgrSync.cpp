@@ -400,8 +400,8 @@ void TessarayPlaybackMgr::stampOverlayTexts(TessarayFrame& frame)
     transport += ' ';
     transport += getTransportText();
     m_overlayTexts[1] = std::move(transport);
-    m_overlayTexts[2] = frame.getTimecode(m_overlayTimecodeSource).toString(true);
-    m_overlayTexts[3] = remainingTimecode().toString(true);
+    m_overlayTexts[2] = frame.getTimecode(m_overlayTimecodeSource).toString({.halveFrames = true});
+    m_overlayTexts[3] = remainingTimecode().toString({.halveFrames = true});
     m_overlayTexts[4] = fileNameOf(m_playlist->getCurrentClipName());
     frame.textLines() = m_overlayTexts;
 }
