@@ -229,7 +229,7 @@ std::string sidecarXmlPath(const std::string& mediaPath, const TessarayEncoderPa
             folder += '/';
         path = folder + getFileName(path);
     }
-    normalizePath(path, false, true);
+    normalizePath(path, {.stripTrailingSeparators = true});
     return path;
 }
 
