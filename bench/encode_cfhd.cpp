@@ -25,8 +25,8 @@ const Picture& picture()
 
 std::unique_ptr<TessarayCFHDEncoder> encoder1080p()
 {
-    return std::make_unique<TessarayCFHDEncoder>(TsyResolution::HD1080p, TsyPixelFormat::YUV8, 3, TessarayGuid{},
-                                                 false, 25, false, false);
+    return std::make_unique<TessarayCFHDEncoder>(TsyResolution::HD1080p, TsyPixelFormat::YUV8, 3, TessarayGuid{}, 25,
+                                                 CFHDStreamFlags{});
 }
 
 void BM_Cfhd1080pOursSync(benchmark::State& state)

@@ -41,7 +41,7 @@ SystemTime toLocalTime(const SystemTime& utc)
 std::string timecodeText(const TessarayFrame& frame, const TessarayEncoderParams& params)
 {
     const TessarayTimecode timecode = frame.getTimecode(params.burnInTimecodeSource);
-    const std::string text = timecode.toString(true, false);
+    const std::string text = timecode.toString({.halveFrames = true});
     return params.timecodeBurnIn.showIrigDateEnabled ? timecode.dateString() + " " + text : text;
 }
 

@@ -38,7 +38,7 @@ Geometry geometryOf(TessarayResolution_t resolution)
 std::string trimmedPath(std::string path)
 {
     trimString(path);
-    normalizePath(path, false, true);
+    normalizePath(path, {.stripTrailingSeparators = true});
     return path;
 }
 

@@ -442,7 +442,7 @@ void MgrImpl::stepRecording()
         t.subtractFrames(m_timecodeOffset, t.tcBase);
         if (timecodesMatch(t, m_recordStopTimecode)) {
             TSY_LOG("%s EDITLIST - Received stop TC [%s], stopping segment %d...", m_logPrefix.c_str(),
-                    m_recordStopTimecode.toString(true).c_str(), int(m_editSegmentIndex + 1));
+                    m_recordStopTimecode.toString({.halveFrames = true}).c_str(), int(m_editSegmentIndex + 1));
             if (m_editListActive)
                 endSegment();
             else

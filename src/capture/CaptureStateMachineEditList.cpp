@@ -40,7 +40,8 @@ void MgrImpl::startSegment()
 {
     TSY_LOG("%s EDITLIST - Received start TC [%s], starting new segment %d...", m_logPrefix.c_str(),
             m_recordStartTimecode.toString().c_str(), int(m_editSegmentIndex + 1));
-    TSY_LOG("%s EDITLIST - Next stop TC = %s", m_logPrefix.c_str(), m_recordStopTimecode.toString(true).c_str());
+    TSY_LOG("%s EDITLIST - Next stop TC = %s", m_logPrefix.c_str(),
+            m_recordStopTimecode.toString({.halveFrames = true}).c_str());
     m_segmentStarted = true;
     RecFrame& frame = *m_currentFrame;
     frame.job = RecordThreadEvent::START_EDL_SEG;

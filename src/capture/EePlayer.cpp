@@ -133,7 +133,8 @@ TessarayResult MgrImpl::openPlayerOnOutput()
     settings.option1 = m_playerOutput1;
     settings.option2 = m_playerOutput2;
     TessarayPlayerHandle player = 0;
-    const TessarayResult result = m_outputMgr->open(settings, {true, false, true, true, true}, nullptr, player,
+    const TessarayOverlaySwitches switches{.timecode = true, .fileName = true, .gps = true, .userText = true};
+    const TessarayResult result = m_outputMgr->open(settings, switches, nullptr, player,
                                                     playerLink(m_inputParams, readPrefsString("syscfg")));
     if (result != TSY_OK)
         return result;

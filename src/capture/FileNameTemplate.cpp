@@ -18,7 +18,7 @@ std::string trimmed(std::string text)
 
 std::string withoutTrailingSeparators(std::string path)
 {
-    normalizePath(path, false, true);
+    normalizePath(path, {.stripTrailingSeparators = true});
     return path;
 }
 

@@ -25,7 +25,7 @@ void updateOverlayTexts(OverlayTextMap& texts, const OverlayInputs& inputs)
     if (inputs.irigDate && timecode.isIrig())
         timecodeText = timecode.toDateString() + " ";
     const bool halve = timecode.tcBase == 50 || timecode.tcBase == 60;
-    texts[2] = timecodeText + timecode.toString(halve);
+    texts[2] = timecodeText + timecode.toString({.halveFrames = halve});
 
     if (inputs.recording) {
         std::string fileName = inputs.primaryFileName;

@@ -44,7 +44,7 @@ std::string takeTimecode(const TYDbTakeInfo& take, int64_t frames)
 {
     const int32_t base = getTimecodeBase(take.fps, take.interlaced != 0);
     const bool dropFrame = take.dropframe != 0 && (base == 30 || base == 60);
-    return TessarayTimecode(uint32_t(std::max<int64_t>(frames, 0)), dropFrame, base).toString(true);
+    return TessarayTimecode(uint32_t(std::max<int64_t>(frames, 0)), dropFrame, base).toString({.halveFrames = true});
 }
 
 // XML 1.0 has no form for control characters other than tab, line feed and carriage return,
@@ -229,7 +229,7 @@ std::string sidecarXmlPath(const std::string& mediaPath, const TessarayEncoderPa
             folder += '/';
         path = folder + getFileName(path);
     }
-    normalizePath(path, false, true);
+    normalizePath(path, {.stripTrailingSeparators = true});
     return path;
 }
 

@@ -34,7 +34,7 @@ TakeNames takeNames(const RecordParams& params, const RecFrame& frame, const Fra
     if (params.writeMode == TsyWriteMode::Rollover) {
         for (auto [path, part] : {std::pair{&primaryPath, "_pt1"}, std::pair{&secondaryPath, "_pt2"}}) {
             trimString(*path);
-            normalizePath(*path, false, true);
+            normalizePath(*path, {.stripTrailingSeparators = true});
             insertBeforeExtension(*path, part);
         }
     }

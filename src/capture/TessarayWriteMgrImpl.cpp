@@ -223,7 +223,8 @@ void TessarayWriteMgrImpl::handleEvent(size_t index)
             std::lock_guard hold(m_seekLock);
             timecode = m_seekTimecode;
         }
-        TSY_LOG("%sSeeking to %s", m_logPrefix.c_str(), timecode.toString(true, true).c_str());
+        TSY_LOG("%sSeeking to %s", m_logPrefix.c_str(),
+                timecode.toString({.halveFrames = true, .markSecondField = true}).c_str());
         for (const std::shared_ptr<Writer>& writer : m_writers) {
             if (!writer->isOpen)
                 continue;
@@ -329,8 +330,9 @@ void TessarayWriteMgrImpl::closeFiles()
         if (writer->isOpen)
             writer->closeFile();
         TSY_LOG("%sClosed file %s, start=%s end=%s dur=%s", m_logPrefix.c_str(), writer->path.c_str(),
-                writer->startTimecode.toString(true).c_str(), writer->endTimecode.toString(true).c_str(),
-                writer->durationTimecode.toString(true).c_str());
+                writer->startTimecode.toString({.halveFrames = true}).c_str(),
+                writer->endTimecode.toString({.halveFrames = true}).c_str(),
+                writer->durationTimecode.toString({.halveFrames = true}).c_str());
     }
     m_writers.clear();
 }

@@ -68,13 +68,15 @@ std::shared_ptr<TessarayVideoEncoder> construct(const EncoderChoice& choice, con
     case EncoderClass::JFIF:
         return std::make_shared<TessarayJFIFEncoder>(params);
     case EncoderClass::CFHD:
-        return std::make_shared<TessarayCFHDEncoder>(choice.resolution, params.pixelFormat, params.quality,
-                                                     params.guid, choice.interlaced, choice.timecodeBase,
-                                                     choice.fractional, params.dropFrame);
+        return std::make_shared<TessarayCFHDEncoder>(
+            choice.resolution, params.pixelFormat, params.quality, params.guid, choice.timecodeBase,
+            CFHDStreamFlags{.interlaced = choice.interlaced, .fractionalRate = choice.fractional,
+                            .dropFrame = params.dropFrame});
     case EncoderClass::CFHD3DMux:
-        return std::make_shared<TessarayCFHD3DMuxEncoder>(choice.resolution, params.pixelFormat, params.quality,
-                                                          params.guid, choice.interlaced, choice.timecodeBase,
-                                                          choice.fractional, params.dropFrame);
+        return std::make_shared<TessarayCFHD3DMuxEncoder>(
+            choice.resolution, params.pixelFormat, params.quality, params.guid, choice.timecodeBase,
+            CFHDStreamFlags{.interlaced = choice.interlaced, .fractionalRate = choice.fractional,
+                            .dropFrame = params.dropFrame});
     case EncoderClass::DVC:
         return std::make_shared<TessarayDVCEncoder>(params);
     case EncoderClass::IMX:

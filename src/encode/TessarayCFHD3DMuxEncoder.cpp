@@ -4,12 +4,10 @@
 #include "encode/CfhdStereoMux.h"
 
 TessarayCFHD3DMuxEncoder::TessarayCFHD3DMuxEncoder(TessarayResolution_t resolution, TessarayPixelFormat_t pixelFormat,
-                                                   int32_t quality, const TessarayGuid& guid, bool interlaced,
-                                                   int32_t timecodeBase, bool fractionalRate, bool dropFrame)
-    : TessarayCFHDEncoder(resolution, pixelFormat, quality, guid, interlaced, timecodeBase, fractionalRate,
-                          dropFrame),
-      m_right(std::make_unique<TessarayCFHDEncoder>(resolution, pixelFormat, quality, guid, interlaced, timecodeBase,
-                                                    fractionalRate, dropFrame))
+                                                   int32_t quality, const TessarayGuid& guid, int32_t timecodeBase,
+                                                   CFHDStreamFlags flags)
+    : TessarayCFHDEncoder(resolution, pixelFormat, quality, guid, timecodeBase, flags),
+      m_right(std::make_unique<TessarayCFHDEncoder>(resolution, pixelFormat, quality, guid, timecodeBase, flags))
 {
 }
 

@@ -9,8 +9,7 @@
 class TessarayCFHD3DMuxEncoder final : public TessarayCFHDEncoder {
 public:
     TessarayCFHD3DMuxEncoder(TessarayResolution_t resolution, TessarayPixelFormat_t pixelFormat, int32_t quality,
-                             const TessarayGuid& guid, bool interlaced, int32_t timecodeBase, bool fractionalRate,
-                             bool dropFrame);
+                             const TessarayGuid& guid, int32_t timecodeBase, CFHDStreamFlags flags);
     ~TessarayCFHD3DMuxEncoder() override;
 
     void getMode(int32_t* mode) override { *mode = kModeSync; }

@@ -34,17 +34,17 @@ uint32_t handleWord(const void* handle)
 } // namespace
 
 TessarayCFHDEncoder::TessarayCFHDEncoder(TessarayResolution_t resolution, TessarayPixelFormat_t pixelFormat,
-                                         int32_t quality, const TessarayGuid& guid, bool interlaced,
-                                         int32_t timecodeBase, bool fractionalRate, bool dropFrame)
+                                         int32_t quality, const TessarayGuid& guid, int32_t timecodeBase,
+                                         CFHDStreamFlags flags)
     : TessarayVideoEncoder(resolution, pixelFormat, quality),
       m_cfhdQuality(getCFHDEncodingQuality(quality)),
       m_inputFormat(uint32_t(getCFHDPixelFormat(pixelFormat))),
       m_rgbInput(m_inputFormat == fourCC("r210")),
-      m_interlaced(interlaced ? 1 : 0),
+      m_interlaced(flags.interlaced ? 1 : 0),
       m_timecodeBase(timecodeBase),
-      m_fractionalRate(fractionalRate ? 1 : 0),
+      m_fractionalRate(flags.fractionalRate ? 1 : 0),
       m_guid(guid),
-      m_dropFrame(dropFrame)
+      m_dropFrame(flags.dropFrame)
 {
 }
 

@@ -13,14 +13,21 @@
 #include <cstdint>
 #include <string>
 
+// What the coded pictures' metadata says of the stream: an interlaced picture, a rate of
+// 1000/1001 times the timecode base, drop-frame timecode.
+struct CFHDStreamFlags {
+    bool interlaced = false;
+    bool fractionalRate = false;
+    bool dropFrame = false;
+};
+
 class TessarayCFHDEncoder : public TessarayVideoEncoder {
 public:
     static constexpr int32_t kPoolThreads = 4;
     static constexpr int32_t kAsyncDepth = 32;
 
     TessarayCFHDEncoder(TessarayResolution_t resolution, TessarayPixelFormat_t pixelFormat, int32_t quality,
-                        const TessarayGuid& guid, bool interlaced, int32_t timecodeBase, bool fractionalRate,
-                        bool dropFrame);
+                        const TessarayGuid& guid, int32_t timecodeBase, CFHDStreamFlags flags);
     ~TessarayCFHDEncoder() override;
 
     void getMode(int32_t* mode) override { *mode = kModeAsync; }

@@ -251,7 +251,7 @@ bool TessarayPlaybackMgr::openOutput(const TessarayOutputStreamerSettings& setti
             resolutionToString(settings.resolution).c_str(), frameRateToString(settings.frameRate).c_str(),
             pixelFormatToString(settings.pixelFormat).c_str());
     // Playback shows the timecode, the remaining time, the file name and the user text.
-    const TessarayOverlaySwitches switches{true, true, true, false, true};
+    const TessarayOverlaySwitches switches{.timecode = true, .remTimecode = true, .fileName = true, .userText = true};
     TessarayPlayerHandle handle = 0;
     if (output->open(settings, switches, this, handle, false) >= 0) {
         m_outputHandle = handle;

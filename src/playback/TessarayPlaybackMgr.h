@@ -287,7 +287,15 @@ private:
     // The tick.
     static void frameSyncJob(void* self);
     void processFrameSync();
-    TessarayResult schedPlay(bool mute, bool hold, bool reverse, bool tag);
+    // What the tick does with the frame it sends: mutes its audio, holds the position (the same
+    // frame again), plays its audio backwards, tags it for the timing trace.
+    struct SchedPlayOptions {
+        bool mute = false;
+        bool hold = false;
+        bool reverse = false;
+        bool tag = false;
+    };
+    TessarayResult schedPlay(SchedPlayOptions options);
     bool takeFakePrerollFrame(TessarayFrame& frame, bool hold);
     void handleAsyncEvent(const AsyncEvent& event);
     TessarayResult processJumpToTimecode(const TessarayTimecodeValue& value, bool preroll);

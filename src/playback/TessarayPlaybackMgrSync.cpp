@@ -117,26 +117,26 @@ void TessarayPlaybackMgr::processFrameSync()
         case StatePlayReqPending:
             if (m_playStartDelay != 0) {
                 --m_playStartDelay;
-                schedPlay(true, true, false, false);
+                schedPlay({.mute = true, .hold = true});
             } else if (isScheduleReady()) {
-                schedPlay(mute, false, false, true);
+                schedPlay({.mute = mute, .tag = true});
                 if (m_state.load() == StatePlayReqPending)
                     setState(StatePlaying);
                 m_playJustStarted = false;
             } else {
                 TSY_LOG("PlaybackMgr[%d]: FrameSync: PLAY PENDING", int(m_channel));
-                schedPlay(true, true, false, false);
+                schedPlay({.mute = true, .hold = true});
             }
             break;
         case StatePlaying:
-            schedPlay(mute, false, reverse, m_playJustStarted);
+            schedPlay({.mute = mute, .reverse = reverse, .tag = m_playJustStarted});
             m_playJustStarted = false;
             break;
         case StatePaused:
-            schedPlay(!moved, true, false, false);
+            schedPlay({.mute = !moved, .hold = true});
             break;
         case StateUnloadReqPending:
-            schedPlay(true, true, false, false);
+            schedPlay({.mute = true, .hold = true});
             if (playlist.resetWhenIdle()) {
                 m_unloadEvent.set();
                 setState(StateUnloaded);
@@ -144,7 +144,7 @@ void TessarayPlaybackMgr::processFrameSync()
             break;
         default: // unloaded with a playlist attached (a cued one switched in), or pre-roll
             if (isFirstFrameReady()) {
-                schedPlay(true, true, false, false);
+                schedPlay({.mute = true, .hold = true});
                 setState(StatePaused);
             }
             break;
@@ -219,7 +219,7 @@ bool TessarayPlaybackMgr::isScheduleReady() const
     return m_playlist && m_playlist->hasCurrentClip() && m_playlist->getCurrentClip()->isSchedPlayQueueReady();
 }
 
-TessarayResult TessarayPlaybackMgr::schedPlay(bool mute, bool hold, bool reverse, bool tag)
+TessarayResult TessarayPlaybackMgr::schedPlay(SchedPlayOptions options)
 {
     if (!guardHeld())
         return TSY_E_FAIL;
@@ -227,20 +227,20 @@ TessarayResult TessarayPlaybackMgr::schedPlay(bool mute, bool hold, bool reverse
     bool clipChanged = false;
     bool endOfPlaylist = false;
     bool lastScheduled = false;
-    const bool got = takeFakePrerollFrame(frame, hold) ||
-                     m_playlist->getNextFrame(frame, hold, clipChanged, endOfPlaylist, lastScheduled);
+    const bool got = takeFakePrerollFrame(frame, options.hold) ||
+                     m_playlist->getNextFrame(frame, options.hold, clipChanged, endOfPlaylist, lastScheduled);
     TessarayResult result = TSY_OK;
     if (m_outputOpen) {
         if (got) {
-            frame.setAudioMuted(mute);
-            if (tag) {
+            frame.setAudioMuted(options.mute);
+            if (options.tag) {
                 TSY_LOG("PlaybackMgr[%d]: DEBUG: tagging frame %s, took %ld ms from play", int(m_channel),
                         frame.getTimecode().toString().c_str(),
                         long((tsyPerformanceCounter() - m_playStopwatch) / 1000000));
                 frame.setTraceTiming(true);
                 frame.markTime();
             }
-            if (!mute && reverse && frame.audioBuffer())
+            if (!options.mute && options.reverse && frame.audioBuffer())
                 reverseAudio(frame);
             result = sendFrameToOutput(frame);
             if (result < 0)
@@ -400,8 +400,8 @@ void TessarayPlaybackMgr::stampOverlayTexts(TessarayFrame& frame)
     transport += ' ';
     transport += getTransportText();
     m_overlayTexts[1] = std::move(transport);
-    m_overlayTexts[2] = frame.getTimecode(m_overlayTimecodeSource).toString(true);
-    m_overlayTexts[3] = remainingTimecode().toString(true);
+    m_overlayTexts[2] = frame.getTimecode(m_overlayTimecodeSource).toString({.halveFrames = true});
+    m_overlayTexts[3] = remainingTimecode().toString({.halveFrames = true});
     m_overlayTexts[4] = fileNameOf(m_playlist->getCurrentClipName());
     frame.textLines() = m_overlayTexts;
 }

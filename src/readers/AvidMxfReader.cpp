@@ -134,7 +134,7 @@ int32_t AvidMxfReader::OpenFiles(MxfClipInfo* out)
     m_handle = {};
     std::string path = m_path;
     trimString(path);
-    normalizePath(path, false, true);
+    normalizePath(path, {.stripTrailingSeparators = true});
     const bool folder = isFolder(path);
     std::string aafPath = path;
     if (folder) {
@@ -540,7 +540,7 @@ int32_t AvidMxfReader::GetVideoMediaBuf(MxfClipInfo* out, int frameIndex, void**
         TSY_LOG("MXF: failed to open file [%s], error = 0x%08X\n", m_path.c_str(), uint32_t(result));
     std::string folder = m_path;
     trimString(folder);
-    normalizePath(folder, false, true);
+    normalizePath(folder, {.stripTrailingSeparators = true});
     const std::string aafPath = companionOf(folder);
     if (!isFile(aafPath)) {
         TSY_LOG("AvidMxfReader::%s: Bad Avid clip %s, no AAF found\n", "AvidMxfReader::GetVideoMediaBuf",

@@ -48,7 +48,7 @@ ReaderMatch MediaReaderFactory::AbstractReaderCreator::openWith(std::shared_ptr<
                                                                 const std::string& path, int32_t code)
 {
     std::string shortened = path;
-    normalizePath(shortened, false, true);
+    normalizePath(shortened, {.stripTrailingSeparators = true});
     if (!reader->open(shortened))
         return {};
     return {std::move(reader), code};

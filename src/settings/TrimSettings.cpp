@@ -64,7 +64,7 @@ void TrimSettings::setSourceFile(const QString& source)
     std::string target = trimmedText(m_filePath);
     // Trailing separators go first, so that the extension is looked for in the file's name
     // and never in a folder's.
-    normalizePath(target, false, true);
+    normalizePath(target, {.stripTrailingSeparators = true});
     if (getFileExtension(target) != extension) {
         removeFileExtension(target);
         if (!extension.empty())

@@ -79,7 +79,7 @@ bool setupNvidiaProfile(NvidiaDriverSettings& driver, const std::string& executa
 {
     std::string path = executablePath;
     trimString(path);
-    normalizePath(path, false, true);
+    normalizePath(path, {.stripTrailingSeparators = true});
     NvidiaApplicationRecord application;
     NvidiaText name{};
     if (path.empty() || !toNvidiaText(path, application.name) ||

@@ -89,7 +89,7 @@ std::string timecodeText(const TessarayTimecodeValue& value)
 {
     std::string text;
     // Base 30 keeps a drop flag as it is; the text shows the four numbers unchanged.
-    TessarayTimecode(value, 30).format(text, false, false, false);
+    TessarayTimecode(value, 30).format(text, {});
     return text;
 }
 

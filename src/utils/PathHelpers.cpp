@@ -26,13 +26,13 @@ void trimString(std::string& text)
     text.erase(0, first);
 }
 
-std::string normalizePath(std::string& path, bool stripDrive, bool stripTrailingSeparators)
+std::string normalizePath(std::string& path, NormalizePathOptions options)
 {
-    if (stripTrailingSeparators) {
+    if (options.stripTrailingSeparators) {
         while (!path.empty() && isSeparator(path.back()))
             path.pop_back();
     }
-    return stripDrive ? afterDrive(path) : path;
+    return options.stripDrive ? afterDrive(path) : path;
 }
 
 std::string getDriveLetter(const std::string& path)
@@ -42,7 +42,7 @@ std::string getDriveLetter(const std::string& path)
 
 std::string changeDriveLetter(std::string& path, const std::string& letter)
 {
-    path = letter + ":" + normalizePath(path, true, true);
+    path = letter + ":" + normalizePath(path, {.stripDrive = true, .stripTrailingSeparators = true});
     return path;
 }
 

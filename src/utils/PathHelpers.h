@@ -12,10 +12,14 @@
 // Removes blanks and tabs from both ends; a text of nothing but blanks and tabs is left as it is.
 void trimString(std::string& text);
 
+struct NormalizePathOptions {
+    bool stripDrive = false;
+    bool stripTrailingSeparators = false;
+};
 // With `stripTrailingSeparators`, first removes every separator at the end of `path` itself.
 // Returns the text after the first ":" with `stripDrive` (the whole path when there is none),
 // else the whole path.
-std::string normalizePath(std::string& path, bool stripDrive, bool stripTrailingSeparators);
+std::string normalizePath(std::string& path, NormalizePathOptions options);
 
 // The first character when the first ":" is at index 1, else an empty string.
 std::string getDriveLetter(const std::string& path);

@@ -322,25 +322,26 @@ void TessarayTimecode::dayOfYearToDate()
 
 // ---- Text ----
 
-std::string TessarayTimecode::toString(bool halveFrames, bool markSecondField, bool forceTimecodeStyle) const
+std::string TessarayTimecode::toString(TimecodeTextOptions options) const
 {
     std::string text;
-    format(text, halveFrames, markSecondField, forceTimecodeStyle);
+    format(text, options);
     return text;
 }
 
-void TessarayTimecode::format(std::string& out, bool halveFrames, bool markSecondField, bool forceTimecodeStyle) const
+void TessarayTimecode::format(std::string& out, TimecodeTextOptions options) const
 {
     char text[400]; // room for "%.2f" of the largest double
     const Mode shown = mode();
     if (shown == Mode::Time) {
         std::snprintf(text, sizeof text, "%.2f", timeSeconds);
-    } else if (shown == Mode::Irig && !forceTimecodeStyle) {
+    } else if (shown == Mode::Irig && !options.forceTimecodeStyle) {
         std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", hours, minutes, seconds, milliseconds);
     } else {
-        const bool halve = halveFrames && isFieldBase(tcBase);
-        const int32_t frameNumber = shown == Mode::Irig ? displayFrames(halveFrames) : halve ? frames / 2 : frames;
-        const bool secondField = shown == Mode::Plain && halve && markSecondField && frames % 2 != 0;
+        const bool halve = options.halveFrames && isFieldBase(tcBase);
+        const int32_t frameNumber =
+            shown == Mode::Irig ? displayFrames(options.halveFrames) : halve ? frames / 2 : frames;
+        const bool secondField = shown == Mode::Plain && halve && options.markSecondField && frames % 2 != 0;
         std::snprintf(text, sizeof text, "%02d:%02d:%02d%c%02d%s", hours, minutes, seconds, dropFrame ? ';' : ':',
                       frameNumber, secondField ? "*" : "");
     }

@@ -44,6 +44,13 @@ Q_DECLARE_METATYPE(TessarayTimecodeValue)
 // base x 0.066666 rounded (2 for 24 and 25, 3 for 50).
 int32_t dropFramesPerMinute(int32_t base);
 
+// How toString and format write a value (see there).
+struct TimecodeTextOptions {
+    bool halveFrames = false;
+    bool markSecondField = false;
+    bool forceTimecodeStyle = false;
+};
+
 class TessarayTimecode : public TessarayTimecodeValue {
 public:
     // The rate description. Only the IRIG and time-mode constructors fill the last three.
@@ -110,8 +117,8 @@ public:
     // before the frames when drop frame. `halveFrames` shows frames / 2 at bases 50 and 60, and
     // `markSecondField` then appends "*" to an odd frame. `forceTimecodeStyle` writes an IRIG
     // value in the plain form too, its frames taken from the milliseconds.
-    std::string toString(bool halveFrames = false, bool markSecondField = false, bool forceTimecodeStyle = false) const;
-    void format(std::string& out, bool halveFrames, bool markSecondField, bool forceTimecodeStyle) const;
+    std::string toString(TimecodeTextOptions options = {}) const;
+    void format(std::string& out, TimecodeTextOptions options) const;
     // Reads "HH:MM:SS:FF" (";" before the frames for drop frame, an optional trailing "*"), each
     // field two digits at its fixed place. TSY_E_FAIL for a text that is not 11 or 12 characters
     // long or that starts with more than two digits, leaving 00:00:00:00.

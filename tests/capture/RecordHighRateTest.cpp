@@ -94,7 +94,7 @@ TEST_P(RecordHighRate, EveryFrameIsRecordedWithItsOwnTimecode)
                                     "csv=p=0 " + shellQuote(file),
                                     &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(tag, timecodes.front().toString(row.pairedTimecodeTrack) + "\n")
+    EXPECT_EQ(tag, timecodes.front().toString({.halveFrames = row.pairedTimecodeTrack}) + "\n")
         << "the file starts at the first frame's timecode";
 }
 

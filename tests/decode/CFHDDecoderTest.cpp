@@ -226,7 +226,8 @@ TEST(TessarayCFHD3DMuxDecoder, DecodesEachEyeIntoItsPicture)
 {
     std::vector<uint8_t> left = noisyPicture("-c:v v210", 1), right = noisyPicture("-c:v v210", 9);
     auto allocator = std::make_shared<TrackingAllocator>();
-    TessarayCFHD3DMuxEncoder stereoEncoder(TsyResolution::PAL, TsyPixelFormat::YUV10, 3, kGuid, true, 25, true, false);
+    TessarayCFHD3DMuxEncoder stereoEncoder(TsyResolution::PAL, TsyPixelFormat::YUV10, 3, kGuid, 25,
+                                           {.interlaced = true, .fractionalRate = true});
     ASSERT_TRUE(stereoEncoder.open(false));
     auto input = std::make_shared<TessarayStereoVideoFrameBuffer>(left.data(), right.data(), kCfhdHeight,
                                                                   uint32_t(left.size() / kCfhdHeight), nullptr, nullptr,
@@ -237,7 +238,8 @@ TEST(TessarayCFHD3DMuxDecoder, DecodesEachEyeIntoItsPicture)
     // Each eye alone, coded the same way, for the references.
     std::vector<std::vector<uint16_t>> references;
     for (const std::vector<uint8_t>* eye : {&left, &right}) {
-        TessarayCFHDEncoder encoder(TsyResolution::PAL, TsyPixelFormat::YUV10, 3, kGuid, true, 25, true, false);
+        TessarayCFHDEncoder encoder(TsyResolution::PAL, TsyPixelFormat::YUV10, 3, kGuid, 25,
+                                    {.interlaced = true, .fractionalRate = true});
         ASSERT_TRUE(encoder.open(false));
         TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
         uint32_t eyeSize = 0;

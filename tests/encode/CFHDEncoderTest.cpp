@@ -36,7 +36,9 @@ const TessarayGuid kGuid = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1
 
 std::unique_ptr<TessarayCFHDEncoder> makeEncoder(TessarayPixelFormat_t format, int32_t quality = 3)
 {
-    return std::make_unique<TessarayCFHDEncoder>(TsyResolution::PAL, format, quality, kGuid, true, 25, true, true);
+    return std::make_unique<TessarayCFHDEncoder>(
+        TsyResolution::PAL, format, quality, kGuid, 25,
+        CFHDStreamFlags{.interlaced = true, .fractionalRate = true, .dropFrame = true});
 }
 
 uint16_t tenBitLumaAt(int x, int y)
@@ -336,7 +338,8 @@ TEST(CfhdStereoMux, RefusesStereoSourcesAndSamplesWithoutGuid)
 
 TEST(CFHD3DMuxEncoder, CodesBothEyesIntoOneStereoSample)
 {
-    TessarayCFHD3DMuxEncoder encoder(TsyResolution::PAL, TsyPixelFormat::YUV8, 3, kGuid, true, 25, true, false);
+    TessarayCFHD3DMuxEncoder encoder(TsyResolution::PAL, TsyPixelFormat::YUV8, 3, kGuid, 25,
+                                     {.interlaced = true, .fractionalRate = true});
     EXPECT_FALSE(encoder.open(true));
     ASSERT_TRUE(encoder.open(false));
     auto left = picture(TsyPixelFormat::YUV8);
@@ -429,7 +432,8 @@ TEST(CfhdDecodeSetup, APictureNoRecordedRasterHoldsIsRefusedBeforeDecoding)
 TEST(CFHDEncoder, ARasterTheCoderCannotTakeIsRefusedAtOpen)
 {
     // FFmpeg's cfhd coder cannot make 486-line pictures.
-    TessarayCFHDEncoder encoder(TsyResolution::NTSC, TsyPixelFormat::YUV8, 3, kGuid, true, 30, true, false);
+    TessarayCFHDEncoder encoder(TsyResolution::NTSC, TsyPixelFormat::YUV8, 3, kGuid, 30,
+                                {.interlaced = true, .fractionalRate = true});
     LogCapture log;
     EXPECT_FALSE(encoder.open(false));
     EXPECT_NE(log.text().find("CFHD_PrepareToEncode failed"), std::string::npos);

@@ -10,7 +10,8 @@ TEST(NullOutputMgr, OpensOnePlayerAtATimeAndDropsItsFrames)
     TessarayOutputStreamerSettings settings;
     settings.resolution = 5;
     TessarayPlayerHandle player = 0;
-    ASSERT_EQ(output.open(settings, {true, false, true, true, true}, nullptr, player, true), TSY_OK);
+    const TessarayOverlaySwitches switches{.timecode = true, .fileName = true, .gps = true, .userText = true};
+    ASSERT_EQ(output.open(settings, switches, nullptr, player, true), TSY_OK);
     EXPECT_NE(player, 0u);
     EXPECT_TRUE(output.isOpen());
     EXPECT_TRUE(output.previewOnly());

@@ -35,7 +35,9 @@ protected:
     OutputMgrImplOldTest() : manager(0, &card, nullptr, nullptr, pool)
     {
         // The text blocks a playback engine asks for.
-        EXPECT_EQ(manager.open(palSettings(), {true, true, true, false, true}, &source, player, false), TSY_OK);
+        const TessarayOverlaySwitches switches{
+            .timecode = true, .remTimecode = true, .fileName = true, .userText = true};
+        EXPECT_EQ(manager.open(palSettings(), switches, &source, player, false), TSY_OK);
         // Every open primes an idle card with three black frames.
         EXPECT_TRUE(card.waitForFrames(3));
     }

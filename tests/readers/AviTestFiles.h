@@ -67,8 +67,8 @@ inline RecordedTake recordAviTake(const std::string& path, const TakeSpec& spec)
     EXPECT_TRUE(writer.open(path, params));
     std::unique_ptr<TessarayCFHDEncoder> encoder;
     if (spec.codec == TsyCodec::CineForm) {
-        encoder = std::make_unique<TessarayCFHDEncoder>(spec.resolution, spec.pixelFormat, 3, TessarayGuid{}, false,
-                                                        25, false, false);
+        encoder = std::make_unique<TessarayCFHDEncoder>(spec.resolution, spec.pixelFormat, 3, TessarayGuid{}, 25,
+                                                        CFHDStreamFlags{});
         EXPECT_TRUE(encoder->open(false));
     }
     auto allocator = std::make_shared<TrackingAllocator>();

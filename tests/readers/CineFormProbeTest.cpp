@@ -16,7 +16,7 @@ namespace {
 // One PAL picture of `format` coded by the system's encoder (time-code base 25, interlaced).
 Bytes recordedSample(TessarayPixelFormat_t format)
 {
-    TessarayCFHDEncoder encoder(TsyResolution::PAL, format, 3, TessarayGuid{}, true, 25, false, false);
+    TessarayCFHDEncoder encoder(TsyResolution::PAL, format, 3, TessarayGuid{}, 25, {.interlaced = true});
     EXPECT_TRUE(encoder.open(false));
     auto allocator = std::make_shared<TrackingAllocator>();
     TessarayFrameBuffer coded(nullptr, 0, nullptr, false, allocator);

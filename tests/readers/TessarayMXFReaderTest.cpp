@@ -35,7 +35,7 @@ std::optional<ReadFrame> readOne(TessarayMediaFileReader& reader, uint32_t index
         return std::nullopt;
     ReadFrame frame;
     frame.picture.assign(video->data(), video->data() + video->usedLength());
-    frame.timecode = timecode.toString(false, false, false);
+    frame.timecode = timecode.toString();
     if (audio) {
         const uint32_t channels = audio->channelCount();
         const uint32_t bytes = audio->bytesPerSample();

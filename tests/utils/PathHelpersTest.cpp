@@ -65,10 +65,15 @@ TEST(PathHelpers, ChangingHelpersChangeTheCallersString)
 {
     using std::string;
     const ChangeCase rows[] = {
-        {"normalize trailing", [](string& p) { return normalizePath(p, false, true); }, "C:\\a\\\\\\", "C:\\a", "C:\\a"},
-        {"normalize both", [](string& p) { return normalizePath(p, true, true); }, "C:\\a/", "\\a", "C:\\a"},
-        {"normalize drive", [](string& p) { return normalizePath(p, true, false); }, "C:\\a\\", "\\a\\", "C:\\a\\"},
-        {"normalize separators only", [](string& p) { return normalizePath(p, false, true); }, "\\/\\", "", ""},
+        {"normalize trailing", [](string& p) { return normalizePath(p, {.stripTrailingSeparators = true}); },
+         "C:\\a\\\\\\", "C:\\a", "C:\\a"},
+        {"normalize both",
+         [](string& p) { return normalizePath(p, {.stripDrive = true, .stripTrailingSeparators = true}); },
+         "C:\\a/", "\\a", "C:\\a"},
+        {"normalize drive", [](string& p) { return normalizePath(p, {.stripDrive = true}); },
+         "C:\\a\\", "\\a\\", "C:\\a\\"},
+        {"normalize separators only", [](string& p) { return normalizePath(p, {.stripTrailingSeparators = true}); },
+         "\\/\\", "", ""},
         {"change drive", [](string& p) { return changeDriveLetter(p, "F"); }, "E:\\media\\", "F:\\media", "F:\\media"},
         {"change no drive", [](string& p) { return changeDriveLetter(p, "F"); }, "\\media", "F:\\media", "F:\\media"},
         {"remove ext", [](string& p) { return removeFileExtension(p); }, "D:\\a\\clip.mov", "D:\\a\\clip", "D:\\a\\clip"},

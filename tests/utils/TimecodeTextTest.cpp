@@ -38,10 +38,13 @@ TEST(TimecodeText, TextForms)
         {timeMode, false, false, false, "12.50"},
         {timeMode, true, true, true, "12.50"},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(row.timecode.toString(row.halve, row.mark, row.force), row.text);
+    for (const auto& row : rows) {
+        const TimecodeTextOptions options{.halveFrames = row.halve, .markSecondField = row.mark,
+                                          .forceTimecodeStyle = row.force};
+        EXPECT_EQ(row.timecode.toString(options), row.text);
+    }
     std::string out = "old";
-    rows[1].timecode.format(out, false, false, false);
+    rows[1].timecode.format(out, {});
     EXPECT_EQ(out, "01:02:03;04");
 }
 

@@ -150,7 +150,7 @@ AvidMxfXml buildAvidMxfXml(const TessarayEncoderParams& params, const TessarayTi
     // A JFIF clip that keeps every other frame runs at half the rate, so that its pictures
     // keep time with its sound; its timecodes count the frames it keeps.
     const bool halfRate = isJfifHalfRate(params);
-    text.root = {{"timecode", start.toString(halfRate)},
+    text.root = {{"timecode", start.toString({.halveFrames = halfRate})},
                  {"bitRateMode", "CONSTANT BIT RATE"},
                  {"framesPerSecond", amtFramesPerSecond(params.frameRate, interlaced || halfRate)},
                  {"storedHeight", storedHeight},
@@ -160,7 +160,7 @@ AvidMxfXml buildAvidMxfXml(const TessarayEncoderParams& params, const TessarayTi
                  {"audioBitRate", "48000"},
                  {"audioCompressionType", "Avid::WAVE::Uncompressed"},
                  {"tapeName", tapeName},
-                 {"tapeTimecode", start.toString(true)}};
+                 {"tapeTimecode", start.toString({.halveFrames = true})}};
     text.groups = {{"userBinAttributes", {{"TapeID", tapeName}}}, {"extendedAttributes", {}}};
     xml.text = writeAmtDescription(text);
     return xml;

@@ -69,7 +69,7 @@ std::array<uint8_t, kDpxHeaderSize> buildDpxHeader(const TessarayEncoderParams& 
     if (timecode) {
         char created[24] = {};
         std::snprintf(created, sizeof created, "%04i:%02i:%02i:%s", int(date.year), int(date.month), int(date.day),
-                      timecode->toString(false, false, true).c_str());
+                      timecode->toString({.forceTimecodeStyle = true}).c_str());
         putText(h + 136, sizeof created, created);
     }
     putText(h + 160, 100, "TESSARAY VJ 5.20.20164");

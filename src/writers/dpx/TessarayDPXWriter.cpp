@@ -25,7 +25,7 @@ bool TessarayDPXWriter::open(const std::string& path, const TessarayEncoderParam
     close();
     std::string trimmed = path;
     trimString(trimmed);
-    normalizePath(trimmed, false, true);
+    normalizePath(trimmed, {.stripTrailingSeparators = true});
     m_folder = trimmed;
     m_baseName = getFileName(trimmed);
     m_params = params;

@@ -40,7 +40,7 @@ bool findAaf(const std::string& path, OPAtomInsertClip* clip, std::string* why)
     }
     std::string trimmed = path;
     trimString(trimmed);
-    clip->clipPath = normalizePath(trimmed, false, true);
+    clip->clipPath = normalizePath(trimmed, {.stripTrailingSeparators = true});
     const std::string extension = getFileExtension(clip->clipPath);
     clip->aafPath = extension == "aaf" || extension == "AAF" ? clip->clipPath : clip->clipPath + ".aaf";
     return true;

@@ -56,23 +56,24 @@ Trak::Trak(MediaKind kind, const TrakParams& params, int32_t trackId, bool withT
     m_buffer.assign(m_rule.capacity, 0);
 }
 
-bool Trak::tablesTake(bool pendingChunk, bool direct, bool directKey) const
+bool Trak::tablesTake(TableEntries entries) const
 {
     // The chunks to enter, in order: the held ones, then those of this call.
     std::vector<uint32_t> chunks;
     chunks.reserve(m_held.size() + 2);
     for (const HeldChunk& held : m_held)
         chunks.push_back(held.samples);
-    if (pendingChunk)
+    if (entries.pendingChunk)
         chunks.push_back(m_pendingCount);
-    if (direct)
+    if (entries.direct)
         chunks.push_back(1);
-    const uint32_t samples = m_heldSamples + (pendingChunk ? m_pendingCount : 0) + (direct ? 1 : 0);
+    const uint32_t samples = m_heldSamples + (entries.pendingChunk ? m_pendingCount : 0) + (entries.direct ? 1 : 0);
     bool fits = m_tables.stco->room() >= chunks.size() && m_tables.stsc->takesChunks(chunks);
     if (m_tables.sizes)
         fits = fits && m_tables.sizes->room() >= samples;
     if (longGop()) {
-        const uint32_t syncs = (pendingChunk ? uint32_t(m_pendingSyncs.size()) : 0) + (directKey ? 1 : 0);
+        const uint32_t syncs =
+            (entries.pendingChunk ? uint32_t(m_pendingSyncs.size()) : 0) + (entries.directKey ? 1 : 0);
         fits = fits && m_tables.stss->room() >= syncs && m_tables.ctts->room() >= samples;
         if (m_tables.sdtp)
             fits = fits && m_tables.sdtp->room() >= samples;
@@ -239,7 +240,7 @@ bool Trak::addFrame(MdatWriter& mdat, const uint8_t* data, uint32_t length, bool
     const bool direct = m_rule.capacity == 0 || length > m_rule.capacity;
     const bool full = m_pendingCount > 0 && ((m_rule.maxSamples && m_pendingCount >= m_rule.maxSamples) ||
                                              direct || uint64_t(m_fill) + length > m_rule.capacity);
-    if (!tablesTake(full, direct, keyFrame)) {
+    if (!tablesTake({.pendingChunk = full, .direct = direct, .directKey = keyFrame})) {
         if (!m_refusalLogged)
             TSY_LOG("Track %d: the movie has no room for more samples; sample %u is refused", m_trackId,
                     m_committed + m_pendingCount);
@@ -321,7 +322,7 @@ bool Trak::commitBuffered(MdatWriter& mdat)
 {
     if (!m_pendingCount)
         return true;
-    if (!tablesTake(true, false, false)) {
+    if (!tablesTake({.pendingChunk = true})) {
         TSY_LOG("Track %d: the movie has no room for its last %u samples", m_trackId, m_pendingCount);
         if (m_openOffset >= 0) {
             // The chunk's bytes are in the file, but no table will describe them; the other

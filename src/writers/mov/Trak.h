@@ -80,7 +80,14 @@ public:
 private:
     bool valid() const { return m_mdia != nullptr; }
     bool longGop() const { return m_tables.ctts != nullptr; }
-    bool tablesTake(bool pendingChunk, bool direct, bool directKey) const;
+    // Whether the tables have room for the held chunks and, as asked, the pending chunk and one
+    // sample written directly (a sync sample with `directKey`).
+    struct TableEntries {
+        bool pendingChunk = false;
+        bool direct = false;
+        bool directKey = false;
+    };
+    bool tablesTake(TableEntries entries) const;
     bool commit(MdatWriter& mdat);
     // Appends zeros up to the alignment; returns where the chunk starts.
     int64_t startChunk(MdatWriter& mdat, bool& ok);

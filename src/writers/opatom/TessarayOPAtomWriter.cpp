@@ -99,7 +99,7 @@ bool TessarayOPAtomWriter::openClip(const TessarayAudioFrameBuffer* audio, const
         TSY_LOG("OpAtom: '%s' refused: the drive %c: is not bound to a folder", trimmed.c_str(), trimmed[0]);
         return false;
     }
-    normalizePath(trimmed, false, true);
+    normalizePath(trimmed, {.stripTrailingSeparators = true});
     const std::string name = getFileName(trimmed);
     std::string folder = m_params.useMxfClipFolders ? trimmed : getDirectory(trimmed, false, true);
     m_clipFolder = (folder.empty() ? "." : folder) + "/";

@@ -39,7 +39,8 @@ constexpr int32_t kTimecodeSourceProTools = 12;
 
 QString text(const TessarayTimecode& timecode, bool halveFrames, bool forceTimecodeStyle = true)
 {
-    return QString::fromStdString(timecode.toString(halveFrames, false, forceTimecodeStyle));
+    return QString::fromStdString(
+        timecode.toString({.halveFrames = halveFrames, .forceTimecodeStyle = forceTimecodeStyle}));
 }
 
 } // namespace

@@ -204,7 +204,7 @@ std::string CaptureUnit::driveRoot(int64_t position) const
         return {};
     // "E:" as "E:": the directories that follow start with their own separator.
     std::string root = drive->rootPath;
-    return normalizePath(root, false, true);
+    return normalizePath(root, {.stripTrailingSeparators = true});
 }
 
 void CaptureUnit::resetFiles()

@@ -70,6 +70,6 @@ std::string expandNameTokens(const std::string& text, const NameTokenTable& toke
     collapseBackslashes(out);
     if (!allowSpaces)
         replaceAll(out, " ", "_");
-    normalizePath(out, false, true);
+    normalizePath(out, {.stripTrailingSeparators = true});
     return out;
 }

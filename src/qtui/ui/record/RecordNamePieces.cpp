@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string withoutDrive(std::string path) { return normalizePath(path, true, false); }
+std::string withoutDrive(std::string path) { return normalizePath(path, {.stripDrive = true}); }
 
 } // namespace
 
@@ -46,7 +46,7 @@ RecordNamePieces customNamePieces(const std::string& customFileName)
     pieces.name = getFileName(text, true);
     if (pieces.name.empty()) {
         pieces.name = text;
-        normalizePath(pieces.name, false, true);
+        normalizePath(pieces.name, {.stripTrailingSeparators = true});
     }
     return pieces;
 }
