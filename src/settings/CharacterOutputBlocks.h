@@ -52,7 +52,8 @@ protected:
     void visitSwitches(V& v)
     {
         for (size_t k = 0; k < m_switches.size(); ++k)
-            v.accessorAttribute(m_switches[k].key, [this, k] { return isOn(k); }, [this, k](bool on) { setOn(k, on); }, false);
+            v.accessorAttribute(
+                m_switches[k].key, [this, k] { return isOn(k); }, [this, k](bool on) { setOn(k, on); }, false);
     }
 
 private:
