@@ -27,6 +27,12 @@ bool isDiskEvent(AsyncEventType type)
     return type >= AsyncEventType::LOW_DISK_PRIMARY && type <= AsyncEventType::REMOVED_DISK_SECONDARY;
 }
 
+// The disk notice for the record thread; the four disk events come in the order of its codes.
+DiskEvent diskEventOf(const MgrImpl::AsyncEvent& event)
+{
+    return {int64_t(event.value), DiskEventCode(int32_t(event.type) - int32_t(AsyncEventType::LOW_DISK_PRIMARY))};
+}
+
 // Reports of the engine's own threads, as opposed to commands of its user.
 bool isEngineEvent(AsyncEventType type)
 {
@@ -295,7 +301,7 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
         default:
             if (isDiskEvent(type)) {
                 // The frame is still recorded: a disk notice must not cost a frame of every file.
-                m_recordThread.postDiskEvent({int64_t(event.value), DiskEventCode(int32_t(type) - 9)});
+                m_recordThread.postDiskEvent(diskEventOf(event));
                 return Dispatch::ProcessedAndStep;
             }
             break;
@@ -324,7 +330,7 @@ MgrImpl::Dispatch MgrImpl::dispatchAsyncEvent(const AsyncEvent& event)
         default:
             if (isDiskEvent(type)) {
                 // Handled now, so that a resume never writes to a full or missing disk.
-                m_recordThread.postDiskEvent({int64_t(event.value), DiskEventCode(int32_t(type) - 9)});
+                m_recordThread.postDiskEvent(diskEventOf(event));
                 return Dispatch::Processed;
             }
             break;

@@ -211,6 +211,11 @@ private:
     uint32_t startOf(const TessarayPlaybackClip& clip) const;
     uint32_t endOf(const TessarayPlaybackClip& clip) const;
     void cueAndCommit(const TClip& clip, uint32_t frame);
+    // What the skip and go-to-point commands share: an empty playlist stays as it is; in edit
+    // mode the current clip is cued at its `editFrame`, otherwise the clip `pick` names is cued
+    // at its `playFrame` and committed.
+    using ClipFrame = uint32_t (*)(const TessarayPlaybackClip&);
+    void cueEdge(TClip (*pick)(const TessarayPlaylist&), ClipFrame editFrame, ClipFrame playFrame);
     // Cues what follows the current clip in the play direction, when the play mode allows it.
     // A playlist that follows its clip with itself restarts it only once it has played out.
     bool followingIsCurrent() const;

@@ -246,50 +246,54 @@ void TessarayPlaylist::cueAndCommit(const TClip& clip, uint32_t frame)
     commitCuedClip();
 }
 
-void TessarayPlaylist::skipToStart()
+void TessarayPlaylist::cueEdge(TClip (*pick)(const TessarayPlaylist&), ClipFrame editFrame, ClipFrame playFrame)
 {
     if (m_clips.empty())
         return;
-    if (m_editMode)
-        cueCurrentClipAtFrame(m_clips.at(m_currentIndex)->getClipInFrame());
-    else
-        cueAndCommit(m_clips.front(), m_clips.front()->getStartFrame());
+    if (m_editMode) {
+        cueCurrentClipAtFrame(editFrame(*m_clips.at(m_currentIndex)));
+        return;
+    }
+    const TClip clip = pick(*this);
+    cueAndCommit(clip, playFrame(*clip));
+}
+
+void TessarayPlaylist::skipToStart()
+{
+    cueEdge([](const TessarayPlaylist& list) { return list.m_clips.front(); },
+            [](const TessarayPlaybackClip& clip) { return clip.getClipInFrame(); },
+            [](const TessarayPlaybackClip& clip) { return clip.getStartFrame(); });
 }
 
 void TessarayPlaylist::skipToEnd()
 {
-    if (m_clips.empty())
-        return;
-    if (m_editMode)
-        cueCurrentClipAtFrame(m_clips.at(m_currentIndex)->getClipOutFrame());
-    else
-        cueAndCommit(m_clips.back(), m_clips.back()->getEndFrame());
+    cueEdge([](const TessarayPlaylist& list) { return list.m_clips.back(); },
+            [](const TessarayPlaybackClip& clip) { return clip.getClipOutFrame(); },
+            [](const TessarayPlaybackClip& clip) { return clip.getEndFrame(); });
 }
 
 void TessarayPlaylist::goToInPoint()
 {
-    if (m_clips.empty())
-        return;
-    if (m_editMode) {
-        const TessarayPlaybackClip& current = *m_clips.at(m_currentIndex);
-        cueCurrentClipAtFrame(current.isClipInEnabled() ? current.getClipInPoint() : current.getStartFrame());
-        return;
-    }
-    const TClip clip = m_clips.at(m_inClipIndex);
-    cueAndCommit(clip, clip->isPlaylistInEnabled() ? clip->getPlaylistInPoint() : clip->getClipInFrame());
+    cueEdge([](const TessarayPlaylist& list) { return list.m_clips.at(list.m_inClipIndex); },
+            [](const TessarayPlaybackClip& clip) {
+                return clip.isClipInEnabled() ? clip.getClipInPoint() : clip.getStartFrame();
+            },
+            [](const TessarayPlaybackClip& clip) {
+                return clip.isPlaylistInEnabled() ? clip.getPlaylistInPoint() : clip.getClipInFrame();
+            });
 }
 
 void TessarayPlaylist::goToOutPoint()
 {
-    if (m_clips.empty())
-        return;
-    if (m_editMode) {
-        const TessarayPlaybackClip& current = *m_clips.at(m_currentIndex);
-        cueCurrentClipAtFrame(current.isClipOutEnabled() ? current.getClipOutPoint() : current.getEndFrame());
-        return;
-    }
-    const TClip clip = out_enabled ? m_clips.at(m_outClipIndex) : m_clips.back();
-    cueAndCommit(clip, clip->isPlaylistOutEnabled() ? clip->getPlaylistOutPoint() : clip->getClipOutFrame());
+    cueEdge([](const TessarayPlaylist& list) {
+                return list.out_enabled ? list.m_clips.at(list.m_outClipIndex) : list.m_clips.back();
+            },
+            [](const TessarayPlaybackClip& clip) {
+                return clip.isClipOutEnabled() ? clip.getClipOutPoint() : clip.getEndFrame();
+            },
+            [](const TessarayPlaybackClip& clip) {
+                return clip.isPlaylistOutEnabled() ? clip.getPlaylistOutPoint() : clip.getClipOutFrame();
+            });
 }
 
 void TessarayPlaylist::goToClipStartOrPrevious()

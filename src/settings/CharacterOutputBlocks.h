@@ -13,7 +13,54 @@
 
 #include <QString>
 
-class TimecodeBlockSettings : public BaseBlockSettings {
+#include <vector>
+
+// What the text blocks share: the switches, each named by its JSON key and its XML element.
+// The blocks name them as Qt properties; their order is the order they are read and written.
+class SwitchedBlockSettings : public BaseBlockSettings {
+    Q_OBJECT
+
+public:
+    struct Switch {
+        const char* key;
+        const char* xmlName;
+        bool on; // the construction value
+    };
+
+    void assignFrom(const SwitchedBlockSettings& other);
+
+    template <class V>
+    void visitAttributes(V& v)
+    {
+        BaseBlockSettings::visitAttributes(v);
+        visitSwitches(v);
+    }
+
+    void readXml(pugi::xml_node element) override;
+    void writeXml(pugi::xml_node element) const override;
+
+signals:
+    void settingsChanged();
+
+protected:
+    SwitchedBlockSettings(QPointF position, uint fontSize, std::vector<Switch> switches, QObject* parent);
+
+    bool isOn(size_t index) const { return m_switches[index].on; }
+    void setOn(size_t index, bool on);
+
+    template <class V>
+    void visitSwitches(V& v)
+    {
+        for (size_t k = 0; k < m_switches.size(); ++k)
+            v.accessorAttribute(
+                m_switches[k].key, [this, k] { return isOn(k); }, [this, k](bool on) { setOn(k, on); }, false);
+    }
+
+private:
+    std::vector<Switch> m_switches;
+};
+
+class TimecodeBlockSettings : public SwitchedBlockSettings {
     Q_OBJECT
     Q_PROPERTY(bool statusEnabled READ statusEnabled WRITE setStatusEnabled NOTIFY settingsChanged)
     Q_PROPERTY(bool timecodeEnabled READ timecodeEnabled WRITE setTimecodeEnabled NOTIFY settingsChanged)
@@ -23,128 +70,54 @@ class TimecodeBlockSettings : public BaseBlockSettings {
 public:
     explicit TimecodeBlockSettings(QObject* parent = nullptr);
 
-    bool statusEnabled() const { return m_statusEnabled; }
-    void setStatusEnabled(bool enabled);
-    bool timecodeEnabled() const { return m_timecodeEnabled; }
-    void setTimecodeEnabled(bool enabled);
-    bool captionsEnabled() const { return m_captionsEnabled; }
-    void setCaptionsEnabled(bool enabled);
-    bool encNameEnabled() const { return m_encNameEnabled; }
-    void setEncNameEnabled(bool enabled);
-
-    void assignFrom(const TimecodeBlockSettings& other);
-
-    template <class V>
-    void visitAttributes(V& v)
-    {
-        BaseBlockSettings::visitAttributes(v);
-        v.accessorAttribute("statusEnabled", [this] { return m_statusEnabled; }, [this](bool on) { setStatusEnabled(on); }, false);
-        v.accessorAttribute("timecodeEnabled", [this] { return m_timecodeEnabled; }, [this](bool on) { setTimecodeEnabled(on); }, false);
-        v.accessorAttribute("captionsEnabled", [this] { return m_captionsEnabled; }, [this](bool on) { setCaptionsEnabled(on); }, false);
-        v.accessorAttribute("encNameEnabled", [this] { return m_encNameEnabled; }, [this](bool on) { setEncNameEnabled(on); }, false);
-    }
-
-    void readXml(pugi::xml_node element) override;
-    void writeXml(pugi::xml_node element) const override;
-
-signals:
-    void settingsChanged();
+    bool statusEnabled() const { return isOn(Status); }
+    void setStatusEnabled(bool enabled) { setOn(Status, enabled); }
+    bool timecodeEnabled() const { return isOn(Timecode); }
+    void setTimecodeEnabled(bool enabled) { setOn(Timecode, enabled); }
+    bool captionsEnabled() const { return isOn(Captions); }
+    void setCaptionsEnabled(bool enabled) { setOn(Captions, enabled); }
+    bool encNameEnabled() const { return isOn(EncName); }
+    void setEncNameEnabled(bool enabled) { setOn(EncName, enabled); }
 
 private:
-    bool m_statusEnabled = true;
-    bool m_timecodeEnabled = true;
-    bool m_captionsEnabled = true;
-    bool m_encNameEnabled = true;
+    enum { Status, Timecode, Captions, EncName };
 };
 
-class RemTimecodeBlockSettings : public BaseBlockSettings {
+class RemTimecodeBlockSettings : public SwitchedBlockSettings {
     Q_OBJECT
     Q_PROPERTY(bool remTimecodeEnabled READ remTimecodeEnabled WRITE setRemTimecodeEnabled NOTIFY settingsChanged)
 
 public:
     explicit RemTimecodeBlockSettings(QObject* parent = nullptr);
 
-    bool remTimecodeEnabled() const { return m_enabled; }
-    void setRemTimecodeEnabled(bool enabled);
-
-    void assignFrom(const RemTimecodeBlockSettings& other);
-
-    template <class V>
-    void visitAttributes(V& v)
-    {
-        BaseBlockSettings::visitAttributes(v);
-        v.accessorAttribute("remTimecodeEnabled", [this] { return m_enabled; }, [this](bool on) { setRemTimecodeEnabled(on); }, false);
-    }
-
-    void readXml(pugi::xml_node element) override;
-    void writeXml(pugi::xml_node element) const override;
-
-signals:
-    void settingsChanged();
-
-private:
-    bool m_enabled = true;
+    bool remTimecodeEnabled() const { return isOn(0); }
+    void setRemTimecodeEnabled(bool enabled) { setOn(0, enabled); }
 };
 
-class FilenameBlockSettings : public BaseBlockSettings {
+class FilenameBlockSettings : public SwitchedBlockSettings {
     Q_OBJECT
     Q_PROPERTY(bool fileNameEnabled READ fileNameEnabled WRITE setFileNameEnabled NOTIFY settingsChanged)
 
 public:
     explicit FilenameBlockSettings(QObject* parent = nullptr);
 
-    bool fileNameEnabled() const { return m_enabled; }
-    void setFileNameEnabled(bool enabled);
-
-    void assignFrom(const FilenameBlockSettings& other);
-
-    template <class V>
-    void visitAttributes(V& v)
-    {
-        BaseBlockSettings::visitAttributes(v);
-        v.accessorAttribute("fileNameEnabled", [this] { return m_enabled; }, [this](bool on) { setFileNameEnabled(on); }, false);
-    }
-
-    void readXml(pugi::xml_node element) override;
-    void writeXml(pugi::xml_node element) const override;
-
-signals:
-    void settingsChanged();
-
-private:
-    bool m_enabled = true;
+    bool fileNameEnabled() const { return isOn(0); }
+    void setFileNameEnabled(bool enabled) { setOn(0, enabled); }
 };
 
-class GpsBlockSettings : public BaseBlockSettings {
+class GpsBlockSettings : public SwitchedBlockSettings {
     Q_OBJECT
     Q_PROPERTY(bool gpsEnabled READ gpsEnabled WRITE setGpsEnabled NOTIFY settingsChanged)
 
 public:
     explicit GpsBlockSettings(QObject* parent = nullptr);
 
-    bool gpsEnabled() const { return m_enabled; }
-    void setGpsEnabled(bool enabled);
-
-    void assignFrom(const GpsBlockSettings& other);
-
-    template <class V>
-    void visitAttributes(V& v)
-    {
-        BaseBlockSettings::visitAttributes(v);
-        v.accessorAttribute("gpsEnabled", [this] { return m_enabled; }, [this](bool on) { setGpsEnabled(on); }, false);
-    }
-
-    void readXml(pugi::xml_node element) override;
-    void writeXml(pugi::xml_node element) const override;
-
-signals:
-    void settingsChanged();
-
-private:
-    bool m_enabled = false;
+    bool gpsEnabled() const { return isOn(0); }
+    void setGpsEnabled(bool enabled) { setOn(0, enabled); }
 };
 
-class UserTextBlockSettings : public BaseBlockSettings {
+// Its switch is the attribute of the "text" child that carries the text.
+class UserTextBlockSettings : public SwitchedBlockSettings {
     Q_OBJECT
     Q_PROPERTY(bool textEnabled READ textEnabled WRITE setTextEnabled NOTIFY settingsChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY settingsChanged)
@@ -152,8 +125,8 @@ class UserTextBlockSettings : public BaseBlockSettings {
 public:
     explicit UserTextBlockSettings(QObject* parent = nullptr);
 
-    bool textEnabled() const { return m_enabled; }
-    void setTextEnabled(bool enabled);
+    bool textEnabled() const { return isOn(0); }
+    void setTextEnabled(bool enabled) { setOn(0, enabled); }
     const QString& text() const { return m_text; }
     void setText(const QString& text);
 
@@ -164,16 +137,12 @@ public:
     {
         BaseBlockSettings::visitAttributes(v);
         v.accessorAttribute("text", [this] { return m_text; }, [this](const QString& text) { setText(text); }, QString());
-        v.accessorAttribute("textEnabled", [this] { return m_enabled; }, [this](bool on) { setTextEnabled(on); }, false);
+        visitSwitches(v);
     }
 
     void readXml(pugi::xml_node element) override;
     void writeXml(pugi::xml_node element) const override;
 
-signals:
-    void settingsChanged();
-
 private:
-    bool m_enabled = true;
     QString m_text;
 };

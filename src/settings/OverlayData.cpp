@@ -4,24 +4,9 @@
 
 namespace {
 
-// The write rule of every guide property: a value is stored, and announced, only when it
-// differs from the stored one and `accepted` takes it.
-template <class Part, class T, class Accept>
-void storeAccepted(Part* part, T& field, const T& value, Accept accepted)
-{
-    if (field == value || !accepted(value))
-        return;
-    field = value;
-    emit part->dataChanged();
-}
+constexpr auto anyValue = [](const auto&) { return true; };
 
-template <class Part, class T>
-void storeAny(Part* part, T& field, const T& value)
-{
-    storeAccepted(part, field, value, [](const T&) { return true; });
-}
-
-bool isPercent(int value)
+bool isPercent(const int& value)
 {
     return value >= 0 && value <= 100;
 }
@@ -32,7 +17,7 @@ bool isPercentSize(const QSize& size)
 }
 
 // An infinite ratio could not be stored in the project's JSON and read back.
-bool isRatio(double value)
+bool isRatio(const double& value)
 {
     return std::isfinite(value) && value > 0;
 }
@@ -47,138 +32,58 @@ bool isGridOrCrosshair(const QSize& size)
     return isGridSize(size) || size == GridOverlayData::Crosshair;
 }
 
-QColor withOpacity(QColor color, int percent)
+} // namespace
+
+OverlayPartData::OverlayPartData(const QColor& basicColor, int drawingOpacity, QObject* parent)
+    : QObject(parent), m_basicColor(basicColor), m_drawingOpacity(drawingOpacity)
 {
-    color.setAlphaF(percent * 0.01);
+}
+
+void OverlayPartData::setEnabled(bool enabled)
+{
+    store(m_enabled, enabled, anyValue);
+}
+
+QColor OverlayPartData::color() const
+{
+    QColor color = m_basicColor;
+    color.setAlphaF(m_drawingOpacity * 0.01);
     return color;
 }
 
-} // namespace
-
-AspectOverlayData::AspectOverlayData(QObject* parent) : QObject(parent) {}
-
-void AspectOverlayData::setEnabled(bool enabled)
+void OverlayPartData::setBasicColor(const QColor& color)
 {
-    storeAny(this, m_enabled, enabled);
+    store(m_basicColor, color, anyValue);
 }
 
-void AspectOverlayData::setValue(double ratio)
+void OverlayPartData::setDrawingOpacity(int percent)
 {
-    storeAccepted(this, m_value, ratio, isRatio);
+    store(m_drawingOpacity, percent, isPercent);
 }
 
-void AspectOverlayData::setUserValue(double ratio)
+AspectOverlayData::AspectOverlayData(QObject* parent)
+    : OverlayValuePartData({16.0 / 9.0, isRatio, 2.0, isRatio, Qt::white, 50}, parent)
 {
-    storeAccepted(this, m_userValue, ratio, isRatio);
 }
 
-QColor AspectOverlayData::color() const
-{
-    return withOpacity(m_basicColor, m_opacity);
-}
-
-void AspectOverlayData::setBasicColor(const QColor& color)
-{
-    storeAny(this, m_basicColor, color);
-}
-
-void AspectOverlayData::setOpacity(int percent)
-{
-    storeAccepted(this, m_opacity, percent, isPercent);
-}
-
-LetterboxOverlayData::LetterboxOverlayData(QObject* parent) : QObject(parent) {}
-
-void LetterboxOverlayData::setEnabled(bool enabled)
-{
-    storeAny(this, m_enabled, enabled);
-}
-
-void LetterboxOverlayData::setValue(int percent)
-{
-    storeAccepted(this, m_value, percent, isPercent);
-}
+LetterboxOverlayData::LetterboxOverlayData(QObject* parent) : OverlayPartData(Qt::black, 50, parent) {}
 
 void LetterboxOverlayData::setUserValue(int percent)
 {
-    storeAccepted(this, m_userValue, percent, isPercent);
+    store(m_userValue, percent, isPercent);
 }
 
-QColor LetterboxOverlayData::color() const
+SafeOverlayData::SafeOverlayData(QObject* parent)
+    : OverlayValuePartData({QSize(90, 90), isPercentSize, QSize(80, 80), isPercentSize, Qt::white, 50}, parent)
 {
-    return withOpacity(m_basicColor, m_value);
-}
-
-void LetterboxOverlayData::setBasicColor(const QColor& color)
-{
-    storeAny(this, m_basicColor, color);
-}
-
-SafeOverlayData::SafeOverlayData(QObject* parent) : QObject(parent) {}
-
-void SafeOverlayData::setEnabled(bool enabled)
-{
-    storeAny(this, m_enabled, enabled);
 }
 
 void SafeOverlayData::setBox(bool box)
 {
-    storeAny(this, m_box, box);
+    store(m_box, box, anyValue);
 }
 
-void SafeOverlayData::setValue(const QSize& percent)
+GridOverlayData::GridOverlayData(QObject* parent)
+    : OverlayValuePartData({QSize(2, 2), isGridOrCrosshair, QSize(5, 5), isGridSize, Qt::white, 30}, parent)
 {
-    storeAccepted(this, m_value, percent, isPercentSize);
-}
-
-void SafeOverlayData::setUserValue(const QSize& percent)
-{
-    storeAccepted(this, m_userValue, percent, isPercentSize);
-}
-
-QColor SafeOverlayData::color() const
-{
-    return withOpacity(m_basicColor, m_opacity);
-}
-
-void SafeOverlayData::setBasicColor(const QColor& color)
-{
-    storeAny(this, m_basicColor, color);
-}
-
-void SafeOverlayData::setOpacity(int percent)
-{
-    storeAccepted(this, m_opacity, percent, isPercent);
-}
-
-GridOverlayData::GridOverlayData(QObject* parent) : QObject(parent) {}
-
-void GridOverlayData::setEnabled(bool enabled)
-{
-    storeAny(this, m_enabled, enabled);
-}
-
-void GridOverlayData::setValue(const QSize& divisions)
-{
-    storeAccepted(this, m_value, divisions, isGridOrCrosshair);
-}
-
-void GridOverlayData::setUserValue(const QSize& divisions)
-{
-    storeAccepted(this, m_userValue, divisions, isGridSize);
-}
-
-QColor GridOverlayData::color() const
-{
-    return withOpacity(m_basicColor, m_opacity);
-}
-
-void GridOverlayData::setBasicColor(const QColor& color)
-{
-    storeAny(this, m_basicColor, color);
-}
-
-void GridOverlayData::setOpacity(int percent)
-{
-    storeAccepted(this, m_opacity, percent, isPercent);
 }

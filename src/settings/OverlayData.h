@@ -11,76 +11,126 @@
 #include <QObject>
 #include <QSize>
 
-// The frame of an aspect ratio (width / height); the letterbox is only drawn with it.
-class AspectOverlayData : public QObject {
+// What every part holds: its switch, its colour and the opacity it is drawn at.
+class OverlayPartData : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY dataChanged)
-    Q_PROPERTY(double value READ value WRITE setValue NOTIFY dataChanged)
-    Q_PROPERTY(double userValue READ userValue WRITE setUserValue NOTIFY dataChanged)
     Q_PROPERTY(QColor color READ color NOTIFY dataChanged)
     Q_PROPERTY(QColor basicColor READ basicColor WRITE setBasicColor NOTIFY dataChanged)
-    Q_PROPERTY(int opacity READ opacity WRITE setOpacity NOTIFY dataChanged)
 
 public:
-    explicit AspectOverlayData(QObject* parent = nullptr);
-
     bool enabled() const { return m_enabled; }
     void setEnabled(bool enabled);
-    // Ratios are finite and greater than 0.
-    double value() const { return m_value; }
-    void setValue(double ratio);
-    double userValue() const { return m_userValue; }
-    void setUserValue(double ratio);
     QColor color() const;
     QColor basicColor() const { return m_basicColor; }
     void setBasicColor(const QColor& color);
+
+signals:
+    void dataChanged();
+
+protected:
+    OverlayPartData(const QColor& basicColor, int drawingOpacity, QObject* parent);
+
     // Percent, 0..100.
-    int opacity() const { return m_opacity; }
-    void setOpacity(int percent);
+    int drawingOpacity() const { return m_drawingOpacity; }
+    void setDrawingOpacity(int percent);
+
+    // The write rule of every property: stored, and announced, only when it differs from the
+    // stored value and `inRange` takes it.
+    template <class T, class InRange>
+    void store(T& field, const T& value, InRange inRange)
+    {
+        if (field == value || !inRange(value))
+            return;
+        field = value;
+        emit dataChanged();
+    }
+
+private:
+    bool m_enabled = false;
+    QColor m_basicColor;
+    int m_drawingOpacity;
+};
+
+// A part with a value, the user's own value and an opacity; the class below names them as Qt
+// properties.
+template <class T>
+class OverlayValuePartData : public OverlayPartData {
+public:
+    using Range = bool (*)(const T&);
+    // The construction values, which are also what absent JSON keys read as.
+    struct Defaults {
+        T value;
+        Range valueRange;
+        T userValue;
+        Range userValueRange;
+        QColor basicColor;
+        int opacity;
+    };
+
+    T value() const { return m_value; }
+    void setValue(const T& value) { store(m_value, value, m_defaults.valueRange); }
+    T userValue() const { return m_userValue; }
+    void setUserValue(const T& value) { store(m_userValue, value, m_defaults.userValueRange); }
+    // Percent, 0..100.
+    int opacity() const { return drawingOpacity(); }
+    void setOpacity(int percent) { setDrawingOpacity(percent); }
 
     template <class V>
     void visitAttributes(V& v)
     {
         v.propertyAttribute("enabled", false);
-        v.propertyAttribute("value", 16.0 / 9.0);
-        v.propertyAttribute("userValue", 2.0);
-        v.propertyAttribute("basicColor", QColor(Qt::white));
-        v.propertyAttribute("opacity", 50);
+        visitValues(v);
     }
 
-signals:
-    void dataChanged();
+protected:
+    OverlayValuePartData(const Defaults& defaults, QObject* parent)
+        : OverlayPartData(defaults.basicColor, defaults.opacity, parent), m_defaults(defaults), m_value(defaults.value),
+          m_userValue(defaults.userValue)
+    {
+    }
+
+    template <class V>
+    void visitValues(V& v)
+    {
+        v.propertyAttribute("value", m_defaults.value);
+        v.propertyAttribute("userValue", m_defaults.userValue);
+        v.propertyAttribute("basicColor", m_defaults.basicColor);
+        v.propertyAttribute("opacity", m_defaults.opacity);
+    }
 
 private:
-    bool m_enabled = false;
-    double m_value = 16.0 / 9.0;
-    double m_userValue = 2.0;
-    QColor m_basicColor{Qt::white};
-    int m_opacity = 50;
+    Defaults m_defaults;
+    T m_value;
+    T m_userValue;
+};
+
+// The frame of an aspect ratio (width / height); the letterbox is only drawn with it. Ratios
+// are finite and greater than 0.
+class AspectOverlayData : public OverlayValuePartData<double> {
+    Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE setValue NOTIFY dataChanged)
+    Q_PROPERTY(double userValue READ userValue WRITE setUserValue NOTIFY dataChanged)
+    Q_PROPERTY(int opacity READ opacity WRITE setOpacity NOTIFY dataChanged)
+
+public:
+    explicit AspectOverlayData(QObject* parent = nullptr);
 };
 
 // The shading outside the aspect frame; its value is the shading's opacity in percent.
-class LetterboxOverlayData : public QObject {
+class LetterboxOverlayData : public OverlayPartData {
     Q_OBJECT
-    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY dataChanged)
     Q_PROPERTY(int value READ value WRITE setValue NOTIFY dataChanged)
     Q_PROPERTY(int userValue READ userValue WRITE setUserValue NOTIFY dataChanged)
-    Q_PROPERTY(QColor color READ color NOTIFY dataChanged)
-    Q_PROPERTY(QColor basicColor READ basicColor WRITE setBasicColor NOTIFY dataChanged)
 
 public:
     explicit LetterboxOverlayData(QObject* parent = nullptr);
 
-    bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
     // Percent, 0..100.
-    int value() const { return m_value; }
-    void setValue(int percent);
+    int value() const { return drawingOpacity(); }
+    void setValue(int percent) { setDrawingOpacity(percent); }
     int userValue() const { return m_userValue; }
     void setUserValue(int percent);
-    QColor color() const;
-    QColor basicColor() const { return m_basicColor; }
-    void setBasicColor(const QColor& color);
 
     template <class V>
     void visitAttributes(V& v)
@@ -91,78 +141,45 @@ public:
         v.propertyAttribute("basicColor", QColor(Qt::black));
     }
 
-signals:
-    void dataChanged();
-
 private:
-    bool m_enabled = false;
-    int m_value = 50;
     int m_userValue = 50;
-    QColor m_basicColor{Qt::black};
 };
 
-// The safe area: its width and height in percent of the picture, drawn as a closed box or as
-// corner marks only.
-class SafeOverlayData : public QObject {
+// The safe area: its width and height in percent of the picture (both members 0..100, or the
+// whole write is ignored), drawn as a closed box or as corner marks only.
+class SafeOverlayData : public OverlayValuePartData<QSize> {
     Q_OBJECT
-    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY dataChanged)
     Q_PROPERTY(bool box READ box WRITE setBox NOTIFY dataChanged)
     Q_PROPERTY(QSize value READ value WRITE setValue NOTIFY dataChanged)
     Q_PROPERTY(QSize userValue READ userValue WRITE setUserValue NOTIFY dataChanged)
-    Q_PROPERTY(QColor color READ color NOTIFY dataChanged)
-    Q_PROPERTY(QColor basicColor READ basicColor WRITE setBasicColor NOTIFY dataChanged)
     Q_PROPERTY(int opacity READ opacity WRITE setOpacity NOTIFY dataChanged)
 
 public:
     explicit SafeOverlayData(QObject* parent = nullptr);
 
-    bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
     bool box() const { return m_box; }
     void setBox(bool box);
-    // Both members 0..100, or the whole write is ignored.
-    QSize value() const { return m_value; }
-    void setValue(const QSize& percent);
-    QSize userValue() const { return m_userValue; }
-    void setUserValue(const QSize& percent);
-    QColor color() const;
-    QColor basicColor() const { return m_basicColor; }
-    void setBasicColor(const QColor& color);
-    int opacity() const { return m_opacity; }
-    void setOpacity(int percent);
 
     template <class V>
     void visitAttributes(V& v)
     {
         v.propertyAttribute("enabled", false);
         v.propertyAttribute("box", true);
-        v.propertyAttribute("value", QSize(90, 90));
-        v.propertyAttribute("userValue", QSize(80, 80));
-        v.propertyAttribute("basicColor", QColor(Qt::white));
-        v.propertyAttribute("opacity", 50);
+        visitValues(v);
     }
 
-signals:
-    void dataChanged();
-
 private:
-    bool m_enabled = false;
     bool m_box = true;
-    QSize m_value{90, 90};
-    QSize m_userValue{80, 80};
-    QColor m_basicColor{Qt::white};
-    int m_opacity = 50;
 };
 
-// A grid of columns (width) by rows (height), or the crosshair at the centre.
-class GridOverlayData : public QObject {
+// A grid of columns (width) by rows (height), or the crosshair at the centre: the value is
+// 2..16 columns by 2..10 rows, or the crosshair; the user's value is a grid, never the
+// crosshair.
+class GridOverlayData : public OverlayValuePartData<QSize> {
     Q_OBJECT
-    Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY dataChanged)
     Q_PROPERTY(bool grid READ grid NOTIFY dataChanged)
     Q_PROPERTY(QSize value READ value WRITE setValue NOTIFY dataChanged)
     Q_PROPERTY(QSize userValue READ userValue WRITE setUserValue NOTIFY dataChanged)
-    Q_PROPERTY(QColor color READ color NOTIFY dataChanged)
-    Q_PROPERTY(QColor basicColor READ basicColor WRITE setBasicColor NOTIFY dataChanged)
     Q_PROPERTY(int opacity READ opacity WRITE setOpacity NOTIFY dataChanged)
 
 public:
@@ -171,38 +188,5 @@ public:
 
     explicit GridOverlayData(QObject* parent = nullptr);
 
-    bool enabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
-    bool grid() const { return m_value != Crosshair; }
-    // 2..16 columns by 2..10 rows, or the crosshair.
-    QSize value() const { return m_value; }
-    void setValue(const QSize& divisions);
-    // 2..16 columns by 2..10 rows; the crosshair is no user grid.
-    QSize userValue() const { return m_userValue; }
-    void setUserValue(const QSize& divisions);
-    QColor color() const;
-    QColor basicColor() const { return m_basicColor; }
-    void setBasicColor(const QColor& color);
-    int opacity() const { return m_opacity; }
-    void setOpacity(int percent);
-
-    template <class V>
-    void visitAttributes(V& v)
-    {
-        v.propertyAttribute("enabled", false);
-        v.propertyAttribute("value", QSize(2, 2));
-        v.propertyAttribute("userValue", QSize(5, 5));
-        v.propertyAttribute("basicColor", QColor(Qt::white));
-        v.propertyAttribute("opacity", 30);
-    }
-
-signals:
-    void dataChanged();
-
-private:
-    bool m_enabled = false;
-    QSize m_value{2, 2};
-    QSize m_userValue{5, 5};
-    QColor m_basicColor{Qt::white};
-    int m_opacity = 30;
+    bool grid() const { return value() != Crosshair; }
 };

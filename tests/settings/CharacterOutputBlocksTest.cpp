@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -355,6 +356,44 @@ TEST_F(CharacterOutputBlocksTest, JsonValuesGoThroughTheSettersAndABadOneStopsTh
             EXPECT_EQ(block.opacity(), 100u) << "attributes after the bad one are skipped";
         }
     }
+}
+
+// Stored projects and the QML pages rely on these names: the base keys, then each block's own.
+TEST_F(CharacterOutputBlocksTest, TheJsonFormKeepsItsKeysAndReadsBackEveryValue)
+{
+    const QJsonObject base{{"x", 0.125},           {"y", 0.75},
+                           {"width", 300},         {"height", 40},
+                           {"fontSize", 30},       {"textColor", "#66ffff00"},
+                           {"backColor", "#660000ff"}, {"opacity", 40}};
+    const std::map<std::string, QJsonObject> own{
+        {"timecode",
+         {{"statusEnabled", false}, {"timecodeEnabled", false}, {"captionsEnabled", false}, {"encNameEnabled", false}}},
+        {"remaining timecode", {{"remTimecodeEnabled", false}}},
+        {"file name", {{"fileNameEnabled", false}}},
+        {"GPS", {{"gpsEnabled", true}}},
+        {"user text", {{"textEnabled", false}, {"text", QString::fromUtf8("Cam \xc3\xa9")}}},
+        {"master meter", {{"enabled", false}}},
+        {"proxy meter", {{"enabled", false}}},
+        {"playback meter", {{"enabled", false}}},
+    };
+    for (const BlockKind& kind : blockKinds()) {
+        SCOPED_TRACE(kind.name);
+        QJsonObject expected = base;
+        for (auto it = own.at(kind.name).begin(); it != own.at(kind.name).end(); ++it)
+            expected.insert(it.key(), it.value());
+        const auto block = kind.make();
+        changeEverything(*block);
+        withBlockClass(*block, [&](auto& b) {
+            QJsonValue json;
+            ASSERT_TRUE(toJsonValue(json, b, errors));
+            EXPECT_EQ(json.toObject(), expected);
+        });
+
+        const auto reread = kind.make();
+        withBlockClass(*reread, [&](auto& b) { EXPECT_TRUE(fromJsonValue(QJsonValue(expected), b, errors)); });
+        EXPECT_EQ(snapshot(*reread), snapshot(*block));
+    }
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST_F(CharacterOutputBlocksTest, BothFormsRoundTripEveryBlock)

@@ -62,11 +62,6 @@ float rateOf(const Rational& rate)
 
 // --- AVC-Intra / XAVC ---
 
-OP1AAVCITrack::OP1AAVCITrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
-    : m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
-{
-}
-
 void OP1AAVCITrack::setup(OP1AWriter& writer)
 {
     m_writer = &writer;

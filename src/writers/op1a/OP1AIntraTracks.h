@@ -4,21 +4,14 @@
 
 #include "writers/op1a/OP1APictureTracks.h"
 
-class OP1AAVCITrack : public OP1APictureTrack {
+class OP1AAVCITrack : public OP1AConstantSizePictureTrack {
 public:
     // Types 15 to 20 AVC-Intra, 109 XAVC Intra; width, height and the dominant field (0 for
     // progressive pictures) describe the XAVC raster.
-    OP1AAVCITrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
-    bool writeData(const uint8_t* data, uint32_t size) override { return writeConstantSizeFrame(data, size); }
+    using OP1AConstantSizePictureTrack::OP1AConstantSizePictureTrack;
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
     mxf::Ul getEssenceContainerLabel() const override;
-
-private:
-    int32_t m_type;
-    int32_t m_width;
-    int32_t m_height;
-    int32_t m_fieldDominance;
 };
 
 // JPEG 2000 frames vary in size whatever the rate control: every frame gets its own index entry.

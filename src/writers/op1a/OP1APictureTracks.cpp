@@ -100,11 +100,6 @@ bool OP1APictureTrack::writeConstantSizeFrame(const uint8_t* data, uint32_t size
 
 // --- DNxHD / DNxHR ---
 
-OP1ADNXTrack::OP1ADNXTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
-    : m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
-{
-}
-
 void OP1ADNXTrack::setup(OP1AWriter& writer)
 {
     m_writer = &writer;

@@ -20,19 +20,29 @@ private:
     std::vector<uint8_t> m_padded;
 };
 
-class OP1ADNXTrack : public OP1APictureTrack {
+// A picture track of one raster under a constant-size index: the codec's type, the width,
+// the frame height and the dominant field (0 for progressive pictures).
+class OP1AConstantSizePictureTrack : public OP1APictureTrack {
 public:
-    OP1ADNXTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
+    OP1AConstantSizePictureTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
+        : m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
+    {
+    }
     bool writeData(const uint8_t* data, uint32_t size) override { return writeConstantSizeFrame(data, size); }
+
+protected:
+    const int32_t m_type;
+    const int32_t m_width;
+    const int32_t m_height;
+    const int32_t m_fieldDominance;
+};
+
+class OP1ADNXTrack : public OP1AConstantSizePictureTrack {
+public:
+    using OP1AConstantSizePictureTrack::OP1AConstantSizePictureTrack;
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;
     mxf::Ul getEssenceContainerLabel() const override;
-
-private:
-    int32_t m_type;
-    int32_t m_width;
-    int32_t m_height;
-    int32_t m_fieldDominance;
 };
 
 class OP1AProResTrack : public OP1APictureTrack {
