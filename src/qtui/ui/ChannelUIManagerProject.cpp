@@ -8,7 +8,7 @@
 #include "settings/EncoderLayouts.h"
 #include "settings/ProjectFile.h"
 #include "utils/Prefs.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 #include <QDir>
 #include <QFileInfo>
