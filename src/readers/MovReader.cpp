@@ -2,7 +2,7 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
-#include "encode/CfhdSystemTags.h"
+#include "codec/CfhdSystemTags.h"
 #include "readers/CineFormProbe.h"
 #include "readers/MovTimecodeEntry.h"
 #include "readers/MovVideoCodes.h"

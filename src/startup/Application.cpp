@@ -9,6 +9,7 @@
 #include "QmlResources.h"
 #include "qtui/ui/ChannelUIManager.h"
 #include "qtui/ui/DebugManager.h"
+#include "qtui/ui/preferences/ColorDialog.h"
 #include "qtui/ui/QmlTypes.h"
 #include "qtui/ui/Translator.h"
 #include "qtui/ui/UIManager.h"
@@ -34,7 +35,6 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
-#include "utils/ColorDialog.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QApplication>
