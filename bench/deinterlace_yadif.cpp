@@ -6,8 +6,8 @@
 //   build/release/bench/bench_deinterlace_yadif --benchmark_min_time=0.5
 
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "decode/deinterlace/Yadif.h"
-#include "decode/deinterlace/YadifLine.h"
+#include "codec/deinterlace/Yadif.h"
+#include "codec/deinterlace/YadifLine.h"
 #include "PeerRatio.h"
 
 extern "C" {

@@ -10,7 +10,7 @@
 // checked in the peer's; the DC quantiser is FFmpeg's fixed 8).
 
 #include "EncodeBenchSupport.h"
-#include "encode/OpenJpegHandles.h"
+#include "codec/OpenJpegHandles.h"
 #include "encode/TessarayJ2KEncoder.h"
 #include "encode/TessarayJPEGEncoder.h"
 

@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "encode/CfhdDecodeSetup.h"
+#include "codec/CfhdDecodeSetup.h"
 #include "encode/CfhdStereoMux.h"
 #include "sdk/cfhd/CfhdSample.h"
 

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 
-#include "encode/DnxLibrary.h"
+#include "codec/DnxLibrary.h"
 
 extern "C" {
 #include <libavutil/log.h>

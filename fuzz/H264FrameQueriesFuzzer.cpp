@@ -3,9 +3,9 @@
 
 #include "FuzzSupport.h"
 
+#include "codec/NalUnits.h"
 #include "encode/h264/AvcDecoderConfig.h"
 #include "encode/h264/H264FrameQueries.h"
-#include "encode/h264/NalUnits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "settings/EnumNameTables.h"
-#include "utils/TessarayXMLConfig.h"
+#include "settings/TessarayXMLConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,6 @@
 #include "decode/H264AnnexB.h"
 
-#include "encode/h264/NalUnits.h"
+#include "codec/NalUnits.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "decode/TessarayCFHDDecoder.h"
 
-#include "encode/CfhdDecodeSetup.h"
-#include "encode/CfhdSystemTags.h"
+#include "codec/CfhdDecodeSetup.h"
+#include "codec/CfhdSystemTags.h"
 
 #include "base/TessarayDbg.h"
 #include "utils/FrameGeometry.h"

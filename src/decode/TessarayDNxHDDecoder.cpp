@@ -1,8 +1,8 @@
 #include "decode/TessarayDNxHDDecoder.h"
 
 #include "base/TessarayDbg.h"
+#include "codec/DnxGlue.h"
 #include "decode/DnxFrameHeader.h"
-#include "encode/DnxGlue.h"
 #include "video/StripedFrameOps.h"
 
 #include <limits>

@@ -3,7 +3,7 @@
 #include "decode/J2kMemorySource.h"
 
 #include "base/TessarayDbg.h"
-#include "encode/OpenJpegHandles.h"
+#include "codec/OpenJpegHandles.h"
 #include "utils/V210Pack.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "encode/AvcIntraEngine.h"
 
 #include "base/TessarayDbg.h"
-#include "utils/AvcIntraHeader.h"
+#include "codec/AvcIntraHeader.h"
 #include "video/TessarayCSC.h"
 
 #include <cmath>

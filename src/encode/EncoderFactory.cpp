@@ -1,7 +1,7 @@
 #include "encode/EncoderFactory.h"
 
 #include "base/TessarayDbg.h"
-#include "encode/DnxGlue.h"
+#include "codec/DnxGlue.h"
 #include "encode/TessarayCFHD3DMuxEncoder.h"
 #include "encode/TessarayCFHDEncoder.h"
 #include "encode/TessarayDNxHDEncoder.h"

@@ -1,6 +1,6 @@
 #include "encode/J2kEngine.h"
 
-#include "encode/OpenJpegHandles.h"
+#include "codec/OpenJpegHandles.h"
 
 #include "base/TessarayDbg.h"
 

@@ -1,6 +1,6 @@
 #include "encode/TessarayCFHDEncoder.h"
 
-#include "encode/CfhdSystemTags.h"
+#include "codec/CfhdSystemTags.h"
 
 #include "base/TessarayDbg.h"
 #include "sdk/cfhd/CfhdSample.h"

@@ -2,7 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "buffers/AlignedAllocator.h"
-#include "encode/DnxGlue.h"
+#include "codec/DnxGlue.h"
 #include "utils/CodecTables.h"
 #include "video/StripedFrameOps.h"
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr size_t kStreamBytes = 0x400000;   // 4 MiB
-constexpr size_t kCollectBytes = 0x401000;
-constexpr size_t kStreamChunk = 4096;
-constexpr int kDrainRounds = 512;
+constexpr size_t kXdcamStreamBytes = 0x400000;   // 4 MiB
+constexpr size_t kXdcamCollectBytes = 0x401000;
+constexpr size_t kXdcamStreamChunk = 4096;
+constexpr int kXdcamDrainRounds = 512;
 constexpr int32_t kSqueezedWidth = 1440;
 
 enum : int32_t {
@@ -130,9 +130,9 @@ void TessarayXDCAMEncoder::start(const std::string& timecodeText)
         settings.gopLength = m_gopLength;
     settings.width = squeezed(quality()) ? kSqueezedWidth : width();
     settings.height = height();
-    m_stream = std::make_unique<ByteStreamFifo>(kStreamBytes, kStreamChunk);
+    m_stream = std::make_unique<ByteStreamFifo>(kXdcamStreamBytes, kXdcamStreamChunk);
     m_engine = Mpeg2Engine::create(settings, *m_stream);
-    m_collect = std::make_unique<AccessUnitCollector>(*m_stream, kCollectBytes, xdcamAccessUnitEnd);
+    m_collect = std::make_unique<AccessUnitCollector>(*m_stream, kXdcamCollectBytes, xdcamAccessUnitEnd);
     if (squeezed(quality()))
         m_workBuffer.assign(size_t(height()) * kSqueezedWidth * 2, 0);
     m_decodeCount = 0;
@@ -179,7 +179,7 @@ void TessarayXDCAMEncoder::drain()
     if (m_engine)
         m_engine->done();
     m_collect->drain(
-        kDrainRounds, [this] { return !m_pending.empty(); },
+        kXdcamDrainRounds, [this] { return !m_pending.empty(); },
         [this](const uint8_t* unit, size_t size) { finishBuffer(unit, size); });
 }
 

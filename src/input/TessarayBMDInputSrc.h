@@ -17,9 +17,9 @@
 
 #include "base/TessarayCritSec.h"
 #include "decode/captions/CaptionDecoder.h"
-#include "input/AnalogAudio.h"
 #include "input/AnalogAudioRing.h"
 #include "input/AudioDelayLine.h"
+#include "utils/AnalogAudio.h"
 #include "utils/TessarayTimecode.h"
 #include "videoio/TessarayInputSrc.h"
 

@@ -5,8 +5,8 @@
 #include "base/TessarayDbg.h"
 #include "playback/TessaraySequencePlaybackClip.h"
 #include "playback/TessaraySinglePlaybackClip.h"
+#include "settings/TessarayXMLConfig.h"
 #include "utils/PathHelpers.h"
-#include "utils/TessarayXMLConfig.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "readers/TessarayMOVReader.h"
 
 #include "buffers/PagePool.h"
+#include "codec/AvcIntraHeader.h"
 #include "decode/DnxFrameHeader.h"
 #include "decode/H264DecoderChoice.h"
 #include "encode/h264/H264FrameQueries.h"
@@ -12,7 +13,6 @@
 #include "readers/PcmByteOrder.h"
 #include "readers/PcmInterleaver.h"
 #include "utils/AudioCadence.h"
-#include "utils/AvcIntraHeader.h"
 #include "utils/FileHelpers.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"

@@ -1,6 +1,7 @@
 #include "readers/TessarayMXFReader.h"
 
 #include "buffers/PagePool.h"
+#include "codec/AvcIntraHeader.h"
 #include "decode/DnxFrameHeader.h"
 #include "decode/H264DecoderChoice.h"
 #include "mxf/MxfLog.h"
@@ -13,7 +14,6 @@
 #include "readers/PcmInterleaver.h"
 #include "readers/XdcamQuality.h"
 #include "utils/AudioCadence.h"
-#include "utils/AvcIntraHeader.h"
 #include "utils/CodecTables.h"
 #include "utils/FileHelpers.h"
 #include "utils/FrameGeometry.h"

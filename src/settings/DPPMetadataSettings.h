@@ -5,13 +5,13 @@
 // values the shim fixes, offers the selectable languages, and copies every value into the
 // record the MXF writers take (fillMetadata).
 
-#include "encode/TessarayEncoderParams.h"
 #include "settings/DPPAccessServiceSettings.h"
 #include "settings/DPPAditionalInfoSettings.h"
 #include "settings/DPPAudioSettings.h"
 #include "settings/DPPDescriptiveSettings.h"
 #include "settings/DPPTimecodesSettings.h"
 #include "settings/DPPVideoSettings.h"
+#include "utils/DppMetadata.h"
 
 #include <pugixml.hpp>
 

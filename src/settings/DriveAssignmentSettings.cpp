@@ -6,7 +6,7 @@
 #include "settings/StoreAndNotify.h"
 
 #include "utils/MediaCodeTexts.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "utils/InputParamsDB.h"
 #include "utils/MediaCodeTexts.h"
 #include "utils/QualityTexts.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 #include <cmath>
 

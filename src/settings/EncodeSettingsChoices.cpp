@@ -15,7 +15,7 @@
 #include "utils/EncoderQualityTable.h"
 #include "utils/InputParamsDB.h"
 #include "utils/PrefsFlags.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 #include <algorithm>
 #include <set>

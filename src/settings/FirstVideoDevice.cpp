@@ -3,15 +3,15 @@
 #include <atomic>
 
 namespace {
-std::atomic<const TessarayVideoIODevice*> g_firstVideoDevice{nullptr};
+std::atomic<const CardCapabilities*> g_firstVideoDevice{nullptr};
 }
 
-void setFirstVideoDevice(const TessarayVideoIODevice* device)
+void setFirstVideoDevice(const CardCapabilities* device)
 {
     g_firstVideoDevice.store(device);
 }
 
-const TessarayVideoIODevice* firstVideoDevice()
+const CardCapabilities* firstVideoDevice()
 {
     return g_firstVideoDevice.load();
 }

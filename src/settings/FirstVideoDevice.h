@@ -3,7 +3,7 @@
 // device of the system. Start-up publishes it once the cards are open; without one the input
 // choice lists stay as they are.
 
-class TessarayVideoIODevice;
+class CardCapabilities;
 
-void setFirstVideoDevice(const TessarayVideoIODevice* device);
-const TessarayVideoIODevice* firstVideoDevice();
+void setFirstVideoDevice(const CardCapabilities* device);
+const CardCapabilities* firstVideoDevice();

@@ -4,12 +4,12 @@
 #include "settings/LoadChecks.h"
 #include "settings/StoreAndNotify.h"
 
-#include "input/AnalogAudio.h"
+#include "utils/AnalogAudio.h"
+#include "utils/CardCapabilities.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
 #include "utils/InputParamsDB.h"
 #include "utils/MediaCodeTexts.h"
-#include "videoio/TessarayVideoIODevice.h"
 
 #include <algorithm>
 
@@ -452,7 +452,7 @@ void InputSettings::setMuteSettings(size_t index, bool val)
 
 void InputSettings::initVideoInputs()
 {
-    const TessarayVideoIODevice* card = firstVideoDevice();
+    const CardCapabilities* card = firstVideoDevice();
     if (!card)
         return;
     m_videoInputs.clear();
@@ -467,7 +467,7 @@ void InputSettings::initVideoInputs()
 
 void InputSettings::initResolutions()
 {
-    const TessarayVideoIODevice* card = firstVideoDevice();
+    const CardCapabilities* card = firstVideoDevice();
     if (!card)
         return;
     m_resolutions.clear();
@@ -484,7 +484,7 @@ void InputSettings::initResolutions()
 
 void InputSettings::initFrameRates()
 {
-    const TessarayVideoIODevice* card = firstVideoDevice();
+    const CardCapabilities* card = firstVideoDevice();
     if (!card)
         return;
     std::vector<TessarayFramerate_t> candidates = frameRatesOf(m_activeResolution);
@@ -503,7 +503,7 @@ void InputSettings::initFrameRates()
 
 void InputSettings::initPixelFormats()
 {
-    const TessarayVideoIODevice* card = firstVideoDevice();
+    const CardCapabilities* card = firstVideoDevice();
     if (!card)
         return;
     m_pixelFormats.clear();
@@ -517,7 +517,7 @@ void InputSettings::initPixelFormats()
 
 void InputSettings::initSyncSources()
 {
-    const TessarayVideoIODevice* card = firstVideoDevice();
+    const CardCapabilities* card = firstVideoDevice();
     if (!card)
         return;
     m_syncSources.clear();
@@ -531,7 +531,7 @@ void InputSettings::initSyncSources()
 
 void InputSettings::initAudioInputs()
 {
-    const TessarayVideoIODevice* card = firstVideoDevice();
+    const CardCapabilities* card = firstVideoDevice();
     if (!card)
         return;
     const auto accepts = [card](TessarayAudioInput input) { return card->supportsAudioInput(input); };

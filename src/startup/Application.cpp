@@ -12,6 +12,7 @@
 #include "qtui/Translator.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/preferences/ColorDialog.h"
 #include "settings/ColorChooser.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -34,7 +35,6 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
-#include "utils/ColorDialog.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QApplication>

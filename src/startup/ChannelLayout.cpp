@@ -1,7 +1,7 @@
 #include "startup/ChannelLayout.h"
 
 #include "startup/ChannelLayouts.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 #include "videoio/TessarayTimecodeDevice.h"
 #include "videoio/VideoIOManager.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
-#include "encode/DnxLibrary.h"
+#include "codec/DnxLibrary.h"
 #include "encode/EncoderFactory.h"
 #include "qtui/DebugManager.h"
 #include "sdk/amt/AmtToolkit.h"

@@ -7,6 +7,7 @@
 // life of the program; afterwards the device's fields do not change and readers on other
 // threads only read them. The device has no lock; its sources and streamers lock themselves.
 
+#include "utils/CardCapabilities.h"
 #include "utils/MediaCodes.h"
 #include "videoio/TessarayInputSrc.h"
 #include "videoio/TessarayOutputStreamer.h"
@@ -34,7 +35,8 @@ constexpr int kModelBluefish4o = 7;      // card mode 3
 constexpr int kModelBluefish1o = 8;      // card mode 5
 constexpr int kModelAja = 9;
 
-class TessarayVideoIODevice {
+// It answers what it can capture (inputs, rasters, rates, pixel formats, sync) as CardCapabilities.
+class TessarayVideoIODevice : public CardCapabilities {
 public:
     explicit TessarayVideoIODevice(uint64_t deviceIndex);
     // The subclass stops and closes what it opened first; then the routing implementation,
@@ -47,14 +49,6 @@ public:
     virtual bool open() = 0;
     virtual int vendorType() const = 0;
     virtual int model() const = 0;
-    virtual bool supportsVideoInput(TessarayVideoInput input) const = 0;
-    virtual bool supportsAudioInput(TessarayAudioInput input) const = 0;
-    virtual bool supportsResolution(TessarayVideoInput input, TessarayResolution_t resolution) const = 0;
-    virtual bool supportsFrameRate(TessarayVideoInput input, TessarayResolution_t resolution,
-                                   TessarayFramerate_t rate) const = 0;
-    virtual bool supportsPixelFormat(TessarayVideoInput input, TessarayResolution_t resolution,
-                                     TessarayFramerate_t rate, TessarayPixelFormat_t format) const = 0;
-    virtual bool supportsSyncSource(TessaraySyncSource source) const = 0;
     // No device of this system routes channels to connectors.
     virtual bool supportsRouting() const = 0;
     // The card's temperature and fan watch; only Bluefish444 devices have one.

@@ -6,8 +6,8 @@
 
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
+#include "utils/Syscfg.h"
 #include "videoio/DiscoveryMakers.h"
-#include "videoio/Syscfg.h"
 #include "videoio/TessarayVideoIO_BMD.h"
 
 #include <stdexcept>

@@ -1,7 +1,7 @@
 #include "decode/TessarayCFHD3DMuxDecoder.h"
 #include "decode/TessarayCFHDDecoder.h"
 
-#include "encode/CfhdSystemTags.h"
+#include "codec/CfhdSystemTags.h"
 #include "encode/TessarayCFHD3DMuxEncoder.h"
 #include "encode/TessarayCFHDEncoder.h"
 

@@ -1,7 +1,7 @@
 #include "decode/CudaH264Decoder.h"
 
 #include "FakeEngineData.h"
-#include "encode/h264/NalUnits.h"
+#include "codec/NalUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // in display order, packed as 8-bit 4:2:2 (Cb Y Cr Y) with each chroma row serving two rows.
 // (ffmpeg's own 4:2:2 conversion filters the chroma, so it is not the packing to compare with.)
 
+#include "codec/NalUnits.h"
 #include "encode/h264/AvcDecoderConfig.h"
-#include "encode/h264/NalUnits.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 

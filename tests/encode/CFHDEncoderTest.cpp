@@ -2,7 +2,7 @@
 // per-frame metadata the readers find, the asynchronous pool's order and full queue, the
 // stereo multiplexer's channel tags, and the decoder set-up the readers use.
 
-#include "encode/CfhdDecodeSetup.h"
+#include "codec/CfhdDecodeSetup.h"
 #include "encode/CfhdStereoMux.h"
 #include "encode/TessarayCFHD3DMuxEncoder.h"
 #include "encode/TessarayCFHDEncoder.h"

@@ -2,7 +2,7 @@
 // back close to the source, with the ID asked for in each frame header and the table's frame
 // size for its raster; the IDs it cannot make are refused; large-raster library encoders are kept for the next recording.
 
-#include "encode/DnxGlue.h"
+#include "codec/DnxGlue.h"
 #include "encode/TessarayDNxHDEncoder.h"
 #include "utils/CodecTables.h"
 #include "utils/FrameGeometry.h"

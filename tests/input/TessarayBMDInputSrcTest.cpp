@@ -1,7 +1,7 @@
 #include "BMDTestRig.h"
 
 #include "buffers/TessarayStereoVideoFrameBuffer.h"
-#include "input/AnalogAudio.h"
+#include "utils/AnalogAudio.h"
 #include "videoio/TessarayPreviewHandler.h"
 
 #include <QSignalSpy>

@@ -8,7 +8,7 @@
 
 #include "playback/TessarayPlaylist.h"
 #include "settings/EnumNameTables.h"
-#include "utils/TessarayXMLConfig.h"
+#include "settings/TessarayXMLConfig.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 

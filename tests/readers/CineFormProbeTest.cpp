@@ -6,7 +6,7 @@
 
 #include "../support/LogCapture.h"
 
-#include "encode/CfhdSystemTags.h"
+#include "codec/CfhdSystemTags.h"
 #include "readers/qt_reader/CineFormProbe.h"
 
 #include <gtest/gtest.h>

@@ -7,8 +7,8 @@
 
 #include "../support/TempFolder.h"
 
+#include "codec/AvcIntraHeader.h"
 #include "readers/TessarayMOVReader.h"
-#include "utils/AvcIntraHeader.h"
 
 #include <gtest/gtest.h>
 

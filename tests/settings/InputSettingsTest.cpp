@@ -9,7 +9,7 @@
 #include "settings/InputSettings.h"
 #include "settings/XmlNodes.h"
 
-#include "input/AnalogAudio.h"
+#include "utils/AnalogAudio.h"
 #include "videoio/TessarayVideoIODevice.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "utils/AvcIntraHeader.h"
+#include "codec/AvcIntraHeader.h"
 
 #include "../support/TempFolder.h"
 #include "H264Sps.h"

@@ -1,4 +1,4 @@
-#include "utils/TessarayXMLConfig.h"
+#include "settings/TessarayXMLConfig.h"
 
 #include "settings/EnumNameTables.h"
 

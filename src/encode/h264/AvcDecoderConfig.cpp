@@ -1,6 +1,6 @@
 #include "encode/h264/AvcDecoderConfig.h"
 
-#include "encode/h264/NalUnits.h"
+#include "codec/NalUnits.h"
 
 namespace {
 

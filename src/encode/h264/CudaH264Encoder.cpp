@@ -1,6 +1,6 @@
 #include "encode/h264/CudaH264Encoder.h"
 
-#include "encode/h264/NalUnits.h"
+#include "codec/NalUnits.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "encode/h264/IntelH264Encoder.h"
 
 #include "base/TessarayDbg.h"
-#include "encode/h264/NalUnits.h"
+#include "codec/NalUnits.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include "base/TessarayDbg.h"
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "decode/deinterlace/Yadif.h"
+#include "codec/deinterlace/Yadif.h"
 #include "encode/h264/AvcDecoderConfig.h"
 #include "encode/h264/H264Settings.h"
 #include "video/BilinearScalers.h"

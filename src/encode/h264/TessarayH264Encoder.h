@@ -6,7 +6,7 @@
 // (none for the Avid proxy presets, whose Annex B pictures carry their parameter sets). The
 // full-raster SD presets (1404 to 1409) deinterlace 8-bit pictures first.
 
-#include "decode/deinterlace/Deinterlacer.h"
+#include "codec/deinterlace/Deinterlacer.h"
 #include "encode/TessarayEncoderParams.h"
 #include "encode/TessarayVideoEncoder.h"
 #include "encode/h264/EmbeddedEncoder.h"

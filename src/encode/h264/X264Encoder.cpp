@@ -1,7 +1,7 @@
 #include "encode/h264/X264Encoder.h"
 
 #include "base/TessarayDbg.h"
-#include "utils/AvcIntraHeader.h"
+#include "codec/AvcIntraHeader.h"
 
 namespace embedded_encoder {
 

@@ -2,7 +2,7 @@
 
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
-#include "encode/CfhdSystemTags.h"
+#include "codec/CfhdSystemTags.h"
 #include "readers/qt_reader/CineFormProbe.h"
 #include "readers/qt_reader/MovTimecodeEntry.h"
 #include "readers/qt_reader/MovVideoCodes.h"

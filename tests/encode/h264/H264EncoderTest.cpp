@@ -6,8 +6,8 @@
 
 #include "encode/h264/TessarayH264Encoder.h"
 
+#include "codec/NalUnits.h"
 #include "encode/h264/H264Settings.h"
-#include "encode/h264/NalUnits.h"
 
 #include "../../buffers/BufferTestSupport.h"
 #include "../../support/RunTool.h"

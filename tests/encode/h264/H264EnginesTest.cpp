@@ -5,11 +5,11 @@
 
 #include "H264TestSettings.h"
 
+#include "codec/NalUnits.h"
 #include "encode/h264/CudaH264Encoder.h"
 #include "encode/h264/H264EngineChoice.h"
 #include "encode/h264/H264Settings.h"
 #include "encode/h264/IntelH264Encoder.h"
-#include "encode/h264/NalUnits.h"
 
 #include "../../support/LogCapture.h"
 

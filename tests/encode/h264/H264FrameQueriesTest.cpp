@@ -2,9 +2,9 @@
 // sample-dependency byte, interlace and profile answers, and the OP-Atom index flags, on
 // hand-made NAL units and on streams that libx264 made through ffmpeg.
 
+#include "codec/NalUnits.h"
 #include "encode/h264/H264BitReader.h"
 #include "encode/h264/H264FrameQueries.h"
-#include "encode/h264/NalUnits.h"
 
 #include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"

@@ -3,7 +3,7 @@
 // drives them, DNxHD pictures from our own encoder (moving waves with noise) and noisy 24-bit
 // tones, and what our reader and the outside tools read back.
 
-#include "encode/DnxGlue.h"
+#include "codec/DnxGlue.h"
 #include "mxf/AvidHeaderMetadata.h"
 #include "mxf/AvidLabels.h"
 #include "mxf/MxfIdentifiers.h"

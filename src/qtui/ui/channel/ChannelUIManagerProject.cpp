@@ -9,7 +9,7 @@
 #include "settings/EncoderLayouts.h"
 #include "settings/ProjectFile.h"
 #include "utils/Prefs.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "qtui/ui/channel/EncodersPerChannel.h"
 
 #include "base/SystemInfo.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 namespace {
 

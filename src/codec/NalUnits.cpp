@@ -1,4 +1,4 @@
-#include "encode/h264/NalUnits.h"
+#include "codec/NalUnits.h"
 
 namespace {
 

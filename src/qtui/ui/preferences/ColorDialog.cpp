@@ -1,4 +1,4 @@
-#include "utils/ColorDialog.h"
+#include "qtui/ui/preferences/ColorDialog.h"
 
 #include <QApplication>
 #include <QColorDialog>

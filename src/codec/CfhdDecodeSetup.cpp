@@ -1,4 +1,4 @@
-#include "encode/CfhdDecodeSetup.h"
+#include "codec/CfhdDecodeSetup.h"
 
 #include "sdk/cfhd/CfhdSample.h"
 

@@ -1,9 +1,9 @@
-#include "decode/deinterlace/Yadif.h"
+#include "codec/deinterlace/Yadif.h"
 
 #include "base/TessarayDbg.h"
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "decode/deinterlace/YadifLine.h"
+#include "codec/deinterlace/YadifLine.h"
 
 #include <cstring>
 

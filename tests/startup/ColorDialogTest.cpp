@@ -1,6 +1,7 @@
-#include "utils/ColorDialog.h"
+#include "qtui/ui/preferences/ColorDialog.h"
 
-#include "../support/QtApplication.h"
+#include "TestApplication.h"
+
 #include "../support/TempFolder.h"
 
 #include <QApplication>
@@ -11,28 +12,15 @@
 
 #include <functional>
 
-// Fontconfig, which the dialog's text rendering loads, keeps caches it never frees.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 QApplication& application()
 {
-    static int argc = 1;
-    static char name[] = "tsy_utils_tests";
-    static char* argv[] = {name, nullptr};
-    useOffscreenPlatform();
     // Qt keeps the dialog's custom colours in the user's Qt settings and writes them at exit: a
     // folder of this run's own takes them instead (removed after Qt wrote it, as it was made first).
     static const TempFolder config;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
-    // Kept for the whole run and never destroyed: the offscreen platform frees its screens
-    // only in part when the application goes, which the leak checker would report.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
+    return widgetApplication();
 }
 
 // Runs chooseColorDialog and answers the dialog with `answer` once it is shown.

@@ -3,7 +3,7 @@
 // 1920 pixels) are slow to make, so up to 8 of them stay alive in one process-wide cache between
 // recordings; smaller ones are deleted when given back.
 
-#include "encode/DnxLibrary.h"
+#include "codec/DnxLibrary.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,7 +1,7 @@
 // The vector form of the line interpolation: 8 bytes at a time, widened to signed 16-bit lanes.
 // Each load takes 8 bytes only, so no block reads further than the reference does.
 
-#include "decode/deinterlace/YadifLine.h"
+#include "codec/deinterlace/YadifLine.h"
 
 #include <emmintrin.h>
 #include <initializer_list>

@@ -9,7 +9,7 @@
 // Pictures of fewer than 5 lines, or too narrow to compare neighbours (YadifLine.h), have no line
 // to rebuild and come out as their frame.
 
-#include "decode/deinterlace/Deinterlacer.h"
+#include "codec/deinterlace/Deinterlacer.h"
 
 #include <deque>
 

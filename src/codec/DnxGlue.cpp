@@ -1,4 +1,4 @@
-#include "encode/DnxGlue.h"
+#include "codec/DnxGlue.h"
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayDbg.h"

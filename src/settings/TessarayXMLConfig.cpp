@@ -1,9 +1,10 @@
-#include "utils/TessarayXMLConfig.h"
+#include "settings/TessarayXMLConfig.h"
 
-#include "base/TessarayDbg.h"
 #include "settings/EnumNameTables.h"
 #include "settings/XmlDocument.h"
 #include "settings/XmlNodes.h"
+
+#include "base/TessarayDbg.h"
 
 #include <QString>
 

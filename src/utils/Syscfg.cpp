@@ -1,4 +1,4 @@
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 
 #include "utils/Prefs.h"
 

@@ -1,4 +1,4 @@
-#include "input/AnalogAudio.h"
+#include "utils/AnalogAudio.h"
 
 #include <mutex>
 

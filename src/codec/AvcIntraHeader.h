@@ -4,7 +4,7 @@
 // parameter set starts at byte 256) and the picture parameter set, then zeros.
 //
 // The sets are made once per format by libx264 in its AVC-Intra mode, so this function lives
-// in its own target, tsy_utils_avcintra: only its users link libx264.
+// in its own target, tsy_codec_avcintra: only its users link libx264.
 
 #include "utils/MediaCodes.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // External analog audio for input sources: the audio engine's input devices hand blocks of
 // 16-bit stereo samples to the receivers attached to them, on the engine's thread. The system
-// installs its engine at start-up; without one no analog device is present.
+// installs its engine at start-up; without one no analog device is present. The input settings
+// ask the same engine which devices they can offer.
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "encode/DnxLibrary.h"
+#include "codec/DnxLibrary.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -2,10 +2,10 @@
 // staying inside their frames, the vector kernel against its scalar twin, and the pictures
 // against FFmpeg's yadif filter on moving noisy 1080i frames.
 
-#include "decode/deinterlace/Yadif.h"
+#include "codec/deinterlace/Yadif.h"
 
 #include "buffers/TessarayVideoFrameBuffer.h"
-#include "decode/deinterlace/YadifLine.h"
+#include "codec/deinterlace/YadifLine.h"
 
 #include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"

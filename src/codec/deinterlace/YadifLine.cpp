@@ -1,4 +1,4 @@
-#include "decode/deinterlace/YadifLine.h"
+#include "codec/deinterlace/YadifLine.h"
 
 #include <algorithm>
 #include <cstdlib>

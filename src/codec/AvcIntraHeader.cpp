@@ -1,4 +1,4 @@
-#include "utils/AvcIntraHeader.h"
+#include "codec/AvcIntraHeader.h"
 
 #include "base/TessarayDbg.h"
 #include "utils/FrameRate.h"
