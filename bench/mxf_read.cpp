@@ -1,14 +1,15 @@
 // Reading a 1000-frame OP1a file (long-GOP MPEG-2 with PCM sound, made by ffmpeg): the index and
 // every frame's picture and sound, in frames per second. Through the MXF layer (partitions, index
 // segments, then each content package read whole where its index entry puts it and its picture
-// found in memory), through the MXF frame reader (open, then every frame's picture and sound by
-// number), each timed in the same iteration as libavformat's MXF demuxer reading every packet of
-// the same file; the counters give both rates and libavformat's time over ours as the ratio
-// (above 1: ours is faster). All read from the page cache.
+// found in memory), through the OP1a package index (built, then every frame's content package
+// read whole and its picture found in memory), each timed in the same iteration as
+// libavformat's MXF demuxer reading every packet of the same file; the counters give both rates
+// and libavformat's time over ours as the ratio (above 1: ours is faster). All read from the page
+// cache.
 
 #include "mxf/Klv.h"
-#include "mxf/MxfFrameReader.h"
 #include "mxf/MxfKeys.h"
+#include "mxf/Op1aPackageIndex.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
 
@@ -44,6 +45,29 @@ const std::string& testFile()
         return file;
     }();
     return path;
+}
+
+// Reads the content package from `start` to `end` in one read and finds its picture element.
+bool readPicture(mxf::MxfFile& file, int64_t start, int64_t end, std::vector<uint8_t>& buffer)
+{
+    using namespace mxf;
+    const auto span = size_t(end - start);
+    if (span > buffer.size())
+        buffer.resize(span);
+    if (file.readAt(start, buffer.data(), span) != span)
+        return false;
+    Key key;
+    uint8_t llen;
+    uint64_t length;
+    for (size_t at = 0; at < span; at += 16 + llen + length) {
+        if (!decodeKl(buffer.data() + at, span - at, &key, &llen, &length) || length > span - at - 16 - llen)
+            return false;
+        if (key.bytes[12] == kGcPictureItem) {
+            benchmark::DoNotOptimize(buffer[at + 16 + llen]);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Opens the file, reads its partitions and index, then reads every frame's content package in
@@ -82,52 +106,33 @@ int64_t readWithLayer(std::vector<uint8_t>& buffer)
                 end = piece.fileEnd;
         if (i + 1 < positions.size() && positions[i + 1] > start)
             end = std::min(end, positions[i + 1]);
-        const auto span = size_t(end - start);
-        if (span > buffer.size())
-            buffer.resize(span);
-        if (file->readAt(start, buffer.data(), span) != span)
+        if (!readPicture(*file, start, end, buffer))
             return -1;
-        Key key;
-        uint8_t llen;
-        uint64_t length;
-        for (size_t at = 0; at < span; at += 16 + llen + length) {
-            if (!decodeKl(buffer.data() + at, span - at, &key, &llen, &length) || length > span - at - 16 - llen)
-                return -1;
-            if (key.bytes[12] == kGcPictureItem) {
-                benchmark::DoNotOptimize(buffer[at + 16 + llen]);
-                ++frames;
-                break;
-            }
-        }
+        ++frames;
     }
     return frames;
 }
 
-void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int)
+// Opens the file, builds the package index of its essence, then reads every frame's content
+// package in one read and finds its picture element in it.
+int64_t readWithPackageIndex(std::vector<uint8_t>& buffer)
 {
-    auto* bytes = static_cast<std::vector<uint8_t>*>(user);
-    if (length > bytes->size())
-        bytes->resize(length);
-    *buffer = bytes->data();
-}
-
-// Opens the file with the frame reader and reads every frame's picture and sound.
-int64_t readWithFrameReader(std::vector<uint8_t>& buffer)
-{
-    mxf::MxfFrameReader reader(&buffer, provideBuffer);
-    if (!reader.open(testFile()))
+    using namespace mxf;
+    auto file = MxfFile::openRead(testFile());
+    std::vector<Partition> partitions;
+    if (!file || !discoverPartitions(*file, &partitions))
         return -1;
-    for (uint32_t frame = 0; frame < reader.duration(); ++frame) {
-        uint8_t* data;
-        uint32_t length;
-        if (!reader.readVideoFrame(frame, &data, &length))
+    const auto essence = std::find_if(partitions.begin(), partitions.end(),
+                                      [](const Partition& partition) { return partition.bodySid != 0; });
+    Op1aPackageIndex index;
+    std::string error;
+    if (essence == partitions.end() || !index.build(*file, partitions, essence->bodySid, -1, &error))
+        return -1;
+    for (size_t frame = 0; frame < index.packageCount(); ++frame) {
+        if (!readPicture(*file, index.packageStart(frame), index.packageEnd(frame), buffer))
             return -1;
-        for (uint32_t track = 0; track < reader.soundTrackCount(); ++track) {
-            if (!reader.readAudioFrame(frame, track, &data, &length))
-                return -1;
-        }
     }
-    return reader.duration();
+    return int64_t(index.packageCount());
 }
 
 // Every packet through the demuxer; the pictures among them.
@@ -181,9 +186,9 @@ void compareWithLibavformat(benchmark::State& state, int64_t (*ours)(std::vector
 }
 
 void BM_MxfLayerAgainstLibavformat(benchmark::State& state) { compareWithLibavformat(state, readWithLayer); }
-void BM_MxfFrameReaderAgainstLibavformat(benchmark::State& state) { compareWithLibavformat(state, readWithFrameReader); }
+void BM_Op1aPackageIndexAgainstLibavformat(benchmark::State& state) { compareWithLibavformat(state, readWithPackageIndex); }
 
 BENCHMARK(BM_MxfLayerAgainstLibavformat)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MxfFrameReaderAgainstLibavformat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Op1aPackageIndexAgainstLibavformat)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -192,9 +192,9 @@ mxf -c:v mpeg2video -g 3 -bf 1 -c:a pcm_s24le -f mxf "$out/mxf_structure/op1a_lo
 mxf -c:v mpeg2video -g 1 -an -f mxf "$out/mxf_structure/op1a_intra.mxf"
 ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$out/mxf_structure/opatom_pcm.mxf"
 
-# MXF frame reader: OP1a long-GOP MPEG-2 422P at high level (the label it accepts) with PCM.
-mkdir -p "$out/mxf_frame_reader"
-mxf -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 -c:a pcm_s24le -ac 1 -f mxf "$out/mxf_frame_reader/op1a_422p_hl.mxf"
+# OP1a package index: OP1a long-GOP MPEG-2 with PCM, indexed in the footer.
+mkdir -p "$out/op1a_package_index"
+mxf -c:v mpeg2video -g 3 -bf 1 -profile:v 0 -level:v 2 -c:a pcm_s24le -ac 1 -f mxf "$out/op1a_package_index/op1a_422p_hl.mxf"
 
 # OP1a reader: long-GOP MPEG-2 with two sound tracks, DNxHR with stereo sound, and one D-10
 # frame with its AES3 sound element.

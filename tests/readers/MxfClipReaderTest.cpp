@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -262,6 +263,24 @@ TEST(MxfClipPackages, EveryReadGivesTheElementsOfItsFrameWhereverItsPictureStart
                 EXPECT_EQ(listener.allocated - listener.deallocated, int(wantedSizes.size())) << frame;
             }
         }
+    }
+}
+
+// What is not an OP1a file, or no file, is refused with the reason.
+TEST(MxfClipRecords, OpAtomAndMissingFilesAreRefused)
+{
+    TempFolder folder;
+    const std::string opAtom = folder / "opatom.mxf";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=320x240:r=25 -t 0.2 -c:v mpeg2video "
+                         "-profile:v 0 -level:v 2 -pix_fmt yuv422p -f mxf_opatom " +
+                         shellQuote(opAtom)),
+              0);
+    const std::pair<std::string, const char*> cases[] = {{opAtom, "not an OP1a file"},
+                                                         {folder / "missing.mxf", "cannot open the file"}};
+    for (const auto& [path, error] : cases) {
+        MxfClipReader reader;
+        EXPECT_FALSE(reader.open(path)) << path;
+        EXPECT_EQ(reader.error(), error) << path;
     }
 }
 

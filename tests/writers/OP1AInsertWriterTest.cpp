@@ -7,7 +7,13 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
+#include "mxf/IndexTableSegment.h"
+#include "mxf/Klv.h"
+#include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfKeys.h"
+#include "mxf/MxfOpLabels.h"
+#include "mxf/PartitionDiscovery.h"
+#include "mxf/PartitionList.h"
 #include "writers/MediaFileWriterFactory.h"
 #include "writers/insert/TessarayOP1AInsertWriter.h"
 #include "writers/op1a/AncPacketsSt436.h"
@@ -88,14 +94,61 @@ TessarayEncoderParams insertParams(TessarayWrapper wrapper, uint32_t channels)
     return params;
 }
 
-// Packages lie at whole edit units of the essence stream, wherever partitions cut it.
+// Packages lie at whole edit units of the essence stream, wherever partitions cut it: a file
+// still being written, its constant-size index in the header partition, frames 0-2 in the first
+// body partition, 3-4 in the second, 5 whole and 6 cut short in the third. The package
+// positions as written, -1 for a frame the file does not hold whole.
+std::vector<int64_t> writeThreePieceEssence(const std::string& path)
+{
+    constexpr uint32_t kPackage = 100;
+    const mxf::Key picture = mxf::gcElementKey(mxf::kGcPictureItem, 1, 0x01, 1);
+    auto file = mxf::MxfFile::openNew(path);
+    mxf::PartitionList list;
+    mxf::Partition* header = &list.append(mxf::PartitionKind::Header, mxf::PartitionStatus::OpenIncomplete);
+    header->operationalPattern = mxf::kOp1aSingleTrack;
+    header->indexSid = 2;
+    EXPECT_TRUE(file && list.write(*file, *header));
+    mxf::IndexTableSegment segment;
+    segment.instanceUid = mxf::generateUuid();
+    segment.indexEditRate = {25, 1};
+    segment.editUnitByteCount = kPackage;
+    segment.indexSid = 2;
+    segment.bodySid = 1;
+    EXPECT_TRUE(mxf::markIndexStart(*file, *header) && mxf::writeIndexTableSegment(*file, segment) &&
+                mxf::markIndexEnd(*file, *header));
+    std::vector<int64_t> positions;
+    int frame = 0;
+    for (const auto& [frames, bodyOffset] : {std::pair{3, 0}, {2, 300}, {1, 500}}) {
+        mxf::Partition* body = &list.append(mxf::PartitionKind::Body, mxf::PartitionStatus::OpenIncomplete);
+        body->indexSid = 0;
+        body->bodySid = 1;
+        body->bodyOffset = uint64_t(bodyOffset);
+        EXPECT_TRUE(list.write(*file, *body));
+        for (int i = 0; i < frames; ++i, ++frame) {
+            positions.push_back(file->tell());
+            EXPECT_TRUE(mxf::writeFixedKl(*file, picture, 4, kPackage - 20) && file->writeZeros(kPackage - 21) &&
+                        file->writeUInt8(uint8_t(frame)));
+        }
+    }
+    EXPECT_TRUE(mxf::writeFixedKl(*file, picture, 4, kPackage - 20) && file->writeZeros(kPackage / 2 - 20));
+    EXPECT_TRUE(list.updatePacks(*file) && file->flush());
+    return positions;
+}
+
 TEST(OP1AInsertLayout, PackagesAreFoundAcrossEssencePieces)
 {
+    TempFolder folder;
+    const std::string path = folder / "pieces.mxf";
+    const std::vector<int64_t> written = writeThreePieceEssence(path);
+    ASSERT_EQ(written.size(), 6u);
+    auto file = mxf::MxfFile::openRead(path);
+    std::vector<mxf::Partition> partitions;
+    ASSERT_TRUE(file && mxf::discoverPartitions(*file, &partitions));
     OP1AInsertLayout layout;
-    layout.editUnitByteCount = 100;
-    // Frames 0-2 in the first piece, 3-4 in the second after a partition pack, 5 cut short.
-    layout.extents = {{0, 1000, 300}, {300, 2000, 200}, {500, 5000, 150}};
-    const std::pair<uint32_t, int64_t> cases[] = {{0, 1000}, {2, 1200}, {3, 2000}, {4, 2100}, {5, 5000}, {6, -1}, {99, -1}};
+    std::string error;
+    ASSERT_TRUE(layout.packages.build(*file, partitions, 1, -1, &error)) << error;
+    const std::pair<uint32_t, int64_t> cases[] = {{0, written[0]}, {2, written[2]}, {3, written[3]}, {4, written[4]},
+                                                  {5, written[5]}, {6, -1},         {99, -1}};
     for (const auto& [frame, position] : cases)
         EXPECT_EQ(layout.packagePosition(frame), position) << frame;
 }

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <map>
 #include <utility>
 
 using namespace mxf;
@@ -41,11 +40,6 @@ constexpr uint8_t kSegmentedFrame = 4;
 uint32_t elementNumberOf(const Key& key)
 {
     return uint32_t(key.bytes[12]) << 24 | uint32_t(key.bytes[13]) << 16 | uint32_t(key.bytes[14]) << 8 | key.bytes[15];
-}
-
-bool isPackageKey(const Key& key)
-{
-    return isGcEssenceElement(key) || isGcSystemItem(key);
 }
 
 // A duration in frames of `from` as frames of `to`, rounded.
@@ -125,10 +119,7 @@ void MxfClipReader::close()
     m_essenceTracks.clear();
     m_bodySid = 0;
     m_playoutTimecodeIndex = {};
-    m_startKey = {};
-    m_packageElements = 0;
-    m_packages.clear();
-    m_essenceEnd = 0;
+    m_index.clear();
     m_pictureTrack = 0;
     m_pictureOffset = 0;
     m_window.clear();
@@ -175,9 +166,9 @@ bool MxfClipReader::open(const std::string& path)
     }
     if (!described)
         return fail(m_error.empty() ? "no readable header metadata" : m_error);
-    if (!buildIndex(partitions))
+    if (!m_index.build(*m_file, partitions, m_bodySid, m_clip.duration, &m_error))
         return false;
-    if (m_packages.empty())
+    if (m_index.packageCount() == 0)
         return fail("no complete content package");
     return true;
 }
@@ -271,159 +262,6 @@ bool MxfClipReader::readTimecode(const HeaderMetadata& metadata)
     return fail("the clip has no playout timecode");
 }
 
-bool MxfClipReader::buildIndex(const std::vector<Partition>& partitions)
-{
-    std::vector<EssencePiece> pieces;
-    if (!listEssencePieces(*m_file, partitions, &pieces))
-        return fail("the essence cannot be located");
-    std::erase_if(pieces, [&](const EssencePiece& piece) { return piece.bodySid != m_bodySid; });
-    if (pieces.empty())
-        return fail("no partition holds the essence");
-    // The first content package tells the key every package starts with.
-    if (!m_file->seek(pieces.front().filePosition))
-        return fail("the essence cannot be located");
-    Key key{};
-    uint8_t llen;
-    uint64_t length;
-    // A partition still being written may not yet count the index segments before its essence.
-    while (readNextNonFillerKl(*m_file, &key, &llen, &length) && isIndexTableSegment(key) && skipValue(*m_file, length)) {
-    }
-    if (!isPackageKey(key))
-        return fail("the essence does not start with a content package");
-    m_startKey = key;
-    const int64_t first = m_file->tell() - 16 - llen;
-    if (!packageEnd(first, &m_packageElements) || m_packageElements == 0)
-        return fail("the first content package is not whole");
-
-    // Index entries by frame; the first segment to give a frame wins.
-    std::map<int64_t, int64_t> indexed;
-    for (const Partition& partition : partitions) {
-        std::vector<IndexTableSegment> segments;
-        if (!readPartitionIndexSegments(*m_file, partition, &segments))
-            continue;
-        for (const IndexTableSegment& segment : segments) {
-            if (segment.bodySid != m_bodySid || segment.indexStartPosition < 0)
-                continue;
-            if (segment.indexEntries.empty() && segment.editUnitByteCount > 0) {
-                // Constant-size edit units: as many as the essence holds.
-                for (int64_t frame = 0;; ++frame) {
-                    int64_t position;
-                    if (!essencePosition(pieces, m_bodySid, uint64_t(frame) * segment.editUnitByteCount, &position))
-                        break;
-                    indexed.emplace(frame, position);
-                }
-            }
-            for (size_t i = 0; i < segment.indexEntries.size(); ++i) {
-                int64_t position;
-                if (essencePosition(pieces, m_bodySid, segment.indexEntries[i].streamOffset, &position))
-                    indexed.emplace(segment.indexStartPosition + int64_t(i), position);
-            }
-        }
-    }
-    // The indexed frames that follow the first, in order and inside the file. Each is checked
-    // when it is read; a file cut short (its index written before its essence was) loses the
-    // tail of its entries, found by halving, since what was written before the cut is whole.
-    m_fileSize = m_file->size();
-    const int64_t fileSize = m_fileSize;
-    m_packages.push_back(first);
-    for (const auto& [frame, position] : indexed) {
-        if (frame == 0)
-            continue;
-        if (frame != int64_t(m_packages.size()) || position <= m_packages.back() || position >= fileSize)
-            break;
-        m_packages.push_back(position);
-    }
-    if (!isPackageStart(m_packages.back())) {
-        size_t good = 0;
-        size_t bad = m_packages.size() - 1;
-        while (bad - good > 1) {
-            const size_t middle = good + (bad - good) / 2;
-            (isPackageStart(m_packages[middle]) ? good : bad) = middle;
-        }
-        m_packages.resize(good + 1);
-    }
-    // The last indexed package must be whole; the walk then finds what follows it.
-    const int64_t last = m_packages.back();
-    m_packages.pop_back();
-    m_essenceEnd = last;
-    walkPackages(last);
-    if (m_clip.duration >= 0 && m_packages.size() > size_t(m_clip.duration)) {
-        m_essenceEnd = m_packages[size_t(m_clip.duration)];
-        m_packages.resize(size_t(m_clip.duration));
-    }
-    return true;
-}
-
-bool MxfClipReader::isPackageStart(int64_t position)
-{
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    return m_file->seek(position) && readKl(*m_file, &key, &llen, &length) && key == m_startKey;
-}
-
-void MxfClipReader::walkPackages(int64_t from)
-{
-    std::optional<int64_t> position = from;
-    while (position && (m_clip.duration < 0 || m_packages.size() < size_t(m_clip.duration))) {
-        size_t elements = 0;
-        const auto end = packageEnd(*position, &elements);
-        // A package cut short, as the last one of a file still being written may be, is left out.
-        if (!end || elements < m_packageElements)
-            break;
-        m_packages.push_back(*position);
-        m_essenceEnd = *end;
-        // The next package: the next start key, past partition packs, metadata and index segments.
-        position.reset();
-        if (!m_file->seek(*end))
-            break;
-        Key key;
-        uint8_t llen;
-        uint64_t length;
-        while (readKl(*m_file, &key, &llen, &length) && valueFits(*m_file, length)) {
-            if (key == m_startKey) {
-                position = m_file->tell() - 16 - llen;
-                break;
-            }
-            if (!skipValue(*m_file, length))
-                break;
-        }
-    }
-}
-
-// After a package's first KLV: the next package's start, a partition pack, or anything that is
-// neither essence nor fill ends it.
-bool MxfClipReader::endsPackage(const Key& key) const
-{
-    return key == m_startKey || isPartitionPack(key) || (!isPackageKey(key) && !isFill(key));
-}
-
-std::optional<int64_t> MxfClipReader::packageEnd(int64_t position, size_t* elements)
-{
-    *elements = 0;
-    if (!m_file->seek(position))
-        return std::nullopt;
-    Key key;
-    uint8_t llen;
-    uint64_t length;
-    bool first = true;
-    for (;;) {
-        const int64_t keyStart = m_file->tell();
-        // The end of the file, or a key or length cut short, ends the last package.
-        if (!readKl(*m_file, &key, &llen, &length))
-            return first ? std::nullopt : std::optional(keyStart);
-        if (!first && endsPackage(key))
-            return keyStart;
-        if (first && key != m_startKey)
-            return std::nullopt;
-        first = false;
-        if (!valueFits(*m_file, length) || !skipValue(*m_file, length))
-            return std::nullopt;
-        if (isGcEssenceElement(key))
-            ++*elements;
-    }
-}
-
 bool MxfClipReader::readFrame(uint32_t frame, MXFReaderListener& listener)
 {
     if (!readPackage(frame, listener))
@@ -484,8 +322,8 @@ bool MxfClipReader::pictureStartsAt(int64_t at, int64_t pictureStart)
     for (bool first = true; at < pictureStart; first = false) {
         size_t available = 0;
         const uint8_t* kl = m_window.at(*m_file, at, pictureStart, &available);
-        if (!decodeKl(kl, available, &key, &llen, &length) || (first && key != m_startKey) ||
-            (!first && endsPackage(key)))
+        if (!decodeKl(kl, available, &key, &llen, &length) || (first && key != m_index.startKey()) ||
+            (!first && m_index.endsPackage(key)))
             return false;
         const int64_t value = at + 16 + llen;
         if (const auto index = elementTrack(key); index && *index == m_pictureTrack)
@@ -511,11 +349,11 @@ std::optional<uint32_t> MxfClipReader::elementTrack(const Key& key) const
 
 bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
 {
-    if (!m_file || frame >= m_packages.size())
+    if (!m_file || frame >= m_index.packageCount())
         return false;
-    int64_t at = m_packages[frame];
+    int64_t at = m_index.packageStart(frame);
     // The next package's start ends this one.
-    const int64_t end = frame + 1 < m_packages.size() ? m_packages[frame + 1] : m_essenceEnd;
+    const int64_t end = m_index.packageEnd(frame);
     // Where the last package's picture started, this one is read in one request: its head into
     // the window, the picture and the rest of the package straight into the listener's buffer.
     // Otherwise the first read takes the package's head: the keys up to its first large
@@ -536,13 +374,13 @@ bool MxfClipReader::readPackage(uint32_t frame, MXFReaderListener& listener)
         if (!decodeKl(kl, available, &key, &llen, &length))
             return !first;
         // An index entry that does not lead to a content package fails its frame.
-        if (first && key != m_startKey)
+        if (first && key != m_index.startKey())
             return false;
-        if (!first && endsPackage(key))
+        if (!first && m_index.endsPackage(key))
             return true;
         const int64_t value = at + 16 + llen;
         // Against the size the file had at open: what is read is what the index counted.
-        if (value > m_fileSize || length > uint64_t(m_fileSize - value))
+        if (value > m_index.fileSize() || length > uint64_t(m_index.fileSize() - value))
             return false;
         at = value + int64_t(length);
         const auto index = elementTrack(key);

@@ -3,16 +3,15 @@
 // metadata describes them, where each frame's content package lies, the playout timecode, and
 // the elements of any frame handed to a listener.
 //
-// Where the content packages lie comes from the index table segments of every partition and,
-// past what they cover, from a walk over the essence, so that a file still being written (open
-// header partition, no footer, index only in body partitions, or none) reads every complete
-// frame it holds. Index entries that do not land on a content package end the indexed part.
+// Where the content packages lie comes from the OP1a package index, so that a file still being
+// written reads every complete frame it holds.
 //
 // Function face: every failure, a damaged file included, gives false with a message; nothing
 // throws out of it. One thread uses a clip at a time: reads share the file position.
 
 #include "mxf/MxfFile.h"
 #include "mxf/MxfTypes.h"
+#include "mxf/Op1aPackageIndex.h"
 #include "mxf/ReadWindow.h"
 #include "readers/mxf_reader/MxfReaderRecords.h"
 
@@ -25,7 +24,6 @@
 
 namespace mxf {
 class HeaderMetadata;
-struct Partition;
 }
 
 class MxfClipReader {
@@ -47,7 +45,7 @@ public:
     std::optional<size_t> pictureTrack() const;
     // Frames that can be read: the header metadata's duration, or fewer when the file holds
     // fewer complete content packages, or all it holds when the duration is not stated.
-    uint32_t frameCount() const { return uint32_t(m_packages.size()); }
+    uint32_t frameCount() const { return uint32_t(m_index.packageCount()); }
     // The material package's timecode, or one from 00:00:00:00 at the rounded frame rate.
     const TimecodeIndex& playoutTimecodeIndex() const { return m_playoutTimecodeIndex; }
 
@@ -58,7 +56,6 @@ public:
 private:
     bool describeTracks(const mxf::HeaderMetadata& metadata);
     bool readTimecode(const mxf::HeaderMetadata& metadata);
-    bool buildIndex(const std::vector<mxf::Partition>& partitions);
     struct AheadPicture;
     bool readPackage(uint32_t frame, MXFReaderListener& listener);
     // The first read of the package at `at`: all of it in one request, its head into the
@@ -70,13 +67,6 @@ private:
     bool pictureStartsAt(int64_t at, int64_t pictureStart);
     // The clip track of an essence element key; none for other keys and unknown tracks.
     std::optional<uint32_t> elementTrack(const mxf::Key& key) const;
-    void walkPackages(int64_t from);
-    // The end of the content package at `position` (the next package's start, or the end of
-    // what the file holds); the essence elements it holds in *elements. None when the package
-    // is not whole.
-    std::optional<int64_t> packageEnd(int64_t position, size_t* elements);
-    bool isPackageStart(int64_t position);
-    bool endsPackage(const mxf::Key& key) const;
     bool fail(const std::string& message);
 
     std::unique_ptr<mxf::MxfFile> m_file;
@@ -85,13 +75,7 @@ private:
     std::vector<EssenceTrack> m_essenceTracks;
     uint32_t m_bodySid = 0;
     TimecodeIndex m_playoutTimecodeIndex;
-    // The key that starts every content package, and the elements of the first one.
-    mxf::Key m_startKey{};
-    size_t m_packageElements = 0;
-    int64_t m_fileSize = 0;
-    // File position of each frame's content package, and where the last one ends.
-    std::vector<int64_t> m_packages;
-    int64_t m_essenceEnd = 0;
+    mxf::Op1aPackageIndex m_index;
     // The bytes of the package being read, reused from package to package.
     mxf::ReadWindow m_window;
     // The picture track whose element the last package read delivered first, and how far its

@@ -261,28 +261,12 @@ bool locateEssence(MxfFile& file, OP1AInsertLayout* layout, std::optional<int64_
     if (!findConstantSizeSegment(file, partitions, &segment, error))
         return false;
     layout->editUnitByteCount = segment.editUnitByteCount;
-    std::vector<EssencePiece> pieces;
-    if (!listEssencePieces(file, partitions, &pieces))
-        return fail("its essence cannot be found");
-    for (const EssencePiece& piece : pieces) {
-        if (piece.bodySid == segment.bodySid && piece.fileEnd > piece.filePosition)
-            layout->extents.push_back({piece.bodyOffset, piece.filePosition, uint64_t(piece.fileEnd - piece.filePosition)});
+    std::string indexError;
+    if (!layout->packages.build(file, partitions, segment.bodySid, headerDuration.value_or(-1), &indexError)) {
+        *error = "its content packages cannot be found: " + indexError;
+        return false;
     }
-    std::sort(layout->extents.begin(), layout->extents.end(),
-              [](const OP1AEssenceExtent& a, const OP1AEssenceExtent& b) { return a.streamOffset < b.streamOffset; });
-
-    // Frames whose packages are in the file, counted from the first until one is missing.
-    uint64_t available = 0;
-    for (const OP1AEssenceExtent& extent : layout->extents) {
-        const uint64_t first = (extent.streamOffset + layout->editUnitByteCount - 1) / layout->editUnitByteCount;
-        if (first > available)
-            break;
-        available = std::max(available, (extent.streamOffset + extent.length) / layout->editUnitByteCount);
-    }
-    uint64_t frames = available;
-    if (headerDuration && *headerDuration >= 0)
-        frames = std::min<uint64_t>(frames, static_cast<uint64_t>(*headerDuration));
-    layout->frameCount = static_cast<uint32_t>(std::min<uint64_t>(frames, UINT32_MAX));
+    layout->frameCount = static_cast<uint32_t>(std::min<size_t>(layout->packages.packageCount(), UINT32_MAX));
     if (layout->frameCount == 0)
         return fail("it holds no complete content package");
 
@@ -297,12 +281,7 @@ bool locateEssence(MxfFile& file, OP1AInsertLayout* layout, std::optional<int64_
 
 int64_t OP1AInsertLayout::packagePosition(uint32_t frame) const
 {
-    const uint64_t start = uint64_t{frame} * editUnitByteCount;
-    for (const OP1AEssenceExtent& extent : extents) {
-        if (start >= extent.streamOffset && start - extent.streamOffset + editUnitByteCount <= extent.length)
-            return extent.filePosition + static_cast<int64_t>(start - extent.streamOffset);
-    }
-    return -1;
+    return frame < packages.packageCount() ? packages.packageStart(frame) : -1;
 }
 
 bool readOP1AInsertLayout(const std::string& path, OP1AInsertLayout* layout, std::string* error)

@@ -4,12 +4,12 @@
 // bytes each may take, and what the file says of its frames, start timecode and sound.
 //
 // Only files whose content packages all have the same size (a constant edit-unit byte count in
-// the index) qualify: the package of frame n then starts n packages into the essence stream,
-// wherever partitions split it. The element layout is read from the first content package and
-// checked against the index's delta entries; every other package is checked again when it is
-// written.
+// the index) qualify; where each package lies comes from the OP1a package index. The element
+// layout is read from the first content package and checked against the index's delta entries;
+// every other package is checked again when it is written.
 
 #include "mxf/MxfTypes.h"
+#include "mxf/Op1aPackageIndex.h"
 #include "utils/TessarayTimecode.h"
 
 #include <cstdint>
@@ -25,13 +25,6 @@ struct OP1AInsertElement {
     uint32_t offset = 0;
     uint32_t span = 0;
     mxf::Key key{};
-};
-
-// Where a piece of the essence stream lies in the file.
-struct OP1AEssenceExtent {
-    uint64_t streamOffset = 0;
-    int64_t filePosition = 0;
-    uint64_t length = 0;
 };
 
 // Wrapping codes of the sound layouts.
@@ -56,7 +49,7 @@ struct OP1AInsertLayout {
     std::vector<size_t> soundElements;
     // The ANC data element; meaningful when hasAnc.
     size_t ancElement = 0;
-    std::vector<OP1AEssenceExtent> extents;
+    mxf::Op1aPackageIndex packages;
 
     // File position of the content package of `frame`; -1 when it does not lie whole in the file.
     int64_t packagePosition(uint32_t frame) const;

@@ -1,16 +1,17 @@
-// The MXF frame reader on files made by ffmpeg: every frame's bytes as `ffmpeg -c copy -f
-// framemd5` gives them, GOP starts where `ffprobe -show_frames` puts key frames, refusals of
-// files it does not serve, and damaged files that give errors.
-
-#include "WrittenOp1aFile.h"
+// The OP1a package index on files made by ffmpeg: every frame's package holds the bytes
+// `ffmpeg -c copy -f framemd5` gives, GOP starts are where `ffprobe -show_frames` puts key
+// frames, constant-size edit units in one segment or a segment a frame, and damaged files that
+// give errors.
 
 #include "mxf/HeaderMetadata.h"
 #include "mxf/IndexTableSegment.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfDataDefinitions.h"
-#include "mxf/MxfFrameReader.h"
 #include "mxf/MxfIdentifiers.h"
+#include "mxf/MxfKeys.h"
 #include "mxf/MxfOpLabels.h"
+#include "mxf/Op1aPackageIndex.h"
+#include "mxf/PartitionDiscovery.h"
 #include "mxf/PartitionList.h"
 
 #include "../support/RunTool.h"
@@ -23,8 +24,11 @@ extern "C" {
 #include <libavutil/md5.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -84,21 +88,77 @@ std::string md5Of(const uint8_t* data, uint32_t size)
     return text;
 }
 
-struct Buffer {
-    std::vector<uint8_t> bytes;
-    int lastKind = -1;
+// One KLV of a content package: where its key lies and its value.
+struct Element {
+    Key key;
+    int64_t position;
+    std::vector<uint8_t> value;
 };
 
-void provideBuffer(void* user, uint8_t** buffer, uint32_t length, int kind)
+// The KLVs between a package's start and its end, as the index gives them.
+std::vector<Element> packageElements(MxfFile& file, const Op1aPackageIndex& index, size_t frame)
 {
-    auto* own = static_cast<Buffer*>(user);
-    own->bytes.resize(length);
-    own->lastKind = kind;
-    *buffer = own->bytes.data();
+    const int64_t start = index.packageStart(frame);
+    const int64_t end = index.packageEnd(frame);
+    EXPECT_LT(start, end);
+    std::vector<uint8_t> bytes(size_t(end - start));
+    EXPECT_EQ(file.readAt(start, bytes.data(), bytes.size()), bytes.size());
+    std::vector<Element> elements;
+    Key key;
+    uint8_t llen;
+    uint64_t length;
+    for (size_t at = 0; at < bytes.size(); at += 16 + llen + length) {
+        if (!decodeKl(bytes.data() + at, bytes.size() - at, &key, &llen, &length) ||
+            length > bytes.size() - at - 16 - llen) {
+            ADD_FAILURE() << "a KLV runs past the end of the package of frame " << frame;
+            break;
+        }
+        const auto value = bytes.begin() + std::ptrdiff_t(at + 16 + llen);
+        elements.push_back({key, start + int64_t(at), {value, value + std::ptrdiff_t(length)}});
+    }
+    return elements;
 }
 
+// The first element of `item` (a generic container item type) in the package of `frame`.
+std::optional<Element> itemOf(MxfFile& file, const Op1aPackageIndex& index, size_t frame, uint8_t item)
+{
+    for (Element& element : packageElements(file, index, frame))
+        if (isGcEssenceElement(element.key) && element.key.bytes[12] == item)
+            return std::move(element);
+    return std::nullopt;
+}
+
+// Whether the MPEG-2 picture starts with a GOP header whose closed_gop flag is set: the bit
+// after the header's 25-bit time code.
+bool opensClosedGop(const std::vector<uint8_t>& picture)
+{
+    constexpr uint8_t kGopStart[] = {0x00, 0x00, 0x01, 0xb8};
+    constexpr uint8_t kPictureStart[] = {0x00, 0x00, 0x01, 0x00};
+    const auto gop = std::search(picture.begin(), picture.end(), std::begin(kGopStart), std::end(kGopStart));
+    const auto first = std::search(picture.begin(), picture.end(), std::begin(kPictureStart), std::end(kPictureStart));
+    return gop < first && picture.end() - gop > 7 && (gop[7] & 0x40) != 0;
+}
+
+// An index of the file's essence, the body stream of its first partition with essence.
+struct IndexedFile {
+    std::unique_ptr<MxfFile> file;
+    Op1aPackageIndex index;
+    std::string error;
+
+    bool build(const std::string& path, int64_t duration = -1)
+    {
+        file = MxfFile::openRead(path);
+        std::vector<Partition> partitions;
+        if (!file || !discoverPartitions(*file, &partitions))
+            return false;
+        const auto essence = std::find_if(partitions.begin(), partitions.end(),
+                                          [](const Partition& partition) { return partition.bodySid != 0; });
+        return essence != partitions.end() && index.build(*file, partitions, essence->bodySid, duration, &error);
+    }
+};
+
 // The fixtures are made once per test process (CTest runs every test in a process of its own).
-class MxfFrameReaderTest : public testing::Test {
+class Op1aPackageIndexTest : public testing::Test {
 protected:
     static void TearDownTestSuite()
     {
@@ -118,77 +178,61 @@ protected:
 
     static std::unique_ptr<TempFolder> s_folder;
     static std::map<std::string, std::string> s_fixtures;
-    Buffer m_buffer;
-    MxfFrameReader m_reader{&m_buffer, provideBuffer};
+    IndexedFile m_indexed;
 };
 
-std::unique_ptr<TempFolder> MxfFrameReaderTest::s_folder;
-std::map<std::string, std::string> MxfFrameReaderTest::s_fixtures;
+std::unique_ptr<TempFolder> Op1aPackageIndexTest::s_folder;
+std::map<std::string, std::string> Op1aPackageIndexTest::s_fixtures;
 
 struct Recipe {
     const char* name;
     const char* arguments;
     uint32_t frames;
-    bool footerIndexOnly;
+    // Every GOP closed; otherwise only the encoder's first one is.
+    bool closedGops;
 };
 
 const Recipe kRecipes[] = {
-    {"footer_index.mxf", kLongGop422, 25, true},
-    {"body_index.mxf", kClosedGopsWithBodyIndex, 275, false},
+    {"footer_index.mxf", kLongGop422, 25, false},
+    {"body_index.mxf", kClosedGopsWithBodyIndex, 275, true},
 };
 
-class MxfFrameReaderFiles : public MxfFrameReaderTest, public testing::WithParamInterface<Recipe> {
+class Op1aPackageIndexFiles : public Op1aPackageIndexTest, public testing::WithParamInterface<Recipe> {
 protected:
     const std::string& path() { return fixture(GetParam().name, GetParam().arguments); }
 };
 
-INSTANTIATE_TEST_SUITE_P(Ffmpeg, MxfFrameReaderFiles, testing::ValuesIn(kRecipes),
+INSTANTIATE_TEST_SUITE_P(Ffmpeg, Op1aPackageIndexFiles, testing::ValuesIn(kRecipes),
                          [](const auto& info) { return std::string(info.param.name).substr(0, std::string(info.param.name).find('.')); });
 
-TEST_P(MxfFrameReaderFiles, PictureAndSoundBytesAreThoseFfmpegCopies)
+TEST_P(Op1aPackageIndexFiles, PictureAndSoundBytesAreThoseFfmpegCopies)
 {
-    ASSERT_TRUE(m_reader.open(path()));
+    ASSERT_TRUE(m_indexed.build(path())) << m_indexed.error;
     const std::vector<Frame> pictures = frameMd5s(path(), "0:v");
     const std::vector<Frame> sounds = frameMd5s(path(), "0:a");
     ASSERT_EQ(pictures.size(), GetParam().frames);
-    EXPECT_EQ(m_reader.duration(), GetParam().frames);
-    EXPECT_EQ(m_reader.index().size(), GetParam().frames);
-    EXPECT_EQ(m_reader.pictureEditRate(), (Rational{25, 1}));
-    EXPECT_EQ(m_reader.pictureDescriptors().size(), 1u);
-    EXPECT_EQ(m_reader.soundDescriptors().size(), 1u);
-    ASSERT_EQ(m_reader.soundTrackCount(), 1u);
-    ASSERT_NE(m_reader.timecodeComponent(), nullptr);
-    EXPECT_EQ(m_reader.timecodeComponent()->getRoundedTimecodeBase(), 25);
-
+    ASSERT_EQ(m_indexed.index.packageCount(), GetParam().frames);
+    ASSERT_EQ(sounds.size(), pictures.size());
     for (uint32_t frame = 0; frame < pictures.size(); ++frame) {
         SCOPED_TRACE(frame);
-        uint8_t* buffer = nullptr;
-        uint32_t length = 0;
-        ASSERT_TRUE(m_reader.readVideoFrame(frame, &buffer, &length));
-        EXPECT_EQ(m_buffer.lastKind, kMxfPictureElement);
-        EXPECT_EQ(length, pictures[frame].size);
-        EXPECT_EQ(md5Of(buffer, length), pictures[frame].md5);
+        const auto picture = itemOf(*m_indexed.file, m_indexed.index, frame, kGcPictureItem);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->value.size(), pictures[frame].size);
+        EXPECT_EQ(md5Of(picture->value.data(), uint32_t(picture->value.size())), pictures[frame].md5);
+        const auto sound = itemOf(*m_indexed.file, m_indexed.index, frame, kGcSoundItem);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(md5Of(sound->value.data(), uint32_t(sound->value.size())), sounds[frame].md5);
     }
-    ASSERT_EQ(sounds.size(), pictures.size());
-    for (uint32_t frame = 0; frame < sounds.size(); ++frame) {
-        SCOPED_TRACE(frame);
-        uint8_t* buffer = nullptr;
-        uint32_t length = 0;
-        ASSERT_TRUE(m_reader.readAudioFrame(frame, 0, &buffer, &length));
-        EXPECT_EQ(m_buffer.lastKind, kMxfSoundElement);
-        EXPECT_EQ(md5Of(buffer, length), sounds[frame].md5);
-    }
-
-    uint8_t* buffer = nullptr;
-    uint32_t length = 0;
-    EXPECT_FALSE(m_reader.readVideoFrame(m_reader.duration(), &buffer, &length));
-    EXPECT_FALSE(m_reader.readAudioFrame(0, 1, &buffer, &length));
-    EXPECT_EQ(m_reader.getAudioOffset(0, 1), -1);
+    // The header metadata's duration bounds the packages.
+    IndexedFile shorter;
+    ASSERT_TRUE(shorter.build(path(), 10));
+    EXPECT_EQ(shorter.index.packageCount(), 10u);
+    EXPECT_EQ(shorter.index.packageEnd(9), m_indexed.index.packageStart(10));
 }
 
-TEST_P(MxfFrameReaderFiles, GopStartsAreFfprobesKeyFrames)
+TEST_P(Op1aPackageIndexFiles, GopStartsAreFfprobesKeyFrames)
 {
-    ASSERT_TRUE(m_reader.open(path()));
+    ASSERT_TRUE(m_indexed.build(path())) << m_indexed.error;
     // ffprobe gives each key frame's packet position: the file position of its picture element.
     std::istringstream lines(runTool("ffprobe -v error -select_streams v -show_entries frame=key_frame,pkt_pos -of csv=p=0 " +
                                      shellQuote(path())));
@@ -204,50 +248,30 @@ TEST_P(MxfFrameReaderFiles, GopStartsAreFfprobesKeyFrames)
 
     // Frames are stored in coding order: a GOP start is the frame whose picture ffprobe found
     // key, and every frame belongs to the last GOP started at or before it.
-    uint32_t gopStart = 0;
+    const Op1aPackageIndex& index = m_indexed.index;
+    size_t gopStart = 0;
     size_t gopStarts = 0;
     size_t closedGopStarts = 0;
-    for (uint32_t frame = 0; frame < m_reader.duration(); ++frame) {
+    for (size_t frame = 0; frame < index.packageCount(); ++frame) {
         SCOPED_TRACE(frame);
-        const bool key = keyFramePositions.count(m_reader.getFrameOffset(frame)) == 1;
-        EXPECT_EQ(m_reader.isGopStart(frame), key);
+        const auto picture = itemOf(*m_indexed.file, index, frame, kGcPictureItem);
+        ASSERT_TRUE(picture);
+        const bool key = keyFramePositions.count(picture->position) == 1;
+        EXPECT_EQ(index.isGopStart(frame), key);
         if (key) {
             gopStart = frame;
             ++gopStarts;
         }
-        EXPECT_EQ(m_reader.findGopStart(frame), gopStart);
-        if (m_reader.isClosedGopStart(frame)) {
-            EXPECT_TRUE(key);
+        EXPECT_EQ(index.findGopStart(frame), gopStart);
+        // A closed GOP start is a key frame whose GOP header says the GOP is closed.
+        EXPECT_EQ(index.isClosedGopStart(frame), key && opensClosedGop(picture->value));
+        if (index.isClosedGopStart(frame))
             ++closedGopStarts;
-        }
     }
     EXPECT_EQ(gopStarts, keyFramePositions.size());
-    // Entries from the footer carry no closed-GOP mark; those of a body partition's index do.
-    if (GetParam().footerIndexOnly)
-        EXPECT_EQ(closedGopStarts, 0u);
-    else
-        EXPECT_GT(closedGopStarts, 0u);
-    EXPECT_EQ(m_reader.findGopStart(m_reader.duration() + 5), 0u);
-}
-
-TEST_F(MxfFrameReaderTest, RefusesFilesItDoesNotServe)
-{
-    struct Case {
-        const char* what;
-        const char* arguments;
-    };
-    const Case cases[] = {
-        {"OP-Atom", "-f lavfi -i testsrc2=s=320x240:r=25 -t 0.2 -c:v mpeg2video -profile:v 0 -level:v 2 "
-                    "-pix_fmt yuv422p -f mxf_opatom"},
-        {"MPEG-2 main level", "-f lavfi -i testsrc2=s=320x240:r=25 -t 0.2 -c:v mpeg2video -f mxf"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string path = fixture("refused.mxf", c.arguments);
-        s_fixtures.erase("refused.mxf");
-        EXPECT_FALSE(m_reader.open(path));
-    }
-    EXPECT_FALSE(m_reader.open(*s_folder / "missing.mxf"));
+    // Footer and body partition entries alike say which GOPs are closed.
+    EXPECT_EQ(closedGopStarts, GetParam().closedGops ? gopStarts : 1u);
+    EXPECT_EQ(index.findGopStart(index.packageCount() + 5), 0u);
 }
 
 // An OP1a file of constant-size edit units (system item, MPEG-2 picture, sound) with its
@@ -333,79 +357,59 @@ void writeConstantSizeFile(const std::string& path, int frames, bool segmentPerF
     ASSERT_TRUE(file->flush());
 }
 
-TEST_F(MxfFrameReaderTest, ConstantSizeEditUnitsWithASystemItem)
+// Constant-size edit units, indexed by one segment of the edit unit's size or by a segment of
+// one random-access entry a frame: every package where it was written, every frame a closed GOP.
+TEST_F(Op1aPackageIndexTest, ConstantSizeEditUnitsWithASystemItem)
 {
     if (!s_folder)
         s_folder = std::make_unique<TempFolder>();
-    const std::string path = *s_folder / "constant.mxf";
-    writeConstantSizeFile(path, 3);
-    ASSERT_TRUE(m_reader.open(path));
-    EXPECT_EQ(m_reader.duration(), 3u);
-    ASSERT_EQ(m_reader.index().size(), 1u);
-    ASSERT_EQ(m_reader.soundTrackCount(), 1u);
-    const int64_t firstPicture = m_reader.getFrameOffset(0);
-    for (uint32_t frame = 0; frame < 3; ++frame) {
-        SCOPED_TRACE(frame);
-        EXPECT_EQ(m_reader.getFrameOffset(frame), firstPicture + int64_t(frame) * kEditUnit);
-        EXPECT_EQ(m_reader.getAudioOffset(frame, 0), m_reader.getFrameOffset(frame) + kPictureSize);
-        uint8_t* buffer = nullptr;
-        uint32_t length = 0;
-        ASSERT_TRUE(m_reader.readVideoFrame(frame, &buffer, &length));
-        ASSERT_EQ(length, 100u);
-        EXPECT_EQ(buffer[99], frame);
-        ASSERT_TRUE(m_reader.readAudioFrame(frame, 0, &buffer, &length));
-        ASSERT_EQ(length, 40u);
-        EXPECT_EQ(buffer[39], 0x80 + frame);
-        EXPECT_TRUE(m_reader.isClosedGopStart(frame));
-        EXPECT_EQ(m_reader.findGopStart(frame), frame);
+    for (const bool segmentPerFrame : {false, true}) {
+        SCOPED_TRACE(segmentPerFrame ? "a segment a frame" : "one segment");
+        const std::string path = *s_folder / "constant.mxf";
+        const uint32_t frames = segmentPerFrame ? 300 : 3;
+        writeConstantSizeFile(path, int(frames), segmentPerFrame);
+        IndexedFile indexed;
+        ASSERT_TRUE(indexed.build(path)) << indexed.error;
+        const Op1aPackageIndex& index = indexed.index;
+        ASSERT_EQ(index.packageCount(), frames);
+        EXPECT_EQ(index.startKey(), kSystemItem);
+        for (uint32_t frame = 0; frame < frames; ++frame) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(index.packageStart(frame), index.packageStart(0) + int64_t(frame) * kEditUnit);
+            EXPECT_EQ(index.packageEnd(frame), index.packageStart(frame) + kEditUnit);
+            const auto picture = itemOf(*indexed.file, index, frame, kGcPictureItem);
+            ASSERT_TRUE(picture);
+            ASSERT_EQ(picture->value.size(), 100u);
+            EXPECT_EQ(picture->value[99], uint8_t(frame));
+            const auto sound = itemOf(*indexed.file, index, frame, kGcSoundItem);
+            ASSERT_TRUE(sound);
+            ASSERT_EQ(sound->value.size(), 40u);
+            EXPECT_EQ(sound->value[39], uint8_t(0x80 + frame));
+            EXPECT_TRUE(index.isClosedGopStart(frame));
+            EXPECT_EQ(index.findGopStart(frame), frame);
+        }
     }
-    uint8_t* buffer = nullptr;
-    uint32_t length = 0;
-    EXPECT_FALSE(m_reader.readVideoFrame(3, &buffer, &length));
 }
 
-// Every footer segment asks where its essence starts; the file is walked for it once, not once
-// a segment.
-TEST_F(MxfFrameReaderTest, FooterSegmentsShareOneWalkForTheEssence)
-{
-    if (!s_folder)
-        s_folder = std::make_unique<TempFolder>();
-    const std::string path = *s_folder / "segment-per-frame.mxf";
-    constexpr int kFrames = 300;
-    writeConstantSizeFile(path, kFrames, true);
-    ASSERT_TRUE(m_reader.open(path));
-    ASSERT_EQ(m_reader.index().size(), size_t{kFrames});
-    for (uint32_t frame = 0; frame < kFrames; ++frame) {
-        uint8_t* buffer = nullptr;
-        uint32_t length = 0;
-        ASSERT_TRUE(m_reader.readVideoFrame(frame, &buffer, &length)) << frame;
-        ASSERT_EQ(length, 100u);
-        EXPECT_EQ(buffer[99], uint8_t(frame));
-    }
-    // The header metadata and the first edit unit, not a walk through them for every segment.
-    EXPECT_LT(m_reader.essenceSearchKlvs(), 50u);
-}
-
-// Damage anywhere gives false or a read that fails, never a crash or a read outside the file
-// (the sanitizers watch).
-TEST_F(MxfFrameReaderTest, DamagedFilesGiveErrors)
+// Damage anywhere gives false or an index whose packages lie in order inside the file, never a
+// crash or a read outside the file (the sanitizers watch).
+TEST_F(Op1aPackageIndexTest, DamagedFilesGiveErrors)
 {
     const std::vector<uint8_t> original = readFileBytes(fixture(kRecipes[0].name, kRecipes[0].arguments));
     ASSERT_FALSE(original.empty());
     const std::string path = *s_folder / "damaged.mxf";
     auto exercise = [&](const std::vector<uint8_t>& bytes) {
         writeFileBytes(path, bytes);
-        Buffer buffer;
-        MxfFrameReader reader(&buffer, provideBuffer);
-        if (!reader.open(path))
+        IndexedFile indexed;
+        if (!indexed.build(path))
             return;
-        for (uint32_t frame = 0; frame < reader.duration() + 2; ++frame) {
-            uint8_t* data;
-            uint32_t length;
-            reader.readVideoFrame(frame, &data, &length);
-            reader.readAudioFrame(frame, 0, &data, &length);
-            reader.findGopStart(frame);
+        const Op1aPackageIndex& index = indexed.index;
+        for (size_t frame = 0; frame < index.packageCount(); ++frame) {
+            ASSERT_LT(index.packageStart(frame), index.packageEnd(frame)) << frame;
+            ASSERT_LE(index.packageEnd(frame), index.fileSize()) << frame;
+            EXPECT_LE(index.findGopStart(frame), frame);
         }
+        EXPECT_LE(index.fileSize(), int64_t(bytes.size()));
     };
     for (size_t size : {size_t{0}, size_t{20}, original.size() / 3, original.size() / 2, original.size() - 200,
                         original.size() - 1}) {
@@ -422,18 +426,3 @@ TEST_F(MxfFrameReaderTest, DamagedFilesGiveErrors)
 }
 
 } // namespace
-
-// A sound-only OP1a file written with our own layer is refused: the reader serves pictures.
-TEST_F(MxfFrameReaderTest, RefusesASoundOnlyFileOfOurOwn)
-{
-    TempFolder folder;
-    const std::string path = folder / "sound-only.mxf";
-    HeaderMetadata header;
-    written_op1a::buildHeader(header, generateBasicUmid(), generateBasicUmid(), false);
-    written_op1a::writeFile(path, header, false);
-    // A well-formed file: ffprobe finds its one sound stream.
-    EXPECT_EQ(runTool("ffprobe -v error -show_entries stream=codec_type -of default=nw=1:nk=1 " + shellQuote(path) +
-                      " 2>&1"),
-              "audio\n");
-    EXPECT_FALSE(m_reader.open(path));
-}
