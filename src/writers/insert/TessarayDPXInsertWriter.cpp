@@ -1,9 +1,9 @@
 #include "writers/insert/TessarayDPXInsertWriter.h"
 
 #include "base/TessarayDbg.h"
-#include "readers/DpxClipHeader.h"
 #include "utils/AudioCadence.h"
 #include "utils/FileHelpers.h"
+#include "video/DpxClipHeader.h"
 #include "writers/dpx/DpxFrameFile.h"
 
 #include <algorithm>
