@@ -1,8 +1,8 @@
 #include "readers/AriFile.h"
 
-#include "readers/BcdTimecode.h"
 #include "utils/FrameRate.h"
 #include "video/ArriRawLinks.h"
+#include "video/BcdTimecode.h"
 #include "video/ByteIo.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 // the clip's resolution. Audio is cut from the WAV files at 48 kHz by the frame-rate cadence,
 // and a frame's timecode is the start timecode advanced by its index.
 
-#include "readers/DpxClipHeader.h"
 #include "readers/DpxCompanionAudio.h"
 #include "readers/TessarayMediaFileReader.h"
+#include "video/DpxClipHeader.h"
 
 #include <string>
 #include <vector>

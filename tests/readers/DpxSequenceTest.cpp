@@ -3,9 +3,9 @@
 // the running timecode; ffmpeg's sequences match ffmpeg's own decoding; damaged frames and
 // companions give clear failures.
 
-#include "readers/DpxClipHeader.h"
 #include "readers/MediaReaderFactory.h"
 #include "readers/TessarayDPXReader.h"
+#include "video/DpxClipHeader.h"
 #include "video/DpxFileReader.h"
 #include "video/DpxFileWriter.h"
 #include "video/RgbBufferFunctions.h"

@@ -1,9 +1,9 @@
 #include "writers/insert/TessarayDPXInsertWriter.h"
 
 #include "base/TessarayDbg.h"
-#include "readers/DpxClipHeader.h"
 #include "utils/AudioCadence.h"
 #include "utils/FileHelpers.h"
+#include "video/DpxClipHeader.h"
 #include "writers/dpx/DpxFrameFile.h"
 
 #include <algorithm>
@@ -19,35 +19,14 @@ bool refuse(std::string* why, std::string reason)
 
 } // namespace
 
-bool TessarayDPXInsertWriter::seekToFrame(uint32_t frameOffset)
+void TessarayDPXInsertWriter::frameMoved()
 {
-    m_frameIndex = frameOffset;
-    m_samplePosition = uint64_t(getAudioSamplesBeforeFrame(frameOffset, m_params.frameRate, m_interlaced));
-    return m_open;
-}
-
-bool TessarayDPXInsertWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
-{
-    return seekToFrame(insertPoint.toFrames(insertPoint.tcBase) - m_startTimecode.toFrames(m_startTimecode.tcBase));
-}
-
-bool TessarayDPXInsertWriter::open(const std::string& path, const TessarayEncoderParams& params)
-{
-    close();
-    m_folder = path;
-    m_params = params;
-    std::string why;
-    m_open = describe(&why);
-    if (!m_open) {
-        TSY_LOG("DPX insert: '%s' cannot take the insert: %s", path.c_str(), why.c_str());
-        close();
-    }
-    return m_open;
+    m_samplePosition = uint64_t(getAudioSamplesBeforeFrame(m_frame, m_params.frameRate, m_interlaced));
 }
 
 bool TessarayDPXInsertWriter::describe(std::string* why)
 {
-    listFilesInDir(m_folder, "*.dpx", m_frames);
+    listFilesInDir(m_path, "*.dpx", m_frames);
     // The names carry the frame numbers: their order is the take's.
     std::sort(m_frames.begin(), m_frames.end());
     if (m_frames.empty())
@@ -73,7 +52,7 @@ bool TessarayDPXInsertWriter::describe(std::string* why)
     m_startTimecode = format.startTimecode;
     m_interlaced = format.interlaced;
 
-    m_wavs.open(m_folder);
+    m_wavs.open(m_path);
     return true;
 }
 
@@ -82,29 +61,29 @@ void TessarayDPXInsertWriter::close()
     m_open = false;
     m_frames.clear();
     m_wavs.close();
-    m_frameIndex = 0;
+    m_frame = 0;
     m_samplePosition = 0;
 }
 
 void TessarayDPXInsertWriter::getFileList(std::vector<WriterFileEntry>& files)
 {
     files.clear();
-    files.push_back({m_folder, TsyMediaFileType::DPXFolder});
+    files.push_back({m_path, TsyMediaFileType::DPXFolder});
 }
 
 const std::string& TessarayDPXInsertWriter::nextFile() const
 {
     static const std::string none;
-    return m_frameIndex < m_frames.size() ? m_frames[m_frameIndex] : none;
+    return m_frame < m_frames.size() ? m_frames[m_frame] : none;
 }
 
 bool TessarayDPXInsertWriter::writeFrame(uint32_t, const std::shared_ptr<TessarayFrameBuffer>& video,
                                          const std::shared_ptr<TessarayAudioFrameBuffer>& audio,
                                          const TessarayTimecode& timecode, int32_t&)
 {
-    if (!m_open || !video || !video->data() || m_frameIndex >= m_frames.size())
+    if (!m_open || !video || !video->data() || m_frame >= m_frames.size())
         return false;
-    const std::string& path = m_frames[m_frameIndex];
+    const std::string& path = m_frames[m_frame];
     // The new frame takes the file's bytes exactly, or the file stays as it is.
     const uint64_t newSize = kDpxHeaderSize + dpxImageBytes(m_params, dpxFrameGeometry(m_params), *video);
     std::error_code error;
@@ -116,6 +95,6 @@ bool TessarayDPXInsertWriter::writeFrame(uint32_t, const std::shared_ptr<Tessara
         ok = m_wavs.write(*audio, m_samplePosition, m_params) && ok;
         m_samplePosition += audio->sampleCount();
     }
-    ++m_frameIndex;
+    ++m_frame;
     return ok;
 }

@@ -8,25 +8,18 @@
 // Only a take of the insert's raster, rate and picture format qualifies; anything else is
 // refused at open, before a byte is written.
 
-#include "writers/TessarayMediaFileWriter.h"
+#include "writers/insert/TessarayInsertWriter.h"
 #include "writers/insert/WavSamplesInPlace.h"
 
 #include <string>
 #include <vector>
 
-class TessarayDPXInsertWriter final : public TessarayMediaFileWriter {
+// The take's start timecode is its first file's.
+class TessarayDPXInsertWriter final : public TessarayInsertWriter {
 public:
-    TessarayDPXInsertWriter() = default;
+    TessarayDPXInsertWriter() : TessarayInsertWriter("DPX") {}
     ~TessarayDPXInsertWriter() override { close(); }
 
-    bool seekToFrame(uint32_t frameOffset) override;
-    // The insert point's frame count less the first file's timecode, as an unsigned difference
-    // (a point before the start lands past the end, where writeFrame refuses).
-    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
-
-    // Reads the folder's first frame header and its WAV files; false, with the reason logged,
-    // for a folder that cannot take the insert.
-    bool open(const std::string& path, const TessarayEncoderParams& params) override;
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
     bool writeFrame(uint32_t frameId, const std::shared_ptr<TessarayFrameBuffer>& video,
@@ -38,16 +31,15 @@ public:
     uint64_t nextSample() const { return m_samplePosition; }
 
 private:
-    bool describe(std::string* why);
+    // Reads the folder's first frame header and its WAV files.
+    bool describe(std::string* why) override;
+    const TessarayTimecode& startTimecode() const override { return m_startTimecode; }
+    void frameMoved() override;
 
-    bool m_open = false;
-    std::string m_folder;
-    TessarayEncoderParams m_params;
     TessarayTimecode m_startTimecode;
     bool m_interlaced = false;
     std::vector<std::string> m_frames;
     WavSamplesInPlace m_wavs;
-    uint32_t m_frameIndex = 0;
     uint64_t m_samplePosition = 0;
     std::vector<uint8_t> m_packed;
 };

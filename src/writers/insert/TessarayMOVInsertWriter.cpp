@@ -38,35 +38,15 @@ bool refuseMovie(std::string* why, std::string reason)
 
 } // namespace
 
-bool TessarayMOVInsertWriter::seekToFrame(uint32_t frameOffset)
+void TessarayMOVInsertWriter::frameMoved()
 {
-    m_frame = frameOffset;
     if (m_xdcam)
-        m_xdcam->setInsertPoint(frameOffset);
-    return m_open;
+        m_xdcam->setInsertPoint(m_frame);
 }
 
-bool TessarayMOVInsertWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
+bool TessarayMOVInsertWriter::describe(std::string* why)
 {
-    return seekToFrame(insertPoint.toFrames(insertPoint.tcBase) - m_startTimecode.toFrames(m_startTimecode.tcBase));
-}
-
-bool TessarayMOVInsertWriter::open(const std::string& path, const TessarayEncoderParams& params)
-{
-    close();
-    m_path = path;
-    m_params = params;
-    std::string why;
-    m_open = describe(path, &why);
-    if (!m_open) {
-        TSY_LOG("MOV insert: '%s' cannot take the insert: %s", path.c_str(), why.c_str());
-        close();
-    }
-    return m_open;
-}
-
-bool TessarayMOVInsertWriter::describe(const std::string& path, std::string* why)
-{
+    const std::string& path = m_path;
     // A take with WAV sound is a folder holding the movie and a WAV file a channel.
     std::string movie = path;
     if (m_params.wrapper == TsyWrapper::MOVWav) {

@@ -18,8 +18,8 @@
 #include "mp4/Mp4File.h"
 #include "utils/CachedReader.h"
 #include "utils/InputFile.h"
-#include "writers/TessarayMediaFileWriter.h"
 #include "writers/insert/MovSampleRewriter.h"
+#include "writers/insert/TessarayInsertWriter.h"
 #include "writers/insert/WavSamplesInPlace.h"
 #include "writers/insert/XDCAMMOVInsertWriter.h"
 
@@ -28,20 +28,11 @@
 #include <string>
 #include <vector>
 
-class TessarayMOVInsertWriter final : public TessarayMediaFileWriter {
+class TessarayMOVInsertWriter final : public TessarayInsertWriter {
 public:
-    TessarayMOVInsertWriter() = default;
+    TessarayMOVInsertWriter() : TessarayInsertWriter("MOV") {}
     ~TessarayMOVInsertWriter() override { close(); }
 
-    // Sets the frame the next writeFrame overwrites; false while no movie is open.
-    bool seekToFrame(uint32_t frameOffset) override;
-    // The insert point's frame count less the movie's start timecode, as an unsigned difference
-    // (a point before the start lands past the end, where writeFrame refuses).
-    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
-
-    // Reads the movie's description and tables; false, with the reason logged, for a movie that
-    // cannot take the insert. Nothing is written until the first writeFrame.
-    bool open(const std::string& path, const TessarayEncoderParams& params) override;
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
     // Overwrites the current frame and moves to the next. False at or past the movie's last
@@ -60,16 +51,16 @@ private:
         bool bigEndian = false;
     };
 
-    bool describe(const std::string& path, std::string* why);
+    // Reads the movie's description and tables.
+    bool describe(std::string* why) override;
+    const TessarayTimecode& startTimecode() const override { return m_startTimecode; }
+    void frameMoved() override;
     bool writeAt(int64_t offset, const uint8_t* data, size_t size);
     bool writePicture(const TessarayFrameBuffer& video);
     bool writeCaptions(const TessarayFrameBuffer& video);
     bool writeSound(const TessarayAudioFrameBuffer& audio);
     bool writeTrackSound(const SoundTrack& sound, uint64_t firstSample, const std::vector<uint8_t>& samples);
 
-    bool m_open = false;
-    std::string m_path;
-    TessarayEncoderParams m_params;
     TessarayTimecode m_startTimecode;
     InputFile m_input;
     std::unique_ptr<CachedReader> m_reader;
@@ -83,6 +74,5 @@ private:
     MovSampleRewriter m_captions;
     unsigned m_captionRate = 0;
     uint32_t m_frameCount = 0;
-    uint32_t m_frame = 0;
     std::vector<uint8_t> m_picture;
 };

@@ -1,6 +1,5 @@
 #include "writers/insert/TessarayOP1AInsertWriter.h"
 
-#include "base/TessarayDbg.h"
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
 #include "writers/PcmChannels.h"
@@ -26,28 +25,9 @@ void putLength(uint8_t* out, uint64_t length)
 
 } // namespace
 
-bool TessarayOP1AInsertWriter::seekToFrame(uint32_t frameOffset)
+bool TessarayOP1AInsertWriter::describe(std::string* why)
 {
-    m_frame = frameOffset;
-    return m_open;
-}
-
-bool TessarayOP1AInsertWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
-{
-    const TessarayTimecode& start = m_layout.startTimecode;
-    return seekToFrame(insertPoint.toFrames(insertPoint.tcBase) - start.toFrames(start.tcBase));
-}
-
-bool TessarayOP1AInsertWriter::open(const std::string& path, const TessarayEncoderParams& params)
-{
-    close();
-    m_path = path;
-    m_params = params;
-    std::string why;
-    m_open = readOP1AInsertLayout(path, &m_layout, &why);
-    if (!m_open)
-        TSY_LOG("OP1a insert: '%s' cannot take inserts: %s", path.c_str(), why.c_str());
-    return m_open;
+    return readOP1AInsertLayout(m_path, &m_layout, why);
 }
 
 void TessarayOP1AInsertWriter::close()

@@ -12,27 +12,18 @@
 // fits.
 
 #include "mxf/MxfFile.h"
-#include "writers/TessarayMediaFileWriter.h"
 #include "writers/insert/OP1AInsertLayout.h"
+#include "writers/insert/TessarayInsertWriter.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TessarayOP1AInsertWriter final : public TessarayMediaFileWriter {
+class TessarayOP1AInsertWriter final : public TessarayInsertWriter {
 public:
-    TessarayOP1AInsertWriter() = default;
+    TessarayOP1AInsertWriter() : TessarayInsertWriter("OP1a") {}
     ~TessarayOP1AInsertWriter() override { close(); }
 
-    // Sets the frame the next writeFrame overwrites; false while no file is open.
-    bool seekToFrame(uint32_t frameOffset) override;
-    // The insert point's frame count less the file's start timecode, as an unsigned difference
-    // (a point before the start lands past the end, where writeFrame refuses).
-    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
-
-    // Reads the file's layout; false, with the reason logged, for a file that cannot take
-    // inserts. Nothing is written until the first writeFrame.
-    bool open(const std::string& path, const TessarayEncoderParams& params) override;
     void close() override;
     void getFileList(std::vector<WriterFileEntry>& files) override;
     // Overwrites the current frame and moves to the next, also after a failed element. False
@@ -46,6 +37,9 @@ public:
 private:
     enum class Leftover { Refuse, PadWithZeros };
 
+    // Reads the file's layout.
+    bool describe(std::string* why) override;
+    const TessarayTimecode& startTimecode() const override { return m_layout.startTimecode; }
     bool isRecorded(uint32_t channel) const;
     // Checks that the element of this package is the one the first package has and fits its room.
     bool readElementHead(int64_t package, const OP1AInsertElement& element, uint8_t* llen, uint64_t* length);
@@ -55,11 +49,7 @@ private:
     bool writeSound(int64_t package, const TessarayAudioFrameBuffer& audio);
     bool writeAnc(int64_t package, const TessarayFrameBuffer& video);
 
-    bool m_open = false;
-    std::string m_path;
-    TessarayEncoderParams m_params;
     OP1AInsertLayout m_layout;
-    uint32_t m_frame = 0;
     std::unique_ptr<mxf::MxfFile> m_file;
     std::vector<uint8_t> m_element;
 };

@@ -7,34 +7,20 @@
 
 #include <algorithm>
 
-bool TessarayOPAtomInsertWriter::seekToFrame(uint32_t frameOffset)
+void TessarayOPAtomInsertWriter::frameMoved()
 {
-    m_frame = frameOffset;
-    m_sample = uint64_t(getAudioSamplesBeforeFrame(frameOffset, m_params.frameRate, m_interlaced));
-    return m_ok;
+    m_sample = uint64_t(getAudioSamplesBeforeFrame(m_frame, m_params.frameRate, m_interlaced));
 }
 
-bool TessarayOPAtomInsertWriter::setInsertFrameInfo(const TessarayTimecode& insertPoint)
+bool TessarayOPAtomInsertWriter::describe(std::string* why)
 {
-    const TessarayTimecode& start = m_clip.startTimecode;
-    return seekToFrame(insertPoint.toFrames(insertPoint.tcBase) - start.toFrames(start.tcBase));
-}
-
-bool TessarayOPAtomInsertWriter::open(const std::string& path, const TessarayEncoderParams& params)
-{
-    close();
-    m_params = params;
-    m_interlaced = isInterlacedRaster(params.effectiveResolution(), params.frameRate);
-    std::string why;
-    m_ok = readOPAtomInsertClip(path, params.codec, &m_clip, &why);
-    if (!m_ok)
-        TSY_LOG("OP-Atom insert: '%s' cannot take the insert: %s", path.c_str(), why.c_str());
-    return m_ok;
+    m_interlaced = isInterlacedRaster(m_params.effectiveResolution(), m_params.frameRate);
+    return readOPAtomInsertClip(m_path, m_params.codec, &m_clip, why);
 }
 
 void TessarayOPAtomInsertWriter::close()
 {
-    m_ok = false;
+    m_open = false;
     m_videoFile.reset();
     m_audioFiles.clear();
     const OPAtomInsertClip empty;
@@ -59,7 +45,7 @@ bool TessarayOPAtomInsertWriter::writeFrame(uint32_t, const std::shared_ptr<Tess
                                             const std::shared_ptr<TessarayAudioFrameBuffer>& audio,
                                             const TessarayTimecode&, int32_t&)
 {
-    if (!m_ok || m_frame >= m_clip.frameLimit)
+    if (!m_open || m_frame >= m_clip.frameLimit)
         return false;
     if (!m_videoFile && !openFiles())
         return fail("the clip's media files cannot be opened for update");
@@ -69,7 +55,7 @@ bool TessarayOPAtomInsertWriter::writeFrame(uint32_t, const std::shared_ptr<Tess
         return false;
     m_sample += audio ? audio->sampleCount() : getAudioSamplesForFrame(m_frame, m_params.frameRate, m_interlaced);
     ++m_frame;
-    return m_ok;
+    return m_open;
 }
 
 bool TessarayOPAtomInsertWriter::openFiles()
@@ -86,7 +72,7 @@ bool TessarayOPAtomInsertWriter::openFiles()
 bool TessarayOPAtomInsertWriter::fail(const char* what)
 {
     TSY_LOG("OP-Atom insert into '%s' stops at frame %u: %s", m_clip.clipPath.c_str(), m_frame, what);
-    m_ok = false;
+    m_open = false;
     return false;
 }
 

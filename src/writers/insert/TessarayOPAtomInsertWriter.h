@@ -11,28 +11,19 @@
 // failed until it is opened again.
 
 #include "mxf/MxfFile.h"
-#include "writers/TessarayMediaFileWriter.h"
 #include "writers/insert/OPAtomInsertClip.h"
+#include "writers/insert/TessarayInsertWriter.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-class TessarayOPAtomInsertWriter final : public TessarayMediaFileWriter {
+// The media files are opened for update at the first writeFrame.
+class TessarayOPAtomInsertWriter final : public TessarayInsertWriter {
 public:
-    TessarayOPAtomInsertWriter() = default;
+    TessarayOPAtomInsertWriter() : TessarayInsertWriter("OP-Atom") {}
     ~TessarayOPAtomInsertWriter() override { close(); }
 
-    // Sets the frame the next writeFrame overwrites, the sound following it; false while no
-    // clip is open.
-    bool seekToFrame(uint32_t frameOffset) override;
-    // The insert point's frame count less the clip's start timecode, as an unsigned difference
-    // (a point before the start lands past the end, where writeFrame refuses).
-    bool setInsertFrameInfo(const TessarayTimecode& insertPoint) override;
-
-    // Finds and checks the clip; false, with the reason logged, for a clip that cannot take the
-    // insert. The media files are opened for update at the first writeFrame.
-    bool open(const std::string& path, const TessarayEncoderParams& params) override;
     void close() override;
     // The clip folder (or path), the video file, the sound files and the AAF.
     void getFileList(std::vector<WriterFileEntry>& files) override;
@@ -45,16 +36,17 @@ public:
     const OPAtomInsertClip& clip() const { return m_clip; }
 
 private:
+    // Finds and checks the clip.
+    bool describe(std::string* why) override;
+    const TessarayTimecode& startTimecode() const override { return m_clip.startTimecode; }
+    void frameMoved() override;
     bool openFiles();
     bool writePicture(const TessarayFrameBuffer& video);
     bool writeSound(const TessarayAudioFrameBuffer& audio);
     bool fail(const char* what);
 
-    bool m_ok = false;
-    TessarayEncoderParams m_params;
     OPAtomInsertClip m_clip;
     bool m_interlaced = false;
-    uint32_t m_frame = 0;
     // The sample of every sound file the next frame's sound starts at.
     uint64_t m_sample = 0;
     std::unique_ptr<mxf::MxfFile> m_videoFile;

@@ -1,4 +1,4 @@
-#include "readers/BcdTimecode.h"
+#include "video/BcdTimecode.h"
 
 namespace {
 

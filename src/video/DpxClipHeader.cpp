@@ -1,8 +1,8 @@
-#include "readers/DpxClipHeader.h"
+#include "video/DpxClipHeader.h"
 
-#include "readers/BcdTimecode.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
+#include "video/BcdTimecode.h"
 #include "video/ByteIo.h"
 #include "video/DpxFileReader.h"
 
