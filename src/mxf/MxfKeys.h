@@ -97,6 +97,7 @@ constexpr Key kAvidElementDnxhd = avidElementKey(kGcPictureItem, 0x00, 0x06, 0x0
 constexpr Key kAvidElementProRes = avidElementKey(kGcPictureItem, 0x01, 0x06, 0x01);
 constexpr Key kAvidElementRgb10 = avidElementKey(kGcPictureItem, 0x01, 0x08, 0x01);
 constexpr Key kAvidElementVc3 = avidElementKey(kGcPictureItem, 0x01, 0x0d, 0x01);
+
 // The track number of an essence element: key bytes 12-15 big-endian.
 uint32_t trackNumberOfKey(const Key& key);
 // An element key with its last four bytes set from a track number.

@@ -1,7 +1,8 @@
 #pragma once
-// Picture essence coding labels (PictureEssenceCoding of picture descriptors), all of the form
-// 06.0e.2b.34.04.01.01.<version>.04.01.02.02.<b12>.<b13>.<b14>.<b15>. Families whose last bytes
-// depend on the format are built by the functions below.
+// Picture essence coding labels (PictureEssenceCoding of picture descriptors), all but the
+// uncompressed ones of the form 06.0e.2b.34.04.01.01.<version>.04.01.02.02.<b12>.<b13>.<b14>.<b15>.
+// Families whose last bytes depend on the format are built by the functions below. Avid's own
+// codings are in AvidLabels.h.
 
 #include "mxf/MxfTypes.h"
 

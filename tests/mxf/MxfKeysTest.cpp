@@ -1,4 +1,6 @@
+#include "mxf/AvidLabels.h"
 #include "mxf/MxfDataDefinitions.h"
+#include "mxf/MxfDataModel.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfOpLabels.h"
@@ -84,6 +86,27 @@ TEST(MxfKeys, EssenceContainerLabelsAndDataDefinitions)
     EXPECT_EQ(dataKindOf(kEcVc3FrameWrapped), DataKind::Other);
     EXPECT_EQ(toSmpteDataDefinition(kLegacyDataDefPicture), kDataDefPicture);
     EXPECT_EQ(toSmpteDataDefinition(kDataDefData), kDataDefData);
+}
+
+// The labels built from a family and a few bytes, as the files that carry them print them.
+TEST(MxfKeys, BuiltLabelsHoldTheBytesOfTheFiles)
+{
+    const struct {
+        Ul built;
+        Ul printed;
+    } cases[] = {
+        {kElementD10Picture, ulFromText("06.0e.2b.34.01.02.01.01.0d.01.03.01.05.01.01.01")},
+        {kAvidElementDnxhd, ulFromText("06.0e.2b.34.01.02.01.01.0e.04.03.01.15.00.06.00")},
+        {avidDnxhdClipWrapped(0x02, 0x03), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.03.01.02.06.02.03")},
+        {avidCodingJfif(0x04, 0x02), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.01.04.02")},
+        {kAvidCodingH264, ulFromText("06.0e.2b.34.04.01.01.03.0e.04.02.01.02.03.01.02")},
+        {kPrimariesBt2020, ulFromText("06.0e.2b.34.04.01.01.0d.04.01.01.01.03.04.00.00")},
+        // Avid files store the coding equations with the label's two halves swapped.
+        {kAvidCodingEquationsBt601, ulFromText("04.01.01.01.02.01.00.00.06.0e.2b.34.04.01.01.01")},
+        {kAvidCodingEquationsBt709, ulFromText("04.01.01.01.02.02.00.00.06.0e.2b.34.04.01.01.01")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toString(c.built), toString(c.printed));
 }
 
 } // namespace
