@@ -25,29 +25,44 @@ constexpr PictureRow kPictureRows[] = {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
+// What a reader reports while no file is open: uncompressed 8-bit pictures at 23.98.
+TessarayClipFacts closedFacts()
+{
+    TessarayClipFacts facts;
+    facts.codec = TsyCodec::Uncompressed;
+    facts.frameRate = TsyRate::Fps23_98;
+    facts.pixelFormat = TsyPixelFormat::YUV8;
+    return facts;
+}
+
 } // namespace
+
+TessarayAviReader::TessarayAviReader()
+{
+    m_facts = closedFacts();
+}
 
 TessarayAviReader::~TessarayAviReader()
 {
-    if (m_isOpen)
+    if (m_facts.isOpen)
         close();
 }
 
 bool TessarayAviReader::open(const std::string& path)
 {
     close();
-    m_isOpen = m_avi.open(path);
-    if (m_isOpen) {
+    m_facts.isOpen = m_avi.open(path);
+    if (m_facts.isOpen) {
         // Standard-definition AVI pictures are interlaced whatever the file says.
-        m_interlaced = m_avi.interlaced() || m_avi.width() == 720;
+        m_facts.interlaced = m_avi.interlaced() || m_avi.width() == 720;
         if (describePictures()) {
-            m_resolution = getResolutionCode(int32_t(m_avi.width()), int32_t(m_avi.height()), m_interlaced);
+            m_facts.resolution = getResolutionCode(int32_t(m_avi.width()), int32_t(m_avi.height()), m_facts.interlaced);
             // The rate code of rate / scale (interlaced pictures take the field-rate codes); a
             // damaged scale of 0 counts as no rate.
             const uint32_t scale = m_avi.videoScale();
             const float fps = scale ? float(m_avi.videoRate()) / float(scale) : 0.0f;
-            m_frameRate = fpsToFrameRateCode(fps, m_interlaced);
-            m_numAudioChannels = audioBytesPerSample() ? m_avi.audioChannels() : 0;
+            m_facts.frameRate = fpsToFrameRateCode(fps, m_facts.interlaced);
+            m_facts.audioChannels = audioBytesPerSample() ? m_avi.audioChannels() : 0;
             checkSoundFitsTheFile(path);
         } else {
             TSY_LOG("AVI file %s not opened: pictures of compression 0x%08X are not read\n", path.c_str(),
@@ -55,8 +70,8 @@ bool TessarayAviReader::open(const std::string& path)
             close();
         }
     }
-    m_startTimecode = TessarayTimecode(0, false, getTimecodeBase(m_frameRate, m_interlaced));
-    return m_isOpen;
+    m_facts.startTimecode = TessarayTimecode(0, false, getTimecodeBase(m_facts.frameRate, m_facts.interlaced));
+    return m_facts.isOpen;
 }
 
 bool TessarayAviReader::describePictures()
@@ -64,13 +79,13 @@ bool TessarayAviReader::describePictures()
     for (const PictureRow& row : kPictureRows) {
         if (row.compression != m_avi.videoCompression())
             continue;
-        m_codec = row.codec;
-        m_pixelFormat = row.pixelFormat;
+        m_facts.codec = row.codec;
+        m_facts.pixelFormat = row.pixelFormat;
         if (row.codec == TsyCodec::CineForm) {
             const int32_t cineForm = m_avi.getCineFormFormat();
-            m_pixelFormat = cineForm == 1 ? TsyPixelFormat::YUV10
-                            : cineForm == 2 ? TsyPixelFormat::RGB10
-                                            : TsyPixelFormat::YUV8;
+            m_facts.pixelFormat = cineForm == 1 ? TsyPixelFormat::YUV10
+                                  : cineForm == 2 ? TsyPixelFormat::RGB10
+                                                  : TsyPixelFormat::YUV8;
         }
         return true;
     }
@@ -86,25 +101,19 @@ uint32_t TessarayAviReader::audioBytesPerSample() const
 void TessarayAviReader::checkSoundFitsTheFile(const std::string& path)
 {
     // One frame's sound larger than the whole file is a damaged format, not sound to hand out.
-    const uint64_t frameBytes = uint64_t(m_numAudioChannels) * audioBytesPerSample()
-                                * getNominalAudioSamplesPerFrame(m_frameRate, m_interlaced);
+    const uint64_t frameBytes = uint64_t(m_facts.audioChannels) * audioBytesPerSample()
+                                * getNominalAudioSamplesPerFrame(m_facts.frameRate, m_facts.interlaced);
     if (frameBytes <= uint64_t(m_avi.fileSize()))
         return;
     TSY_LOG("AVI file %s: sound of %d channels of %u bytes a sample cannot be in the file; it is left out\n",
-            path.c_str(), m_numAudioChannels, audioBytesPerSample());
-    m_numAudioChannels = 0;
+            path.c_str(), m_facts.audioChannels, audioBytesPerSample());
+    m_facts.audioChannels = 0;
 }
 
 void TessarayAviReader::close()
 {
     m_avi.close();
-    m_isOpen = false;
-    m_codec = TsyCodec::Uncompressed;
-    m_resolution = -1;
-    m_frameRate = TsyRate::Fps23_98;
-    m_pixelFormat = TsyPixelFormat::YUV8;
-    m_interlaced = false;
-    m_numAudioChannels = 0;
+    m_facts = closedFacts();
 }
 
 bool TessarayAviReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
@@ -129,11 +138,11 @@ bool TessarayAviReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
     }
     *video = picture;
     if (timecode)
-        *timecode = frameTimecode(m_startTimecode, frameIndex);
-    if (audio && m_numAudioChannels > 0) {
-        const uint32_t count = getAudioSamplesForFrame(frameIndex, m_frameRate, m_interlaced);
-        TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, audioBytesPerSample());
-        const int64_t first = getAudioSamplesBeforeFrame(frameIndex, m_frameRate, m_interlaced);
+        *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
+    if (audio && m_facts.audioChannels > 0) {
+        const uint32_t count = getAudioSamplesForFrame(frameIndex, m_facts.frameRate, m_facts.interlaced);
+        TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_facts.audioChannels), count, audioBytesPerSample());
+        const int64_t first = getAudioSamplesBeforeFrame(frameIndex, m_facts.frameRate, m_facts.interlaced);
         if (sound && m_avi.readAudio(sound->data(), uint32_t(sound->size()), uint64_t(first))) {
             *audio = sound;
         } else {
@@ -141,28 +150,4 @@ bool TessarayAviReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
         }
     }
     return true;
-}
-
-bool TessarayAviReader::getCodecInfo(int32_t& codec, int32_t& quality)
-{
-    codec = m_codec;
-    quality = kQuality;
-    return m_isOpen;
-}
-
-bool TessarayAviReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                                       TessarayPixelFormat_t& pixelFormat, bool& interlaced)
-{
-    resolution = m_resolution;
-    frameRate = m_frameRate;
-    pixelFormat = m_pixelFormat;
-    interlaced = m_interlaced;
-    return m_isOpen;
-}
-
-bool TessarayAviReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
-{
-    dropFrame = false;
-    timecode = m_startTimecode;
-    return m_isOpen;
 }

@@ -9,7 +9,7 @@
 
 class TessarayAviReader final : public TessarayMediaFileReader {
 public:
-    TessarayAviReader() = default;
+    TessarayAviReader();
     ~TessarayAviReader() override;
 
     // Closes a clip still open first, so one reader opens file after file.
@@ -21,19 +21,7 @@ public:
                    TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
 
     uint32_t getNumFrames() override { return uint32_t(m_avi.videoIndex().size()); }
-    int32_t getNumAudioChannels() override { return m_numAudioChannels; }
-    int32_t getNumVideoChannels() override { return m_isOpen ? 1 : 0; }
-    TessarayCodec getCodec() override { return m_codec; }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::AVI; }
-    TessarayResolution_t getResolution() override { return m_resolution; }
-    TessarayFramerate_t getFrameRate() override { return m_frameRate; }
-    TessarayPixelFormat_t getPixelFormat() override { return m_pixelFormat; }
-    bool isInterlaced() override { return m_interlaced; }
-    bool getCodecInfo(int32_t& codec, int32_t& quality) override;
-    bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                        TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
-    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
-    bool isDropFrame() override { return false; }
 
 private:
     // The codec and pixel format of the stream's compression code; false for one not read here.
@@ -44,15 +32,5 @@ private:
     uint32_t audioBytesPerSample() const;
 
     // AVI pictures carry no coding profile the system names.
-    static constexpr TessarayQuality kQuality = -1;
-
     AviReader m_avi;
-    bool m_isOpen = false;
-    TessarayCodec m_codec = TsyCodec::Uncompressed;
-    TessarayResolution_t m_resolution = -1;
-    TessarayFramerate_t m_frameRate = TsyRate::Fps23_98;
-    TessarayPixelFormat_t m_pixelFormat = TsyPixelFormat::YUV8;
-    bool m_interlaced = false;
-    int32_t m_numAudioChannels = 0;
-    TessarayTimecode m_startTimecode;
 };

@@ -8,18 +8,12 @@
 
 void TessarayAvidMXFReader::reset()
 {
-    m_isOpen = false;
+    // The start timecode stays as the last clip gave it.
+    const TessarayTimecode start = m_facts.startTimecode;
+    m_facts = {};
+    m_facts.startTimecode = start;
     m_numFrames = 0;
     m_compressionId = 0;
-    m_codec = -1;
-    m_quality = -1;
-    m_frameRate = -1;
-    m_resolution = -1;
-    m_pixelFormat = -1;
-    m_interlaced = false;
-    m_dropFrame = false;
-    m_audioChannels = 0;
-    m_videoChannels = 0;
 }
 
 bool TessarayAvidMXFReader::open(const std::string& path)
@@ -40,20 +34,19 @@ bool TessarayAvidMXFReader::open(const std::string& path)
         m_reader.reset();
         return false;
     }
-    m_isOpen = true;
-    m_videoChannels = 1;
-    m_audioChannels = clip.audioTrackCount;
-    m_codec = clip.codec;
-    m_dropFrame = clip.dropFrame;
-    m_interlaced = clip.interlaced;
+    m_facts.isOpen = true;
+    m_facts.audioChannels = clip.audioTrackCount;
+    m_facts.codec = clip.codec;
+    m_facts.dropFrame = clip.dropFrame;
+    m_facts.interlaced = clip.interlaced;
     m_compressionId = clip.compressionId;
     m_numFrames = uint32_t(clip.duration > 0 ? clip.duration : 0);
-    m_pixelFormat = clip.pictureFourCC == 0x76323130 ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8;
-    m_frameRate = clip.frameRate;
+    m_facts.pixelFormat = clip.pictureFourCC == 0x76323130 ? TsyPixelFormat::YUV10 : TsyPixelFormat::YUV8;
+    m_facts.frameRate = clip.frameRate;
     if (const TessarayTimecode* start = m_reader->GetStartTimecode())
-        m_startTimecode = *start;
-    m_resolution = getResolutionCode(clip.width, clip.height, clip.interlaced);
-    if (m_resolution == -1) {
+        m_facts.startTimecode = *start;
+    m_facts.resolution = getResolutionCode(clip.width, clip.height, clip.interlaced);
+    if (m_facts.resolution == -1) {
         close();
         return false;
     }
@@ -62,7 +55,7 @@ bool TessarayAvidMXFReader::open(const std::string& path)
 
 void TessarayAvidMXFReader::close()
 {
-    if (!m_isOpen)
+    if (!m_facts.isOpen)
         return;
     m_reader->CloseFiles();
     m_reader.reset();
@@ -72,23 +65,24 @@ void TessarayAvidMXFReader::close()
 bool TessarayAvidMXFReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video,
                                       TessarayAudioFrameBuffer** audio, TessarayTimecode* timecode, bool, bool)
 {
-    if (!m_reader || !m_isOpen || frameIndex >= m_numFrames)
+    if (!m_reader || !m_facts.isOpen || frameIndex >= m_numFrames)
         return false;
     void* picture = nullptr;
     void* sound = nullptr;
     int pictureSize = 0, soundSize = 0;
     const int32_t result = m_reader->GetMediaBuf(int(frameIndex), &picture, &pictureSize, &sound, &soundSize, nullptr);
     if (timecode)
-        *timecode = frameTimecode(m_startTimecode, frameIndex);
+        *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
     if (result < 0)
         return false;
     if (video)
         *video = new TessarayFrameBuffer(picture, uint64_t(pictureSize), nullptr, false, nullptr);
     else
         pagePoolFree(picture);
-    const uint32_t samples = m_audioChannels > 0 ? uint32_t(soundSize) / (uint32_t(m_audioChannels) * 2) : 0;
+    const uint32_t samples = m_facts.audioChannels > 0 ? uint32_t(soundSize) / (uint32_t(m_facts.audioChannels) * 2) : 0;
     if (audio && sound && samples > 0)
-        *audio = new TessarayAudioFrameBuffer(sound, uint32_t(m_audioChannels), samples, 2, nullptr, 0, false, nullptr);
+        *audio = new TessarayAudioFrameBuffer(sound, uint32_t(m_facts.audioChannels), samples, 2, nullptr, 0, false,
+                                              nullptr);
     else if (sound)
         pagePoolFree(sound);
     return true;
@@ -96,26 +90,18 @@ bool TessarayAvidMXFReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer**
 
 bool TessarayAvidMXFReader::getCodecInfo(int32_t& codec, int32_t& quality)
 {
-    codec = m_codec;
-    quality = m_quality;
+    TessarayMediaFileReader::getCodecInfo(codec, quality);
     return quality != -1;
 }
 
 bool TessarayAvidMXFReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
                                            TessarayPixelFormat_t& pixelFormat, bool& interlaced)
 {
-    if (!m_isOpen)
-        return false;
-    resolution = m_resolution;
-    frameRate = m_frameRate;
-    pixelFormat = m_pixelFormat;
-    interlaced = m_interlaced;
-    return true;
+    return m_facts.isOpen && TessarayMediaFileReader::getVideoFormat(resolution, frameRate, pixelFormat, interlaced);
 }
 
 bool TessarayAvidMXFReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
 {
-    timecode = m_startTimecode;
-    dropFrame = m_dropFrame;
+    TessarayMediaFileReader::getStartTimecode(dropFrame, timecode);
     return true;
 }

@@ -63,7 +63,7 @@ TessarayMOVReader::TessarayMOVReader(bool rawMode) : m_rawMode(rawMode) {}
 
 TessarayMOVReader::~TessarayMOVReader()
 {
-    if (m_isOpen)
+    if (m_facts.isOpen)
         close();
     if (m_mpeg && m_mpegOpen)
         m_mpeg->close();
@@ -73,13 +73,13 @@ bool TessarayMOVReader::open(const std::string& path)
 {
     close();
     std::error_code error;
-    m_isOpen = std::filesystem::is_directory(path, error) ? openFolder(path) : m_parser.open(path);
+    m_facts.isOpen = std::filesystem::is_directory(path, error) ? openFolder(path) : m_parser.open(path);
     m_nextFrame = m_nextSample = 0;
-    if (m_isOpen) {
+    if (m_facts.isOpen) {
         m_video = m_parser.videoTracks().front();
         m_numVideoTracks = int32_t(m_parser.videoTracks().size());
         for (const MovAudioTrack& track : m_parser.audioTracks())
-            m_numAudioChannels += track.entry.channels;
+            m_facts.audioChannels += track.entry.channels;
         if (!m_parser.audioTracks().empty())
             m_firstTrackChannels = m_parser.audioTracks().front().entry.channels;
         if (probeFirstPicture()) {
@@ -93,11 +93,11 @@ bool TessarayMOVReader::open(const std::string& path)
     }
     if (!m_companions.empty()) {
         for (const auto& companion : m_companions)
-            m_numAudioChannels += companion->channelCount();
+            m_facts.audioChannels += companion->channelCount();
         m_bytesPerSample = m_companions.front()->blockAlignment() / m_companions.front()->channelCount();
         m_firstTrackChannels = 1;
     }
-    return m_isOpen;
+    return m_facts.isOpen;
 }
 
 bool TessarayMOVReader::openFolder(const std::string& path)
@@ -208,11 +208,11 @@ bool TessarayMOVReader::probeFirstPicture()
             return false;
         video.pixelFormatIndex = 1;
         if (video.entry.sampleType == fourCC("AVin")) {
-            m_quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
+            m_facts.quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
         } else {
             video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
             const int profile = getH264Profile(sample.data(), uint32_t(sample.size()));
-            m_quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
+            m_facts.quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
         }
         return true;
     case MovVideoKind::Dv:
@@ -233,50 +233,51 @@ void TessarayMOVReader::describeClip()
 {
     const MovVideoTrack& video = m_video;
     if (const auto format = movPixelFormat(video.pixelFormatIndex))
-        m_pixelFormat = *format;
-    m_interlaced = video.interlaced != 0;
-    m_dropFrame = m_parser.timecodeDropFrame();
+        m_facts.pixelFormat = *format;
+    m_facts.interlaced = video.interlaced != 0;
+    m_facts.dropFrame = m_parser.timecodeDropFrame();
     const MovRate rate{video.roundedRate, video.fractionalRate != 0};
-    if (const auto code = movFrameRateCode(rate, m_interlaced))
-        m_frameRate = *code;
-    m_resolution = getResolutionCode(m_width, m_height, m_interlaced);
+    if (const auto code = movFrameRateCode(rate, m_facts.interlaced))
+        m_facts.frameRate = *code;
+    m_facts.resolution = getResolutionCode(m_width, m_height, m_facts.interlaced);
     m_halfRateTimecode = 2 * m_parser.timecodeFrameCount() == video.roundedRate;
-    m_startTimecode = zeroTimecode(m_dropFrame, m_frameRate, m_interlaced);
-    m_dropFrame = m_startTimecode.isDropFrame();
-    m_startTimecode.addFrames(uint32_t(m_parser.startFrameNumber() * (m_halfRateTimecode ? 2 : 1)),
-                              getTimecodeBase(m_frameRate, m_interlaced));
-    m_codec = video.entry.codec;
+    m_facts.startTimecode = zeroTimecode(m_facts.dropFrame, m_facts.frameRate, m_facts.interlaced);
+    m_facts.dropFrame = m_facts.startTimecode.isDropFrame();
+    m_facts.startTimecode.addFrames(uint32_t(m_parser.startFrameNumber() * (m_halfRateTimecode ? 2 : 1)),
+                                      getTimecodeBase(m_facts.frameRate, m_facts.interlaced));
+    m_facts.codec = video.entry.codec;
     switch (video.entry.kind) {
     case MovVideoKind::ProRes:
     case MovVideoKind::Uncompressed:
-        m_quality = video.entry.quality;
+        m_facts.quality = video.entry.quality;
         break;
     case MovVideoKind::Imx:
-        m_quality = imxQuality(video.entry.sampleType);
+        m_facts.quality = imxQuality(video.entry.sampleType);
         break;
     case MovVideoKind::Dnx:
-        std::tie(m_codec, m_quality) = movDnxCodecQuality(m_dnxCompressionId, m_resolution, m_frameRate, m_pixelFormat);
+        std::tie(m_facts.codec, m_facts.quality) =
+            movDnxCodecQuality(m_dnxCompressionId, m_facts.resolution, m_facts.frameRate, m_facts.pixelFormat);
         break;
     case MovVideoKind::AvcIntra:
-        m_avcIntraHeader = getAVCIntraHeader(m_frameRate, m_quality, m_resolution, m_interlaced);
+        m_avcIntraHeader = getAVCIntraHeader(m_facts.frameRate, m_facts.quality, m_facts.resolution, m_facts.interlaced);
         m_avcIntraHeaderLength = m_avcIntraHeader ? uint32_t(kAVCIntraHeaderSize) : 0;
         break;
     case MovVideoKind::Xdcam:
-        m_quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
+        m_facts.quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
         break;
     case MovVideoKind::Dv:
-        m_quality = m_pixelFormat == TsyPixelFormat::YUV8 ? 1300 : 1302;
+        m_facts.quality = m_facts.pixelFormat == TsyPixelFormat::YUV8 ? 1300 : 1302;
         break;
     case MovVideoKind::H264:
     case MovVideoKind::CineForm:
-        m_quality = -1;
+        m_facts.quality = -1;
         break;
     }
 }
 
 void TessarayMOVReader::prepareAudio()
 {
-    if (m_numAudioChannels <= 0)
+    if (m_facts.audioChannels <= 0)
         return;
     const MovAudioTrack& first = m_parser.audioTracks().front();
     m_bytesPerSample = first.entry.bitsPerSample / 8;
@@ -306,14 +307,12 @@ void TessarayMOVReader::close()
     m_mpegOpen = false;
     m_aacDecoders.clear();
     m_interleaver.reset();
-    m_isOpen = false;
-    m_numVideoTracks = m_numAudioChannels = m_firstTrackChannels = m_bytesPerSample = 0;
-    m_codec = m_quality = m_resolution = m_frameRate = m_pixelFormat = -1;
-    m_interlaced = m_dropFrame = m_halfRateTimecode = false;
+    m_facts = {};
+    m_numVideoTracks = m_firstTrackChannels = m_bytesPerSample = 0;
+    m_halfRateTimecode = false;
     m_wrappingFormat = TsyWrapper::MOV;
     m_avcIntraHeader = nullptr;
     m_avcIntraHeaderLength = 0;
-    m_startTimecode = TessarayTimecode();
 }
 
 bool TessarayMOVReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
@@ -321,7 +320,7 @@ bool TessarayMOVReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
 {
     if (audio)
         *audio = nullptr;
-    if (!video || !m_isOpen || frameIndex >= getNumFrames())
+    if (!video || !m_facts.isOpen || frameIndex >= getNumFrames())
         return false;
     if (timecode)
         *timecode = timecodeOf(frameIndex);
@@ -338,7 +337,7 @@ bool TessarayMOVReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
     attachCaptions(frameIndex, *picture);
     *video = picture;
     // Sound is addressed by the frame-rate cadence: a movie of a rate without a code has none.
-    if (audio && m_numAudioChannels > 0 && m_frameRate >= 0) {
+    if (audio && m_facts.audioChannels > 0 && m_facts.frameRate >= 0) {
         if (!m_aacDecoders.empty())
             *audio = readAacAudio(frameIndex);
         else if (!m_companions.empty())
@@ -357,11 +356,11 @@ TessarayTimecode TessarayMOVReader::timecodeOf(uint32_t frame)
         uint32_t size = sizeof sample;
         if (m_parser.readSample(uint32_t(m_parser.timecodeTrack()), sample, size, uint64_t(frame) + editOffset + 1)
             && size == sizeof sample) {
-            TessarayTimecode result = zeroTimecode(m_dropFrame, m_frameRate, m_interlaced);
+            TessarayTimecode result = zeroTimecode(m_facts.dropFrame, m_facts.frameRate, m_facts.interlaced);
             // A half-rate sample counts pairs of frames; the second frame of a pair is one on.
             const int64_t stored = int32_t(movbytes::be32(sample));
             const int64_t value = m_halfRateTimecode ? stored * 2 + ((frame + uint32_t(editOffset)) & 1) : stored;
-            const int32_t base = getTimecodeBase(m_frameRate, m_interlaced);
+            const int32_t base = getTimecodeBase(m_facts.frameRate, m_facts.interlaced);
             if (value < 0)
                 result.subtractFrames(uint32_t(-value), base);
             else
@@ -369,7 +368,7 @@ TessarayTimecode TessarayMOVReader::timecodeOf(uint32_t frame)
             return result;
         }
     }
-    return frameTimecode(m_startTimecode, frame + uint32_t(editOffset));
+    return frameTimecode(m_facts.startTimecode, frame + uint32_t(editOffset));
 }
 
 TessarayFrameBuffer* TessarayMOVReader::readStored(uint32_t frame)
@@ -459,7 +458,7 @@ TessarayFrameBuffer* TessarayMOVReader::readXdcam(uint32_t frameIndex, TessarayT
     }
     int result = 1;
     std::vector<uint8_t> sample;
-    const int32_t base = getTimecodeBase(m_frameRate, m_interlaced);
+    const int32_t base = getTimecodeBase(m_facts.frameRate, m_facts.interlaced);
     while (frame >= m_nextFrame && !m_mpegFlushed) {
         if (!readSampleInto(video, uint64_t(m_nextSample) + 1, sample))
             break;
@@ -515,7 +514,7 @@ void TessarayMOVReader::attachCaptions(uint32_t frame, TessarayFrameBuffer& pict
             std::vector<uint8_t> sample(size);
             std::shared_ptr<uint8_t[]> block(new uint8_t[kMovCaptionBlockBytes]);
             if (m_parser.readSample(track, sample.data(), size, sampleId)) {
-                const size_t packed = packMovCaptionSample(std::span(sample).first(size), m_resolution,
+                const size_t packed = packMovCaptionSample(std::span(sample).first(size), m_facts.resolution,
                                                            std::span(block.get(), kMovCaptionBlockBytes));
                 if (packed > 0) {
                     metadata.ancillaryData = std::move(block);
@@ -559,28 +558,28 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readMovieAudio(uint32_t frame)
 {
     const auto& tracks = m_parser.audioTracks();
     const uint64_t at = uint64_t(frame) + uint64_t(std::max(tracks.front().editOffset, 0));
-    const uint32_t count = getAudioSamplesForFrame(at, m_frameRate, m_interlaced);
-    const int64_t before = getAudioSamplesBeforeFrame(at, m_frameRate, m_interlaced);
+    const uint32_t count = getAudioSamplesForFrame(at, m_facts.frameRate, m_facts.interlaced);
+    const int64_t before = getAudioSamplesBeforeFrame(at, m_facts.frameRate, m_facts.interlaced);
     if (count == 0 || before < 0 || m_bytesPerSample <= 0)
         return nullptr;
-    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, uint32_t(m_bytesPerSample));
+    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_facts.audioChannels), count, uint32_t(m_bytesPerSample));
     if (!sound)
         return nullptr;
     const std::span<uint8_t> block(sound->data(), sound->size());
-    if (m_firstTrackChannels == m_numAudioChannels) {
+    if (m_firstTrackChannels == m_facts.audioChannels) {
         fillFromTrack(tracks.front(), uint64_t(before) + 1, block);
     } else {
         std::vector<std::vector<uint8_t>> buffers;
         std::vector<PcmRun> runs;
         int32_t channels = 0;
-        for (size_t i = 0; i < tracks.size() && i < kMaxAudioTracks && channels < m_numAudioChannels; ++i) {
+        for (size_t i = 0; i < tracks.size() && i < kMaxAudioTracks && channels < m_facts.audioChannels; ++i) {
             const size_t frameBytes = size_t(tracks[i].entry.channels) * size_t(m_bytesPerSample);
             buffers.emplace_back(frameBytes * count);
             fillFromTrack(tracks[i], uint64_t(before) + 1, buffers.back());
             channels += tracks[i].entry.channels;
         }
         // Channels past the tracks read (beyond the track limit) are silent.
-        const size_t silentBytes = size_t(m_numAudioChannels - channels) * size_t(m_bytesPerSample);
+        const size_t silentBytes = size_t(m_facts.audioChannels - channels) * size_t(m_bytesPerSample);
         if (silentBytes > 0)
             buffers.emplace_back(silentBytes * count, uint8_t(0));
         for (const auto& buffer : buffers)
@@ -593,11 +592,11 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readMovieAudio(uint32_t frame)
 
 TessarayAudioFrameBuffer* TessarayMOVReader::readCompanionAudio(uint32_t frame)
 {
-    const uint32_t count = getAudioSamplesForFrame(frame, m_frameRate, m_interlaced);
-    const int64_t first = getAudioSamplesBeforeFrame(frame, m_frameRate, m_interlaced);
+    const uint32_t count = getAudioSamplesForFrame(frame, m_facts.frameRate, m_facts.interlaced);
+    const int64_t first = getAudioSamplesBeforeFrame(frame, m_facts.frameRate, m_facts.interlaced);
     if (count == 0 || m_bytesPerSample <= 0)
         return nullptr;
-    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, uint32_t(m_bytesPerSample));
+    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_facts.audioChannels), count, uint32_t(m_bytesPerSample));
     if (!sound)
         return nullptr;
     std::vector<std::vector<uint8_t>> buffers;
@@ -612,8 +611,8 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readCompanionAudio(uint32_t frame)
         channels += companion->channelCount();
     }
     // The channels the movie's own sound tracks count in a recording folder are silent.
-    if (channels < m_numAudioChannels) {
-        const size_t frameBytes = size_t(m_numAudioChannels - channels) * size_t(m_bytesPerSample);
+    if (channels < m_facts.audioChannels) {
+        const size_t frameBytes = size_t(m_facts.audioChannels - channels) * size_t(m_bytesPerSample);
         buffers.emplace_back(frameBytes * count, uint8_t(0));
         runs.push_back({buffers.back(), frameBytes});
     }
@@ -627,7 +626,7 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readAacAudio(uint32_t frame)
     const auto& tracks = m_parser.audioTracks();
     // Decoding starts at the track's first edit, past the frames that prime the decoder.
     const uint64_t unitFrames = uint64_t(kAacUnitFrames) << tracks.front().entry.sbrShift;
-    const int64_t before = getAudioSamplesBeforeFrame(frame, m_frameRate, m_interlaced);
+    const int64_t before = getAudioSamplesBeforeFrame(frame, m_facts.frameRate, m_facts.interlaced);
     if (before < 0)
         return nullptr;
     const uint64_t position = uint64_t(before) + uint64_t(tracks.front().editMediaTime);
@@ -642,10 +641,10 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readAacAudio(uint32_t frame)
         m_nextAacSample = unit - preRoll + 1;
         m_interleaver->skip(size_t(position % unitFrames + preRoll * unitFrames));
     }
-    const uint32_t count = getAudioSamplesForFrame(frame, m_frameRate, m_interlaced);
+    const uint32_t count = getAudioSamplesForFrame(frame, m_facts.frameRate, m_facts.interlaced);
     if (count == 0 || m_bytesPerSample <= 0)
         return nullptr;
-    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_numAudioChannels), count, uint32_t(m_bytesPerSample));
+    TessarayAudioFrameBuffer* sound = newAudioBuffer(uint32_t(m_facts.audioChannels), count, uint32_t(m_bytesPerSample));
     if (!sound)
         return nullptr;
     std::vector<uint8_t> unit;
@@ -665,30 +664,6 @@ TessarayAudioFrameBuffer* TessarayMOVReader::readAacAudio(uint32_t frame)
     m_audioPosition += count;
     sound->setUsedLength(sound->size());
     return sound;
-}
-
-bool TessarayMOVReader::getCodecInfo(int32_t& codec, int32_t& quality)
-{
-    codec = m_codec;
-    quality = m_quality;
-    return m_isOpen;
-}
-
-bool TessarayMOVReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                                       TessarayPixelFormat_t& pixelFormat, bool& interlaced)
-{
-    resolution = m_resolution;
-    frameRate = m_frameRate;
-    pixelFormat = m_pixelFormat;
-    interlaced = m_interlaced;
-    return m_isOpen;
-}
-
-bool TessarayMOVReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
-{
-    dropFrame = m_dropFrame;
-    timecode = m_startTimecode;
-    return m_isOpen;
 }
 
 bool TessarayMOVReader::isAudioBigEndian()

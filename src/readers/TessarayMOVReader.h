@@ -36,20 +36,9 @@ public:
     bool readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
                    TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
 
-    uint32_t getNumFrames() override { return m_isOpen ? uint32_t(m_parser.numFrames()) : 0; }
-    int32_t getNumAudioChannels() override { return m_numAudioChannels; }
+    uint32_t getNumFrames() override { return m_facts.isOpen ? uint32_t(m_parser.numFrames()) : 0; }
     int32_t getNumVideoChannels() override { return m_numVideoTracks + (m_parser.stereo() ? 1 : 0); }
-    TessarayCodec getCodec() override { return m_codec; }
     TessarayWrapper getWrappingFormat() override { return m_wrappingFormat; }
-    TessarayResolution_t getResolution() override { return m_resolution; }
-    TessarayFramerate_t getFrameRate() override { return m_frameRate; }
-    TessarayPixelFormat_t getPixelFormat() override { return m_pixelFormat; }
-    bool isInterlaced() override { return m_interlaced; }
-    bool getCodecInfo(int32_t& codec, int32_t& quality) override;
-    bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                        TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
-    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
-    bool isDropFrame() override { return m_dropFrame; }
     bool isAudioBigEndian() override;
     bool isStereo3D() override { return m_parser.stereo(); }
     bool hasCaptions() override { return m_parser.hasCaptions(); }
@@ -80,23 +69,13 @@ private:
     // The first video track, with what its first picture told.
     MovVideoTrack m_video;
     const bool m_rawMode;
-    bool m_isOpen = false;
     int32_t m_numVideoTracks = 0;
-    int32_t m_numAudioChannels = 0;
     int32_t m_firstTrackChannels = 0;
     int32_t m_bytesPerSample = 0;
-    TessarayCodec m_codec = -1;
-    TessarayQuality m_quality = -1;
-    TessarayResolution_t m_resolution = -1;
-    TessarayFramerate_t m_frameRate = -1;
-    TessarayPixelFormat_t m_pixelFormat = -1;
-    bool m_interlaced = false;
-    bool m_dropFrame = false;
     TessarayWrapper m_wrappingFormat = TsyWrapper::MOV;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_dnxCompressionId = 0;
-    TessarayTimecode m_startTimecode;
     TessarayTimecode m_gopTimecode;
     int32_t m_gopStartFrame = 0;
     bool m_halfRateTimecode = false;

@@ -80,14 +80,14 @@ bool TessarayMXFReader::openList(const std::vector<std::string>& paths, bool pas
     if (paths.empty())
         return false;
     try {
-        m_isOpen = openClip(paths, passOverOthers);
+        m_facts.isOpen = openClip(paths, passOverOthers);
     } catch (const std::exception& error) {
         TSY_LOG("TessarayMXFReader: %s cannot be opened: %s\n", paths.front().c_str(), error.what());
-        m_isOpen = false;
+        m_facts.isOpen = false;
     }
-    if (!m_isOpen)
+    if (!m_facts.isOpen)
         close();
-    return m_isOpen;
+    return m_facts.isOpen;
 }
 
 bool TessarayMXFReader::openClip(const std::vector<std::string>& paths, bool passOverOthers)
@@ -104,34 +104,35 @@ bool TessarayMXFReader::setMediaCodes()
     const std::optional<OPAtomPictureCodes> codes = opAtomPictureCodes(info);
     if (!codes)
         return false;
-    m_codec = codes->codec;
-    m_quality = codes->quality;
-    m_pixelFormat = codes->pixelFormat;
-    m_dropFrame = info.dropFrame != 0;
-    m_interlaced = info.frameLayout != 0;
-    m_resolution = opAtomResolution(info, m_interlaced);
-    m_frameRate = opAtomFrameRate(info.editRate, m_interlaced);
+    m_facts.codec = codes->codec;
+    m_facts.quality = codes->quality;
+    m_facts.pixelFormat = codes->pixelFormat;
+    m_facts.dropFrame = info.dropFrame != 0;
+    m_facts.interlaced = info.frameLayout != 0;
+    m_facts.resolution = opAtomResolution(info, m_facts.interlaced);
+    m_facts.frameRate = opAtomFrameRate(info.editRate, m_facts.interlaced);
 
-    const int32_t base = getTimecodeBase(m_frameRate, m_interlaced);
-    m_startTimecode = TessarayTimecode(0u, m_dropFrame && (base == 30 || base == 60), base);
+    const int32_t base = getTimecodeBase(m_facts.frameRate, m_facts.interlaced);
+    m_facts.startTimecode = TessarayTimecode(0u, m_facts.dropFrame && (base == 30 || base == 60), base);
     if (info.startTimecode >= 0)
-        m_startTimecode += uint32_t(std::min<int64_t>(info.startTimecode, UINT32_MAX));
+        m_facts.startTimecode += uint32_t(std::min<int64_t>(info.startTimecode, UINT32_MAX));
     else
-        m_startTimecode.subtractFrames(uint32_t(std::min<int64_t>(-info.startTimecode, UINT32_MAX)), base);
+        m_facts.startTimecode.subtractFrames(uint32_t(std::min<int64_t>(-info.startTimecode, UINT32_MAX)), base);
 
-    if (m_codec == TsyCodec::DNxHD) {
+    if (m_facts.codec == TsyCodec::DNxHD) {
         int quality = -1;
-        if (!getDNxQualityForCompressionId(quality, info.avidResolutionID, m_resolution, m_frameRate, m_pixelFormat))
+        if (!getDNxQualityForCompressionId(quality, info.avidResolutionID, m_facts.resolution, m_facts.frameRate,
+                                           m_facts.pixelFormat))
             return false;
-        m_quality = quality;
-    } else if (m_codec == TsyCodec::AVCIntra) {
-        m_quality = avcIntraQuality(info.avidResolutionID, m_quality);
-        m_avcIntraHeader = getAVCIntraHeader(m_frameRate, m_quality, m_resolution, m_interlaced);
+        m_facts.quality = quality;
+    } else if (m_facts.codec == TsyCodec::AVCIntra) {
+        m_facts.quality = avcIntraQuality(info.avidResolutionID, m_facts.quality);
+        m_avcIntraHeader = getAVCIntraHeader(m_facts.frameRate, m_facts.quality, m_facts.resolution, m_facts.interlaced);
         m_avcIntraHeaderLength = m_avcIntraHeader ? kAvcIntraHeaderBytes : 0;
     }
-    if (m_resolution >= 0 && m_resolution <= TsyResolution::UHD) {
+    if (m_facts.resolution >= 0 && m_facts.resolution <= TsyResolution::UHD) {
         bool interlaced = false;
-        getFrameGeometry(m_frameWidth, m_frameHeight, interlaced, m_resolution);
+        getFrameGeometry(m_frameWidth, m_frameHeight, interlaced, m_facts.resolution);
     }
     return true;
 }
@@ -150,8 +151,9 @@ std::optional<std::vector<uint8_t>> TessarayMXFReader::nextNonEmptyPicture(int a
 
 bool TessarayMXFReader::probeFirstPackages()
 {
-    const bool needsPicture = m_codec == TsyCodec::XDCAM || m_codec == TsyCodec::ProRes ||
-                              m_codec == TsyCodec::H264Cpu || (m_codec == TsyCodec::DNxHR && m_quality == -1);
+    const TessarayCodec codec = m_facts.codec;
+    const bool needsPicture = codec == TsyCodec::XDCAM || codec == TsyCodec::ProRes || codec == TsyCodec::H264Cpu ||
+                              (codec == TsyCodec::DNxHR && m_facts.quality == -1);
     if (needsPicture) {
         const std::optional<std::vector<uint8_t>> first = nextNonEmptyPicture(kProbeReads);
         if (!first || !probePicture(*first))
@@ -162,19 +164,19 @@ bool TessarayMXFReader::probeFirstPackages()
 
 bool TessarayMXFReader::probePicture(std::span<const uint8_t> picture)
 {
-    switch (m_codec) {
+    switch (m_facts.codec) {
     case TsyCodec::XDCAM:
         m_mpeg = std::make_unique<Mpeg2Decoder>();
         m_mpeg->init(decodeSlicesParallel);
         if (!m_mpeg->open(picture.data(), uint32_t(picture.size())))
             return false;
-        m_quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
+        m_facts.quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
         return true;
     case TsyCodec::ProRes: {
         ProResFrameHeaderInfo header;
         if (!parseProResFrameHeader(picture.data(), int32_t(picture.size()), header))
             return false;
-        m_pixelFormat = header.chromaFormat == 3 ? TsyPixelFormat::RGB12 : TsyPixelFormat::YUV10;
+        m_facts.pixelFormat = header.chromaFormat == 3 ? TsyPixelFormat::RGB12 : TsyPixelFormat::YUV10;
         return true;
     }
     case TsyCodec::H264Cpu:
@@ -186,8 +188,9 @@ bool TessarayMXFReader::probePicture(std::span<const uint8_t> picture)
         DnxFrameHeader header;
         if (!parseDnxFrameHeader(picture, header))
             return false;
-        m_pixelFormat = movPixelFormat(header.pixelFormatIndex).value_or(TsyPixelFormat::YUV8);
-        std::tie(m_codec, m_quality) = movDnxCodecQuality(header.compressionId, m_resolution, m_frameRate, m_pixelFormat);
+        m_facts.pixelFormat = movPixelFormat(header.pixelFormatIndex).value_or(TsyPixelFormat::YUV8);
+        std::tie(m_facts.codec, m_facts.quality) =
+            movDnxCodecQuality(header.compressionId, m_facts.resolution, m_facts.frameRate, m_facts.pixelFormat);
         return true;
     }
     default:
@@ -206,7 +209,7 @@ bool TessarayMXFReader::position(int64_t frame)
 
 void TessarayMXFReader::close()
 {
-    m_isOpen = false;
+    m_facts.isOpen = false;
     m_clip.reset();
     if (m_mpeg)
         m_mpeg->close();
@@ -234,13 +237,13 @@ int32_t TessarayMXFReader::getNumAudioChannels()
 bool TessarayMXFReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
                                   TessarayTimecode* timecode, bool, bool)
 {
-    if (!video || !m_isOpen || frameIndex >= getNumFrames())
+    if (!video || !m_facts.isOpen || frameIndex >= getNumFrames())
         return false;
     TessarayFrameBuffer* picture = nullptr;
     try {
-        if (m_codec == TsyCodec::XDCAM)
+        if (m_facts.codec == TsyCodec::XDCAM)
             picture = readLongGopPicture(frameIndex);
-        else if (m_codec == TsyCodec::H264Cpu)
+        else if (m_facts.codec == TsyCodec::H264Cpu)
             picture = readH264Picture(frameIndex);
         else
             picture = readStoredPicture(frameIndex);
@@ -255,7 +258,7 @@ bool TessarayMXFReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
         return false;
     *video = picture;
     if (timecode)
-        *timecode = frameTimecode(m_startTimecode, uint32_t(std::max<int64_t>(m_position - 1, 0)));
+        *timecode = frameTimecode(m_facts.startTimecode, uint32_t(std::max<int64_t>(m_position - 1, 0)));
     return true;
 }
 
@@ -271,7 +274,7 @@ TessarayFrameBuffer* TessarayMXFReader::readStoredPicture(uint32_t frame)
         return emptyPicture();
 
     const AvidMXFInfo& info = m_clip->info();
-    const uint32_t lines = info.storedHeight * (m_interlaced ? 2 : 1);
+    const uint32_t lines = info.storedHeight * (m_facts.interlaced ? 2 : 1);
     uint64_t length = element->size();
     if (info.essenceType == kAvidEssenceUncompressed10Bit)
         length = uint64_t(v210Pitch(info.storedWidth)) * lines; // every stored line, shown or not
@@ -332,7 +335,7 @@ TessarayFrameBuffer* TessarayMXFReader::readLongGopPicture(uint32_t frame)
     const uint32_t width = info.displayWidth == 1440 ? 1920 : info.displayWidth;
     const uint32_t pitch = width * 2;
     // The decoder writes every coded line, which may be more than the displayed ones.
-    const uint32_t lines = std::max<uint32_t>(info.displayHeight * (m_interlaced ? 2 : 1),
+    const uint32_t lines = std::max<uint32_t>(info.displayHeight * (m_facts.interlaced ? 2 : 1),
                                               uint32_t(m_mpeg->headers.vertical_size_value));
     if (width < uint32_t(m_mpeg->codedWidth == 1440 ? 1920 : m_mpeg->codedWidth) || uint64_t(pitch) * lines > kPagePoolMaxLength)
         return nullptr;
@@ -349,7 +352,7 @@ TessarayFrameBuffer* TessarayMXFReader::readH264Picture(uint32_t frame)
     if (!m_h264 || m_frameWidth <= 0 || m_frameHeight <= 0)
         return nullptr;
     if (frame != m_position) {
-        const int64_t gop = getTimecodeBase(m_frameRate, m_interlaced) == 30 ? 15 : 12;
+        const int64_t gop = getTimecodeBase(m_facts.frameRate, m_facts.interlaced) == 30 ? 15 : 12;
         m_h264->flush();
         if (!position(gop * (frame / gop)))
             return nullptr;
@@ -393,7 +396,7 @@ TessarayAudioFrameBuffer* TessarayMXFReader::readSound(uint32_t frame)
         m_audioPosition = frame;
     }
     const uint32_t bytes = uint32_t(m_clip->bitsPerSample() / 8);
-    const uint32_t samples = getAudioSamplesForFrame(frame, m_frameRate, m_interlaced);
+    const uint32_t samples = getAudioSamplesForFrame(frame, m_facts.frameRate, m_facts.interlaced);
     const size_t frameBytes = size_t(bytes) * samples;
     if (bytes == 0 || samples == 0)
         return nullptr;
@@ -414,28 +417,4 @@ TessarayAudioFrameBuffer* TessarayMXFReader::readSound(uint32_t frame)
         runs.push_back({track, bytes});
     interleavePcm(runs, samples, buffer->data());
     return buffer;
-}
-
-bool TessarayMXFReader::getCodecInfo(int32_t& codec, int32_t& quality)
-{
-    codec = m_codec;
-    quality = m_quality;
-    return m_isOpen;
-}
-
-bool TessarayMXFReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                                       TessarayPixelFormat_t& pixelFormat, bool& interlaced)
-{
-    resolution = m_resolution;
-    frameRate = m_frameRate;
-    pixelFormat = m_pixelFormat;
-    interlaced = m_interlaced;
-    return m_isOpen;
-}
-
-bool TessarayMXFReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
-{
-    dropFrame = m_dropFrame;
-    timecode = m_startTimecode;
-    return m_isOpen;
 }

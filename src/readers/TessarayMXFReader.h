@@ -33,18 +33,7 @@ public:
 
     uint32_t getNumFrames() override;
     int32_t getNumAudioChannels() override;
-    int32_t getNumVideoChannels() override { return m_isOpen ? 1 : 0; }
-    TessarayCodec getCodec() override { return m_codec; }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::AvidMXF; }
-    TessarayResolution_t getResolution() override { return m_resolution; }
-    TessarayFramerate_t getFrameRate() override { return m_frameRate; }
-    TessarayPixelFormat_t getPixelFormat() override { return m_pixelFormat; }
-    bool isInterlaced() override { return m_interlaced; }
-    bool getCodecInfo(int32_t& codec, int32_t& quality) override;
-    bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                        TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
-    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
-    bool isDropFrame() override { return m_dropFrame; }
 
 private:
     bool openList(const std::vector<std::string>& paths, bool passOverOthers);
@@ -62,14 +51,6 @@ private:
     TessarayFrameBuffer* readH264Picture(uint32_t frame);
     TessarayAudioFrameBuffer* readSound(uint32_t frame);
 
-    bool m_isOpen = false;
-    bool m_dropFrame = false;
-    bool m_interlaced = false;
-    TessarayCodec m_codec = -1;
-    TessarayQuality m_quality = -1;
-    TessarayResolution_t m_resolution = -1;
-    TessarayFramerate_t m_frameRate = -1;
-    TessarayPixelFormat_t m_pixelFormat = -1;
     std::unique_ptr<OPAtomClipSet> m_clip;
     int64_t m_position = 0;       // the picture a sequential read delivers next
     int64_t m_audioPosition = 0;  // the frame the sound files read next
@@ -79,5 +60,4 @@ private:
     uint32_t m_avcIntraHeaderLength = 0;
     std::unique_ptr<h264base> m_h264;
     std::unique_ptr<Mpeg2Decoder> m_mpeg;
-    TessarayTimecode m_startTimecode;
 };

@@ -12,6 +12,30 @@ bool TessarayMediaFileReader::releaseAudioFrame(TessarayAudioFrameBuffer* buffer
     return giveBack(buffer);
 }
 
+bool TessarayMediaFileReader::getCodecInfo(int32_t& codec, int32_t& quality)
+{
+    codec = m_facts.codec;
+    quality = m_facts.quality;
+    return m_facts.isOpen;
+}
+
+bool TessarayMediaFileReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
+                                             TessarayPixelFormat_t& pixelFormat, bool& interlaced)
+{
+    resolution = m_facts.resolution;
+    frameRate = m_facts.frameRate;
+    pixelFormat = m_facts.pixelFormat;
+    interlaced = m_facts.interlaced;
+    return m_facts.isOpen;
+}
+
+bool TessarayMediaFileReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
+{
+    dropFrame = m_facts.dropFrame;
+    timecode = m_facts.startTimecode;
+    return m_facts.isOpen;
+}
+
 bool TessarayMediaFileReader::giveBack(TessarayFrameBuffer* buffer)
 {
     if (!buffer)

@@ -21,6 +21,21 @@
 #include <cstdint>
 #include <string>
 
+// What an opened clip is, as the readers report it: a reader fills the record in open() and
+// resets it in close(), and the interface answers its questions from it.
+struct TessarayClipFacts {
+    bool isOpen = false;
+    TessarayCodec codec = -1;
+    TessarayQuality quality = -1;
+    TessarayResolution_t resolution = -1;
+    TessarayFramerate_t frameRate = -1;
+    TessarayPixelFormat_t pixelFormat = -1;
+    bool interlaced = false;
+    bool dropFrame = false;
+    int32_t audioChannels = 0;
+    TessarayTimecode startTimecode;
+};
+
 class TessarayMediaFileReader {
 public:
     TessarayMediaFileReader() = default;
@@ -48,23 +63,25 @@ public:
     virtual uint32_t mapFrameIndex(uint32_t index) { return index; }
 
     virtual uint32_t getNumFrames() = 0;
-    virtual int32_t getNumAudioChannels() = 0;
-    // 1, or 2 for a two-eye clip.
-    virtual int32_t getNumVideoChannels() = 0;
-    virtual TessarayCodec getCodec() = 0;
     // The reader's own answer; it need not equal the code the factory returned with it.
     virtual TessarayWrapper getWrappingFormat() = 0;
-    virtual TessarayResolution_t getResolution() = 0;
+
+    // The clip's facts (TessarayClipFacts); a reader that learns one elsewhere answers it itself.
+    virtual int32_t getNumAudioChannels() { return m_facts.audioChannels; }
+    // 1 while open, or 2 for a two-eye clip.
+    virtual int32_t getNumVideoChannels() { return m_facts.isOpen ? 1 : 0; }
+    virtual TessarayCodec getCodec() { return m_facts.codec; }
+    virtual TessarayResolution_t getResolution() { return m_facts.resolution; }
     // Interlaced clips report the field rate: 25 frames interlaced is the 50 code.
-    virtual TessarayFramerate_t getFrameRate() = 0;
-    virtual TessarayPixelFormat_t getPixelFormat() = 0;
-    virtual bool isInterlaced() = 0;
+    virtual TessarayFramerate_t getFrameRate() { return m_facts.frameRate; }
+    virtual TessarayPixelFormat_t getPixelFormat() { return m_facts.pixelFormat; }
+    virtual bool isInterlaced() { return m_facts.interlaced; }
     // These three write their values and answer whether the reader is open.
-    virtual bool getCodecInfo(int32_t& codec, int32_t& quality) = 0;
+    virtual bool getCodecInfo(int32_t& codec, int32_t& quality);
     virtual bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                                TessarayPixelFormat_t& pixelFormat, bool& interlaced) = 0;
-    virtual bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) = 0;
-    virtual bool isDropFrame() = 0;
+                                TessarayPixelFormat_t& pixelFormat, bool& interlaced);
+    virtual bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode);
+    virtual bool isDropFrame() { return m_facts.dropFrame; }
 
     // Stored audio samples are most significant byte first.
     virtual bool isAudioBigEndian() { return true; }
@@ -87,6 +104,9 @@ protected:
     static TessarayAudioFrameBuffer* newAudioBuffer(uint32_t channels, uint32_t samples, uint32_t bytesPerSample);
     // The timecode of frame `frameIndex` of a clip that starts at `start`.
     static TessarayTimecode frameTimecode(const TessarayTimecode& start, uint32_t frameIndex);
+
+    // Filled by open(), reset by close().
+    TessarayClipFacts m_facts;
 
 private:
     // The page-pool block goes back to the pool and the wrapper is deleted.

@@ -49,12 +49,10 @@ void TessarayOP1AFolderReader::close()
         m_mpeg->close();
     m_mpegOpen = m_mpegFlushed = false;
     m_decodedCount = m_readIndex = 0;
-    m_isOpen = m_dropFrame = false;
+    m_facts = {};
     m_numFrames = 0;
-    m_totalChannels = 0;
     m_bytesPerSample = 0;
     m_picture = {};
-    m_startTimecode = TessarayTimecode();
     m_videoFiles.clear();
     m_soundFiles.clear();
     m_data = {};
@@ -97,7 +95,13 @@ bool TessarayOP1AFolderReader::open(const std::string& path)
         close();
         return false;
     }
-    m_isOpen = true;
+    m_facts.isOpen = true;
+    m_facts.codec = m_picture.codec;
+    m_facts.quality = m_picture.quality;
+    m_facts.resolution = m_picture.resolution;
+    m_facts.frameRate = m_picture.frameRate;
+    m_facts.pixelFormat = m_picture.pixelFormat;
+    m_facts.interlaced = m_picture.interlaced;
     return true;
 }
 
@@ -118,9 +122,9 @@ bool TessarayOP1AFolderReader::take(Member member)
         if (scan.duration)
             m_numFrames = uint32_t(std::clamp<int64_t>(*scan.duration, 0, UINT32_MAX));
         if (scan.timecode) {
-            m_dropFrame = scan.timecode->dropFrame;
-            m_startTimecode = TessarayTimecode(uint32_t(std::clamp<int64_t>(scan.timecode->frames, 0, UINT32_MAX)), m_dropFrame,
-                                               scan.timecode->base);
+            m_facts.dropFrame = scan.timecode->dropFrame;
+            const auto frames = uint32_t(std::clamp<int64_t>(scan.timecode->frames, 0, UINT32_MAX));
+            m_facts.startTimecode = TessarayTimecode(frames, m_facts.dropFrame, scan.timecode->base);
         }
     }
     switch (scan.role) {
@@ -137,7 +141,7 @@ bool TessarayOP1AFolderReader::take(Member member)
             return false;
         }
         m_bytesPerSample = scan.bytesPerSample;
-        m_totalChannels += int32_t(scan.channelCount);
+        m_facts.audioChannels += int32_t(scan.channelCount);
         m_soundFiles.push_back(std::move(member));
         return true;
     case FolderMemberRole::Data:
@@ -173,15 +177,15 @@ bool TessarayOP1AFolderReader::readFrame(uint32_t frameIndex, TessarayFrameBuffe
 {
     if (audio)
         *audio = nullptr;
-    if (!video || !m_isOpen || frameIndex >= m_numFrames)
+    if (!video || !m_facts.isOpen || frameIndex >= m_numFrames)
         return false;
     TessarayFrameBuffer* picture = m_picture.longGop ? decodeLongGop(frameIndex) : readIntraPicture(frameIndex);
     if (!picture)
         return false;
     attachAncillary(frameIndex, *picture);
     if (timecode)
-        *timecode = frameTimecode(m_startTimecode, frameIndex);
-    if (audio && m_totalChannels > 0) {
+        *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
+    if (audio && m_facts.audioChannels > 0) {
         *audio = readAudio(frameIndex);
         if (!*audio) {
             releaseVideoFrame(picture);
@@ -296,32 +300,8 @@ TessarayAudioFrameBuffer* TessarayOP1AFolderReader::readAudio(uint32_t frame)
         }
         runs.push_back({sound[i], size_t(sampleBytes)});
     }
-    TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_totalChannels), samples, m_bytesPerSample);
+    TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_facts.audioChannels), samples, m_bytesPerSample);
     if (buffer)
         interleavePcm(runs, samples, buffer->data());
     return buffer;
-}
-
-bool TessarayOP1AFolderReader::getCodecInfo(int32_t& codec, int32_t& quality)
-{
-    codec = m_picture.codec;
-    quality = m_picture.quality;
-    return m_isOpen;
-}
-
-bool TessarayOP1AFolderReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                                              TessarayPixelFormat_t& pixelFormat, bool& interlaced)
-{
-    resolution = m_picture.resolution;
-    frameRate = m_picture.frameRate;
-    pixelFormat = m_picture.pixelFormat;
-    interlaced = m_picture.interlaced;
-    return m_isOpen;
-}
-
-bool TessarayOP1AFolderReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
-{
-    dropFrame = m_dropFrame;
-    timecode = m_startTimecode;
-    return m_isOpen;
 }

@@ -37,19 +37,8 @@ public:
                    TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
 
     uint32_t getNumFrames() override { return m_numFrames; }
-    int32_t getNumAudioChannels() override { return m_totalChannels; }
     int32_t getNumVideoChannels() override { return 1; }
-    TessarayCodec getCodec() override { return m_picture.codec; }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::OP1aMXF; }
-    TessarayResolution_t getResolution() override { return m_picture.resolution; }
-    TessarayFramerate_t getFrameRate() override { return m_picture.frameRate; }
-    TessarayPixelFormat_t getPixelFormat() override { return m_picture.pixelFormat; }
-    bool isInterlaced() override { return m_picture.interlaced; }
-    bool getCodecInfo(int32_t& codec, int32_t& quality) override;
-    bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                        TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
-    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
-    bool isDropFrame() override { return m_dropFrame; }
     // Sound files hold little-endian samples of their own width.
     bool isAudioBigEndian() override { return false; }
     int32_t getAudioBytesPerSample() override { return int32_t(m_bytesPerSample); }
@@ -73,13 +62,9 @@ private:
     void attachAncillary(uint32_t frame, TessarayFrameBuffer& picture);
     TessarayAudioFrameBuffer* readAudio(uint32_t frame);
 
-    bool m_isOpen = false;
-    bool m_dropFrame = false;
     uint32_t m_numFrames = 0;
-    int32_t m_totalChannels = 0;
     uint32_t m_bytesPerSample = 0;
     FolderPictureFacts m_picture;
-    TessarayTimecode m_startTimecode;
     std::vector<Member> m_videoFiles;
     std::vector<Member> m_soundFiles;
     Member m_data;

@@ -277,12 +277,12 @@ void TessarayOP1AReader::close()
         m_mpeg->close();
     m_mpegOpen = false;
     m_clip.close();
-    m_isOpen = false;
+    m_facts.isOpen = false;
     m_pictureTrack = m_dataTrack = -1;
     m_hasCaptions = false;
     m_soundTracks.clear();
-    m_numAudioChannels = m_channelsPerTrack = 0;
-    m_codec = m_quality = m_resolution = m_frameRate = m_pixelFormat = -1;
+    m_facts.audioChannels = m_channelsPerTrack = 0;
+    m_facts.codec = m_facts.quality = m_facts.resolution = m_facts.frameRate = m_facts.pixelFormat = -1;
     m_width = m_height = 0;
     m_nextFrame = m_nextPackage = 0;
 }
@@ -301,7 +301,7 @@ bool TessarayOP1AReader::open(const std::string& path)
             m_dataTrack = int32_t(i);
         } else {
             m_soundTracks.push_back(i);
-            m_numAudioChannels += int32_t(track.audio.channelCount);
+            m_facts.audioChannels += int32_t(track.audio.channelCount);
             m_channelsPerTrack = std::max(m_channelsPerTrack, int32_t(track.audio.channelCount));
             m_bytesPerSample = int32_t((track.audio.bitsPerSample + 7) / 8);
         }
@@ -315,35 +315,36 @@ bool TessarayOP1AReader::open(const std::string& path)
     const MXFTrack& picture = tracks[size_t(m_pictureTrack)];
     m_width = int32_t(picture.video.displayWidth);
     m_height = int32_t(picture.video.displayHeight);
-    m_interlaced = picture.video.frameLayout != 0;
+    m_facts.interlaced = picture.video.frameLayout != 0;
     if (!describePictures(picture))
         return false;
-    m_resolution = resolutionOf(m_width, m_height, m_interlaced);
+    m_facts.resolution = resolutionOf(m_width, m_height, m_facts.interlaced);
     const mxf::Rational rate = m_clip.clip().frameRate;
-    m_frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), m_interlaced);
+    m_facts.frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), m_facts.interlaced);
     // The start timecode is the playout timecode of the first frame.
     const TimecodeIndex& playout = m_clip.playoutTimecodeIndex();
     m_timecodeBase = playout.roundedTimecodeBase;
     MXFTimecode start;
     const bool stated = convert_position_to_timecode(playout, 0, &start);
-    m_dropFrame = stated && start.isDropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60);
-    m_startTimecode = stated ? TessarayTimecode(start.hour, start.min, start.sec, start.frame, m_dropFrame, m_timecodeBase)
-                             : TessarayTimecode(0u, false, m_timecodeBase);
+    m_facts.dropFrame = stated && start.isDropFrame && (m_timecodeBase == 30 || m_timecodeBase == 60);
+    m_facts.startTimecode = stated ? TessarayTimecode(start.hour, start.min, start.sec, start.frame, m_facts.dropFrame,
+                                                      m_timecodeBase)
+                                   : TessarayTimecode(0u, false, m_timecodeBase);
     // Captions only when the first data element holds packets.
     if (m_dataTrack >= 0) {
         Elements first(*this, Elements::Picture::Skip, false, true);
         m_hasCaptions = m_clip.readFrame(0, first) && m_dataBytes.size() >= 2 && (m_dataBytes[0] | m_dataBytes[1]) != 0;
     }
-    m_isOpen = true;
+    m_facts.isOpen = true;
     return true;
 }
 
 bool TessarayOP1AReader::describePictures(const MXFTrack& picture)
 {
     const PictureKind kind = pictureKindOf(picture);
-    m_codec = kind.codec;
-    m_quality = kind.quality;
-    m_pixelFormat = kind.pixelFormat;
+    m_facts.codec = kind.codec;
+    m_facts.quality = kind.quality;
+    m_facts.pixelFormat = kind.pixelFormat;
     // Into a pool block, which another reader is likely to have left: no fresh memory to clear.
     Elements first(*this, Elements::Picture::Pool, false, false);
     return m_clip.readFrame(0, first) && first.picture &&
@@ -352,7 +353,7 @@ bool TessarayOP1AReader::describePictures(const MXFTrack& picture)
 
 bool TessarayOP1AReader::probeFirstPicture(std::span<const uint8_t> first)
 {
-    switch (m_codec) {
+    switch (m_facts.codec) {
     case TsyCodec::XDCAM: {
         // Only MPEG-2 pictures are read as long GOP: other essence is refused here. Raw mode
         // needs the sequence header only; decoding mode opens the decoder on it.
@@ -371,36 +372,38 @@ bool TessarayOP1AReader::probeFirstPicture(std::span<const uint8_t> first)
             m_mpegFlushed = false;
             headers = m_mpeg->headers;
         }
-        m_quality = xdcamQuality(headers.horizontal_size_value, headers.chroma_format);
+        m_facts.quality = xdcamQuality(headers.horizontal_size_value, headers.chroma_format);
         m_width = headers.horizontal_size_value;
         m_height = headers.vertical_size_value;
-        m_interlaced = !headers.progressive_sequence;
+        m_facts.interlaced = !headers.progressive_sequence;
         return true;
     }
     case TsyCodec::ProRes: {
         ProResFrameHeaderInfo info;
         if (!parseProResFrameHeader(first.data(), int32_t(first.size()), info))
             return false;
-        m_pixelFormat = info.chromaFormat == 3 ? TsyPixelFormat::RGB12 : TsyPixelFormat::YUV10;
+        m_facts.pixelFormat = info.chromaFormat == 3 ? TsyPixelFormat::RGB12 : TsyPixelFormat::YUV10;
         return true;
     }
     case TsyCodec::DNxHD: {
         DnxFrameHeader header;
         if (!parseDnxFrameHeader(first, header))
             return false;
-        m_pixelFormat = movPixelFormat(header.pixelFormatIndex).value_or(TsyPixelFormat::YUV8);
+        m_facts.pixelFormat = movPixelFormat(header.pixelFormatIndex).value_or(TsyPixelFormat::YUV8);
         int32_t width = m_width;
-        const bool interlaced = m_interlaced || header.interlaced;
+        const bool interlaced = m_facts.interlaced || header.interlaced;
         const TessarayResolution_t resolution = resolutionOf(width, m_height, interlaced);
         const mxf::Rational rate = m_clip.clip().frameRate;
         const TessarayFramerate_t frameRate = fpsToFrameRateCode(float(rate.numerator) / float(rate.denominator), interlaced);
-        std::tie(m_codec, m_quality) = movDnxCodecQuality(header.compressionId, resolution, frameRate, m_pixelFormat);
+        std::tie(m_facts.codec, m_facts.quality) =
+            movDnxCodecQuality(header.compressionId, resolution, frameRate, m_facts.pixelFormat);
         return true;
     }
     case TsyCodec::J2K:
-        if (m_quality == -1) {
+        if (m_facts.quality == -1) {
             const mxf::Rational rate = m_clip.clip().frameRate;
-            m_quality = jpeg2000Quality(uint64_t(first.size()) * uint64_t(rate.numerator) / uint64_t(rate.denominator));
+            m_facts.quality =
+                jpeg2000Quality(uint64_t(first.size()) * uint64_t(rate.numerator) / uint64_t(rate.denominator));
         }
         return true;
     default:
@@ -424,9 +427,9 @@ bool TessarayOP1AReader::readPicture(uint32_t frame, std::vector<uint8_t>& pictu
 bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
                                    TessarayTimecode* timecode, bool, bool useGOPTimecode)
 {
-    if (!video || !m_isOpen || frameIndex >= m_clip.frameCount())
+    if (!video || !m_facts.isOpen || frameIndex >= m_clip.frameCount())
         return false;
-    const bool decoding = m_codec == TsyCodec::XDCAM && !m_rawMode;
+    const bool decoding = m_facts.codec == TsyCodec::XDCAM && !m_rawMode;
     const bool wantSound = audio && !m_soundTracks.empty();
     Elements elements(*this, decoding ? Elements::Picture::Skip : Elements::Picture::Pool, wantSound, m_hasCaptions);
     if ((!decoding || wantSound || m_hasCaptions) && !m_clip.readFrame(frameIndex, elements))
@@ -440,7 +443,7 @@ bool TessarayOP1AReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vi
     if (wantSound)
         *audio = interleaveSound();
     if (timecode && !(decoding && useGOPTimecode))
-        *timecode = frameTimecode(m_startTimecode, frameIndex);
+        *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
     return true;
 }
 
@@ -460,7 +463,7 @@ TessarayAudioFrameBuffer* TessarayOP1AReader::interleaveSound()
         m_soundRuns.push_back({m_soundBytes[slot], frameBytes});
         samples = std::min<uint32_t>(samples, uint32_t(m_soundBytes[slot].size() / frameBytes));
     }
-    TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_numAudioChannels), samples, bytes);
+    TessarayAudioFrameBuffer* buffer = newAudioBuffer(uint32_t(m_facts.audioChannels), samples, bytes);
     if (!buffer)
         return nullptr;
     interleavePcm(m_soundRuns, samples, buffer->data());
@@ -529,28 +532,4 @@ TessarayFrameBuffer* TessarayOP1AReader::decodeLongGop(uint32_t frame, TessarayT
     m_mpeg->getPictureUYVY(picture->data(), int(pitch));
     picture->setUsedLength(picture->size());
     return picture;
-}
-
-bool TessarayOP1AReader::getCodecInfo(int32_t& codec, int32_t& quality)
-{
-    codec = m_codec;
-    quality = m_quality;
-    return m_isOpen;
-}
-
-bool TessarayOP1AReader::getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                                        TessarayPixelFormat_t& pixelFormat, bool& interlaced)
-{
-    resolution = m_resolution;
-    frameRate = m_frameRate;
-    pixelFormat = m_pixelFormat;
-    interlaced = m_interlaced;
-    return m_isOpen;
-}
-
-bool TessarayOP1AReader::getStartTimecode(bool& dropFrame, TessarayTimecode& timecode)
-{
-    dropFrame = m_dropFrame;
-    timecode = m_startTimecode;
-    return m_isOpen;
 }

@@ -33,20 +33,8 @@ public:
     bool readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
                    TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
 
-    uint32_t getNumFrames() override { return m_isOpen ? m_clip.frameCount() : 0; }
-    int32_t getNumAudioChannels() override { return m_numAudioChannels; }
-    int32_t getNumVideoChannels() override { return m_isOpen ? 1 : 0; }
-    TessarayCodec getCodec() override { return m_codec; }
+    uint32_t getNumFrames() override { return m_facts.isOpen ? m_clip.frameCount() : 0; }
     TessarayWrapper getWrappingFormat() override;
-    TessarayResolution_t getResolution() override { return m_resolution; }
-    TessarayFramerate_t getFrameRate() override { return m_frameRate; }
-    TessarayPixelFormat_t getPixelFormat() override { return m_pixelFormat; }
-    bool isInterlaced() override { return m_interlaced; }
-    bool getCodecInfo(int32_t& codec, int32_t& quality) override;
-    bool getVideoFormat(TessarayResolution_t& resolution, TessarayFramerate_t& frameRate,
-                        TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
-    bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
-    bool isDropFrame() override { return m_dropFrame; }
     bool isAudioBigEndian() override { return false; }
     int32_t getAudioBytesPerSample() override { return m_bytesPerSample; }
     // The data track's first element holds ancillary packets; each picture then carries its
@@ -72,25 +60,15 @@ private:
 
     MxfClipReader m_clip;
     const bool m_rawMode;
-    bool m_isOpen = false;
     int32_t m_pictureTrack = -1;
     int32_t m_dataTrack = -1;
     bool m_hasCaptions = false;
     std::vector<size_t> m_soundTracks;
-    int32_t m_numAudioChannels = 0;
     int32_t m_channelsPerTrack = 0;
     int32_t m_bytesPerSample = 3;
-    TessarayCodec m_codec = -1;
-    TessarayQuality m_quality = -1;
-    TessarayResolution_t m_resolution = -1;
-    TessarayFramerate_t m_frameRate = -1;
-    TessarayPixelFormat_t m_pixelFormat = -1;
-    bool m_interlaced = false;
-    bool m_dropFrame = false;
     int32_t m_width = 0;
     int32_t m_height = 0;
     int32_t m_timecodeBase = 25;
-    TessarayTimecode m_startTimecode;
     // Long-GOP decoding: the next picture the decoder gives out and the next package it reads.
     std::unique_ptr<Mpeg2Decoder> m_mpeg;
     bool m_mpegOpen = false;
