@@ -11,7 +11,7 @@
 #include "settings/EncodeSettings.h"
 #include "system/TessarayDriveMgr.h"
 #include "utils/MediaCodeTexts.h"
-#include "videoio/Syscfg.h"
+#include "utils/Syscfg.h"
 #include "videoio/TessarayInputSrc.h"
 
 #include <QtGlobal>
