@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "readers/qt_reader/MovAudioEntry.h"
+#include "mp4/MovAudioEntry.h"
+#include "mp4/MovTimecodeEntry.h"
+#include "mp4/MovVideoEntry.h"
 #include "readers/qt_reader/MovCaptionPacket.h"
-#include "readers/qt_reader/MovTimecodeEntry.h"
-#include "readers/qt_reader/MovVideoEntry.h"
 
 #include <vector>
 

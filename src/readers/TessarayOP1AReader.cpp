@@ -1,6 +1,7 @@
 #include "readers/TessarayOP1AReader.h"
 
 #include "decode/DnxFrameHeader.h"
+#include "mp4/MovVideoCodes.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/MxfPictureCodingLabels.h"
@@ -8,7 +9,6 @@
 #include "readers/AncPacketsFromSt436.h"
 #include "readers/mxf_reader/MxfPlayoutTimecode.h"
 #include "readers/PcmInterleaver.h"
-#include "readers/qt_reader/MovVideoCodes.h"
 #include "readers/XdcamQuality.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"

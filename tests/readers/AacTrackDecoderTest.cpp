@@ -7,8 +7,8 @@
 
 #include "../support/TempFolder.h"
 
+#include "mp4/MovAudioEntry.h"
 #include "readers/AacTrackDecoder.h"
-#include "readers/qt_reader/MovAudioEntry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // flag and as frame-rate codes (interlaced tracks at their field rate), pixel formats, and the
 // DNx codec and quality of a compression ID.
 
-#include "readers/qt_reader/MovVideoCodes.h"
+#include "mp4/MovVideoCodes.h"
 #include "utils/CodecTables.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // 'fiel' after 'colr', 'enda' and discrete 'chan' labels, long 'avcC'), the AAC configurations
 // that double the rate, and damaged entries, which are refused without reading past their end.
 
-#include "readers/qt_reader/MovAudioEntry.h"
-#include "readers/qt_reader/MovTimecodeEntry.h"
-#include "readers/qt_reader/MovVideoEntry.h"
+#include "mp4/MovAudioEntry.h"
+#include "mp4/MovTimecodeEntry.h"
+#include "mp4/MovVideoEntry.h"
 
 #include "../support/ByteOrder.h"
 

@@ -7,9 +7,9 @@
 #include "../support/TempFolder.h"
 
 #include "base/FourCC.h"
-#include "readers/qt_reader/MovAudioEntry.h"
-#include "readers/qt_reader/MovTimecodeEntry.h"
-#include "readers/qt_reader/MovVideoEntry.h"
+#include "mp4/MovAudioEntry.h"
+#include "mp4/MovTimecodeEntry.h"
+#include "mp4/MovVideoEntry.h"
 
 #include <gtest/gtest.h>
 

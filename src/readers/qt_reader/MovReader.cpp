@@ -3,9 +3,9 @@
 #include "base/FourCC.h"
 #include "base/TessarayDbg.h"
 #include "codec/CfhdSystemTags.h"
+#include "mp4/MovTimecodeEntry.h"
+#include "mp4/MovVideoCodes.h"
 #include "readers/qt_reader/CineFormProbe.h"
-#include "readers/qt_reader/MovTimecodeEntry.h"
-#include "readers/qt_reader/MovVideoCodes.h"
 
 #include <algorithm>
 #include <cmath>

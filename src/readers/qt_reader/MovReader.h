@@ -12,8 +12,8 @@
 // One owner, one thread at a time: the cached reader keeps a file position.
 
 #include "mp4/Mp4File.h"
-#include "readers/qt_reader/MovAudioEntry.h"
-#include "readers/qt_reader/MovVideoEntry.h"
+#include "mp4/MovAudioEntry.h"
+#include "mp4/MovVideoEntry.h"
 #include "utils/CachedReader.h"
 #include "utils/InputFile.h"
 

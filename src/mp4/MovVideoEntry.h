@@ -4,7 +4,7 @@
 // codec, quality and pixel layout, the entry's raster, the field count of its 'fiel' extension
 // and, for H.264, the decoder configuration of its 'avcC' extension.
 
-#include "readers/qt_reader/MovEntryBytes.h"
+#include "mp4/MovEntryBytes.h"
 #include "utils/MediaCodes.h"
 
 #include <cstdint>

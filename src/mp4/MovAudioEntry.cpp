@@ -1,4 +1,4 @@
-#include "readers/qt_reader/MovAudioEntry.h"
+#include "mp4/MovAudioEntry.h"
 
 #include "base/FourCC.h"
 

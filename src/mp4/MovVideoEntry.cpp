@@ -1,4 +1,4 @@
-#include "readers/qt_reader/MovVideoEntry.h"
+#include "mp4/MovVideoEntry.h"
 
 #include "base/FourCC.h"
 

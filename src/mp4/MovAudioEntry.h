@@ -5,7 +5,7 @@
 // 'enda' inside 'wave', the discrete label of a mono track's 'chan', and the AAC decoder
 // configuration of the 'esds' (in the entry or inside its 'wave').
 
-#include "readers/qt_reader/MovEntryBytes.h"
+#include "mp4/MovEntryBytes.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-#include "readers/qt_reader/MovTimecodeEntry.h"
+#include "mp4/MovTimecodeEntry.h"
 
 #include "base/FourCC.h"
 

@@ -3,7 +3,7 @@
 // drop-frame flag and the frames per second the counter counts, and the frame number a
 // timecode sample holds.
 
-#include "readers/qt_reader/MovEntryBytes.h"
+#include "mp4/MovEntryBytes.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "readers/qt_reader/MovVideoCodes.h"
+#include "mp4/MovVideoCodes.h"
 
 #include "utils/CodecTables.h"
 

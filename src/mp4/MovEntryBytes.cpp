@@ -1,4 +1,4 @@
-#include "readers/qt_reader/MovEntryBytes.h"
+#include "mp4/MovEntryBytes.h"
 
 std::optional<MovChildAtom> MovChildWalk::next()
 {
