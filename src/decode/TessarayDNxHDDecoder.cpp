@@ -2,7 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "codec/DnxGlue.h"
-#include "decode/DnxFrameHeader.h"
+#include "video/DnxFrameHeader.h"
 #include "video/StripedFrameOps.h"
 
 #include <limits>

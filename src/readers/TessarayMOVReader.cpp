@@ -2,14 +2,12 @@
 
 #include "buffers/PagePool.h"
 #include "codec/AvcIntraHeader.h"
-#include "decode/DnxFrameHeader.h"
 #include "decode/H264DecoderChoice.h"
 #include "encode/h264/H264FrameQueries.h"
-#include "mp4/MovVideoCodes.h"
+#include "mp4/MovClipCodes.h"
 #include "prores/ProResFrameHeader.h"
 #include "readers/AacTrackDecoder.h"
 #include "readers/qt_reader/MovCaptionPacket.h"
-#include "readers/XdcamQuality.h"
 #include "readers/PcmByteOrder.h"
 #include "readers/PcmInterleaver.h"
 #include "utils/AudioCadence.h"
@@ -17,13 +15,14 @@
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
 #include "utils/WaveReader.h"
+#include "video/DnxFrameHeader.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2SliceJobs.h"
+#include "video/XdcamQuality.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <tuple>
 
 namespace {
 
@@ -37,25 +36,6 @@ constexpr uint32_t kAacUnitFrames = 1024;
 constexpr uint64_t kAacPreRollUnits = 1;
 // 'AVin' pictures of more bytes than this are class 100.
 constexpr uint32_t kAvinClass50Largest = 299999;
-
-TessarayQuality imxQuality(uint32_t sampleType)
-{
-    switch (sampleType & 0xFFFFFF00u) {
-    case fourCC("mx3n") & 0xFFFFFF00u:
-        return 1500;
-    case fourCC("mx4n") & 0xFFFFFF00u:
-        return 1501;
-    default:
-        return 1502;
-    }
-}
-
-// A zero timecode at the rate's base; the drop flag only counts at bases 30 and 60.
-TessarayTimecode zeroTimecode(bool dropFrame, TessarayFramerate_t rate, bool interlaced)
-{
-    const int32_t base = getTimecodeBase(rate, interlaced);
-    return TessarayTimecode(0, dropFrame && (base == 30 || base == 60), base);
-}
 
 } // namespace
 
@@ -141,21 +121,20 @@ bool TessarayMOVReader::readSampleInto(const MovVideoTrack& video, uint64_t samp
 bool TessarayMOVReader::probeFirstPicture()
 {
     MovVideoTrack& video = m_video;
-    m_width = video.width;
-    m_height = video.height;
+    m_picture = {.width = video.width, .height = video.height};
     std::vector<uint8_t> sample;
     switch (video.entry.kind) {
     case MovVideoKind::H264: {
-        if (getResolutionCode(m_width, m_height, false) == -1) {
-            m_width = 1920;
-            m_height = 1080;
+        if (getResolutionCode(m_picture.width, m_picture.height, false) == -1) {
+            m_picture.width = 1920;
+            m_picture.height = 1080;
         }
         m_h264 = createH264Decoder(false);
         if (!readSampleInto(video, 1, sample)
-            || !m_h264->init(video.entry.avcConfig.data(), int(video.entry.avcConfig.size()), m_width, m_height,
-                             sample.data(), int(sample.size())))
+            || !m_h264->init(video.entry.avcConfig.data(), int(video.entry.avcConfig.size()), m_picture.width,
+                             m_picture.height, sample.data(), int(sample.size())))
             return false;
-        const TessarayResolution_t code = getResolutionCode(m_width, m_height, false);
+        const TessarayResolution_t code = getResolutionCode(m_picture.width, m_picture.height, false);
         video.interlaced = code == TsyResolution::NTSCp || code == TsyResolution::PALp || m_h264->isInterlaced();
         return true;
     }
@@ -173,8 +152,10 @@ bool TessarayMOVReader::probeFirstPicture()
         m_mpegFlushed = false;
         video.interlaced = m_mpeg->headers.progressive_sequence ? 0 : 1;
         if (video.entry.kind == MovVideoKind::Xdcam) {
-            m_width = m_mpeg->headers.horizontal_size_value == 1440 ? 1920 : m_mpeg->headers.horizontal_size_value;
-            m_height = m_mpeg->headers.vertical_size_value;
+            const int32_t coded = m_mpeg->headers.horizontal_size_value;
+            m_picture.quality = xdcamQuality(coded, m_mpeg->headers.chroma_format);
+            m_picture.width = coded == 1440 ? 1920 : coded;
+            m_picture.height = m_mpeg->headers.vertical_size_value;
         } else {
             m_mpeg->close();
             m_mpegOpen = false;
@@ -196,10 +177,10 @@ bool TessarayMOVReader::probeFirstPicture()
             return false;
         video.pixelFormatIndex = header.pixelFormatIndex;
         video.interlaced = header.interlaced ? 1 : 0;
-        m_dnxCompressionId = header.compressionId;
-        if (getResolutionCode(m_width, m_height, header.interlaced) == -1) {
-            m_width = header.width;
-            m_height = header.height;
+        m_picture.dnxCompressionId = header.compressionId;
+        if (getResolutionCode(m_picture.width, m_picture.height, header.interlaced) == -1) {
+            m_picture.width = header.width;
+            m_picture.height = header.height;
         }
         return true;
     }
@@ -208,19 +189,19 @@ bool TessarayMOVReader::probeFirstPicture()
             return false;
         video.pixelFormatIndex = 1;
         if (video.entry.sampleType == fourCC("AVin")) {
-            m_facts.quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
+            m_picture.quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
         } else {
             video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
             const int profile = getH264Profile(sample.data(), uint32_t(sample.size()));
-            m_facts.quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
+            m_picture.quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
         }
         return true;
     case MovVideoKind::Dv:
-        if (m_height == 720)
+        if (m_picture.height == 720)
             video.interlaced = 0;
         return true;
     case MovVideoKind::Uncompressed:
-        if (m_width == 720)
+        if (m_picture.width == 720)
             video.interlaced = 1;
         return true;
     case MovVideoKind::CineForm:
@@ -231,47 +212,19 @@ bool TessarayMOVReader::probeFirstPicture()
 
 void TessarayMOVReader::describeClip()
 {
-    const MovVideoTrack& video = m_video;
-    if (const auto format = movPixelFormat(video.pixelFormatIndex))
-        m_facts.pixelFormat = *format;
-    m_facts.interlaced = video.interlaced != 0;
-    m_facts.dropFrame = m_parser.timecodeDropFrame();
-    const MovRate rate{video.roundedRate, video.fractionalRate != 0};
-    if (const auto code = movFrameRateCode(rate, m_facts.interlaced))
-        m_facts.frameRate = *code;
-    m_facts.resolution = getResolutionCode(m_width, m_height, m_facts.interlaced);
-    m_halfRateTimecode = 2 * m_parser.timecodeFrameCount() == video.roundedRate;
-    m_facts.startTimecode = zeroTimecode(m_facts.dropFrame, m_facts.frameRate, m_facts.interlaced);
-    m_facts.dropFrame = m_facts.startTimecode.isDropFrame();
-    m_facts.startTimecode.addFrames(uint32_t(m_parser.startFrameNumber() * (m_halfRateTimecode ? 2 : 1)),
-                                      getTimecodeBase(m_facts.frameRate, m_facts.interlaced));
-    m_facts.codec = video.entry.codec;
-    switch (video.entry.kind) {
-    case MovVideoKind::ProRes:
-    case MovVideoKind::Uncompressed:
-        m_facts.quality = video.entry.quality;
-        break;
-    case MovVideoKind::Imx:
-        m_facts.quality = imxQuality(video.entry.sampleType);
-        break;
-    case MovVideoKind::Dnx:
-        std::tie(m_facts.codec, m_facts.quality) =
-            movDnxCodecQuality(m_dnxCompressionId, m_facts.resolution, m_facts.frameRate, m_facts.pixelFormat);
-        break;
-    case MovVideoKind::AvcIntra:
+    const MovClipCodes codes = movClipCodes(m_video, m_picture, m_parser.tracks());
+    m_facts.codec = codes.codec;
+    m_facts.quality = codes.quality;
+    m_facts.resolution = codes.resolution;
+    m_facts.frameRate = codes.frameRate;
+    m_facts.pixelFormat = codes.pixelFormat;
+    m_facts.interlaced = codes.interlaced;
+    m_facts.dropFrame = codes.dropFrame;
+    m_facts.startTimecode = codes.startTimecode;
+    m_halfRateTimecode = codes.halfRateTimecode;
+    if (m_video.entry.kind == MovVideoKind::AvcIntra) {
         m_avcIntraHeader = getAVCIntraHeader(m_facts.frameRate, m_facts.quality, m_facts.resolution, m_facts.interlaced);
         m_avcIntraHeaderLength = m_avcIntraHeader ? uint32_t(kAVCIntraHeaderSize) : 0;
-        break;
-    case MovVideoKind::Xdcam:
-        m_facts.quality = xdcamQuality(m_mpeg->headers.horizontal_size_value, m_mpeg->headers.chroma_format);
-        break;
-    case MovVideoKind::Dv:
-        m_facts.quality = m_facts.pixelFormat == TsyPixelFormat::YUV8 ? 1300 : 1302;
-        break;
-    case MovVideoKind::H264:
-    case MovVideoKind::CineForm:
-        m_facts.quality = -1;
-        break;
     }
 }
 
@@ -356,7 +309,7 @@ TessarayTimecode TessarayMOVReader::timecodeOf(uint32_t frame)
         uint32_t size = sizeof sample;
         if (m_parser.readSample(uint32_t(m_parser.timecodeTrack()), sample, size, uint64_t(frame) + editOffset + 1)
             && size == sizeof sample) {
-            TessarayTimecode result = zeroTimecode(m_facts.dropFrame, m_facts.frameRate, m_facts.interlaced);
+            TessarayTimecode result = movZeroTimecode(m_facts.dropFrame, m_facts.frameRate, m_facts.interlaced);
             // A half-rate sample counts pairs of frames; the second frame of a pair is one on.
             const int64_t stored = int32_t(movbytes::be32(sample));
             const int64_t value = m_halfRateTimecode ? stored * 2 + ((frame + uint32_t(editOffset)) & 1) : stored;
@@ -434,8 +387,8 @@ TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
     }
     if (frame >= m_nextFrame || result != h264base::kPictureReady)
         return nullptr;
-    const uint32_t pitch = uint32_t(m_width) * 2;
-    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_height));
+    const uint32_t pitch = uint32_t(m_picture.width) * 2;
+    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_picture.height));
     if (!picture)
         return nullptr;
     if (!m_h264->getFrame(picture->data(), int32_t(pitch))) {
@@ -492,8 +445,8 @@ TessarayFrameBuffer* TessarayMOVReader::readXdcam(uint32_t frameIndex, TessarayT
         *timecode = frameTimecode(m_gopTimecode, uint32_t(std::max(frame - m_gopStartFrame, 0)));
     if (frame >= m_nextFrame || result != 0)
         return nullptr;
-    const uint32_t pitch = uint32_t(m_width) * 2;
-    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_height));
+    const uint32_t pitch = uint32_t(m_picture.width) * 2;
+    TessarayFrameBuffer* picture = newVideoBuffer(pitch * uint32_t(m_picture.height));
     if (!picture)
         return nullptr;
     m_mpeg->getPictureUYVY(picture->data(), int(pitch));

@@ -10,6 +10,7 @@
 // One thread at a time; the decoding routes keep their place between frames, so frames read in
 // order cost one sample each and a jump restarts at the nearest sync sample.
 
+#include "mp4/MovClipCodes.h"
 #include "readers/qt_reader/MovReader.h"
 #include "readers/TessarayMediaFileReader.h"
 
@@ -73,9 +74,7 @@ private:
     int32_t m_firstTrackChannels = 0;
     int32_t m_bytesPerSample = 0;
     TessarayWrapper m_wrappingFormat = TsyWrapper::MOV;
-    int32_t m_width = 0;
-    int32_t m_height = 0;
-    int32_t m_dnxCompressionId = 0;
+    MovPictureFacts m_picture;
     TessarayTimecode m_gopTimecode;
     int32_t m_gopStartFrame = 0;
     bool m_halfRateTimecode = false;

@@ -2,7 +2,6 @@
 
 #include "buffers/PagePool.h"
 #include "codec/AvcIntraHeader.h"
-#include "decode/DnxFrameHeader.h"
 #include "decode/H264DecoderChoice.h"
 #include "mp4/MovVideoCodes.h"
 #include "mxf/MxfLog.h"
@@ -12,16 +11,17 @@
 #include "readers/OPAtomClipSet.h"
 #include "readers/OPAtomMediaCodes.h"
 #include "readers/PcmInterleaver.h"
-#include "readers/XdcamQuality.h"
 #include "utils/AudioCadence.h"
 #include "utils/CodecTables.h"
 #include "utils/FileHelpers.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
+#include "video/DnxFrameHeader.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/Join8Plus2ToV210.h"
 #include "video/Mpeg2SliceJobs.h"
 #include "video/ShiftAndSwapWords.h"
+#include "video/XdcamQuality.h"
 
 #include <algorithm>
 #include <filesystem>

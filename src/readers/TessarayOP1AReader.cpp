@@ -1,6 +1,5 @@
 #include "readers/TessarayOP1AReader.h"
 
-#include "decode/DnxFrameHeader.h"
 #include "mp4/MovVideoCodes.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
@@ -9,13 +8,14 @@
 #include "readers/AncPacketsFromSt436.h"
 #include "readers/mxf_reader/MxfPlayoutTimecode.h"
 #include "readers/PcmInterleaver.h"
-#include "readers/XdcamQuality.h"
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
+#include "video/DnxFrameHeader.h"
 #include "video/Mpeg2BitReader.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2SliceJobs.h"
 #include "video/Mpeg2StreamAnalysis.h"
+#include "video/XdcamQuality.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Frames that ffmpeg made from a moving, noisy picture, decoded through the decoder interface
 // and compared with ffmpeg's own decode of the same frames; damaged copies must fail.
 
-#include "decode/DnxFrameHeader.h"
 #include "decode/TessarayDNxHDDecoder.h"
 #include "decode/TessarayIMXDecoder.h"
 #include "decode/TessarayProResDecoder.h"
+#include "video/DnxFrameHeader.h"
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"

@@ -1,7 +1,6 @@
 #pragma once
-// A QuickTime movie reduced to what the system plays: its video tracks, its audio tracks, the
-// timecode track and the CEA-708 caption track, each track's first edit as an offset in frames,
-// and the movie's frame count. It reads samples for its owner (PCM tracks as runs of sample
+// A QuickTime movie reduced to what the system plays: the tracks the atom layer chooses
+// (mp4/MovTracks.h), with what a CineForm track's first sample tells. It reads samples for its owner (PCM tracks as runs of sample
 // frames), finds where long-GOP decoding must restart, and trims a movie in place by rewriting
 // its first edits and durations.
 //
@@ -11,9 +10,8 @@
 //
 // One owner, one thread at a time: the cached reader keeps a file position.
 
+#include "mp4/MovTracks.h"
 #include "mp4/Mp4File.h"
-#include "mp4/MovAudioEntry.h"
-#include "mp4/MovVideoEntry.h"
 #include "utils/CachedReader.h"
 #include "utils/InputFile.h"
 
@@ -22,28 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-struct MovVideoTrack {
-    uint32_t trackId = 0;
-    MovVideoEntry entry;   // sample type, kind, 'fiel' interlace, pixel-format index, 'avcC'
-    int32_t editOffset = 0; // the first edit's media time in frames
-    int32_t width = 0;      // from the track header
-    int32_t height = 0;
-    int32_t interlaced = 0;
-    int32_t fractionalRate = 0;
-    int32_t roundedRate = 0;
-    int32_t pixelFormatIndex = 0;
-    float frameRate = 0;
-};
-
-struct MovAudioTrack {
-    uint32_t trackId = 0;
-    MovAudioEntry entry;   // AAC: sampleRate is the track's media time scale
-    int32_t editOffset = 0; // the first edit's media time in video frames
-    // The first edit's media time in the track's time scale (0 without one): the frames an AAC
-    // track primes its decoder with.
-    int64_t editMediaTime = 0;
-};
 
 class MovReader {
 public:
@@ -58,18 +34,19 @@ public:
     // Why the last open() failed.
     const std::string& error() const { return m_error; }
 
-    const std::vector<MovVideoTrack>& videoTracks() const { return m_videoTracks; }
-    const std::vector<MovAudioTrack>& audioTracks() const { return m_audioTracks; }
-    int32_t numFrames() const { return m_numFrames; }
-    uint64_t startFrameNumber() const { return m_startFrameNumber; }
-    bool timecodeDropFrame() const { return m_timecodeDropFrame; }
-    int32_t timecodeFrameCount() const { return m_timecodeFrameCount; }
+    const MovTracks& tracks() const { return m_tracks; }
+    const std::vector<MovVideoTrack>& videoTracks() const { return m_tracks.video; }
+    const std::vector<MovAudioTrack>& audioTracks() const { return m_tracks.audio; }
+    int32_t numFrames() const { return m_tracks.numFrames; }
+    uint64_t startFrameNumber() const { return m_tracks.startFrameNumber; }
+    bool timecodeDropFrame() const { return m_tracks.timecodeDropFrame; }
+    int32_t timecodeFrameCount() const { return m_tracks.timecodeFrameCount; }
     // -1 when the movie has no timecode track of 4-byte samples.
-    int32_t timecodeTrack() const { return m_timecodeTrack; }
-    int32_t timecodeEditOffset() const { return m_timecodeEditOffset; }
-    bool hasCaptions() const { return m_hasCaptions; }
-    int32_t captionTrack() const { return m_captionTrack; }
-    int32_t captionEditOffset() const { return m_captionEditOffset; }
+    int32_t timecodeTrack() const { return m_tracks.timecodeTrack; }
+    int32_t timecodeEditOffset() const { return m_tracks.timecodeEditOffset; }
+    bool hasCaptions() const { return m_tracks.hasCaptions; }
+    int32_t captionTrack() const { return m_tracks.captionTrack; }
+    int32_t captionEditOffset() const { return m_tracks.captionEditOffset; }
     // A CineForm track holds two eyes.
     bool stereo() const { return m_stereo; }
 
@@ -101,15 +78,8 @@ private:
         uint64_t value;
     };
 
-    bool parseTracks();
-    void parseVideo(const mp4::Track& track, std::vector<uint8_t>& entry);
-    void parseAudio(const mp4::Track& track, std::vector<uint8_t>& entry);
-    void parseTimecode(const mp4::Track& track, std::vector<uint8_t>& entry);
     void probeCineForm(MovVideoTrack& video);
-    void applyEdits();
     const mp4::Track* track(uint32_t trackId) const;
-    // Frames of `mediaTime` units of `track`'s media time scale at `framesPerSecond`.
-    static int32_t editFrames(const mp4::Track& track, float framesPerSecond);
     // The tracks a trim touches: the video tracks, the audio tracks, the timecode and caption tracks.
     std::vector<TrackRef> trimmedTracks() const;
     bool writeAll(FILE* file, const std::vector<Write>& writes);
@@ -118,16 +88,6 @@ private:
     std::unique_ptr<CachedReader> m_reader;
     std::unique_ptr<mp4::Mp4File> m_movie;
     std::string m_error;
-    std::vector<MovVideoTrack> m_videoTracks;
-    std::vector<MovAudioTrack> m_audioTracks;
-    int32_t m_numFrames = 0;
-    uint64_t m_startFrameNumber = 0;
-    bool m_timecodeDropFrame = false;
-    int32_t m_timecodeFrameCount = 0;
-    int32_t m_timecodeTrack = -1;
-    int32_t m_timecodeEditOffset = 0;
-    bool m_hasCaptions = false;
-    int32_t m_captionTrack = -1;
-    int32_t m_captionEditOffset = 0;
+    MovTracks m_tracks;
     bool m_stereo = false;
 };

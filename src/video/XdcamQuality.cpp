@@ -1,4 +1,4 @@
-#include "readers/XdcamQuality.h"
+#include "video/XdcamQuality.h"
 
 #include "video/Mpeg2Decoder.h"
 

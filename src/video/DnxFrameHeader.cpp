@@ -1,4 +1,4 @@
-#include "decode/DnxFrameHeader.h"
+#include "video/DnxFrameHeader.h"
 
 #include "video/ByteIo.h"
 
