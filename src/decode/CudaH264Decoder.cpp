@@ -1,6 +1,6 @@
 #include "decode/CudaH264Decoder.h"
 
-#include "decode/H264AnnexB.h"
+#include "codec/H264AnnexB.h"
 
 CudaH264Decoder::CudaH264Decoder(bool annexB, std::unique_ptr<CuvidDevice> device)
     : m_device(std::move(device)), m_annexB(annexB)

@@ -1,6 +1,6 @@
 #include "decode/IntelH264Decoder.h"
 
-#include "decode/H264AnnexB.h"
+#include "codec/H264AnnexB.h"
 
 #include <algorithm>
 #include <cstring>

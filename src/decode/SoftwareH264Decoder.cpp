@@ -1,6 +1,6 @@
 #include "decode/SoftwareH264Decoder.h"
 
-#include "decode/H264AnnexB.h"
+#include "codec/H264AnnexB.h"
 #include "decode/H264PicturePacker.h"
 
 extern "C" {

@@ -9,6 +9,9 @@
 
 namespace {
 
+// 'AVin' pictures of more bytes than this are class 100.
+constexpr uint64_t kAvinClass50Largest = 299999;
+
 TessarayQuality imxQuality(uint32_t sampleType)
 {
     switch (sampleType & 0xFFFFFF00u) {
@@ -22,6 +25,16 @@ TessarayQuality imxQuality(uint32_t sampleType)
 }
 
 } // namespace
+
+TessarayQuality movAvinQuality(uint64_t firstPictureBytes)
+{
+    return firstPictureBytes > kAvinClass50Largest ? 1201 : 1200;
+}
+
+TessarayQuality movAvcIntraQuality(int profile)
+{
+    return profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
+}
 
 TessarayTimecode movZeroTimecode(bool dropFrame, TessarayFramerate_t rate, bool interlaced)
 {

@@ -34,6 +34,11 @@ struct MovClipCodes {
     bool halfRateTimecode = false;
 };
 
+// The AVC-Intra class of a track: of an 'AVin' track by the size of its first picture, of
+// another by the profile_idc of the picture's sequence parameter set (-1 for another profile).
+TessarayQuality movAvinQuality(uint64_t firstPictureBytes);
+TessarayQuality movAvcIntraQuality(int profile);
+
 MovClipCodes movClipCodes(const MovVideoTrack& video, const MovPictureFacts& picture, const MovTracks& tracks);
 
 // A zero timecode at the rate's base; the drop flag only counts at bases 30 and 60.

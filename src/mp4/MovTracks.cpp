@@ -115,6 +115,19 @@ void applyEdits(const mp4::Mp4File& movie, MovTracks& tracks)
 
 } // namespace
 
+void applyMovCineFormTags(MovVideoTrack& video, const MovCineFormTags& tags)
+{
+    video.pixelFormatIndex = tags.pixelFormatIndex;
+    video.roundedRate = tags.timecodeBase;
+    video.fractionalRate = tags.fractionalRate;
+    video.interlaced = tags.interlaced;
+    if (video.roundedRate == 0) {
+        const MovRate rate = movRate(video.frameRate);
+        video.roundedRate = rate.rounded;
+        video.fractionalRate = rate.fractional ? 1 : 0;
+    }
+}
+
 bool selectMovTracks(mp4::Mp4File& movie, MovTracks& tracks, std::string& error)
 {
     tracks = {};

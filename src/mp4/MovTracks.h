@@ -50,6 +50,19 @@ struct MovTracks {
     int32_t captionEditOffset = 0;
 };
 
+// What a CineForm track's first sample states of itself, which outweighs its sample entry and
+// its timing: the pixel-format index its decoder gives, and its metadata's timecode base,
+// 1000/1001 flag and interlace bytes (0 where the sample has none).
+struct MovCineFormTags {
+    int32_t pixelFormatIndex = 0;
+    int32_t timecodeBase = 0;
+    int32_t fractionalRate = 0;
+    int32_t interlaced = 0;
+};
+
+// Takes the tags into `video`; without a timecode base the rate stays the track's own.
+void applyMovCineFormTags(MovVideoTrack& video, const MovCineFormTags& tags);
+
 // The tracks of an opened movie; false, with `error` saying why, when a sample entry cannot be
 // read. A movie without a video track the system plays gives no video tracks, not false.
 bool selectMovTracks(mp4::Mp4File& movie, MovTracks& tracks, std::string& error);

@@ -34,8 +34,6 @@ constexpr uint32_t kAacUnitFrames = 1024;
 // Access units decoded and dropped before the wanted one when decoding restarts, so that it decodes
 // exactly as in a continuous decode.
 constexpr uint64_t kAacPreRollUnits = 1;
-// 'AVin' pictures of more bytes than this are class 100.
-constexpr uint32_t kAvinClass50Largest = 299999;
 
 } // namespace
 
@@ -189,11 +187,10 @@ bool TessarayMOVReader::probeFirstPicture()
             return false;
         video.pixelFormatIndex = 1;
         if (video.entry.sampleType == fourCC("AVin")) {
-            m_picture.quality = sample.size() > kAvinClass50Largest ? 1201 : 1200;
+            m_picture.quality = movAvinQuality(sample.size());
         } else {
             video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
-            const int profile = getH264Profile(sample.data(), uint32_t(sample.size()));
-            m_picture.quality = profile == 110 ? 1200 : profile == 122 ? 1201 : -1;
+            m_picture.quality = movAvcIntraQuality(getH264Profile(sample.data(), uint32_t(sample.size())));
         }
         return true;
     case MovVideoKind::Dv:

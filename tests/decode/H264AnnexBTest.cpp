@@ -1,4 +1,4 @@
-#include "decode/H264AnnexB.h"
+#include "codec/H264AnnexB.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "../support/LogCapture.h"
 
 #include "codec/CfhdSystemTags.h"
-#include "readers/qt_reader/CineFormProbe.h"
+#include "codec/CineFormProbe.h"
 
 #include <gtest/gtest.h>
 

@@ -357,4 +357,39 @@ TEST_F(MovInsert, MoviesAndFramesItCannotTakeAreRefusedUntouched)
     EXPECT_TRUE(readFileBytes(h264) == originalH264);
 }
 
+// An all-intra H.264 movie is taken at the raster and rate the reader reports, whose scan comes
+// from the reader's decoder and the writer's from the stream's sequence parameter set.
+TEST_F(MovInsert, AllIntraH264MoviesAreTakenAtTheScanTheReaderDecodes)
+{
+    struct ScanCase {
+        const char* name;
+        const char* x264;
+        bool interlaced;
+    };
+    const ScanCase cases[] = {
+        {"Progressive", "keyint=1", false},
+        {"Interlaced", "keyint=1:interlaced=1:tff=1", true},
+    };
+    for (const ScanCase& c : cases) {
+        std::string path = *s_folder / c.name;
+        path += ".mov";
+        std::string command = "ffmpeg -nostdin -v error -f lavfi -i testsrc2=s=1920x1080:r=25 -frames:v 2 -c:v libx264 "
+                              "-preset ultrafast -x264-params ";
+        command += c.x264;
+        command += " -y " + shellQuote(path);
+        ASSERT_EQ(runQuietly(command), 0) << c.name;
+        TessarayEncoderParams params = proResParams();
+        bool interlaced = false;
+        {
+            TessarayMOVReader reader;
+            ASSERT_TRUE(reader.open(path)) << c.name;
+            reader.getCodecInfo(params.codec, params.quality);
+            reader.getVideoFormat(params.resolution, params.frameRate, params.pixelFormat, interlaced);
+        }
+        EXPECT_EQ(interlaced, c.interlaced) << c.name;
+        TessarayMOVInsertWriter writer;
+        EXPECT_TRUE(writer.open(path, params)) << c.name;
+    }
+}
+
 } // namespace

@@ -1,6 +1,6 @@
 #include "readers/avi_reader/AviReader.h"
 
-#include "readers/qt_reader/CineFormProbe.h"
+#include "codec/CineFormProbe.h"
 
 #include "base/TessarayDbg.h"
 

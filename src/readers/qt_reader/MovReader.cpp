@@ -2,8 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "codec/CfhdSystemTags.h"
-#include "mp4/MovVideoCodes.h"
-#include "readers/qt_reader/CineFormProbe.h"
+#include "codec/CineFormProbe.h"
 
 #include <algorithm>
 #include <limits>
@@ -68,15 +67,8 @@ void MovReader::probeCineForm(MovVideoTrack& video)
         m_stereo = true;
         TSY_LOG("CFHD stereo clip detected, width=%d, height=%d, doubleHigh=%d\n", probe.width(), probe.height(), 1);
     }
-    video.pixelFormatIndex = probe.pixelFormatIndex();
-    video.roundedRate = probe.tagByte(cfhd::kTimecodeBaseTag);
-    video.fractionalRate = probe.tagByte(cfhd::kFractionalRateTag);
-    video.interlaced = probe.tagByte(cfhd::kInterlacedTag);
-    if (video.roundedRate == 0) {
-        const MovRate rate = movRate(video.frameRate);
-        video.roundedRate = rate.rounded;
-        video.fractionalRate = rate.fractional ? 1 : 0;
-    }
+    applyMovCineFormTags(video, {probe.pixelFormatIndex(), probe.tagByte(cfhd::kTimecodeBaseTag),
+                                 probe.tagByte(cfhd::kFractionalRateTag), probe.tagByte(cfhd::kInterlacedTag)});
 }
 
 const mp4::Track* MovReader::track(uint32_t trackId) const

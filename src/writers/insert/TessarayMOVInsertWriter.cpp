@@ -2,12 +2,13 @@
 
 #include "base/TessarayDbg.h"
 #include "decode/captions/CaptionPacket.h"
-#include "readers/TessarayMOVReader.h"
+#include "mp4/MovTracks.h"
 #include "utils/AudioCadence.h"
 #include "utils/FileHelpers.h"
 #include "utils/FrameGeometry.h"
 #include "writers/CaptionSamples.h"
 #include "writers/PcmChannels.h"
+#include "writers/insert/MovFirstPicture.h"
 #include "writers/mov/MovTrackSetup.h"
 
 #include <algorithm>
@@ -51,51 +52,43 @@ bool TessarayMOVInsertWriter::describe(std::string* why)
     std::string movie = path;
     if (m_params.wrapper == TsyWrapper::MOVWav) {
         std::vector<std::string> movies;
+        std::vector<std::string> waves;
         listFilesInDir(path, "*.mov", movies);
+        listFilesInDir(path, "*.wav", waves);
         if (movies.empty())
             return refuseMovie(why, "the folder holds no movie");
-        movie = *std::min_element(movies.begin(), movies.end());
+        if (movies.size() != 1 || waves.empty())
+            return refuseMovie(why, "it is not a movie that can be read");
+        movie = movies.front();
         m_wavs.open(path);
     }
-    uint32_t videoTrackId = 0;
-    int32_t captionTrackId = -1;
-    std::vector<MovAudioTrack> soundTracks;
-    {
-        TessarayMOVReader reader(true);
-        if (!reader.open(path))
-            return refuseMovie(why, "it is not a movie that can be read");
-        int32_t codec = -1, quality = -1;
-        reader.getCodecInfo(codec, quality);
-        if (codec != m_params.codec || quality != m_params.quality)
-            return refuseMovie(why, "it holds codec " + std::to_string(codec) + " quality " + std::to_string(quality) +
-                                   ", the insert codec " + std::to_string(m_params.codec) + " quality " +
-                                   std::to_string(m_params.quality));
-        TessarayResolution_t resolution = -1;
-        TessarayFramerate_t rate = -1;
-        TessarayPixelFormat_t pixelFormat = -1;
-        bool interlaced = false;
-        reader.getVideoFormat(resolution, rate, pixelFormat, interlaced);
-        if (rasterOf(resolution) != rasterOf(m_params.effectiveResolution()) || rate != m_params.frameRate)
-            return refuseMovie(why, "its raster " + std::to_string(resolution) + " at rate " + std::to_string(rate) +
-                                   " is not the insert's " + std::to_string(m_params.effectiveResolution()) + " at " +
-                                   std::to_string(m_params.frameRate));
-        bool dropFrame = false;
-        reader.getStartTimecode(dropFrame, m_startTimecode);
-        videoTrackId = reader.parser().videoTracks().front().trackId;
-        soundTracks = reader.parser().audioTracks();
-        if (reader.parser().hasCaptions())
-            captionTrackId = reader.parser().captionTrack();
-    }
-
     if (!m_input.open(movie))
         return refuseMovie(why, "it cannot be read");
     m_reader = std::make_unique<CachedReader>(&m_input);
     m_movie = std::make_unique<mp4::Mp4File>(*m_reader);
     if (!m_movie->open())
         return refuseMovie(why, m_movie->error());
-    m_video = m_movie->trackById(videoTrackId);
-    if (!m_video)
-        return refuseMovie(why, "its video track is missing");
+    MovTracks tracks;
+    std::string problem;
+    if (!selectMovTracks(*m_movie, tracks, problem) || tracks.video.empty())
+        return refuseMovie(why, "it is not a movie that can be read");
+    MovVideoTrack video = tracks.video.front();
+    m_video = m_movie->trackById(video.trackId);
+    MovPictureFacts picture;
+    if (!m_video || !probeMovFirstPicture(*m_movie, *m_video, video, picture))
+        return refuseMovie(why, "it is not a movie that can be read");
+    const MovClipCodes codes = movClipCodes(video, picture, tracks);
+    if (codes.codec != m_params.codec || codes.quality != m_params.quality)
+        return refuseMovie(why, "it holds codec " + std::to_string(codes.codec) + " quality " +
+                               std::to_string(codes.quality) + ", the insert codec " +
+                               std::to_string(m_params.codec) + " quality " + std::to_string(m_params.quality));
+    if (rasterOf(codes.resolution) != rasterOf(m_params.effectiveResolution()) || codes.frameRate != m_params.frameRate)
+        return refuseMovie(why, "its raster " + std::to_string(codes.resolution) + " at rate " +
+                               std::to_string(codes.frameRate) + " is not the insert's " +
+                               std::to_string(m_params.effectiveResolution()) + " at " +
+                               std::to_string(m_params.frameRate));
+    m_startTimecode = codes.startTimecode;
+
     const mp4::SampleTable& pictures = m_video->samples;
     m_frameCount = uint32_t(std::min<uint64_t>(pictures.sampleCount(), std::numeric_limits<uint32_t>::max()));
     m_file = std::fopen(movie.c_str(), "rb+");
@@ -109,8 +102,8 @@ bool TessarayMOVInsertWriter::describe(std::string* why)
         // A long-GOP picture is coded from its neighbours: replacing one alone breaks the others.
         return refuseMovie(why, "its pictures depend on one another");
     }
-    if (captionTrackId >= 0) {
-        const mp4::Track* captions = m_movie->trackById(uint32_t(captionTrackId));
+    if (tracks.hasCaptions) {
+        const mp4::Track* captions = m_movie->trackById(uint32_t(tracks.captionTrack));
         if (!captions || !m_captions.open(*m_movie, *captions, m_file, why))
             return refuseMovie(why, "its caption track cannot be rewritten: " + *why);
         const auto first = captions->samples.decodeTime(1), second = captions->samples.decodeTime(2);
@@ -120,7 +113,7 @@ bool TessarayMOVInsertWriter::describe(std::string* why)
     }
 
     uint32_t channel = 0;
-    for (const MovAudioTrack& sound : soundTracks) {
+    for (const MovAudioTrack& sound : tracks.audio) {
         const mp4::Track* track = m_movie->trackById(sound.trackId);
         if (sound.entry.isAac || !track || track->pcmFrameSize == 0 ||
             track->pcmFrameSize != uint32_t(sound.entry.frameBytes()))

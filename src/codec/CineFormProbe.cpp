@@ -1,4 +1,4 @@
-#include "readers/qt_reader/CineFormProbe.h"
+#include "codec/CineFormProbe.h"
 
 #include "codec/CfhdDecodeSetup.h"
 #include "codec/CfhdSystemTags.h"
