@@ -19,6 +19,7 @@
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2SliceJobs.h"
 #include "video/XdcamQuality.h"
+#include "writers/mov/MovPictureHeaders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,51 +161,12 @@ bool TessarayMOVReader::probeFirstPicture()
         }
         return true;
     }
-    case MovVideoKind::ProRes: {
-        ProResFrameHeaderInfo info;
-        if (!readSampleInto(video, 1, sample)
-            || !parseProResFrameHeader(sample.data(), int32_t(sample.size()), info))
-            return false;
-        video.pixelFormatIndex = info.chromaFormat == 3 ? 3 : 1;
-        video.interlaced = info.interlaceMode != 0 ? 1 : 0;
-        return true;
-    }
-    case MovVideoKind::Dnx: {
-        DnxFrameHeader header;
-        if (!readSampleInto(video, 1, sample) || !parseDnxFrameHeader(sample, header))
-            return false;
-        video.pixelFormatIndex = header.pixelFormatIndex;
-        video.interlaced = header.interlaced ? 1 : 0;
-        m_picture.dnxCompressionId = header.compressionId;
-        if (getResolutionCode(m_picture.width, m_picture.height, header.interlaced) == -1) {
-            m_picture.width = header.width;
-            m_picture.height = header.height;
-        }
-        return true;
-    }
-    case MovVideoKind::AvcIntra:
-        if (!readSampleInto(video, 1, sample))
-            return false;
-        video.pixelFormatIndex = 1;
-        if (video.entry.sampleType == fourCC("AVin")) {
-            m_picture.quality = movAvinQuality(sample.size());
-        } else {
-            video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
-            m_picture.quality = movAvcIntraQuality(getH264Profile(sample.data(), uint32_t(sample.size())));
-        }
-        return true;
-    case MovVideoKind::Dv:
-        if (m_picture.height == 720)
-            video.interlaced = 0;
-        return true;
-    case MovVideoKind::Uncompressed:
-        if (m_picture.width == 720)
-            video.interlaced = 1;
-        return true;
     case MovVideoKind::CineForm:
         return true;
+    default:
+        return probeMovPictureHeaders(
+            [&](std::vector<uint8_t>& bytes) { return readSampleInto(video, 1, bytes); }, video, m_picture);
     }
-    return false;
 }
 
 void TessarayMOVReader::describeClip()

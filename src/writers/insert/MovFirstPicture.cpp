@@ -1,15 +1,13 @@
 #include "writers/insert/MovFirstPicture.h"
 
-#include "base/FourCC.h"
 #include "codec/CfhdSystemTags.h"
 #include "codec/CineFormProbe.h"
 #include "codec/H264AnnexB.h"
 #include "encode/h264/H264FrameQueries.h"
-#include "prores/ProResFrameHeader.h"
 #include "utils/FrameGeometry.h"
-#include "video/DnxFrameHeader.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/XdcamQuality.h"
+#include "writers/mov/MovPictureHeaders.h"
 
 #include <memory>
 #include <vector>
@@ -69,63 +67,25 @@ bool probeMovFirstPicture(mp4::Mp4File& movie, const mp4::Track& track, MovVideo
                           MovPictureFacts& picture)
 {
     picture = {.width = video.width, .height = video.height};
-    // Only the kinds whose scan or layout the picture states need it read.
+    const MovFirstSampleReader firstSample = [&](std::vector<uint8_t>& into) {
+        return readFirstSample(movie, track, into);
+    };
     std::vector<uint8_t> sample;
-    const bool read = readFirstSample(movie, track, sample);
     switch (video.entry.kind) {
     case MovVideoKind::H264:
-        return read && probeH264(video, picture, video.interlaced);
+        return firstSample(sample) && probeH264(video, picture, video.interlaced);
     case MovVideoKind::Xdcam:
     case MovVideoKind::Imx:
-        return read && probeMpeg2(sample, video, picture);
-    case MovVideoKind::ProRes: {
-        ProResFrameHeaderInfo info;
-        if (!read || !parseProResFrameHeader(sample.data(), int32_t(sample.size()), info))
-            return false;
-        video.pixelFormatIndex = info.chromaFormat == 3 ? 3 : 1;
-        video.interlaced = info.interlaceMode != 0 ? 1 : 0;
-        return true;
-    }
-    case MovVideoKind::Dnx: {
-        DnxFrameHeader header;
-        if (!read || !parseDnxFrameHeader(sample, header))
-            return false;
-        video.pixelFormatIndex = header.pixelFormatIndex;
-        video.interlaced = header.interlaced ? 1 : 0;
-        picture.dnxCompressionId = header.compressionId;
-        if (getResolutionCode(picture.width, picture.height, header.interlaced) == -1) {
-            picture.width = header.width;
-            picture.height = header.height;
-        }
-        return true;
-    }
-    case MovVideoKind::AvcIntra:
-        if (!read)
-            return false;
-        video.pixelFormatIndex = 1;
-        if (video.entry.sampleType == fourCC("AVin")) {
-            picture.quality = movAvinQuality(sample.size());
-        } else {
-            video.interlaced = isH264Interlaced(sample.data(), uint32_t(sample.size()));
-            picture.quality = movAvcIntraQuality(getH264Profile(sample.data(), uint32_t(sample.size())));
-        }
-        return true;
-    case MovVideoKind::Dv:
-        if (picture.height == 720)
-            video.interlaced = 0;
-        return true;
-    case MovVideoKind::Uncompressed:
-        if (picture.width == 720)
-            video.interlaced = 1;
-        return true;
+        return firstSample(sample) && probeMpeg2(sample, video, picture);
     case MovVideoKind::CineForm: {
         CineFormProbe probe;
-        if (read && probe.prepare(sample.data(), sample.size()))
+        if (firstSample(sample) && probe.prepare(sample.data(), sample.size()))
             applyMovCineFormTags(video, {probe.pixelFormatIndex(), probe.tagByte(cfhd::kTimecodeBaseTag),
                                          probe.tagByte(cfhd::kFractionalRateTag),
                                          probe.tagByte(cfhd::kInterlacedTag)});
         return true;
     }
+    default:
+        return probeMovPictureHeaders(firstSample, video, picture);
     }
-    return false;
 }
