@@ -9,6 +9,7 @@
 #include "utils/TessarayTimecode.h"
 #include "writers/opatom/OPAtomAAFWriter.h"
 #include "writers/opatom/OPAtomPCMTrack.h"
+#include "writers/opatom/TessarayWriterFileSet.h"
 
 #include <algorithm>
 #include <exception>
