@@ -10,9 +10,7 @@
 
 namespace {
 
-// The system drive's letter, bound to the working folder.
-constexpr char kSystemDriveLetter = 'c';
-// Folders bound in prefs.ini are local disks: "local_disk_a" is 50, and so on to "z".
+// Bound folders are local disks of their letters: "local_disk_a" is 50, and so on to "z".
 constexpr int32_t kLocalDiskA = 50;
 
 // The native folder a stored root path ("C:\") is bound to; empty for an unbound letter.
@@ -66,8 +64,9 @@ TessarayResult TessarayDriveMgr::rebuildDriveList()
 {
     std::lock_guard guard(m_listLock);
     m_drives.clear();
-    m_drives.push_back(driveOf(kSystemDriveLetter, kSystemDrivePosition));
-    for (char letter = 'd'; letter <= 'z'; ++letter) {
+    // "C:" is the working folder, a recording drive like the folders bound in prefs.ini: it has
+    // a bay name, so a project can choose it, and it is there on every machine.
+    for (char letter = 'c'; letter <= 'z'; ++letter) {
         const auto folder = driveFolder(letter);
         if (!folder)
             continue;

@@ -2,9 +2,10 @@
 // The drive manager: the list of drives with their bay positions, looked up by position, logged
 // and rebuilt on demand, and the free-space query of a drive.
 //
-// The list holds the system drive "C:", which is the working folder, at the system drive's
-// position, and every letter the drive map binds to a folder that is there, as a local disk
-// of its letter. Discovery of mounted volumes comes with the full manager.
+// The list holds "C:", which is the working folder, and every other letter the drive map binds
+// to a folder that is there, each as a local disk of its letter ("local_disk_c" for C:). The
+// working folder is where the program keeps its takes by default, not the machine's system
+// disk, so it is offered for recording. Discovery of mounted volumes comes with the full manager.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"

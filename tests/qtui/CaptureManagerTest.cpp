@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace capturemanagertest;
@@ -273,6 +274,51 @@ TEST_F(CaptureManagerTest, AnExistingFileOfTheTakeIsFoundWithItsEncoderAndRole)
     // A disabled encoder's files do not count.
     encoder(1).setEnabled(false);
     EXPECT_FALSE(manager.findExistingFile(path, index, primary));
+}
+
+// An OP-Atom take is the files its writer makes beside or in the take's folder, named after the
+// take: any one of them refuses the next take, while the folder alone (which a take without a
+// name would be named after) refuses nothing.
+TEST_F(CaptureManagerTest, AnOpAtomTakeIsFoundByTheFilesItsWriterMakesNotByItsFolder)
+{
+    encoder(1).setEnabled(false);
+    encoder(0).setActiveWrapper(TsyWrapper::AvidMXF);
+    const struct {
+        bool clipFolders;
+        const char* file; // after the record path; "*" stands for the take's name
+    } rows[] = {{true, "/*_V01.mxf"}, {true, "/*.aaf"}, {false, "_V01.mxf"}, {false, ".aaf"}};
+    for (const auto& row : rows) {
+        encoder(0).setUseMxfClipFolders(row.clipFolders);
+        manager.updateRecordParams();
+        const std::string stored = manager.unit(0)->primaryFile().filePath;
+        const std::filesystem::path record = hostPath(stored);
+        std::filesystem::create_directories(record);
+        std::string path;
+        size_t index = 9;
+        bool primary = false;
+        EXPECT_FALSE(manager.findExistingFile(path, index, primary)) << row.file;
+
+        std::string file = row.file;
+        if (const size_t star = file.find('*'); star != std::string::npos)
+            file.replace(star, 1, record.filename().string());
+        std::ofstream(record.string() + file) << "old take";
+        ASSERT_TRUE(manager.findExistingFile(path, index, primary)) << row.file;
+        EXPECT_EQ(hostPath(path), record.string() + file);
+        EXPECT_EQ(index, 0u);
+        EXPECT_TRUE(primary);
+        std::filesystem::remove(record.string() + file);
+        std::filesystem::remove_all(record);
+    }
+
+    // Without a name the record path is the encoder's folder, which earlier takes made: the take
+    // is named first and checked then.
+    channel.project.nameTemplates(0)->setFileName(QString());
+    manager.updateRecordParams();
+    std::filesystem::create_directories(hostPath(manager.unit(0)->primaryFile().filePath));
+    std::string path;
+    size_t index = 9;
+    bool primary = false;
+    EXPECT_FALSE(manager.findExistingFile(path, index, primary)) << path;
 }
 
 TEST_F(CaptureManagerTest, AGangedChannelHandsItsRecordCallsToTheGangUnlessTheGangCalls)

@@ -1,5 +1,15 @@
 #include "settings/ProjectSettings.h"
 
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/DriveAssignmentSettings.h"
+#include "settings/EncodeSettings.h"
+#include "settings/ImageCaptureSettings.h"
+#include "settings/InputSettings.h"
+#include "settings/NewProjectDefaults.h"
+#include "utils/QualityTexts.h"
+
+#include "FakeDriveList.h"
+
 #include "../support/QtApplication.h"
 #include "../support/Waiting.h"
 #include "QtFaceCheck.h"
@@ -331,4 +341,29 @@ TEST_F(ProjectSettingsTest, ListsOutsideTheirRangeAreRefusedAndKeywordsJoinByCod
     EXPECT_EQ(project.selectedKeywordsString(), "%P,%E,Day1");
     project.userKeywordsModel()->clear();
     EXPECT_EQ(project.selectedKeywordsString(), "%P,%E,");
+}
+
+// A project without a file records a take at the first press: every encoder and still grab of
+// every channel on the working folder's drive, the input's sound on, and a proxy encoder at a
+// proxy quality while the master keeps its own.
+TEST_F(ProjectSettingsTest, ANewProjectRecordsToTheWorkingFolderWithSoundAndASmallProxy)
+{
+    FakeDriveList drives;
+    drives.add({54, 'e'}, {{}, "Media", "E:\\", "ext4", 1ull << 40});
+    drives.add({52, 'c'}, {{}, "", "C:\\", "ext4", 1ull << 40});
+    EncoderDescriptor master{"master", "M", "", true};
+    EncoderDescriptor proxy{"proxy", "P", "proxy", false, true};
+    ProjectSettings fresh("1", nullptr, {master, proxy}, 2, &drives);
+    const int32_t masterQuality = fresh.encode(0)->activeQuality();
+    applyNewProjectDefaults(fresh);
+
+    for (ChannelSpecificSettings* channel : fresh.channelList()) {
+        EXPECT_EQ(channel->driveAssignments(0)->activePrimaryDrivePos(), 52);
+        EXPECT_EQ(channel->driveAssignments(1)->activePrimaryDrivePos(), 52);
+        EXPECT_EQ(channel->imageCapture()->driveAssignments()->activePrimaryDrivePos(), 52);
+    }
+    EXPECT_GT(fresh.input()->numAudioChannelsInt(), 0);
+    EXPECT_EQ(fresh.encode(0)->activeQuality(), masterQuality);
+    EXPECT_FALSE(isProxyQuality(masterQuality));
+    EXPECT_TRUE(isProxyQuality(fresh.encode(1)->activeQuality())) << fresh.encode(1)->activeQuality();
 }

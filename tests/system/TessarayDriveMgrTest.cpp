@@ -10,6 +10,9 @@
 
 namespace {
 
+// "C:", the working folder, is the local disk of its letter: "local_disk_c".
+constexpr int32_t kWorkingFolderDrive = 52;
+
 class DriveMgrTest : public ::testing::Test {
 protected:
     DriveMgrTest()
@@ -27,13 +30,13 @@ TEST_F(DriveMgrTest, PositionZeroFailsWithoutARebuild)
     EXPECT_EQ(rebuilds, 0);
 }
 
-TEST_F(DriveMgrTest, TheFirstLookupRebuildsTheListOnceAndFindsTheSystemDrive)
+TEST_F(DriveMgrTest, TheFirstLookupRebuildsTheListOnceAndFindsTheWorkingFolderAsALocalDisk)
 {
     TYDriveInfo info;
-    ASSERT_EQ(manager.getDriveInfoByPosition(kSystemDrivePosition, info), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfoByPosition(kWorkingFolderDrive, info), TSY_OK);
     EXPECT_EQ(info.rootPath, "C:\\");
     EXPECT_GT(info.totalBytes, 0u);
-    ASSERT_EQ(manager.getDriveInfoByPosition(kSystemDrivePosition, info), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfoByPosition(kWorkingFolderDrive, info), TSY_OK);
     EXPECT_EQ(rebuilds, 1);
 }
 
@@ -41,7 +44,7 @@ TEST_F(DriveMgrTest, TheFirstLookupRebuildsTheListOnceAndFindsTheSystemDrive)
 TEST_F(DriveMgrTest, ThePositionCodeIsTheLow32Bits)
 {
     TYDriveInfo info;
-    EXPECT_EQ(manager.getDriveInfoByPosition(0x500000000ull + kSystemDrivePosition, info), TSY_OK);
+    EXPECT_EQ(manager.getDriveInfoByPosition(0x500000000ull + kWorkingFolderDrive, info), TSY_OK);
     EXPECT_EQ(manager.getDriveInfoByPosition(0x500000000ull, info), TSY_E_FAIL);
 }
 
@@ -94,7 +97,7 @@ TEST(DriveMgrBindingTest, FoldersBoundInPrefsAreLocalDisksOfTheirLetters)
                                << "\n";
     TessarayDriveMgr manager;
     const std::vector<TYDriveInfo> drives = manager.drives();
-    ASSERT_EQ(drives.size(), 2u); // the system drive and E:; Q:'s folder is not there
+    ASSERT_EQ(drives.size(), 2u); // C: and E:; Q:'s folder is not there
     TYDriveInfo e;
     ASSERT_EQ(manager.getDriveInfoByPosition(54, e), TSY_OK); // "local_disk_e"
     EXPECT_EQ(e.rootPath, "E:\\");

@@ -5,6 +5,7 @@
 #include "mxf/MxfOpLabels.h"
 #include "mxf/UmidService.h"
 #include "utils/PathHelpers.h"
+#include "writers/opatom/OPAtomFileNames.h"
 #include "writers/opatom/OPAtomPCMTrack.h"
 #include "writers/opatom/OPAtomTrackFactory.h"
 
@@ -60,7 +61,7 @@ bool OPAtomClipWriter::open(const std::string& basePath, const TessarayWriterFil
 bool OPAtomClipWriter::build(const std::string& basePath, const TessarayWriterFileSet& fileSet)
 {
     m_editWhileCapture = fileSet.editWhileCapture != 0;
-    m_aafPath = basePath + ".aaf";
+    m_aafPath = opAtomAafPath(basePath);
     m_aafWriter = std::make_unique<OPAtomAAFWriter>(m_aafPath);
     m_tapeName = fileSet.tapeName;
     if (!namesStayInFolder(basePath, fileSet) || !audioLayoutIsPcm(fileSet) ||

@@ -8,6 +8,7 @@
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfLog.h"
 #include "mxf/PackageUtils.h"
+#include "writers/opatom/OPAtomFileNames.h"
 #include "writers/opatom/OPAtomPreface.h"
 
 using namespace mxf;
@@ -95,9 +96,7 @@ void OPAtomTrack::addFilePackage(const Timestamp& created, const Umid& fileUmid,
     m_fileTrack = addSourceClipTrack(m_filePackage, essenceTrackNumber(), rate, fourHourPreset(rate), tapeUmid);
 
     GenericDescriptor* descriptor = createDescriptor();
-    const int32_t index = m_params.trackIndex;
-    m_params.path = m_basePath + (isPicture() ? "_V" : "_A") + std::to_string(index / 10) + std::to_string(index % 10) +
-                    ".mxf";
+    m_params.path = opAtomTrackFilePath(m_basePath, isPicture(), m_params.trackIndex);
     fillDescriptor(descriptor);
     m_filePackage->setDescriptor(descriptor);
     if (auto* cdci = dynamic_cast<AvidCDCIEssenceDescriptor*>(descriptor))

@@ -7,6 +7,7 @@
 #include "utils/PathHelpers.h"
 #include "writers/PcmChannels.h"
 #include "writers/opatom/OPAtomClipDescription.h"
+#include "writers/opatom/OPAtomFileNames.h"
 
 #include <algorithm>
 #include <cctype>
@@ -99,10 +100,9 @@ bool TessarayOPAtomWriter::openClip(const TessarayAudioFrameBuffer* audio, const
         TSY_LOG("OpAtom: '%s' refused: the drive %c: is not bound to a folder", trimmed.c_str(), trimmed[0]);
         return false;
     }
-    normalizePath(trimmed, {.stripTrailingSeparators = true});
-    const std::string name = getFileName(trimmed);
-    std::string folder = m_params.useMxfClipFolders ? trimmed : getDirectory(trimmed, false, true);
-    m_clipFolder = (folder.empty() ? "." : folder) + "/";
+    const OPAtomClipPlace place = opAtomClipPlace(trimmed, m_params.useMxfClipFolders);
+    const std::string& name = place.name;
+    m_clipFolder = place.folder;
     if (audio && (!isUsableSound(*audio) || audio->channelCount() < uint32_t(std::max(m_params.numAudioChannels, 0)))) {
         TSY_LOG("OpAtom: '%s' refused: the first frame's sound (%u channels of %u bytes) cannot carry the %d "
                 "recorded channels",
@@ -129,7 +129,7 @@ bool TessarayOPAtomWriter::openClip(const TessarayAudioFrameBuffer* audio, const
     }
     // The clip object stays after a failed open: the write manager closes the writer.
     m_clip = std::make_unique<OPAtomClipWriter>();
-    return m_clip->open(m_clipFolder + name, *description);
+    return m_clip->open(place.basePath(), *description);
 }
 
 bool TessarayOPAtomWriter::writeFrame(uint32_t, const std::shared_ptr<TessarayFrameBuffer>& video,

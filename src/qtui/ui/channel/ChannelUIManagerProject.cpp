@@ -7,6 +7,7 @@
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
 #include "settings/EncoderLayouts.h"
+#include "settings/NewProjectDefaults.h"
 #include "settings/ProjectFile.h"
 #include "utils/Prefs.h"
 #include "utils/Syscfg.h"
@@ -64,8 +65,13 @@ void ChannelUIManager::setProjectId(int id)
     if (!shared) {
         shared = makeProject(name);
         const QString path = projectSettingsPath(getSyscfg(), name, true);
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
+            // A project without a file is new: it starts with what a first take needs.
+            const bool fresh = !QFileInfo::exists(path);
             loadFrom(*shared, path);
+            if (fresh)
+                applyNewProjectDefaults(*shared);
+        }
     }
     m_projectSettings = shared;
     connectProjectSettings();

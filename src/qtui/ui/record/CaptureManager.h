@@ -156,7 +156,8 @@ public:
     // True when every enabled encoder has a drive with room on each drive it writes to; else it
     // has reported the first encoder that has not.
     bool checkDrives();
-    // The first file of the coming take that is already on disk, with its encoder and role.
+    // The first file that the coming take would write and that is already on disk (the files
+    // each encoder's writer makes, not the folders it writes into), with its encoder and role.
     bool findExistingFile(std::string& path, size_t& encoderIndex, bool& primary) const;
     // A typed file name serves one take.
     void clearManualFileNames();

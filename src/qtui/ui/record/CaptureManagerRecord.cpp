@@ -22,7 +22,6 @@
 #include "settings/EncodeSettings.h"
 #include "settings/InputSettings.h"
 #include "settings/InsertModeSettings.h"
-#include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/MediaCodes.h"
@@ -116,14 +115,9 @@ bool CaptureManager::prepareToRecord(bool ignoreGang)
             return false;
         }
     }
-    const ProjectSettings* project = projectSettings();
     bool asked = false;
     for (CaptureUnit* unit : m_units) {
-        if (!unit->encodeSettings()->enabled() || !unit->enteredFileName().empty())
-            continue;
-        const NameTemplateSettings* names =
-            project->nameTemplates(project->sameTemplatesForAllEncoders() ? 0 : unit->index());
-        if (names && names->fileName().isEmpty()) {
+        if (unit->encodeSettings()->enabled() && unit->waitsForFileName()) {
             m_channel->askForFileName(unit);
             asked = true;
         }
@@ -135,20 +129,24 @@ bool CaptureManager::findExistingFile(std::string& path, size_t& encoderIndex, b
 {
     for (CaptureUnit* unit : m_units) {
         const EncodeSettings* encoder = unit->encodeSettings();
-        // A picture-sequence folder is written into, not replaced.
-        if (!encoder->enabled() || encoder->activeCodec() == TsyCodec::DPX)
+        // A picture-sequence folder is written into, not replaced. A take still to be named has
+        // no files yet: it is checked again once the operator has named it.
+        if (!encoder->enabled() || encoder->activeCodec() == TsyCodec::DPX || unit->waitsForFileName())
             continue;
-        const auto hit = [&](const std::string& file, bool isPrimary) {
-            if (!fileExists(hostPath(file)))
-                return false;
-            path = file;
-            encoderIndex = unit->index();
-            primary = isPrimary;
-            return true;
+        const auto hit = [&](bool isPrimary) {
+            for (const std::string& file : unit->plannedFiles(isPrimary)) {
+                if (fileExists(hostPath(file))) {
+                    path = file;
+                    encoderIndex = unit->index();
+                    primary = isPrimary;
+                    return true;
+                }
+            }
+            return false;
         };
-        if (hit(unit->primaryFile().filePath, true))
+        if (hit(true))
             return true;
-        if (!unit->driveAssignment()->singleDiskMode() && hit(unit->secondaryFile().filePath, false))
+        if (!unit->driveAssignment()->singleDiskMode() && hit(false))
             return true;
     }
     return false;

@@ -22,6 +22,7 @@
 #include "utils/InputParamsDB.h"
 #include "utils/MediaCodeTexts.h"
 #include "utils/PathHelpers.h"
+#include "writers/RecordingFiles.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -110,6 +111,18 @@ NameTemplateSettings* CaptureUnit::nameTemplate() const
     if (!project)
         return nullptr;
     return project->nameTemplates(project->sameTemplatesForAllEncoders() ? 0 : m_index);
+}
+
+bool CaptureUnit::waitsForFileName() const
+{
+    const NameTemplateSettings* names = nameTemplate();
+    return names && names->fileName().isEmpty() && m_enteredFileName.empty();
+}
+
+std::vector<std::string> CaptureUnit::plannedFiles(bool primary) const
+{
+    const std::string& path = primary ? m_primaryFile.filePath : m_secondaryFile.filePath;
+    return path.empty() ? std::vector<std::string>() : recordingFiles(path, m_recordParams.encoderParams);
 }
 
 bool CaptureUnit::enabled() const

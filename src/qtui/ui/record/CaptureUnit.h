@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class CaptureUnitHost;
 class DriveAssignmentSettings;
@@ -98,6 +99,12 @@ public:
     RecordFileInfo& secondaryFile() { return m_secondaryFile; }
     const std::string& enteredFileName() const { return m_enteredFileName; }
     void setEnteredFileName(const std::string& name) { m_enteredFileName = name; }
+    // The name template has no file name and none has been typed: the operator names the take
+    // before it can start.
+    bool waitsForFileName() const;
+    // The files the primary (or secondary) recording of the take will write, as the record
+    // parameters name them: the files an earlier take there would lose.
+    std::vector<std::string> plannedFiles(bool primary) const;
     EncodeSettings* encodeSettings() const;
     DriveAssignmentSettings* driveAssignment() const;
     NameTemplateSettings* nameTemplate() const;
