@@ -23,6 +23,7 @@ QtObject {
     readonly property color boxBackground: "black"
     readonly property color boxPanel: "#010e1e"
     readonly property color boxText: "#ffffff"
+    readonly property color overlayBackground: "#e0000000"
     readonly property color confirmText: "#ffd900"
     readonly property color noticeText: "#ef3f01"
     readonly property color error: "#db0000"
@@ -52,4 +53,5 @@ QtObject {
     readonly property int buttonHeight: 50
     readonly property int rowHeight: 40
     readonly property int dialogWidth: 600
+    readonly property int shortcutKeyWidth: 200
 }

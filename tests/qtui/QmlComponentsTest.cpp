@@ -96,6 +96,8 @@ TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
         {"ChannelLogButton.qml", {"logModel"}},
         {"LogStrip.qml", {"logModel", "settings"}},
         {"EnterFilenameDialog.qml", {"helper"}},
+        {"KeyboardShortcuts.qml", {}},
+        {"PageButton.qml", {}},
     };
     for (const Case& c : cases) {
         for (bool connected : {false, true}) {
