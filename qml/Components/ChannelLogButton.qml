@@ -54,8 +54,10 @@ Item {
     Column {
         id: menu
         objectName: "logButtonMenu"
+        // Under the button's right edge: the button ends the channel strip, and the menu is
+        // wider than the button.
         anchors.top: parent.bottom
-        anchors.left: parent.left
+        anchors.right: parent.right
         visible: false
         z: 1
 

@@ -54,4 +54,5 @@ QtObject {
     readonly property int rowHeight: 40
     readonly property int dialogWidth: 600
     readonly property int shortcutKeyWidth: 200
+    readonly property int logTimeWidth: 140
 }

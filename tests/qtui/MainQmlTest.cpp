@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -167,6 +168,13 @@ TEST_F(MainQmlTest, MessagesShowOverThePagesAndTheLogPageListsTheCurrentChannels
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->sourceModel(), ui.currentChannel()->loggerModel());
     EXPECT_EQ(filter->rowCount(), 2);
+
+    // The page's title reads against the window.
+    const QList<QQuickItem*> titles = shown("text", "message log");
+    ASSERT_EQ(titles.size(), 1);
+    const QColor title = titles.front()->property("color").value<QColor>();
+    const QColor window = view->rootObject()->property("color").value<QColor>();
+    EXPECT_GT(std::abs(title.lightnessF() - window.lightnessF()), 0.5) << title.name().toStdString();
 
     // The switches are the channel project's logger settings.
     LoggerSettings& settings = *ui.currentChannel()->projectSettingsObject()->logger();
