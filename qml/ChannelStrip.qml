@@ -37,7 +37,7 @@ Frame {
             Layout.fillWidth: true
             // The log button's menu opens over the error line below.
             z: 1
-            spacing: 16
+            spacing: Theme.stripSpacing
 
             Label {
                 text: strip.channel ? "V" + (strip.channel.number + 1) : ""
@@ -88,6 +88,7 @@ Frame {
             }
             PageButton {
                 objectName: "recordButton"
+                Layout.preferredWidth: Theme.stripButtonWidth
                 visible: strip.capture !== null
                 enabled: strip.capture !== null && !strip.recording
                 text: qsTr("REC")
@@ -95,6 +96,7 @@ Frame {
             }
             PageButton {
                 objectName: "stopButton"
+                Layout.preferredWidth: Theme.stripButtonWidth
                 visible: strip.capture !== null
                 enabled: strip.recording
                 text: qsTr("STOP")
@@ -103,6 +105,7 @@ Frame {
             ChannelLogButton {
                 id: logButton
                 objectName: "logButton"
+                Layout.preferredWidth: Theme.stripLogButtonWidth
                 logModel: strip.channel ? strip.channel.loggerModel() : null
                 onOpenLogRequested: {
                     strip.channel.activate()

@@ -55,4 +55,9 @@ QtObject {
     readonly property int dialogWidth: 600
     readonly property int shortcutKeyWidth: 200
     readonly property int logTimeWidth: 140
+    // A channel strip's row: it holds the take's file name beside the times and buttons in a
+    // window 1024 pixels wide.
+    readonly property int stripSpacing: 8
+    readonly property int stripButtonWidth: 80
+    readonly property int stripLogButtonWidth: 100
 }
