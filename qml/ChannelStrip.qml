@@ -5,8 +5,10 @@ import Tessaray 1.0
 import "Components"
 
 // One channel in a line: its name, its input format, its record state with the first encoder's
-// file name and the elapsed time of the take, the running timecode, and the record and stop
-// buttons of a channel that has an input. A tap makes it the current channel.
+// file name and the elapsed time of the take, the running timecode, the record and stop
+// buttons of a channel that has an input, and the channel's log button; below them, the newest
+// unread error (or warning) of the channel's log while its logger settings ask for it, so that a
+// refused or stopped take says why. A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
@@ -14,6 +16,9 @@ Frame {
     readonly property CaptureManager capture: channel ? channel.captureManager : null
     readonly property CaptureUnit firstUnit: capture ? capture.unit(0) : null
     readonly property bool recording: capture ? capture.isRecording : false
+
+    // Over the strips below while the log button's menu hangs over them.
+    z: logButton.menuOpen ? 1 : 0
 
     background: Rectangle {
         color: strip.current ? Theme.currentStripBackground : Theme.stripBackground
@@ -24,70 +29,99 @@ Frame {
         onTapped: if (strip.channel) strip.channel.activate()
     }
 
-    RowLayout {
+    ColumnLayout {
         anchors.fill: parent
-        spacing: 16
+        spacing: 4
 
-        Label {
-            text: strip.channel ? "V" + (strip.channel.number + 1) : ""
-            color: Theme.text
-            font.bold: true
-            font.pixelSize: Theme.largePixelSize
-        }
-        Label {
-            text: strip.channel && strip.channel.inputFormat !== "" ? strip.channel.inputFormat : qsTr("no input")
-            color: Theme.text
-            font.pixelSize: Theme.pixelSize
-        }
-        Label {
-            objectName: "recordState"
-            visible: strip.capture !== null
-            text: !strip.capture ? ""
-                  : strip.capture.isStoppingRecording ? qsTr("stopping")
-                  : strip.capture.isRecPaused ? qsTr("paused")
-                  : strip.capture.isRecording ? qsTr("recording")
-                  : qsTr("stopped")
-            color: strip.recording ? Theme.recordingText : Theme.text
-            font.pixelSize: Theme.pixelSize
-        }
-        Label {
-            objectName: "fileName"
+        RowLayout {
             Layout.fillWidth: true
-            Layout.preferredWidth: 200
-            elide: Text.ElideMiddle
-            text: strip.firstUnit ? strip.firstUnit.recordName : ""
-            color: Theme.secondaryText
-            font.pixelSize: Theme.smallPixelSize
+            // The log button's menu opens over the error line below.
+            z: 1
+            spacing: Theme.stripSpacing
+
+            Label {
+                text: strip.channel ? "V" + (strip.channel.number + 1) : ""
+                color: Theme.text
+                font.bold: true
+                font.pixelSize: Theme.largePixelSize
+            }
+            Label {
+                text: strip.channel && strip.channel.inputFormat !== "" ? strip.channel.inputFormat : qsTr("no input")
+                color: Theme.text
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "recordState"
+                visible: strip.capture !== null
+                text: !strip.capture ? ""
+                      : strip.capture.isStoppingRecording ? qsTr("stopping")
+                      : strip.capture.isRecPaused ? qsTr("paused")
+                      : strip.capture.isRecording ? qsTr("recording")
+                      : qsTr("stopped")
+                color: strip.recording ? Theme.recordingText : Theme.text
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "fileName"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 200
+                elide: Text.ElideMiddle
+                text: strip.firstUnit ? strip.firstUnit.recordName : ""
+                color: Theme.secondaryText
+                font.pixelSize: Theme.smallPixelSize
+            }
+            Label {
+                objectName: "elapsed"
+                visible: strip.capture !== null
+                text: strip.capture ? strip.capture.elapsedTimecode : ""
+                color: Theme.secondaryText
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "timecode"
+                horizontalAlignment: Text.AlignRight
+                text: strip.channel ? strip.channel.timecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.largePixelSize
+            }
+            PageButton {
+                objectName: "recordButton"
+                Layout.preferredWidth: Theme.stripButtonWidth
+                visible: strip.capture !== null
+                enabled: strip.capture !== null && !strip.recording
+                text: qsTr("REC")
+                onClicked: strip.capture.startRecord()
+            }
+            PageButton {
+                objectName: "stopButton"
+                Layout.preferredWidth: Theme.stripButtonWidth
+                visible: strip.capture !== null
+                enabled: strip.recording
+                text: qsTr("STOP")
+                onClicked: strip.capture.stopRecord()
+            }
+            ChannelLogButton {
+                id: logButton
+                objectName: "logButton"
+                Layout.preferredWidth: Theme.stripLogButtonWidth
+                logModel: strip.channel ? strip.channel.loggerModel() : null
+                onOpenLogRequested: {
+                    strip.channel.activate()
+                    ui.messageLogView().open()
+                }
+                onDismissAllInputsRequested: {
+                    for (let i = 0; i < ui.count; ++i)
+                        logButton.dismissAllIn(ui.channel(i).loggerModel())
+                }
+            }
         }
-        Label {
-            objectName: "elapsed"
-            visible: strip.capture !== null
-            text: strip.capture ? strip.capture.elapsedTimecode : ""
-            color: Theme.secondaryText
-            font.family: Theme.monospace
-            font.pixelSize: Theme.pixelSize
-        }
-        Label {
-            objectName: "timecode"
-            horizontalAlignment: Text.AlignRight
-            text: strip.channel ? strip.channel.timecode : ""
-            color: Theme.text
-            font.family: Theme.monospace
-            font.pixelSize: Theme.largePixelSize
-        }
-        Button {
-            objectName: "recordButton"
-            visible: strip.capture !== null
-            enabled: strip.capture !== null && !strip.recording
-            text: qsTr("REC")
-            onClicked: strip.capture.startRecord()
-        }
-        Button {
-            objectName: "stopButton"
-            visible: strip.capture !== null
-            enabled: strip.recording
-            text: qsTr("STOP")
-            onClicked: strip.capture.stopRecord()
+        LogStrip {
+            objectName: "logStrip"
+            Layout.fillWidth: true
+            logModel: logButton.logModel
+            settings: strip.channel && strip.channel.projectSettings ? strip.channel.projectSettings.logger() : null
         }
     }
 }

@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Tessaray 1.0
+import "Components"
 
 // The channels page: every channel's strip side by side (Multi), or the current channel's
 // alone (Single), the way to the message log, and the way out of the program (the window system
@@ -31,11 +32,12 @@ Item {
         RowLayout {
             Layout.fillWidth: true
 
-            Button {
+            PageButton {
                 text: qsTr("message log")
                 onClicked: ui.messageLogView().open()
             }
-            Button {
+            PageButton {
+                objectName: "singleMultiButton"
                 text: qsTr("single / multi")
                 enabled: ui.channelView().canSwitchToMultiView()
                 onClicked: ui.channelView().toggleView()
@@ -43,7 +45,7 @@ Item {
             Item {
                 Layout.fillWidth: true
             }
-            Button {
+            PageButton {
                 objectName: "quitButton"
                 text: qsTr("quit")
                 onClicked: ui.quit()

@@ -11,6 +11,7 @@ Item {
 
         Label {
             text: qsTr("message log")
+            color: Theme.text
             font.pixelSize: Theme.largePixelSize
         }
         MessageLogPanel {
@@ -18,8 +19,9 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             logModel: ui.currentChannel ? ui.currentChannel.loggerModel() : null
+            settings: ui.currentChannel && ui.currentChannel.projectSettings ? ui.currentChannel.projectSettings.logger() : null
         }
-        Button {
+        PageButton {
             text: qsTr("back")
             onClicked: ui.switchBack()
         }

@@ -4,8 +4,8 @@ import Tessaray 1.0
 import "Components"
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
-// file-name dialog and the operator's messages over it, and handles the keys of the main
-// page. "debug" is set after the page has loaded, so only the keys read it.
+// file-name dialog, the operator's messages and the list of keys over it, and handles the keys
+// of the main page. "debug" is set after the page has loaded, so only the keys read it.
 Rectangle {
     id: root
     width: 1280
@@ -27,6 +27,12 @@ Rectangle {
         if (!ui.currentChannel || ui.count === 0)
             return
         ui.setCurrentChannelByIndex((ui.currentChannel.number + step + ui.count) % ui.count)
+    }
+
+    // Every channel in order, e.g. to its play page.
+    function forEveryChannel(action) {
+        for (let i = 0; i < ui.count; ++i)
+            action(ui.channel(i))
     }
 
     Loader {
@@ -52,6 +58,12 @@ Rectangle {
         dismissCaption: page.item && page.item.dismissCaption ? page.item.dismissCaption : qsTr("tap to dismiss")
     }
 
+    KeyboardShortcuts {
+        id: shortcuts
+        objectName: "keyboardShortcuts"
+        anchors.fill: parent
+    }
+
     Component {
         id: channelsPage
         ChannelsView {}
@@ -68,7 +80,11 @@ Rectangle {
     }
 
     Keys.onPressed: {
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+        if (event.key === Qt.Key_K && event.modifiers & Qt.ControlModifier) {
+            shortcuts.visible = !shortcuts.visible
+        } else if (event.key === Qt.Key_Escape && shortcuts.visible) {
+            shortcuts.visible = false
+        } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
             if (event.modifiers & Qt.AltModifier)
                 debug.windowMode = !debug.windowMode
             else if (event.modifiers & Qt.ControlModifier)
@@ -82,9 +98,13 @@ Rectangle {
         } else if (event.key >= Qt.Key_1 && event.key <= Qt.Key_8 && event.modifiers === Qt.NoModifier) {
             ui.setCurrentChannelByIndex(event.key - Qt.Key_1)
         } else if (event.key === Qt.Key_Tab) {
+            // Taken here: passed on, the focus chain would move the focus to a button of the
+            // page, which keeps every later Tab to itself.
             selectNextChannel(event.modifiers & Qt.ControlModifier ? -1 : 1)
-            event.accepted = false
-            return
+        } else if (event.key === Qt.Key_F1) {
+            forEveryChannel(function (channel) { channel.switchToPlaybackView() })
+        } else if (event.key === Qt.Key_F3) {
+            forEveryChannel(function (channel) { channel.switchToCaptureView() })
         } else {
             event.accepted = false
             return

@@ -10,6 +10,9 @@ Item {
     // The channel's log (loggerModel() of the channel).
     property LogEntryModel logModel: null
     readonly property LogEntry unread: logModel ? logModel.unread : null
+    // The menu hangs below the button; the page lifts the button's row over its neighbours
+    // while it is open.
+    readonly property alias menuOpen: menu.visible
 
     // "open log": the page makes the channel current and opens its message log view.
     signal openLogRequested()
@@ -21,12 +24,16 @@ Item {
             unread.markRead()
     }
     function dismissAll() {
-        while (logModel && logModel.unread)
-            logModel.unread.markRead()
+        dismissAllIn(logModel)
+    }
+    // Marks every entry of `model` read (the page does this for every channel).
+    function dismissAllIn(model) {
+        while (model && model.unread)
+            model.unread.markRead()
     }
 
-    width: Theme.buttonWidth
-    height: Theme.buttonHeight
+    implicitWidth: Theme.buttonWidth
+    implicitHeight: Theme.buttonHeight
 
     CaptionButton {
         objectName: "logButtonFace"
@@ -47,8 +54,10 @@ Item {
     Column {
         id: menu
         objectName: "logButtonMenu"
+        // Under the button's right edge: the button ends the channel strip, and the menu is
+        // wider than the button.
         anchors.top: parent.bottom
-        anchors.left: parent.left
+        anchors.right: parent.right
         visible: false
         z: 1
 

@@ -15,16 +15,19 @@ Rectangle {
     readonly property LogEntry unread: logModel ? logModel.unread : null
     readonly property bool isError: unread !== null && unread.type === LogEntry.Error
     readonly property bool isWarning: unread !== null && unread.type === LogEntry.Warning
+    // What the strip says, on one line: a message's own line break (before a file name)
+    // becomes a blank.
+    readonly property string text: unread ? unread.timeStringShort + " " + unread.message.replace(/\n/g, " ") : ""
 
     visible: settings !== null && ((isError && settings.osdErrors === true) || (isWarning && settings.osdWarnings === true))
-    height: 20
+    implicitHeight: 20
     color: isError ? Theme.logError : Theme.logWarning
 
     Text {
         anchors.fill: parent
         anchors.leftMargin: 4
         anchors.rightMargin: 4
-        text: strip.unread ? strip.unread.timeStringShort + " " + strip.unread.message : ""
+        text: strip.text
         color: strip.isError ? Theme.textOnLogError : Theme.textOnLogWarning
         font.pointSize: Theme.stripPointSize
         elide: Text.ElideMiddle

@@ -12,6 +12,9 @@ Item {
     // The channel project's logger settings: showErrors, showWarnings, showInfoMessages,
     // osdErrors and osdWarnings.
     property QtObject settings: null
+    // The time column: as wide as the widest time shown so far, and never narrower than the
+    // theme's column, so that no time of the locale's format is cut and the messages align.
+    property real timeWidth: Theme.logTimeWidth
 
     function entryColor(type) {
         switch (type) {
@@ -47,14 +50,16 @@ Item {
             width: ListView.view.width
 
             Text {
-                width: 140
+                objectName: "logTime"
+                width: page.timeWidth
                 text: model.item.timeString
                 color: Theme.accent
                 font.pointSize: Theme.listPointSize
                 horizontalAlignment: Text.AlignRight
+                Component.onCompleted: page.timeWidth = Math.max(page.timeWidth, implicitWidth)
             }
             Text {
-                width: parent.width - 148
+                width: parent.width - page.timeWidth - parent.spacing
                 text: model.item.message
                 color: page.entryColor(model.item.type)
                 font.pointSize: Theme.listPointSize

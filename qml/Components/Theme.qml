@@ -23,6 +23,7 @@ QtObject {
     readonly property color boxBackground: "black"
     readonly property color boxPanel: "#010e1e"
     readonly property color boxText: "#ffffff"
+    readonly property color overlayBackground: "#e0000000"
     readonly property color confirmText: "#ffd900"
     readonly property color noticeText: "#ef3f01"
     readonly property color error: "#db0000"
@@ -52,4 +53,11 @@ QtObject {
     readonly property int buttonHeight: 50
     readonly property int rowHeight: 40
     readonly property int dialogWidth: 600
+    readonly property int shortcutKeyWidth: 200
+    readonly property int logTimeWidth: 140
+    // A channel strip's row: it holds the take's file name beside the times and buttons in a
+    // window 1024 pixels wide.
+    readonly property int stripSpacing: 8
+    readonly property int stripButtonWidth: 80
+    readonly property int stripLogButtonWidth: 100
 }

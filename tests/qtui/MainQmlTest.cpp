@@ -1,9 +1,10 @@
 // The main page loaded as the program loads it: without a single QML warning, with one strip
-// per channel, the operator's messages over every page, the way to the message log, the
-// no-card screen, and the keys of the main page.
+// per channel, the operator's messages over every page, the newest error on every strip, the way
+// to the message log and its switches, the no-card screen, and the keys of the main page.
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
+#include "ChannelSidesFake.h"
 #include "GuiTestSupport.h"
 
 #include "qtui/ChannelController.h"
@@ -13,6 +14,8 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
+#include "settings/LoggerSettings.h"
+#include "settings/ProjectSettings.h"
 #include "system/TessaraySystem.h"
 #include "videoio/VideoIOManager.h"
 
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -64,6 +68,29 @@ protected:
     }
 
     QQuickItem* dialog() const { return view->rootObject()->findChild<QQuickItem*>("popupDialog"); }
+    // The items of the scene that are shown and whose property `property` is `value` (delegates
+    // of a repeater are no QObject children of the page).
+    QList<QQuickItem*> shown(const char* property, const QString& value) const
+    {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->isVisible() && item->property(property).toString() == value)
+                found << item;
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(view->rootObject());
+        return found;
+    }
+    QList<QQuickItem*> shown(const QString& objectName) const { return shown("objectName", objectName); }
+    // Clicks the item's centre, as laid out for the next frame.
+    void click(QQuickItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        view->grabWindow();
+        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
 
     QGuiApplication& app = guiApp(); // before the catcher: starting the application may warn
     WarningCatcher catcher;
@@ -121,7 +148,7 @@ TEST_F(MainQmlTest, WithoutChannelsTheOnlyMessageSaysNoCardAndATapEndsTheProgram
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
-TEST_F(MainQmlTest, MessagesShowOverThePagesAndTheLogPageListsTheCurrentChannelsLog)
+TEST_F(MainQmlTest, MessagesShowOverThePagesAndTheLogPageListsTheCurrentChannelsLogAsItsSwitchesSay)
 {
     addChannels(2);
     ui.start();
@@ -140,6 +167,28 @@ TEST_F(MainQmlTest, MessagesShowOverThePagesAndTheLogPageListsTheCurrentChannels
     auto* filter = view->rootObject()->findChild<LogEntryFilterModel*>("logFilter");
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->sourceModel(), ui.currentChannel()->loggerModel());
+    EXPECT_EQ(filter->rowCount(), 2);
+
+    // The page's title reads against the window.
+    const QList<QQuickItem*> titles = shown("text", "message log");
+    ASSERT_EQ(titles.size(), 1);
+    const QColor title = titles.front()->property("color").value<QColor>();
+    const QColor window = view->rootObject()->property("color").value<QColor>();
+    EXPECT_GT(std::abs(title.lightnessF() - window.lightnessF()), 0.5) << title.name().toStdString();
+
+    // The switches are the channel project's logger settings.
+    LoggerSettings& settings = *ui.currentChannel()->projectSettingsObject()->logger();
+    const auto switchFor = [&](const char* caption) {
+        const QList<QQuickItem*> found = shown("caption", caption);
+        return found.size() == 1 ? found.front() : nullptr;
+    };
+    click(switchFor("errors"));
+    EXPECT_FALSE(settings.showErrors());
+    EXPECT_EQ(filter->rowCount(), 1);
+    click(switchFor("OSD warnings"));
+    EXPECT_TRUE(settings.osdWarnings());
+    click(switchFor("errors"));
+    EXPECT_TRUE(settings.showErrors());
     EXPECT_EQ(filter->rowCount(), 2);
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
@@ -175,6 +224,86 @@ TEST_F(MainQmlTest, ModifiedKeysToggleTheWindowCursorAndKeyboardSwitches)
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
+TEST_F(MainQmlTest, EveryStripShowsTheNewestErrorOfItsChannelUntilItIsDismissed)
+{
+    addChannels(4);
+    ui.start();
+    ASSERT_TRUE(load());
+    EXPECT_EQ(shown("logButton").size(), 4);
+    EXPECT_EQ(shown("logStrip").size(), 0);
+
+    ui.systemWarning("disk slow"); // on-screen warnings are off in a new project
+    EXPECT_EQ(shown("logStrip").size(), 0);
+    ui.systemError("write did not start\nE:\\take.mov");
+    const QList<QQuickItem*> strips = shown("logStrip");
+    ASSERT_EQ(strips.size(), 4);
+    for (QQuickItem* strip : strips) {
+        // On one line: the file name after the message's line break stays in view.
+        EXPECT_TRUE(strip->property("text").toString().endsWith(" write did not start E:\\take.mov"))
+            << strip->property("text").toString().toStdString();
+        EXPECT_GT(strip->height(), 0);
+    }
+
+    // The single view shows the current channel's strip with its button; a dismiss there clears
+    // the strip (the global error is one entry shared by every channel).
+    ui.channelView()->toggleView();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shown("logButton").size(), 1);
+    ASSERT_EQ(shown("logStrip").size(), 1);
+    QMetaObject::invokeMethod(shown("logButton").front(), "dismissLatest");
+    EXPECT_EQ(shown("logStrip").size(), 0);
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(MainQmlTest, FunctionKeysSendEveryChannelToItsPlayOrRecordPage)
+{
+    std::vector<std::unique_ptr<ChannelSidesFake>> sides;
+    for (int i = 0; i < 2; ++i) {
+        sides.push_back(std::make_unique<ChannelSidesFake>());
+        sides.back()->content = true; // something to play
+        auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                             uint64_t(i), &ui);
+        channel->setCaptureSide(sides.back().get());
+        channel->setPlaybackSide(&sides.back()->playback);
+        ui.addChannel(channel);
+    }
+    ui.start();
+    ASSERT_TRUE(load());
+    const struct {
+        Qt::Key key;
+        ChannelUIManager::State state;
+    } rows[] = {{Qt::Key_F1, ChannelUIManager::PlaybackState}, {Qt::Key_F3, ChannelUIManager::CaptureState}};
+    for (const auto& row : rows) {
+        QTest::keyClick(view.get(), row.key);
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(ui.channel(i)->state(), row.state) << "channel " << i << " key " << row.key;
+    }
+    ui.stop();
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(MainQmlTest, CtrlKShowsTheKeysUntilCtrlKOrEscape)
+{
+    addChannels(1);
+    ui.start();
+    ASSERT_TRUE(load());
+    ASSERT_TRUE(ui.messageLogView()->open());
+    auto* list = view->rootObject()->findChild<QQuickItem*>("keyboardShortcuts");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isVisible());
+    for (Qt::Key closing : {Qt::Key_K, Qt::Key_Escape}) {
+        QTest::keyClick(view.get(), Qt::Key_K, Qt::ControlModifier);
+        EXPECT_TRUE(list->isVisible());
+        QTest::keyClick(view.get(), closing, closing == Qt::Key_K ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_FALSE(list->isVisible()) << closing;
+        EXPECT_EQ(ui.top(), ui.messageLogView()) << closing; // the page behind stays open
+    }
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
 TEST_F(MainQmlTest, TabWrapsToTheFirstChannelAndNumberKeysChooseOne)
 {
     addChannels(3);
@@ -186,6 +315,28 @@ TEST_F(MainQmlTest, TabWrapsToTheFirstChannelAndNumberKeysChooseOne)
     EXPECT_EQ(ui.currentChannel(), ui.channel(0));
     QTest::keyClick(view.get(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(ui.currentChannel(), ui.channel(2));
+}
+
+TEST_F(MainQmlTest, EveryTabMovesToTheNextChannelAndEveryCtrlTabBack)
+{
+    addChannels(3);
+    ui.start();
+    ASSERT_TRUE(load());
+    const struct {
+        Qt::KeyboardModifier modifier;
+        size_t current;
+    } presses[] = {{Qt::NoModifier, 1}, {Qt::NoModifier, 2}, {Qt::NoModifier, 0},
+                   {Qt::ControlModifier, 2}, {Qt::ControlModifier, 1}, {Qt::NoModifier, 2}};
+    for (const auto& press : presses) {
+        QTest::keyClick(view.get(), Qt::Key_Tab, press.modifier);
+        EXPECT_EQ(ui.currentChannel(), ui.channel(press.current)) << "to " << press.current;
+    }
+    // A click on a button of the page leaves the keys with the page.
+    for (int i = 0; i < 2; ++i)
+        click(shown("singleMultiButton").value(0));
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    QTest::keyClick(view.get(), Qt::Key_Tab);
+    EXPECT_EQ(ui.currentChannel(), ui.channel(1));
 }
 
 TEST_F(MainQmlTest, TabWithOneChannelChangesNothing)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -96,6 +98,8 @@ TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
         {"ChannelLogButton.qml", {"logModel"}},
         {"LogStrip.qml", {"logModel", "settings"}},
         {"EnterFilenameDialog.qml", {"helper"}},
+        {"KeyboardShortcuts.qml", {}},
+        {"PageButton.qml", {}},
     };
     for (const Case& c : cases) {
         for (bool connected : {false, true}) {
@@ -227,5 +231,32 @@ TEST_F(QmlComponentsTest, TheLogPageShowsTheTypesItsSettingsChoose)
     settings->setProperty("showErrors", false);
     EXPECT_EQ(filter->rowCount(), 2);
     EXPECT_FALSE(filter->showErrors());
+    EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+}
+
+TEST_F(QmlComponentsTest, TheLogPagesTimeColumnHoldsTheWholeTimeOfTheLocalesFormat)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // "27 Dec 2026 23:11:19": wider than the theme's column
+    logger.logError("e");
+    QQuickView view(&engine, nullptr);
+    view.setInitialProperties({{"logModel", QVariant::fromValue(logger.model())}});
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(800, 400);
+    view.setSource(QUrl::fromLocalFile(kComponents + "MessageLogPanel.qml"));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    layOut(view);
+    QQuickItem* time = nullptr;
+    const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->objectName() == "logTime")
+            time = item;
+        for (QQuickItem* child : item->childItems())
+            find(child);
+    };
+    find(view.rootObject());
+    QLocale::setDefault(before);
+    ASSERT_NE(time, nullptr);
+    EXPECT_GE(time->width(), time->implicitWidth()) << time->property("text").toString().toStdString();
+    EXPECT_GE(time->width(), 140);
     EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
 }

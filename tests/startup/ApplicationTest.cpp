@@ -1,9 +1,10 @@
 // The whole program on the simulated card's default rig (one board whose four connector pairs
 // are four devices), started in an empty working folder:
 // it makes a channel per card input, and quit or restart from the interface ends every thread
-// (the ThreadSanitizer run fails the probe on a thread left running) with exit code 0; and a
-// take recorded from the first channel's strip lands on the drive prefs.ini binds, while the
-// strip, drawn on a virtual X server where the machine has one, shows the take's state and
+// (the ThreadSanitizer run fails the probe on a thread left running) with exit code 0; a press
+// on the first channel's record button with every encoder off is refused, and the strip's error
+// line says why; and a take recorded from that strip lands on the drive prefs.ini binds, while
+// the strip, drawn on a virtual X server where the machine has one, shows the take's state and
 // running times.
 
 #include "../support/ChildProgram.h"
@@ -131,6 +132,12 @@ TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
         EXPECT_NE(first.at(time).text, second.at(time).text) << time;
     EXPECT_NE(first.at("elapsed").text, "00:00:00:00");
 
+    // The look after the first press, with every encoder off: the strip's error line says why
+    // no take started.
+    const auto refused = readLook(folder / "refused.txt");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_TRUE(refused.at("logStrip").text.ends_with(": no encoders are enabled")) << refused.at("logStrip").text;
+
     if (!run.drawn) {
         std::cerr << "No X server (Xvfb) was found when the tests were configured: the window was not drawn, and "
                      "its grabs are not checked.\n";
@@ -145,6 +152,11 @@ TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
             runTool("identify -format '%[fx:maxima.r-maxima.g]' " + region(grab, first.at("recordState")));
         EXPECT_GT(std::strtod(redness.c_str(), nullptr), 0.3) << grab << " " << redness;
     }
+    // The error line is drawn red (under white writing).
+    const std::string refusal = folder / "refused.png";
+    const std::string redness =
+        runTool("identify -format '%[fx:mean.r-mean.g]' " + region(refusal, refused.at("logStrip")));
+    EXPECT_GT(std::strtod(redness.c_str(), nullptr), 0.3) << refusal << " " << redness;
     for (const char* time : {"elapsed", "timecode"})
         EXPECT_EQ(WEXITSTATUS(runQuietly("compare -metric AE " + region(grabs[0], first.at(time)) + " " +
                                          region(grabs[1], first.at(time)) + " null:")),

@@ -6,8 +6,12 @@
 #include "capture/CaptureMgrImpl.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/LogEntry.h"
+#include "qtui/ui/models/LogEntryModel.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Rig.h"
+#include "settings/EncodeSettings.h"
+#include "settings/ProjectSettings.h"
 
 #include <QImage>
 #include <QQuickItem>
@@ -15,12 +19,16 @@
 #include <QTimer>
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
 
-// The strip items a look notes: the record state and the two times that run during a take.
-constexpr const char* kLookedAt[] = {"recordState", "elapsed", "timecode"};
+// The strip items a look during the take notes: the record state and the two times that run.
+constexpr const char* kTakeItems[] = {"recordState", "elapsed", "timecode"};
+// The item a look after a refused press notes: the error line that says why.
+constexpr const char* kRefusalItems[] = {"logStrip"};
+constexpr const char kRefusal[] = ": no encoders are enabled";
 
 QString itemText(const ChannelUIManager& channel, const char* name)
 {
@@ -30,14 +38,14 @@ QString itemText(const ChannelUIManager& channel, const char* name)
 
 // Notes what the strip shows now in "<name>.txt", and the window in "<name>.png" where it is
 // drawn (the offscreen platform draws nothing to grab; a display server does).
-bool lookAtTheStrip(const ChannelUIManager& channel, const std::string& name)
+bool lookAtTheStrip(const ChannelUIManager& channel, const std::string& name, std::span<const char* const> items)
 {
     QQuickWindow* window = programWindow();
     if (!window)
         return false;
     const qreal scale = window->effectiveDevicePixelRatio();
     std::string lines;
-    for (const char* itemName : kLookedAt) {
+    for (const char* itemName : items) {
         QQuickItem* item = stripItem(channel, itemName);
         if (!item)
             return false;
@@ -67,9 +75,9 @@ void recordFromTheFirstStrip(UIManager& ui)
     }
     auto* errors = new ReportedErrors(&ui);
     CaptureManager* capture = channel->captureManager();
-    errors->watch(*capture, true);
-    // The channel loads again with the new choice.
-    chooseProResOnDriveE(*channel);
+    // The first press is refused, with every encoder off; the errors count from the second.
+    for (EncodeSettings* encoder : channel->projectSettingsObject()->encoderList())
+        encoder->setEnabled(false);
     capture->load();
 
     // A frame comes only once the last has been through the channel's frame path and the first
@@ -84,17 +92,38 @@ void recordFromTheFirstStrip(UIManager& ui)
     auto firstLook = std::make_shared<std::pair<QString, QString>>();
     const auto recording = [capture] { return capture->isRecording(); };
     const auto notRecording = [capture] { return !capture->isRecording(); };
+    const auto refusalShown = [channel] {
+        const QQuickItem* line = stripItem(*channel, "logStrip");
+        return line && line->isVisible() && itemText(*channel, "logStrip").endsWith(kRefusal);
+    };
     // The steps run after this call returns: they hold the channel and its capture manager,
     // which live as long as the program does.
     new Steps(ui, *errors,
               {
                   {"the channel loads and its input streams", [capture] { return readyToRecord(*capture); },
                    [channel] { return clickStripButton(*channel, "recordButton"); }},
+                  {"the strip says why the take was refused", refusalShown,
+                   [channel, capture, errors] {
+                       const bool looked = lookAtTheStrip(*channel, "refused", kRefusalItems);
+                       errors->watch(*capture, true);
+                       // The channel loads again with the new choice.
+                       chooseProResOnDriveE(*channel);
+                       capture->load();
+                       return looked;
+                   },
+                   [recording, refusalShown, channel] {
+                       // The channel's log holds the reason as the strip draws its line.
+                       const LogEntry* newest = channel->loggerModel()->unread();
+                       return recording() ||
+                              (newest && newest->message().endsWith(kRefusal) && !refusalShown());
+                   }},
+                  {"the channel loads again", [capture] { return readyToRecord(*capture); },
+                   [channel] { return clickStripButton(*channel, "recordButton"); }},
                   {"the take starts", recording, [] { return true; }},
                   {"a hundred frames are recorded", [capture] { return elapsedFrames(*capture) >= 100; },
                    [channel, firstLook] {
                        *firstLook = {itemText(*channel, "elapsed"), itemText(*channel, "timecode")};
-                       return lookAtTheStrip(*channel, "recording-1");
+                       return lookAtTheStrip(*channel, "recording-1", kTakeItems);
                    },
                    notRecording},
                   {"the strip's times move on",
@@ -102,7 +131,7 @@ void recordFromTheFirstStrip(UIManager& ui)
                        return itemText(*channel, "elapsed") != firstLook->first &&
                               itemText(*channel, "timecode") != firstLook->second;
                    },
-                   [channel] { return lookAtTheStrip(*channel, "recording-2"); }, notRecording},
+                   [channel] { return lookAtTheStrip(*channel, "recording-2", kTakeItems); }, notRecording},
                   {"the take lists its file", [capture] { return !capture->recordFileListXml().empty(); },
                    [channel, capture] {
                        writeResultFile("list.xml", capture->recordFileListXml());
