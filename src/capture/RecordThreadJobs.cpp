@@ -8,6 +8,7 @@
 
 #include "base/TessarayDbg.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace Capture {
@@ -205,7 +206,19 @@ void MgrImpl::stopEncoders()
 
 void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
 {
-    for (const auto& slot : encoderSlots()) {
+    const auto slotList = encoderSlots();
+    // A frame one encoder has no room for goes to none of them: every file of the take then
+    // holds the same frames, and master and proxy begin and end on the same input frame. Only
+    // this thread queues frames, so an encoder with room here still has room below.
+    const bool everyEncoderHasRoom = std::all_of(slotList.begin(), slotList.end(), [](const auto& slot) {
+        return !slot->isEnabled() || !slot->isOpen() || slot->framesWaitingToEncode() < TessarayEncodeMgr::kQueueLimit;
+    });
+    if (!everyEncoderHasRoom) {
+        TSY_LOG("%s an encoder's queue is full, frame dropped for every encoder", m_logPrefix.c_str());
+        raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
+        return;
+    }
+    for (const auto& slot : slotList) {
         if (!slot->isEnabled() || !slot->isOpen())
             continue;
         const TessarayResult queued = slot->queueFrame(*frame);

@@ -2,6 +2,7 @@
 
 #include "../support/LogCapture.h"
 #include "capture/CaptureResults.h"
+#include "encode/ProResGlue.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,32 @@ TEST(CaptureMgr, AnEncoderThatCannotOpenEndsTheTakeAndEverySlotRecordsTheNextOne
     ASSERT_TRUE(channel.finishTake());
     EXPECT_EQ(framesInFile(channel.folder() / "take.avi"), 3);
     EXPECT_EQ(framesInFile(channel.folder() / "proxy.avi"), 3);
+}
+
+// Frames come faster than the proxy codes them: a frame its full queue cannot take goes to
+// neither file, so master and proxy of every take hold the same frames.
+TEST(CaptureMgr, MasterAndProxyOfEveryTakeHoldTheSameFramesWhenOneEncoderFallsBehind)
+{
+    FakeCaptureSystem system;
+    ChannelRig channel(TsyResolution::HD720p, TsyRate::Fps50);
+    channel.manager().addEncoder(nullptr, "proxy");
+    for (int take = 0; take < 5; ++take) {
+        SCOPED_TRACE(take);
+        const std::string n = std::to_string(take);
+        CaptureLoadParams params = channel.loadParams("master" + n + ".avi");
+        RecordParams& proxy = params.recordParams[1] = params.recordParams[0];
+        proxy.encoderParams.codec = TsyCodec::ProRes;
+        proxy.encoderParams.quality = TsyProResQuality::HQ;
+        proxy.encoderParams.wrapper = TsyWrapper::MOV;
+        proxy.primaryPath = channel.folder() / ("proxy" + n + ".mov");
+        ASSERT_EQ(channel.manager().load(params), TSY_OK);
+        channel.manager().record();
+        channel.burst(int(TessarayEncodeMgr::kQueueLimit) + 15);
+        ASSERT_TRUE(channel.finishTake());
+        const int masterFrames = framesInFile(params.recordParams[0].primaryPath);
+        EXPECT_GT(masterFrames, 0);
+        EXPECT_EQ(framesInFile(proxy.primaryPath), masterFrames);
+    }
 }
 
 // A slot after the first whose settings ask for it is told the master slot's first file name;

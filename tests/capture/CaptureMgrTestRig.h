@@ -111,6 +111,15 @@ public:
             m_impl->waitForFrameJobs();
         }
     }
+    // Delivers `count` frames, each with its job run before the next, without waiting for the
+    // encoders: an input faster than the recording.
+    void burst(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_manager->receive(m_engine.buildFrame(nullptr, nullptr));
+            m_impl->waitForFrameJobs();
+        }
+    }
     // Delivers frames until the state is `wanted` (the record thread's reports come with frames).
     bool feedUntil(CaptureState wanted)
     {

@@ -161,7 +161,9 @@ public:
         if (!baseTick_)
             baseTick_ = boardTick;
         const uint64_t streamTick = boardTick - *baseTick_;
-        worker_->post([self = shared_from_this(), generation = generation_, streamTick] { self->deliver(generation, streamTick); });
+        worker_->post([self = shared_from_this(), generation = generation_, streamTick, boardTick] {
+            self->deliver(generation, streamTick, boardTick);
+        });
     }
 
     void settle() override { settleWorker(mutex_, worker_); }
@@ -170,7 +172,7 @@ private:
     vcard::InputPort& port() const { return device_->board->input(device_->index); }
 
     // On the input's callback thread.
-    void deliver(uint64_t generation, uint64_t streamTick)
+    void deliver(uint64_t generation, uint64_t streamTick, uint64_t boardTick)
     {
         vcard::CaptureRequest request;
         ComPtr<IDeckLinkInputCallback> callback;
@@ -182,7 +184,8 @@ private:
             std::lock_guard lock(mutex_);
             if (!started_ || generation != generation_ || !mode_)
                 return;
-            request = {mode_->format, layout_, audioChannels_, streamTick, (flags_ & bmdVideoInputDualStream3D) != 0};
+            request = {mode_->format, layout_,   audioChannels_, streamTick, (flags_ & bmdVideoInputDualStream3D) != 0,
+                       boardTick};
             callback = callback_;
             preview = preview_;
             sampleType = sampleType_;

@@ -32,6 +32,7 @@ bool Board::acquireClock(const FrameRate& rate, std::shared_ptr<TickListener> li
     listeners_.push_back(std::move(listener));
     if (listeners_.size() == 1) {
         rate_ = rate;
+        firstTick_ = nextTick_;
         lock.unlock(); // the clock's first tick may already want the list
         clock_->start(rate, [this](uint64_t t) { tick(t); });
     }
@@ -63,12 +64,15 @@ int64_t Board::hardwareTime(int64_t timeScale) const
     return clock_->elapsed(timeScale);
 }
 
-void Board::tick(uint64_t boardTick)
+void Board::tick(uint64_t clockTick)
 {
     std::vector<std::shared_ptr<TickListener>> listeners;
+    uint64_t boardTick = 0;
     {
         std::lock_guard lock(mutex_);
         listeners = listeners_;
+        boardTick = firstTick_ + clockTick;
+        nextTick_ = boardTick + 1;
     }
     for (const auto& l : listeners)
         l->onTick(boardTick);

@@ -2,7 +2,8 @@
 // One virtual board: its input and output ports and its frame clock. Ports that stream take
 // the clock at their rate; the clock runs while any port holds it. One clock serves every
 // port, so all streams of a board run at one rate at a time: a port asking for another
-// rate while others run is refused.
+// rate while others run is refused. The board's ticks count on when its clock stops and
+// starts again, as the signals of a real board's inputs run whether or not anything reads them.
 
 #include "sdk/vcard/Clock.h"
 #include "sdk/vcard/InputPort.h"
@@ -18,7 +19,8 @@ namespace vcard {
 class TickListener {
 public:
     virtual ~TickListener() = default;
-    // On the clock thread: must only hand work to another thread.
+    // On the clock thread: must only hand work to another thread. `boardTick` counts the
+    // board's ticks since it was made, across restarts of its clock.
     virtual void onTick(uint64_t boardTick) = 0;
     // Manual clocks only: returns once the work of the last tick is done.
     virtual void settle() {}
@@ -55,7 +57,7 @@ public:
     ClockStats clockStats() const { return clock_->stats(); }
 
 private:
-    void tick(uint64_t boardTick);
+    void tick(uint64_t clockTick);
 
     const int index_;
     const BoardDescription spec_;
@@ -68,6 +70,8 @@ private:
     mutable std::mutex mutex_;  // guards the listeners, which ticks read
     std::vector<std::shared_ptr<TickListener>> listeners_;
     FrameRate rate_;
+    uint64_t firstTick_ = 0; // the board tick of the running clock's tick 0
+    uint64_t nextTick_ = 0;  // the board tick after the last one fired
 };
 
 } // namespace vcard

@@ -60,7 +60,8 @@ Capture InputPort::capture(const CaptureRequest& request)
     }
     result.signalFormat = signalFormat(request.tick, request.format);
     if (result.signalFormat && *result.signalFormat == request.format) {
-        FrameRequest frameRequest{request.format, request.layout, request.audioChannels, request.tick, request.stereo};
+        FrameRequest frameRequest{request.format, request.layout,  request.audioChannels,
+                                  request.tick,   request.stereo, request.signalTick};
         result.frame = source_->render(frameRequest);
     }
     if (result.frame) {

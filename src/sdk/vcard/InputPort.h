@@ -26,6 +26,7 @@ struct CaptureRequest {
     uint32_t audioChannels = 0;
     uint64_t tick = 0; // stream tick
     bool stereo = false;
+    uint64_t signalTick = 0; // the board's tick
 };
 
 struct Capture {

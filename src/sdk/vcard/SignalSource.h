@@ -13,6 +13,9 @@ struct FrameRequest {
     uint32_t audioChannels = 0;
     uint64_t tick = 0; // frames since the stream started, counting every tick
     bool stereo = false;
+    // Frames since the board's signal started: it runs on across the streams that read the
+    // input and is the same for every input of the board at one tick.
+    uint64_t signalTick = 0;
 };
 
 class SignalSource {

@@ -169,7 +169,9 @@ CardFramePtr TestSignalSource::render(const FrameRequest& request)
     frame->audioChannels = request.audioChannels;
     fillTone(*frame, request.tick);
 
-    frame->timecode = runningTimecode(startTimecode_, request.format.rate, request.tick);
+    // The generator runs whether or not anything reads the input: a new stream picks up its
+    // timecode where the board's signal is, not at the start value.
+    frame->timecode = runningTimecode(startTimecode_, request.format.rate, request.signalTick);
     return frame;
 }
 

@@ -12,11 +12,27 @@ struct Stream {
     ComPtr<dltest::InputRecorder> recorder;
 };
 
-// Enables input 0 of the first device in `mode` with 2 channels of 16-bit audio and starts it.
-Stream startInput(BMDDisplayMode mode, BMDTimeScale scale, BMDVideoInputFlags flags = 0, BMDPixelFormat format = bmdFormat8BitYUV)
+// The n-th device the iterator lists.
+ComPtr<IDeckLink> nthDevice(int n)
+{
+    IDeckLinkIterator* iterator = nullptr;
+    EXPECT_EQ(CreateDeckLinkInstance(CLSID_CDeckLinkIterator, IID_IDeckLinkIterator, reinterpret_cast<void**>(&iterator)), S_OK);
+    auto it = ComPtr<IDeckLinkIterator>::adopt(iterator);
+    ComPtr<IDeckLink> device;
+    for (int i = 0; i <= n; ++i) {
+        IDeckLink* raw = nullptr;
+        EXPECT_EQ(it->Next(&raw), S_OK);
+        device = ComPtr<IDeckLink>::adopt(raw);
+    }
+    return device;
+}
+
+// Enables the input of the n-th device in `mode` with 2 channels of 16-bit audio and starts it.
+Stream startInput(BMDDisplayMode mode, BMDTimeScale scale, BMDVideoInputFlags flags = 0, BMDPixelFormat format = bmdFormat8BitYUV,
+                  int device = 0)
 {
     Stream s;
-    s.input = query<IDeckLinkInput>(dltest::firstDevice().get(), IID_IDeckLinkInput);
+    s.input = query<IDeckLinkInput>(nthDevice(device).get(), IID_IDeckLinkInput);
     s.recorder = ComPtr<dltest::InputRecorder>::adopt(new dltest::InputRecorder(scale));
     EXPECT_EQ(s.input->EnableVideoInput(mode, format, flags), S_OK);
     EXPECT_EQ(s.input->EnableAudioInput(bmdAudioSampleRate48kHz, bmdAudioSampleType16bitInteger, 2), S_OK);
@@ -126,6 +142,34 @@ TEST(Input, StopEndsDeliveryAndARestartBeginsAtStreamTimeZero)
     EXPECT_EQ(perFrame, 1000);
     EXPECT_EQ(now, 9 * 1000); // the tenth tick of the board's clock
     finish(s);
+}
+
+// The test signal's timecode is the board's: a new stream, even after the board's clock has
+// stopped with the last stream, runs on from the last timecode sent, and every input of the
+// board carries one timecode at one tick, however far apart their streams started.
+TEST(Input, TimecodeRunsOnAcrossStreamsAndIsOneForEveryInputOfTheBoard)
+{
+    dltest::ActiveRig rig(dltest::manualBoard(2, 0));
+    auto first = startInput(bmdModeHD1080p25, 25000);
+    rig.board().advance(3);
+    finish(first); // the board's clock stops with its last stream
+    first = startInput(bmdModeHD1080p25, 25000);
+    rig.board().advance(10);
+    auto second = startInput(bmdModeHD1080p25, 25000, 0, bmdFormat8BitYUV, 1);
+    rig.board().advance(2);
+    finish(second);
+    finish(first);
+    const auto timecodes = [](dltest::InputRecorder& recorder) {
+        std::vector<std::string> texts;
+        for (const auto& a : recorder.taken())
+            texts.push_back(a.timecode.value_or("none"));
+        return texts;
+    };
+    const std::vector<std::string> firstSeen = timecodes(*first.recorder.get());
+    ASSERT_EQ(firstSeen.size(), 12u);
+    EXPECT_EQ(firstSeen.front(), "01:00:00:03");
+    EXPECT_EQ(firstSeen.back(), "01:00:00:14");
+    EXPECT_EQ(timecodes(*second.recorder.get()), (std::vector<std::string>{"01:00:00:13", "01:00:00:14"}));
 }
 
 TEST(Input, UnsupportedSettingsAndABusyPortAreRefused)

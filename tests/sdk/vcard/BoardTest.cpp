@@ -27,6 +27,7 @@ struct Recorder : TickListener {
     void onTick(uint64_t tick) override
     {
         request.tick = tick;
+        request.signalTick = tick;
         const auto c = port.capture(request);
         if (!c.frame) {
             captures.push_back({c.status, c.signalFormat, {}, false, 0, {}, 0, 0});
