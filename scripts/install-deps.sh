@@ -15,7 +15,7 @@ packages=(
   libboost-dev libpugixml-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev libavfilter-dev
   libx264-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev libopenjp2-7-dev
-  portaudio19-dev libhidapi-dev libgsoap-dev libmfx-dev
+  portaudio19-dev libasound2-dev libjack-jackd2-dev libhidapi-dev libgsoap-dev libmfx-dev
   # the SOAP client generator of the asset-service check-in (soapcpp2)
   gsoap
   fonts-inconsolata

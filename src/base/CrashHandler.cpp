@@ -156,7 +156,10 @@ bool writeReport(int fd, int number, const siginfo_t* info, pid_t thread, const 
     head.decimal(info ? info->si_code : 0).text("\n");
     head.text("Fault address: ").hex(reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr)).text("\n");
     head.text("Thread: ").decimal(thread).text("\n");
-    head.text("Restart after crash: ").text(g_restart.load() ? "on" : "off").text("\n");
+    // What happens after the report, whatever the switch says: the program is not started again.
+    head.text("Restart after crash: none (")
+        .text(g_restart.load() ? "switched on, but the program never starts itself again" : "switched off")
+        .text(")\n");
     head.text("Backtrace:\n");
     if (!writeAll(fd, head))
         return false;
@@ -185,15 +188,15 @@ bool writeReport(int fd, int number, const siginfo_t* info, pid_t thread, const 
     crashDumpName(now.tv_sec, g_utcOffsetSeconds.load(), name, sizeof name);
     SignalSafeText path;
     path.text(g_dumpFolder).text("/").text(name);
-    logLineWithReason(thread, errorAtCrash, "Crash detected. Writing minidump to ", path.c_str());
+    logLineWithReason(thread, errorAtCrash, "Crash detected. Writing crash report to ", path.c_str());
 
     mkdir(g_dumpFolder, 0755);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) {
-        logLineWithReason(thread, errno, "Failed to create minidump.");
+        logLineWithReason(thread, errno, "Failed to create crash report.");
     } else {
         if (!writeReport(fd, number, info, thread, name))
-            logLineWithReason(thread, errno, "Failed to write minidump.");
+            logLineWithReason(thread, errno, "Failed to write crash report.");
         close(fd);
     }
     _exit(kCrashExitCode);

@@ -23,7 +23,8 @@ void installCrashHandler(const std::string& folder = {});
 // The switch "restart after a crash", on by default; the start-up sets it from prefs.ini.
 // A crashed program does not start itself again: a program that crashes while starting would
 // otherwise start and crash for ever, and a copy started from inside a fault handler would run
-// before the crashed process has let go of the cards. The switch is kept for the report.
+// before the crashed process has let go of the cards. The report says that no restart follows,
+// and how the switch stood.
 void setRestartOnCrash(bool restart);
 bool restartOnCrash();
 

@@ -1,6 +1,5 @@
 #include "base/TessarayDbg.h"
 
-#include "base/CreateDeepDir.h"
 #include "base/LogFileName.h"
 
 #include <atomic>
@@ -208,8 +207,6 @@ void DbgInit(uint32_t mask, const char* logNameFormat)
     clockStart();
     if (g_mask.load() != mask) {
         if (mask & DBG_OUT_FILE) {
-            // A fresh installation has neither folder yet; without them nothing would be written.
-            createDeepDir(TSY_DUMP_FOLDER);
             if (logFileToOpen())
                 openLogFileIfNone(logNameFormat);
         } else {

@@ -21,7 +21,8 @@ constexpr uint32_t DBG_OUT_SECONDS = 0x80;
 // The main program's mask and log name (relative to the working folder; either separator).
 constexpr uint32_t DBG_MAIN_PROGRAM_MASK = 0xD4;
 constexpr const char* TSY_LOG_NAME_FORMAT = "logs\\Tessaray_Log_%04i%02i%02i_%02i%02i%02i.txt";
-// The crash dumps' folder, created beside the logs when a program starts logging to a file.
+// The crash reports' folder, which the crash handler makes beside the executable when it writes
+// the first one (see CrashHandler.h); the logger makes none.
 constexpr const char* TSY_DUMP_FOLDER = "dump";
 
 // Formats into 1024 bytes (longer texts are cut to 1023 characters) and writes the line.

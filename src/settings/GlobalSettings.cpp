@@ -5,6 +5,7 @@
 #include "settings/XmlNodes.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 GlobalSettings::GlobalSettings(QObject* parent, const QString& filePath)
     : QObject(parent), m_filePath(filePath), m_wildcards(new WildcardSettings(this))
@@ -21,6 +22,13 @@ QString GlobalSettings::defaultFilePath()
 
 void GlobalSettings::loadSettings()
 {
+    // A first start writes the defaults, so that a missing file is told of once, not at every
+    // start.
+    if (!QFileInfo::exists(m_filePath)) {
+        TSY_LOG_ITEMS("No global settings in", m_filePath, "yet: writing the defaults");
+        saveSettings();
+        return;
+    }
     bool parsed = false;
     const QJsonObject object = readJsonObjectFile(m_filePath, &parsed);
     if (!parsed)
@@ -40,6 +48,8 @@ void GlobalSettings::saveSettings()
         TSY_LOG_ERRORS(QStringLiteral("Can't convert project settings to JSON:\n"), errors);
         return;
     }
+    // On a first start the folder is not there yet.
+    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     saveJsonObjectFile(m_filePath, json.toObject());
 }
 

@@ -21,6 +21,13 @@ bool parseJsonObject(const QByteArray& bytes, QJsonObject& object, QString& reas
 
 QJsonObject readJsonObjectFile(const QString& path, bool* parsed)
 {
+    if (parsed)
+        *parsed = false;
+    // Missing on a first start: one line, not the three of an open, a read and a parse that fail.
+    if (!QFileInfo::exists(path)) {
+        TSY_LOG_ITEMS("No file", path);
+        return {};
+    }
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly | QIODevice::Text);
     if (!opened)

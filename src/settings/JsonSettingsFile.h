@@ -35,9 +35,9 @@ QString debugItems(const Items&... items)
 // valid JSON of another kind.
 bool parseJsonObject(const QByteArray& bytes, QJsonObject& object, QString& reason);
 
-// The object the file holds. A file that cannot be opened or read, or whose text is not a JSON
-// object, logs "Can't open", "Can't read" or "Can't parse ... as JSON object:" and gives an
-// empty object; `parsed` tells whether the object came from the file.
+// The object the file holds. A missing file logs "No file"; one that cannot be opened or read,
+// or whose text is not a JSON object, logs "Can't open", "Can't read" or "Can't parse ... as
+// JSON object:"; each gives an empty object; `parsed` tells whether the object came from the file.
 QJsonObject readJsonObjectFile(const QString& path, bool* parsed = nullptr);
 
 // The object as a compact document, saved atomically; "Can't open" or "Can't write JSON to"

@@ -178,13 +178,15 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     view.setSource(QUrl(QStringLiteral("qrc:/qml/main.qml")));
     DebugManager debug(&view);
     view.rootContext()->setContextProperty(QStringLiteral("debug"), &debug);
-    view.show();
 
+    // Shown only once the lock is held: a refused copy must leave the running copy's window in
+    // sight, and its own would be blank.
     std::unique_ptr<InstanceLock> lock = acquireInstanceLock(options.lockFolder, options.lockWait);
     if (!lock) {
-        showErrorBox("Another instance of Tessaray is running.");
-        return 0;
+        showErrorBox("Another instance of Tessaray is running.", options.refusalTimeout);
+        return kAnotherInstanceExitCode;
     }
+    view.show();
     logSystemInfo(readHostFacts());
     logUsbDevices(readUsbDevices());
 

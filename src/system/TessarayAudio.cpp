@@ -2,6 +2,7 @@
 
 #include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
+#include "system/AudioLibraryMessages.h"
 
 #include <portaudio.h>
 
@@ -22,7 +23,10 @@ std::shared_ptr<void> portAudioSession()
     std::lock_guard guard(lock);
     if (std::shared_ptr<void> held = current.lock())
         return held;
-    if (Pa_Initialize() != paNoError) {
+    dropAudioLibraryMessages();
+    const PaError error = Pa_Initialize();
+    logAudioLibraryMessages();
+    if (error != paNoError) {
         TSY_LOG("Unable to initialize audio engine.");
         return nullptr;
     }

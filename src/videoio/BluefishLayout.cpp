@@ -67,7 +67,7 @@ BluefishDeviceSpec device(Kind kind, uint64_t index, int32_t mode)
 void planVl3g(const std::vector<BluefishCardInfo>& cards, const std::string& syscfg, BluefishLayout& plan)
 {
     if (cards.empty()) {
-        plan.lines.emplace_back("Bad VL3g config: needs at least 1 bluefish device, found one");
+        plan.lines.emplace_back("Bad VL3g config: needs at least 1 bluefish device, found none");
         plan.ok = false;
         return;
     }

@@ -100,7 +100,7 @@ TEST(CrashHandler, FaultOnSecondThreadWritesReportAndEnds255)
     EXPECT_EQ(lines[1], "Signal: 11 (SIGSEGV), code 1");
     EXPECT_EQ(lines[2], "Fault address: 0x10");
     EXPECT_TRUE(Pattern("Thread: [1-9][0-9]*").match(lines[3])) << lines[3];
-    EXPECT_EQ(lines[4], "Restart after crash: on");
+    EXPECT_EQ(lines[4], "Restart after crash: none (switched on, but the program never starts itself again)");
     EXPECT_EQ(lines[5], "Backtrace:");
     EXPECT_FALSE(lines[6].empty());
 
@@ -108,7 +108,7 @@ TEST(CrashHandler, FaultOnSecondThreadWritesReportAndEnds255)
     EXPECT_NE(log.find("crash probe started"), std::string::npos) << log;
     // The crash line, and the system's text for the error code current at the crash.
     const std::string reason = lineAfter(
-        splitLines(log), Pattern(".*\\] Crash detected\\. Writing minidump to " + folder.path() + "/dump/" + name));
+        splitLines(log), Pattern(".*\\] Crash detected\\. Writing crash report to " + folder.path() + "/dump/" + name));
     EXPECT_TRUE(Pattern("\\[t:0x[0-9a-f]+\\] .+").match(reason)) << log;
 }
 
@@ -142,7 +142,7 @@ TEST(CrashHandler, DumpThatCannotBeCreatedIsLoggedAndProcessStillEnds255)
     writeFileBytes(folder / "dump", {'x'}); // a file where the folder should be
     expectCrashRunEnds255(folder, "0x10");
     const std::string log = logText(folder);
-    const std::string reason = lineAfter(splitLines(log), Pattern(".*\\] Failed to create minidump\\."));
+    const std::string reason = lineAfter(splitLines(log), Pattern(".*\\] Failed to create crash report\\."));
     EXPECT_TRUE(reason.ends_with("] Not a directory")) << log;
 }
 

@@ -110,7 +110,8 @@ TEST(Logging, ProgramLogFileHasOneWellFormedLinePerCall)
     TempFolder folder;
     ASSERT_EQ(runLogWriter(folder, {"lines", "A"}), 0);
 
-    EXPECT_TRUE(fs::is_directory(folder / "dump"));
+    // The crash reports have their folder beside the executable; the logger makes no other.
+    EXPECT_FALSE(fs::exists(folder / "dump"));
     const auto logs = filesIn(folder / "logs");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_TRUE(Pattern(R"(Tessaray_Log_[0-9]{8}_[0-9]{6}\.txt)").match(logs[0])) << logs[0];

@@ -35,10 +35,13 @@ std::vector<uint8_t> noisyPicture(const std::string& codecOptions, int frame)
 {
     TempFolder folder;
     const std::string path = folder / "picture.raw";
-    EXPECT_EQ(runQuietly("ffmpeg -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' "
-                         "-vf 'select=eq(n\\," + std::to_string(frame) + ")' -frames:v 1 " + codecOptions
-                         + " -f rawvideo " + shellQuote(path)),
-              0);
+    // Appended piece by piece: g++ 12 at -O3 takes a chain of additions to a number's text for
+    // an overrun.
+    std::string command = "ffmpeg -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' "
+                          "-vf 'select=eq(n\\,";
+    command += std::to_string(frame);
+    command += ")' -frames:v 1 " + codecOptions + " -f rawvideo " + shellQuote(path);
+    EXPECT_EQ(runQuietly(command), 0);
     return readFileBytes(path);
 }
 

@@ -21,15 +21,6 @@ void append32(Bytes& bytes, uint32_t value)
         bytes.push_back(uint8_t(value >> shift));
 }
 
-Bytes atom(const char* type, const Bytes& body)
-{
-    Bytes bytes;
-    append32(bytes, uint32_t(body.size() + 8));
-    bytes.insert(bytes.end(), type, type + 4);
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
-}
-
 // Fields given as 32-bit values, then `zeros` zero bytes.
 Bytes fields(std::initializer_list<uint32_t> values, size_t zeros = 0)
 {
@@ -44,6 +35,16 @@ Bytes operator+(Bytes a, const Bytes& b)
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// Its size and type, then the body. The type goes in as a field: g++ 12 at -O3 takes its
+// four characters copied in after the size for a write past the end.
+Bytes atom(const char* type, const Bytes& body)
+{
+    uint32_t code = 0;
+    for (int i = 0; i < 4; ++i)
+        code = code << 8 | uint8_t(type[i]);
+    return fields({uint32_t(body.size() + 8), code}) + body;
 }
 
 // mdat first (its body at offset 8), then the movie atom.

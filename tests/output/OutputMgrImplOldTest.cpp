@@ -92,10 +92,14 @@ protected:
     {
         std::string out;
         for (char step : steps) {
-            if (step == 'p')
+            if (step == 'p') {
                 pushPrepared(++pushed);
-            else
-                out += (out.empty() ? "" : " ") + tick();
+                continue;
+            }
+            // Appended piece by piece: g++ 12 at -O3 takes a literal added to a text for an overrun.
+            if (!out.empty())
+                out += ' ';
+            out += tick();
         }
         return out;
     }

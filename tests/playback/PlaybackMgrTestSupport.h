@@ -217,8 +217,10 @@ public:
         for (const PushedFrame& frame : frames) {
             const uint32_t number = uint32_t(frame.id);
             const size_t clip = size_t(frame.id >> 32);
-            names.push_back(number < startOf(0) ? "P" + frame.timecode.toString()
-                                                : std::to_string(clip) + ":" + std::to_string(number - startOf(clip)));
+            // Appended rather than added to the literal: g++ 12 at -O3 takes that for an overrun.
+            std::string name = number < startOf(0) ? std::string("P") : std::to_string(clip) + ":";
+            name += number < startOf(0) ? frame.timecode.toString() : std::to_string(number - startOf(clip));
+            names.push_back(std::move(name));
         }
         std::ostringstream out;
         for (size_t i = 0; i < names.size();) {

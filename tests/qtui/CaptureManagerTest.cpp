@@ -26,6 +26,7 @@
 
 #include "../capture/CaptureMgrTestRig.h"
 #include "../settings/SdiCard.h"
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
@@ -184,6 +185,17 @@ TEST_F(CaptureManagerTest, NoTakeStartsWithoutAnInputStream)
     EXPECT_FALSE(withoutInput.startRecord());
     ASSERT_EQ(errors(spy).size(), 1u);
     EXPECT_EQ(errors(spy)[0].second, "Cam1: no input stream. please check input or encode settings");
+}
+
+// A channel's first load at start comes as a reload; the engine is not asked to unload what it
+// never loaded.
+TEST_F(CaptureManagerTest, UnloadingAChannelNotLoadedYetAsksNothingOfTheEngine)
+{
+    LogCapture log;
+    manager.unload();
+    EXPECT_TRUE(manager.isIdle());
+    const std::string text = log.text();
+    EXPECT_EQ(text.find("UNLOAD request incorrectly received"), std::string::npos) << text;
 }
 
 TEST_F(CaptureManagerTest, EveryEnabledEncoderNeedsAChosenDriveWithTwoGibibytesFree)

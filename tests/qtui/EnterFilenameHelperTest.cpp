@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 
 #include "qtui/ui/record/CaptureChannelReload.h"
+#include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/CaptureUnit.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 

@@ -65,7 +65,9 @@ protected:
         QObject::connect(&stack, &UIStack::topChanged, [this](Controller* prev, Controller* next) {
             events.push_back("changed " + nameOf(prev) + " " + nameOf(next));
         });
-        QObject::connect(unclosable, &Controller::isActiveChanged, [this] { events.push_back("active unclosable"); });
+        // Made in place: g++ 12 at -O3 takes the move of a text made from the literal for an overrun.
+        QObject::connect(unclosable, &Controller::isActiveChanged,
+                         [this] { events.emplace_back("active unclosable"); });
     }
 
     UIStack stack;

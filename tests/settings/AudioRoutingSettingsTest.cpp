@@ -28,9 +28,12 @@ TessarayAudioRoutingData digitalTracks(int count)
 
 std::string routingText(const TessarayAudioRoutingData& routing)
 {
+    // Appended piece by piece: g++ 12 at -O3 takes a literal added to a number's text for an overrun.
     std::string text;
-    for (const TessarayAudioRoutingEntry& entry : routing)
-        text += (entry.source == kDigital ? "d" : entry.source == kSilent ? "s" : "?") + std::to_string(entry.value);
+    for (const TessarayAudioRoutingEntry& entry : routing) {
+        text += entry.source == kDigital ? 'd' : entry.source == kSilent ? 's' : '?';
+        text += std::to_string(entry.value);
+    }
     return text;
 }
 

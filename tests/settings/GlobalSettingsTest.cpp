@@ -1,5 +1,6 @@
 #include "settings/GlobalSettings.h"
 
+#include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
 #include "SettingsTestSupport.h"
 
@@ -27,18 +28,25 @@ protected:
 
 } // namespace
 
-TEST_F(GlobalSettingsTest, AFirstStartWritesNothingUntilAChange)
+TEST_F(GlobalSettingsTest, AFirstStartWritesTheDefaultsAndEveryChange)
 {
+    std::filesystem::remove(folder / "projects"); // a fresh working folder has none
+    LogCapture log;
     GlobalSettings settings;
     EXPECT_EQ(settings.filePath().toStdString(), std::filesystem::canonical(folder.path()).string() +
                                                      "/projects/global_settings.json");
     EXPECT_EQ(settings.wildcards()->wildcardData(), WildcardData(6));
-    EXPECT_FALSE(fileExists());
+    ASSERT_TRUE(fileExists());
+    GlobalSettings defaults;
+    EXPECT_EQ(defaults.wildcards()->wildcardData(), WildcardData(6));
+    // The missing file is told of once, by the first start alone.
+    const std::string told = log.text();
+    EXPECT_EQ(told.find("global_settings.json"), told.rfind("global_settings.json")) << told;
+    EXPECT_NE(told.find("global_settings.json"), std::string::npos) << told;
 
     QSignalSpy changes(&settings, &GlobalSettings::settingsChanged);
     settings.wildcards()->setTitle(1, QStringLiteral("Cam"));
     EXPECT_EQ(changes.count(), 1);
-    ASSERT_TRUE(fileExists());
     EXPECT_TRUE(pythonJsonToolAccepts(jsonPath));
     const std::string text = readWholeFile(jsonPath);
     EXPECT_EQ(text.find_first_of(" \n"), std::string::npos) << text; // compact
@@ -115,6 +123,7 @@ TEST_F(GlobalSettingsTest, TheXmlFormGoesBesideTheJsonFile)
 TEST_F(GlobalSettingsTest, AFailedSaveLeavesNoFile)
 {
     std::filesystem::remove_all(folder / "projects");
+    std::ofstream(folder / "projects") << "a file where the folder should be";
     GlobalSettings settings;
     settings.wildcards()->setTitle(0, QStringLiteral("x"));
     EXPECT_FALSE(fileExists());

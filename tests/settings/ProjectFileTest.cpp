@@ -292,7 +292,7 @@ TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
         std::vector<std::string> logged;
         bool keptAside;
     } cases[] = {
-        {"missing.json", nullptr, {"Can't open \"", "Can't read \"", "Can't parse \""}, false},
+        {"missing.json", nullptr, {"No file \""}, false},
         {"array.json", "[1, 2]", {"Can't parse \"", "as JSON object: \"JSON object expected\""}, true},
         {"cut.json", R"({"director": "A")", {"Can't parse \"", "as JSON object: \""}, true},
         {"spaces.json", R"({"director": "A", "allowSpaces": "yes", "sameTemplatesForAllEncoders": true})",
@@ -312,6 +312,9 @@ TEST_F(ProjectFileTest, BrokenFilesAreReportedAndKeptAside)
         const std::string text = log.text();
         for (const std::string& part : row.logged)
             EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
+        if (!row.text) { // a missing file is told of once
+            EXPECT_EQ(text.find("Can't "), std::string::npos) << text;
+        }
         EXPECT_EQ(std::filesystem::exists(folder / (std::string(row.name) + ".bad")), row.keptAside);
         if (row.keptAside) {
             EXPECT_EQ(readWholeFile(folder / (std::string(row.name) + ".bad")), row.text);

@@ -1,10 +1,11 @@
 // The whole program on the simulated card's default rig (one board whose four connector pairs
 // are four devices), started in an empty working folder:
-// it makes a channel per card input, and quit or restart from the interface ends every thread
-// (the ThreadSanitizer run fails the probe on a thread left running) with exit code 0; a press
-// on the first channel's record button with every encoder off is refused, and the strip's error
-// line says why; and a take recorded from that strip lands on the drive prefs.ini binds, while
-// the strip, drawn on a virtual X server where the machine has one, shows the take's state and
+// it makes a channel per card input, a second start beside it is refused and ends by itself, and
+// quit or restart from the interface ends every thread (the ThreadSanitizer run fails the probe on
+// a thread left running) with exit code 0; a press on the first channel's record button with
+// every encoder off is refused, and the strip's error line says why; and a take recorded from that
+// strip lands on the drive prefs.ini binds, while the strip, drawn on a virtual X server where the
+// machine has one, shows the take's state and
 // running times.
 
 #include "../support/ChildProgram.h"
@@ -58,6 +59,13 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
                              "UI Manager init done", "--------------------- NORMAL EXIT -------------------------",
                              "Exiting from message pump."})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+    // The second start, with nobody to answer its box, ended by itself and said why on its
+    // standard error and in the log.
+    constexpr const char* kRefusal = "Another instance of Tessaray is running.";
+    EXPECT_EQ(readFileText(folder / "refused.txt"), "exit 1\n");
+    EXPECT_NE(readFileText(folder / "refused-stderr.txt").find(kRefusal), std::string::npos);
+    EXPECT_NE(log.find(kRefusal), std::string::npos);
 }
 
 TEST(Application, RestartStartsACopyInTheSameFolder)

@@ -1,4 +1,5 @@
-// The operator's error box: always in the log, on the screen when there are widgets to show it.
+// The operator's error box: always in the log and on standard error, on the screen when there
+// are widgets to show it, and never waiting for an answer for ever.
 
 #include "startup/ErrorBox.h"
 
@@ -31,7 +32,13 @@ TEST(ErrorBox, WithoutWidgetsTheTextIsOnlyLogged)
         std::string line = "] ";
         line += kRefusal;
         line += '\n';
-        EXPECT_NE(log.text().find(line), std::string::npos);
+        const std::string text = log.text();
+        EXPECT_NE(text.find(line), std::string::npos);
+        // Besides the log's line (which goes to standard error at the tests' mask), the bare text.
+        std::string bare = "\n";
+        bare += kRefusal;
+        bare += '\n';
+        EXPECT_NE(text.find(bare), std::string::npos) << text;
     }
 }
 
@@ -60,6 +67,13 @@ TEST(ErrorBox, BoxIsCaptionedTessarayWithOnlyAnOkButton)
     EXPECT_EQ(text, QString::fromLatin1(kRefusal));
     EXPECT_EQ(buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     EXPECT_NE(log.text().find(kRefusal), std::string::npos);
+}
+
+TEST(ErrorBox, BoxThatNobodyAnswersClosesItself)
+{
+    widgetApplication();
+    EXPECT_EQ(showErrorBox(kRefusal, std::chrono::milliseconds(0)), 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

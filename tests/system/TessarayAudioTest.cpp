@@ -87,4 +87,18 @@ TEST(AudioSessionTest, EnginesAliveTogetherInitialisePortAudioOnce)
     EXPECT_EQ(text.find("Initialized PortAudio", first + 1), std::string::npos);
 }
 
+// PortAudio's start opens every ALSA and JACK host and device it can think of; on a machine
+// without a sound card or a JACK server, the libraries' own lines of what they did not find
+// go nowhere.
+TEST(AudioSessionTest, TheStartsProbeOfTheSoundLibrariesWritesNothingOfItsOwn)
+{
+    LogCapture log;
+    {
+        TessarayAudio engine;
+    }
+    const std::string text = log.text();
+    for (const char* noise : {"ALSA lib ", "jack server", "JackShm", "Cannot connect to server"})
+        EXPECT_EQ(text.find(noise), std::string::npos) << noise << "\n" << text;
+}
+
 } // namespace

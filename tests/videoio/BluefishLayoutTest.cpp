@@ -69,7 +69,7 @@ TEST(BluefishLayout, Vl3gMachinesLayOutCardZeroOnly)
         {cardsOfModes({3}), "4k", {D(0, 0, 0)}, {"VL3g Bluefish config: 0i4o firmware found - will set up as 4K output channel"}, true},
         {cardsOfModes({2}), "normal", {}, {"bad VL3g configuration"}, false},
         {cardsOfModes({5, 1}), "normal", {}, {"bad VL3g configuration"}, false},
-        {{}, "normal", {}, {"Bad VL3g config: needs at least 1 bluefish device, found one"}, false},
+        {{}, "normal", {}, {"Bad VL3g config: needs at least 1 bluefish device, found none"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cards.size() << " card(s), mode " << (c.cards.empty() ? 0 : c.cards[0].cardMode)

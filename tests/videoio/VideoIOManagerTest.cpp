@@ -73,7 +73,7 @@ TEST(VideoIOManager, TheDefaultRigGivesFourDeckLinkDevicesOnEveryMachineClass)
         }
         EXPECT_NE(log.find("4 video i/o device(s) found!"), std::string::npos);
         EXPECT_NE(log.find(processors == 24 ? "Bad VJ config: no bluefish devices found"
-                                            : "Bad VL3g config: needs at least 1 bluefish device, found one"),
+                                            : "Bad VL3g config: needs at least 1 bluefish device, found none"),
                   std::string::npos);
         EXPECT_THROW(manager.device(4), std::out_of_range);
     }

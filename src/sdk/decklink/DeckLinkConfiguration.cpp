@@ -39,8 +39,12 @@ public:
             if (!device_->hasInput() || std::popcount(static_cast<uint64_t>(value)) != 1 || (value & ~int64_t{spec.inputConnections}))
                 return refuse(id, value);
         } else if (id == bmdDeckLinkConfigVideoOutputConnection) {
-            if (!device_->hasOutput() || value <= 0 || (value & ~int64_t{spec.outputConnections}))
+            if (!device_->hasOutput() || value <= 0)
                 return refuse(id, value);
+            // Outputs are set up by asking for every connector they might have and reading back
+            // which took, so a connector the board lacks is refused without a word.
+            if (value & ~int64_t{spec.outputConnections})
+                return E_INVALIDARG;
             value |= storedInt(id);
         } else if (id == bmdDeckLinkConfigAudioInputConnection) {
             if (!device_->hasInput()

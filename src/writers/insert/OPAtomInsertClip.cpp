@@ -35,7 +35,7 @@ bool findAaf(const std::string& path, OPAtomInsertClip* clip, std::string* why)
         listFilesInDir(path, "*.aaf", aafs);
         if (aafs.size() != 1)
             return refuseClip(why, aafs.empty() ? "the folder holds no AAF" : "the folder holds more than one AAF");
-        clip->aafPath = aafs.front();
+        clip->aafPath = std::move(aafs.front());
         return true;
     }
     std::string trimmed = path;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,8 +104,12 @@ const Samples kOther = ancPacket(0x41, 0x05, {0x01, 0x02});
 
 Bytes packed(uint8_t did, uint8_t sdid, int line, const Bytes& data)
 {
-    Bytes bytes = {did, sdid, uint8_t(line >> 8), uint8_t(line), uint8_t(data.size())};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    // Sized once and filled: g++ 12 at -O3 takes the data appended to the five header bytes for
+    // a read past their end.
+    Bytes bytes(5 + data.size());
+    const uint8_t header[] = {did, sdid, uint8_t(line >> 8), uint8_t(line), uint8_t(data.size())};
+    std::copy(std::begin(header), std::end(header), bytes.begin());
+    std::copy(data.begin(), data.end(), bytes.begin() + 5);
     return bytes;
 }
 

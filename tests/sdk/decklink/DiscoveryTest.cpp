@@ -1,5 +1,7 @@
 #include "TestRig.h"
 
+#include "../../support/LogCapture.h"
+
 using decklink::ComPtr;
 using dltest::query;
 
@@ -81,10 +83,18 @@ TEST(Discovery, ConfigurationRecordsValuesAndRefusesMissingConnectors)
     EXPECT_EQ(config->SetInt(bmdDeckLinkConfigVideoInputConnection, bmdVideoConnectionComposite), E_INVALIDARG);
     EXPECT_EQ(config->GetInt(bmdDeckLinkConfigVideoInputConnection, &value), S_OK);
     EXPECT_EQ(value, bmdVideoConnectionHDMI);
-    // Output connections add up; one the board lacks is refused.
+    // Output connections add up; one the board lacks is refused, and only an input's refusal is
+    // logged: outputs are set up by asking for every connector they might have.
     EXPECT_EQ(config->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionSDI), S_OK);
     EXPECT_EQ(config->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionHDMI), S_OK);
-    EXPECT_EQ(config->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionComposite), E_INVALIDARG);
+    {
+        LogCapture log;
+        EXPECT_EQ(config->SetInt(bmdDeckLinkConfigVideoOutputConnection, bmdVideoConnectionComposite), E_INVALIDARG);
+        EXPECT_EQ(config->SetInt(bmdDeckLinkConfigVideoInputConnection, bmdVideoConnectionComponent), E_INVALIDARG);
+        const std::string text = log.text();
+        EXPECT_EQ(text.find("refuses value"), text.rfind("refuses value")) << text;
+        EXPECT_NE(text.find("refuses value 0x8\n"), std::string::npos) << text; // the component input
+    }
     EXPECT_EQ(config->GetInt(bmdDeckLinkConfigVideoOutputConnection, &value), S_OK);
     EXPECT_EQ(value, bmdVideoConnectionSDI | bmdVideoConnectionHDMI);
     EXPECT_EQ(config->SetInt(bmdDeckLinkConfigAudioInputConnection, bmdAudioConnectionAESEBU), S_OK);

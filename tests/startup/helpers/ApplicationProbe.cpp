@@ -1,5 +1,10 @@
 // The whole program with a hook, for the start-up tests. Its lock file lies in its working folder.
-//   ApplicationProbe <folder> quit      moves into <folder>, starts, writes "started.txt", quits
+//   ApplicationProbe <folder> quit      moves into <folder>, starts, writes "started.txt", starts
+//                                       a second copy in the folder and quits once that copy
+//                                       has ended: "refused.txt" holds how it ended ("exit <code>"),
+//                                       "refused-stderr.txt" its standard error
+//   ApplicationProbe <folder> refused   that second copy: it gives up the lock at once, and its
+//                                       refusal box closes itself at once
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
 //   ApplicationProbe <folder> record    the same, then records a take from the first strip
 //                                       (StripRecording.h) and quits
@@ -20,7 +25,9 @@
 
 #include "../../support/QtThreadSuppressions.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTimer>
 
 #include <csignal>
@@ -45,15 +52,39 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace {
 
-bool writeStarted(const std::string& name, const UIManager& ui)
+bool writeText(const char* name, const std::string& text)
 {
-    const std::string temporary = name + ".tmp";
+    const std::string temporary = std::string(name) + ".tmp";
     FILE* out = std::fopen(temporary.c_str(), "w");
     if (!out)
         return false;
-    std::fprintf(out, "channels %zu %s\n", size_t(ui.count()), QDir::currentPath().toUtf8().constData());
+    std::fputs(text.c_str(), out);
     std::fclose(out);
-    return std::rename(temporary.c_str(), name.c_str()) == 0;
+    return std::rename(temporary.c_str(), name) == 0;
+}
+
+bool writeStarted(const char* name, const UIManager& ui)
+{
+    return writeText(name, "channels " + std::to_string(ui.count()) + " " + QDir::currentPath().toStdString() + "\n");
+}
+
+// Starts a second copy of the program in this folder, which the instance lock refuses, and
+// quits once it has ended.
+void startRefusedCopy(UIManager& ui)
+{
+    auto* copy = new QProcess(&ui);
+    copy->setStandardErrorFile(QStringLiteral("refused-stderr.txt"));
+    QObject::connect(copy, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), &ui, [&ui](int code, QProcess::ExitStatus status) {
+        writeText("refused.txt", status == QProcess::NormalExit ? "exit " + std::to_string(code) + "\n" : "crashed\n");
+        ui.quit();
+    });
+    QObject::connect(copy, &QProcess::errorOccurred, &ui, [&ui](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        writeText("refused.txt", "not started\n");
+        ui.quit();
+    });
+    copy->start(QCoreApplication::applicationFilePath(), {QDir::currentPath(), QStringLiteral("refused")});
 }
 
 } // namespace
@@ -69,13 +100,16 @@ int main(int argc, char** argv)
     // default zone keeps the name.
     setenv("TZ", ":/etc/localtime", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode == "record" || mode.ends_with("-every"))
+    if (mode == "record" || mode.ends_with("-every") || mode == "refused")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
     options.lockFolder = std::string(1, '.');
-    // A sanitizer build can take long to shut down; the restarted copy waits for it.
-    options.lockWait = std::chrono::minutes(5);
+    // A sanitizer build can take long to shut down; the restarted copy waits for it. The refused
+    // copy runs while the first one holds the lock, and nobody answers its box.
+    options.lockWait = mode == "refused" ? std::chrono::minutes(0) : std::chrono::minutes(5);
+    if (mode == "refused")
+        options.refusalTimeout = std::chrono::milliseconds(0);
     const int seconds = argc > 3 ? std::atoi(argv[3]) : 0;
     options.started = [mode, seconds](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
@@ -85,6 +119,8 @@ int main(int argc, char** argv)
             return setUpEveryStrip(ui);
         if (mode == "record-every")
             return recordOnEveryStrip(ui, seconds);
+        if (mode == "quit")
+            return startRefusedCopy(ui);
         QTimer::singleShot(0, &ui, [mode, &ui] {
             if (mode == "restart")
                 ui.restart();

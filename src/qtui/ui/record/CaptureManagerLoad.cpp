@@ -210,7 +210,10 @@ void CaptureManager::unload()
         if (m_inputSource->isOpen())
             m_inputSource->close();
     }
-    m_engine->unload();
+    // An idle engine holds nothing to unload: a channel's first load at start comes as a reload,
+    // when the project's settings are first read.
+    if (!m_engine->isIdle())
+        m_engine->unload();
 }
 
 void CaptureManager::updateInsertSettings() { m_engine->updateInsertSettings(insertParams()); }
