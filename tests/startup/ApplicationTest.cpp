@@ -3,10 +3,11 @@
 // it makes a channel per card input, a second start beside it is refused and ends by itself, and
 // quit or restart from the interface ends every thread (the ThreadSanitizer run fails the probe on
 // a thread left running) with exit code 0; a press on the first channel's record button with
-// every encoder off is refused, and the strip's error line says why; and a take recorded from that
-// strip lands on the drive prefs.ini binds, while the strip, drawn on a virtual X server where the
-// machine has one, shows the take's state and
-// running times.
+// every encoder off is refused, and the strip's error line says why; a take recorded from that
+// strip in a folder without prefs.ini or a project lands in the working folder (drive C:) with its
+// sound, while the strip, drawn on a virtual X server where the machine has one, shows the take's
+// state and running times; and a second take of the same name is refused, the strip naming the
+// file it would overwrite.
 
 #include "../support/ChildProgram.h"
 #include "../support/RunTool.h"
@@ -25,6 +26,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -108,11 +110,11 @@ std::string region(const std::string& png, const NotedItem& item)
     return shellQuote(png + "[" + item.geometry + "]");
 }
 
-TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
+TEST(Application, RecordsAFreshFoldersFirstTakeAndRefusesASecondOfTheSameName)
 {
     TempFolder folder;
     // One input on a clock the probe advances, so that every frame is recorded however slow
-    // the machine.
+    // the machine; nothing else: the project is the one a fresh machine starts with.
     prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
     const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record"});
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
@@ -120,11 +122,28 @@ TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
     ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt");
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
 
-    const std::string recorded = recordedFile(folder / "list.xml");
-    ASSERT_EQ(recorded.rfind(std::filesystem::canonical(folder / "media").string(), 0), 0u) << recorded;
-    const ProbedVideo video = probeVideo(recorded);
-    EXPECT_EQ(video.codec, "prores") << video.output;
+    // The new project's master: DNxHD in OP-Atom files in the working folder, its picture in one
+    // and each of the two sound channels it records in one of its own, as 16-bit PCM at 48 kHz.
+    // A path on C: is relative to the working folder.
+    const std::string here = std::filesystem::canonical(folder.path()).string() + "/";
+    std::string picture;
+    std::vector<ProbedSound> sound;
+    for (const RecordedFile& file : recordedFiles(folder / "list.xml")) {
+        const std::string path = std::filesystem::weakly_canonical(std::filesystem::path(folder.path()) / file.path);
+        EXPECT_EQ(path.rfind(here, 0), 0u) << path;
+        if (file.type.ends_with("Video"))
+            picture = path;
+        if (file.type.ends_with("Video") || file.type.ends_with("Audio"))
+            for (ProbedSound& stream : probeSound(path))
+                sound.push_back(std::move(stream));
+    }
+    ASSERT_FALSE(picture.empty()) << readFileText(folder / "list.xml");
+    const ProbedVideo video = probeVideo(picture);
+    EXPECT_EQ(video.codec, "dnxhd") << video.output;
     EXPECT_GE(video.frames, 100) << video.output;
+    ASSERT_EQ(sound.size(), 2u) << readFileText(folder / "list.xml");
+    for (const ProbedSound& stream : sound)
+        EXPECT_EQ(stream, (ProbedSound{{"codec_name", "pcm_s16le"}, {"sample_rate", "48000"}, {"channels", "1"}}));
 
     // Two looks at the strip during the take: it says it records, and both its times run.
     const std::regex timecode("\\d\\d:\\d\\d:\\d\\d[:;]\\d\\d");
@@ -140,11 +159,16 @@ TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
         EXPECT_NE(first.at(time).text, second.at(time).text) << time;
     EXPECT_NE(first.at("elapsed").text, "00:00:00:00");
 
-    // The look after the first press, with every encoder off: the strip's error line says why
-    // no take started.
+    // The looks after the refused presses: with every encoder off, and after the take, whose
+    // name the next one would have taken. The strip's error line says why.
     const auto refused = readLook(folder / "refused.txt");
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_TRUE(refused.at("logStrip").text.ends_with(": no encoders are enabled")) << refused.at("logStrip").text;
+    const auto exists = readLook(folder / "exists.txt");
+    ASSERT_EQ(exists.size(), 1u);
+    const std::string pictureName = std::filesystem::path(picture).filename();
+    for (const std::string& words : {std::string("already exists"), pictureName})
+        EXPECT_NE(exists.at("logStrip").text.find(words), std::string::npos) << exists.at("logStrip").text;
 
     if (!run.drawn) {
         std::cerr << "No X server (Xvfb) was found when the tests were configured: the window was not drawn, and "
@@ -161,10 +185,12 @@ TEST(Application, RecordsATakeFromTheFirstStripToTheTemplatesFile)
         EXPECT_GT(std::strtod(redness.c_str(), nullptr), 0.3) << grab << " " << redness;
     }
     // The error line is drawn red (under white writing).
-    const std::string refusal = folder / "refused.png";
-    const std::string redness =
-        runTool("identify -format '%[fx:mean.r-mean.g]' " + region(refusal, refused.at("logStrip")));
-    EXPECT_GT(std::strtod(redness.c_str(), nullptr), 0.3) << refusal << " " << redness;
+    for (const auto* look : {&refused, &exists}) {
+        const std::string grab = folder / (look == &refused ? "refused.png" : "exists.png");
+        const std::string redness =
+            runTool("identify -format '%[fx:mean.r-mean.g]' " + region(grab, look->at("logStrip")));
+        EXPECT_GT(std::strtod(redness.c_str(), nullptr), 0.3) << grab << " " << redness;
+    }
     for (const char* time : {"elapsed", "timecode"})
         EXPECT_EQ(WEXITSTATUS(runQuietly("compare -metric AE " + region(grabs[0], first.at(time)) + " " +
                                          region(grabs[1], first.at(time)) + " null:")),

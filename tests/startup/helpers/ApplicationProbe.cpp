@@ -16,11 +16,14 @@
 //                                       seconds and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
-// name and renamed, so the test never reads half a file.
+// name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
+// the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
+// prefs.ini; without one the card is the built-in default.
 #include "EveryStripRecording.h"
 #include "StripRecording.h"
 
 #include "qtui/UIManager.h"
+#include "sdk/vcard/Rig.h"
 #include "startup/Application.h"
 
 #include "../../support/QtThreadSuppressions.h"
@@ -33,6 +36,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -99,6 +104,15 @@ int main(int argc, char** argv)
     // see, while the card's threads read the time beside the interface's; naming that same
     // default zone keeps the name.
     setenv("TZ", ":/etc/localtime", 0);
+    if (std::filesystem::exists("rig.json")) {
+        std::string error;
+        std::shared_ptr<vcard::Rig> rig = vcard::loadRig("rig.json", error);
+        if (!rig) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 3;
+        }
+        vcard::setActiveRig(std::move(rig));
+    }
     // A run that hangs ends with its test, which its time limit stops.
     if (mode == "record" || mode.ends_with("-every") || mode == "refused")
         prctl(PR_SET_PDEATHSIG, SIGKILL);

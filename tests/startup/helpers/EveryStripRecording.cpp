@@ -72,7 +72,7 @@ void setUpEveryStrip(UIManager& ui)
 {
     for (ChannelUIManager* channel : recordingChannels(ui)) {
         setUpInput(*channel);
-        chooseProResOnDriveE(*channel, kProResHq);
+        chooseProRes(*channel, kProResHq);
     }
     writeResultFile("set-up.txt", "done\n");
     QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });

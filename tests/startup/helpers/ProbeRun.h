@@ -1,29 +1,25 @@
 #pragma once
 // A run of the program probe (ApplicationProbe.cpp) for the program test and the interface
-// benchmark. Its working folder holds the rig file that prefs.ini names and the folder "media"
-// that prefs.ini binds as drive E:. The window is drawn on a virtual X server of the run's own
-// when the machine has one (`server`, the path of Xvfb; empty when it has none), else on Qt's
-// offscreen platform, which draws nothing. On the X server the window is drawn in software,
-// as the program does where OpenGL is missing: the software OpenGL's code generator registers
-// its code's unwind tables while the address sanitizer's allocator walks stacks through them,
-// and the two wait for each other.
+// benchmark. Its working folder starts as a fresh machine's does, without prefs.ini or a
+// project, and holds only the rig file "rig.json" that the probe takes as its card. The window
+// is drawn on a virtual X server of the run's own when the machine has one (`server`, the path
+// of Xvfb; empty when it has none), else on Qt's offscreen platform, which draws nothing. On the
+// X server the window is drawn in software, as the program does where OpenGL is missing: the
+// software OpenGL's code generator registers its code's unwind tables while the address
+// sanitizer's allocator walks stacks through them, and the two wait for each other.
 
 #include "VirtualDisplay.h"
 
 #include "../../support/ChildProgram.h"
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-// Writes `rig` as the rig file, and the prefs.ini that names it and binds E: to "media".
+// Writes `rig` as the rig file.
 inline void prepareProbeFolder(const std::string& folder, const std::string& rig)
 {
-    std::filesystem::create_directories(folder + "/media");
     std::ofstream(folder + "/rig.json") << rig;
-    std::ofstream(folder + "/prefs.ini") << "[prefs]\nvcard_rig=rig.json\ndrive_e="
-                                         << std::filesystem::canonical(folder + "/media").string() << "\n";
 }
 
 struct ProbeResult {

@@ -5,8 +5,6 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/CaptureMessages.h"
-#include "settings/ChannelSpecificSettings.h"
-#include "settings/DriveAssignmentSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
@@ -20,9 +18,6 @@
 #include <fstream>
 
 namespace {
-
-// "local_disk_e": the drive the probe's prefs.ini binds.
-constexpr int32_t kDriveE = 54;
 
 // What became of the last click, for the failure report.
 std::string g_lastClick = "no click";
@@ -82,7 +77,7 @@ void writeResultFile(const std::string& name, const std::string& text)
     std::rename(temporary.c_str(), name.c_str());
 }
 
-void chooseProResOnDriveE(ChannelUIManager& channel, std::optional<int32_t> quality)
+void chooseProRes(ChannelUIManager& channel, std::optional<int32_t> quality)
 {
     const std::vector<EncodeSettings*>& encoders = channel.projectSettingsObject()->encoderList();
     for (size_t i = 0; i < encoders.size(); ++i)
@@ -91,14 +86,15 @@ void chooseProResOnDriveE(ChannelUIManager& channel, std::optional<int32_t> qual
     if (quality)
         encoders[0]->setActiveQuality(*quality);
     encoders[0]->setActiveWrapper(TsyWrapper::MOV);
-    channel.channelSettings()->driveAssignments(0)->setActivePrimaryDrivePos(kDriveE);
 }
 
 void ReportedErrors::watch(CaptureManager& capture, bool dropsAreErrors)
 {
     connect(&capture, &CaptureManager::captureError, this,
             [this, &capture, dropsAreErrors](const QString& spec, int code, const QString& data) {
-                if (code == TsyCaptureError::DroppedFrames && !dropsAreErrors)
+                if (code == m_expected)
+                    m_expected.reset();
+                else if (code == TsyCaptureError::DroppedFrames && !dropsAreErrors)
                     ++m_drops[&capture];
                 else if (m_first.empty())
                     m_first = captureMessageText(spec, code, data).toStdString();

@@ -34,8 +34,8 @@ uint32_t elapsedFrames(CaptureManager& capture);
 void writeResultFile(const std::string& name, const std::string& text);
 
 // The first of the channel's encoders records ProRes (of `quality`, else of the project's) in a
-// QuickTime movie on drive E:, the others nothing.
-void chooseProResOnDriveE(ChannelUIManager& channel, std::optional<int32_t> quality = std::nullopt);
+// QuickTime movie on the drive the project gives it, the others nothing.
+void chooseProRes(ChannelUIManager& channel, std::optional<int32_t> quality = std::nullopt);
 
 // The errors that channels report while the probe runs.
 class ReportedErrors : public QObject {
@@ -43,6 +43,8 @@ public:
     explicit ReportedErrors(QObject* parent) : QObject(parent) {}
     // Notes the channel's errors; a dropped frame is only counted unless `dropsAreErrors`.
     void watch(CaptureManager& capture, bool dropsAreErrors);
+    // The next report of `code` is what the probe waits for, not an error.
+    void expect(int code) { m_expected = code; }
     // The first error noted; empty while there is none.
     const std::string& first() const { return m_first; }
     // How often `capture` reported a dropped frame that is only counted.
@@ -50,6 +52,7 @@ public:
 
 private:
     std::string m_first;
+    std::optional<int> m_expected;
     std::map<const CaptureManager*, uint32_t> m_drops;
 };
 

@@ -4,6 +4,7 @@
 #include "StripControls.h"
 
 #include "capture/CaptureMgrImpl.h"
+#include "capture/TessarayCaptureMgr.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/models/LogEntry.h"
@@ -11,6 +12,7 @@
 #include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Rig.h"
 #include "settings/EncodeSettings.h"
+#include "settings/NameTemplateSettings.h"
 #include "settings/ProjectSettings.h"
 
 #include <QImage>
@@ -21,6 +23,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +32,7 @@ constexpr const char* kTakeItems[] = {"recordState", "elapsed", "timecode"};
 // The item a look after a refused press notes: the error line that says why.
 constexpr const char* kRefusalItems[] = {"logStrip"};
 constexpr const char kRefusal[] = ": no encoders are enabled";
+constexpr const char kExists[] = "already exists";
 
 QString itemText(const ChannelUIManager& channel, const char* name)
 {
@@ -62,6 +66,16 @@ bool lookAtTheStrip(const ChannelUIManager& channel, const std::string& name, st
     return true;
 }
 
+// Every encoder's file name loses its take number, so that a second take is named as the first.
+void nameTakesWithoutTheirNumber(ProjectSettings& project)
+{
+    for (NameTemplateSettings* names : project.nameTemplateList()) {
+        QString fileName = names->fileName();
+        fileName.remove(QStringLiteral("_%t")).remove(QStringLiteral("%t"));
+        names->setFileName(fileName);
+    }
+}
+
 } // namespace
 
 void recordFromTheFirstStrip(UIManager& ui)
@@ -75,47 +89,58 @@ void recordFromTheFirstStrip(UIManager& ui)
     }
     auto* errors = new ReportedErrors(&ui);
     CaptureManager* capture = channel->captureManager();
-    // The first press is refused, with every encoder off; the errors count from the second.
-    for (EncodeSettings* encoder : channel->projectSettingsObject()->encoderList())
+    ProjectSettings* project = channel->projectSettingsObject();
+    // The first press is refused, with every encoder off; the errors count from the second,
+    // which records with the encoders the project had.
+    std::vector<bool> enabled;
+    for (EncodeSettings* encoder : project->encoderList()) {
+        enabled.push_back(encoder->enabled());
         encoder->setEnabled(false);
+    }
     capture->load();
 
-    // A frame comes only once the last has been through the channel's frame path and the first
+    // A frame comes only once the last has been through the channel's frame path and every
     // encoder has all but coded and written it, so that a slow (sanitized, loaded) machine
     // never drops one.
     auto* engine = static_cast<Capture::MgrImpl*>(capture->engine());
-    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [engine] {
+    const size_t encoders = project->numEncoders();
+    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [engine, encoders] {
         engine->waitForFrameJobs();
-        return engine->pendingRecordJobs() + engine->getNumQueuedEnc(0) + engine->getNumQueuedWrite(0) < 2;
+        for (size_t i = 0; i < encoders; ++i)
+            if (engine->pendingRecordJobs() + engine->getNumQueuedEnc(i) + engine->getNumQueuedWrite(i) >= 2)
+                return false;
+        return true;
     });
     // The times the strip showed at the first look; the second waits until both have moved on.
     auto firstLook = std::make_shared<std::pair<QString, QString>>();
     const auto recording = [capture] { return capture->isRecording(); };
     const auto notRecording = [capture] { return !capture->isRecording(); };
-    const auto refusalShown = [channel] {
+    const auto stripSays = [channel](const char* message) {
         const QQuickItem* line = stripItem(*channel, "logStrip");
-        return line && line->isVisible() && itemText(*channel, "logStrip").endsWith(kRefusal);
+        return line && line->isVisible() && itemText(*channel, "logStrip").contains(QLatin1String(message));
     };
-    // The steps run after this call returns: they hold the channel and its capture manager,
-    // which live as long as the program does.
+    // The steps run after this call returns: they hold the channel, its project and its capture
+    // manager, which live as long as the program does.
     new Steps(ui, *errors,
               {
                   {"the channel loads and its input streams", [capture] { return readyToRecord(*capture); },
                    [channel] { return clickStripButton(*channel, "recordButton"); }},
-                  {"the strip says why the take was refused", refusalShown,
-                   [channel, capture, errors] {
+                  {"the strip says why the take was refused", [stripSays] { return stripSays(kRefusal); },
+                   [channel, capture, errors, project, enabled] {
                        const bool looked = lookAtTheStrip(*channel, "refused", kRefusalItems);
                        errors->watch(*capture, true);
-                       // The channel loads again with the new choice.
-                       chooseProResOnDriveE(*channel);
+                       // The channel loads again with the encoders on and names without take
+                       // numbers.
+                       for (size_t i = 0; i < enabled.size(); ++i)
+                           project->encode(i)->setEnabled(enabled[i]);
+                       nameTakesWithoutTheirNumber(*project);
                        capture->load();
                        return looked;
                    },
-                   [recording, refusalShown, channel] {
+                   [recording, stripSays, channel] {
                        // The channel's log holds the reason as the strip draws its line.
                        const LogEntry* newest = channel->loggerModel()->unread();
-                       return recording() ||
-                              (newest && newest->message().endsWith(kRefusal) && !refusalShown());
+                       return recording() || (newest && newest->message().endsWith(kRefusal) && !stripSays(kRefusal));
                    }},
                   {"the channel loads again", [capture] { return readyToRecord(*capture); },
                    [channel] { return clickStripButton(*channel, "recordButton"); }},
@@ -139,6 +164,13 @@ void recordFromTheFirstStrip(UIManager& ui)
                    },
                    notRecording},
                   {"the take stops", notRecording, [] { return true; }},
+                  {"the channel is ready for the next take", [capture] { return readyToRecord(*capture); },
+                   [channel, errors] {
+                       errors->expect(TsyCaptureError::FileExists);
+                       return clickStripButton(*channel, "recordButton");
+                   }},
+                  {"the strip names the file the take would overwrite", [stripSays] { return stripSays(kExists); },
+                   [channel] { return lookAtTheStrip(*channel, "exists", kRefusalItems); }, recording},
               },
               [clock] { clock->stop(); });
 }
