@@ -84,6 +84,7 @@ TessarayResult MgrImpl::load(const CaptureLoadParams& params)
     m_playerOutput1 = params.playerOutput1;
     m_playerOutput2 = params.playerOutput2;
     m_inputParams = params.input;
+    m_fillDroppedFrames = params.fillDroppedFrames;
     reopenPlayer();
     m_timecodeBase = getTimecodeBase(m_inputParams.frameRate, m_inputParams.interlaced);
     m_playthroughRouting = params.playthroughRouting;

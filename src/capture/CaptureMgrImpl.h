@@ -18,6 +18,7 @@
 #include "capture/CaptureEncoder.h"
 #include "capture/CaptureState.h"
 #include "capture/CaptureStateJobQueue.h"
+#include "capture/DroppedFrameFill.h"
 #include "capture/EePlayer.h"
 #include "capture/FrameGrab.h"
 #include "capture/OverlayTexts.h"
@@ -309,6 +310,8 @@ private:
     bool startEncoders(const std::shared_ptr<RecFrame>& frame);
     void pauseEncoders(const std::shared_ptr<RecFrame>& frame);
     void queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame);
+    void queueToOpenEncoders(const std::vector<std::shared_ptr<Encoder>>& slotList, RecFrame& frame);
+    void restartDroppedFrameFill();
     void seekEncoders(const TessarayTimecode& timecode);
     void sendSegmentBreak(const std::shared_ptr<RecFrame>& frame);
     std::vector<std::shared_ptr<Encoder>> encoderSlots();
@@ -351,6 +354,7 @@ private:
     InsertParams m_insertParams;
     TessarayAudioRoutingData m_playthroughRouting;
     TessarayInputSrcSettings m_inputParams;
+    bool m_fillDroppedFrames = false;
     int32_t m_playerOutput1 = 0;
     int32_t m_playerOutput2 = 0;
     bool m_is4k = false;
@@ -413,12 +417,17 @@ private:
     bool m_edlSegmentOpen = false; // the record thread's
     bool m_edlSegmentClosed = false; // the record thread's: only a segment ended, the take goes on
     bool m_takeFailed = false; // the record thread's: an error ends the take, no new files open
+    DroppedFrameFill m_droppedFrameFill{m_logPrefix}; // the record thread's
 
     // What the record thread and the slots read of the channel's settings: a copy, taken at
     // load and whenever the segment settings change, so that they never wait for the state lock.
     struct ThreadSettings {
         FrameNaming naming;
         std::map<int, RecordParams> recordParams;
+        // The drop behaviour records on over lost input frames, at the input's rate.
+        bool fillDroppedFrames = false;
+        TessarayFramerate_t frameRate = 0;
+        bool interlaced = false;
     };
     ThreadSettings threadSettings() const;
     void publishThreadSettings();

@@ -91,4 +91,7 @@ struct CaptureLoadParams {
     TessarayAudioRoutingData playthroughRouting;
     int32_t playerOutput1 = 0;
     int32_t playerOutput2 = 0;
+    // The drop behaviour records on over dropped input frames: each is recorded as the last
+    // picture again with silence, so the files keep the input's timecode frame by frame.
+    bool fillDroppedFrames = false;
 };

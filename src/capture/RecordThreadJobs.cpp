@@ -73,6 +73,9 @@ void MgrImpl::publishThreadSettings()
     m_threadSettings.naming.segmentMode = m_segmentMode;
     m_threadSettings.naming.pauseModeRecording = m_pauseModeRecording;
     m_threadSettings.recordParams = m_recordParams;
+    m_threadSettings.fillDroppedFrames = m_fillDroppedFrames;
+    m_threadSettings.frameRate = m_inputParams.frameRate;
+    m_threadSettings.interlaced = m_inputParams.interlaced;
 }
 
 void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
@@ -91,17 +94,20 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
         queueFrameToEncoders(frame);
         break;
     case RecordThreadEvent::START_REC:
+        restartDroppedFrameFill();
         if (!startEncoders(frame))
             m_recordThread.endTakeWhenClosed();
         break;
     case RecordThreadEvent::PAUSE_REC:
         pauseEncoders(frame);
+        restartDroppedFrameFill(); // the frames after a pause are apart from it on purpose
         break;
     case RecordThreadEvent::STOP_REC:
         stopEncoders();
         m_recordThread.endTakeWhenClosed();
         break;
     case RecordThreadEvent::START_EDL_SEG:
+        restartDroppedFrameFill(); // the input between two segments is not recorded on purpose
         m_edlSegmentClosed = false;
         if (threadSettings().naming.pauseModeRecording && frame->editSegmentIndex != 0) {
             queueFrameToEncoders(frame);
@@ -125,11 +131,18 @@ void MgrImpl::handleRecordJob(const std::shared_ptr<RecFrame>& frame)
             stopEncoders();
             m_edlSegmentClosed = true;
         }
+        restartDroppedFrameFill();
         break;
     case RecordThreadEvent::SEG_BREAK:
         sendSegmentBreak(frame);
         break;
     }
+}
+
+void MgrImpl::restartDroppedFrameFill()
+{
+    const ThreadSettings settings = threadSettings();
+    m_droppedFrameFill.restart(settings.fillDroppedFrames, settings.frameRate, settings.interlaced);
 }
 
 bool MgrImpl::startEncoders(const std::shared_ptr<RecFrame>& frame)
@@ -210,18 +223,36 @@ void MgrImpl::queueFrameToEncoders(const std::shared_ptr<RecFrame>& frame)
     // A frame one encoder has no room for goes to none of them: every file of the take then
     // holds the same frames, and master and proxy begin and end on the same input frame. Only
     // this thread queues frames, so an encoder with room here still has room below.
-    const bool everyEncoderHasRoom = std::all_of(slotList.begin(), slotList.end(), [](const auto& slot) {
-        return !slot->isEnabled() || !slot->isOpen() || slot->framesWaitingToEncode() < TessarayEncodeMgr::kQueueLimit;
-    });
-    if (!everyEncoderHasRoom) {
+    size_t room = TessarayEncodeMgr::kQueueLimit;
+    for (const auto& slot : slotList) {
+        if (!slot->isEnabled() || !slot->isOpen())
+            continue;
+        const size_t waiting = std::min(slot->framesWaitingToEncode(), TessarayEncodeMgr::kQueueLimit);
+        room = std::min(room, TessarayEncodeMgr::kQueueLimit - waiting);
+    }
+    if (room == 0) {
         TSY_LOG("%s an encoder's queue is full, frame dropped for every encoder", m_logPrefix.c_str());
         raise(&TessarayCaptureMgr::captureError, TsyCaptureError::DroppedFrames);
         return;
     }
+    // The input frames lost before this one (also those this thread had no room for) go in
+    // first, as far as the encoders have room beside this frame.
+    const uint32_t missing = m_droppedFrameFill.missingBefore(*frame);
+    const auto filled = uint32_t(std::min<size_t>(missing, room - 1));
+    for (uint32_t k = 1; k <= filled; ++k)
+        queueToOpenEncoders(slotList, *m_droppedFrameFill.repeat(k));
+    if (missing != 0)
+        m_droppedFrameFill.report(missing, filled, *frame);
+    queueToOpenEncoders(slotList, *frame);
+    m_droppedFrameFill.recorded(frame);
+}
+
+void MgrImpl::queueToOpenEncoders(const std::vector<std::shared_ptr<Encoder>>& slotList, RecFrame& frame)
+{
     for (const auto& slot : slotList) {
         if (!slot->isEnabled() || !slot->isOpen())
             continue;
-        const TessarayResult queued = slot->queueFrame(*frame);
+        const TessarayResult queued = slot->queueFrame(frame);
         if (queued < 0) {
             TSY_LOG("%s Failed to queue encode request to encoder %d", m_logPrefix.c_str(), int(slot->index()));
             // A full queue has reported its drop; any other refusal loses the frame here.
@@ -276,6 +307,7 @@ void MgrImpl::notifyRecordStopped()
     if (m_edlSegmentClosed)
         return;
     m_takeFailed = false;
+    restartDroppedFrameFill(); // lets go of the take's last picture: the input may close
     TSY_LOG("%s notify record stopped", m_logPrefix.c_str());
     queueEvent(AsyncEventType::STOPPED);
 }

@@ -161,7 +161,7 @@ inline RecordParams movingRecord(const TessarayInputSrcSettings& input, Tessaray
     return params;
 }
 
-// What the channel handed to the recording for each frame.
+// What the input made of each frame, handed to the recording or dropped.
 struct FedFrame {
     TessarayTimecode timecode;
     uint32_t samples; // sound samples per channel
@@ -186,11 +186,13 @@ public:
                          });
     }
 
-    TessarayResult load(const RecordParams& record)
+    // `fillDroppedFrames`: the drop behaviour records on over lost input frames.
+    TessarayResult load(const RecordParams& record, bool fillDroppedFrames = false)
     {
         CaptureLoadParams params;
         params.input = m_input;
         params.recordParams[0] = record;
+        params.fillDroppedFrames = fillDroppedFrames;
         return m_manager->load(params);
     }
 
@@ -219,6 +221,15 @@ public:
         m_manager->receive(std::move(frame));
         m_impl->waitForFrameJobs();
         return true;
+    }
+
+    // Makes the next frame and loses it, as an input that drops a frame: its timecode, picture
+    // and sound go by without reaching the channel.
+    void drop()
+    {
+        const auto frame = m_engine.buildFrame(nullptr, nullptr);
+        const auto audio = frame ? frame->audioBuffer() : nullptr;
+        m_fed.push_back({frame ? frame->getTimecode() : TessarayTimecode(), audio ? audio->sampleCount() : 0});
     }
 
     // Frames the encoder and writer still have to do, and record jobs still pending.

@@ -28,7 +28,7 @@ namespace {
 
 using namespace movingpicture;
 
-constexpr int kTakeFrames = 10;
+constexpr int kChoiceTakeFrames = 10;
 
 struct OfferRow {
     Raster raster;
@@ -116,16 +116,16 @@ protected:
         const RecordParams params = movingRecord(input, encoder.activeCodec(), encoder.activeWrapper(),
                                                  encoder.activeQuality(), channelsFor(encoder), take);
         MovingPictureChannel channel(input);
-        const std::string failure = channel.recordTake(params, kTakeFrames);
+        const std::string failure = channel.recordTake(params, kChoiceTakeFrames);
         if (!failure.empty())
             return failure;
         if (undecodedByFfmpeg(encoder, input.pixelFormat)) {
             const int64_t frames = opAtomPictureFrames(movieOf(take));
-            return frames == kTakeFrames ? "" : "the OP-Atom picture file holds " + std::to_string(frames) + " frames";
+            return frames == kChoiceTakeFrames ? "" : "the OP-Atom picture file holds " + std::to_string(frames) + " frames";
         }
         const ProbedFile file = probeRecording(movieOf(take));
         const auto video = file.ofType("video");
-        if (!file.readable || video.size() != 1 || video[0]->framesRead != kTakeFrames || !file.errors.empty())
+        if (!file.readable || video.size() != 1 || video[0]->framesRead != kChoiceTakeFrames || !file.errors.empty())
             return "ffprobe: " + file.errors + file.output;
         return "";
     }

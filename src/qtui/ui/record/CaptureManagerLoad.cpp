@@ -180,6 +180,7 @@ void CaptureManager::load(const std::string& filename, const std::string& tapeId
     params.playthroughRouting = playthroughRouting();
     params.playerOutput1 = readPrefsString("syscfg") == "high_fps" ? 1 : int32_t(channel->output444());
     params.playerOutput2 = channel->outputRange();
+    params.fillDroppedFrames = inputSettings()->frameDropBehavior() == InputSettings::DropIgnore;
 
     if (!startInputSource(params.input))
         return;
