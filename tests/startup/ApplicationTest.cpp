@@ -124,12 +124,11 @@ TEST(Application, RecordsAFreshFoldersFirstTakeAndRefusesASecondOfTheSameName)
 
     // The new project's master: DNxHD in OP-Atom files in the working folder, its picture in one
     // and each of the two sound channels it records in one of its own, as 16-bit PCM at 48 kHz.
-    // A path on C: is relative to the working folder.
     const std::string here = std::filesystem::canonical(folder.path()).string() + "/";
     std::string picture;
     std::vector<ProbedSound> sound;
     for (const RecordedFile& file : recordedFiles(folder / "list.xml")) {
-        const std::string path = std::filesystem::weakly_canonical(std::filesystem::path(folder.path()) / file.path);
+        const std::string path = std::filesystem::weakly_canonical(file.path);
         EXPECT_EQ(path.rfind(here, 0), 0u) << path;
         if (file.type.ends_with("Video"))
             picture = path;

@@ -6,15 +6,23 @@
 #include "../../support/RunTool.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+// A file the list names, as a path from where the list is: the probe writes the list into the
+// program's working folder, to which a path on drive C: is relative.
+inline std::string listedPath(const std::string& list, const std::string& file)
+{
+    return std::filesystem::path(list).parent_path() / file;
+}
+
 // The first encoder's primary file in a record file list the probe wrote.
 inline std::string recordedFile(const std::string& list)
 {
-    return xpathText(list, "string(/RecFileList/EncoderA/Primary/File)");
+    return listedPath(list, xpathText(list, "string(/RecFileList/EncoderA/Primary/File)"));
 }
 
 struct RecordedFile {
@@ -29,7 +37,8 @@ inline std::vector<RecordedFile> recordedFiles(const std::string& list)
     std::vector<RecordedFile> files;
     for (int i = 1; i <= count; ++i) {
         const std::string file = "/RecFileList/EncoderA/Primary/File[" + std::to_string(i) + "]";
-        files.push_back({xpathText(list, "string(" + file + "/@type)"), xpathText(list, "string(" + file + ")")});
+        files.push_back(
+            {xpathText(list, "string(" + file + "/@type)"), listedPath(list, xpathText(list, "string(" + file + ")"))});
     }
     return files;
 }
