@@ -43,11 +43,12 @@ function(tsy_library folder)
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tsy_tests(<folder> DEPS <targets>... [LABELS <labels>...])
+# tsy_tests(<folder> [MAKES_MEDIA] DEPS <targets>... [LABELS <labels>...])
 # Builds every .cpp of tests/<folder> into tsy_<folder>_tests and registers each test with CTest.
 # The label "tsan" marks suites of the threading core that also run under ThreadSanitizer.
+# MAKES_MEDIA marks suites whose own code makes the pictures and sounds they feed.
 function(tsy_tests folder)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "MAKES_MEDIA" "" "DEPS;LABELS" ${ARGN})
   string(REPLACE "/" "_" name "${folder}")
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
@@ -67,9 +68,11 @@ function(tsy_tests folder)
     target_compile_options(tsy_${name}_tests PRIVATE -Xclang -fno-pch-timestamp)
   endif()
   target_compile_options(tsy_${name}_tests PRIVATE ${TSY_WARNINGS})
-  if(TSY_SANITIZE)
+  if(TSY_SANITIZE AND NOT ARG_MAKES_MEDIA)
     # A suite's own code is glue around the libraries, which keep their optimisation; under a
-    # sanitizer the optimiser takes most of a test source's compile time.
+    # sanitizer the optimiser takes most of a test source's compile time. A suite that makes the
+    # noisy pictures and sounds it feeds (MAKES_MEDIA) keeps the optimisation: unoptimised,
+    # making them takes longer than the coding and reading they test.
     target_compile_options(tsy_${name}_tests PRIVATE -O0)
   endif()
   target_compile_definitions(tsy_${name}_tests PRIVATE
