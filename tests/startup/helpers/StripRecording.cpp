@@ -47,6 +47,11 @@ bool lookAtTheStrip(const ChannelUIManager& channel, const std::string& name, st
     QQuickWindow* window = programWindow();
     if (!window)
         return false;
+    // The grab lays the window out first (a strip line that has just appeared moves the items
+    // below it), so the places are read after it, where the picture has them.
+    const QImage shot = window->isExposed() ? window->grabWindow() : QImage();
+    if (!shot.isNull() && !shot.save(QString::fromStdString(name + ".png")))
+        return false;
     const qreal scale = window->effectiveDevicePixelRatio();
     std::string lines;
     for (const char* itemName : items) {
@@ -59,9 +64,6 @@ bool lookAtTheStrip(const ChannelUIManager& channel, const std::string& name, st
                  std::to_string(area.width()) + " " + std::to_string(area.height()) + " " +
                  item->property("text").toString().toStdString() + "\n";
     }
-    const QImage shot = window->isExposed() ? window->grabWindow() : QImage();
-    if (!shot.isNull() && !shot.save(QString::fromStdString(name + ".png")))
-        return false;
     writeResultFile(name + ".txt", lines);
     return true;
 }
