@@ -339,7 +339,7 @@ void Mpeg2Decoder::copyIntraPictureUYVY(uint8_t* destination, int height, int pi
         return;
     const int skip = height < headers.vertical_size_value ? headers.vertical_size_value - height : 0;
     for (int n = 0; n < height; ++n) {
-        const int line = skip + (n ^ 1); // the two lines of each pair exchanged
+        const int line = skip + n;
         if (line >= codedHeight)
             continue;
         const uint8_t* y = current.y + size_t(line) * size_t(codedWidth);

@@ -256,10 +256,10 @@ TEST_F(CodecDecodersFfmpeg, ImxFramesDecodeWithoutTheirBlankingLines)
     ASSERT_EQ(decoder->decodeFrame(source, destination), TSY_OK);
     EXPECT_EQ(destination.pictureWidth(), 720);
     EXPECT_EQ(destination.pictureHeight(), 576);
-    // The 32 blanking lines go, and the lines of each pair change places.
+    // The 32 blanking lines go; the picture lines keep their order.
     std::vector<uint8_t> expected(picture.size());
     for (size_t line = 0; line < 576; ++line)
-        std::copy_n(sample.reference.begin() + ptrdiff_t((32 + (line ^ 1)) * 1440), 1440,
+        std::copy_n(sample.reference.begin() + ptrdiff_t((32 + line) * 1440), 1440,
                     expected.begin() + ptrdiff_t(line * 1440));
     // Our inverse transform rounds differently from ffmpeg's: about one sample in fifteen is a
     // code off, none more.

@@ -154,7 +154,7 @@ TEST(Mpeg2Decoder, InterlacedChromaLinesGoToTheirOwnField)
         EXPECT_EQ(out[size_t(n) * 32], 100 + n / 2) << "line " << n;
 }
 
-TEST(Mpeg2Decoder, IntraCopyCutsTheTopLinesAndSwapsEachPair)
+TEST(Mpeg2Decoder, IntraCopyCutsTheTopLinesAndKeepsTheOrder)
 {
     HandPlanes p(16, 8, 8);
     auto d = std::make_unique<Mpeg2Decoder>();
@@ -167,7 +167,7 @@ TEST(Mpeg2Decoder, IntraCopyCutsTheTopLinesAndSwapsEachPair)
     d->current = Mpeg2Planes{p.y.data(), p.cb.data(), p.cr.data()};
     std::vector<uint8_t> out(32 * 6);
     d->copyIntraPictureUYVY(out.data(), 6, 32); // as 608 lines copied into 576
-    const int expected[6] = {3, 2, 5, 4, 7, 6};
+    const int expected[6] = {2, 3, 4, 5, 6, 7};
     for (int n = 0; n < 6; ++n) {
         EXPECT_EQ(out[size_t(n) * 32 + 1], expected[n]) << "line " << n;
         EXPECT_EQ(out[size_t(n) * 32], 100 + expected[n]);
