@@ -92,7 +92,8 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
     // A frame taller than the decoder is refused by the codec, which is told the smaller height.
     const int32_t lines = data ? std::min(frameHeight(data, frameBytes), m_height) : 0;
     const ProResPixelBuffer output{destination, int32_t(m_pitch), format, m_width, lines};
-    const int32_t result = decodeProResFrame(m_codec, data, frameBytes, &output, kProResDecodeFull, 1);
+    // The codec decodes the frame's alpha only into an output format that carries it (b64a).
+    const int32_t result = decodeProResFrame(m_codec, data, frameBytes, &output, kProResDecodeFull, 0);
     if (result < 1) {
         TSY_LOG("ProRes: decode failed, error = %d", result);
         return TSY_E_DECODER_DECODE;

@@ -241,6 +241,31 @@ TEST_F(CodecDecodersFfmpeg, ProResTwelveBitRgbIsTheTenBitPictureInReversedPixels
     EXPECT_EQ(TessarayProResDecoder(1280, 720, TsyPixelFormat::ARRIRAW).open(), TSY_E_DECODER_PIXEL_FORMAT);
 }
 
+TEST_F(CodecDecodersFfmpeg, ProResAlphaReachesTheTwelveBitRgbPicture)
+{
+    // The alpha is the noisy luma, so that every sample differs from its neighbours.
+    const Sample sample = makeSample(320, 96,
+                                     "-vf \"format=yuva444p10le,geq=lum='lum(X,Y)':cb='cb(X,Y)':cr='cr(X,Y)':a='lum(X,Y)*3'\" "
+                                     "-c:v prores_ks -profile:v 4",
+                                     "mov", "-pix_fmt yuva444p12le");
+    ASSERT_FALSE(sample.frame.empty());
+    TessarayProResDecoder decoder(320, 96, TsyPixelFormat::RGB12);
+    ASSERT_EQ(decoder.open(), TSY_OK);
+    TessarayResult result = TSY_E_FAIL;
+    const std::vector<uint8_t> pixels = decodeWith(decoder, sample.frame, result);
+    ASSERT_EQ(result, TSY_OK);
+    const size_t area = 320 * 96;
+    ASSERT_EQ(sample.reference.size(), 4 * 2 * area);
+    const uint8_t* alpha = sample.reference.data() + 3 * 2 * area; // 12-bit little-endian samples
+    int largest = 0;
+    for (size_t pixel = 0; pixel < area; ++pixel) {
+        const uint8_t* p = pixels.data() + 8 * pixel; // B, G, R, A little-endian
+        const int ours = (p[6] | p[7] << 8) >> 4, theirs = alpha[2 * pixel] | alpha[2 * pixel + 1] << 8;
+        largest = std::max(largest, std::abs(ours - theirs));
+    }
+    EXPECT_LE(largest, 1);
+}
+
 TEST_F(CodecDecodersFfmpeg, ImxFramesDecodeWithoutTheirBlankingLines)
 {
     const Sample sample = makeSample(720, 608,
