@@ -4,11 +4,9 @@
 // the picture as 8-bit Cb Y Cr Y; the IMX decoder uses the intra-only form.
 //
 // Known differences from the standard, kept on purpose: coded sizes come from the 12-bit size
-// fields; dequantised coefficients are neither saturated nor mismatch-controlled; a motion vector
-// that would fetch outside the picture becomes 0; the diagonal half-sample average is the average
-// of the two rounded horizontal averages; one call decodes the first picture of its data, so a
-// frame of two field pictures given whole yields its first field; 1440-wide pictures are
-// stretched to 1920 on output.
+// fields; a motion vector that would fetch outside the picture becomes 0; one call decodes the
+// first picture of its data, so a frame of two field pictures given whole yields its first
+// field; 1440-wide pictures are stretched to 1920 on output.
 
 #include "video/Mpeg2BitReader.h"
 

@@ -20,7 +20,7 @@ struct CopyForm {
             for (int i = 0; i < W; ++i) {
                 int v;
                 if (HalfX && HalfY)
-                    v = avg2(avg2(src[i], src[i + 1]), avg2(src[i + stride], src[i + stride + 1]));
+                    v = (src[i] + src[i + 1] + src[i + stride] + src[i + stride + 1] + 2) >> 2;
                 else if (HalfX)
                     v = avg2(src[i], src[i + 1]);
                 else if (HalfY)

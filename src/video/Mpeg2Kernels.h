@@ -5,7 +5,7 @@
 // copyBlock: one of the 16 prediction copy kernels: a block `width` (16 luma, 8 chroma) x
 // `height` samples (an even count, as every block of a picture has), written into or (with `average`) averaged into dst by the rounded average
 // (a + b + 1) >> 1; `half` is 2 x horizontal + vertical half-sample flag, the diagonal value
-// being the rounded average of the two rounded horizontal averages. Reads width + horizontal
+// being the rounded average of four samples, (a + b + c + d + 2) >> 2. Reads width + horizontal
 // flag samples of height + vertical flag lines.
 //
 // addBlock: 8 x 8 inverse-DCT output added to the prediction in the picture, or to 128 for an

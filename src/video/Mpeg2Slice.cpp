@@ -146,6 +146,15 @@ void MacroblockDecoder::skipped()
         s.macroblockType = 0; // not allowed in I pictures: leave the store as it is
     } else {
         s.macroblockType &= ~(kMbIntra | kMbPattern | kMbQuant);
+        // In a frame picture the previous macroblock's vectors predict the whole frame, even
+        // after field prediction: the frame vectors are their predictors.
+        if (framePicture && s.motionType != 2) {
+            s.motionType = 2;
+            setMotionForm();
+            for (int dir = 0; dir < 2; ++dir)
+                for (int t = 0; t < 2; ++t)
+                    s.vectors[0][dir][t] = s.vectorPredictor[0][dir][t];
+        }
     }
 }
 
@@ -244,12 +253,13 @@ struct NonIntraLevels {
 };
 
 // The run-level codes of one block from scan index `i` on, up to its end of block: each
-// coefficient is dequantised by `dequantise(scan index, level in the tables' form)` and stored.
-// False for an invalid code or a run past the block's end. The reader is worked on as a local
-// copy, which the compiler keeps in registers, and written back at the end.
+// coefficient is dequantised by `dequantise(scan index, level in the tables' form)`, saturated to
+// -2048..2047 and stored, and `sum` gathers what is stored. False for an invalid code or a run
+// past the block's end. The reader is worked on as a local copy, which the compiler keeps in
+// registers, and written back at the end.
 template <typename Levels>
 bool readCoefficients(Mpeg2BitReader& reader, CoefficientForms forms, const uint8_t* scan, int i, int16_t* out,
-                      Levels dequantise)
+                      Levels dequantise, int& sum)
 {
     constexpr uint32_t kLongMask = (1u << kMpeg2LongCoefficientBits) - 1;
     Mpeg2BitReader r = reader;
@@ -286,10 +296,20 @@ bool readCoefficients(Mpeg2BitReader& reader, CoefficientForms forms, const uint
         i += run + 1;
         if (i > 63)
             break;
-        out[scan[i]] = int16_t(dequantise(i, level));
+        const int value = std::clamp(dequantise(i, level), -2048, 2047);
+        out[scan[i]] = int16_t(value);
+        sum += value;
     }
     reader = r;
     return ended;
+}
+
+// Mismatch control: a block whose coefficients sum to an even number has the last one's lowest
+// bit changed, so that transforms that round apart cannot drift apart over a group of pictures.
+void controlMismatch(int16_t* block, int sum)
+{
+    if (!(sum & 1))
+        block[63] = int16_t(block[63] ^ 1);
 }
 
 bool MacroblockDecoder::intraBlock(int block, int16_t* out)
@@ -310,7 +330,12 @@ bool MacroblockDecoder::intraBlock(int block, int16_t* out)
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
     const CoefficientForms forms = h.intra_vlc_format ? CoefficientForms{tables.shortOne, tables.longOne}
                                                       : CoefficientForms{tables.shortZero, tables.longZero};
-    return readCoefficients(r, forms, scan, 0, out, IntraLevels{scaled});
+    // The stored DC value leaves out the 1024 that the intra addition puts back (128 a sample),
+    // which changes neither its range nor the parity of the sum.
+    int sum = out[0];
+    const bool ended = readCoefficients(r, forms, scan, 0, out, IntraLevels{scaled}, sum);
+    controlMismatch(out, sum);
+    return ended;
 }
 
 bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
@@ -318,13 +343,16 @@ bool MacroblockDecoder::nonIntraBlock(int block, int16_t* out)
     const uint16_t* scaled = scaledMatrix(1, block >= 4);
     const uint8_t* scan = h.alternate_scan ? kMpeg2AlternateScan : kMpeg2ZigZag;
     const NonIntraLevels dequantise{scaled};
-    int i = -1;
+    int i = -1, sum = 0;
     if (r.showBits(1)) { // first coefficient: "1s" is run 0, level 1
         r.skipBits(1);
-        out[scan[0]] = int16_t(dequantise(0, mpeg2NonIntraLevel(r.getBit() ? -1 : 1)));
+        sum = std::clamp(dequantise(0, mpeg2NonIntraLevel(r.getBit() ? -1 : 1)), -2048, 2047);
+        out[scan[0]] = int16_t(sum);
         i = 0;
     }
-    return readCoefficients(r, {tables.shortNonIntra, tables.longNonIntra}, scan, i, out, dequantise);
+    const bool ended = readCoefficients(r, {tables.shortNonIntra, tables.longNonIntra}, scan, i, out, dequantise, sum);
+    controlMismatch(out, sum);
+    return ended;
 }
 
 bool MacroblockDecoder::decode()

@@ -1,6 +1,6 @@
 // Streams made by FFmpeg's MPEG-2 encoder decode to the pictures FFmpeg's decoder makes of them
-// (at least 45 dB PSNR per plane: the inverse transforms and the diagonal half-sample rounding
-// differ by design), in display order, through the flush, after a seek to a GOP start, and
+// (at least 45 dB PSNR per plane, and within three codes: the inverse transforms differ by
+// design), in display order, through the flush, after a seek to a GOP start, and
 // identically on the calling thread and with slice workers, and identically with the scalar
 // kernels and the widest vector ones (each level's kernels meet the scalar ones in the kernel
 // tests).
@@ -32,6 +32,10 @@ struct StreamCase {
     const char* filter; // after the moving test picture: noise for the broadcast forms
     const char* options;
 };
+
+// The largest difference from FFmpeg's picture: the inverse transforms round apart by a code now
+// and then, and a predicted picture adds its own to its reference's.
+constexpr int kLargestDifference = 3;
 
 constexpr const char* kNoise = ",noise=alls=20:allf=t";
 
@@ -149,14 +153,28 @@ double planePsnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
     return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
+// The largest difference between two planes of a picture (256 when their sizes differ).
+int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size() || a.empty())
+        return 256;
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(int(a[i]) - int(b[i])));
+    return largest;
+}
+
 void expectMatches(const std::vector<Picture>& ours, const Fixture& f, int firstDisplay)
 {
     ASSERT_EQ(ours.size(), f.reference.size() - size_t(firstDisplay));
     for (size_t n = 0; n < ours.size(); ++n) {
         ASSERT_EQ(ours[n].displayIndex, firstDisplay + int(n)) << "output " << n << " out of display order";
-        for (int i = 0; i < 3; ++i)
-            EXPECT_GE(planePsnr(ours[n].planes[i], f.reference[size_t(ours[n].displayIndex)].planes[i]), 45.0)
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<uint8_t>& theirs = f.reference[size_t(ours[n].displayIndex)].planes[i];
+            EXPECT_GE(planePsnr(ours[n].planes[i], theirs), 45.0) << "display frame " << ours[n].displayIndex << " plane " << i;
+            EXPECT_LE(largestDifference(ours[n].planes[i], theirs), kLargestDifference)
                 << "display frame " << ours[n].displayIndex << " plane " << i;
+        }
     }
 }
 

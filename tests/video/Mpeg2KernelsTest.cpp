@@ -1,7 +1,7 @@
 // The SSE4.1 and AVX2 twins (those the processor has) of the MPEG-2 prediction copy kernels,
 // block addition, joined inverse DCT and addition, and line interleave give the same bytes as
 // the scalar forms, for every kernel and random pictures, vectors and coefficients (the whole
-// 16-bit range included).
+// 16-bit range included); the diagonal half-sample value of every level is the standard's.
 
 #include "../support/SeededRandom.h"
 #include "video/Mpeg2Idct.h"
@@ -56,6 +56,27 @@ TEST(Mpeg2Kernels, CopyKernelsAgreeWithTheirScalarTwins)
                         ASSERT_EQ(scalar, direct) << "table form, level " << int(level) << " width " << width
                                                   << " half " << half << " average " << average;
                     }
+}
+
+TEST(Mpeg2Kernels, DiagonalValueIsTheRoundedAverageOfFourSamples)
+{
+    SeededRandom random(3117);
+    constexpr int kStride = 17;
+    std::vector<uint8_t> source(size_t(kStride) * 17);
+    for (uint8_t& b : source)
+        b = uint8_t(random());
+    std::vector<SimdLevel> levels = vectorLevels();
+    levels.push_back(SimdLevel::Scalar);
+    for (SimdLevel level : levels) {
+        std::vector<uint8_t> block(16 * 16);
+        mpeg2PixelKernels(level).copyBlock(source.data(), kStride, block.data(), 16, 16, 16, 3, false);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t* p = source.data() + y * kStride + x;
+                ASSERT_EQ(block[size_t(y * 16 + x)], (p[0] + p[1] + p[kStride] + p[kStride + 1] + 2) >> 2)
+                    << "level " << int(level) << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(Mpeg2Kernels, BlockAdditionAgreesWithItsScalarTwin)

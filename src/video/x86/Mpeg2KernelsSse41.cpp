@@ -2,6 +2,7 @@
 
 #include "video/Mpeg2CopyForms.h"
 #include "video/Mpeg2Kernels.h"
+#include "video/x86/Mpeg2DiagonalAverage.h"
 
 #include <smmintrin.h>
 
@@ -28,22 +29,19 @@ void store(uint8_t* p, __m128i v)
         _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
 }
 
-// _mm_avg_epu8 is the rounded average (a + b + 1) >> 1; the diagonal value averages the two
-// rounded horizontal averages, as the scalar kernel does.
+// _mm_avg_epu8 is the rounded average (a + b + 1) >> 1.
 template <int W, bool Average, bool HalfX, bool HalfY>
 struct CopyForm {
     static void run(const uint8_t* src, int stride, uint8_t* dst, int dstStride, int height)
     {
         for (int line = 0; line < height; ++line, src += stride, dst += dstStride) {
             __m128i v = load<W>(src);
-            if (HalfX)
+            if (HalfX && HalfY)
+                v = mpeg2DiagonalAverage(v, load<W>(src + 1), load<W>(src + stride), load<W>(src + stride + 1));
+            else if (HalfX)
                 v = _mm_avg_epu8(v, load<W>(src + 1));
-            if (HalfY) {
-                __m128i below = load<W>(src + stride);
-                if (HalfX)
-                    below = _mm_avg_epu8(below, load<W>(src + stride + 1));
-                v = _mm_avg_epu8(v, below);
-            }
+            else if (HalfY)
+                v = _mm_avg_epu8(v, load<W>(src + stride));
             if (Average)
                 v = _mm_avg_epu8(load<W>(dst), v);
             store<W>(dst, v);
