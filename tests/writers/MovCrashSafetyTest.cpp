@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sstream>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -159,6 +162,23 @@ namespace {
     std::_Exit(int(take.written()));
 }
 
+// The exit status of a child process that runs `work`, which ends the process; -1 when the
+// child did not exit by itself.
+int exitStatusOfChild(const std::function<void()>& work)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return -1;
+    if (child == 0) {
+        work();
+        std::_Exit(255);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 } // namespace
 
 // A write that fails (a full disk) fails its frame; the movie closes with the frames that
@@ -169,18 +189,54 @@ TEST(MovWriteFailure, ClosesTheMovieWithTheFramesThatReachedTheDisk)
     const std::vector<Bytes> pictures = proxyPictures(folder);
     ASSERT_EQ(pictures.size(), 25u);
     const std::string path = folder / "full.mov";
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        writeUntilTheFileIsFull(pictures, path);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    const auto taken = uint32_t(WEXITSTATUS(status));
+    const int status = exitStatusOfChild([&] { writeUntilTheFileIsFull(pictures, path); });
+    ASSERT_GE(status, 0);
+    const auto taken = uint32_t(status);
     ASSERT_GE(taken, 40u);
     ASSERT_LT(taken, 200u);
     const uint32_t frames = videoFramesRead(path);
     EXPECT_GE(frames, 25u); // the refresh at frame 25 came before the failure
     EXPECT_LE(frames, taken);
     expectWholeFrames(path, frames, TsyRate::Fps25);
+}
+
+namespace {
+
+constexpr uint64_t kSmallVolumeBytes = uint64_t(32) << 20;
+constexpr int kNoVolume = 254;
+
+// Mounts a small volume of its own over `folder` (in a mount namespace of the process) and
+// records onto it until a frame is refused; ends the process with the share of the volume, in
+// percent, that the pictures taken hold, or kNoVolume where no volume can be made.
+[[noreturn]] void fillASmallVolume(const std::vector<Bytes>& pictures, const std::string& folder)
+{
+    const std::string size = "size=" + std::to_string(kSmallVolumeBytes);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) != 0)
+        std::_Exit(kNoVolume);
+    ProResTake take(pictures, TsyRate::Fps25);
+    if (!take.open(folder + "/take.mov"))
+        std::_Exit(255);
+    uint64_t bytes = 0;
+    while (take.written() < 5000 && take.writeFrame())
+        bytes += pictures[(take.written() - 1) % pictures.size()].size();
+    take.close();
+    std::_Exit(int(bytes * 100 / kSmallVolumeBytes));
+}
+
+} // namespace
+
+// The tables' room at the head of the movie is what the volume could hold, not a day's worth:
+// a small volume is mostly filled with frames.
+TEST(MovWriteFailure, ASmallVolumeHoldsFramesUpToItsRoom)
+{
+    TempFolder folder;
+    const std::vector<Bytes> pictures = proxyPictures(folder);
+    ASSERT_EQ(pictures.size(), 25u);
+    const std::string volume = folder / "volume";
+    std::filesystem::create_directories(volume);
+    const int status = exitStatusOfChild([&] { fillASmallVolume(pictures, volume); });
+    if (status == kNoVolume)
+        GTEST_SKIP() << "no mount namespace here: a small volume cannot be made";
+    EXPECT_GE(status, 75) << "percent of the volume in pictures";
 }

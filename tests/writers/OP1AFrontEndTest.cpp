@@ -138,7 +138,7 @@ TEST(OP1AFrontEnd, ARefusedTakeLeavesNoFileAndSaysWhy)
     EXPECT_FALSE(std::filesystem::exists(eightBit));
 }
 
-TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
+TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsFromTheFirstSample)
 {
     TempFolder folder;
     const auto pictures = proresFrames(folder, "testsrc=s=1920x1080:r=30000/1001", kFrontEndFrames);
@@ -148,7 +148,7 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     ASSERT_TRUE(writer);
     const std::string path = folder / "take7.mxf";
     ASSERT_TRUE(writer->open(path, proresParams(TsyWrapper::OP1aStereo)));
-    std::vector<std::vector<uint8_t>> pairs(kFrontEndChannels / 2, std::vector<uint8_t>(2 * 2 * 3, 0)); // the silence
+    std::vector<std::vector<uint8_t>> pairs(kFrontEndChannels / 2);
     uint32_t value = 1;
     for (int frame = 0; frame < kFrontEndFrames; ++frame) {
         std::vector<uint8_t> picture = pictures[frame];
@@ -191,20 +191,19 @@ TEST(OP1AFrontEnd, StereoPairsCarryTheirChannelsAfterTwoSilentSamples)
     ASSERT_NE(mxf::materialPackageOf(metadata), nullptr);
     EXPECT_EQ(mxf::materialPackageOf(metadata)->getName(), "take7");
     const std::string pcm = folder / "pair.raw";
-    // The last frame's sound is only part of a package's worth after the two silent samples.
+    // Every sample fed, from the first frame's first to the last frame's last.
     for (uint32_t pair = 0; pair < kFrontEndChannels / 2; ++pair) {
         ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(pair) +
                              " -c copy -f s24le -y " + shellQuote(pcm)),
                   0);
         const std::vector<uint8_t> got = readAll(pcm);
-        ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * 2 * 3);
-        EXPECT_TRUE(std::equal(got.begin(), got.end(), pairs[pair].begin())) << "pair " << pair;
+        EXPECT_EQ(got, pairs[pair]) << "pair " << pair;
     }
 }
 
 // ProRes takes with one mono track per channel, for each sample width a caller may hand in:
 // the buffers are made as any program makes them, and every channel comes back sample-exact
-// behind the two silent samples.
+// from its first sample to its last.
 TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
 {
     TempFolder folder;
@@ -215,7 +214,7 @@ TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
         TessarayOP1AWriter writer;
         const std::string path = folder / ("mono" + std::to_string(width) + ".mxf");
         ASSERT_TRUE(writer.open(path, proresParams(TsyWrapper::OP1aMXF)));
-        std::vector<std::vector<uint8_t>> channels(kFrontEndChannels, std::vector<uint8_t>(2 * width, 0)); // the silence
+        std::vector<std::vector<uint8_t>> channels(kFrontEndChannels);
         uint32_t value = 1;
         for (int frame = 0; frame < kFrontEndFrames; ++frame) {
             const size_t size = pictures[frame].size();
@@ -249,8 +248,7 @@ TEST(OP1AFrontEnd, MonoTracksTakeEverySampleWidth)
                                  " -f " + format + " -y " + shellQuote(pcm)),
                       0);
             const std::vector<uint8_t> got = readAll(pcm);
-            ASSERT_EQ(got.size(), (1602u + 1601u + 1602u + 1601u) * width);
-            EXPECT_TRUE(std::equal(got.begin(), got.end(), channels[channel].begin())) << "channel " << channel;
+            EXPECT_EQ(got, channels[channel]) << "channel " << channel;
         }
     }
 }
@@ -285,10 +283,10 @@ TEST(OP1AFrontEnd, AnOddLastChannelGetsAPairOfItsOwn)
     ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:1 -c copy -f s24le -y " + shellQuote(pcm)), 0);
     const std::vector<uint8_t> got = readAll(pcm);
     ASSERT_EQ(got.size(), size_t{1602 + 1601} * 2 * 3);
-    // Left: the third channel, two samples late; right: silence (the first frame checked).
-    for (size_t s = 2; s < 1602; ++s)
+    // Left: the third channel from its first sample; right: silence.
+    for (size_t s = 0; s < 1602 + 1601; ++s)
         for (size_t b = 0; b < 3; ++b) {
-            ASSERT_EQ(got[s * 6 + b], sound[(s - 2) * kOdd * 3 + 6 + b]) << s;
+            ASSERT_EQ(got[s * 6 + b], sound[s % 1602 * kOdd * 3 + 6 + b]) << s;
             ASSERT_EQ(got[s * 6 + 3 + b], 0) << s;
         }
 }
@@ -340,15 +338,15 @@ TEST(OP1AFrontEnd, ImxSoundGoesIntoOneAes3ElementAndPacketsIntoCaptions)
               "data\n");
     EXPECT_EQ(runTool("ffprobe -v error -select_streams a -show_entries stream=channels -of csv=p=0 " + shellQuote(path)),
               "8\n");
-    // Each 16-bit sample comes back as the top two bytes of a 24-bit one, two samples late.
+    // Each 16-bit sample comes back as the top two bytes of a 24-bit one, from the first on.
     const std::string pcm = folder / "sound.raw";
     ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a -f s24le -y " + shellQuote(pcm)), 0);
     const std::vector<uint8_t> got = readAll(pcm);
     ASSERT_EQ(got.size(), size_t{3} * 1920 * kFrontEndChannels * 3);
-    for (size_t s = 0; s < 3 * 1920 - 2; ++s)
+    for (size_t s = 0; s < 3 * 1920; ++s)
         for (uint32_t c = 0; c < kFrontEndChannels; ++c) {
             const size_t in = ((s % 1920) * kFrontEndChannels + c) * 2;
-            const size_t out = ((s + 2) * kFrontEndChannels + c) * 3;
+            const size_t out = (s * kFrontEndChannels + c) * 3;
             ASSERT_EQ(got[out + 1], sound[in]) << s << " " << c;
             ASSERT_EQ(got[out + 2], sound[in + 1]) << s << " " << c;
         }
@@ -461,7 +459,7 @@ TEST(OP1AFrontEndDeathTest, AnEarlyEndKeepsEveryFrameTakenBefore)
         const std::string counted = runTool("ffprobe -v quiet -count_frames -select_streams v -show_entries "
                                             "stream=nb_read_frames -of csv=p=0 " + shellQuote(path));
         EXPECT_GE(std::stoi("0" + counted), 7) << counted;
-        // Each channel's sound of the seven frames (two silent samples first) is all there.
+        // Each channel's sound of the seven frames is all there.
         ASSERT_EQ(runQuietly("ffmpeg -nostdin -v quiet -y -i " + shellQuote(path) + " -map 0:a:7 -c copy -f s24le " +
                              shellQuote(copied)),
                   0);

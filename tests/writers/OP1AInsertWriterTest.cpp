@@ -203,7 +203,8 @@ TEST(OP1AInsertWriter, FfmpegStereoFileTakesAHundredFramesAtItsTimecode)
     EXPECT_EQ(runTool(mediaInfo), "MXF|OP-1a|210\n");
 }
 
-// Two inserts, the second one up to the last frame.
+// Two inserts, the second one up to the last frame; the sound plays on sample for sample across
+// them.
 TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
 {
     constexpr uint32_t kOwnFrames = kOp1aFrames;
@@ -243,13 +244,15 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
     EXPECT_EQ(writer.layout().audioLayout, kSoundPerChannel);
     EXPECT_EQ(writer.layout().frameCount, kOwnFrames);
     std::map<uint32_t, std::pair<std::string, std::string>> expected; // frame: picture, channel 0
+    std::map<uint32_t, Bytes> insertedSound;                            // frame: channel 0
     auto insert = [&](uint32_t at, uint32_t count) {
         ASSERT_TRUE(writer.seekToFrame(at));
         for (uint32_t i = 0; i < count; ++i) {
             Bytes pcm = soundSamples(at + i, 2, kOp1aSamples, 3);
             int32_t bytes = 0;
             EXPECT_TRUE(writer.writeFrame(0, pictureBuffer(inserts[i]), soundBuffer(pcm, 2, 3), {}, bytes)) << at + i;
-            expected[at + i] = {md5(inserts[i]), md5(channelsOf(pcm, 2, 3, 0, 1))};
+            insertedSound[at + i] = channelsOf(pcm, 2, 3, 0, 1);
+            expected[at + i] = {md5(inserts[i]), md5(insertedSound[at + i])};
         }
     };
     insert(kOp1aInsertAt, kOp1aInsertCount);
@@ -267,6 +270,19 @@ TEST(OP1AInsertWriter, OwnMonoFileKeepsTheChannelsRoutedFromTheFile)
         EXPECT_EQ(after.at(1)[frame], inside ? found->second.second : before.at(1)[frame]) << frame;
     }
     EXPECT_EQ(after.at(2), before.at(2));
+    // Channel 0 from the take's first sample to its last: each frame's sound where the frame is,
+    // the inserts' in their frames and the take's around them.
+    Bytes played;
+    for (uint32_t frame = 0; frame < kOwnFrames; ++frame) {
+        const auto inserted = insertedSound.find(frame);
+        const Bytes sound = inserted != insertedSound.end()
+                                ? inserted->second
+                                : channelsOf(soundSamples(1000 + frame, 2, kOp1aSamples, 3), 2, 3, 0, 1);
+        played.insert(played.end(), sound.begin(), sound.end());
+    }
+    const std::string pcm = folder / "channel0.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a:0 -f s24le -y " + shellQuote(pcm)), 0);
+    EXPECT_TRUE(readFileBytes(pcm) == played);
 }
 
 TEST(OP1AInsertWriter, D10SoundBecomesAnAes3ElementOfFourChannels)

@@ -20,6 +20,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <sys/statvfs.h>
+
 namespace {
 
 uint32_t unixNow() { return uint32_t(std::time(nullptr)); }
@@ -203,6 +205,8 @@ bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const Tess
                 isH264Codec(m_params.codec) ? " (the first H.264 picture carries no decoder configuration)" : "");
         return false;
     }
+    m_reserveFrames = framesTheVolumeHolds(video.frameSize, audio);
+    video.frameLimit = m_reserveFrames;
     if (m_params.codec == TsyCodec::XDCAM) {
         m_mpeg2 = std::make_unique<Mpeg2IndexState>();
         initMpeg2IndexState(*m_mpeg2, 0);
@@ -216,7 +220,7 @@ bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const Tess
     m_firstTimecode = timecode;
     if (m_hasTimecodeTrack) {
         TessarayTimecode first = timecode;
-        TrakParams tc = timecodeTrackParams(m_params, m_timing, m_frameLimit, first.isDropFrame());
+        TrakParams tc = timecodeTrackParams(m_params, m_timing, m_reserveFrames, first.isDropFrame());
         tc.creationTime = tc.modificationTime = m_creationTime;
         ok = m_movie->addTrack(tc) && ok;
         if (m_params.closedCaptions != 0) {
@@ -232,6 +236,27 @@ bool TessarayMOVWriter::setUpTracks(const TessarayFrameBuffer& first, const Tess
         return false;
     }
     return true;
+}
+
+uint32_t TessarayMOVWriter::framesTheVolumeHolds(uint32_t pictureBytes, const TessarayAudioFrameBuffer* audio) const
+{
+    struct statvfs volume {};
+    if (fstatvfs(fileno(m_file), &volume) != 0 || volume.f_blocks == 0)
+        return m_frameLimit;
+    // The least a frame takes: its picture when every picture has one size, and its sound as
+    // stored (coded sound may take next to nothing), at the fewest samples of the rate's cadence.
+    uint64_t frameBytes = pictureBytes;
+    const MovTiming pcm = movTiming(m_params, true);
+    if (audio && !usesAacSound(m_params) && pcm.valid()) {
+        const SoundLayout layout = soundLayout(TessarayWrapper(m_params.wrapper), audio->channelCount());
+        uint64_t channels = 0;
+        for (uint32_t i = 0; i < layout.tracks; ++i)
+            channels += layout.channels(i);
+        const uint64_t samples = uint64_t(48000) * uint32_t(pcm.frameDuration) / uint32_t(pcm.timeScale);
+        frameBytes += samples * std::min<uint64_t>(channels, audio->channelCount()) * std::min(audio->bytesPerSample(), 3u);
+    }
+    const uint64_t volumeBytes = uint64_t(volume.f_blocks) * volume.f_frsize;
+    return uint32_t(std::min<uint64_t>(m_frameLimit, volumeBytes / std::max<uint64_t>(frameBytes, 1) + 1));
 }
 
 bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode)
@@ -255,7 +280,7 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
             if (!m_aacEncoders.back())
                 return false;
             m_aacDescriptors.push_back(aacDescriptor(channels, rate)); // moving a vector keeps its bytes in place
-            TrakParams track = aacTrackParams(m_timing, m_frameLimit, channels, rate, m_aacDescriptors.back());
+            TrakParams track = aacTrackParams(m_timing, m_reserveFrames, channels, rate, m_aacDescriptors.back());
             track.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
             track.creationTime = track.modificationTime = m_creationTime;
             if (!m_movie->addTrack(track))
@@ -278,7 +303,7 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
         }
         TessarayEncoderParams params = m_params;
         params.bigEndianType = m_bigEndian;
-        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_frameLimit, m_inputBytes, m_sound.channelsPerTrack,
+        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_reserveFrames, m_inputBytes, m_sound.channelsPerTrack,
                                         m_sound.label(i));
         pcm.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
         pcm.creationTime = pcm.modificationTime = m_creationTime;

@@ -15,7 +15,9 @@
 // created. Refusals are logged with their reason.
 //
 // A movie is set up for at most frameLimit frames (the segment length, else 24 hours at the
-// rate); frames past it are refused with a logged reason. A failed write (a full disk) is a
+// rate); frames past it are refused with a logged reason. Its tables reserve room for no more
+// frames than its volume could ever hold, so that a small volume keeps its room for the frames
+// and no take outgrows the reserve. A failed write (a full disk) is a
 // failed writeFrame; close then ends the movie with the frames that reached the disk, every
 // track of the same duration.
 
@@ -73,6 +75,9 @@ private:
     bool setUpTracks(const TessarayFrameBuffer& first, const TessarayAudioFrameBuffer* audio,
                      const TessarayTimecode& timecode);
     bool setUpSound(const TessarayAudioFrameBuffer& audio, const TessarayTimecode& timecode);
+    // The frames the tables reserve room for: the frame limit, or fewer when the volume could
+    // not hold that many frames of `pictureBytes` (0: of any size) and the first frame's sound.
+    uint32_t framesTheVolumeHolds(uint32_t pictureBytes, const TessarayAudioFrameBuffer* audio) const;
     bool writeSound(const TessarayAudioFrameBuffer& audio, int64_t& bytes);
     // Hands the AAC packets the encoder of `track` has ready to the track.
     bool drainAac(size_t track, int64_t& bytes);
@@ -103,6 +108,7 @@ private:
     std::shared_ptr<Moov> m_movie;
     MovTiming m_timing;
     uint32_t m_frameLimit = 0;
+    uint32_t m_reserveFrames = 0;
     uint32_t m_creationTime = 0;
     bool m_tracksReady = false;
     bool m_limitLogged = false;

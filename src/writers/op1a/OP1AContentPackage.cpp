@@ -302,10 +302,11 @@ void OP1AContentPackageManager::finalizeFirstPackages(OP1AIndexTable& indexTable
 
 bool OP1AContentPackageManager::writeSystemItem(mxf::MxfFile& file) const
 {
+    // The system item is the metadata pack alone: a package metadata set would carry nothing,
+    // and readers warn of an empty one. The fill keeps the item one KAG long.
     return mxf::writeFixedKl(file, mxf::kSystemMetadataPackKey, kElementLlen, kSystemPackSize) &&
            file.write(m_systemItemPack, kSystemPackSize) &&
-           mxf::writeFixedKl(file, mxf::kPackageMetadataSetKey, kElementLlen, 0) &&
-           mxf::writeFill(file, kSystemItemSize - 2 * kKlSize - kSystemPackSize);
+           mxf::writeFill(file, kSystemItemSize - kKlSize - kSystemPackSize);
 }
 
 bool OP1AContentPackageManager::writeNextPackage(mxf::MxfFile& file, OP1AIndexTable& indexTable)

@@ -17,7 +17,6 @@ constexpr uint8_t kCpSoundItem = 0x06;
 constexpr uint8_t kAes3ElementType = 0x10;
 constexpr uint8_t kVbiElementType = 0x01;
 constexpr uint8_t kAncElementType = 0x02;
-constexpr uint32_t kSilentInstants = 2;
 
 } // namespace
 
@@ -40,8 +39,6 @@ void OP1AAES3Track::setup(OP1AWriter& writer)
     writer.indexTable().addSoundElement(elementIndex);
     m_sequence = makeAudioSampleSequence(writer.editRate());
     m_samples.reserve(size_t{*std::max_element(m_sequence.begin(), m_sequence.end())} * instantBytes());
-    // Every element carries the sound two samples later than it was handed over.
-    m_samples.assign(size_t{kSilentInstants} * instantBytes(), 0);
 }
 
 bool OP1AAES3Track::writeData(const uint8_t* data, uint32_t size)

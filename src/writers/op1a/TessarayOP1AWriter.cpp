@@ -180,14 +180,8 @@ bool TessarayOP1AWriter::startFile(const TessarayAudioFrameBuffer* audio, const 
     m_startTimecode = timecode;
     if (!m_writer->prepareHeader())
         return false;
-    // Every sound track starts with two samples of silence per channel (the AES3 element of
-    // IMX adds its own).
-    const std::vector<uint8_t> silence(2 * 4 * m_channelsPerTrack, 0);
-    bool ok = true;
-    for (OP1ATrack* track : imx ? std::vector<OP1ATrack*>{} : m_soundTracks)
-        ok = track->writeData(silence.data(), 2 * m_trackSampleWidth * m_channelsPerTrack) && ok;
     m_active = true;
-    return ok;
+    return true;
 }
 
 bool TessarayOP1AWriter::writeSound(const TessarayAudioFrameBuffer& audio)

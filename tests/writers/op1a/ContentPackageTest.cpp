@@ -111,6 +111,13 @@ TEST(ContentPackage, PackagesAlignToTheKagAndStartWithTheSystemItem)
     EXPECT_EQ(out[start + 21], 0x04);
     EXPECT_EQ(out[start + 20 + 41], 0x02);
     EXPECT_EQ(out[start + 20 + 44], 0x10);
+    // Nothing but fill up to the picture: no empty metadata set follows the pack.
+    mxf::Key next;
+    uint8_t llen = 0;
+    uint64_t length = 0;
+    ASSERT_TRUE(mxf::decodeKl(out.data() + start + 77, 20, &next, &llen, &length));
+    EXPECT_TRUE(mxf::isFill(next));
+    EXPECT_EQ(77 + 16 + llen + length, 512u);
     std::copy_n(out.begin() + start + 512, 16, key.bytes);
     EXPECT_EQ(key, kPictureKey);
     EXPECT_EQ(index.duration(), 3);

@@ -381,7 +381,7 @@ TEST(OP1AWriterSeek, SeekingToTheFirstFrameOfAConstantSizeTake)
 }
 
 // An IMX take as D-10 carries it: the pictures, one AES3 element of eight 24-bit channels
-// (two silent samples first) and a caption element per frame, under a constant-size index.
+// (from the first sample on) and a caption element per frame, under a constant-size index.
 TEST(OP1AWriterD10, ImxTakeCarriesAes3SoundAndCaptions)
 {
     const Case& c = *std::find_if(std::begin(kCases), std::end(kCases), [](const Case& k) { return k.essenceType == 13; });
@@ -426,12 +426,10 @@ TEST(OP1AWriterD10, ImxTakeCarriesAes3SoundAndCaptions)
     const std::vector<int64_t> probed = probedPicturePositions(path);
     EXPECT_EQ(probed.size(), static_cast<size_t>(kFrames));
     EXPECT_EQ(indexedPicturePositions(path), probed);
-    // The sound comes back two samples late, the last two samples held back.
+    // The sound comes back as it was handed over, from its first sample to its last.
     const std::string pcm = folder / "sound.raw";
     ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:a -f s24le -y " + shellQuote(pcm)), 0);
-    std::vector<uint8_t> expected(size_t{2} * kChannels * 3, 0);
-    expected.insert(expected.end(), samples.begin(), samples.end() - 2 * kChannels * 3);
-    EXPECT_EQ(readAll(pcm), expected);
+    EXPECT_EQ(readAll(pcm), samples);
     // Each frame's caption element: the packet on odd frames, an empty list otherwise (frame 3's
     // list did not fit).
     std::vector<uint8_t> elements;
