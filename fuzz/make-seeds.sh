@@ -274,9 +274,37 @@ header_seed d10 -f lavfi -i testsrc2=s=720x608:r=25 -f lavfi -i sine=r=48000 -t 
 header_seed opatom_dnxhr -f lavfi -i testsrc2=s=256x144:r=25 -t 0.08 -c:v dnxhd -profile:v dnxhr_lb \
   -pix_fmt yuv422p -f mxf_opatom
 
-# Avid OP-Atom descriptions: the header partitions of a picture file and a sound file.
+# The OP-Atom header again with what other writers put between the sets, just after the primer
+# pack: a dark KLV keyed by a UUID, fill of the version-1 key and a dark local set; the header
+# byte count grows to match.
+python3 - "$out/mxf_header_metadata/opatom_dnxhr.bin" "$out/mxf_header_metadata/opatom_dark.bin" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+def klv(at):  # the key, value offset and length of the KLV at `at`
+    first = data[at + 16]
+    count = first & 0x7f if first >= 0x80 else 0
+    length = int.from_bytes(data[at + 17:at + 17 + count], "big") if count else first
+    return bytes(data[at:at + 16]), at + 17 + count, length
+_, pack, length = klv(0)
+at = pack + length
+while True:
+    key, value, length = klv(at)
+    at = value + length
+    if key == bytes.fromhex("060e2b34020501010d01020101050100"):
+        break
+def item(key, value):
+    return bytes.fromhex(key) + b"\x83" + len(value).to_bytes(3, "big") + value
+extra = (item("9b216a405c174e03813d2e550a6cd177", bytes(8)) + item("060e2b34010101010301021001000000", bytes(4))
+         + item("060e2b34025301010e7e010101010100", bytes.fromhex("3c0a0010") + bytes(range(16))))
+count = int.from_bytes(data[pack + 32:pack + 40], "big") + len(extra)
+data[pack + 32:pack + 40] = count.to_bytes(8, "big")
+open(sys.argv[2], "wb").write(data[:at] + extra + data[at:])
+PY
+
+# Avid OP-Atom descriptions: the header partitions of a picture file and a sound file, and the
+# picture file's with dark KLVs.
 mkdir -p "$out/avid_mxf_info"
-cp "$out/mxf_header_metadata/opatom_dnxhr.bin" "$out/avid_mxf_info/"
+cp "$out/mxf_header_metadata/opatom_dnxhr.bin" "$out/mxf_header_metadata/opatom_dark.bin" "$out/avid_mxf_info/"
 ff -f lavfi -i sine=r=48000 -t 0.08 -ac 1 -c:a pcm_s24le -f mxf_opatom "$work/opatom_pcm.mxf"
 head -c 16384 "$work/opatom_pcm.mxf" >"$out/avid_mxf_info/opatom_pcm.bin"
 

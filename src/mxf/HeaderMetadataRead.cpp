@@ -1,5 +1,6 @@
 // Reading header metadata from a file: the primer pack, then each local set, checked against
-// the header byte count and the file size before anything is allocated or parsed.
+// the header byte count and the file size before anything is allocated or parsed. Fill and
+// dark KLVs between the sets are skipped.
 
 #include "mxf/HeaderMetadata.h"
 
@@ -8,6 +9,17 @@
 #include "mxf/MxfLog.h"
 
 namespace mxf {
+
+namespace {
+
+// The keys of what comes after the header metadata in a partition: another partition, an index
+// table segment, essence or the random index pack.
+bool followsHeaderMetadata(const Key& key)
+{
+    return isPartitionPack(key) || isIndexTableSegment(key) || isEssenceElement(key) || isRandomIndexPack(key);
+}
+
+} // namespace
 
 void HeaderMetadata::read(MxfFile& file, uint64_t headerByteCount, const ReadOptions& options)
 {
@@ -36,17 +48,21 @@ void HeaderMetadata::read(MxfFile& file, uint64_t headerByteCount, const ReadOpt
         if (!readKl(file, &key, &llen, &length))
             throw MxfException::format("a key and length at offset %lld cannot be read",
                                        static_cast<long long>(here));
-        if (!isFill(key) && (!isLocalSet(key) || isIndexTableSegment(key))) {
+        const bool fits = consumed() <= limit && length <= limit - consumed() && valueFits(file, length);
+        const bool darkKlv = !isLocalSet(key) && !isFill(key);
+        if (followsHeaderMetadata(key) || (darkKlv && !fits)) {
             // Writers differ in what the byte count covers: what follows is not ours to read.
             mxfLog(LogLevel::Warning, "Header metadata ends early at offset %lld with a non-set key %s\n",
                    static_cast<long long>(here), toString(key).c_str());
             MXF_REQUIRE(file.seek(here));
             break;
         }
-        if (consumed() > limit || length > limit - consumed() || !valueFits(file, length))
+        if (!fits)
             throw MxfException::format("a KLV at offset %lld runs past the header metadata",
                                        static_cast<long long>(here));
-        if (isFill(key)) {
+        if (!isLocalSet(key)) {
+            // Fill, and dark KLVs whose keys are no set's: UUIDs among them, whose first byte
+            // is not that of a label.
             MXF_REQUIRE(skipValue(file, length));
             continue;
         }

@@ -1,10 +1,15 @@
 // Header metadata of files FFmpeg writes, read by our reader: the tracks, durations, edit
-// rates, start timecode and descriptor values must be those ffprobe reports.
+// rates, start timecode and descriptor values must be those ffprobe reports. Header metadata
+// laid out as another writer might, with fill and dark items between its sets, reads whole.
+
+#include "HandWrittenOPAtomFiles.h"
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
 #include "mxf/HeaderMetadata.h"
+#include "mxf/Klv.h"
+#include "mxf/MxfKeys.h"
 #include "mxf/MxfFile.h"
 #include "mxf/PackageUtils.h"
 #include "mxf/Partition.h"
@@ -163,3 +168,50 @@ TEST_P(MxfForeignHeader, TracksDurationsTimecodeAndDescriptorsAreWhatFfprobeRepo
 
 INSTANTIATE_TEST_SUITE_P(Files, MxfForeignHeader, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(MxfForeignHeader, FillAndDarkItemsBetweenTheSetsAreSkippedAndEverySetIsRead)
+{
+    struct Read {
+        size_t sets;
+        size_t packages;
+        bool endsAtBodyPartition; // reading stopped after the trailing fill
+    };
+    auto read = [](const handwritten::Extras& extras) {
+        handwritten::Clip clip;
+        clip.frames = 2;
+        clip.samples = handwritten::Bytes(2 * 1920 * 3, 0x11);
+        clip.extras = extras;
+        auto file = MxfFile::openMemory(handwritten::trackFile(clip));
+        Partition partition;
+        EXPECT_TRUE(readHeaderPartition(*file, &partition));
+        HeaderMetadata header;
+        header.read(*file, partition.headerByteCount);
+        EXPECT_NE(header.preface(), nullptr);
+        Key key;
+        uint8_t llen = 0;
+        uint64_t length = 0;
+        const bool atBody = readKl(*file, &key, &llen, &length) && isBodyPartitionPack(key);
+        return Read{header.sets().size(), packagesOf(header).size(), atBody};
+    };
+    const Read plain = read({false, false, false, false});
+    EXPECT_EQ(plain.packages, 3u);
+    EXPECT_TRUE(plain.endsAtBodyPartition);
+    const struct {
+        const char* what;
+        handwritten::Extras extras;
+        size_t moreSets; // the dark set is kept as a set of an unknown class
+    } cases[] = {
+        {"fill of both keys", {true, false, false, false}, 0},
+        {"a dark set", {false, true, false, false}, 1},
+        {"a dark item", {false, false, true, false}, 0},
+        {"a KLV keyed by a UUID", {false, false, false, true}, 0},
+        {"all of them", {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Read got = read(c.extras);
+        EXPECT_EQ(got.sets, plain.sets + c.moreSets);
+        EXPECT_EQ(got.packages, 3u);
+        EXPECT_TRUE(got.endsAtBodyPartition);
+    }
+}

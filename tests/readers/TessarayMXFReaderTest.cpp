@@ -1,9 +1,13 @@
-// Avid OP-Atom clips through their reader: FFmpeg's files and our own track files open with the
-// clip's media codes, and every frame's picture and sound equal what the member files hold (as
-// `ffmpeg -c copy` gives them, or as written); damaged members give errors, never a crash.
+// Avid OP-Atom clips through their reader: FFmpeg's files, our own track files and files laid
+// out byte by byte as another writer might open with the clip's media codes, and every frame's
+// picture and sound equal what the member files hold (as `ffmpeg -c copy` gives them, or as
+// written); damaged members give errors, never a crash.
 
 #include "AvidClipFiles.h"
 #include "OPAtomTestClips.h"
+
+#include "../mxf/HandWrittenOPAtomFiles.h"
+#include "../support/SeededRandom.h"
 
 #include "readers/CompositionMediaFiles.h"
 #include "readers/MediaReaderFactory.h"
@@ -117,6 +121,124 @@ TEST(TessarayMXFReader, FfmpegClipFolderPlaysFrameForFrameAsTheMemberFiles)
     }
     TessarayFrameBuffer* video = nullptr;
     EXPECT_FALSE(reader.readFrame(kFrames, &video, nullptr, nullptr, false, false));
+}
+
+// A clip folder of another writer's layout (fill and dark items in its header metadata): six
+// DNxHD pictures of a moving noisy test picture and one channel of noise, from 10:00:00:00.
+struct HandWrittenClip {
+    std::string folder;
+    std::vector<Bytes> pictures;
+    Bytes samples;
+};
+
+HandWrittenClip writeHandWrittenClip(const TempFolder& scratch, const std::string& folder)
+{
+    constexpr size_t kFrames = 6;
+    HandWrittenClip made{folder, {}, {}};
+    std::filesystem::create_directory(folder);
+    const std::string stream = scratch / "pictures.dnxhd";
+    const std::string sound = scratch / "sound.s24";
+    if (runQuietly("ffmpeg -nostdin -y -f lavfi -i " + shellQuote("testsrc2=s=1920x1080:r=25,noise=alls=30:allf=t") +
+                   " -frames:v 6 -c:v dnxhd -b:v 36M -pix_fmt yuv422p -f dnxhd " + shellQuote(stream)) != 0 ||
+        runQuietly("ffmpeg -nostdin -y -f lavfi -i anoisesrc=r=48000:a=0.3:d=0.24 -ac 1 -f s24le " +
+                   shellQuote(sound)) != 0)
+        return made;
+    made.samples = readFileBytes(sound);
+    if (made.samples.size() != kFrames * 1920 * 3)
+        return made;
+    const Bytes all = readFileBytes(stream);
+    const size_t frameSize = all.size() / kFrames; // DNxHD frames of one compression are of one size
+    for (size_t f = 0; f < kFrames; ++f)
+        made.pictures.emplace_back(all.begin() + int64_t(f * frameSize), all.begin() + int64_t((f + 1) * frameSize));
+    handwritten::Clip clip;
+    clip.frames = uint32_t(kFrames);
+    clip.startTimecode = 10 * 3600 * 25;
+    clip.pictures = made.pictures;
+    writeBytes(folder + "/clip_V01.mxf", handwritten::trackFile(clip));
+    clip.pictures.clear();
+    clip.samples = made.samples;
+    writeBytes(folder + "/clip_A01.mxf", handwritten::trackFile(clip));
+    return made;
+}
+
+TEST(TessarayMXFReader, AnotherWritersClipWithFillAndDarkSetsPlaysAsFfmpegReadsIt)
+{
+    TempFolder folder;
+    const HandWrittenClip clip = writeHandWrittenClip(folder, folder / "clip");
+    ASSERT_EQ(clip.pictures.size(), 6u);
+    const std::string picturePath = clip.folder + "/clip_V01.mxf";
+    // FFmpeg reads the files as they were made: the generator wrote what it meant to.
+    ASSERT_EQ(ffmpegPictures(picturePath, folder.path()), clip.pictures);
+    ASSERT_EQ(ffmpegSamples(clip.folder + "/clip_A01.mxf", folder.path()), clip.samples);
+    EXPECT_EQ(ffprobe(picturePath, "-show_entries format_tags=timecode"), "TAG:timecode=10:00:00:00\n");
+
+    const ReaderMatch match = MediaReaderFactory::instance().findAppropriateReader(clip.folder);
+    ASSERT_TRUE(match.reader);
+    ASSERT_TRUE(dynamic_cast<TessarayMXFReader*>(match.reader.get()));
+    TessarayMediaFileReader& reader = *match.reader;
+    EXPECT_EQ(reader.getCodec(), TsyCodec::DNxHD);
+    EXPECT_EQ(reader.getResolution(), TsyResolution::HD1080p);
+    EXPECT_EQ(reader.getFrameRate(), TsyRate::Fps25);
+    EXPECT_EQ(reader.getNumFrames(), 6u);
+    EXPECT_EQ(reader.getNumAudioChannels(), 1);
+    Bytes samples;
+    for (uint32_t f = 0; f < 6; ++f) {
+        SCOPED_TRACE(f);
+        const std::optional<ReadFrame> frame = readOne(reader, f);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->picture, clip.pictures[f]);
+        EXPECT_EQ(frame->timecode, "10:00:00:0" + std::to_string(f));
+        ASSERT_EQ(frame->channels.size(), 1u);
+        samples.insert(samples.end(), frame->channels[0].begin(), frame->channels[0].end());
+    }
+    EXPECT_EQ(samples, clip.samples);
+    for (uint32_t f : {3u, 0u, 5u, 2u, 1u, 4u, 4u, 0u, 5u, 3u}) {
+        const std::optional<ReadFrame> frame = readOne(reader, f);
+        ASSERT_TRUE(frame) << f;
+        EXPECT_EQ(frame->picture, clip.pictures[f]) << f;
+    }
+}
+
+TEST(TessarayMXFReader, DamagedCopiesOfAnotherWritersClipGiveErrorsOrFewerFrames)
+{
+    TempFolder source;
+    const HandWrittenClip clip = writeHandWrittenClip(source, source / "clip");
+    ASSERT_EQ(clip.pictures.size(), 6u);
+    SeededRandom random(65);
+    for (const char* member : {"clip_V01.mxf", "clip_A01.mxf"}) {
+        const Bytes good = readFileBytes(clip.folder + "/" + member);
+        std::vector<std::pair<std::string, Bytes>> copies;
+        // Cut in the header metadata, in the essence and in the footer's index.
+        for (size_t cut : {size_t(3000), good.size() / 2, good.size() - 300})
+            copies.emplace_back("cut at " + std::to_string(cut), Bytes(good.begin(), good.begin() + int64_t(cut)));
+        // Bytes flipped in the partition packs and header metadata, where the reader parses.
+        for (int copy = 0; copy < 3; ++copy) {
+            Bytes flipped = good;
+            std::uniform_int_distribution<size_t> at(0, 6000);
+            for (int n = 0; n < 20; ++n)
+                flipped[at(random)] ^= 0xff;
+            copies.emplace_back("flipped copy " + std::to_string(copy), std::move(flipped));
+        }
+        for (const auto& [what, bytes] : copies) {
+            SCOPED_TRACE(std::string(member) + ", " + what);
+            TempFolder folder;
+            for (const char* other : {"clip_V01.mxf", "clip_A01.mxf"})
+                writeBytes(folder / other, other == member ? bytes : readFileBytes(clip.folder + "/" + other));
+            TessarayMXFReader reader;
+            if (!reader.open(folder.path())) {
+                EXPECT_EQ(reader.getNumFrames(), 0u);
+                continue;
+            }
+            EXPECT_LE(reader.getNumFrames(), 6u);
+            const bool cut = what.rfind("cut", 0) == 0;
+            for (uint32_t f = 0; f < 6; ++f) {
+                const std::optional<ReadFrame> frame = readOne(reader, f);
+                if (frame && cut && std::string(member) == "clip_V01.mxf") {
+                    EXPECT_EQ(frame->picture, clip.pictures[f]) << f;
+                }
+            }
+        }
+    }
 }
 
 TEST(TessarayMXFReader, OwnTrackFilesPlayAsWrittenWithTheirTimecode)
