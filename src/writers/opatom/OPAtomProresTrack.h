@@ -21,6 +21,6 @@ protected:
     void writeIndexSegment(mxf::IndexTableSegment& segment) override;
 
 private:
-    // The ProRes coding label, also the container label.
+    // The ProRes coding label of the profile.
     mxf::Ul codingLabel() const;
 };

@@ -6,6 +6,7 @@
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfLog.h"
 #include "mxf/UmidService.h"
+#include "writers/op1a/OP1APictureTracks.h"
 
 #include <exception>
 
@@ -123,6 +124,12 @@ void OPAtomTrack::setPictureGeometry(GenericPictureEssenceDescriptor* descriptor
     descriptor->setDisplayHeight(geometry.displayHeight);
     descriptor->setVideoLineMap({geometry.firstLine, geometry.secondLine});
     descriptor->setFrameLayout(geometry.frameLayout);
+}
+
+std::vector<int32_t> OPAtomTrack::rasterLineMap() const
+{
+    const bool interlaced = m_params.interlaced != 0;
+    return videoLineMapOf(m_params.storedHeight * (interlaced ? 2 : 1), interlaced);
 }
 
 void OPAtomTrack::setPictureSize(GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height)

@@ -141,6 +141,9 @@ protected:
     static void setScaledLevels(mxf::CDCIEssenceDescriptor* descriptor, uint32_t depth);
     static void setPictureGeometry(mxf::GenericPictureEssenceDescriptor* descriptor,
                                    const OPAtomPictureGeometry& geometry);
+    // The VideoLineMap of the track's raster (stored height, doubled when interlaced), for the
+    // formats whose tables give none.
+    std::vector<int32_t> rasterLineMap() const;
     // Stored, sampled and display sizes alike.
     static void setPictureSize(mxf::GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height);
 
