@@ -66,7 +66,7 @@ void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
     presetFrameIndexOffsets(descriptor);
 }
 
-void OPAtomProresTrack::writeIndexSegment(IndexTableSegment& segment)
+void OPAtomProresTrack::writeIndexSegment(MxfFile& file, IndexTableSegment& segment)
 {
-    writeEntryIndexSegment(segment, 1);
+    writeEntryIndexSegment(file, segment, 1);
 }
