@@ -1,5 +1,6 @@
 #include "base/DiskRoom.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@ namespace {
 
 // Room is taken in steps, so that most frames find theirs already reserved.
 constexpr int64_t kStepBytes = 16 << 20;
+constexpr int64_t kStepShares = 16;
 
 } // namespace
 
@@ -25,11 +27,14 @@ bool DiskRoom::reserveTo(int64_t end)
 {
     if (!m_reserving || end <= m_reservedTo)
         return true;
-    const int64_t step = end + kStepBytes;
-    if (m_freeBytes && m_freeBytes(m_fd) >= step - m_reservedTo + kAmpleFreeBytes) {
-        m_reservedTo = step;
+    const int64_t freeBytes = m_freeBytes ? m_freeBytes(m_fd) : -1;
+    if (freeBytes >= end + kStepBytes - m_reservedTo + kAmpleFreeBytes) {
+        m_reservedTo = end + kStepBytes;
         return true;
     }
+    // Near a full disk a step takes a share of the free room only, so that files that grow side by
+    // side (the track files of a clip) each find room for their frames.
+    const int64_t step = end + (freeBytes >= 0 ? std::min(kStepBytes, freeBytes / kStepShares) : kStepBytes);
     if (allocate(step))
         return true;
     if (!m_reserving)

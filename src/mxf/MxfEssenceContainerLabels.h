@@ -23,6 +23,7 @@ constexpr Ul kEcVc3FrameWrapped = essenceContainerLabel(0x0a, 0x11, 0x01, 0x00);
 constexpr Ul kEcVc3ClipWrapped = essenceContainerLabel(0x0a, 0x11, 0x02, 0x00);
 constexpr Ul kEcJpeg2000FrameWrapped = essenceContainerLabel(0x07, 0x0c, 0x01, 0x00);
 constexpr Ul kEcProResFrameWrapped = essenceContainerLabel(0x0d, 0x1c, 0x01, 0x00);
+constexpr Ul kEcProResClipWrapped = essenceContainerLabel(0x0d, 0x1c, 0x02, 0x00);
 // D-10 (SMPTE 386M): kind = the rate and line form (01 625/50 at 50 Mb/s, 02 525/59.94 at
 // 50 Mb/s, 03/04 at 40 Mb/s, 05/06 at 30 Mb/s); wrapping 01 frame, 02 clip, 7f unspecified.
 constexpr Ul ecD10(uint8_t kind, uint8_t wrapping) { return essenceContainerLabel(0x01, 0x01, kind, wrapping); }

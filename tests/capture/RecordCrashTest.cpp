@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -35,6 +36,8 @@ using namespace movingpicture;
 constexpr int64_t kMovRefreshFrames = 60;
 constexpr int64_t kAviRefreshFrames = 25;
 constexpr int64_t kOp1aRefreshFrames = 1;
+// The OP-Atom clip writer refreshes its track files once a second.
+constexpr int64_t kOpAtomRefreshFrames = 60;
 
 // What the helper records at 720p59.94: codec, wrapper and quality. The codecs code every frame
 // at once (the helper waits for each frame to be written) and none has a fault of its own in
@@ -60,6 +63,9 @@ const CrashRecording kRecordings[] = {
      true},
     {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12, kOp1aRefreshFrames,
      false},
+    // An OP-Atom clip is a folder of one file per track.
+    {"OpAtom", TsyWrapper::AvidMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take", 60, kOpAtomRefreshFrames,
+     true},
 };
 
 void PrintTo(const CrashRecording& recording, std::ostream* out)
@@ -164,6 +170,35 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// What FFmpeg finds in a take: its file, or, for an OP-Atom clip, the track of each of its track
+// files (the clip's other tracks that each file lists have their essence in their own files), as
+// the streams of one file. The clip's AAF file must be there too.
+ProbedFile probeTake(const std::string& path)
+{
+    if (!std::filesystem::is_directory(path))
+        return probeRecording(path);
+    std::vector<std::string> tracks;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+        if (entry.path().extension() == ".mxf")
+            tracks.push_back(entry.path());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    ProbedFile take;
+    const std::string aaf = path + "/" + std::filesystem::path(path).filename().string() + ".aaf";
+    take.readable = !tracks.empty() && std::filesystem::exists(aaf);
+    take.output = "AAF file " + aaf + (std::filesystem::exists(aaf) ? "\n" : " missing\n");
+    for (const std::string& track : tracks) {
+        const ProbedFile file = probeRecording(track);
+        take.readable = take.readable && file.readable && !file.streams.empty();
+        if (!file.streams.empty())
+            take.streams.push_back(file.streams.front());
+        take.errors += file.errors;
+        take.output += track + ":\n" + file.output;
+    }
+    return take;
+}
+
 // The helper's last "written <n>": the frames in the file when it was stopped.
 long framesReported(const std::string& output)
 {
@@ -224,7 +259,7 @@ TEST_P(RecordKilled, KeepsEveryFrameUpToTheLastRefreshAndTracksOfOneDuration)
         << testing::PrintToString(helper.lines()) << readFileText(folder / "helper-errors.txt");
     helper.kill(SIGKILL);
 
-    const ProbedFile file = probeRecording(path);
+    const ProbedFile file = probeTake(path);
     const int64_t kept = frames / recording.refreshFrames * recording.refreshFrames;
     if (kept > 0) {
         ASSERT_TRUE(file.readable) << file.output;
@@ -289,7 +324,7 @@ TEST_P(RecordDiskFull, ReportsTheErrorAndKeepsEveryFrameWrittenBeforeIt)
     ASSERT_GT(written, 0) << output;
 
     const std::string path = kept + "/" + recording.file;
-    const ProbedFile file = probeRecording(path);
+    const ProbedFile file = probeTake(path);
     ASSERT_TRUE(file.readable) << file.output;
     SCOPED_TRACE(output);
     expectFramesAndOneDuration(file, recording, written, false);

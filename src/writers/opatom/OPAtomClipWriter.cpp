@@ -5,14 +5,19 @@
 #include "mxf/MxfOpLabels.h"
 #include "mxf/UmidService.h"
 #include "utils/PathHelpers.h"
+#include "writers/op1a/OP1AWriter.h"
 #include "writers/opatom/OPAtomFileNames.h"
 #include "writers/opatom/OPAtomPCMTrack.h"
 #include "writers/opatom/OPAtomTrackFactory.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+
+// The most sound a frame carries in one track: 48 kHz at 23.976 frames a second, 4 bytes a sample.
+constexpr uint32_t kMostSoundBytesPerFrame = 2002 * 4;
 
 bool audioLayoutIsPcm(const TessarayWriterFileSet& fileSet)
 {
@@ -55,6 +60,10 @@ bool OPAtomClipWriter::open(const std::string& basePath, const TessarayWriterFil
     if (!build(basePath, fileSet) || !startFiles())
         return false;
     m_state = State::Open;
+    m_refreshInterval = std::max(1, int32_t(roundRational(fileSet.editRate)));
+    // The clip's files are named from the start; with edit-while-capture the first frame does it.
+    if (!m_editWhileCapture)
+        writeAaf(0);
     return true;
 }
 
@@ -160,21 +169,58 @@ void OPAtomClipWriter::writeAaf(int32_t knownFrameCount)
         m_aafWriter->save();
 }
 
+void OPAtomClipWriter::refresh()
+{
+    const std::vector<std::shared_ptr<OPAtomTrack>> tracks = allTracks();
+    // Each file carries the others' tracks: every duration is set before any file is rewritten.
+    for (const auto& track : tracks)
+        track->setDurations();
+    bool refreshed = true;
+    for (const auto& track : tracks)
+        refreshed = track->refreshFile() && refreshed;
+    if (refreshed)
+        writeAaf(0);
+}
+
+bool OPAtomClipWriter::reserveFrameRoom(uint32_t index, uint32_t size)
+{
+    bool room = m_videoTracks[index]->reserveRoom(size);
+    for (const auto& track : m_audioTracks)
+        room = room && track->reserveRoom(kMostSoundBytesPerFrame);
+    return room;
+}
+
 bool OPAtomClipWriter::writeVideo(uint32_t index, const uint8_t* data, uint32_t size)
 {
     if (m_state != State::Open || index >= m_videoTracks.size())
         return false;
+    // Every track holds the frames before this one whole, unless a write failed since.
+    if (!m_writeFailed)
+        forEachTrack([](OPAtomTrack& track) { track.markWholeFrames(); });
     if (m_editWhileCapture && m_frameCounter % kAafRewriteInterval == 0)
         writeAaf(m_frameCounter);
+    else if (!m_editWhileCapture && !m_writeFailed && m_frameCounter > 0 && m_frameCounter % m_refreshInterval == 0)
+        refresh();
+    // A refused frame counts too.
     ++m_frameCounter;
-    return m_videoTracks[index]->writeData(data, size);
+    if (m_writeFailed)
+        return false;
+    if (!reserveFrameRoom(index, size) || !m_videoTracks[index]->writeData(data, size)) {
+        m_writeFailed = true;
+        return false;
+    }
+    return true;
 }
 
 bool OPAtomClipWriter::writeAudio(uint32_t index, const uint8_t* data, uint32_t size)
 {
-    if (m_state != State::Open || index >= m_audioTracks.size())
+    if (m_state != State::Open || index >= m_audioTracks.size() || m_writeFailed)
         return false;
-    return m_audioTracks[index]->writeData(data, size);
+    if (!m_audioTracks[index]->writeData(data, size)) {
+        m_writeFailed = true;
+        return false;
+    }
+    return true;
 }
 
 void OPAtomClipWriter::close()
@@ -182,6 +228,11 @@ void OPAtomClipWriter::close()
     if (m_state != State::Open)
         return;
     const std::vector<std::shared_ptr<OPAtomTrack>> tracks = allTracks();
+    // After a failed write the tracks end together, with the frames that all of them hold.
+    if (m_writeFailed) {
+        for (const auto& track : tracks)
+            track->cutToWholeFrames();
+    }
     for (const auto& track : tracks)
         track->setDurations();
     for (const auto& track : tracks)

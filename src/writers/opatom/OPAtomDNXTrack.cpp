@@ -102,7 +102,7 @@ void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
             setLevels(descriptor, 8, 16, 235, 225);
     } else if (isDnxhr()) {
         setPictureSize(descriptor, uint32_t(m_params.storedWidth), uint32_t(m_params.storedHeight));
-        descriptor->setVideoLineMap({});
+        descriptor->setVideoLineMap(rasterLineMap());
         descriptor->setFrameLayout(0);
         setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
     }

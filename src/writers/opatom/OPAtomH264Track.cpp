@@ -126,7 +126,7 @@ void OPAtomH264Track::fillDescriptor(GenericDescriptor* generic)
     descriptor->setTrailingDiscard(0);
 }
 
-void OPAtomH264Track::writeIndexSegment(IndexTableSegment& segment)
+void OPAtomH264Track::writeIndexSegment(MxfFile& file, IndexTableSegment& segment)
 {
-    writeEntryIndexSegment(segment, 2);
+    writeEntryIndexSegment(file, segment, 2);
 }

@@ -24,7 +24,7 @@ protected:
     mxf::Key essenceElementKey() const override;
     std::optional<mxf::Ul> essenceContainerLabel() const override;
     void fillDescriptor(mxf::GenericDescriptor* descriptor) override;
-    void writeIndexSegment(mxf::IndexTableSegment& segment) override;
+    void writeIndexSegment(mxf::MxfFile& file, mxf::IndexTableSegment& segment) override;
 
 private:
     H264FrameIndexInfo m_parser;

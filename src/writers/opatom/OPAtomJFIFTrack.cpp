@@ -82,7 +82,7 @@ void OPAtomJFIFTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setImageSize(0);
 }
 
-void OPAtomJFIFTrack::writeIndexSegment(IndexTableSegment& segment)
+void OPAtomJFIFTrack::writeIndexSegment(MxfFile& file, IndexTableSegment& segment)
 {
-    writeEntryIndexSegment(segment, 1);
+    writeEntryIndexSegment(file, segment, 1);
 }

@@ -19,5 +19,5 @@ protected:
     // None: the descriptor names the AAF container alone.
     std::optional<mxf::Ul> essenceContainerLabel() const override { return std::nullopt; }
     void fillDescriptor(mxf::GenericDescriptor* descriptor) override;
-    void writeIndexSegment(mxf::IndexTableSegment& segment) override;
+    void writeIndexSegment(mxf::MxfFile& file, mxf::IndexTableSegment& segment) override;
 };

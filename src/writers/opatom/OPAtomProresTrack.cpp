@@ -2,6 +2,7 @@
 
 #include "mxf/AvidDescriptorSets.h"
 #include "mxf/AvidLabels.h"
+#include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
 
 using namespace mxf;
@@ -41,7 +42,8 @@ Ul OPAtomProresTrack::codingLabel() const
 
 std::optional<Ul> OPAtomProresTrack::essenceContainerLabel() const
 {
-    return codingLabel();
+    // The container, not the coding: one ProRes frame after the other in one KLV.
+    return kEcProResClipWrapped;
 }
 
 void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
@@ -52,7 +54,7 @@ void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setVerticalSubsampling(1);
     descriptor->setHorizontalSubsampling(m_params.essenceType >= kFirst444Code ? 1 : 2);
     setPictureSize(descriptor, uint32_t(m_params.storedWidth), uint32_t(m_params.storedHeight));
-    descriptor->setVideoLineMap({});
+    descriptor->setVideoLineMap(rasterLineMap());
     descriptor->setFrameLayout(uint8_t(m_params.interlaced));
     setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
     descriptor->setCodingEquations(kAvidCodingEquationsBt709);
@@ -64,7 +66,7 @@ void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
     presetFrameIndexOffsets(descriptor);
 }
 
-void OPAtomProresTrack::writeIndexSegment(IndexTableSegment& segment)
+void OPAtomProresTrack::writeIndexSegment(MxfFile& file, IndexTableSegment& segment)
 {
-    writeEntryIndexSegment(segment, 1);
+    writeEntryIndexSegment(file, segment, 1);
 }

@@ -18,9 +18,9 @@ protected:
     mxf::Key essenceElementKey() const override;
     std::optional<mxf::Ul> essenceContainerLabel() const override;
     void fillDescriptor(mxf::GenericDescriptor* descriptor) override;
-    void writeIndexSegment(mxf::IndexTableSegment& segment) override;
+    void writeIndexSegment(mxf::MxfFile& file, mxf::IndexTableSegment& segment) override;
 
 private:
-    // The ProRes coding label, also the container label.
+    // The ProRes coding label of the profile.
     mxf::Ul codingLabel() const;
 };

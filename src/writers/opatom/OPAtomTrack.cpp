@@ -6,7 +6,9 @@
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfLog.h"
 #include "mxf/UmidService.h"
+#include "writers/op1a/OP1APictureTracks.h"
 
+#include <algorithm>
 #include <exception>
 
 using namespace mxf;
@@ -25,6 +27,11 @@ constexpr int64_t kEssenceKlSize = 16 + kEssenceLlen;
 // itself starts on one, at 0x60000.
 constexpr int64_t kBeforeKag = 57;
 constexpr int64_t kFourHours = 14400;
+// What completion writes after the essence besides the index entries: the fills to the body's
+// and the footer's KAG, the footer pack, the index segment's header and the random index pack,
+// and room to spare for the clip's AAF file, written after the track files.
+constexpr int64_t kClosingBytes = 3 * int64_t{kBodyKag} + (1 << 20);
+constexpr int64_t kIndexEntryBytes = 11;
 constexpr size_t kDayOfEntries = 24 * 3600 * 30;
 
 } // namespace
@@ -125,6 +132,12 @@ void OPAtomTrack::setPictureGeometry(GenericPictureEssenceDescriptor* descriptor
     descriptor->setFrameLayout(geometry.frameLayout);
 }
 
+std::vector<int32_t> OPAtomTrack::rasterLineMap() const
+{
+    const bool interlaced = m_params.interlaced != 0;
+    return videoLineMapOf(m_params.storedHeight * (interlaced ? 2 : 1), interlaced);
+}
+
 void OPAtomTrack::setPictureSize(GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height)
 {
     descriptor->setStoredWidth(width);
@@ -213,7 +226,8 @@ void OPAtomTrack::writeStart()
     m_file->setMinLlen(kEssenceLlen);
 
     m_partitions = PartitionList();
-    Partition& header = m_partitions.append(PartitionKind::Header, PartitionStatus::ClosedComplete);
+    // Closed and complete only once completion has written everything.
+    Partition& header = m_partitions.append(PartitionKind::Header, PartitionStatus::OpenIncomplete);
     header.bodySid = 0;
     header.indexSid = 0;
     header.operationalPattern = m_operationalPattern;
@@ -238,6 +252,7 @@ void OPAtomTrack::writeStart()
     body.headerByteCount = 0;
     body.indexByteCount = 0;
     MXF_REQUIRE(m_partitions.write(*m_file, body));
+    m_bodyPackEnd = m_file->tell();
     MXF_REQUIRE(fillToPosition(*m_file, kBodyPartitionOffset + kBodyKag - kBeforeKag));
 
     m_essenceKlOffset = m_file->tell();
@@ -284,22 +299,22 @@ void OPAtomTrack::reserveIndexEntries()
     m_indexEntries.reserve(kDayOfEntries);
 }
 
-void OPAtomTrack::writeEntryIndexSegment(IndexTableSegment& segment, uint32_t copies)
+void OPAtomTrack::writeEntryIndexSegment(MxfFile& file, IndexTableSegment& segment, uint32_t copies)
 {
     // Readers know the form of two entries a frame by its closing entry at the end of the
     // essence; in the form of one a frame every entry is a frame's, as many as the duration.
     const bool closed = copies > 1;
     const uint32_t count = uint32_t(m_indexEntries.size()) * copies + (closed ? 1 : 0);
     segment.indexDuration = int64_t(m_indexEntries.size());
-    MXF_REQUIRE(writeIndexTableSegmentHeader(*m_file, segment, 0, count));
-    MXF_REQUIRE(writeAvidIndexEntryArrayHeader(*m_file, 0, 0, count));
-    auto writeEntry = [this](const OPAtomIndexEntry& entry) {
+    MXF_REQUIRE(writeIndexTableSegmentHeader(file, segment, 0, count));
+    MXF_REQUIRE(writeAvidIndexEntryArrayHeader(file, 0, 0, count));
+    auto writeEntry = [&file](const OPAtomIndexEntry& entry) {
         IndexEntry written;
         written.temporalOffset = entry.temporalOffset;
         written.keyFrameOffset = entry.keyFrameOffset;
         written.flags = entry.flags;
         written.streamOffset = entry.streamOffset;
-        MXF_REQUIRE(writeIndexEntry(*m_file, written, 0, 0));
+        MXF_REQUIRE(writeIndexEntry(file, written, 0, 0));
     };
     for (const OPAtomIndexEntry& entry : m_indexEntries) {
         for (uint32_t i = 0; i < copies; ++i)
@@ -340,22 +355,107 @@ void OPAtomTrack::finishDescriptor()
     descriptor->setContainerDuration(m_framesWritten);
 }
 
-void OPAtomTrack::writeIndexSegment(IndexTableSegment& segment)
+void OPAtomTrack::writeIndexSegment(MxfFile& file, IndexTableSegment& segment)
 {
     if (m_framesWritten != 0) {
         segment.editUnitByteCount = uint32_t(m_bytesWritten / m_framesWritten);
         segment.indexDuration = m_framesWritten;
     }
-    MXF_REQUIRE(writeAvidIndexTableSegmentHeader(*m_file, segment));
+    MXF_REQUIRE(writeAvidIndexTableSegmentHeader(file, segment));
+}
+
+std::vector<uint8_t> OPAtomTrack::indexSegmentBytes()
+{
+    IndexTableSegment segment;
+    segment.instanceUid = generateUuid();
+    segment.bodySid = kBodySid;
+    segment.indexSid = kIndexSid;
+    // The edit unit of the essence: a sound track's is one sample.
+    segment.indexEditRate = essenceRate();
+    std::unique_ptr<MxfFile> bytes = MxfFile::openMemory();
+    bytes->setMinLlen(kEssenceLlen);
+    writeIndexSegment(*bytes, segment);
+    return bytes->memoryBytes();
+}
+
+void OPAtomTrack::writeRefresh()
+{
+    const int64_t essenceEnd = essenceDataOffset() + int64_t(m_bytesWritten);
+    const std::vector<uint8_t> index = indexSegmentBytes();
+    // The index and a fill after it end at the essence KL.
+    const int64_t room = m_essenceKlOffset - m_bodyPackEnd;
+    const auto size = int64_t(index.size());
+    if (size != room && size + kEssenceKlSize > room)
+        throw MxfException::format("the index of %s no longer fits before its essence", m_params.path.c_str());
+    // The essence is on the disk before anything that describes it.
+    MXF_REQUIRE(m_file->flush());
+    Partition& body = m_partitions[1];
+    body.indexSid = kIndexSid;
+    MXF_REQUIRE(m_file->seek(m_bodyPackEnd));
+    MXF_REQUIRE(markIndexStart(*m_file, body));
+    MXF_REQUIRE(m_file->write(index.data(), index.size()));
+    MXF_REQUIRE(fillToPosition(*m_file, m_essenceKlOffset));
+    MXF_REQUIRE(markIndexEnd(*m_file, body));
+    MXF_REQUIRE(writeFixedKl(*m_file, essenceElementKey(), kEssenceLlen, m_bytesWritten));
+    m_header->rewrite(*m_file);
+    MXF_REQUIRE(m_partitions.updatePacks(*m_file));
+    MXF_REQUIRE(m_file->flush());
+    MXF_REQUIRE(m_file->seek(essenceEnd));
+}
+
+bool OPAtomTrack::refreshFile()
+{
+    // A clip edited while it grows is read as such: its growing form stays until completion.
+    if (!m_started || m_params.editWhileCapture)
+        return false;
+    try {
+        writeRefresh();
+        return true;
+    } catch (const std::exception&) {
+        // A refresh cut short may leave the file between two refreshes: no more are made.
+        m_started = m_file && m_file->seek(essenceDataOffset() + int64_t(m_bytesWritten));
+        return false;
+    }
+}
+
+bool OPAtomTrack::reserveRoom(uint64_t unitBytes)
+{
+    if (!m_started)
+        return false;
+    const auto entries = int64_t(m_indexEntries.size()) + 1;
+    const int64_t end = essenceDataOffset() + int64_t(m_bytesWritten + unitBytes) + kClosingBytes +
+                        2 * entries * kIndexEntryBytes;
+    return m_file->reserveTo(end);
+}
+
+void OPAtomTrack::markWholeFrames()
+{
+    m_wholeBytes = m_bytesWritten;
+    m_wholeUnits = m_framesWritten;
+    m_wholeEntries = m_indexEntries.size();
+}
+
+void OPAtomTrack::cutToWholeFrames()
+{
+    m_bytesWritten = m_wholeBytes;
+    m_framesWritten = m_wholeUnits;
+    m_indexEntries.resize(std::min(m_wholeEntries, m_indexEntries.size()));
 }
 
 void OPAtomTrack::writeCompletion()
 {
+    Partition& body = m_partitions[1];
+    if (body.indexSid != 0) {
+        // The footer's index replaces the one of the last refresh.
+        MXF_REQUIRE(m_file->seek(m_bodyPackEnd));
+        MXF_REQUIRE(fillToPosition(*m_file, m_essenceKlOffset));
+        body.indexSid = 0;
+        body.indexByteCount = 0;
+    }
     MXF_REQUIRE(m_file->seek(m_essenceKlOffset));
     MXF_REQUIRE(writeFixedKl(*m_file, essenceElementKey(), kEssenceLlen, m_bytesWritten));
 
     MXF_REQUIRE(m_file->seek(essenceDataOffset() + int64_t(m_bytesWritten)));
-    Partition& body = m_partitions[1];
     body.kind = PartitionKind::Body;
     body.status = PartitionStatus::ClosedComplete;
     MXF_REQUIRE(fillToKag(*m_file, int64_t(body.thisPartition), kBodyKag));
@@ -378,17 +478,15 @@ void OPAtomTrack::writeCompletion()
             cdci->setOffsetToFrameIndexes(uint32_t(toIndex));
     }
 
-    IndexTableSegment segment;
-    segment.instanceUid = generateUuid();
-    segment.bodySid = kBodySid;
-    segment.indexSid = kIndexSid;
-    // The edit unit of the essence: a sound track's is one sample.
-    segment.indexEditRate = essenceRate();
-    writeIndexSegment(segment);
+    const std::vector<uint8_t> index = indexSegmentBytes();
+    MXF_REQUIRE(m_file->write(index.data(), index.size()));
 
     MXF_REQUIRE(fillToKag(*m_file, footerStart, kBodyKag));
     MXF_REQUIRE(markIndexEnd(*m_file, footer));
     MXF_REQUIRE(m_partitions.writeRandomIndexPack(*m_file));
+    // Essence of a frame that was cut away may lie beyond: the random index pack ends the file.
+    MXF_REQUIRE(m_file->truncate(m_file->tell()));
+    m_partitions[0].status = PartitionStatus::ClosedComplete;
 
     // The header metadata goes back where it was only when it still fits there (it throws,
     // writing nothing, otherwise); the packs are brought up to date either way.
@@ -418,5 +516,7 @@ bool OPAtomTrack::completeFile()
     }
     giveBackBorrowedSets();
     m_indexEntries.clear();
+    // Closing gives back the room reserved beyond the file's end, for the clip's AAF file.
+    m_file.reset();
     return completed;
 }

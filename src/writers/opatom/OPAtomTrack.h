@@ -9,6 +9,12 @@
 // patches the essence length and rewrites the header metadata and the packs in place, so the
 // essence never moves.
 //
+// Until completion the header partition says it is open and incomplete. A refresh makes what is
+// written so far readable should the recording end without completion (a crash, a kill): it
+// patches the essence length, rewrites the header metadata with the durations written, and puts
+// an index segment of the frames written into the body partition before the essence, where a
+// reader finds it without a footer. Completion takes that index out again.
+//
 // Every file of a clip carries the material and tape tracks of all the clip's tracks: the clip
 // writer calls each step for all tracks before the next step on any (createMetadata, then
 // addClipTracks, then startFile; at the end setDurations, then completeFile).
@@ -84,6 +90,16 @@ public:
     // and the header metadata and packs again. False on a failure, for instance when the header
     // metadata has grown past its room: the file then keeps its first header metadata.
     bool completeFile();
+    // Makes the edit units written so far readable without completion (after setDurations).
+    // False, leaving the file as the last refresh left it, on a write failure or when the index
+    // segment no longer fits before the essence.
+    bool refreshFile();
+    // Makes sure the disk has room for `unitBytes` more essence and for what completion writes.
+    bool reserveRoom(uint64_t unitBytes);
+    // Notes that every edit unit written so far belongs to whole frames of the clip, and, after a
+    // write failure, goes back to the last such note: completion then ends the essence there.
+    void markWholeFrames();
+    void cutToWholeFrames();
 
     const std::string& path() const { return m_params.path; }
     mxf::MaterialPackage* materialPackage() const { return m_materialPackage; }
@@ -105,8 +121,8 @@ protected:
     virtual void fillDescriptor(mxf::GenericDescriptor* descriptor) = 0;
     // Descriptor values known only at the end; called when something was written.
     virtual void finishDescriptor();
-    // Writes `segment`, prepared with its identifiers and edit rate, at the file's position.
-    virtual void writeIndexSegment(mxf::IndexTableSegment& segment);
+    // Writes `segment`, prepared with its identifiers and edit rate, at `file`'s position.
+    virtual void writeIndexSegment(mxf::MxfFile& file, mxf::IndexTableSegment& segment);
 
     // The rate of the material and file tracks and of the index: the picture rate, or 48000/1
     // for sound.
@@ -125,7 +141,7 @@ protected:
     // The index segment of such formats: every entry `copies` times. The Avid long-GOP form
     // has two entries a frame and then a closing entry at the end of the essence; the form of
     // one entry a frame has no closing entry.
-    void writeEntryIndexSegment(mxf::IndexTableSegment& segment, uint32_t copies);
+    void writeEntryIndexSegment(mxf::MxfFile& file, mxf::IndexTableSegment& segment, uint32_t copies);
     // Room for a day of entries at 30 frames a second, so that the list never grows during a
     // recording.
     void reserveIndexEntries();
@@ -141,6 +157,9 @@ protected:
     static void setScaledLevels(mxf::CDCIEssenceDescriptor* descriptor, uint32_t depth);
     static void setPictureGeometry(mxf::GenericPictureEssenceDescriptor* descriptor,
                                    const OPAtomPictureGeometry& geometry);
+    // The VideoLineMap of the track's raster (stored height, doubled when interlaced), for the
+    // formats whose tables give none.
+    std::vector<int32_t> rasterLineMap() const;
     // Stored, sampled and display sizes alike.
     static void setPictureSize(mxf::GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height);
 
@@ -165,7 +184,10 @@ private:
     mxf::Track* addSourceClipTrack(mxf::GenericPackage* package, uint32_t trackNumber, const mxf::Rational& editRate,
                                    int64_t duration, const mxf::Umid& sourcePackage);
     void writeStart();
+    void writeRefresh();
     void writeCompletion();
+    // The index segment of what is written so far, as the file's index.
+    std::vector<uint8_t> indexSegmentBytes();
     void borrow(mxf::GenericPackage* package, const std::vector<mxf::Track*>& tracks, const mxf::Track* own);
     void giveBackBorrowedSets();
     mxf::Key startingEssenceKey() const;
@@ -186,6 +208,12 @@ private:
     mxf::Track* m_timecodeTrack = nullptr;
     int64_t m_headerMetadataOffset = 0;
     int64_t m_essenceKlOffset = 0;
+    // Where the body partition pack ends: a refresh's index segment goes there.
+    int64_t m_bodyPackEnd = 0;
+    // What markWholeFrames noted.
+    uint64_t m_wholeBytes = 0;
+    uint32_t m_wholeUnits = 0;
+    size_t m_wholeEntries = 0;
     // Set once startFile has written everything up to the essence: only then are essence
     // and completion written.
     bool m_started = false;

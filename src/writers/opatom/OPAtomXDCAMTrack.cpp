@@ -127,7 +127,7 @@ void OPAtomXDCAMTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setPictureEssenceCoding(format->verticalSubsampling == 1 ? kCodingMpeg2422pHlLongGop : kCodingMpeg2MpHlLongGop);
 }
 
-void OPAtomXDCAMTrack::writeIndexSegment(IndexTableSegment& segment)
+void OPAtomXDCAMTrack::writeIndexSegment(MxfFile& file, IndexTableSegment& segment)
 {
-    writeEntryIndexSegment(segment, 2);
+    writeEntryIndexSegment(file, segment, 2);
 }

@@ -22,7 +22,7 @@ protected:
     mxf::Key essenceElementKey() const override;
     std::optional<mxf::Ul> essenceContainerLabel() const override;
     void fillDescriptor(mxf::GenericDescriptor* descriptor) override;
-    void writeIndexSegment(mxf::IndexTableSegment& segment) override;
+    void writeIndexSegment(mxf::MxfFile& file, mxf::IndexTableSegment& segment) override;
 
 private:
     Mpeg2IndexState m_parser;

@@ -259,7 +259,8 @@ TEST(OPAtomClipWriter, TrackCountsNameTheFilesAndChooseTheOperationalPattern)
             for (int ch = 0; ch < c.channels; ++ch)
                 ASSERT_TRUE(writer.writeAudio(uint32_t(ch), samples.data(), uint32_t(samples.size())));
         }
-        EXPECT_FALSE(exists(base + ".aaf"));
+        // The AAF file names the clip's files from the start.
+        EXPECT_TRUE(exists(base + ".aaf"));
         writer.close();
         writer.close();
 
@@ -424,6 +425,58 @@ TEST(OPAtomClipWriter, RefusedVideoWritesAdvanceTheFrameCounter)
     EXPECT_EQ(knownMediaDuration(base + ".aaf"), std::nullopt);
     EXPECT_FALSE(writer.writeVideo(0, frame.data(), 1));
     EXPECT_EQ(knownMediaDuration(base + ".aaf"), OPAtomClipWriter::kAafRewriteInterval);
+}
+
+} // namespace
+
+namespace {
+
+// The samples FFmpeg decodes from a sound track file of 3 bytes a sample.
+int64_t decodedSamples(const std::string& path)
+{
+    const std::string bytes =
+        runTool("ffmpeg -v error -i " + shellQuote(path) + " -f s24le -c:a pcm_s24le - | wc -c");
+    return std::atoll(bytes.c_str()) / kBytesPerSample;
+}
+
+// A recording that ends without close (a crash, a kill) leaves the files as they are on the disk
+// while the clip is open: a copy of them then is what it leaves. They hold every frame up to the
+// last refresh, a second of frames, in every track, and the AAF file names them.
+TEST(OPAtomClipWriter, AClipNeverClosedKeepsTheFramesOfItsLastRefresh)
+{
+    constexpr int kRefreshFrames = 50;
+    constexpr int kChannels = 2;
+    DnxFrames dnx;
+    const Bytes frame = dnx.frame(0);
+    TempFolder folder;
+    const std::string base = folder / "Take1";
+    OPAtomClipWriter writer;
+    ASSERT_TRUE(writer.open(base, dnxFileSet(kChannels)));
+    const Bytes samples = noisyTone(960, 0, 0);
+    for (int f = 0; f < kRefreshFrames + 3; ++f) {
+        ASSERT_TRUE(writer.writeVideo(0, frame.data(), uint32_t(frame.size())));
+        for (int ch = 0; ch < kChannels; ++ch)
+            ASSERT_TRUE(writer.writeAudio(uint32_t(ch), samples.data(), uint32_t(samples.size())));
+    }
+    const std::string left = folder / "left";
+    std::filesystem::create_directory(left);
+    for (const std::string& name : filesIn(folder.path())) {
+        if (name != "left")
+            std::filesystem::copy_file(folder / name, left + "/" + name);
+    }
+
+    const std::string video = left + "/Take1_V01.mxf";
+    EXPECT_EQ(probe(video, "stream=nb_read_frames"), "nb_read_frames=" + std::to_string(kRefreshFrames) + "\n");
+    EXPECT_EQ(decodeErrors(video), "");
+    // The header says it may still change.
+    EXPECT_EQ(mediaInfoFormat(video), "MXF OP-Atom Open / Incomplete\n");
+    for (const char* sound : {"/Take1_A01.mxf", "/Take1_A02.mxf"}) {
+        SCOPED_TRACE(sound);
+        EXPECT_EQ(decodedSamples(left + sound), int64_t{kRefreshFrames} * 960);
+    }
+    ReadHeader aaf(left + "/Take1.aaf");
+    for (GenericTrack* track : materialPackageOf(*aaf.header)->getTracks())
+        EXPECT_EQ(trackDuration(*track), kRefreshFrames);
 }
 
 } // namespace

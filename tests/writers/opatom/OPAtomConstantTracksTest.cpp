@@ -10,6 +10,7 @@
 #include "writers/opatom/OPAtomDVCTrack.h"
 #include "writers/opatom/OPAtomIMXTrack.h"
 #include "writers/opatom/OPAtomJFIFTrack.h"
+#include "writers/opatom/OPAtomProresTrack.h"
 #include "writers/opatom/OPAtomUNCOMPTrack.h"
 
 #include "../../support/TempFolder.h"
@@ -178,6 +179,43 @@ TEST(OPAtomConstantTracks, JfifFramesAreIndexedOneByOneWithoutAContainerLabel)
     EXPECT_EQ(descriptor->getResolutionID(), 75);
     EXPECT_EQ(descriptor->getStoredHeight(), 296u);
     EXPECT_EQ(descriptor->getFrameSampleSize(), 0);
+}
+
+// Strict readers want a line map in every picture descriptor and a container label of the
+// container, not of the coding: the formats whose tables give no raster take both from the track.
+TEST(OPAtomConstantTracks, RasterFormatsCarryTheirLineMapAndContainerLabel)
+{
+    const struct {
+        const char* what;
+        int32_t code;
+        Factory create;
+        int32_t storedHeight;
+        int32_t interlaced;
+        std::vector<int32_t> lineMap;
+        Ul container;
+    } rasterCases[] = {
+        {"ProRes HQ 1080i", 102, plain<OPAtomProresTrack>(), 540, 1, {21, 584},
+         ulFromText("06.0e.2b.34.04.01.01.0d.0d.01.03.01.02.1c.02.00")},
+        {"ProRes 4444 1080p", 103, plain<OPAtomProresTrack>(), 1080, 0, {42, 0},
+         ulFromText("06.0e.2b.34.04.01.01.0d.0d.01.03.01.02.1c.02.00")},
+        {"DNxHR HQ UHD", 37, [](const OPAtomTrackParams& p) { return OPAtomDNXTrack::create(p, 1272); }, 2160, 0,
+         {42, 0}, ulFromText("06.0e.2b.34.04.01.01.0a.0d.01.03.01.02.11.02.00")},
+    };
+    for (const auto& c : rasterCases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        OPAtomTrackParams params = singleTrackParams(folder / "raster", c.code, 1920, c.storedHeight);
+        params.interlaced = c.interlaced;
+        OPAtomClip clip;
+        clip.tracks.push_back(c.create(params));
+        ASSERT_TRUE(clip.start());
+        ASSERT_TRUE(clip.complete());
+        ReadHeader read(clip.tracks[0]->path());
+        EXPECT_EQ(read.partition.essenceContainers, std::vector<Ul>{c.container});
+        EXPECT_EQ(read.header->preface()->getEssenceContainers(), std::vector<Ul>{c.container});
+        auto* descriptor = setAs<AvidCDCIEssenceDescriptor>(topFilePackage(*read.header)->getDescriptor());
+        EXPECT_EQ(descriptor->getVideoLineMap(), c.lineMap);
+    }
 }
 
 } // namespace
