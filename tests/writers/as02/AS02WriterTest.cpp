@@ -14,6 +14,8 @@
 #include "mxf/MxfOpLabels.h"
 #include "mxf/PackageUtils.h"
 #include "mxf/Partition.h"
+#include "mxf/PartitionContents.h"
+#include "mxf/PartitionDiscovery.h"
 #include "utils/AudioCadence.h"
 #include "writers/as02/AS02BundleXml.h"
 #include "writers/as02/TessarayAS02Writer.h"
@@ -63,6 +65,54 @@ std::unique_ptr<mxf::HeaderMetadata> readHeader(const std::string& path)
     auto header = std::make_unique<mxf::HeaderMetadata>();
     header->read(*file, partition.headerByteCount);
     return header;
+}
+
+// What a strict MXF reader demands of a finished file: a closed, complete header partition, a
+// footer partition and a random index pack that lists every partition; index table segments
+// that cover each edit unit of the essence once, in order (a constant-size index also gives
+// the essence's length); and every track of every package, and each file descriptor, lasting
+// `frames`.
+void expectCompleteForAStrictReader(const std::string& path, int64_t frames)
+{
+    SCOPED_TRACE(path);
+    auto file = mxf::MxfFile::openRead(path);
+    ASSERT_TRUE(file);
+    std::vector<mxf::Partition> partitions;
+    mxf::PartitionSource source{};
+    ASSERT_TRUE(mxf::discoverPartitions(*file, &partitions, &source));
+    EXPECT_EQ(source, mxf::PartitionSource::RandomIndexPack);
+    ASSERT_GE(partitions.size(), 2u);
+    EXPECT_EQ(partitions.front().status, mxf::PartitionStatus::ClosedComplete);
+    EXPECT_EQ(partitions.back().kind, mxf::PartitionKind::Footer);
+
+    std::vector<mxf::IndexTableSegment> segments;
+    for (const mxf::Partition& partition : partitions)
+        EXPECT_TRUE(mxf::readPartitionIndexSegments(*file, partition, &segments));
+    std::vector<mxf::EssencePiece> pieces;
+    ASSERT_TRUE(mxf::listEssencePieces(*file, partitions, &pieces));
+    int64_t essenceBytes = 0;
+    for (const mxf::EssencePiece& piece : pieces)
+        essenceBytes += piece.fileEnd - piece.filePosition;
+    int64_t indexed = 0;
+    for (const mxf::IndexTableSegment& segment : segments) {
+        EXPECT_EQ(segment.indexStartPosition, indexed);
+        indexed += segment.indexDuration;
+        if (segment.editUnitByteCount > 0) {
+            EXPECT_EQ(segment.indexDuration * segment.editUnitByteCount, essenceBytes);
+        }
+    }
+    EXPECT_EQ(indexed, essenceBytes > 0 ? frames : 0) << "edit units indexed";
+
+    const auto header = readHeader(path);
+    ASSERT_TRUE(header);
+    for (const mxf::GenericPackage* package : mxf::packagesOf(*header)) {
+        for (const mxf::GenericTrack* track : package->getTracks())
+            EXPECT_EQ(mxf::trackDuration(*track), frames) << track->getTrackName();
+        if (auto* source = dynamic_cast<const mxf::SourcePackage*>(package))
+            if (auto* descriptor = dynamic_cast<mxf::FileDescriptor*>(source->getDescriptor())) {
+                EXPECT_EQ(descriptor->getContainerDuration(), frames);
+            }
+    }
 }
 
 // One bundle recorded for the suite: small ProRes pictures of a moving, noisy source and 24-bit
@@ -239,6 +289,12 @@ void AS02Writer::checkTheManifestListsEveryFileWithItsIdentifierAndSize()
 // One recording serves every check.
 TEST_F(AS02Writer, EveryFileOfTheBundleReadsBack)
 {
+    {
+        SCOPED_TRACE("strict reader");
+        for (const char* component : kComponents)
+            expectCompleteForAStrictReader(member(component), kFrames);
+        expectCompleteForAStrictReader(member("Take 12.mxf"), kFrames);
+    }
     {
         SCOPED_TRACE("components");
         checkEveryComponentDecodesAndTheSoundFollowsTheCadence();
