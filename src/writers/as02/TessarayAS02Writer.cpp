@@ -13,10 +13,14 @@ constexpr uint32_t kPairBytesPerSample = 6;
 // The components are MXF OP1a files.
 constexpr TessarayMediaFileType kComponentFileType = 4;
 
-int32_t timecodeFrameField(const TessarayTimecode& timecode)
+// The frame field counted at the take's timecode base, the edit rate rounded: a timecode that
+// counts fields (base 50 or 60 on a raster of 25 or 30 frames) gives half its frame number.
+int32_t timecodeFrameField(const TessarayTimecode& timecode, const mxf::Rational& editRate)
 {
-    const int32_t perSecond = timecode.tcBase == 50 || timecode.tcBase == 60 ? 2 : 1;
-    return timecode.irig ? timecode.tcBase * timecode.milliseconds / (1000 * perSecond) : timecode.frames / perSecond;
+    const int32_t base = roundRational(editRate);
+    if (timecode.irig)
+        return base * timecode.milliseconds / 1000;
+    return timecode.tcBase == 2 * base ? timecode.frames / 2 : timecode.frames;
 }
 
 } // namespace
@@ -68,7 +72,7 @@ bool TessarayAS02Writer::startBundle(const TessarayAudioFrameBuffer* audio, cons
     settings.startTimecode.hours = timecode.hours;
     settings.startTimecode.minutes = timecode.minutes;
     settings.startTimecode.seconds = timecode.seconds;
-    settings.startTimecode.frames = timecodeFrameField(timecode);
+    settings.startTimecode.frames = timecodeFrameField(timecode, m_editRate);
     settings.startTimecode.dropFrame = timecode.dropFrame ? 1 : 0;
     m_bundle = std::make_unique<AS02Bundle>();
     if (m_bundle->open(settings))

@@ -356,6 +356,46 @@ TEST(AS02VbiLines, TheFramesRawVbiLinesGoToAVbiDataComponent)
     EXPECT_EQ(mxf::materialPackageOf(*version)->getTracks().size(), 3u); // timecode, picture, VBI
 }
 
+// The components' timecode tracks count at the edit rate's base: a first frame's timecode is
+// kept as it is where the take's rate is its base, and counted in frames where the timecode
+// counts fields.
+TEST(AS02Timecode, TheBundleStartsAtTheFirstFramesTimecode)
+{
+    TempFolder folder;
+    std::vector<std::vector<uint8_t>> pictures = proresFrames(folder, "testsrc2=s=320x180:r=60000/1001", 2);
+    ASSERT_EQ(pictures.size(), 2u);
+    const struct {
+        const char* name;
+        TessarayResolution_t resolution;
+        TessarayTimecode first;
+    } kCases[] = {
+        {"720p5994", TsyResolution::HD720p, TessarayTimecode(15, 40, 19, 2, false, 60)},
+        {"1080i2997", TsyResolution::HD1080i, TessarayTimecode(15, 40, 19, 2, false, 30)},
+        {"1080i2997InFields", TsyResolution::HD1080i, TessarayTimecode(15, 40, 19, 4, false, 60)},
+    };
+    for (const auto& c : kCases) {
+        TessarayEncoderParams params = proresParams();
+        params.resolution = c.resolution;
+        params.frameRate = TsyRate::Fps59_94;
+        params.numAudioChannels = 0;
+        params.closedCaptions = 0;
+        const std::string bundle = folder / c.name;
+        TessarayAS02Writer writer;
+        ASSERT_TRUE(writer.open(bundle, params)) << c.name;
+        for (std::vector<uint8_t>& picture : pictures) {
+            auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+            video->setUsedLength(picture.size());
+            int32_t bytes = 0;
+            ASSERT_TRUE(writer.writeFrame(0, video, nullptr, c.first, bytes)) << c.name;
+        }
+        writer.close();
+        EXPECT_EQ(runTool("ffprobe -v error -show_entries format_tags=timecode -of csv=p=0 " +
+                          shellQuote(bundle + "/media/" + c.name + "_v0.mxf")),
+                  "15:40:19:02\n")
+            << c.name;
+    }
+}
+
 TEST(AS02Texts, IdentifiersAndDatesHaveTheirTextForms)
 {
     mxf::Uuid uuid;
