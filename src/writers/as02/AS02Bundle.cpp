@@ -2,7 +2,9 @@
 
 #include "writers/as02/AS02BundleXml.h"
 #include "writers/as02/AS02VersionFile.h"
+#include "writers/op1a/OP1ATrack.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -28,6 +30,20 @@ OP1ATrackInfo dataTrack(AS02FrameData data)
     info.essenceType = 108;
     info.vbiLines = data == AS02FrameData::VbiLines;
     return info;
+}
+
+// Sound samples of a pair in the first `frames` content packages at `editRate`.
+uint64_t pairSamplesOfFrames(const mxf::Rational& editRate, int64_t frames)
+{
+    const std::vector<uint32_t> sequence = makeAudioSampleSequence(editRate);
+    const auto length = static_cast<int64_t>(sequence.size());
+    uint64_t samples = 0;
+    for (uint32_t count : sequence)
+        samples += count;
+    samples *= static_cast<uint64_t>(frames / length);
+    for (int64_t f = 0; f < frames % length; ++f)
+        samples += sequence[static_cast<size_t>(f)];
+    return samples;
 }
 
 } // namespace
@@ -56,6 +72,7 @@ bool AS02Bundle::open(const AS02BundleSettings& settings)
     m_frameCount = 0;
     m_memberPaths.clear();
     m_pairCount = 0;
+    m_pairSamples.assign(static_cast<size_t>(std::max(settings.audioPairCount, 0)), 0);
     std::error_code error;
     std::filesystem::create_directories(m_folder + "/" + kMediaFolder, error);
     std::filesystem::create_directories(m_folder + "/" + kExtraFolder, error);
@@ -105,7 +122,10 @@ bool AS02Bundle::writePicture(const uint8_t* data, uint32_t size)
 
 bool AS02Bundle::writeAudio(size_t pair, const uint8_t* data, uint32_t size)
 {
-    return m_open && pair < m_pairCount && m_components[pair + 1].track->writeData(data, size);
+    if (!m_open || pair >= m_pairCount)
+        return false;
+    m_pairSamples[pair] += size / kPairSampleBytes;
+    return m_components[pair + 1].track->writeData(data, size);
 }
 
 bool AS02Bundle::writeAncillary(const uint8_t* data, uint32_t size)
@@ -155,6 +175,15 @@ bool AS02Bundle::close()
     manifest.addShim(shimPath());
     manifest.addFolder(kMediaFolder);
     std::vector<AS02Component> versionComponents;
+    // A pair whose sound falls a few samples short of the pictures' frames (the input's
+    // cadence is not the packages') ends with that much silence, so that it holds as many frames.
+    const uint64_t pairSamples = pairSamplesOfFrames(m_components.front().writer->editRate(), m_frameCount);
+    for (size_t pair = 0; pair < m_pairCount; ++pair) {
+        if (m_pairSamples[pair] >= pairSamples)
+            continue;
+        const std::vector<uint8_t> silence((pairSamples - m_pairSamples[pair]) * kPairSampleBytes, 0);
+        ok = m_components[pair + 1].track->writeData(silence.data(), static_cast<uint32_t>(silence.size())) && ok;
+    }
     for (size_t k = 0; k < m_components.size(); ++k) {
         const Component& component = m_components[k];
         const std::string& memberPath = m_memberPaths[k];

@@ -31,6 +31,9 @@ struct AS02BundleSettings {
 
 class AS02Bundle {
 public:
+    // Bytes of one sample of a pair: 24-bit stereo.
+    static constexpr uint32_t kPairSampleBytes = 6;
+
     AS02Bundle() = default;
     ~AS02Bundle() { close(); }
     AS02Bundle(const AS02Bundle&) = delete;
@@ -86,6 +89,8 @@ private:
     std::vector<Component> m_components;
     std::vector<std::string> m_memberPaths;
     size_t m_pairCount = 0;
+    // Samples handed to each pair.
+    std::vector<uint64_t> m_pairSamples;
     int64_t m_frameCount = 0;
     bool m_open = false;
 };

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kPairBytesPerSample = 6;
 // The components are MXF OP1a files.
 constexpr TessarayMediaFileType kComponentFileType = 4;
 
@@ -88,7 +87,7 @@ bool TessarayAS02Writer::writeSound(const TessarayAudioFrameBuffer& audio, int32
     const uint32_t samples = audio.sampleCount();
     if (width < 2 || width > 4 || uint64_t{samples} * channels * width > audio.size())
         return false;
-    m_pair.resize(size_t{samples} * kPairBytesPerSample);
+    m_pair.resize(size_t{samples} * AS02Bundle::kPairSampleBytes);
     bool ok = true;
     const size_t pairs = m_bundle->audioPairCount();
     for (size_t pair = 0; pair < pairs; ++pair) {

@@ -396,6 +396,49 @@ TEST(AS02Timecode, TheBundleStartsAtTheFirstFramesTimecode)
     }
 }
 
+// At 59.94 frames a second the input's five-frame cadence of sound samples is not the one the
+// components' packages follow, so the sound of a take can end a sample short of its pictures'
+// packages: the pair then ends with that much silence rather than a frame short.
+TEST(AS02Sound, EveryPairHoldsAFrameForEveryPicture)
+{
+    constexpr int kTakeFrames = 3;
+    TempFolder folder;
+    std::vector<std::vector<uint8_t>> pictures = proresFrames(folder, "testsrc2=s=320x180:r=60000/1001", kTakeFrames);
+    ASSERT_EQ(pictures.size(), size_t{kTakeFrames});
+    TessarayEncoderParams params = proresParams();
+    params.resolution = TsyResolution::HD720p;
+    params.frameRate = TsyRate::Fps59_94;
+    params.numAudioChannels = 2;
+    params.closedCaptions = 0;
+    const std::string bundle = folder / "Take 14";
+    TessarayAS02Writer writer;
+    ASSERT_TRUE(writer.open(bundle, params));
+    std::vector<uint8_t> fed;
+    for (int frame = 0; frame < kTakeFrames; ++frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(pictures[frame].data(), pictures[frame].size(), nullptr, false, nullptr);
+        video->setUsedLength(pictures[frame].size());
+        const uint32_t samples = getAudioSamplesForFrame(frame, TsyRate::Fps59_94, false);
+        std::vector<uint8_t> sound(size_t{samples} * 6);
+        for (size_t i = 0; i < sound.size(); ++i)
+            sound[i] = static_cast<uint8_t>(1 + (fed.size() + i) % 251);
+        fed.insert(fed.end(), sound.begin(), sound.end());
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), 2, samples, 3, nullptr, 0, false, nullptr);
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, false, 60), bytes)) << frame;
+    }
+    writer.close();
+
+    const std::string pair = bundle + "/media/Take 14_a0.mxf";
+    expectCompleteForAStrictReader(pair, kTakeFrames);
+    const std::string pcm = folder / "pair.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(pair) + " -map 0:a -c copy -f s24le -y " + shellQuote(pcm)), 0);
+    const std::vector<uint8_t> got = readFileBytes(pcm);
+    ASSERT_GE(got.size(), fed.size());
+    EXPECT_TRUE(std::equal(fed.begin(), fed.end(), got.begin())) << "every sample fed, in place";
+    EXPECT_TRUE(std::all_of(got.begin() + static_cast<ptrdiff_t>(fed.size()), got.end(), [](uint8_t b) { return b == 0; }))
+        << got.size() - fed.size() << " bytes of silence after them";
+}
+
 TEST(AS02Texts, IdentifiersAndDatesHaveTheirTextForms)
 {
     mxf::Uuid uuid;
