@@ -12,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,8 @@ using namespace movingpicture;
 // The writers make what they have written readable by rewriting their tables (headers, index,
 // sample tables) every so many frames; the frames after the last rewrite may be lost in a crash.
 // At 59.94 frames a second the movie rewrites its tables every 60 frames (once a second), the AVI
-// writer every 25 frames, and the OP1a writer's index is in the file with every frame.
+// writer every 25 frames, and the OP1a writer's index is in the file with every frame (in each
+// component of an AS-02 bundle too).
 constexpr int64_t kMovRefreshFrames = 60;
 constexpr int64_t kAviRefreshFrames = 25;
 constexpr int64_t kOp1aRefreshFrames = 1;
@@ -45,7 +48,7 @@ struct CrashRecording {
     TessarayCodec codec;
     int32_t quality;
     TessarayPixelFormat_t pixelFormat;
-    const char* file;
+    const char* file; // an AS-02 bundle is a folder
     int tmpfsMegabytes; // a disk that holds a few dozen frames
     int64_t refreshFrames;
     // The refreshed header gives the video track's duration. A cut OP1a file rightly leaves it
@@ -60,6 +63,7 @@ const CrashRecording kRecordings[] = {
      true},
     {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12, kOp1aRefreshFrames,
      false},
+    {"As02", TsyWrapper::AS02, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take", 12, kOp1aRefreshFrames, false},
 };
 
 void PrintTo(const CrashRecording& recording, std::ostream* out)
@@ -164,6 +168,43 @@ private:
     std::vector<std::string> m_lines;
 };
 
+// What FFmpeg finds in a take: its file, or, for an AS-02 bundle, every component file of its
+// media folder, as the streams of one file.
+ProbedFile probeTake(const std::string& path)
+{
+    if (!std::filesystem::is_directory(path))
+        return probeRecording(path);
+    std::vector<std::string> components;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path + "/media", error))
+        components.push_back(entry.path());
+    std::sort(components.begin(), components.end());
+    ProbedFile take;
+    take.readable = !components.empty();
+    for (const std::string& component : components) {
+        const ProbedFile file = probeRecording(component);
+        take.readable = take.readable && file.readable;
+        take.streams.insert(take.streams.end(), file.streams.begin(), file.streams.end());
+        take.errors += file.errors;
+        take.output += component + ":\n" + file.output;
+    }
+    return take;
+}
+
+// A closed AS-02 bundle: its version file, as mediainfo reads it through the components it
+// refers to, gives the picture and every sound stream the `frames` the picture component holds.
+// (Which sound components mediainfo lists as streams of their own varies from file to file.)
+void expectVersionFileOfEveryComponent(const std::string& bundle, int64_t frames)
+{
+    const std::string version = shellQuote(bundle + "/" + std::filesystem::path(bundle).filename().string() + ".mxf");
+    EXPECT_EQ(runTool("mediainfo --Output='Video;%FrameCount%' " + version), std::to_string(frames) + "\n");
+    std::istringstream sound(runTool("mediainfo --Output='Audio;%FrameCount% ' " + version));
+    int streams = 0;
+    for (std::string count; sound >> count; ++streams)
+        EXPECT_EQ(count, std::to_string(frames)) << "sound stream " << streams;
+    EXPECT_GT(streams, 0);
+}
+
 // The helper's last "written <n>": the frames in the file when it was stopped.
 long framesReported(const std::string& output)
 {
@@ -224,7 +265,7 @@ TEST_P(RecordKilled, KeepsEveryFrameUpToTheLastRefreshAndTracksOfOneDuration)
         << testing::PrintToString(helper.lines()) << readFileText(folder / "helper-errors.txt");
     helper.kill(SIGKILL);
 
-    const ProbedFile file = probeRecording(path);
+    const ProbedFile file = probeTake(path);
     const int64_t kept = frames / recording.refreshFrames * recording.refreshFrames;
     if (kept > 0) {
         ASSERT_TRUE(file.readable) << file.output;
@@ -289,11 +330,13 @@ TEST_P(RecordDiskFull, ReportsTheErrorAndKeepsEveryFrameWrittenBeforeIt)
     ASSERT_GT(written, 0) << output;
 
     const std::string path = kept + "/" + recording.file;
-    const ProbedFile file = probeRecording(path);
+    const ProbedFile file = probeTake(path);
     ASSERT_TRUE(file.readable) << file.output;
     SCOPED_TRACE(output);
     expectFramesAndOneDuration(file, recording, written, false);
     EXPECT_EQ(file.errors, "");
+    if (recording.wrapper == TsyWrapper::AS02)
+        expectVersionFileOfEveryComponent(path, file.ofType("video")[0]->framesRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, RecordDiskFull, ::testing::ValuesIn(kRecordings),

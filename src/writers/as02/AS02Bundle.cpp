@@ -12,6 +12,19 @@ namespace {
 constexpr const char* kMediaFolder = "media";
 constexpr const char* kExtraFolder = "extra";
 
+// Room kept ahead of each component: a frame's keys, lengths, fill and partition packs, and
+// what closing the component writes after it (the index segments still held, the footer and
+// the random index pack).
+constexpr int64_t kComponentFrameOverhead = 64 << 10;
+constexpr int64_t kComponentClosingBytes = 64 << 10;
+// The picture component also keeps the room of the version file and the manifest, written
+// once the components are closed and have given their spare room back, and an index entry a
+// frame.
+constexpr int64_t kBundleClosingBytes = 1 << 20;
+constexpr int64_t kIndexBytesPerFrame = 64;
+// The largest packed element of the data component.
+constexpr int64_t kDataElementBytes = 4096;
+
 // A stereo pair of 24-bit samples, as Broadcast Wave.
 OP1ATrackInfo pairTrack()
 {
@@ -112,6 +125,26 @@ bool AS02Bundle::addComponent(const std::string& memberName, const OP1ATrackInfo
     return true;
 }
 
+bool AS02Bundle::reserveFrameRoom(uint64_t pictureBytes, uint64_t pairBytes)
+{
+    if (!m_open)
+        return false;
+    for (size_t k = 0; k < m_components.size(); ++k) {
+        int64_t bytes = kComponentFrameOverhead + kComponentClosingBytes;
+        if (k == 0) {
+            // Twice the picture: the writer may still hold the frame before it.
+            bytes += 2 * static_cast<int64_t>(pictureBytes) + kBundleClosingBytes + kIndexBytesPerFrame * (m_frameCount + 1);
+        } else {
+            bytes += k <= m_pairCount ? static_cast<int64_t>(pairBytes) : kDataElementBytes;
+        }
+        mxf::MxfFile& file = *m_components[k].file;
+        const int64_t end = file.size();
+        if (end < 0 || !file.reserveTo(end + bytes))
+            return false;
+    }
+    return true;
+}
+
 bool AS02Bundle::writePicture(const uint8_t* data, uint32_t size)
 {
     if (!m_open)
@@ -185,10 +218,13 @@ bool AS02Bundle::close()
         ok = m_components[pair + 1].track->writeData(silence.data(), static_cast<uint32_t>(silence.size())) && ok;
     }
     for (size_t k = 0; k < m_components.size(); ++k) {
-        const Component& component = m_components[k];
+        Component& component = m_components[k];
         const std::string& memberPath = m_memberPaths[k];
         ok = component.writer->completeWrite() && ok;
         ok = component.file->flush() && ok;
+        // Closed now, so that the room it kept is free for the version file and the manifest
+        // on a full disk; its writer writes no more and stays for its file package.
+        component.file.reset();
         versionComponents.push_back({component.writer->filePackage(), memberPath});
         manifest.addEssenceComponent(memberPath, as02UmidText(component.writer->filePackageUID()),
                                      m_folder + "/" + memberPath);

@@ -47,6 +47,10 @@ public:
     // folder, a component or the shim cannot be made; components made so far are left as they
     // are and the bundle stays closed.
     bool open(const AS02BundleSettings& settings);
+    // Makes sure the disk holds the next frame in every component, `pictureBytes` of picture
+    // and `pairBytes` for each sound pair, and what closing the bundle writes; false when it is
+    // full, and the frame is then to be refused whole.
+    bool reserveFrameRoom(uint64_t pictureBytes, uint64_t pairBytes);
     bool writePicture(const uint8_t* data, uint32_t size);
     // One frame of one pair: interleaved 24-bit little-endian stereo samples.
     bool writeAudio(size_t pair, const uint8_t* data, uint32_t size);
@@ -55,8 +59,9 @@ public:
     bool writeAncillary(const uint8_t* data, uint32_t size);
     // Makes every component's data reach the disk.
     bool flush();
-    // Finishes the components, then writes the version file and the manifest. False when a
-    // component or the version file could not be finished.
+    // Finishes and closes the components, which gives back the room they kept, then writes the
+    // version file and the manifest. False when a component or the version file could not be
+    // finished.
     bool close();
 
     bool isOpen() const { return m_open; }

@@ -29,6 +29,7 @@ bool TessarayAS02Writer::open(const std::string& path, const TessarayEncoderPara
     close();
     m_bundle.reset();
     m_failed = false;
+    m_roomLogged = false;
     if (AS02Bundle::bundleName(path).empty()) {
         TSY_LOG("AS02Writer: %s refused: the folder name cannot name the files of a bundle", path.c_str());
         return false;
@@ -109,6 +110,14 @@ bool TessarayAS02Writer::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         return false;
     }
     const auto size = static_cast<uint32_t>(video->usedLength());
+    const uint64_t pairBytes = audio ? uint64_t{audio->sampleCount()} * AS02Bundle::kPairSampleBytes : 0;
+    if (!m_bundle->reserveFrameRoom(size, pairBytes)) {
+        if (!m_roomLogged)
+            TSY_LOG("AS02Writer: %s: the disk is full; the frame is refused and the bundle keeps the room to close",
+                    m_path.c_str());
+        m_roomLogged = true;
+        return false;
+    }
     bytesWritten += static_cast<int32_t>(size);
     bool ok = m_bundle->writePicture(video->data(), size);
     if (ok && audio && audio->channelCount() > 0)
