@@ -1,8 +1,10 @@
 // AS-02 bundles as the write manager records them: a ProRes take with four sound channels and
 // captions gives a picture component and two stereo components that ffmpeg decodes, sound that
 // follows the 29.97 cadence sample for sample, an ancillary data component, a version file that
-// refers to every component, and a manifest and shim that xmllint reads. A take of raw VBI
-// lines gives a VBI data component instead.
+// refers to every component, and a manifest and shim that xmllint reads; every MXF file of it
+// is complete as a strict reader demands (index, footer, random index pack, one duration). A
+// take of raw VBI lines gives a VBI data component instead. The timecode starts at the first
+// frame's at every rate, and a 59.94 take's sound pairs hold a frame for every picture.
 
 #include "../../support/ProResFrames.h"
 #include "../../support/RunTool.h"
