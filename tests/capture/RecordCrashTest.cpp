@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ using namespace movingpicture;
 // The writers make what they have written readable by rewriting their tables (headers, index,
 // sample tables) every so many frames; the frames after the last rewrite may be lost in a crash.
 // At 59.94 frames a second the movie rewrites its tables every 60 frames (once a second), the AVI
-// writer every 25 frames, and the OP1a writer's index is in the file with every frame.
+// writer every 25 frames, and the OP1a writer's index is in the file with every frame (in each
+// component of an AS-02 bundle too).
 constexpr int64_t kMovRefreshFrames = 60;
 constexpr int64_t kAviRefreshFrames = 25;
 constexpr int64_t kOp1aRefreshFrames = 1;
@@ -48,7 +50,7 @@ struct CrashRecording {
     TessarayCodec codec;
     int32_t quality;
     TessarayPixelFormat_t pixelFormat;
-    const char* file;
+    const char* file; // an AS-02 bundle is a folder
     int tmpfsMegabytes; // a disk that holds a few dozen frames
     int64_t refreshFrames;
     // The refreshed header gives the video track's duration. A cut OP1a file rightly leaves it
@@ -57,8 +59,8 @@ struct CrashRecording {
 };
 
 const CrashRecording kRecordings[] = {
-    // The movie's sample tables, for a day of frames, take their room at the start.
-    {"Mov", TsyWrapper::MOV, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mov", 128, kMovRefreshFrames, true},
+    // The movie's sample tables take their room at the start, for as many frames as the disk holds.
+    {"Mov", TsyWrapper::MOV, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mov", 60, kMovRefreshFrames, true},
     {"Avi", TsyWrapper::AVI, TsyCodec::Uncompressed, 2000, TsyPixelFormat::YUV8, "take.avi", 40, kAviRefreshFrames,
      true},
     {"Op1a", TsyWrapper::OP1aMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take.mxf", 12, kOp1aRefreshFrames,
@@ -66,6 +68,7 @@ const CrashRecording kRecordings[] = {
     // An OP-Atom clip is a folder of one file per track.
     {"OpAtom", TsyWrapper::AvidMXF, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take", 60, kOpAtomRefreshFrames,
      true},
+    {"As02", TsyWrapper::AS02, TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, "take", 12, kOp1aRefreshFrames, false},
 };
 
 void PrintTo(const CrashRecording& recording, std::ostream* out)
@@ -170,33 +173,54 @@ private:
     std::vector<std::string> m_lines;
 };
 
-// What FFmpeg finds in a take: its file, or, for an OP-Atom clip, the track of each of its track
-// files (the clip's other tracks that each file lists have their essence in their own files), as
-// the streams of one file. The clip's AAF file must be there too.
+// What FFmpeg finds in a take: its file or, for a folder, the streams of its files as the
+// streams of one file: every component file of an AS-02 bundle's media folder, or the track of
+// each track file of an OP-Atom clip (the clip's other tracks that each file lists have their
+// essence in their own files), whose AAF file must be there too.
 ProbedFile probeTake(const std::string& path)
 {
     if (!std::filesystem::is_directory(path))
         return probeRecording(path);
-    std::vector<std::string> tracks;
+    const bool bundle = std::filesystem::is_directory(path + "/media");
+    std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+    for (const auto& entry : std::filesystem::directory_iterator(bundle ? path + "/media" : path, error)) {
         if (entry.path().extension() == ".mxf")
-            tracks.push_back(entry.path());
+            files.push_back(entry.path());
     }
-    std::sort(tracks.begin(), tracks.end());
+    std::sort(files.begin(), files.end());
     ProbedFile take;
-    const std::string aaf = path + "/" + std::filesystem::path(path).filename().string() + ".aaf";
-    take.readable = !tracks.empty() && std::filesystem::exists(aaf);
-    take.output = "AAF file " + aaf + (std::filesystem::exists(aaf) ? "\n" : " missing\n");
-    for (const std::string& track : tracks) {
-        const ProbedFile file = probeRecording(track);
+    take.readable = !files.empty();
+    if (!bundle) {
+        const std::string aaf = path + "/" + std::filesystem::path(path).filename().string() + ".aaf";
+        take.readable = take.readable && std::filesystem::exists(aaf);
+        take.output = "AAF file " + aaf + (std::filesystem::exists(aaf) ? "\n" : " missing\n");
+    }
+    for (const std::string& name : files) {
+        const ProbedFile file = probeRecording(name);
         take.readable = take.readable && file.readable && !file.streams.empty();
-        if (!file.streams.empty())
+        if (bundle)
+            take.streams.insert(take.streams.end(), file.streams.begin(), file.streams.end());
+        else if (!file.streams.empty())
             take.streams.push_back(file.streams.front());
         take.errors += file.errors;
-        take.output += track + ":\n" + file.output;
+        take.output += name + ":\n" + file.output;
     }
     return take;
+}
+
+// A closed AS-02 bundle: its version file, as mediainfo reads it through the components it
+// refers to, gives the picture and every sound stream the `frames` the picture component holds.
+// (Which sound components mediainfo lists as streams of their own varies from file to file.)
+void expectVersionFileOfEveryComponent(const std::string& bundle, int64_t frames)
+{
+    const std::string version = shellQuote(bundle + "/" + std::filesystem::path(bundle).filename().string() + ".mxf");
+    EXPECT_EQ(runTool("mediainfo --Output='Video;%FrameCount%' " + version), std::to_string(frames) + "\n");
+    std::istringstream sound(runTool("mediainfo --Output='Audio;%FrameCount% ' " + version));
+    int streams = 0;
+    for (std::string count; sound >> count; ++streams)
+        EXPECT_EQ(count, std::to_string(frames)) << "sound stream " << streams;
+    EXPECT_GT(streams, 0);
 }
 
 // The helper's last "written <n>": the frames in the file when it was stopped.
@@ -329,6 +353,8 @@ TEST_P(RecordDiskFull, ReportsTheErrorAndKeepsEveryFrameWrittenBeforeIt)
     SCOPED_TRACE(output);
     expectFramesAndOneDuration(file, recording, written, false);
     EXPECT_EQ(file.errors, "");
+    if (recording.wrapper == TsyWrapper::AS02)
+        expectVersionFileOfEveryComponent(path, file.ofType("video")[0]->framesRead);
 }
 
 INSTANTIATE_TEST_SUITE_P(Crashes, RecordDiskFull, ::testing::ValuesIn(kRecordings),

@@ -2,13 +2,28 @@
 
 #include "writers/as02/AS02BundleXml.h"
 #include "writers/as02/AS02VersionFile.h"
+#include "writers/op1a/OP1ATrack.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
 
 constexpr const char* kMediaFolder = "media";
 constexpr const char* kExtraFolder = "extra";
+
+// Room kept ahead of each component: a frame's keys, lengths, fill and partition packs, and
+// what closing the component writes after it (the index segments still held, the footer and
+// the random index pack).
+constexpr int64_t kComponentFrameOverhead = 64 << 10;
+constexpr int64_t kComponentClosingBytes = 64 << 10;
+// The picture component also keeps the room of the version file and the manifest, written
+// once the components are closed and have given their spare room back, and an index entry a
+// frame.
+constexpr int64_t kBundleClosingBytes = 1 << 20;
+constexpr int64_t kIndexBytesPerFrame = 64;
+// The largest packed element of the data component.
+constexpr int64_t kDataElementBytes = 4096;
 
 // A stereo pair of 24-bit samples, as Broadcast Wave.
 OP1ATrackInfo pairTrack()
@@ -28,6 +43,20 @@ OP1ATrackInfo dataTrack(AS02FrameData data)
     info.essenceType = 108;
     info.vbiLines = data == AS02FrameData::VbiLines;
     return info;
+}
+
+// Sound samples of a pair in the first `frames` content packages at `editRate`.
+uint64_t pairSamplesOfFrames(const mxf::Rational& editRate, int64_t frames)
+{
+    const std::vector<uint32_t> sequence = makeAudioSampleSequence(editRate);
+    const auto length = static_cast<int64_t>(sequence.size());
+    uint64_t samples = 0;
+    for (uint32_t count : sequence)
+        samples += count;
+    samples *= static_cast<uint64_t>(frames / length);
+    for (int64_t f = 0; f < frames % length; ++f)
+        samples += sequence[static_cast<size_t>(f)];
+    return samples;
 }
 
 } // namespace
@@ -56,6 +85,7 @@ bool AS02Bundle::open(const AS02BundleSettings& settings)
     m_frameCount = 0;
     m_memberPaths.clear();
     m_pairCount = 0;
+    m_pairSamples.assign(static_cast<size_t>(std::max(settings.audioPairCount, 0)), 0);
     std::error_code error;
     std::filesystem::create_directories(m_folder + "/" + kMediaFolder, error);
     std::filesystem::create_directories(m_folder + "/" + kExtraFolder, error);
@@ -95,6 +125,26 @@ bool AS02Bundle::addComponent(const std::string& memberName, const OP1ATrackInfo
     return true;
 }
 
+bool AS02Bundle::reserveFrameRoom(uint64_t pictureBytes, uint64_t pairBytes)
+{
+    if (!m_open)
+        return false;
+    for (size_t k = 0; k < m_components.size(); ++k) {
+        int64_t bytes = kComponentFrameOverhead + kComponentClosingBytes;
+        if (k == 0) {
+            // Twice the picture: the writer may still hold the frame before it.
+            bytes += 2 * static_cast<int64_t>(pictureBytes) + kBundleClosingBytes + kIndexBytesPerFrame * (m_frameCount + 1);
+        } else {
+            bytes += k <= m_pairCount ? static_cast<int64_t>(pairBytes) : kDataElementBytes;
+        }
+        mxf::MxfFile& file = *m_components[k].file;
+        const int64_t end = file.size();
+        if (end < 0 || !file.reserveTo(end + bytes))
+            return false;
+    }
+    return true;
+}
+
 bool AS02Bundle::writePicture(const uint8_t* data, uint32_t size)
 {
     if (!m_open)
@@ -105,7 +155,10 @@ bool AS02Bundle::writePicture(const uint8_t* data, uint32_t size)
 
 bool AS02Bundle::writeAudio(size_t pair, const uint8_t* data, uint32_t size)
 {
-    return m_open && pair < m_pairCount && m_components[pair + 1].track->writeData(data, size);
+    if (!m_open || pair >= m_pairCount)
+        return false;
+    m_pairSamples[pair] += size / kPairSampleBytes;
+    return m_components[pair + 1].track->writeData(data, size);
 }
 
 bool AS02Bundle::writeAncillary(const uint8_t* data, uint32_t size)
@@ -155,11 +208,23 @@ bool AS02Bundle::close()
     manifest.addShim(shimPath());
     manifest.addFolder(kMediaFolder);
     std::vector<AS02Component> versionComponents;
+    // A pair whose sound falls a few samples short of the pictures' frames (the input's
+    // cadence is not the packages') ends with that much silence, so that it holds as many frames.
+    const uint64_t pairSamples = pairSamplesOfFrames(m_components.front().writer->editRate(), m_frameCount);
+    for (size_t pair = 0; pair < m_pairCount; ++pair) {
+        if (m_pairSamples[pair] >= pairSamples)
+            continue;
+        const std::vector<uint8_t> silence((pairSamples - m_pairSamples[pair]) * kPairSampleBytes, 0);
+        ok = m_components[pair + 1].track->writeData(silence.data(), static_cast<uint32_t>(silence.size())) && ok;
+    }
     for (size_t k = 0; k < m_components.size(); ++k) {
-        const Component& component = m_components[k];
+        Component& component = m_components[k];
         const std::string& memberPath = m_memberPaths[k];
         ok = component.writer->completeWrite() && ok;
         ok = component.file->flush() && ok;
+        // Closed now, so that the room it kept is free for the version file and the manifest
+        // on a full disk; its writer writes no more and stays for its file package.
+        component.file.reset();
         versionComponents.push_back({component.writer->filePackage(), memberPath});
         manifest.addEssenceComponent(memberPath, as02UmidText(component.writer->filePackageUID()),
                                      m_folder + "/" + memberPath);

@@ -31,6 +31,9 @@ struct AS02BundleSettings {
 
 class AS02Bundle {
 public:
+    // Bytes of one sample of a pair: 24-bit stereo.
+    static constexpr uint32_t kPairSampleBytes = 6;
+
     AS02Bundle() = default;
     ~AS02Bundle() { close(); }
     AS02Bundle(const AS02Bundle&) = delete;
@@ -44,6 +47,10 @@ public:
     // folder, a component or the shim cannot be made; components made so far are left as they
     // are and the bundle stays closed.
     bool open(const AS02BundleSettings& settings);
+    // Makes sure the disk holds the next frame in every component, `pictureBytes` of picture
+    // and `pairBytes` for each sound pair, and what closing the bundle writes; false when it is
+    // full, and the frame is then to be refused whole.
+    bool reserveFrameRoom(uint64_t pictureBytes, uint64_t pairBytes);
     bool writePicture(const uint8_t* data, uint32_t size);
     // One frame of one pair: interleaved 24-bit little-endian stereo samples.
     bool writeAudio(size_t pair, const uint8_t* data, uint32_t size);
@@ -52,8 +59,9 @@ public:
     bool writeAncillary(const uint8_t* data, uint32_t size);
     // Makes every component's data reach the disk.
     bool flush();
-    // Finishes the components, then writes the version file and the manifest. False when a
-    // component or the version file could not be finished.
+    // Finishes and closes the components, which gives back the room they kept, then writes the
+    // version file and the manifest. False when a component or the version file could not be
+    // finished.
     bool close();
 
     bool isOpen() const { return m_open; }
@@ -86,6 +94,8 @@ private:
     std::vector<Component> m_components;
     std::vector<std::string> m_memberPaths;
     size_t m_pairCount = 0;
+    // Samples handed to each pair.
+    std::vector<uint64_t> m_pairSamples;
     int64_t m_frameCount = 0;
     bool m_open = false;
 };

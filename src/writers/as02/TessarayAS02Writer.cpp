@@ -9,14 +9,17 @@
 
 namespace {
 
-constexpr uint32_t kPairBytesPerSample = 6;
 // The components are MXF OP1a files.
 constexpr TessarayMediaFileType kComponentFileType = 4;
 
-int32_t timecodeFrameField(const TessarayTimecode& timecode)
+// The frame field counted at the take's timecode base, the edit rate rounded: a timecode that
+// counts fields (base 50 or 60 on a raster of 25 or 30 frames) gives half its frame number.
+int32_t timecodeFrameField(const TessarayTimecode& timecode, const mxf::Rational& editRate)
 {
-    const int32_t perSecond = timecode.tcBase == 50 || timecode.tcBase == 60 ? 2 : 1;
-    return timecode.irig ? timecode.tcBase * timecode.milliseconds / (1000 * perSecond) : timecode.frames / perSecond;
+    const int32_t base = roundRational(editRate);
+    if (timecode.irig)
+        return base * timecode.milliseconds / 1000;
+    return timecode.tcBase == 2 * base ? timecode.frames / 2 : timecode.frames;
 }
 
 } // namespace
@@ -26,6 +29,7 @@ bool TessarayAS02Writer::open(const std::string& path, const TessarayEncoderPara
     close();
     m_bundle.reset();
     m_failed = false;
+    m_roomLogged = false;
     if (AS02Bundle::bundleName(path).empty()) {
         TSY_LOG("AS02Writer: %s refused: the folder name cannot name the files of a bundle", path.c_str());
         return false;
@@ -68,7 +72,7 @@ bool TessarayAS02Writer::startBundle(const TessarayAudioFrameBuffer* audio, cons
     settings.startTimecode.hours = timecode.hours;
     settings.startTimecode.minutes = timecode.minutes;
     settings.startTimecode.seconds = timecode.seconds;
-    settings.startTimecode.frames = timecodeFrameField(timecode);
+    settings.startTimecode.frames = timecodeFrameField(timecode, m_editRate);
     settings.startTimecode.dropFrame = timecode.dropFrame ? 1 : 0;
     m_bundle = std::make_unique<AS02Bundle>();
     if (m_bundle->open(settings))
@@ -84,7 +88,7 @@ bool TessarayAS02Writer::writeSound(const TessarayAudioFrameBuffer& audio, int32
     const uint32_t samples = audio.sampleCount();
     if (width < 2 || width > 4 || uint64_t{samples} * channels * width > audio.size())
         return false;
-    m_pair.resize(size_t{samples} * kPairBytesPerSample);
+    m_pair.resize(size_t{samples} * AS02Bundle::kPairSampleBytes);
     bool ok = true;
     const size_t pairs = m_bundle->audioPairCount();
     for (size_t pair = 0; pair < pairs; ++pair) {
@@ -106,6 +110,14 @@ bool TessarayAS02Writer::writeFrame(uint32_t /*frameId*/, const std::shared_ptr<
         return false;
     }
     const auto size = static_cast<uint32_t>(video->usedLength());
+    const uint64_t pairBytes = audio ? uint64_t{audio->sampleCount()} * AS02Bundle::kPairSampleBytes : 0;
+    if (!m_bundle->reserveFrameRoom(size, pairBytes)) {
+        if (!m_roomLogged)
+            TSY_LOG("AS02Writer: %s: the disk is full; the frame is refused and the bundle keeps the room to close",
+                    m_path.c_str());
+        m_roomLogged = true;
+        return false;
+    }
     bytesWritten += static_cast<int32_t>(size);
     bool ok = m_bundle->writePicture(video->data(), size);
     if (ok && audio && audio->channelCount() > 0)

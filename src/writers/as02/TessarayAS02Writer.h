@@ -43,6 +43,7 @@ private:
     mxf::Rational m_editRate{};
     std::unique_ptr<AS02Bundle> m_bundle;
     bool m_failed = false;
+    bool m_roomLogged = false;
     // One frame of one pair as 24-bit stereo.
     std::vector<uint8_t> m_pair;
 };

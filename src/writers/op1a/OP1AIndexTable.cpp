@@ -229,6 +229,11 @@ void OP1AIndexTable::addContentPackage(uint64_t packageSize, const std::vector<u
     m_streamOffset += static_cast<int64_t>(packageSize);
 }
 
+bool OP1AIndexTable::constantSegmentKnown() const
+{
+    return m_duration >= (m_pairFirstPackages ? 2 : 1);
+}
+
 bool OP1AIndexTable::canStartPartition() const
 {
     if (m_constantSize)
@@ -264,8 +269,8 @@ bool OP1AIndexTable::writeSegments(mxf::MxfFile& file, mxf::Partition& partition
         return false;
     bool ok = true;
     if (m_constantSize) {
-        // A single package has no segment, unless one was written before (a take cut back).
-        if ((m_duration >= 2 || m_segmentWritten) && !m_segments.empty()) {
+        // Before its segment is known there is none, unless one was written before (a take cut back).
+        if ((constantSegmentKnown() || m_segmentWritten) && !m_segments.empty()) {
             m_segmentWritten = true;
             mxf::IndexTableSegment segment = m_segments.front().segment;
             if (!final)

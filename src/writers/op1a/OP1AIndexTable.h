@@ -59,6 +59,10 @@ public:
     // One edit unit: the package's size and the on-disk size of each of its parts in order.
     void addContentPackage(uint64_t packageSize, const std::vector<uint32_t>& elementSizes);
 
+    // Constant-size index: whether the edit units counted fix the segment. A constant-size
+    // picture needs two (the writer holds its first package until the second is complete, so
+    // a take of one package has no segment); sound and data of fixed room need the first.
+    bool constantSegmentKnown() const;
     bool canStartPartition() const;
     bool hasSegmentsToWrite() const;
     uint32_t estimateSegmentsSize() const;

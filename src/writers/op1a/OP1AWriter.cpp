@@ -286,8 +286,8 @@ void OP1AWriter::writeDuePartition(uint64_t streamOffset)
             Partition& body = startBodyPartition(kIndexSid, kBodySid, streamOffset);
             MXF_REQUIRE(m_partitions.write(m_file, body));
             MXF_REQUIRE(fillToKag(m_file, static_cast<int64_t>(body.thisPartition) + m_file.runIn(), kag));
-            // With a single package there is no segment, and nothing to rewrite at close.
-            if (m_indexTable.duration() >= 2) {
+            // Without a segment there is nothing to rewrite at close.
+            if (m_indexTable.constantSegmentKnown()) {
                 m_cbeIndexPosition = m_file.tell();
                 m_cbePartition = m_partitions.size() - 1;
             }

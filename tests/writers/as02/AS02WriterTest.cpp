@@ -1,8 +1,10 @@
 // AS-02 bundles as the write manager records them: a ProRes take with four sound channels and
 // captions gives a picture component and two stereo components that ffmpeg decodes, sound that
 // follows the 29.97 cadence sample for sample, an ancillary data component, a version file that
-// refers to every component, and a manifest and shim that xmllint reads. A take of raw VBI
-// lines gives a VBI data component instead.
+// refers to every component, and a manifest and shim that xmllint reads; every MXF file of it
+// is complete as a strict reader demands (index, footer, random index pack, one duration). A
+// take of raw VBI lines gives a VBI data component instead. The timecode starts at the first
+// frame's at every rate, and a 59.94 take's sound pairs hold a frame for every picture.
 
 #include "../../support/ProResFrames.h"
 #include "../../support/RunTool.h"
@@ -14,6 +16,8 @@
 #include "mxf/MxfOpLabels.h"
 #include "mxf/PackageUtils.h"
 #include "mxf/Partition.h"
+#include "mxf/PartitionContents.h"
+#include "mxf/PartitionDiscovery.h"
 #include "utils/AudioCadence.h"
 #include "writers/as02/AS02BundleXml.h"
 #include "writers/as02/TessarayAS02Writer.h"
@@ -63,6 +67,54 @@ std::unique_ptr<mxf::HeaderMetadata> readHeader(const std::string& path)
     auto header = std::make_unique<mxf::HeaderMetadata>();
     header->read(*file, partition.headerByteCount);
     return header;
+}
+
+// What a strict MXF reader demands of a finished file: a closed, complete header partition, a
+// footer partition and a random index pack that lists every partition; index table segments
+// that cover each edit unit of the essence once, in order (a constant-size index also gives
+// the essence's length); and every track of every package, and each file descriptor, lasting
+// `frames`.
+void expectCompleteForAStrictReader(const std::string& path, int64_t frames)
+{
+    SCOPED_TRACE(path);
+    auto file = mxf::MxfFile::openRead(path);
+    ASSERT_TRUE(file);
+    std::vector<mxf::Partition> partitions;
+    mxf::PartitionSource source{};
+    ASSERT_TRUE(mxf::discoverPartitions(*file, &partitions, &source));
+    EXPECT_EQ(source, mxf::PartitionSource::RandomIndexPack);
+    ASSERT_GE(partitions.size(), 2u);
+    EXPECT_EQ(partitions.front().status, mxf::PartitionStatus::ClosedComplete);
+    EXPECT_EQ(partitions.back().kind, mxf::PartitionKind::Footer);
+
+    std::vector<mxf::IndexTableSegment> segments;
+    for (const mxf::Partition& partition : partitions)
+        EXPECT_TRUE(mxf::readPartitionIndexSegments(*file, partition, &segments));
+    std::vector<mxf::EssencePiece> pieces;
+    ASSERT_TRUE(mxf::listEssencePieces(*file, partitions, &pieces));
+    int64_t essenceBytes = 0;
+    for (const mxf::EssencePiece& piece : pieces)
+        essenceBytes += piece.fileEnd - piece.filePosition;
+    int64_t indexed = 0;
+    for (const mxf::IndexTableSegment& segment : segments) {
+        EXPECT_EQ(segment.indexStartPosition, indexed);
+        indexed += segment.indexDuration;
+        if (segment.editUnitByteCount > 0) {
+            EXPECT_EQ(segment.indexDuration * segment.editUnitByteCount, essenceBytes);
+        }
+    }
+    EXPECT_EQ(indexed, essenceBytes > 0 ? frames : 0) << "edit units indexed";
+
+    const auto header = readHeader(path);
+    ASSERT_TRUE(header);
+    for (const mxf::GenericPackage* package : mxf::packagesOf(*header)) {
+        for (const mxf::GenericTrack* track : package->getTracks())
+            EXPECT_EQ(mxf::trackDuration(*track), frames) << track->getTrackName();
+        if (auto* source = dynamic_cast<const mxf::SourcePackage*>(package))
+            if (auto* descriptor = dynamic_cast<mxf::FileDescriptor*>(source->getDescriptor())) {
+                EXPECT_EQ(descriptor->getContainerDuration(), frames);
+            }
+    }
 }
 
 // One bundle recorded for the suite: small ProRes pictures of a moving, noisy source and 24-bit
@@ -240,6 +292,12 @@ void AS02Writer::checkTheManifestListsEveryFileWithItsIdentifierAndSize()
 TEST_F(AS02Writer, EveryFileOfTheBundleReadsBack)
 {
     {
+        SCOPED_TRACE("strict reader");
+        for (const char* component : kComponents)
+            expectCompleteForAStrictReader(member(component), kFrames);
+        expectCompleteForAStrictReader(member("Take 12.mxf"), kFrames);
+    }
+    {
         SCOPED_TRACE("components");
         checkEveryComponentDecodesAndTheSoundFollowsTheCadence();
     }
@@ -298,6 +356,89 @@ TEST(AS02VbiLines, TheFramesRawVbiLinesGoToAVbiDataComponent)
     const auto version = readHeader(bundle + "/Take 13.mxf");
     ASSERT_TRUE(version && mxf::materialPackageOf(*version));
     EXPECT_EQ(mxf::materialPackageOf(*version)->getTracks().size(), 3u); // timecode, picture, VBI
+}
+
+// The components' timecode tracks count at the edit rate's base: a first frame's timecode is
+// kept as it is where the take's rate is its base, and counted in frames where the timecode
+// counts fields.
+TEST(AS02Timecode, TheBundleStartsAtTheFirstFramesTimecode)
+{
+    TempFolder folder;
+    std::vector<std::vector<uint8_t>> pictures = proresFrames(folder, "testsrc2=s=320x180:r=60000/1001", 2);
+    ASSERT_EQ(pictures.size(), 2u);
+    const struct {
+        const char* name;
+        TessarayResolution_t resolution;
+        TessarayTimecode first;
+    } kCases[] = {
+        {"720p5994", TsyResolution::HD720p, TessarayTimecode(15, 40, 19, 2, false, 60)},
+        {"1080i2997", TsyResolution::HD1080i, TessarayTimecode(15, 40, 19, 2, false, 30)},
+        {"1080i2997InFields", TsyResolution::HD1080i, TessarayTimecode(15, 40, 19, 4, false, 60)},
+    };
+    for (const auto& c : kCases) {
+        TessarayEncoderParams params = proresParams();
+        params.resolution = c.resolution;
+        params.frameRate = TsyRate::Fps59_94;
+        params.numAudioChannels = 0;
+        params.closedCaptions = 0;
+        const std::string bundle = folder / c.name;
+        TessarayAS02Writer writer;
+        ASSERT_TRUE(writer.open(bundle, params)) << c.name;
+        for (std::vector<uint8_t>& picture : pictures) {
+            auto video = std::make_shared<TessarayFrameBuffer>(picture.data(), picture.size(), nullptr, false, nullptr);
+            video->setUsedLength(picture.size());
+            int32_t bytes = 0;
+            ASSERT_TRUE(writer.writeFrame(0, video, nullptr, c.first, bytes)) << c.name;
+        }
+        writer.close();
+        EXPECT_EQ(runTool("ffprobe -v error -show_entries format_tags=timecode -of csv=p=0 " +
+                          shellQuote(bundle + "/media/" + c.name + "_v0.mxf")),
+                  "15:40:19:02\n")
+            << c.name;
+    }
+}
+
+// At 59.94 frames a second the input's five-frame cadence of sound samples is not the one the
+// components' packages follow, so the sound of a take can end a sample short of its pictures'
+// packages: the pair then ends with that much silence rather than a frame short.
+TEST(AS02Sound, EveryPairHoldsAFrameForEveryPicture)
+{
+    constexpr int kTakeFrames = 3;
+    TempFolder folder;
+    std::vector<std::vector<uint8_t>> pictures = proresFrames(folder, "testsrc2=s=320x180:r=60000/1001", kTakeFrames);
+    ASSERT_EQ(pictures.size(), size_t{kTakeFrames});
+    TessarayEncoderParams params = proresParams();
+    params.resolution = TsyResolution::HD720p;
+    params.frameRate = TsyRate::Fps59_94;
+    params.numAudioChannels = 2;
+    params.closedCaptions = 0;
+    const std::string bundle = folder / "Take 14";
+    TessarayAS02Writer writer;
+    ASSERT_TRUE(writer.open(bundle, params));
+    std::vector<uint8_t> fed;
+    for (int frame = 0; frame < kTakeFrames; ++frame) {
+        auto video = std::make_shared<TessarayFrameBuffer>(pictures[frame].data(), pictures[frame].size(), nullptr, false, nullptr);
+        video->setUsedLength(pictures[frame].size());
+        const uint32_t samples = getAudioSamplesForFrame(frame, TsyRate::Fps59_94, false);
+        std::vector<uint8_t> sound(size_t{samples} * 6);
+        for (size_t i = 0; i < sound.size(); ++i)
+            sound[i] = static_cast<uint8_t>(1 + (fed.size() + i) % 251);
+        fed.insert(fed.end(), sound.begin(), sound.end());
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(sound.data(), 2, samples, 3, nullptr, 0, false, nullptr);
+        int32_t bytes = 0;
+        ASSERT_TRUE(writer.writeFrame(0, video, audio, TessarayTimecode(1, 0, 0, frame, false, 60), bytes)) << frame;
+    }
+    writer.close();
+
+    const std::string pair = bundle + "/media/Take 14_a0.mxf";
+    expectCompleteForAStrictReader(pair, kTakeFrames);
+    const std::string pcm = folder / "pair.raw";
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(pair) + " -map 0:a -c copy -f s24le -y " + shellQuote(pcm)), 0);
+    const std::vector<uint8_t> got = readFileBytes(pcm);
+    ASSERT_GE(got.size(), fed.size());
+    EXPECT_TRUE(std::equal(fed.begin(), fed.end(), got.begin())) << "every sample fed, in place";
+    EXPECT_TRUE(std::all_of(got.begin() + static_cast<ptrdiff_t>(fed.size()), got.end(), [](uint8_t b) { return b == 0; }))
+        << got.size() - fed.size() << " bytes of silence after them";
 }
 
 TEST(AS02Texts, IdentifiersAndDatesHaveTheirTextForms)
