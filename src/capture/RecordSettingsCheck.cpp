@@ -4,6 +4,7 @@
 #include "utils/FrameGeometry.h"
 #include "video/ConvertFrame.h"
 #include "writers/MediaFileWriterFactory.h"
+#include "writers/dpx/DpxFrameFile.h"
 
 namespace Capture {
 
@@ -27,6 +28,16 @@ std::string whyCannotRecord(const RecordParams& params)
             return "resolution " + std::to_string(encoder.resolution) + " cannot be scaled to " +
                    std::to_string(encoder.scaledResolution) + " with scale mode " + std::to_string(encoder.scaleMode);
     }
+    // The encoder's own answer, which its open would give at the first frame.
+    if (!encoderTakesInput(encoder.codec, encoder.quality, encoder.effectiveResolution(), encoder.frameRate,
+                           encoder.pixelFormat))
+        return "codec " + std::to_string(encoder.codec) + " cannot code quality " + std::to_string(encoder.quality) +
+               " at resolution " + std::to_string(encoder.effectiveResolution()) + ", rate " +
+               std::to_string(encoder.frameRate) + " from pixel format " + std::to_string(encoder.pixelFormat);
+    const bool dpxFiles = encoder.wrapper == TsyWrapper::DPX || encoder.wrapper == TsyWrapper::DPXHeadRange;
+    if (dpxFiles && !dpxDescribesPixelFormat(encoder.pixelFormat))
+        return "DPX files describe 10-bit and 12-bit RGB pictures only, not pixel format " +
+               std::to_string(encoder.pixelFormat);
     if (encoder.audioRouting.size() > kMaxRecordedAudioChannels)
         return std::to_string(encoder.audioRouting.size()) + " sound channels, where a recording takes at most " +
                std::to_string(kMaxRecordedAudioChannels);

@@ -1,8 +1,9 @@
 #pragma once
 // Whether an encoder's record settings can record at all, asked before any file is made: the
-// encoder factory must have an encoder for the codec, the writer factory a writer for the
-// wrapping format, the picture converter a raster for the scaled size, and the writers' sound
-// blocks room for the channels.
+// encoder factory must have an encoder for the codec that codes the quality from the pictures,
+// the writer factory a writer for the wrapping format that can describe the pictures, the
+// picture converter a raster for the scaled size, and the writers' sound blocks room for the
+// channels.
 
 #include "capture/RecordParams.h"
 

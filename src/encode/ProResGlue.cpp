@@ -44,7 +44,7 @@ ProResEncoderHandle pro_code(int32_t quality, int32_t width, int32_t height, int
 
 uint32_t pro_encode_frame(ProResEncoderHandle handle, const uint8_t* source, uint8_t* destination, int32_t width,
                           int32_t height, int32_t pitch, int32_t quality, TessarayPixelFormat_t pixelFormat,
-                          bool interlaced, uint32_t capacity, bool wideColour)
+                          bool interlaced, uint32_t capacity, bool wideColour, bool constantRate)
 {
     if (reinterpret_cast<uintptr_t>(source) % 16 != 0)
         TSY_LOG("##### misaligned FB address");
@@ -56,6 +56,7 @@ uint32_t pro_encode_frame(ProResEncoderHandle handle, const uint8_t* source, uin
     ProResEncodeSettings settings;
     settings.profile = proResProfileOfQuality(quality);
     settings.wideColour = wideColour ? 1 : 0;
+    settings.constantRate = constantRate ? 1 : 0;
     // NTSC is coded bottom field first, every other interlaced picture top field first.
     if (interlaced)
         settings.interlaceMode = getResolutionCode(width, height, true) == TsyResolution::NTSC ? 2 : 1;

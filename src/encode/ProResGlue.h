@@ -27,7 +27,8 @@ uint32_t proResSourceOfPixelFormat(TessarayPixelFormat_t pixelFormat);
 ProResEncoderHandle pro_code(int32_t quality, int32_t width, int32_t height, int32_t& outFrameBytes);
 
 // Codes one picture; the coded size in bytes, or 0 (logged) on failure. An RGB picture is coded
-// with the matrix of its raster, or with BT.2020 when wideColour is set.
+// with the matrix of its raster, or with BT.2020 when wideColour is set. With constantRate every
+// frame is the profile's target size, its nominal data rate (proResFrameSize).
 uint32_t pro_encode_frame(ProResEncoderHandle handle, const uint8_t* source, uint8_t* destination, int32_t width,
                           int32_t height, int32_t pitch, int32_t quality, TessarayPixelFormat_t pixelFormat,
-                          bool interlaced, uint32_t capacity, bool wideColour);
+                          bool interlaced, uint32_t capacity, bool wideColour, bool constantRate = false);

@@ -62,8 +62,9 @@ int TessarayProResEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& o
     if (!output.data())
         return 0;
     encodedSize = pro_encode_frame(m_handle, data, output.data(), width(), height(), pitch(),
-                                   quality(), pixelFormat(), isInterlaced(), uint32_t(output.size()), m_params.hdr);
-    output.setUsedLength(m_cbr ? uint64_t(m_frameBytes) : encodedSize);
+                                   quality(), pixelFormat(), isInterlaced(), uint32_t(output.size()), m_params.hdr,
+                                   m_cbr);
+    output.setUsedLength(encodedSize);
     if (m_params.hdr && encodedSize > kMatrixOffset) {
         uint8_t* header = output.data();
         header[kPrimariesOffset] = kBt2020;

@@ -9,7 +9,8 @@
 
 class TessarayProResEncoder final : public TessarayVideoEncoder {
 public:
-    // With `cbr` every output buffer's used length is the nominal frame size.
+    // With `cbr` every frame is coded to the same size, the profile's target at this raster (its
+    // nominal data rate), and padded to it.
     TessarayProResEncoder(TessarayResolution_t resolution, const TessarayEncoderParams& params, bool cbr);
     ~TessarayProResEncoder() override;
 

@@ -74,6 +74,9 @@ std::string SignalGeneratorEngine::colourBarFile(TessarayResolution_t resolution
     case TsyResolution::HD1080i:
     case TsyResolution::HD1080p:
         return "assets/siggen/colorbars/1080_SMPTE_HD.png";
+    // The HD bars drawn at UHD's raster: no conversion makes UHD from a smaller picture.
+    case TsyResolution::UHD:
+        return "assets/siggen/colorbars/2160_SMPTE_HD.png";
     default:
         return "";
     }

@@ -58,11 +58,15 @@ ProResEncoderHandle createProResEncoder(int32_t threadCount, ProResThreadStartHo
 // with alpha: 32, "r408", "y408", "v408" as 8-bit alpha, "y416", "b64a", "r4fl" as 16-bit).
 // The colour matrix, used to code RGB sources and stated in the frame header, is the one of the
 // picture's raster (BT.601 up to 576 lines, BT.709 above), or BT.2020 when wideColour is nonzero.
+// With constantRate nonzero every frame has the same size, the profile's target (proResFrameSize,
+// plus the alpha addition when alpha is coded): its pictures are coded within it and the rest is
+// zero padding. Otherwise a frame takes what its pictures need, up to the maximum.
 struct ProResEncodeSettings {
     uint32_t profile = 0;
     int32_t interlaceMode = 0;
     uint8_t alpha = 0;
     uint8_t wideColour = 0;
+    uint8_t constantRate = 0;
 };
 
 // Encodes the picture in `source` ("2vuy", "v210", "v216", "y408", "r408", "v408", "y416",

@@ -151,11 +151,16 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, const ProResEncodeSettin
     // colour data keeps the budget of a frame without alpha; the output must also hold the alpha.
     const AlphaEncoderChoice alpha =
         codeAlpha && p.chromaFormat == 3 ? selectAlphaEncoder(source.format) : AlphaEncoderChoice{};
-    int32_t maximum = 0, maximumWithAlpha = 0;
-    proResFrameSize(profile, 0, source.width, source.height, &maximum, nullptr);
+    int32_t maximum = 0, target = 0, maximumWithAlpha = 0;
+    proResFrameSize(profile, 0, source.width, source.height, &maximum, &target);
     proResFrameSize(profile, codeAlpha ? 1 : 0, source.width, source.height, &maximumWithAlpha, nullptr);
     if (maximum <= 0 || maximumWithAlpha <= 0 || capacity < maximumWithAlpha)
         return kProResBadArgument;
+    // A constant-rate frame is bounded by the target as the others are by the maximum, so that
+    // every frame can be padded to the same size.
+    const bool constantRate = settings.constantRate != 0;
+    const int32_t bound = constantRate ? target : maximum;
+    const int32_t constantSize = target + (maximumWithAlpha - maximum);
 
     encoder.context.chromaFormat = p.chromaFormat;
     encoder.context.matrix = matrix;
@@ -178,8 +183,8 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, const ProResEncodeSettin
     rate.mode = 4;
     rate.initialIndex = p.initialIndex;
     rate.matrixIndex = p.matrixIndex;
-    rate.maximumBytes = (maximum - kProResFrameHeaderBytes - kFrameMargin) / fields;
-    rate.targetBytes = (maximum * 8 / 9 - kProResFrameHeaderBytes - kFrameMargin) / fields;
+    rate.maximumBytes = (bound - kProResFrameHeaderBytes - kFrameMargin) / fields;
+    rate.targetBytes = (target - kProResFrameHeaderBytes - kFrameMargin) / fields;
 
     int32_t offset = kProResFrameHeaderBytes;
     uint8_t opaque = 1;
@@ -215,11 +220,13 @@ int32_t encodeProResFrameDriver(ProResEncoder& encoder, const ProResEncodeSettin
         opaque = uint8_t(opaque & pictureOpaque);
     }
 
-    // Zero padding behind the pictures up to a multiple of 16, when the room (and the
-    // profile's maximum) allow it.
-    const int32_t padded = (offset + kFrameMargin + 15) & ~15;
+    // Zero padding behind the pictures: up to the constant size, or else up to a multiple of
+    // 16 when the room (and the profile's maximum) allow it.
+    const int32_t padded = constantRate ? constantSize : (offset + kFrameMargin + 15) & ~15;
     int32_t size = offset;
-    if (padded <= capacity && padded <= maximumWithAlpha) {
+    if (constantRate && offset > constantSize)
+        TSY_LOG("ProRes: a constant-rate frame of %d bytes is above its size of %d", offset, constantSize);
+    if (padded >= offset && padded <= capacity && padded <= maximumWithAlpha) {
         std::memset(output + offset, 0, size_t(padded - offset));
         size = padded;
     }

@@ -55,16 +55,12 @@ const Raster kRasters[] = {
 
 void PrintTo(const Raster& raster, std::ostream* out) { *out << raster.name; }
 
-class GeneratorBars : public ::testing::TestWithParam<Raster> {};
-
-TEST_P(GeneratorBars, TheGeneratorCodesAStillWithTheMatrixOfItsRaster)
+// The generator's first picture from `generator`'s settings at the raster is `picture` coded
+// with the raster's matrix: FFmpeg's conversion of it with that matrix matches, with the other
+// it is visibly wrong.
+void expectPictureCodedWithMatrixOfRaster(const Raster& row, const InputSrcSubSettings& generator,
+                                          const std::string& picture, const TempFolder& folder)
 {
-    const Raster& row = GetParam();
-    TempFolder folder;
-    const std::string picture = folder / "bars.png";
-    ASSERT_TRUE(inputtest::makePicture(row.bars, picture));
-    InputSrcSubSettings generator = barsAndTone(2);
-    generator.picturePath = picture;
     SignalGeneratorEngine engine(inputtest::generatorSettings(row.resolution, TsyRate::Fps25, TsyPixelFormat::YUV10,
                                                               1, generator));
     const auto video = engine.buildVideo();
@@ -81,6 +77,33 @@ TEST_P(GeneratorBars, TheGeneratorCodesAStillWithTheMatrixOfItsRaster)
     EXPECT_GE(right, 40.0) << row.matrix;
     EXPECT_GT(right, psnrAgainstPicture(input, raw, picture, row.otherMatrix) + 6.0)
         << "the other matrix must be visibly wrong";
+}
+
+class GeneratorBars : public ::testing::TestWithParam<Raster> {};
+
+TEST_P(GeneratorBars, TheGeneratorCodesAStillWithTheMatrixOfItsRaster)
+{
+    const Raster& row = GetParam();
+    TempFolder folder;
+    const std::string picture = folder / "bars.png";
+    ASSERT_TRUE(inputtest::makePicture(row.bars, picture));
+    InputSrcSubSettings generator = barsAndTone(2);
+    generator.picturePath = picture;
+    expectPictureCodedWithMatrixOfRaster(row, generator, picture, folder);
+}
+
+// The test signal's colour bars are the program's still of the raster (here drawn by FFmpeg's
+// bar source at that size, as the build draws them): every raster, UHD too, shows its bars.
+TEST_P(GeneratorBars, TheTestSignalShowsTheBarsOfItsRaster)
+{
+    const Raster& row = GetParam();
+    TempFolder folder;
+    WorkingFolderScope scope(folder.path());
+    const std::string bars = SignalGeneratorEngine::colourBarFile(row.resolution);
+    ASSERT_NE(bars, "") << "no bars for the raster";
+    std::filesystem::create_directories(std::filesystem::path(bars).parent_path());
+    ASSERT_TRUE(inputtest::makePicture(row.bars, bars));
+    expectPictureCodedWithMatrixOfRaster(row, barsAndTone(1), bars, folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rasters, GeneratorBars, ::testing::ValuesIn(kRasters),

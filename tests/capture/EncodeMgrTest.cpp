@@ -477,6 +477,8 @@ TEST(EncodeMgr, ConstantRateProResFramesAreAllTheNominalSizeSoAMovieTakesEveryOn
     const std::vector<uint64_t> sizes = packetSizes(params.primaryPath);
     ASSERT_EQ(sizes.size(), 30u);
     EXPECT_EQ(std::count(sizes.begin(), sizes.end(), sizes.front()), 30) << "frames of differing sizes";
+    // HQ's target at 1080, its nominal data rate (184 Mb/s at 25 frames a second), not its maximum.
+    EXPECT_EQ(sizes.front(), 917504u);
 }
 
 TEST(EncodeMgr, DnxhrAtUhdFillsAMovieWithFramesOfTheTracksSampleSize)

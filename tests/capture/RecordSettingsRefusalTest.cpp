@@ -47,6 +47,25 @@ const RefusedSettings kRefused[] = {
              r.encoderParams.audioRouting.push_back({AudioRoutingSource::Digital, c});
      },
      false},
+    // The quality's compression ID at this raster and rate is an 8-bit one.
+    {"DnxhdQualityOfAnotherBitDepth",
+     [](RecordParams& r) {
+         r.encoderParams.codec = TsyCodec::DNxHD;
+         r.encoderParams.quality = 1001;
+         r.encoderParams.wrapper = TsyWrapper::MOV;
+         r.encoderParams.resolution = TsyResolution::HD1080i;
+         r.encoderParams.frameRate = TsyRate::Fps59_94;
+         r.encoderParams.pixelFormat = TsyPixelFormat::YUV10;
+     },
+     false},
+    // A DPX image element describes RGB pictures only.
+    {"DpxFromYuvPictures",
+     [](RecordParams& r) {
+         r.encoderParams.codec = TsyCodec::DPX;
+         r.encoderParams.wrapper = TsyWrapper::DPX;
+         r.encoderParams.pixelFormat = TsyPixelFormat::YUV10;
+     },
+     false},
     // No writer can insert long-GOP pictures into an OP1a recording.
     {"InsertWithoutAnInsertWriter",
      [](RecordParams& r) {

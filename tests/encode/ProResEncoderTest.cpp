@@ -1,5 +1,5 @@
-// The ProRes encoder: each quality gives frames of its profile that FFmpeg decodes; cbr fixes
-// the used length at the nominal size; HDR inputs get the BT.2020 colour description; NTSC is
+// The ProRes encoder: each quality gives frames of its profile that FFmpeg decodes; cbr codes
+// every frame to the profile's target size; HDR inputs get the BT.2020 colour description; NTSC is
 // coded bottom field first and 1080i top field first.
 
 #include "encode/ProResGlue.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <vector>
 
 namespace {
@@ -33,6 +34,17 @@ std::vector<uint8_t> picture2vuy(int width, int height)
         for (int x = 0; x < width * 2; ++x)
             bytes[size_t(y * width * 2 + x)] = uint8_t(x % 2 ? 16 + (x / 2 + y) % 219 : 128 + (y % 64) - 32);
     }
+    return bytes;
+}
+
+// A 2vuy picture of uniform noise: more than any profile codes at its first quantiser.
+std::vector<uint8_t> noisy2vuy(int width, int height)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> code(16, 235);
+    std::vector<uint8_t> bytes(size_t(width) * 2 * size_t(height));
+    for (uint8_t& byte : bytes)
+        byte = uint8_t(code(random));
     return bytes;
 }
 
@@ -88,16 +100,30 @@ TEST(ProResVideoEncoder, QualitiesGiveTheirProfiles)
     }
 }
 
-TEST(ProResVideoEncoder, CbrUsesTheNominalSize)
+// Constant-rate frames are all the profile's target size at the raster, its nominal data rate:
+// HQ at 1080 gives 917,504 bytes a frame, 220 Mb/s at 29.97 frames a second; the maximum
+// stays the size of the output buffers.
+TEST(ProResVideoEncoder, CbrFramesAreAllTheTargetSize)
 {
-    const std::vector<uint8_t> picture = picture2vuy(1280, 720);
-    TessarayProResEncoder encoder(TsyResolution::HD720p, paramsOf(103, TsyPixelFormat::YUV8), true);
-    EXPECT_FALSE(encoder.open(true));
-    ASSERT_TRUE(encoder.open(false));
-    const Coded coded = encodeOnce(encoder, picture);
-    ASSERT_EQ(1, coded.result);
-    EXPECT_LT(coded.encodedSize, uint32_t(encoder.frameBytes()));
-    EXPECT_EQ(uint64_t(encoder.frameBytes()), coded.usedLength);
+    const struct {
+        TessarayResolution_t resolution;
+        int width, height;
+        int32_t quality;
+        uint32_t frameBytes;
+    } cases[] = {{TsyResolution::HD1080i, 1920, 1080, 103, 917504}, {TsyResolution::HD720p, 1280, 720, 100, 94663}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frameBytes);
+        TessarayProResEncoder encoder(c.resolution, paramsOf(c.quality, TsyPixelFormat::YUV8), true);
+        EXPECT_FALSE(encoder.open(true));
+        ASSERT_TRUE(encoder.open(false));
+        for (const std::vector<uint8_t>& picture : {picture2vuy(c.width, c.height), noisy2vuy(c.width, c.height)}) {
+            const Coded coded = encodeOnce(encoder, picture);
+            ASSERT_EQ(1, coded.result);
+            EXPECT_EQ(c.frameBytes, coded.encodedSize);
+            EXPECT_EQ(c.frameBytes, coded.usedLength);
+            EXPECT_LT(coded.encodedSize, uint32_t(encoder.frameBytes()));
+        }
+    }
 }
 
 TEST(ProResVideoEncoder, HdrColourDescription)

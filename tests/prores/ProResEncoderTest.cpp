@@ -1,6 +1,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "EncoderTestSupport.h"
+#include "prores/BigEndianBytes.h"
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
 #include "prores/ProResSimd.h"
@@ -444,3 +445,63 @@ TEST_P(ProResEncoderRate, HardPicturesMeetTheTargetEasyOnesStayUnder)
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProResEncoderRate, testing::ValuesIn(kProfiles),
                          [](const testing::TestParamInfo<Profile>& info) { return std::string(info.param.fourcc); });
+
+namespace {
+// Heavy noise in the top `rows` lines of a flat picture. With 128 of 720 lines, HQ codes it at
+// its first quantiser between the target and the maximum, where no rate control is needed.
+TestPicture noisyBand(int width, int height, bool chroma444, int rows)
+{
+    const TestPicture noisy = makeTestPicture(width, height, chroma444, 200, 33);
+    TestPicture p = flatGrey(width, height, chroma444);
+    const auto band = [rows](const std::vector<uint16_t>& from, std::vector<uint16_t>& to, int columns) {
+        std::copy_n(from.begin(), size_t(columns) * size_t(rows), to.begin());
+    };
+    band(noisy.y, p.y, width);
+    band(noisy.cb, p.cb, p.chromaWidth());
+    band(noisy.cr, p.cr, p.chromaWidth());
+    return p;
+}
+} // namespace
+
+// A constant-rate stream: every frame, hard or easy, progressive or in fields, has the size of
+// the profile's target, which its own size field states, and FFmpeg decodes the frames. A
+// picture that would take more than the target without rate control is held within it too.
+TEST(ProResEncoder, ConstantRateFramesAreAllTheTargetSize)
+{
+    const struct {
+        Profile profile;
+        int interlace;
+    } streams[] = {{kProfiles[3], 0}, {kProfiles[1], 1}, {kProfiles[4], 0}};
+    Codec codec;
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.profile.fourcc);
+        const Profile& profile = stream.profile;
+        const uint32_t fourcc = proResFourcc(reinterpret_cast<const char(&)[5]>(*profile.fourcc));
+        int32_t maximum = 0, target = 0;
+        proResFrameSize(fourcc, 0, 1280, 720, &maximum, &target);
+        TempFolder folder;
+        int index = 0;
+        for (const TestPicture& picture : {makeTestPicture(1280, 720, is444(profile), 200, 31),
+                                           noisyBand(1280, 720, is444(profile), 128),
+                                           flatGrey(1280, 720, is444(profile))}) {
+            int32_t pitch = 0;
+            uint32_t format = 0;
+            std::vector<uint8_t> source = packSource(picture, pitch, format);
+            std::vector<uint8_t> out(static_cast<size_t>(maximum));
+            ProResEncodeSettings settings{fourcc, stream.interlace};
+            settings.constantRate = 1;
+            int32_t size = 0;
+            ASSERT_EQ(0, encodeProResFrame(codec.encoder, settings, {source.data(), pitch, format, 1280, 720},
+                                           out.data(), int32_t(out.size()), &size, nullptr));
+            EXPECT_EQ(size, target) << "picture " << index;
+            EXPECT_EQ(readBe16(out.data()) << 16 | readBe16(out.data() + 2), uint32_t(size)) << "the size field";
+            out.resize(size_t(size));
+            writeBytes(folder / ("f_00" + std::to_string(++index) + ".bin"), out);
+        }
+        int status = -1;
+        EXPECT_EQ("", runTool("ffmpeg -v error -xerror -i " + shellQuote(muxFrames(folder, profile)) +
+                                  " -f null - 2>&1",
+                              &status));
+        EXPECT_EQ(0, status);
+    }
+}

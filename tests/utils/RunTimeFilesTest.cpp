@@ -19,7 +19,8 @@ struct BarsFile {
 TEST(RunTimeFiles, TheBuildPlacesTheColourBarsAndToolkitDescriptionsBesideTheProgram)
 {
     for (const BarsFile& bars : {BarsFile{"ntsc.png", "720,486"}, BarsFile{"pal.png", "720,576"},
-                                 BarsFile{"720_SMPTE_HD.png", "1280,720"}, BarsFile{"1080_SMPTE_HD.png", "1920,1080"}}) {
+                                 BarsFile{"720_SMPTE_HD.png", "1280,720"}, BarsFile{"1080_SMPTE_HD.png", "1920,1080"},
+                                 BarsFile{"2160_SMPTE_HD.png", "3840,2160"}}) {
         const std::string path = std::string(TSY_RUNTIME_DIR) + "/assets/siggen/colorbars/" + bars.name;
         EXPECT_EQ(runTool("ffprobe -v error -show_entries stream=width,height -of csv=p=0 " + shellQuote(path)),
                   std::string(bars.size) + "\n")

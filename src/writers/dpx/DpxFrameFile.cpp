@@ -44,6 +44,11 @@ constexpr RasterCodes kRasterCodes[] = {{9, 7, 1}, {10, 7, 2}, {0, 0, 0}, {5, 6,
 
 } // namespace
 
+bool dpxDescribesPixelFormat(TessarayPixelFormat_t pixelFormat)
+{
+    return pixelFormat == TsyPixelFormat::RGB10 || pixelFormat == TsyPixelFormat::RGB12;
+}
+
 DpxFrameGeometry dpxFrameGeometry(const TessarayEncoderParams& params)
 {
     DpxFrameGeometry geometry;
@@ -79,7 +84,7 @@ std::array<uint8_t, kDpxHeaderSize> buildDpxHeader(const TessarayEncoderParams& 
     byteio::storeBe32(h + 772, uint32_t(geometry.width));
     byteio::storeBe32(h + 776, uint32_t(geometry.height));
     const bool headRange = params.wrapper == kHeadRange;
-    if (params.pixelFormat == TsyPixelFormat::RGB10 || params.pixelFormat == TsyPixelFormat::RGB12) {
+    if (dpxDescribesPixelFormat(params.pixelFormat)) {
         const bool ten = params.pixelFormat == TsyPixelFormat::RGB10;
         byteio::storeBe32(h + 784, headRange ? (ten ? 64 : 256) : 0);
         byteio::storeBe32(h + 792, headRange ? (ten ? 940 : 3760) : (ten ? 1023 : 4095));

@@ -23,6 +23,10 @@ struct DpxFrameGeometry {
     bool interlaced = false;
 };
 
+// Whether a DPX image element can describe pictures of the pixel format: 10-bit (filled,
+// method A) and 12-bit RGB. Any other picture would have a file that no reader decodes.
+bool dpxDescribesPixelFormat(TessarayPixelFormat_t pixelFormat);
+
 // The raster of the recording's resolution code at its rate; all zero for codes above 16.
 DpxFrameGeometry dpxFrameGeometry(const TessarayEncoderParams& params);
 
