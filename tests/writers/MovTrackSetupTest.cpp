@@ -159,8 +159,8 @@ TEST(MovTrackSetup, SoundLayoutsFollowTheWrapper)
         bool wav;
     };
     const Row rows[] = {
-        {TsyWrapper::MOV, 8, 4, 2, 0, 3, false},          {TsyWrapper::MOV, 3, 1, 2, 0, 0, false},
-        {TsyWrapper::MOV, 1, 0, 2, 0, 0, false},          {TsyWrapper::MOVMono, 8, 8, 1, 42, 42, false},
+        {TsyWrapper::MOV, 8, 4, 2, 0, 3, false},          {TsyWrapper::MOV, 3, 2, 2, 0, 1, false},
+        {TsyWrapper::MOV, 1, 1, 2, 0, 0, false},          {TsyWrapper::MOVMono, 8, 8, 1, 42, 42, false},
         {TsyWrapper::MOVDiscrete, 8, 8, 1, 0x10000, 0x10007, false}, {TsyWrapper::MOVWav, 8, 8, 1, 0, 0, true},
         {TsyWrapper::MOV2And51, 8, 2, 2, 0, 0, false},   {TsyWrapper::MOV2And51, 4, 1, 2, 0, 0, false},
     };
@@ -175,6 +175,11 @@ TEST(MovTrackSetup, SoundLayoutsFollowTheWrapper)
             EXPECT_EQ(layout.label(layout.tracks - 1), row.lastLabel);
         }
     }
+    // Pairs of three channels: the third is a track of its own.
+    const SoundLayout threeChannels = soundLayout(TsyWrapper::MOV, 3);
+    EXPECT_EQ(threeChannels.firstChannel(1), 2u);
+    EXPECT_EQ(threeChannels.channels(0), 2u);
+    EXPECT_EQ(threeChannels.channels(1), 1u);
     // Stereo and 5.1: channels 1-2, then channels 3-8.
     const SoundLayout stereoAnd51 = soundLayout(TsyWrapper::MOV2And51, 8);
     EXPECT_EQ(stereoAnd51.firstChannel(0), 0u);

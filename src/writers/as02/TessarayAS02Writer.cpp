@@ -64,7 +64,8 @@ bool TessarayAS02Writer::startBundle(const TessarayAudioFrameBuffer* audio, cons
     settings.folder = m_path;
     settings.picture = m_picture;
     settings.editRate = m_editRate;
-    settings.audioPairCount = audio ? static_cast<int32_t>(audio->channelCount() / 2) : 0;
+    // An odd last channel gets a pair of its own, with silence beside it.
+    settings.audioPairCount = audio ? static_cast<int32_t>((audio->channelCount() + 1) / 2) : 0;
     // Caption modes 1 to 3 record the frames' ancillary packets, mode 4 their raw VBI lines.
     settings.frameData = m_params.closedCaptions == 4                                 ? AS02FrameData::VbiLines
                          : m_params.closedCaptions >= 1 && m_params.closedCaptions <= 3 ? AS02FrameData::AncPackets

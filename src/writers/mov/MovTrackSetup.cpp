@@ -264,7 +264,8 @@ SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels)
     switch (wrapper) {
     case TsyWrapper::MOV:
     case TsyWrapper::MP4:
-        return {channels / 2, 2, false, 0, 1};
+        // An odd last channel is recorded too, in a track of its own.
+        return {(channels + 1) / 2, 2, false, 0, 1, false, channels % 2 == 1};
     case TsyWrapper::MOVMono:
         return {channels, 1, false, 42, 0};
     case TsyWrapper::MOVDiscrete:

@@ -52,8 +52,12 @@ struct SoundLayout {
     int32_t labelBase = 0;
     uint32_t labelStep = 0;
     bool stereoAnd51 = false;      // mov_2_51: channels 1-2, then channels 3-8 as 5.1
+    bool monoLast = false;         // pairs of an odd number of channels: the last one alone
     uint32_t firstChannel(uint32_t track) const { return stereoAnd51 && track == 1 ? 2 : track * channelsPerTrack; }
-    uint32_t channels(uint32_t track) const { return stereoAnd51 && track == 1 ? 6 : channelsPerTrack; }
+    uint32_t channels(uint32_t track) const
+    {
+        return stereoAnd51 && track == 1 ? 6 : monoLast && track + 1 == tracks ? 1 : channelsPerTrack;
+    }
 };
 SoundLayout soundLayout(TessarayWrapper wrapper, uint32_t channels);
 

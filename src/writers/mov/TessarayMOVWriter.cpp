@@ -303,7 +303,7 @@ bool TessarayMOVWriter::setUpSound(const TessarayAudioFrameBuffer& audio, const 
         }
         TessarayEncoderParams params = m_params;
         params.bigEndianType = m_bigEndian;
-        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_reserveFrames, m_inputBytes, m_sound.channelsPerTrack,
+        TrakParams pcm = pcmTrackParams(params, movTiming(m_params, true), m_reserveFrames, m_inputBytes, m_sound.channels(i),
                                         m_sound.label(i));
         pcm.soundDescriptionVersion = m_hasTimecodeTrack ? 1 : 0;
         pcm.creationTime = pcm.modificationTime = m_creationTime;
