@@ -58,6 +58,8 @@ private:
     TessarayTimecode timecodeOf(uint32_t frame);
     TessarayFrameBuffer* readStored(uint32_t frame);
     TessarayFrameBuffer* readH264(uint32_t frame);
+    // Decodes on from the decoder's place to picture `frame` (in display order) and hands it out.
+    TessarayFrameBuffer* decodeH264Picture(int32_t frame);
     TessarayFrameBuffer* readXdcam(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode);
     void attachCaptions(uint32_t frame, TessarayFrameBuffer& picture);
     TessarayAudioFrameBuffer* readMovieAudio(uint32_t frame);
@@ -78,6 +80,7 @@ private:
     TessarayTimecode m_gopTimecode;
     int32_t m_gopStartFrame = 0;
     bool m_halfRateTimecode = false;
+    // -1 on the H.264 route after a failed read: the next read restarts at a sync sample.
     int32_t m_nextFrame = 0;
     int32_t m_nextSample = 0;
     std::unique_ptr<h264base> m_h264;
