@@ -479,6 +479,8 @@ void TessarayMOVReader::fillFromTrack(const MovAudioTrack& track, uint64_t first
             swapBytes16(block.first(filled));
         else if (m_bytesPerSample == 3)
             swapBytes24(block.first(filled));
+        else if (m_bytesPerSample == 4)
+            swapBytes32(block.first(filled));
     }
 }
 

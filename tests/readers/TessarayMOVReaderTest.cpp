@@ -48,6 +48,9 @@ std::vector<Row> storedRows()
          TsyPixelFormat::YUV10, TsyResolution::HD1080p, TsyWrapper::MOV, "s24le", 2},
         {"ProRes4444Twos", hd + sound + "-c:v prores_ks -profile:v 4 -pix_fmt yuva444p10le -c:a pcm_s16be",
          TsyCodec::ProRes, 104, TsyPixelFormat::RGB12, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2, true},
+        // 32-bit big-endian samples, the version-1 description stating 16 bits.
+        {"ProResIn32", sd + sound + "-c:v prores_ks -c:a pcm_s32be", TsyCodec::ProRes, 103, TsyPixelFormat::YUV10,
+         TsyResolution::HD720p, TsyWrapper::MOV, "s32le", 2, true},
         {"DnxhdSowt", hd + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", TsyCodec::DNxHD, 1007,
          TsyPixelFormat::YUV8, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
         {"DnxhrMonoTracks", sd + sound + "-map 0:v -map 1:a -map 1:a -c:v dnxhd -profile:v dnxhr_hq -pix_fmt yuv422p "
@@ -110,6 +113,11 @@ TEST_P(StoredMovies, EveryFrameIsFfprobesPacketAndTheSoundIsFfmpegs)
     EXPECT_EQ(reader.getWrappingFormat(), row.wrapping);
     EXPECT_EQ(reader.getNumAudioChannels(), row.channels);
     EXPECT_EQ(reader.isAudioBigEndian(), row.bigEndian);
+    const std::string soundFormat = row.soundFormat;
+    const int32_t sampleBytes = soundFormat == "s16le" ? 2 : soundFormat == "s32le" ? 4 : 3;
+    if (row.channels > 0) {
+        EXPECT_EQ(reader.getAudioBytesPerSample(), sampleBytes);
+    }
     ASSERT_EQ(reader.getNumFrames(), uint32_t(kFrames));
     bool drop = true;
     TessarayTimecode start;
@@ -135,7 +143,6 @@ TEST_P(StoredMovies, EveryFrameIsFfprobesPacketAndTheSoundIsFfmpegs)
         }
     }
     int32_t first = 0;
-    const int32_t sampleBytes = std::string(row.soundFormat) == "s16le" ? 2 : 3;
     for (int stream = 0; first < row.channels; ++stream) {
         const auto decoded = decodedSound(movie, stream, row.soundFormat);
         ASSERT_FALSE(decoded.empty());
@@ -383,6 +390,7 @@ TEST(MovSound, AacTracksAreDecodedAsFfmpegDecodesThemInOrderAndAfterAJump)
     TessarayMOVReader reader;
     ASSERT_TRUE(reader.open(movie));
     ASSERT_EQ(reader.getNumAudioChannels(), 2);
+    EXPECT_EQ(reader.getAudioBytesPerSample(), 2);
     const size_t frameBytes = 1920 * 2 * 2;
     ASSERT_GE(decoded.size(), 12 * frameBytes);
     for (uint32_t frame : {0u, 1u, 2u, 9u, 10u, 4u}) {
