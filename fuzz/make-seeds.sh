@@ -506,8 +506,8 @@ movie faststart.mp4 -c:v libx264 -c:a aac -movflags +faststart
 movie hevc.mp4 -c:v libx265 -x265-params log-level=error -bf 2 -an
 
 # QuickTime reader: small movies of each of its routes. Stored pictures with PCM of every byte
-# order and timecode, H.264 with B-frames and AAC, long-GOP MPEG-2 that the reader decodes, and
-# mono sound tracks.
+# order and size and timecode, H.264 with B-frames and AAC (and a copy of it whose first edit
+# skips pictures), long-GOP MPEG-2 that the reader decodes, and mono sound tracks.
 mkdir -p "$out/mov_reader"
 readable() { # <name> <ffmpeg options...>
   local name=$1
@@ -518,7 +518,9 @@ readable prores_in24_tmcd.mov -c:v prores_ks -profile:v 0 -c:a pcm_s24le -timeco
 readable v210_twos.mov -c:v v210 -c:a pcm_s16be
 readable dnxhr_sowt_mono.mov -map 0:v -map 1:a -map 1:a -s 256x144 -c:v dnxhd -profile:v dnxhr_lb \
   -pix_fmt yuv422p -c:a pcm_s16le
+readable prores_in32.mov -c:v prores_ks -profile:v 0 -c:a pcm_s32be
 readable h264_aac.mov -c:v libx264 -bf 2 -g 3 -c:a aac
+ff -ss 0.08 -i "$out/mov_reader/h264_aac.mov" -c copy "$out/mov_reader/h264_edit.mov"
 ff -f lavfi -i testsrc2=s=1440x1080:r=25 -t 0.16 -c:v mpeg2video -pix_fmt yuv420p -b:v 1M -g 3 -bf 1 \
   -flags +ildct+ilme -top 1 "$out/mov_reader/xdcam.mov"
 

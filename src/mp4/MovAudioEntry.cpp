@@ -21,7 +21,8 @@ constexpr uint32_t kFlagIsFloat = 1, kFlagIsBigEndian = 2;
 
 bool isPcmType(uint32_t type)
 {
-    return type == fourCC("twos") || type == fourCC("sowt") || type == fourCC("in24") || type == fourCC("lpcm");
+    return type == fourCC("twos") || type == fourCC("sowt") || type == fourCC("in24") || type == fourCC("in32") ||
+           type == fourCC("lpcm");
 }
 
 // The body of the decoder-specific information inside an 'esds' body: the elementary-stream
@@ -186,6 +187,8 @@ MovEntryVerdict interpretMovAudioEntry(std::span<const uint8_t> bytes, MovAudioE
     }
     if (type == fourCC("in24"))
         result.bitsPerSample = 24;
+    else if (type == fourCC("in32"))
+        result.bitsPerSample = 32;
 
     Children children;
     readChildren(body.subspan(descriptionBytes), children);

@@ -1,6 +1,6 @@
 #pragma once
 // The sound sample entry of a movie track, read from its raw bytes (from its size field to its
-// end): PCM ('twos', 'sowt', 'in24', 'lpcm') or AAC ('mp4a'), with the channel count, sample
+// end): PCM ('twos', 'sowt', 'in24', 'in32', 'lpcm') or AAC ('mp4a'), with the channel count, sample
 // size, rate and byte order of the description (versions 0, 1 and 2), the byte order of an
 // 'enda' inside 'wave', the discrete label of a mono track's 'chan', and the AAC decoder
 // configuration of the 'esds' (in the entry or inside its 'wave').

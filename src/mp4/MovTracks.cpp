@@ -25,6 +25,21 @@ int32_t truncatedFrames(double frames)
     return int32_t(std::min(std::floor(frames + 1e-6), double(std::numeric_limits<int32_t>::max())));
 }
 
+// Samples per second of media time, from the decode times of the samples. The media duration
+// can reach past the last sample's time (by the delay of reordered pictures), which would make
+// the rate of a movie with few samples a wrong one.
+double samplesPerSecond(const mp4::Track& track)
+{
+    const uint64_t samples = track.samples.sampleCount();
+    if (track.timeScale == 0)
+        return 0;
+    const auto first = track.samples.decodeTime(1);
+    const auto last = track.samples.decodeTime(samples);
+    if (samples >= 2 && first && last && *last > *first)
+        return double(samples - 1) * track.timeScale / double(*last - *first);
+    return track.mediaDuration > 0 ? double(samples) * track.timeScale / double(track.mediaDuration) : 0;
+}
+
 void addVideo(const mp4::Track& track, std::span<const uint8_t> entry, MovTracks& tracks)
 {
     MovVideoTrack video;
@@ -35,10 +50,8 @@ void addVideo(const mp4::Track& track, std::span<const uint8_t> entry, MovTracks
     video.height = int32_t(std::clamp(track.height, 0.0f, 65535.0f));
     video.interlaced = video.entry.interlaced;
     video.pixelFormatIndex = video.entry.pixelFormatIndex;
-    // Samples per second of media time.
     const uint64_t samples = track.samples.sampleCount();
-    if (track.mediaDuration > 0 && track.timeScale > 0)
-        video.frameRate = float(double(samples) * track.timeScale / double(track.mediaDuration));
+    video.frameRate = float(samplesPerSecond(track));
     const MovRate rate = movRate(video.frameRate);
     video.roundedRate = rate.rounded;
     video.fractionalRate = rate.fractional ? 1 : 0;
@@ -77,7 +90,7 @@ void addTimecode(mp4::Mp4File& movie, const mp4::Track& track, std::span<const u
 }
 
 // Frames of the samples `track`'s first edit skips, at `framesPerSecond`.
-int32_t editFrames(const mp4::Track& track, float framesPerSecond)
+int32_t editFrames(const mp4::Track& track, double framesPerSecond)
 {
     // The media time of an edit is a presentation time in the track's own media time scale. The
     // first sample is presented at its composition offset (pictures reordered for B frames), so
@@ -92,14 +105,19 @@ void applyEdits(const mp4::Mp4File& movie, MovTracks& tracks)
 {
     if (tracks.video.empty())
         return;
-    const float rate = tracks.video.front().frameRate;
+    // Counted in double precision: a rate such as 59.94 in single precision loses the last of
+    // 300 frames to the truncation.
+    const mp4::Track& first = *movie.trackById(tracks.video.front().trackId);
+    const double rate = samplesPerSecond(first);
     const mp4::MovieHeader& header = movie.movieHeader();
     if (header.timeScale > 0)
         tracks.numFrames = truncatedFrames(double(header.duration) * rate / header.timeScale);
-    for (MovVideoTrack& video : tracks.video)
-        video.editOffset = editFrames(*movie.trackById(video.trackId), video.frameRate);
+    for (MovVideoTrack& video : tracks.video) {
+        const mp4::Track& track = *movie.trackById(video.trackId);
+        video.editOffset = editFrames(track, samplesPerSecond(track));
+    }
     // Never more frames than the first video track holds after its first edit.
-    const uint64_t samples = movie.trackById(tracks.video.front().trackId)->samples.sampleCount();
+    const uint64_t samples = first.samples.sampleCount();
     const uint64_t edited = uint64_t(tracks.video.front().editOffset);
     tracks.numFrames = int32_t(std::min<uint64_t>(uint64_t(tracks.numFrames), samples > edited ? samples - edited : 0));
     for (MovAudioTrack& audio : tracks.audio) {

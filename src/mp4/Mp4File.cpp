@@ -27,7 +27,8 @@ std::string atomAt(const Atom& atom)
 
 bool isPcmEntry(uint32_t type)
 {
-    return type == fourCC("twos") || type == fourCC("sowt") || type == fourCC("in24") || type == fourCC("lpcm");
+    return type == fourCC("twos") || type == fourCC("sowt") || type == fourCC("in24") || type == fourCC("in32") ||
+           type == fourCC("lpcm");
 }
 
 // Bytes of one sample frame of a PCM entry (`entry` holds it from its size field on).
@@ -44,7 +45,8 @@ uint32_t pcmFrameSize(const std::vector<uint8_t>& entry, const std::string& path
         if (entry.size() < 36)
             throw FormatError(path + ": '" + typeName(type) + "' entry shorter than its description");
         channels = be16(entry.data() + 24);
-        bits = type == fourCC("in24") ? 24 : be16(entry.data() + 26);
+        // The sample-size field of 'in24' and 'in32' need not state their fixed sizes.
+        bits = type == fourCC("in24") ? 24 : type == fourCC("in32") ? 32 : be16(entry.data() + 26);
     }
     const uint64_t bytes = channels * bits / 8;
     if (bytes == 0 || bytes > UINT32_MAX / kMaxPcmRunFrames)

@@ -64,7 +64,7 @@ struct Track {
     uint8_t editVersion = 0;
     int64_t firstEditMediaTime = 0;
     int64_t firstEditOffset = -1;
-    // PCM tracks (the only entry is 'twos', 'sowt', 'in24' or 'lpcm'): bytes of one sample
+    // PCM tracks (the only entry is 'twos', 'sowt', 'in24', 'in32' or 'lpcm'): bytes of one sample
     // frame, which is one sample; 0 for other tracks.
     uint32_t pcmFrameSize = 0;
     SampleTable samples;

@@ -1,5 +1,6 @@
 #include "readers/PcmByteOrder.h"
 
+#include <algorithm>
 #include <utility>
 
 void swapBytes16(std::span<uint8_t> samples)
@@ -12,4 +13,10 @@ void swapBytes24(std::span<uint8_t> samples)
 {
     for (size_t at = 0; at + 3 <= samples.size(); at += 3)
         std::swap(samples[at], samples[at + 2]);
+}
+
+void swapBytes32(std::span<uint8_t> samples)
+{
+    for (size_t at = 0; at + 4 <= samples.size(); at += 4)
+        std::reverse(samples.begin() + ptrdiff_t(at), samples.begin() + ptrdiff_t(at + 4));
 }

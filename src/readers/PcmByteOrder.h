@@ -9,3 +9,5 @@
 void swapBytes16(std::span<uint8_t> samples);
 // Exchanges the first and third byte of every 3-byte sample; a partial last sample is left.
 void swapBytes24(std::span<uint8_t> samples);
+// Reverses the bytes of every 32-bit sample; a partial last sample is left.
+void swapBytes32(std::span<uint8_t> samples);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -312,14 +313,27 @@ TessarayFrameBuffer* TessarayMOVReader::readStored(uint32_t frame)
 TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
 {
     const MovVideoTrack& video = m_video;
-    const int32_t frame = int32_t(frameIndex);
-    const int32_t start = m_parser.findDecodeStart(video.trackId, frame, m_nextFrame);
-    int32_t drop = 0;
-    if (start != m_nextFrame) {
+    // Pictures are counted in display order from the first stored one; the first edit skips some.
+    const int32_t frame = int32_t(frameIndex) + std::max(video.editOffset, 0);
+    // After a failed read the decoder's count of pictures is not to be trusted: restart.
+    const bool lost = m_nextFrame < 0;
+    const int32_t start =
+        m_parser.findDecodeStart(video.trackId, frame, lost ? std::numeric_limits<int32_t>::max() : m_nextFrame);
+    if (lost || start != m_nextFrame) {
         m_nextFrame = m_nextSample = start;
         m_h264->flush();
-        drop = frame - start;
     }
+    TessarayFrameBuffer* picture = decodeH264Picture(frame);
+    if (!picture)
+        m_nextFrame = -1;
+    return picture;
+}
+
+TessarayFrameBuffer* TessarayMOVReader::decodeH264Picture(int32_t frame)
+{
+    const MovVideoTrack& video = m_video;
+    // Every picture before the wanted one is dropped, whether decoding restarted or goes on.
+    int32_t drop = frame - m_nextFrame;
     const auto delivered = [&] {
         if (drop > 0) {
             m_h264->dropFrame();
@@ -329,9 +343,11 @@ TessarayFrameBuffer* TessarayMOVReader::readH264(uint32_t frameIndex)
     };
     int result = h264base::kNeedMoreInput;
     std::vector<uint8_t> sample;
-    while (frame >= m_nextFrame && m_nextSample < m_parser.numFrames()) {
+    const uint64_t samples = m_parser.sampleCount(video.trackId);
+    while (frame >= m_nextFrame && uint64_t(m_nextSample) < samples) {
+        // A sample that cannot be read would leave the pictures after it counted as earlier ones.
         if (!readSampleInto(video, uint64_t(m_nextSample) + 1, sample))
-            break;
+            return nullptr;
         ++m_nextSample;
         result = m_h264->decode(sample.data(), int(sample.size()));
         if (result == h264base::kFailed)
@@ -463,6 +479,8 @@ void TessarayMOVReader::fillFromTrack(const MovAudioTrack& track, uint64_t first
             swapBytes16(block.first(filled));
         else if (m_bytesPerSample == 3)
             swapBytes24(block.first(filled));
+        else if (m_bytesPerSample == 4)
+            swapBytes32(block.first(filled));
     }
 }
 

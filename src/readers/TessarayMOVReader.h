@@ -40,7 +40,11 @@ public:
     uint32_t getNumFrames() override { return m_facts.isOpen ? uint32_t(m_parser.numFrames()) : 0; }
     int32_t getNumVideoChannels() override { return m_numVideoTracks + (m_parser.stereo() ? 1 : 0); }
     TessarayWrapper getWrappingFormat() override { return m_wrappingFormat; }
+    // The stored byte order of the first audio track, which an insert writes in; the buffers
+    // handed out are little-endian whatever it is.
     bool isAudioBigEndian() override;
+    // The bytes of every sample in the audio buffers handed out.
+    int32_t getAudioBytesPerSample() override { return m_bytesPerSample > 0 ? m_bytesPerSample : 3; }
     bool isStereo3D() override { return m_parser.stereo(); }
     bool hasCaptions() override { return m_parser.hasCaptions(); }
 
@@ -58,6 +62,8 @@ private:
     TessarayTimecode timecodeOf(uint32_t frame);
     TessarayFrameBuffer* readStored(uint32_t frame);
     TessarayFrameBuffer* readH264(uint32_t frame);
+    // Decodes on from the decoder's place to picture `frame` (in display order) and hands it out.
+    TessarayFrameBuffer* decodeH264Picture(int32_t frame);
     TessarayFrameBuffer* readXdcam(uint32_t frame, TessarayTimecode* timecode, bool useGOPTimecode);
     void attachCaptions(uint32_t frame, TessarayFrameBuffer& picture);
     TessarayAudioFrameBuffer* readMovieAudio(uint32_t frame);
@@ -78,6 +84,7 @@ private:
     TessarayTimecode m_gopTimecode;
     int32_t m_gopStartFrame = 0;
     bool m_halfRateTimecode = false;
+    // -1 on the H.264 route after a failed read: the next read restarts at a sync sample.
     int32_t m_nextFrame = 0;
     int32_t m_nextSample = 0;
     std::unique_ptr<h264base> m_h264;

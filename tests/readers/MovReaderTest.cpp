@@ -93,3 +93,18 @@ TEST(MovParser, AMovieWithoutAVideoTrackTheSystemPlaysDoesNotOpen)
         EXPECT_TRUE(parser.videoTracks().empty());
     }
 }
+
+TEST(MovParser, EverySampleOfAFractionalRateMovieCutByFfmpegIsAFrame)
+{
+    TempFolder folder;
+    const std::string source = folder / "source.mov";
+    const std::string movie = folder / "cut.mov";
+    // 59.94 frames a second: 300 samples last 5.005 s, which the movie's 1/1000 s holds exactly.
+    ASSERT_TRUE(makeWithFfmpeg("-f lavfi -i testsrc2=size=64x64:rate=60000/1001:duration=5.2 -c:v prores_ks -profile:v 3 " +
+                               shellQuote(source)));
+    ASSERT_TRUE(makeWithFfmpeg("-i " + shellQuote(source) + " -t 5 -c copy " + shellQuote(movie)));
+    ASSERT_EQ(ffprobe(movie, "-count_frames -show_entries stream=nb_read_frames"), "nb_read_frames=300\n");
+    MovReader parser;
+    ASSERT_TRUE(parser.open(movie));
+    EXPECT_EQ(parser.numFrames(), 300);
+}

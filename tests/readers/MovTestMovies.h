@@ -72,12 +72,13 @@ inline std::string movieTimecode(const std::string& movie)
     return end == std::string::npos ? text : text.substr(0, end);
 }
 
-// An H.264 movie of 50 frames with a sync sample every 15 frames and B pictures.
-inline std::string makeH264Movie(const TempFolder& folder)
+// An H.264 movie of `frames` frames with a sync sample every `syncEvery` frames and B pictures.
+inline std::string makeH264Movie(const TempFolder& folder, int frames = 50, int syncEvery = 15)
 {
     const std::string movie = folder / "h264.mov";
-    if (!makeWithFfmpeg(noisyPicture("1280x720", 50) + "-c:v libx264 -pix_fmt yuv420p -bf 2 "
-                        "-x264-params keyint=15:min-keyint=15:scenecut=0 " + shellQuote(movie)))
+    const std::string sync = std::to_string(syncEvery);
+    if (!makeWithFfmpeg(noisyPicture("1280x720", frames) + "-c:v libx264 -pix_fmt yuv420p -bf 2 "
+                        "-x264-params keyint=" + sync + ":min-keyint=" + sync + ":scenecut=0 " + shellQuote(movie)))
         return {};
     return movie;
 }

@@ -29,7 +29,8 @@ TEST(PcmByteOrderTest, BigEndianSamplesBecomeWhatFfmpegWritesLittleEndian)
         const char* little;
         void (*swap)(std::span<uint8_t>);
     };
-    for (const Row& row : {Row{"s16be", "s16le", swapBytes16}, Row{"s24be", "s24le", swapBytes24}}) {
+    for (const Row& row : {Row{"s16be", "s16le", swapBytes16}, Row{"s24be", "s24le", swapBytes24},
+                           Row{"s32be", "s32le", swapBytes32}}) {
         SCOPED_TRACE(row.big);
         auto pcm = [](const char* format) {
             const std::string bytes =
@@ -49,6 +50,8 @@ TEST(PcmByteOrderTest, BigEndianSamplesBecomeWhatFfmpegWritesLittleEndian)
     EXPECT_EQ(odd, (Bytes{2, 1, 4, 3, 5}));
     swapBytes24(odd);
     EXPECT_EQ(odd, (Bytes{4, 1, 2, 3, 5}));
+    swapBytes32(odd);
+    EXPECT_EQ(odd, (Bytes{3, 2, 1, 4, 5}));
 }
 
 TEST(PcmInterleaverTest, ShortReadsLeaveSilenceNotOlderAudio)

@@ -5,6 +5,7 @@
 
 #include "MovTestMovies.h"
 
+#include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
 
 #include "codec/AvcIntraHeader.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
@@ -46,6 +48,9 @@ std::vector<Row> storedRows()
          TsyPixelFormat::YUV10, TsyResolution::HD1080p, TsyWrapper::MOV, "s24le", 2},
         {"ProRes4444Twos", hd + sound + "-c:v prores_ks -profile:v 4 -pix_fmt yuva444p10le -c:a pcm_s16be",
          TsyCodec::ProRes, 104, TsyPixelFormat::RGB12, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2, true},
+        // 32-bit big-endian samples, the version-1 description stating 16 bits.
+        {"ProResIn32", sd + sound + "-c:v prores_ks -c:a pcm_s32be", TsyCodec::ProRes, 103, TsyPixelFormat::YUV10,
+         TsyResolution::HD720p, TsyWrapper::MOV, "s32le", 2, true},
         {"DnxhdSowt", hd + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", TsyCodec::DNxHD, 1007,
          TsyPixelFormat::YUV8, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
         {"DnxhrMonoTracks", sd + sound + "-map 0:v -map 1:a -map 1:a -c:v dnxhd -profile:v dnxhr_hq -pix_fmt yuv422p "
@@ -108,6 +113,11 @@ TEST_P(StoredMovies, EveryFrameIsFfprobesPacketAndTheSoundIsFfmpegs)
     EXPECT_EQ(reader.getWrappingFormat(), row.wrapping);
     EXPECT_EQ(reader.getNumAudioChannels(), row.channels);
     EXPECT_EQ(reader.isAudioBigEndian(), row.bigEndian);
+    const std::string soundFormat = row.soundFormat;
+    const int32_t sampleBytes = soundFormat == "s16le" ? 2 : soundFormat == "s32le" ? 4 : 3;
+    if (row.channels > 0) {
+        EXPECT_EQ(reader.getAudioBytesPerSample(), sampleBytes);
+    }
     ASSERT_EQ(reader.getNumFrames(), uint32_t(kFrames));
     bool drop = true;
     TessarayTimecode start;
@@ -133,7 +143,6 @@ TEST_P(StoredMovies, EveryFrameIsFfprobesPacketAndTheSoundIsFfmpegs)
         }
     }
     int32_t first = 0;
-    const int32_t sampleBytes = std::string(row.soundFormat) == "s16le" ? 2 : 3;
     for (int stream = 0; first < row.channels; ++stream) {
         const auto decoded = decodedSound(movie, stream, row.soundFormat);
         ASSERT_FALSE(decoded.empty());
@@ -195,6 +204,74 @@ TEST(MovH264, PicturesAreDecodedInOrderAndAfterJumpsAsFfmpegDecodesThem)
     // In order, then jumps back and forward across sync samples; 4:2:0 chroma lines are
     // repeated where ffmpeg interpolates them.
     expectDecodedLikeFfmpeg(reader, movie, {0, 1, 2, 3, 20, 21, 5, 49, 48}, 50, 1280 * 720 * 2, 30.0);
+}
+
+namespace {
+
+// The largest difference between our 8-bit 4:2:2 picture and ffmpeg's 4:2:0 decode of it
+// (`planes`: luma, then the two chroma planes), each chroma row serving the two rows it covers.
+int largestDifference(const uint8_t* ours, const uint8_t* planes, int width, int height)
+{
+    const uint8_t* cb = planes + size_t(width) * size_t(height);
+    const uint8_t* cr = cb + size_t(width / 2) * size_t(height / 2);
+    int largest = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; x += 2) {
+            const uint8_t* pair = ours + (size_t(y) * size_t(width) + size_t(x)) * 2;
+            const size_t chroma = size_t(y / 2) * size_t(width / 2) + size_t(x / 2);
+            const uint8_t theirs[4] = {cb[chroma], planes[size_t(y) * size_t(width) + size_t(x)], cr[chroma],
+                                       planes[size_t(y) * size_t(width) + size_t(x) + 1]};
+            for (int i = 0; i < 4; ++i)
+                largest = std::max(largest, std::abs(int(pair[i]) - int(theirs[i])));
+        }
+    }
+    return largest;
+}
+
+} // namespace
+
+// A movie with B pictures as ffmpeg writes it, and a copy of it cut from a frame between its
+// sync samples, whose first edit skips the pictures before that frame: every frame in order and
+// after random jumps is the picture ffmpeg shows for it.
+TEST(MovH264, EveryFrameInOrderAndAfterRandomJumpsIsFfmpegsPictureFromTheFirstEditOn)
+{
+    TempFolder folder;
+    const std::string whole = makeH264Movie(folder, 12, 4);
+    ASSERT_FALSE(whole.empty());
+    // Frames 3 to 10: the copy starts at the sync sample of frame 0, its edit skips three
+    // pictures, and its media lasts past its last sample by the delay of the reordering.
+    const std::string cut = folder / "cut.mov";
+    ASSERT_TRUE(makeWithFfmpeg("-ss 0.12 -t 0.24 -i " + shellQuote(whole) + " -c copy " + shellQuote(cut)));
+    constexpr int kWidth = 1280, kHeight = 720;
+    const size_t pictureBytes = size_t(kWidth) * kHeight * 3 / 2;
+    SeededRandom random(65);
+    for (const std::string& movie : {whole, cut}) {
+        SCOPED_TRACE(movie);
+        const std::string raw = movie + ".yuv";
+        ASSERT_TRUE(makeWithFfmpeg("-i " + shellQuote(movie) + " -fps_mode passthrough -f rawvideo -pix_fmt yuv420p " +
+                                   shellQuote(raw)));
+        const auto reference = movFileBytes(raw);
+        const std::string counted = ffprobe(movie, "-count_frames -select_streams v:0 -show_entries stream=nb_read_frames");
+        const uint32_t frames = uint32_t(reference.size() / pictureBytes);
+        ASSERT_EQ(counted, "nb_read_frames=" + std::to_string(frames) + "\n");
+        TessarayMOVReader reader;
+        ASSERT_TRUE(reader.open(movie));
+        EXPECT_EQ(reader.getFrameRate(), TsyRate::Fps25);
+        ASSERT_EQ(reader.getNumFrames(), frames);
+        std::vector<uint32_t> order(frames);
+        for (uint32_t frame = 0; frame < frames; ++frame)
+            order[frame] = frame;
+        for (int jump = 0; jump < 10; ++jump)
+            order.push_back(std::uniform_int_distribution<uint32_t>(0, frames - 1)(random));
+        for (uint32_t frame : order) {
+            TessarayFrameBuffer* picture = nullptr;
+            ASSERT_TRUE(reader.readFrame(frame, &picture, nullptr, nullptr, false, false)) << frame;
+            ASSERT_EQ(picture->usedLength(), size_t(kWidth) * kHeight * 2);
+            EXPECT_LE(largestDifference(picture->data(), reference.data() + frame * pictureBytes, kWidth, kHeight), 1)
+                << frame;
+            reader.releaseVideoFrame(picture);
+        }
+    }
 }
 
 TEST(MovXdcam, LongGopPicturesAreDecodedOnTheWayAndStoredInRawMode)
@@ -313,6 +390,7 @@ TEST(MovSound, AacTracksAreDecodedAsFfmpegDecodesThemInOrderAndAfterAJump)
     TessarayMOVReader reader;
     ASSERT_TRUE(reader.open(movie));
     ASSERT_EQ(reader.getNumAudioChannels(), 2);
+    EXPECT_EQ(reader.getAudioBytesPerSample(), 2);
     const size_t frameBytes = 1920 * 2 * 2;
     ASSERT_GE(decoded.size(), 12 * frameBytes);
     for (uint32_t frame : {0u, 1u, 2u, 9u, 10u, 4u}) {

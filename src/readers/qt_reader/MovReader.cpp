@@ -76,6 +76,12 @@ const mp4::Track* MovReader::track(uint32_t trackId) const
     return m_movie ? m_movie->trackById(trackId) : nullptr;
 }
 
+uint64_t MovReader::sampleCount(uint32_t trackId) const
+{
+    const mp4::Track* found = track(trackId);
+    return found ? found->samples.sampleCount() : 0;
+}
+
 uint32_t MovReader::getSampleSize(uint32_t trackId, uint64_t sampleId) const
 {
     const mp4::Track* found = track(trackId);

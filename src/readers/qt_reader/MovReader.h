@@ -50,6 +50,8 @@ public:
     // A CineForm track holds two eyes.
     bool stereo() const { return m_stereo; }
 
+    // The samples of a track's table; 0 for an unknown track.
+    uint64_t sampleCount(uint32_t trackId) const;
     // The size of sample `sampleId` (1-based); for a PCM track the size of one sample frame;
     // 0 past the table.
     uint32_t getSampleSize(uint32_t trackId, uint64_t sampleId) const;
