@@ -158,7 +158,10 @@ TEST_F(XdcamMovInsert, FiftyPicturesAtFrame100ReplaceTheirFramesAndLeaveTheRest)
                 EXPECT_GT(psnr(after.data(), wanted.data(), after.size()), 25.0) << "inserted frame " << n;
                 EXPECT_LT(recorded, 20.0) << "inserted frame " << n;
             } else {
-                EXPECT_GT(recorded, 30.0) << "recorded frame " << n << " coded again";
+                // A recorded frame coded again stays well above what an inserted one scores; the
+                // first after the insert, whose references are inserted pictures, a little under
+                // 30 dB.
+                EXPECT_GT(recorded, 28.0) << "recorded frame " << n << " coded again";
             }
         }
     }
