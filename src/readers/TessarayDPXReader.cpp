@@ -69,7 +69,7 @@ TessarayFrameBuffer* TessarayDPXReader::readPicture(const std::string& path)
 {
     DpxFileReader file;
     if (!file.open(path.c_str()) || !hasDpxMagic(file.header())) {
-        TSY_LOG("TessarayDPXReader: %s cannot be read: it holds no whole DPX header\n", path.c_str());
+        TSY_LOG("TessarayDPXReader: %s is missing or holds no whole DPX header\n", path.c_str());
         return nullptr;
     }
     // Each file's magic gives its own byte order; 12-bit pictures are handed out as stored, so

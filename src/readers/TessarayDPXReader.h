@@ -3,8 +3,8 @@
 // as the clip's audio. Frames play in file-name order (byte by byte, so "...10" before "...9").
 // The clip's properties come from the first file's header (DpxClipHeader.h); a 10-bit picture, of
 // either byte order, is delivered as 'r210' words, a 12-bit one as the writer stored it, in the
-// standard raster of the clip's resolution. Audio is cut from the WAV files at 48 kHz by the frame-rate cadence,
-// and a frame's timecode is the start timecode advanced by its index.
+// standard raster of the clip's resolution. Audio is cut from the WAV files at 48 kHz by the
+// frame-rate cadence, and a frame's timecode is the start timecode advanced by its index.
 
 #include "readers/DpxCompanionAudio.h"
 #include "readers/TessarayMediaFileReader.h"

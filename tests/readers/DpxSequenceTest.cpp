@@ -399,7 +399,7 @@ TEST_F(DpxSequence, AFrameCutShortFailsAloneWithALogLine)
             LogCapture log;
             ASSERT_TRUE(readFrame(sequence, 0, frame));
             EXPECT_FALSE(readFrame(sequence, 1, frame));
-            const std::string said = cut < kDpxHeaderSize ? " cannot be read: it holds no whole DPX header"
+            const std::string said = cut < kDpxHeaderSize ? " is missing or holds no whole DPX header"
                                                            : " gives " + std::to_string(cut - pictureAt) + " of the " +
                                                                  std::to_string(1280 * 720 * 4) + " picture bytes";
             EXPECT_NE(log.text().find(frameName(dir, 1) + said), std::string::npos);
