@@ -1,7 +1,7 @@
 // A DPX sequence folder of one frame file and one WAV companion: the first four input bytes
 // (little-endian) give the length of the frame file, the rest of that length is the frame file
 // and what follows is the companion. The folder opens or not, and its first frame is read with
-// its audio and timecode.
+// its audio and timecode; its audio has the sample width the reader reports.
 
 #include "FuzzSupport.h"
 
@@ -33,6 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(video != nullptr);
         reader.releaseVideoFrame(video);
         FUZZ_CHECK(!audio || audio->channelCount() == uint32_t(reader.getNumAudioChannels()));
+        FUZZ_CHECK(!audio || audio->bytesPerSample() == uint32_t(reader.getAudioBytesPerSample()));
         reader.releaseAudioFrame(audio);
     }
     FUZZ_CHECK(!reader.readFrame(1, &video, nullptr, nullptr, false, false));

@@ -133,25 +133,31 @@ tone 0.25 -ac 2 -c:a pcm_s24le "$out/wave_reader/long24.wav"
 tone 0.005 -ac 1 -c:a pcm_s32le -rf64 always "$out/wave_reader/rf64.wav"
 tone 0.005 -ac 2 -c:a pcm_s16le -write_bext 1 -metadata title=seed "$out/wave_reader/bext.wav"
 
-# DPX: big-endian ("SDPX") and little-endian headers, 8 and 10 bits.
+# DPX: big-endian ("SDPX") and little-endian headers, 8, 10 and 16 bits.
 mkdir -p "$out/dpx_reader"
 still() { ff -f lavfi -i testsrc2=s=32x16 -frames:v 1 -pix_fmt "$1" "$out/dpx_reader/$2.dpx"; }
 still rgb24 rgb24
 still rgb48le rgb48le
 still gbrp10be gbrp10
+still gbrp10le gbrp10le
+still rgb48be rgb48be
 
-# DPX sequences: a length word, a frame file, then its WAV companion. ffmpeg's 10-bit frame (its
-# header ends where the picture starts) with a mono 24-bit companion; a 12-bit frame in our
-# writer's layout (television header, drop-frame creation time, picture cut short) with a stereo one.
+# DPX sequences: a length word, a frame file, then its WAV companion. ffmpeg's 10-bit frames (their
+# headers end where the pictures start) with a mono 24-bit companion, whole in big-endian and cut
+# short in little-endian; a 12-bit frame in our writer's layout (television header, drop-frame
+# creation time, picture cut short) with a stereo one.
 mkdir -p "$out/dpx_sequence"
 ff -f lavfi -i sine=r=48000 -t 0.05 -ac 1 -c:a pcm_s24le "$work/mono.wav"
 ff -f lavfi -i sine=r=48000 -t 0.05 -ac 2 -c:a pcm_s24le "$work/stereo.wav"
-python3 - "$out/dpx_reader/gbrp10.dpx" "$work/mono.wav" "$work/stereo.wav" "$out/dpx_sequence" <<'PY'
+python3 - "$out/dpx_reader/gbrp10.dpx" "$out/dpx_reader/gbrp10le.dpx" "$work/mono.wav" "$work/stereo.wav" \
+  "$out/dpx_sequence" <<'PY'
 import struct, sys
-frame, mono, stereo, folder = sys.argv[1:]
+frame, frameLe, mono, stereo, folder = sys.argv[1:]
 def seed(name, dpx, wav):
-    open(f"{folder}/{name}", "wb").write(struct.pack("<I", len(dpx)) + dpx + open(wav, "rb").read())
+    open(f"{folder}/{name}", "wb").write(struct.pack("<I", len(dpx)) + dpx + wav)
+mono, stereo = open(mono, "rb").read(), open(stereo, "rb").read()
 seed("ffmpeg10.bin", open(frame, "rb").read(), mono)
+seed("ffmpeg10le_cut.bin", open(frameLe, "rb").read(), mono[: len(mono) // 2])
 h = bytearray(2048)
 h[0:8] = b"SDPX" + struct.pack(">I", 2048)
 h[136:158] = b"2026:12:18:10:00:00;00"

@@ -4,7 +4,8 @@
 // files come out as channels 0, 1 ... whatever order the folder lists them in. Every file must
 // have the sample width of the first (at most 4 bytes); a file with another width, one that is
 // not a 48 kHz WAVE file, or one that would take the clip past 64 channels is left out and the
-// clip has its channels fewer.
+// clip has its channels fewer. A file cut short (fewer samples than its data chunk announces)
+// is kept, and its shortfall logged when it opens.
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "utils/WaveReader.h"

@@ -32,6 +32,7 @@ bool OPAtomClipSet::build(const std::vector<std::string>& paths, bool passOverOt
         } else {
             m_bitsPerSample = int32_t(info.quantizationBits);
             m_sound.push_back(std::move(reader));
+            m_soundPaths.push_back(path);
         }
     }
     for (auto& sound : m_sound)

@@ -32,6 +32,7 @@ public:
     // Of the last sound file read; 16 without one.
     int32_t bitsPerSample() const { return m_bitsPerSample; }
     size_t soundCount() const { return m_sound.size(); }
+    const std::string& soundPath(size_t index) const { return m_soundPaths.at(index); }
 
     // The next picture element (empty for an empty element), valid until the next read; none
     // when no picture can be read.
@@ -49,6 +50,7 @@ private:
 
     std::unique_ptr<OPAtomClipReader> m_picture;
     std::vector<std::unique_ptr<OPAtomClipReader>> m_sound;
+    std::vector<std::string> m_soundPaths;
     AvidMXFInfo m_info;
     int32_t m_bitsPerSample = 16;
 };

@@ -1,5 +1,6 @@
 #include "readers/TessarayDPXReader.h"
 
+#include "base/TessarayDbg.h"
 #include "utils/AudioCadence.h"
 #include "utils/FileHelpers.h"
 #include "video/DpxFileReader.h"
@@ -25,8 +26,13 @@ bool TessarayDPXReader::open(const std::string& folder)
     listFilesInDir(folder, "*.dpx", m_frames);
     std::sort(m_frames.begin(), m_frames.end());
     DpxFileReader first;
-    if (m_frames.empty() || !first.open(m_frames.front().c_str()) || !hasDpxMagic(first.header()) ||
-        !readDpxClipFormat(first.header(), m_format)) {
+    if (m_frames.empty() || !first.open(m_frames.front().c_str()) || !hasDpxMagic(first.header())) {
+        close();
+        return false;
+    }
+    std::string refusal;
+    if (!readDpxClipFormat(first.header(), m_format, &refusal)) {
+        TSY_LOG("TessarayDPXReader: %s is not read: %s\n", m_frames.front().c_str(), refusal.c_str());
         close();
         return false;
     }
@@ -62,20 +68,33 @@ bool TessarayDPXReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
 TessarayFrameBuffer* TessarayDPXReader::readPicture(const std::string& path)
 {
     DpxFileReader file;
-    if (!file.open(path.c_str()) || !hasDpxMagic(file.header()))
+    if (!file.open(path.c_str()) || !hasDpxMagic(file.header())) {
+        TSY_LOG("TessarayDPXReader: %s is missing or holds no whole DPX header\n", path.c_str());
         return nullptr;
+    }
+    // Each file's magic gives its own byte order; 12-bit pictures are handed out as stored, so
+    // only big-endian ones are.
+    const bool bigEndian = isBigEndianDpx(file.header());
+    if (m_format.pixelFormat != TsyPixelFormat::RGB10 && !bigEndian) {
+        TSY_LOG("TessarayDPXReader: %s is little-endian, unlike the clip's 12-bit pictures\n", path.c_str());
+        return nullptr;
+    }
     TessarayFrameBuffer* picture = newVideoBuffer(m_format.pictureBytes);
     if (!picture)
         return nullptr;
     auto* data = static_cast<uint8_t*>(picture->data());
     uint32_t moved = 0;
-    if (!file.readImage(data, m_format.pictureBytes, &moved)) {
+    if (!file.readImage(data, m_format.pictureBytes, &moved) || moved < m_format.pictureBytes) {
+        // A frame cut short has no whole picture to show.
+        TSY_LOG("TessarayDPXReader: %s gives %u of the %u picture bytes\n", path.c_str(), moved,
+                m_format.pictureBytes);
         releaseVideoFrame(picture);
         return nullptr;
     }
-    std::memset(data + moved, 0, m_format.pictureBytes - moved);
-    if (m_format.pixelFormat == TsyPixelFormat::RGB10)
+    if (m_format.pixelFormat == TsyPixelFormat::RGB10 && bigEndian)
         convertDpx10ToR210(data, data, m_format.pictureBytes);
+    else if (m_format.pixelFormat == TsyPixelFormat::RGB10)
+        convertRgb10LeToR210(data, data, m_format.pictureBytes);
     return picture;
 }
 

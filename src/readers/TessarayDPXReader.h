@@ -1,10 +1,10 @@
 #pragma once
 // A folder holding a DPX image sequence, one ".dpx" file per frame, with the WAV files beside it
 // as the clip's audio. Frames play in file-name order (byte by byte, so "...10" before "...9").
-// The clip's properties come from the first file's header (DpxClipHeader.h); a 10-bit picture is
-// delivered as 'r210' words, a 12-bit one as the writer stored it, in the standard raster of
-// the clip's resolution. Audio is cut from the WAV files at 48 kHz by the frame-rate cadence,
-// and a frame's timecode is the start timecode advanced by its index.
+// The clip's properties come from the first file's header (DpxClipHeader.h); a 10-bit picture, of
+// either byte order, is delivered as 'r210' words, a 12-bit one as the writer stored it, in the
+// standard raster of the clip's resolution. Audio is cut from the WAV files at 48 kHz by the
+// frame-rate cadence, and a frame's timecode is the start timecode advanced by its index.
 
 #include "readers/DpxCompanionAudio.h"
 #include "readers/TessarayMediaFileReader.h"
@@ -18,11 +18,12 @@ public:
     ~TessarayDPXReader() override { close(); }
 
     // False when the folder holds no ".dpx" file or the first one has no whole header with a
-    // 10- or 12-bit element.
+    // 10- or 12-bit element it can read; a header it cannot read is logged with the reason.
     bool open(const std::string& folder) override;
     void close() override;
     // False for a missing picture pointer, an index past the last frame, or a frame file that
-    // cannot be opened or read. Image data shorter than the picture leaves the rest black.
+    // cannot be opened or read; a frame file whose image data is shorter than the picture fails
+    // too, with a log line.
     bool readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
                    TessarayTimecode* timecode, bool reverse, bool useGOPTimecode) override;
 
@@ -40,6 +41,9 @@ public:
                         TessarayPixelFormat_t& pixelFormat, bool& interlaced) override;
     bool getStartTimecode(bool& dropFrame, TessarayTimecode& timecode) override;
     bool isDropFrame() override { return m_format.dropFrame; }
+    // The companions' samples are handed out as the WAV files hold them.
+    bool isAudioBigEndian() override { return false; }
+    int32_t getAudioBytesPerSample() override { return int32_t(m_audio.bytesPerSample()); }
 
 private:
     TessarayFrameBuffer* readPicture(const std::string& path);

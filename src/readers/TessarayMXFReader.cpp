@@ -218,6 +218,7 @@ void TessarayMXFReader::close()
         m_h264->close();
     m_h264.reset();
     m_position = m_audioPosition = 0;
+    m_shortSoundReported = false;
     m_avcIntraHeader = nullptr;
     m_avcIntraHeaderLength = 0;
 }
@@ -232,6 +233,11 @@ uint32_t TessarayMXFReader::getNumFrames()
 int32_t TessarayMXFReader::getNumAudioChannels()
 {
     return m_clip ? int32_t(m_clip->soundCount()) : 0;
+}
+
+int32_t TessarayMXFReader::getAudioBytesPerSample()
+{
+    return m_clip ? m_clip->bitsPerSample() / 8 : TessarayMediaFileReader::getAudioBytesPerSample();
 }
 
 bool TessarayMXFReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** video, TessarayAudioFrameBuffer** audio,
@@ -391,8 +397,10 @@ TessarayAudioFrameBuffer* TessarayMXFReader::readSound(uint32_t frame)
 {
     // The sound files follow the frames asked for, whatever the pictures needed.
     if (m_audioPosition != frame) {
-        if (!m_clip->seekSound(frame))
+        if (!m_clip->seekSound(frame)) {
+            reportShortSound("a sound file", frame);
             return nullptr;
+        }
         m_audioPosition = frame;
     }
     const uint32_t bytes = uint32_t(m_clip->bitsPerSample() / 8);
@@ -404,8 +412,10 @@ TessarayAudioFrameBuffer* TessarayMXFReader::readSound(uint32_t frame)
     m_audioPosition = -1; // until every file has given this frame
     for (size_t index = 0; index < m_clip->soundCount(); ++index) {
         const std::optional<std::span<const uint8_t>> sound = m_clip->nextSound(index);
-        if (!sound || sound->size() != frameBytes)
+        if (!sound || sound->size() != frameBytes) {
+            reportShortSound("sound file " + m_clip->soundPath(index), frame);
             return nullptr;
+        }
         tracks.emplace_back(sound->begin(), sound->end());
     }
     m_audioPosition = frame + 1;
@@ -417,4 +427,13 @@ TessarayAudioFrameBuffer* TessarayMXFReader::readSound(uint32_t frame)
         runs.push_back({track, bytes});
     interleavePcm(runs, samples, buffer->data());
     return buffer;
+}
+
+void TessarayMXFReader::reportShortSound(const std::string& which, uint32_t frame)
+{
+    if (m_shortSoundReported)
+        return;
+    m_shortSoundReported = true;
+    TSY_LOG("TessarayMXFReader: %s ends before frame %u of %u: frames from there on have no sound\n", which.c_str(),
+            frame, getNumFrames());
 }

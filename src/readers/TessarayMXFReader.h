@@ -34,6 +34,9 @@ public:
     uint32_t getNumFrames() override;
     int32_t getNumAudioChannels() override;
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::AvidMXF; }
+    // Sound files hold little-endian PCM, handed out as stored.
+    bool isAudioBigEndian() override { return false; }
+    int32_t getAudioBytesPerSample() override;
 
 private:
     bool openList(const std::vector<std::string>& paths, bool passOverOthers);
@@ -50,10 +53,13 @@ private:
     TessarayFrameBuffer* readLongGopPicture(uint32_t frame);
     TessarayFrameBuffer* readH264Picture(uint32_t frame);
     TessarayAudioFrameBuffer* readSound(uint32_t frame);
+    // Logs, once a clip, that a sound file (`which`) ends before the clip does.
+    void reportShortSound(const std::string& which, uint32_t frame);
 
     std::unique_ptr<OPAtomClipSet> m_clip;
     int64_t m_position = 0;       // the picture a sequential read delivers next
     int64_t m_audioPosition = 0;  // the frame the sound files read next
+    bool m_shortSoundReported = false;
     int32_t m_frameWidth = 0;
     int32_t m_frameHeight = 0;
     const uint8_t* m_avcIntraHeader = nullptr;

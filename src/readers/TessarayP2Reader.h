@@ -23,6 +23,8 @@ public:
     int32_t getNumVideoChannels() override { return m_inner.getNumVideoChannels(); }
     TessarayCodec getCodec() override { return m_inner.getCodec(); }
     TessarayWrapper getWrappingFormat() override { return TsyWrapper::P2; }
+    bool isAudioBigEndian() override { return m_inner.isAudioBigEndian(); }
+    int32_t getAudioBytesPerSample() override { return m_inner.getAudioBytesPerSample(); }
     TessarayResolution_t getResolution() override { return m_inner.getResolution(); }
     TessarayFramerate_t getFrameRate() override { return m_inner.getFrameRate(); }
     TessarayPixelFormat_t getPixelFormat() override { return m_inner.getPixelFormat(); }

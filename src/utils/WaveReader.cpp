@@ -69,6 +69,7 @@ bool WaveReader::parseHeader(uint32_t windowBytes)
             const bool sizeKnown = size != kSizeUnknown && size != 0;
             m_dataEnd = m_firstSample + (sizeKnown ? std::min<int64_t>(size, available) : available);
             m_sampleCount = (m_dataEnd - m_firstSample) / m_blockAlign;
+            m_declaredSampleCount = sizeKnown ? std::max<int64_t>(size / m_blockAlign, m_sampleCount) : m_sampleCount;
             return true;
         }
         at += kChunkHeader + size + (size & 1);
@@ -82,7 +83,7 @@ void WaveReader::close()
         return;
     m_file.close();
     m_open = false;
-    m_sampleCount = 0;
+    m_sampleCount = m_declaredSampleCount = 0;
 }
 
 bool WaveReader::readSamples(void* destination, uint32_t count, int64_t firstSample)

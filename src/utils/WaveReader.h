@@ -31,6 +31,9 @@ public:
     uint16_t channelCount() const { return m_channels; }
     uint16_t blockAlignment() const { return m_blockAlign; }
     int64_t sampleCount() const { return m_sampleCount; }
+    // The samples the data chunk's size announces: more than sampleCount() when the file was
+    // cut short; sampleCount() when the size says "to the end of the file".
+    int64_t declaredSampleCount() const { return m_declaredSampleCount; }
     // The file offset of the first sample, for writers that overwrite samples in place.
     int64_t dataOffset() const { return m_firstSample; }
 
@@ -44,6 +47,7 @@ private:
     int64_t m_firstSample = 0;
     int64_t m_dataEnd = 0;
     int64_t m_sampleCount = 0;
+    int64_t m_declaredSampleCount = 0;
     uint16_t m_blockAlign = 0;
     uint16_t m_channels = 0;
     InputFile m_file;

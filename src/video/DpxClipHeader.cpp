@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 using namespace byteio;
 
@@ -37,13 +38,25 @@ bool hasDropFrameText(const uint8_t* header)
     return std::find(text, end, ';') != end;
 }
 
+bool refuse(std::string* refusal, std::string why)
+{
+    if (refusal)
+        *refusal = std::move(why);
+    return false;
+}
+
 } // namespace
 
-bool readDpxClipFormat(const uint8_t* source, DpxClipFormat& format)
+bool isBigEndianDpx(const uint8_t* header)
+{
+    return std::memcmp(header, "SDPX", 4) == 0;
+}
+
+bool readDpxClipFormat(const uint8_t* source, DpxClipFormat& format, std::string* refusal)
 {
     uint8_t header[kDpxHeaderSize];
     std::memcpy(header, source, sizeof header);
-    const bool bigEndian = std::memcmp(header, "SDPX", 4) == 0;
+    const bool bigEndian = isBigEndianDpx(header);
     const uint32_t imageOffset = bigEndian ? loadBe32(header + 4) : loadLe32(header + 4);
     if (imageOffset < kDpxHeaderSize)
         std::memset(header + imageOffset, 0, kDpxHeaderSize - imageOffset);
@@ -55,10 +68,16 @@ bool readDpxClipFormat(const uint8_t* source, DpxClipFormat& format)
         format.pixelFormat = TsyPixelFormat::RGB10;
         break;
     case 12:
+        if (!bigEndian)
+            return refuse(refusal, "its 12-bit pictures are little-endian, and only big-endian ones are read");
         format.pixelFormat = TsyPixelFormat::RGB12;
         break;
+    case 16:
+        // Narrowed to 10 or 12 bits the picture would not be the one stored.
+        return refuse(refusal, "its pictures are 16-bit RGB, which no pixel format of this system carries");
     default:
-        return false;
+        return refuse(refusal, "its pictures are " + std::to_string(header[kBitSize]) +
+                                   "-bit, and only 10- and 12-bit RGB are read");
     }
     format.fullRange = field32(kReferenceLowCode) == 0;
 
@@ -77,11 +96,11 @@ bool readDpxClipFormat(const uint8_t* source, DpxClipFormat& format)
             format.resolution = getResolutionCode(1920, 1080, format.interlaced);
     }
 
-    const float fps = std::bit_cast<float>(loadBe32(header + kFrameRate));
+    const float fps = std::bit_cast<float>(field32(kFrameRate));
     format.frameRate = fps == 0.0f ? TsyRate::Fps23_98 : fpsToFrameRateCode(fps, format.interlaced);
     format.dropFrame = hasDropFrameText(header);
     const int32_t base = getTimecodeBase(format.frameRate, format.interlaced);
-    format.startTimecode = bcdTimecode(loadBe32(header + kTimecode), base, format.dropFrame);
+    format.startTimecode = bcdTimecode(field32(kTimecode), base, format.dropFrame);
 
     getFrameGeometryForRate(format.frameRate, format.width, format.height, format.interlaced, format.resolution);
     const uint32_t bytesPerPixel = format.pixelFormat == TsyPixelFormat::RGB10 ? 4 : 8;

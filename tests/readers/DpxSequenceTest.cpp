@@ -11,6 +11,7 @@
 #include "video/RgbBufferFunctions.h"
 
 #include "../support/ByteOrder.h"
+#include "../support/LogCapture.h"
 #include "../support/RunTool.h"
 #include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
@@ -108,6 +109,12 @@ struct ReadFrame {
     std::string timecode;
 };
 
+// Where a frame file's picture starts, as its header gives it in its own byte order.
+size_t readDpxImageOffset(const std::vector<uint8_t>& file)
+{
+    return std::memcmp(file.data(), "SDPX", 4) == 0 ? be32(&file[4]) : le32(&file[4]);
+}
+
 // Reads a frame and gives its buffers back to the reader.
 bool readFrame(TessarayDPXReader& reader, uint32_t index, ReadFrame& out)
 {
@@ -193,64 +200,82 @@ TEST_F(DpxSequence, TheFactoryOpensAClipFolderWithTheCodeOfTheRowThatMadeIt)
     }
 }
 
-TEST_F(DpxSequence, FfmpegSequenceMatchesFfmpegDecodingWithItsCompanionSamples)
+// FFmpeg writes 10-bit RGB little-endian unless asked otherwise: those pictures used to play in
+// wrong colours, and the sound flags said big-endian 24-bit whatever the companions held.
+TEST_F(DpxSequence, FfmpegSequenceMatchesFfmpegDecodingInBothByteOrdersWithItsCompanionSamples)
 {
-    const std::string ff = "ffmpeg -nostdin -v error -y ";
-    ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'testsrc2=size=1280x720:rate=24000/1001,noise=alls=20:allf=t' -frames:v 3 "
-                              "-c:v dpx -pix_fmt gbrp10be " + shellQuote(dir / "f%08d.dpx")),
-              0);
-    ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'sine=frequency=997:sample_rate=48000' -t 0.2 -c:a pcm_s24le -ar 48000 "
-                              "-ac 1 " + shellQuote(dir / "f_00.wav")),
-              0);
-    const std::string planes = runTool("ffmpeg -nostdin -v error -i " + shellQuote(dir / "f%08d.dpx") +
-                                       " -f rawvideo -pix_fmt gbrp10le -");
-    const size_t pixels = 1280 * 720;
-    ASSERT_EQ(planes.size(), 3 * pixels * 6);
-    const std::string samples = ffmpegSamples(dir / "f_00.wav");
+    struct Case {
+        const char* pixelFormat;
+        const char* sampleFormat;
+        int32_t bytesPerSample;
+    };
+    for (const Case c : {Case{"gbrp10be", "s24le", 3}, Case{"gbrp10le", "s16le", 2}}) {
+        SCOPED_TRACE(c.pixelFormat);
+        TempFolder clip;
+        const std::string ff = "ffmpeg -nostdin -v error -y ";
+        ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'testsrc2=size=1280x720:rate=24000/1001,noise=alls=20:allf=t' "
+                                  "-frames:v 3 -c:v dpx -pix_fmt " + c.pixelFormat + " " + shellQuote(clip / "f%08d.dpx")),
+                  0);
+        ASSERT_EQ(runQuietly(ff + "-f lavfi -i 'sine=frequency=997:sample_rate=48000' -t 0.2 -c:a pcm_" +
+                                  c.sampleFormat + " -ar 48000 -ac 1 " + shellQuote(clip / "f_00.wav")),
+                  0);
+        const std::string planes = runTool("ffmpeg -nostdin -v error -i " + shellQuote(clip / "f%08d.dpx") +
+                                           " -f rawvideo -pix_fmt gbrp10le -");
+        const size_t pixels = 1280 * 720;
+        ASSERT_EQ(planes.size(), 3 * pixels * 6);
+        const std::string samples =
+            runTool("ffmpeg -nostdin -v error -i " + shellQuote(clip / "f_00.wav") + " -f " + c.sampleFormat + " -");
 
-    ASSERT_TRUE(reader.open(dir.path()));
-    EXPECT_EQ(reader.getNumFrames(), 3u);
-    EXPECT_EQ(reader.getNumAudioChannels(), 1);
-    int32_t codec = -1, quality = -1;
-    EXPECT_TRUE(reader.getCodecInfo(codec, quality));
-    EXPECT_EQ(codec, 11);
-    EXPECT_EQ(quality, 2000);
-    TessarayResolution_t resolution;
-    TessarayFramerate_t rate;
-    TessarayPixelFormat_t pixelFormat;
-    bool interlaced = true;
-    EXPECT_TRUE(reader.getVideoFormat(resolution, rate, pixelFormat, interlaced));
-    EXPECT_EQ(resolution, 3);
-    EXPECT_EQ(rate, 0); // ffmpeg's headers carry no rate
-    EXPECT_EQ(pixelFormat, 3);
-    EXPECT_FALSE(interlaced);
-    EXPECT_EQ(reader.getWrappingFormat(), 8); // reference low code 0
-    bool drop = true;
-    TessarayTimecode start;
-    EXPECT_TRUE(reader.getStartTimecode(drop, start));
-    EXPECT_FALSE(drop);
-    EXPECT_EQ(start.toString(), "00:00:00:00"); // the header ends where the picture starts
+        TessarayDPXReader sequence;
+        ASSERT_TRUE(sequence.open(clip.path()));
+        EXPECT_EQ(sequence.getNumFrames(), 3u);
+        EXPECT_EQ(sequence.getNumAudioChannels(), 1);
+        EXPECT_FALSE(sequence.isAudioBigEndian());
+        EXPECT_EQ(sequence.getAudioBytesPerSample(), c.bytesPerSample);
+        int32_t codec = -1, quality = -1;
+        EXPECT_TRUE(sequence.getCodecInfo(codec, quality));
+        EXPECT_EQ(codec, 11);
+        EXPECT_EQ(quality, 2000);
+        TessarayResolution_t resolution;
+        TessarayFramerate_t rate;
+        TessarayPixelFormat_t pixelFormat;
+        bool interlaced = true;
+        EXPECT_TRUE(sequence.getVideoFormat(resolution, rate, pixelFormat, interlaced));
+        EXPECT_EQ(resolution, 3);
+        EXPECT_EQ(rate, 0); // ffmpeg's headers carry no rate
+        EXPECT_EQ(pixelFormat, 3);
+        EXPECT_FALSE(interlaced);
+        EXPECT_EQ(sequence.getWrappingFormat(), 8); // reference low code 0
+        bool drop = true;
+        TessarayTimecode start;
+        EXPECT_TRUE(sequence.getStartTimecode(drop, start));
+        EXPECT_FALSE(drop);
+        EXPECT_EQ(start.toString(), "00:00:00:00"); // the header ends where the picture starts
 
-    ReadFrame frame;
-    for (uint32_t i = 0; i < 3; ++i) {
-        ASSERT_TRUE(readFrame(reader, i, frame));
-        ASSERT_EQ(frame.picture.size(), pixels * 4);
-        // gbrp10le planes: G, B, R; 'r210' words: big-endian R << 20 | G << 10 | B.
-        const auto* plane = reinterpret_cast<const uint8_t*>(planes.data()) + i * pixels * 6;
-        auto sample = [&](size_t p, size_t at) {
-            const uint8_t* le = plane + (p * pixels + at) * 2;
-            return uint32_t(le[0] | le[1] << 8);
-        };
-        size_t mismatches = 0;
-        for (size_t at = 0; at < pixels; ++at) {
-            const uint32_t expected = sample(2, at) << 20 | sample(0, at) << 10 | sample(1, at);
-            const uint8_t* word = &frame.picture[at * 4];
-            const uint32_t got = uint32_t(word[0]) << 24 | word[1] << 16 | word[2] << 8 | word[3];
-            mismatches += got != expected;
+        const size_t frameSamples = 2002 * size_t(c.bytesPerSample);
+        ReadFrame frame;
+        // In order, then jumping back and forth: a frame is the same frame.
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 1u}) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(readFrame(sequence, i, frame));
+            ASSERT_EQ(frame.picture.size(), pixels * 4);
+            // gbrp10le planes: G, B, R; 'r210' words: big-endian R << 20 | G << 10 | B.
+            const auto* plane = reinterpret_cast<const uint8_t*>(planes.data()) + i * pixels * 6;
+            auto sample = [&](size_t p, size_t at) {
+                const uint8_t* le = plane + (p * pixels + at) * 2;
+                return uint32_t(le[0] | le[1] << 8);
+            };
+            size_t mismatches = 0;
+            for (size_t at = 0; at < pixels; ++at) {
+                const uint32_t expected = sample(2, at) << 20 | sample(0, at) << 10 | sample(1, at);
+                const uint8_t* word = &frame.picture[at * 4];
+                const uint32_t got = uint32_t(word[0]) << 24 | word[1] << 16 | word[2] << 8 | word[3];
+                mismatches += got != expected;
+            }
+            EXPECT_EQ(mismatches, 0u);
+            EXPECT_EQ(frame.audioSamples, 2002u);
+            EXPECT_EQ(std::string(frame.audio.begin(), frame.audio.end()), samples.substr(i * frameSamples, frameSamples));
         }
-        EXPECT_EQ(mismatches, 0u) << "frame " << i;
-        EXPECT_EQ(frame.audioSamples, 2002u);
-        EXPECT_EQ(std::string(frame.audio.begin(), frame.audio.end()), samples.substr(i * 2002 * 3, 2002 * 3));
     }
 }
 
@@ -279,7 +304,7 @@ TEST_F(DpxSequence, CompanionAudioFollowsTheCadenceAndTimecodeRunsFromTheHeader)
         r.timecodeBcd = c.timecodeBcd;
         r.creationTime = c.creationTime;
         for (int frame = 0; frame < 6; ++frame)
-            writeFrame(frameName(clip, frame), r, {});
+            writeFrame(frameName(clip, frame), r, std::vector<uint8_t>(size_t(r.width) * r.height * 4));
         const std::string ff = "ffmpeg -nostdin -v error -y -f lavfi -i 'anoisesrc=r=48000:seed=";
         ASSERT_EQ(runQuietly(ff + "1' -t 0.3 -c:a pcm_s24le -ac 2 " + shellQuote(clip / "clip_01.wav")), 0);
         ASSERT_EQ(runQuietly(ff + "2' -t 0.3 -c:a pcm_s24le -ac 1 " + shellQuote(clip / "clip_00.wav")), 0);
@@ -351,22 +376,90 @@ TEST(DpxClipHeader, StandardOrRasterGivesResolutionRateAndPictureSize)
     }
 }
 
-// Image data shorter than the picture used to leave the rest of the block as an earlier frame
-// had filled it.
-TEST_F(DpxSequence, ShortImageDataLeavesTheRestOfThePictureBlack)
+// A frame cut short used to come out as a good picture with its missing part black (and before
+// that, as an earlier frame had filled it), and no word of it in the log. Cut at any point, a
+// frame of ours or of FFmpeg's fails alone and says so.
+TEST_F(DpxSequence, AFrameCutShortFailsAloneWithALogLine)
 {
     Recording r;
-    const std::vector<uint8_t> full = noisyPicture(r, 7);
-    writeFrame(frameName(dir, 0), r, full);
-    writeFrame(frameName(dir, 1), r, std::vector<uint8_t>(full.begin(), full.begin() + full.size() / 2));
+    writeFrame(frameName(dir, 0), r, noisyPicture(r, 7));
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=1280x720,noise=alls=20:allf=t' "
+                         "-frames:v 1 -c:v dpx -pix_fmt gbrp10le " + shellQuote(dir / "ff.dpx")),
+              0);
+    const std::vector<std::vector<uint8_t>> whole = {readFileBytes(frameName(dir, 0)), readFileBytes(dir / "ff.dpx")};
+    std::filesystem::remove(dir / "ff.dpx");
+    for (const std::vector<uint8_t>& file : whole) {
+        const size_t pictureAt = readDpxImageOffset(file);
+        for (const size_t cut : {size_t(1000), kDpxHeaderSize + 4, (pictureAt + file.size()) / 2, file.size() - 1}) {
+            SCOPED_TRACE(testing::Message() << "cut at " << cut << " of " << file.size());
+            writeFileBytes(frameName(dir, 1), {file.begin(), file.begin() + long(cut)});
+            TessarayDPXReader sequence;
+            ASSERT_TRUE(sequence.open(dir.path()));
+            ReadFrame frame;
+            LogCapture log;
+            ASSERT_TRUE(readFrame(sequence, 0, frame));
+            EXPECT_FALSE(readFrame(sequence, 1, frame));
+            const std::string said = cut < kDpxHeaderSize ? " is missing or holds no whole DPX header"
+                                                           : " gives " + std::to_string(cut - pictureAt) + " of the " +
+                                                                 std::to_string(1280 * 720 * 4) + " picture bytes";
+            EXPECT_NE(log.text().find(frameName(dir, 1) + said), std::string::npos);
+        }
+    }
+}
+
+// 16-bit pictures (FFmpeg's rgb48) used to be refused without a word; a little-endian 12-bit one
+// would be handed out in the wrong byte order. Neither is a picture the system's formats carry
+// as stored, so both are refused with the reason.
+TEST_F(DpxSequence, SixteenBitAndLittleEndianTwelveBitSequencesAreRefusedWithTheReason)
+{
+    struct Case {
+        const char* pixelFormat;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"rgb48le", "its pictures are 16-bit RGB, which no pixel format of this system carries"},
+        {"rgb48be", "its pictures are 16-bit RGB, which no pixel format of this system carries"},
+        {"gbrp12le", "its 12-bit pictures are little-endian, and only big-endian ones are read"},
+        {"rgb24", "its pictures are 8-bit, and only 10- and 12-bit RGB are read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pixelFormat);
+        TempFolder clip;
+        ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=64x32 -frames:v 1 -c:v dpx "
+                             "-pix_fmt " + std::string(c.pixelFormat) + " " + shellQuote(clip / "f.dpx")),
+                  0);
+        TessarayDPXReader sequence;
+        LogCapture log;
+        EXPECT_FALSE(sequence.open(clip.path()));
+        EXPECT_NE(log.text().find(clip / "f.dpx is not read: " + c.reason), std::string::npos);
+    }
+}
+
+// A companion cut short used to give its frames half their sound, the rest silent, without a
+// word; the shortfall is now logged when the clip opens.
+TEST_F(DpxSequence, ACompanionCutShortIsReportedWhenTheClipOpens)
+{
+    Recording r;
+    for (int frame = 0; frame < 3; ++frame)
+        writeFrame(frameName(dir, frame), r, noisyPicture(r, uint32_t(frame)));
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i anoisesrc=r=48000 -t 0.12 -c:a pcm_s24le -ac 1 " +
+                         shellQuote(dir / "a_00.wav")),
+              0);
+    std::vector<uint8_t> wav = readFileBytes(dir / "a_00.wav");
+    const size_t dataAt = wav.size() - 5760 * 3; // the data chunk ends the file
+    wav.resize(dataAt + 2500 * 3);
+    writeFileBytes(dir / "a_00.wav", wav);
+    const std::string samples = ffmpegSamples(dir / "a_00.wav");
+    ASSERT_EQ(samples.size(), 2500u * 3);
+
+    LogCapture log;
     ASSERT_TRUE(reader.open(dir.path()));
+    EXPECT_NE(log.text().find(dir / "a_00.wav is cut short: it holds 2500 of the 5760 samples"), std::string::npos);
     ReadFrame frame;
-    ASSERT_TRUE(readFrame(reader, 0, frame));
     ASSERT_TRUE(readFrame(reader, 1, frame));
-    ASSERT_EQ(frame.picture.size(), full.size());
-    EXPECT_TRUE(std::equal(full.begin(), full.begin() + full.size() / 2, frame.picture.begin()));
-    EXPECT_TRUE(std::all_of(frame.picture.begin() + long(full.size() / 2), frame.picture.end(),
-                            [](uint8_t b) { return b == 0; }));
+    ASSERT_EQ(frame.audio.size(), 1920u * 3);
+    EXPECT_EQ(std::string(frame.audio.begin(), frame.audio.begin() + 580 * 3), samples.substr(1920 * 3));
+    EXPECT_TRUE(std::all_of(frame.audio.begin() + 580 * 3, frame.audio.end(), [](uint8_t b) { return b == 0; }));
 }
 
 TEST_F(DpxSequence, FoldersWithoutAReadableFirstFrameDoNotOpen)

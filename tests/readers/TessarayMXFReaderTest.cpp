@@ -16,6 +16,8 @@
 #include "writers/opatom/OPAtomV210Track.h"
 #include "writers/opatom/OPAtomXDCAMTrack.h"
 
+#include "../support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +123,31 @@ TEST(TessarayMXFReader, FfmpegClipFolderPlaysFrameForFrameAsTheMemberFiles)
     }
     TessarayFrameBuffer* video = nullptr;
     EXPECT_FALSE(reader.readFrame(kFrames, &video, nullptr, nullptr, false, false));
+    // The sound is handed out as the files hold it.
+    EXPECT_FALSE(reader.isAudioBigEndian());
+    EXPECT_EQ(reader.getAudioBytesPerSample(), 3);
+
+    // One sound file cut in its fourth frame: the frames before keep both channels, the ones
+    // from there on have no sound, and the log says which file ends where.
+    Bytes cut = readFileBytes(clip + "/clip_A02.mxf");
+    const auto essence = std::search(cut.begin(), cut.end(), sound[1].begin(), sound[1].begin() + 64);
+    ASSERT_NE(essence, cut.end());
+    cut.resize(size_t(essence - cut.begin()) + 3 * 1920 * 3 + 100);
+    writeBytes(clip + "/clip_A02.mxf", cut);
+    TessarayMXFReader shortened;
+    ASSERT_TRUE(shortened.open(clip));
+    LogCapture log;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        SCOPED_TRACE(f);
+        const std::optional<ReadFrame> frame = readOne(shortened, f);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->picture, pictures[f]);
+        if (f < 3)
+            EXPECT_EQ(frame->channels, (std::vector<Bytes>{channels[0][f], channels[1][f]}));
+        else
+            EXPECT_TRUE(frame->channels.empty());
+    }
+    EXPECT_NE(log.text().find("sound file " + clip + "/clip_A02.mxf ends before frame 3 of 6"), std::string::npos);
 }
 
 // A clip folder of another writer's layout (fill and dark items in its header metadata): six

@@ -54,6 +54,7 @@ TEST(TessarayP2Reader, ScriptMadeCardClipPlaysTheMemberFilesFrames)
     EXPECT_EQ(reader.getCodec(), TsyCodec::DNxHD);
     EXPECT_EQ(reader.getNumFrames(), uint32_t(kFrames));
     EXPECT_EQ(reader.getNumAudioChannels(), 2);
+    EXPECT_FALSE(reader.isAudioBigEndian()); // the member files' PCM, handed out as stored
     Bytes sound;
     for (uint32_t f = 0; f < kFrames; ++f) {
         TessarayFrameBuffer* video = nullptr;
