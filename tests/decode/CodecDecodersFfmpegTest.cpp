@@ -216,6 +216,43 @@ TEST_F(CodecDecodersFfmpeg, ProResFramesDecodeAsFfmpegDecodesThem)
     }
 }
 
+TEST_F(CodecDecodersFfmpeg, ProResFramesSmallerThanTheRasterAreBlackBesideAndBelowThem)
+{
+    struct Case {
+        const char* name;
+        int width, height;        // of the coded frame
+        int rasterWidth, rasterHeight;
+        const char* code;
+        TessarayPixelFormat_t format;
+    };
+    const Case cases[] = {
+        {"1998 wide in 2K", 1998, 1080, 2048, 1080, "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 3",
+         TsyPixelFormat::YUV10},
+        {"1916 wide in 1080, interlaced", 1916, 1080, 1920, 1080,
+         "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 2 -flags +ildct", TsyPixelFormat::YUV10},
+        {"1916 wide in 1080 to 2vuy", 1916, 1080, 1920, 1080, "-pix_fmt yuv422p10le -c:v prores_ks",
+         TsyPixelFormat::YUV8},
+        {"712 lines in 720p", 1280, 712, 1280, 720, "-pix_fmt yuv422p10le -c:v prores_ks", TsyPixelFormat::YUV8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool yuv8 = c.format == TsyPixelFormat::YUV8;
+        // ffmpeg's decode placed at the top left of a black raster.
+        const std::string pad = "-vf pad=" + std::to_string(c.rasterWidth) + ":" + std::to_string(c.rasterHeight) +
+                                ":0:0:black " + (yuv8 ? "-pix_fmt uyvy422" : "-c:v v210");
+        const Sample sample = makeSample(c.width, c.height, c.code, "mov", pad);
+        ASSERT_FALSE(sample.frame.empty());
+        TessarayProResDecoder decoder(c.rasterWidth, c.rasterHeight, c.format);
+        ASSERT_EQ(decoder.open(), TSY_OK);
+        TessarayResult result = TSY_E_FAIL;
+        const std::vector<uint8_t> picture = decodeWith(decoder, sample.frame, result);
+        ASSERT_EQ(result, TSY_OK);
+        ASSERT_EQ(picture.size(), sample.reference.size());
+        EXPECT_LE(compare(yuv8 ? Units::Bytes : Units::V210, picture, sample.reference).largestDifference, 1);
+        expectDamagedFramesFail(decoder, sample.frame, 4);
+    }
+}
+
 TEST_F(CodecDecodersFfmpeg, ProResTwelveBitRgbIsTheTenBitPictureInReversedPixels)
 {
     const Sample sample = makeSample(1280, 720, "-pix_fmt yuv444p10le -c:v prores_ks -profile:v 4", "mov", "");
