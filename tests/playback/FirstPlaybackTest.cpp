@@ -218,8 +218,18 @@ TEST(FirstPlayback, AProResMovieNarrowerThanTheRasterPlaysOnBlackFrameForFrame)
 {
     TempFolder folder;
     const std::string movie = makeMovie(folder, "narrow.mov", 6, "10:00:00:00", "1916x1080", "-c:v prores_ks");
-    const Reference reference = describe(movie, true, 1, 2, "-vf pad=1920:1080:0:0:black");
+    Reference reference = describe(movie, true, 1, 2, "-vf pad=1920:1080:0:0:black");
     ASSERT_EQ(reference.v210.size(), 6u);
+    // ffmpeg's padding gives the first chroma right of the picture (pixels 1916 and 1917, in the
+    // last group of six of a line) a code or two above black: there the reference is black.
+    for (std::vector<uint8_t>& picture : reference.v210)
+        for (size_t group = 5120 - 16; group < picture.size(); group += 5120) {
+            uint32_t word = 0;
+            std::memcpy(&word, &picture[group + 4], 4);
+            const uint32_t words[3] = {(word & 0x3FF) | 512u << 10 | 64u << 20, 512 | 64u << 10 | 512u << 20,
+                                       64 | 512u << 10 | 64u << 20};
+            std::memcpy(&picture[group + 4], words, sizeof words);
+        }
     playAndCheck({movie}, {reference});
 }
 
