@@ -4,6 +4,7 @@
 #include "prores/ProResCodec.h"
 #include "prores/ProResFourcc.h"
 #include "prores/ProResFrameHeader.h"
+#include "utils/PixelValues.h"
 #include "video/ByteIo.h"
 
 #include <algorithm>
@@ -32,16 +33,37 @@ uint32_t outputFormat(TessarayPixelFormat_t pixelFormat)
     }
 }
 
-// The frame's own height, 0 when it is not a ProRes frame ("icpf") or its header cannot be read.
-int32_t frameHeight(const uint8_t* data, int32_t size)
+struct FrameRaster {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// The frame's own raster, 0 x 0 when it is not a ProRes frame ("icpf") or its header cannot be read.
+FrameRaster frameRaster(const uint8_t* data, int32_t size)
 {
     if (size < 8 || byteio::loadBe32(data + 4) != proResFourcc("icpf"))
-        return 0;
+        return {};
     const uint32_t frameSize = byteio::loadBe32(data);
     ProResFrameHeaderInfo header;
     if (frameSize > uint32_t(size) || !parseProResFrameHeader(data, int32_t(frameSize), header))
-        return 0;
-    return header.height;
+        return {};
+    return {header.width, header.height};
+}
+
+// The bytes of a line that the first `pixels` pixels take, in whole units of black (a Cb Y Cr Y
+// pair of 2vuy, a v210 group of six).
+uint32_t coveredLineBytes(TessarayPixelFormat_t pixelFormat, int32_t pixels)
+{
+    switch (pixelFormat) {
+    case TsyPixelFormat::YUV8:
+        return uint32_t(pixels + 1) / 2 * 4;
+    case TsyPixelFormat::RGB10:
+        return uint32_t(pixels) * 4;
+    case TsyPixelFormat::RGB12:
+        return uint32_t(pixels) * 8;
+    default:
+        return uint32_t(pixels + 5) / 6 * 16;
+    }
 }
 
 // Big-endian A, R, G, B 16-bit samples to little-endian B, G, R, A: each 8-byte pixel reversed.
@@ -90,7 +112,8 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
         return TSY_E_DECODER_PIXEL_FORMAT;
     const auto frameBytes = int32_t(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
     // A frame taller than the decoder is refused by the codec, which is told the smaller height.
-    const int32_t lines = data ? std::min(frameHeight(data, frameBytes), m_height) : 0;
+    const FrameRaster frame = data ? frameRaster(data, frameBytes) : FrameRaster{};
+    const int32_t lines = std::min(frame.height, m_height);
     const ProResPixelBuffer output{destination, int32_t(m_pitch), format, m_width, lines};
     // The codec decodes the frame's alpha only into an output format that carries it (b64a).
     const int32_t result = decodeProResFrame(m_codec, data, frameBytes, &output, kProResDecodeFull, 0);
@@ -100,5 +123,18 @@ TessarayResult TessarayProResDecoder::decode(const uint8_t* data, uint64_t size,
     }
     if (m_pixelFormat == TsyPixelFormat::RGB12)
         reversePixels(destination, uint64_t(m_pitch) * uint64_t(lines));
+    blackenUncovered(destination, frame.width, lines);
     return TSY_OK;
+}
+
+void TessarayProResDecoder::blackenUncovered(uint8_t* destination, int32_t frameWidth, int32_t frameLines) const
+{
+    // A picture narrower or shorter than the raster sits at its top left, on black.
+    const uint32_t covered = std::min(coveredLineBytes(m_pixelFormat, frameWidth), m_pitch);
+    if (covered < m_pitch)
+        for (int32_t line = 0; line < frameLines; ++line)
+            fillBlack(destination + uint64_t(line) * m_pitch + covered, m_pitch - covered, m_pixelFormat);
+    if (frameLines < m_height)
+        fillBlack(destination + uint64_t(frameLines) * m_pitch, uint64_t(m_height - frameLines) * m_pitch,
+                  m_pixelFormat);
 }

@@ -16,9 +16,13 @@ public:
     TessarayResult open() override;
     TessarayResult close() override;
     // No destination: 0 with nothing decoded. A frame that is damaged, or wider or taller than
-    // the decoder, gives 0xE0008709; a smaller one fills the top left of the picture.
+    // the decoder, gives 0xE0008709; a smaller one fills the top left of the picture, the rest
+    // of which is black.
     TessarayResult decode(const uint8_t* data, uint64_t size, uint8_t* destination) override;
 
 private:
+    // Black over the picture's columns right of and lines below a decoded frame of that raster.
+    void blackenUncovered(uint8_t* destination, int32_t frameWidth, int32_t frameLines) const;
+
     ProResDecoderCell* m_codec = nullptr;
 };

@@ -51,7 +51,11 @@ MovClipCodes movClipCodes(const MovVideoTrack& video, const MovPictureFacts& pic
     const MovRate rate{video.roundedRate, video.fractionalRate != 0};
     if (const auto code = movFrameRateCode(rate, codes.interlaced))
         codes.frameRate = *code;
-    codes.resolution = getResolutionCode(picture.width, picture.height, codes.interlaced);
+    // The ProRes decoder places a picture of any width the frame header allows in the raster
+    // that holds it.
+    codes.resolution = video.entry.kind == MovVideoKind::ProRes
+                           ? getHoldingResolutionCode(picture.width, picture.height, codes.interlaced)
+                           : getResolutionCode(picture.width, picture.height, codes.interlaced);
     codes.halfRateTimecode = 2 * tracks.timecodeFrameCount == video.roundedRate;
     codes.startTimecode = movZeroTimecode(tracks.timecodeDropFrame, codes.frameRate, codes.interlaced);
     codes.dropFrame = codes.startTimecode.isDropFrame();

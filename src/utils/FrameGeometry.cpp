@@ -99,6 +99,28 @@ TessarayResolution_t getResolutionCode(int32_t width, int32_t height, bool inter
     return -1;
 }
 
+TessarayResolution_t getHoldingResolutionCode(int32_t width, int32_t height, bool interlaced)
+{
+    const TessarayResolution_t listed = getResolutionCode(width, height, interlaced);
+    if (listed != -1 || width <= 0 || height <= 0)
+        return listed;
+    // The rasters from the smallest up, each with its code for either scan.
+    constexpr struct {
+        TessarayResolution_t progressive, interlaced;
+    } kRasters[] = {
+        {TsyResolution::NTSCp, TsyResolution::NTSC},      {TsyResolution::PALp, TsyResolution::PAL},
+        {TsyResolution::HD720p, TsyResolution::HD720p},   {TsyResolution::HD1080p, TsyResolution::HD1080i},
+        {TsyResolution::DCI2K, TsyResolution::DCI2K},     {TsyResolution::UHD, TsyResolution::UHD},
+        {TsyResolution::DCI4K, TsyResolution::DCI4K},
+    };
+    for (const auto& raster : kRasters) {
+        const Geometry& geometry = kGeometry[raster.progressive];
+        if (width <= geometry.width && height <= geometry.height)
+            return interlaced ? raster.interlaced : raster.progressive;
+    }
+    return -1;
+}
+
 bool isInterlacedFormat(TessarayResolution_t resolution, TessarayFramerate_t rate)
 {
     switch (resolution) {

@@ -12,6 +12,10 @@ void getFrameGeometryForRate(TessarayFramerate_t rate, int32_t& width, int32_t& 
                              TessarayResolution_t resolution);
 // The resolution code of a picture size and scan, or -1.
 TessarayResolution_t getResolutionCode(int32_t width, int32_t height, bool interlaced);
+// The resolution code of a listed size; for another size the code of the smallest raster that
+// holds the picture (1998 x 1080 gives 2K), for decoders that place a picture in a larger raster;
+// -1 when no raster holds it.
+TessarayResolution_t getHoldingResolutionCode(int32_t width, int32_t height, bool interlaced);
 // The scan of a (resolution, rate) pair for callers that have no interlaced flag of their own.
 bool isInterlacedFormat(TessarayResolution_t resolution, TessarayFramerate_t rate);
 

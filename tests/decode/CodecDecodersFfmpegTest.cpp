@@ -216,6 +216,56 @@ TEST_F(CodecDecodersFfmpeg, ProResFramesDecodeAsFfmpegDecodesThem)
     }
 }
 
+TEST_F(CodecDecodersFfmpeg, ProResFramesSmallerThanTheRasterAreBlackBesideAndBelowThem)
+{
+    struct Case {
+        const char* name;
+        int width, height;        // of the coded frame
+        int rasterWidth, rasterHeight;
+        const char* code;
+        TessarayPixelFormat_t format;
+    };
+    const Case cases[] = {
+        {"1998 wide in 2K", 1998, 1080, 2048, 1080, "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 3",
+         TsyPixelFormat::YUV10},
+        {"1916 wide in 1080, interlaced", 1916, 1080, 1920, 1080,
+         "-pix_fmt yuv422p10le -c:v prores_ks -profile:v 2 -flags +ildct", TsyPixelFormat::YUV10},
+        {"1916 wide in 1080 to 2vuy", 1916, 1080, 1920, 1080, "-pix_fmt yuv422p10le -c:v prores_ks",
+         TsyPixelFormat::YUV8},
+        {"712 lines in 720p", 1280, 712, 1280, 720, "-pix_fmt yuv422p10le -c:v prores_ks", TsyPixelFormat::YUV8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool yuv8 = c.format == TsyPixelFormat::YUV8;
+        // ffmpeg's decode placed at the top left of a black raster.
+        const std::string pad = "-vf pad=" + std::to_string(c.rasterWidth) + ":" + std::to_string(c.rasterHeight) +
+                                ":0:0:black " + (yuv8 ? "-pix_fmt uyvy422" : "-c:v v210");
+        const Sample sample = makeSample(c.width, c.height, c.code, "mov", pad);
+        ASSERT_FALSE(sample.frame.empty());
+        TessarayProResDecoder decoder(c.rasterWidth, c.rasterHeight, c.format);
+        ASSERT_EQ(decoder.open(), TSY_OK);
+        TessarayResult result = TSY_E_FAIL;
+        const std::vector<uint8_t> picture = decodeWith(decoder, sample.frame, result);
+        ASSERT_EQ(result, TSY_OK);
+        ASSERT_EQ(picture.size(), sample.reference.size());
+        // Only the raster's pixels: ffmpeg zeroes a v210 line's padding, and its last group of six
+        // where the raster ends inside it.
+        const size_t lineBytes = picture.size() / size_t(c.rasterHeight);
+        const size_t rasterBytes = yuv8 ? lineBytes : size_t(c.rasterWidth / 6 * 16);
+        const auto raster = [&](const std::vector<uint8_t>& whole) {
+            std::vector<uint8_t> kept;
+            for (size_t at = 0; at < whole.size(); at += lineBytes)
+                kept.insert(kept.end(), whole.begin() + ptrdiff_t(at), whole.begin() + ptrdiff_t(at + rasterBytes));
+            return kept;
+        };
+        const Comparison comparison = compare(yuv8 ? Units::Bytes : Units::V210, raster(picture), raster(sample.reference));
+        // As for the whole rasters above: 10-bit output is held to 60 dB where it is not within a code.
+        EXPECT_TRUE(comparison.psnr >= 60.0 || comparison.largestDifference <= 1)
+            << comparison.psnr << " dB, largest difference " << comparison.largestDifference;
+        expectDamagedFramesFail(decoder, sample.frame, 4);
+    }
+}
+
 TEST_F(CodecDecodersFfmpeg, ProResTwelveBitRgbIsTheTenBitPictureInReversedPixels)
 {
     const Sample sample = makeSample(1280, 720, "-pix_fmt yuv444p10le -c:v prores_ks -profile:v 4", "mov", "");

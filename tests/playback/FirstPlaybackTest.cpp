@@ -1,6 +1,7 @@
 // A channel plays a file to the simulated DeckLink card through the thread-based output
 // manager, ticked frame by frame by the card's manual clock: a v210 movie with a timecode track
-// made by ffmpeg, and a ProRes movie the recorder made itself. Every aired picture is the file's
+// made by ffmpeg, a ProRes movie the recorder made itself, and a ProRes movie of ffmpeg's 1916
+// pixels wide, which airs on black at the right of the raster. Every aired picture is the file's
 // frame (its MD5 equals ffmpeg's framemd5 for v210; within one code of ffmpeg's decode for
 // ProRes, whose inverse transform differs from ffmpeg's), each played frame's sound is the file's
 // at the card's 16 bits, and the card's timecode is the file's, as ffprobe reads it.
@@ -41,11 +42,14 @@ std::vector<int32_t> samplesOf(const std::string& bytes)
     return samples;
 }
 
-Reference describe(const std::string& movie, bool coded, uint32_t audioStreams, uint32_t channels)
+// `filter` is applied to ffmpeg's decode of coded pictures.
+Reference describe(const std::string& movie, bool coded, uint32_t audioStreams, uint32_t channels,
+                   const std::string& filter = "")
 {
     Reference reference;
     if (coded) {
-        const std::string pictures = runTool(kFfmpeg + "-i " + shellQuote(movie) + " -map 0:v -c:v v210 -f rawvideo -");
+        const std::string pictures =
+            runTool(kFfmpeg + "-i " + shellQuote(movie) + " -map 0:v " + filter + " -c:v v210 -f rawvideo -");
         for (size_t at = 0; at + kV210Frame <= pictures.size(); at += kV210Frame)
             reference.v210.emplace_back(pictures.begin() + ptrdiff_t(at), pictures.begin() + ptrdiff_t(at + kV210Frame));
     } else {
@@ -171,14 +175,16 @@ void playAndCheck(const std::vector<std::string>& movies, const std::vector<Refe
     }
 }
 
-// A v210 movie of `frames` frames with stereo 16-bit sound and a timecode track.
-std::string makeV210Movie(const TempFolder& folder, const std::string& name, int frames, const std::string& timecode)
+// A movie of `frames` frames of `size` coded by `video` (v210 unless told), with stereo 16-bit
+// sound and a timecode track.
+std::string makeMovie(const TempFolder& folder, const std::string& name, int frames, const std::string& timecode,
+                      const std::string& size = "1920x1080", const std::string& video = "-c:v v210")
 {
     const std::string movie = folder / name;
     EXPECT_EQ(runQuietly(kFfmpeg +
-                         "-f lavfi -i 'testsrc2=size=1920x1080:rate=25,noise=alls=20:allf=t' "
+                         "-f lavfi -i 'testsrc2=size=" + size + ":rate=25,noise=alls=20:allf=t' "
                          "-f lavfi -i \"aevalsrc='0.4*sin(2*PI*440*t)+0.1*random(0)|0.4*sin(2*PI*660*t)+0.1*random(1)':s=48000\" "
-                         "-t " + std::to_string(frames / 25.0) + " -c:v v210 -c:a pcm_s16le -timecode " + timecode + " " +
+                         "-t " + std::to_string(frames / 25.0) + " " + video + " -c:a pcm_s16le -timecode " + timecode + " " +
                          shellQuote(movie)),
               0);
     return movie;
@@ -187,7 +193,7 @@ std::string makeV210Movie(const TempFolder& folder, const std::string& name, int
 TEST(FirstPlayback, AV210MovieWithATimecodeTrackPlaysFrameForFrame)
 {
     TempFolder folder;
-    const std::string movie = makeV210Movie(folder, "clip.mov", 8, "10:00:00:00");
+    const std::string movie = makeMovie(folder, "clip.mov", 8, "10:00:00:00");
     const Reference reference = describe(movie, false, 1, 2);
     ASSERT_EQ(reference.md5s.size(), 8u);
     ASSERT_EQ(reference.timecode, "10:00:00:00");
@@ -201,11 +207,30 @@ TEST(FirstPlayback, APlaylistOfThreeMoviesCrossesItsCutsFrameForFrame)
     std::vector<Reference> references;
     const std::pair<int, const char*> clips[] = {{4, "10:00:00:00"}, {3, "11:00:00:00"}, {5, "12:00:00:00"}};
     for (const auto& [frames, timecode] : clips) {
-        movies.push_back(makeV210Movie(folder, "clip" + std::to_string(movies.size()) + ".mov", frames, timecode));
+        movies.push_back(makeMovie(folder, "clip" + std::to_string(movies.size()) + ".mov", frames, timecode));
         references.push_back(describe(movies.back(), false, 1, 2));
         ASSERT_EQ(references.back().md5s.size(), size_t(frames));
     }
     playAndCheck(movies, references);
+}
+
+TEST(FirstPlayback, AProResMovieNarrowerThanTheRasterPlaysOnBlackFrameForFrame)
+{
+    TempFolder folder;
+    const std::string movie = makeMovie(folder, "narrow.mov", 6, "10:00:00:00", "1916x1080", "-c:v prores_ks");
+    Reference reference = describe(movie, true, 1, 2, "-vf pad=1920:1080:0:0:black");
+    ASSERT_EQ(reference.v210.size(), 6u);
+    // ffmpeg's padding gives the first chroma right of the picture (pixels 1916 and 1917, in the
+    // last group of six of a line) a code or two above black: there the reference is black.
+    for (std::vector<uint8_t>& picture : reference.v210)
+        for (size_t group = 5120 - 16; group < picture.size(); group += 5120) {
+            uint32_t word = 0;
+            std::memcpy(&word, &picture[group + 4], 4);
+            const uint32_t words[3] = {(word & 0x3FF) | 512u << 10 | 64u << 20, 512 | 64u << 10 | 512u << 20,
+                                       64 | 512u << 10 | 64u << 20};
+            std::memcpy(&picture[group + 4], words, sizeof words);
+        }
+    playAndCheck({movie}, {reference});
 }
 
 TEST(FirstPlayback, AProResRecordingOfOurOwnPlaysFrameForFrame)

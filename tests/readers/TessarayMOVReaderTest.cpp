@@ -51,6 +51,13 @@ std::vector<Row> storedRows()
         // 32-bit big-endian samples, the version-1 description stating 16 bits.
         {"ProResIn32", sd + sound + "-c:v prores_ks -c:a pcm_s32be", TsyCodec::ProRes, 103, TsyPixelFormat::YUV10,
          TsyResolution::HD720p, TsyWrapper::MOV, "s32le", 2, true},
+        // Widths of no listed raster report the smallest raster that holds them.
+        {"ProRes1998Wide", noisyPicture("1998x1080", kFrames) + sound + "-c:v prores_ks -profile:v 3 -c:a pcm_s24le",
+         TsyCodec::ProRes, 103, TsyPixelFormat::YUV10, TsyResolution::DCI2K, TsyWrapper::MOV, "s24le", 2},
+        {"ProRes1916WideInterlaced", noisyPicture("1916x1080", kFrames) + sound +
+                                         "-c:v prores_ks -profile:v 2 -flags +ildct -c:a pcm_s24le",
+         TsyCodec::ProRes, 102, TsyPixelFormat::YUV10, TsyResolution::HD1080i, TsyWrapper::MOV, "s24le", 2, false,
+         true},
         {"DnxhdSowt", hd + sound + "-c:v dnxhd -b:v 120M -pix_fmt yuv422p -c:a pcm_s16le", TsyCodec::DNxHD, 1007,
          TsyPixelFormat::YUV8, TsyResolution::HD1080p, TsyWrapper::MOV, "s16le", 2},
         {"DnxhrMonoTracks", sd + sound + "-map 0:v -map 1:a -map 1:a -c:v dnxhd -profile:v dnxhr_hq -pix_fmt yuv422p "

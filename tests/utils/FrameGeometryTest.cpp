@@ -62,20 +62,30 @@ TEST(FrameGeometry, ForRateDiffersOnlyForNtscAndTheFurtherCodes)
 
 TEST(FrameGeometry, ResolutionCodeOfASize)
 {
+    // `holding`: the code of the smallest raster that holds an unlisted size; a listed size
+    // keeps its own code, though its raster is another code's (2048 x 1152 is 2K).
     const struct {
         int32_t width;
         int32_t height;
         bool interlaced;
         TessarayResolution_t code;
+        TessarayResolution_t holding;
     } rows[] = {
-        {2048, 1080, false, 6}, {2048, 1152, true, 6},   {352, 240, true, 0},    {288, 496, false, 2},
-        {720, 592, true, 1},    {352, 288, false, 8},    {960, 720, true, 3},    {1440, 1080, false, 5},
-        {1280, 1080, true, 4},  {4096, 2160, true, 7},   {3840, 2160, false, 16}, {1920, 1152, false, -1},
-        {1440, 720, false, -1}, {640, 480, false, -1},   {0, 0, false, -1},
+        {2048, 1080, false, 6, 6},    {2048, 1152, true, 6, 6},     {352, 240, true, 0, 0},
+        {288, 496, false, 2, 2},      {720, 592, true, 1, 1},       {352, 288, false, 8, 8},
+        {960, 720, true, 3, 3},       {1440, 1080, false, 5, 5},    {1280, 1080, true, 4, 4},
+        {4096, 2160, true, 7, 7},     {3840, 2160, false, 16, 16},  {1920, 1152, false, -1, 16},
+        {1440, 720, false, -1, 5},    {640, 480, false, -1, 2},     {0, 0, false, -1, -1},
+        {1998, 1080, false, -1, 6},   {1916, 1080, false, -1, 5},   {1916, 1080, true, -1, 4},
+        {704, 480, true, -1, 0},      {720, 500, true, -1, 1},      {1000, 700, true, -1, 3},
+        {2100, 1080, false, -1, 16},  {3841, 16, false, -1, 7},     {4097, 16, false, -1, -1},
+        {16, 2161, false, -1, -1},    {-4, 8, false, -1, -1},
     };
-    for (const auto& row : rows)
-        EXPECT_EQ(getResolutionCode(row.width, row.height, row.interlaced), row.code)
-            << row.width << "x" << row.height << (row.interlaced ? "i" : "p");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height) + (row.interlaced ? "i" : "p"));
+        EXPECT_EQ(getResolutionCode(row.width, row.height, row.interlaced), row.code);
+        EXPECT_EQ(getHoldingResolutionCode(row.width, row.height, row.interlaced), row.holding);
+    }
 }
 
 TEST(FrameGeometry, MainCodesRoundTripThroughTheirSize)

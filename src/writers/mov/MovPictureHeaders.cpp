@@ -1,6 +1,7 @@
 #include "writers/mov/MovPictureHeaders.h"
 
 #include "base/FourCC.h"
+#include "base/TessarayDbg.h"
 #include "encode/h264/H264FrameQueries.h"
 #include "prores/ProResFrameHeader.h"
 #include "utils/FrameGeometry.h"
@@ -15,6 +16,11 @@ bool probeMovPictureHeaders(const MovFirstSampleReader& firstSample, MovVideoTra
         ProResFrameHeaderInfo info;
         if (!firstSample(sample) || !parseProResFrameHeader(sample.data(), int32_t(sample.size()), info))
             return false;
+        if (getHoldingResolutionCode(picture.width, picture.height, info.interlaceMode != 0) == -1) {
+            TSY_LOG("ProRes picture of %d x %d is larger than every raster the system plays", picture.width,
+                    picture.height);
+            return false;
+        }
         video.pixelFormatIndex = info.chromaFormat == 3 ? 3 : 1;
         video.interlaced = info.interlaceMode != 0 ? 1 : 0;
         return true;

@@ -14,7 +14,8 @@
 using MovFirstSampleReader = std::function<bool(std::vector<uint8_t>&)>;
 
 // Fills `picture` and the scan and pixel-format index of `video` from the first picture (read
-// only where the kind needs it); false when it cannot be read or its headers parsed, and for the
-// kinds that need a decoder or a probe of their own (H.264, MPEG-2, CineForm).
+// only where the kind needs it); false when it cannot be read or its headers parsed, for a ProRes
+// picture larger than every raster (logged), and for the kinds that need a decoder or a probe of
+// their own (H.264, MPEG-2, CineForm).
 bool probeMovPictureHeaders(const MovFirstSampleReader& firstSample, MovVideoTrack& video,
                             MovPictureFacts& picture);
