@@ -1,7 +1,7 @@
 // The colour every file of a take declares, as outside tools read it: BT.709 for HD and for UHD
 // that is not HDR, BT.2020 with PQ or HLG only when the settings ask for HDR, in each wrapper and
-// for each codec whose label lives in a different place (the QuickTime colour atom, the ProRes
-// frame header, the H.264 and AVC-Intra parameter sets).
+// for each codec whose label lives in a different place (the QuickTime colour atom, the H.264
+// and AVC-Intra parameter sets, the MXF picture descriptor of OP1a, OP-Atom and AS-02).
 
 #include "MovingPictureChannel.h"
 
@@ -40,12 +40,17 @@ struct LabelRow {
 
 constexpr const char* kBt709 = "BT.709|BT.709|BT.709";
 constexpr const char* kPq = "BT.2020|PQ|BT.2020 non-constant";
+constexpr const char* kHlg = "BT.2020|HLG|BT.2020 non-constant";
 
 const LabelRow kRows[] = {
     {"MOV ProRes UHD", k2160p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::MOV, Hdr::None, "take.mov",
      "take.mov", "bt709", "bt709", "bt709", kBt709},
     {"MOV ProRes UHD PQ", k2160p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::MOV, Hdr::Pq, "take.mov",
      "take.mov", "bt2020", "smpte2084", "bt2020nc", kPq},
+    {"OP1a ProRes UHD", k2160p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::OP1aMXF, Hdr::None, "take.mxf",
+     "take.mxf", "bt709", "bt709", "bt709", kBt709},
+    {"OP1a DNxHR UHD HLG", k2160p25, TsyCodec::DNxHR, 0, TsyPixelFormat::YUV10, TsyWrapper::OP1aMXF, Hdr::Hlg,
+     "take.mxf", "take.mxf", "bt2020", "arib-std-b67", "bt2020nc", kHlg},
     {"MOV DNxHD", k1080p25, TsyCodec::DNxHD, 0, TsyPixelFormat::YUV8, TsyWrapper::MOV, Hdr::None, "take.mov", "take.mov",
      "bt709", "bt709", "bt709", kBt709},
     {"MOV AVC-Intra", k1080p25, TsyCodec::AVCIntra, 0, TsyPixelFormat::YUV10, TsyWrapper::MOV, Hdr::None, "take.mov",
@@ -54,6 +59,10 @@ const LabelRow kRows[] = {
      "take.mov", "bt709", "bt709", "bt709", kBt709},
     {"MP4 H.264", k1080p25, TsyCodec::H264Cpu, 1400, TsyPixelFormat::YUV8, TsyWrapper::MP4, Hdr::None, "take.mp4",
      "take.mp4", "bt709", "bt709", "bt709", kBt709},
+    {"OP-Atom DNxHD", k1080p25, TsyCodec::DNxHD, 0, TsyPixelFormat::YUV8, TsyWrapper::AvidMXF, Hdr::None, "take",
+     "take/take_V01.mxf", "bt709", "bt709", "bt709", kBt709},
+    {"AS-02 DNxHD HLG", k1080p25, TsyCodec::DNxHD, 0, TsyPixelFormat::YUV10, TsyWrapper::AS02, Hdr::Hlg, "take",
+     "take/media/take_v0.mxf", "bt2020", "arib-std-b67", "bt2020nc", kHlg},
 };
 
 } // namespace
