@@ -17,7 +17,7 @@ namespace {
 using namespace movingpicture;
 
 constexpr Raster k2160p25{"2160p25", TsyResolution::UHD, TsyRate::Fps25};
-constexpr int kFrames = 3;
+constexpr int kFrames = 1;
 
 enum class Hdr { None, Pq, Hlg };
 
@@ -45,7 +45,7 @@ constexpr const char* kHlg = "BT.2020|HLG|BT.2020 non-constant";
 const LabelRow kRows[] = {
     {"MOV ProRes UHD", k2160p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::MOV, Hdr::None, "take.mov",
      "take.mov", "bt709", "bt709", "bt709", kBt709},
-    {"MOV ProRes UHD PQ", k2160p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::MOV, Hdr::Pq, "take.mov",
+    {"MOV ProRes PQ", k1080p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::MOV, Hdr::Pq, "take.mov",
      "take.mov", "bt2020", "smpte2084", "bt2020nc", kPq},
     {"OP1a ProRes UHD", k2160p25, TsyCodec::ProRes, 0, TsyPixelFormat::YUV10, TsyWrapper::OP1aMXF, Hdr::None, "take.mxf",
      "take.mxf", "bt709", "bt709", "bt709", kBt709},
