@@ -84,12 +84,21 @@ TEST(ColourLabels, EveryWrapperDeclaresWhatThePixelsAreCodedIn)
         ASSERT_EQ(channel.recordTake(record, kFrames), "");
 
         const std::string picture = folder / row.picture;
+        // Appended piece by piece: g++ 12 at -O3 takes a chain of additions for an overrun.
+        std::string probed = "color_space=";
+        probed += row.matrix;
+        probed += "\ncolor_transfer=";
+        probed += row.transfer;
+        probed += "\ncolor_primaries=";
+        probed += row.primaries;
+        probed += "\n";
         EXPECT_EQ(ffprobe(picture, "-select_streams v:0 -show_entries stream=color_space,color_transfer,color_primaries"),
-                  std::string("color_space=") + row.matrix + "\ncolor_transfer=" + row.transfer +
-                      "\ncolor_primaries=" + row.primaries + "\n");
+                  probed);
+        std::string shown = row.mediaInfo;
+        shown += "\n";
         EXPECT_EQ(runTool("mediainfo --Inform='Video;%colour_primaries%|%transfer_characteristics%|"
                           "%matrix_coefficients%' " +
                           shellQuote(picture)),
-                  std::string(row.mediaInfo) + "\n");
+                  shown);
     }
 }
