@@ -24,7 +24,7 @@ struct AvcIntraSettings {
     int32_t height = 0;
     double fps = 0; // frames per second, with the decimal constants 23.98, 29.97 and 59.94
     bool interlaced = false;
-    PictureColour colour; // what the stream's parameter sets declare
+    PictureColour colour{}; // what the stream's parameter sets declare
 };
 
 class AvcIntraEngine {

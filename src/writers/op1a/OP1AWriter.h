@@ -46,7 +46,7 @@ struct OP1ATrackInfo {
     // With essence type 108: the frames carry raw VBI lines instead of ANC packets.
     bool vbiLines = false;
     // What the picture descriptor declares; all 0: the colour of the picture's raster.
-    PictureColour colour;
+    PictureColour colour{};
 };
 
 struct OP1ATimecode {

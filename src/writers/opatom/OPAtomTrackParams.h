@@ -28,7 +28,7 @@ struct OPAtomTrackParams {
     uint8_t editWhileCapture = 0;
     int32_t interlaced = 0;
     // What the picture descriptor declares; all 0: the colour of the raster.
-    PictureColour colour;
+    PictureColour colour{};
     // The clip's base path; the track appends its own suffix ("_V01.mxf", "_A12.mxf").
     std::string path;
     std::string clipName;

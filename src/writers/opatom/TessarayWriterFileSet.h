@@ -39,7 +39,7 @@ struct TessarayWriterFileSet {
     uint8_t editWhileCapture = 0;
     int32_t interlaced = 0;
     // What the picture descriptor declares.
-    PictureColour colour;
+    PictureColour colour{};
     // All zero when the first frame carries no timecode.
     OP1ATimecode startTimecode;
 };
