@@ -23,6 +23,31 @@ constexpr ColourMatrix colourMatrixOfRaster(int32_t lines, bool wideColour = fal
     return lines <= kMaxStandardDefinitionLines ? ColourMatrix::Bt601 : ColourMatrix::Bt709;
 }
 
+// What a file says of its pictures' colour: the colour primaries, transfer characteristics and
+// matrix coefficients, as ITU-T H.273 numbers.
+struct PictureColour {
+    int32_t primaries = 0;
+    int32_t transfer = 0;
+    int32_t matrix = 0;
+    bool operator==(const PictureColour&) const = default;
+};
+
+// A picture of `lines` lines that is not wide-colour: BT.601 with the primaries of its system
+// (BT.470 B/G for 625 lines, SMPTE 170M for 525) for standard definition, BT.709 above; the
+// BT.709 transfer for all.
+constexpr PictureColour pictureColourOfRaster(int32_t lines)
+{
+    if (colourMatrixOfRaster(lines) == ColourMatrix::Bt709)
+        return {1, 1, int32_t(ColourMatrix::Bt709)};
+    return {lines == kMaxStandardDefinitionLines ? 5 : 6, 1, int32_t(ColourMatrix::Bt601)};
+}
+
+// `colour` when all three of its codes are given, else the colour of a raster of `lines` lines.
+constexpr PictureColour givenOrRasterColour(const PictureColour& colour, int32_t lines)
+{
+    return colour.primaries && colour.transfer && colour.matrix ? colour : pictureColourOfRaster(lines);
+}
+
 // A code passed between layers: 1 is BT.709, 9 BT.2020, any other BT.601 (BT.470BG, 5, has
 // BT.601's weights).
 constexpr ColourMatrix colourMatrixOfCode(int32_t code)

@@ -80,6 +80,9 @@ public:
         param.i_height = m_settings.height;
         setRate(param, m_settings.fps);
         param.b_interlaced = m_settings.interlaced;
+        param.vui.i_colorprim = m_settings.colour.primaries;
+        param.vui.i_transfer = m_settings.colour.transfer;
+        param.vui.i_colmatrix = m_settings.colour.matrix;
         param.i_avcintra_class = avcClass;
         if (avcClass >= 300)
             param.i_avcintra_flavor = X264_AVCINTRA_FLAVOR_SONY;

@@ -4,6 +4,7 @@
 // a byte stream. The coding itself is libx264's AVC-Intra mode; class 50 pictures are first
 // squeezed to 1440 or 960 pixels and 4:2:0 as that class asks.
 
+#include "base/ColourMatrix.h"
 #include "encode/ByteStreamFifo.h"
 
 #include <cstdint>
@@ -23,6 +24,7 @@ struct AvcIntraSettings {
     int32_t height = 0;
     double fps = 0; // frames per second, with the decimal constants 23.98, 29.97 and 59.94
     bool interlaced = false;
+    PictureColour colour{}; // what the stream's parameter sets declare
 };
 
 class AvcIntraEngine {

@@ -2,17 +2,13 @@
 
 #include "base/TessarayDbg.h"
 #include "encode/ProResGlue.h"
+#include "encode/TakeColour.h"
 
 namespace {
 // Frame offsets of the colour description in the frame header.
 constexpr size_t kPrimariesOffset = 22;
 constexpr size_t kTransferOffset = 23;
 constexpr size_t kMatrixOffset = 24;
-constexpr uint8_t kBt2020 = 9;
-constexpr uint8_t kTransferPq = 16;
-constexpr uint8_t kTransferHlg = 18;
-constexpr uint8_t kMatrixBt2020Constant = 10;
-constexpr uint8_t kMatrixBt2020 = 9;
 } // namespace
 
 TessarayProResEncoder::TessarayProResEncoder(TessarayResolution_t resolution, const TessarayEncoderParams& params,
@@ -65,11 +61,13 @@ int TessarayProResEncoder::encodeRaw(const uint8_t* data, TessarayFrameBuffer& o
                                    quality(), pixelFormat(), isInterlaced(), uint32_t(output.size()), m_params.hdr,
                                    m_cbr);
     output.setUsedLength(encodedSize);
-    if (m_params.hdr && encodedSize > kMatrixOffset) {
+    // The frame header declares the colour every file of the take declares.
+    if (encodedSize > kMatrixOffset) {
+        const PictureColour colour = takeColour(m_params, height());
         uint8_t* header = output.data();
-        header[kPrimariesOffset] = kBt2020;
-        header[kTransferOffset] = m_params.hdrTransferPQ ? kTransferPq : kTransferHlg;
-        header[kMatrixOffset] = m_params.hdrMatrixConst ? kMatrixBt2020Constant : kMatrixBt2020;
+        header[kPrimariesOffset] = uint8_t(colour.primaries);
+        header[kTransferOffset] = uint8_t(colour.transfer);
+        header[kMatrixOffset] = uint8_t(colour.matrix);
     }
     return 1;
 }

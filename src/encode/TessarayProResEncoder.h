@@ -1,7 +1,8 @@
 #pragma once
 // The encoder of ProRes recordings (codec codes prores and prores_sd) over the system's own
-// ProRes codec. The quality picks the profile (100 Proxy to 104 4444); HDR inputs get BT.2020
-// primaries and a PQ or HLG transfer in every frame header. Synchronous only.
+// ProRes codec. The quality picks the profile (100 Proxy to 104 4444); every frame header
+// declares the take's colour (TakeColour.h): BT.2020 with PQ or HLG for HDR inputs, else that of
+// the raster. Synchronous only.
 
 #include "encode/TessarayEncoderParams.h"
 #include "encode/TessarayVideoEncoder.h"

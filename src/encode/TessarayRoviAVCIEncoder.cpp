@@ -1,5 +1,6 @@
 #include "encode/TessarayRoviAVCIEncoder.h"
 
+#include "encode/TakeColour.h"
 #include "utils/FrameRate.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ bool TessarayRoviAVCIEncoder::open(bool async)
     settings.height = height();
     settings.fps = engineFps();
     settings.interlaced = isInterlaced();
+    settings.colour = takeColour(m_params, height());
     m_engine = AvcIntraEngine::create(settings, *m_stream);
     if (!m_engine)
         return false;

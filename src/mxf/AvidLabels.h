@@ -1,8 +1,8 @@
 #pragma once
 // Labels of Avid's own registry (06.0e.2b.34.04.01.01.<version>.0e.04...) and the AAF
 // identifiers that OP-Atom files carry: essence containers, picture codings, the operational
-// pattern of a clip's AAF file, the container and codecs of the descriptors and the coding
-// equations as these files store them. Avid's essence element keys are in MxfKeys.h.
+// pattern of a clip's AAF file and the container and codecs of the descriptors. Avid's essence
+// element keys are in MxfKeys.h.
 
 #include "mxf/MxfColourLabels.h"
 #include "mxf/MxfTypes.h"
@@ -48,16 +48,5 @@ constexpr Ul kCdciCodec = {{0xa3, 0x59, 0x00, 0x90, 0x27, 0xdf, 0xca, 0x6a, 0x4e
 constexpr Ul kCompressedPictureCodec = {{0xb3, 0xb7, 0x00, 0x06, 0x29, 0x43, 0x03, 0xfa, 0xad, 0x72, 0x12, 0xbb, 0x21, 0xf4, 0x11, 0xd5}};
 constexpr Ul kJpegCodec = {{0xbf, 0xd6, 0x00, 0x10, 0x4b, 0xc9, 0x15, 0x6d, 0x18, 0x63, 0x4f, 0x8c, 0x3b, 0xab, 0x11, 0xd3}};
 constexpr Ul kPcmCodec = {{0x9e, 0x9e, 0xa6, 0xdd, 0x1c, 0x70, 0xc8, 0x92, 0x90, 0xac, 0x17, 0xc8, 0xe3, 0xe2, 0x45, 0x96}};
-
-// Coding equations as these files store them: the two halves of the SMPTE label swapped.
-constexpr Ul withHalvesSwapped(const Ul& label)
-{
-    Ul swapped{};
-    for (int i = 0; i < 16; ++i)
-        swapped.bytes[i] = label.bytes[(i + 8) % 16];
-    return swapped;
-}
-constexpr Ul kAvidCodingEquationsBt601 = withHalvesSwapped(kCodingEquationsBt601);
-constexpr Ul kAvidCodingEquationsBt709 = withHalvesSwapped(kCodingEquationsBt709);
 
 } // namespace mxf

@@ -101,9 +101,8 @@ TEST(MxfKeys, BuiltLabelsHoldTheBytesOfTheFiles)
         {avidCodingJfif(0x04, 0x02), ulFromText("06.0e.2b.34.04.01.01.01.0e.04.02.01.02.01.04.02")},
         {kAvidCodingH264, ulFromText("06.0e.2b.34.04.01.01.03.0e.04.02.01.02.03.01.02")},
         {kPrimariesBt2020, ulFromText("06.0e.2b.34.04.01.01.0d.04.01.01.01.03.04.00.00")},
-        // Avid files store the coding equations with the label's two halves swapped.
-        {kAvidCodingEquationsBt601, ulFromText("04.01.01.01.02.01.00.00.06.0e.2b.34.04.01.01.01")},
-        {kAvidCodingEquationsBt709, ulFromText("04.01.01.01.02.02.00.00.06.0e.2b.34.04.01.01.01")},
+        {kGammaPq, ulFromText("06.0e.2b.34.04.01.01.0d.04.01.01.01.01.0a.00.00")},
+        {kGammaHlg, ulFromText("06.0e.2b.34.04.01.01.0d.04.01.01.01.01.0b.00.00")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(toString(c.built), toString(c.printed));

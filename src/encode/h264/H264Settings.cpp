@@ -1,6 +1,7 @@
 #include "encode/h264/H264Settings.h"
 
 #include "base/TessarayDbg.h"
+#include "encode/TakeColour.h"
 #include "utils/FrameGeometry.h"
 
 #include <algorithm>
@@ -268,6 +269,13 @@ bool buildH264Settings(const TessarayEncoderParams& params, x264_param_t& settin
     getFrameRateFraction(interlaced, numerator, denominator, params.frameRate);
     settings.i_fps_num = uint32_t(numerator);
     settings.i_fps_den = uint32_t(denominator);
+
+    // A smaller picture of a preset is scaled without re-coding its colours: it keeps the
+    // source's.
+    const PictureColour colour = takeColour(params, sourceHeight);
+    settings.vui.i_colorprim = colour.primaries;
+    settings.vui.i_transfer = colour.transfer;
+    settings.vui.i_colmatrix = colour.matrix;
 
     if (const PresetRow* row = findPreset(params.quality))
         applyPreset(settings, *row, params.quality, sourceWidth, sourceHeight, interlaced);

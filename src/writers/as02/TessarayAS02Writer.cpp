@@ -1,6 +1,8 @@
 #include "writers/as02/TessarayAS02Writer.h"
 
 #include "base/TessarayDbg.h"
+#include "encode/TakeColour.h"
+#include "utils/FrameGeometry.h"
 #include "writers/op1a/EssenceTypeMapping.h"
 #include "writers/op1a/SoundRegrouping.h"
 #include "writers/op1a/TakeEditRate.h"
@@ -53,6 +55,10 @@ bool TessarayAS02Writer::open(const std::string& path, const TessarayEncoderPara
                                : params.isTopFirst                                      ? 1
                                : standardDefinition                                     ? 2
                                                                                         : 1;
+    int32_t width = 0, lines = 0;
+    bool fields = false;
+    getFrameGeometry(width, lines, fields, resolution);
+    m_picture.colour = takeColour(params, lines);
     m_path = path;
     m_params = params;
     return true;

@@ -1,5 +1,6 @@
 #include "writers/mov/ImageExtensions.h"
 
+#include "base/ColourMatrix.h"
 #include "base/FourCC.h"
 
 #include <numeric>
@@ -21,14 +22,6 @@ const int32_t* lookUp(const SizeRule* rules, size_t count, int32_t width, int32_
     }
     return nullptr;
 }
-
-// Colour primaries, transfer function and matrix (ITU-T H.273 numbers) by picture size.
-constexpr SizeRule kColourBySize[] = {
-    {720, 576, {5, 1, 6}},
-    {720, 486, {6, 1, 6}},
-};
-constexpr int32_t kColourHd[] = {1, 1, 1};
-constexpr int32_t kColourUhd[] = {9, 16, 9}; // wider than 2048: BT.2020 with ST 2084
 
 // Aperture width numerator and denominator and aperture height by picture size.
 constexpr SizeRule kCleanAperture[] = {
@@ -60,17 +53,12 @@ std::shared_ptr<MovAtom> avidAtom(uint32_t tag, int32_t value)
 
 std::shared_ptr<MovAtom> makeColr(const TrakParams& params)
 {
-    int32_t codes[3] = {int32_t(params.colourPrimaries), int32_t(params.transferCharacteristics),
-                        int32_t(params.matrixCoefficients)};
-    if (!codes[0] || !codes[1] || !codes[2]) {
-        const int32_t* bySize = lookUp(kColourBySize, std::size(kColourBySize), params.width, params.height);
-        if (!bySize)
-            bySize = params.width > 2048 ? kColourUhd : kColourHd;
-        std::copy(bySize, bySize + 3, codes);
-    }
+    const PictureColour colour = givenOrRasterColour(
+        {int32_t(params.colourPrimaries), int32_t(params.transferCharacteristics), int32_t(params.matrixCoefficients)},
+        params.height);
     auto atom = std::make_shared<MovAtom>(fourCC("colr"));
     atom->addProperty(typeField(fourCC("nclc")));
-    for (int32_t code : codes)
+    for (int32_t code : {colour.primaries, colour.transfer, colour.matrix})
         atom->addProperty(int16Field(int16_t(code)));
     return atom;
 }

@@ -6,7 +6,7 @@
 #include "writers/mov/MovAtom.h"
 #include "writers/mov/TrakParams.h"
 
-// The params' colour codes when all three are given, else the codes of the picture size.
+// The params' colour codes when all three are given, else those of the picture's raster.
 std::shared_ptr<MovAtom> makeColr(const TrakParams& params);
 // Two fields (ordering 14 for 720x486, else 9) or one.
 std::shared_ptr<MovAtom> makeFiel(int32_t width, int32_t height, bool interlaced);

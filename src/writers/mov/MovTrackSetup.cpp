@@ -1,6 +1,7 @@
 #include "writers/mov/MovTrackSetup.h"
 
 #include "base/FourCC.h"
+#include "encode/TakeColour.h"
 #include "utils/CodecTables.h"
 #include "utils/FrameGeometry.h"
 #include "utils/QualityTexts.h"
@@ -251,10 +252,12 @@ TrakParams videoTrackParams(const TessarayEncoderParams& params, const MovTiming
     default:
         break;
     }
-    if (params.hdr && params.codec != TsyCodec::H264Cpu && params.codec != TsyCodec::H264Gpu) {
-        p.colourPrimaries = 9;
-        p.transferCharacteristics = params.hdrTransferPQ ? 16 : 18;
-        p.matrixCoefficients = params.hdrMatrixConst ? 10 : 9;
+    // H.264 carries its colour in its own parameter sets.
+    if (params.codec != TsyCodec::H264Cpu && params.codec != TsyCodec::H264Gpu) {
+        const PictureColour colour = takeColour(params, p.height);
+        p.colourPrimaries = uint32_t(colour.primaries);
+        p.transferCharacteristics = uint32_t(colour.transfer);
+        p.matrixCoefficients = uint32_t(colour.matrix);
     }
     return p;
 }

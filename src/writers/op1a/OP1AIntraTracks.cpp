@@ -122,8 +122,7 @@ FileDescriptor* OP1AAVCITrack::createDescriptor(HeaderMetadata& header)
     cdci->setWhiteReflevel(940);
     cdci->setColorRange(897);
     cdci->setColorSiting(0);
-    cdci->setCodingEquations(kCodingEquationsBt709);
-    cdci->setCaptureGamma(kGammaBt709);
+    setColourLabels(*cdci, m_height);
     cdci->setDisplayWidth(width);
     cdci->setSampledWidth(width);
     cdci->setDisplayHeight(height);

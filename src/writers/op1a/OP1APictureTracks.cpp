@@ -1,6 +1,6 @@
 #include "writers/op1a/OP1APictureTracks.h"
 
-#include "mxf/MxfColourLabels.h"
+#include "mxf/MxfPictureColour.h"
 #include "mxf/MxfDataDefinitions.h"
 #include "mxf/MxfEssenceContainerLabels.h"
 #include "mxf/MxfKeys.h"
@@ -85,6 +85,11 @@ uint8_t signalStandardOf(int32_t width, int32_t height)
 
 Ul OP1APictureTrack::getDataDefinition() const { return kDataDefPicture; }
 
+void OP1APictureTrack::setColourLabels(GenericPictureEssenceDescriptor& picture, int32_t frameHeight) const
+{
+    setPictureColour(picture, givenOrRasterColour(m_colour, frameHeight));
+}
+
 bool OP1APictureTrack::writeConstantSizeFrame(const uint8_t* data, uint32_t size)
 {
     if (m_padded.empty()) {
@@ -136,8 +141,7 @@ FileDescriptor* OP1ADNXTrack::createDescriptor(HeaderMetadata& header)
         cdci->setHorizontalSubsampling(2);
         cdci->setVerticalSubsampling(1);
         cdci->setAlphaTransparency(0);
-        cdci->setCodingEquations(kCodingEquationsBt709);
-        cdci->setCaptureGamma(kGammaBt709);
+        setColourLabels(*cdci, m_height);
         cdci->setImageAlignmentOffset(0);
         cdci->setImageStartOffset(0);
         cdci->setImageEndOffset(0);
@@ -172,8 +176,10 @@ FileDescriptor* OP1ADNXTrack::createDescriptor(HeaderMetadata& header)
 
 // --- ProRes ---
 
-OP1AProResTrack::OP1AProResTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
-    : m_type(type),
+OP1AProResTrack::OP1AProResTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance,
+                                 const PictureColour& colour)
+    : OP1APictureTrack(colour),
+      m_type(type),
       m_width(width),
       m_frameHeight(height),
       m_storedHeight(fieldDominance ? height / 2 : height),
@@ -231,11 +237,6 @@ FileDescriptor* OP1AProResTrack::createDescriptor(HeaderMetadata& header)
         cdci->setFieldDominance(width == 720 ? 2 : 1);
     cdci->setSignalStandard(signalStandardOf(m_width, m_frameHeight));
     cdci->setAspectRatio(width == 720 ? Rational{4, 3} : Rational{16, 9});
-    if (width == 720)
-        cdci->setColorPrimaries(m_frameHeight == 486 ? kPrimariesSmpte170m : kPrimariesEbu3213);
-    else
-        cdci->setColorPrimaries(width > 2048 ? kPrimariesBt2020 : kPrimariesBt709);
-    cdci->setCaptureGamma(width > 2048 ? kGammaBt2020 : kGammaBt709);
-    cdci->setCodingEquations(width == 720 ? kCodingEquationsBt601 : width > 2048 ? kCodingEquationsBt2020 : kCodingEquationsBt709);
+    setColourLabels(*cdci, m_frameHeight);
     return cdci;
 }

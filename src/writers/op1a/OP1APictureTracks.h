@@ -2,6 +2,7 @@
 // The OP1a picture tracks of the intra-frame codecs: DNxHD/DNxHR (VC-3, constant-size index)
 // and ProRes (variable-size index, one random-access entry per frame).
 
+#include "base/ColourMatrix.h"
 #include "writers/op1a/OP1ATrack.h"
 
 class OP1APictureTrack : public OP1ATrack {
@@ -10,6 +11,11 @@ public:
     const char* getDataDefinitionName() const override { return "Picture"; }
 
 protected:
+    OP1APictureTrack() = default;
+    // `colour`: what the descriptor declares (OP1ATrackInfo).
+    explicit OP1APictureTrack(const PictureColour& colour) : m_colour(colour) {}
+    // The colour given at construction, else that of a picture `frameHeight` lines high.
+    void setColourLabels(mxf::GenericPictureEssenceDescriptor& picture, int32_t frameHeight) const;
     // For pictures under a constant-size index, whose every edit unit must take the room of
     // the first: a shorter frame is padded with zero bytes to the first frame's size (which
     // decoders skip); a longer one is written but reported false, as the index then misplaces
@@ -18,14 +24,16 @@ protected:
 
 private:
     std::vector<uint8_t> m_padded;
+    PictureColour m_colour;
 };
 
 // A picture track of one raster under a constant-size index: the codec's type, the width,
 // the frame height and the dominant field (0 for progressive pictures).
 class OP1AConstantSizePictureTrack : public OP1APictureTrack {
 public:
-    OP1AConstantSizePictureTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance)
-        : m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
+    OP1AConstantSizePictureTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance,
+                                 const PictureColour& colour = {})
+        : OP1APictureTrack(colour), m_type(type), m_width(width), m_height(height), m_fieldDominance(fieldDominance)
     {
     }
     bool writeData(const uint8_t* data, uint32_t size) override { return writeConstantSizeFrame(data, size); }
@@ -47,7 +55,8 @@ public:
 
 class OP1AProResTrack : public OP1APictureTrack {
 public:
-    OP1AProResTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance);
+    OP1AProResTrack(int32_t type, int32_t width, int32_t height, int32_t fieldDominance,
+                    const PictureColour& colour = {});
     bool writeData(const uint8_t* data, uint32_t size) override;
     void setup(OP1AWriter& writer) override;
     mxf::FileDescriptor* createDescriptor(mxf::HeaderMetadata& header) override;

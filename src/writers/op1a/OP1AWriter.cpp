@@ -98,15 +98,15 @@ OP1ATrack* OP1AWriter::addTrack(const OP1ATrackInfo& info)
         ownLabel = true;
         m_d10Essence = true;
     } else if (inRange(type, 15, 20) || type == 109) {
-        track = std::make_unique<OP1AAVCITrack>(type, info.width, info.height, info.fieldDominance);
+        track = std::make_unique<OP1AAVCITrack>(type, info.width, info.height, info.fieldDominance, info.colour);
     } else if (inRange(type, 21, 39)) {
-        track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance);
+        track = std::make_unique<OP1ADNXTrack>(type, info.width, info.height, info.fieldDominance, info.colour);
         ownLabel = true;
     } else if (inRange(type, 79, 98)) {
         track = std::make_unique<OP1AJ2KTrack>(type, info.force16x9, info.fieldDominance);
         ownLabel = true;
     } else if (inRange(type, 99, 104)) {
-        track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance);
+        track = std::make_unique<OP1AProResTrack>(type, info.width, info.height, info.fieldDominance, info.colour);
         ownLabel = true;
         m_partitionInterval = int64_t{roundRational(m_editRate)} * 10;
     } else if (type == 105 || type == 106) {

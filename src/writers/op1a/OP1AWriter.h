@@ -13,6 +13,7 @@
 // and hands them the data. Operations report failure through their result; no exception of
 // the MXF layer leaves them.
 
+#include "base/ColourMatrix.h"
 #include "mxf/HeaderMetadata.h"
 #include "mxf/MxfFile.h"
 #include "mxf/MxfSetClasses.h"
@@ -44,6 +45,8 @@ struct OP1ATrackInfo {
     int32_t samplingRate = 0;
     // With essence type 108: the frames carry raw VBI lines instead of ANC packets.
     bool vbiLines = false;
+    // What the picture descriptor declares; all 0: the colour of the picture's raster.
+    PictureColour colour{};
 };
 
 struct OP1ATimecode {

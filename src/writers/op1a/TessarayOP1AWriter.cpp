@@ -1,6 +1,7 @@
 #include "writers/op1a/TessarayOP1AWriter.h"
 
 #include "base/TessarayDbg.h"
+#include "encode/TakeColour.h"
 #include "writers/op1a/DppHeaderInfoOfSettings.h"
 #include "writers/op1a/EssenceTypeMapping.h"
 #include "writers/op1a/SoundRegrouping.h"
@@ -79,6 +80,7 @@ const char* TessarayOP1AWriter::describePicture(const TessarayEncoderParams& par
         const TessarayResolution_t effective = params.effectiveResolution();
         // Standard-definition pictures are bottom field first.
         picture.fieldDominance = !interlaced ? 0 : (effective == 0 || effective == 1 || effective == 2 || effective == 8) ? 2 : 1;
+        picture.colour = takeColour(params, picture.height);
     }
     return nullptr;
 }

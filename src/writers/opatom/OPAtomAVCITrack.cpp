@@ -77,9 +77,8 @@ void OPAtomAVCITrack::fillDescriptor(GenericDescriptor* generic)
         descriptor->setPictureEssenceCoding(codingAvcIntra(coding.byte14, coding.byte15));
         descriptor->setResolutionID(coding.resolutionId);
     }
-    descriptor->setColorSiting(3);
+    setColour(descriptor);
     descriptor->setImageAlignmentOffset(512);
-    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
     descriptor->setCodec(kCdciCodec);
     setLevels(descriptor, 10, 64, 940, 900);
     descriptor->setFrameStartOffset(0);

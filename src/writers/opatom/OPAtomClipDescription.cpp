@@ -1,5 +1,6 @@
 #include "writers/opatom/OPAtomClipDescription.h"
 
+#include "encode/TakeColour.h"
 #include "utils/CodecTables.h"
 #include "writers/op1a/EssenceTypeMapping.h"
 #include "writers/op1a/TakeEditRate.h"
@@ -104,6 +105,7 @@ std::optional<TessarayWriterFileSet> describeOPAtomClip(const TessarayEncoderPar
         clip.storedWidth = raster->width;
         clip.storedHeight = raster->interlaced ? raster->height / 2 : raster->height;
         clip.interlaced = raster->interlaced ? 1 : 0;
+        clip.colour = takeColour(params, raster->height);
     }
     clip.componentDepth = bitDepthOf(params.pixelFormat);
     if (audio) {

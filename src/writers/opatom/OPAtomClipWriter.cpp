@@ -95,6 +95,7 @@ bool OPAtomClipWriter::buildTracks(const std::string& basePath, const TessarayWr
         params.wideScreen = fileSet.wideScreen;
         params.constantFrameSize = fileSet.constantFrameSize;
         params.interlaced = fileSet.interlaced;
+        params.colour = fileSet.colour;
         m_videoTracks[size_t(i)] = createOPAtomPictureTrack(params, fileSet);
         if (!m_videoTracks[size_t(i)])
             return false;

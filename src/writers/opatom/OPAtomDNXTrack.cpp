@@ -114,8 +114,7 @@ void OPAtomDNXTrack::fillDescriptor(GenericDescriptor* generic)
         descriptor->setPictureEssenceCoding(codingVc3(0x0d, dnxhrCodingByte(code)));
     }
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
-    descriptor->setColorSiting(4);
+    setColour(descriptor);
     presetFrameIndexOffsets(descriptor);
     descriptor->setFrameSampleSize(0);
     descriptor->setImageSize(0);

@@ -63,9 +63,8 @@ void OPAtomDVCTrack::fillDescriptor(GenericDescriptor* generic)
         descriptor->setResolutionID(format->resolutionId);
     }
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    setColour(descriptor);
     descriptor->setCodec(kCdciCodec);
-    descriptor->setColorSiting(4);
     setLevels(descriptor, 10, 64, 940, 900);
     descriptor->setFrameStartOffset(0);
     presetFrameIndexOffsets(descriptor);

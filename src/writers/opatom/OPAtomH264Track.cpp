@@ -117,7 +117,7 @@ void OPAtomH264Track::fillDescriptor(GenericDescriptor* generic)
     descriptor->setFrameLayout(interlaced ? 2 : 0);
     descriptor->setPictureEssenceCoding(kAvidCodingH264);
     setLevels(descriptor, 8, 16, 235, 225);
-    descriptor->setColorSiting(4);
+    setColour(descriptor);
     descriptor->setImageAlignmentOffset(1);
     descriptor->setRandomAccess(1);
     descriptor->setFrameStartOffset(0);

@@ -64,7 +64,7 @@ void OPAtomIMXTrack::fillDescriptor(GenericDescriptor* generic)
     }
     descriptor->setAspectRatio(m_params.wideScreen ? Rational{16, 9} : Rational{4, 3});
     descriptor->setVerticalSubsampling(1);
-    descriptor->setCodingEquations(kAvidCodingEquationsBt601);
+    descriptor->setCodingEquations(kCodingEquationsBt601);
     descriptor->setCodec(kCompressedPictureCodec);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setColorSiting(0);

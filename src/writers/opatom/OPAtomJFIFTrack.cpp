@@ -73,7 +73,7 @@ void OPAtomJFIFTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setAspectRatio({4, 3});
     descriptor->setVerticalSubsampling(1);
     descriptor->setColorSiting(4);
-    descriptor->setCodingEquations(kAvidCodingEquationsBt601);
+    descriptor->setCodingEquations(kCodingEquationsBt601);
     descriptor->setCodec(kJpegCodec);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setFrameStartOffset(0);

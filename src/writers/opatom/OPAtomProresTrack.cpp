@@ -57,9 +57,8 @@ void OPAtomProresTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setVideoLineMap(rasterLineMap());
     descriptor->setFrameLayout(uint8_t(m_params.interlaced));
     setScaledLevels(descriptor, uint32_t(m_params.componentDepth));
-    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    setColour(descriptor);
     descriptor->setCodec(kCompressedPictureCodec);
-    descriptor->setColorSiting(4);
     descriptor->setImageAlignmentOffset(1);
     descriptor->setRandomAccess(1);
     descriptor->setFrameStartOffset(0);

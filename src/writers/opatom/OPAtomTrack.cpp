@@ -5,6 +5,7 @@
 #include "mxf/Klv.h"
 #include "mxf/MxfIdentifiers.h"
 #include "mxf/MxfLog.h"
+#include "mxf/MxfPictureColour.h"
 #include "mxf/UmidService.h"
 #include "writers/op1a/OP1APictureTracks.h"
 
@@ -118,6 +119,16 @@ void OPAtomTrack::setScaledLevels(CDCIEssenceDescriptor* descriptor, uint32_t de
 {
     const uint32_t shift = depth > 8 ? depth - 8 : 0;
     setLevels(descriptor, depth, 16u << shift, 255u << shift, 239u << shift);
+}
+
+void OPAtomTrack::setColour(CDCIEssenceDescriptor* descriptor) const
+{
+    constexpr uint8_t kSitingCosited = 0;
+    constexpr uint8_t kSitingRec601 = 4;
+    const int32_t lines = m_params.storedHeight * (m_params.interlaced ? 2 : 1);
+    const PictureColour colour = givenOrRasterColour(m_params.colour, lines);
+    setPictureColour(*descriptor, colour);
+    descriptor->setColorSiting(colour.matrix == int32_t(ColourMatrix::Bt601) ? kSitingRec601 : kSitingCosited);
 }
 
 void OPAtomTrack::setPictureGeometry(GenericPictureEssenceDescriptor* descriptor, const OPAtomPictureGeometry& geometry)

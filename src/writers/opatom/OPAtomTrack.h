@@ -162,6 +162,9 @@ protected:
     std::vector<int32_t> rasterLineMap() const;
     // Stored, sampled and display sizes alike.
     static void setPictureSize(mxf::GenericPictureEssenceDescriptor* descriptor, uint32_t width, uint32_t height);
+    // The take's colour (OPAtomTrackParams) and the chroma siting of its raster: where BT.601
+    // places it for standard definition, co-sited for HD and UHD.
+    void setColour(mxf::CDCIEssenceDescriptor* descriptor) const;
 
     mxf::HeaderMetadata& headerMetadata() { return *m_header; }
     mxf::MxfFile* file() const { return m_file.get(); }

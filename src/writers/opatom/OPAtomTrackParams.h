@@ -2,6 +2,7 @@
 // What the clip writer tells each OP-Atom track of the clip: the format, the place of the track
 // in the clip, and the base path its file name is made from.
 
+#include "base/ColourMatrix.h"
 #include "mxf/MxfTypes.h"
 #include "writers/op1a/OP1AWriter.h"
 
@@ -26,6 +27,8 @@ struct OPAtomTrackParams {
     // Durations are preset to four hours so that an editor can use the files while they grow.
     uint8_t editWhileCapture = 0;
     int32_t interlaced = 0;
+    // What the picture descriptor declares; all 0: the colour of the raster.
+    PictureColour colour{};
     // The clip's base path; the track appends its own suffix ("_V01.mxf", "_A12.mxf").
     std::string path;
     std::string clipName;

@@ -101,7 +101,6 @@ void OPAtomUNCOMPTrack::fillUncompressedGeometry(GenericPictureEssenceDescriptor
     if (const UncompressedFormat* format = uncompressedFormat(m_params.essenceType)) {
         descriptor->setVideoLineMap({format->firstLine, format->secondLine});
         descriptor->setFrameLayout(format->frameLayout);
-        descriptor->setCodingEquations(format->hd ? kAvidCodingEquationsBt709 : kAvidCodingEquationsBt601);
         descriptor->setAspectRatio(format->hd ? Rational{16, 9} : Rational{4, 3});
     }
 }
@@ -113,7 +112,7 @@ void OPAtomUNCOMPTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setHorizontalSubsampling(2);
     descriptor->setVerticalSubsampling(1);
     descriptor->setCodec(kCdciCodec);
-    descriptor->setColorSiting(4);
+    setColour(descriptor);
     setLevels(descriptor, 8, 16, 235, 225);
     descriptor->setFrameStartOffset(0);
     presetFrameIndexOffsets(descriptor);

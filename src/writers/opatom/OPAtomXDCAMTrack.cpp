@@ -106,8 +106,7 @@ void OPAtomXDCAMTrack::fillDescriptor(GenericDescriptor* generic)
     descriptor->setFrameSampleSize(0);
     descriptor->setImageSize(0);
     setLevels(descriptor, 8, 16, 235, 225);
-    descriptor->setColorSiting(4);
-    descriptor->setCodingEquations(kAvidCodingEquationsBt709);
+    setColour(descriptor);
     descriptor->setCodec(kCompressedPictureCodec);
 
     const XdcamFormat* format = findFormat(kXdcamFormats, m_params.essenceType);

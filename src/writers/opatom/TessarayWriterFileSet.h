@@ -2,6 +2,7 @@
 // How the OP-Atom file writer describes a clip to the clip writer when the first frame of a
 // recording arrives: its formats, names, audio layout and the first frame's timecode.
 
+#include "base/ColourMatrix.h"
 #include "mxf/MxfTypes.h"
 #include "writers/op1a/OP1AWriter.h"
 
@@ -37,6 +38,8 @@ struct TessarayWriterFileSet {
     // Rewrite the AAF file while recording, so that an editor can use the clip as it grows.
     uint8_t editWhileCapture = 0;
     int32_t interlaced = 0;
+    // What the picture descriptor declares.
+    PictureColour colour{};
     // All zero when the first frame carries no timecode.
     OP1ATimecode startTimecode;
 };

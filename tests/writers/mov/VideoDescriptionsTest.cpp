@@ -39,9 +39,9 @@ std::vector<EntryCase> entryCases()
     TrakParams prores = video("apch", 1920, 1080, true);
     prores.compressorName = "Apple ProRes 422 HQ";
     return {
-        {"DNxHD", VideoEntry::DNXVide, video("AVdn", 1920, 1080), 258, 768, {"ACLR", "APRG", "ARES", "empty"}},
-        {"DNxHR", VideoEntry::DNXHRVide, dnxhr, 142, 512, {"ACLR", "ADHR"}},
-        {"AVC-Intra", VideoEntry::AVCIVide, video("ai12", 1920, 1080, true), 254, 768, {"ACLR", "APRG", "ARES"}},
+        {"DNxHD", VideoEntry::DNXVide, video("AVdn", 1920, 1080), 276, 768, {"ACLR", "APRG", "ARES", "colr", "empty"}},
+        {"DNxHR", VideoEntry::DNXHRVide, dnxhr, 160, 512, {"ACLR", "ADHR", "colr"}},
+        {"AVC-Intra", VideoEntry::AVCIVide, video("ai12", 1920, 1080, true), 272, 768, {"ACLR", "APRG", "ARES", "colr"}},
         {"uncompressed", VideoEntry::UncompVide, video("v210", 1920, 1080), 114, 1024, {"colr", "fiel"}},
         {"ProRes HD", VideoEntry::PRVide, prores, 134, 1023, {"colr", "fiel", "pasp", "empty"}},
         {"ProRes PAL", VideoEntry::PRVide, video("apcn", 720, 576, true), 174, 1023,
@@ -113,8 +113,9 @@ TEST(ImageExtensions, Colr)
         std::vector<uint32_t> expected; // the last six bytes as three 16-bit values
     };
     const Case cases[] = {
-        {1920, 1080, 0, 0, 0, {1, 1, 1}},   {3840, 2160, 0, 0, 0, {9, 16, 9}}, {2048, 1080, 0, 0, 0, {1, 1, 1}},
-        {720, 576, 0, 0, 0, {5, 1, 6}},     {720, 486, 0, 0, 0, {6, 1, 6}},    {1920, 1080, 9, 16, 10, {9, 16, 10}},
+        {1920, 1080, 0, 0, 0, {1, 1, 1}},   {3840, 2160, 0, 0, 0, {1, 1, 1}}, {2048, 1080, 0, 0, 0, {1, 1, 1}},
+        {720, 576, 0, 0, 0, {5, 1, 6}},     {720, 486, 0, 0, 0, {6, 1, 6}},  {720, 480, 0, 0, 0, {6, 1, 6}},
+        {1920, 1080, 9, 16, 10, {9, 16, 10}},
         {1920, 1080, 9, 16, 0, {1, 1, 1}},
     };
     for (const Case& c : cases) {
