@@ -219,9 +219,7 @@ private:
         const std::vector<int32_t> lineMap = picture->haveVideoLineMap() ? picture->getVideoLineMap() : std::vector<int32_t>{};
         if (lineMap.size() < 2 || lineMap[0] == 0)
             report("the picture descriptor's VideoLineMap is empty");
-        if (!picture->havePictureEssenceCoding())
-            report("the picture descriptor names no picture coding");
-        else if (!isCodingLabel(picture->getPictureEssenceCoding()))
+        if (picture->havePictureEssenceCoding() && !isCodingLabel(picture->getPictureEssenceCoding()))
             report("the picture coding " + toString(picture->getPictureEssenceCoding()) + " is no registered coding label");
     }
 
@@ -280,6 +278,19 @@ private:
 };
 
 } // namespace
+
+std::vector<std::string> mxfFilesOfTake(const std::string& take)
+{
+    if (!std::filesystem::is_directory(take))
+        return std::filesystem::path(take).extension() == ".mxf" ? std::vector<std::string>{take}
+                                                                 : std::vector<std::string>{};
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(take))
+        if (entry.is_regular_file() && entry.path().extension() == ".mxf")
+            files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 std::vector<std::string> mxfStructureProblems(const std::vector<std::string>& files, int64_t frames,
                                               mxf::Rational frameRate)

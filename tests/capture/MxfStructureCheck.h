@@ -14,6 +14,9 @@
 
 namespace movingpicture {
 
+// The MXF files of a take: the file itself, or those in the take's folder and below, by name.
+std::vector<std::string> mxfFilesOfTake(const std::string& take);
+
 // One line for each rule a file of the take breaks, naming the file; none when it keeps them
 // all. `frames` is the take's length in frames of `frameRate` (frames a second).
 std::vector<std::string> mxfStructureProblems(const std::vector<std::string>& files, int64_t frames,

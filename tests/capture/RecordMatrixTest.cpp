@@ -208,19 +208,6 @@ std::vector<std::string> soundFilesOf(TessarayWrapper wrapper, const std::string
     return files;
 }
 
-// The MXF files of an MXF take.
-std::vector<std::string> mxfFilesOf(const std::string& take)
-{
-    if (!std::filesystem::is_directory(take))
-        return {take};
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(take))
-        if (entry.is_regular_file() && entry.path().extension() == ".mxf")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // AVI and MP4 files carry no timecode.
 bool carriesTimecode(TessarayWrapper wrapper)
 {
@@ -326,10 +313,14 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     ASSERT_EQ(video.size(), 1u) << file.output;
     EXPECT_EQ(video[0]->framesRead, frames) << file.output;
     EXPECT_EQ(file.errors, "");
-    // The pictures are coded in BT.709, HD and UHD alike. AVI has no place for colour labels:
-    // there a coding that carries none leaves them unknown.
+    // HD and UHD pictures are coded in BT.709; the SD codecs code their pictures in BT.601,
+    // which FFmpeg names after either line standard. AVI has no place for colour labels: there
+    // a coding that carries none leaves them unknown.
     const std::string colour = video[0]->colourPrimaries + " " + video[0]->colourTransfer + " " + video[0]->colourMatrix;
-    if (row.wrapper != TsyWrapper::AVI || colour != "unknown unknown unknown") {
+    if (row.codec == TsyCodec::MpegIMX || row.codec == TsyCodec::ProResSD) {
+        EXPECT_TRUE(video[0]->colourMatrix == "smpte170m" || video[0]->colourMatrix == "bt470bg")
+            << "the colour labels " << colour;
+    } else if (row.wrapper != TsyWrapper::AVI || colour != "unknown unknown unknown") {
         EXPECT_EQ(colour, "bt709 bt709 bt709") << "the colour labels";
     }
 
@@ -372,7 +363,7 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
 
     if (isMxf(row.wrapper)) {
         const mxf::Rational frameRate{row.raster.framesPerSecond, row.raster.perSeconds};
-        EXPECT_EQ(mxfStructureProblems(mxfFilesOf(path), frames, frameRate), std::vector<std::string>{});
+        EXPECT_EQ(mxfStructureProblems(mxfFilesOfTake(path), frames, frameRate), std::vector<std::string>{});
     }
 }
 
