@@ -38,16 +38,20 @@ constexpr bool kThreadSanitizerBuild = false;
 #endif
 
 // A raster of the recordings: video standard and frame-rate code (interlaced rasters give the
-// field rate).
+// field rate), and the frames a second as a fraction.
 struct Raster {
     const char* name;
     TessarayResolution_t resolution;
     TessarayFramerate_t rate;
+    int32_t framesPerSecond = 25;
+    int32_t perSeconds = 1;
 };
 
-constexpr Raster k1080i2997{"1080i2997", TsyResolution::HD1080i, TsyRate::Fps59_94};
+constexpr Raster k1080i2997{"1080i2997", TsyResolution::HD1080i, TsyRate::Fps59_94, 30000, 1001};
 constexpr Raster k1080p25{"1080p25", TsyResolution::HD1080p, TsyRate::Fps25};
-constexpr Raster k720p5994{"720p5994", TsyResolution::HD720p, TsyRate::Fps59_94};
+constexpr Raster k720p5994{"720p5994", TsyResolution::HD720p, TsyRate::Fps59_94, 60000, 1001};
+constexpr Raster k1080i25{"1080i25", TsyResolution::HD1080i, TsyRate::Fps50};
+constexpr Raster kUhd25{"Uhd25", TsyResolution::UHD, TsyRate::Fps25};
 
 // The quality of a recording: the first of `wanted` that the quality table offers for the codec
 // at the raster, or the first it offers when `wanted` is empty; 0 when none is offered.
@@ -133,14 +137,18 @@ private:
     std::vector<uint8_t> m_box;
 };
 
-// The settings of the test signal: no picture of its own, tones on eight channels.
-inline TessarayInputSrcSettings movingSignalInput(const Raster& raster, TessarayPixelFormat_t pixelFormat)
+// The settings of the test signal: no picture of its own, tones on eight channels, or on
+// sixteen for a recording of more than eight.
+inline TessarayInputSrcSettings movingSignalInput(const Raster& raster, TessarayPixelFormat_t pixelFormat,
+                                                  int32_t channels = 8)
 {
-    static const int8_t kTones[kToneChannels] = {1, 2, 1, 2, 1, 2, 1, 2};
+    static const int8_t kTones[kToneChannels] = {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2};
     constexpr int32_t kSdiEightChannels = 2;
+    constexpr int32_t kSdiSixteenChannels = 6;
     const InputSrcSubSettings generator(true, 0, nullptr, nullptr, true, kTones, nullptr, nullptr, false, 0, 0);
-    return TessarayInputSrcSettings(raster.resolution, raster.rate, false, pixelFormat, 0, kSdiEightChannels, 0x8001,
-                                    4, 0, generator, {}, 0, 0, 0, 21, false);
+    return TessarayInputSrcSettings(raster.resolution, raster.rate, false, pixelFormat, 0,
+                                    channels > 8 ? kSdiSixteenChannels : kSdiEightChannels, 0x8001, 4, 0, generator,
+                                    {}, 0, 0, 0, 21, false);
 }
 
 // Recording settings of one encoder into `path`, with `channels` sound channels routed one to one.
@@ -165,6 +173,8 @@ inline RecordParams movingRecord(const TessarayInputSrcSettings& input, Tessaray
 struct FedFrame {
     TessarayTimecode timecode;
     uint32_t samples; // sound samples per channel
+    uint32_t channels = 0;
+    std::vector<uint8_t> sound; // the samples of every channel interleaved, 3 bytes each
 };
 
 class MovingPictureChannel {
@@ -217,7 +227,12 @@ public:
         }
         m_painter->paint(frame->videoBuffer()->data(), m_fed.size());
         const auto audio = frame->audioBuffer();
-        m_fed.push_back({frame->getTimecode(), audio ? audio->sampleCount() : 0});
+        FedFrame fed{frame->getTimecode(), audio ? audio->sampleCount() : 0, 0, {}};
+        if (audio) {
+            fed.channels = audio->channelCount();
+            fed.sound.assign(audio->data(), audio->data() + audio->size());
+        }
+        m_fed.push_back(std::move(fed));
         m_manager->receive(std::move(frame));
         m_impl->waitForFrameJobs();
         return true;
@@ -229,7 +244,7 @@ public:
     {
         const auto frame = m_engine.buildFrame(nullptr, nullptr);
         const auto audio = frame ? frame->audioBuffer() : nullptr;
-        m_fed.push_back({frame ? frame->getTimecode() : TessarayTimecode(), audio ? audio->sampleCount() : 0});
+        m_fed.push_back({frame ? frame->getTimecode() : TessarayTimecode(), audio ? audio->sampleCount() : 0, 0, {}});
     }
 
     // Frames the encoder and writer still have to do, and record jobs still pending.

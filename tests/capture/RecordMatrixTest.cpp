@@ -1,10 +1,13 @@
-// Recordings of a moving, noisy picture with eight channels of tone through the capture
-// manager, one for every codec each writer takes, at 1080i29.97, 1080p25 and 720p59.94 where the
-// codec offers that raster, and the sound layouts of the further QuickTime and OP1a wrappers.
-// FFmpeg must read every frame and every sound sample back, decode the file without a word, and
-// find the timecode the first frame had.
+// Recordings of a moving, noisy picture with tone on one to sixteen sound channels through the
+// capture manager, one for every codec each writer takes, at 1080i29.97, 1080p25, 720p59.94 and
+// 1080i25 where the codec offers that raster and at UHD for the codecs that code it, and the sound
+// layouts of the further QuickTime and MXF wrappers. FFmpeg must read every frame back, decode the
+// file without a word, label the picture with the matrix it is coded in, find the timecode the
+// first and last frames had, and give every sound sample as it was fed from the first on; every
+// MXF file must keep the rules a strict MXF reader applies.
 
 #include "MovingPictureChannel.h"
+#include "MxfStructureCheck.h"
 #include "RecordedFileProbe.h"
 
 #include "../support/TempFolder.h"
@@ -31,11 +34,12 @@ constexpr int kFrames = 50;
 // seconds in, an index segment holds thousands of entries), and 20 frames hold four turns of the
 // 29.97 and 59.94 sound cadence, so its rows record 20.
 constexpr int kJ2kFrames = 20;
-constexpr int32_t kChannels = 8;
+// A UHD frame costs four HD ones; ten frames hold every turn of the 25 frame sound cadence.
+constexpr int kUhdFrames = 10;
 
-// A codec and the wrappers it records into, at the first of its qualities that the quality table
-// offers for the raster (with none named, the first the table offers); a codec the table does not
-// list records the rasters named with its first quality.
+// A codec and the wrappers it records into at each of `rasters`, at the first of its qualities
+// that the quality table offers for the raster (with none named, the first the table offers); a
+// codec the table does not list records the rasters named with its first quality.
 struct CodecRows {
     const char* name;
     TessarayCodec codec;
@@ -43,6 +47,7 @@ struct CodecRows {
     TessarayPixelFormat_t pixelFormat;
     std::vector<std::pair<const char*, TessarayWrapper>> wrappers;
     std::vector<Raster> unlistedRasters;
+    std::vector<Raster> rasters = {k1080i2997, k1080p25, k720p5994, k1080i25};
 };
 
 // One recording of the matrix.
@@ -53,6 +58,7 @@ struct MatrixRow {
     TessarayPixelFormat_t pixelFormat;
     TessarayWrapper wrapper;
     Raster raster;
+    int32_t channels = 8;
 };
 
 void PrintTo(const MatrixRow& row, std::ostream* out)
@@ -67,27 +73,45 @@ const std::pair<const char*, TessarayWrapper> kAvi{"Avi", TsyWrapper::AVI};
 const std::pair<const char*, TessarayWrapper> kMov{"Mov", TsyWrapper::MOV};
 const std::pair<const char*, TessarayWrapper> kMp4{"Mp4", TsyWrapper::MP4};
 const std::pair<const char*, TessarayWrapper> kOp1a{"Op1a", TsyWrapper::OP1aMXF};
+const std::pair<const char*, TessarayWrapper> kOpAtom{"OpAtom", TsyWrapper::AvidMXF};
+const std::pair<const char*, TessarayWrapper> kAs02{"As02", TsyWrapper::AS02};
 
 // Every codec of the writers: AVI takes uncompressed pictures and CineForm, QuickTime every
-// codec but JPEG 2000, OP1a the compressed broadcast codecs. CineForm 3D needs a stereo input;
-// DNxHR and XAVC have no raster here.
+// codec but JPEG 2000, OP1a the compressed broadcast codecs, OP-Atom the edit codecs and
+// uncompressed 8-bit pictures, AS-02 JPEG 2000. CineForm 3D needs a stereo input; XAVC has no
+// raster here. FFmpeg knows no layout of OP-Atom's 10-bit uncompressed pictures.
 std::vector<CodecRows> codecRows()
 {
-    const std::vector<Raster> all = {k1080i2997, k1080p25, k720p5994};
+    const std::vector<Raster> hd = {k1080i2997, k1080p25, k720p5994, k1080i25};
     return {
         {"Uncompressed", TsyCodec::Uncompressed, {2000}, TsyPixelFormat::YUV10, {kAvi, kMov}, {}},
+        {"Uncompressed8", TsyCodec::Uncompressed, {2000}, TsyPixelFormat::YUV8, {kOpAtom}, {}},
         {"CineForm", TsyCodec::CineForm, {3}, TsyPixelFormat::YUV10, {kAvi, kMov}, {}},
-        {"DnxHdHqx", TsyCodec::DNxHD, kDnxHqx, TsyPixelFormat::YUV10, {kMov, kOp1a}, {}},
-        {"ProResHq", TsyCodec::ProRes, {TsyProResQuality::HQ}, TsyPixelFormat::YUV10, {kMov, kOp1a}, {}},
+        {"DnxHdHqx", TsyCodec::DNxHD, kDnxHqx, TsyPixelFormat::YUV10, {kMov, kOp1a, kOpAtom}, {}},
+        {"DnxHr", TsyCodec::DNxHR, {}, TsyPixelFormat::YUV10, {kOp1a, kOpAtom}, {}, {kUhd25}},
+        {"ProResHq", TsyCodec::ProRes, {TsyProResQuality::HQ}, TsyPixelFormat::YUV10, {kMov, kOp1a, kOpAtom}, {},
+         {k1080i2997, k1080p25, k720p5994, k1080i25, kUhd25}},
         {"ProResSdHq", TsyCodec::ProResSD, {TsyProResQuality::HQ}, TsyPixelFormat::YUV8, {kMov}, {}},
-        {"Xdcam", TsyCodec::XDCAM, {}, TsyPixelFormat::YUV8, {kMov, kOp1a}, {}},
-        {"AvcIntra100", TsyCodec::AVCIntra, {1201}, TsyPixelFormat::YUV10, {kMov, kOp1a}, {}},
-        {"DvcProHd", TsyCodec::DV, {1302}, TsyPixelFormat::YUV8, {kMov}, {}},
+        {"Xdcam", TsyCodec::XDCAM, {}, TsyPixelFormat::YUV8, {kMov, kOp1a, kOpAtom}, {}},
+        {"AvcIntra100", TsyCodec::AVCIntra, {1201}, TsyPixelFormat::YUV10, {kMov, kOp1a, kOpAtom}, {}},
+        {"DvcProHd", TsyCodec::DV, {1302}, TsyPixelFormat::YUV8, {kMov, kOpAtom}, {}},
         {"Imx50", TsyCodec::MpegIMX, {1502}, TsyPixelFormat::YUV8, {kMov, kOp1a}, {}},
-        {"H264", TsyCodec::H264Cpu, {1400}, TsyPixelFormat::YUV8, {kMov, kMp4}, all},
+        {"H264", TsyCodec::H264Cpu, {1400}, TsyPixelFormat::YUV8, {kMov, kMp4}, hd},
         {"H264Gpu", TsyCodec::H264Gpu, {1400}, TsyPixelFormat::YUV8, {kMov, kMp4}, {}},
-        {"J2k", TsyCodec::J2K, {1606}, TsyPixelFormat::YUV10, {kOp1a}, all},
+        {"J2k", TsyCodec::J2K, {1606}, TsyPixelFormat::YUV10, {kOp1a, kAs02}, hd},
     };
+}
+
+// The sound channels of a recording: each raster takes another count of one to sixteen, as
+// far as the wrapper carries it (MP4 two, H.264 movies eight).
+int32_t channelsFor(const std::string_view raster, TessarayCodec codec, TessarayWrapper wrapper)
+{
+    int32_t channels = raster == k1080p25.name ? 16 : raster == k720p5994.name ? 2 : raster == k1080i25.name ? 1 : 8;
+    if (wrapper == TsyWrapper::MP4)
+        channels = std::min(channels, 2);
+    if (codec == TsyCodec::H264Cpu || codec == TsyCodec::H264Gpu)
+        channels = std::min(channels, 8);
+    return channels;
 }
 
 // The further wrappers differ from MOV and OP1a only in how the sound is laid out: one codec each.
@@ -100,13 +124,14 @@ const MatrixRow kLayoutRows[] = {
     {"DnxHdHqx_Op1aInterleaved_1080i2997", TsyCodec::DNxHD, 1018, TsyPixelFormat::YUV10, TsyWrapper::OP1aInterleaved,
      k1080i2997},
     {"AvcIntra100_P2_1080i2997", TsyCodec::AVCIntra, 1201, TsyPixelFormat::YUV10, TsyWrapper::P2, k1080i2997},
+    {"AvcIntra100_Dpp_1080i25", TsyCodec::AVCIntra, 1201, TsyPixelFormat::YUV10, TsyWrapper::DPP, k1080i25, 16},
 };
 
 std::vector<MatrixRow> matrixRows()
 {
     std::vector<MatrixRow> rows;
     for (const CodecRows& codec : codecRows()) {
-        for (const Raster& raster : {k1080i2997, k1080p25, k720p5994}) {
+        for (const Raster& raster : codec.rasters) {
             const bool named = std::any_of(codec.unlistedRasters.begin(), codec.unlistedRasters.end(),
                                            [&](const Raster& r) { return r.name == raster.name; });
             const int32_t quality =
@@ -115,7 +140,7 @@ std::vector<MatrixRow> matrixRows()
                 continue;
             for (const auto& [wrapperName, wrapper] : codec.wrappers)
                 rows.push_back({std::string(codec.name) + "_" + wrapperName + "_" + raster.name, codec.codec, quality,
-                                codec.pixelFormat, wrapper, raster});
+                                codec.pixelFormat, wrapper, raster, channelsFor(raster.name, codec.codec, wrapper)});
         }
     }
     for (MatrixRow row : kLayoutRows) {
@@ -125,18 +150,62 @@ std::vector<MatrixRow> matrixRows()
     return rows;
 }
 
+bool isMxf(TessarayWrapper wrapper)
+{
+    switch (wrapper) {
+    case TsyWrapper::OP1aMXF:
+    case TsyWrapper::OP1aStereo:
+    case TsyWrapper::OP1aInterleaved:
+    case TsyWrapper::P2:
+    case TsyWrapper::DPP:
+    case TsyWrapper::AvidMXF:
+    case TsyWrapper::AS02: return true;
+    default: return false;
+    }
+}
+
+// The take's path; a take of several files is a folder of that name.
 const char* extensionOf(TessarayWrapper wrapper)
 {
     switch (wrapper) {
     case TsyWrapper::AVI: return ".avi";
-    case TsyWrapper::MOVWav: return ""; // the take's folder
+    case TsyWrapper::MOVWav:
+    case TsyWrapper::AvidMXF:
+    case TsyWrapper::AS02: return "";
     case TsyWrapper::MP4: return ".mp4";
-    case TsyWrapper::OP1aMXF:
-    case TsyWrapper::OP1aStereo:
-    case TsyWrapper::OP1aInterleaved:
-    case TsyWrapper::P2: return ".mxf";
-    default: return ".mov";
+    default: return isMxf(wrapper) ? ".mxf" : ".mov";
     }
+}
+
+// The file of the take that holds its picture.
+std::string pictureFileOf(TessarayWrapper wrapper, const std::string& take)
+{
+    switch (wrapper) {
+    case TsyWrapper::MOVWav: return take + "/takeV0.mov";
+    case TsyWrapper::AvidMXF: return take + "/take_V01.mxf";
+    case TsyWrapper::AS02: return take + "/media/take_v0.mxf";
+    default: return take;
+    }
+}
+
+// The files of the take that hold its sound, in the order of its channels: the picture file
+// itself, or the files beside it (an AS-02 bundle's components, not its version file).
+std::vector<std::string> soundFilesOf(TessarayWrapper wrapper, const std::string& take)
+{
+    if (wrapper != TsyWrapper::MOVWav && wrapper != TsyWrapper::AvidMXF && wrapper != TsyWrapper::AS02)
+        return {take};
+    const std::string picture = pictureFileOf(wrapper, take);
+    const std::filesystem::path folder = std::filesystem::path(picture).parent_path();
+    const char* extension = wrapper == TsyWrapper::MOVWav ? ".wav" : ".mxf";
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path() != picture && entry.path().extension() == extension)
+            files.push_back(entry.path().string());
+    // Channel numbers run past nine: a shorter name comes first.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return files;
 }
 
 // AVI and MP4 files carry no timecode.
@@ -149,8 +218,7 @@ bool carriesTimecode(TessarayWrapper wrapper)
 // first frame's timecode at half the channel's base.
 bool countsFramePairs(const MatrixRow& row)
 {
-    return carriesTimecode(row.wrapper) && std::string_view(extensionOf(row.wrapper)) != ".mxf" &&
-           std::string_view(row.raster.name) == k720p5994.name;
+    return carriesTimecode(row.wrapper) && !isMxf(row.wrapper) && std::string_view(row.raster.name) == k720p5994.name;
 }
 
 // `timecode` counted in frame pairs.
@@ -171,6 +239,21 @@ bool aacSound(const MatrixRow& row)
            (h264 && (row.wrapper == TsyWrapper::MOV || row.wrapper == TsyWrapper::MP4));
 }
 
+// Whether `decoded` (24-bit samples of `channels` channels interleaved) holds, from the first
+// sample to the last, the sound fed on the take's channels `firstChannel` on.
+bool soundAsFed(const std::string& decoded, const std::vector<FedFrame>& take, int32_t firstChannel, int32_t channels)
+{
+    std::string fed;
+    for (const FedFrame& frame : take)
+        for (uint32_t s = 0; s < frame.samples; ++s)
+            for (int32_t c = firstChannel; c < firstChannel + channels; ++c) {
+                const size_t at = (size_t(s) * frame.channels + size_t(c)) * 3;
+                if (c < int32_t(frame.channels) && at + 3 <= frame.sound.size())
+                    fed.append(reinterpret_cast<const char*>(&frame.sound[at]), 3);
+            }
+    return decoded == fed;
+}
+
 // The timecode `frames` frames after `start`, as ffprobe writes it.
 std::string timecodeAfter(const TessarayTimecode& start, uint32_t frames)
 {
@@ -186,7 +269,8 @@ class RecordMatrix : public ::testing::TestWithParam<MatrixRow> {};
 TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
 {
     const MatrixRow& row = GetParam();
-    const int frames = row.codec == TsyCodec::J2K ? kJ2kFrames : kFrames;
+    const bool uhd = row.raster.resolution == TsyResolution::UHD;
+    const int frames = uhd ? kUhdFrames : row.codec == TsyCodec::J2K ? kJ2kFrames : kFrames;
     const bool heldAcrossThreads = std::string_view(row.raster.name) == k1080i2997.name &&
                                    (row.codec == TsyCodec::H264Cpu || row.codec == TsyCodec::AVCIntra);
     if (kThreadSanitizerBuild && !heldAcrossThreads)
@@ -194,11 +278,10 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     ASSERT_NE(row.quality, 0) << "the quality table offers the codec nothing at " << row.raster.name;
     TempFolder folder;
     const std::string path = folder / (std::string("take") + extensionOf(row.wrapper));
-    // A movie with WAV sound is a folder of that name holding the movie and a WAV file a channel.
-    const std::string movie = row.wrapper == TsyWrapper::MOVWav ? path + "/takeV0.mov" : path;
-    const TessarayInputSrcSettings input = movingSignalInput(row.raster, row.pixelFormat);
+    const std::string movie = pictureFileOf(row.wrapper, path);
+    const TessarayInputSrcSettings input = movingSignalInput(row.raster, row.pixelFormat, row.channels);
     MovingPictureChannel channel(input);
-    ASSERT_EQ(channel.load(movingRecord(input, row.codec, row.wrapper, row.quality, kChannels, path)), TSY_OK);
+    ASSERT_EQ(channel.load(movingRecord(input, row.codec, row.wrapper, row.quality, row.channels, path)), TSY_OK);
 
     // The frame that applies the record command is posted, and so is the one that applies the
     // stop command; the frames between them are the take.
@@ -217,11 +300,12 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     const int64_t first = channel.fedIndexOf(started);
     ASSERT_GE(first, 0) << "no frame had the started timecode " << started.toString();
     ASSERT_LE(first + frames, int64_t(channel.fed().size()));
-    const TessarayTimecode& firstTimecode = channel.fed()[size_t(first)].timecode;
-    const TessarayTimecode& lastTimecode = channel.fed()[size_t(first + frames - 1)].timecode;
+    const std::vector<FedFrame> take(channel.fed().begin() + first, channel.fed().begin() + first + frames);
+    const TessarayTimecode& firstTimecode = take.front().timecode;
+    const TessarayTimecode& lastTimecode = take.back().timecode;
     int64_t samples = 0;
-    for (int64_t i = first; i < first + frames; ++i)
-        samples += channel.fed()[size_t(i)].samples;
+    for (const FedFrame& fed : take)
+        samples += fed.samples;
 
     const ProbedFile file = probeRecording(movie);
     ASSERT_TRUE(file.readable) << file.output;
@@ -229,6 +313,16 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
     ASSERT_EQ(video.size(), 1u) << file.output;
     EXPECT_EQ(video[0]->framesRead, frames) << file.output;
     EXPECT_EQ(file.errors, "");
+    // HD and UHD pictures are coded in BT.709; the SD codecs code their pictures in BT.601,
+    // which FFmpeg names after either line standard. AVI has no place for colour labels: there
+    // a coding that carries none leaves them unknown.
+    const std::string colour = video[0]->colourPrimaries + " " + video[0]->colourTransfer + " " + video[0]->colourMatrix;
+    if (row.codec == TsyCodec::MpegIMX || row.codec == TsyCodec::ProResSD) {
+        EXPECT_TRUE(video[0]->colourMatrix == "smpte170m" || video[0]->colourMatrix == "bt470bg")
+            << "the colour labels " << colour;
+    } else if (row.wrapper != TsyWrapper::AVI || colour != "unknown unknown unknown") {
+        EXPECT_EQ(colour, "bt709 bt709 bt709") << "the colour labels";
+    }
 
     if (carriesTimecode(row.wrapper)) {
         const bool pairs = countsFramePairs(row);
@@ -245,23 +339,31 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
             << "the last frame's timecode";
     }
 
-    // Sound in the movie or in files beside it.
-    std::vector<ProbedStream> sound;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
-        if (!entry.is_regular_file())
-            continue;
-        const ProbedFile probed = entry.path() == movie ? file : probeRecording(entry.path());
-        for (const ProbedStream* stream : probed.ofType("audio"))
-            sound.push_back(*stream);
-    }
-    ASSERT_FALSE(sound.empty()) << file.output;
-    for (const ProbedStream& stream : sound) {
-        if (aacSound(row)) {
-            EXPECT_GE(stream.samples, samples) << "AAC sound";
-            EXPECT_LT(stream.samples, samples + 2 * 1024) << "AAC sound";
-        } else {
-            EXPECT_EQ(stream.samples, samples) << "every sample of the cadence";
+    // Every sound stream, in the order of the channels it holds.
+    int32_t channelsFound = 0;
+    for (const std::string& soundFile : soundFilesOf(row.wrapper, path)) {
+        const ProbedFile probed = soundFile == movie ? file : probeRecording(soundFile);
+        EXPECT_EQ(probed.errors, "") << soundFile;
+        const auto sound = probed.ofType("audio");
+        for (size_t index = 0; index < sound.size(); ++index) {
+            const ProbedStream& stream = *sound[index];
+            SCOPED_TRACE(soundFile + " sound stream " + std::to_string(index));
+            if (aacSound(row)) {
+                EXPECT_GE(stream.samples, samples) << "AAC sound";
+                EXPECT_LT(stream.samples, samples + 2 * 1024) << "AAC sound";
+            } else {
+                EXPECT_EQ(stream.samples, samples) << "every sample of the cadence";
+                EXPECT_TRUE(soundAsFed(decodedSound(soundFile, int(index)), take, channelsFound, int32_t(stream.channels)))
+                    << "the sound differs from what channels " << channelsFound + 1 << " on were fed";
+            }
+            channelsFound += int32_t(stream.channels);
         }
+    }
+    EXPECT_EQ(channelsFound, row.channels) << file.output;
+
+    if (isMxf(row.wrapper)) {
+        const mxf::Rational frameRate{row.raster.framesPerSecond, row.raster.perSeconds};
+        EXPECT_EQ(mxfStructureProblems(mxfFilesOfTake(path), frames, frameRate), std::vector<std::string>{});
     }
 }
 

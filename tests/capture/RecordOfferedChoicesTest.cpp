@@ -1,9 +1,10 @@
 // Nothing the encoder settings offer fails to record: for each raster and pixel format, every
 // codec a master encoder offers, with the quality it then chooses, is recorded into every
-// wrapper it then offers, ten frames of a moving picture through the capture manager, and
-// ffprobe must read every frame of each file back.
+// wrapper it then offers, ten frames of a moving picture through the capture manager, ffprobe
+// must read every frame of each file back, and every MXF file must keep a strict reader's rules.
 
 #include "MovingPictureChannel.h"
+#include "MxfStructureCheck.h"
 #include "RecordedFileProbe.h"
 
 #include "../settings/TableCard.h"
@@ -108,11 +109,26 @@ protected:
         EncodeSettings::setRecordableChoices({});
     }
 
-    // Records the encoder's present choice into `folder`; "" when ffprobe read it all.
-    std::string record(const EncodeSettings& encoder, const TessarayInputSrcSettings& input, const TempFolder& folder)
+    // Records the encoder's present choice into `folder` and judges the take: "" when ffprobe
+    // read it all and its MXF files keep a strict reader's rules.
+    std::string record(const EncodeSettings& encoder, const Raster& raster, const TessarayInputSrcSettings& input,
+                       const TempFolder& folder)
     {
         const std::string extension = wrapperToFileExtension(encoder.activeWrapper());
         const std::string take = folder / ("take" + (extension.empty() ? "" : "." + extension));
+        std::string verdict = recordAndProbe(encoder, input, take);
+        const std::vector<std::string> mxfFiles = mxfFilesOfTake(take);
+        if (verdict.empty() && !mxfFiles.empty())
+            for (const std::string& problem :
+                 mxfStructureProblems(mxfFiles, kChoiceTakeFrames, {raster.framesPerSecond, raster.perSeconds}))
+                verdict += problem + "\n";
+        return verdict;
+    }
+
+    // Records the encoder's present choice into `take`; "" when ffprobe read it all.
+    std::string recordAndProbe(const EncodeSettings& encoder, const TessarayInputSrcSettings& input,
+                               const std::string& take)
+    {
         const RecordParams params = movingRecord(input, encoder.activeCodec(), encoder.activeWrapper(),
                                                  encoder.activeQuality(), channelsFor(encoder), take);
         MovingPictureChannel channel(input);
@@ -158,7 +174,7 @@ TEST_P(RecordOfferedChoices, EveryOfferedCodecAndWrapperRecords)
             SCOPED_TRACE(codecToString(codec) + " " + qualityToShortString(encoder.activeQuality()) + " in " +
                          wrapperToString(wrapper));
             TempFolder folder;
-            EXPECT_EQ(record(encoder, source, folder), "");
+            EXPECT_EQ(record(encoder, row.raster, source, folder), "");
             ++recorded;
         }
     }

@@ -1,8 +1,9 @@
 #pragma once
 // What FFmpeg finds in a recorded file, read in one ffprobe pass that decodes every frame of
 // every stream: per stream the kind, the frames and packets read, the duration and the timecode
-// tag, and for sound the samples decoded; and what FFmpeg said (errors only) while it read and
-// decoded the file.
+// tag, for pictures the colour labels and for sound the channels and samples decoded; and what
+// FFmpeg said (errors only) while it read and decoded the file. The sound of a stream as FFmpeg
+// decodes it, to compare sample for sample.
 
 #include "../support/RunTool.h"
 
@@ -22,7 +23,11 @@ struct ProbedStream {
     int64_t packetsRead = 0;
     double duration = -1; // seconds; -1 when the file gives none
     int64_t samples = 0;  // sound samples decoded, per channel
+    int64_t channels = 0;
     std::string timecode;
+    // FFmpeg's names of the colour primaries, transfer and matrix ("bt709", "unknown" when
+    // the file and the coding give none).
+    std::string colourPrimaries, colourTransfer, colourMatrix;
 };
 
 struct ProbedFile {
@@ -80,7 +85,8 @@ inline ProbedFile probeRecording(const std::string& path)
     ProbedFile file;
     // Line-buffered, so that what the decoders say comes between whole lines of the report.
     const std::string said = runTool("stdbuf -oL ffprobe -v error -count_frames -count_packets -show_entries "
-                          "stream=index,codec_type,codec_tag_string,nb_read_frames,nb_read_packets,duration:"
+                          "stream=index,codec_type,codec_tag_string,nb_read_frames,nb_read_packets,duration,channels,"
+                          "color_primaries,color_transfer,color_space:"
                           "stream_tags=timecode:format_tags=timecode:frame=stream_index,nb_samples -of compact " +
                               shellQuote(path) + " 2>&1",
                           &status);
@@ -111,6 +117,11 @@ inline ProbedFile probeRecording(const std::string& path)
                 stream.duration = std::atof(duration->second.c_str());
             stream.samples = samples[detail::integerOf(fields, "index")];
             stream.timecode = fields.count("tag:timecode") ? fields.at("tag:timecode") : "";
+            stream.channels = detail::integerOf(fields, "channels");
+            const auto text = [&](const char* key) { return fields.count(key) ? fields.at(key) : ""; };
+            stream.colourPrimaries = text("color_primaries");
+            stream.colourTransfer = text("color_transfer");
+            stream.colourMatrix = text("color_space");
             file.streams.push_back(stream);
         } else if (section == "format") {
             file.timecode = fields.count("tag:timecode") ? fields.at("tag:timecode") : "";
@@ -118,6 +129,14 @@ inline ProbedFile probeRecording(const std::string& path)
     }
     file.output = shown;
     return file;
+}
+
+// The samples of sound stream `index` (counted among the file's sound streams) as FFmpeg
+// decodes them: 24-bit little-endian, the stream's channels interleaved.
+inline std::string decodedSound(const std::string& path, int index)
+{
+    return runTool("ffmpeg -v error -i " + shellQuote(path) + " -map 0:a:" + std::to_string(index) +
+                   " -f s24le - 2>/dev/null");
 }
 
 } // namespace movingpicture
