@@ -1,5 +1,7 @@
 #include "encode/Mpeg2Engine.h"
 
+#include "base/ColourMatrix.h"
+
 #include "base/TessarayDbg.h"
 
 #include <algorithm>
@@ -88,6 +90,11 @@ public:
         if (av_timecode_init(&timecode, rate, m_settings.dropFrame ? AV_TIMECODE_FLAG_DROPFRAME : 0,
                              int(m_settings.startFrame), nullptr) == 0)
             av_opt_set(c.priv_data, "gop_timecode", av_timecode_make_string(&timecode, text, 0), 0);
+        // The sequence display extension declares the colour every file of the take declares.
+        const PictureColour colour = pictureColourOfRaster(m_settings.height);
+        c.color_primaries = AVColorPrimaries(colour.primaries);
+        c.color_trc = AVColorTransferCharacteristic(colour.transfer);
+        c.colorspace = AVColorSpace(colour.matrix);
         av_opt_set_int(c.priv_data, "seq_disp_ext", 1, 0);
         if (avcodec_open2(m_context, codec, nullptr) < 0)
             return false;

@@ -240,15 +240,19 @@ bool aacSound(const MatrixRow& row)
 }
 
 // Whether `decoded` (24-bit samples of `channels` channels interleaved) holds, from the first
-// sample to the last, the sound fed on the take's channels `firstChannel` on.
-bool soundAsFed(const std::string& decoded, const std::vector<FedFrame>& take, int32_t firstChannel, int32_t channels)
+// sample to the last, the sound fed on the take's channels `firstChannel` on, of the `recorded`
+// channels the take records.
+bool soundAsFed(const std::string& decoded, const std::vector<FedFrame>& take, int32_t recorded, int32_t firstChannel,
+                int32_t channels)
 {
     std::string fed;
     for (const FedFrame& frame : take)
         for (uint32_t s = 0; s < frame.samples; ++s)
             for (int32_t c = firstChannel; c < firstChannel + channels; ++c) {
                 const size_t at = (size_t(s) * frame.channels + size_t(c)) * 3;
-                if (c < int32_t(frame.channels) && at + 3 <= frame.sound.size())
+                if (c >= recorded)
+                    fed.append(3, '\0'); // the silence beside an odd last channel in a pair
+                else if (at + 3 <= frame.sound.size())
                     fed.append(reinterpret_cast<const char*>(&frame.sound[at]), 3);
             }
     return decoded == fed;
@@ -353,10 +357,12 @@ TEST_P(RecordMatrix, RecordsEveryFrameAndSampleOfAMovingPictureWithItsTimecode)
                 EXPECT_LT(stream.samples, samples + 2 * 1024) << "AAC sound";
             } else {
                 EXPECT_EQ(stream.samples, samples) << "every sample of the cadence";
-                EXPECT_TRUE(soundAsFed(decodedSound(soundFile, int(index)), take, channelsFound, int32_t(stream.channels)))
+                EXPECT_TRUE(soundAsFed(decodedSound(soundFile, int(index)), take, row.channels, channelsFound,
+                                       int32_t(stream.channels)))
                     << "the sound differs from what channels " << channelsFound + 1 << " on were fed";
             }
-            channelsFound += int32_t(stream.channels);
+            // A pair that holds an odd last channel has silence beside it, which counts for none.
+            channelsFound += std::min(int32_t(stream.channels), row.channels - channelsFound);
         }
     }
     EXPECT_EQ(channelsFound, row.channels) << file.output;

@@ -23,7 +23,7 @@ using namespace movingpicture;
 constexpr int kOpAtomFrames = 10;
 constexpr int kOpAtomChannels = 8;
 // 48 kHz at 25 frames a second.
-constexpr int64_t kSamplesPerFrame = 1920;
+constexpr int64_t kSoundSamplesPerFrame = 1920;
 
 std::string mediaInfo(const std::string& path, const std::string& inform)
 {
@@ -77,7 +77,7 @@ TEST(RecordOpAtomTake, PictureAndSoundFilesOpenInOutsideToolsAndTheNextQuickTime
             EXPECT_EQ(mediaInfo(path, "Audio;%Format% %SamplingRate% %Channel(s)%"), "PCM 48000 1\n");
             const ProbedFile sound = probeRecording(path);
             ASSERT_EQ(sound.ofType("audio").size(), 1u) << sound.output;
-            EXPECT_EQ(sound.ofType("audio")[0]->samples, kOpAtomFrames * kSamplesPerFrame);
+            EXPECT_EQ(sound.ofType("audio")[0]->samples, kOpAtomFrames * kSoundSamplesPerFrame);
             EXPECT_EQ(sound.errors, "");
         }
 

@@ -193,7 +193,7 @@ TEST(MovLongGop, H264TakesCodeTheirSoundAsAacTracks)
     };
     const char* const twoPairs = "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,2\n";
     const Case cases[] = {
-        {TsyWrapper::MOV, 5, twoPairs}, // the odd channel is dropped
+        {TsyWrapper::MOV, 5, "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,2\naac,LC,mp4a,48000,1\n"}, // the odd channel alone
         {TsyWrapper::MP4, 4, twoPairs},
         {TsyWrapper::MOV2And51, 8, "aac,LC,mp4a,48000,2\naac,LC,mp4a,48000,6\n"},
     };

@@ -161,8 +161,7 @@ FileDescriptor* OP1AJ2KTrack::createDescriptor(HeaderMetadata& header)
     const J2kRaster& raster = kJ2kRasters[(m_type - 79) % 5];
     cdci->setEssenceContainer(getEssenceContainerLabel());
     cdci->setSampleRate(m_writer->editRate());
-    cdci->setCodingEquations(raster.standardDefinition ? kCodingEquationsBt601 : kCodingEquationsBt709);
-    cdci->setCaptureGamma(kGammaBt709);
+    setColourLabels(*cdci, raster.frameLayout == 1 ? 2 * int32_t(raster.height) : int32_t(raster.height));
     cdci->setVerticalSubsampling(1);
     cdci->setHorizontalSubsampling(2);
     cdci->setFrameLayout(raster.frameLayout);

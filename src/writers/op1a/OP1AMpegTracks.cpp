@@ -91,7 +91,6 @@ FileDescriptor* OP1AXDCAMTrack::createDescriptor(HeaderMetadata& header)
     mpeg->setSampleRate(m_writer->editRate());
     mpeg->setAspectRatio({16, 9});
     mpeg->setHorizontalSubsampling(2);
-    mpeg->setCaptureGamma(kGammaBt709);
     mpeg->setComponentDepth(8);
     mpeg->setBlackRefLevel(16);
     mpeg->setWhiteReflevel(235);
@@ -119,6 +118,7 @@ FileDescriptor* OP1AXDCAMTrack::createDescriptor(HeaderMetadata& header)
     mpeg->setSampledHeight(row->height);
     mpeg->setDisplayWidth(row->width);
     mpeg->setDisplayHeight(row->height);
+    setColourLabels(*mpeg, row->height);
     mpeg->setVideoLineMap(row->width == 1280 ? std::vector<int32_t>{26, 0}
                                              : row->interlaced ? std::vector<int32_t>{21, 584} : std::vector<int32_t>{42, 0});
     mpeg->setFrameLayout(row->interlaced ? 1 : 0);
@@ -199,7 +199,8 @@ FileDescriptor* OP1AIMXTrack::createDescriptor(HeaderMetadata& header)
     cdci->setImageEndOffset(0);
     cdci->setPaddingBits(0);
     cdci->setAlphaTransparency(0);
-    cdci->setCaptureGamma(kGammaBt470);
+    // The odd types are the 625-line streams, the even ones the 525-line ones.
+    setColourLabels(*cdci, m_type % 2 ? 576 : 486);
     cdci->setFieldDominance(1);
     cdci->setComponentDepth(8);
     cdci->setHorizontalSubsampling(2);

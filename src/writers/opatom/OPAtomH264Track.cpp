@@ -103,15 +103,14 @@ void OPAtomH264Track::fillDescriptor(GenericDescriptor* generic)
     descriptor->setStoredHeight((height / format.heightDivisor) & format.heightMask);
     descriptor->setResolutionID(format.resolutionId);
 
+    // The first line of the picture, and of its second field when it has one (0 when it has not).
     std::vector<int32_t> lineMap;
     if (width == 1920)
-        lineMap.push_back(21);
+        lineMap = {21, interlaced ? 584 : 0};
     else if (width == 1280)
-        lineMap.push_back(26);
+        lineMap = {26, 0};
     else if (width == 720)
-        lineMap.push_back(23);
-    if (!lineMap.empty() && !interlaced)
-        lineMap.push_back(0);
+        lineMap = {23, !interlaced ? 0 : height * 2 == 576 ? 336 : 283};
     descriptor->setVideoLineMap(lineMap);
     descriptor->setVerticalSubsampling(2);
     descriptor->setFrameLayout(interlaced ? 2 : 0);
