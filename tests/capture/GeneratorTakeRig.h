@@ -31,6 +31,7 @@ public:
         QObject::connect(m_manager.get(), &TessarayCaptureMgr::recordFinished, [this](QString position) {
             std::lock_guard hold(m_positionLock);
             m_finishedAt = position.toStdString();
+            ++m_takesFinished;
         });
         m_source.setClock(m_clock);
     }
@@ -71,6 +72,7 @@ public:
     std::vector<TessarayTimecode> record(int frames)
     {
         std::vector<TessarayTimecode> timecodes;
+        ++m_takesRecorded;
         m_manager->record();
         if (!nextFrame()) // applies the command
             return timecodes;
@@ -82,11 +84,12 @@ public:
         m_manager->stopRecord();
         return timecodes;
     }
-    // Delivers frames until the channel has left its take.
+    // Delivers frames until the channel has left its take and told where it finished; the
+    // report comes once the state lock is free, so it can trail the state by a moment.
     bool finishTake()
     {
         return spinUntil([&] { return state() == CaptureState::IDLE || !nextFrame(); }) &&
-               state() == CaptureState::IDLE;
+               state() == CaptureState::IDLE && spinUntil([&] { return m_takesFinished == m_takesRecorded; });
     }
 
 private:
@@ -101,6 +104,8 @@ private:
     std::atomic<int> m_dropReports{0};
     std::mutex m_positionLock;
     std::string m_finishedAt;
+    std::atomic<int> m_takesFinished{0};
+    int m_takesRecorded = 0;
 };
 
 } // namespace capturetest
