@@ -1,38 +1,54 @@
 #pragma once
-// The clip database in the form the start-up and the interface need so far: the connection to
-// "tessaray.db" and the thumbnail of a take. The tables of takes, drives and projects come with
-// the rest of the media library; until they do, every thumbnail stays empty.
-//
-// One object is one connection, used only by the thread that opened it: a thread that needs the
-// database opens its own.
+// The clip database as the rest of the system reads and writes it: the accessors of the takes,
+// their thumbnails and their named values, over the connection of TessarayDatabase. Every
+// accessor returns false (or 0) when its statement fails; the failure itself is logged by the
+// connection.
 
+#include "library/TessarayDatabase.h"
+#include "utils/TYDbTakeInfo.h"
 #include "utils/TYDbThumbnailInfo.h"
+#include "utils/TYInt64.h"
 
+#include <QVariant>
+
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The clip database's file name, relative to the working folder.
 inline constexpr const char* kClipDatabaseFile = "tessaray.db";
 
-class TessarayDriveDB {
+class TessarayDriveDB : public TessarayDatabase {
 public:
-    virtual ~TessarayDriveDB() = default;
-    TessarayDriveDB(const TessarayDriveDB&) = delete;
-    TessarayDriveDB& operator=(const TessarayDriveDB&) = delete;
+    // Opens the file at `path` (the program passes kClipDatabaseFile) and, with
+    // `createOrUpgrade`, brings its tables up to date.
+    bool open(const std::string& path, const std::string& connectionName = {}, bool createOrUpgrade = true);
 
-    // Opens (creating it when missing) the database file at `path`; false, with the reason
-    // logged, when the file cannot be opened or is not a database.
-    virtual bool open(const std::string& path) = 0;
-    // Closes the connection; nothing happens when it is not open.
-    virtual void close() = 0;
-    virtual bool isOpen() const = 0;
+    // Takes.
+    bool getTake(TYInt64 takeId, TYDbTakeInfo& take);
+    // The take of that file name in that folder (names compared exactly); with `withMeta`, also
+    // its named values.
+    bool findTake(TYInt64 pathId, const std::string& name, TYDbTakeInfo& take, bool withMeta);
+    // Updates the take of the record's id, or else of its folder and name, or adds a row; the
+    // record's id becomes the row's. With `withMeta`, also writes the record's named values in
+    // one transaction.
+    bool saveTake(TYDbTakeInfo& take, bool withMeta);
+    bool getTakes(std::vector<TYDbTakeInfo>& takes, TYInt64 pathId); // appends
+    bool getTakeIds(std::vector<TYInt64>& ids, TYInt64 pathId); // appends
+    // "E:\Project\A001.mov"; false when the take, its folder or its drive is missing.
+    bool getTakeFullName(TYInt64 takeId, std::string& fullName);
+    bool deleteTake(TYInt64 takeId);
 
-    // Fills `info.image` with the thumbnail of the take `info.take_id`; the image stays null
-    // when the take has none.
-    virtual void getThumbnail(TYDbThumbnailInfo& info) = 0;
+    // Thumbnails, one PNG picture per take. getThumbnail is false when the take has none and
+    // leaves the image as it was when the stored bytes are no picture.
+    bool getThumbnail(TYDbThumbnailInfo& info);
+    bool setThumbnail(const TYDbThumbnailInfo& info);
+    bool deleteThumbnail(TYInt64 takeId);
 
-protected:
-    TessarayDriveDB() = default;
+    // Named values of a take, one row per name.
+    bool setMeta(TYInt64 takeId, const std::string& name, const QVariant& value);
+    bool getMeta(TYInt64 takeId, std::map<std::string, QVariant>& meta);
 };
 
 // A connection that is not open yet.

@@ -1,0 +1,33 @@
+#pragma once
+// The row readers of the clip database's statements and the values a record binds: each turns
+// the rows of an executed query into records (or a number or text), reading the columns by
+// position in the order the layout stores them.
+
+#include "library/TessarayDatabase.h"
+#include "utils/TYDbTakeInfo.h"
+
+#include <QVariantList>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace clipdb {
+
+// First row, column 0, into an int64_t / a std::string; false when there is no row.
+bool readInt64(QSqlQuery& query, void* value);
+bool readString(QSqlQuery& query, void* text);
+// Column 0 of every row appended to a std::vector<int64_t>.
+bool readInt64List(QSqlQuery& query, void* list);
+// Every row appended to a std::vector<TYDbTakeInfo>, metadata left empty.
+bool readTakes(QSqlQuery& query, void* list);
+// Every row into a std::map<std::string, QVariant> by name; of two rows of one name the first stays.
+bool readMeta(QSqlQuery& query, void* map);
+// First row, column 0, decoded as PNG into a TYDbThumbnailInfo's image (left as it was when the
+// bytes are no picture); false when there is no row.
+bool readThumbnail(QSqlQuery& query, void* info);
+
+// A take's 29 values after its id, in table order, as the insert and the update bind them.
+QVariantList takeValues(const TYDbTakeInfo& take);
+
+} // namespace clipdb
