@@ -52,6 +52,24 @@ bool readInt64List(QSqlQuery& query, void* list)
     return true;
 }
 
+bool readDrives(QSqlQuery& query, void* list)
+{
+    while (query.next()) {
+        static_cast<std::vector<TYDbDriveInfo>*>(list)->push_back(
+            {query.value(0).toLongLong(), utf8(query.value(1)), utf8(query.value(2)), utf8(query.value(3))});
+    }
+    return true;
+}
+
+bool readPaths(QSqlQuery& query, void* list)
+{
+    while (query.next()) {
+        static_cast<std::vector<TYDbPathInfo>*>(list)->push_back(
+            {query.value(0).toLongLong(), utf8(query.value(1)), query.value(2).toLongLong(), query.value(3).toLongLong()});
+    }
+    return true;
+}
+
 bool readTakes(QSqlQuery& query, void* list)
 {
     while (query.next()) {

@@ -100,9 +100,9 @@ constexpr Statement kStatements[] = {
          "IS NOT NULL) AND id NOT IN (SELECT path_id FROM playlists WHERE path_id IS NOT NULL) AND id NOT "
          "IN (SELECT parent_path_id FROM paths WHERE parent_path_id IS NOT NULL)", 0},
     {48, "SELECT SUM(n) FROM (SELECT COUNT(*) AS n FROM takes WHERE path_id=?1 UNION SELECT COUNT(*) "
-         "FROM playlists WHERE path_id=?1 UNION SELECT COUNT(*) FROM paths WHERE parent_path_id=?1)", 0},
+         "FROM playlists WHERE path_id=?2 UNION SELECT COUNT(*) FROM paths WHERE parent_path_id=?3)", 0},
     {49, "SELECT * FROM paths WHERE drive_id=(SELECT drive_id FROM paths WHERE id=?1) AND dirpath LIKE "
-         "(SELECT dirpath FROM paths WHERE id=?1)||'%'", 0},
+         "(SELECT dirpath FROM paths WHERE id=?2)||'%'", 0},
     {51, "SELECT " TSY_TAKE_COLUMNS " FROM takes JOIN paths ON paths.id=takes.path_id WHERE "
          "paths.drive_id=?1", 0},
     {52, "SELECT * FROM takes WHERE path_id=?1", 0},

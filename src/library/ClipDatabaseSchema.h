@@ -30,7 +30,7 @@ enum StatementFlag : uint32_t { kRunAtCreation = 1u << 0 };
 
 struct Statement {
     int id;
-    const char* text; // values are bound to ?1, ?2 ... in order
+    const char* text; // values are bound to ?1, ?2 ... in order; a value used twice is bound twice
     uint32_t flags;
 };
 

@@ -2,15 +2,10 @@
 
 #include "base/TessarayDbg.h"
 #include "library/ClipDatabaseRows.h"
+#include "utils/PathHelpers.h"
 
 #include <QBuffer>
 #include <QByteArray>
-
-namespace {
-
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-} // namespace
 
 bool TessarayDriveDB::open(const std::string& path, const std::string& connectionName, bool createOrUpgrade)
 {
@@ -19,19 +14,13 @@ bool TessarayDriveDB::open(const std::string& path, const std::string& connectio
 
 bool TessarayDriveDB::getTake(TYInt64 takeId, TYDbTakeInfo& take)
 {
-    std::vector<TYDbTakeInfo> found;
-    if (!query(60, {qlonglong(takeId)}, clipdb::readTakes, &found) || found.empty())
-        return false;
-    take = found.front();
-    return true;
+    return queryFirst(60, {qlonglong(takeId)}, clipdb::readTakes, take);
 }
 
 bool TessarayDriveDB::findTake(TYInt64 pathId, const std::string& name, TYDbTakeInfo& take, bool withMeta)
 {
-    std::vector<TYDbTakeInfo> found;
-    if (!query(57, {qlonglong(pathId), text(name)}, clipdb::readTakes, &found) || found.empty())
+    if (!queryFirst(57, {qlonglong(pathId), clipdb::text(name)}, clipdb::readTakes, take))
         return false;
-    take = found.front();
     if (withMeta)
         getMeta(take.id, take.metadata);
     return true;
@@ -72,12 +61,38 @@ bool TessarayDriveDB::getTakeIds(std::vector<TYInt64>& ids, TYInt64 pathId)
     return query(53, {qlonglong(pathId)}, clipdb::readInt64List, &ids);
 }
 
+bool TessarayDriveDB::getTakesOnDrive(std::vector<TYDbTakeInfo>& takes, TYInt64 driveId)
+{
+    return query(51, {qlonglong(driveId)}, clipdb::readTakes, &takes);
+}
+
+bool TessarayDriveDB::findTakeByFile(const std::string& file, TYDbTakeInfo& take, bool withMeta)
+{
+    std::string path = file;
+    trimString(path);
+    const std::string letter = ::getDriveLetter(path);
+    const TYInt64 driveId = letter.empty() ? 0 : getDriveId(letter[0]);
+    if (driveId <= 0)
+        return false;
+    std::string folder = getDirectory(path, true);
+    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
+        folder += '\\';
+    if (!queryFirst(61, {qlonglong(driveId), clipdb::text(folder), clipdb::text(getFileName(path))}, clipdb::readTakes,
+                    take))
+        return false;
+    if (withMeta)
+        getMeta(take.id, take.metadata);
+    return true;
+}
+
 bool TessarayDriveDB::getTakeFullName(TYInt64 takeId, std::string& fullName)
 {
     return query(64, {qlonglong(takeId)}, clipdb::readString, &fullName);
 }
 
 bool TessarayDriveDB::deleteTake(TYInt64 takeId) { return query(59, {qlonglong(takeId)}); }
+
+bool TessarayDriveDB::deleteTakesOnDrive(TYInt64 driveId) { return query(62, {qlonglong(driveId)}); }
 
 bool TessarayDriveDB::getThumbnail(TYDbThumbnailInfo& info)
 {
@@ -97,14 +112,16 @@ bool TessarayDriveDB::setThumbnail(const TYDbThumbnailInfo& info)
 
 bool TessarayDriveDB::deleteThumbnail(TYInt64 takeId) { return query(68, {qlonglong(takeId)}); }
 
+bool TessarayDriveDB::deleteThumbnailsOnDrive(TYInt64 driveId) { return query(69, {qlonglong(driveId)}); }
+
 bool TessarayDriveDB::setMeta(TYInt64 takeId, const std::string& name, const QVariant& value)
 {
     std::map<std::string, QVariant> existing;
-    if (!query(74, {qlonglong(takeId), text(name)}, clipdb::readMeta, &existing))
+    if (!query(74, {qlonglong(takeId), clipdb::text(name)}, clipdb::readMeta, &existing))
         return false;
     if (!existing.empty())
-        return query(73, {value, text(name), qlonglong(takeId)});
-    return query(72, {text(name), value, qlonglong(takeId)});
+        return query(73, {value, clipdb::text(name), qlonglong(takeId)});
+    return query(72, {clipdb::text(name), value, qlonglong(takeId)});
 }
 
 bool TessarayDriveDB::getMeta(TYInt64 takeId, std::map<std::string, QVariant>& meta)

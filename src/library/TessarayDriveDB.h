@@ -1,14 +1,20 @@
 #pragma once
-// The clip database as the rest of the system reads and writes it: the accessors of the takes,
-// their thumbnails and their named values, over the connection of TessarayDatabase. Every
+// The clip database as the rest of the system reads and writes it: the accessors of the drives,
+// their folders, the takes, their thumbnails and their named values, over the connection of
+// TessarayDatabase. A drive's row is tied to the letter it is attached under through its
+// identity (disk serial, share name, volume serial or label, the first there is). Every
 // accessor returns false (or 0) when its statement fails; the failure itself is logged by the
 // connection.
 
+#include "library/AttachedDrives.h"
 #include "library/TessarayDatabase.h"
+#include "utils/TYDbDriveInfo.h"
+#include "utils/TYDbPathInfo.h"
 #include "utils/TYDbTakeInfo.h"
 #include "utils/TYDbThumbnailInfo.h"
 #include "utils/TYInt64.h"
 
+#include <QObject>
 #include <QVariant>
 
 #include <map>
@@ -25,6 +31,50 @@ public:
     // `createOrUpgrade`, brings its tables up to date.
     bool open(const std::string& path, const std::string& connectionName = {}, bool createOrUpgrade = true);
 
+    // The drives attached now; none until it is set, so no letter has a drive. Not owned.
+    void setAttachedDrives(const AttachedDrives* drives);
+
+    // Drives. Letters are taken in either case; the stored root is the upper-case letter and ":".
+    bool getDriveIdentity(char letter, std::string& identity) const;
+    // The id of the drive attached under the letter, 0 when it is not attached or has no row; an
+    // id found is remembered for the letter while the object lives.
+    TYInt64 getDriveId(char letter);
+    TYInt64 getDriveIdByPosition(uint64_t position);
+    bool getDrive(TYInt64 driveId, TYDbDriveInfo& drive);
+    bool getDrives(std::vector<TYDbDriveInfo>& drives);
+    bool getDriveIds(std::vector<TYInt64>& ids);
+    bool findDrive(const std::string& serial, const std::string& dirpath, std::vector<TYDbDriveInfo>& drives);
+    bool getDriveForPath(TYInt64 pathId, TYDbDriveInfo& drive);
+    // The lower-case letter the drive is attached under now, 0 when none.
+    char getDriveLetter(TYInt64 driveId);
+    // "e:\Project\"; empty when the folder or its drive is unknown or not attached.
+    std::string getLivePathName(TYInt64 pathId);
+    // Updates the row of the record's identity and root, or adds one with its root folder.
+    bool saveDrive(TYDbDriveInfo& drive);
+    bool saveDriveAtPosition(uint64_t position, TYDbDriveInfo& drive);
+    // Saves every attached drive; a drive that cannot be saved is logged and skipped.
+    void syncDrives();
+    // Forgets the takes, thumbnails and folders (all but the root) of the drives not attached.
+    void purgeAbsentDrives();
+
+    // Folders.
+    using PathCreated = void (*)(const TYDbPathInfo& path, QObject* context);
+    TYInt64 getPathId(const std::string& dirpath, TYInt64 driveId); // letter case ignored
+    bool getPath(TYInt64 pathId, TYDbPathInfo& path);
+    bool savePath(TYDbPathInfo& path);
+    // Finds or creates every folder of the path on the drive ("E:\A\B\clip.mov" gives the
+    // root, \A\ and \A\B\), calling `created` for each new row from the outermost in; the id of the
+    // deepest, 0 on failure.
+    TYInt64 addPath(const std::string& path, TYInt64 driveId, PathCreated created = nullptr, QObject* context = nullptr);
+    bool getPathFullName(TYInt64 pathId, std::string& fullName);
+    bool getChildPaths(std::vector<TYDbPathInfo>& paths, TYInt64 parentId, TYInt64 driveId); // appends
+    bool getChildPathIds(std::vector<TYInt64>& ids, TYInt64 parentId, TYInt64 driveId); // appends
+    bool getSubPaths(TYInt64 pathId, std::vector<TYDbPathInfo>& paths); // appends
+    bool getEmptyPaths(TYInt64 driveId, std::vector<TYDbPathInfo>& paths); // appends
+    bool isPathEmpty(TYInt64 pathId, bool& empty);
+    bool deletePath(TYInt64 pathId);
+    bool deletePathsOnDrive(TYInt64 driveId);
+
     // Takes.
     bool getTake(TYInt64 takeId, TYDbTakeInfo& take);
     // The take of that file name in that folder (names compared exactly); with `withMeta`, also
@@ -36,19 +86,39 @@ public:
     bool saveTake(TYDbTakeInfo& take, bool withMeta);
     bool getTakes(std::vector<TYDbTakeInfo>& takes, TYInt64 pathId); // appends
     bool getTakeIds(std::vector<TYInt64>& ids, TYInt64 pathId); // appends
+    bool getTakesOnDrive(std::vector<TYDbTakeInfo>& takes, TYInt64 driveId); // appends
+    // The take of a stored file name ("E:\A\B\clip.mov", folder and name compared exactly).
+    bool findTakeByFile(const std::string& file, TYDbTakeInfo& take, bool withMeta);
     // "E:\Project\A001.mov"; false when the take, its folder or its drive is missing.
     bool getTakeFullName(TYInt64 takeId, std::string& fullName);
     bool deleteTake(TYInt64 takeId);
+    bool deleteTakesOnDrive(TYInt64 driveId);
 
     // Thumbnails, one PNG picture per take. getThumbnail is false when the take has none and
     // leaves the image as it was when the stored bytes are no picture.
     bool getThumbnail(TYDbThumbnailInfo& info);
     bool setThumbnail(const TYDbThumbnailInfo& info);
     bool deleteThumbnail(TYInt64 takeId);
+    bool deleteThumbnailsOnDrive(TYInt64 driveId);
 
     // Named values of a take, one row per name.
     bool setMeta(TYInt64 takeId, const std::string& name, const QVariant& value);
     bool getMeta(TYInt64 takeId, std::map<std::string, QVariant>& meta);
+
+private:
+    // Copies the first row the statement reads into `row`; false when there is none.
+    template <typename Row>
+    bool queryFirst(int id, const QVariantList& values, RowReader reader, Row& row)
+    {
+        std::vector<Row> rows;
+        if (!query(id, values, reader, &rows) || rows.empty())
+            return false;
+        row = rows.front();
+        return true;
+    }
+
+    const AttachedDrives* m_attached = nullptr;
+    std::map<char, TYInt64> m_driveIds; // by lower-case letter, guarded by m_lock
 };
 
 // A connection that is not open yet.
