@@ -3,6 +3,7 @@
 #include "utils/TYDbThumbnailInfo.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <array>
 #include <variant>
@@ -70,6 +71,34 @@ bool readPaths(QSqlQuery& query, void* list)
     return true;
 }
 
+bool readProjects(QSqlQuery& query, void* list)
+{
+    while (query.next()) {
+        TYDbProjectInfo project{query.value(0).toLongLong(), utf8(query.value(1)), utf8(query.value(2)), 0};
+        if (query.record().count() > 3)
+            project.idx = int32_t(query.value(3).toLongLong());
+        static_cast<std::vector<TYDbProjectInfo>*>(list)->push_back(std::move(project));
+    }
+    return true;
+}
+
+bool readPlaylists(QSqlQuery& query, void* list)
+{
+    while (query.next()) {
+        TYDbPlaylistInfo playlist;
+        playlist.id = query.value(0).toLongLong();
+        playlist.path_id = query.value(1).toLongLong();
+        playlist.name = utf8(query.value(2));
+        playlist.frame_rate = int32_t(query.value(3).toLongLong());
+        playlist.resolution = int32_t(query.value(4).toLongLong());
+        playlist.pixel_format = int32_t(query.value(5).toLongLong());
+        playlist.drop = query.value(6).toBool();
+        playlist.duration = uint32_t(query.value(7).toLongLong());
+        static_cast<std::vector<TYDbPlaylistInfo>*>(list)->push_back(std::move(playlist));
+    }
+    return true;
+}
+
 bool readTakes(QSqlQuery& query, void* list)
 {
     while (query.next()) {
@@ -126,6 +155,12 @@ QVariantList takeValues(const TYDbTakeInfo& take)
             kTakeFields[i]);
     }
     return values;
+}
+
+QVariantList playlistValues(const TYDbPlaylistInfo& playlist)
+{
+    return {qlonglong(playlist.path_id), text(playlist.name), playlist.frame_rate, playlist.resolution,
+            playlist.pixel_format, playlist.drop, playlist.duration};
 }
 
 } // namespace clipdb

@@ -6,6 +6,8 @@
 #include "library/TessarayDatabase.h"
 #include "utils/TYDbDriveInfo.h"
 #include "utils/TYDbPathInfo.h"
+#include "utils/TYDbPlaylistInfo.h"
+#include "utils/TYDbProjectInfo.h"
 #include "utils/TYDbTakeInfo.h"
 
 #include <QVariantList>
@@ -24,6 +26,11 @@ bool readInt64List(QSqlQuery& query, void* list);
 // Every row appended to a std::vector<TYDbDriveInfo> / std::vector<TYDbPathInfo>.
 bool readDrives(QSqlQuery& query, void* list);
 bool readPaths(QSqlQuery& query, void* list);
+// Every row appended to a std::vector<TYDbProjectInfo> / std::vector<TYDbPlaylistInfo>; a row
+// of fewer columns leaves the rest at their defaults, and a playlist's settings that only its
+// file holds keep theirs.
+bool readProjects(QSqlQuery& query, void* list);
+bool readPlaylists(QSqlQuery& query, void* list);
 // Every row appended to a std::vector<TYDbTakeInfo>, metadata left empty.
 bool readTakes(QSqlQuery& query, void* list);
 // Every row into a std::map<std::string, QVariant> by name; of two rows of one name the first stays.
@@ -37,5 +44,8 @@ inline QString text(const std::string& utf8) { return QString::fromStdString(utf
 
 // A take's 29 values after its id, in table order, as the insert and the update bind them.
 QVariantList takeValues(const TYDbTakeInfo& take);
+
+// A playlist's seven stored values after its id, as the insert and the update bind them.
+QVariantList playlistValues(const TYDbPlaylistInfo& playlist);
 
 } // namespace clipdb

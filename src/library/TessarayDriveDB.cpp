@@ -9,7 +9,7 @@
 
 bool TessarayDriveDB::open(const std::string& path, const std::string& connectionName, bool createOrUpgrade)
 {
-    return TessarayDatabase::open(path, connectionName, createOrUpgrade);
+    return TessarayDatabase::open(path, connectionName, createOrUpgrade) && assignModeToProjects();
 }
 
 bool TessarayDriveDB::getTake(TYInt64 takeId, TYDbTakeInfo& take)
@@ -66,19 +66,29 @@ bool TessarayDriveDB::getTakesOnDrive(std::vector<TYDbTakeInfo>& takes, TYInt64 
     return query(51, {qlonglong(driveId)}, clipdb::readTakes, &takes);
 }
 
-bool TessarayDriveDB::findTakeByFile(const std::string& file, TYDbTakeInfo& take, bool withMeta)
+bool TessarayDriveDB::splitStoredFile(const std::string& file, TYInt64& driveId, std::string& folder,
+                                      std::string& name)
 {
     std::string path = file;
     trimString(path);
     const std::string letter = ::getDriveLetter(path);
-    const TYInt64 driveId = letter.empty() ? 0 : getDriveId(letter[0]);
+    driveId = letter.empty() ? 0 : getDriveId(letter[0]);
     if (driveId <= 0)
         return false;
-    std::string folder = getDirectory(path, true);
+    folder = getDirectory(path, true);
     if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
         folder += '\\';
-    if (!queryFirst(61, {qlonglong(driveId), clipdb::text(folder), clipdb::text(getFileName(path))}, clipdb::readTakes,
-                    take))
+    name = getFileName(path);
+    return true;
+}
+
+bool TessarayDriveDB::findTakeByFile(const std::string& file, TYDbTakeInfo& take, bool withMeta)
+{
+    TYInt64 driveId = 0;
+    std::string folder;
+    std::string name;
+    if (!splitStoredFile(file, driveId, folder, name) ||
+        !queryFirst(61, {qlonglong(driveId), clipdb::text(folder), clipdb::text(name)}, clipdb::readTakes, take))
         return false;
     if (withMeta)
         getMeta(take.id, take.metadata);

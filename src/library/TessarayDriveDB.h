@@ -10,6 +10,8 @@
 #include "library/TessarayDatabase.h"
 #include "utils/TYDbDriveInfo.h"
 #include "utils/TYDbPathInfo.h"
+#include "utils/TYDbPlaylistInfo.h"
+#include "utils/TYDbProjectInfo.h"
 #include "utils/TYDbTakeInfo.h"
 #include "utils/TYDbThumbnailInfo.h"
 #include "utils/TYInt64.h"
@@ -28,7 +30,8 @@ inline constexpr const char* kClipDatabaseFile = "tessaray.db";
 class TessarayDriveDB : public TessarayDatabase {
 public:
     // Opens the file at `path` (the program passes kClipDatabaseFile) and, with
-    // `createOrUpgrade`, brings its tables up to date.
+    // `createOrUpgrade`, brings its tables up to date; projects saved before modes existed join
+    // the current mode.
     bool open(const std::string& path, const std::string& connectionName = {}, bool createOrUpgrade = true);
 
     // The drives attached now; none until it is set, so no letter has a drive. Not owned.
@@ -105,6 +108,38 @@ public:
     bool setMeta(TYInt64 takeId, const std::string& name, const QVariant& value);
     bool getMeta(TYInt64 takeId, std::map<std::string, QVariant>& meta);
 
+    // Projects of the current hardware mode (read anew from the settings on every call).
+    bool getProjects(std::vector<TYDbProjectInfo>& projects); // appends, in display order
+    bool getProject(TYInt64 projectId, TYDbProjectInfo& project);
+    TYInt64 getProjectId(const std::string& name); // 0 when none
+    // Adds the record's name to the current mode after its last project; false when the mode
+    // has a project of that name. The record's own mode and position are not used.
+    bool addProject(TYDbProjectInfo& project);
+    bool addProjectNamed(const std::string& name, TYInt64& projectId);
+    bool updateProject(const TYDbProjectInfo& project);
+    bool deleteProject(TYInt64 projectId);
+    TYInt64 getMaxProjectIdx(const std::string& mode); // 0 when the mode has none
+    bool assignModeToProjects();
+    TYInt64 getTakeCountForProject(TYInt64 projectId);
+    // Remembers every project of every mode, so a rebuilt file can have them back...
+    bool loadAllProjects();
+    // ... adds them to the current mode (a name the mode has already is skipped) and forgets
+    // them. False when a project could not be written.
+    bool restoreProjects();
+
+    // Playlists, whose names are unique in the whole database.
+    bool findPlaylistByName(const std::string& name, TYDbPlaylistInfo& playlist);
+    // Adds the playlist and sets its id; true without writing when the name is known already.
+    bool addPlaylist(TYDbPlaylistInfo& playlist);
+    bool updatePlaylist(const TYDbPlaylistInfo& playlist);
+    bool deletePlaylist(TYInt64 playlistId); // the row only, never the file
+    // "E:\Playlists\Show.cpl"; false when the playlist, its folder or its drive is missing.
+    bool getPlaylistFileName(TYInt64 playlistId, std::string& fileName);
+    // The playlists stored for a file ("E:\Playlists\Show.cpl"); false when there is none.
+    bool findPlaylist(const std::string& file, std::vector<TYDbPlaylistInfo>& playlists);
+    bool getPlaylists(std::vector<TYDbPlaylistInfo>& playlists, TYInt64 pathId); // appends
+    bool getPlaylistIds(std::vector<TYInt64>& ids, TYInt64 pathId); // appends
+
 private:
     // Copies the first row the statement reads into `row`; false when there is none.
     template <typename Row>
@@ -117,8 +152,13 @@ private:
         return true;
     }
 
+    // The drive, folder text ("\\A\\B\\") and file name of a stored file name; false when its
+    // drive is not attached or has no row.
+    bool splitStoredFile(const std::string& file, TYInt64& driveId, std::string& folder, std::string& name);
+
     const AttachedDrives* m_attached = nullptr;
     std::map<char, TYInt64> m_driveIds; // by lower-case letter, guarded by m_lock
+    std::vector<TYDbProjectInfo> m_rememberedProjects;
 };
 
 // A connection that is not open yet.
