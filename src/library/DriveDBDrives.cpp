@@ -51,17 +51,21 @@ bool TessarayDriveDB::getDriveIdentity(char letter, std::string& identity) const
 
 TYInt64 TessarayDriveDB::getDriveId(char letter)
 {
-    std::lock_guard guard(m_lock);
-    if (const auto cached = m_driveIds.find(lower(letter)); cached != m_driveIds.end())
-        return cached->second;
+    {
+        std::lock_guard guard(m_lock);
+        if (const auto cached = m_driveIds.find(lower(letter)); cached != m_driveIds.end())
+            return cached->second;
+    }
+    // The statement runs outside the lock, which close() takes while it holds the connections.
     std::string identity;
     if (!getDriveIdentity(letter, identity))
         return 0;
     std::vector<TYDbDriveInfo> rows;
     if (!findDrive(identity, storedRoot(letter), rows) || rows.empty())
         return 0;
-    m_driveIds[lower(letter)] = rows.front().id;
-    return rows.front().id;
+    std::lock_guard guard(m_lock);
+    // A thread that looked the letter up at the same time may have remembered it first.
+    return m_driveIds.emplace(lower(letter), rows.front().id).first->second;
 }
 
 TYInt64 TessarayDriveDB::getDriveIdByPosition(uint64_t position)

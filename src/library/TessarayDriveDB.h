@@ -34,7 +34,8 @@ public:
     // the current mode.
     bool open(const std::string& path, const std::string& connectionName = {}, bool createOrUpgrade = true);
 
-    // The drives attached now; none until it is set, so no letter has a drive. Not owned.
+    // The drives attached now; none until it is set, so no letter has a drive. Not owned; set
+    // before other threads use the object.
     void setAttachedDrives(const AttachedDrives* drives);
 
     // Drives. Letters are taken in either case; the stored root is the upper-case letter and ":".
