@@ -99,8 +99,9 @@ public:
     bool deleteTakesOnDrive(TYInt64 driveId);
 
     // Thumbnails, one PNG picture per take. getThumbnail is false when the take has none and
-    // leaves the image as it was when the stored bytes are no picture.
-    bool getThumbnail(TYDbThumbnailInfo& info);
+    // leaves the image as it was when the stored bytes are no picture (virtual: the interface's
+    // tests give pictures of their own).
+    virtual bool getThumbnail(TYDbThumbnailInfo& info);
     bool setThumbnail(const TYDbThumbnailInfo& info);
     bool deleteThumbnail(TYInt64 takeId);
     bool deleteThumbnailsOnDrive(TYInt64 driveId);
