@@ -55,15 +55,15 @@ TEST_F(DriveDBTest, AFolderInPlaceOfTheFileIsRefused)
     EXPECT_FALSE(db->open(folder / "tessaray.db"));
 }
 
-TEST_F(DriveDBTest, AThumbnailStaysEmptyWhileTheDatabaseHasNoTakes)
+TEST_F(DriveDBTest, ATakeWithoutAThumbnailLeavesTheImageAsItWas)
 {
     auto db = createDriveDB();
     ASSERT_TRUE(db->open(folder / "tessaray.db"));
     TYDbThumbnailInfo info;
     info.take_id = 7;
     info.image = QImage(4, 4, QImage::Format_RGB32);
-    db->getThumbnail(info);
-    EXPECT_TRUE(info.image.isNull());
+    EXPECT_FALSE(db->getThumbnail(info));
+    EXPECT_EQ(info.image.size(), QSize(4, 4));
 }
 
 } // namespace

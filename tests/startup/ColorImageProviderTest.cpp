@@ -9,14 +9,13 @@ namespace {
 // A clip database whose only thumbnail belongs to take 42; it notes the takes asked for.
 class FakeDriveDB final : public TessarayDriveDB {
 public:
-    bool open(const std::string&) override { return true; }
-    void close() override {}
-    bool isOpen() const override { return true; }
-    void getThumbnail(TYDbThumbnailInfo& info) override
+    bool getThumbnail(TYDbThumbnailInfo& info) override
     {
         asked.push_back(info.take_id);
-        if (info.take_id == 42)
-            info.image = QImage(8, 4, QImage::Format_RGB32);
+        if (info.take_id != 42)
+            return false;
+        info.image = QImage(8, 4, QImage::Format_RGB32);
+        return true;
     }
     std::vector<int64_t> asked;
 };

@@ -1,0 +1,80 @@
+#pragma once
+// One connection to the clip database: opens the file, creates or upgrades its tables, and runs
+// the numbered statements of the layout with bound values, handing the result rows to a reader.
+// No other code writes SQL for the clip database.
+//
+// Qt lets a connection be used only by the thread that opened it, while one object is shared by
+// the interface, the engines and deck control. Each thread that runs a statement therefore gets
+// a connection of its own, opened on its first statement under the object's name and the
+// thread's id; a transaction belongs to the thread that began it and never holds another
+// thread's statements.
+
+#include "base/TessarayCritSec.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <cstdint>
+#include <map>
+#include <shared_mutex>
+#include <string>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+class TessarayDatabase {
+public:
+    // Steps through the executed query's rows itself; `context` is the caller's record.
+    using RowReader = bool (*)(QSqlQuery& query, void* context);
+
+    TessarayDatabase() = default;
+    virtual ~TessarayDatabase();
+    TessarayDatabase(const TessarayDatabase&) = delete;
+    TessarayDatabase& operator=(const TessarayDatabase&) = delete;
+
+    // Opens (creating it when missing) the file at `path` under `connectionName`, closing an open
+    // connection first; with `createOrUpgrade`, also creates the missing tables and columns and
+    // the indexes. False, with the reason logged, when the file cannot be opened, is no
+    // database or cannot be brought up to date.
+    bool open(const std::string& path, const std::string& connectionName, bool createOrUpgrade);
+    // Closes every thread's connection and releases their names; nothing happens when closed.
+    void close();
+    bool isOpen() const;
+
+    // Runs statement `id` of the layout with `values` bound to ?1, ?2 ...; false when the id is
+    // unknown, the statement fails (both logged) or the reader finds no row.
+    bool query(int id, const QVariantList& values = {}, RowReader reader = nullptr, void* context = nullptr);
+    // The id of the calling thread's last insert, -1 before any.
+    int64_t lastInsertId() const;
+
+    // Transactions of the calling thread's connection: begin fails while one is open, commit
+    // and rollback when none is.
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+    bool inTransaction() const;
+
+protected:
+    // Guards the table of connections; the accessors also guard their caches with it.
+    mutable TessarayCritSec m_lock;
+
+private:
+    struct ThreadConnection {
+        QString name;
+        int64_t lastInsertId = -1;
+        bool inTransaction = false;
+    };
+
+    // The calling thread's connection, opened on its first use; null while closed.
+    ThreadConnection* threadConnection(QSqlDatabase& db);
+    bool endTransaction(bool commit);
+    bool execSql(QSqlDatabase& db, const QString& text, RowReader reader, void* context);
+    bool createUpdateDB(QSqlDatabase& db);
+
+    // Statements hold it shared, so threads run theirs side by side (SQLite orders their
+    // writes); opening and closing hold it alone.
+    mutable std::shared_mutex m_lifetime;
+    std::string m_path; // empty while closed
+    QString m_name;
+    std::map<uint64_t, ThreadConnection> m_connections; // by thread token
+};
