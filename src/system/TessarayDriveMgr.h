@@ -2,18 +2,26 @@
 // The drive manager: the list of drives with their bay positions, looked up by position, logged
 // and rebuilt on demand, and the free-space query of a drive.
 //
-// The list holds "C:", which is the working folder, and every other letter the drive map binds
-// to a folder that is there, each as a local disk of its letter ("local_disk_c" for C:). The
-// working folder is where the program keeps its takes by default, not the machine's system
-// disk, so it is offered for recording. Discovery of mounted volumes comes with the full manager.
+// The list holds "C:", which is the working folder, and every other letter prefs.ini binds to a
+// folder that is there, each as a local disk of its letter ("local_disk_c" for C:). The working
+// folder is where the program keeps its takes by default, not the machine's system disk, so it
+// is offered for recording. Volumes mounted under the mount roots ("/media", "/mnt",
+// "/run/media") are listed too: a volume at a folder prefs.ini binds keeps that letter, any
+// other gets the next free letter for as long as it stays mounted. USB disks go to the USB
+// ports, other volumes to the position of their letter.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"
+#include "system/DrivePlacement.h"
+#include "system/MountTable.h"
+#include "system/MountWatcher.h"
 #include "system/TYDriveInfo.h"
 
 #include <QChar>
 #include <QObject>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,11 +41,40 @@ struct DiskSpace {
 // for an empty path.
 TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space);
 
+// Where the manager reads the machine from; tests point these at fixtures of their own.
+struct DriveSources {
+    std::string mountInfoPath = "/proc/self/mountinfo";
+    std::string sysfsRoot = "/sys";
+    std::vector<std::string> mountRoots = {"/media", "/mnt", "/run/media"};
+};
+
+// What a volume listener is told (onUnplugEvent).
+enum class VolumeEvent { Arrived = 0, Removed = 1 };
+
 class TessarayDriveMgr : public QObject {
     Q_OBJECT
 public:
     explicit TessarayDriveMgr(QObject* parent = nullptr);
+    explicit TessarayDriveMgr(DriveSources sources, QObject* parent = nullptr);
     ~TessarayDriveMgr() override;
+
+    // Compares the mount table with the listed volumes: a volume that went away is reported
+    // removed and dropped, a new one is given its letter, reported arrived and the list rebuilt.
+    void refreshVolumes();
+    // Follows the mount table on a thread of its own, refreshing the volumes on every change,
+    // until the manager is destroyed.
+    void watchMountTable();
+    // A volume listener: driveRemoved (when the letter has a position) and removeDriveInfo for
+    // a removal; driveArrived and rebuildDriveList for an arrival.
+    void onUnplugEvent(char letter, VolumeEvent event);
+
+    // Drops the drive of `letter` and its position: 0; TSY_E_DRIVE_NOT_FOUND when no record
+    // has the letter.
+    TessarayResult removeDriveInfo(char letter);
+    // Copies the record of `letter` (either case): 0; TSY_E_DRIVE_NOT_FOUND, `info` untouched.
+    TessarayResult getDriveInfo(char letter, TYDriveInfo& info);
+    // The positions of the listed drives, sorted by position then letter.
+    std::vector<DrivePosition> getPositionList();
 
     // Lists the drives anew and emits drivesChanged(); returns TSY_S_DRIVES_REBUILT.
     TessarayResult rebuildDriveList();
@@ -68,6 +105,16 @@ signals:
     void drivesChanged();
 
 private:
+    // Gives every recording volume of `table` not at a configured folder a letter, keeping the
+    // letters already given; returns the letters given now.
+    std::vector<char> assignVolumeLetters(const std::vector<MountEntry>& table);
+    void addVolume(const MountEntry& volume, char letter);
+    void place(TYDriveInfo& drive);
+
+    const DriveSources m_sources;
     TessarayCritSec m_listLock; // recursive: a rebuild may run inside a lookup
     std::vector<TYDriveInfo> m_drives;
+    std::vector<DrivePosition> m_positionList;
+    std::map<std::string, char> m_volumeLetters; // mount point -> letter of found volumes
+    std::unique_ptr<MountWatcher> m_watcher;
 };

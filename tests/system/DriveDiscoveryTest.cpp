@@ -1,0 +1,280 @@
+// The drives the manager finds mounted: the mount table, the disk behind each volume in a fake
+// sysfs tree, the letters volumes get, the USB ports, and volumes coming and going.
+#include "system/DiskIdentity.h"
+#include "system/DrivePlacement.h"
+#include "system/MountTable.h"
+#include "system/TessarayDriveMgr.h"
+#include "utils/DriveMap.h"
+
+#include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(MountTableTest, EntriesWithEscapesAndOptionalFieldsAndMalformedLinesSkipped)
+{
+    TempFolder folder;
+    std::ofstream(folder / "mountinfo")
+        << "22 1 8:17 / /media/my\\040stick rw,nosuid shared:5 master:1 - vfat /dev/sdb1 rw\n"
+        << "this line is not a mount\n"
+        << "23 1 0:21 / /proc rw - proc proc rw\n"
+        << "24 1 8:x / /mnt/bad rw - ext4 /dev/sdc1 rw\n";
+    const std::vector<MountEntry> table = readMountTable(folder / "mountinfo");
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].major, 8u);
+    EXPECT_EQ(table[0].minor, 17u);
+    EXPECT_EQ(table[0].mountPoint, "/media/my stick");
+    EXPECT_EQ(table[0].fsType, "vfat");
+    EXPECT_EQ(table[0].source, "/dev/sdb1");
+    EXPECT_EQ(table[1].mountPoint, "/proc");
+    EXPECT_TRUE(readMountTable(folder / "missing").empty());
+}
+
+TEST(MountTableTest, OnlyBlockDevicesUnderAMountRootAreRecordingVolumes)
+{
+    const std::vector<std::string> roots = {"/media", "/run/media"};
+    const struct {
+        const char* source;
+        const char* mountPoint;
+        bool recording;
+    } cases[] = {
+        {"/dev/sdb1", "/media/stick", true},  {"/dev/sdb1", "/run/media/u/stick", true},
+        {"/dev/sda1", "/", false},            {"/dev/sda1", "/etc/hosts", false},
+        {"/dev/sdb1", "/media", false},       {"/dev/sdb1", "/mediastick", false},
+        {"tmpfs", "/media/ram", false},
+    };
+    for (const auto& c : cases) {
+        MountEntry entry;
+        entry.source = c.source;
+        entry.mountPoint = c.mountPoint;
+        EXPECT_EQ(isRecordingVolume(entry, roots), c.recording) << c.source << " on " << c.mountPoint;
+    }
+}
+
+// A sysfs tree with a USB stick (8:17, partition of sdb) and a SATA solid-state disk (8:0).
+class FakeSysfs {
+public:
+    explicit FakeSysfs(const std::string& root) : m_root(root)
+    {
+        const fs::path usb = m_root / "devices/pci0000:00/0000:00:14.0/usb1/1-2";
+        const fs::path stick = usb / "1-2:1.0/host6/target6:0:0/6:0:0:0";
+        write(usb / "idVendor", "0781");
+        write(usb / "serial", "4C530001 160729110\n");
+        write(stick / "model", "Cruzer Blade    \n");
+        write(stick / "rev", "1.00\n");
+        write(stick / "block/sdb/removable", "1\n");
+        write(stick / "block/sdb/queue/rotational", "1\n");
+        write(stick / "block/sdb/sdb1/partition", "1\n");
+        fs::create_directory_symlink(stick, stick / "block/sdb/device");
+        link("8:17", stick / "block/sdb/sdb1");
+
+        const fs::path sata = m_root / "devices/pci0000:00/0000:00:17.0/ata3/host2/target2:0:1/2:0:1:0";
+        write(sata / "model", "Samsung SSD 870 EVO 1TB\n");
+        write(sata / "rev", "SVT01B6Q\n");
+        write(sata / "serial", "S5Y1NF0R\n");
+        write(sata / "block/sda/removable", "0\n");
+        write(sata / "block/sda/queue/rotational", "0\n");
+        fs::create_directory_symlink(sata, sata / "block/sda/device");
+        link("8:0", sata / "block/sda");
+    }
+
+private:
+    static void write(const fs::path& file, const std::string& text)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    void link(const std::string& device, const fs::path& target)
+    {
+        fs::create_directories(m_root / "dev/block");
+        fs::create_directory_symlink(target, m_root / "dev/block" / device);
+    }
+    fs::path m_root;
+};
+
+TEST(DiskIdentityTest, TheDiskOfAPartitionAndOfAWholeDiskFromSysfs)
+{
+    TempFolder folder;
+    FakeSysfs sysfs(folder.path());
+
+    const DiskIdentity stick = readDiskIdentity(folder.path(), 8, 17);
+    ASSERT_TRUE(stick.found);
+    EXPECT_EQ(stick.busType, kBusUsb);
+    EXPECT_EQ(stick.model, "Cruzer Blade");
+    EXPECT_EQ(stick.revision, "1.00");
+    EXPECT_EQ(stick.serialNumber, "4C530001 160729110"); // from the USB device
+    EXPECT_EQ(stick.scsiPort, 6);
+    EXPECT_TRUE(stick.removable);
+    EXPECT_FALSE(stick.solidState);
+
+    const DiskIdentity ssd = readDiskIdentity(folder.path(), 8, 0);
+    ASSERT_TRUE(ssd.found);
+    EXPECT_EQ(ssd.busType, kBusSata);
+    EXPECT_EQ(ssd.model, "Samsung SSD 870 EVO "); // the first 20 characters
+    EXPECT_EQ(ssd.serialNumber, "S5Y1NF0R");
+    EXPECT_EQ(ssd.scsiPort, 2);
+    EXPECT_EQ(ssd.scsiPath, 0);
+    EXPECT_EQ(ssd.scsiTarget, 1);
+    EXPECT_EQ(ssd.scsiLun, 0);
+    EXPECT_TRUE(ssd.solidState);
+
+    const DiskIdentity unknown = readDiskIdentity(folder.path(), 9, 9);
+    EXPECT_FALSE(unknown.found);
+    EXPECT_EQ(unknown.scsiTarget, 255);
+}
+
+TEST(DrivePlacementTest, NamesOfPositionsAndBuses)
+{
+    EXPECT_STREQ(drivePositionName(0), "no disk");
+    EXPECT_STREQ(drivePositionName(8), "SATA OS");
+    EXPECT_STREQ(drivePositionName(17), "USB B");
+    EXPECT_STREQ(drivePositionName(34), "Network 11");
+    EXPECT_STREQ(drivePositionName(35), "unknown");
+    EXPECT_STREQ(drivePositionName(76), "unknown");
+    EXPECT_STREQ(busTypeName(7), "USB");
+    EXPECT_STREQ(busTypeName(15), "File Backed Virtual");
+    EXPECT_STREQ(busTypeName(16), "Unknown");
+}
+
+TEST(DrivePlacementTest, UsbSticksTakeFreePortsAndComeBackToTheirOwn)
+{
+    UsbSlotMemory memory;
+    std::vector<DrivePosition> listed;
+    const auto insert = [&](uint32_t serial, int32_t letter) {
+        const int32_t port = placeUsbDisk(serial, listed, memory);
+        if (port != 0)
+            listed.push_back({port, letter});
+        return port;
+    };
+    EXPECT_EQ(insert(0x1111, 'd'), kUsbPortA);
+    EXPECT_EQ(insert(0x2222, 'e'), kUsbPortB);
+    EXPECT_EQ(insert(0x3333, 'f'), 0); // both ports taken
+    listed.clear();
+    EXPECT_EQ(insert(0x2222, 'e'), kUsbPortB); // remembered at B, which is free
+    EXPECT_EQ(insert(0x1111, 'd'), kUsbPortA);
+    listed = {{kUsbPortB, 'g'}};
+    EXPECT_EQ(placeUsbDisk(0x2222, listed, memory), kUsbPortA); // its B is taken
+
+    // A stick without a serial is placed but never remembered.
+    listed.clear();
+    EXPECT_EQ(placeUsbDisk(0, listed, memory), kUsbPortA);
+    EXPECT_EQ(memory.slotFor(0), -1);
+}
+
+TEST(DrivePlacementTest, TheMemoryKeepsSevenSticksAndOverwritesTheOldest)
+{
+    UsbSlotMemory memory;
+    for (uint32_t serial = 1; serial <= 8; ++serial)
+        memory.remember(serial, kUsbPortB);
+    EXPECT_EQ(memory.slotFor(1), -1);
+    for (uint32_t serial = 2; serial <= 8; ++serial)
+        EXPECT_EQ(memory.slotFor(serial), kUsbPortB) << serial;
+    memory.remember(9, 30); // not a USB port
+    EXPECT_EQ(memory.slotFor(9), -1);
+}
+
+TEST(DrivePlacementTest, ThePositionListIsSortedByPositionThenLetter)
+{
+    std::vector<DrivePosition> list = {{54, 'e'}, {16, 'g'}, {16, 'd'}, {3, 'z'}};
+    sortPositionList(list);
+    EXPECT_EQ(list, (std::vector<DrivePosition>{{3, 'z'}, {16, 'd'}, {16, 'g'}, {54, 'e'}}));
+}
+
+// A manager reading a fake mount table and the fake sysfs tree, in a working folder whose
+// prefs.ini binds E: to one of the mount points.
+class DriveDiscoveryTest : public ::testing::Test {
+protected:
+    DriveDiscoveryTest() : sysfs(folder / "sys"), inFolder(folder.path())
+    {
+        fs::create_directories(folder / "media/stick");
+        fs::create_directories(folder / "media/ssd");
+        fs::create_directories(folder / "media/bound");
+        std::ofstream("prefs.ini") << "[prefs]\ndrive_e=" << (folder / "media/bound") << "\n";
+        writeTable({stickLine(), ssdLine(), boundLine()});
+        QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [this](QChar l) { arrived += l.toLatin1(); });
+        QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [this](QChar l) { removed += l.toLatin1(); });
+    }
+
+    std::string stickLine() const { return "30 1 8:17 / " + (folder / "media/stick") + " rw - vfat /dev/sdb1 rw"; }
+    std::string ssdLine() const { return "31 1 8:0 / " + (folder / "media/ssd") + " rw - ext4 /dev/sda rw"; }
+    std::string boundLine() const { return "32 1 8:33 / " + (folder / "media/bound") + " rw - ext4 /dev/sdc1 rw"; }
+    void writeTable(const std::vector<std::string>& lines)
+    {
+        std::ofstream out(folder / "mountinfo");
+        out << "21 1 0:21 / /proc rw - proc proc rw\n";
+        for (const std::string& line : lines)
+            out << line << "\n";
+    }
+
+    TempFolder folder;
+    FakeSysfs sysfs;
+    WorkingFolderScope inFolder;
+    TessarayDriveMgr manager{DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}}};
+    std::string arrived;
+    std::string removed;
+};
+
+TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeepTheirs)
+{
+    ASSERT_EQ(manager.rebuildDriveList(), TSY_S_DRIVES_REBUILT);
+    TYDriveInfo stick, ssd, bound;
+    ASSERT_EQ(manager.getDriveInfo('D', stick), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfo('f', ssd), TSY_OK); // E: is bound in prefs.ini
+    ASSERT_EQ(manager.getDriveInfo('e', bound), TSY_OK);
+    EXPECT_EQ(stick.rootPath, "D:\\");
+    EXPECT_EQ(stick.fileSystem, "vfat");
+    EXPECT_EQ(stick.dosDevicePath, "/dev/sdb1");
+    EXPECT_EQ(stick.productId, "Cruzer Blade");
+    EXPECT_EQ(stick.serialNumber, "4C530001160729110"); // white space removed
+    EXPECT_EQ(stick.busType, kBusUsb);
+    EXPECT_EQ(stick.position, (DrivePosition{kUsbPortA, 'd'}));
+    EXPECT_TRUE(stick.flags & kDriveRemovable);
+    EXPECT_GT(stick.totalBytes, 0u);
+    EXPECT_EQ(ssd.position, (DrivePosition{kLetterPositionA + 5, 'f'}));
+    EXPECT_TRUE(ssd.flags & kDriveSolidState);
+    EXPECT_EQ(bound.dosDevicePath, "/dev/sdc1");
+    EXPECT_EQ(nativePath("D:\\clips\\take.mov"), folder / "media/stick/clips/take.mov");
+    EXPECT_EQ(manager.getPositionList(),
+              (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}}));
+}
+
+TEST_F(DriveDiscoveryTest, ARemovedVolumeIsReportedAndDroppedAndANewOneGetsAFreeLetter)
+{
+    manager.rebuildDriveList();
+    writeTable({ssdLine(), boundLine()});
+    {
+        LogCapture log;
+        manager.refreshVolumes();
+        EXPECT_NE(log.text().find("Drive D: the volume at '" + (folder / "media/stick") + "' was removed"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(removed, "d");
+    TYDriveInfo info;
+    EXPECT_EQ(manager.getDriveInfo('d', info), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_FALSE(driveFolder('d'));
+    EXPECT_EQ(manager.getDriveInfo('f', info), TSY_OK); // the others keep their letters
+
+    writeTable({ssdLine(), boundLine(), stickLine()});
+    manager.refreshVolumes();
+    EXPECT_EQ(arrived, "d");
+    ASSERT_EQ(manager.getDriveInfo('d', info), TSY_OK);
+    EXPECT_EQ(info.position.position, kUsbPortA);
+}
+
+TEST_F(DriveDiscoveryTest, RemovingAnUnlistedLetterFailsAndEmitsNothing)
+{
+    manager.rebuildDriveList();
+    int changes = 0;
+    QObject::connect(&manager, &TessarayDriveMgr::drivesChanged, [&changes] { ++changes; });
+    EXPECT_EQ(manager.removeDriveInfo('q'), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_EQ(changes, 0);
+}
+
+} // namespace
