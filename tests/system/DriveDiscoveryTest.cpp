@@ -7,10 +7,13 @@
 #include "utils/DriveMap.h"
 
 #include "../support/LogCapture.h"
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "../support/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -275,6 +278,63 @@ TEST_F(DriveDiscoveryTest, RemovingAnUnlistedLetterFailsAndEmitsNothing)
     QObject::connect(&manager, &TessarayDriveMgr::drivesChanged, [&changes] { ++changes; });
     EXPECT_EQ(manager.removeDriveInfo('q'), TSY_E_DRIVE_NOT_FOUND);
     EXPECT_EQ(changes, 0);
+}
+
+// A file system image mounted through a loop device for the scope, where this process may mount.
+class LoopMount {
+public:
+    LoopMount(const std::string& image, const std::string& mountPoint) : m_mountPoint(mountPoint)
+    {
+        fs::create_directories(mountPoint);
+        std::ofstream(image).close();
+        fs::resize_file(image, 16 << 20);
+        if (runQuietly("mkfs.ext4 -q -F -L TsyLoop " + shellQuote(image)) == 0)
+            m_mounted = runQuietly("mount -o loop " + shellQuote(image) + " " + shellQuote(mountPoint)) == 0;
+    }
+    ~LoopMount() { unmount(); }
+    bool mounted() const { return m_mounted; }
+    void unmount()
+    {
+        if (m_mounted)
+            m_mounted = runQuietly("umount " + shellQuote(m_mountPoint)) != 0;
+    }
+
+private:
+    std::string m_mountPoint;
+    bool m_mounted = false;
+};
+
+TEST(LoopMountTest, AMountedImageArrivesWithItsLabelAndFreeBytesAndItsRemovalIsLogged)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    TessarayDriveMgr manager{DriveSources{"/proc/self/mountinfo", "/sys", {folder / "media"}}};
+    std::atomic<char> arrived{0};
+    std::atomic<char> removed{0};
+    QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [&](QChar l) { arrived = l.toLatin1(); });
+    QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [&](QChar l) { removed = l.toLatin1(); });
+    manager.rebuildDriveList();
+    manager.watchMountTable();
+
+    const std::string mountPoint = folder / "media/volume";
+    LoopMount volume(folder / "volume.img", mountPoint);
+    if (!volume.mounted())
+        GTEST_SKIP() << "this process may not loop-mount an image";
+    ASSERT_TRUE(spinUntil([&] { return arrived != 0; }));
+    TYDriveInfo info;
+    ASSERT_EQ(manager.getDriveInfo(arrived, info), TSY_OK);
+    EXPECT_EQ(info.label, runTool("findmnt -no LABEL " + shellQuote(mountPoint)).substr(0, info.label.size()));
+    EXPECT_EQ(info.label, "TsyLoop");
+    EXPECT_EQ(info.fileSystem, "ext4");
+    EXPECT_EQ(std::to_string(info.freeBytesToCaller),
+              runTool("df -B1 --output=avail " + shellQuote(mountPoint) + " | tail -1 | tr -d ' \\n'"));
+
+    LogCapture log;
+    volume.unmount();
+    ASSERT_TRUE(spinUntil([&] { return removed != 0; }));
+    EXPECT_EQ(removed.load(), arrived.load());
+    EXPECT_EQ(manager.getDriveInfo(arrived, info), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_NE(log.text().find("the volume at '" + mountPoint + "' was removed"), std::string::npos);
 }
 
 } // namespace
