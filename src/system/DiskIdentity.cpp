@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -79,6 +80,9 @@ DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsi
     disk.busType = busOf(where);
     disk.removable = attribute(block / "removable") == "1";
     disk.solidState = attribute(block / "queue/rotational") == "0";
+    std::error_code noSlaves;
+    const auto slaves = fs::directory_iterator(block / "slaves", noSlaves);
+    disk.multiDisk = !noSlaves && std::distance(slaves, fs::directory_iterator()) > 1;
     if (error)
         return disk;
     disk.model = attribute(device / "model").substr(0, 20);

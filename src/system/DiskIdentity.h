@@ -25,6 +25,7 @@ struct DiskIdentity {
     uint8_t scsiLun = 255;
     bool removable = false;
     bool solidState = false;
+    bool multiDisk = false; // spans, stripes or mirrors several disks (RAID, LVM over several)
 };
 
 // The disk holding the block device `major`:`minor` (a partition or a whole disk) under

@@ -9,6 +9,8 @@
 
 constexpr int32_t kUsbPortA = 16;
 constexpr int32_t kUsbPortB = 17;
+// A volume on several disks, which no single bay holds.
+constexpr int32_t kMultiDiskPosition = 76;
 // Fixed drives placed by letter: 50 + index of the letter (A = 0).
 constexpr int32_t kLetterPositionA = 50;
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -127,9 +128,11 @@ std::vector<char> TessarayDriveMgr::assignVolumeLetters(const std::vector<MountE
     return given;
 }
 
-void TessarayDriveMgr::place(TYDriveInfo& drive)
+void TessarayDriveMgr::place(TYDriveInfo& drive, bool multiDisk)
 {
-    if (drive.busType == kBusUsb)
+    if (multiDisk)
+        drive.position.position = kMultiDiskPosition;
+    else if (drive.busType == kBusUsb)
         drive.position.position = placeUsbDisk(drive.volumeSerial, m_positionList, usbSlots);
     else
         drive.position.position = kLetterPositionA + (drive.letter - 'a');
@@ -158,7 +161,7 @@ void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
         drive.flags = (drive.flags & ~kDriveFixed) | kDriveRemovable | kDriveRemovableMedia;
     if (disk.solidState)
         drive.flags |= kDriveSolidState;
-    place(drive);
+    place(drive, disk.multiDisk);
     if (drive.position.position != 0 && drive.position.position != kSystemDrivePosition)
         m_positionList.push_back(drive.position);
     m_drives.push_back(drive);
@@ -310,7 +313,10 @@ std::vector<TYDriveInfo> TessarayDriveMgr::drives()
     std::lock_guard guard(m_listLock);
     if (m_drives.empty())
         rebuildDriveList();
-    return m_drives;
+    std::vector<TYDriveInfo> placed;
+    std::copy_if(m_drives.begin(), m_drives.end(), std::back_inserter(placed),
+                 [](const TYDriveInfo& drive) { return !isUnpositioned(drive); });
+    return placed;
 }
 
 TessarayResult TessarayDriveMgr::getDriveInfoByPosition(uint64_t position, TYDriveInfo& info)
@@ -328,6 +334,33 @@ TessarayResult TessarayDriveMgr::getDriveInfoByPosition(uint64_t position, TYDri
         }
     }
     return TSY_E_DRIVE_NOT_FOUND;
+}
+
+char TessarayDriveMgr::getDriveLetterByPosition(int32_t position)
+{
+    TYDriveInfo info;
+    return getDriveInfoByPosition(uint32_t(position), info) == TSY_OK ? info.letter : 0;
+}
+
+std::string TessarayDriveMgr::getRootPathByPosition(int32_t position)
+{
+    TYDriveInfo info;
+    return getDriveInfoByPosition(uint32_t(position), info) == TSY_OK ? info.rootPath : std::string();
+}
+
+DrivePosition TessarayDriveMgr::getDrivePositionForPath(const std::string& path)
+{
+    TYDriveInfo info;
+    if (path.size() <= 2 || path[1] != ':' || getDriveInfo(path[0], info) != TSY_OK)
+        return {};
+    return info.position;
+}
+
+void TessarayDriveMgr::clearDrives()
+{
+    std::lock_guard guard(m_listLock);
+    m_drives.clear();
+    m_positionList.clear();
 }
 
 TessarayResult TessarayDriveMgr::getDriveFreeSpace(const std::string& rootPath, DiskSpace& space)

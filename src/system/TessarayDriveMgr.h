@@ -8,7 +8,8 @@
 // is offered for recording. Volumes mounted under the mount roots ("/media", "/mnt",
 // "/run/media") are listed too: a volume at a folder prefs.ini binds keeps that letter, any
 // other gets the next free letter for as long as it stays mounted. USB disks go to the USB
-// ports, other volumes to the position of their letter.
+// ports, volumes on several disks to the multi-disk position, others to the position of their
+// letter.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"
@@ -75,12 +76,21 @@ public:
     TessarayResult getDriveInfo(char letter, TYDriveInfo& info);
     // The positions of the listed drives, sorted by position then letter.
     std::vector<DrivePosition> getPositionList();
+    // The letter and the root path of the drive at `position`; 0 and empty when none is there.
+    char getDriveLetterByPosition(int32_t position);
+    std::string getRootPathByPosition(int32_t position);
+    // The position of the drive a stored path ("E:\clips\a.mov") is on; {0, 0} for a bare
+    // drive name ("E:"), a path without a drive letter or an unknown drive.
+    DrivePosition getDrivePositionForPath(const std::string& path);
+    // Empties the list; the next lookup rebuilds it.
+    void clearDrives();
 
     // Lists the drives anew and emits drivesChanged(); returns TSY_S_DRIVES_REBUILT.
     TessarayResult rebuildDriveList();
     // One block of lines per drive.
     void logDrives();
-    // A copy of the listed drives, in list order; an empty list is rebuilt first.
+    // A copy of the listed drives that have a position, in list order; an empty list is
+    // rebuilt first.
     virtual std::vector<TYDriveInfo> drives();
     // Copies the record of the drive at `position` (its low 32 bits are the position code):
     // 0; TSY_E_FAIL for position code 0 (checked before anything else); TSY_E_DRIVE_NOT_FOUND
@@ -109,7 +119,7 @@ private:
     // letters already given; returns the letters given now.
     std::vector<char> assignVolumeLetters(const std::vector<MountEntry>& table);
     void addVolume(const MountEntry& volume, char letter);
-    void place(TYDriveInfo& drive);
+    void place(TYDriveInfo& drive, bool multiDisk);
 
     const DriveSources m_sources;
     TessarayCritSec m_listLock; // recursive: a rebuild may run inside a lookup

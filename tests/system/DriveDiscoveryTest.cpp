@@ -61,7 +61,8 @@ TEST(MountTableTest, OnlyBlockDevicesUnderAMountRootAreRecordingVolumes)
     }
 }
 
-// A sysfs tree with a USB stick (8:17, partition of sdb) and a SATA solid-state disk (8:0).
+// A sysfs tree with a USB stick (8:17, partition of sdb), a SATA solid-state disk (8:0) and a
+// RAID volume on two disks (9:0).
 class FakeSysfs {
 public:
     explicit FakeSysfs(const std::string& root) : m_root(root)
@@ -86,6 +87,11 @@ public:
         write(sata / "block/sda/queue/rotational", "0\n");
         fs::create_directory_symlink(sata, sata / "block/sda/device");
         link("8:0", sata / "block/sda");
+
+        const fs::path raid = m_root / "devices/virtual/block/md0";
+        write(raid / "slaves/sdd1/partition", "1\n");
+        write(raid / "slaves/sde1/partition", "1\n");
+        link("9:0", raid);
     }
 
 private:
@@ -127,6 +133,9 @@ TEST(DiskIdentityTest, TheDiskOfAPartitionAndOfAWholeDiskFromSysfs)
     EXPECT_EQ(ssd.scsiTarget, 1);
     EXPECT_EQ(ssd.scsiLun, 0);
     EXPECT_TRUE(ssd.solidState);
+
+    EXPECT_FALSE(ssd.multiDisk);
+    EXPECT_TRUE(readDiskIdentity(folder.path(), 9, 0).multiDisk);
 
     const DiskIdentity unknown = readDiskIdentity(folder.path(), 9, 9);
     EXPECT_FALSE(unknown.found);
@@ -199,8 +208,9 @@ protected:
         fs::create_directories(folder / "media/stick");
         fs::create_directories(folder / "media/ssd");
         fs::create_directories(folder / "media/bound");
+        fs::create_directories(folder / "media/raid");
         std::ofstream("prefs.ini") << "[prefs]\ndrive_e=" << (folder / "media/bound") << "\n";
-        writeTable({stickLine(), ssdLine(), boundLine()});
+        writeTable({stickLine(), ssdLine(), boundLine(), raidLine()});
         QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [this](QChar l) { arrived += l.toLatin1(); });
         QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [this](QChar l) { removed += l.toLatin1(); });
     }
@@ -208,6 +218,7 @@ protected:
     std::string stickLine() const { return "30 1 8:17 / " + (folder / "media/stick") + " rw - vfat /dev/sdb1 rw"; }
     std::string ssdLine() const { return "31 1 8:0 / " + (folder / "media/ssd") + " rw - ext4 /dev/sda rw"; }
     std::string boundLine() const { return "32 1 8:33 / " + (folder / "media/bound") + " rw - ext4 /dev/sdc1 rw"; }
+    std::string raidLine() const { return "33 1 9:0 / " + (folder / "media/raid") + " rw - xfs /dev/md0 rw"; }
     void writeTable(const std::vector<std::string>& lines)
     {
         std::ofstream out(folder / "mountinfo");
@@ -245,13 +256,32 @@ TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeep
     EXPECT_EQ(bound.dosDevicePath, "/dev/sdc1");
     EXPECT_EQ(nativePath("D:\\clips\\take.mov"), folder / "media/stick/clips/take.mov");
     EXPECT_EQ(manager.getPositionList(),
-              (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}}));
+              (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {kMultiDiskPosition, 'g'}}));
+}
+
+TEST_F(DriveDiscoveryTest, LookupsByPositionAndByPath)
+{
+    EXPECT_EQ(manager.getDriveLetterByPosition(kUsbPortA), 'd');
+    EXPECT_EQ(manager.getRootPathByPosition(kMultiDiskPosition), "G:\\");
+    EXPECT_EQ(manager.getDriveLetterByPosition(kUsbPortB), 0);
+    EXPECT_EQ(manager.getRootPathByPosition(kUsbPortB), "");
+    const struct {
+        const char* path;
+        DrivePosition position;
+    } cases[] = {
+        {"F:\\clips\\take.mov", {55, 'f'}}, {"f:\\", {55, 'f'}}, {"F:", {}}, {"clips\\take.mov", {}}, {"Q:\\x", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.getDrivePositionForPath(c.path), c.position) << c.path;
+    manager.clearDrives();
+    EXPECT_TRUE(manager.getPositionList().empty());
+    EXPECT_EQ(manager.drives().size(), 5u); // rebuilt
 }
 
 TEST_F(DriveDiscoveryTest, ARemovedVolumeIsReportedAndDroppedAndANewOneGetsAFreeLetter)
 {
     manager.rebuildDriveList();
-    writeTable({ssdLine(), boundLine()});
+    writeTable({ssdLine(), boundLine(), raidLine()});
     {
         LogCapture log;
         manager.refreshVolumes();
@@ -264,7 +294,7 @@ TEST_F(DriveDiscoveryTest, ARemovedVolumeIsReportedAndDroppedAndANewOneGetsAFree
     EXPECT_FALSE(driveFolder('d'));
     EXPECT_EQ(manager.getDriveInfo('f', info), TSY_OK); // the others keep their letters
 
-    writeTable({ssdLine(), boundLine(), stickLine()});
+    writeTable({ssdLine(), boundLine(), raidLine(), stickLine()});
     manager.refreshVolumes();
     EXPECT_EQ(arrived, "d");
     ASSERT_EQ(manager.getDriveInfo('d', info), TSY_OK);
