@@ -93,6 +93,7 @@ TessarayDriveMgr::TessarayDriveMgr(DriveSources sources, QObject* parent)
 TessarayDriveMgr::~TessarayDriveMgr()
 {
     m_watcher.reset();
+    attachUnplug(nullptr);
     std::lock_guard guard(m_listLock);
     for (const auto& [mountPoint, letter] : m_volumeLetters)
         releaseVolumeLetter(letter);
@@ -225,12 +226,31 @@ void TessarayDriveMgr::refreshVolumes()
     }
     for (const auto& [mountPoint, letter] : gone) {
         TSY_LOG("Drive %c: the volume at '%s' was removed", std::toupper(letter), mountPoint.c_str());
-        onUnplugEvent(letter, VolumeEvent::Removed);
+        report(letter, kUnplugRemoved);
     }
     for (char letter : arrived) {
         TSY_LOG("Drive %c: a volume arrived at '%s'", std::toupper(letter), driveFolder(letter).value_or("").c_str());
-        onUnplugEvent(letter, VolumeEvent::Arrived);
+        report(letter, kUnplugArrived);
     }
+}
+
+void TessarayDriveMgr::report(char letter, int32_t kind)
+{
+    if (TessarayUnplug* unplug = m_unplug)
+        unplug->onVolumeChanged(std::toupper(letter), kind);
+    else
+        onUnplugEvent(letter, kind);
+}
+
+void TessarayDriveMgr::attachUnplug(TessarayUnplug* unplug)
+{
+    const auto listener = [](int32_t letter, int32_t kind, void* manager) {
+        static_cast<TessarayDriveMgr*>(manager)->onUnplugEvent(char(letter), kind);
+    };
+    if (TessarayUnplug* previous = m_unplug.exchange(unplug))
+        previous->removeVolumeListener(listener, this);
+    if (unplug)
+        unplug->addVolumeListener(listener, this);
 }
 
 void TessarayDriveMgr::watchMountTable()
@@ -238,15 +258,15 @@ void TessarayDriveMgr::watchMountTable()
     m_watcher = std::make_unique<MountWatcher>(m_sources.mountInfoPath, [this] { refreshVolumes(); });
 }
 
-void TessarayDriveMgr::onUnplugEvent(char letter, VolumeEvent event)
+void TessarayDriveMgr::onUnplugEvent(char letter, int32_t kind)
 {
     const int32_t lower = std::tolower(static_cast<unsigned char>(letter));
-    if (event == VolumeEvent::Removed) {
+    if (kind == kUnplugRemoved) {
         const auto positions = getPositionList();
         if (std::any_of(positions.begin(), positions.end(), [lower](const DrivePosition& p) { return p.letter == lower; }))
             emit driveRemoved(QChar(letter));
         removeDriveInfo(letter);
-    } else {
+    } else if (kind == kUnplugArrived) {
         emit driveArrived(QChar(letter));
         rebuildDriveList();
     }

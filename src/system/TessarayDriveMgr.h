@@ -17,10 +17,12 @@
 #include "system/MountTable.h"
 #include "system/MountWatcher.h"
 #include "system/TYDriveInfo.h"
+#include "system/TessarayUnplug.h"
 
 #include <QChar>
 #include <QObject>
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,9 +51,6 @@ struct DriveSources {
     std::vector<std::string> mountRoots = {"/media", "/mnt", "/run/media"};
 };
 
-// What a volume listener is told (onUnplugEvent).
-enum class VolumeEvent { Arrived = 0, Removed = 1 };
-
 class TessarayDriveMgr : public QObject {
     Q_OBJECT
 public:
@@ -61,13 +60,17 @@ public:
 
     // Compares the mount table with the listed volumes: a volume that went away is reported
     // removed and dropped, a new one is given its letter, reported arrived and the list rebuilt.
+    // The reports go through the notifications the manager is attached to, when it is.
     void refreshVolumes();
+    // Registers the manager's volume listener with `unplug` (null: detaches); the notifications
+    // must outlive the attachment.
+    void attachUnplug(TessarayUnplug* unplug);
     // Follows the mount table on a thread of its own, refreshing the volumes on every change,
     // until the manager is destroyed.
     void watchMountTable();
-    // A volume listener: driveRemoved (when the letter has a position) and removeDriveInfo for
-    // a removal; driveArrived and rebuildDriveList for an arrival.
-    void onUnplugEvent(char letter, VolumeEvent event);
+    // The volume listener: driveRemoved (when the letter has a position) and removeDriveInfo
+    // for kUnplugRemoved; driveArrived and rebuildDriveList for kUnplugArrived.
+    void onUnplugEvent(char letter, int32_t kind);
 
     // Drops the drive of `letter` and its position: 0; TSY_E_DRIVE_NOT_FOUND when no record
     // has the letter.
@@ -119,6 +122,8 @@ private:
     // letters already given; returns the letters given now.
     std::vector<char> assignVolumeLetters(const std::vector<MountEntry>& table);
     void addVolume(const MountEntry& volume, char letter);
+    // Tells the notifications, or the manager itself when detached, of a volume event.
+    void report(char letter, int32_t kind);
     void place(TYDriveInfo& drive, bool multiDisk);
 
     const DriveSources m_sources;
@@ -126,5 +131,6 @@ private:
     std::vector<TYDriveInfo> m_drives;
     std::vector<DrivePosition> m_positionList;
     std::map<std::string, char> m_volumeLetters; // mount point -> letter of found volumes
+    std::atomic<TessarayUnplug*> m_unplug{nullptr};
     std::unique_ptr<MountWatcher> m_watcher;
 };

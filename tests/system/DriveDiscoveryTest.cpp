@@ -301,6 +301,29 @@ TEST_F(DriveDiscoveryTest, ARemovedVolumeIsReportedAndDroppedAndANewOneGetsAFree
     EXPECT_EQ(info.position.position, kUsbPortA);
 }
 
+TEST_F(DriveDiscoveryTest, AnAttachedManagerReportsThroughTheNotificationsToEveryListener)
+{
+    TessarayUnplug unplug;
+    std::string heard;
+    const auto listener = [](int32_t letter, int32_t kind, void* text) {
+        *static_cast<std::string*>(text) += char(letter) + std::to_string(kind);
+    };
+    unplug.addVolumeListener(listener, &heard);
+    manager.attachUnplug(&unplug);
+    manager.rebuildDriveList();
+    writeTable({ssdLine(), boundLine(), raidLine()});
+    manager.refreshVolumes();
+    EXPECT_EQ(heard, "D1");
+    EXPECT_EQ(removed, "D");
+    TYDriveInfo info;
+    EXPECT_EQ(manager.getDriveInfo('d', info), TSY_E_DRIVE_NOT_FOUND);
+
+    manager.attachUnplug(nullptr); // the manager's listener is gone, the other one stays
+    unplug.onVolumeChanged('F', kUnplugRemoved);
+    EXPECT_EQ(heard, "D1F1");
+    EXPECT_EQ(manager.getDriveInfo('f', info), TSY_OK);
+}
+
 TEST_F(DriveDiscoveryTest, RemovingAnUnlistedLetterFailsAndEmitsNothing)
 {
     manager.rebuildDriveList();
