@@ -131,7 +131,9 @@ std::vector<char> TessarayDriveMgr::assignVolumeLetters(const std::vector<MountE
 
 void TessarayDriveMgr::place(TYDriveInfo& drive, bool multiDisk)
 {
-    if (multiDisk)
+    if (m_useWindowsDriveMapping)
+        drive.position.position = kLetterPositionA + (drive.letter - 'a');
+    else if (multiDisk)
         drive.position.position = kMultiDiskPosition;
     else if (drive.busType == kBusUsb)
         drive.position.position = placeUsbDisk(drive.volumeSerial, m_positionList, usbSlots);
@@ -374,6 +376,11 @@ DrivePosition TessarayDriveMgr::getDrivePositionForPath(const std::string& path)
     if (path.size() <= 2 || path[1] != ':' || getDriveInfo(path[0], info) != TSY_OK)
         return {};
     return info.position;
+}
+
+void TessarayDriveMgr::setUseWindowsDriveMapping(bool on)
+{
+    m_useWindowsDriveMapping = on;
 }
 
 void TessarayDriveMgr::clearDrives()

@@ -9,7 +9,7 @@
 // "/run/media") are listed too: a volume at a folder prefs.ini binds keeps that letter, any
 // other gets the next free letter for as long as it stays mounted. USB disks go to the USB
 // ports, volumes on several disks to the multi-disk position, others to the position of their
-// letter.
+// letter; with the letter mapping switched on, every drive goes to the position of its letter.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"
@@ -88,6 +88,11 @@ public:
     // Empties the list; the next lookup rebuilds it.
     void clearDrives();
 
+public slots:
+    // Places every drive by its letter instead of by its disk from the next rebuild on; the
+    // preferences hand on the prefs.ini key "use_windows_drive_mapping" before the first one.
+    void setUseWindowsDriveMapping(bool on);
+
     // Lists the drives anew and emits drivesChanged(); returns TSY_S_DRIVES_REBUILT.
     TessarayResult rebuildDriveList();
     // One block of lines per drive.
@@ -132,5 +137,6 @@ private:
     std::vector<DrivePosition> m_positionList;
     std::map<std::string, char> m_volumeLetters; // mount point -> letter of found volumes
     std::atomic<TessarayUnplug*> m_unplug{nullptr};
+    std::atomic<bool> m_useWindowsDriveMapping{false};
     std::unique_ptr<MountWatcher> m_watcher;
 };

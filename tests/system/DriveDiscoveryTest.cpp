@@ -259,6 +259,13 @@ TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeep
               (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {kMultiDiskPosition, 'g'}}));
 }
 
+TEST_F(DriveDiscoveryTest, WithTheLetterMappingEveryDriveIsAtItsLetter)
+{
+    manager.setUseWindowsDriveMapping(true);
+    manager.rebuildDriveList();
+    EXPECT_EQ(manager.getPositionList(), (std::vector<DrivePosition>{{52, 'c'}, {53, 'd'}, {54, 'e'}, {55, 'f'}, {56, 'g'}}));
+}
+
 TEST_F(DriveDiscoveryTest, LookupsByPositionAndByPath)
 {
     EXPECT_EQ(manager.getDriveLetterByPosition(kUsbPortA), 'd');
