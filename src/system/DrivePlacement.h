@@ -9,6 +9,8 @@
 
 constexpr int32_t kUsbPortA = 16;
 constexpr int32_t kUsbPortB = 17;
+// Network drives count up from "Network 1", one position per drive in letter order.
+constexpr int32_t kFirstNetworkPosition = 24;
 // A volume on several disks, which no single bay holds.
 constexpr int32_t kMultiDiskPosition = 76;
 // Fixed drives placed by letter: 50 + index of the letter (A = 0).

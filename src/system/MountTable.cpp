@@ -1,6 +1,8 @@
 #include "system/MountTable.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -83,4 +85,21 @@ bool isRecordingVolume(const MountEntry& entry, const std::vector<std::string>& 
             return true;
     }
     return false;
+}
+
+const MountEntry* mountHolding(const std::vector<MountEntry>& table, const std::string& path)
+{
+    const MountEntry* holding = nullptr;
+    for (const MountEntry& entry : table) {
+        const bool holds = entry.mountPoint == path || entry.mountPoint == "/" || isUnder(path, entry.mountPoint);
+        if (holds && (!holding || entry.mountPoint.size() >= holding->mountPoint.size()))
+            holding = &entry;
+    }
+    return holding;
+}
+
+bool isNetworkFileSystem(const std::string& fsType)
+{
+    static const char* const network[] = {"nfs", "nfs4", "cifs", "smb3", "fuse.sshfs"};
+    return std::find(std::begin(network), std::end(network), fsType) != std::end(network);
 }

@@ -20,3 +20,11 @@ std::vector<MountEntry> readMountTable(const std::string& path);
 // True when `entry` is a block device mounted under one of `mountRoots` ("/media"): the
 // system's own file systems, container binds and pseudo file systems are no recording drives.
 bool isRecordingVolume(const MountEntry& entry, const std::vector<std::string>& mountRoots);
+
+// The entry whose file system holds the absolute native path `path`: the longest mount point
+// that is the path or one of its folders, the last mounted one when several are there; null
+// when none is.
+const MountEntry* mountHolding(const std::vector<MountEntry>& table, const std::string& path);
+
+// True for the file systems of network shares (NFS, SMB, SSHFS).
+bool isNetworkFileSystem(const std::string& fsType);

@@ -13,6 +13,7 @@ constexpr int32_t kSystemDrivePosition = 8;
 // Drive flags (TYDriveInfo::flags).
 constexpr uint32_t kDriveRemovable = 0x4;
 constexpr uint32_t kDriveFixed = 0x8;
+constexpr uint32_t kDriveRemote = 0x10;
 constexpr uint32_t kDriveRemovableMedia = 0x200;
 constexpr uint32_t kDriveSolidState = 0x800;
 constexpr uint32_t kDriveNotMounted = 0x8000;
@@ -20,6 +21,7 @@ constexpr uint32_t kDriveNotMounted = 0x8000;
 struct TYDriveInfo {
     char letter = 0;        // lower case; 0 until known
     std::string rootPath;   // letter, colon, backslash
+    std::string uncPath;    // network drives: the share ("//server/share"); empty otherwise
     std::string label;      // volume label
     std::string fileSystem; // file system name
     DrivePosition position;

@@ -8,6 +8,7 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cctype>
 #include <iterator>
 #include <mutex>
@@ -32,6 +33,16 @@ uint32_t serialOfUuid(const std::string& uuid)
         ++digits;
     }
     return digits == 8 ? serial : 0;
+}
+
+// `folder` as an absolute path without "." parts or a trailing "/".
+std::string absoluteFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::string path = std::filesystem::absolute(folder, ignored).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
 }
 
 std::string withoutWhiteSpace(std::string text)
@@ -182,6 +193,7 @@ TessarayResult TessarayDriveMgr::rebuildDriveList()
                                         [&folder](const MountEntry& entry) { return entry.mountPoint == folder; });
         return found == table.end() ? nullptr : &*found;
     };
+    int32_t networkDrives = 0;
     // "C:" is the working folder, a recording drive like the folders bound in prefs.ini: it has
     // a bay name, so a project can choose it, and it is there on every machine.
     for (char letter = 'c'; letter <= 'z'; ++letter) {
@@ -197,6 +209,13 @@ TessarayResult TessarayDriveMgr::rebuildDriveList()
         if (drive.flags & kDriveNotMounted) {
             TSY_LOG("Drive %c: bound to '%s', which cannot be reached", letter, folder->c_str());
             continue;
+        }
+        const MountEntry* holding = mountHolding(table, absoluteFolder(*folder));
+        if (holding && isNetworkFileSystem(holding->fsType)) {
+            drive.position.position = kFirstNetworkPosition + networkDrives++;
+            drive.flags = (drive.flags & ~kDriveFixed) | kDriveRemote;
+            drive.uncPath = holding->source;
+            drive.fileSystem = holding->fsType;
         }
         m_positionList.push_back(drive.position);
         m_drives.push_back(drive);

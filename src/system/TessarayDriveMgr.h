@@ -10,6 +10,8 @@
 // other gets the next free letter for as long as it stays mounted. USB disks go to the USB
 // ports, volumes on several disks to the multi-disk position, others to the position of their
 // letter; with the letter mapping switched on, every drive goes to the position of its letter.
+// A bound folder on a network share is a network drive ("Network 1", "Network 2" in letter
+// order).
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"

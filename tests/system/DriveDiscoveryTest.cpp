@@ -259,6 +259,51 @@ TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeep
               (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {kMultiDiskPosition, 'g'}}));
 }
 
+TEST(MountTableTest, TheMountHoldingAPathIsTheDeepestLatestOne)
+{
+    const std::vector<MountEntry> table = {
+        {0, 1, "/", "ext4", "/dev/sda1"},
+        {0, 2, "/srv/net", "cifs", "//nas/a"},
+        {0, 3, "/srv/net", "nfs4", "nas:/b"}, // mounted over the first
+        {0, 4, "/srv/network", "ext4", "/dev/sdb1"},
+    };
+    const struct {
+        const char* path;
+        const char* source;
+    } cases[] = {{"/srv/net", "nas:/b"}, {"/srv/net/clips", "nas:/b"}, {"/srv/network2", "/dev/sda1"}, {"/home", "/dev/sda1"}};
+    for (const auto& c : cases) {
+        const MountEntry* holding = mountHolding(table, c.path);
+        ASSERT_TRUE(holding) << c.path;
+        EXPECT_EQ(holding->source, c.source) << c.path;
+    }
+    EXPECT_FALSE(mountHolding({table[1]}, "/home"));
+    EXPECT_TRUE(isNetworkFileSystem("cifs"));
+    EXPECT_FALSE(isNetworkFileSystem("ext4"));
+}
+
+TEST(DriveNetworkTest, FoldersOnNetworkSharesAreNetworkDrivesInLetterOrder)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    for (const char* share : {"nas/one", "nas/two", "local"})
+        fs::create_directories(folder / share);
+    std::ofstream(folder / "mountinfo") << "40 1 0:50 / " << (folder / "nas") << " rw - cifs //nas/media rw\n";
+    std::ofstream("prefs.ini") << "[prefs]\ndrive_k=" << (folder / "nas/two") << "\ndrive_g=" << (folder / "nas/one")
+                               << "\ndrive_h=" << (folder / "local") << "\n";
+    TessarayDriveMgr manager{DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}}};
+    TYDriveInfo g, k, h;
+    ASSERT_EQ(manager.getDriveInfo('g', g), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfo('k', k), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfo('h', h), TSY_OK);
+    EXPECT_EQ(g.position.position, kFirstNetworkPosition);
+    EXPECT_EQ(k.position.position, kFirstNetworkPosition + 1);
+    EXPECT_STREQ(drivePositionName(k.position.position), "Network 2");
+    EXPECT_EQ(g.uncPath, "//nas/media");
+    EXPECT_EQ(g.flags & (kDriveRemote | kDriveFixed), kDriveRemote);
+    EXPECT_EQ(h.position.position, kLetterPositionA + 7);
+    EXPECT_EQ(h.uncPath, "");
+}
+
 TEST_F(DriveDiscoveryTest, WithTheLetterMappingEveryDriveIsAtItsLetter)
 {
     manager.setUseWindowsDriveMapping(true);
