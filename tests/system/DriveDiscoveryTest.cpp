@@ -304,6 +304,22 @@ TEST(DriveNetworkTest, FoldersOnNetworkSharesAreNetworkDrivesInLetterOrder)
     EXPECT_EQ(h.uncPath, "");
 }
 
+TEST_F(DriveDiscoveryTest, AThirdUsbDiskHasNoPortAndIsNotListed)
+{
+    for (const char* stick : {"media/stick2", "media/stick3"})
+        fs::create_directories(folder / stick);
+    const auto stickAt = [this](const char* at) { return "34 1 8:17 / " + (folder / at) + " rw - vfat /dev/sdb1 rw"; };
+    writeTable({stickLine(), stickAt("media/stick2"), stickAt("media/stick3")});
+    manager.rebuildDriveList();
+    TYDriveInfo third;
+    ASSERT_EQ(manager.getDriveInfo('g', third), TSY_OK); // D, F, G: E: is bound in prefs.ini
+    EXPECT_TRUE(isUnpositioned(third));
+    std::string listed;
+    for (const TYDriveInfo& drive : manager.drives())
+        listed += std::string(1, drive.letter) + std::to_string(drive.position.position) + " ";
+    EXPECT_EQ(listed, "c52 d16 e54 f17 ");
+}
+
 TEST_F(DriveDiscoveryTest, WithTheLetterMappingEveryDriveIsAtItsLetter)
 {
     manager.setUseWindowsDriveMapping(true);
