@@ -1,17 +1,55 @@
 #include "system/TessarayDriveMgr.h"
 
 #include "base/TessarayDbg.h"
+#include "system/DiskIdentity.h"
+#include "system/VolumeTags.h"
 #include "utils/DriveMap.h"
 
 #include <sys/statvfs.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <cctype>
+#include <iterator>
 #include <mutex>
 
 namespace {
 
-// Bound folders are local disks of their letters: "local_disk_a" is 50, and so on to "z".
-constexpr int32_t kLocalDiskA = 50;
+// Which USB port each stick used last, for every manager of the process.
+UsbSlotMemory usbSlots;
+
+// The volume serial of a file system UUID: its first eight hex digits ("4A3F-0C1D" of FAT is
+// the serial itself); 0 when it has fewer.
+uint32_t serialOfUuid(const std::string& uuid)
+{
+    uint32_t serial = 0;
+    int digits = 0;
+    for (char c : uuid) {
+        if (digits == 8)
+            break;
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            continue;
+        serial = serial * 16 + uint32_t(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+        ++digits;
+    }
+    return digits == 8 ? serial : 0;
+}
+
+// `folder` as an absolute path without "." parts or a trailing "/".
+std::string absoluteFolder(const std::string& folder)
+{
+    std::error_code ignored;
+    std::string path = std::filesystem::absolute(folder, ignored).lexically_normal().string();
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string withoutWhiteSpace(std::string text)
+{
+    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+    return text;
+}
 
 // The native folder a stored root path ("C:\") is bound to; empty for an unbound letter.
 std::string boundFolder(const std::string& rootPath)
@@ -56,29 +94,244 @@ TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space)
     return TSY_OK;
 }
 
-TessarayDriveMgr::TessarayDriveMgr(QObject* parent) : QObject(parent) {}
+TessarayDriveMgr::TessarayDriveMgr(QObject* parent) : TessarayDriveMgr(DriveSources{}, parent) {}
 
-TessarayDriveMgr::~TessarayDriveMgr() = default;
+TessarayDriveMgr::TessarayDriveMgr(DriveSources sources, QObject* parent)
+    : QObject(parent), m_sources(std::move(sources))
+{
+}
+
+TessarayDriveMgr::~TessarayDriveMgr()
+{
+    m_watcher.reset();
+    attachUnplug(nullptr);
+    std::lock_guard guard(m_listLock);
+    for (const auto& [mountPoint, letter] : m_volumeLetters)
+        releaseVolumeLetter(letter);
+}
+
+std::vector<char> TessarayDriveMgr::assignVolumeLetters(const std::vector<MountEntry>& table)
+{
+    std::vector<char> given;
+    for (const MountEntry& volume : table) {
+        if (!isRecordingVolume(volume, m_sources.mountRoots) || m_volumeLetters.count(volume.mountPoint))
+            continue;
+        bool configured = false;
+        for (char letter = 'c'; letter <= 'z' && !configured; ++letter)
+            configured = configuredDriveFolder(letter) == volume.mountPoint;
+        if (configured)
+            continue;
+        char free = 0;
+        for (char letter = 'd'; letter <= 'z' && !free; ++letter) {
+            const bool taken = configuredDriveFolder(letter) ||
+                               std::any_of(m_volumeLetters.begin(), m_volumeLetters.end(),
+                                           [letter](const auto& entry) { return entry.second == letter; });
+            if (!taken)
+                free = letter;
+        }
+        if (!free) {
+            TSY_LOG("Volume '%s' at '%s': no drive letter is free", volume.source.c_str(), volume.mountPoint.c_str());
+            continue;
+        }
+        m_volumeLetters[volume.mountPoint] = free;
+        bindVolumeLetter(free, volume.mountPoint);
+        given.push_back(free);
+    }
+    return given;
+}
+
+void TessarayDriveMgr::place(TYDriveInfo& drive, bool multiDisk)
+{
+    if (m_useWindowsDriveMapping)
+        drive.position.position = kLetterPositionA + (drive.letter - 'a');
+    else if (multiDisk)
+        drive.position.position = kMultiDiskPosition;
+    else if (drive.busType == kBusUsb)
+        drive.position.position = placeUsbDisk(drive.volumeSerial, m_positionList, usbSlots);
+    else
+        drive.position.position = kLetterPositionA + (drive.letter - 'a');
+    drive.position.letter = drive.letter;
+}
+
+void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
+{
+    TYDriveInfo drive = driveOf(letter, 0);
+    drive.fileSystem = volume.fsType;
+    drive.dosDevicePath = volume.source;
+    const VolumeTags tags = readVolumeTags(volume.source);
+    drive.label = tags.label;
+    drive.volumeUuid = tags.uuid;
+    drive.volumeSerial = serialOfUuid(tags.uuid);
+    const DiskIdentity disk = readDiskIdentity(m_sources.sysfsRoot, volume.major, volume.minor);
+    drive.productId = disk.model;
+    drive.productRevision = disk.revision;
+    drive.serialNumber = withoutWhiteSpace(disk.serialNumber);
+    drive.busType = disk.busType;
+    drive.scsiPort = disk.scsiPort;
+    drive.scsiPath = disk.scsiPath;
+    drive.scsiTarget = disk.scsiTarget;
+    drive.scsiLun = disk.scsiLun;
+    if (disk.removable)
+        drive.flags = (drive.flags & ~kDriveFixed) | kDriveRemovable | kDriveRemovableMedia;
+    if (disk.solidState)
+        drive.flags |= kDriveSolidState;
+    place(drive, disk.multiDisk);
+    if (drive.position.position != 0 && drive.position.position != kSystemDrivePosition)
+        m_positionList.push_back(drive.position);
+    m_drives.push_back(drive);
+}
 
 TessarayResult TessarayDriveMgr::rebuildDriveList()
 {
     std::lock_guard guard(m_listLock);
     m_drives.clear();
+    m_positionList.clear();
+    const std::vector<MountEntry> table = readMountTable(m_sources.mountInfoPath);
+    assignVolumeLetters(table);
+    const auto volumeAt = [&table](const std::string& folder) -> const MountEntry* {
+        const auto found = std::find_if(table.begin(), table.end(),
+                                        [&folder](const MountEntry& entry) { return entry.mountPoint == folder; });
+        return found == table.end() ? nullptr : &*found;
+    };
+    int32_t networkDrives = 0;
     // "C:" is the working folder, a recording drive like the folders bound in prefs.ini: it has
     // a bay name, so a project can choose it, and it is there on every machine.
     for (char letter = 'c'; letter <= 'z'; ++letter) {
         const auto folder = driveFolder(letter);
         if (!folder)
             continue;
-        TYDriveInfo drive = driveOf(letter, kLocalDiskA + (letter - 'a'));
+        if (const MountEntry* volume = volumeAt(*folder); volume && isRecordingVolume(*volume, m_sources.mountRoots)) {
+            addVolume(*volume, letter);
+            continue;
+        }
+        TYDriveInfo drive = driveOf(letter, kLetterPositionA + (letter - 'a'));
         // A bound folder that is not there is no drive.
-        if (drive.flags & kDriveNotMounted)
+        if (drive.flags & kDriveNotMounted) {
             TSY_LOG("Drive %c: bound to '%s', which cannot be reached", letter, folder->c_str());
-        else
-            m_drives.push_back(drive);
+            continue;
+        }
+        const MountEntry* holding = mountHolding(table, absoluteFolder(*folder));
+        if (holding && isNetworkFileSystem(holding->fsType)) {
+            drive.position.position = kFirstNetworkPosition + networkDrives++;
+            drive.flags = (drive.flags & ~kDriveFixed) | kDriveRemote;
+            drive.uncPath = holding->source;
+            drive.fileSystem = holding->fsType;
+        }
+        m_positionList.push_back(drive.position);
+        m_drives.push_back(drive);
     }
+    sortPositionList(m_positionList);
     emit drivesChanged();
     return TSY_S_DRIVES_REBUILT;
+}
+
+void TessarayDriveMgr::refreshVolumes()
+{
+    const std::vector<MountEntry> table = readMountTable(m_sources.mountInfoPath);
+    std::vector<std::pair<std::string, char>> gone;
+    std::vector<char> arrived;
+    {
+        std::lock_guard guard(m_listLock);
+        for (const auto& [mountPoint, letter] : m_volumeLetters) {
+            const bool mounted = std::any_of(table.begin(), table.end(), [&, &folder = mountPoint](const MountEntry& entry) {
+                return entry.mountPoint == folder && isRecordingVolume(entry, m_sources.mountRoots);
+            });
+            if (!mounted)
+                gone.emplace_back(mountPoint, letter);
+        }
+        for (const auto& [mountPoint, letter] : gone) {
+            m_volumeLetters.erase(mountPoint);
+            releaseVolumeLetter(letter);
+        }
+        arrived = assignVolumeLetters(table);
+    }
+    for (const auto& [mountPoint, letter] : gone) {
+        TSY_LOG("Drive %c: the volume at '%s' was removed", std::toupper(letter), mountPoint.c_str());
+        report(letter, kUnplugRemoved);
+    }
+    for (char letter : arrived) {
+        TSY_LOG("Drive %c: a volume arrived at '%s'", std::toupper(letter), driveFolder(letter).value_or("").c_str());
+        report(letter, kUnplugArrived);
+    }
+}
+
+void TessarayDriveMgr::report(char letter, int32_t kind)
+{
+    if (TessarayUnplug* unplug = m_unplug)
+        unplug->onVolumeChanged(std::toupper(letter), kind);
+    else
+        onUnplugEvent(letter, kind);
+}
+
+void TessarayDriveMgr::attachUnplug(TessarayUnplug* unplug)
+{
+    const auto listener = [](int32_t letter, int32_t kind, void* manager) {
+        static_cast<TessarayDriveMgr*>(manager)->onUnplugEvent(char(letter), kind);
+    };
+    if (TessarayUnplug* previous = m_unplug.exchange(unplug))
+        previous->removeVolumeListener(listener, this);
+    if (unplug)
+        unplug->addVolumeListener(listener, this);
+}
+
+void TessarayDriveMgr::watchMountTable()
+{
+    m_watcher = std::make_unique<MountWatcher>(m_sources.mountInfoPath, [this] { refreshVolumes(); });
+}
+
+void TessarayDriveMgr::onUnplugEvent(char letter, int32_t kind)
+{
+    const int32_t lower = std::tolower(static_cast<unsigned char>(letter));
+    if (kind == kUnplugRemoved) {
+        const auto positions = getPositionList();
+        if (std::any_of(positions.begin(), positions.end(), [lower](const DrivePosition& p) { return p.letter == lower; }))
+            emit driveRemoved(QChar(letter));
+        removeDriveInfo(letter);
+    } else if (kind == kUnplugArrived) {
+        emit driveArrived(QChar(letter));
+        rebuildDriveList();
+    }
+}
+
+TessarayResult TessarayDriveMgr::removeDriveInfo(char letter)
+{
+    std::lock_guard guard(m_listLock);
+    const char lower = char(std::tolower(static_cast<unsigned char>(letter)));
+    const auto drive = std::find_if(m_drives.begin(), m_drives.end(), [lower](const TYDriveInfo& d) { return d.letter == lower; });
+    if (drive == m_drives.end()) {
+        TSY_LOG("%s: drive info not found for %c:", "TessarayDriveMgr::removeDriveInfo", letter);
+        return TSY_E_DRIVE_NOT_FOUND;
+    }
+    const auto pair = std::find(m_positionList.begin(), m_positionList.end(), drive->position);
+    if (pair == m_positionList.end())
+        TSY_LOG("%s: drive position not found for %c:", "TessarayDriveMgr::removeDriveInfo", letter);
+    else
+        m_positionList.erase(pair);
+    m_drives.erase(drive);
+    emit drivesChanged();
+    return TSY_OK;
+}
+
+TessarayResult TessarayDriveMgr::getDriveInfo(char letter, TYDriveInfo& info)
+{
+    std::lock_guard guard(m_listLock);
+    if (m_drives.empty())
+        rebuildDriveList();
+    const char lower = char(std::tolower(static_cast<unsigned char>(letter)));
+    for (const TYDriveInfo& drive : m_drives) {
+        if (drive.letter == lower) {
+            info = drive;
+            return TSY_OK;
+        }
+    }
+    TSY_LOG("%s: drive info not found for %c:", "TessarayDriveMgr::getDriveInfo", letter);
+    return TSY_E_DRIVE_NOT_FOUND;
+}
+
+std::vector<DrivePosition> TessarayDriveMgr::getPositionList()
+{
+    std::lock_guard guard(m_listLock);
+    return m_positionList;
 }
 
 void TessarayDriveMgr::logDrives()
@@ -86,8 +339,10 @@ void TessarayDriveMgr::logDrives()
     std::lock_guard guard(m_listLock);
     for (const TYDriveInfo& drive : m_drives) {
         TSY_LOG("--------------------------------- Drive: %s -----------------------", drive.rootPath.c_str());
-        TSY_LOG("    Label: %s, file system: %s, position: %d", drive.label.c_str(), drive.fileSystem.c_str(),
-                drive.position.position);
+        TSY_LOG("    Label: %s, file system: %s, position: %d (%s)", drive.label.c_str(), drive.fileSystem.c_str(),
+                drive.position.position, drivePositionName(drive.position.position));
+        TSY_LOG("    Device: %s, disk: %s %s, serial: %s, bus: %s", drive.dosDevicePath.c_str(), drive.productId.c_str(),
+                drive.productRevision.c_str(), drive.serialNumber.c_str(), busTypeName(drive.busType));
         TSY_LOG("    Total: %llu bytes, free: %llu bytes (%llu to the caller)",
                 static_cast<unsigned long long>(drive.totalBytes), static_cast<unsigned long long>(drive.totalFreeBytes),
                 static_cast<unsigned long long>(drive.freeBytesToCaller));
@@ -99,7 +354,10 @@ std::vector<TYDriveInfo> TessarayDriveMgr::drives()
     std::lock_guard guard(m_listLock);
     if (m_drives.empty())
         rebuildDriveList();
-    return m_drives;
+    std::vector<TYDriveInfo> placed;
+    std::copy_if(m_drives.begin(), m_drives.end(), std::back_inserter(placed),
+                 [](const TYDriveInfo& drive) { return !isUnpositioned(drive); });
+    return placed;
 }
 
 TessarayResult TessarayDriveMgr::getDriveInfoByPosition(uint64_t position, TYDriveInfo& info)
@@ -117,6 +375,38 @@ TessarayResult TessarayDriveMgr::getDriveInfoByPosition(uint64_t position, TYDri
         }
     }
     return TSY_E_DRIVE_NOT_FOUND;
+}
+
+char TessarayDriveMgr::getDriveLetterByPosition(int32_t position)
+{
+    TYDriveInfo info;
+    return getDriveInfoByPosition(uint32_t(position), info) == TSY_OK ? info.letter : 0;
+}
+
+std::string TessarayDriveMgr::getRootPathByPosition(int32_t position)
+{
+    TYDriveInfo info;
+    return getDriveInfoByPosition(uint32_t(position), info) == TSY_OK ? info.rootPath : std::string();
+}
+
+DrivePosition TessarayDriveMgr::getDrivePositionForPath(const std::string& path)
+{
+    TYDriveInfo info;
+    if (path.size() <= 2 || path[1] != ':' || getDriveInfo(path[0], info) != TSY_OK)
+        return {};
+    return info.position;
+}
+
+void TessarayDriveMgr::setUseWindowsDriveMapping(bool on)
+{
+    m_useWindowsDriveMapping = on;
+}
+
+void TessarayDriveMgr::clearDrives()
+{
+    std::lock_guard guard(m_listLock);
+    m_drives.clear();
+    m_positionList.clear();
 }
 
 TessarayResult TessarayDriveMgr::getDriveFreeSpace(const std::string& rootPath, DiskSpace& space)

@@ -2,18 +2,31 @@
 // The drive manager: the list of drives with their bay positions, looked up by position, logged
 // and rebuilt on demand, and the free-space query of a drive.
 //
-// The list holds "C:", which is the working folder, and every other letter the drive map binds
-// to a folder that is there, each as a local disk of its letter ("local_disk_c" for C:). The
-// working folder is where the program keeps its takes by default, not the machine's system
-// disk, so it is offered for recording. Discovery of mounted volumes comes with the full manager.
+// The list holds "C:", which is the working folder, and every other letter prefs.ini binds to a
+// folder that is there, each as a local disk of its letter ("local_disk_c" for C:). The working
+// folder is where the program keeps its takes by default, not the machine's system disk, so it
+// is offered for recording. Volumes mounted under the mount roots ("/media", "/mnt",
+// "/run/media") are listed too: a volume at a folder prefs.ini binds keeps that letter, any
+// other gets the next free letter for as long as it stays mounted. USB disks go to the USB
+// ports, volumes on several disks to the multi-disk position, others to the position of their
+// letter; with the letter mapping switched on, every drive goes to the position of its letter.
+// A bound folder on a network share is a network drive ("Network 1", "Network 2" in letter
+// order).
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"
+#include "system/DrivePlacement.h"
+#include "system/MountTable.h"
+#include "system/MountWatcher.h"
 #include "system/TYDriveInfo.h"
+#include "system/TessarayUnplug.h"
 
 #include <QChar>
 #include <QObject>
 
+#include <atomic>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,17 +46,61 @@ struct DiskSpace {
 // for an empty path.
 TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space);
 
+// Where the manager reads the machine from; tests point these at fixtures of their own.
+struct DriveSources {
+    std::string mountInfoPath = "/proc/self/mountinfo";
+    std::string sysfsRoot = "/sys";
+    std::vector<std::string> mountRoots = {"/media", "/mnt", "/run/media"};
+};
+
 class TessarayDriveMgr : public QObject {
     Q_OBJECT
 public:
     explicit TessarayDriveMgr(QObject* parent = nullptr);
+    explicit TessarayDriveMgr(DriveSources sources, QObject* parent = nullptr);
     ~TessarayDriveMgr() override;
+
+    // Compares the mount table with the listed volumes: a volume that went away is reported
+    // removed and dropped, a new one is given its letter, reported arrived and the list rebuilt.
+    // The reports go through the notifications the manager is attached to, when it is.
+    void refreshVolumes();
+    // Registers the manager's volume listener with `unplug` (null: detaches); the notifications
+    // must outlive the attachment.
+    void attachUnplug(TessarayUnplug* unplug);
+    // Follows the mount table on a thread of its own, refreshing the volumes on every change,
+    // until the manager is destroyed.
+    void watchMountTable();
+    // The volume listener: driveRemoved (when the letter has a position) and removeDriveInfo
+    // for kUnplugRemoved; driveArrived and rebuildDriveList for kUnplugArrived.
+    void onUnplugEvent(char letter, int32_t kind);
+
+    // Drops the drive of `letter` and its position: 0; TSY_E_DRIVE_NOT_FOUND when no record
+    // has the letter.
+    TessarayResult removeDriveInfo(char letter);
+    // Copies the record of `letter` (either case): 0; TSY_E_DRIVE_NOT_FOUND, `info` untouched.
+    TessarayResult getDriveInfo(char letter, TYDriveInfo& info);
+    // The positions of the listed drives, sorted by position then letter.
+    std::vector<DrivePosition> getPositionList();
+    // The letter and the root path of the drive at `position`; 0 and empty when none is there.
+    char getDriveLetterByPosition(int32_t position);
+    std::string getRootPathByPosition(int32_t position);
+    // The position of the drive a stored path ("E:\clips\a.mov") is on; {0, 0} for a bare
+    // drive name ("E:"), a path without a drive letter or an unknown drive.
+    DrivePosition getDrivePositionForPath(const std::string& path);
+    // Empties the list; the next lookup rebuilds it.
+    void clearDrives();
+
+public slots:
+    // Places every drive by its letter instead of by its disk from the next rebuild on; the
+    // preferences hand on the prefs.ini key "use_windows_drive_mapping" before the first one.
+    void setUseWindowsDriveMapping(bool on);
 
     // Lists the drives anew and emits drivesChanged(); returns TSY_S_DRIVES_REBUILT.
     TessarayResult rebuildDriveList();
     // One block of lines per drive.
     void logDrives();
-    // A copy of the listed drives, in list order; an empty list is rebuilt first.
+    // A copy of the listed drives that have a position, in list order; an empty list is
+    // rebuilt first.
     virtual std::vector<TYDriveInfo> drives();
     // Copies the record of the drive at `position` (its low 32 bits are the position code):
     // 0; TSY_E_FAIL for position code 0 (checked before anything else); TSY_E_DRIVE_NOT_FOUND
@@ -68,6 +125,20 @@ signals:
     void drivesChanged();
 
 private:
+    // Gives every recording volume of `table` not at a configured folder a letter, keeping the
+    // letters already given; returns the letters given now.
+    std::vector<char> assignVolumeLetters(const std::vector<MountEntry>& table);
+    void addVolume(const MountEntry& volume, char letter);
+    // Tells the notifications, or the manager itself when detached, of a volume event.
+    void report(char letter, int32_t kind);
+    void place(TYDriveInfo& drive, bool multiDisk);
+
+    const DriveSources m_sources;
     TessarayCritSec m_listLock; // recursive: a rebuild may run inside a lookup
     std::vector<TYDriveInfo> m_drives;
+    std::vector<DrivePosition> m_positionList;
+    std::map<std::string, char> m_volumeLetters; // mount point -> letter of found volumes
+    std::atomic<TessarayUnplug*> m_unplug{nullptr};
+    std::atomic<bool> m_useWindowsDriveMapping{false};
+    std::unique_ptr<MountWatcher> m_watcher;
 };

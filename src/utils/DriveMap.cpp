@@ -3,9 +3,53 @@
 #include "utils/Prefs.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <mutex>
+
+namespace {
+
+// The mount points of found volumes by letter index (A = 0); empty when not bound.
+std::mutex volumeLock;
+std::array<std::string, 26> volumeFolders;
+
+std::optional<size_t> letterIndex(char letter)
+{
+    const char lower = char(std::tolower(static_cast<unsigned char>(letter)));
+    if (lower < 'd' || lower > 'z')
+        return std::nullopt;
+    return size_t(lower - 'a');
+}
+
+} // namespace
 
 std::optional<std::string> driveFolder(char letter)
+{
+    if (auto folder = configuredDriveFolder(letter))
+        return folder;
+    const auto index = letterIndex(letter);
+    if (!index)
+        return std::nullopt;
+    std::lock_guard guard(volumeLock);
+    if (volumeFolders[*index].empty())
+        return std::nullopt;
+    return volumeFolders[*index];
+}
+
+void bindVolumeLetter(char letter, const std::string& mountPoint)
+{
+    if (const auto index = letterIndex(letter)) {
+        std::lock_guard guard(volumeLock);
+        volumeFolders[*index] = mountPoint;
+    }
+}
+
+void releaseVolumeLetter(char letter)
+{
+    bindVolumeLetter(letter, std::string());
+}
+
+std::optional<std::string> configuredDriveFolder(char letter)
 {
     const char lower = char(std::tolower(static_cast<unsigned char>(letter)));
     if (lower == 'c')

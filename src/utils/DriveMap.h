@@ -4,13 +4,22 @@
 // that touches the file system turns them into native paths here.
 //
 // "C:" is the working folder. The letters D to Z are bound in prefs.ini, one key per letter:
-// "drive_e=/mnt/media1". A letter without a key is not bound.
+// "drive_e=/mnt/media1". A letter without a key is not bound, unless the drive manager has
+// bound it to a volume it found mounted.
 
 #include <optional>
 #include <string>
 
 // The native folder of `letter` (either case); none for an unbound letter.
 std::optional<std::string> driveFolder(char letter);
+
+// The folder of `letter` from the working folder and prefs.ini alone, without found volumes.
+std::optional<std::string> configuredDriveFolder(char letter);
+
+// Binds `letter` (D to Z, not bound in prefs.ini) to the mount point of a found volume, or
+// releases it; the drive manager keeps these as volumes come and go.
+void bindVolumeLetter(char letter, const std::string& mountPoint);
+void releaseVolumeLetter(char letter);
 
 // The native form of a stored path: a bound drive letter becomes its folder, and every "\"
 // a "/". A path without a drive letter, or with an unbound one, keeps its text with "/"

@@ -1,0 +1,105 @@
+#include "system/DiskIdentity.h"
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first line of a sysfs attribute, trailing blanks removed; empty when it is not there.
+std::string attribute(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// The serial number of a USB disk lives on the USB device, an ancestor of the disk's device.
+std::string usbSerial(fs::path device)
+{
+    for (; !device.empty() && device != device.root_path(); device = device.parent_path()) {
+        if (fs::exists(device / "idVendor"))
+            return attribute(device / "serial");
+    }
+    return {};
+}
+
+int32_t busOf(const std::string& devicePath)
+{
+    if (devicePath.find("/usb") != std::string::npos)
+        return kBusUsb;
+    if (devicePath.find("/ata") != std::string::npos)
+        return kBusSata;
+    if (devicePath.find("/virtual/block/loop") != std::string::npos)
+        return kBusFileBackedVirtual;
+    if (devicePath.find("/host") != std::string::npos)
+        return kBusScsi;
+    return 0;
+}
+
+// "6:0:1:0" of a SCSI device folder name.
+void readScsiAddress(const std::string& name, DiskIdentity& disk)
+{
+    std::array<unsigned, 4> parts{};
+    char tail = 0;
+    if (std::sscanf(name.c_str(), "%u:%u:%u:%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4)
+        return;
+    for (unsigned part : parts) {
+        if (part > 254)
+            return;
+    }
+    disk.scsiPort = uint8_t(parts[0]);
+    disk.scsiPath = uint8_t(parts[1]);
+    disk.scsiTarget = uint8_t(parts[2]);
+    disk.scsiLun = uint8_t(parts[3]);
+}
+
+} // namespace
+
+DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsigned minor)
+{
+    DiskIdentity disk;
+    std::error_code error;
+    const fs::path link = fs::path(sysfsRoot) / "dev/block" / (std::to_string(major) + ":" + std::to_string(minor));
+    fs::path block = fs::canonical(link, error);
+    if (error)
+        return disk;
+    disk.found = true;
+    if (fs::exists(block / "partition"))
+        block = block.parent_path();
+    const fs::path device = fs::canonical(block / "device", error);
+    const std::string where = error ? block.string() : device.string();
+    disk.busType = busOf(where);
+    disk.removable = attribute(block / "removable") == "1";
+    disk.solidState = attribute(block / "queue/rotational") == "0";
+    std::error_code noSlaves;
+    const auto slaves = fs::directory_iterator(block / "slaves", noSlaves);
+    disk.multiDisk = !noSlaves && std::distance(slaves, fs::directory_iterator()) > 1;
+    if (error)
+        return disk;
+    disk.model = attribute(device / "model").substr(0, 20);
+    disk.revision = attribute(device / "rev");
+    disk.serialNumber = attribute(device / "serial");
+    if (disk.serialNumber.empty() && disk.busType == kBusUsb)
+        disk.serialNumber = usbSerial(device);
+    readScsiAddress(device.filename().string(), disk);
+    return disk;
+}
+
+const char* busTypeName(int32_t code)
+{
+    static constexpr std::array<const char*, 16> names = {
+        "Unknown", "SCSI", "ATAPI", "ATA",  "IEEE 1394",      "SSA",  "Fiber Channel", "USB",
+        "RAID",    "iSCSI", "SAS",  "SATA", "Secure Digital", "MMC", "Virtual",       "File Backed Virtual"};
+    if (code < 0 || code >= int32_t(names.size()))
+        return names[0];
+    return names[size_t(code)];
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The disk behind a mounted volume, as sysfs describes it: model, revision, serial number, bus,
+// SCSI address and whether it is removable or solid-state. The sysfs root is a parameter so
+// tests describe a machine with a folder tree of their own.
+
+#include <cstdint>
+#include <string>
+
+// Storage bus codes of TYDriveInfo::busType (the names are busTypeName's).
+constexpr int32_t kBusScsi = 1;
+constexpr int32_t kBusAta = 3;
+constexpr int32_t kBusUsb = 7;
+constexpr int32_t kBusSata = 11;
+constexpr int32_t kBusFileBackedVirtual = 15;
+
+struct DiskIdentity {
+    bool found = false;     // sysfs knows the device
+    std::string model;      // first 20 characters
+    std::string revision;   // firmware revision
+    std::string serialNumber;
+    int32_t busType = 0;
+    uint8_t scsiPort = 255; // host, channel, target, LUN
+    uint8_t scsiPath = 255;
+    uint8_t scsiTarget = 255;
+    uint8_t scsiLun = 255;
+    bool removable = false;
+    bool solidState = false;
+    bool multiDisk = false; // spans, stripes or mirrors several disks (RAID, LVM over several)
+};
+
+// The disk holding the block device `major`:`minor` (a partition or a whole disk) under
+// `sysfsRoot` ("/sys"); `found` false when sysfs has no such device.
+DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsigned minor);
+
+// The name of a bus code; "Unknown" for 0 and every code above 15.
+const char* busTypeName(int32_t code);

@@ -1,0 +1,61 @@
+#include "system/DrivePlacement.h"
+
+#include <algorithm>
+#include <array>
+
+const char* drivePositionName(int32_t code)
+{
+    static constexpr std::array<const char*, 35> names = {
+        "no disk",   "SATA 6G A", "SATA 6G B", "SATA 3G A", "SATA NEW",   "SATA 3G B",   "SATA 6G C",
+        "SATA 6G D", "SATA OS",   "SATA 6G E", "SATA 6G F", "SATA 3G C",  "ESATA 1",     "ESATA 2",
+        "ESATA 3",   "ESATA 4",   "USB A",     "USB B",     "SxS",        "SxS",         "P2",
+        "P2",        "CF",        "CF",        "Network 1", "Network 2",  "Network 3",   "Network 4",
+        "Network 5", "Network 6", "Network 7", "Network 8", "Network 9",  "Network 10",  "Network 11"};
+    if (code < 0 || code >= int32_t(names.size()))
+        return "unknown";
+    return names[size_t(code)];
+}
+
+int32_t UsbSlotMemory::slotFor(uint32_t serial) const
+{
+    if (serial == 0)
+        return -1;
+    for (const Entry& entry : m_entries) {
+        if (entry.serial == serial)
+            return entry.position;
+    }
+    return -1;
+}
+
+void UsbSlotMemory::remember(uint32_t serial, int32_t position)
+{
+    if (serial == 0 || (position != kUsbPortA && position != kUsbPortB) || slotFor(serial) != -1)
+        return;
+    m_entries[m_cursor] = {position, serial};
+    m_cursor = (m_cursor + 1) % kEntries;
+}
+
+int32_t placeUsbDisk(uint32_t serial, const std::vector<DrivePosition>& listed, UsbSlotMemory& memory)
+{
+    const auto taken = [&listed](int32_t port) {
+        return std::any_of(listed.begin(), listed.end(), [port](const DrivePosition& p) { return p.position == port; });
+    };
+    const bool aTaken = taken(kUsbPortA);
+    const bool bTaken = taken(kUsbPortB);
+    if (aTaken && bTaken)
+        return 0;
+    int32_t port = 0;
+    if (memory.slotFor(serial) == kUsbPortB)
+        port = bTaken ? kUsbPortA : kUsbPortB;
+    else
+        port = aTaken ? kUsbPortB : kUsbPortA;
+    memory.remember(serial, port);
+    return port;
+}
+
+void sortPositionList(std::vector<DrivePosition>& list)
+{
+    std::sort(list.begin(), list.end(), [](const DrivePosition& a, const DrivePosition& b) {
+        return a.position != b.position ? a.position < b.position : a.letter < b.letter;
+    });
+}

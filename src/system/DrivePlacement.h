@@ -1,0 +1,48 @@
+#pragma once
+// Bay positions: the names of the position codes, the USB ports a removable disk is placed in
+// (remembering which port each volume used last), and the order of the position list.
+
+#include "utils/DrivePosition.h"
+
+#include <cstdint>
+#include <vector>
+
+constexpr int32_t kUsbPortA = 16;
+constexpr int32_t kUsbPortB = 17;
+// Network drives count up from "Network 1", one position per drive in letter order.
+constexpr int32_t kFirstNetworkPosition = 24;
+// A volume on several disks, which no single bay holds.
+constexpr int32_t kMultiDiskPosition = 76;
+// Fixed drives placed by letter: 50 + index of the letter (A = 0).
+constexpr int32_t kLetterPositionA = 50;
+
+// The display name of a position code; "unknown" for codes without one.
+const char* drivePositionName(int32_t code);
+
+// The USB port memory: which port each volume serial was last given, seven entries, the oldest
+// overwritten first. One per process: it outlives every rebuild of the list.
+class UsbSlotMemory {
+public:
+    // The port remembered for `serial`; -1 when the serial is 0 or not remembered.
+    int32_t slotFor(uint32_t serial) const;
+    // Remembers `position` for `serial` unless the serial is 0, the position is not a USB port,
+    // or the serial is remembered already.
+    void remember(uint32_t serial, int32_t position);
+
+private:
+    struct Entry {
+        int32_t position = -1;
+        uint32_t serial = 0;
+    };
+    static constexpr size_t kEntries = 7;
+    Entry m_entries[kEntries];
+    size_t m_cursor = 0;
+};
+
+// The USB port of a disk with volume serial `serial` when the drives in `listed` are placed
+// already: the remembered port when it is free, else the first free one; 0 when both are taken.
+// A port given to a non-zero serial is remembered.
+int32_t placeUsbDisk(uint32_t serial, const std::vector<DrivePosition>& listed, UsbSlotMemory& memory);
+
+// Orders a position list by position, then by letter.
+void sortPositionList(std::vector<DrivePosition>& list);

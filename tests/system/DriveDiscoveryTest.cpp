@@ -1,0 +1,461 @@
+// The drives the manager finds mounted: the mount table, the disk behind each volume in a fake
+// sysfs tree, the letters volumes get, the USB ports, and volumes coming and going.
+#include "system/DiskIdentity.h"
+#include "system/DrivePlacement.h"
+#include "system/MountTable.h"
+#include "system/TessarayDriveMgr.h"
+#include "utils/DriveMap.h"
+
+#include "../support/LogCapture.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "../support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(MountTableTest, EntriesWithEscapesAndOptionalFieldsAndMalformedLinesSkipped)
+{
+    TempFolder folder;
+    std::ofstream(folder / "mountinfo")
+        << "22 1 8:17 / /media/my\\040stick rw,nosuid shared:5 master:1 - vfat /dev/sdb1 rw\n"
+        << "this line is not a mount\n"
+        << "23 1 0:21 / /proc rw - proc proc rw\n"
+        << "24 1 8:x / /mnt/bad rw - ext4 /dev/sdc1 rw\n";
+    const std::vector<MountEntry> table = readMountTable(folder / "mountinfo");
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].major, 8u);
+    EXPECT_EQ(table[0].minor, 17u);
+    EXPECT_EQ(table[0].mountPoint, "/media/my stick");
+    EXPECT_EQ(table[0].fsType, "vfat");
+    EXPECT_EQ(table[0].source, "/dev/sdb1");
+    EXPECT_EQ(table[1].mountPoint, "/proc");
+    EXPECT_TRUE(readMountTable(folder / "missing").empty());
+}
+
+TEST(MountTableTest, OnlyBlockDevicesUnderAMountRootAreRecordingVolumes)
+{
+    const std::vector<std::string> roots = {"/media", "/run/media"};
+    const struct {
+        const char* source;
+        const char* mountPoint;
+        bool recording;
+    } cases[] = {
+        {"/dev/sdb1", "/media/stick", true},  {"/dev/sdb1", "/run/media/u/stick", true},
+        {"/dev/sda1", "/", false},            {"/dev/sda1", "/etc/hosts", false},
+        {"/dev/sdb1", "/media", false},       {"/dev/sdb1", "/mediastick", false},
+        {"tmpfs", "/media/ram", false},
+    };
+    for (const auto& c : cases) {
+        MountEntry entry;
+        entry.source = c.source;
+        entry.mountPoint = c.mountPoint;
+        EXPECT_EQ(isRecordingVolume(entry, roots), c.recording) << c.source << " on " << c.mountPoint;
+    }
+}
+
+// A sysfs tree with a USB stick (8:17, partition of sdb), a SATA solid-state disk (8:0) and a
+// RAID volume on two disks (9:0).
+class FakeSysfs {
+public:
+    explicit FakeSysfs(const std::string& root) : m_root(root)
+    {
+        const fs::path usb = m_root / "devices/pci0000:00/0000:00:14.0/usb1/1-2";
+        const fs::path stick = usb / "1-2:1.0/host6/target6:0:0/6:0:0:0";
+        write(usb / "idVendor", "0781");
+        write(usb / "serial", "4C530001 160729110\n");
+        write(stick / "model", "Cruzer Blade    \n");
+        write(stick / "rev", "1.00\n");
+        write(stick / "block/sdb/removable", "1\n");
+        write(stick / "block/sdb/queue/rotational", "1\n");
+        write(stick / "block/sdb/sdb1/partition", "1\n");
+        fs::create_directory_symlink(stick, stick / "block/sdb/device");
+        link("8:17", stick / "block/sdb/sdb1");
+
+        const fs::path sata = m_root / "devices/pci0000:00/0000:00:17.0/ata3/host2/target2:0:1/2:0:1:0";
+        write(sata / "model", "Samsung SSD 870 EVO 1TB\n");
+        write(sata / "rev", "SVT01B6Q\n");
+        write(sata / "serial", "S5Y1NF0R\n");
+        write(sata / "block/sda/removable", "0\n");
+        write(sata / "block/sda/queue/rotational", "0\n");
+        fs::create_directory_symlink(sata, sata / "block/sda/device");
+        link("8:0", sata / "block/sda");
+
+        const fs::path raid = m_root / "devices/virtual/block/md0";
+        write(raid / "slaves/sdd1/partition", "1\n");
+        write(raid / "slaves/sde1/partition", "1\n");
+        link("9:0", raid);
+    }
+
+private:
+    static void write(const fs::path& file, const std::string& text)
+    {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    }
+    void link(const std::string& device, const fs::path& target)
+    {
+        fs::create_directories(m_root / "dev/block");
+        fs::create_directory_symlink(target, m_root / "dev/block" / device);
+    }
+    fs::path m_root;
+};
+
+TEST(DiskIdentityTest, TheDiskOfAPartitionAndOfAWholeDiskFromSysfs)
+{
+    TempFolder folder;
+    FakeSysfs sysfs(folder.path());
+
+    const DiskIdentity stick = readDiskIdentity(folder.path(), 8, 17);
+    ASSERT_TRUE(stick.found);
+    EXPECT_EQ(stick.busType, kBusUsb);
+    EXPECT_EQ(stick.model, "Cruzer Blade");
+    EXPECT_EQ(stick.revision, "1.00");
+    EXPECT_EQ(stick.serialNumber, "4C530001 160729110"); // from the USB device
+    EXPECT_EQ(stick.scsiPort, 6);
+    EXPECT_TRUE(stick.removable);
+    EXPECT_FALSE(stick.solidState);
+
+    const DiskIdentity ssd = readDiskIdentity(folder.path(), 8, 0);
+    ASSERT_TRUE(ssd.found);
+    EXPECT_EQ(ssd.busType, kBusSata);
+    EXPECT_EQ(ssd.model, "Samsung SSD 870 EVO "); // the first 20 characters
+    EXPECT_EQ(ssd.serialNumber, "S5Y1NF0R");
+    EXPECT_EQ(ssd.scsiPort, 2);
+    EXPECT_EQ(ssd.scsiPath, 0);
+    EXPECT_EQ(ssd.scsiTarget, 1);
+    EXPECT_EQ(ssd.scsiLun, 0);
+    EXPECT_TRUE(ssd.solidState);
+
+    EXPECT_FALSE(ssd.multiDisk);
+    EXPECT_TRUE(readDiskIdentity(folder.path(), 9, 0).multiDisk);
+
+    const DiskIdentity unknown = readDiskIdentity(folder.path(), 9, 9);
+    EXPECT_FALSE(unknown.found);
+    EXPECT_EQ(unknown.scsiTarget, 255);
+}
+
+TEST(DrivePlacementTest, NamesOfPositionsAndBuses)
+{
+    EXPECT_STREQ(drivePositionName(0), "no disk");
+    EXPECT_STREQ(drivePositionName(8), "SATA OS");
+    EXPECT_STREQ(drivePositionName(17), "USB B");
+    EXPECT_STREQ(drivePositionName(34), "Network 11");
+    EXPECT_STREQ(drivePositionName(35), "unknown");
+    EXPECT_STREQ(drivePositionName(76), "unknown");
+    EXPECT_STREQ(busTypeName(7), "USB");
+    EXPECT_STREQ(busTypeName(15), "File Backed Virtual");
+    EXPECT_STREQ(busTypeName(16), "Unknown");
+}
+
+TEST(DrivePlacementTest, UsbSticksTakeFreePortsAndComeBackToTheirOwn)
+{
+    UsbSlotMemory memory;
+    std::vector<DrivePosition> listed;
+    const auto insert = [&](uint32_t serial, int32_t letter) {
+        const int32_t port = placeUsbDisk(serial, listed, memory);
+        if (port != 0)
+            listed.push_back({port, letter});
+        return port;
+    };
+    EXPECT_EQ(insert(0x1111, 'd'), kUsbPortA);
+    EXPECT_EQ(insert(0x2222, 'e'), kUsbPortB);
+    EXPECT_EQ(insert(0x3333, 'f'), 0); // both ports taken
+    listed.clear();
+    EXPECT_EQ(insert(0x2222, 'e'), kUsbPortB); // remembered at B, which is free
+    EXPECT_EQ(insert(0x1111, 'd'), kUsbPortA);
+    listed = {{kUsbPortB, 'g'}};
+    EXPECT_EQ(placeUsbDisk(0x2222, listed, memory), kUsbPortA); // its B is taken
+
+    // A stick without a serial is placed but never remembered.
+    listed.clear();
+    EXPECT_EQ(placeUsbDisk(0, listed, memory), kUsbPortA);
+    EXPECT_EQ(memory.slotFor(0), -1);
+}
+
+TEST(DrivePlacementTest, TheMemoryKeepsSevenSticksAndOverwritesTheOldest)
+{
+    UsbSlotMemory memory;
+    for (uint32_t serial = 1; serial <= 8; ++serial)
+        memory.remember(serial, kUsbPortB);
+    EXPECT_EQ(memory.slotFor(1), -1);
+    for (uint32_t serial = 2; serial <= 8; ++serial)
+        EXPECT_EQ(memory.slotFor(serial), kUsbPortB) << serial;
+    memory.remember(9, 30); // not a USB port
+    EXPECT_EQ(memory.slotFor(9), -1);
+}
+
+TEST(DrivePlacementTest, ThePositionListIsSortedByPositionThenLetter)
+{
+    std::vector<DrivePosition> list = {{54, 'e'}, {16, 'g'}, {16, 'd'}, {3, 'z'}};
+    sortPositionList(list);
+    EXPECT_EQ(list, (std::vector<DrivePosition>{{3, 'z'}, {16, 'd'}, {16, 'g'}, {54, 'e'}}));
+}
+
+// A manager reading a fake mount table and the fake sysfs tree, in a working folder whose
+// prefs.ini binds E: to one of the mount points.
+class DriveDiscoveryTest : public ::testing::Test {
+protected:
+    DriveDiscoveryTest() : sysfs(folder / "sys"), inFolder(folder.path())
+    {
+        fs::create_directories(folder / "media/stick");
+        fs::create_directories(folder / "media/ssd");
+        fs::create_directories(folder / "media/bound");
+        fs::create_directories(folder / "media/raid");
+        std::ofstream("prefs.ini") << "[prefs]\ndrive_e=" << (folder / "media/bound") << "\n";
+        writeTable({stickLine(), ssdLine(), boundLine(), raidLine()});
+        QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [this](QChar l) { arrived += l.toLatin1(); });
+        QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [this](QChar l) { removed += l.toLatin1(); });
+    }
+
+    std::string stickLine() const { return "30 1 8:17 / " + (folder / "media/stick") + " rw - vfat /dev/sdb1 rw"; }
+    std::string ssdLine() const { return "31 1 8:0 / " + (folder / "media/ssd") + " rw - ext4 /dev/sda rw"; }
+    std::string boundLine() const { return "32 1 8:33 / " + (folder / "media/bound") + " rw - ext4 /dev/sdc1 rw"; }
+    std::string raidLine() const { return "33 1 9:0 / " + (folder / "media/raid") + " rw - xfs /dev/md0 rw"; }
+    void writeTable(const std::vector<std::string>& lines)
+    {
+        std::ofstream out(folder / "mountinfo");
+        out << "21 1 0:21 / /proc rw - proc proc rw\n";
+        for (const std::string& line : lines)
+            out << line << "\n";
+    }
+
+    TempFolder folder;
+    FakeSysfs sysfs;
+    WorkingFolderScope inFolder;
+    TessarayDriveMgr manager{DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}}};
+    std::string arrived;
+    std::string removed;
+};
+
+TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeepTheirs)
+{
+    ASSERT_EQ(manager.rebuildDriveList(), TSY_S_DRIVES_REBUILT);
+    TYDriveInfo stick, ssd, bound;
+    ASSERT_EQ(manager.getDriveInfo('D', stick), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfo('f', ssd), TSY_OK); // E: is bound in prefs.ini
+    ASSERT_EQ(manager.getDriveInfo('e', bound), TSY_OK);
+    EXPECT_EQ(stick.rootPath, "D:\\");
+    EXPECT_EQ(stick.fileSystem, "vfat");
+    EXPECT_EQ(stick.dosDevicePath, "/dev/sdb1");
+    EXPECT_EQ(stick.productId, "Cruzer Blade");
+    EXPECT_EQ(stick.serialNumber, "4C530001160729110"); // white space removed
+    EXPECT_EQ(stick.busType, kBusUsb);
+    EXPECT_EQ(stick.position, (DrivePosition{kUsbPortA, 'd'}));
+    EXPECT_TRUE(stick.flags & kDriveRemovable);
+    EXPECT_GT(stick.totalBytes, 0u);
+    EXPECT_EQ(ssd.position, (DrivePosition{kLetterPositionA + 5, 'f'}));
+    EXPECT_TRUE(ssd.flags & kDriveSolidState);
+    EXPECT_EQ(bound.dosDevicePath, "/dev/sdc1");
+    EXPECT_EQ(nativePath("D:\\clips\\take.mov"), folder / "media/stick/clips/take.mov");
+    EXPECT_EQ(manager.getPositionList(),
+              (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {kMultiDiskPosition, 'g'}}));
+}
+
+TEST(MountTableTest, TheMountHoldingAPathIsTheDeepestLatestOne)
+{
+    const std::vector<MountEntry> table = {
+        {0, 1, "/", "ext4", "/dev/sda1"},
+        {0, 2, "/srv/net", "cifs", "//nas/a"},
+        {0, 3, "/srv/net", "nfs4", "nas:/b"}, // mounted over the first
+        {0, 4, "/srv/network", "ext4", "/dev/sdb1"},
+    };
+    const struct {
+        const char* path;
+        const char* source;
+    } cases[] = {{"/srv/net", "nas:/b"}, {"/srv/net/clips", "nas:/b"}, {"/srv/network2", "/dev/sda1"}, {"/home", "/dev/sda1"}};
+    for (const auto& c : cases) {
+        const MountEntry* holding = mountHolding(table, c.path);
+        ASSERT_TRUE(holding) << c.path;
+        EXPECT_EQ(holding->source, c.source) << c.path;
+    }
+    EXPECT_FALSE(mountHolding({table[1]}, "/home"));
+    EXPECT_TRUE(isNetworkFileSystem("cifs"));
+    EXPECT_FALSE(isNetworkFileSystem("ext4"));
+}
+
+TEST(DriveNetworkTest, FoldersOnNetworkSharesAreNetworkDrivesInLetterOrder)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    for (const char* share : {"nas/one", "nas/two", "local"})
+        fs::create_directories(folder / share);
+    std::ofstream(folder / "mountinfo") << "40 1 0:50 / " << (folder / "nas") << " rw - cifs //nas/media rw\n";
+    std::ofstream("prefs.ini") << "[prefs]\ndrive_k=" << (folder / "nas/two") << "\ndrive_g=" << (folder / "nas/one")
+                               << "\ndrive_h=" << (folder / "local") << "\n";
+    TessarayDriveMgr manager{DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}}};
+    TYDriveInfo g, k, h;
+    ASSERT_EQ(manager.getDriveInfo('g', g), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfo('k', k), TSY_OK);
+    ASSERT_EQ(manager.getDriveInfo('h', h), TSY_OK);
+    EXPECT_EQ(g.position.position, kFirstNetworkPosition);
+    EXPECT_EQ(k.position.position, kFirstNetworkPosition + 1);
+    EXPECT_STREQ(drivePositionName(k.position.position), "Network 2");
+    EXPECT_EQ(g.uncPath, "//nas/media");
+    EXPECT_EQ(g.flags & (kDriveRemote | kDriveFixed), kDriveRemote);
+    EXPECT_EQ(h.position.position, kLetterPositionA + 7);
+    EXPECT_EQ(h.uncPath, "");
+}
+
+TEST_F(DriveDiscoveryTest, AThirdUsbDiskHasNoPortAndIsNotListed)
+{
+    for (const char* stick : {"media/stick2", "media/stick3"})
+        fs::create_directories(folder / stick);
+    const auto stickAt = [this](const char* at) { return "34 1 8:17 / " + (folder / at) + " rw - vfat /dev/sdb1 rw"; };
+    writeTable({stickLine(), stickAt("media/stick2"), stickAt("media/stick3")});
+    manager.rebuildDriveList();
+    TYDriveInfo third;
+    ASSERT_EQ(manager.getDriveInfo('g', third), TSY_OK); // D, F, G: E: is bound in prefs.ini
+    EXPECT_TRUE(isUnpositioned(third));
+    std::string listed;
+    for (const TYDriveInfo& drive : manager.drives())
+        listed += std::string(1, drive.letter) + std::to_string(drive.position.position) + " ";
+    EXPECT_EQ(listed, "c52 d16 e54 f17 ");
+}
+
+TEST_F(DriveDiscoveryTest, WithTheLetterMappingEveryDriveIsAtItsLetter)
+{
+    manager.setUseWindowsDriveMapping(true);
+    manager.rebuildDriveList();
+    EXPECT_EQ(manager.getPositionList(), (std::vector<DrivePosition>{{52, 'c'}, {53, 'd'}, {54, 'e'}, {55, 'f'}, {56, 'g'}}));
+}
+
+TEST_F(DriveDiscoveryTest, LookupsByPositionAndByPath)
+{
+    EXPECT_EQ(manager.getDriveLetterByPosition(kUsbPortA), 'd');
+    EXPECT_EQ(manager.getRootPathByPosition(kMultiDiskPosition), "G:\\");
+    EXPECT_EQ(manager.getDriveLetterByPosition(kUsbPortB), 0);
+    EXPECT_EQ(manager.getRootPathByPosition(kUsbPortB), "");
+    const struct {
+        const char* path;
+        DrivePosition position;
+    } cases[] = {
+        {"F:\\clips\\take.mov", {55, 'f'}}, {"f:\\", {55, 'f'}}, {"F:", {}}, {"clips\\take.mov", {}}, {"Q:\\x", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.getDrivePositionForPath(c.path), c.position) << c.path;
+    manager.clearDrives();
+    EXPECT_TRUE(manager.getPositionList().empty());
+    EXPECT_EQ(manager.drives().size(), 5u); // rebuilt
+}
+
+TEST_F(DriveDiscoveryTest, ARemovedVolumeIsReportedAndDroppedAndANewOneGetsAFreeLetter)
+{
+    manager.rebuildDriveList();
+    writeTable({ssdLine(), boundLine(), raidLine()});
+    {
+        LogCapture log;
+        manager.refreshVolumes();
+        EXPECT_NE(log.text().find("Drive D: the volume at '" + (folder / "media/stick") + "' was removed"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(removed, "d");
+    TYDriveInfo info;
+    EXPECT_EQ(manager.getDriveInfo('d', info), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_FALSE(driveFolder('d'));
+    EXPECT_EQ(manager.getDriveInfo('f', info), TSY_OK); // the others keep their letters
+
+    writeTable({ssdLine(), boundLine(), raidLine(), stickLine()});
+    manager.refreshVolumes();
+    EXPECT_EQ(arrived, "d");
+    ASSERT_EQ(manager.getDriveInfo('d', info), TSY_OK);
+    EXPECT_EQ(info.position.position, kUsbPortA);
+}
+
+TEST_F(DriveDiscoveryTest, AnAttachedManagerReportsThroughTheNotificationsToEveryListener)
+{
+    TessarayUnplug unplug;
+    std::string heard;
+    const auto listener = [](int32_t letter, int32_t kind, void* text) {
+        *static_cast<std::string*>(text) += char(letter) + std::to_string(kind);
+    };
+    unplug.addVolumeListener(listener, &heard);
+    manager.attachUnplug(&unplug);
+    manager.rebuildDriveList();
+    writeTable({ssdLine(), boundLine(), raidLine()});
+    manager.refreshVolumes();
+    EXPECT_EQ(heard, "D1");
+    EXPECT_EQ(removed, "D");
+    TYDriveInfo info;
+    EXPECT_EQ(manager.getDriveInfo('d', info), TSY_E_DRIVE_NOT_FOUND);
+
+    manager.attachUnplug(nullptr); // the manager's listener is gone, the other one stays
+    unplug.onVolumeChanged('F', kUnplugRemoved);
+    EXPECT_EQ(heard, "D1F1");
+    EXPECT_EQ(manager.getDriveInfo('f', info), TSY_OK);
+}
+
+TEST_F(DriveDiscoveryTest, RemovingAnUnlistedLetterFailsAndEmitsNothing)
+{
+    manager.rebuildDriveList();
+    int changes = 0;
+    QObject::connect(&manager, &TessarayDriveMgr::drivesChanged, [&changes] { ++changes; });
+    EXPECT_EQ(manager.removeDriveInfo('q'), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_EQ(changes, 0);
+}
+
+// A file system image mounted through a loop device for the scope, where this process may mount.
+class LoopMount {
+public:
+    LoopMount(const std::string& image, const std::string& mountPoint) : m_mountPoint(mountPoint)
+    {
+        fs::create_directories(mountPoint);
+        std::ofstream(image).close();
+        fs::resize_file(image, 16 << 20);
+        if (runQuietly("mkfs.ext4 -q -F -L TsyLoop " + shellQuote(image)) == 0)
+            m_mounted = runQuietly("mount -o loop " + shellQuote(image) + " " + shellQuote(mountPoint)) == 0;
+    }
+    ~LoopMount() { unmount(); }
+    bool mounted() const { return m_mounted; }
+    void unmount()
+    {
+        if (m_mounted)
+            m_mounted = runQuietly("umount " + shellQuote(m_mountPoint)) != 0;
+    }
+
+private:
+    std::string m_mountPoint;
+    bool m_mounted = false;
+};
+
+TEST(LoopMountTest, AMountedImageArrivesWithItsLabelAndFreeBytesAndItsRemovalIsLogged)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    TessarayDriveMgr manager{DriveSources{"/proc/self/mountinfo", "/sys", {folder / "media"}}};
+    std::atomic<char> arrived{0};
+    std::atomic<char> removed{0};
+    QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [&](QChar l) { arrived = l.toLatin1(); });
+    QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [&](QChar l) { removed = l.toLatin1(); });
+    manager.rebuildDriveList();
+    manager.watchMountTable();
+
+    const std::string mountPoint = folder / "media/volume";
+    LoopMount volume(folder / "volume.img", mountPoint);
+    if (!volume.mounted())
+        GTEST_SKIP() << "this process may not loop-mount an image";
+    ASSERT_TRUE(spinUntil([&] { return arrived != 0; }));
+    TYDriveInfo info;
+    ASSERT_EQ(manager.getDriveInfo(arrived, info), TSY_OK);
+    EXPECT_EQ(info.label, runTool("findmnt -no LABEL " + shellQuote(mountPoint)).substr(0, info.label.size()));
+    EXPECT_EQ(info.label, "TsyLoop");
+    EXPECT_EQ(info.fileSystem, "ext4");
+    EXPECT_EQ(std::to_string(info.freeBytesToCaller),
+              runTool("df -B1 --output=avail " + shellQuote(mountPoint) + " | tail -1 | tr -d ' \\n'"));
+
+    LogCapture log;
+    volume.unmount();
+    ASSERT_TRUE(spinUntil([&] { return removed != 0; }));
+    EXPECT_EQ(removed.load(), arrived.load());
+    EXPECT_EQ(manager.getDriveInfo(arrived, info), TSY_E_DRIVE_NOT_FOUND);
+    EXPECT_NE(log.text().find("the volume at '" + mountPoint + "' was removed"), std::string::npos);
+}
+
+} // namespace
