@@ -1,6 +1,7 @@
 #include "system/DriveOperations.h"
 
 #include "base/TessarayDbg.h"
+#include "system/SystemCommand.h"
 #include "system/TessarayDriveMgr.h"
 #include "utils/DriveMap.h"
 #include "utils/Prefs.h"
@@ -66,16 +67,6 @@ std::optional<Mount> mountAt(const std::vector<Mount>& mounts, const std::string
             return *it;
     }
     return std::nullopt;
-}
-
-bool isDryRun()
-{
-    return readPrefsBool("system_dry_run", false);
-}
-
-QString commandText(const QString& program, const QStringList& arguments)
-{
-    return (QStringList{program} + arguments).join(' ');
 }
 
 // The name mkfs is given for a file system the format offers, or "" for any other.
@@ -203,8 +194,8 @@ TessarayResult DriveOperations::checkDrive(const std::string& driveText)
 
 void DriveOperations::run(const QString& program, const QStringList& arguments, Finished finished)
 {
-    const QString command = commandText(program, arguments);
-    if (isDryRun()) {
+    const QString command = systemCommandText(program, arguments);
+    if (isSystemDryRun()) {
         TSY_LOG("Dry run, not started: %s", qPrintable(command));
         QMetaObject::invokeMethod(this, [finished] { finished(true); }, Qt::QueuedConnection);
         return;
