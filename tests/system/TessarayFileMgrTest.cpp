@@ -73,8 +73,9 @@ TEST_F(FileMgrTest, DeleteFileCodes)
     for (const auto& c : cases)
         EXPECT_EQ(deleteFile(c.path), c.code) << c.path;
     // Root may write anywhere; the denied case holds only for others.
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         EXPECT_EQ(deleteFile("E:\\locked\\take.mov"), TSY_E_FILE_ACCESS_DENIED);
+    }
     ::chmod((media + "/locked").c_str(), 0755);
     EXPECT_TRUE(tsySucceeded(deleteFile("E:\\gone")));
 }
