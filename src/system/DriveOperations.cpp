@@ -20,6 +20,9 @@
 
 namespace {
 
+// The flag of a network drive (TYDriveInfo::flags), which a flush of all drives leaves alone.
+constexpr uint32_t kRemoteDrive = 0x10;
+
 struct Mount {
     std::string folder;
     std::string device;
@@ -125,6 +128,23 @@ TessarayResult DriveOperations::flushDrive(char letter)
     }
     TSY_LOG("Drive flushed: %s", folder->c_str());
     return TSY_OK;
+}
+
+TessarayResult DriveOperations::flushDrives(int32_t position)
+{
+    TessarayResult result = position == 0 ? TSY_OK : TSY_E_DRIVE_NOT_FOUND;
+    for (const TYDriveInfo& drive : m_drives.drives()) {
+        const bool chosen = position == 0 ? !isUnpositioned(drive) && !(drive.flags & kRemoteDrive)
+                                          : drive.position.position == position;
+        if (!chosen || drive.rootPath.empty())
+            continue;
+        const TessarayResult flushed = flushDrive(drive.rootPath[0]);
+        if (position != 0 || tsyFailed(flushed))
+            result = flushed;
+        if (position != 0)
+            break;
+    }
+    return result;
 }
 
 TessarayResult DriveOperations::ejectDrive(const std::string& driveText)

@@ -36,6 +36,10 @@ public:
     // Writes the file system of the drive `letter` to its disk: 0, or TSY_E_FAIL (logged) when
     // the drive is unknown or its buffers cannot be written.
     TessarayResult flushDrive(char letter);
+    // Flushes the listed drive at bay `position`, or with position 0 every listed drive that has
+    // a bay and is not a network drive: 0, or the last failure (the other drives are flushed all
+    // the same); TSY_E_DRIVE_NOT_FOUND when no drive has the position.
+    TessarayResult flushDrives(int32_t position);
     // Starts ejecting the drive of `driveText` ("E:"); 0 when started, TSY_E_FAIL when refused.
     TessarayResult ejectDrive(const std::string& driveText);
     // Starts formatting the drive of `driveText` with `fileSystem` (ext4, xfs, btrfs, vfat,

@@ -155,6 +155,26 @@ TEST_F(DriveOperationsTest, AnEjectToolThatFailsOrCannotStartReportsTheFailure)
     }
 }
 
+// X: has a bay but no folder; the network drive N: has neither and is never asked.
+TEST_F(DriveOperationsTest, FlushingAllDrivesSkipsNetworkDrivesAndReportsTheLastFailure)
+{
+    manager.listed = {drive("X:\\", ""), drive("E:\\", "Media"), drive("N:\\", ""), drive("G:\\", "")};
+    manager.listed[0].position.position = 51;
+    manager.listed[1].position.position = 52;
+    manager.listed[2].position.position = 53;
+    manager.listed[2].flags = 0x10;
+    LogCapture log;
+    EXPECT_EQ(operations.flushDrives(0), TSY_E_FAIL);
+    EXPECT_EQ(operations.flushDrives(52), TSY_OK);
+    EXPECT_EQ(operations.flushDrives(51), TSY_E_FAIL);
+    EXPECT_EQ(operations.flushDrives(60), TSY_E_DRIVE_NOT_FOUND);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Unable to open drive for flushing: X:\\"), std::string::npos);
+    EXPECT_NE(text.find("Drive flushed: " + (work / "media")), std::string::npos);
+    EXPECT_EQ(text.find("N:"), std::string::npos);
+    EXPECT_EQ(text.find(work / "again"), std::string::npos);
+}
+
 TEST_F(DriveOperationsTest, FlushWritesABoundDriveAndRefusesAnUnboundOne)
 {
     LogCapture log;
