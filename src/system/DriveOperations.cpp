@@ -180,6 +180,9 @@ TessarayResult DriveOperations::formatDrive(const std::string& driveText, const 
     const QString device = QString::fromStdString(volume->device);
     const QString folder = QString::fromStdString(volume->folder);
     QStringList mkfs{"-t", type};
+    // A quick format, as the other file systems' tools make by nature.
+    if (type == "ntfs")
+        mkfs << "-Q";
     if (!volume->label.empty())
         mkfs << (type == "vfat" ? "-n" : "-L") << QString::fromStdString(volume->label);
     mkfs << device;
@@ -238,5 +241,7 @@ void DriveOperations::run(const QString& program, const QStringList& arguments, 
                 process->deleteLater();
                 finished(exitCode == 0 && status == QProcess::NormalExit);
             });
+    // A tool that asks a question reads the end of its input and gives up rather than waiting.
+    process->setStandardInputFile(QProcess::nullDevice());
     process->start(program, arguments, QIODevice::ReadOnly);
 }

@@ -85,6 +85,7 @@ TEST_F(DriveOperationsTest, AFormatUnmountsMakesTheFileSystemWithTheOldLabelAndM
         {"ext4", "mkfs -t ext4 -L Media /dev/sdb1"},
         {"exFAT", "mkfs -t exfat -L Media /dev/sdb1"},
         {"vfat", "mkfs -t vfat -n Media /dev/sdb1"},
+        {"NTFS", "mkfs -t ntfs -Q -L Media /dev/sdb1"},
     };
     for (const auto& c : cases) {
         seen.clear();
@@ -136,7 +137,8 @@ TEST_F(DriveOperationsTest, SystemAndUnknownDrivesAreRefused)
     EXPECT_TRUE(seen.empty());
 }
 
-// Outside a dry run the tool's exit decides; a tool that cannot start is a failure too.
+// Outside a dry run the tool's exit decides; a tool that cannot start is a failure too, and a
+// tool never waits for input that cannot come.
 TEST_F(DriveOperationsTest, AnEjectToolThatFailsOrCannotStartReportsTheFailure)
 {
     const struct {
@@ -146,6 +148,8 @@ TEST_F(DriveOperationsTest, AnEjectToolThatFailsOrCannotStartReportsTheFailure)
         {"true", &TessarayDriveMgr::driveEjected},
         {"false", &TessarayDriveMgr::driveEjectFailed},
         {"/nonexistent/hotswap", &TessarayDriveMgr::driveEjectFailed},
+        // Reads its input before it runs the device as a command: its input must end.
+        {"xargs", &TessarayDriveMgr::driveEjectFailed},
     };
     for (const auto& c : cases) {
         seen.clear();
