@@ -54,9 +54,9 @@ TessarayResult eraseDrive(char letter);
 
 // Called with (native path, is folder); returns whether to go on.
 using ListCallback = std::function<bool(const std::string& path, bool isFolder)>;
-// Reports the entries of `folder` whose names match `pattern` ("*" for all). With `recurse`,
-// the walk descends into every reported-or-not sub-folder that matches the pattern, the most
-// recently found first, after the folder's own entries. A false answer ends the whole walk.
+// Reports the entries of `folder` whose names match `pattern` ("*" for all), in name order.
+// With `recurse` the walk then descends into each sub-folder that matches the pattern, whether
+// folders are reported or not, the last one found first. A false answer ends the whole walk.
 // Links to folders are reported as files and never followed. Returns 0.
 TessarayResult listDirectory(const std::string& folder, bool reportFiles, bool reportFolders, bool recurse,
                              const ListCallback& callback, const std::string& pattern = "*",
