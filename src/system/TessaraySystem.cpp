@@ -3,6 +3,7 @@
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
 #include "filter/MemorySymbols.h"
+#include "system/DriveOperations.h"
 #include "system/TessarayAudio.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayTimecodeHw.h"
@@ -16,17 +17,19 @@ TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
     m_audioEngines.push_back(std::make_shared<TessarayAudio>());
     m_audioEngines.push_back(std::make_shared<TessarayAudio>());
     m_driveMgr = std::make_unique<TessarayDriveMgr>();
+    m_driveOps = std::make_unique<DriveOperations>(*m_driveMgr);
     m_driveDB = createDriveDB();
 }
 
 // Members go in the order the system was taken apart in from the start: what init() took,
-// the database connection, the pool (its jobs may still read the drives), the drive manager, the
-// audio engines and the timecode boards.
+// the database connection, the pool (its jobs may still read the drives), the drive operations
+// and the drive manager they work on, the audio engines and the timecode boards.
 TessaraySystem::~TessaraySystem()
 {
     cleanup();
     m_driveDB.reset();
     m_threadPool.reset();
+    m_driveOps.reset();
     m_driveMgr.reset();
     m_audioEngines.clear();
     m_timecodeHardware.clear();

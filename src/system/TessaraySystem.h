@@ -1,8 +1,9 @@
 #pragma once
 // The one process-wide object that owns the machine-level services: the worker thread pool, the
-// two monitor audio engines, the drive manager, the system's own clip-database connection, the
-// LTC board drivers that opened, and a reference to the video devices. The start-up builds it
-// after the cards are listed, initialises it and publishes it as g_system.
+// two monitor audio engines, the drive manager with its drive operations, the system's own
+// clip-database connection, the LTC board drivers that opened, and a reference to the video
+// devices. The start-up builds it after the cards are listed, initialises it and publishes it as
+// g_system.
 //
 // On this platform there are no CUDA contexts, sockets to start or Direct3D object: GPU engines
 // find no context slot, and start-up needs neither of the others.
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class DriveOperations;
 class TessarayAudio;
 class TessarayDriveMgr;
 class TessarayTimecodeHw;
@@ -45,6 +47,8 @@ public:
 
     std::shared_ptr<TSYThreadPool> threadPool() const;
     TessarayDriveMgr& getDriveMgr() const { return *m_driveMgr; }
+    // Flush, eject, format and check of the drive manager's drives.
+    DriveOperations& getDriveOps() const { return *m_driveOps; }
     TessarayDriveDB& getDriveDB() const { return *m_driveDB; }
     // The engine kChannelAudioEngine or kHeadphoneAudioEngine.
     std::shared_ptr<TessarayAudio> getAudio(size_t index) const { return m_audioEngines.at(index); }
@@ -61,6 +65,7 @@ private:
     std::vector<std::shared_ptr<TessarayTimecodeHw>> m_timecodeHardware;
     std::vector<std::shared_ptr<TessarayAudio>> m_audioEngines;
     std::unique_ptr<TessarayDriveMgr> m_driveMgr;
+    std::unique_ptr<DriveOperations> m_driveOps;
     std::shared_ptr<TSYThreadPoolImpl> m_threadPool;
     std::unique_ptr<TessarayDriveDB> m_driveDB;
     VideoIOManager& m_videoDevices;

@@ -1,0 +1,247 @@
+#include "system/DriveOperations.h"
+
+#include "base/TessarayDbg.h"
+#include "system/SystemCommand.h"
+#include "system/TessarayDriveMgr.h"
+#include "utils/DriveMap.h"
+#include "utils/Prefs.h"
+
+#include <QMetaObject>
+#include <QProcess>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The flag of a network drive (TYDriveInfo::flags), which a flush of all drives leaves alone.
+constexpr uint32_t kRemoteDrive = 0x10;
+
+struct Mount {
+    std::string folder;
+    std::string device;
+};
+
+// A mount-table field with its octal escapes ("\040" for a blank) undone.
+std::string unescaped(const std::string& field)
+{
+    std::string text;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1]))) {
+            text += char(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+            i += 3;
+        } else {
+            text += field[i];
+        }
+    }
+    return text;
+}
+
+// The mounts of a mountinfo table, in table order: the mount point is field 5, the source the
+// second field after the "-" separator.
+std::vector<Mount> readMounts(const std::string& table)
+{
+    std::vector<Mount> mounts;
+    std::ifstream in(table);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;)
+            words.push_back(word);
+        const auto dash = std::find(words.begin(), words.end(), "-");
+        if (words.size() < 5 || std::distance(dash, words.end()) < 3)
+            continue;
+        mounts.push_back({unescaped(words[4]), unescaped(*(dash + 2))});
+    }
+    return mounts;
+}
+
+// The mount at `folder` (a later mount hides an earlier one), if any.
+std::optional<Mount> mountAt(const std::vector<Mount>& mounts, const std::string& folder)
+{
+    for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
+        if (it->folder == folder)
+            return *it;
+    }
+    return std::nullopt;
+}
+
+// The name mkfs is given for a file system the format offers, or "" for any other.
+QString mkfsType(const std::string& fileSystem)
+{
+    static const QStringList offered{"ext4", "xfs", "btrfs", "vfat", "exfat", "ntfs"};
+    const QString name = QString::fromStdString(fileSystem).toLower();
+    return offered.contains(name) ? name : QString();
+}
+
+} // namespace
+
+DriveOperations::DriveOperations(TessarayDriveMgr& drives, std::string mountTable, QObject* parent)
+    : QObject(parent), m_drives(drives), m_mountTable(std::move(mountTable))
+{
+}
+
+std::optional<DriveOperations::Volume> DriveOperations::volumeOf(const std::string& driveText, const char* command)
+{
+    const char letter = driveText.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(driveText[0])));
+    const auto drives = m_drives.drives();
+    const auto drive = std::find_if(drives.begin(), drives.end(), [letter](const TYDriveInfo& info) {
+        return !info.rootPath.empty() && info.rootPath[0] == letter;
+    });
+    const auto folder = letter ? driveFolder(letter) : std::nullopt;
+    if (drive == drives.end() || !folder) {
+        TSY_LOG("%s refused: '%s' is not a listed drive", command, driveText.c_str());
+        return std::nullopt;
+    }
+    std::error_code error;
+    const std::string mountPoint = std::filesystem::canonical(*folder, error).string();
+    const auto mounts = readMounts(m_mountTable);
+    const auto mount = mountAt(mounts, mountPoint);
+    const auto root = mountAt(mounts, "/");
+    if (letter == 'C' || error || !mount || mountPoint == "/" || (root && root->device == mount->device)) {
+        TSY_LOG("%s refused: drive %c: is the system drive or not a volume of its own", command, letter);
+        return std::nullopt;
+    }
+    return Volume{mountPoint, mount->device, drive->label};
+}
+
+TessarayResult DriveOperations::flushDrive(char letter)
+{
+    const auto folder = driveFolder(letter);
+    const int fd = folder ? ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+    if (fd < 0) {
+        TSY_LOG("Unable to open drive for flushing: %c:\\", char(std::toupper(static_cast<unsigned char>(letter))));
+        return TSY_E_FAIL;
+    }
+    TSY_LOG("Flushing drive: %s", folder->c_str());
+    const bool flushed = ::syncfs(fd) == 0;
+    ::close(fd);
+    if (!flushed) {
+        TSY_LOG("Error flushing drive: %s", folder->c_str());
+        return TSY_E_FAIL;
+    }
+    TSY_LOG("Drive flushed: %s", folder->c_str());
+    return TSY_OK;
+}
+
+TessarayResult DriveOperations::flushDrives(int32_t position)
+{
+    TessarayResult result = position == 0 ? TSY_OK : TSY_E_DRIVE_NOT_FOUND;
+    for (const TYDriveInfo& drive : m_drives.drives()) {
+        const bool chosen = position == 0 ? !isUnpositioned(drive) && !(drive.flags & kRemoteDrive)
+                                          : drive.position.position == position;
+        if (!chosen || drive.rootPath.empty())
+            continue;
+        const TessarayResult flushed = flushDrive(drive.rootPath[0]);
+        if (position != 0 || tsyFailed(flushed))
+            result = flushed;
+        if (position != 0)
+            break;
+    }
+    return result;
+}
+
+TessarayResult DriveOperations::ejectDrive(const std::string& driveText)
+{
+    const auto volume = volumeOf(driveText, "Eject");
+    if (!volume)
+        return TSY_E_FAIL;
+    std::string tool = readPrefsString("hotswap_tool");
+    if (tool.empty())
+        tool = "eject";
+    run(QString::fromStdString(tool), {QString::fromStdString(volume->device)}, [this](bool succeeded) {
+        if (succeeded)
+            emit m_drives.driveEjected();
+        else
+            emit m_drives.driveEjectFailed();
+    });
+    return TSY_OK;
+}
+
+TessarayResult DriveOperations::formatDrive(const std::string& driveText, const std::string& fileSystem)
+{
+    TSY_LOG("Preparing to format drive %s", driveText.c_str());
+    const QString type = mkfsType(fileSystem);
+    if (type.isEmpty()) {
+        TSY_LOG("Format refused: unknown file system '%s'", fileSystem.c_str());
+        return TSY_E_FAIL;
+    }
+    const auto volume = volumeOf(driveText, "Format");
+    if (!volume) {
+        TSY_LOG("Failed to obtain drive info before formatting");
+        return TSY_E_FAIL;
+    }
+    const QString device = QString::fromStdString(volume->device);
+    const QString folder = QString::fromStdString(volume->folder);
+    QStringList mkfs{"-t", type};
+    // A quick format, as the other file systems' tools make by nature.
+    if (type == "ntfs")
+        mkfs << "-Q";
+    if (!volume->label.empty())
+        mkfs << (type == "vfat" ? "-n" : "-L") << QString::fromStdString(volume->label);
+    mkfs << device;
+    // The volume is mounted again whatever mkfs did, so that the drive comes back either way.
+    run("umount", {folder}, [this, mkfs, device, folder](bool unmounted) {
+        if (!unmounted) {
+            emit m_drives.driveFormatFailed();
+            return;
+        }
+        run("mkfs", mkfs, [this, device, folder](bool formatted) {
+            run("mount", {device, folder}, [this, formatted](bool) {
+                m_drives.rebuildDriveList();
+                if (formatted)
+                    emit m_drives.driveFormatted();
+                else
+                    emit m_drives.driveFormatFailed();
+            });
+        });
+    });
+    return TSY_OK;
+}
+
+TessarayResult DriveOperations::checkDrive(const std::string& driveText)
+{
+    TSY_LOG("Preparing to check drive %s", driveText.c_str());
+    const auto volume = volumeOf(driveText, "Check");
+    if (!volume)
+        return TSY_E_FAIL;
+    run("fsck", {"-n", QString::fromStdString(volume->device)}, [](bool) {});
+    return TSY_OK;
+}
+
+void DriveOperations::run(const QString& program, const QStringList& arguments, Finished finished)
+{
+    const QString command = systemCommandText(program, arguments);
+    if (isSystemDryRun()) {
+        TSY_LOG("Dry run, not started: %s", qPrintable(command));
+        QMetaObject::invokeMethod(this, [finished] { finished(true); }, Qt::QueuedConnection);
+        return;
+    }
+    TSY_LOG("Starting command: %s", qPrintable(command));
+    auto* process = new QProcess(this);
+    connect(process, &QProcess::errorOccurred, this, [process, command, finished](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        TSY_LOG("Could not start: %s", qPrintable(command));
+        process->deleteLater();
+        finished(false);
+    });
+    connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
+            [process, program, finished](int exitCode, QProcess::ExitStatus status) {
+                TSY_LOG("%s stdout:", qPrintable(program));
+                TSY_LOG("%s", process->readAllStandardOutput().constData());
+                TSY_LOG("%s stderr:", qPrintable(program));
+                TSY_LOG("%s", process->readAllStandardError().constData());
+                process->deleteLater();
+                finished(exitCode == 0 && status == QProcess::NormalExit);
+            });
+    // A tool that asks a question reads the end of its input and gives up rather than waiting.
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(program, arguments, QIODevice::ReadOnly);
+}

@@ -1,0 +1,48 @@
+#include "system/DriveReport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DriveReport, MountedAndUnmountedDrivesGetTheirBlocks)
+{
+    TYDriveInfo media;
+    media.rootPath = "E:\\";
+    media.label = "Media %s";
+    media.fileSystem = "ext4";
+    media.position.position = 0x37;
+    media.flags = kDriveFixed | 0x400 | 0x200 | 0x2000 | 0x80;
+    media.totalBytes = 5000000000;
+    media.totalFreeBytes = 4000000000;
+    TYDriveInfo empty;
+    empty.rootPath = "F:\\";
+    empty.flags = kDriveNotMounted;
+    TYDriveInfo bare;
+    bare.rootPath = "G:\\";
+    bare.fileSystem = "xfs";
+    bare.flags = 0x80; // no root folder: a bit without a name in the report
+
+    const std::vector<std::string> expected{
+        "--------------------------------- Drive: E:\\ -----------------------",
+        "        Label:  Media %s",
+        "     Position:  0x00000037",
+        "        Flags:  Fixed,Hot-pluggable media,Removable media,SATA",
+        "   Format:      ext4",
+        "         Free:  4000000000",
+        "        Total:  5000000000",
+        "--------------------------------- Drive: F:\\ -----------------------",
+        "        Label:  ",
+        "     Position:  0x00000000",
+        "   No disk in drive or not mounted.",
+        "--------------------------------- Drive: G:\\ -----------------------",
+        "        Label:  ",
+        "     Position:  0x00000000",
+        "   Format:      xfs",
+        "         Free:  0",
+        "        Total:  0",
+        "--------------------------------------------------------------------",
+    };
+    EXPECT_EQ(driveReportLines({media, empty, bare}), expected);
+}
+
+} // namespace
