@@ -1,6 +1,7 @@
 #include "system/DriveOperations.h"
 
 #include "base/TessarayDbg.h"
+#include "system/MountTable.h"
 #include "system/SystemCommand.h"
 #include "system/TessarayDriveMgr.h"
 #include "utils/DriveMap.h"
@@ -15,61 +16,17 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
-// The flag of a network drive (TYDriveInfo::flags), which a flush of all drives leaves alone.
-constexpr uint32_t kRemoteDrive = 0x10;
-
-struct Mount {
-    std::string folder;
-    std::string device;
-};
-
-// A mount-table field with its octal escapes ("\040" for a blank) undone.
-std::string unescaped(const std::string& field)
-{
-    std::string text;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && std::isdigit(static_cast<unsigned char>(field[i + 1]))) {
-            text += char(std::stoi(field.substr(i + 1, 3), nullptr, 8));
-            i += 3;
-        } else {
-            text += field[i];
-        }
-    }
-    return text;
-}
-
-// The mounts of a mountinfo table, in table order: the mount point is field 5, the source the
-// second field after the "-" separator.
-std::vector<Mount> readMounts(const std::string& table)
-{
-    std::vector<Mount> mounts;
-    std::ifstream in(table);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::vector<std::string> words;
-        for (std::string word; fields >> word;)
-            words.push_back(word);
-        const auto dash = std::find(words.begin(), words.end(), "-");
-        if (words.size() < 5 || std::distance(dash, words.end()) < 3)
-            continue;
-        mounts.push_back({unescaped(words[4]), unescaped(*(dash + 2))});
-    }
-    return mounts;
-}
-
-// The mount at `folder` (a later mount hides an earlier one), if any.
-std::optional<Mount> mountAt(const std::vector<Mount>& mounts, const std::string& folder)
+// The mount at `folder` exactly (a later mount hides an earlier one), if any.
+const MountEntry* mountAt(const std::vector<MountEntry>& mounts, const std::string& folder)
 {
     for (auto it = mounts.rbegin(); it != mounts.rend(); ++it) {
-        if (it->folder == folder)
-            return *it;
+        if (it->mountPoint == folder)
+            return &*it;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 // The name mkfs is given for a file system the format offers, or "" for any other.
@@ -101,14 +58,14 @@ std::optional<DriveOperations::Volume> DriveOperations::volumeOf(const std::stri
     }
     std::error_code error;
     const std::string mountPoint = std::filesystem::canonical(*folder, error).string();
-    const auto mounts = readMounts(m_mountTable);
+    const auto mounts = readMountTable(m_mountTable);
     const auto mount = mountAt(mounts, mountPoint);
     const auto root = mountAt(mounts, "/");
-    if (letter == 'C' || error || !mount || mountPoint == "/" || (root && root->device == mount->device)) {
+    if (letter == 'C' || error || !mount || mountPoint == "/" || (root && root->source == mount->source)) {
         TSY_LOG("%s refused: drive %c: is the system drive or not a volume of its own", command, letter);
         return std::nullopt;
     }
-    return Volume{mountPoint, mount->device, drive->label};
+    return Volume{mountPoint, mount->source, drive->label};
 }
 
 TessarayResult DriveOperations::flushDrive(char letter)
@@ -134,7 +91,7 @@ TessarayResult DriveOperations::flushDrives(int32_t position)
 {
     TessarayResult result = position == 0 ? TSY_OK : TSY_E_DRIVE_NOT_FOUND;
     for (const TYDriveInfo& drive : m_drives.drives()) {
-        const bool chosen = position == 0 ? !isUnpositioned(drive) && !(drive.flags & kRemoteDrive)
+        const bool chosen = position == 0 ? !isUnpositioned(drive) && !(drive.flags & kDriveRemote)
                                           : drive.position.position == position;
         if (!chosen || drive.rootPath.empty())
             continue;

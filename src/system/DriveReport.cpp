@@ -1,6 +1,7 @@
 #include "system/DriveReport.h"
 
 #include "base/TessarayDbg.h"
+#include "system/DiskIdentity.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -54,14 +55,19 @@ std::vector<std::string> driveReportLines(const std::vector<TYDriveInfo>& drives
     for (const TYDriveInfo& drive : drives) {
         lines.push_back(formatted("--------------------------------- Drive: %s -----------------------",
                                   drive.rootPath.c_str()));
-        lines.push_back("        Label:  " + drive.label);
+        lines.push_back(drive.uncPath.empty() ? "        Label:  " + drive.label : "          UNC:  " + drive.uncPath);
         lines.push_back(formatted("     Position:  0x%08x", static_cast<uint32_t>(drive.position.position)));
+        if (drive.uncPath.empty()) {
+            lines.push_back(std::string("      BusType:  ") + busTypeName(drive.busType));
+            lines.push_back("      Product:  " + drive.productId);
+        }
         if (const std::string names = flagNames(drive.flags); !names.empty())
             lines.push_back("        Flags:  " + names);
         if (drive.flags & kDriveNotMounted) {
             lines.push_back("   No disk in drive or not mounted.");
             continue;
         }
+        lines.push_back(formatted("   Vol Serial:  %08X", drive.volumeSerial));
         lines.push_back("   Format:      " + drive.fileSystem);
         lines.push_back(formatted("         Free:  %" PRIu64, drive.totalFreeBytes));
         lines.push_back(formatted("        Total:  %" PRIu64, drive.totalBytes));

@@ -1,10 +1,7 @@
 #pragma once
 // The report of all drives that start-up writes to the log after the first rebuild of the drive
-// list: one block per drive with its root path, label, bay position, flags and, for a mounted
-// volume, its file system and sizes.
-//
-// The record carries no network path, bus, product or serial number on this platform, so the
-// report has no lines for them.
+// list: one block per drive with its root path, label or network share, bay position, bus and
+// disk model, flags and, for a mounted volume, its serial number, file system and sizes.
 
 #include "system/TYDriveInfo.h"
 

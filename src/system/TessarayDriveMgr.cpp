@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "system/DiskIdentity.h"
+#include "system/DriveReport.h"
 #include "system/VolumeTags.h"
 #include "utils/DriveMap.h"
 
@@ -336,17 +337,7 @@ std::vector<DrivePosition> TessarayDriveMgr::getPositionList()
 
 void TessarayDriveMgr::logDrives()
 {
-    std::lock_guard guard(m_listLock);
-    for (const TYDriveInfo& drive : m_drives) {
-        TSY_LOG("--------------------------------- Drive: %s -----------------------", drive.rootPath.c_str());
-        TSY_LOG("    Label: %s, file system: %s, position: %d (%s)", drive.label.c_str(), drive.fileSystem.c_str(),
-                drive.position.position, drivePositionName(drive.position.position));
-        TSY_LOG("    Device: %s, disk: %s %s, serial: %s, bus: %s", drive.dosDevicePath.c_str(), drive.productId.c_str(),
-                drive.productRevision.c_str(), drive.serialNumber.c_str(), busTypeName(drive.busType));
-        TSY_LOG("    Total: %llu bytes, free: %llu bytes (%llu to the caller)",
-                static_cast<unsigned long long>(drive.totalBytes), static_cast<unsigned long long>(drive.totalFreeBytes),
-                static_cast<unsigned long long>(drive.freeBytesToCaller));
-    }
+    logDriveReport(drives());
 }
 
 std::vector<TYDriveInfo> TessarayDriveMgr::drives()
