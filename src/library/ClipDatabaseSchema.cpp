@@ -95,7 +95,10 @@ constexpr Statement kStatements[] = {
     {42, "SELECT drives.dirpath||paths.dirpath FROM paths JOIN drives ON drives.id=paths.drive_id "
          "WHERE paths.id=?1", 0},
     {44, "DELETE FROM paths WHERE id=?1", 0},
-    {45, "DELETE FROM paths WHERE drive_id=?1 AND dirpath<>'\\'", 0},
+    // A purge keeps the folders that still hold a take, at any depth below them.
+    {45, "DELETE FROM paths WHERE drive_id=?1 AND dirpath<>'\\' AND NOT EXISTS (SELECT 1 FROM takes JOIN "
+         "paths AS held ON held.id=takes.path_id WHERE held.drive_id=?2 AND "
+         "substr(held.dirpath,1,length(paths.dirpath))=paths.dirpath)", 0},
     {47, "SELECT * FROM paths WHERE drive_id=?1 AND id NOT IN (SELECT path_id FROM takes WHERE path_id "
          "IS NOT NULL) AND id NOT IN (SELECT path_id FROM playlists WHERE path_id IS NOT NULL) AND id NOT "
          "IN (SELECT parent_path_id FROM paths WHERE parent_path_id IS NOT NULL)", 0},
@@ -114,7 +117,10 @@ constexpr Statement kStatements[] = {
     {60, "SELECT * FROM takes WHERE id=?1", 0},
     {61, "SELECT " TSY_TAKE_COLUMNS " FROM takes JOIN paths ON paths.id=takes.path_id WHERE "
          "paths.drive_id=?1 AND paths.dirpath=?2 AND takes.name=?3", 0},
-    {62, "DELETE FROM takes WHERE path_id IN (SELECT id FROM paths WHERE drive_id=?1)", 0},
+    // A purge keeps the takes that carry named values, so that they are there again, by file,
+    // when their drive comes back.
+    {62, "DELETE FROM takes WHERE path_id IN (SELECT id FROM paths WHERE drive_id=?1) AND id NOT IN (SELECT "
+         "take_id FROM meta WHERE take_id IS NOT NULL)", 0},
     {63, "SELECT COUNT(takeNumber) FROM takes WHERE proj_id=?1", 0},
     {64, "SELECT drives.dirpath||paths.dirpath||takes.name FROM takes JOIN paths ON "
          "paths.id=takes.path_id JOIN drives ON drives.id=paths.drive_id WHERE takes.id=?1", 0},
@@ -122,7 +128,8 @@ constexpr Statement kStatements[] = {
     {67, "REPLACE INTO thumbnails VALUES (?1,?2)", 0},
     {68, "DELETE FROM thumbnails WHERE take_id=?1", 0},
     {69, "DELETE FROM thumbnails WHERE take_id IN (SELECT takes.id FROM takes JOIN paths ON "
-         "paths.id=takes.path_id WHERE paths.drive_id=?1)", 0},
+         "paths.id=takes.path_id WHERE paths.drive_id=?1 AND takes.id NOT IN (SELECT take_id FROM meta WHERE "
+         "take_id IS NOT NULL))", 0},
     {71, "SELECT * FROM meta WHERE take_id=?1", 0},
     {72, "INSERT INTO meta VALUES (NULL,?1,?2,?3)", 0},
     {73, "UPDATE meta SET value=?1 WHERE name=?2 AND take_id=?3", 0},

@@ -275,4 +275,7 @@ bool TessarayDriveDB::isPathEmpty(TYInt64 pathId, bool& empty)
 
 bool TessarayDriveDB::deletePath(TYInt64 pathId) { return query(44, {qlonglong(pathId)}); }
 
-bool TessarayDriveDB::deletePathsOnDrive(TYInt64 driveId) { return query(45, {qlonglong(driveId)}); }
+bool TessarayDriveDB::deletePathsOnDrive(TYInt64 driveId)
+{
+    return query(45, {qlonglong(driveId), qlonglong(driveId)});
+}

@@ -58,7 +58,9 @@ public:
     bool saveDriveAtPosition(uint64_t position, TYDbDriveInfo& drive);
     // Saves every attached drive; a drive that cannot be saved is logged and skipped.
     void syncDrives();
-    // Forgets the takes, thumbnails and folders (all but the root) of the drives not attached.
+    // Forgets the takes, thumbnails and folders (all but the root) of the drives not attached,
+    // but for the takes that carry named values, which the user gave them and no rescan of the
+    // files brings back: those stay with their thumbnails and folders.
     void purgeAbsentDrives();
 
     // Folders.
@@ -77,6 +79,7 @@ public:
     bool getEmptyPaths(TYInt64 driveId, std::vector<TYDbPathInfo>& paths); // appends
     bool isPathEmpty(TYInt64 pathId, bool& empty);
     bool deletePath(TYInt64 pathId);
+    // Every folder of the drive but its root and those that hold a take.
     bool deletePathsOnDrive(TYInt64 driveId);
 
     // Takes.
@@ -96,6 +99,7 @@ public:
     // "E:\Project\A001.mov"; false when the take, its folder or its drive is missing.
     bool getTakeFullName(TYInt64 takeId, std::string& fullName);
     bool deleteTake(TYInt64 takeId);
+    // Every take of the drive but those with named values.
     bool deleteTakesOnDrive(TYInt64 driveId);
 
     // Thumbnails, one PNG picture per take. getThumbnail is false when the take has none and
@@ -104,6 +108,7 @@ public:
     virtual bool getThumbnail(TYDbThumbnailInfo& info);
     bool setThumbnail(const TYDbThumbnailInfo& info);
     bool deleteThumbnail(TYInt64 takeId);
+    // The thumbnails of the takes deleteTakesOnDrive deletes.
     bool deleteThumbnailsOnDrive(TYInt64 driveId);
 
     // Named values of a take, one row per name.

@@ -13,6 +13,7 @@
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "settings/GlobalSettings.h"
+#include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
 #include "system/TessarayTimecodeHw.h"
 #include "utils/AppControl.h"
@@ -121,7 +122,13 @@ void UIManager::attachSystem(TessaraySystem& system)
 {
     m_system = &system;
     m_driveDB = &system.getDriveDB();
+    connect(&system.getDriveMgr(), &TessarayDriveMgr::drivesChanged, this, &UIManager::onDrivesChanged);
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
+}
+
+void UIManager::onDrivesChanged()
+{
+    m_driveDB->syncDrives();
 }
 
 AutomationHost UIManager::automationHost() const

@@ -78,8 +78,9 @@ public:
     // The watch of the program's memory and processor load, running from construction.
     SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
-    // Binds to the system's clip database and creates the preferences manager over its drive
-    // manager. Called once, before the first channel is added; `system` outlives this object.
+    // Binds to the system's clip database, keeps its drive table up to date with the drive
+    // manager's list, and creates the preferences manager over that manager. Called once,
+    // before the first channel is added; `system` outlives this object.
     void attachSystem(TessaraySystem& system);
     // Announces the value even when it did not change.
     void setUseRouting(bool useRouting);
@@ -150,6 +151,8 @@ signals:
 private slots:
     void channelActivated(int index);
     void channelExpanded(int index);
+    // The clip database's drive table follows the drives attached now.
+    void onDrivesChanged();
 
 private:
     void createTabs();

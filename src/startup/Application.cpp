@@ -188,7 +188,9 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     }
     view.show();
     logSystemInfo(readHostFacts());
-    logUsbDevices(readUsbDevices());
+    std::vector<UsbDeviceInfo> usbDevices;
+    enumerateUsbDevices("/sys", usbDevices);
+    logUsbDevices(usbDevices);
 
     // The cards' input sources and output streamers come from the input and output libraries,
     // which the device layer cannot see.

@@ -6,10 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <ifaddrs.h>
 #include <netdb.h>
@@ -128,29 +126,9 @@ void logSystemInfo(const HostFacts& facts)
                 monitor.top, monitor.right, monitor.bottom);
 }
 
-std::vector<UsbDeviceRecord> readUsbDevices(const std::string& sysfsDevices)
-{
-    namespace fs = std::filesystem;
-    std::vector<UsbDeviceRecord> devices;
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(sysfsDevices, error)) {
-        std::ifstream vendorFile(entry.path() / "idVendor");
-        std::ifstream productFile(entry.path() / "idProduct");
-        unsigned vendor = 0;
-        unsigned product = 0;
-        if (!(vendorFile >> std::hex >> vendor) || !(productFile >> std::hex >> product))
-            continue;
-        const fs::path path = fs::canonical(entry.path(), error);
-        devices.push_back({uint16_t(vendor), uint16_t(product), (error ? entry.path() : path).string()});
-    }
-    std::sort(devices.begin(), devices.end(),
-              [](const UsbDeviceRecord& a, const UsbDeviceRecord& b) { return a.path < b.path; });
-    return devices;
-}
-
-void logUsbDevices(const std::vector<UsbDeviceRecord>& devices)
+void logUsbDevices(const std::vector<UsbDeviceInfo>& devices)
 {
     TSY_LOG("USB devices available:");
-    for (const UsbDeviceRecord& device : devices)
+    for (const UsbDeviceInfo& device : devices)
         TSY_LOG("\t%s [0x%04x:0x%04x]", device.path.c_str(), unsigned(device.vendorId), unsigned(device.productId));
 }

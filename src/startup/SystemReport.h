@@ -3,6 +3,8 @@
 // user and machine, the system, the processors, the monitors and the USB devices. The video
 // devices follow after discovery (VideoIOManager::logDevices).
 
+#include "system/TessarayUnplug.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,12 +15,6 @@ struct MonitorRect {
     int top = 0;
     int right = 0;
     int bottom = 0;
-};
-
-struct UsbDeviceRecord {
-    uint16_t vendorId = 0;
-    uint16_t productId = 0;
-    std::string path;
 };
 
 // What the report says about the host besides the processor count and hardware family, which
@@ -38,9 +34,5 @@ HostFacts readHostFacts();
 // "User: %s, Machine: %s", "OS: %s", "Processor: %u procs @ %.2f GHz", "Monitors: %u" with
 // one line per monitor.
 void logSystemInfo(const HostFacts& facts);
-// One record per USB device that `sysfsDevices` lists (its entries with a vendor and a product
-// id; interfaces and hubs' ports have none), with the device's own sysfs path; none when the
-// folder cannot be read.
-std::vector<UsbDeviceRecord> readUsbDevices(const std::string& sysfsDevices = "/sys/bus/usb/devices");
 // "USB devices available:" and one line per device.
-void logUsbDevices(const std::vector<UsbDeviceRecord>& devices);
+void logUsbDevices(const std::vector<UsbDeviceInfo>& devices);

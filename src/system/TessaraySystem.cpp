@@ -3,10 +3,12 @@
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
 #include "filter/MemorySymbols.h"
+#include "system/AttachedDriveList.h"
 #include "system/DriveOperations.h"
 #include "system/TessarayAudio.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayTimecodeHw.h"
+#include "system/TessarayUnplug.h"
 #include "videoio/VideoIOManager.h"
 
 TessaraySystem* g_system = nullptr;
@@ -18,19 +20,28 @@ TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
     m_audioEngines.push_back(std::make_shared<TessarayAudio>());
     m_driveMgr = std::make_unique<TessarayDriveMgr>();
     m_driveOps = std::make_unique<DriveOperations>(*m_driveMgr);
+    m_unplug = std::make_unique<TessarayUnplug>();
+    m_driveMgr->attachUnplug(m_unplug.get());
+    m_driveMgr->watchMountTable();
+    m_attachedDrives = std::make_unique<AttachedDriveList>(*m_driveMgr);
     m_driveDB = createDriveDB();
+    m_driveDB->setAttachedDrives(m_attachedDrives.get());
 }
 
 // Members go in the order the system was taken apart in from the start: what init() took,
-// the database connection, the pool (its jobs may still read the drives), the drive operations
-// and the drive manager they work on, the audio engines and the timecode boards.
+// the database connection and the drive list it reads, the pool (its jobs may still read the
+// drives), the drive operations and the drive manager they work on, whose mount-table watcher
+// stops with it before the notifications it reports to go, the audio engines and the timecode
+// boards.
 TessaraySystem::~TessaraySystem()
 {
     cleanup();
     m_driveDB.reset();
+    m_attachedDrives.reset();
     m_threadPool.reset();
     m_driveOps.reset();
     m_driveMgr.reset();
+    m_unplug.reset();
     m_audioEngines.clear();
     m_timecodeHardware.clear();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one process-wide object that owns the machine-level services: the worker thread pool, the
-// two monitor audio engines, the drive manager with its drive operations, the system's own
-// clip-database connection, the LTC board drivers that opened, and a reference to the video
+// two monitor audio engines, the drive manager with its drive operations and the volume
+// notifications it reports to, the system's own clip-database connection (which reads the
+// drive manager's list), the LTC board drivers that opened, and a reference to the video
 // devices. The start-up builds it after the cards are listed, initialises it and publishes it as
 // g_system.
 //
@@ -16,10 +17,12 @@
 #include <string>
 #include <vector>
 
+class AttachedDriveList;
 class DriveOperations;
 class TessarayAudio;
 class TessarayDriveMgr;
 class TessarayTimecodeHw;
+class TessarayUnplug;
 class TessarayVideoIODevice;
 class TSYThreadPoolImpl;
 class VideoIOManager;
@@ -64,9 +67,11 @@ public:
 private:
     std::vector<std::shared_ptr<TessarayTimecodeHw>> m_timecodeHardware;
     std::vector<std::shared_ptr<TessarayAudio>> m_audioEngines;
+    std::unique_ptr<TessarayUnplug> m_unplug;
     std::unique_ptr<TessarayDriveMgr> m_driveMgr;
     std::unique_ptr<DriveOperations> m_driveOps;
     std::shared_ptr<TSYThreadPoolImpl> m_threadPool;
+    std::unique_ptr<AttachedDriveList> m_attachedDrives;
     std::unique_ptr<TessarayDriveDB> m_driveDB;
     VideoIOManager& m_videoDevices;
     bool m_fontLoaded = false;

@@ -212,4 +212,35 @@ TEST_F(DriveDBDrivesTest, PurgingForgetsOnlyTheTakesAndFoldersOfDetachedDrives)
     EXPECT_EQ(db.getDriveLetter(2), 0);
 }
 
+// The values a user gives a take are nowhere in its file: a purge keeps such a take, and the
+// drive coming back finds it by file with them.
+TEST_F(DriveDBDrivesTest, PurgingKeepsTheTakesThatCarryNamedValuesForTheDrivesReturn)
+{
+    attached.byPosition = {{1, disk('e', "ONE", "WD-1")}, {2, disk('f', "TWO", "WD-2")}};
+    db.syncDrives();
+    TYDbTakeInfo marked;
+    marked.name = "marked.mov";
+    marked.path_id = db.addPath("F:\\Day1\\Cam\\", 2);
+    ASSERT_TRUE(db.saveTake(marked, false));
+    ASSERT_TRUE(db.setMeta(marked.id, "Comment", QString("keeper")));
+    ASSERT_TRUE(db.setThumbnail({marked.id, QImage(2, 2, QImage::Format_RGB32)}));
+    TYDbTakeInfo plain;
+    plain.name = "plain.mov";
+    plain.path_id = db.addPath("F:\\Day2\\", 2);
+    ASSERT_TRUE(db.saveTake(plain, false));
+    ASSERT_TRUE(db.setThumbnail({plain.id, QImage(2, 2, QImage::Format_RGB32)}));
+
+    attached.byPosition.erase(2);
+    db.purgeAbsentDrives();
+    EXPECT_EQ(sqlite("SELECT name FROM takes"), "marked.mov\n");
+    EXPECT_EQ(sqlite("SELECT take_id FROM thumbnails"), std::to_string(marked.id) + "\n");
+    EXPECT_EQ(sqlite("SELECT dirpath FROM paths WHERE drive_id=2 ORDER BY dirpath"), "\\\n\\Day1\\\n\\Day1\\Cam\\\n");
+
+    attached.byPosition = {{1, disk('e', "ONE", "WD-1")}, {2, disk('f', "TWO", "WD-2")}};
+    TYDbTakeInfo found;
+    ASSERT_TRUE(db.findTakeByFile("F:\\Day1\\Cam\\marked.mov", found, true));
+    EXPECT_EQ(found.id, marked.id);
+    EXPECT_EQ(found.metadata["Comment"].toString(), "keeper");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "qtui/UIManager.h"
+#include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
 #include "system/TessarayTimecodeHw.h"
 #include "utils/MediaCodes.h"
@@ -56,7 +57,7 @@ private:
     bool& m_deleted;
 };
 
-TEST(UIManagerBindingsTest, AttachSystemBindsTheClipDatabaseAndMakesThePreferences)
+TEST(UIManagerBindingsTest, AttachSystemBindsTheClipDatabaseItsDriveTableAndMakesThePreferences)
 {
     guiApp();
     TempFolder folder;
@@ -67,11 +68,17 @@ TEST(UIManagerBindingsTest, AttachSystemBindsTheClipDatabaseAndMakesThePreferenc
     EXPECT_EQ(ui.preferences(), nullptr);
     EXPECT_EQ(ui.driveDB(), nullptr);
 
+    ASSERT_EQ(system.init(), TSY_OK);
     ui.attachSystem(system);
     EXPECT_EQ(ui.driveDB(), &system.getDriveDB());
     ASSERT_NE(ui.preferences(), nullptr);
     EXPECT_EQ(ui.preferences()->parent(), &ui);
     EXPECT_EQ(ui.property("preferences").value<PreferencesManager*>(), ui.preferences());
+
+    // The working folder's drive becomes a row of the drive table once the list is built, so
+    // that a take recorded to it finds its drive.
+    system.getDriveMgr().rebuildDriveList();
+    EXPECT_GT(system.getDriveDB().getDriveId('c'), 0);
 }
 
 // A new project's automation offers board timecode only when the system holds an LTC board, and

@@ -62,6 +62,13 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
                              "Exiting from message pump."})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 
+    // The clip database was made in the working folder, whole, with the working folder's drive.
+    const std::string database = shellQuote(folder / "tessaray.db");
+    EXPECT_EQ(runTool("sqlite3 " + database + " \"SELECT COUNT(*) FROM pragma_table_info('takes')\""), "30\n");
+    EXPECT_EQ(runTool("sqlite3 " + database + " 'PRAGMA integrity_check'"), "ok\n");
+    EXPECT_EQ(runTool("sqlite3 " + database + " \"SELECT COUNT(*) FROM drives WHERE dirpath='C:'\""), "1\n");
+    EXPECT_NE(log.find("--------------------------------- Drive: C:\\ -----------------------"), std::string::npos);
+
     // The second start, with nobody to answer its box, ended by itself and said why on its
     // standard error and in the log.
     constexpr const char* kRefusal = "Another instance of Tessaray is running.";

@@ -8,7 +8,6 @@
 #include "TestApplication.h"
 
 #include "../support/LogCapture.h"
-#include "../support/TempFolder.h"
 #include "../support/TextPattern.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +15,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -71,33 +68,6 @@ TEST(SystemReport, UsbAndVideoDeviceLines)
     LogCapture video;
     VideoIOManager().logDevices();
     EXPECT_EQ(loggedTexts(video.text()), std::vector<std::string>{"0 video i/o device(s) found!"});
-}
-
-// Devices carry their ids in files; interfaces ("1-2:1.0") have none, and a damaged id is skipped.
-TEST(SystemReport, UsbDevicesAreTheSysfsEntriesWithBothIds)
-{
-    TempFolder sysfs;
-    const auto entry = [&](const std::string& name, const char* vendor, const char* product) {
-        std::filesystem::create_directories(sysfs / name);
-        if (vendor)
-            std::ofstream(sysfs / (name + "/idVendor")) << vendor << "\n";
-        if (product)
-            std::ofstream(sysfs / (name + "/idProduct")) << product << "\n";
-    };
-    entry("3-1.4", "0b33", "0030");
-    entry("1-2", "046d", "c52b");
-    entry("1-2:1.0", nullptr, nullptr);
-    entry("usb1", "1d6b", nullptr);
-    entry("2-1", "zz", "0001");
-
-    const std::vector<UsbDeviceRecord> devices = readUsbDevices(sysfs.path());
-    ASSERT_EQ(devices.size(), 2u);
-    EXPECT_EQ(devices[0].vendorId, 0x046d);
-    EXPECT_EQ(devices[0].productId, 0xc52b);
-    EXPECT_EQ(devices[0].path, std::filesystem::canonical(sysfs / "1-2").string());
-    EXPECT_EQ(devices[1].vendorId, 0x0b33);
-    EXPECT_EQ(devices[1].productId, 0x0030);
-    EXPECT_TRUE(readUsbDevices(sysfs / "missing").empty());
 }
 
 TEST(SystemReport, HostFactsReadFromThisMachine)

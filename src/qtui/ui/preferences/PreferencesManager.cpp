@@ -3,6 +3,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "base/TessarayDbg.h"
 #include "input/SignalLossBehavior.h"
+#include "system/TessarayDriveMgr.h"
 #include "utils/Prefs.h"
 
 namespace {
@@ -30,6 +31,9 @@ PreferencesManager::PreferencesManager(TessarayDriveMgr* driveMgr, QObject* pare
           &PreferencesManager::shortStopPressChanged, &PreferencesManager::recStopChanged,
           &PreferencesManager::useOnscreenKeyboardChanged})
         connect(this, &PreferencesManager::allSettingsChanged, this, changed);
+    if (m_driveMgr)
+        connect(this, &PreferencesManager::useWindowsDriveMappingChanged, m_driveMgr,
+                &TessarayDriveMgr::setUseWindowsDriveMapping);
     setUseWindowsDriveMapping(useWindowsDriveMapping());
 }
 

@@ -31,8 +31,8 @@ class PreferencesManager : public QObject {
     Q_PROPERTY(bool liveMode READ liveMode WRITE setLiveMode NOTIFY liveModeChanged)
 
 public:
-    // Hands the stored Windows drive-mapping switch on through useWindowsDriveMappingChanged and
-    // writes it back, so that the key exists in the file. `driveMgr` is not owned.
+    // Hands the stored Windows drive-mapping switch on to the drive manager, now and whenever it
+    // is set, and writes it back, so that the key exists in the file. `driveMgr` is not owned.
     PreferencesManager(TessarayDriveMgr* driveMgr, QObject* parent);
 
     // The setters of the plain switches store the key and announce it even when unchanged.
@@ -89,5 +89,5 @@ private:
     // Writes a switch of the group "prefs" and announces it.
     void store(const char* key, bool on, void (PreferencesManager::*changed)());
 
-    [[maybe_unused]] TessarayDriveMgr* const m_driveMgr;
+    TessarayDriveMgr* const m_driveMgr;
 };
