@@ -51,6 +51,8 @@ public:
     void setClipIndex(uint64_t index) override;
 
     virtual bool hasIrigDatabase() { return false; }
+    // Whether the clip database holds another length for the clip's file (given in `duration`).
+    virtual bool hasDurationChanged(uint32_t& /*duration*/) { return false; }
     // The media fields of a take record from the clip state.
     virtual void getTakeInfo(TYDbTakeInfo& take);
     virtual bool open(int32_t formatCode, const TYDbTakeInfo* take,

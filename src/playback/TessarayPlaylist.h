@@ -14,12 +14,13 @@
 // clip's values takes only that clip state's lock, never two at once.
 
 #include "playback/PlaybackCodes.h"
-#include "playback/PlaylistTakeStore.h"
 #include "playback/TessarayPlaybackClip.h"
 #include "utils/TYDbPlaylistInfo.h"
 
 #include <memory>
 #include <vector>
+
+class TessarayDriveDB;
 
 // Play modes beside those the clip acts on itself (loop, back-and-forth, pre-roll).
 constexpr int32_t kPlayModeNormal = 0;
@@ -49,30 +50,36 @@ public:
     bool setCurrentIndex(uint64_t index);
     void clear();
 
-    // Building. A take whose media does not open is left out. With readers (one per take, in
-    // take order) each clip reads through its take's reader and takes the take's media values.
-    // The record takes its output format from the first clip.
-    static TPlaylist createFromTakes(const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& fileNames,
+    // Building. The single clips made here look their files up in the clip database (not owned,
+    // and it must outlive them) and register those it has no row for. A take whose media does
+    // not open is left out. With readers (one per take, in take order) each clip reads through
+    // its take's reader and takes the take's media values. The record takes its output format
+    // from the first clip.
+    static TPlaylist createFromTakes(TessarayDriveDB& database, const std::vector<TYDbTakeInfo>& takes,
+                                     const std::vector<std::string>& fileNames,
                                      const std::vector<std::shared_ptr<TessarayMediaFileReader>>& readers);
     // Inserts the take's clip at index (0 to the count); false when it does not open or its
     // output settings differ from the first clip's.
-    bool addTakeToList(const TYDbTakeInfo& take, const std::string& fileName, uint64_t index);
+    bool addTakeToList(TessarayDriveDB& database, const TYDbTakeInfo& take, const std::string& fileName,
+                       uint64_t index);
     bool addStillSequenceToList(const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& imageFileNames,
                                 uint64_t index);
 
     // Loading a playlist file: its entries in the order of their positions (a still sequence
     // before a clip at the same position), then its record with the in and out points placed.
-    // A clip that cannot be used, on a drive the store does not know or with media that does not
-    // open, stays as an offline placeholder of its take's length (1 frame for an unknown take),
-    // so that saving the playlist keeps it, and marks the playlist offline. A path without a
-    // drive letter is a path of this machine and needs no drive.
+    // A clip that cannot be used, on a drive the database does not know or with media that does
+    // not open, stays as an offline placeholder of its take's length (1 frame for a file without
+    // a row), so that saving the playlist keeps it, and marks the playlist offline. A path
+    // without a drive letter is a path of this machine and needs no drive. A still image the
+    // database has no row for gets one, with its thumbnail, under its folder; an image whose row
+    // cannot be made is left out. The record's folder is the file's folder row, made when new.
     // TSY_OK; TSY_E_PLAYLIST_OFFLINE, with the whole playlist made, when a clip is offline; the
     // reader's failure, with a null playlist, when the file cannot be read.
-    static TessarayResult loadFromFile(PlaylistTakeStore& store, const std::string& path, int64_t id,
+    static TessarayResult loadFromFile(TessarayDriveDB& database, const std::string& path, int64_t id,
                                        TPlaylist& playlist);
     // The file of a stored playlist record: its name with ".cpl" in its folder. The results of
     // loadFromFile; TSY_E_FAIL, with a null playlist, when the folder is unknown.
-    static TessarayResult loadFromPlaylistInfo(PlaylistTakeStore& store, const TYDbPlaylistInfo& record,
+    static TessarayResult loadFromPlaylistInfo(TessarayDriveDB& database, const TYDbPlaylistInfo& record,
                                                TPlaylist& playlist);
     bool isOffline() const { return m_offline; }
     void setOffline(bool on) { m_offline = on; }

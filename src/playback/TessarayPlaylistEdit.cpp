@@ -9,12 +9,12 @@
 #include <algorithm>
 
 TessarayPlaylist::TPlaylist TessarayPlaylist::createFromTakes(
-    const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& fileNames,
+    TessarayDriveDB& database, const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& fileNames,
     const std::vector<std::shared_ptr<TessarayMediaFileReader>>& readers)
 {
     auto playlist = std::make_shared<TessarayPlaylist>();
     for (size_t i = 0; i < takes.size() && i < fileNames.size(); ++i) {
-        auto clip = std::make_shared<TessaraySinglePlaybackClip>(fileNames[i]);
+        auto clip = std::make_shared<TessaraySinglePlaybackClip>(&database, fileNames[i]);
         const bool opened = readers.empty() ? clip->open(takes[i].wrapper, nullptr, nullptr)
                                             : clip->open(takes[i].wrapper, &takes[i], i < readers.size() ? readers[i] : nullptr);
         if (opened)
@@ -41,9 +41,10 @@ bool TessarayPlaylist::insertMatching(const TClip& clip, uint64_t index, const c
     return true;
 }
 
-bool TessarayPlaylist::addTakeToList(const TYDbTakeInfo& take, const std::string& fileName, uint64_t index)
+bool TessarayPlaylist::addTakeToList(TessarayDriveDB& database, const TYDbTakeInfo& take, const std::string& fileName,
+                                     uint64_t index)
 {
-    auto clip = std::make_shared<TessaraySinglePlaybackClip>(fileName);
+    auto clip = std::make_shared<TessaraySinglePlaybackClip>(&database, fileName);
     if (!clip->openFromTakes({take}))
         return false;
     return insertMatching(clip, index, "clip", "TessarayPlaylist::addTakeToList");

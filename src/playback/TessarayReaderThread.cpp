@@ -1,6 +1,7 @@
 #include "playback/TessarayReaderThread.h"
 
 #include "decode/captions/AncData.h"
+#include "library/FrameToIrigDB.h"
 #include "playback/PlaybackCodes.h"
 #include "playback/TessarayPlaybackClip.h"
 
@@ -123,13 +124,35 @@ bool TessarayReaderThread::readInto(const std::shared_ptr<TessarayMediaFileReade
     return true;
 }
 
+TessarayClipReaderThread::TessarayClipReaderThread(TessarayPlaybackClip* clip,
+                                                   std::shared_ptr<TessarayMediaFileReader> reader,
+                                                   std::string irigDbPath)
+    : TessarayReaderThread(clip), m_reader(std::move(reader)), m_irigDbPath(std::move(irigDbPath))
+{
+}
+
+TessarayClipReaderThread::~TessarayClipReaderThread() { stop(false); }
+
+TessarayResult TessarayClipReaderThread::onInit()
+{
+    if (!m_irigDbPath.empty()) {
+        m_irigDb = FrameToIrigDB::create();
+        // A database that does not open leaves the frames with their playback timecode.
+        if (!m_irigDb->open(m_irigDbPath, FrameToIrigDB::kRead))
+            m_irigDb.reset();
+    }
+    return TSY_OK;
+}
+
+void TessarayClipReaderThread::onExit() { m_irigDb.reset(); }
+
 bool TessarayClipReaderThread::readOne(uint32_t frameNumber, TessarayPlaybackFrame& frame, bool reverse,
                                        bool gopTimecode)
 {
     if (!readInto(m_reader, frameNumber, frame, reverse, gopTimecode))
         return false;
     frame.setTimecodeKey(TimecodeSourcePlayback);
-    if (m_irig)
+    if (m_irigDb)
         stampTimeOfDay(frameNumber, frame);
     return true;
 }
@@ -137,7 +160,8 @@ bool TessarayClipReaderThread::readOne(uint32_t frameNumber, TessarayPlaybackFra
 void TessarayClipReaderThread::stampTimeOfDay(uint32_t frameNumber, TessarayPlaybackFrame& frame)
 {
     TessarayTimecode irig(0, 0, 0, 0, false, 30);
-    if (!m_irig->select(frameNumber, irig))
+    uint32_t absoluteFrame = 0;
+    if (!m_irigDb->select(frameNumber, absoluteFrame, irig))
         return;
     frame.setTimecode(TimecodeSourceIrigClip, irig);
     frame.setTimeOfDayKey(TimecodeSourceIrigClip);

@@ -15,13 +15,14 @@
 #include "base/TessarayCritSec.h"
 #include "base/TessarayMsgThread.h"
 #include "buffers/TessarayPlaybackFrame.h"
-#include "playback/FrameIrigSource.h"
 #include "readers/TessarayMediaFileReader.h"
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+class FrameToIrigDB;
 class TessarayPlaybackClip;
 
 class TessarayReaderThread : public TessarayMsgThread {
@@ -62,27 +63,28 @@ private:
     TessarayCritSec m_requestLock;
 };
 
-// Reads a single-file clip from its one media reader. With an IRIG source (not owned) that knows
-// the frame, the frame's recorded time of day becomes its default timecode and travels with the
-// picture as a time packet in a new ancillary block (the packets the reader delivered copied
-// before it, the block they came in left untouched).
+// Reads a single-file clip from its one media reader. With the path of the clip's frame-to-IRIG
+// database, a frame the database knows gets its recorded time of day as its default timecode,
+// and the time travels with the picture as a time packet in a new ancillary block (the packets
+// the reader delivered copied before it, the block they came in left untouched). The thread
+// opens the database on itself, since a connection serves only the thread that opened it.
 class TessarayClipReaderThread final : public TessarayReaderThread {
 public:
     TessarayClipReaderThread(TessarayPlaybackClip* clip, std::shared_ptr<TessarayMediaFileReader> reader,
-                             FrameIrigSource* irig = nullptr)
-        : TessarayReaderThread(clip), m_reader(std::move(reader)), m_irig(irig)
-    {
-    }
-    ~TessarayClipReaderThread() override { stop(false); }
+                             std::string irigDbPath = {});
+    ~TessarayClipReaderThread() override;
 
 protected:
+    TessarayResult onInit() override;
+    void onExit() override;
     bool readOne(uint32_t frameNumber, TessarayPlaybackFrame& frame, bool reverse, bool gopTimecode) override;
 
 private:
     void stampTimeOfDay(uint32_t frameNumber, TessarayPlaybackFrame& frame);
 
     std::shared_ptr<TessarayMediaFileReader> m_reader;
-    FrameIrigSource* m_irig;
+    std::string m_irigDbPath;
+    std::unique_ptr<FrameToIrigDB> m_irigDb; // open on the thread while it runs, else null
 };
 
 // Reads a still-image sequence: frame f is the first frame of the reader of image f.

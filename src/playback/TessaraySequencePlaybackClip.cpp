@@ -3,6 +3,7 @@
 #include "base/TessarayDbg.h"
 #include "playback/TessarayReaderThread.h"
 #include "readers/MediaReaderFactory.h"
+#include "utils/DriveMap.h"
 #include "utils/PathHelpers.h"
 
 
@@ -29,7 +30,8 @@ bool TessaraySequencePlaybackClip::openFromTakes(const std::vector<TYDbTakeInfo>
     uint32_t frameCount = 0;
     for (size_t i = 0; i < takes.size(); ++i) {
         const TYDbTakeInfo& take = takes[i];
-        const ReaderMatch match = MediaReaderFactory::instance().findAppropriateReader(m_fileNames[i], take.wrapper);
+        const ReaderMatch match =
+            MediaReaderFactory::instance().findAppropriateReader(nativePath(m_fileNames[i]), take.wrapper);
         if (!match.reader)
             return false;
         m_readers.push_back(match.reader);

@@ -1,11 +1,18 @@
 #include "playback/TessaraySinglePlaybackClip.h"
 
 #include "base/TessarayDbg.h"
+#include "library/FrameToIrigDB.h"
+#include "library/TessarayDriveDB.h"
+#include "playback/ClipThumbnail.h"
 #include "playback/TessarayReaderThread.h"
+#include "utils/DriveMap.h"
 #include "utils/FrameRate.h"
+#include "utils/PathHelpers.h"
 
-
-TessaraySinglePlaybackClip::TessaraySinglePlaybackClip(std::string path) : TessarayPlaybackClip(std::move(path)) {}
+TessaraySinglePlaybackClip::TessaraySinglePlaybackClip(TessarayDriveDB* driveDb, std::string path)
+    : TessarayPlaybackClip(std::move(path)), m_driveDb(driveDb)
+{
+}
 
 TessaraySinglePlaybackClip::~TessaraySinglePlaybackClip()
 {
@@ -19,6 +26,7 @@ void TessaraySinglePlaybackClip::unload()
         m_mediaReader.reader->close();
         m_mediaReader = {};
     }
+    m_irigDbPath.clear();
     TSY_LOG("PlaybackClip[%s]: Clip has been unloaded", getName().c_str());
 }
 
@@ -28,8 +36,26 @@ bool TessaraySinglePlaybackClip::openMedia(int32_t formatCode, const TYDbTakeInf
     if (reader)
         m_mediaReader = {std::move(reader), formatCode};
     else
-        m_mediaReader = MediaReaderFactory::instance().findAppropriateReader(getName(), formatCode);
+        m_mediaReader = MediaReaderFactory::instance().findAppropriateReader(nativePath(getName()), formatCode);
+    findIrigDatabase();
     return setMediaInfoFromSource(take);
+}
+
+void TessaraySinglePlaybackClip::findIrigDatabase()
+{
+    std::string path = getName();
+    trimString(path);
+    // A recording folder's database lies beside the folder, not in it.
+    normalizePath(path, {false, true});
+    replaceFileExtension(path, "db");
+    path = nativePath(path);
+    // Opened here only to learn that it is there: each reader thread opens its own connection.
+    const auto irigDb = FrameToIrigDB::create();
+    m_irigDbPath.clear();
+    if (irigDb->open(path, FrameToIrigDB::kRead)) {
+        TSY_LOG("PlaybackClip[%s]: opened frame to IRIG database %s", getName().c_str(), path.c_str());
+        m_irigDbPath = path;
+    }
 }
 
 bool TessaraySinglePlaybackClip::setMediaInfoFromSource(const TYDbTakeInfo* take)
@@ -63,12 +89,45 @@ bool TessaraySinglePlaybackClip::open(int32_t formatCode, const TYDbTakeInfo* ta
     if (!openMedia(formatCode, take, std::move(reader)))
         return false;
     resetPlayState();
-    if (take)
-        m_takeInfo = *take;
-    else
-        TessarayPlaybackClip::getTakeInfo(m_takeInfo);
+    if (m_driveDb && m_driveDb->findTakeByFile(getName(), m_takeInfo, false))
+        return true;
+    TessarayPlaybackClip::getTakeInfo(m_takeInfo);
+    if (m_driveDb)
+        registerInDatabase();
     return true;
 }
+
+void TessaraySinglePlaybackClip::registerInDatabase()
+{
+    TSY_LOG("PlaybackClip[%s]: Clip not in DB, adding...", getName().c_str());
+    std::string path = getName();
+    trimString(path);
+    const std::string folder = getDirectory(path, true, true) + "\\";
+    const char letter = path.size() > 1 && path[1] == ':' ? path[0] : 0;
+    // A file on no drive the database knows has no folder to be kept under.
+    const TYInt64 driveId = letter ? m_driveDb->getDriveId(letter) : 0;
+    m_takeInfo.path_id = driveId > 0 ? m_driveDb->addPath(folder, driveId) : 0;
+    m_takeInfo.proj_id = 0;
+    if (m_takeInfo.path_id <= 0 || !m_driveDb->saveTake(m_takeInfo, true)) {
+        TSY_LOG("PlaybackClip[%s]: add to DB failed", getName().c_str());
+        return;
+    }
+    m_driveDb->setThumbnail({m_takeInfo.id, getThumbnail()});
+}
+
+bool TessaraySinglePlaybackClip::hasDurationChanged(uint32_t& duration)
+{
+    TYDbTakeInfo row;
+    if (m_driveDb && m_driveDb->findTakeByFile(getName(), row, false)) {
+        duration = uint32_t(row.durationFrames);
+    } else {
+        TSY_LOG("PlaybackClip[%s]: clipnot found in DB, setting duration to 0!", getName().c_str());
+        duration = 0;
+    }
+    return getFrameCount() != duration;
+}
+
+QImage TessaraySinglePlaybackClip::getThumbnail() { return makeThumbnailFromReader(m_mediaReader.reader); }
 
 bool TessaraySinglePlaybackClip::openFromTakes(const std::vector<TYDbTakeInfo>& takes)
 {
@@ -89,14 +148,14 @@ bool TessaraySinglePlaybackClip::primeAtCurrentFrame()
 
 std::shared_ptr<TessarayPlaybackClip> TessaraySinglePlaybackClip::clone()
 {
-    auto copy = std::make_shared<TessaraySinglePlaybackClip>(getName());
+    auto copy = std::make_shared<TessaraySinglePlaybackClip>(m_driveDb, getName());
     copy->openFromTakes({m_takeInfo});
     return copy;
 }
 
 void TessaraySinglePlaybackClip::createReaderThread()
 {
-    m_readerThread = ownThread(new TessarayClipReaderThread(this, m_mediaReader.reader));
+    m_readerThread = ownThread(new TessarayClipReaderThread(this, m_mediaReader.reader, m_irigDbPath));
 }
 
 void TessaraySinglePlaybackClip::addToPlaylistContent(PlaylistContent& content)

@@ -3,6 +3,7 @@
 // frame of the movie carries its own frame's caption packet in the vertical blanking, as ffmpeg
 // copies the caption sample out of the movie, and the black before the first frame carries none.
 
+#include "ClipDatabaseRig.h"
 #include "FfmpegFrames.h"
 #include "CardChannelRig.h"
 
@@ -152,7 +153,8 @@ TEST(CaptionPlayback, EveryFrameAirsItsOwnCaptionPacketInTheBlanking)
     EXPECT_EQ(captionSamplesByFfmpeg(movie), packets) << "the movie holds each frame's packet";
 
     cardrig::CardChannel channel(false);
-    const auto playlist = TessarayPlaylist::createFromTakes(std::vector<TYDbTakeInfo>(1), {movie}, {});
+    ClipDatabaseRig clips;
+    const auto playlist = TessarayPlaylist::createFromTakes(clips.db, std::vector<TYDbTakeInfo>(1), {movie}, {});
     channel.manager().setEndOfClipMode(2);
     ASSERT_TRUE(channel.load(playlist));
     auto tickUntilPaused = [&](int limit) {

@@ -6,6 +6,7 @@
 // ProRes, whose inverse transform differs from ffmpeg's), each played frame's sound is the file's
 // at the card's 16 bits, and the card's timecode is the file's, as ffprobe reads it.
 
+#include "ClipDatabaseRig.h"
 #include "FfmpegFrames.h"
 #include "CardChannelRig.h"
 
@@ -122,7 +123,9 @@ void playAndCheck(const std::vector<std::string>& movies, const std::vector<Refe
             expected.emplace_back(int64_t(m), int64_t(k));
     ASSERT_GE(expected.size(), 4u);
     CardChannel channel(!references.front().v210.empty());
-    const auto playlist = TessarayPlaylist::createFromTakes(std::vector<TYDbTakeInfo>(movies.size()), movies, {});
+    ClipDatabaseRig clips;
+    const auto playlist =
+        TessarayPlaylist::createFromTakes(clips.db, std::vector<TYDbTakeInfo>(movies.size()), movies, {});
     ASSERT_EQ(playlist->getNumClips(), movies.size());
     channel.manager().setEndOfClipMode(2);
     ASSERT_TRUE(channel.load(playlist));

@@ -48,7 +48,7 @@ TEST(V210Movie, EveryDeliveredPictureIsTheStoredFrame)
     };
     for (const PlayCase& c : cases) {
         SCOPED_TRACE(c.name);
-        TessaraySinglePlaybackClip clip(movie);
+        TessaraySinglePlaybackClip clip(nullptr, movie);
         ASSERT_TRUE(clip.open(-1, nullptr, nullptr));
         ASSERT_EQ(clip.getFrameCount(), 12u);
         ASSERT_TRUE(clip.activate(pictureAllocator()));
@@ -76,7 +76,7 @@ TEST(DpxPlayback, ADpxFolderPlaysWithTheSamplesOfItsWav)
     const std::string samples = runTool(kFfmpeg + "-i " + shellQuote(folder / "f_00.wav") + " -f s24le -");
     constexpr size_t kFrameBytes = 2002 * 3; // one mono frame at 23.98
 
-    TessaraySinglePlaybackClip clip(folder.path());
+    TessaraySinglePlaybackClip clip(nullptr, folder.path());
     ASSERT_TRUE(clip.open(-1, nullptr, nullptr));
     ASSERT_EQ(clip.getFrameCount(), 2u);
     PlaylistContent content;

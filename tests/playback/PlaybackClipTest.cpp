@@ -17,7 +17,7 @@ constexpr uint32_t kClipFrames = 10;
 
 struct Player {
     explicit Player(TessarayCodec codec = TsyCodec::Uncompressed)
-        : reader(std::make_shared<CountingReader>(kClipFrames, kFirst, codec)), clip("counting.mov")
+        : reader(std::make_shared<CountingReader>(kClipFrames, kFirst, codec)), clip(nullptr, "counting.mov")
     {
         EXPECT_TRUE(clip.open(-1, nullptr, reader));
         EXPECT_TRUE(clip.activate(pictureAllocator()));
@@ -109,7 +109,7 @@ TEST(PlaybackClip, FramesThatFailToDecodeAreMarkedBadAndNeverDelivered)
 TEST(PlaybackClip, A2048x1080PictureIsAllocatedWith1152Lines)
 {
     auto reader = std::make_shared<CountingReader>(2, kFirst, TsyCodec::Uncompressed, 6);
-    TessaraySinglePlaybackClip clip("2k.mov");
+    TessaraySinglePlaybackClip clip(nullptr, "2k.mov");
     ASSERT_TRUE(clip.open(-1, nullptr, reader));
     ASSERT_TRUE(clip.activate(pictureAllocator()));
     clip.initSchedPlayQueue(kFirst);
@@ -124,7 +124,7 @@ TEST(PlaybackClip, A2048x1080PictureIsAllocatedWith1152Lines)
 TEST(PlaybackClip, InterlacedFramesShowTheirFieldAndAPausedClipRepeatsItsFront)
 {
     auto reader = std::make_shared<CountingReader>(kClipFrames, kFirst, TsyCodec::Uncompressed, 1);
-    TessaraySinglePlaybackClip clip("interlaced.mov");
+    TessaraySinglePlaybackClip clip(nullptr, "interlaced.mov");
     ASSERT_TRUE(clip.open(-1, nullptr, reader));
     ASSERT_TRUE(clip.isInterlaced());
     ASSERT_TRUE(clip.activate(pictureAllocator()));

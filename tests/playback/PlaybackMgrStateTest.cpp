@@ -288,7 +288,7 @@ TEST(PlaybackMgrOffline, APlaylistWithAClipOnAMissingDriveLoadsReportsItAndPlays
 {
     PlaybackRig rig({6});
     // What loading a playlist file makes of a clip on a drive that is not there.
-    auto offline = std::make_shared<TessaraySinglePlaybackClip>("Q:\\media\\gone.mov");
+    auto offline = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "Q:\\media\\gone.mov");
     offline->resetPlayState();
     offline->setFrameCount(75);
     rig.playlist->appendClip(offline);

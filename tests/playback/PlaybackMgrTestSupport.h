@@ -144,7 +144,8 @@ public:
         for (size_t k = 0; k < lengths.size(); ++k) {
             readers.push_back(std::make_shared<CountingReader>(lengths[k], startOf(k)));
             readers.back()->audioSamples = audioSamples;
-            auto clip = std::make_shared<TessaraySinglePlaybackClip>("D:\\clips\\clip" + std::to_string(k) + ".mov");
+            auto clip =
+                std::make_shared<TessaraySinglePlaybackClip>(nullptr, "D:\\clips\\clip" + std::to_string(k) + ".mov");
             EXPECT_TRUE(clip->open(-1, nullptr, readers.back()));
             playlist->appendClip(clip);
         }

@@ -2,6 +2,7 @@
 // edit, the current and cued clips stay the clips they were, the saved entries say where each
 // clip goes, and a take of another output format is refused.
 
+#include "ClipDatabaseRig.h"
 #include "PlaybackTestSupport.h"
 
 #include "playback/TessarayPlaylist.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::shared_ptr<TessaraySinglePlaybackClip> countingClip(const std::string& name, uint32_t frames, uint32_t start)
 {
-    auto clip = std::make_shared<TessaraySinglePlaybackClip>(name);
+    auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, name);
     EXPECT_TRUE(clip->open(-1, nullptr, std::make_shared<CountingReader>(frames, start)));
     return clip;
 }
@@ -120,7 +121,9 @@ TEST(PlaylistEdit, TakesBuildAPlaylistOfTheFirstClipsFormatAndAnotherFormatIsRef
                   0);
 
     TYDbTakeInfo take;
-    const auto playlist = TessarayPlaylist::createFromTakes({take, take, take}, {at25, folder / "missing.mov", at25}, {});
+    ClipDatabaseRig clips;
+    const auto playlist =
+        TessarayPlaylist::createFromTakes(clips.db, {take, take, take}, {at25, folder / "missing.mov", at25}, {});
     ASSERT_EQ(playlist->getNumClips(), 2u) << "the take that does not open is left out";
     EXPECT_EQ(playlist->getClip(1)->getClipIndex(), 1u);
     EXPECT_EQ(playlist->frame_rate, playlist->getFirstClip()->getFrameRate());
@@ -128,15 +131,15 @@ TEST(PlaylistEdit, TakesBuildAPlaylistOfTheFirstClipsFormatAndAnotherFormatIsRef
     EXPECT_FALSE(playlist->drop);
     EXPECT_TRUE(playlist->use_clips_tc);
 
-    EXPECT_FALSE(playlist->addTakeToList(take, at50, 1)) << "another frame rate";
-    EXPECT_FALSE(playlist->addTakeToList(take, folder / "missing.mov", 1));
+    EXPECT_FALSE(playlist->addTakeToList(clips.db, take, at50, 1)) << "another frame rate";
+    EXPECT_FALSE(playlist->addTakeToList(clips.db, take, folder / "missing.mov", 1));
     EXPECT_EQ(playlist->getNumClips(), 2u);
-    EXPECT_TRUE(playlist->addTakeToList(take, at25, 0));
+    EXPECT_TRUE(playlist->addTakeToList(clips.db, take, at25, 0));
     EXPECT_TRUE(playlist->duplicateClip(2));
     EXPECT_EQ(playlist->getNumClips(), 4u);
     EXPECT_EQ(playlist->getClip(3)->getFrameCount(), 2u) << "the copy opened its own media";
 
-    const auto none = TessarayPlaylist::createFromTakes({}, {}, {});
+    const auto none = TessarayPlaylist::createFromTakes(clips.db, {}, {}, {});
     EXPECT_TRUE(none->isEmpty());
     EXPECT_EQ(none->frame_rate, -1);
     EXPECT_FALSE(none->use_clips_tc);

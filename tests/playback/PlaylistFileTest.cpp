@@ -1,17 +1,16 @@
-// A playlist saved to its file and loaded back: the file is well-formed XML, the clips come
-// back with their in and out points and the record with its values. A clip that cannot be
-// opened, whether on a drive that is not there or with media that is not usable, loads as an
-// offline placeholder of its take's length beside the clips that open; the load says so, and so
-// does the playback manager that plays the playlist.
+// A playlist saved to its file and loaded back through the clip database: the file is
+// well-formed XML, the clips come back with their in and out points and the record with its
+// values and folder. A clip that cannot be opened, whether on a drive that is not there or with
+// media that is not usable, loads as an offline placeholder of its take's length beside the
+// clips that open; the load says so, and so does the playback manager that plays the playlist.
+// Files lie on drive C, the test's working folder.
 
+#include "ClipDatabaseRig.h"
 #include "PlaybackMgrTestSupport.h"
 
 #include "playback/TessarayPlaylist.h"
 #include "settings/EnumNameTables.h"
 #include "settings/TessarayXMLConfig.h"
-#include "../support/RunTool.h"
-#include "../support/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +24,16 @@ void makeMovie(const std::string& path)
                          "-frames:v 3 -c:v v210 " +
                          shellQuote(path)),
               0);
+}
+
+// A take row of `frames` frames for a file in the root of drive C.
+void storeTake(TessarayDriveDB& db, const std::string& name, int64_t frames)
+{
+    TYDbTakeInfo take;
+    take.name = name;
+    take.path_id = db.addPath("\\", db.getDriveId('c'));
+    take.durationFrames = frames;
+    ASSERT_TRUE(db.saveTake(take, false));
 }
 
 // The file "list.cpl" in the folder with one clip entry per file name, in their order.
@@ -61,11 +70,12 @@ std::vector<std::string> savedFileNames(const TessarayPlaylist& playlist)
 TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
 {
     initEnumNameTables(); // the file names its formats, as start-up provides
-    TempFolder folder;
-    const std::string movie = folder / "clip.mov";
-    makeMovie(movie);
+    ClipDatabaseRig rig;
+    const TempFolder& folder = rig.folder;
+    makeMovie(folder / "clip.mov");
+    const std::string movie = "C:\\clip.mov";
     TYDbTakeInfo take;
-    const auto playlist = TessarayPlaylist::createFromTakes({take, take}, {movie, movie}, {});
+    const auto playlist = TessarayPlaylist::createFromTakes(rig.db, {take, take}, {movie, movie}, {});
     ASSERT_EQ(playlist->getNumClips(), 2u);
     const uint32_t first = playlist->getFirstClip()->getStartFrame();
     playlist->setName("evening");
@@ -80,11 +90,10 @@ TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
     ASSERT_EQ(writePlaylistXMLFile(file, *playlist, clips, sequences), TSY_OK);
     EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(file)), 0);
 
-    PlaylistTakeStore store;
     TessarayPlaylist::TPlaylist loaded;
-    EXPECT_EQ(TessarayPlaylist::loadFromFile(store, folder / "none.cpl", 1, loaded), TSY_E_FAIL);
+    EXPECT_EQ(TessarayPlaylist::loadFromFile(rig.db, "C:\\none.cpl", 1, loaded), TSY_E_FAIL);
     EXPECT_FALSE(loaded);
-    ASSERT_EQ(TessarayPlaylist::loadFromFile(store, file, 42, loaded), TSY_OK);
+    ASSERT_EQ(TessarayPlaylist::loadFromFile(rig.db, "C:\\evening.cpl", 42, loaded), TSY_OK);
     EXPECT_EQ(loaded->id, 42);
     EXPECT_EQ(loaded->getName(), "evening");
     EXPECT_EQ(loaded->frame_rate, playlist->frame_rate);
@@ -98,6 +107,7 @@ TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
     EXPECT_EQ(loaded->getClip(1)->getClipInPoint(), first + 1);
     EXPECT_EQ(loaded->getClip(0)->getPlaylistInPoint(), first + 1) << "the record's in point is placed";
     EXPECT_FALSE(loaded->isOffline());
+    EXPECT_EQ(rig.sqlite("SELECT dirpath FROM paths WHERE id=" + std::to_string(loaded->path_id)), "\\\n");
 
     // The same playlist through its stored record, found by its folder and name.
     TYDbPlaylistInfo record;
@@ -105,14 +115,15 @@ TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
     record.name = "evening";
     record.path_id = loaded->path_id;
     TessarayPlaylist::TPlaylist byRecord;
-    ASSERT_EQ(TessarayPlaylist::loadFromPlaylistInfo(store, record, byRecord), TSY_OK);
+    ASSERT_EQ(TessarayPlaylist::loadFromPlaylistInfo(rig.db, record, byRecord), TSY_OK);
     EXPECT_EQ(byRecord->getNumClips(), 2u);
     EXPECT_EQ(byRecord->path_id, record.path_id);
     record.path_id = loaded->path_id + 100;
-    EXPECT_EQ(TessarayPlaylist::loadFromPlaylistInfo(store, record, byRecord), TSY_E_FAIL) << "a folder nobody knows";
+    EXPECT_EQ(TessarayPlaylist::loadFromPlaylistInfo(rig.db, record, byRecord), TSY_E_FAIL) << "a folder nobody knows";
     EXPECT_FALSE(byRecord);
 
-    // A clip on a drive nobody knows, and one whose in point lies past its end.
+    // A clip on a drive nobody knows (so its take cannot be looked up either), and one whose in
+    // point lies past its end.
     PlaylistClipEntry gone;
     gone.position = 2;
     gone.fileName = "Q:\\media\\gone.mov";
@@ -122,85 +133,84 @@ TEST(PlaylistFile, ASavedPlaylistLoadsBackEqualAndAnOfflineClipIsReported)
     late.fileName = movie;
     late.in = int32_t(first + 100);
     ASSERT_EQ(addClipToPlaylistXMLFile(file, late), TSY_OK);
-    TYDbTakeInfo goneTake;
-    goneTake.durationFrames = 75;
-    store.addTake(gone.fileName, goneTake);
-    ASSERT_EQ(TessarayPlaylist::loadFromFile(store, file, 42, loaded), TSY_E_PLAYLIST_OFFLINE);
+    ASSERT_EQ(TessarayPlaylist::loadFromFile(rig.db, "C:\\evening.cpl", 42, loaded), TSY_E_PLAYLIST_OFFLINE);
     ASSERT_EQ(loaded->getNumClips(), 4u);
     EXPECT_TRUE(loaded->isOffline());
-    EXPECT_EQ(loaded->getClip(2)->getFrameCount(), 75u);
+    EXPECT_EQ(loaded->getClip(2)->getFrameCount(), 1u);
     EXPECT_EQ(loaded->getClip(3)->getClipInPoint(), first + 2) << "clamped to the clip's last frame";
     EXPECT_FALSE(loaded->getClip(3)->isClipOutEnabled());
     record.path_id = loaded->path_id;
-    EXPECT_EQ(TessarayPlaylist::loadFromPlaylistInfo(store, record, byRecord), TSY_E_PLAYLIST_OFFLINE)
+    EXPECT_EQ(TessarayPlaylist::loadFromPlaylistInfo(rig.db, record, byRecord), TSY_E_PLAYLIST_OFFLINE)
         << "the record's load passes the offline result on";
 
     // A still sequence and a clip at the same position load sequence first; its images, new to
-    // the store, become takes there.
+    // the database, become takes there with their thumbnails.
     ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25' -frames:v 2 " +
                          shellQuote(folder / "still%d.png")),
               0);
     PlaylistSequenceEntry stills;
     stills.position = 0;
     stills.wrapper = TsyWrapper::Image;
-    stills.fileNames = {folder / "still1.png", folder / "still2.png"};
+    stills.fileNames = {"C:\\still1.png", "C:\\still2.png"};
     clips[1].position = 1;
     const std::string mixed = folder / "mixed.cpl";
     ASSERT_EQ(writePlaylistXMLFile(mixed, *playlist, clips, {stills}), TSY_OK);
-    ASSERT_EQ(TessarayPlaylist::loadFromFile(store, mixed, 7, loaded), TSY_OK);
+    ASSERT_EQ(TessarayPlaylist::loadFromFile(rig.db, mixed, 7, loaded), TSY_OK);
     ASSERT_EQ(loaded->getNumClips(), 3u);
     EXPECT_TRUE(loaded->getClip(0)->isSequence());
     EXPECT_EQ(loaded->getClip(0)->getFrameCount(), 2u);
     EXPECT_FALSE(loaded->getClip(1)->isSequence());
-    const TYDbTakeInfo* image = store.findTake(stills.fileNames[1]);
-    ASSERT_NE(image, nullptr);
-    EXPECT_NE(image->id, 0);
-    EXPECT_NE(image->path_id, 0);
+    TYDbTakeInfo image;
+    ASSERT_TRUE(rig.db.findTakeByFile(stills.fileNames[1], image, false));
+    EXPECT_EQ(rig.sqlite("SELECT t.proj_id, p.dirpath, length(h.image) > 0 FROM takes t JOIN paths p ON "
+                         "p.id = t.path_id JOIN thumbnails h ON h.take_id = t.id WHERE t.id=" +
+                         std::to_string(image.id)),
+              "0|\\|1\n");
 }
 
 TEST(PlaylistFile, AClipThatCannotBeOpenedLoadsAsAnOfflinePlaceholder)
 {
     initEnumNameTables();
-    TempFolder folder;
-    writeFileBytes(folder / "empty.mov", {});
-    std::filesystem::create_directory(folder / "folder.mov");
+    // Only a file on a drive the database knows can have a take row of 75 frames.
     const struct {
         const char* name;
         std::string fileName;
+        uint32_t duration;
     } cases[] = {
-        {"OnADriveNobodyKnows", "Q:\\media\\gone.mov"},
-        {"EmptyFile", folder / "empty.mov"},
-        {"Folder", folder / "folder.mov"},
-        {"Missing", folder / "missing.mov"},
-        {"EndlessDevice", "/dev/zero"},
+        {"OnADriveNobodyKnows", "Q:\\media\\gone.mov", 1},
+        {"EmptyFile", "C:\\empty.mov", 75},
+        {"Folder", "C:\\folder.mov", 75},
+        {"Missing", "C:\\missing.mov", 75},
+        {"EndlessDevice", "/dev/zero", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PlaylistTakeStore store;
-        TYDbTakeInfo take;
-        take.durationFrames = 75;
-        store.addTake(c.fileName, take);
+        ClipDatabaseRig rig;
+        writeFileBytes(rig.folder / "empty.mov", {});
+        std::filesystem::create_directory(rig.folder / "folder.mov");
+        for (const char* name : {"empty.mov", "folder.mov", "missing.mov"})
+            storeTake(rig.db, name, 75);
         TessarayPlaylist::TPlaylist loaded;
-        EXPECT_EQ(TessarayPlaylist::loadFromFile(store, writeClipList(folder, {c.fileName}), 1, loaded),
+        EXPECT_EQ(TessarayPlaylist::loadFromFile(rig.db, writeClipList(rig.folder, {c.fileName}), 1, loaded),
                   TSY_E_PLAYLIST_OFFLINE);
         ASSERT_TRUE(loaded);
         EXPECT_TRUE(loaded->isOffline());
         EXPECT_EQ(savedFileNames(*loaded), std::vector<std::string>{c.fileName}) << "it stays, so a save keeps it";
-        EXPECT_EQ(loaded->getDuration(), 75u) << "its take's length";
+        EXPECT_EQ(loaded->getDuration(), c.duration) << "its take's length";
     }
 }
 
 TEST(PlaylistFile, TheClipsThatOpenLoadBesideTheOfflineOnes)
 {
     initEnumNameTables();
-    TempFolder folder;
-    const std::string movie = folder / "clip.mov";
-    makeMovie(movie);
-    writeFileBytes(folder / "empty.mov", {});
-    const std::vector<std::string> names = {movie, folder / "missing.mov", movie, folder / "empty.mov"};
-    PlaylistTakeStore store;
+    ClipDatabaseRig rig;
+    makeMovie(rig.folder / "clip.mov");
+    writeFileBytes(rig.folder / "empty.mov", {});
+    const std::string movie = "C:\\clip.mov";
+    const std::vector<std::string> names = {movie, "C:\\missing.mov", movie, "C:\\empty.mov"};
     TessarayPlaylist::TPlaylist loaded;
-    EXPECT_EQ(TessarayPlaylist::loadFromFile(store, writeClipList(folder, names), 1, loaded), TSY_E_PLAYLIST_OFFLINE);
+    EXPECT_EQ(TessarayPlaylist::loadFromFile(rig.db, writeClipList(rig.folder, names), 1, loaded),
+              TSY_E_PLAYLIST_OFFLINE);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(loaded->isOffline());
     ASSERT_EQ(loaded->getNumClips(), 4u);
@@ -214,13 +224,11 @@ TEST(PlaylistFile, TheClipsThatOpenLoadBesideTheOfflineOnes)
 TEST(PlaylistFile, ThePlaybackManagerReportsAPlaylistWithAClipThatDoesNotOpenOffline)
 {
     initEnumNameTables();
-    TempFolder folder;
-    const std::string movie = folder / "clip.mov";
-    makeMovie(movie);
-    PlaylistTakeStore store;
+    ClipDatabaseRig clips;
+    makeMovie(clips.folder / "clip.mov");
     PlaybackRig rig({});
-    EXPECT_EQ(TessarayPlaylist::loadFromFile(store, writeClipList(folder, {movie, folder / "missing.mov"}), 1,
-                                             rig.playlist),
+    EXPECT_EQ(TessarayPlaylist::loadFromFile(clips.db, writeClipList(clips.folder, {"C:\\clip.mov", "C:\\missing.mov"}),
+                                             1, rig.playlist),
               TSY_E_PLAYLIST_OFFLINE);
     ASSERT_TRUE(rig.playlist);
     ASSERT_TRUE(rig.load());

@@ -16,7 +16,7 @@ constexpr uint32_t kLengths[] = {100, 50, 200};
 
 std::shared_ptr<TessaraySinglePlaybackClip> countingClip(uint32_t frames, uint32_t start)
 {
-    auto clip = std::make_shared<TessaraySinglePlaybackClip>("counting.mov");
+    auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "counting.mov");
     EXPECT_TRUE(clip->open(-1, nullptr, std::make_shared<CountingReader>(frames, start)));
     return clip;
 }

@@ -22,7 +22,7 @@ struct Fixture {
     {
         for (size_t i = 0; i < 3; ++i) {
             readers.push_back(std::make_shared<CountingReader>(kPlayLengths[i], kPlayStarts[i]));
-            auto clip = std::make_shared<TessaraySinglePlaybackClip>("clip" + std::to_string(i) + ".mov");
+            auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "clip" + std::to_string(i) + ".mov");
             EXPECT_TRUE(clip->open(-1, nullptr, readers.back()));
             playlist->appendClip(clip);
         }
@@ -132,7 +132,7 @@ TEST(PlaylistPlay, NavigationFollowsThePlayModeAndCueingStaysInsideTheClip)
 {
     // A one-clip playlist has no other clip to go to in any mode.
     TessarayPlaylist single;
-    single.appendClip(std::make_shared<TessaraySinglePlaybackClip>("one.mov"));
+    single.appendClip(std::make_shared<TessaraySinglePlaybackClip>(nullptr, "one.mov"));
     for (const int32_t mode : {0, 1, 2, 3, 5, 6, 7, 8}) {
         single.setPlayMode(mode);
         EXPECT_EQ(single.getNextIndex(), 0u) << "mode " << mode;
@@ -182,7 +182,7 @@ TEST(PlaylistPlay, FramesCarryThePlaylistTimecodeAtTheRecordsBaseAndDropFrameSty
                                            {5, 5, true, 0, 10, 90010, 50, false},
                                            {2, 8, false, 1000, 995, 89995, 25, false}}) {
         TessarayPlaylist playlist;
-        auto clip = std::make_shared<TessaraySinglePlaybackClip>("tc.mov");
+        auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "tc.mov");
         ASSERT_TRUE(clip->open(-1, nullptr, std::make_shared<CountingReader>(20, c.clipStart)));
         playlist.appendClip(clip);
         playlist.frame_rate = c.rate;

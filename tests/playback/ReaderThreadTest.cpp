@@ -1,29 +1,29 @@
-// A clip reader thread with a source of recorded times of day: a frame the source knows gets
+// A clip reader thread with a database of recorded times of day: a frame the database knows gets
 // the time as its default timecode and as a time packet among its ancillary packets, written
 // into a new block (the reader's own block, here smaller than a whole one, stays as it was).
 
 #include "PlaybackTestSupport.h"
 
 #include "decode/captions/AncData.h"
+#include "library/FrameToIrigDB.h"
 #include "playback/PlaybackCodes.h"
 #include "playback/TessarayReaderThread.h"
 #include "playback/TessaraySinglePlaybackClip.h"
+#include "../support/QtApplication.h"
+#include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Knows clip frame 2 only.
-class OneRecordedTime : public FrameIrigSource {
-public:
-    bool select(uint32_t frame, TessarayTimecode& irig) override
-    {
-        if (frame != 2)
-            return false;
-        irig = TessarayTimecode(26, 352, 13, 45, 10, 120, 2, false);
-        return true;
-    }
-};
+// A frame-to-IRIG database at `path` that knows clip frame 2 only.
+void writeOneRecordedTime(const std::string& path)
+{
+    ensureQtApplication();
+    const auto irigDb = FrameToIrigDB::create();
+    ASSERT_TRUE(irigDb->open(path, FrameToIrigDB::kWrite));
+    ASSERT_TRUE(irigDb->insert(2, 0, TessarayTimecode(26, 352, 13, 45, 10, 120, 2, false)));
+}
 
 // A caption packet of 2 data bytes on line 9, then a time packet of 01:02:03.004 on day 5, in a
 // block exactly as long as the two.
@@ -47,15 +47,19 @@ FrameBufferMetadata captionAndOldTime()
 
 TEST(ClipReaderThread, AKnownFrameCarriesItsRecordedTimeAsDefaultTimecodeAndTimePacket)
 {
+    TempFolder folder;
+    const std::string irigDb = folder / "counting.db";
+    writeOneRecordedTime(irigDb);
+    if (::testing::Test::HasFatalFailure())
+        return;
     for (const bool withPackets : {false, true}) {
         SCOPED_TRACE(withPackets ? "caption and old time packet" : "no ancillary data");
         auto reader = std::make_shared<CountingReader>(4, 100);
         if (withPackets)
             reader->ancillary = captionAndOldTime();
-        TessaraySinglePlaybackClip clip("counting.mov");
+        TessaraySinglePlaybackClip clip(nullptr, "counting.mov");
         ASSERT_TRUE(clip.open(-1, nullptr, reader));
-        OneRecordedTime irig;
-        TessarayClipReaderThread thread(&clip, reader, &irig);
+        TessarayClipReaderThread thread(&clip, reader, irigDb);
         ASSERT_EQ(thread.start(nullptr, "Reader Thread"), TSY_OK);
         auto unknown = std::make_shared<TessarayPlaybackFrame>(0, 101);
         auto known = std::make_shared<TessarayPlaybackFrame>(0, 102);

@@ -25,6 +25,7 @@
 #include "utils/Prefs.h"
 
 #include "../capture/CaptureMgrTestRig.h"
+#include "../playback/ClipDatabaseRig.h"
 #include "../settings/SdiCard.h"
 #include "../support/LogCapture.h"
 #include "../support/RunTool.h"
@@ -481,6 +482,35 @@ TEST_F(CaptureManagerTest, ARestripeReStampsTheInsertClipOnlyWhenItsTimecodeDiff
     manager.restripe();
     ASSERT_EQ(channel.log.texts.size(), 1);
     EXPECT_EQ(channel.log.texts[0], "the timecode of the clip could not be restriped");
+}
+
+TEST_F(CaptureManagerTest, ARestripeStoresTheNewStartAsAFrameCountInTheInsertClipsTakeRow)
+{
+    ClipDatabaseRig rig;
+    ASSERT_EQ(runQuietly("ffmpeg -nostdin -y -f lavfi -i testsrc2=size=160x120:rate=30000/1001 -frames:v 3 "
+                         "-c:v mpeg4 -timecode '00:10:00;00' -f mov " +
+                         shellQuote(rig.folder / "clip.mov")),
+              0);
+    TYDbTakeInfo take;
+    take.name = "clip.mov";
+    take.path_id = rig.db.addPath("\\", rig.db.getDriveId('c'));
+    take.startTimecodeFrames = 17982; // 00:10:00;00
+    ASSERT_TRUE(rig.db.saveTake(take, false));
+    CaptureManager withDatabase{&source, &output, nullptr, &rig.db, 0, &channel, nullptr};
+    withDatabase.addUnit(0, encoder(0).profile());
+    input().setActiveFrameRate(TsyRate::Fps29_97);
+    encoder(0).setRecordMode(EncodeSettings::InsertRecord);
+    encoder(0).setActiveWrapper(TsyWrapper::MOV);
+    channel.insert.setFilePath("C:\\clip.mov");
+    channel.insert.setRestripeTC("01:00:00;00");
+    channel.clipStart = "00:10:00;00";
+    withDatabase.restripe();
+    EXPECT_NE(runTool("ffprobe -v error -show_entries stream_tags=timecode -of default=nw=1:nk=1 " +
+                      shellQuote(rig.folder / "clip.mov"))
+                  .find("01:00:00;00"),
+              std::string::npos);
+    EXPECT_EQ(rig.sqlite("SELECT name, startTimecodeFrames FROM takes"), "clip.mov|107892\n")
+        << "an hour of drop-frame timecode less its 108 dropped numbers";
 }
 
 } // namespace

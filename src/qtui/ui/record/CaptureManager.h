@@ -198,7 +198,7 @@ public slots:
     void unload() override;
     void updateInsertSettings() override;
     // In insert mode, re-stamps the insert clip's file with the operator's restripe timecode
-    // when it differs from the clip's start.
+    // when it differs from the clip's start, and stores the new start in the clip's take row.
     void restripe();
 
     CaptureUnit* unit(size_t encodeIndex) const;
@@ -293,6 +293,8 @@ private:
     void startRemoteTake(CaptureRemote& remote);
     bool pauseStyle() const;
     InsertParams insertParams() const;
+    // The restriped start of the take row of a stored file name; a file without a row is left.
+    void storeRestripedStart(const std::string& file, const TessarayTimecode& start);
     TessarayInputSrcSettings inputSourceSettings() const;
     TessarayAudioRoutingData playthroughRouting() const;
     bool startInputSource(const TessarayInputSrcSettings& settings);

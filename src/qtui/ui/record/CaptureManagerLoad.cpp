@@ -16,6 +16,7 @@
 #include "base/CreateDeepDir.h"
 #include "base/TessarayDbg.h"
 #include "capture/TessarayCaptureMgr.h"
+#include "library/TessarayDriveDB.h"
 #include "library/TimecodeRestripe.h"
 #include "settings/AutomationSettings.h"
 #include "settings/ChannelSpecificSettings.h"
@@ -231,14 +232,29 @@ void CaptureManager::restripe()
     // The constructor keeps the drop flag only at bases 30 and 60.
     const TessarayTimecode timecode(insert->restripeTC().toStdString(), base);
     const int32_t wrapper = firstEncoder()->activeWrapper();
-    if (wrapper >= 1 && wrapper <= 20 && !restripeTimecode(insert->filePath(), timecode, wrapper)) {
-        TSY_LOG("[Ch%d] %s: '%s' could not be restriped to %s\n", channelIndex(), "CaptureManager::restripe",
-                insert->filePath().c_str(), timecode.toString().c_str());
-        if (ILogger* logger = m_channel->logger())
-            logger->logError(tr("the timecode of the clip could not be restriped"));
+    if (wrapper >= 1 && wrapper <= 20) {
+        if (restripeTimecode(hostPath(insert->filePath()), timecode, wrapper)) {
+            storeRestripedStart(insert->filePath(), timecode);
+        } else {
+            TSY_LOG("[Ch%d] %s: '%s' could not be restriped to %s\n", channelIndex(), "CaptureManager::restripe",
+                    insert->filePath().c_str(), timecode.toString().c_str());
+            if (ILogger* logger = m_channel->logger())
+                logger->logError(tr("the timecode of the clip could not be restriped"));
+        }
     }
     if (previous == PBPreviewMode)
         setPreviewMode(PBPreviewMode);
+}
+
+void CaptureManager::storeRestripedStart(const std::string& file, const TessarayTimecode& start)
+{
+    TYDbTakeInfo take;
+    if (!m_clipDatabase || !m_clipDatabase->findTakeByFile(file, take, false))
+        return;
+    take.startTimecodeFrames = int64_t(start.toFrames()); // 0 for a dated timecode
+    if (!m_clipDatabase->saveTake(take, false))
+        TSY_LOG("[Ch%d] %s: the restriped start of '%s' could not be stored\n", channelIndex(),
+                "CaptureManager::restripe", file.c_str());
 }
 
 bool CaptureManager::supportsSignalDetection() const
