@@ -89,5 +89,5 @@ private:
     // Writes a switch of the group "prefs" and announces it.
     void store(const char* key, bool on, void (PreferencesManager::*changed)());
 
-    [[maybe_unused]] TessarayDriveMgr* const m_driveMgr;
+    TessarayDriveMgr* const m_driveMgr;
 };
