@@ -53,9 +53,24 @@ int32_t placeUsbDisk(uint32_t serial, const std::vector<DrivePosition>& listed, 
     return port;
 }
 
-void sortPositionList(std::vector<DrivePosition>& list)
+bool isInternalSataPosition(int32_t code)
 {
-    std::sort(list.begin(), list.end(), [](const DrivePosition& a, const DrivePosition& b) {
-        return a.position != b.position ? a.position < b.position : a.letter < b.letter;
+    return code >= 1 && code <= 11;
+}
+
+void sortPositionList(std::vector<DrivePosition>& list, bool oldVjMapping)
+{
+    static constexpr std::array<int32_t, 11> oldBayOrder = {1, 2, 6, 7, 8, 9, 3, 10, 5, 11, 4};
+    // Every internal bay sorts before any other position either way, so the two orders mix
+    // into one.
+    const auto rank = [oldVjMapping](int32_t position) {
+        if (!oldVjMapping || !isInternalSataPosition(position))
+            return position;
+        return int32_t(std::find(oldBayOrder.begin(), oldBayOrder.end(), position) - oldBayOrder.begin()) + 1;
+    };
+    std::sort(list.begin(), list.end(), [&rank](const DrivePosition& a, const DrivePosition& b) {
+        const int32_t rankA = rank(a.position);
+        const int32_t rankB = rank(b.position);
+        return rankA != rankB ? rankA < rankB : a.letter < b.letter;
     });
 }

@@ -1,9 +1,13 @@
 #pragma once
 // Bay positions: the names of the position codes, the USB ports a removable disk is placed in
 // (remembering which port each volume used last), and the order of the position list.
+//
+// The prefs.ini switch "oldVjDriveMapping" keeps the internal bays of the older 24- to 48-processor
+// chassis in the order their front panel shows them.
 
 #include "utils/DrivePosition.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -44,5 +48,9 @@ private:
 // A port given to a non-zero serial is remembered.
 int32_t placeUsbDisk(uint32_t serial, const std::vector<DrivePosition>& listed, UsbSlotMemory& memory);
 
-// Orders a position list by position, then by letter.
-void sortPositionList(std::vector<DrivePosition>& list);
+// True for the internal SATA bays (1 to 11).
+bool isInternalSataPosition(int32_t code);
+
+// Orders a position list by position, then by letter; with `oldVjMapping` the internal bays go
+// in the old chassis' order (1, 2, 6, 7, 8, 9, 3, 10, 5, 11, 4), each before every other position.
+void sortPositionList(std::vector<DrivePosition>& list, bool oldVjMapping);

@@ -1,10 +1,14 @@
 #include "system/TessarayDriveMgr.h"
 
+#include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
 #include "system/DiskIdentity.h"
 #include "system/DriveReport.h"
+#include "system/SystemCommand.h"
+#include "system/VolumeLabel.h"
 #include "system/VolumeTags.h"
 #include "utils/DriveMap.h"
+#include "utils/Prefs.h"
 
 #include <sys/statvfs.h>
 
@@ -15,6 +19,8 @@
 #include <mutex>
 
 namespace {
+
+constexpr const char* kOldVjDriveMapping = "oldVjDriveMapping";
 
 // Which USB port each stick used last, for every manager of the process.
 UsbSlotMemory usbSlots;
@@ -80,6 +86,11 @@ TYDriveInfo driveOf(char letter, int32_t position)
 }
 
 } // namespace
+
+char systemDriveLetter()
+{
+    return 'c';
+}
 
 TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space)
 {
@@ -221,7 +232,7 @@ TessarayResult TessarayDriveMgr::rebuildDriveList()
         m_positionList.push_back(drive.position);
         m_drives.push_back(drive);
     }
-    sortPositionList(m_positionList);
+    sortPositionList(m_positionList, isOldVjDriveMapping());
     emit drivesChanged();
     return TSY_S_DRIVES_REBUILT;
 }
@@ -412,4 +423,101 @@ TessarayResult TessarayDriveMgr::getDriveFreeSpace(const std::string& rootPath, 
         return TSY_E_DRIVE_NOT_FOUND;
     }
     return getDiskFreeSpace(folder, space);
+}
+
+void TessarayDriveMgr::setOldVjDriveMapping(bool on)
+{
+    if (hardwareFamily() != HardwareFamily::VJ)
+        return;
+    writePrefsBool(kOldVjDriveMapping, on);
+    emit driveMappingChanged();
+    std::lock_guard guard(m_listLock);
+    sortPositionList(m_positionList, on);
+    emit drivesChanged();
+}
+
+bool TessarayDriveMgr::isOldVjDriveMapping() const
+{
+    return readPrefsBool(kOldVjDriveMapping, false);
+}
+
+void TessarayDriveMgr::setSataTargetIdMode(bool on)
+{
+    if (hardwareFamily() != HardwareFamily::VL)
+        return;
+    TSY_LOG("%s", on ? "Using SATA targetId for drives (ata_sata = 1)"
+                     : "Using SATA path/portId for drives (ata_sata = 0)");
+    m_sataTargetIdMode = on;
+}
+
+bool TessarayDriveMgr::sataTargetIdMode() const
+{
+    return m_sataTargetIdMode;
+}
+
+TessarayResult TessarayDriveMgr::setVolumeLabel(const std::string& rootPath, const std::string& label)
+{
+    const auto refuse = [&rootPath](const std::string& why) {
+        TSY_LOG("TessarayDriveMgr::setVolumeLabel: drive '%s' not relabelled: %s", rootPath.c_str(), why.c_str());
+        return TSY_E_FAIL;
+    };
+    if (const std::string why = volumeLabelRefusal(label); !why.empty())
+        return refuse("the label is refused, " + why);
+    TYDriveInfo drive;
+    if (rootPath.size() < 2 || rootPath[1] != ':' || getDriveInfo(rootPath[0], drive) != TSY_OK)
+        return refuse("it is not a listed drive");
+    // Only a found volume has a device: plain bound folders and network drives have none. It
+    // must still be mounted at the drive's folder, so that a device name the system has given to
+    // another disk since the list was built is never labelled, and it is never the root's.
+    const auto folder = driveFolder(drive.letter);
+    const std::vector<MountEntry> table = readMountTable(m_sources.mountInfoPath);
+    const MountEntry* volume = folder ? mountHolding(table, absoluteFolder(*folder)) : nullptr;
+    const MountEntry* root = mountHolding(table, "/");
+    const bool ownVolume = !drive.dosDevicePath.empty() && volume && volume->mountPoint == absoluteFolder(*folder) &&
+                           volume->source == drive.dosDevicePath && !(root && root->source == volume->source);
+    if (drive.letter == systemDriveLetter() || !ownVolume)
+        return refuse("it is the system drive or not a volume of its own");
+    const auto command = volumeLabelCommand(volume->fsType, volume->source, volume->mountPoint, label);
+    if (!command)
+        return refuse("the file system '" + volume->fsType + "' has no labelling tool");
+    if (!runSystemCommand(command->program, command->arguments))
+        return refuse("the labelling tool failed");
+    rebuildDriveList();
+    return TSY_OK;
+}
+
+std::string TessarayDriveMgr::getUncPath(char letter) const
+{
+    const auto folder = driveFolder(letter);
+    if (!folder)
+        return {};
+    const std::string path = absoluteFolder(*folder);
+    const std::vector<MountEntry> table = readMountTable(m_sources.mountInfoPath);
+    const MountEntry* share = mountHolding(table, path);
+    if (!share || !isNetworkFileSystem(share->fsType))
+        return {};
+    std::string unc = share->source;
+    while (!unc.empty() && unc.back() == '/')
+        unc.pop_back();
+    const std::string within = std::filesystem::path(path).lexically_relative(share->mountPoint).string();
+    if (within != ".")
+        unc += "/" + within;
+    return unc + "/";
+}
+
+std::string TessarayDriveMgr::toUncPath(const std::string& path) const
+{
+    if (path.size() < 2)
+        return {};
+    // A path on a share already (two backslashes or "//" first) has no drive to replace.
+    if (path[1] != ':')
+        return path;
+    const std::string unc = getUncPath(path[0]);
+    if (unc.empty())
+        return path;
+    std::string rest = path.substr(2);
+    if (!rest.empty() && (rest.front() == '\\' || rest.front() == '/'))
+        rest.erase(0, 1);
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    return unc + rest;
 }

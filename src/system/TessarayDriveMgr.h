@@ -11,7 +11,8 @@
 // ports, volumes on several disks to the multi-disk position, others to the position of their
 // letter; with the letter mapping switched on, every drive goes to the position of its letter.
 // A bound folder on a network share is a network drive ("Network 1", "Network 2" in letter
-// order).
+// order); its network path is the share ("//server/media", "server:/export") followed by the
+// folder's place within it.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"
@@ -40,6 +41,10 @@ struct DiskSpace {
     uint64_t freeBytesToCaller = 0;
     uint64_t totalFreeBytes = 0;
 };
+
+// The letter of the system drive, lower case: "c", the working folder the program runs from,
+// which the drive operations never touch.
+char systemDriveLetter();
 
 // The free space of the file system holding the native path `path`: 0;
 // TSY_E_DRIVE_NOT_FOUND when the system cannot tell; TSY_E_DRIVE_EMPTY_PATH (figures zeroed)
@@ -89,6 +94,32 @@ public:
     DrivePosition getDrivePositionForPath(const std::string& path);
     // Empties the list; the next lookup rebuilds it.
     void clearDrives();
+
+    // On machines with 24, 32, 40 or 48 logical processors only (else nothing): stores the
+    // prefs.ini switch "oldVjDriveMapping", emits driveMappingChanged, re-sorts the position list
+    // and emits drivesChanged. Positions given already stay until the next rebuild.
+    void setOldVjDriveMapping(bool on);
+    // The prefs.ini switch "oldVjDriveMapping" (default false).
+    bool isOldVjDriveMapping() const;
+    // On the machine with 8 logical processors only (else nothing): whether its SATA disks are
+    // placed by target id (true) or by path and port; logged.
+    void setSataTargetIdMode(bool on);
+    bool sataTargetIdMode() const;
+
+    // Sets the label of the volume of the listed drive `rootPath` ("E:\") with the file system's
+    // labelling tool, then rebuilds the list: 0, or TSY_E_FAIL (logged, nothing run) for a drive
+    // that is no volume of its own (C:, a plain bound folder, a network drive), a volume no
+    // longer mounted there, a file system without a labelling tool or a label no tool takes
+    // (see volumeLabelRefusal); TSY_E_FAIL too when the tool fails.
+    TessarayResult setVolumeLabel(const std::string& rootPath, const std::string& label);
+
+    // The network path of the drive `letter` when its folder is on a network share: the share,
+    // the folder's place within it and a trailing "/" ("//nas/media/clips/"); empty otherwise.
+    std::string getUncPath(char letter) const;
+    // `path` with the drive of a network drive replaced by its network path ("G:\a\b.mov" ->
+    // "//nas/media/a/b.mov"); a path already on a share ("\\" or "//") and any other path stay
+    // as they are; a path shorter than two characters gives "".
+    std::string toUncPath(const std::string& path) const;
 
 public slots:
     // Places every drive by its letter instead of by its disk from the next rebuild on; the
@@ -140,5 +171,6 @@ private:
     std::map<std::string, char> m_volumeLetters; // mount point -> letter of found volumes
     std::atomic<TessarayUnplug*> m_unplug{nullptr};
     std::atomic<bool> m_useWindowsDriveMapping{false};
+    std::atomic<bool> m_sataTargetIdMode{false};
     std::unique_ptr<MountWatcher> m_watcher;
 };

@@ -2,6 +2,8 @@
 
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
+#include "base/SystemInfo.h"
+#include "system/TessarayDriveMgr.h"
 #include "utils/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +132,30 @@ TEST_F(PreferencesManagerTest, ResetEmptiesEveryGroupAndAnnouncesThePageSwitches
         const bool announced = std::string(kSwitches[i].property) != "liveMode";
         EXPECT_EQ(spies[i]->count(), announced ? 1 : 0) << kSwitches[i].property;
     }
+}
+
+TEST_F(PreferencesManagerTest, TheOldDriveMappingGoesThroughTheDriveManagerOnTheLargeChassisOnly)
+{
+    struct MachineCount {
+        ~MachineCount() { overrideLogicalProcessorCount(0); }
+    } restore;
+    TessarayDriveMgr drives(DriveSources{folder / "mountinfo", folder / "sys", {}});
+    PreferencesManager prefs(&drives, nullptr);
+    QSignalSpy changes(&prefs, &PreferencesManager::oldVjDriveMappingChanged);
+
+    overrideLogicalProcessorCount(8);
+    ASSERT_TRUE(prefs.setProperty("oldVjDriveMapping", true));
+    EXPECT_FALSE(prefs.oldVjDriveMapping());
+    EXPECT_EQ(changes.count(), 0);
+
+    overrideLogicalProcessorCount(24);
+    ASSERT_TRUE(prefs.setProperty("oldVjDriveMapping", true));
+    EXPECT_TRUE(prefs.oldVjDriveMapping());
+    EXPECT_TRUE(stored("prefs/oldVjDriveMapping").toBool());
+    EXPECT_EQ(changes.count(), 1);
+
+    // A reset hands the default on to the drive manager, which announces it.
+    prefs.resetAllToDefaults();
+    EXPECT_FALSE(prefs.oldVjDriveMapping());
+    EXPECT_EQ(changes.count(), 2);
 }

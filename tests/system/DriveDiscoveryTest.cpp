@@ -195,8 +195,25 @@ TEST(DrivePlacementTest, TheMemoryKeepsSevenSticksAndOverwritesTheOldest)
 TEST(DrivePlacementTest, ThePositionListIsSortedByPositionThenLetter)
 {
     std::vector<DrivePosition> list = {{54, 'e'}, {16, 'g'}, {16, 'd'}, {3, 'z'}};
-    sortPositionList(list);
+    sortPositionList(list, false);
     EXPECT_EQ(list, (std::vector<DrivePosition>{{3, 'z'}, {16, 'd'}, {16, 'g'}, {54, 'e'}}));
+}
+
+TEST(DrivePlacementTest, TheOldMappingListsTheInternalBaysInTheOldChassisOrder)
+{
+    const std::vector<DrivePosition> list = {{16, 'a'}, {4, 'b'}, {9, 'c'}, {3, 'e'}, {12, 'f'}, {1, 'g'}, {3, 'd'}};
+    const struct {
+        bool oldVjMapping;
+        std::vector<DrivePosition> sorted;
+    } cases[] = {
+        {false, {{1, 'g'}, {3, 'd'}, {3, 'e'}, {4, 'b'}, {9, 'c'}, {12, 'f'}, {16, 'a'}}},
+        {true, {{1, 'g'}, {9, 'c'}, {3, 'd'}, {3, 'e'}, {4, 'b'}, {12, 'f'}, {16, 'a'}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<DrivePosition> sorted = list;
+        sortPositionList(sorted, c.oldVjMapping);
+        EXPECT_EQ(sorted, c.sorted) << c.oldVjMapping;
+    }
 }
 
 // A manager reading a fake mount table and the fake sysfs tree, in a working folder whose
@@ -209,7 +226,8 @@ protected:
         fs::create_directories(folder / "media/ssd");
         fs::create_directories(folder / "media/bound");
         fs::create_directories(folder / "media/raid");
-        std::ofstream("prefs.ini") << "[prefs]\ndrive_e=" << (folder / "media/bound") << "\n";
+        // Nothing a test asks for labels a real disk.
+        std::ofstream("prefs.ini") << "[prefs]\nsystem_dry_run=true\ndrive_e=" << (folder / "media/bound") << "\n";
         writeTable({stickLine(), ssdLine(), boundLine(), raidLine()});
         QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [this](QChar l) { arrived += l.toLatin1(); });
         QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [this](QChar l) { removed += l.toLatin1(); });
@@ -302,6 +320,101 @@ TEST(DriveNetworkTest, FoldersOnNetworkSharesAreNetworkDrivesInLetterOrder)
     EXPECT_EQ(g.flags & (kDriveRemote | kDriveFixed), kDriveRemote);
     EXPECT_EQ(h.position.position, kLetterPositionA + 7);
     EXPECT_EQ(h.uncPath, "");
+}
+
+TEST(DriveNetworkTest, NetworkPathsOfDrivesAndOfStoredPaths)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    for (const char* share : {"nas/one", "nfs", "local"})
+        fs::create_directories(folder / share);
+    std::ofstream(folder / "mountinfo") << "40 1 0:50 / " << (folder / "nas") << " rw - cifs //nas/media rw\n"
+                                        << "41 1 0:51 / " << (folder / "nfs") << " rw - nfs4 store:/export/ rw\n";
+    std::ofstream("prefs.ini") << "[prefs]\nsystem_dry_run=true\ndrive_g=" << (folder / "nas/one")
+                               << "\ndrive_j=" << (folder / "nfs") << "\ndrive_h=" << (folder / "local") << "\n";
+    TessarayDriveMgr manager{DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}}};
+    EXPECT_EQ(manager.getUncPath('G'), "//nas/media/one/"); // the bound folder's place in the share
+    EXPECT_EQ(manager.getUncPath('j'), "store:/export/");
+    EXPECT_EQ(manager.getUncPath('h'), "");
+    EXPECT_EQ(manager.getUncPath('q'), "");
+    const struct {
+        const char* path;
+        const char* unc;
+    } cases[] = {
+        {"G:\\clips\\take.mov", "//nas/media/one/clips/take.mov"},
+        {"g:/clips/take.mov", "//nas/media/one/clips/take.mov"},
+        {"G:", "//nas/media/one/"},
+        {"J:\\take.mov", "store:/export/take.mov"},
+        {"H:\\take.mov", "H:\\take.mov"},
+        {"Q:\\take.mov", "Q:\\take.mov"},
+        {"\\\\srv\\x\\take.mov", "\\\\srv\\x\\take.mov"},
+        {"//srv/x/take.mov", "//srv/x/take.mov"},
+        {"clips\\take.mov", "clips\\take.mov"},
+        {"G", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(manager.toUncPath(c.path), c.unc) << c.path;
+    EXPECT_EQ(manager.setVolumeLabel("G:\\", "Day2"), TSY_E_FAIL); // a share is no volume of its own
+}
+
+TEST_F(DriveDiscoveryTest, RelabellingRunsTheFileSystemsToolOnTheVolumeAndRebuildsTheList)
+{
+    manager.rebuildDriveList();
+    int rebuilds = 0;
+    QObject::connect(&manager, &TessarayDriveMgr::drivesChanged, [&rebuilds] { ++rebuilds; });
+    const struct {
+        const char* rootPath;
+        std::string command;
+    } cases[] = {
+        {"D:\\", "fatlabel /dev/sdb1 Day2"},
+        {"e:\\", "e2label /dev/sdc1 Day2"},
+        {"G:\\", "xfs_admin -L Day2 /dev/md0"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(manager.setVolumeLabel(c.rootPath, "Day2"), TSY_OK) << c.rootPath;
+        EXPECT_NE(log.text().find("Dry run, not started: " + c.command), std::string::npos) << c.rootPath;
+    }
+    EXPECT_EQ(rebuilds, 3);
+}
+
+TEST_F(DriveDiscoveryTest, RelabellingIsRefusedForWhatIsNoVolumeOfItsOwnAndForLabelsNoToolTakes)
+{
+    fs::create_directories(folder / "plain");
+    std::ofstream("prefs.ini") << "[prefs]\nsystem_dry_run=true\ndrive_e=" << (folder / "media/bound")
+                               << "\ndrive_h=" << (folder / "plain") << "\n";
+    fs::create_directories(folder / "media/mac");
+    writeTable({stickLine(), ssdLine(), boundLine(), raidLine(),
+                "35 1 8:49 / " + (folder / "media/mac") + " rw - hfsplus /dev/sdd1 rw"});
+    manager.rebuildDriveList();
+    TYDriveInfo mac;
+    ASSERT_EQ(manager.getDriveInfo('i', mac), TSY_OK); // D, F, G, I: E and H are bound
+    // The stick's device name now stands for another disk, which the list has not seen yet.
+    writeTable({"30 1 8:65 / " + (folder / "media/stick") + " rw - vfat /dev/sde1 rw", ssdLine(), boundLine(),
+                raidLine(), "35 1 8:49 / " + (folder / "media/mac") + " rw - hfsplus /dev/sdd1 rw"});
+    const struct {
+        const char* rootPath;
+        std::string label;
+        const char* reason;
+    } cases[] = {
+        {"C:\\", "Day2", "is the system drive or not a volume of its own"},
+        {"H:\\", "Day2", "is the system drive or not a volume of its own"},
+        {"D:\\", "Day2", "is the system drive or not a volume of its own"},
+        {"Q:\\", "Day2", "is not a listed drive"},
+        {"", "Day2", "is not a listed drive"},
+        {"I:\\", "Day2", "'hfsplus' has no labelling tool"},
+        {"F:\\", "Day\n2", "the label is refused"},
+        {"F:\\", std::string("Day\0" "2", 5), "the label is refused"},
+        {"F:\\", "-n", "the label is refused"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(manager.setVolumeLabel(c.rootPath, c.label), TSY_E_FAIL) << c.rootPath << " " << c.label;
+        const std::string text = log.text();
+        EXPECT_NE(text.find(c.reason), std::string::npos) << c.rootPath << " " << c.label;
+        EXPECT_EQ(text.find("Dry run, not started"), std::string::npos) << c.rootPath << " " << c.label;
+    }
 }
 
 TEST_F(DriveDiscoveryTest, AThirdUsbDiskHasNoPortAndIsNotListed)

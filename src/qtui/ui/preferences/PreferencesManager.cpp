@@ -26,6 +26,9 @@ constexpr int kSignalLossRepeatLastFrame = 2;
 PreferencesManager::PreferencesManager(TessarayDriveMgr* driveMgr, QObject* parent)
     : QObject(parent), m_driveMgr(driveMgr)
 {
+    if (m_driveMgr)
+        connect(m_driveMgr, &TessarayDriveMgr::driveMappingChanged, this,
+                &PreferencesManager::oldVjDriveMappingChanged);
     for (void (PreferencesManager::*changed)() :
          {&PreferencesManager::safeModeChanged, &PreferencesManager::_3gbpsChanged, &PreferencesManager::_444outChanged,
           &PreferencesManager::shortStopPressChanged, &PreferencesManager::recStopChanged,
@@ -126,11 +129,12 @@ bool PreferencesManager::oldVjDriveMapping() const
     return readPrefsBool(kOldVjDriveMapping, false);
 }
 
-void PreferencesManager::setOldVjDriveMapping(bool)
+void PreferencesManager::setOldVjDriveMapping(bool on)
 {
-    // The drive manager owns this switch: it writes the key and rebuilds its drive positions.
-    // Its class is not reachable from the interface folder yet, so the switch stays as the
-    // file holds it.
+    // The drive manager owns this switch: it writes the key, on the machines it applies to
+    // only, re-sorts its drive positions and announces the change.
+    if (m_driveMgr)
+        m_driveMgr->setOldVjDriveMapping(on);
 }
 
 int PreferencesManager::signalLossBehavior() const
@@ -161,6 +165,7 @@ void PreferencesManager::store(const char* key, bool on, void (PreferencesManage
 void PreferencesManager::resetAllToDefaults()
 {
     openPrefsIni()->clear();
+    setOldVjDriveMapping(oldVjDriveMapping());
     emit allSettingsChanged();
 }
 
