@@ -7,6 +7,8 @@
 #include "system/TessarayAudio.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayTimecodeHw.h"
+#include "system/TessarayUnplug.h"
+#include "system/UsbEventWatcher.h"
 #include "videoio/VideoIOManager.h"
 
 TessaraySystem* g_system = nullptr;
@@ -18,6 +20,8 @@ TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
     m_audioEngines.push_back(std::make_shared<TessarayAudio>());
     m_driveMgr = std::make_unique<TessarayDriveMgr>();
     m_driveOps = std::make_unique<DriveOperations>(*m_driveMgr);
+    m_unplug = std::make_unique<TessarayUnplug>();
+    m_usbEvents = std::make_unique<UsbEventWatcher>(*m_unplug);
     m_driveDB = createDriveDB();
 }
 
@@ -31,6 +35,8 @@ TessaraySystem::~TessaraySystem()
     m_threadPool.reset();
     m_driveOps.reset();
     m_driveMgr.reset();
+    m_usbEvents.reset();
+    m_unplug.reset();
     m_audioEngines.clear();
     m_timecodeHardware.clear();
 }

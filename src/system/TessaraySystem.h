@@ -20,8 +20,10 @@ class DriveOperations;
 class TessarayAudio;
 class TessarayDriveMgr;
 class TessarayTimecodeHw;
+class TessarayUnplug;
 class TessarayVideoIODevice;
 class TSYThreadPoolImpl;
+class UsbEventWatcher;
 class VideoIOManager;
 
 // The number of workers the pool starts with.
@@ -66,6 +68,8 @@ private:
     std::vector<std::shared_ptr<TessarayAudio>> m_audioEngines;
     std::unique_ptr<TessarayDriveMgr> m_driveMgr;
     std::unique_ptr<DriveOperations> m_driveOps;
+    std::unique_ptr<TessarayUnplug> m_unplug;
+    std::unique_ptr<UsbEventWatcher> m_usbEvents; // feeds m_unplug
     std::shared_ptr<TSYThreadPoolImpl> m_threadPool;
     std::unique_ptr<TessarayDriveDB> m_driveDB;
     VideoIOManager& m_videoDevices;

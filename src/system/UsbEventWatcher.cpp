@@ -1,0 +1,112 @@
+#include "system/UsbEventWatcher.h"
+
+#include "base/TessarayDbg.h"
+#include "system/TessarayUnplug.h"
+#include "system/UsbUevent.h"
+
+#include <linux/netlink.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The kernel's multicast group of device events.
+constexpr uint32_t kKernelEventGroup = 1;
+
+int openKernelEventSocket()
+{
+    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+    if (fd < 0)
+        return -1;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = kKernelEventGroup;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) < 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+UsbEventWatcher::UsbEventWatcher(TessarayUnplug& unplug)
+    : UsbEventWatcher(unplug, openKernelEventSocket(), 0)
+{
+}
+
+UsbEventWatcher::UsbEventWatcher(TessarayUnplug& unplug, int socketFd, uint32_t senderPort)
+    : m_unplug(unplug), m_socketFd(socketFd), m_senderPort(senderPort)
+{
+    if (m_socketFd >= 0)
+        m_stopFd = ::eventfd(0, EFD_CLOEXEC);
+    if (m_socketFd < 0 || m_stopFd < 0) {
+        TSY_LOG("UsbEventWatcher: no USB plug events: %s", std::strerror(errno));
+        return;
+    }
+    m_thread = std::thread([this] { run(); });
+}
+
+UsbEventWatcher::~UsbEventWatcher()
+{
+    if (m_thread.joinable()) {
+        const uint64_t one = 1;
+        if (::write(m_stopFd, &one, sizeof one) != sizeof one)
+            TSY_LOG("UsbEventWatcher: cannot stop listening: %s", std::strerror(errno));
+        m_thread.join();
+    }
+    if (m_socketFd >= 0)
+        ::close(m_socketFd);
+    if (m_stopFd >= 0)
+        ::close(m_stopFd);
+}
+
+void UsbEventWatcher::run()
+{
+    for (;;) {
+        pollfd fds[2] = {{m_socketFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            TSY_LOG("UsbEventWatcher: listening ends: %s", std::strerror(errno));
+            return;
+        }
+        if (fds[1].revents & POLLIN)
+            return;
+        if (fds[0].revents & (POLLIN | POLLERR))
+            receive();
+    }
+}
+
+void UsbEventWatcher::receive()
+{
+    // The kernel's events are at most a few KiB; a longer datagram is cut short and refused.
+    char buffer[8192];
+    sockaddr_nl sender{};
+    iovec part{buffer, sizeof buffer};
+    msghdr message{};
+    message.msg_name = &sender;
+    message.msg_namelen = sizeof sender;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    const ssize_t size = ::recvmsg(m_socketFd, &message, MSG_DONTWAIT);
+    if (size < 0) {
+        // ENOBUFS says that events were lost while the queue was full; the next ones still come.
+        if (errno != EAGAIN && errno != EINTR)
+            TSY_LOG("UsbEventWatcher: cannot read an event: %s", std::strerror(errno));
+        return;
+    }
+    const bool fromSender = message.msg_namelen == sizeof sender && sender.nl_family == AF_NETLINK &&
+                            sender.nl_pid == m_senderPort;
+    if (!fromSender || (message.msg_flags & MSG_TRUNC))
+        return;
+    if (const std::optional<UsbPlugEvent> event = parseUsbUevent(buffer, size_t(size)))
+        m_unplug.onUSBChanged(event->vendorId, event->productId, event->kind);
+}
