@@ -1,5 +1,6 @@
 #include "system/UsbEventWatcher.h"
 
+#include "../support/LogCapture.h"
 #include "../support/Waiting.h"
 #include "system/TessarayUnplug.h"
 #include "system/UsbUevent.h"
@@ -178,6 +179,19 @@ TEST(UsbEventWatcherTest, EventsOfTheTrustedSenderAloneReachTheListeners)
     closeAll();
     const std::vector<UsbPlugEvent> expected{{0x0781, 0x5567, kUnplugArrived}, {0x0781, 0x5567, kUnplugRemoved}};
     EXPECT_EQ(heard.events, expected);
+}
+
+// Without a socket the program goes on, told once that no USB events come.
+TEST(UsbEventWatcherTest, WithoutASocketOneLineIsLoggedAndTheWatcherStops)
+{
+    TessarayUnplug unplug;
+    LogCapture log;
+    {
+        UsbEventWatcher watcher(unplug, -1, 0);
+    }
+    const std::string text = log.text();
+    EXPECT_NE(text.find("UsbEventWatcher: no USB plug events"), std::string::npos);
+    EXPECT_EQ(text.find('\n'), text.rfind('\n'));
 }
 
 } // namespace
