@@ -1,12 +1,12 @@
 #include "system/UsbEventWatcher.h"
 
 #include "base/TessarayDbg.h"
+#include "system/FdWatchThread.h"
 #include "system/TessarayUnplug.h"
 #include "system/UsbUevent.h"
 
 #include <linux/netlink.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -43,49 +43,18 @@ UsbEventWatcher::UsbEventWatcher(TessarayUnplug& unplug)
 }
 
 UsbEventWatcher::UsbEventWatcher(TessarayUnplug& unplug, int socketFd, uint32_t senderPort)
-    : m_unplug(unplug), m_socketFd(socketFd), m_senderPort(senderPort)
+    : m_unplug(unplug), m_senderPort(senderPort)
 {
-    if (m_socketFd >= 0)
-        m_stopFd = ::eventfd(0, EFD_CLOEXEC);
-    if (m_socketFd < 0 || m_stopFd < 0) {
+    if (socketFd < 0) {
         TSY_LOG("UsbEventWatcher: no USB plug events: %s", std::strerror(errno));
         return;
     }
-    m_thread = std::thread([this] { run(); });
+    m_watch = std::make_unique<FdWatchThread>("UsbEventWatcher", socketFd, POLLIN, [this](int fd) { receive(fd); });
 }
 
-UsbEventWatcher::~UsbEventWatcher()
-{
-    if (m_thread.joinable()) {
-        const uint64_t one = 1;
-        if (::write(m_stopFd, &one, sizeof one) != sizeof one)
-            TSY_LOG("UsbEventWatcher: cannot stop listening: %s", std::strerror(errno));
-        m_thread.join();
-    }
-    if (m_socketFd >= 0)
-        ::close(m_socketFd);
-    if (m_stopFd >= 0)
-        ::close(m_stopFd);
-}
+UsbEventWatcher::~UsbEventWatcher() = default;
 
-void UsbEventWatcher::run()
-{
-    for (;;) {
-        pollfd fds[2] = {{m_socketFd, POLLIN, 0}, {m_stopFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            TSY_LOG("UsbEventWatcher: listening ends: %s", std::strerror(errno));
-            return;
-        }
-        if (fds[1].revents & POLLIN)
-            return;
-        if (fds[0].revents & (POLLIN | POLLERR))
-            receive();
-    }
-}
-
-void UsbEventWatcher::receive()
+void UsbEventWatcher::receive(int socketFd)
 {
     // The kernel's events are at most a few KiB; a longer datagram is cut short and refused.
     char buffer[8192];
@@ -96,7 +65,7 @@ void UsbEventWatcher::receive()
     message.msg_namelen = sizeof sender;
     message.msg_iov = &part;
     message.msg_iovlen = 1;
-    const ssize_t size = ::recvmsg(m_socketFd, &message, MSG_DONTWAIT);
+    const ssize_t size = ::recvmsg(socketFd, &message, MSG_DONTWAIT);
     if (size < 0) {
         // ENOBUFS says that events were lost while the queue was full; the next ones still come.
         if (errno != EAGAIN && errno != EINTR)

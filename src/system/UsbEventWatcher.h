@@ -4,8 +4,9 @@
 // count: any process may send on the kernel's uevent socket family.
 
 #include <cstdint>
-#include <thread>
+#include <memory>
 
+class FdWatchThread;
 class TessarayUnplug;
 
 class UsbEventWatcher {
@@ -14,7 +15,8 @@ public:
     // opened (a container without netlink), which is logged.
     explicit UsbEventWatcher(TessarayUnplug& unplug);
     // Listens on `socketFd`, a bound uevent netlink socket that it takes over, to the datagrams
-    // of the netlink port `senderPort` alone; the kernel's port is 0.
+    // of the netlink port `senderPort` alone; the kernel's port is 0. Nothing is heard when the
+    // socket is negative (logged).
     UsbEventWatcher(TessarayUnplug& unplug, int socketFd, uint32_t senderPort);
     // Stops the thread and waits for it.
     ~UsbEventWatcher();
@@ -22,12 +24,9 @@ public:
     UsbEventWatcher& operator=(const UsbEventWatcher&) = delete;
 
 private:
-    void run();
-    void receive();
+    void receive(int socketFd);
 
     TessarayUnplug& m_unplug;
-    int m_socketFd = -1;
     uint32_t m_senderPort = 0;
-    int m_stopFd = -1; // an eventfd the destructor signals
-    std::thread m_thread;
+    std::unique_ptr<FdWatchThread> m_watch;
 };
