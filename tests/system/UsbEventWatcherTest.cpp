@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Failures name the event's fields.
@@ -114,69 +115,68 @@ struct Heard {
     }
 };
 
-// A uevent netlink socket on a port of its own; -1 with errno when the machine refuses one.
-int uniqueSocket(uint32_t& port)
-{
-    const int fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) < 0) {
+// A uevent netlink socket on a port of its own; fd is -1, with errno set, when the machine refuses
+// one.
+struct NetlinkSocket {
+    NetlinkSocket()
+    {
+        fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        socklen_t length = sizeof address;
+        if (fd >= 0 && (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) < 0 ||
+                        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) < 0)) {
+            const int error = errno;
+            ::close(fd);
+            fd = -1;
+            errno = error;
+        }
+        port = address.nl_pid;
+    }
+    ~NetlinkSocket()
+    {
         if (fd >= 0)
             ::close(fd);
-        return -1;
     }
-    port = address.nl_pid;
-    return fd;
-}
+    NetlinkSocket(const NetlinkSocket&) = delete;
+    NetlinkSocket& operator=(const NetlinkSocket&) = delete;
+    // Hands the descriptor over to a new owner.
+    int release() { return std::exchange(fd, -1); }
 
-bool sendTo(int fd, uint32_t port, const std::string& bytes)
-{
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    address.nl_pid = port;
-    return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof address) ==
-           ssize_t(bytes.size());
-}
+    bool sendTo(uint32_t to, const std::string& bytes) const
+    {
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        address.nl_pid = to;
+        return ::sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<sockaddr*>(&address),
+                        sizeof address) == ssize_t(bytes.size());
+    }
 
-// The watcher stands in for the kernel with a sender of the test's own: the events of that sender
-// reach the listeners in order, and another process's datagram, however well formed, is dropped.
+    int fd = -1;
+    uint32_t port = 0;
+};
+
+// A sender of the test's own stands in for the kernel: its events reach the listeners in order,
+// and another process's datagram, however well formed, is dropped.
 TEST(UsbEventWatcherTest, EventsOfTheTrustedSenderAloneReachTheListeners)
 {
-    uint32_t watcherPort = 0, senderPort = 0, strangerPort = 0;
-    const int watcherFd = uniqueSocket(watcherPort);
-    const int senderFd = uniqueSocket(senderPort);
-    const int strangerFd = uniqueSocket(strangerPort);
-    const int openError = errno;
-    const auto closeAll = [&] {
-        for (const int fd : {senderFd, strangerFd})
-            if (fd >= 0)
-                ::close(fd);
-    };
-    if (watcherFd < 0 || senderFd < 0 || strangerFd < 0) {
-        if (watcherFd >= 0)
-            ::close(watcherFd);
-        closeAll();
-        GTEST_SKIP() << "no uevent netlink socket here: " << std::strerror(openError);
-    }
+    NetlinkSocket watcherSocket, sender, stranger;
+    if (watcherSocket.fd < 0 || sender.fd < 0 || stranger.fd < 0)
+        GTEST_SKIP() << "no uevent netlink socket here: " << std::strerror(errno);
 
     TessarayUnplug unplug;
     Heard heard;
     unplug.addUsbListener(Heard::listener, &heard);
     {
-        UsbEventWatcher watcher(unplug, watcherFd, senderPort);
-        if (!sendTo(strangerFd, watcherPort, usbDevice("add", "dead/beef/1"))) {
-            const int sendError = errno;
-            closeAll();
-            GTEST_SKIP() << "this process may not send uevent datagrams: " << std::strerror(sendError);
-        }
-        ASSERT_TRUE(sendTo(senderFd, watcherPort, usbDevice("add", "781/5567/100")));
-        ASSERT_TRUE(sendTo(senderFd, watcherPort, datagram({"change@/devices/virtual/mem/null", "ACTION=change"})));
-        ASSERT_TRUE(sendTo(senderFd, watcherPort, usbDevice("remove", "781/5567/100")));
+        const uint32_t watcherPort = watcherSocket.port;
+        UsbEventWatcher watcher(unplug, watcherSocket.release(), sender.port);
+        if (!stranger.sendTo(watcherPort, usbDevice("add", "dead/beef/1")))
+            GTEST_SKIP() << "this process may not send uevent datagrams: " << std::strerror(errno);
+        ASSERT_TRUE(sender.sendTo(watcherPort, usbDevice("add", "781/5567/100")));
+        ASSERT_TRUE(sender.sendTo(watcherPort, datagram({"change@/devices/virtual/mem/null", "ACTION=change"})));
+        ASSERT_TRUE(sender.sendTo(watcherPort, usbDevice("remove", "781/5567/100")));
         EXPECT_TRUE(spinUntil([&] { return heard.count() >= 2; }));
     }
-    closeAll();
     const std::vector<UsbPlugEvent> expected{{0x0781, 0x5567, kUnplugArrived}, {0x0781, 0x5567, kUnplugRemoved}};
     EXPECT_EQ(heard.events, expected);
 }
