@@ -5,6 +5,7 @@
 // decoding the same movie into v210 at once, which print their time a frame over ours ("ratio").
 
 #include "base/TSYThreadPoolImpl.h"
+#include "library/TessarayDriveDB.h"
 #include "output/TessarayOutputMgr.h"
 #include "playback/TessarayPlaybackMgr.h"
 #include "playback/TessaraySinglePlaybackClip.h"
@@ -80,6 +81,8 @@ void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
         return;
     }
     TSYThreadPoolImpl pool(64);
+    // Never opened: the playlists' clips open without registering their file, as the peer does.
+    TessarayDriveDB noDatabase;
     std::array<std::unique_ptr<Channel>, kChannels> channels;
     for (int c = 0; c < kChannels; ++c)
         channels[size_t(c)] = std::make_unique<Channel>(uint64_t(c), pool);
@@ -113,7 +116,7 @@ void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
         state.PauseTiming();
         for (auto& channel : channels) {
             TYDbTakeInfo take;
-            channel->playlist = TessarayPlaylist::createFromTakes({take}, {movie()}, {});
+            channel->playlist = TessarayPlaylist::createFromTakes(noDatabase, {take}, {movie()}, {});
             TessarayPlaybackMgr::LoadRequest request;
             request.playlist = channel->playlist;
             request.outputMgr = &channel->output;

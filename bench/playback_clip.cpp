@@ -26,7 +26,7 @@ void BM_PlaybackClipProResHq1080(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the movie");
         return;
     }
-    TessaraySinglePlaybackClip clip(movie());
+    TessaraySinglePlaybackClip clip(nullptr, movie()); // no clip database to register the file in
     if (!clip.open(-1, nullptr, nullptr)) {
         state.SkipWithError("the clip does not open");
         return;

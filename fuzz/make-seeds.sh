@@ -683,3 +683,59 @@ ff -f lavfi -i "testsrc2=s=64x48:r=25" -frames:v 3 -c:v mjpeg -timecode 10:00:00
   "$out/timecode_restripe/movie.mov"
 ff -f lavfi -i "testsrc2=s=64x48:r=25" -frames:v 2 -c:v mpeg2video -timecode 10:00:00:00 -f mxf \
   "$out/timecode_restripe/op1a.mxf"
+
+# Kernel uevent datagrams (NUL after every field): a USB device arriving and leaving, one of its
+# interfaces, and the block device on it.
+mkdir -p "$out/usb_uevent"
+python3 - "$out/usb_uevent" <<'PY'
+import sys
+def uevent(name, action, devpath, *fields):
+    data = f"{action}@{devpath}\0ACTION={action}\0DEVPATH={devpath}\0" + "".join(f + "\0" for f in fields)
+    open(f"{sys.argv[1]}/{name}", "wb").write(data.encode())
+device = ("SUBSYSTEM=usb", "MAJOR=189", "MINOR=1", "DEVNAME=bus/usb/001/002", "DEVTYPE=usb_device",
+          "PRODUCT=781/5567/100", "TYPE=0/0/0", "BUSNUM=001", "DEVNUM=002", "SEQNUM=4242")
+uevent("add.bin", "add", "/devices/pci0000:00/0000:00:14.0/usb1/1-2", *device)
+uevent("remove.bin", "remove", "/devices/pci0000:00/0000:00:14.0/usb1/1-2", *device)
+uevent("interface.bin", "add", "/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0", "SUBSYSTEM=usb",
+       "DEVTYPE=usb_interface", "PRODUCT=781/5567/100", "INTERFACE=8/6/80", "SEQNUM=4243")
+uevent("block.bin", "add", "/devices/pci0000:00/0000:00:14.0/usb1/1-2/1-2:1.0/host6/target6:0:0/6:0:0:0/block/sdb",
+       "SUBSYSTEM=block", "MAJOR=8", "MINOR=16", "DEVNAME=sdb", "DEVTYPE=disk", "SEQNUM=4250")
+PY
+
+# Clip databases in small pages: an empty file (made whole on opening), a file of an older layout
+# (takes with fewer columns, projects without a mode, no playlists) holding a drive attached as
+# E:, its folders and a take with a named value and a thumbnail, and a take's IRIG side file.
+mkdir -p "$out/clip_database"
+: >"$out/clip_database/empty.db"
+python3 - "$out/clip_database" <<'PY'
+import sqlite3, sys
+def database(name, script):
+    db = sqlite3.connect(f"{sys.argv[1]}/{name}")
+    db.execute("PRAGMA page_size=512")
+    db.executescript(script)
+    db.commit()
+    db.execute("VACUUM")
+    db.close()
+database("older.db", """
+CREATE TABLE drives (id INTEGER PRIMARY KEY AUTOINCREMENT,label TEXT(255),serial TEXT(255),dirpath TEXT(255));
+CREATE TABLE projects (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT(255),idx INTEGER);
+CREATE TABLE paths (id INTEGER PRIMARY KEY AUTOINCREMENT,dirpath TEXT(255),drive_id INTEGER,parent_path_id INTEGER);
+CREATE TABLE takes (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT(255),path_id INTEGER,uuid TEXT(2048),
+  proj_id INTEGER,takeNumber INTEGER,fps INTEGER,durationFrames INTEGER);
+CREATE TABLE thumbnails (take_id INTEGER,image BLOB);
+CREATE TABLE meta (id INTEGER PRIMARY KEY AUTOINCREMENT,name TEXT(255),value TEXT(2048),take_id INTEGER);
+CREATE UNIQUE INDEX takes_name_pathid ON takes (name,path_id);
+INSERT INTO drives VALUES (1,'CLIPS','FUZZ0001','E:');
+INSERT INTO projects VALUES (1,'Show',1);
+INSERT INTO paths VALUES (1,'\\',1,0),(2,'\\Project\\',1,1);
+INSERT INTO takes VALUES (1,'A001.mov',2,'0f8fad5b-d9cb-469f-a165-70867728950e',1,1,30,250);
+INSERT INTO thumbnails VALUES (1,x'89504e470d0a1a0a');
+INSERT INTO meta VALUES (1,'scene','12',1);
+""")
+database("irig.db", """
+CREATE TABLE frame_to_irig (frame INTEGER PRIMARY KEY,tc_abs_frame INTEGER,year INTEGER,day_in_year INTEGER,
+  hours INTEGER,minutes INTEGER,seconds INTEGER,milliseconds INTEGER);
+CREATE UNIQUE INDEX frame_index ON frame_to_irig (frame);
+INSERT INTO frame_to_irig VALUES (0,108000,26,362,10,0,0,0),(1,108001,26,362,10,0,0,33),(2,108002,26,362,10,0,0,66);
+""")
+PY

@@ -1,61 +1,34 @@
 #include "system/MountWatcher.h"
 
 #include "base/TessarayDbg.h"
+#include "system/FdWatchThread.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 
 MountWatcher::MountWatcher(const std::string& mountInfoPath, std::function<void()> changed)
     : m_changed(std::move(changed))
 {
-    m_tableFd = ::open(mountInfoPath.c_str(), O_RDONLY | O_CLOEXEC);
-    m_stopFd = ::eventfd(0, EFD_CLOEXEC);
-    if (m_tableFd < 0 || m_stopFd < 0) {
+    const int tableFd = ::open(mountInfoPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (tableFd < 0) {
         TSY_LOG("MountWatcher: cannot watch '%s': %s", mountInfoPath.c_str(), std::strerror(errno));
         return;
     }
-    m_thread = std::thread([this] { run(); });
+    m_watch = std::make_unique<FdWatchThread>("MountWatcher", tableFd, POLLPRI, [this](int fd) { tableChanged(fd); });
 }
 
-MountWatcher::~MountWatcher()
-{
-    if (m_thread.joinable()) {
-        const uint64_t one = 1;
-        if (::write(m_stopFd, &one, sizeof one) != sizeof one)
-            TSY_LOG("MountWatcher: cannot stop the watch: %s", std::strerror(errno));
-        m_thread.join();
-    }
-    if (m_tableFd >= 0)
-        ::close(m_tableFd);
-    if (m_stopFd >= 0)
-        ::close(m_stopFd);
-}
+MountWatcher::~MountWatcher() = default;
 
-void MountWatcher::run()
+void MountWatcher::tableChanged(int tableFd)
 {
-    for (;;) {
-        pollfd fds[2] = {{m_tableFd, POLLPRI, 0}, {m_stopFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            TSY_LOG("MountWatcher: the watch ends: %s", std::strerror(errno));
-            return;
-        }
-        if (fds[1].revents & POLLIN)
-            return;
-        if (fds[0].revents & (POLLPRI | POLLERR)) {
-            // Reading from the start clears the mark until the next change.
-            char buffer[4096];
-            ::lseek(m_tableFd, 0, SEEK_SET);
-            while (::read(m_tableFd, buffer, sizeof buffer) > 0) {
-            }
-            m_changed();
-        }
+    // Reading from the start clears the mark until the next change.
+    char buffer[4096];
+    ::lseek(tableFd, 0, SEEK_SET);
+    while (::read(tableFd, buffer, sizeof buffer) > 0) {
     }
+    m_changed();
 }

@@ -4,8 +4,10 @@
 // or unmounted; the callback reads the table anew.
 
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
+
+class FdWatchThread;
 
 class MountWatcher {
 public:
@@ -17,10 +19,8 @@ public:
     MountWatcher& operator=(const MountWatcher&) = delete;
 
 private:
-    void run();
+    void tableChanged(int tableFd);
 
     std::function<void()> m_changed;
-    int m_tableFd = -1;
-    int m_stopFd = -1; // an eventfd the destructor signals
-    std::thread m_thread;
+    std::unique_ptr<FdWatchThread> m_watch;
 };

@@ -9,6 +9,7 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayTimecodeHw.h"
 #include "system/TessarayUnplug.h"
+#include "system/UsbEventWatcher.h"
 #include "videoio/VideoIOManager.h"
 
 TessaraySystem* g_system = nullptr;
@@ -21,6 +22,7 @@ TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
     m_driveMgr = std::make_unique<TessarayDriveMgr>();
     m_driveOps = std::make_unique<DriveOperations>(*m_driveMgr);
     m_unplug = std::make_unique<TessarayUnplug>();
+    m_usbEvents = std::make_unique<UsbEventWatcher>(*m_unplug);
     m_driveMgr->attachUnplug(m_unplug.get());
     m_driveMgr->watchMountTable();
     m_attachedDrives = std::make_unique<AttachedDriveList>(*m_driveMgr);
@@ -31,8 +33,8 @@ TessaraySystem::TessaraySystem(VideoIOManager& videoDevices)
 // Members go in the order the system was taken apart in from the start: what init() took,
 // the database connection and the drive list it reads, the pool (its jobs may still read the
 // drives), the drive operations and the drive manager they work on, whose mount-table watcher
-// stops with it before the notifications it reports to go, the audio engines and the timecode
-// boards.
+// stops with it, the kernel's USB events, and then the notifications both report to, the audio
+// engines and the timecode boards.
 TessaraySystem::~TessaraySystem()
 {
     cleanup();
@@ -41,6 +43,7 @@ TessaraySystem::~TessaraySystem()
     m_threadPool.reset();
     m_driveOps.reset();
     m_driveMgr.reset();
+    m_usbEvents.reset();
     m_unplug.reset();
     m_audioEngines.clear();
     m_timecodeHardware.clear();

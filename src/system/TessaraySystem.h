@@ -1,7 +1,8 @@
 #pragma once
 // The one process-wide object that owns the machine-level services: the worker thread pool, the
-// two monitor audio engines, the drive manager with its drive operations and the volume
-// notifications it reports to, the system's own clip-database connection (which reads the
+// two monitor audio engines, the drive manager with its drive operations, the volume and USB
+// notifications (fed by the manager's mount-table watch and by the kernel's USB events), the
+// system's own clip-database connection (which reads the
 // drive manager's list), the LTC board drivers that opened, and a reference to the video
 // devices. The start-up builds it after the cards are listed, initialises it and publishes it as
 // g_system.
@@ -25,6 +26,7 @@ class TessarayTimecodeHw;
 class TessarayUnplug;
 class TessarayVideoIODevice;
 class TSYThreadPoolImpl;
+class UsbEventWatcher;
 class VideoIOManager;
 
 // The number of workers the pool starts with.
@@ -68,6 +70,7 @@ private:
     std::vector<std::shared_ptr<TessarayTimecodeHw>> m_timecodeHardware;
     std::vector<std::shared_ptr<TessarayAudio>> m_audioEngines;
     std::unique_ptr<TessarayUnplug> m_unplug;
+    std::unique_ptr<UsbEventWatcher> m_usbEvents; // feeds m_unplug
     std::unique_ptr<TessarayDriveMgr> m_driveMgr;
     std::unique_ptr<DriveOperations> m_driveOps;
     std::shared_ptr<TSYThreadPoolImpl> m_threadPool;

@@ -26,17 +26,17 @@ constexpr int kSignalLossRepeatLastFrame = 2;
 PreferencesManager::PreferencesManager(TessarayDriveMgr* driveMgr, QObject* parent)
     : QObject(parent), m_driveMgr(driveMgr)
 {
-    if (m_driveMgr)
-        connect(m_driveMgr, &TessarayDriveMgr::driveMappingChanged, this,
-                &PreferencesManager::oldVjDriveMappingChanged);
     for (void (PreferencesManager::*changed)() :
          {&PreferencesManager::safeModeChanged, &PreferencesManager::_3gbpsChanged, &PreferencesManager::_444outChanged,
           &PreferencesManager::shortStopPressChanged, &PreferencesManager::recStopChanged,
           &PreferencesManager::useOnscreenKeyboardChanged})
         connect(this, &PreferencesManager::allSettingsChanged, this, changed);
-    if (m_driveMgr)
+    if (m_driveMgr) {
+        connect(m_driveMgr, &TessarayDriveMgr::driveMappingChanged, this,
+                &PreferencesManager::oldVjDriveMappingChanged);
         connect(this, &PreferencesManager::useWindowsDriveMappingChanged, m_driveMgr,
                 &TessarayDriveMgr::setUseWindowsDriveMapping);
+    }
     setUseWindowsDriveMapping(useWindowsDriveMapping());
 }
 
