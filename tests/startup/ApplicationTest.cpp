@@ -248,7 +248,8 @@ std::string probedValue(const std::string& output, const std::string& key)
 TEST(Application, EveryTakeRecordedFromTheWindowIsARowOfTheClipDatabase)
 {
     TempFolder folder;
-    prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{}], "outputs": [{}]}]})");
+    // One input on a clock the probe advances, so that no frame is dropped however slow the machine.
+    prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
     const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record-takes", "3"});
     ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
         << "wait status " << run.status << "\n" << readFileText(folder / "stderr.txt");

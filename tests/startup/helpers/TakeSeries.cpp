@@ -1,13 +1,17 @@
 #include "TakeSeries.h"
 
+#include "ManualClockDriver.h"
 #include "StripControls.h"
 
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureManager.h"
+#include "sdk/vcard/Rig.h"
+#include "settings/ProjectSettings.h"
 
 #include <QTimer>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,8 +24,9 @@ constexpr uint32_t kTakeFrames = 10;
 void recordTakesFromTheFirstStrip(UIManager& ui, int takes)
 {
     ChannelUIManager* channel = ui.channel(0);
-    if (!channel || !channel->captureManager()) {
-        writeResultFile("failed.txt", "no channel\n");
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    if (!channel || !channel->captureManager() || !rig || rig->boards().empty()) {
+        writeResultFile("failed.txt", "no channel on a board\n");
         QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
         return;
     }
@@ -30,6 +35,9 @@ void recordTakesFromTheFirstStrip(UIManager& ui, int takes)
     errors->watch(*capture, false);
     chooseProRes(*channel);
     capture->load();
+    const size_t encoders = channel->projectSettingsObject()->numEncoders();
+    auto clock = std::make_shared<ManualClockDriver>(
+        rig->boards().front(), [capture, encoders] { return readyForTheNextFrame(*capture, encoders); });
 
     const auto recording = [capture] { return capture->isRecording(); };
     const auto notRecording = [capture] { return !capture->isRecording(); };
@@ -43,5 +51,5 @@ void recordTakesFromTheFirstStrip(UIManager& ui, int takes)
         steps.push_back({"the take stops", notRecording, [] { return true; }});
     }
     // The steps hold the channel and its capture manager, which live as long as the program does.
-    new Steps(ui, *errors, std::move(steps), {});
+    new Steps(ui, *errors, std::move(steps), [clock] { clock->stop(); });
 }
