@@ -25,7 +25,7 @@ packages=(
   libfreetype-dev zlib1g-dev
   # tests, benchmarks and outside checking tools
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg mediainfo libxml2-utils xvfb xauth imagemagick libopenjp2-tools jq
+  ffmpeg mediainfo libxml2-utils xvfb xauth imagemagick libopenjp2-tools jq sqlite3
 )
 
 missing=()

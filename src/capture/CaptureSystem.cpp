@@ -17,19 +17,7 @@ class StandInCaptureSystem final : public TessarayCaptureSystem {
 public:
     TSYThreadPool& threadPool() override { return m_pool; }
 
-    TessarayResult flushDrive(const std::string& path) override
-    {
-        const std::string folder = getDirectory(path);
-        const char* target = folder.empty() ? "." : folder.c_str();
-        const int fd = ::open(target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            TSY_LOG("Unable to open drive for flushing: %s", target);
-            return TSY_E_FAIL;
-        }
-        const int result = ::syncfs(fd);
-        ::close(fd);
-        return result == 0 ? TSY_OK : TSY_E_FAIL;
-    }
+    TessarayResult flushDrive(const std::string& path) override { return flushFileSystemOf(path); }
 
     TessarayTakeDatabase* takeDatabase() override { return nullptr; }
 
@@ -40,6 +28,20 @@ private:
 std::atomic<TessarayCaptureSystem*> g_installed{nullptr};
 
 } // namespace
+
+TessarayResult flushFileSystemOf(const std::string& path)
+{
+    const std::string folder = getDirectory(path);
+    const char* target = folder.empty() ? "." : folder.c_str();
+    const int fd = ::open(target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        TSY_LOG("Unable to open drive for flushing: %s", target);
+        return TSY_E_FAIL;
+    }
+    const int result = ::syncfs(fd);
+    ::close(fd);
+    return result == 0 ? TSY_OK : TSY_E_FAIL;
+}
 
 TessarayCaptureSystem& captureSystem()
 {

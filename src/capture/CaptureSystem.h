@@ -18,6 +18,9 @@ class TSYThreadPool;
 class TessarayTakeDatabase {
 public:
     virtual ~TessarayTakeDatabase() = default;
+    // The stored form ("E:\clips\take.mov") of the native path of a file being recorded: the
+    // drive whose folder holds it and the rest; a path no drive holds keeps its text.
+    virtual std::string storedPath(const std::string& path) = 0;
     // The id of the drive with that letter (0: the path has none); not positive when unknown.
     virtual int64_t getDriveId(char driveLetter) = 0;
     // The id of the folder record; not positive on failure.
@@ -36,6 +39,10 @@ public:
     // Null when there is no clip database.
     virtual TessarayTakeDatabase* takeDatabase() = 0;
 };
+
+// Pushes what the system still holds for the file system that holds `path` to its disk: the
+// flush of a file that lies on no drive.
+TessarayResult flushFileSystemOf(const std::string& path);
 
 // The installed system, or the stand-in.
 TessarayCaptureSystem& captureSystem();

@@ -199,6 +199,7 @@ TessarayResult TessarayWriteMgrImpl::openFiles()
     if (result < 0) {
         // The recording does not start: the primary, already open, is closed without a take.
         m_writers[0]->mediaWriter->close();
+        m_writers[0]->irigDb.reset();
         m_writers[0]->isOpen = false;
         return reportOpenFailure(*m_writers[1], false, result);
     }
@@ -274,6 +275,9 @@ void TessarayWriteMgrImpl::writeQueued()
         // The jobs write from this frame into the files: never given up.
         if (!jobs.empty())
             loggedWaitAll(m_name.c_str(), "a frame's writes", jobs);
+        for (const std::shared_ptr<Writer>& writer : m_writers)
+            if (writer->isOpen && writer->writeResult >= 0)
+                writer->keepIrigTime(*frame);
         reportFrame(uint32_t(frame->frameId()), frame);
         for (const std::shared_ptr<Writer>& writer : m_writers)
             writer->currentFrame.reset();

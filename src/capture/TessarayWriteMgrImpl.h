@@ -8,6 +8,7 @@
 #include "base/TessarayCritSec.h"
 #include "base/TessarayEvent.h"
 #include "base/TessarayThread.h"
+#include "library/FrameToIrigDB.h"
 #include "writers/TessarayMediaFileWriter.h"
 
 #include <atomic>
@@ -40,6 +41,11 @@ private:
 
         // On failure, `openFailure` says why.
         TessarayResult openFile();
+        // The frame-to-IRIG database beside the file, which the archive XML mode asks for. It
+        // is opened, written and closed on the writer thread: its connection is that thread's.
+        TessarayResult openIrigDatabase(const std::string& file);
+        // Adds the row of a frame written to the file, when the frame has an IRIG time of day.
+        void keepIrigTime(const TessarayFrame& frame);
         TessarayResult refuseOpen(TessarayResult result, std::string reason);
         TessarayResult writeOne();
         void closeFile();
@@ -72,6 +78,7 @@ private:
         bool isOpen = false;
         std::string openFailure;
         const bool useDatabase;
+        std::unique_ptr<FrameToIrigDB> irigDb; // only in the archive XML mode, while the file is open
         std::vector<WriterFileEntry> files;
     };
 

@@ -78,6 +78,8 @@ TessarayResult TessarayWriteMgrImpl::Writer::openFile()
     if (::access(where.c_str(), W_OK) != 0)
         return refuseOpen(created < 0 && created != TSY_E_FILE_ALREADY_EXISTS ? created : TSY_E_FAIL,
                           "the folder " + where + " takes no file: " + std::strerror(errno));
+    if (owner.m_params.encoderParams.generateXML == TsyXmlMode::Doze && openIrigDatabase(trimmed) < 0)
+        return TSY_E_FAIL;
     isOpen = true;
     if (!mediaWriter)
         return refuseOpen(TSY_E_FAIL, "no writer for wrapping format " +
@@ -90,8 +92,21 @@ TessarayResult TessarayWriteMgrImpl::Writer::openFile()
     return TSY_OK;
 }
 
+TessarayResult TessarayWriteMgrImpl::Writer::openIrigDatabase(const std::string& file)
+{
+    std::string databasePath = file;
+    replaceFileExtension(databasePath, "db");
+    irigDb = FrameToIrigDB::create();
+    if (irigDb->open(databasePath, FrameToIrigDB::kWrite))
+        return TSY_OK;
+    TSY_LOG("%scannot create frame to IRIG database %s", owner.m_logPrefix.c_str(), databasePath.c_str());
+    return refuseOpen(TSY_E_FAIL, "the frame to IRIG database " + databasePath + " did not open");
+}
+
 TessarayResult TessarayWriteMgrImpl::Writer::refuseOpen(TessarayResult result, std::string reason)
 {
+    // Closed on the thread that opened it.
+    irigDb.reset();
     openFailure = std::move(reason);
     return result;
 }
@@ -158,6 +173,13 @@ TessarayResult TessarayWriteMgrImpl::Writer::writeOne()
     return TSY_OK;
 }
 
+void TessarayWriteMgrImpl::Writer::keepIrigTime(const TessarayFrame& frame)
+{
+    if (irigDb && frame.timeOfDayKey() != TimecodeSourceNone)
+        irigDb->insert(uint32_t(frame.frameId()), uint32_t(take.endTimecodeFrames),
+                       frame.getTimecode(frame.timeOfDayKey()));
+}
+
 void TessarayWriteMgrImpl::Writer::closeFile()
 {
     const char* prefix = owner.m_logPrefix.c_str();
@@ -166,6 +188,8 @@ void TessarayWriteMgrImpl::Writer::closeFile()
         mediaWriter->close();
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
     TSY_LOG("%sclosing %s took %d ms", prefix, path.c_str(), int(took.count()));
+    // Closed before the flush, so that the drive takes its rows with the file.
+    irigDb.reset();
 
     // Every file of the recording is flushed to its own drive, the secondary as well.
     if (owner.m_flushDrive.load() && captureSystem().flushDrive(path) < 0)
@@ -217,11 +241,12 @@ TessarayResult TessarayWriteMgrImpl::Writer::addTakeToDatabase()
     if (take.path_id <= 0) {
         std::string trimmed = path;
         trimString(trimmed);
-        const char letter = trimmed.size() > 1 && trimmed[1] == ':' ? trimmed[0] : 0;
+        const std::string stored = database->storedPath(trimmed);
+        const char letter = stored.size() > 1 && stored[1] == ':' ? stored[0] : 0;
         const int64_t driveId = database->getDriveId(letter);
         if (driveId <= 0)
             return TSY_E_FAIL;
-        const int64_t pathId = database->addPath(trimmed, driveId);
+        const int64_t pathId = database->addPath(stored, driveId);
         if (pathId <= 0)
             return TSY_E_FAIL;
         take.path_id = pathId;

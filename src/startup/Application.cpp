@@ -3,6 +3,7 @@
 #include "QmlResources.h"
 #include "base/CrashHandler.h"
 #include "base/TessarayDbg.h"
+#include "capture/CaptureSystem.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
@@ -23,12 +24,14 @@
 #include "startup/CloseFilter.h"
 #include "startup/ColorImageProvider.h"
 #include "startup/CrashRestartSetting.h"
+#include "startup/DriveMgrAttachedDrives.h"
 #include "startup/ErrorBox.h"
 #include "startup/KeyboardHandler.h"
 #include "startup/NvidiaProfile.h"
 #include "startup/QmlUtilityTypes.h"
 #include "startup/QtMessageHandler.h"
 #include "startup/StartupSteps.h"
+#include "startup/SystemCaptureServices.h"
 #include "startup/SystemReport.h"
 #include "startup/TessarayDriveList.h"
 #include "system/TessarayAdrienneLTCHw.h"
@@ -87,6 +90,12 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
                TessaraySystem& system, const ApplicationOptions& options)
 {
     g_system = &system;
+    // Takes recorded from now on become rows of the system's clip database, which finds the
+    // drives the drive manager lists.
+    const DriveMgrAttachedDrives attachedDrives(system.getDriveMgr());
+    system.getDriveDB().setAttachedDrives(&attachedDrives);
+    SystemCaptureServices captureServices(system);
+    setCaptureSystem(&captureServices);
     view.engine()->addImageProvider(QStringLiteral("thumbnails"), new ColorImageProvider(&system.getDriveDB()));
     ui.attachSystem(system);
     ui.setDriveList(new TessarayDriveList(&system.getDriveMgr(), &ui));
@@ -138,6 +147,9 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     ui.stop();
     deckControl->stopTcpControl();
     deckControl->shutdown();
+    // No channel records any more.
+    setCaptureSystem(nullptr);
+    system.getDriveDB().setAttachedDrives(nullptr);
     TSY_LOG("Exiting from message pump.");
     setAppExiting();
 }

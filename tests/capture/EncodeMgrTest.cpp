@@ -4,7 +4,9 @@
 #include "../support/SeededRandom.h"
 #include "../support/TempFolder.h"
 
+#include "buffers/TimecodeSource.h"
 #include "capture/CaptureResults.h"
+#include "capture/SidecarXml.h"
 
 #include <gtest/gtest.h>
 
@@ -388,6 +390,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, IrigTimeOfDay,
                          testing::Values(IrigCase{"At25", TsyRate::Fps25, 37230 * 25 + 12},
                                          IrigCase{"At29_97", TsyRate::Fps29_97, 37230 * 30 + 14}),
                          [](const testing::TestParamInfo<IrigCase>& info) { return std::string(info.param.name); });
+
+// The archive XML mode keeps each frame's IRIG time of day in a database beside the file, one
+// row per frame that has one; other modes write none.
+TEST(EncodeMgr, TheArchiveModeKeepsTheIrigTimeOfEveryFrameBesideTheTake)
+{
+    FakeCaptureSystem system;
+    MediaFixtures media(TsyResolution::PAL, 0);
+    for (const int32_t mode : {TsyXmlMode::Doze, TsyXmlMode::Off}) {
+        SCOPED_TRACE(mode);
+        TempFolder folder;
+        RecordParams params = aviRecord(TsyResolution::PAL, TsyRate::Fps25, 0, folder / "take.avi");
+        params.encoderParams.generateXML = mode;
+        RecordingHandler handler;
+        auto manager = createEncodeMgr(0, params, &handler, 0, "Uncomp");
+        ASSERT_EQ(manager->open(params), TSY_OK);
+        for (uint32_t i = 0; i < 4; ++i) {
+            auto frame = inputFrame(media, params, i);
+            // The third frame came without a time of day.
+            if (i != 2) {
+                TessarayTimecode irig;
+                irig.setIrigDateTime(26, 351, 10, 20, 30, int32_t(40 * i));
+                frame->setTimecode(TimecodeSourceIrigSystime, irig);
+                frame->setTimeOfDayKey(TimecodeSourceIrigSystime);
+            }
+            ASSERT_EQ(manager->queueFrame(frame), TSY_OK);
+        }
+        manager->close(false);
+        manager->waitClosed();
+        ASSERT_EQ(handler.ids("frameWritten"), upTo(4));
+
+        const std::string database = folder / "take.db";
+        if (mode != TsyXmlMode::Doze) {
+            EXPECT_FALSE(std::filesystem::exists(database));
+            continue;
+        }
+        EXPECT_EQ(runTool("sqlite3 " + shellQuote(database) +
+                          " 'SELECT tc_abs_frame, year, day_in_year, hours, minutes, seconds, milliseconds "
+                          "FROM frame_to_irig ORDER BY frame'"),
+                  "0|26|351|10|20|30|0\n1|26|351|10|20|30|40\n3|26|351|10|20|30|120\n");
+    }
+}
 
 TEST(EncodeMgr, ASeekSetsTheTakesLengthFromItsStart)
 {

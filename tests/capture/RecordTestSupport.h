@@ -118,6 +118,7 @@ class FakeTakeDatabase final : public TessarayTakeDatabase {
 public:
     explicit FakeTakeDatabase(bool works) : m_works(works) {}
 
+    std::string storedPath(const std::string& path) override { return path; }
     int64_t getDriveId(char) override { return m_works ? 1 : 0; }
     int64_t addPath(const std::string&, int64_t) override { return m_works ? 7 : 0; }
     bool saveTake(TYDbTakeInfo& take) override

@@ -6,8 +6,10 @@
 // every encoder off is refused, and the strip's error line says why; a take recorded from that
 // strip in a folder without prefs.ini or a project lands in the working folder (drive C:) with its
 // sound, while the strip, drawn on a virtual X server where the machine has one, shows the take's
-// state and running times; and a second take of the same name is refused, the strip naming the
-// file it would overwrite.
+// state and running times; a second take of the same name is refused, the strip naming the
+// file it would overwrite; and three takes recorded one after another from the strip are three
+// rows of the clip database in the working folder, each telling what its file holds, with a
+// thumbnail that is a picture.
 
 #include "../support/ChildProgram.h"
 #include "../support/RunTool.h"
@@ -15,15 +17,19 @@
 #include "../support/Waiting.h"
 #include "helpers/ProbeRun.h"
 #include "helpers/RecordedTake.h"
+#include "utils/FrameRate.h"
+#include "utils/TessarayTimecode.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,6 +208,93 @@ TEST(Application, RecordsAFreshFoldersFirstTakeAndRefusesASecondOfTheSameName)
                                          region(grabs[1], first.at(time)) + " null:")),
                   1)
             << time;
+}
+
+// One take's row of the clip database, and where its file is.
+struct TakeRow {
+    std::string file;
+    int64_t duration = 0;
+    int64_t start = 0;
+    bool dropFrame = false;
+    TessarayFramerate_t fps = 0;
+    bool interlaced = false;
+    std::string id;
+};
+
+std::vector<TakeRow> takeRows(const std::string& folder)
+{
+    std::istringstream lines(runTool(
+        "sqlite3 -separator '|' " + shellQuote(folder + "/tessaray.db") +
+        " 'SELECT takes.id, paths.dirpath, takes.name, takes.durationFrames, takes.startTimecodeFrames, "
+        "takes.dropframe, takes.fps, takes.interlaced FROM takes JOIN paths ON paths.id = takes.path_id ORDER BY takes.id'"));
+    std::vector<TakeRow> rows;
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> fields;
+        std::istringstream columns(line);
+        for (std::string field; std::getline(columns, field, '|');)
+            fields.push_back(field);
+        if (fields.size() != 8)
+            continue;
+        std::replace(fields[1].begin(), fields[1].end(), '\\', '/');
+        rows.push_back({folder + fields[1] + fields[2], std::stoll(fields[3]), std::stoll(fields[4]), fields[5] == "1",
+                        std::stoi(fields[6]), fields[7] == "1", fields[0]});
+    }
+    return rows;
+}
+
+// The value ffprobe prints for `key` ("nb_read_frames=12"); empty when it prints none.
+std::string probedValue(const std::string& output, const std::string& key)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(key + "="))
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+TEST(Application, EveryTakeRecordedFromTheWindowIsARowOfTheClipDatabase)
+{
+    TempFolder folder;
+    // One input on a clock the probe advances, so that no frame is dropped however slow the machine.
+    prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
+    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record-takes", "3"});
+    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0)
+        << "wait status " << run.status << "\n" << readFileText(folder / "stderr.txt");
+    ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt");
+    ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
+
+    // Each row tells what ffprobe finds in its file: the frames, the rate and the start timecode.
+    const std::string here = std::filesystem::canonical(folder.path()).string();
+    const std::vector<TakeRow> rows = takeRows(here);
+    ASSERT_EQ(rows.size(), 3u) << runTool("sqlite3 " + shellQuote(folder / "tessaray.db") + " 'SELECT * FROM takes'");
+    std::set<std::string> files;
+    for (const TakeRow& row : rows) {
+        SCOPED_TRACE(row.file);
+        files.insert(row.file);
+        const std::string video = runTool("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                          "stream=nb_read_frames,r_frame_rate -of default=nw=1 " + shellQuote(row.file));
+        EXPECT_EQ(probedValue(video, "nb_read_frames"), std::to_string(row.duration)) << video;
+        const std::string rate = probedValue(video, "r_frame_rate");
+        const auto slash = rate.find('/');
+        ASSERT_NE(slash, std::string::npos) << video;
+        EXPECT_NEAR(std::stod(rate.substr(0, slash)) / std::stod(rate.substr(slash + 1)),
+                    frameRateToFps(row.fps, row.interlaced), 0.01)
+            << video;
+        const std::string tags = runTool("ffprobe -v error -show_entries stream_tags=timecode -of default=nw=1 " +
+                                         shellQuote(row.file));
+        const TessarayTimecode start(uint32_t(row.start), row.dropFrame, getTimecodeBase(row.fps, row.interlaced));
+        EXPECT_EQ(probedValue(tags, "TAG:timecode"), start.toString()) << tags;
+    }
+    EXPECT_EQ(files.size(), 3u);
+
+    // The first take's thumbnail, written out of the database, is a picture.
+    const std::string picture = folder / "thumbnail.png";
+    runTool("sqlite3 " + shellQuote(folder / "tessaray.db") + " \"SELECT writefile(" + shellQuote(picture) +
+            ", image) FROM thumbnails WHERE take_id = " + rows.front().id + "\"");
+    EXPECT_EQ(runTool("identify -format '%m' " + shellQuote(picture)), "PNG");
+
+    // Every take reached the database.
+    EXPECT_EQ(logText(folder).find("FAILED to add file"), std::string::npos);
 }
 
 } // namespace

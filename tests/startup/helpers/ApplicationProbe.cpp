@@ -8,6 +8,9 @@
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
 //   ApplicationProbe <folder> record    the same, then records a take from the first strip
 //                                       (StripRecording.h) and quits
+//   ApplicationProbe <folder> record-takes <count>
+//                                       the same, then records that many takes one after
+//                                       another from the first strip (TakeSeries.h) and quits
 //   ApplicationProbe <folder> set-up-every
 //                                       the same, then sets every channel up for a take on
 //                                       every strip at once (EveryStripRecording.h) and quits
@@ -21,6 +24,7 @@
 // prefs.ini; without one the card is the built-in default.
 #include "EveryStripRecording.h"
 #include "StripRecording.h"
+#include "TakeSeries.h"
 
 #include "qtui/UIManager.h"
 #include "sdk/vcard/Rig.h"
@@ -114,7 +118,7 @@ int main(int argc, char** argv)
         vcard::setActiveRig(std::move(rig));
     }
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode == "record" || mode.ends_with("-every") || mode == "refused")
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -124,15 +128,18 @@ int main(int argc, char** argv)
     options.lockWait = mode == "refused" ? std::chrono::minutes(0) : std::chrono::minutes(5);
     if (mode == "refused")
         options.refusalTimeout = std::chrono::milliseconds(0);
-    const int seconds = argc > 3 ? std::atoi(argv[3]) : 0;
-    options.started = [mode, seconds](UIManager& ui) {
+    // The number after the mode: the seconds of a take on every strip, or the takes to record.
+    const int number = argc > 3 ? std::atoi(argv[3]) : 0;
+    options.started = [mode, number](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
         if (mode == "record")
             return recordFromTheFirstStrip(ui);
+        if (mode == "record-takes")
+            return recordTakesFromTheFirstStrip(ui, number);
         if (mode == "set-up-every")
             return setUpEveryStrip(ui);
         if (mode == "record-every")
-            return recordOnEveryStrip(ui, seconds);
+            return recordOnEveryStrip(ui, number);
         if (mode == "quit")
             return startRefusedCopy(ui);
         QTimer::singleShot(0, &ui, [mode, &ui] {

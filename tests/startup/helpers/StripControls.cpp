@@ -1,5 +1,6 @@
 #include "StripControls.h"
 
+#include "capture/CaptureMgrImpl.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -68,6 +69,16 @@ uint32_t elapsedFrames(CaptureManager& capture)
     TessarayTimecode elapsed;
     capture.engine()->getElapsedTimecode(elapsed);
     return elapsed.toFrames();
+}
+
+bool readyForTheNextFrame(CaptureManager& capture, size_t encoders)
+{
+    auto* engine = static_cast<Capture::MgrImpl*>(capture.engine());
+    engine->waitForFrameJobs();
+    for (size_t i = 0; i < encoders; ++i)
+        if (engine->pendingRecordJobs() + engine->getNumQueuedEnc(i) + engine->getNumQueuedWrite(i) >= 2)
+            return false;
+    return true;
 }
 
 void writeResultFile(const std::string& name, const std::string& text)

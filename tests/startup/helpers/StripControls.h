@@ -31,6 +31,10 @@ bool clickStripButton(const ChannelUIManager& channel, const char* name);
 // Loaded, with frames coming from its input: a click on record starts a take now.
 bool readyToRecord(CaptureManager& capture);
 uint32_t elapsedFrames(CaptureManager& capture);
+// Whether the channel's last frame has been through its frame path and every one of its
+// `encoders` has all but coded and written it, so that the next frame may come without a slow
+// (sanitized, loaded) machine dropping one; waits for the frame path first.
+bool readyForTheNextFrame(CaptureManager& capture, size_t encoders);
 void writeResultFile(const std::string& name, const std::string& text);
 
 // The first of the channel's encoders records ProRes (of `quality`, else of the project's) in a

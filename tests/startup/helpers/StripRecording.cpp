@@ -3,7 +3,6 @@
 #include "ManualClockDriver.h"
 #include "StripControls.h"
 
-#include "capture/CaptureMgrImpl.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -104,15 +103,9 @@ void recordFromTheFirstStrip(UIManager& ui)
     // A frame comes only once the last has been through the channel's frame path and every
     // encoder has all but coded and written it, so that a slow (sanitized, loaded) machine
     // never drops one.
-    auto* engine = static_cast<Capture::MgrImpl*>(capture->engine());
     const size_t encoders = project->numEncoders();
-    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [engine, encoders] {
-        engine->waitForFrameJobs();
-        for (size_t i = 0; i < encoders; ++i)
-            if (engine->pendingRecordJobs() + engine->getNumQueuedEnc(i) + engine->getNumQueuedWrite(i) >= 2)
-                return false;
-        return true;
-    });
+    auto clock = std::make_shared<ManualClockDriver>(
+        rig->boards().front(), [capture, encoders] { return readyForTheNextFrame(*capture, encoders); });
     // The times the strip showed at the first look; the second waits until both have moved on.
     auto firstLook = std::make_shared<std::pair<QString, QString>>();
     const auto recording = [capture] { return capture->isRecording(); };

@@ -1,0 +1,96 @@
+// What the capture engine takes from the system object: the stored form of the files it
+// records, on the drive whose folder holds them, and the drive rows of the clip database, made
+// when a take first needs one and found again at the next start, also for a folder bound as a
+// drive, which has no volume of its own to be known by.
+
+#include "TestApplication.h"
+
+#include "../support/TempFolder.h"
+
+#include "startup/DriveMgrAttachedDrives.h"
+#include "startup/SystemCaptureServices.h"
+#include "system/TessarayDriveMgr.h"
+#include "system/TessaraySystem.h"
+#include "videoio/VideoIOManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The system object of a start in the working folder, with the drive manager's drives attached
+// to its clip database.
+struct StartedSystem {
+    StartedSystem() : attached(system.getDriveMgr())
+    {
+        system.getDriveDB().setAttachedDrives(&attached);
+        system.getDriveMgr().rebuildDriveList();
+    }
+    ~StartedSystem() { system.getDriveDB().setAttachedDrives(nullptr); }
+
+    VideoIOManager devices;
+    TessaraySystem system{devices};
+    DriveMgrAttachedDrives attached;
+};
+
+class SystemCaptureServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        widgetApplication();
+        std::filesystem::create_directories(folder / "media");
+        std::ofstream(folder / "prefs.ini") << "[prefs]\ndrive_e=" << here() << "/media\n";
+    }
+
+    std::string here() const { return std::filesystem::canonical(folder.path()).string(); }
+
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
+};
+
+TEST_F(SystemCaptureServicesTest, AFileIsStoredOnTheDriveWhoseFolderHoldsItMostClosely)
+{
+    StartedSystem started;
+    ASSERT_EQ(started.system.init(), TSY_OK);
+    SystemCaptureServices services(started.system);
+    TessarayTakeDatabase& database = *services.takeDatabase();
+    const struct {
+        std::string native;
+        std::string stored;
+    } rows[] = {
+        {here() + "/media/A001.mov", "E:\\A001.mov"},
+        {"./clips/day 1/A002.mov", "C:\\clips\\day 1\\A002.mov"},
+        {here() + "/clips/../A003.mov", "C:\\A003.mov"},
+        {"/nowhere/A004.mov", "/nowhere/A004.mov"},
+        {"E:\\A005.mov", "E:\\A005.mov"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(database.storedPath(row.native), row.stored) << row.native;
+}
+
+TEST_F(SystemCaptureServicesTest, ADriveGetsItsRowWhenATakeFirstNeedsItAndKeepsItAtTheNextStart)
+{
+    int64_t working = 0, media = 0;
+    {
+        StartedSystem started;
+        ASSERT_EQ(started.system.init(), TSY_OK);
+        SystemCaptureServices services(started.system);
+        TessarayTakeDatabase& database = *services.takeDatabase();
+        working = database.getDriveId('C');
+        media = database.getDriveId('e');
+        EXPECT_GT(working, 0);
+        EXPECT_GT(media, 0);
+        EXPECT_NE(working, media);
+        EXPECT_EQ(database.getDriveId('c'), working);
+        EXPECT_LE(database.getDriveId('q'), 0);
+        EXPECT_LE(database.getDriveId(0), 0);
+    }
+    StartedSystem again;
+    ASSERT_EQ(again.system.init(), TSY_OK);
+    EXPECT_EQ(again.system.getDriveDB().getDriveId('c'), working);
+    EXPECT_EQ(again.system.getDriveDB().getDriveId('e'), media);
+}
+
+} // namespace
