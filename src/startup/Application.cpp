@@ -24,7 +24,6 @@
 #include "startup/CloseFilter.h"
 #include "startup/ColorImageProvider.h"
 #include "startup/CrashRestartSetting.h"
-#include "startup/DriveMgrAttachedDrives.h"
 #include "startup/ErrorBox.h"
 #include "startup/KeyboardHandler.h"
 #include "startup/NvidiaProfile.h"
@@ -90,10 +89,7 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
                TessaraySystem& system, const ApplicationOptions& options)
 {
     g_system = &system;
-    // Takes recorded from now on become rows of the system's clip database, which finds the
-    // drives the drive manager lists.
-    const DriveMgrAttachedDrives attachedDrives(system.getDriveMgr());
-    system.getDriveDB().setAttachedDrives(&attachedDrives);
+    // Takes recorded from now on become rows of the system's clip database.
     SystemCaptureServices captureServices(system);
     setCaptureSystem(&captureServices);
     view.engine()->addImageProvider(QStringLiteral("thumbnails"), new ColorImageProvider(&system.getDriveDB()));
@@ -149,7 +145,6 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     deckControl->shutdown();
     // No channel records any more.
     setCaptureSystem(nullptr);
-    system.getDriveDB().setAttachedDrives(nullptr);
     TSY_LOG("Exiting from message pump.");
     setAppExiting();
 }

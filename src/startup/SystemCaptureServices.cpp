@@ -11,16 +11,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-std::string canonical(const std::string& path)
-{
-    std::error_code ignored;
-    return std::filesystem::weakly_canonical(path, ignored).string();
-}
-
-} // namespace
-
 SystemCaptureServices::SystemCaptureServices(TessaraySystem& system) : m_system(system), m_pool(system.threadPool()) {}
 
 TessarayResult SystemCaptureServices::flushDrive(const std::string& path)
@@ -31,32 +21,7 @@ TessarayResult SystemCaptureServices::flushDrive(const std::string& path)
 
 std::string SystemCaptureServices::storedPath(const std::string& path)
 {
-    if (!getDriveLetter(path).empty())
-        return path;
-    const std::string file = canonical(path);
-    // The drive whose folder holds the file most closely: a letter bound inside the working
-    // folder wins over "C:".
-    char best = 0;
-    size_t bestLength = 0;
-    for (char letter = 'c'; letter <= 'z'; ++letter) {
-        const auto folder = driveFolder(letter);
-        if (!folder)
-            continue;
-        std::string root = canonical(*folder);
-        if (root.empty())
-            continue;
-        if (root.back() != '/')
-            root += '/';
-        if (file.rfind(root, 0) == 0 && root.size() > bestLength) {
-            best = letter;
-            bestLength = root.size();
-        }
-    }
-    if (!best)
-        return path;
-    std::string rest = file.substr(bestLength);
-    std::replace(rest.begin(), rest.end(), '/', '\\');
-    return std::string{char(std::toupper(static_cast<unsigned char>(best))), ':', '\\'} + rest;
+    return ::storedPath(path);
 }
 
 int64_t SystemCaptureServices::getDriveId(char driveLetter)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -77,4 +78,35 @@ std::string nativePath(std::string path)
     if (rest.empty() || rest == "/")
         return *folder;
     return *folder + (rest.front() == '/' ? rest : "/" + rest);
+}
+
+std::string storedPath(const std::string& path)
+{
+    if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0])))
+        return path;
+    std::error_code ignored;
+    const std::string file = std::filesystem::weakly_canonical(path, ignored).string();
+    // The drive whose folder holds the file most closely: a letter bound inside the working
+    // folder wins over "C:".
+    char best = 0;
+    size_t bestLength = 0;
+    for (char letter = 'c'; letter <= 'z'; ++letter) {
+        const auto folder = driveFolder(letter);
+        if (!folder)
+            continue;
+        std::string root = std::filesystem::weakly_canonical(*folder, ignored).string();
+        if (root.empty())
+            continue;
+        if (root.back() != '/')
+            root += '/';
+        if (file.rfind(root, 0) == 0 && root.size() > bestLength) {
+            best = letter;
+            bestLength = root.size();
+        }
+    }
+    if (!best)
+        return path;
+    std::string rest = file.substr(bestLength);
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    return std::string{char(std::toupper(static_cast<unsigned char>(best))), ':', '\\'} + rest;
 }

@@ -25,3 +25,8 @@ void releaseVolumeLetter(char letter);
 // a "/". A path without a drive letter, or with an unbound one, keeps its text with "/"
 // separators.
 std::string nativePath(std::string path);
+
+// The stored form of a native path: the drive whose folder holds it most closely, then the rest
+// with "\" separators ("C:\1\input1\clip.mov"). A path already stored, or in no drive's folder,
+// is given back as it is.
+std::string storedPath(const std::string& path);

@@ -7,7 +7,6 @@
 
 #include "../support/TempFolder.h"
 
-#include "startup/DriveMgrAttachedDrives.h"
 #include "startup/SystemCaptureServices.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
@@ -20,19 +19,12 @@
 
 namespace {
 
-// The system object of a start in the working folder, with the drive manager's drives attached
-// to its clip database.
+// The system object of a start in the working folder, its drive list built.
 struct StartedSystem {
-    StartedSystem() : attached(system.getDriveMgr())
-    {
-        system.getDriveDB().setAttachedDrives(&attached);
-        system.getDriveMgr().rebuildDriveList();
-    }
-    ~StartedSystem() { system.getDriveDB().setAttachedDrives(nullptr); }
+    StartedSystem() { system.getDriveMgr().rebuildDriveList(); }
 
     VideoIOManager devices;
     TessaraySystem system{devices};
-    DriveMgrAttachedDrives attached;
 };
 
 class SystemCaptureServicesTest : public ::testing::Test {
