@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -13,21 +14,12 @@ int machineProcessorCount()
 }
 
 std::atomic<int> g_override{0};
+// Set by tests alone, before the facts are read.
+std::string g_processorNameOverride;
+std::vector<int> g_gpuModelsOverride;
+std::atomic<int> g_cudaContextSlots{0};
 
-} // namespace
-
-int logicalProcessorCount()
-{
-    const int forced = g_override.load(std::memory_order_relaxed);
-    return forced > 0 ? forced : machineProcessorCount();
-}
-
-void overrideLogicalProcessorCount(int count)
-{
-    g_override.store(count > 0 ? count : 0, std::memory_order_relaxed);
-}
-
-const std::string& processorName()
+const std::string& machineProcessorName()
 {
     static const std::string name = [] {
         std::ifstream cpuinfo("/proc/cpuinfo");
@@ -44,9 +36,47 @@ const std::string& processorName()
     return name;
 }
 
-HardwareFamily hardwareFamily()
+bool processorNameHolds(std::initializer_list<const char*> parts)
 {
-    switch (logicalProcessorCount()) {
+    const std::string& name = processorName();
+    for (const char* part : parts) {
+        if (name.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int logicalProcessorCount()
+{
+    const int forced = g_override.load(std::memory_order_relaxed);
+    return forced > 0 ? forced : machineProcessorCount();
+}
+
+void overrideLogicalProcessorCount(int count)
+{
+    g_override.store(count > 0 ? count : 0, std::memory_order_relaxed);
+}
+
+const std::string& processorName()
+{
+    return g_processorNameOverride.empty() ? machineProcessorName() : g_processorNameOverride;
+}
+
+void overrideProcessorName(const std::string& name)
+{
+    g_processorNameOverride = name;
+}
+
+bool isE5_2650Cpu() { return processorNameHolds({"E5-2650", "E5-2623"}); }
+bool isE5_2670Cpu() { return processorNameHolds({"E5-2670"}); }
+bool isE5_2690Cpu() { return processorNameHolds({"E5-2690", "E5-2687"}); }
+bool is6700KCpu() { return processorNameHolds({"6700K"}); }
+
+HardwareFamily hardwareFamilyOf(int logicalProcessors)
+{
+    switch (logicalProcessors) {
     case 8:
         return HardwareFamily::VL;
     case 24:
@@ -57,6 +87,11 @@ HardwareFamily hardwareFamily()
     default:
         return HardwareFamily::KJ;
     }
+}
+
+HardwareFamily hardwareFamily()
+{
+    return hardwareFamilyOf(logicalProcessorCount());
 }
 
 const char* hardwareFamilyName(HardwareFamily family)
@@ -72,7 +107,54 @@ const char* hardwareFamilyName(HardwareFamily family)
     return "KJ";
 }
 
+bool isVlMachine()
+{
+    return hardwareFamily() == HardwareFamily::VL;
+}
+
+bool isVjMachine()
+{
+    return hardwareFamily() == HardwareFamily::VJ;
+}
+
 bool isVlOrVjHardware()
 {
     return hardwareFamily() != HardwareFamily::KJ;
+}
+
+int gpuModelCode(const std::string& gpuName)
+{
+    // In this order: a "GTX 980 Ti" is a 980, and no name gives code 6.
+    static constexpr struct {
+        const char* part;
+        int code;
+    } kModels[] = {{"GTX 750", 2},      {"GT 710", 1},       {"GTX 970", 4},
+                   {"GTX 980", 5},      {"GTX 1080", 7},     {"GTX 760", 3},
+                   {"Quadro K4200", 8}, {"Quadro M4000", 8}, {"Quadro P4000", 8}};
+    for (const auto& model : kModels) {
+        if (gpuName.find(model.part) != std::string::npos)
+            return model.code;
+    }
+    return 0;
+}
+
+const std::vector<int>& gpuModels()
+{
+    static const std::vector<int> none;
+    return g_gpuModelsOverride.empty() ? none : g_gpuModelsOverride;
+}
+
+void overrideGpuModels(const std::vector<int>& models)
+{
+    g_gpuModelsOverride = models;
+}
+
+int cudaContextSlotCount()
+{
+    return g_cudaContextSlots.load(std::memory_order_relaxed);
+}
+
+void setCudaContextSlotCount(int count)
+{
+    g_cudaContextSlots.store(count > 0 ? count : 0, std::memory_order_relaxed);
 }

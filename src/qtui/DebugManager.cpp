@@ -107,7 +107,7 @@ QString DebugManager::ipInfo() const
 
 bool DebugManager::isVl2() const
 {
-    return processorName().find("6700K") != std::string::npos;
+    return is6700KCpu();
 }
 
 QString ipInfoText(const QStringList& addresses)
