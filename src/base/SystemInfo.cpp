@@ -1,8 +1,11 @@
 #include "base/SystemInfo.h"
 
+#include <arpa/inet.h>
 #include <atomic>
 #include <fstream>
+#include <ifaddrs.h>
 #include <initializer_list>
+#include <netinet/in.h>
 #include <unistd.h>
 
 namespace {
@@ -157,4 +160,24 @@ int cudaContextSlotCount()
 void setCudaContextSlotCount(int count)
 {
     g_cudaContextSlots.store(count > 0 ? count : 0, std::memory_order_relaxed);
+}
+
+std::vector<std::string> localIpv4Addresses()
+{
+    std::vector<std::string> addresses;
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return addresses;
+    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+        if ((ntohl(address.s_addr) >> 24) == 127)
+            continue;
+        char text[INET_ADDRSTRLEN];
+        if (inet_ntop(AF_INET, &address, text, sizeof text))
+            addresses.push_back(text);
+    }
+    freeifaddrs(list);
+    return addresses;
 }

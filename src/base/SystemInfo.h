@@ -46,3 +46,8 @@ void overrideGpuModels(const std::vector<int>& models);
 // The system sets it once it has made them; tests set it too.
 int cudaContextSlotCount();
 void setCudaContextSlotCount(int count);
+
+// The machine's IPv4 addresses in dotted form, interface by interface, without the loopback
+// ones: the host name of a Linux machine often resolves to a loopback address alone, which
+// names nothing another machine can reach.
+std::vector<std::string> localIpv4Addresses();
