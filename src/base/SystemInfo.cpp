@@ -1,7 +1,10 @@
 #include "base/SystemInfo.h"
 
+#include "base/TessarayDbg.h"
+
 #include <arpa/inet.h>
 #include <atomic>
+#include <dlfcn.h>
 #include <fstream>
 #include <ifaddrs.h>
 #include <initializer_list>
@@ -19,7 +22,7 @@ int machineProcessorCount()
 std::atomic<int> g_override{0};
 // Set by tests alone, before the facts are read.
 std::string g_processorNameOverride;
-std::vector<int> g_gpuModelsOverride;
+std::optional<std::vector<int>> g_gpuModelsOverride;
 std::atomic<int> g_cudaContextSlots{0};
 
 const std::string& machineProcessorName()
@@ -47,6 +50,37 @@ bool processorNameHolds(std::initializer_list<const char*> parts)
             return true;
     }
     return false;
+}
+
+// The GPUs the CUDA driver lists, loaded at run time so that a machine without it runs too.
+std::vector<int> readGpuModels()
+{
+    std::vector<int> models;
+    void* driver = dlopen("libcuda.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!driver)
+        return models;
+    using Init = int (*)(unsigned flags);
+    using DeviceCount = int (*)(int* count);
+    using Device = int (*)(int* device, int ordinal);
+    using DeviceName = int (*)(char* name, int length, int device);
+    const auto init = reinterpret_cast<Init>(dlsym(driver, "cuInit"));
+    const auto deviceCount = reinterpret_cast<DeviceCount>(dlsym(driver, "cuDeviceGetCount"));
+    const auto device = reinterpret_cast<Device>(dlsym(driver, "cuDeviceGet"));
+    const auto deviceName = reinterpret_cast<DeviceName>(dlsym(driver, "cuDeviceGetName"));
+    int count = 0;
+    if (init && deviceCount && device && deviceName && init(0) == 0 && deviceCount(&count) == 0) {
+        TSY_LOG("%s: detected %d GPUs", "SystemInfo::initGPUInfo", count);
+        for (int index = 0; index < count; ++index) {
+            int handle = 0;
+            char name[256] = {};
+            if (device(&handle, index) != 0 || deviceName(name, sizeof name - 1, handle) != 0)
+                continue;
+            TSY_LOG("%s: GPU[%d] = %s", "SystemInfo::initGPUInfo", index, name);
+            models.push_back(gpuModelCode(name));
+        }
+    }
+    dlclose(driver);
+    return models;
 }
 
 } // namespace
@@ -143,13 +177,13 @@ int gpuModelCode(const std::string& gpuName)
 
 const std::vector<int>& gpuModels()
 {
-    static const std::vector<int> none;
-    return g_gpuModelsOverride.empty() ? none : g_gpuModelsOverride;
+    static const std::vector<int> machine = readGpuModels();
+    return g_gpuModelsOverride ? *g_gpuModelsOverride : machine;
 }
 
-void overrideGpuModels(const std::vector<int>& models)
+void overrideGpuModels(std::optional<std::vector<int>> models)
 {
-    g_gpuModelsOverride = models;
+    g_gpuModelsOverride = std::move(models);
 }
 
 int cudaContextSlotCount()

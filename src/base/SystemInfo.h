@@ -2,6 +2,7 @@
 // Host facts that decide defaults, tables and layouts. They are read once from the
 // machine; tests set them so that no result depends on the machine a test runs on.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,10 @@ bool isVlOrVjHardware();
 // "GTX 980" 5, "GTX 1080" 7, "GTX 760" 3, "Quadro K4200", "Quadro M4000" and "Quadro P4000" 8
 // that the name holds (case-sensitive), else 0.
 int gpuModelCode(const std::string& gpuName);
-// One code per GPU, in device order. No GPU driver is present on this platform, so the
-// machine's own list is empty.
+// One code per GPU whose name the GPU driver gives, in device order; empty without the driver.
 const std::vector<int>& gpuModels();
-// Replaces the list (tests); an empty list restores the machine's own.
-void overrideGpuModels(const std::vector<int>& models);
+// Replaces the list (tests); none restores the machine's own.
+void overrideGpuModels(std::optional<std::vector<int>> models);
 
 // The GPU encode contexts the system made for the H.264 encoder (none without a GPU driver).
 // The system sets it once it has made them; tests set it too.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 TEST(SystemInfo, FamilyFollowsTheProcessorCount)
 {
     const struct {
@@ -63,4 +65,13 @@ TEST(SystemInfo, GpuNamesGiveTheFirstModelCodeTheyHold)
     };
     for (const auto& row : rows)
         EXPECT_EQ(gpuModelCode(row.name), row.code) << row.name;
+}
+
+TEST(SystemInfo, WithoutTheGpuDriverTheMachineHasNoGpu)
+{
+    if (void* driver = dlopen("libcuda.so.1", RTLD_NOW | RTLD_LOCAL)) {
+        dlclose(driver);
+        GTEST_SKIP() << "this machine has the GPU driver";
+    }
+    EXPECT_TRUE(gpuModels().empty());
 }

@@ -55,7 +55,7 @@ public:
     {
         overrideLogicalProcessorCount(0);
         overrideProcessorName("");
-        overrideGpuModels({});
+        overrideGpuModels(std::nullopt);
         setCudaContextSlotCount(0);
     }
     MachineProfile(const MachineProfile&) = delete;
