@@ -83,10 +83,7 @@ TEST(MachineDevices, PredicatesFollowTheProcessorCountTheFirstTwoDevicesAndTheMo
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.processors << " processors, " << row.cards.size() << " devices, mode \""
                                         << row.syscfg << "\", " << row.processorName);
-        MachineProfile machine({.processors = row.processors,
-                                .cards = row.cards,
-                                .syscfg = row.syscfg,
-                                .processorName = row.processorName});
+        MachineProfile machine(machineWith(row.processors, row.cards, row.syscfg, row.processorName));
         EXPECT_EQ(predicatesHolding(machine.devices()), row.holding);
     }
 }
@@ -104,7 +101,7 @@ TEST(MachineDevices, CountsBluefishDevicesAndTheInputsOfAllDevices)
          6},
     };
     for (const auto& row : rows) {
-        MachineProfile machine({.cards = row.cards});
+        MachineProfile machine(machineWith(kKjProcessors, row.cards));
         EXPECT_EQ(getBluefishDeviceCount(machine.devices()), row.bluefish) << row.cards.size();
         EXPECT_EQ(getInputSourceCount(machine.devices()), row.inputs) << row.cards.size();
     }

@@ -31,6 +31,18 @@ struct MachineSpec {
     int cudaContextSlots = 0;
 };
 
+// A machine without a GPU.
+inline MachineSpec machineWith(int processors, std::vector<Card> cards, std::string syscfg = "",
+                               std::string processorName = MachineSpec().processorName)
+{
+    MachineSpec spec;
+    spec.processors = processors;
+    spec.cards = std::move(cards);
+    spec.syscfg = std::move(syscfg);
+    spec.processorName = std::move(processorName);
+    return spec;
+}
+
 class MachineProfile {
 public:
     explicit MachineProfile(const MachineSpec& spec) : m_inFolder(m_folder.path())

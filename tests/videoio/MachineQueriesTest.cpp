@@ -28,7 +28,7 @@ TEST(MachineQueries, H264BeyondSdOnTheProcessorOnlyOnTheKnownConfigurations)
     for (const auto& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, " << m.devices.size() << " devices, "
                                         << m.processorName);
-        MachineProfile machine({.processors = m.processors, .cards = m.devices, .processorName = m.processorName});
+        MachineProfile machine(machineWith(m.processors, m.devices, "", m.processorName));
         const QualityMachineFacts facts = qualityMachineFacts(machine.devices());
         EXPECT_EQ(facts.h264AboveSdOnCpu, m.h264AboveSdOnCpu);
         EXPECT_FALSE(facts.cudaEncoding);
@@ -52,7 +52,7 @@ TEST(MachineQueries, ProjectFactsAllowAMasterAndProxyPairExceptOnTheSmallConfigu
     for (const auto& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, " << m.devices.size() << " devices, "
                                         << m.syscfg);
-        MachineProfile machine({.processors = m.processors, .cards = m.devices});
+        MachineProfile machine(machineWith(m.processors, m.devices));
         const ProjectMachineFacts facts = projectMachineFacts(machine.devices(), m.syscfg);
         EXPECT_EQ(facts.syscfg, m.syscfg);
         EXPECT_EQ(facts.logicalProcessors, m.processors);
