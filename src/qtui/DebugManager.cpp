@@ -6,13 +6,6 @@
 #include <QCursor>
 #include <QWindow>
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <climits>
-
 namespace {
 
 const QString kDebugGroup = QStringLiteral("debug/");
@@ -102,12 +95,15 @@ QString versionText()
 
 QString DebugManager::ipInfo() const
 {
-    return ipInfoText(hostIpv4Addresses());
+    QStringList addresses;
+    for (const std::string& address : localIpv4Addresses())
+        addresses << QString::fromStdString(address);
+    return ipInfoText(addresses);
 }
 
 bool DebugManager::isVl2() const
 {
-    return processorName().find("6700K") != std::string::npos;
+    return is6700KCpu();
 }
 
 QString ipInfoText(const QStringList& addresses)
@@ -118,27 +114,4 @@ QString ipInfoText(const QStringList& addresses)
     for (const QString& address : addresses)
         text += address + QStringLiteral("  ");
     return text;
-}
-
-QStringList hostIpv4Addresses()
-{
-    char name[HOST_NAME_MAX + 1] = {};
-    if (gethostname(name, sizeof(name) - 1) != 0)
-        return {};
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    // One answer per address, not one per socket type.
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0)
-        return {};
-    QStringList addresses;
-    for (const addrinfo* info = found; info; info = info->ai_next) {
-        char text[INET_ADDRSTRLEN] = {};
-        const auto* address = reinterpret_cast<const sockaddr_in*>(info->ai_addr);
-        if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof(text)))
-            addresses << QString::fromLatin1(text);
-    }
-    freeaddrinfo(found);
-    return addresses;
 }

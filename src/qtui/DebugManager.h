@@ -55,6 +55,3 @@ private:
 QString ipInfoText(const QStringList& addresses);
 // "Version 5.20 build 20164 Release": the program's version as the log and the support text give it.
 QString versionText();
-// The IPv4 addresses that the machine's own host name resolves to, in dotted form; none when
-// the name does not resolve.
-QStringList hostIpv4Addresses();

@@ -118,7 +118,7 @@ void DriveAssignmentSettings::initWriteModes()
 {
     m_supportedWriteModes = {kSingle};
     // The single-encoder H.264 machine cannot write a second set of files.
-    if (getSyscfg() != "4i1o_h264") {
+    if (!isSyscfg4i1oH264()) {
         m_supportedWriteModes.push_back(kRedundant);
         m_supportedWriteModes.push_back(kRollover);
     }

@@ -313,7 +313,7 @@ void EncodeSettings::setRecordMode(QmlRecordMode mode)
 
 bool EncodeSettings::isLutBurnAvailable() const
 {
-    return m_descriptor.isProxy || (hardwareFamily() == HardwareFamily::VJ && getSyscfg() == "single");
+    return m_descriptor.isProxy || (isVjMachine() && isSyscfgSingle());
 }
 
 bool EncodeSettings::isValidNumAudioChannels(int numChannels) const

@@ -116,7 +116,7 @@ void EncodeSettings::setActiveCodec(int32_t code)
 void EncodeSettings::initCodecs()
 {
     m_codecs.clear();
-    const std::string syscfg = getSyscfg();
+    const bool raw = isSyscfgRaw();
     const bool insert = m_recordMode == InsertRecord;
     const auto add = [this](int32_t codec, bool when = true) {
         if (when)
@@ -131,7 +131,7 @@ void EncodeSettings::initCodecs()
     } else if (m_descriptor.frameSizeScale == 1 && m_descriptor.isProxy) {
         add(H264Cpu, !insert);
     } else {
-        if (syscfg != "raw") {
+        if (!raw) {
             const int32_t resolution = resolutionInEffect();
             const bool fourK = resolution == TsyResolution::DCI4K || resolution == TsyResolution::UHD;
             m_codecs = {fourK ? DNxHR : DNxHD, ProRes, XDCAM, DPX};
@@ -145,8 +145,8 @@ void EncodeSettings::initCodecs()
             add(CineForm, !insert);
         }
         const int32_t videoInput = m_input->activeVideoInput();
-        add(CineForm3D, videoInput == kSdi3d || videoInput == kHdmi3d || syscfg == "3d");
-        if (syscfg == "raw") {
+        add(CineForm3D, videoInput == kSdi3d || videoInput == kHdmi3d || isSyscfg3d());
+        if (raw) {
             add(ARRIRAW);
             add(Uncompressed);
         }
@@ -207,11 +207,10 @@ void EncodeSettings::initConverterResolutions()
 
 bool EncodeSettings::acceptsQuality(int32_t codec, int32_t quality) const
 {
-    const std::string syscfg = getSyscfg();
     const bool tenBitShort = m_input->activePixelFormat() == TsyPixelFormat::YUV10 &&
                              isOneOf(codec, {JFIF, XDCAM, H264Cpu, H264Gpu});
     const bool dnx444Here = isVlOrVjHardware() || codec != DNxHD || quality != kDnx444;
-    const bool rgbMode = syscfg == "2i2o_3g_rgb" || syscfg == "3G_rgb";
+    const bool rgbMode = isSyscfg2i2o3gRgb() || isSyscfg3GRgb();
     const bool rgbQuality = !rgbMode || isOneOf(quality, {kProRes4444, kDnx444, kUncompressedQuality});
     // A proxy records any quality of the table (it also offers the SD codecs for that), so the
     // pixel-format rule of the full-size encoders does not bind it.

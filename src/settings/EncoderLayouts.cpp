@@ -1,5 +1,7 @@
 #include "settings/EncoderLayouts.h"
 
+#include "utils/Syscfg.h"
+
 #include <string>
 
 namespace {
@@ -42,23 +44,23 @@ bool mode(const ProjectMachineFacts& m, const char* syscfg)
 const std::vector<LayoutRow>& layoutRows()
 {
     static const std::vector<LayoutRow> rows = {
-        {1, [](const ProjectMachineFacts& m) { return mode(m, "4i1o_h264"); }, {kH264Master}},
-        {1, [](const ProjectMachineFacts& m) { return m.knownGpuConfig && mode(m, "8_inputs"); },
+        {1, [](const ProjectMachineFacts& m) { return mode(m, kSyscfg4i1oH264); }, {kH264Master}},
+        {1, [](const ProjectMachineFacts& m) { return m.knownGpuConfig && mode(m, kSyscfg8Inputs); },
          {kMaster, kGpuProxy}},
-        {2, [](const ProjectMachineFacts& m) { return m.masterProxyPairAllowed && mode(m, "4i1o_h264"); },
+        {2, [](const ProjectMachineFacts& m) { return m.masterProxyPairAllowed && mode(m, kSyscfg4i1oH264); },
          {kH264Master}},
         {2, [](const ProjectMachineFacts& m) { return m.masterProxyPairAllowed; }, {kMaster, kProxy}},
-        {3, [](const ProjectMachineFacts& m) { return mode(m, "three_encoders"); }, {kMaster, kProxy, kH264}},
-        {4, [](const ProjectMachineFacts& m) { return mode(m, "4k"); },
+        {3, [](const ProjectMachineFacts& m) { return mode(m, kSyscfgThreeEncoders); }, {kMaster, kProxy, kH264}},
+        {4, [](const ProjectMachineFacts& m) { return mode(m, kSyscfg4k); },
          {encoder("4K", "4K", "", Primary, 4), encoder("HD", "HD", "", None, 2), encoder("proxy", "P", "proxy", Proxy, 2),
           encoder("H264", "H264", "", Proxy, 1)}},
-        {4, [](const ProjectMachineFacts& m) { return mode(m, "3d"); },
+        {4, [](const ProjectMachineFacts& m) { return mode(m, kSyscfg3d); },
          {encoder("L Master", "LM", "", Primary, 0, 1), encoder("R Master", "RM", "", None, 0, 2),
           encoder("L Proxy", "LP", "proxy", Proxy, 0, 1), encoder("R Proxy", "RP", "proxy", Proxy, 0, 2)}},
-        {4, [](const ProjectMachineFacts& m) { return mode(m, "raw"); },
+        {4, [](const ProjectMachineFacts& m) { return mode(m, kSyscfgRaw); },
          {encoder("RAW", "RAW", "", Primary), encoder("HD", "HD", "", None),
           encoder("HD proxy", "HD P", "proxy", Proxy), encoder("H264", "H264", "", Proxy, 1)}},
-        {4, [](const ProjectMachineFacts& m) { return mode(m, "single"); },
+        {4, [](const ProjectMachineFacts& m) { return mode(m, kSyscfgSingle); },
          {encoder("Master1", "M1", "", Primary), encoder("Master2", "M2", "", Primary),
           encoder("Proxy1", "P1", "", Proxy), encoder("Proxy2", "P2", "", Proxy)}},
     };

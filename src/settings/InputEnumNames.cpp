@@ -78,7 +78,7 @@ constexpr int32_t kFirstLocalDiskBay = 50;
 void fillDriveBayNames()
 {
     fillEnumNameTable(driveBayNames, kDriveBays);
-    if (hardwareFamily() == HardwareFamily::VJ) {
+    if (isVjMachine()) {
         for (const EnumNameLiteral& row : kVjDriveBays)
             driveBayNames.insert(row.name, row.value);
     }

@@ -2,56 +2,37 @@
 
 #include "startup/ChannelLayouts.h"
 #include "utils/Syscfg.h"
+#include "videoio/MachineDevices.h"
 #include "videoio/TessarayTimecodeDevice.h"
 #include "videoio/VideoIOManager.h"
 
-namespace {
-
-bool firstTwoModels(const VideoIOManager& devices, int first, int second)
+std::vector<ChannelPlan> planChannels(const VideoIOManager& devices)
 {
-    return devices.deviceCount() >= 2 && devices.device(0).model() == first && devices.device(1).model() == second;
-}
-
-} // namespace
-
-bool isVjHd4kHardware(const VideoIOManager& devices, HardwareFamily family)
-{
-    return family == HardwareFamily::VJ && firstTwoModels(devices, kModelBluefish2i2o, kModelBluefish4o);
-}
-
-bool isVj8InputHardware(const VideoIOManager& devices, HardwareFamily family, const std::string& syscfg)
-{
-    return family == HardwareFamily::VJ && firstTwoModels(devices, kModelBluefish4i, kModelBluefish4i) &&
-           syscfg == "8_inputs";
-}
-
-std::vector<ChannelPlan> planChannels(const VideoIOManager& devices, const std::string& syscfg,
-                                      HardwareFamily family)
-{
+    const std::string syscfg = getSyscfg();
     const bool anyDevice = devices.deviceCount() > 0;
-    if (syscfg == "3d")
+    if (syscfg == kSyscfg3d)
         return stereoLayout(devices, ChannelType::Stereo);
-    if (syscfg == "raw")
+    if (syscfg == kSyscfgRaw)
         return stereoLayout(devices, ChannelType::Raw);
-    if (syscfg == "4k")
+    if (syscfg == kSyscfg4k)
         return fourKLayout(devices);
-    if (syscfg == "duallink")
+    if (syscfg == kSyscfgDualLink)
         return dualLinkLayout(devices);
-    if (isVjHd4kHardware(devices, family))
+    if (isVjHd4k(devices))
         return vjHd4kLayout(devices);
-    if (syscfg == "high_fps")
+    if (syscfg == kSyscfgHighFps)
         return anyDevice ? highFpsLayout(devices) : ChannelPlans();
-    if (syscfg == "3G_rgb")
+    if (syscfg == kSyscfg3GRgb)
         return anyDevice ? rgb3gLayout(devices) : ChannelPlans();
-    if (isVj8InputHardware(devices, family, syscfg))
+    if (isVj8Input(devices))
         return vj8InputLayout(devices);
-    if (syscfg == "aja_1ch")
+    if (syscfg == kSyscfgAja1ch)
         return ajaLayout(devices, 1);
-    if (syscfg == "2i2o_3g_rgb")
+    if (syscfg == kSyscfg2i2o3gRgb)
         return anyDevice ? firstInputLayout(devices) : ChannelPlans();
-    if (syscfg == "one_4k_out")
+    if (syscfg == kSyscfgOne4kOut)
         return anyDevice ? oneFourKOutLayout(devices) : ChannelPlans();
-    if (syscfg == "6i2o")
+    if (syscfg == kSyscfg6i2o)
         return sixInputLayout(devices);
     if (auto bluefish = bluefishLayout(devices, syscfg))
         return std::move(*bluefish);
@@ -71,5 +52,5 @@ void createChannels(const std::vector<ChannelPlan>& plans, const ChannelLayoutHo
 
 void layOutChannels(const VideoIOManager& devices, const ChannelLayoutHost& host)
 {
-    createChannels(planChannels(devices, getSyscfg(), hardwareFamily()), host);
+    createChannels(planChannels(devices), host);
 }

@@ -4,12 +4,10 @@
 // interface makes each channel from its record through the host's calls, after the input's
 // timecode devices are attached.
 
-#include "base/SystemInfo.h"
 #include "startup/ChannelLayoutPlan.h"
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 class TessarayTimecodeDevice;
@@ -25,15 +23,10 @@ struct ChannelLayoutHost {
     std::function<void(const ChannelPlan& plan)> createChannel;
 };
 
-// The VJ machine with a model-4 card first and a model-7 card second.
-bool isVjHd4kHardware(const VideoIOManager& devices, HardwareFamily family);
-// The VJ machine with two four-input cards first, in the "8_inputs" mode.
-bool isVj8InputHardware(const VideoIOManager& devices, HardwareFamily family, const std::string& syscfg);
-
-// The channels of the first layout whose condition holds, in the order to make them.
-std::vector<ChannelPlan> planChannels(const VideoIOManager& devices, const std::string& syscfg,
-                                      HardwareFamily family);
+// The channels of the first layout whose condition holds, in the order to make them, by the
+// hardware mode and the machine class.
+std::vector<ChannelPlan> planChannels(const VideoIOManager& devices);
 // Attaches each input's timecode devices and then has the host make the channel, in order.
 void createChannels(const std::vector<ChannelPlan>& plans, const ChannelLayoutHost& host);
-// The start-up's step: plans by the machine's hardware mode and family and makes the channels.
+// The start-up's step: plans the channels and makes them.
 void layOutChannels(const VideoIOManager& devices, const ChannelLayoutHost& host);

@@ -1,6 +1,7 @@
 #include "startup/ChannelLayouts.h"
 
 #include "base/TessarayDbg.h"
+#include "utils/Syscfg.h"
 #include "videoio/VideoIOManager.h"
 
 #include <algorithm>
@@ -274,7 +275,7 @@ std::optional<ChannelPlans> bluefishLayout(const VideoIOManager& devices, const 
     }
 
     PlanBuilder plans;
-    if (syscfg == "4i1o_h264" && bluefishCards.size() == 1 && !deckLinkCards.empty() &&
+    if (syscfg == kSyscfg4i1oH264 && bluefishCards.size() == 1 && !deckLinkCards.empty() &&
         bluefishCards[0]->inputs().size() == 4 && deckLinkCards[0]->outputs().size() == 1) {
         // The four pictures would share the DeckLink output as quadrants of one picture; this
         // system has no quad-split output, so the channels record without an output.
@@ -290,12 +291,12 @@ std::optional<ChannelPlans> bluefishLayout(const VideoIOManager& devices, const 
         if (isBluefish(*device))
             collected.addPaired(*device);
         else if (device->vendorType() == kVendorDeckLink && device->model() == kModelDeckLinkSdi &&
-                 syscfg != "8_inputs")
+                 syscfg != kSyscfg8Inputs)
             collected.seconds.push_back(entry(device->outputs(), 0));
     }
     const size_t inputs = collected.inputs.size();
-    const size_t channels = syscfg == "single" ? std::min<size_t>(inputs, 1)
-                            : syscfg == "8_inputs" ? std::min<size_t>(inputs, 8)
+    const size_t channels = syscfg == kSyscfgSingle ? std::min<size_t>(inputs, 1)
+                            : syscfg == kSyscfg8Inputs ? std::min<size_t>(inputs, 8)
                                                    : std::min<size_t>(inputs, 4);
     for (size_t k = 0; k < channels; ++k)
         plans.add(ChannelType::Single, collected.inputs[k], entry(collected.outputs, k),

@@ -1,6 +1,5 @@
 #include "startup/StartupSteps.h"
 
-#include "base/SystemInfo.h"
 #include "base/TessarayDbg.h"
 #include "codec/DnxLibrary.h"
 #include "encode/EncoderFactory.h"
@@ -27,7 +26,7 @@ void logStartBanner()
 void buildEngineTables(const VideoIOManager& devices)
 {
     inputParamsDB();
-    buildEncoderTables(qualityMachineFacts(devices, processorName()));
+    buildEncoderTables(qualityMachineFacts(devices));
     EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
 }
 

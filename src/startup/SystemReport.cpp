@@ -6,37 +6,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <fstream>
-#include <ifaddrs.h>
 #include <netdb.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
-
-std::vector<std::string> readIpv4Addresses()
-{
-    std::vector<std::string> addresses;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0)
-        return addresses;
-    for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
-            continue;
-        const in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
-        if ((ntohl(address.s_addr) >> 24) == 127)
-            continue;
-        char text[INET_ADDRSTRLEN];
-        if (inet_ntop(AF_INET, &address, text, sizeof text))
-            addresses.push_back(text);
-    }
-    freeifaddrs(list);
-    return addresses;
-}
 
 std::string readUserName()
 {
@@ -106,7 +83,7 @@ std::vector<MonitorRect> readMonitors()
 
 HostFacts readHostFacts()
 {
-    return {readIpv4Addresses(), readUserName(), readComputerName(), readOsText(), readClockGHz(), readMonitors()};
+    return {localIpv4Addresses(), readUserName(), readComputerName(), readOsText(), readClockGHz(), readMonitors()};
 }
 
 void logSystemInfo(const HostFacts& facts)

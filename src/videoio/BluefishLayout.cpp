@@ -1,5 +1,8 @@
 #include "videoio/BluefishLayout.h"
 
+#include "base/SystemInfo.h"
+#include "utils/Syscfg.h"
+
 #include <algorithm>
 
 namespace {
@@ -25,13 +28,13 @@ struct PairRow {
 };
 
 constexpr PairRow kPairs[] = {
-    {4, 4, "8_inputs", Kind::Modes, 2, 2}, {4, 4, "", Kind::Modes, 0, 0},
-    {1, 1, "3d", Kind::Stereo3D, 0, 0},    {1, 1, "raw", Kind::Arri, 0, 0},
-    {1, 1, "4k", Kind::Modes, 0, -1},      {1, 1, "2i2o_3g_rgb", Kind::Modes, 4, 4},
-    {1, 1, "high_fps", Kind::Modes, 2, 2}, {1, 1, "duallink", Kind::Modes, 3, 3},
-    {1, 1, "3G_rgb", Kind::Modes, 4, 4},   {1, 1, "", Kind::Modes, 2, 2},
-    {1, 3, "", Kind::Modes, 2, 0},         {1, 4, "", Kind::Modes, 2, 6},
-    {4, 1, "", Kind::Modes, 6, 2},         {4, 3, "", Kind::Modes, 0, 0},
+    {4, 4, kSyscfg8Inputs, Kind::Modes, 2, 2}, {4, 4, "", Kind::Modes, 0, 0},
+    {1, 1, kSyscfg3d, Kind::Stereo3D, 0, 0},   {1, 1, kSyscfgRaw, Kind::Arri, 0, 0},
+    {1, 1, kSyscfg4k, Kind::Modes, 0, -1},     {1, 1, kSyscfg2i2o3gRgb, Kind::Modes, 4, 4},
+    {1, 1, kSyscfgHighFps, Kind::Modes, 2, 2}, {1, 1, kSyscfgDualLink, Kind::Modes, 3, 3},
+    {1, 1, kSyscfg3GRgb, Kind::Modes, 4, 4},   {1, 1, "", Kind::Modes, 2, 2},
+    {1, 3, "", Kind::Modes, 2, 0},             {1, 4, "", Kind::Modes, 2, 6},
+    {4, 1, "", Kind::Modes, 6, 2},             {4, 3, "", Kind::Modes, 0, 0},
     {3, 4, "", Kind::Modes, 0, 0},
 };
 
@@ -46,14 +49,14 @@ struct SingleRow {
 const std::vector<SingleRow>& singleRows()
 {
     static const std::vector<SingleRow> rows{
-        {4, {"4i1o_h264"}, Kind::Modes, 5},
-        {4, {"4k"}, Kind::Modes, 0},
+        {4, {kSyscfg4i1oH264}, Kind::Modes, 5},
+        {4, {kSyscfg4k}, Kind::Modes, 0},
         {4, {}, Kind::Modes, 2},
         {3, {}, Kind::Modes, 0},
-        {1, {"3d"}, Kind::Stereo3D, 0},
-        {1, {"raw"}, Kind::Arri, 0},
-        {1, {"duallink"}, Kind::Modes, 3},
-        {1, {"high_fps", "3G_rgb", "2i2o_3g_rgb"}, Kind::Modes, 4},
+        {1, {kSyscfg3d}, Kind::Stereo3D, 0},
+        {1, {kSyscfgRaw}, Kind::Arri, 0},
+        {1, {kSyscfgDualLink}, Kind::Modes, 3},
+        {1, {kSyscfgHighFps, kSyscfg3GRgb, kSyscfg2i2o3gRgb}, Kind::Modes, 4},
         {1, {}, Kind::Modes, 2},
     };
     return rows;
@@ -74,9 +77,9 @@ void planVl3g(const std::vector<BluefishCardInfo>& cards, const std::string& sys
     plan.lines.push_back("VL3g Bluefish config: found " + std::to_string(cards.size()) + " device(s)");
     switch (cards[0].cardMode) {
     case 4:
-        if (syscfg != "4i1o_h264")
+        if (syscfg != kSyscfg4i1oH264)
             plan.lines.emplace_back("VL3g Bluefish config: 4i0o firmware found - will set up as 4K input channel");
-        plan.devices.push_back(plain(0, syscfg == "4i1o_h264" ? 5 : 0));
+        plan.devices.push_back(plain(0, syscfg == kSyscfg4i1oH264 ? 5 : 0));
         return;
     case 3:
         plan.lines.emplace_back("VL3g Bluefish config: 0i4o firmware found - will set up as 4K output channel");
@@ -84,13 +87,13 @@ void planVl3g(const std::vector<BluefishCardInfo>& cards, const std::string& sys
         return;
     case 1:
         plan.lines.emplace_back("VL3g Bluefish config: 2i2o firmware found");
-        if (syscfg == "3d") {
+        if (syscfg == kSyscfg3d) {
             plan.lines.emplace_back("VL3g Bluefish config: setting up as 3D channel");
             plan.devices.push_back(variant(0, Kind::Stereo3D));
-        } else if (syscfg == "duallink") {
+        } else if (syscfg == kSyscfgDualLink) {
             plan.lines.emplace_back("VL3g Bluefish config: setting up as a dual link channel");
             plan.devices.push_back(plain(0, 3));
-        } else if (syscfg == "2i2o_3g_rgb") {
+        } else if (syscfg == kSyscfg2i2o3gRgb) {
             plan.devices.push_back(plain(0, 4));
         } else {
             plan.lines.emplace_back("VL3g Bluefish config: setting up as a normal HD channel");
@@ -111,7 +114,7 @@ bool planVjLeading(const std::vector<BluefishCardInfo>& cards, const std::string
     used = 0;
     if (n >= 4) {
         const bool fourHd = std::all_of(cards.begin(), cards.begin() + 4, [](const auto& c) { return c.cardMode == 1; });
-        if (fourHd && syscfg == "4k") {
+        if (fourHd && syscfg == kSyscfg4k) {
             plan.devices.push_back(plain(0, 1));
             used = 4;
         }
@@ -166,11 +169,6 @@ void planVj(const std::vector<BluefishCardInfo>& cards, const std::string& syscf
 
 } // namespace
 
-bool isVjMachine(int logicalProcessors)
-{
-    return logicalProcessors == 24 || logicalProcessors == 32 || logicalProcessors == 40 || logicalProcessors == 48;
-}
-
 void bluefishCardDirections(int32_t cardMode, int32_t& inputs, int32_t& outputs)
 {
     static constexpr int32_t kDirections[][2] = {{2, 2}, {1, 3}, {0, 4}, {4, 0}, {0, 1}};
@@ -183,7 +181,7 @@ BluefishLayout planBluefishLayout(const std::vector<BluefishCardInfo>& cards, in
                                   const std::string& syscfg)
 {
     BluefishLayout plan;
-    if (isVjMachine(logicalProcessors))
+    if (hardwareFamilyOf(logicalProcessors) == HardwareFamily::VJ)
         planVj(cards, syscfg, plan);
     else
         planVl3g(cards, syscfg, plan);

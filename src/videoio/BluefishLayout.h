@@ -37,7 +37,6 @@ struct BluefishLayout {
     bool ok = true;                 // false: the devices stay unopened
 };
 
-bool isVjMachine(int logicalProcessors);
 // The SDI inputs and outputs of a card mode; 0 and 0 for an unknown mode.
 void bluefishCardDirections(int32_t cardMode, int32_t& inputs, int32_t& outputs);
 

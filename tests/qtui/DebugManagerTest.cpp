@@ -1,5 +1,6 @@
 #include "qtui/DebugManager.h"
 
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "GuiTestSupport.h"
 
@@ -103,4 +104,18 @@ TEST(DebugManagerIpInfo, EachAddressIsFollowedByTwoBlanks)
     EXPECT_EQ(ipInfoText({}), "");
     EXPECT_EQ(ipInfoText({"10.0.0.5"}), " IP 10.0.0.5  ");
     EXPECT_EQ(ipInfoText({"10.0.0.5", "192.168.1.20"}), " IP 10.0.0.5  192.168.1.20  ");
+}
+
+TEST_F(DebugManagerTest, TheIpInfoNamesTheInterfaceAddressesThatIpListsButNotTheLoopback)
+{
+    // A host name that resolves to the loopback alone must not hide the machine's addresses.
+    int status = -1;
+    runTool("command -v ip", &status);
+    if (status != 0)
+        GTEST_SKIP() << "no ip tool";
+    const std::string listed =
+        runTool("ip -4 -o addr show | awk '{ split($4, a, \"/\"); if (a[1] !~ /^127\\./) print a[1] }'");
+    const QStringList addresses = QString::fromStdString(listed).split('\n', Qt::SkipEmptyParts);
+    DebugManager debug(&view);
+    EXPECT_EQ(debug.ipInfo().toStdString(), ipInfoText(addresses).toStdString());
 }

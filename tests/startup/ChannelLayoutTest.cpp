@@ -1,7 +1,10 @@
 #include "startup/ChannelLayout.h"
 
 #include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
 #include "ChannelLayoutFakes.h"
+#include "base/SystemInfo.h"
+#include "utils/Syscfg.h"
 
 #include <gtest/gtest.h>
 
@@ -31,13 +34,20 @@ std::string describe(const ChannelPlan& plan)
            outputName(plan.output) + " " + outputName(plan.secondOutput) + " " + timecode;
 }
 
+// The channels planned on a machine of the family (24 processors for VJ, 16 for KJ) in the
+// hardware mode `syscfg`.
 std::vector<std::string> layOut(const std::vector<CardSpec>& cards, const std::string& syscfg, HardwareFamily family)
 {
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    setSyscfg(syscfg);
+    overrideLogicalProcessorCount(family == HardwareFamily::VJ ? 24 : 16);
     VideoIOManager devices;
     addCards(devices, cards);
     std::vector<std::string> channels;
-    for (const ChannelPlan& plan : planChannels(devices, syscfg, family))
+    for (const ChannelPlan& plan : planChannels(devices))
         channels.push_back(describe(plan));
+    overrideLogicalProcessorCount(0);
     return channels;
 }
 

@@ -29,14 +29,6 @@ constexpr int kVj = 24;
 
 } // namespace
 
-TEST(BluefishLayout, MachineClassesByProcessorCount)
-{
-    for (int count : {24, 32, 40, 48})
-        EXPECT_TRUE(isVjMachine(count)) << count;
-    for (int count : {2, 8, 16, 64})
-        EXPECT_FALSE(isVjMachine(count)) << count;
-}
-
 TEST(BluefishLayout, CardModesGiveTheDirections)
 {
     const int32_t expected[][2] = {{0, 0}, {2, 2}, {1, 3}, {0, 4}, {4, 0}, {0, 1}, {0, 0}};

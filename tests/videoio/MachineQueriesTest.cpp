@@ -1,38 +1,21 @@
 // The machine questions behind the optional encoder qualities and a project's encoders.
 
-#include "VideoIOTestSupport.h"
+#include "MachineProfile.h"
 
-#include "base/SystemInfo.h"
 #include "videoio/MachineQueries.h"
-#include "videoio/VideoIOManager.h"
 
 #include <gtest/gtest.h>
 
 using namespace videoiotest;
 
-namespace {
-
-struct Machine {
-    int processors;
-    std::vector<std::pair<int, int>> devices; // vendor, model
-    const char* processorName;
-    bool h264AboveSdOnCpu;
-};
-
-// The machine: its processor count, and its devices of (vendor, model) in order.
-void makeMachine(VideoIOManager& devices, int processors, const std::vector<std::pair<int, int>>& cards)
-{
-    overrideLogicalProcessorCount(processors);
-    uint64_t index = 0;
-    for (const auto& [vendor, model] : cards)
-        devices.addDevice(std::make_unique<FakeDevice>(index++, true, vendor, model));
-}
-
-} // namespace
-
 TEST(MachineQueries, H264BeyondSdOnTheProcessorOnlyOnTheKnownConfigurations)
 {
-    const Machine machines[] = {
+    const struct {
+        int processors;
+        std::vector<Card> devices;
+        const char* processorName;
+        bool h264AboveSdOnCpu;
+    } machines[] = {
         {8, {{kVendorDeckLink, kModelDeckLinkSdi}, {kVendorDeckLink, kModelDeckLinkSdi}}, "Xeon", true},
         {8, {{kVendorDeckLink, kModelDeckLinkSdi}}, "Xeon", false}, // one device is not enough
         {16, {{kVendorDeckLink, kModelDeckLinkSdi}, {kVendorDeckLink, kModelDeckLinkSdi}}, "Xeon", false},
@@ -42,23 +25,21 @@ TEST(MachineQueries, H264BeyondSdOnTheProcessorOnlyOnTheKnownConfigurations)
         {12, {}, "Intel(R) Core(TM) i7-6700K CPU @ 4.00GHz", true},
         {8, {}, "Intel(R) Core(TM) i7-6700 CPU @ 3.40GHz", false},
     };
-    for (const Machine& m : machines) {
+    for (const auto& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, " << m.devices.size() << " devices, "
                                         << m.processorName);
-        VideoIOManager devices;
-        makeMachine(devices, m.processors, m.devices);
-        const QualityMachineFacts facts = qualityMachineFacts(devices, m.processorName);
+        MachineProfile machine(machineWith(m.processors, m.devices, "", m.processorName));
+        const QualityMachineFacts facts = qualityMachineFacts(machine.devices());
         EXPECT_EQ(facts.h264AboveSdOnCpu, m.h264AboveSdOnCpu);
         EXPECT_FALSE(facts.cudaEncoding);
     }
-    overrideLogicalProcessorCount(0);
 }
 
 TEST(MachineQueries, ProjectFactsAllowAMasterAndProxyPairExceptOnTheSmallConfigurations)
 {
     const struct {
         int processors;
-        std::vector<std::pair<int, int>> devices;
+        std::vector<Card> devices;
         const char* syscfg;
         bool vlb, vl3g, pairAllowed;
     } machines[] = {
@@ -71,9 +52,8 @@ TEST(MachineQueries, ProjectFactsAllowAMasterAndProxyPairExceptOnTheSmallConfigu
     for (const auto& m : machines) {
         SCOPED_TRACE(testing::Message() << m.processors << " processors, " << m.devices.size() << " devices, "
                                         << m.syscfg);
-        VideoIOManager devices;
-        makeMachine(devices, m.processors, m.devices);
-        const ProjectMachineFacts facts = projectMachineFacts(devices, m.syscfg);
+        MachineProfile machine(machineWith(m.processors, m.devices));
+        const ProjectMachineFacts facts = projectMachineFacts(machine.devices(), m.syscfg);
         EXPECT_EQ(facts.syscfg, m.syscfg);
         EXPECT_EQ(facts.logicalProcessors, m.processors);
         EXPECT_EQ(facts.vlb, m.vlb);
@@ -81,5 +61,4 @@ TEST(MachineQueries, ProjectFactsAllowAMasterAndProxyPairExceptOnTheSmallConfigu
         EXPECT_EQ(facts.masterProxyPairAllowed, m.pairAllowed);
         EXPECT_FALSE(facts.knownGpuConfig);
     }
-    overrideLogicalProcessorCount(0);
 }

@@ -25,7 +25,7 @@ const char* engineName(H264EngineKind kind)
 H264MachineFacts H264MachineFacts::thisMachine()
 {
     H264MachineFacts facts;
-    facts.cpu6700K = processorName().find("6700K") != std::string::npos;
+    facts.cpu6700K = is6700KCpu();
     return facts;
 }
 

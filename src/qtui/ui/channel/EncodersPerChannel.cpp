@@ -3,24 +3,15 @@
 #include "base/SystemInfo.h"
 #include "utils/Syscfg.h"
 
-namespace {
-
-bool isLargeMachine(int logicalProcessors)
-{
-    return logicalProcessors == 24 || logicalProcessors == 32 || logicalProcessors == 40 || logicalProcessors == 48;
-}
-
-} // namespace
-
 size_t encodersPerChannel(bool wideChannel, const std::string& syscfg, int logicalProcessors)
 {
-    if (syscfg == "single" && isLargeMachine(logicalProcessors))
+    if (syscfg == kSyscfgSingle && hardwareFamilyOf(logicalProcessors) == HardwareFamily::VJ)
         return 8;
-    if (wideChannel || syscfg == "single")
+    if (wideChannel || syscfg == kSyscfgSingle)
         return 4;
-    if (syscfg == "8_inputs" || syscfg == "4i1o_h264")
+    if (syscfg == kSyscfg8Inputs || syscfg == kSyscfg4i1oH264)
         return 1;
-    if (syscfg == "three_encoders")
+    if (syscfg == kSyscfgThreeEncoders)
         return 3;
     return 2;
 }
