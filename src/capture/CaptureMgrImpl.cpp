@@ -11,8 +11,8 @@
 #include "utils/FrameGeometry.h"
 #include "utils/FrameRate.h"
 #include "utils/MediaCodeTexts.h"
-#include "utils/Prefs.h"
 #include "utils/QualityTexts.h"
+#include "utils/Syscfg.h"
 
 #include <mutex>
 
@@ -97,7 +97,7 @@ TessarayResult MgrImpl::load(const CaptureLoadParams& params)
     m_pausedInSeekMode = false;
     m_telecineTimecode = m_timecodeParams.genType == TsyGenTimecode::Telecine;
     m_avidTimecode = m_timecodeParams.genType == TsyGenTimecode::Avid;
-    m_is4k = readPrefsString("syscfg") == "4k";
+    m_is4k = isSyscfg4k();
     chooseMatchSource();
     enableEncoderSlots();
     loadSegmentSettings();

@@ -8,7 +8,7 @@
 #include "base/TessarayDbg.h"
 #include "buffers/TessarayFrame.h"
 #include "utils/FrameGeometry.h"
-#include "utils/Prefs.h"
+#include "utils/Syscfg.h"
 
 #include <mutex>
 
@@ -101,9 +101,9 @@ bool playerLink(const TessarayInputSrcSettings& input, const std::string& syscfg
         link = true;
     else if (input.frameRate >= 5 && input.frameRate <= 7 && input.resolution != 0 && input.resolution != 1 &&
              input.resolution != 3 && input.resolution != 4)
-        link = syscfg != "high_fps";
-    if (!link && (input.pixelFormat == 3 || input.pixelFormat == 7) && syscfg != "duallink")
-        link = syscfg != "2i2o_3g_rgb";
+        link = syscfg != kSyscfgHighFps;
+    if (!link && (input.pixelFormat == 3 || input.pixelFormat == 7) && syscfg != kSyscfgDualLink)
+        link = syscfg != kSyscfg2i2o3gRgb;
     return link;
 }
 
@@ -135,7 +135,7 @@ TessarayResult MgrImpl::openPlayerOnOutput()
     TessarayPlayerHandle player = 0;
     const TessarayOverlaySwitches switches{.timecode = true, .fileName = true, .gps = true, .userText = true};
     const TessarayResult result = m_outputMgr->open(settings, switches, nullptr, player,
-                                                    playerLink(m_inputParams, readPrefsString("syscfg")));
+                                                    playerLink(m_inputParams, getSyscfg()));
     if (result != TSY_OK)
         return result;
     m_player = player;

@@ -31,7 +31,7 @@
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/FrameRate.h"
 #include "utils/PathHelpers.h"
-#include "utils/Prefs.h"
+#include "utils/Syscfg.h"
 
 #include <QChar>
 
@@ -179,7 +179,7 @@ void CaptureManager::load(const std::string& filename, const std::string& tapeId
     params.trigger = triggerRecordOf(*automation());
     params.insert = insertParams();
     params.playthroughRouting = playthroughRouting();
-    params.playerOutput1 = readPrefsString("syscfg") == "high_fps" ? 1 : int32_t(channel->output444());
+    params.playerOutput1 = isSyscfgHighFps() ? 1 : int32_t(channel->output444());
     params.playerOutput2 = channel->outputRange();
     params.fillDroppedFrames = inputSettings()->frameDropBehavior() == InputSettings::DropIgnore;
 
