@@ -1,0 +1,8 @@
+# Read by CTest after the suite's tests are listed. Each program test runs the whole program,
+# which under ThreadSanitizer holds several gigabytes: they take turns, so that a machine of
+# modest memory runs one at a time beside the other suites.
+foreach(test IN LISTS tsy_startup_tests_TESTS)
+  if(test MATCHES "^Application\\.")
+    set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK tsy_application_probe)
+  endif()
+endforeach()
