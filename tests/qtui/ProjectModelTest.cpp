@@ -1,3 +1,4 @@
+#include "qtui/UIManager.h"
 #include "qtui/ui/models/ListRoles.h"
 #include "qtui/ui/models/ProjectModel.h"
 
@@ -64,4 +65,13 @@ TEST_F(ProjectModelTest, SwapAsksForTheTwoProjectsAndLeavesItsRowsToTheRefill)
     EXPECT_EQ(swaps.front(), (QList<QVariant>{1, 3}));
     EXPECT_EQ(names(), (std::vector<std::string>{"News", "Sport", "Drama"}));
     EXPECT_EQ(layouts, 2);
+}
+
+TEST_F(ProjectModelTest, TheUIManagerHoldsTheOneThatTheProjectPagesShow)
+{
+    UIManager ui;
+    ProjectModel* held = ui.property("projectModel").value<ProjectModel*>();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held, ui.projectModel());
+    EXPECT_EQ(held->parent(), &ui);
 }
