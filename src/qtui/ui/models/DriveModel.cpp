@@ -2,21 +2,12 @@
 
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/models/ListRoles.h"
+#include "settings/HardwareModel.h"
 #include "settings/DriveList.h"
 
 #include <algorithm>
 
-namespace {
-
-// Whole GiB free, right-aligned to three places: "  5 GB", "1536 GB".
-QString spaceText(uint64_t totalFreeBytes)
-{
-    return QStringLiteral("%1 GB").arg(qulonglong(totalFreeBytes >> 30), 3);
-}
-
-} // namespace
-
-DriveModel::DriveModel(const DriveList& drives, TessarayDriveDB& db, RecordingDrive recordingDrive, BayImage bayImage,
+DriveModel::DriveModel(const DriveList& drives, TessarayDriveDB& db, RecordingDrive recordingDrive, DriveBayImage bayImage,
                        QObject* parent)
     : QAbstractListModel(parent), m_drives(drives), m_db(db), m_recordingDrive(std::move(recordingDrive)),
       m_bayImage(std::move(bayImage))
@@ -153,7 +144,7 @@ QVariant DriveModel::data(const QModelIndex& index, int role) const
             return QString::fromStdString(drive->label);
         if (role == ListRole::DiskPath)
             return QString::fromStdString(drive->rootPath);
-        return spaceText(drive->totalFreeBytes);
+        return freeSpaceText(drive->totalFreeBytes);
     }
     default:
         return {};
@@ -162,10 +153,5 @@ QVariant DriveModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> DriveModel::roleNames() const
 {
-    static const QHash<int, QByteArray> names{{ListRole::Icon, "icon"},
-                                              {ListRole::Disabled, "disabled"},
-                                              {ListRole::Label, "label"},
-                                              {ListRole::DiskPath, "diskPath"},
-                                              {ListRole::Space, "space"}};
-    return names;
+    return driveColumnRoleNames();
 }

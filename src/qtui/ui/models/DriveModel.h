@@ -5,6 +5,7 @@
 // the view keeps its items; the current row follows its bay, else the channel's recording
 // drive, else the first row. GUI thread only.
 
+#include "qtui/ui/models/DriveColumn.h"
 #include "utils/DrivePosition.h"
 #include "utils/TYInt64.h"
 
@@ -25,8 +26,6 @@ class DriveModel : public QAbstractListModel {
 public:
     // The channel's recording drive, none when the channel has no drive assignment.
     using RecordingDrive = std::function<std::optional<DrivePosition>()>;
-    // The drive-bay picture of a position, as an image URL.
-    using BayImage = std::function<QString(DrivePosition)>;
 
     struct DriveEntry {
         DrivePosition position;
@@ -34,7 +33,7 @@ public:
         friend bool operator==(const DriveEntry&, const DriveEntry&) = default;
     };
 
-    DriveModel(const DriveList& drives, TessarayDriveDB& db, RecordingDrive recordingDrive, BayImage bayImage,
+    DriveModel(const DriveList& drives, TessarayDriveDB& db, RecordingDrive recordingDrive, DriveBayImage bayImage,
                QObject* parent = nullptr);
 
     int currentIndex() const { return m_currentIndex; }
@@ -67,7 +66,7 @@ private:
     const DriveList& m_drives;
     TessarayDriveDB& m_db;
     RecordingDrive m_recordingDrive;
-    BayImage m_bayImage;
+    DriveBayImage m_bayImage;
     std::vector<DriveEntry> m_entries;
     int m_currentIndex = -1;
 };
