@@ -56,7 +56,8 @@ int DriveModel::rowOfPosition(int32_t positionCode) const
 void DriveModel::updateModel()
 {
     const DriveEntry* current = currentEntry();
-    const std::optional<int32_t> remembered = current ? std::optional(current->position.position) : std::nullopt;
+    // The bay of the current row; position code 0 is no bay to follow.
+    const int32_t remembered = current ? current->position.position : 0;
 
     std::vector<DriveEntry> entries;
     for (const DrivePosition& position : m_drives.drivePositions()) {
@@ -66,8 +67,8 @@ void DriveModel::updateModel()
     applyRows(entries);
 
     int row = -1;
-    if (remembered && *remembered != 0)
-        row = rowOfPosition(*remembered);
+    if (remembered != 0)
+        row = rowOfPosition(remembered);
     if (row < 0 && m_recordingDrive) {
         if (const std::optional<DrivePosition> recording = m_recordingDrive())
             row = rowOfPosition(recording->position);
