@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 
 namespace {
@@ -74,4 +76,19 @@ TEST_F(ProjectModelTest, TheUIManagerHoldsTheOneThatTheProjectPagesShow)
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held, ui.projectModel());
     EXPECT_EQ(held->parent(), &ui);
+}
+
+TEST_F(ProjectModelTest, APageAsksForIdsNamesAndTheCountWithoutWarnings)
+{
+    QQmlEngine engine;
+    QList<QQmlError> warnings;
+    QObject::connect(&engine, &QQmlEngine::warnings, [&warnings](const QList<QQmlError>& more) { warnings += more; });
+    QQmlComponent component(&engine);
+    component.setData("import Tessaray 1.0\n"
+                      "ProjectModel { property var answers: [getIndexByProjectId(2), projectId(0), projectName(0), count()] }\n",
+                      QUrl("qrc:/projects.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
+    EXPECT_EQ(object->property("answers").toList(), (QVariantList{-1, 0, QString(), 0}));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.front().toString().toStdString();
 }
