@@ -9,6 +9,7 @@
 #include "qtui/SystemMonitor.h"
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/ProjectModel.h"
 #include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
@@ -93,6 +94,7 @@ UIManager::UIManager(QObject* parent)
     , m_globalLogger(new GlobalLogger(this))
     , m_enterFilenameHelper(new EnterFilenameHelper(this))
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
+    , m_projectModel(new ProjectModel(this))
 {
     createTabs();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());

@@ -27,6 +27,7 @@ class DriveList;
 class EnterFilenameHelper;
 class GlobalLogger;
 class GlobalSettings;
+class ProjectModel;
 class SystemMonitor;
 class TabManager;
 class TessarayDeckCtrlSystem;
@@ -54,6 +55,8 @@ class UIManager : public UIStack, public ChannelHost {
     Q_PROPERTY(PreferencesManager* preferences READ preferences CONSTANT)
     Q_PROPERTY(bool useRouting READ useRouting NOTIFY useRoutingChanged)
     Q_PROPERTY(SharedAutomationInfo* sharedAutomationInfo READ sharedAutomationInfo CONSTANT)
+    // The projects of the hardware mode, for the project pages.
+    Q_PROPERTY(ProjectModel* projectModel READ projectModel CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -70,6 +73,7 @@ public:
     PreferencesManager* preferences() const { return m_preferences; }
     bool useRouting() const { return m_useRouting; }
     SharedAutomationInfo* sharedAutomationInfo() const { return m_sharedAutomationInfo; }
+    ProjectModel* projectModel() const { return m_projectModel; }
     // What a new project's automation may offer: the master clock, the system's LTC boards
     // and this manager's pool of timecode devices, as they are at the moment of the call.
     AutomationHost automationHost() const override;
@@ -179,6 +183,7 @@ private:
     TessarayDriveDB* m_driveDB = nullptr;
     const TessaraySystem* m_system = nullptr;
     SharedAutomationInfo* m_sharedAutomationInfo;
+    ProjectModel* m_projectModel;
     bool m_useRouting = false;
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;

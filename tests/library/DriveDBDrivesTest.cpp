@@ -1,5 +1,6 @@
 #include "library/TessarayDriveDB.h"
 
+#include "../support/FakeAttachedDrives.h"
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
 #include "../support/RunTool.h"
@@ -13,40 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The drives attached now, by position.
-class FakeAttachedDrives final : public AttachedDrives {
-public:
-    std::map<uint64_t, AttachedDrive> byPosition;
-
-    std::optional<AttachedDrive> driveByLetter(char letter) const override
-    {
-        for (const auto& [position, drive] : byPosition) {
-            if (drive.letter == letter)
-                return drive;
-        }
-        return std::nullopt;
-    }
-    std::optional<AttachedDrive> driveAtPosition(uint64_t position) const override
-    {
-        const auto found = byPosition.find(position);
-        return found == byPosition.end() ? std::nullopt : std::optional(found->second);
-    }
-    std::vector<AttachedDrive> drives() const override
-    {
-        std::vector<AttachedDrive> all;
-        for (const auto& entry : byPosition)
-            all.push_back(entry.second);
-        return all;
-    }
-    std::vector<uint64_t> occupiedPositions() const override
-    {
-        std::vector<uint64_t> positions;
-        for (const auto& entry : byPosition)
-            positions.push_back(entry.first);
-        return positions;
-    }
-};
 
 AttachedDrive disk(char letter, const std::string& label, const std::string& diskSerial)
 {

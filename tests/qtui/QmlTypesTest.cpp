@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"DriveAssignmentSettings", true},
                                            TypeCase{"RemoteCtrlSettings", true},
                                            TypeCase{"DeckEmulationSettings", false},
-                                           TypeCase{"SharedAutomationInfo", true}),
+                                           TypeCase{"SharedAutomationInfo", true},
+                                           TypeCase{"ProjectModel", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)

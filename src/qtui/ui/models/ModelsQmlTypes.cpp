@@ -3,6 +3,7 @@
 #include "qtui/ui/models/LogEntry.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
 #include "qtui/ui/models/LogEntryModel.h"
+#include "qtui/ui/models/ProjectModel.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/QmlModule.h"
 
@@ -16,4 +17,5 @@ void registerModelsQmlTypes(const QmlModule& module)
     LogEntryModel::registerQmlType(module);
     LogEntryFilterModel::registerQmlType(module);
     TabManager::registerQmlType(module);
+    ProjectModel::registerQmlType(module);
 }

@@ -1,0 +1,52 @@
+#pragma once
+// The takes of one clip-database folder, as the clip manager's grid and list show them: each
+// take's facts as display texts made on every request from its codes, and the selection by
+// take id (MultiSelectableModel). Rows keep the order the folder gave them; a proxy sorts.
+
+#include "qtui/ui/models/MultiSelectableModel.h"
+#include "qtui/ui/models/TakeItem.h"
+
+#include <QSet>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class TakeFolder;
+
+class TakeModel : public MultiSelectableModel {
+    Q_OBJECT
+
+public:
+    explicit TakeModel(QObject* parent = nullptr);
+
+    // Reloads the rows from the folder, keeping the selection of the takes still there, and
+    // notes the folder's "*_journal" entries for the "recover" role.
+    void updateModel(const TakeFolder& folder);
+
+    void getAllTakes(std::vector<TYDbTakeInfo>& takes) const;
+    // In the order the operator selected them.
+    bool getSelectedTakes(std::vector<TYDbTakeInfo>& takes) const;
+    // Appends the take unless a row has its id.
+    void addTake(const TakeItem& item);
+    void renameTake(TYInt64 id, const std::string& name);
+    // The row the take had, -1 when none; its id leaves the selection without selectedChanged.
+    int removeTake(TYInt64 id);
+
+    int rowOfId(TYInt64 id) const override;
+    TYInt64 idAt(int row) const override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+public slots:
+    void selectAll() override;
+    // The first selected take's name without folder, extension or surrounding blanks: the
+    // rename dialog's starting text.
+    QString currentText() const;
+
+private:
+    std::vector<TakeItem> m_rows;
+    QSet<QString> m_journalNames;
+};
