@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -420,20 +421,25 @@ bool UIManager::updateProjectFromJSONString(const QString& projectName, const QS
             holders.push_back(m_channels[i]);
         }
     }
-    // The text goes to a copy of the project first, so that a text or a save that fails leaves
-    // the channels' object and the file as they were.
+    // The text goes to copies of the project and the global settings first, so that a text or
+    // a save that fails leaves the channels' object, the global settings and the files as they
+    // were. The copy of the global settings keeps its file in a folder of its own.
     const QString path = projectPath(projectName);
     const std::shared_ptr<ProjectSettings> copy = makeDetachedProject(name);
+    const QTemporaryDir globalFolder;
+    GlobalSettings global(nullptr, globalFolder.filePath(QStringLiteral("global_settings.json")));
+    global.setWildcards(m_globalSettings->wildcards());
     // A project without a file starts as a channel's new project does.
     if (QFileInfo(path).isFile())
         loadFrom(*copy, path);
     else
         applyNewProjectDefaults(*copy);
     TSY_LOG("Updating project %s from JSON string...", name.c_str());
-    const bool updated = loadFromJsonString(*copy, *m_globalSettings, jsonStr) &&
+    const bool updated = globalFolder.isValid() && loadFromJsonString(*copy, global, jsonStr) &&
                          QDir().mkpath(QFileInfo(path).path()) && saveTo(*copy, path);
     if (updated) {
         TSY_LOG("Saved settings to project file %s", local(path).constData());
+        m_globalSettings->setWildcards(global.wildcards());
         std::set<ProjectSettings*> loaded;
         for (ChannelUIManager* channel : holders) {
             if (loaded.insert(channel->projectSettingsObject()).second)

@@ -71,7 +71,8 @@ struct ProjectsRig {
     {
         return runTool("jq -r " + shellQuote(filter) + " " + shellQuote("projects/normal/" + file));
     }
-    // Every file below the working folder but the database and prefs.ini, with its contents.
+    // Every file below the working folder but the database and prefs.ini, with a hash of its
+    // contents.
     std::set<std::string> files() const
     {
         std::set<std::string> found;
@@ -79,7 +80,9 @@ struct ProjectsRig {
             const std::string name = fs::relative(entry.path(), folder.path()).string();
             if (name.rfind("tessaray.db", 0) == 0 || name == "prefs.ini")
                 continue;
-            found.insert(name + (entry.is_regular_file() ? "=" + readFileText(entry.path().string()) : "/"));
+            const std::string contents = entry.is_regular_file() ? readFileText(entry.path().string()) : "";
+            found.insert(name + (entry.is_regular_file() ? "=" + std::to_string(std::hash<std::string>{}(contents))
+                                                         : "/"));
         }
         return found;
     }
@@ -249,10 +252,12 @@ TEST(UIManagerProjectsTest, AJsonTextUpdatesAProjectAndTheChannelsOnIt)
     EXPECT_EQ(rig.popupMessage(), "Cannot load project settings - Empty project name or JSON string passed");
     EXPECT_EQ(rig.projects(), "1:1\n");
 
-    // An unknown project is added with its file.
-    EXPECT_TRUE(rig.ui.updateProjectFromJSONString("news", R"({"allowSpaces": false})"));
+    // An unknown project is added with its file; the global part goes to the global settings.
+    EXPECT_TRUE(rig.ui.updateProjectFromJSONString("news", R"({"allowSpaces": false, "global_settings": )"
+                                                           R"({"wildcards": [{"title": "T", "expansion": "E"}]}})"));
     EXPECT_EQ(rig.projects(), "1:1 news:2\n");
     EXPECT_EQ(rig.jq(".allowSpaces", "news.json"), "false\n");
+    EXPECT_EQ(runTool("jq -r '.wildcards[0].title' projects/global_settings.json"), "T\n");
 
     // The project of a channel changes in the channel too.
     EXPECT_TRUE(rig.ui.updateProjectFromJSONString("1", R"({"allowSpaces": false})"));
@@ -290,7 +295,10 @@ TEST(UIManagerProjectsTest, AFileThatCannotBeWrittenLeavesTheDatabaseAndTheFiles
         {"import", "import.json",
          [&](ProjectsRig& rig) { rig.ui.loadProjectFromXml(QString::fromStdString(elsewhere / "import.json")); }},
         {"update", "target.json",
-         [](ProjectsRig& rig) { EXPECT_FALSE(rig.ui.updateProjectFromJSONString("target", "{}")); }},
+         [](ProjectsRig& rig) {
+             EXPECT_FALSE(rig.ui.updateProjectFromJSONString(
+                 "target", R"({"global_settings": {"wildcards": [{"title": "T", "expansion": "E"}]}})"));
+         }},
         {"update of a channel's project", nullptr,
          [](ProjectsRig& rig) {
              fs::rename("projects/normal/1.json", "projects/normal/1.kept");
