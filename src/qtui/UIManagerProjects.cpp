@@ -37,10 +37,11 @@ namespace {
 // The project every channel falls back to.
 const char kDefaultProject[] = "1";
 
-// A project object of no channel carries as many encoders and channels as any channel's, so
-// that saving it drops no entry of its file.
-constexpr unsigned kDetachedEncoderCount = 8;
+// A project object of no channel carries as many channels as any channel's, so that saving it
+// drops no entry of its file; without a channel to copy the encoders of, it has the most a
+// channel can have.
 constexpr int kDetachedChannelCount = 8;
+constexpr size_t kDetachedEncoderCount = 8;
 
 QByteArray local(const QString& text) { return text.toLocal8Bit(); }
 
@@ -189,8 +190,11 @@ void UIManager::updateProjectModel() { emit projectsChanged(); }
 
 std::shared_ptr<ProjectSettings> UIManager::makeDetachedProject(const std::string& name) const
 {
+    // The channels' own encoder layout, so that their file reads back in full.
     const ProjectMachineFacts facts = channelMachineFacts();
-    return std::make_shared<ProjectSettings>(name, nullptr, encoderLayout(kDetachedEncoderCount, facts),
+    const ChannelUIManager* channel = currentChannel();
+    const size_t encoders = channel ? channel->encodersPerChannel() : kDetachedEncoderCount;
+    return std::make_shared<ProjectSettings>(name, nullptr, encoderLayout(unsigned(encoders), facts),
                                              kDetachedChannelCount, m_driveList, firstComPort(facts),
                                              automationHost());
 }
