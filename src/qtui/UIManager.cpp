@@ -3,6 +3,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "base/TessarayDbg.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "library/TessarayDriveDB.h"
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/ChannelController.h"
 #include "qtui/GlobalLogger.h"
@@ -22,7 +23,6 @@
 #include "utils/Prefs.h"
 #include "videoio/TessarayTimecodeDevice.h"
 
-#include <algorithm>
 #include <span>
 
 namespace {
@@ -124,6 +124,7 @@ void UIManager::attachSystem(TessaraySystem& system)
 {
     m_system = &system;
     m_driveDB = &system.getDriveDB();
+    m_ownProjectDB.reset();
     connect(&system.getDriveMgr(), &TessarayDriveMgr::drivesChanged, this, &UIManager::onDrivesChanged);
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
 }
@@ -196,21 +197,6 @@ void UIManager::restoreProject(ChannelUIManager& channel)
     const std::string stored = readPrefsString(key.c_str());
     const std::string name = stored.empty() ? std::string("1") : stored;
     channel.setProjectId(int(projectIdByName(name)));
-}
-
-std::string UIManager::projectName(int64_t id) const
-{
-    return id >= 1 && size_t(id) <= m_projectNames.size() ? m_projectNames[size_t(id - 1)] : std::string();
-}
-
-int64_t UIManager::projectIdByName(const std::string& name)
-{
-    const auto found = std::find(m_projectNames.begin(), m_projectNames.end(), name);
-    if (found == m_projectNames.end()) {
-        m_projectNames.push_back(name);
-        return int64_t(m_projectNames.size());
-    }
-    return int64_t(found - m_projectNames.begin()) + 1;
 }
 
 void UIManager::setCurrentChannelByIndex(size_t index)

@@ -28,6 +28,7 @@ class EnterFilenameHelper;
 class GlobalLogger;
 class GlobalSettings;
 class ProjectModel;
+class ProjectSettings;
 class SystemMonitor;
 class TabManager;
 class TessarayDeckCtrlSystem;
@@ -121,6 +122,21 @@ public slots:
     void systemError(const QString& message);
     void systemWarning(const QString& message);
 
+    // Project `name` as a copy of the file of project `projectId`.
+    void copyProjectTo(const QString& name, int projectId);
+    // Every channel, in list order, goes to the project "1".
+    void assignDefaultProject();
+    // Writes the current channel's project to that file, as legacy XML when it ends in "xml"
+    // and as JSON otherwise; an empty path does nothing.
+    void saveProjectToXml(const QString& absPathName);
+    // A new project from a project file, named after the file ("_copy" appended while taken);
+    // a legacy XML file is converted, so the project's file is always JSON.
+    void loadProjectFromXml(const QString& absFileName);
+    // Applies a JSON text of the project and the global settings to the project (added when
+    // new) and saves its file; the project's channels take it up. A text that cannot be used
+    // leaves the project and its file as they were.
+    bool updateProjectFromJSONString(const QString& projectName, const QString& jsonStr);
+
     // Null for an index that is not a position of the channel list.
     ChannelUIManager* channel(size_t index) const override;
 
@@ -139,10 +155,26 @@ public slots:
     // owned; they outlive the channels).
     DriveList* driveList() const override { return m_driveList; }
     void setDriveList(DriveList* drives) { m_driveList = drives; }
-    // The project names the channels have chosen, by id (from 1); empty for an unknown id.
+    // The name of the project with that id in the current hardware mode; empty when there is none.
     std::string projectName(int64_t id) const;
-    // The id of the project `name`, which is listed when it is new.
+    // The id of the project `name` in the current hardware mode, which is added when it is new;
+    // 0 when it cannot be added.
     int64_t projectIdByName(const std::string& name);
+
+    // The projects of the current hardware mode: rows of the clip database (the system's, or
+    // until attachSystem() one in memory of this object's own) and their files
+    // "projects/<mode>/<name>.json". A refusal is logged and shown to the operator, and leaves
+    // the rows and the files as they were.
+    // A new project comes after the last one; its file is written when a channel first saves it.
+    Q_INVOKABLE bool addProject(const QString& projectName);
+    // `projectName` itself when no project has that name, else the first free of
+    // `projectName`_2, _3 ...
+    Q_INVOKABLE QString genereateProjectName(const QString& projectName);
+    // Renames the row and the file; every channel on the project takes the new name and every
+    // channel saves its project.
+    Q_INVOKABLE bool renameProject(qint64 projectId, const QString& newName);
+    // Refused while takes of the project exist; its channels go to the project "1".
+    Q_INVOKABLE bool deleteProject(qint64 projectId);
 
 signals:
     void save();
@@ -151,16 +183,29 @@ signals:
     void currentChannelAboutToBeChanged();
     void currentChannelChanged();
     void useRoutingChanged();
+    // The list of projects changed.
+    void projectsChanged();
 
 private slots:
     void channelActivated(int index);
     void channelExpanded(int index);
     // The clip database's drive table follows the drives attached now.
     void onDrivesChanged();
+    // Exchanges the list positions of two projects (the project list's reorder).
+    void swapProjects(int firstProjectID, int secondProjectID);
 
 private:
     void createTabs();
     void restoreProject(ChannelUIManager& channel);
+    // The clip database that holds the projects; the own one is opened on the first call
+    // before attachSystem().
+    TessarayDriveDB* projectDB();
+    // Null while none is open.
+    TessarayDriveDB* openProjectDB() const { return m_driveDB ? m_driveDB : m_ownProjectDB.get(); }
+    // False, with the refusal shown, for a name that cannot be a project's.
+    bool acceptProjectName(const QString& name, const char* emptyNameLog, const QString& emptyNameMessage);
+    void updateProjectModel();
+    std::shared_ptr<ProjectSettings> makeDetachedProject(const std::string& name) const;
 
     int64_t m_currentIndex = -1;
     std::vector<ChannelUIManager*> m_channels;
@@ -179,8 +224,8 @@ private:
     EnterFilenameHelper* m_enterFilenameHelper;
     PreferencesManager* m_preferences = nullptr;
     DriveList* m_driveList = nullptr;
-    std::vector<std::string> m_projectNames;
     TessarayDriveDB* m_driveDB = nullptr;
+    std::unique_ptr<TessarayDriveDB> m_ownProjectDB;
     const TessaraySystem* m_system = nullptr;
     SharedAutomationInfo* m_sharedAutomationInfo;
     ProjectModel* m_projectModel;

@@ -20,26 +20,18 @@ bool hasSuffix(const QString& path, const char* suffix)
     return QFileInfo(path).suffix().compare(QLatin1String(suffix), Qt::CaseInsensitive) == 0;
 }
 
-// The owner-only file beside a project file that holds the project's asset-service password,
-// which the project file itself never carries.
-QString credentialsPath(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.dir().filePath(info.completeBaseName() + QLatin1String(".credentials"));
-}
-
 void loadPassword(ProjectSettings& project, const QString& path, const QJsonObject& object)
 {
     if (object.value(QLatin1String("interplaSettings")).toObject().contains(QLatin1String("password")))
         return; // an older file's own password
-    QFile file(credentialsPath(path));
+    QFile file(projectCredentialsPath(path));
     if (file.open(QIODevice::ReadOnly))
         project.interplaySettings()->setPassword(QString::fromUtf8(file.readAll()));
 }
 
 bool savePassword(const ProjectSettings& project, const QString& path)
 {
-    const QString credentials = credentialsPath(path);
+    const QString credentials = projectCredentialsPath(path);
     QString error;
     const QByteArray password = project.interplaySettings()->password().toUtf8();
     if (saveFileAtomically(credentials, password, &error, true) == SaveResult::Saved)
@@ -49,6 +41,12 @@ bool savePassword(const ProjectSettings& project, const QString& path)
 }
 
 } // namespace
+
+QString projectCredentialsPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(info.completeBaseName() + QLatin1String(".credentials"));
+}
 
 QString projectSettingsPath(const std::string& syscfg, const std::string& name, bool allowXml)
 {

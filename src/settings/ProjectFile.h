@@ -17,6 +17,10 @@ class ProjectSettings;
 // project name.
 QString projectSettingsPath(const std::string& syscfg, const std::string& name, bool allowXml = true);
 
+// The owner-only file beside a project file that holds the project's asset-service password,
+// which the project file itself never carries: "<folder>/<name>.credentials".
+QString projectCredentialsPath(const QString& path);
+
 // True when the file was read in full. A JSON file that cannot be used (missing, not an
 // object, an attribute that fails) is logged; the attributes before a failing one keep their
 // new values, the defaults of an empty object stand in for a file that is not an object, and
