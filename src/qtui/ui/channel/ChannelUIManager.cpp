@@ -52,6 +52,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     m_projectSettings = makeProject({});
     if (m_inputSrc)
         buildCaptureManager(driveMgr, driveDB);
+    if (driveMgr && driveDB)
+        m_clipManager = new ClipManager(driveDB, driveMgr, nullptr, int(m_number), this);
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
@@ -148,6 +150,8 @@ void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
     if (notifier == m_popupNotifier)
         return;
     m_popupNotifier = notifier;
+    if (m_clipManager)
+        m_clipManager->setPopupNotifier(notifier);
     emit popupNotifierChanged();
 }
 
