@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-// Drives C and E, at positions 0 and 1.
+// Drives C and E, at positions 0 and 3.
 class ClipRigDrives final : public AttachedDrives {
 public:
     std::optional<AttachedDrive> driveByLetter(char letter) const override
@@ -36,10 +36,12 @@ public:
     }
     std::optional<AttachedDrive> driveAtPosition(uint64_t position) const override
     {
-        return position < 2 ? std::optional(drives()[position]) : std::nullopt;
+        if (position != 0 && position != 3)
+            return std::nullopt;
+        return drives()[position ? 1 : 0];
     }
     std::vector<AttachedDrive> drives() const override { return {drive('c', "WORK"), drive('e', "Media")}; }
-    std::vector<uint64_t> occupiedPositions() const override { return {0, 1}; }
+    std::vector<uint64_t> occupiedPositions() const override { return {0, 3}; }
 
 private:
     static AttachedDrive drive(char letter, const char* label)
@@ -81,6 +83,25 @@ public:
         std::vector<TYDbTakeInfo> takes;
         m_db.getTakes(takes, pathId);
         return takes;
+    }
+    void selectDrive(TYInt64 id) override
+    {
+        driveId = id;
+        calls.push_back("selectDrive " + std::to_string(id));
+    }
+    void setCurrentPath(TYInt64 id) override
+    {
+        pathId = id;
+        calls.push_back("setCurrentPath " + std::to_string(id));
+    }
+    void onTakeAdded(const TYDbTakeInfo& take) override { calls.push_back("onTakeAdded " + take.name); }
+    void selectOnlyTake(TYInt64 takeId) override
+    {
+        selected.clear();
+        TYDbTakeInfo take;
+        if (m_db.getTake(takeId, take))
+            selected.push_back(take);
+        calls.push_back("selectOnlyTake " + std::to_string(takeId));
     }
     void takeRenamed(TYInt64 takeId, const std::string& name) override
     {

@@ -304,6 +304,8 @@ private:
     bool usedByOtherChannel(const std::function<bool(const ChannelSpecificSettings&)>& holds) const;
     void setPrefsProjectName(const std::string& name) const;
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
+    // The clip manager; on a channel with a capture side it follows the takes recorded.
+    void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     void onCaptureStateChanged();
 
     State m_state = InvalidState;

@@ -20,6 +20,14 @@ public:
     virtual std::vector<TYDbTakeInfo> selectedTakes() const = 0;
     // Every take of the current folder in list order.
     virtual std::vector<TYDbTakeInfo> allTakes() const = 0;
+    // Makes the drive current in the drive list, as a tap on its row would; nothing for a drive
+    // the list does not show.
+    virtual void selectDrive(TYInt64 driveId) = 0;
+    virtual void setCurrentPath(TYInt64 pathId) = 0;
+    // A take was recorded into the folder.
+    virtual void onTakeAdded(const TYDbTakeInfo& take) = 0;
+    // Clears the selection and selects the take alone.
+    virtual void selectOnlyTake(TYInt64 takeId) = 0;
     // A take of the current folder was renamed: its row shows the new name, in sorted place.
     virtual void takeRenamed(TYInt64 takeId, const std::string& name) = 0;
     // Folders changed in the clip database.

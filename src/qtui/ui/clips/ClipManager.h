@@ -21,10 +21,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CaptureUnit;
 class ClipBrowser;
 class DriveOperations;
 class PopupNotifier;
@@ -61,6 +63,10 @@ public:
     void setDriveOperations(DriveOperations* operations) { m_operations = operations; }
     // Where messages to the operator go; not owned, none until the channel is given one.
     void setPopupNotifier(PopupNotifier* notifier) { m_popups = notifier; }
+    // The channel's first capture unit, asked for when it is needed; none on a channel without a
+    // capture side.
+    using RecordingUnit = std::function<CaptureUnit*()>;
+    void setRecordingUnit(RecordingUnit unit) { m_recordingUnit = std::move(unit); }
 
     int processMode() const { return m_processMode; }
     double processProgress() const { return m_processProgress; }
@@ -78,6 +84,9 @@ public:
     bool sendSelectedTakes(int mode);
     bool playSelectedTakes();
     bool playAllTakesInFolder();
+    // Before the page is shown: makes the channel's primary recording drive and folder current
+    // in the browser, until takes were first sent to playback.
+    void selectRecordingFolder();
 
     static void registerQmlType(const QmlModule& module);
 
@@ -99,6 +108,13 @@ signals:
     void errorChanged();
 
 public slots:
+    void onRecordStarted();
+    void onRecordFinished(QString tc);
+    // A take the channel recorded: listed, made current in the browser, and played when it is
+    // the master take of the recording.
+    void addRecordedTake(TYInt64 takeId, bool master);
+    // Appends the full names of the takes recorded since the last record start.
+    void getLastRecordedTakes(QStringList& takeList);
     void deleteEmptyFolders();
     void onPathDeleted(TYInt64 pathId, TYInt64 parentPathId);
     void onPathRenamed(TYDbPathInfo info);
@@ -157,9 +173,11 @@ private:
     const int m_channel;
     ClipBrowser* m_browser = nullptr;
     PopupNotifier* m_popups = nullptr;
+    RecordingUnit m_recordingUnit;
     int m_processMode = noProcess;
     double m_processProgress = 0.0;
     bool m_sentToPlayback = false;
+    std::vector<TYDbTakeInfo> m_lastRecorded;
     QString m_outputFolder;
     bool m_processing = false;
     QString m_currentFile;
