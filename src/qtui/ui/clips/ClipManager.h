@@ -152,7 +152,7 @@ private:
     // the operator told when the numbering has a gap) when there is no continuous sequence.
     bool collectStillSequence(const std::string& baseName, std::vector<TYDbTakeInfo>& takes,
                               std::vector<std::string>& fileNames);
-    // The take's full name when it is a file or a folder on disk; empty otherwise.
+    // The take's full name is known and names a file or a folder on disk (a take can be a folder).
     bool takeExistsOnDisk(const TYDbTakeInfo& take);
     bool fullNames(const std::vector<TYDbTakeInfo>& takes, std::vector<std::string>& names);
     // The name the operator typed, or refused (logged and told) when it could leave its folder.
