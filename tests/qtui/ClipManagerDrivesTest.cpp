@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 class ClipManagerDrivesTest : public ::testing::Test, protected ClipManagerRig {
@@ -54,8 +57,10 @@ TEST_F(ClipManagerDrivesTest, AFormattedDriveLosesItsTakesAndFoldersInTheDatabas
     manager.formatDrive("exFAT");
     EXPECT_EQ(awaitPopup(), "The drive was formatted successfully");
     const std::string text = log.text();
-    EXPECT_NE(text.find("Dry run, not started: umount"), std::string::npos) << text;
-    EXPECT_NE(text.find("Dry run, not started: mkfs"), std::string::npos) << text;
+    const std::string media = std::filesystem::canonical(folder / "media").string();
+    EXPECT_NE(text.find("Dry run, not started: umount " + media), std::string::npos) << text;
+    EXPECT_NE(text.find("Dry run, not started: mkfs -t exfat -L Media /dev/sdb1"), std::string::npos) << text;
+    EXPECT_NE(text.find("Dry run, not started: mount /dev/sdb1 " + media), std::string::npos) << text;
     EXPECT_EQ(rowsOfE(), "0\n1\n");
 }
 
