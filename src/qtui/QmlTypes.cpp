@@ -9,6 +9,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/UiQmlTypes.h"
 #include "qtui/ui/channel/ChannelQmlTypes.h"
+#include "qtui/ui/clips/ClipsQmlTypes.h"
 #include "qtui/ui/models/ModelsQmlTypes.h"
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
 #include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
@@ -61,6 +62,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerModelsQmlTypes(module);
     registerRecordQmlTypes(module);
     registerChannelQmlTypes(module);
+    registerClipsQmlTypes(module);
     registerPreferencesQmlTypes(module);
     registerPreviewQmlTypes(module);
     registerSettingsQmlTypes(module);

@@ -59,9 +59,11 @@ ChannelLayoutHost channelHost(UIManager& ui, TessaraySystem& system)
     host.timecodeDevice = [&ui] { return ui.timecodeDevice(); };
     host.acquireTimecodeDevice = [&ui](int index) { return ui.acquireTimecodeDevice(size_t(index)); };
     host.createChannel = [&ui, &system](const ChannelPlan& plan) {
-        ui.addChannel(new ChannelUIManager(ChannelUIManager::Type(plan.type), plan.input.get(), plan.output.get(),
-                                           plan.secondOutput.get(), &system.getDriveMgr(), &system.getDriveDB(),
-                                           uint64_t(plan.index), &ui));
+        auto* channel = new ChannelUIManager(ChannelUIManager::Type(plan.type), plan.input.get(), plan.output.get(),
+                                             plan.secondOutput.get(), &system.getDriveMgr(), &system.getDriveDB(),
+                                             uint64_t(plan.index), &ui);
+        channel->clipManager()->setDriveOperations(&system.getDriveOps());
+        ui.addChannel(channel);
     };
     return host;
 }

@@ -1,13 +1,17 @@
 #pragma once
 // A capture unit's surroundings for the interface tests: three lettered drives and a host with
-// a two-encoder project "News" on them.
+// a two-encoder project "News" on them, and the card and engine a unit is built over.
 
 #include "qtui/ui/record/CaptureUnitHost.h"
 
+#include "capture/TessarayCaptureMgr.h"
+#include "output/NullOutputMgr.h"
 #include "settings/DriveList.h"
 #include "settings/ProjectSettings.h"
 #include "settings/WildcardSettings.h"
+#include "../settings/SdiCard.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,4 +73,14 @@ public:
 
 private:
     DriveList* m_drives;
+};
+
+// Everything a capture unit is built over: a card, the lettered drives, the host and a capture
+// engine playing into no output.
+struct CaptureUnitSurroundings {
+    SdiCard card;
+    LetteredDrives drives;
+    Host host{&drives};
+    NullOutputMgr output{0};
+    std::shared_ptr<TessarayCaptureMgr> engine = createCaptureMgr(0, &output);
 };

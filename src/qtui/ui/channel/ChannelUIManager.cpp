@@ -52,6 +52,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     m_projectSettings = makeProject({});
     if (m_inputSrc)
         buildCaptureManager(driveMgr, driveDB);
+    if (driveMgr && driveDB)
+        buildClipManager(driveMgr, driveDB);
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
@@ -92,6 +94,17 @@ void ChannelUIManager::setPercent(bool percent)
         return;
     m_percent = percent;
     emit percentChanged();
+}
+
+void ChannelUIManager::buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)
+{
+    m_clipManager = new ClipManager(driveDB, driveMgr, nullptr, int(m_number), this);
+    if (!m_captureManager)
+        return;
+    m_clipManager->setRecordingUnit([this] { return m_captureManager->unit(0); });
+    connect(m_captureManager, &CaptureManager::takeAdded, m_clipManager, &ClipManager::addRecordedTake);
+    connect(m_captureManager, &CaptureManager::recordStarted, m_clipManager, &ClipManager::onRecordStarted);
+    connect(m_captureManager, &CaptureManager::recordFinished, m_clipManager, &ClipManager::onRecordFinished);
 }
 
 void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)
@@ -148,6 +161,8 @@ void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
     if (notifier == m_popupNotifier)
         return;
     m_popupNotifier = notifier;
+    if (m_clipManager)
+        m_clipManager->setPopupNotifier(notifier);
     emit popupNotifierChanged();
 }
 

@@ -18,6 +18,7 @@
 #include "output/TessarayOutputMgr.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/AudioOverlayManager.h"
+#include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/models/LogEntryModel.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
@@ -62,6 +63,8 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(bool percent READ percent WRITE setPercent NOTIFY percentChanged)
     // The channel's record controller; null on a channel without an input.
     Q_PROPERTY(CaptureManager* captureManager READ captureManager CONSTANT)
+    // The channel's clip manager; null on a channel built without the system's drives.
+    Q_PROPERTY(ClipManager* clipManager READ clipManager CONSTANT)
     // "1080i 59.94" and the like; empty while the input is not running.
     Q_PROPERTY(QString inputFormat READ inputFormat NOTIFY inputFormatChanged)
     // The newest frame's timecode, "--:--:--:--" before the first frame.
@@ -148,6 +151,8 @@ public:
     // Owned; null on a channel without an input.
     CaptureManager* captureManager() const { return m_captureManager; }
     TessarayInputSrc* inputSource() const { return m_inputSrc; }
+    // Owned; null on a channel built without the system's drives.
+    ClipManager* clipManager() const { return m_clipManager; }
 
     // The sides the state changes drive (not owned; they outlive the channel or are reset
     // first). The channel's own capture manager is its record side until another is set.
@@ -299,6 +304,8 @@ private:
     bool usedByOtherChannel(const std::function<bool(const ChannelSpecificSettings&)>& holds) const;
     void setPrefsProjectName(const std::string& name) const;
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
+    // The clip manager; on a channel with a capture side it follows the takes recorded.
+    void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     void onCaptureStateChanged();
 
     State m_state = InvalidState;
@@ -330,6 +337,7 @@ private:
 
     std::unique_ptr<ChannelCaptureHost> m_captureHost;
     CaptureManager* m_captureManager = nullptr;
+    ClipManager* m_clipManager = nullptr;
     ChannelCaptureSide* m_capture = nullptr;
     ChannelPlaybackSide* m_playback = nullptr;
     ClipManagerView* m_clipManagerView = nullptr;
