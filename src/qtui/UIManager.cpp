@@ -98,6 +98,8 @@ UIManager::UIManager(QObject* parent)
 {
     createTabs();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
+    connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);
+    connect(m_projectModel, &ProjectModel::projectsChanged, this, &UIManager::projectsChanged);
 }
 
 UIManager::~UIManager() = default;
@@ -173,6 +175,8 @@ void UIManager::addChannel(ChannelUIManager* channel)
 {
     if (!channel)
         return;
+    if (m_channels.empty())
+        updateProjectModel();
     m_channels.push_back(channel);
     restoreProject(*channel);
     channel->setPopupNotifier(m_popupNotifier);

@@ -204,6 +204,8 @@ private:
     TessarayDriveDB* openProjectDB() const { return m_driveDB ? m_driveDB : m_ownProjectDB.get(); }
     // False, with the refusal shown, for a name that cannot be a project's.
     bool acceptProjectName(const QString& name, const char* emptyNameLog, const QString& emptyNameMessage);
+    // Fills the project model with the projects of the current mode in list order; the model's
+    // `projectsChanged` reaches QML as this manager's.
     void updateProjectModel();
     std::shared_ptr<ProjectSettings> makeDetachedProject(const std::string& name) const;
 

@@ -186,7 +186,13 @@ bool UIManager::acceptProjectName(const QString& name, const char* emptyNameLog,
     return true;
 }
 
-void UIManager::updateProjectModel() { emit projectsChanged(); }
+void UIManager::updateProjectModel()
+{
+    std::vector<TYDbProjectInfo> projects;
+    if (TessarayDriveDB* db = projectDB(); db && !db->getProjects(projects))
+        TSY_LOG("UIManager: Cannot read the projects");
+    m_projectModel->setProjects(std::move(projects));
+}
 
 std::shared_ptr<ProjectSettings> UIManager::makeDetachedProject(const std::string& name) const
 {

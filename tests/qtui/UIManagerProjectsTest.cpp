@@ -5,6 +5,7 @@
 #include "../settings/SdiCard.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "BrowseDatabase.h"
 #include "GuiTestSupport.h"
 
 #include "input/TessaraySignalGeneratorSrc.h"
@@ -12,6 +13,8 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/models/ListRoles.h"
+#include "qtui/ui/models/ProjectModel.h"
 #include "settings/EnumNameTables.h"
 #include "settings/ProjectSettings.h"
 #include "system/TessaraySystem.h"
@@ -145,6 +148,27 @@ TEST(UIManagerProjectsTest, AddingRenamingSwappingAndDeletingShowInTheDatabaseAn
     EXPECT_EQ(rig.projects(), "sport:2 1:3\n");
     EXPECT_EQ(rig.channel(0).projectName(), "1");
     EXPECT_TRUE(fs::exists("projects/normal/1.json"));
+}
+
+// The project list QML shows is the database's after every change, and reordering its rows
+// reorders the database's.
+TEST(UIManagerProjectsTest, TheProjectListFollowsTheDatabaseAndReordersIt)
+{
+    ProjectsRig rig(1);
+    ProjectModel& model = *rig.ui.projectModel();
+    QSignalSpy relayed{&rig.ui, &UIManager::projectsChanged};
+    const auto names = [&] { return roleTexts(model, ListRole::Name); };
+    EXPECT_EQ(names(), (std::vector<std::string>{"1"}));
+    EXPECT_TRUE(rig.ui.addProject("news"));
+    EXPECT_TRUE(rig.ui.addProject("sport"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"1", "news", "sport"}));
+    EXPECT_EQ(relayed.count(), 2);
+
+    model.swap(1, 2);
+    EXPECT_EQ(rig.projects(), "1:1 sport:2 news:3\n");
+    EXPECT_EQ(names(), (std::vector<std::string>{"1", "sport", "news"}));
+    EXPECT_TRUE(rig.ui.deleteProject(rig.id("news")));
+    EXPECT_EQ(names(), (std::vector<std::string>{"1", "sport"}));
 }
 
 TEST(UIManagerProjectsTest, AProjectWithTakesIsNotDeleted)
