@@ -1,7 +1,7 @@
 #include "qtui/ui/models/DriveModel.h"
 #include "qtui/ui/models/ListRoles.h"
-#include "settings/DriveList.h"
 
+#include "BayDrives.h"
 #include "BrowseDatabase.h"
 #include "GuiTestSupport.h"
 
@@ -13,42 +13,6 @@
 #include <map>
 
 namespace {
-
-// The recording drives by bay position, as the drive manager lists them.
-class BayDrives final : public DriveList {
-public:
-    struct Bay {
-        char letter;
-        DriveRecord record;
-    };
-    std::map<int32_t, Bay> bays;
-
-    std::vector<DrivePosition> drivePositions() const override
-    {
-        std::vector<DrivePosition> positions;
-        for (const auto& [position, bay] : bays)
-            positions.push_back({position, bay.letter});
-        return positions;
-    }
-    std::optional<DriveRecord> driveAt(DrivePosition position) const override
-    {
-        const auto found = bays.find(position.position);
-        return found == bays.end() ? std::nullopt : std::optional(found->second.record);
-    }
-    int32_t driveLetterAt(DrivePosition position) const override
-    {
-        const auto found = bays.find(position.position);
-        return found == bays.end() ? 0 : found->second.letter;
-    }
-    DrivePosition drivePositionForPath(const std::string&) const override { return {}; }
-    QObject* createDriveStatus(DrivePosition, QObject*) override { return nullptr; }
-    void showDriveStatus(QObject*, DrivePosition) override {}
-};
-
-BayDrives::Bay bay(char letter, const char* label, uint64_t freeBytes)
-{
-    return {letter, {"", label, std::string{char(letter - 'a' + 'A'), ':', '\\'}, "ext4", freeBytes}};
-}
 
 constexpr uint64_t kGiB = uint64_t(1) << 30;
 

@@ -29,12 +29,35 @@ bool ClipDatabaseFolder::getChildPaths(TYInt64 parentId, std::vector<PathEntry>&
         std::string fullName;
         if (!m_db.getPathFullName(path.id, fullName))
             return false;
-        const QStringList components = QString::fromStdString(fullName).split('\\', Qt::SkipEmptyParts);
-        if (components.isEmpty())
-            continue;
-        const QFileInfo folder = fileOf(fullName);
-        entries.push_back({path.id, components.back().toStdString(), folder.birthTime(), folder.lastModified()});
+        PathEntry entry;
+        if (entryOf(path, fullName, entry))
+            entries.push_back(std::move(entry));
     }
+    return true;
+}
+
+bool ClipDatabaseFolder::pathEntry(const TYDbPathInfo& path, PathEntry& entry) const
+{
+    std::string fullName;
+    return m_db.getPathFullName(path.id, fullName) && entryOf(path, fullName, entry);
+}
+
+bool ClipDatabaseFolder::entryOf(const TYDbPathInfo& path, const std::string& fullName, PathEntry& entry)
+{
+    const QStringList components = QString::fromStdString(path.dirpath).split('\\', Qt::SkipEmptyParts);
+    if (components.isEmpty())
+        return false;
+    const QFileInfo folder = fileOf(fullName);
+    entry = {path.id, components.back().toStdString(), folder.birthTime(), folder.lastModified()};
+    return true;
+}
+
+bool ClipDatabaseFolder::takeModified(TYInt64 takeId, QDateTime& modified) const
+{
+    std::string fullName;
+    if (!m_db.getTakeFullName(takeId, fullName))
+        return false;
+    modified = fileOf(fullName).lastModified();
     return true;
 }
 
@@ -51,8 +74,8 @@ bool ClipDatabaseFolder::fillTakes(std::vector<TakeItem>& takes) const
     if (!m_db.getTakes(infos, m_pathId))
         return false;
     for (TYDbTakeInfo& info : infos) {
-        std::string fullName;
-        const QDateTime modified = m_db.getTakeFullName(info.id, fullName) ? fileOf(fullName).lastModified() : QDateTime();
+        QDateTime modified;
+        takeModified(info.id, modified);
         takes.push_back({std::move(info), modified});
     }
     return true;

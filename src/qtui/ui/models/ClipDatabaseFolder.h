@@ -6,6 +6,7 @@
 
 #include "qtui/ui/models/PathBrowser.h"
 #include "qtui/ui/models/TakeFolder.h"
+#include "utils/TYDbPathInfo.h"
 
 class TessarayDriveDB;
 
@@ -22,10 +23,18 @@ public:
     bool getChildPaths(TYInt64 parentId, std::vector<PathEntry>& entries) const override;
     bool getSiblingPaths(std::vector<PathEntry>& entries) const override;
 
+    // The row of a folder the database holds: false when it cannot name the folder or the
+    // folder's path has no component.
+    bool pathEntry(const TYDbPathInfo& path, PathEntry& entry) const;
+    // The modification time of the take's file; false when the database cannot name it.
+    bool takeModified(TYInt64 takeId, QDateTime& modified) const;
+
     bool fillTakes(std::vector<TakeItem>& takes) const override;
     bool folderFullName(std::string& fullName) const override;
 
 private:
+    static bool entryOf(const TYDbPathInfo& path, const std::string& fullName, PathEntry& entry);
+
     TessarayDriveDB& m_db;
     TYInt64 m_driveId = 0;
     TYInt64 m_pathId = 0;
