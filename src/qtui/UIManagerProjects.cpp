@@ -11,6 +11,7 @@
 #include "qtui/GlobalLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
+#include "qtui/ui/models/ProjectModel.h"
 #include "settings/EncoderLayouts.h"
 #include "settings/GlobalSettings.h"
 #include "settings/NewProjectDefaults.h"
