@@ -4,6 +4,7 @@
 
 #include "ExplorerRig.h"
 
+#include "qtui/ui/clips/ClipManager.h"
 #include "utils/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,31 @@ TEST(ClipsViewTest, TheListOrGridChoiceIsStoredAndAnnouncedOnEveryWrite)
     EXPECT_TRUE(rig.view.isListView());
     EXPECT_TRUE(readPrefsBool("clips_listview", false));
     EXPECT_EQ(changes.count(), 2);
+}
+
+// The clip manager reads and changes what the operator sees through the view: a recorded take
+// shows its drive and folder with the folder's takes, a new folder shows beside its siblings.
+TEST(ClipsViewTest, TheClipManagerActsOnTheDrivesFoldersAndTakesTheViewShows)
+{
+    ExplorerRig rig;
+    ClipManager manager{&rig.base.db, nullptr, nullptr, 1};
+    manager.setClipBrowser(&rig.view);
+    // As the interface routes the manager's folder changes to its views.
+    QObject::connect(&manager, &ClipManager::pathAdded, &rig.view, &ClipsView::onPathAdded);
+    rig.view.update();
+    rig.view.selectDrive(2);
+    rig.base.sqlite("INSERT INTO takes (id, name, path_id) VALUES (11, 'A000_C001.mov', 4)");
+
+    manager.addRecordedTake(11, false);
+    EXPECT_EQ(rig.view.path(), "E:\\Project\\Day1\\");
+    EXPECT_EQ(rig.names(rig.firstLevel()), Names{"Day1"});
+    EXPECT_EQ(rig.names(rig.takes()), (Names{"A000_C001.mov", "A001_C001.mov", "A001_C002.mov", "a001_C003.mxf",
+                                             "B002_C001.mov", "B002_C002.mov"}));
+
+    rig.view.upOneLevel();
+    manager.createPath("Day0");
+    EXPECT_EQ(rig.base.sqlite("SELECT parent_path_id FROM paths WHERE dirpath = '\\Project\\Day0\\'"), "3\n");
+    EXPECT_EQ(rig.names(rig.secondLevel()), (Names{"Day0", "Day1"}));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemModelTester>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>

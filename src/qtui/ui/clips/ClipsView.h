@@ -36,7 +36,8 @@ public:
     std::vector<TYDbTakeInfo> selectedTakes() const override;
     std::vector<TYDbTakeInfo> allTakes() const override;
     void selectDrive(TYInt64 driveId) override { DBExplorerView::selectDrive(driveId); }
-    void setCurrentPath(TYInt64 pathId) override { setCurrentPathId(pathId); }
+    // Shown at once, so that a take then added to it joins the folder's own takes.
+    void setCurrentPath(TYInt64 pathId) override { showPath(pathId); }
     void selectOnlyTake(TYInt64 takeId) override;
     void takeRenamed(TYInt64 takeId, const std::string& name) override;
     void onPathAdded(const TYDbPathInfo& path) override { DBExplorerView::onPathAdded(path); }

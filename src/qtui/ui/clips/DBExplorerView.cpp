@@ -33,6 +33,12 @@ QObject* DBExplorerView::driveModel() const { return m_driveModel; }
 QObject* DBExplorerView::pathModel() const { return m_firstLevelProxy; }
 QObject* DBExplorerView::pathModelSecondary() const { return m_secondLevelProxy; }
 
+void DBExplorerView::showPath(TYInt64 pathId)
+{
+    setCurrentPathId(pathId);
+    fillFirstLevel();
+}
+
 TYInt64 DBExplorerView::currentDriveId() const { return m_driveModel->currentDriveId(); }
 
 void DBExplorerView::selectDrive(TYInt64 driveId)
@@ -74,8 +80,7 @@ void DBExplorerView::upOneLevel()
 void DBExplorerView::setCurrentPathToDrivesRoot()
 {
     const TYInt64 driveId = currentDriveId();
-    setCurrentPathId(driveId == 0 ? 0 : m_db.getPathId("\\", driveId));
-    fillFirstLevel();
+    showPath(driveId == 0 ? 0 : m_db.getPathId("\\", driveId));
 }
 
 void DBExplorerView::onFirstLevelPathChanged()
@@ -93,8 +98,7 @@ void DBExplorerView::onSecondLevelPathChanged()
     const int row = m_secondLevel->currentIndex();
     if (row < 0)
         return;
-    setCurrentPathId(m_secondLevel->idAt(row));
-    fillFirstLevel();
+    showPath(m_secondLevel->idAt(row));
 }
 
 void DBExplorerView::onPathAdded(const TYDbPathInfo& info)
@@ -120,8 +124,7 @@ void DBExplorerView::onPathRenamed(const TYDbPathInfo& info)
 void DBExplorerView::onPathDeleted(TYInt64 pathId, TYInt64 parentPathId)
 {
     if (pathId == currentPathId()) {
-        setCurrentPathId(parentPathId);
-        fillFirstLevel();
+        showPath(parentPathId);
         return;
     }
     if (PathModel* list = listOfChildrenOf(parentPathId)) {

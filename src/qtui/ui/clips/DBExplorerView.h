@@ -40,6 +40,8 @@ public:
 
     TYInt64 currentPathId() const { return m_folder.currentPathId(); }
     void setCurrentPathId(TYInt64 pathId) { m_folder.setPathId(pathId); }
+    // The folder becomes current and the lists show it among its neighbours.
+    void showPath(TYInt64 pathId);
     TYInt64 currentDriveId() const;
     // The drive list's row of the drive becomes current, as a tap on it would; nothing for a
     // drive it does not show.
