@@ -2,6 +2,7 @@
 
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/DriveBayImage.h"
+#include "qtui/ui/QmlModule.h"
 #include "qtui/ui/models/PathModelPrimary.h"
 #include "qtui/ui/models/PathModelSecondary.h"
 #include "qtui/ui/models/SortControllerProxyModel.h"
@@ -27,6 +28,11 @@ DBExplorerView::DBExplorerView(TessarayDriveDB& db, const DriveList& drives, Tes
     connect(m_driveModel, &DriveModel::currentDriveChanged, this, &DBExplorerView::setCurrentPathToDrivesRoot);
     connect(m_firstLevel, &PathModel::currentIndexChanged, this, &DBExplorerView::onFirstLevelPathChanged);
     connect(m_secondLevel, &PathModel::currentIndexChanged, this, &DBExplorerView::onSecondLevelPathChanged);
+}
+
+void DBExplorerView::registerQmlType(const QmlModule& module)
+{
+    module.uncreatable<DBExplorerView>("DBExplorerView");
 }
 
 QObject* DBExplorerView::driveModel() const { return m_driveModel; }
