@@ -179,8 +179,11 @@ std::string columnTypeText(const Column& column)
     case ValueKind::Text: type = "TEXT"; break;
     case ValueKind::Bytes: type = "BLOB"; break;
     }
-    if (column.length > 1)
-        type += "(" + std::to_string(column.length) + ")";
+    if (column.length > 1) {
+        type += '(';
+        type += std::to_string(column.length);
+        type += ')';
+    }
     return type;
 }
 

@@ -41,8 +41,11 @@ std::string flagNames(uint32_t flags)
 {
     std::string names;
     for (const auto& flag : kFlagNames) {
-        if (flags & flag.bit)
-            names += (names.empty() ? "" : ",") + std::string(flag.name);
+        if (!(flags & flag.bit))
+            continue;
+        if (!names.empty())
+            names += ',';
+        names += flag.name;
     }
     return names;
 }

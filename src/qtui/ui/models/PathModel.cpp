@@ -42,7 +42,7 @@ int32_t PathModel::currentPathInfo(const PathBrowser& browser, PathEntry& out) c
     }
     if (!browser.isCurrentPathDriveRoot())
         return TSY_E_FAIL;
-    out.name = "\\";
+    out.name.assign(1, '\\');
     out.id = browser.currentPathId();
     return 0;
 }
