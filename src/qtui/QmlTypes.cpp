@@ -1,6 +1,7 @@
 #include "qtui/QmlTypes.h"
 
 #include "qtui/ChannelController.h"
+#include "qtui/ClipManagerControllers.h"
 #include "qtui/PageControllers.h"
 #include "qtui/PerEncoderController.h"
 #include "qtui/SettingsQmlTypes.h"
@@ -54,6 +55,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     Controller::registerQmlType(module);
     ChannelController::registerQmlType(module);
     TabController::registerQmlType(module);
+    ClipManagerController::registerQmlType(module);
+    AloneClipManagerViewController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
     PerEncoderController::registerQmlType(module);
     EDLController::registerQmlType(module);

@@ -6,6 +6,7 @@
 #include "library/TessarayDriveDB.h"
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/ChannelController.h"
+#include "qtui/ClipManagerControllers.h"
 #include "qtui/GlobalLogger.h"
 #include "qtui/SystemMonitor.h"
 #include "qtui/ui/channel/ChannelLogger.h"
@@ -88,6 +89,9 @@ UIManager::UIManager(QObject* parent)
     , m_channelView(new ChannelController(this))
     , m_noCardView(new Controller(this))
     , m_messageLogView(new Controller(this))
+    , m_clipManagerView(new ClipManagerController(this))
+    , m_aloneClipManager(new AloneClipManagerViewController(this))
+    , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))
     , m_systemMonitor(new SystemMonitor(this))
@@ -100,6 +104,8 @@ UIManager::UIManager(QObject* parent)
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
     connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);
     connect(m_projectModel, &ProjectModel::projectsChanged, this, &UIManager::projectsChanged);
+    connect(m_clipManagerView, &TabController::currentIndexChanged, this, &UIManager::clipManagerTabChanged);
+    connect(this, &UIStack::topChanged, this, &UIManager::clipManagerTabChanged);
 }
 
 UIManager::~UIManager() = default;
@@ -110,6 +116,29 @@ void UIManager::createTabs()
     addTabs(m_assetTabs, kAssetTabs);
     addTabs(m_overlaySetupTabs, kOverlaySetupTabs);
     addTabs(m_projectManagerTabs, kProjectManagerTabs);
+}
+
+bool UIManager::isClipManagerOnTop() const { return top() == m_clipManagerView; }
+
+bool UIManager::clipManagerTabShown(int index) const
+{
+    return isClipManagerOnTop() && m_clipManagerView->currentIndex() == index;
+}
+
+void UIManager::switchToClipManagerView() { m_clipManagerView->open(0); }
+
+void UIManager::switchToClipManagerViewByChannel(size_t channelIndex)
+{
+    setCurrentChannelByIndex(channelIndex);
+    switchToClipManagerView();
+}
+
+void UIManager::switchToClipManager() { m_aloneClipManager->open(); }
+
+void UIManager::switchToClipManagerByChannel(size_t channelIndex)
+{
+    setCurrentChannelByIndex(channelIndex);
+    switchToClipManager();
 }
 
 ChannelUIManager* UIManager::currentChannel() const
@@ -180,6 +209,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
     m_channels.push_back(channel);
     restoreProject(*channel);
     channel->setPopupNotifier(m_popupNotifier);
+    channel->setClipManagerView(this);
     const int number = channel->number();
     connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
     connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });

@@ -9,6 +9,7 @@
 #include "qtui/UIStack.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/ChannelHost.h"
+#include "qtui/ui/channel/ClipManagerView.h"
 #include "qtui/ui/preferences/PreferencesManager.h"
 #include "settings/AutomationSettings.h"
 #include "settings/SharedAutomationInfo.h"
@@ -21,7 +22,9 @@
 #include <string>
 #include <vector>
 
+class AloneClipManagerViewController;
 class ChannelController;
+class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
 class EnterFilenameHelper;
@@ -30,6 +33,7 @@ class GlobalSettings;
 class ProjectModel;
 class ProjectSettings;
 class SystemMonitor;
+class TabController;
 class TabManager;
 class TessarayDeckCtrlSystem;
 class TessarayDriveDB;
@@ -39,7 +43,7 @@ class TessarayTimecodeHw;
 
 struct QmlModule;
 
-class UIManager : public UIStack, public ChannelHost {
+class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_OBJECT
     Q_INTERFACES(ChannelHost)
     // 64-bit in QML's eyes: QML turns qulonglong into a number, but not the unsigned long that
@@ -58,6 +62,9 @@ class UIManager : public UIStack, public ChannelHost {
     Q_PROPERTY(SharedAutomationInfo* sharedAutomationInfo READ sharedAutomationInfo CONSTANT)
     // The projects of the hardware mode, for the project pages.
     Q_PROPERTY(ProjectModel* projectModel READ projectModel CONSTANT)
+    // The clip manager page is shown on its clips or its playlists tab.
+    Q_PROPERTY(bool inClipManagerTab READ inClipManagerTab NOTIFY clipManagerTabChanged)
+    Q_PROPERTY(bool inPlaylistManagerTab READ inPlaylistManagerTab NOTIFY clipManagerTabChanged)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -75,6 +82,9 @@ public:
     bool useRouting() const { return m_useRouting; }
     SharedAutomationInfo* sharedAutomationInfo() const { return m_sharedAutomationInfo; }
     ProjectModel* projectModel() const { return m_projectModel; }
+    bool inClipManagerTab() const { return clipManagerTabShown(0); }
+    bool inPlaylistManagerTab() const { return clipManagerTabShown(1); }
+    bool isClipManagerOnTop() const override;
     // What a new project's automation may offer: the master clock, the system's LTC boards
     // and this manager's pool of timecode devices, as they are at the moment of the call.
     AutomationHost automationHost() const override;
@@ -148,7 +158,18 @@ public slots:
     ChannelController* channelView() const { return m_channelView; }
     Controller* noCardView() const { return m_noCardView; }
     Controller* messageLogView() const { return m_messageLogView; }
+    ClipManagerController* clipManagerView() const { return m_clipManagerView; }
+    // The clips alone, without the clip manager's tabs.
+    AloneClipManagerViewController* clipManager() const { return m_aloneClipManager; }
+    TabController* projectManagerView() const { return m_projectManagerView; }
     TabManager* projectManagerTabs() const { return m_projectManagerTabs; }
+
+    // The clip manager page on its clips tab, for the current channel or after selecting the
+    // channel `channelIndex` (shown even when the channel cannot be selected now).
+    void switchToClipManagerView();
+    void switchToClipManagerViewByChannel(size_t channelIndex) override;
+    void switchToClipManager();
+    void switchToClipManagerByChannel(size_t channelIndex);
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     // The drives the channels record to; none until the start-up code hands them over (not
@@ -185,6 +206,8 @@ signals:
     void useRoutingChanged();
     // The list of projects changed.
     void projectsChanged();
+    // The clip manager page's tab changed, or the page on top.
+    void clipManagerTabChanged();
 
 private slots:
     void channelActivated(int index);
@@ -196,6 +219,7 @@ private slots:
 
 private:
     void createTabs();
+    bool clipManagerTabShown(int index) const;
     void restoreProject(ChannelUIManager& channel);
     // The clip database that holds the projects; the own one is opened on the first call
     // before attachSystem().
@@ -218,6 +242,9 @@ private:
     ChannelController* m_channelView;
     Controller* m_noCardView;
     Controller* m_messageLogView;
+    ClipManagerController* m_clipManagerView;
+    AloneClipManagerViewController* m_aloneClipManager;
+    TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;

@@ -8,6 +8,8 @@
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
+#include "qtui/ui/record/CaptureUnit.h"
+#include "settings/DriveAssignmentSettings.h"
 #include "settings/EncodeSettings.h"
 #include "system/TessarayDriveMgr.h"
 #include "utils/MediaCodeTexts.h"
@@ -15,6 +17,8 @@
 #include "videoio/TessarayInputSrc.h"
 
 #include <QtGlobal>
+
+#include <optional>
 
 namespace {
 
@@ -99,12 +103,30 @@ void ChannelUIManager::setPercent(bool percent)
 void ChannelUIManager::buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)
 {
     m_clipManager = new ClipManager(driveDB, driveMgr, nullptr, int(m_number), this);
+    // The page's browser needs the drives of the interface that holds the channel.
+    if (const ChannelHost* holder = host(); holder && holder->driveList())
+        buildClipsView(*driveMgr, *driveDB, *holder->driveList());
     if (!m_captureManager)
         return;
     m_clipManager->setRecordingUnit([this] { return m_captureManager->unit(0); });
     connect(m_captureManager, &CaptureManager::takeAdded, m_clipManager, &ClipManager::addRecordedTake);
     connect(m_captureManager, &CaptureManager::recordStarted, m_clipManager, &ClipManager::onRecordStarted);
     connect(m_captureManager, &CaptureManager::recordFinished, m_clipManager, &ClipManager::onRecordFinished);
+}
+
+void ChannelUIManager::buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives)
+{
+    const auto recordingDrive = [this]() -> std::optional<DrivePosition> {
+        if (CaptureUnit* unit = m_captureManager ? m_captureManager->unit(0) : nullptr)
+            return unit->driveAssignment()->activePrimaryDrive();
+        return std::nullopt;
+    };
+    auto* view = new ClipsView(driveDB, drives, &driveMgr, recordingDrive, m_clipManager);
+    m_clipManager->setClipsView(view);
+    connect(m_clipManager, &ClipManager::pathAdded, view, &ClipsView::onPathAdded);
+    connect(m_clipManager, &ClipManager::pathRenamed, view, &ClipsView::onPathRenamed);
+    connect(m_clipManager, &ClipManager::pathDeleted, view, &ClipsView::onPathDeleted);
+    connect(m_clipManager, &ClipManager::updateRequested, view, &ClipsView::update);
 }
 
 void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)

@@ -44,6 +44,7 @@ class ChannelCaptureHost;
 class ChannelLogger;
 class ChannelPlaybackSide;
 class ClipManagerView;
+class DriveList;
 class TessarayDriveDB;
 class TessarayDriveMgr;
 class TessarayInputSrc;
@@ -158,6 +159,9 @@ public:
     // first). The channel's own capture manager is its record side until another is set.
     void setCaptureSide(ChannelCaptureSide* capture);
     void setPlaybackSide(ChannelPlaybackSide* playback) { m_playback = playback; }
+    // Null while the channel has none.
+    ChannelCaptureSide* captureSide() const { return m_capture; }
+    ChannelPlaybackSide* playbackSide() const { return m_playback; }
     void setClipManagerView(ClipManagerView* view) { m_clipManagerView = view; }
     void setProjectNameLookup(ProjectNameLookup lookup) { m_projectNameLookup = std::move(lookup); }
     bool hasProjectNameLookup() const { return bool(m_projectNameLookup); }
@@ -306,6 +310,8 @@ private:
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     // The clip manager; on a channel with a capture side it follows the takes recorded.
     void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
+    // The clip manager's browser over the drives, whose folder changes it follows.
+    void buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives);
     void onCaptureStateChanged();
 
     State m_state = InvalidState;

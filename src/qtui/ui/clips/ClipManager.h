@@ -13,6 +13,7 @@
 // GUI thread only.
 
 #include "qtui/ui/PopupBox.h"
+#include "qtui/ui/clips/ClipsView.h"
 #include "utils/TYDbPathInfo.h"
 #include "utils/TYDbTakeInfo.h"
 #include "utils/TYInt64.h"
@@ -27,7 +28,6 @@
 #include <vector>
 
 class CaptureUnit;
-class ClipBrowser;
 class DriveOperations;
 class PopupNotifier;
 class TessarayDriveDB;
@@ -43,6 +43,8 @@ class ClipManager : public QObject {
     Q_PROPERTY(bool processing READ processing NOTIFY processingChanged)
     Q_PROPERTY(QString currentFile READ currentFile WRITE setCurrentFile NOTIFY currentFileChanged)
     Q_PROPERTY(QString error READ error WRITE setError NOTIFY errorChanged)
+    // The page's browser; given once, before QML sees the manager.
+    Q_PROPERTY(ClipsView* clipsView READ clipsView CONSTANT)
 
 public:
     // The background process shown on the page.
@@ -60,6 +62,13 @@ public:
     // Not owned; none until the channel's browser is there, and the actions that need the current
     // drive, folder or takes do nothing without it.
     void setClipBrowser(ClipBrowser* browser) { m_browser = browser; }
+    // The channel's clips view: QML's browser and the one the manager acts on.
+    void setClipsView(ClipsView* view)
+    {
+        m_clipsView = view;
+        setClipBrowser(view);
+    }
+    ClipsView* clipsView() const { return m_clipsView; }
     void setDriveOperations(DriveOperations* operations) { m_operations = operations; }
     // Where messages to the operator go; not owned, none until the channel is given one.
     void setPopupNotifier(PopupNotifier* notifier) { m_popups = notifier; }
@@ -172,6 +181,7 @@ private:
     DriveOperations* m_operations;
     const int m_channel;
     ClipBrowser* m_browser = nullptr;
+    ClipsView* m_clipsView = nullptr;
     PopupNotifier* m_popups = nullptr;
     RecordingUnit m_recordingUnit;
     int m_processMode = noProcess;

@@ -1,5 +1,6 @@
 #include "qtui/ui/clips/ClipsView.h"
 
+#include "qtui/ui/QmlModule.h"
 #include "qtui/ui/models/SortControllerProxyModel.h"
 #include "qtui/ui/models/TakeModel.h"
 #include "utils/Prefs.h"
@@ -20,6 +21,8 @@ ClipsView::ClipsView(TessarayDriveDB& db, const DriveList& drives, TessarayDrive
     connect(this, &DBExplorerView::firstLevelPathUpdated, this, &ClipsView::updateTakeModel);
     connect(m_takes, &TakeModel::selectedChanged, this, &ClipsView::selectedTakesChanged);
 }
+
+void ClipsView::registerQmlType(const QmlModule& module) { module.uncreatable<ClipsView>("ClipsView"); }
 
 QObject* ClipsView::takeModel() const { return m_takeProxy; }
 

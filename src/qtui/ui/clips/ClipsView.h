@@ -13,6 +13,8 @@
 class SortControllerProxyModel;
 class TakeModel;
 
+struct QmlModule;
+
 class ClipsView final : public DBExplorerView, public ClipBrowser {
     Q_OBJECT
     Q_PROPERTY(QObject* takeModel READ takeModel CONSTANT)
@@ -30,6 +32,8 @@ public:
 
     // Nothing for a take the list does not show; with single selection it replaces the selection.
     void selectTake(TYInt64 takeId);
+
+    static void registerQmlType(const QmlModule& module);
 
     TYInt64 currentPathId() const override { return DBExplorerView::currentPathId(); }
     TYInt64 currentDriveId() const override { return DBExplorerView::currentDriveId(); }

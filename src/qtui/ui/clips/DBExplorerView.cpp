@@ -2,6 +2,7 @@
 
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/DriveBayImage.h"
+#include "qtui/ui/QmlModule.h"
 #include "qtui/ui/models/PathModelPrimary.h"
 #include "qtui/ui/models/PathModelSecondary.h"
 #include "qtui/ui/models/SortControllerProxyModel.h"
@@ -41,6 +42,11 @@ DBExplorerView::DBExplorerView(TessarayDriveDB& db, const DriveList& drives, Tes
     connect(m_firstLevel, &PathModel::currentIndexChanged, this, &DBExplorerView::onFirstLevelPathChanged);
     connect(m_secondLevel, &PathModel::currentIndexChanged, this, &DBExplorerView::onSecondLevelPathChanged);
     connect(this, &DBExplorerView::firstLevelPathUpdated, this, &DBExplorerView::pathChanged);
+}
+
+void DBExplorerView::registerQmlType(const QmlModule& module)
+{
+    module.uncreatable<DBExplorerView>("DBExplorerView");
 }
 
 QObject* DBExplorerView::driveModel() const { return m_driveModel; }

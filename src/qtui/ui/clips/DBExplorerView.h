@@ -21,6 +21,8 @@ class SortControllerProxyModel;
 class TessarayDriveDB;
 class TessarayDriveMgr;
 
+struct QmlModule;
+
 class DBExplorerView : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* driveModel READ driveModel CONSTANT)
@@ -49,6 +51,8 @@ public:
     bool isCurrentPathDriveRoot() const { return folder().isCurrentPathDriveRoot(); }
     // The current folder's full name ("E:\Project\"), empty when the database cannot name it.
     QString path() const;
+
+    static void registerQmlType(const QmlModule& module);
 
 public slots:
     // Reads the drives anew, falls back to the drive's root when the current folder is gone,
