@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 
 #include "qtui/ChannelController.h"
+#include "qtui/ClipManagerControllers.h"
 #include "qtui/DebugManager.h"
 #include "qtui/Translator.h"
 #include "qtui/UIManager.h"
@@ -144,6 +145,41 @@ TEST_F(MainQmlTest, WithoutChannelsTheOnlyMessageSaysNoCardAndATapEndsTheProgram
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_NE(log.text().find("NORMAL EXIT"), std::string::npos);
     EXPECT_EQ(ui.popupNotifier()->popup(), nullptr);
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// The channels page's buttons open the clip manager and the project manager, each page the one
+// of its controller, and each page's back button returns to the channels page.
+TEST_F(MainQmlTest, TheChannelsPageOpensTheClipAndProjectPagesAndTheirBackButtonsReturn)
+{
+    addChannels(2);
+    ui.start();
+    ASSERT_TRUE(load());
+    struct Case {
+        const char* button;
+        Controller* controller;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"clipsButton", ui.clipManagerView(), "ClipManagerView"},
+        {"projectsButton", ui.projectManagerView(), "ProjectManagerView"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_EQ(shown(c.button).size(), 1);
+        click(shown(c.button).front());
+        EXPECT_EQ(ui.top(), c.controller);
+        EXPECT_EQ(shown(c.page).size(), 1);
+        EXPECT_EQ(strips(), 0);
+        ASSERT_EQ(shown("backButton").size(), 1);
+        click(shown("backButton").front());
+        EXPECT_EQ(ui.top(), ui.channelView());
+        EXPECT_EQ(strips(), 2);
+    }
+    ASSERT_TRUE(ui.clipManager()->open());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown("AloneClipManagerView").size(), 1);
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
