@@ -3,8 +3,8 @@ import QtQuick.Controls 2.15
 import "../Components"
 import "TakeFacts.js" as TakeFacts
 
-// A take in the grid: its thumbnail over its name, start timecode, duration and format. A tap
-// adds it to the selection or takes it out.
+// A take in the grid: its thumbnail over its name, start timecode, duration and format (codec,
+// resolution and rate). A tap adds it to the selection or takes it out.
 ItemDelegate {
     id: cell
     objectName: "takeItem"
@@ -37,11 +37,14 @@ ItemDelegate {
             font.pointSize: Theme.pointSize
             elide: Text.ElideMiddle
         }
-        Label {
-            text: qsTr("in ") + model.start + qsTr("  dur ") + model.duration
-            color: Theme.text
-            font.family: Theme.monospace
-            font.pointSize: Theme.listPointSize
+        Repeater {
+            model: [qsTr("in  ") + cell.startText, qsTr("dur ") + cell.durationText]
+            Label {
+                text: modelData
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pointSize: Theme.listPointSize
+            }
         }
         Label {
             width: parent.width

@@ -5,8 +5,8 @@ import "../Components"
 import "TakeFacts.js" as TakeFacts
 
 // A take in the list: a small thumbnail, then its name, start timecode, duration, format, sound
-// and the time its file was last changed on one line. A tap adds it to the selection or takes it
-// out.
+// channels and the time its file was last changed on one line. A tap adds it to the selection or
+// takes it out.
 ItemDelegate {
     objectName: "takeItem"
 
@@ -50,6 +50,12 @@ ItemDelegate {
             color: Theme.secondaryText
             font.pointSize: Theme.listPointSize
             elide: Text.ElideRight
+        }
+        Label {
+            Layout.preferredWidth: 100
+            text: model.audioChannels
+            color: Theme.secondaryText
+            font.pointSize: Theme.listPointSize
         }
         Label {
             Layout.preferredWidth: 160

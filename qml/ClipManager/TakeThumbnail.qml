@@ -13,7 +13,8 @@ Rectangle {
         objectName: "thumbnailPicture"
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
-        asynchronous: true
+        // Read afresh each time: a thumbnail can change, and a picture the page no longer shows
+        // is not kept.
         cache: false
         visible: parent.hasThumbnail
         source: parent.hasThumbnail ? "image://thumbnails/" + parent.takeId : ""

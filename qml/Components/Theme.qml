@@ -63,12 +63,12 @@ QtObject {
     readonly property int logTimeWidth: 140
     // The browsing pages, for a finger: the drive and folder column, a row of its lists, a
     // take's thumbnail in the grid and the cell around it.
-    readonly property int navigatorWidth: 380
+    readonly property int navigatorWidth: 340
     readonly property int touchRowHeight: 56
-    readonly property int thumbnailWidth: 192
-    readonly property int thumbnailHeight: 108
-    readonly property int takeCellWidth: 216
-    readonly property int takeCellHeight: 220
+    readonly property int thumbnailWidth: 160
+    readonly property int thumbnailHeight: 90
+    readonly property int takeCellWidth: 176
+    readonly property int takeCellHeight: 184
     // A channel strip's row: it holds the take's file name beside the times and buttons in a
     // window 1024 pixels wide.
     readonly property int stripSpacing: 8

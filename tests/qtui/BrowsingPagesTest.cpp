@@ -202,12 +202,13 @@ TEST_F(BrowsingPagesTest, TheClipsPageGoesDownTheFoldersAndShowsEachTakesFacts)
     for (const bool list : {false, true}) {
         SCOPED_TRACE(list ? "list" : "grid");
         EXPECT_EQ(rig.view.isListView(), list);
-        EXPECT_EQ(button(list ? "takeRows" : "takeGrid") != nullptr, true);
+        EXPECT_NE(button(list ? "takeRows" : "takeGrid"), nullptr);
         EXPECT_EQ(texts("takeItem", "takeName"), names);
         EXPECT_EQ(texts("takeItem", "startText"), starts);
         EXPECT_EQ(texts("takeItem", "durationText"), durations);
-        if (!list)
+        if (!list) {
             ASSERT_TRUE(tap(button("listViewButton")));
+        }
     }
     // Only the takes with a thumbnail were asked for theirs.
     ASSERT_TRUE(processUntil([&] { return thumbnails->asked().size() == 2; }));
