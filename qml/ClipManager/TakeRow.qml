@@ -4,9 +4,9 @@ import QtQuick.Layouts 1.15
 import "../Components"
 import "TakeFacts.js" as TakeFacts
 
-// A take in the list: a small thumbnail, then its name, start timecode, duration, format, sound
-// channels and the time its file was last changed on one line. A tap adds it to the selection or
-// takes it out.
+// A take in the list: a small thumbnail, its name over its format and sound channels, then its
+// start timecode, duration and the time its file was last changed. A tap adds it to the
+// selection or takes it out.
 ItemDelegate {
     objectName: "takeItem"
 
@@ -28,12 +28,23 @@ ItemDelegate {
             takeId: model.thumbnail
             hasThumbnail: model.hasThumbnail
         }
-        Label {
+        ColumnLayout {
             Layout.fillWidth: true
-            text: model.name
-            color: Theme.text
-            font.pointSize: Theme.pointSize
-            elide: Text.ElideMiddle
+            spacing: 2
+            Label {
+                Layout.fillWidth: true
+                text: model.name
+                color: Theme.text
+                font.pointSize: Theme.pointSize
+                elide: Text.ElideMiddle
+            }
+            Label {
+                Layout.fillWidth: true
+                text: TakeFacts.format(model) + "  " + model.audioChannels
+                color: Theme.secondaryText
+                font.pointSize: Theme.listPointSize
+                elide: Text.ElideRight
+            }
         }
         Repeater {
             model: [startText, durationText]
@@ -45,23 +56,11 @@ ItemDelegate {
             }
         }
         Label {
-            Layout.preferredWidth: 200
-            text: TakeFacts.format(model)
-            color: Theme.secondaryText
-            font.pointSize: Theme.listPointSize
-            elide: Text.ElideRight
-        }
-        Label {
-            Layout.preferredWidth: 100
-            text: model.audioChannels
-            color: Theme.secondaryText
-            font.pointSize: Theme.listPointSize
-        }
-        Label {
-            Layout.preferredWidth: 160
+            Layout.preferredWidth: 130
             text: model.dateModifiedString
             color: Theme.secondaryText
             font.pointSize: Theme.listPointSize
+            elide: Text.ElideRight
         }
     }
 }

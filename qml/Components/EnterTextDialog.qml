@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import QtQuick.Window 2.15
 import "."
 
 // Asks the operator for a text (a new name of a folder, a take, a drive or a project) over the
@@ -10,10 +11,13 @@ Item {
 
     property string heading: ""
     property var action: null
+    // What had the keys before the question; it has them back after the answer.
+    property Item keysBefore: null
 
     function ask(title, startText, onAccept) {
         heading = title
         action = onAccept
+        keysBefore = Window.activeFocusItem
         field.text = startText
         visible = true
         field.forceActiveFocus()
@@ -22,6 +26,9 @@ Item {
 
     function finish(accepted) {
         visible = false
+        if (keysBefore)
+            keysBefore.forceActiveFocus()
+        keysBefore = null
         if (accepted && action)
             action(field.text)
         action = null

@@ -40,7 +40,8 @@ RowLayout {
             Layout.fillWidth: true
             Layout.maximumWidth: Theme.buttonWidth + 40
             Layout.preferredHeight: Theme.buttonHeight
-            text: model.tab.title
+            // A button takes "&" for the mark of a shortcut key; the titles mean the sign.
+            text: model.tab.title.replace(/&/g, "&&")
             checkable: true
             checked: index === header.currentIndex
             enabled: header.hasPage(index)

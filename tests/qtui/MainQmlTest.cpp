@@ -150,7 +150,8 @@ TEST_F(MainQmlTest, WithoutChannelsTheOnlyMessageSaysNoCardAndATapEndsTheProgram
 }
 
 // The channels page's buttons open the clip manager and the project manager, each page the one
-// of its controller, and each page's back button returns to the channels page.
+// of its controller, and each page's back button returns to the channels page; the main page's
+// keys work again once a page has asked for a name.
 TEST_F(MainQmlTest, TheChannelsPageOpensTheClipAndProjectPagesAndTheirBackButtonsReturn)
 {
     addChannels(2);
@@ -180,6 +181,19 @@ TEST_F(MainQmlTest, TheChannelsPageOpensTheClipAndProjectPagesAndTheirBackButton
     ASSERT_TRUE(ui.clipManager()->open());
     QCoreApplication::processEvents();
     EXPECT_EQ(shown("AloneClipManagerView").size(), 1);
+    ui.switchBack();
+
+    // A name asked for on a page takes the keys while it is asked for, and gives them back to
+    // the main page after: escape then leaves the page.
+    ASSERT_TRUE(ui.projectManagerView()->open(0));
+    QCoreApplication::processEvents();
+    click(shown("addProjectButton").value(0));
+    ASSERT_EQ(shown("textField").size(), 1);
+    EXPECT_TRUE(shown("textField").front()->hasActiveFocus());
+    click(shown("rejectButton").value(0));
+    EXPECT_TRUE(view->rootObject()->hasActiveFocus());
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_EQ(ui.top(), ui.channelView());
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
