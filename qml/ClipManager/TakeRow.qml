@@ -56,6 +56,8 @@ ItemDelegate {
             }
         }
         Label {
+            // A take whose file is missing has no time, and leaves the room to its name.
+            visible: text !== ""
             Layout.preferredWidth: 130
             text: model.dateModifiedString
             color: Theme.secondaryText
