@@ -5,8 +5,8 @@ import Tessaray 1.0
 import "Components"
 
 // The channels page: every channel's strip side by side (Multi), or the current channel's
-// alone (Single), the way to the message log, and the way out of the program (the window system
-// cannot close the window).
+// alone (Single), the ways to the message log, the current channel's clips and the projects,
+// and the way out of the program (the window system cannot close the window).
 Item {
     readonly property bool multi: ui.channelView().view === ChannelController.Multi
 
@@ -35,6 +35,16 @@ Item {
             PageButton {
                 text: qsTr("message log")
                 onClicked: ui.messageLogView().open()
+            }
+            PageButton {
+                objectName: "clipsButton"
+                text: qsTr("clips")
+                onClicked: ui.switchToClipManagerView()
+            }
+            PageButton {
+                objectName: "projectsButton"
+                text: qsTr("projects")
+                onClicked: ui.projectManagerView().open(0)
             }
             PageButton {
                 objectName: "singleMultiButton"

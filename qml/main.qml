@@ -20,6 +20,12 @@ Rectangle {
             return noCardPage
         if (controller === ui.messageLogView())
             return messageLogPage
+        if (controller === ui.clipManagerView())
+            return clipManagerPage
+        if (controller === ui.clipManager())
+            return aloneClipManagerPage
+        if (controller === ui.projectManagerView())
+            return projectManagerPage
         return null
     }
 
@@ -77,6 +83,29 @@ Rectangle {
     Component {
         id: messageLogPage
         MessageLogView {}
+    }
+
+    Component {
+        id: clipManagerPage
+        ClipManagerView {
+            controller: ui.clipManagerView()
+            channel: ui.currentChannel
+        }
+    }
+
+    Component {
+        id: aloneClipManagerPage
+        AloneClipManagerView {
+            channel: ui.currentChannel
+        }
+    }
+
+    Component {
+        id: projectManagerPage
+        ProjectManagerView {
+            controller: ui.projectManagerView()
+            channel: ui.currentChannel
+        }
     }
 
     Keys.onPressed: {

@@ -13,6 +13,12 @@ QtObject {
     readonly property color recordingText: "#ff6060"
     readonly property color text: "#e8e8e8"
     readonly property color secondaryText: "#c0c0c0"
+    readonly property color disabledText: "#707070"
+
+    // The browsing pages: lists, the take grid and the selection in them.
+    readonly property color listBackground: "#181818"
+    readonly property color selectedBackground: "#0b3a57"
+    readonly property color thumbnailBackground: "black"
 
     // Flat buttons, message boxes and dialogs.
     readonly property color accent: "#009ad8"
@@ -55,6 +61,14 @@ QtObject {
     readonly property int dialogWidth: 600
     readonly property int shortcutKeyWidth: 200
     readonly property int logTimeWidth: 140
+    // The browsing pages, for a finger: the drive and folder column, a row of its lists, a
+    // take's thumbnail in the grid and the cell around it.
+    readonly property int navigatorWidth: 340
+    readonly property int touchRowHeight: 56
+    readonly property int thumbnailWidth: 160
+    readonly property int thumbnailHeight: 90
+    readonly property int takeCellWidth: 176
+    readonly property int takeCellHeight: 184
     // A channel strip's row: it holds the take's file name beside the times and buttons in a
     // window 1024 pixels wide.
     readonly property int stripSpacing: 8

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QSignalSpy>
 
 #include <fstream>
@@ -59,6 +60,34 @@ TEST(ClipsViewTest, TakesAreListedWithTheirFilesTimesOrWithoutWhenTheFileIsMissi
     ASSERT_EQ(rig.takes()->rowCount(), 2);
     EXPECT_TRUE(rig.takes()->index(0, 0).data(ListRole::DateModified).toDateTime().isValid());
     EXPECT_FALSE(rig.takes()->index(1, 0).data(ListRole::DateModified).toDateTime().isValid());
+}
+
+// Only a take whose thumbnail the database holds as a picture says it has one, so that the page
+// asks for no picture that is not there; a take added later says so too.
+TEST(ClipsViewTest, TakesSayWhetherTheDatabaseHoldsAPictureOfThem)
+{
+    ExplorerRig rig;
+    QImage picture(16, 9, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(rig.base.db.setThumbnail({6, picture}));
+    rig.base.sqlite("INSERT INTO thumbnails VALUES (7, X'0102')");
+    rig.base.sqlite("INSERT INTO takes (id, name, path_id) VALUES (11, 'b000.mov', 3), (12, 'b001.mov', 3)");
+    ASSERT_TRUE(rig.base.db.setThumbnail({11, picture}));
+    rig.view.update();
+    rig.tap(rig.firstLevel(), "Project");
+    for (const TYInt64 id : {11, 12}) {
+        TYDbTakeInfo added;
+        added.id = id;
+        added.name = id == 11 ? "b000.mov" : "b001.mov";
+        added.path_id = 3;
+        rig.view.onTakeAdded(added);
+    }
+    ASSERT_EQ(rig.names(rig.takes()), (Names{"b000.mov", "b001.mov", "C003_C001.mov", "C003_C002.mov"}));
+    std::vector<bool> has;
+    for (int row = 0; row < rig.takes()->rowCount(); ++row)
+        has.push_back(rig.takes()->index(row, 0).data(ListRole::HasThumbnail).toBool());
+    EXPECT_EQ(has, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(rig.takes()->roleNames().value(ListRole::HasThumbnail), "hasThumbnail");
 }
 
 TEST(ClipsViewTest, AddedRenamedAndDeletedTakesOfTheFolderShowInSortedPlace)

@@ -8,6 +8,7 @@
 #include "GuiTestSupport.h"
 
 #include "qtui/ChannelController.h"
+#include "qtui/ClipManagerControllers.h"
 #include "qtui/DebugManager.h"
 #include "qtui/Translator.h"
 #include "qtui/UIManager.h"
@@ -144,6 +145,55 @@ TEST_F(MainQmlTest, WithoutChannelsTheOnlyMessageSaysNoCardAndATapEndsTheProgram
     QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_NE(log.text().find("NORMAL EXIT"), std::string::npos);
     EXPECT_EQ(ui.popupNotifier()->popup(), nullptr);
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// The channels page's buttons open the clip manager and the project manager, each page the one
+// of its controller, and each page's back button returns to the channels page; the main page's
+// keys work again once a page has asked for a name.
+TEST_F(MainQmlTest, TheChannelsPageOpensTheClipAndProjectPagesAndTheirBackButtonsReturn)
+{
+    addChannels(2);
+    ui.start();
+    ASSERT_TRUE(load());
+    struct Case {
+        const char* button;
+        Controller* controller;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"clipsButton", ui.clipManagerView(), "ClipManagerView"},
+        {"projectsButton", ui.projectManagerView(), "ProjectManagerView"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_EQ(shown(c.button).size(), 1);
+        click(shown(c.button).front());
+        EXPECT_EQ(ui.top(), c.controller);
+        EXPECT_EQ(shown(c.page).size(), 1);
+        EXPECT_EQ(strips(), 0);
+        ASSERT_EQ(shown("backButton").size(), 1);
+        click(shown("backButton").front());
+        EXPECT_EQ(ui.top(), ui.channelView());
+        EXPECT_EQ(strips(), 2);
+    }
+    ASSERT_TRUE(ui.clipManager()->open());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown("AloneClipManagerView").size(), 1);
+    ui.switchBack();
+
+    // A name asked for on a page takes the keys while it is asked for, and gives them back to
+    // the main page after: escape then leaves the page.
+    ASSERT_TRUE(ui.projectManagerView()->open(0));
+    QCoreApplication::processEvents();
+    click(shown("addProjectButton").value(0));
+    ASSERT_EQ(shown("textField").size(), 1);
+    EXPECT_TRUE(shown("textField").front()->hasActiveFocus());
+    click(shown("rejectButton").value(0));
+    EXPECT_TRUE(view->rootObject()->hasActiveFocus());
+    QTest::keyClick(view.get(), Qt::Key_Escape);
+    EXPECT_EQ(ui.top(), ui.channelView());
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }

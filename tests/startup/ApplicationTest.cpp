@@ -17,6 +17,7 @@
 #include "../support/Waiting.h"
 #include "helpers/ProbeRun.h"
 #include "helpers/RecordedTake.h"
+#include "helpers/SqliteRows.h"
 #include "utils/FrameRate.h"
 #include "utils/TessarayTimecode.h"
 
@@ -223,16 +224,12 @@ struct TakeRow {
 
 std::vector<TakeRow> takeRows(const std::string& folder)
 {
-    std::istringstream lines(runTool(
-        "sqlite3 -separator '|' " + shellQuote(folder + "/tessaray.db") +
-        " 'SELECT takes.id, paths.dirpath, takes.name, takes.durationFrames, takes.startTimecodeFrames, "
-        "takes.dropframe, takes.fps, takes.interlaced FROM takes JOIN paths ON paths.id = takes.path_id ORDER BY takes.id'"));
     std::vector<TakeRow> rows;
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        std::istringstream columns(line);
-        for (std::string field; std::getline(columns, field, '|');)
-            fields.push_back(field);
+    for (std::vector<std::string>& fields :
+         sqliteRows(folder + "/tessaray.db",
+                    "SELECT takes.id, paths.dirpath, takes.name, takes.durationFrames, takes.startTimecodeFrames, "
+                    "takes.dropframe, takes.fps, takes.interlaced FROM takes JOIN paths ON paths.id = takes.path_id "
+                    "ORDER BY takes.id")) {
         if (fields.size() != 8)
             continue;
         std::replace(fields[1].begin(), fields[1].end(), '\\', '/');

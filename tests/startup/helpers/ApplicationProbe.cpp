@@ -17,11 +17,15 @@
 //   ApplicationProbe <folder> record-every <seconds>
 //                                       the same, then records such a take of that many
 //                                       seconds and quits
+//   ApplicationProbe <folder> browse-clips
+//                                       the same, then browses the clip database from the
+//                                       window (ClipBrowsing.h) and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
 // prefs.ini; without one the card is the built-in default.
+#include "ClipBrowsing.h"
 #include "EveryStripRecording.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
@@ -47,8 +51,9 @@
 #include <unistd.h>
 
 // Qt's offscreen platform, on which the tests run the program without a display server, keeps
-// its screen for the life of the process, fontconfig its configuration, and the session bus
-// library (which Qt's X11 platform talks to) its read buffer; the leak checker needs whole
+// its screen for the life of the process, fontconfig its configuration, the session bus library
+// (which Qt's X11 platform talks to) its read buffer, and Qt Quick's software drawing on the X
+// server the pictures it made textures of (the take thumbnails); the leak checker needs whole
 // stacks to see that those are theirs. Nothing of ours is hidden by this.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 // The X keyboard library copies names of a given length that end in no zero byte, which the
@@ -56,7 +61,8 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 extern "C" const char* __asan_default_suppressions() { return "interceptor_via_lib:libxkbcommon-x11.so\n"; }
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:libdbus-1.so\n";
+    return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:libdbus-1.so\nleak:QQuickPixmap::load\n"
+           "leak:QQuickImage::updatePaintNode\n";
 }
 
 namespace {
@@ -118,7 +124,7 @@ int main(int argc, char** argv)
         vcard::setActiveRig(std::move(rig));
     }
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused")
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -140,6 +146,8 @@ int main(int argc, char** argv)
             return setUpEveryStrip(ui);
         if (mode == "record-every")
             return recordOnEveryStrip(ui, number);
+        if (mode == "browse-clips")
+            return browseClipsFromTheWindow(ui);
         if (mode == "quit")
             return startRefusedCopy(ui);
         QTimer::singleShot(0, &ui, [mode, &ui] {

@@ -84,7 +84,7 @@ void ClipsView::onTakeAdded(const TYDbTakeInfo& info)
     QDateTime modified;
     if (info.path_id != currentPathId() || !folder().takeModified(info.id, modified))
         return;
-    m_takes->addTake({info, modified});
+    m_takes->addTake({info, modified, folder().hasThumbnail(info.id)});
     sortTakes();
 }
 

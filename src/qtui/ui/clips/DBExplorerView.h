@@ -29,7 +29,7 @@ class DBExplorerView : public QObject {
     Q_PROPERTY(QObject* pathModel READ pathModel CONSTANT)
     Q_PROPERTY(QObject* pathModelSecondary READ pathModelSecondary CONSTANT)
     Q_PROPERTY(bool inDrivesRoot READ isCurrentPathDriveRoot NOTIFY firstLevelPathUpdated)
-    Q_PROPERTY(QString path READ path NOTIFY firstLevelPathUpdated)
+    Q_PROPERTY(QString path READ path NOTIFY pathChanged)
 
 public:
     // `driveMgr` (may be null) announces new drive lists, which the view then shows.
@@ -66,6 +66,9 @@ public slots:
 signals:
     // The current folder was taken from the first-level list and the second-level list refilled.
     void firstLevelPathUpdated();
+    // The current folder's full name may read differently: another folder became current, or a
+    // folder was renamed.
+    void pathChanged();
 
 protected slots:
     void setCurrentPathToDrivesRoot();

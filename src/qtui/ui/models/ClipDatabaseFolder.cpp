@@ -61,6 +61,13 @@ bool ClipDatabaseFolder::takeModified(TYInt64 takeId, QDateTime& modified) const
     return true;
 }
 
+bool ClipDatabaseFolder::hasThumbnail(TYInt64 takeId) const
+{
+    // Stored bytes that are no picture give no picture either.
+    TYDbThumbnailInfo thumbnail{takeId, {}};
+    return m_db.getThumbnail(thumbnail) && !thumbnail.image.isNull();
+}
+
 bool ClipDatabaseFolder::getSiblingPaths(std::vector<PathEntry>& entries) const
 {
     TYDbPathInfo path;
@@ -76,7 +83,8 @@ bool ClipDatabaseFolder::fillTakes(std::vector<TakeItem>& takes) const
     for (TYDbTakeInfo& info : infos) {
         QDateTime modified;
         takeModified(info.id, modified);
-        takes.push_back({std::move(info), modified});
+        const TYInt64 takeId = info.id;
+        takes.push_back({std::move(info), modified, hasThumbnail(takeId)});
     }
     return true;
 }

@@ -28,6 +28,8 @@ public:
     bool pathEntry(const TYDbPathInfo& path, PathEntry& entry) const;
     // The modification time of the take's file; false when the database cannot name it.
     bool takeModified(TYInt64 takeId, QDateTime& modified) const;
+    // Whether the database holds a thumbnail of the take, so that nobody asks for a missing one.
+    bool hasThumbnail(TYInt64 takeId) const;
 
     bool fillTakes(std::vector<TakeItem>& takes) const override;
     bool folderFullName(std::string& fullName) const override;

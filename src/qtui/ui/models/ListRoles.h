@@ -20,6 +20,7 @@ constexpr int Resolution = Qt::UserRole + 15;
 constexpr int Fps = Qt::UserRole + 16;
 constexpr int AudioChannels = Qt::UserRole + 17;
 constexpr int Recover = Qt::UserRole + 18;
+constexpr int HasThumbnail = Qt::UserRole + 19;
 constexpr int Icon = Qt::UserRole + 20;
 constexpr int Disabled = Qt::UserRole + 21;
 constexpr int Label = Qt::UserRole + 22;

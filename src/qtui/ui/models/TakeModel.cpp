@@ -151,6 +151,8 @@ QVariant TakeModel::data(const QModelIndex& index, int role) const
         return timecodeText(take.durationFrames, take);
     case ListRole::Thumbnail:
         return qint64(take.id);
+    case ListRole::HasThumbnail:
+        return row.hasThumbnail;
     case ListRole::Codec:
         return text(codecToString(take.codec));
     case ListRole::Wrapper:
@@ -184,6 +186,7 @@ QHash<int, QByteArray> TakeModel::roleNames() const
         {ListRole::Start, "start"},
         {ListRole::Duration, "duration"},
         {ListRole::Thumbnail, "thumbnail"},
+        {ListRole::HasThumbnail, "hasThumbnail"},
         {ListRole::Codec, "codec"},
         {ListRole::Wrapper, "wrapper"},
         {ListRole::Quality, "quality"},

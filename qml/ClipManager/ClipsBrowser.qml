@@ -1,0 +1,150 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "../Components"
+
+// What the clip manager shows of the clip database: the drives and folders on the left, the
+// current folder's takes beside them, and below the takes the buttons that act on the
+// selection, the folder and the drive. A new name is asked for over the page.
+Item {
+    id: browser
+
+    // The channel's clip manager, which acts on what its clips view shows.
+    property QtObject clipManager: null
+    property QtObject clipsView: null
+
+    readonly property QtObject takeModel: clipsView ? clipsView.takeModel : null
+    readonly property bool inFolder: clipsView !== null && !clipsView.inDrivesRoot
+    readonly property int selectedTakes: takeModel ? takeModel.numSelected : 0
+
+    // The last name in a folder's full name ("E:\Project\Day1\" gives "Day1").
+    function lastName(path) {
+        const names = path.split("\\").filter(function (name) { return name !== "" })
+        return names.length > 1 ? names[names.length - 1] : ""
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 8
+
+        ClipNavigator {
+            objectName: "clipNavigator"
+            // Only as wide as it is asked to be, though its lists fill it.
+            Layout.fillWidth: false
+            Layout.preferredWidth: Theme.navigatorWidth
+            Layout.fillHeight: true
+            view: browser.clipsView
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: 8
+
+            TakeList {
+                objectName: "takeList"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                model: browser.takeModel
+                listView: browser.clipsView ? browser.clipsView.isListView : false
+            }
+
+            GridLayout {
+                Layout.fillWidth: true
+                columns: 6
+                rowSpacing: 8
+                columnSpacing: 8
+
+                PageButton {
+                    objectName: "listViewButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: browser.clipsView && browser.clipsView.isListView ? qsTr("grid") : qsTr("list")
+                    enabled: browser.clipsView !== null
+                    onClicked: browser.clipsView.isListView = !browser.clipsView.isListView
+                }
+                PageButton {
+                    objectName: "selectAllButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("select all")
+                    enabled: browser.clipsView !== null
+                    onClicked: browser.clipsView.selectAll()
+                }
+                PageButton {
+                    objectName: "selectNoneButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("select none")
+                    enabled: browser.selectedTakes > 0
+                    onClicked: browser.clipsView.selectNone()
+                }
+                PageButton {
+                    objectName: "renameTakeButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("rename take")
+                    enabled: browser.clipManager !== null && browser.selectedTakes === 1
+                    onClicked: names.ask(qsTr("new name of the take"), browser.takeModel.currentText(),
+                                         function (name) { browser.clipManager.renameTake(name) })
+                }
+                PageButton {
+                    objectName: "newFolderButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("new folder")
+                    enabled: browser.clipManager !== null && browser.clipsView !== null
+                    onClicked: names.ask(qsTr("name of the new folder"), "",
+                                         function (name) { browser.clipManager.createPath(name) })
+                }
+                PageButton {
+                    objectName: "renameFolderButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("rename folder")
+                    enabled: browser.clipManager !== null && browser.inFolder
+                    onClicked: names.ask(qsTr("new name of the folder"), browser.lastName(browser.clipsView.path),
+                                         function (name) { browser.clipManager.renamePath(name) })
+                }
+                PageButton {
+                    objectName: "deleteEmptyFoldersButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("delete empty\nfolders")
+                    enabled: browser.clipManager !== null
+                    onClicked: browser.clipManager.deleteEmptyFolders()
+                }
+                PageButton {
+                    objectName: "renameDriveButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("rename drive")
+                    enabled: browser.clipManager !== null && browser.clipsView !== null
+                    onClicked: names.ask(qsTr("new label of the drive"), browser.clipsView.driveModel.currentText(),
+                                         function (label) { browser.clipManager.renameDrive(label) })
+                }
+                PageButton {
+                    objectName: "ejectDriveButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("eject drive")
+                    enabled: browser.clipManager !== null
+                    onClicked: browser.clipManager.ejectDrive()
+                }
+                PageButton {
+                    objectName: "checkDriveButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("check drive")
+                    enabled: browser.clipManager !== null
+                    onClicked: browser.clipManager.checkDrive()
+                }
+            }
+        }
+    }
+
+    EnterTextDialog {
+        id: names
+        objectName: "enterTextDialog"
+    }
+}
