@@ -43,6 +43,26 @@ function(tsy_library folder)
   target_link_libraries(tsy_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# tsy_resource_tree(<name> <folder> <prefix> <patterns>...)
+# Every file below <folder> that matches a pattern, at its path below <folder>, as the resource
+# tree qrc:/<prefix>/; sets <name>_resources to the sources that carry it, for a library's
+# sources. A program registers the tree with Q_INIT_RESOURCE(<name>), since the resources of a
+# static library are not registered on their own.
+function(tsy_resource_tree name folder prefix)
+  list(TRANSFORM ARGN PREPEND ${folder}/ OUTPUT_VARIABLE patterns)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${folder} ${patterns})
+  list(SORT files)
+  set(qrc "<RCC>\n  <qresource prefix=\"/${prefix}\">\n")
+  foreach(file IN LISTS files)
+    string(APPEND qrc "    <file alias=\"${file}\">${folder}/${file}</file>\n")
+  endforeach()
+  string(APPEND qrc "  </qresource>\n</RCC>\n")
+  # Rewritten only when the list changes, so an unchanged tree does not rebuild the resources.
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc CONTENT "${qrc}")
+  qt5_add_resources(resources ${CMAKE_CURRENT_BINARY_DIR}/${name}.qrc)
+  set(${name}_resources ${resources} PARENT_SCOPE)
+endfunction()
+
 # tsy_tests(<folder> [MAKES_MEDIA] DEPS <targets>... [LABELS <labels>...])
 # Builds every .cpp of tests/<folder> into tsy_<folder>_tests and registers each test with CTest.
 # The label "tsan" marks suites of the threading core that also run under ThreadSanitizer.

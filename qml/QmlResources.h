@@ -1,4 +1,5 @@
 #pragma once
-// Registers the resource tree qrc:/qml/ that the static library tsy_qml carries.
+// Registers the resource trees that the static library tsy_qml carries: the interface,
+// qrc:/qml/, and the pictures it shows, qrc:/image/.
 
 void initQmlResources();

@@ -2,11 +2,10 @@
 
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
+#include "utils/FileSystemFlush.h"
 #include "utils/PathHelpers.h"
 
 #include <atomic>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -32,15 +31,13 @@ std::atomic<TessarayCaptureSystem*> g_installed{nullptr};
 TessarayResult flushFileSystemOf(const std::string& path)
 {
     const std::string folder = getDirectory(path);
-    const char* target = folder.empty() ? "." : folder.c_str();
-    const int fd = ::open(target, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        TSY_LOG("Unable to open drive for flushing: %s", target);
-        return TSY_E_FAIL;
+    const std::string target = folder.empty() ? std::string(".") : folder;
+    switch (flushFileSystem(target)) {
+    case FileSystemFlush::Done: return TSY_OK;
+    case FileSystemFlush::CannotOpen: TSY_LOG("Unable to open drive for flushing: %s", target.c_str()); break;
+    case FileSystemFlush::Failed: break;
     }
-    const int result = ::syncfs(fd);
-    ::close(fd);
-    return result == 0 ? TSY_OK : TSY_E_FAIL;
+    return TSY_E_FAIL;
 }
 
 TessarayCaptureSystem& captureSystem()

@@ -50,6 +50,9 @@ QString indexName(const char* statement)
     return text.mid(blank + 1, on - blank - 1);
 }
 
+// The component the table creation and upgrade log under.
+constexpr const char* kUpdateComponent = "TessarayDatabase::createUpdateDB";
+
 } // namespace
 
 TessarayDatabase::~TessarayDatabase() { close(); }
@@ -225,19 +228,38 @@ bool TessarayDatabase::execSql(QSqlDatabase& db, const QString& text, RowReader 
 
 bool TessarayDatabase::createUpdateDB(QSqlDatabase& db)
 {
-    const char* const component = "TessarayDatabase::createUpdateDB";
+    // One transaction for every statement: the file is brought up to date whole or not at all,
+    // and is written once rather than once a statement.
+    if (!db.transaction()) {
+        TSY_LOG("%s: Failed to begin a transaction: %s", kUpdateComponent, local(db.lastError().text()).constData());
+        return false;
+    }
+    if (!updateTables(db)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        TSY_LOG("%s: Failed to commit: %s", kUpdateComponent, local(db.lastError().text()).constData());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
+
+bool TessarayDatabase::updateTables(QSqlDatabase& db)
+{
     bool added = false;
     for (const clipdb::Table& table : clipdb::tables()) {
         const QString name = QString::fromLatin1(table.name);
         const QString create = QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)")
                                    .arg(name, QString::fromStdString(clipdb::columnListText(table)));
         if (!execSql(db, create, nullptr, nullptr)) {
-            TSY_LOG("%s: Failed to create table %s", component, table.name);
+            TSY_LOG("%s: Failed to create table %s", kUpdateComponent, table.name);
             return false;
         }
         std::set<QString> present;
         if (!execSql(db, QStringLiteral("PRAGMA table_info(%1)").arg(name), readColumnNames, &present)) {
-            TSY_LOG("%s: Failed to get table info for %s", component, table.name);
+            TSY_LOG("%s: Failed to get table info for %s", kUpdateComponent, table.name);
             return false;
         }
         for (const clipdb::Column& column : table.columns) {
@@ -247,7 +269,7 @@ bool TessarayDatabase::createUpdateDB(QSqlDatabase& db)
                                       .arg(name, QString::fromLatin1(column.name),
                                            QString::fromStdString(clipdb::columnTypeText(column)));
             if (!execSql(db, alter, nullptr, nullptr)) {
-                TSY_LOG("%s: Failed to alter table %s", component, table.name);
+                TSY_LOG("%s: Failed to alter table %s", kUpdateComponent, table.name);
                 return false;
             }
             added = true;

@@ -69,7 +69,10 @@ private:
     ThreadConnection* threadConnection(QSqlDatabase& db);
     bool endTransaction(bool commit);
     bool execSql(QSqlDatabase& db, const QString& text, RowReader reader, void* context);
+    // Creates the missing tables, columns and indexes in one transaction.
     bool createUpdateDB(QSqlDatabase& db);
+    // The statements of createUpdateDB, run inside its transaction.
+    bool updateTables(QSqlDatabase& db);
 
     // Statements hold it shared, so threads run theirs side by side (SQLite orders their
     // writes); opening and closing hold it alone.

@@ -5,13 +5,11 @@
 #include "system/SystemCommand.h"
 #include "system/TessarayDriveMgr.h"
 #include "utils/DriveMap.h"
+#include "utils/FileSystemFlush.h"
 #include "utils/Prefs.h"
 
 #include <QMetaObject>
 #include <QProcess>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -71,20 +69,16 @@ std::optional<DriveOperations::Volume> DriveOperations::volumeOf(const std::stri
 TessarayResult DriveOperations::flushDrive(char letter)
 {
     const auto folder = driveFolder(letter);
-    const int fd = folder ? ::open(folder->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
-    if (fd < 0) {
+    if (folder)
+        TSY_LOG("Flushing drive: %s", folder->c_str());
+    switch (folder ? flushFileSystem(*folder) : FileSystemFlush::CannotOpen) {
+    case FileSystemFlush::Done: TSY_LOG("Drive flushed: %s", folder->c_str()); return TSY_OK;
+    case FileSystemFlush::CannotOpen:
         TSY_LOG("Unable to open drive for flushing: %c:\\", char(std::toupper(static_cast<unsigned char>(letter))));
-        return TSY_E_FAIL;
+        break;
+    case FileSystemFlush::Failed: TSY_LOG("Error flushing drive: %s", folder->c_str()); break;
     }
-    TSY_LOG("Flushing drive: %s", folder->c_str());
-    const bool flushed = ::syncfs(fd) == 0;
-    ::close(fd);
-    if (!flushed) {
-        TSY_LOG("Error flushing drive: %s", folder->c_str());
-        return TSY_E_FAIL;
-    }
-    TSY_LOG("Drive flushed: %s", folder->c_str());
-    return TSY_OK;
+    return TSY_E_FAIL;
 }
 
 TessarayResult DriveOperations::flushDrives(int32_t position)

@@ -87,7 +87,8 @@ std::string storedPath(const std::string& path)
     std::error_code ignored;
     const std::string file = std::filesystem::weakly_canonical(path, ignored).string();
     // The drive whose folder holds the file most closely: a letter bound inside the working
-    // folder wins over "C:".
+    // folder wins over "C:". With a separator after it, a drive's own folder is held by itself.
+    const std::string within = file + '/';
     char best = 0;
     size_t bestLength = 0;
     for (char letter = 'c'; letter <= 'z'; ++letter) {
@@ -99,14 +100,14 @@ std::string storedPath(const std::string& path)
             continue;
         if (root.back() != '/')
             root += '/';
-        if (file.rfind(root, 0) == 0 && root.size() > bestLength) {
+        if (within.rfind(root, 0) == 0 && root.size() > bestLength) {
             best = letter;
             bestLength = root.size();
         }
     }
     if (!best)
         return path;
-    std::string rest = file.substr(bestLength);
+    std::string rest = file.substr(std::min(bestLength, file.size()));
     std::replace(rest.begin(), rest.end(), '/', '\\');
     return std::string{char(std::toupper(static_cast<unsigned char>(best))), ':', '\\'} + rest;
 }

@@ -27,6 +27,6 @@ void releaseVolumeLetter(char letter);
 std::string nativePath(std::string path);
 
 // The stored form of a native path: the drive whose folder holds it most closely, then the rest
-// with "\" separators ("C:\1\input1\clip.mov"). A path already stored, or in no drive's folder,
-// is given back as it is.
+// with "\" separators ("C:\1\input1\clip.mov"); a drive's own folder is its root ("E:\"). A
+// path already stored, or in no drive's folder, is given back as it is.
 std::string storedPath(const std::string& path);

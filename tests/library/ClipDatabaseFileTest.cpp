@@ -109,6 +109,8 @@ TEST_F(ClipDatabaseFileTest, ATableThatCannotBeBroughtUpToDateFailsTheOpen)
     EXPECT_FALSE(db.open(file()));
     EXPECT_FALSE(db.isOpen());
     EXPECT_NE(log.text().find("TessarayDatabase::createUpdateDB: Failed to alter table meta"), std::string::npos);
+    // The tables made before the failure are taken back with it: the file is as it was.
+    EXPECT_EQ(sqliteOutput(file(), "SELECT type||' '||name FROM sqlite_master"), "view meta\n");
 }
 
 } // namespace

@@ -3,11 +3,15 @@
 
 #include "../support/QtApplication.h"
 #include "../support/TempFolder.h"
+#include "QmlResources.h"
 #include "base/SystemInfo.h"
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <fstream>
+#include <set>
 
 namespace {
 
@@ -50,6 +54,34 @@ TEST_F(DriveBayImageTest, EachChassisShowsItsOwnBayForAPosition)
         EXPECT_EQ(driveBayImagePath(c.position, false).toStdString(), std::string("qrc:/image/drives/") + c.image + ".png");
         EXPECT_EQ(driveBayImagePath(c.position, true).toStdString(), std::string("qrc:/image/drives/enc/") + c.image + ".png");
     }
+}
+
+TEST_F(DriveBayImageTest, EveryPictureNamedForAPositionIsInTheResources)
+{
+    initQmlResources();
+    struct Machine {
+        int processors;
+        bool oldMapping;
+    };
+    const Machine machines[] = {{8, false}, {16, false}, {24, false}, {32, false}, {40, true}, {48, true}};
+    std::set<QString> checked;
+    for (const Machine& m : machines) {
+        machine(m.processors, m.oldMapping);
+        for (int position = 0; position <= 100; ++position) {
+            for (const bool variant : {false, true}) {
+                const QString url = driveBayImagePath(position, variant);
+                if (!checked.insert(url).second)
+                    continue;
+                SCOPED_TRACE(url.toStdString());
+                ASSERT_TRUE(url.startsWith("qrc:"));
+                const QImage picture(url.mid(3));
+                EXPECT_FALSE(picture.isNull());
+                EXPECT_EQ(picture.size(), QSize(160, 48));
+            }
+        }
+    }
+    // Both sets, each with every bay of every chassis and the empty bay.
+    EXPECT_EQ(checked.size(), 2u * 38u);
 }
 
 TEST(MediaFileFiltersTest, ThePatternIsFilledWithEveryMediaExtensionInOrder)

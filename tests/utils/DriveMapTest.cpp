@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -37,6 +38,32 @@ TEST(DriveMap, StoredPathsBecomeNativeThroughTheBoundFolders)
     EXPECT_EQ(driveFolder('C'), ".");
     EXPECT_FALSE(driveFolder('a'));
     EXPECT_FALSE(driveFolder('f'));
+}
+
+TEST(DriveMap, NativePathsAreStoredOnTheDriveWhoseFolderHoldsThem)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    std::filesystem::create_directories(folder / "media/News");
+    std::ofstream("prefs.ini") << "[prefs]\ndrive_e=" << (folder / "media") << "\n";
+    struct Case {
+        std::string native;
+        const char* stored;
+    };
+    const Case cases[] = {
+        // A drive's own folder is that drive's root, with or without a final separator.
+        {folder / "media", "E:\\"},
+        {folder / "media/", "E:\\"},
+        {folder / "media/News", "E:\\News"},
+        {folder / "media/News/take.mov", "E:\\News\\take.mov"},
+        // A folder whose name only begins with the drive's folder name is not on that drive.
+        {folder / "media2/take.mov", "C:\\media2\\take.mov"},
+        {folder.path(), "C:\\"},
+        {folder / "logs/a.txt", "C:\\logs\\a.txt"},
+        {"E:\\News", "E:\\News"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(storedPath(c.native), c.stored) << c.native;
 }
 
 } // namespace

@@ -53,11 +53,8 @@ QStringList DiskModel::listDisks() const
 
 void DiskModel::updateModel(QDir dir)
 {
-    // The stored form's first section is the drive: "E:\clips" gives "E:/". It is taken of a
-    // name inside the folder, so that a drive's own folder is on that drive (the drive map
-    // matches folders holding a path, not the folder itself).
-    const QString inside = dir.absoluteFilePath(QStringLiteral("entry"));
-    const QString stored = QString::fromStdString(storedPath(inside.toStdString()));
+    // The stored form's first section is the drive: "E:\clips" gives "E:/".
+    const QString stored = QString::fromStdString(storedPath(dir.absolutePath().toStdString()));
     const QString root = stored.section(QRegularExpression(QStringLiteral("[\\\\/]")), 0, 0) + QStringLiteral("/");
     beginResetModel();
     m_disks = listDisks();
