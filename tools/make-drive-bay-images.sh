@@ -10,13 +10,10 @@ set -eu
 out="$(cd "$(dirname "$0")/.." && pwd)/images/drives"
 mkdir -p "$out/enc"
 
-# draw <file> <accent colour> <label text> [empty]
+# draw <file> <accent colour> <label text>
 draw() {
     file=$1 accent=$2 label=$3
     text='#e8ecf0' led='#7fd36a'
-    if [ "${4:-}" = empty ]; then
-        text='#7a828c' led='#3a4048'
-    fi
     # No time stamps in the file, so that drawing again gives the same bytes.
     convert -size 160x48 xc:none \
         -fill '#1e2228' -stroke '#4a5058' -strokewidth 2 -draw 'roundrectangle 1,1 158,46 6,6' \
@@ -62,6 +59,7 @@ pictures | while read -r name label; do
     draw "$out/$name.png" "$blue" "$label"
     draw "$out/enc/$name.png" "$amber" "$label"
 done
-# An empty bay: dimmed text and an unlit light.
-draw "$out/no_drive.png" "$blue" 'NO DRIVE' empty
-draw "$out/enc/no_drive.png" "$amber" 'NO DRIVE' empty
+# A drive in no numbered bay of the chassis (a local disk, a folder bound to a letter): a plain
+# drive front, since the lists show only drives that are there.
+draw "$out/no_drive.png" "$blue" 'DISK'
+draw "$out/enc/no_drive.png" "$amber" 'DISK'

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QSignalSpy>
-#include <QUrl>
 
 namespace {
 
@@ -24,11 +22,8 @@ TEST(DBExplorerViewTest, GoingDownAndUpTheFoldersShowsEachLevelWithItsNeighbours
     EXPECT_EQ(rig.names(rig.firstLevel()), (Names{"Other", "Project"}));
     EXPECT_EQ(rig.currentRow(rig.firstLevel()), -1);
     EXPECT_EQ(rig.names(rig.secondLevel()), Names{});
-    // The drive list shows each bay's picture, none where the program carries no picture.
-    const auto picture = [](int bay) {
-        const QString url = driveBayImagePath(bay, false);
-        return QFile::exists(":" + QUrl(url).path()) ? url.toStdString() : std::string();
-    };
+    // The drive list shows each bay's picture.
+    const auto picture = [](int bay) { return driveBayImagePath(bay, false).toStdString(); };
     EXPECT_EQ(roleTexts(*rig.list(rig.view.driveModel()), ListRole::Icon), (Names{picture(1), picture(2)}));
 
     rig.tap(rig.firstLevel(), "Project");

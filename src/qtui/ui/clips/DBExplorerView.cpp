@@ -8,26 +8,13 @@
 #include "qtui/ui/models/SortControllerProxyModel.h"
 #include "system/TessarayDriveMgr.h"
 
-#include <QFile>
-#include <QUrl>
-
-namespace {
-
-// The picture of the drive's bay, none when the program carries no picture of that bay, so
-// that the page shows the drive's name alone rather than fail to load a picture.
-QString carriedBayPicture(DrivePosition position)
-{
-    const QString picture = driveBayImagePath(position.position, false);
-    return QFile::exists(QLatin1Char(':') + QUrl(picture).path()) ? picture : QString();
-}
-
-} // namespace
-
 DBExplorerView::DBExplorerView(TessarayDriveDB& db, const DriveList& drives, TessarayDriveMgr* driveMgr,
                                DriveModel::RecordingDrive recordingDrive, QObject* parent)
     : QObject(parent)
     , m_db(db)
-    , m_driveModel(new DriveModel(drives, db, std::move(recordingDrive), carriedBayPicture, this))
+    , m_driveModel(new DriveModel(drives, db, std::move(recordingDrive),
+                                  [](DrivePosition position) { return driveBayImagePath(position.position, false); },
+                                  this))
     , m_firstLevel(new PathModelPrimary(this))
     , m_secondLevel(new PathModelSecondary(this))
     , m_firstLevelProxy(new SortControllerProxyModel(this))
