@@ -117,4 +117,20 @@ TEST(DBExplorerViewTest, AnUpdateAfterTheCurrentFolderWentShowsTheDrivesRoot)
     EXPECT_EQ(rig.names(rig.firstLevel()), (Names{"Other", "Project"}));
 }
 
+// The drive manager may have announced its drives before the channel's browser was made: the
+// clip manager still makes the recording folder current before the page first updates it.
+TEST(DBExplorerViewTest, AViewMadeOverAttachedDrivesShowsAFolderBeforeItsFirstUpdate)
+{
+    guiApp();
+    BrowseDatabase base;
+    BayDrives drives;
+    drives.bays = {{1, bay('e', "MEDIA1", 0)}, {2, bay('f', "MEDIA2", 0)}};
+    ClipsView view(base.db, drives, nullptr, [] { return std::optional<DrivePosition>(); });
+    const TYInt64 driveE = base.db.getDriveId('e');
+    view.selectDrive(driveE);
+    EXPECT_EQ(view.currentDriveId(), driveE);
+    view.setCurrentPath(base.db.getPathId("\\Project\\Day1\\", driveE));
+    EXPECT_EQ(view.path(), "E:\\Project\\Day1\\");
+}
+
 } // namespace

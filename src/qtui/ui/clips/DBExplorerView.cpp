@@ -29,6 +29,8 @@ DBExplorerView::DBExplorerView(TessarayDriveDB& db, const DriveList& drives, Tes
     connect(m_firstLevel, &PathModel::currentIndexChanged, this, &DBExplorerView::onFirstLevelPathChanged);
     connect(m_secondLevel, &PathModel::currentIndexChanged, this, &DBExplorerView::onSecondLevelPathChanged);
     connect(this, &DBExplorerView::firstLevelPathUpdated, this, &DBExplorerView::pathChanged);
+    // The drive manager may have announced the drives attached now before this view existed.
+    DBExplorerView::update();
 }
 
 void DBExplorerView::registerQmlType(const QmlModule& module)

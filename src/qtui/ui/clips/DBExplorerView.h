@@ -32,7 +32,8 @@ class DBExplorerView : public QObject {
     Q_PROPERTY(QString path READ path NOTIFY pathChanged)
 
 public:
-    // `driveMgr` (may be null) announces new drive lists, which the view then shows.
+    // Shows the drives attached now; `driveMgr` (may be null) announces new drive lists, which the
+    // view then shows.
     DBExplorerView(TessarayDriveDB& db, const DriveList& drives, TessarayDriveMgr* driveMgr,
                    DriveModel::RecordingDrive recordingDrive, QObject* parent = nullptr);
 
