@@ -25,13 +25,6 @@
 
 namespace {
 
-QQmlEngine& engine()
-{
-    guiApp();
-    static QQmlEngine* made = new QQmlEngine;
-    return *made;
-}
-
 // What a page's binding reads: the expression evaluated in the object's own scope. A settings
 // enumeration reaches QML as an opaque value, which the test reads as its number.
 QVariant evaluate(QObject* object, const QString& expression)
@@ -53,10 +46,10 @@ QString read(QObject* object, const QString& expression)
 // An object declared by a page: `body` is "ProxyX { property: value; ... }". The values are
 // written the way a page's bindings write them (a settings enumeration cannot be a literal in
 // QML, so the pages bind it from the settings).
-std::unique_ptr<QObject> declare(const QString& body)
+std::unique_ptr<QObject> declare(QQmlEngine& engine, const QString& body)
 {
     const int open = body.indexOf('{');
-    QQmlComponent component(&engine());
+    QQmlComponent component(&engine);
     component.setData(("import Tessaray 1.0\n" + body.left(open) + "{}\n").toUtf8(), QUrl("qrc:/proxy.qml"));
     std::unique_ptr<QObject> object(component.create());
     EXPECT_TRUE(object) << component.errorString().toStdString();
@@ -79,8 +72,10 @@ class ProxyReadTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProxyReadTest, APageReadsTheCaptionsAndFlagsOfTheValue)
 {
+    guiApp();
     WarningCatcher warnings;
-    auto proxy = declare(GetParam().declaration);
+    QQmlEngine engine;
+    auto proxy = declare(engine, GetParam().declaration);
     ASSERT_TRUE(proxy);
     EXPECT_EQ(read(proxy.get(), GetParam().expression).toStdString(), GetParam().expected);
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join("\n").toStdString();
@@ -214,8 +209,10 @@ class ProxyWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ProxyWriteTest, WritingTheStoredValueSignalsNothingAndAnotherSignalsOnce)
 {
+    guiApp();
     const WriteCase& c = GetParam();
-    auto proxy = declare(QString(c.type) + " {}");
+    QQmlEngine engine;
+    auto proxy = declare(engine, QString(c.type) + " {}");
     ASSERT_TRUE(proxy);
     QSignalSpy changed(proxy.get(), QByteArray("2") + c.signal + "()");
     ASSERT_TRUE(changed.isValid());
@@ -270,7 +267,9 @@ TEST(ProxyModeSlots, EachSettingSlotSignalsOnlyWhenTheModeChanges)
                           Case{"ProxyRemoteMode", "setOff", "0"}, Case{"ProxyRemoteMode", "setMaster", "1"},
                           Case{"ProxyRemoteMode", "setSlave", "2"}, Case{"ProxyRemoteMode", "setVdcpSlave", "3"}}) {
         SCOPED_TRACE(std::string(c.type) + "." + c.slot);
-        auto proxy = declare(QString(c.type) + " {}");
+        guiApp();
+        QQmlEngine engine;
+        auto proxy = declare(engine, QString(c.type) + " {}");
         ASSERT_TRUE(proxy);
         QSignalSpy changed(proxy.get(), SIGNAL(modeChanged()));
         read(proxy.get(), QString(c.slot) + "()");
