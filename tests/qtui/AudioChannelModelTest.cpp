@@ -25,13 +25,13 @@ namespace {
 
 class AudioChannelModelTest : public ::testing::Test {
 protected:
-    // Four channels whose samples c hold 1000 x (c + 1).
-    void measure()
+    // Four channels whose samples c hold scale x (c + 1).
+    void measure(int scale = 1000)
     {
         std::vector<int16_t> samples;
         for (int s = 0; s < 8; ++s)
             for (int16_t c = 0; c < 4; ++c)
-                samples.push_back(int16_t(1000 * (c + 1)));
+                samples.push_back(int16_t(scale * (c + 1)));
         stats.update(reinterpret_cast<const uint8_t*>(samples.data()), 8, 4, 2);
     }
 
@@ -153,9 +153,12 @@ TEST_F(AudioChannelModelTest, MutingTheLeftSilencesTheMetersOfTheEvenChannels)
     EXPECT_TRUE(stats.isMuted(30));
     EXPECT_FALSE(stats.isMuted(31));
 
+    // The store goes on measuring a muted channel: unmuted, it shows the latest levels.
+    measure(2000);
+    EXPECT_EQ(model.channel(0)->peak(), 0.0f);
     model.setMuteRight(true);
     model.setMuteLeft(false);
-    EXPECT_EQ(model.channel(0)->peak(), peaks[0]);
+    EXPECT_GT(model.channel(0)->peak(), peaks[0]);
     EXPECT_EQ(model.channel(3)->peak(), 0.0f);
     EXPECT_TRUE(stats.isMuted(31));
     model.setMuteRight(false);
