@@ -2,6 +2,7 @@
 
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/EnumProxyQmlTypes.h"
 #include "qtui/PageControllers.h"
 #include "qtui/PerEncoderController.h"
 #include "qtui/SettingsQmlTypes.h"
@@ -10,6 +11,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/UiQmlTypes.h"
 #include "qtui/ui/channel/ChannelQmlTypes.h"
+#include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/clips/ClipsQmlTypes.h"
 #include "qtui/ui/models/ModelsQmlTypes.h"
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
@@ -19,6 +21,9 @@
 #include "settings/AutomationSettings.h"
 #include "settings/CharacterOutputSettings.h"
 #include "settings/OverlaySettings.h"
+#include "settings/RemoteCtrlSettings.h"
+#include "settings/SegmentRecordMode.h"
+#include "settings/TransportMode.h"
 #include "settings/WildcardSettings.h"
 #include "utils/AudioLabel.h"
 #include "utils/MediaCodes.h"
@@ -43,6 +48,10 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
     qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
     qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
+    qRegisterMetaType<TransportMode>("TransportMode");
+    qRegisterMetaType<SegmentRecordMode>("SegmentRecordMode");
+    qRegisterMetaType<RemoteCtrlSettings::RemoteMode>("RemoteMode");
+    qRegisterMetaType<ClipManager::ProcessMode>("ProcessMode");
     qRegisterMetaType<OverlaySettings*>("OverlaySettings*");
     qRegisterMetaType<CharacterOutputSettings*>("CharacterOutputSettings*");
     qRegisterMetaType<AspectOverlayData*>("AspectOverlayData*");
@@ -69,4 +78,5 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerPreferencesQmlTypes(module);
     registerPreviewQmlTypes(module);
     registerSettingsQmlTypes(module);
+    registerEnumProxyQmlTypes(module);
 }

@@ -69,7 +69,27 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"RemoteCtrlSettings", true},
                                            TypeCase{"DeckEmulationSettings", false},
                                            TypeCase{"SharedAutomationInfo", true},
-                                           TypeCase{"ProjectModel", true}),
+                                           TypeCase{"ProjectModel", true},
+                                           TypeCase{"DurationTimecodeProxy", true},
+                                           TypeCase{"AudioChannel", false}, TypeCase{"PhonesGain", false},
+                                           TypeCase{"ProxyAudioLabel", true}, TypeCase{"ProxyRecordTrigger", true},
+                                           TypeCase{"ProxyTimecodeSource", true},
+                                           TypeCase{"ProxyGenTimecodeType", true},
+                                           TypeCase{"ProxyGenTimecodeSource", true},
+                                           TypeCase{"ProxyMasterClockDeviceMode", true},
+                                           TypeCase{"ProxyMasterClockGenMode", true},
+                                           TypeCase{"ProxyManualTriggerParams", true},
+                                           TypeCase{"ProxyDeviceSource", true},
+                                           TypeCase{"ProxyDeviceTriggerParams", true},
+                                           TypeCase{"ProxyEDLTriggerParams", true},
+                                           TypeCase{"ProxyScheduleTriggerParams", true},
+                                           TypeCase{"ProxyInputRecRunTriggerParams", true},
+                                           TypeCase{"ProxyRS422TriggerParams", true},
+                                           TypeCase{"ProxyTransportMode", true},
+                                           TypeCase{"ProxySegmentRecordMode", true},
+                                           TypeCase{"ProxyRemoteMode", true}, TypeCase{"ProxyProcessMode", true},
+                                           TypeCase{"ProxyLoadSettingsMode", true},
+                                           TypeCase{"ProxySortingMode", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
@@ -77,7 +97,8 @@ TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
     guiApp();
     for (const char* name : {"size_t", "WildcardData", "TessarayPixelFormat_t", "AudioLabel", "AudioLabelList",
                              "TYInt64", "TYDbTakeInfo", "TimecodeSource", "RecordTrigger", "RecordTriggerList",
-                             "TimecodeSourceList", "EDLTriggerParams", "MasterClockDeviceModeList"})
+                             "TimecodeSourceList", "EDLTriggerParams", "MasterClockDeviceModeList", "TransportMode",
+                             "SegmentRecordMode", "RemoteMode", "ProcessMode"})
         EXPECT_NE(QMetaType::type(name), QMetaType::UnknownType) << name;
 }
 

@@ -26,5 +26,7 @@ constexpr int Disabled = Qt::UserRole + 21;
 constexpr int Label = Qt::UserRole + 22;
 constexpr int DiskPath = Qt::UserRole + 23;
 constexpr int Space = Qt::UserRole + 24;
+constexpr int Psf = Qt::UserRole + 31; // progressive segmented frame
+constexpr int DropFrame = Qt::UserRole + 32;
 constexpr int PixelFormat = Qt::UserRole + 39;
 } // namespace ListRole

@@ -1,5 +1,7 @@
 #include "qtui/ui/models/ModelsQmlTypes.h"
 
+#include "qtui/ui/models/AudioChannel.h"
+#include "qtui/ui/models/DurationTimecodeProxy.h"
 #include "qtui/ui/models/LogEntry.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
 #include "qtui/ui/models/LogEntryModel.h"
@@ -18,4 +20,7 @@ void registerModelsQmlTypes(const QmlModule& module)
     LogEntryFilterModel::registerQmlType(module);
     TabManager::registerQmlType(module);
     ProjectModel::registerQmlType(module);
+    DurationTimecodeProxy::registerQmlType(module);
+    AudioChannel::registerQmlType(module);
+    PhonesGain::registerQmlType(module);
 }
