@@ -12,6 +12,7 @@
 #include "qtui/ui/channel/ChannelQmlTypes.h"
 #include "qtui/ui/clips/ClipsQmlTypes.h"
 #include "qtui/ui/models/ModelsQmlTypes.h"
+#include "qtui/ui/playback/PlaybackQmlTypes.h"
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
 #include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
 #include "qtui/ui/record/RecordQmlTypes.h"
@@ -66,6 +67,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerRecordQmlTypes(module);
     registerChannelQmlTypes(module);
     registerClipsQmlTypes(module);
+    registerPlaybackQmlTypes(module);
     registerPreferencesQmlTypes(module);
     registerPreviewQmlTypes(module);
     registerSettingsQmlTypes(module);
