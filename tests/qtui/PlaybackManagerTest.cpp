@@ -153,6 +153,16 @@ TEST(PlaybackManagerTest, ASelectedTakeLoadsWithTheFormatAndTimecodesFfprobeRepo
     EXPECT_EQ(played.clipDuration(), framesText(probed.frames, probed.base));
     EXPECT_EQ(played.clipEndTimecode(), "10:00:" + framesText(probed.frames - 1, probed.base).mid(6));
     EXPECT_EQ(played.playlistDuration(), framesText(probed.frames, probed.base));
+    EXPECT_EQ(played.clipDurationInPlaylist(), framesText(probed.frames, probed.base));
+    EXPECT_EQ(played.clipInTimecodeInPlaylist(), "00:00:00:00");
+    EXPECT_EQ(played.clipOutTimecodeInPlaylist(), framesText(probed.frames - 1, probed.base));
+    EXPECT_EQ(played.playlistStartInClipTimecode().toStdString(), probed.timecode);
+    EXPECT_EQ(played.playlistEndInClipTimecode(), played.clipEndTimecode());
+    EXPECT_EQ(played.clipInTimecode(), "--:--:--:--") << "no clip holds a playlist in point";
+    ASSERT_TRUE(played.engine().setPlaylistInPoint(10, true));
+    EXPECT_EQ(played.clipInTimecode(), "10:00:00:10");
+    EXPECT_EQ(played.clipInTimecodeFrames(), uint((10 * 3600) * probed.base + 10));
+    EXPECT_EQ(played.playlistInTimecode(), "00:00:00:10");
     EXPECT_EQ(played.numAudioChannelsInt(), probed.channels);
     EXPECT_EQ(played.numAudioChannels(), QString("%1 ch").arg(probed.channels));
     EXPECT_EQ(played.numClips(), 1u);
@@ -328,7 +338,8 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
     ASSERT_EQ(playback->playlistTakes().size(), 1u);
     EXPECT_EQ(playback->playlistTakes()[0].name, "a.mov");
 
-    // Every property reads from QML; the timecode texts show zero while nothing is loaded.
+    // Every property reads from QML; the timecode texts show zero (the points dashes) while
+    // nothing is loaded.
     WarningCatcher catcher;
     QQmlEngine engine;
     engine.rootContext()->setContextProperty("channel", channel);
@@ -338,8 +349,9 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
         QQmlExpression expression(engine.rootContext(), nullptr, "channel.playback." + name);
         const QVariant value = expression.evaluate();
         EXPECT_FALSE(expression.hasError()) << name.toStdString() << ": " << expression.error().toString().toStdString();
+        const bool point = name == "clipInTimecode" || name == "clipOutTimecode";
         if (value.userType() == QMetaType::QString && (name.endsWith("Timecode") || name.endsWith("Duration")))
-            EXPECT_EQ(value.toString(), "00:00:00:00") << name.toStdString();
+            EXPECT_EQ(value.toString(), point ? "--:--:--:--" : "00:00:00:00") << name.toStdString();
     }
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
 }

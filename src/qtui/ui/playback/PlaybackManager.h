@@ -103,6 +103,13 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(QString clipEndTimecode READ clipEndTimecode NOTIFY clipEndTimecodeChanged)
     Q_PROPERTY(QString clipDuration READ clipDuration NOTIFY clipDurationChanged)
     Q_PROPERTY(QString clipInOutDuration READ clipInOutDuration NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(QString clipInTimecode READ clipInTimecode NOTIFY clipInTimecodeChanged)
+    Q_PROPERTY(uint clipInTimecodeFrames READ clipInTimecodeFrames NOTIFY clipInTimecodeChanged)
+    Q_PROPERTY(QString clipOutTimecode READ clipOutTimecode NOTIFY clipOutTimecodeChanged)
+    Q_PROPERTY(uint clipOutTimecodeFrames READ clipOutTimecodeFrames NOTIFY clipOutTimecodeChanged)
+    Q_PROPERTY(QString clipInTimecodeInPlaylist READ clipInTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(QString clipOutTimecodeInPlaylist READ clipOutTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(QString clipDurationInPlaylist READ clipDurationInPlaylist NOTIFY clipInOutDurationChanged)
     Q_PROPERTY(float clipStartPosition READ clipStartPosition NOTIFY clipStartPositionChanged)
     Q_PROPERTY(float clipEndPosition READ clipEndPosition NOTIFY clipEndPositionChanged)
     Q_PROPERTY(bool clipInPointEnabled READ clipInPointEnabled NOTIFY clipInPointEnabledChanged)
@@ -115,6 +122,8 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(uint playlistInTimecodeFrames READ playlistInTimecodeFrames NOTIFY playlistInTimecodeChanged)
     Q_PROPERTY(QString playlistOutTimecode READ playlistOutTimecode NOTIFY playlistOutTimecodeChanged)
     Q_PROPERTY(uint playlistOutTimecodeFrames READ playlistOutTimecodeFrames NOTIFY playlistOutTimecodeChanged)
+    Q_PROPERTY(QString playlistStartInClipTimecode READ playlistStartInClipTimecode NOTIFY filenameChanged)
+    Q_PROPERTY(QString playlistEndInClipTimecode READ playlistEndInClipTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistStartInPlaylistTimecode READ playlistStartInPlaylistTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistEndInPlaylistTimecode READ playlistEndInPlaylistTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistDuration READ playlistDuration NOTIFY filenameChanged)
@@ -197,6 +206,16 @@ public:
     QString clipEndTimecode() const;
     QString clipDuration() const;
     QString clipInOutDuration() const;
+    // The current clip's own timecode at the playlist in (out) point it holds; dashes while no
+    // clip holds that point.
+    QString clipInTimecode() const;
+    uint clipInTimecodeFrames() const;
+    QString clipOutTimecode() const;
+    uint clipOutTimecodeFrames() const;
+    // Where the current clip's played part starts and ends in the playlist, and its length.
+    QString clipInTimecodeInPlaylist() const;
+    QString clipOutTimecodeInPlaylist() const;
+    QString clipDurationInPlaylist() const;
     float clipStartPosition() const;
     float clipEndPosition() const;
     bool clipInPointEnabled() const;
@@ -209,6 +228,9 @@ public:
     uint playlistInTimecodeFrames() const;
     QString playlistOutTimecode() const;
     uint playlistOutTimecodeFrames() const;
+    // The first clip's own timecode where it starts playing; the last clip's where it ends.
+    QString playlistStartInClipTimecode() const;
+    QString playlistEndInClipTimecode() const;
     QString playlistStartInPlaylistTimecode() const;
     QString playlistEndInPlaylistTimecode() const;
     QString playlistDuration() const;
@@ -341,6 +363,11 @@ private:
     TessarayTimecode playlistTimecodeAt(uint32_t position) const;
     // A copy of the current clip's values, taken under its lock; false without clips.
     bool currentClipState(TessarayClipState& state) const;
+    // The current clip's own timecode at the playlist point it holds; false without clips.
+    bool clipPointTimecode(bool in, TessarayTimecode& timecode) const;
+    QString clipPointText(bool in, bool held) const;
+    // Where the current clip's played part starts in the playlist; a playlist with clips only.
+    uint32_t currentClipPlaylistStart() const;
 
     std::unique_ptr<TessarayPlaybackMgr> m_engine;
     uint64_t m_channel;

@@ -205,6 +205,69 @@ QString PlaybackManager::clipEndTimecode() const { return text(m_engine->getClip
 QString PlaybackManager::clipDuration() const { return text(m_engine->getClipDurationTimecode()); }
 QString PlaybackManager::clipInOutDuration() const { return text(m_engine->getClipInOutDurationTimecode()); }
 
+bool PlaybackManager::clipPointTimecode(bool in, TessarayTimecode& timecode) const
+{
+    TessarayClipState clip("");
+    if (!currentClipState(clip))
+        return false;
+    clip.getTimecodeAtFrame(timecode, in ? clip.getPlaylistInPoint() : clip.getPlaylistOutPoint());
+    return true;
+}
+
+QString PlaybackManager::clipPointText(bool in, bool held) const
+{
+    TessarayTimecode timecode;
+    if (held && clipPointTimecode(in, timecode))
+        return text(timecode);
+    return m_engine->getCurrentTimecode().dropFrame ? QStringLiteral("--:--:--;--") : QStringLiteral("--:--:--:--");
+}
+
+QString PlaybackManager::clipInTimecode() const
+{
+    return clipPointText(true, hasClips() && m_playlist->anyClipHasPlaylistInPoint());
+}
+
+QString PlaybackManager::clipOutTimecode() const
+{
+    return clipPointText(false, hasClips() && m_playlist->anyClipHasPlaylistOutPoint());
+}
+
+uint PlaybackManager::clipInTimecodeFrames() const
+{
+    TessarayTimecode timecode;
+    return clipPointTimecode(true, timecode) ? timecode.toFrames() : 0;
+}
+
+uint PlaybackManager::clipOutTimecodeFrames() const
+{
+    TessarayTimecode timecode;
+    return clipPointTimecode(false, timecode) ? timecode.toFrames() : 0;
+}
+
+uint32_t PlaybackManager::currentClipPlaylistStart() const
+{
+    return m_playlist->getStartTimecodeFrames() + m_playlist->getClipStartOffset(m_engine->getCurrentClipIndex());
+}
+
+QString PlaybackManager::clipInTimecodeInPlaylist() const
+{
+    return hasClips() ? playlistText(currentClipPlaylistStart()) : text({});
+}
+
+QString PlaybackManager::clipOutTimecodeInPlaylist() const
+{
+    TessarayClipState clip("");
+    if (!currentClipState(clip))
+        return text({});
+    return playlistText(currentClipPlaylistStart() + clip.getInOutDuration() - 1);
+}
+
+QString PlaybackManager::clipDurationInPlaylist() const
+{
+    TessarayClipState clip("");
+    return currentClipState(clip) ? playlistText(clip.getInOutDuration()) : text({});
+}
+
 float PlaybackManager::clipStartPosition() const
 {
     TessarayClipState clip("");
@@ -264,6 +327,22 @@ QString PlaybackManager::playlistOutTimecode() const
 uint PlaybackManager::playlistOutTimecodeFrames() const
 {
     return hasClips() ? playlistTimecodeAt(m_engine->getPlaylistEndPosition()).toFrames() : 0;
+}
+
+QString PlaybackManager::playlistStartInClipTimecode() const
+{
+    TessarayTimecode timecode;
+    if (hasClips())
+        m_playlist->getFirstClip()->getInTimecode(timecode);
+    return text(timecode);
+}
+
+QString PlaybackManager::playlistEndInClipTimecode() const
+{
+    TessarayTimecode timecode;
+    if (hasClips())
+        m_playlist->getLastClip()->getOutTimecode(timecode);
+    return text(timecode);
 }
 
 QString PlaybackManager::playlistStartInPlaylistTimecode() const
