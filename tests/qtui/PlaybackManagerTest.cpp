@@ -14,7 +14,12 @@
 #include "playback/TessarayPlaylist.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/playback/PlaybackChannel.h"
 #include "qtui/ui/playback/PlaybackManager.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/CharacterOutputSettings.h"
+#include "settings/ProjectSettings.h"
+#include "filter/TessarayAudioStats.h"
 #include "settings/EnumNameTables.h"
 #include "settings/TessarayXMLConfig.h"
 #include "utils/Prefs.h"
@@ -70,9 +75,18 @@ QString framesText(int frames, int base)
     return QString::fromLatin1(text);
 }
 
+// A channel of its own project's first channel settings, without a capture engine.
+struct SettingsChannel final : PlaybackChannel {
+    ChannelSpecificSettings* channelSettings() const override { return project.channel(0); }
+    TessarayAudioStats* audioStats() const override { return &stats; }
+    TessarayOutputMgr* insertOutput() const override { return nullptr; }
+    ProjectSettings project;
+    mutable TessarayAudioStats stats;
+};
+
 // A manager over the test's clip database, playing into an output whose clock the test ticks.
 struct PlaybackManagerRig {
-    explicit PlaybackManagerRig(uint64_t channel = 0) : manager(&output, channel, &clips.db, nullptr, pool, nullptr)
+    explicit PlaybackManagerRig(uint64_t channel = 0) : manager(&output, channel, &clips.db, &host, pool, nullptr)
     {
         initEnumNameTables(); // the playlist file names its formats, as start-up provides
     }
@@ -124,6 +138,7 @@ struct PlaybackManagerRig {
     }
 
     ClipDatabaseRig clips;
+    SettingsChannel host;
     ClockedOutputMgr output;
     TSYThreadPoolImpl pool{4};
     PlaybackManager manager;
@@ -140,9 +155,19 @@ TEST(PlaybackManagerTest, ASelectedTakeLoadsWithTheFormatAndTimecodesFfprobeRepo
     EXPECT_FALSE(rig.manager.loadSelection(false)) << "nothing is selected";
     rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {movie});
     ASSERT_TRUE(rig.manager.hasContent());
+    CharacterOutputSettings& charOut = *rig.host.channelSettings()->charOut();
+    charOut.setTcSource(TimecodeSourceSdi); // what the channel showed while it recorded
+    rig.manager.enableAudioPlaythrough();
     QSignalSpy filename(&rig.manager, &PlaybackManager::filenameChanged);
     ASSERT_TRUE(rig.manager.loadSelection(false));
     EXPECT_GE(filename.count(), 1);
+    EXPECT_TRUE(rig.output.audioMonitor) << "the playthrough chosen before the load";
+    EXPECT_EQ(rig.manager.tcSources(), (TimecodeSourceList{TimecodeSourcePlayback, TimecodeSourcePlaylist}));
+    EXPECT_TRUE(charOut.playbackMode());
+    EXPECT_EQ(charOut.tcSource(), TimecodeSourcePlayback) << "the overlay shows a timecode the clip has";
+    // The movie has one channel: a second pair falls back to the first.
+    rig.manager.headphonesAudio()->update(HeadphonesAudio::File, 1);
+    EXPECT_EQ(rig.manager.headphonesAudio()->index(), 0u);
 
     PlaybackManager& played = rig.manager;
     EXPECT_TRUE(played.isLoaded());

@@ -1,12 +1,15 @@
 #include "qtui/ui/playback/PlaybackManager.h"
 
 #include "qtui/ui/QmlModule.h"
+#include "qtui/ui/playback/PlaybackChannel.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
 
 #include "base/TessarayDbg.h"
 #include "output/TessarayOutputMgr.h"
 #include "playback/TessarayPlaybackMgr.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/CharacterOutputSettings.h"
 #include "utils/Prefs.h"
 
 #include <algorithm>
@@ -46,10 +49,12 @@ PlaybackManager::PlaybackManager(TessarayOutputMgr* output, uint64_t channel, Te
                          &PlaybackManager::playlistOutPointEnabledChanged,
                          &PlaybackManager::playlistStartPositionChanged, &PlaybackManager::playlistEndPositionChanged})
         connect(this, &PlaybackManager::filenameChanged, this, follows);
+    connect(this, &PlaybackManager::filenameChanged, this, &PlaybackManager::onFileNameChanged);
     connect(this, &PlaybackManager::filenameChanged, this, &PlaybackManager::reportFilenameChanged);
     connect(this, &PlaybackManager::playStateChanged, this, &PlaybackManager::tapeIDChanged);
     // Queued: the unload of a reload announces states while it runs.
     connect(this, &PlaybackManager::playStateChanged, this, &PlaybackManager::onReloadUnloaded, Qt::QueuedConnection);
+    updateTimecodeSources();
 }
 
 PlaybackManager::~PlaybackManager() = default;
@@ -138,6 +143,34 @@ void PlaybackManager::updateAudioData()
         m_engine->setAudioMonitorPair(pair);
     if (first + 1 >= channels && m_headphonesAudio->index() != 0)
         m_headphonesAudio->update(m_headphonesAudio->source(), 0);
+}
+
+void PlaybackManager::updateTimecodeSources()
+{
+    m_timecodeSources = {TimecodeSourcePlayback, TimecodeSourcePlaylist};
+    if (hasClips()) {
+        const TessarayPlaylist::TClip current = m_playlist->getClip(m_engine->getCurrentClipIndex());
+        if (current && current->hasIrigDatabase())
+            m_timecodeSources.push_back(TimecodeSourceIrigClip);
+    }
+    emit tcSourceChanged();
+}
+
+void PlaybackManager::onFileNameChanged()
+{
+    updateTimecodeSources();
+    ChannelSpecificSettings* settings = m_host ? m_host->channelSettings() : nullptr;
+    if (!settings)
+        return;
+    CharacterOutputSettings& charOut = *settings->charOut();
+    const auto shown = [&](TimecodeSource source) {
+        return std::find(m_timecodeSources.begin(), m_timecodeSources.end(), source) != m_timecodeSources.end();
+    };
+    const bool irig = shown(TimecodeSourceIrigClip);
+    if (!irig && shown(charOut.tcSource()))
+        return;
+    charOut.setPlaybackMode(true);
+    charOut.setTcSource(irig ? TimecodeSourceIrigClip : m_timecodeSources.front());
 }
 
 void PlaybackManager::reportFilenameChanged()

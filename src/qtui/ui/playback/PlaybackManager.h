@@ -21,6 +21,7 @@
 #include "qtui/ui/record/HeadphonesAudio.h"
 
 #include "playback/TessarayPlaylist.h"
+#include "settings/AutomationTypes.h"
 #include "utils/TYDbPlaylistInfo.h"
 #include "utils/TYDbTakeInfo.h"
 #include "utils/TessarayTimecode.h"
@@ -136,6 +137,8 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(TransportMode transportMode READ transportMode WRITE setTransportMode NOTIFY transportModeChanged)
     Q_PROPERTY(bool touchTransport READ touchTransport WRITE setTouchTransport NOTIFY touchTransportChanged)
     Q_PROPERTY(bool usePlayScrub READ usePlayScrub WRITE setUsePlayScrub NOTIFY usePlayScrubChanged)
+    // The timecodes the character output may show of the clip played.
+    Q_PROPERTY(TimecodeSourceList tcSources READ tcSources NOTIFY tcSourceChanged)
 
 public:
     // The reader of each selected file, index for index; may be empty.
@@ -244,6 +247,7 @@ public:
     void setTouchTransport(bool on);
     bool usePlayScrub() const;
     void setUsePlayScrub(bool on);
+    TimecodeSourceList tcSources() const { return m_timecodeSources; }
 
     // The playback side of the channel.
     // False when nothing is selected, the playlist has no clips or the engine refuses it; the
@@ -345,11 +349,15 @@ signals:
 private slots:
     void updateAudioData();
     void reportFilenameChanged();
+    // The character output shows a timecode the new clip has.
+    void onFileNameChanged();
     void onGopChanged(bool gopTC);
     void onReloadUnloaded();
 
 private:
     void setAudioPlaythrough(bool on);
+    // The playback and playlist timecodes, and the clip's time of day when it recorded one.
+    void updateTimecodeSources();
     // The take of the current file keeps `position` as the point, or -1 when not `enabled`.
     void storeClipPoint(int64_t TYDbTakeInfo::*point, bool enabled, uint32_t position);
     // The playlist the engine plays, when it has at least one clip.
@@ -386,6 +394,7 @@ private:
     HeadphonesAudio* m_headphonesAudio;
     TransportMode m_transportMode = Normal;
     bool m_touchTransport = false;
+    TimecodeSourceList m_timecodeSources;
     QMetaObject::Connection m_gopConnection;
     // A reload waits for the engine to announce that it is unloaded.
     bool m_reloadPending = false;
