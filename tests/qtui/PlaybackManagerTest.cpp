@@ -35,6 +35,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -124,15 +125,19 @@ struct PlaybackManagerRig {
     // The unload waits for the engine to let go of the playlist, which takes ticks of the clock.
     void unloadWhileTicking()
     {
+        whileTicking([this] { manager.unload(); });
+    }
+    void whileTicking(const std::function<void()>& work)
+    {
         std::atomic<bool> done{false};
         std::thread clock([&] {
             while (!done) {
                 if (TessarayOutputStreamerCallback* source = output.source())
                     source->frameSync();
-                std::this_thread::yield();
+                pauseBetweenPolls();
             }
         });
-        manager.unload();
+        work();
         done = true;
         clock.join();
     }
@@ -281,6 +286,28 @@ TEST(PlaybackManagerTest, TheSelectionHoldsEitherTakesOrPlaylists)
     rig.manager.clearSelection();
     EXPECT_FALSE(rig.manager.hasContent());
     EXPECT_FALSE(rig.manager.loadSelection(false));
+}
+
+TEST(PlaybackManagerTest, AReloadLoadsTheSelectionAgainOnceTheEngineIsUnloaded)
+{
+    PlaybackManagerRig rig;
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {rig.makeMovie("a.mov")});
+    rig.manager.reloadClip();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.manager.isLoaded()) << "nothing was loaded to reload";
+
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    QSignalSpy filename(&rig.manager, &PlaybackManager::filenameChanged);
+    rig.manager.switchToCuedPlaylist();
+    EXPECT_EQ(filename.count(), 0) << "no playlist is cued";
+    rig.whileTicking([&] { rig.manager.reloadClip(); });
+    EXPECT_FALSE(rig.manager.isLoaded());
+    EXPECT_TRUE(spinUntil([&] {
+        QCoreApplication::processEvents();
+        return rig.manager.isLoaded();
+    }));
+    EXPECT_GE(filename.count(), 1);
+    EXPECT_EQ(rig.manager.file(), "a.mov");
 }
 
 // The playlist's own texts count at its base: frames halved at 50 and 60, drop frame only at
