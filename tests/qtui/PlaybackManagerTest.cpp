@@ -310,6 +310,27 @@ TEST(PlaybackManagerTest, AReloadLoadsTheSelectionAgainOnceTheEngineIsUnloaded)
     EXPECT_EQ(rig.manager.file(), "a.mov");
 }
 
+TEST(PlaybackManagerTest, PlayStartsForwardAtNormalSpeedAndReportsEveryPress)
+{
+    PlaybackManagerRig rig;
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {rig.makeMovie("a.mov")});
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    // The engine takes commands once its first frame is ready.
+    rig.whileTicking([&] { ASSERT_TRUE(spinUntil([&] { return rig.manager.isPaused(); })); });
+    QSignalSpy actions(&rig.manager, &PlaybackManager::playbackAction);
+    QSignalSpy inOut(&rig.manager, &PlaybackManager::playInOutEnableChanged);
+    rig.manager.playButtonClicked(true);
+    EXPECT_TRUE(rig.manager.isPlaying());
+    EXPECT_TRUE(rig.manager.isPlayingForward());
+    EXPECT_EQ(rig.manager.playbackSpeed(), 1.0f);
+    EXPECT_TRUE(rig.manager.playInOutEnabled());
+    EXPECT_EQ(inOut.count(), 1);
+    rig.manager.playButtonClicked(false);
+    EXPECT_TRUE(rig.manager.playInOutEnabled()) << "already playing forward at normal speed: nothing changes";
+    EXPECT_EQ(inOut.count(), 1);
+    EXPECT_EQ(actions.count(), 2);
+}
+
 // The playlist's own texts count at its base: frames halved at 50 and 60, drop frame only at
 // 30 and 60.
 TEST(PlaybackManagerTest, PlaylistTimecodesCountAtThePlaylistsBase)
