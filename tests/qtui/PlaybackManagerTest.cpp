@@ -33,7 +33,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -69,11 +68,8 @@ MovieFacts probeMovie(const std::string& movie)
 // A frame count as hours, minutes, seconds and frames at a base without drop frame.
 QString framesText(int frames, int base)
 {
-    char text[16];
     const int seconds = frames / base;
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60,
-                  frames % base);
-    return QString::fromLatin1(text);
+    return QString::asprintf("%02d:%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60, frames % base);
 }
 
 // A channel of its own project's first channel settings, without a capture engine.
@@ -423,8 +419,9 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
         const QVariant value = expression.evaluate();
         EXPECT_FALSE(expression.hasError()) << name.toStdString() << ": " << expression.error().toString().toStdString();
         const bool point = name == "clipInTimecode" || name == "clipOutTimecode";
-        if (value.userType() == QMetaType::QString && (name.endsWith("Timecode") || name.endsWith("Duration")))
+        if (value.userType() == QMetaType::QString && (name.endsWith("Timecode") || name.endsWith("Duration"))) {
             EXPECT_EQ(value.toString(), point ? "--:--:--:--" : "00:00:00:00") << name.toStdString();
+        }
     }
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
 }
