@@ -407,6 +407,16 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
     ASSERT_EQ(playback->playlistTakes().size(), 1u);
     EXPECT_EQ(playback->playlistTakes()[0].name, "a.mov");
 
+    // The project's playlist behaviours reach the engine when the project connects and as they change.
+    channel->setProjectId(channel->projectId());
+    ChannelSpecificSettings* settings = channel->channelSettings();
+    EXPECT_EQ(playback->engine().getClipNavigationMode(), settings->playlistCueBehavior());
+    EXPECT_EQ(playback->engine().getEndOfClipMode(), settings->playlistPlayBehavior());
+    settings->setPlaylistPlayBehavior(ChannelSpecificSettings::Continuous);
+    settings->setPlaylistCueBehavior(ChannelSpecificSettings::CueEndOfCurrent);
+    EXPECT_EQ(playback->engine().getEndOfClipMode(), int(ChannelSpecificSettings::Continuous));
+    EXPECT_EQ(playback->engine().getClipNavigationMode(), int(ChannelSpecificSettings::CueEndOfCurrent));
+
     // Every property reads from QML; the timecode texts show zero (the points dashes) while
     // nothing is loaded.
     WarningCatcher catcher;

@@ -104,6 +104,10 @@ void PlaybackManager::setTouchTransport(bool on)
     emit touchTransportChanged();
 }
 
+void PlaybackManager::setPlaylistPlayBehavior(int behavior) { m_engine->setEndOfClipMode(behavior); }
+
+void PlaybackManager::setPlaylistCueBehavior(int behavior) { m_engine->setClipNavigationMode(behavior); }
+
 bool PlaybackManager::usePlayScrub() const { return m_engine->isScrubAudio(); }
 
 void PlaybackManager::setUsePlayScrub(bool on)

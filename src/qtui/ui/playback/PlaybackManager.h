@@ -282,6 +282,10 @@ public:
     static void registerQmlType(const QmlModule& module);
 
 public slots:
+    // The channel's playlist behaviours: where playing stops (the end of the current clip, of
+    // the next one, or never) and whether the clip commands go clip by clip.
+    void setPlaylistPlayBehavior(int behavior);
+    void setPlaylistCueBehavior(int behavior);
     void setPlaylistTakes(std::vector<TYDbTakeInfo> takes, std::vector<std::string> fileNames,
                           Readers mediaReaders = {});
     void setPlaylistList(std::vector<TYDbPlaylistInfo> playlists);
