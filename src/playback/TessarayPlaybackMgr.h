@@ -126,7 +126,9 @@ public:
     void setUsePsf(bool on);
     bool getUsePsf();
     void setEndOfClipMode(int32_t mode) { m_endOfClipMode = mode; }
+    int32_t getEndOfClipMode() const { return m_endOfClipMode; }
     void setClipNavigationMode(int32_t mode) { m_clipNavigationMode = mode; }
+    int32_t getClipNavigationMode() const { return m_clipNavigationMode; }
     void setChannelOutputOption(int32_t option) { m_channelOutputOption = option; }
     void setScrubAudio(bool on) { m_scrubAudio = on; }
     bool isScrubAudio() const { return m_scrubAudio; }

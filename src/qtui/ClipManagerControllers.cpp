@@ -2,7 +2,7 @@
 
 #include "qtui/UIManager.h"
 #include "qtui/ui/QmlModule.h"
-#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/clips/ClipsView.h"

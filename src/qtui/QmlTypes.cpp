@@ -14,6 +14,7 @@
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/clips/ClipsQmlTypes.h"
 #include "qtui/ui/models/ModelsQmlTypes.h"
+#include "qtui/ui/playback/PlaybackQmlTypes.h"
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
 #include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
 #include "qtui/ui/record/RecordQmlTypes.h"
@@ -75,6 +76,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerRecordQmlTypes(module);
     registerChannelQmlTypes(module);
     registerClipsQmlTypes(module);
+    registerPlaybackQmlTypes(module);
     registerPreferencesQmlTypes(module);
     registerPreviewQmlTypes(module);
     registerSettingsQmlTypes(module);

@@ -2,7 +2,7 @@
 // A record side, a playback side and a clip manager page that write every call a channel makes
 // on them into one shared list, and answer from flags the test sets.
 
-#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/ClipManagerView.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
 
@@ -56,10 +56,11 @@ struct ChannelSidesFake : ChannelCaptureSide, ClipManagerView {
     struct Playback : ChannelPlaybackSide {
         ChannelSidesFake& f;
         explicit Playback(ChannelSidesFake& fake) : f(fake) {}
-        void loadSelection(bool insert) override
+        bool loadSelection(bool insert) override
         {
             f.calls.push_back(insert ? "playback.loadSelection(insert)" : "playback.loadSelection");
             f.playlistLoaded = true;
+            return true;
         }
         void unload() override
         {
@@ -76,7 +77,7 @@ struct ChannelSidesFake : ChannelCaptureSide, ClipManagerView {
         bool isPlaylistLoaded() const override { return f.playlistLoaded; }
         bool isPlaylistCued() const override { return f.playlistCued; }
         bool isPlaying() const override { return f.playing; }
-        void playButtonClicked(bool) override { f.calls.push_back("playback.play"); }
+        void playButtonClicked(bool, bool) override { f.calls.push_back("playback.play"); }
         void startOutputs() override { f.calls.push_back("playback.startOutputs"); }
         void restartPositionTimer() override { f.calls.push_back("playback.restartPositionTimer"); }
         void enableAudioPlaythrough() override { f.calls.push_back("playback.playthrough.on"); }

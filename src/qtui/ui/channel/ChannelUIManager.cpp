@@ -6,7 +6,8 @@
 #include "qtui/ui/channel/ChannelCaptureHost.h"
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelLogger.h"
-#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/channel/ChannelPlaybackHost.h"
+#include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
 #include "qtui/ui/record/CaptureUnit.h"
 #include "settings/DriveAssignmentSettings.h"
@@ -56,6 +57,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     m_projectSettings = makeProject({});
     if (m_inputSrc)
         buildCaptureManager(driveMgr, driveDB);
+    if (m_outputStreamer)
+        buildPlaybackManager(driveDB);
     if (driveMgr && driveDB)
         buildClipManager(driveMgr, driveDB);
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
@@ -106,12 +109,22 @@ void ChannelUIManager::buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriv
     // The page's browser needs the drives of the interface that holds the channel.
     if (const ChannelHost* holder = host(); holder && holder->driveList())
         buildClipsView(*driveMgr, *driveDB, *holder->driveList());
+    if (m_playbackManager)
+        connect(m_clipManager, &ClipManager::takeListSelected, m_playbackManager, &PlaybackManager::setPlaylistTakes);
     if (!m_captureManager)
         return;
     m_clipManager->setRecordingUnit([this] { return m_captureManager->unit(0); });
     connect(m_captureManager, &CaptureManager::takeAdded, m_clipManager, &ClipManager::addRecordedTake);
     connect(m_captureManager, &CaptureManager::recordStarted, m_clipManager, &ClipManager::onRecordStarted);
     connect(m_captureManager, &CaptureManager::recordFinished, m_clipManager, &ClipManager::onRecordFinished);
+}
+
+void ChannelUIManager::buildPlaybackManager(TessarayDriveDB* driveDB)
+{
+    m_playbackHost = std::make_unique<ChannelPlaybackHost>(*this);
+    m_playbackManager = new PlaybackManager(m_outputManager.get(), m_number, driveDB, m_playbackHost.get(),
+                                            captureSystem().threadPool(), this);
+    m_playback = m_playbackManager;
 }
 
 void ChannelUIManager::buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives)

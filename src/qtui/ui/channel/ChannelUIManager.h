@@ -21,6 +21,7 @@
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/models/LogEntryModel.h"
 #include "qtui/ui/models/TabManager.h"
+#include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
@@ -41,6 +42,7 @@
 #include <string>
 
 class ChannelCaptureHost;
+class ChannelPlaybackHost;
 class ChannelLogger;
 class ChannelPlaybackSide;
 class ClipManagerView;
@@ -64,6 +66,8 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(bool percent READ percent WRITE setPercent NOTIFY percentChanged)
     // The channel's record controller; null on a channel without an input.
     Q_PROPERTY(CaptureManager* captureManager READ captureManager CONSTANT)
+    // The channel's playback model; null on a channel without an output.
+    Q_PROPERTY(PlaybackManager* playback READ playback CONSTANT)
     // The channel's clip manager; null on a channel built without the system's drives.
     Q_PROPERTY(ClipManager* clipManager READ clipManager CONSTANT)
     // "1080i 59.94" and the like; empty while the input is not running.
@@ -152,6 +156,9 @@ public:
     // Owned; null on a channel without an input.
     CaptureManager* captureManager() const { return m_captureManager; }
     TessarayInputSrc* inputSource() const { return m_inputSrc; }
+    // Owned; null on a channel without an output. It is the channel's playback side until
+    // another is set.
+    PlaybackManager* playback() const { return m_playbackManager; }
     // Owned; null on a channel built without the system's drives.
     ClipManager* clipManager() const { return m_clipManager; }
 
@@ -308,6 +315,7 @@ private:
     bool usedByOtherChannel(const std::function<bool(const ChannelSpecificSettings&)>& holds) const;
     void setPrefsProjectName(const std::string& name) const;
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
+    void buildPlaybackManager(TessarayDriveDB* driveDB);
     // The clip manager; on a channel with a capture side it follows the takes recorded.
     void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     // The clip manager's browser over the drives, whose folder changes it follows.
@@ -343,6 +351,8 @@ private:
 
     std::unique_ptr<ChannelCaptureHost> m_captureHost;
     CaptureManager* m_captureManager = nullptr;
+    std::unique_ptr<ChannelPlaybackHost> m_playbackHost;
+    PlaybackManager* m_playbackManager = nullptr;
     ClipManager* m_clipManager = nullptr;
     ChannelCaptureSide* m_capture = nullptr;
     ChannelPlaybackSide* m_playback = nullptr;

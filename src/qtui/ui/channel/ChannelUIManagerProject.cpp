@@ -107,6 +107,15 @@ void ChannelUIManager::connectProject(const std::function<void(QMetaObject::Conn
                  &ChannelUIManager::lowSecondaryDiskSpace));
     keep(connect(settings, &ChannelSpecificSettings::comPortChanged, this, &ChannelUIManager::comPortChanged));
     keep(connect(settings, &ChannelSpecificSettings::prerollChanged, this, &ChannelUIManager::prerollChanged));
+    if (m_playbackManager) {
+        // The engine starts with its own behaviours; the project's hold from now on.
+        m_playbackManager->setPlaylistPlayBehavior(settings->playlistPlayBehavior());
+        m_playbackManager->setPlaylistCueBehavior(settings->playlistCueBehavior());
+        keep(connect(settings, &ChannelSpecificSettings::playlistPlayBehaviorChanged, m_playbackManager,
+                     &PlaybackManager::setPlaylistPlayBehavior));
+        keep(connect(settings, &ChannelSpecificSettings::playlistCueBehaviorChanged, m_playbackManager,
+                     &PlaybackManager::setPlaylistCueBehavior));
+    }
 
     for (size_t i = 0; i < project->numNameTemplates(); ++i)
         keep(connect(project->nameTemplates(i), &NameTemplateSettings::settingsChanged, this,

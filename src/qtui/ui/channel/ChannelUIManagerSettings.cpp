@@ -4,7 +4,7 @@
 
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelLogger.h"
-#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
 #include "qtui/ui/record/CaptureMessages.h"

@@ -3,7 +3,7 @@
 // for a remote-deck view, which keeps it running), entering the play page loads the chosen
 // clips, and the remote recorder switch hands the output from one side to the other.
 
-#include "qtui/ui/channel/ChannelPlaybackSide.h"
+#include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/ClipManagerView.h"
 #include "settings/EncodeSettings.h"
@@ -141,7 +141,7 @@ void ChannelUIManager::switchToPlaybackViewAndPlay()
         return;
     switchToPlaybackView();
     if (m_state == PlaybackState && m_playback)
-        m_playback->playButtonClicked(false);
+        m_playback->playButtonClicked(false, false);
 }
 
 void ChannelUIManager::switchToRemoteView(State view)
@@ -273,5 +273,5 @@ void ChannelUIManager::onRemoteInPointReached()
         return;
     setShowRemoteRecorder(false);
     if (m_playback)
-        m_playback->playButtonClicked(false);
+        m_playback->playButtonClicked(false, false);
 }

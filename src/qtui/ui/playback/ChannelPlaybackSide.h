@@ -8,7 +8,8 @@ public:
     virtual ~ChannelPlaybackSide() = default;
 
     // Loads the selected takes or playlists; `insert` loads them as an insert's source clip.
-    virtual void loadSelection(bool insert) = 0;
+    // False when nothing was loaded.
+    virtual bool loadSelection(bool insert) = 0;
     virtual void unload() = 0;
     // Unloads, then drops the selected takes and playlists.
     virtual void clearContent() = 0;
@@ -20,7 +21,8 @@ public:
     virtual bool isPlaylistCued() const = 0;
     // Playing, or a play request pending.
     virtual bool isPlaying() const = 0;
-    virtual void playButtonClicked(bool playInOut) = 0;
+    // `ignoreGang` plays this channel alone when it belongs to a gang.
+    virtual void playButtonClicked(bool playInOut, bool ignoreGang) = 0;
     // The playback's outputs on the card again.
     virtual void startOutputs() = 0;
     // Closes the output and keeps the position running on a timer.

@@ -1,0 +1,405 @@
+#pragma once
+// The interface-side playback model of one channel (QML: the channel's playback object). It
+// owns the channel's playback engine, keeps what the operator chose to play (takes or stored
+// playlists), turns that choice into a playlist and loads it into the engine with the channel's
+// output, audio routing and settings, saves the playlist file and its clip-database row when
+// playback ends, and shows the engine's state as display-ready properties: texts, timecodes,
+// frame counts and slider positions between 0 and 1. It is also the playback side its
+// channel's page changes drive.
+//
+// Without a loaded playlist of at least one clip every property has a fixed value: texts
+// "00:00:00:00" (or empty for names), numbers 0, flags false.
+//
+// Everything runs on the GUI thread. The engine signals from its ticks; those arrive here
+// queued, and every engine getter takes the engine's own locks.
+//
+// The files: PlaybackManager.cpp (construction, switches, audio, the calls the channel makes),
+// PlaybackManagerProperties.cpp (the computed properties), PlaybackManagerLoad.cpp (selection,
+// loading, unloading and saving).
+
+#include "qtui/ui/playback/ChannelPlaybackSide.h"
+#include "qtui/ui/record/HeadphonesAudio.h"
+
+#include "playback/TessarayPlaylist.h"
+#include "settings/AutomationTypes.h"
+#include "utils/TYDbPlaylistInfo.h"
+#include "utils/TYDbTakeInfo.h"
+#include "utils/TessarayTimecode.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PlaybackChannel;
+class TessarayClipState;
+class TSYThreadPool;
+class TessarayDriveDB;
+class TessarayMediaFileReader;
+class TessarayOutputMgr;
+class TessarayPlaybackMgr;
+
+struct QmlModule;
+
+class PlaybackManager : public QObject, public ChannelPlaybackSide {
+    Q_OBJECT
+    // Clip identity and format.
+    Q_PROPERTY(QString filename READ filename WRITE setFilename NOTIFY filenameChanged)
+    Q_PROPERTY(QString playlistName READ playlistName NOTIFY filenameChanged)
+    Q_PROPERTY(QString file READ file NOTIFY filenameChanged)
+    Q_PROPERTY(QString filepath READ filepath NOTIFY filenameChanged)
+    Q_PROPERTY(bool isStill READ isStill NOTIFY filenameChanged)
+    Q_PROPERTY(QString resolution READ resolution NOTIFY resolutionChanged)
+    Q_PROPERTY(bool interlaced READ interlaced NOTIFY filenameChanged)
+    Q_PROPERTY(bool progressive1080 READ progressive1080 NOTIFY resolutionChanged)
+    Q_PROPERTY(QString pixelFormat READ pixelFormat NOTIFY pixelFormatChanged)
+    Q_PROPERTY(QString frameRate READ frameRate NOTIFY frameRateChanged)
+    Q_PROPERTY(int frameRateInt READ frameRateInt NOTIFY filenameChanged)
+    Q_PROPERTY(int timebase READ timebase NOTIFY filenameChanged)
+    Q_PROPERTY(QString codec READ codec NOTIFY videoCodecChanged)
+    Q_PROPERTY(QString shortQuality READ shortQuality NOTIFY qualityChanged)
+    Q_PROPERTY(QString numAudioChannels READ numAudioChannels NOTIFY numAudioChannelsChanged)
+    Q_PROPERTY(int numAudioChannelsInt READ numAudioChannelsInt NOTIFY numAudioChannelsChanged)
+    Q_PROPERTY(QString audioType READ audioType NOTIFY wrappingFormatChanged)
+    Q_PROPERTY(QString wrapper READ wrapper NOTIFY wrappingFormatChanged)
+    Q_PROPERTY(QString tapeID READ tapeID NOTIFY tapeIDChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY playStateChanged)
+    Q_PROPERTY(size_t numClips READ numClips NOTIFY filenameChanged)
+    Q_PROPERTY(size_t currentClipIndex READ currentClipIndex NOTIFY filenameChanged)
+    // Play state.
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY playStateChanged)
+    Q_PROPERTY(bool isPlayingForward READ isPlayingForward NOTIFY playStateChanged)
+    Q_PROPERTY(bool isPlayingReverse READ isPlayingReverse NOTIFY playStateChanged)
+    Q_PROPERTY(bool isUnloaded READ isUnloaded NOTIFY playStateChanged)
+    Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY playStateChanged)
+    Q_PROPERTY(bool isPaused READ isPaused NOTIFY playStateChanged)
+    Q_PROPERTY(bool isFastForward READ isFastForward NOTIFY fastForwardChanged)
+    Q_PROPERTY(bool isRewind READ isRewind NOTIFY rewindChanged)
+    Q_PROPERTY(float playbackSpeed READ playbackSpeed NOTIFY playbackSpeedChanged)
+    Q_PROPERTY(bool isLoopMode READ isLoopMode NOTIFY playModeChanged)
+    Q_PROPERTY(bool isPlaylistLoopMode READ isPlaylistLoopMode NOTIFY playModeChanged)
+    Q_PROPERTY(bool isInOutLoopMode READ isInOutLoopMode NOTIFY playModeChanged)
+    Q_PROPERTY(bool isRLoopMode READ isRLoopMode NOTIFY playModeChanged)
+    Q_PROPERTY(bool isStepMode READ isStepMode NOTIFY stepModeChanged)
+    Q_PROPERTY(bool isEditMode READ isEditMode NOTIFY isEditModeChanged)
+    Q_PROPERTY(bool playInOutEnabled READ playInOutEnabled NOTIFY playInOutEnableChanged)
+    // Positions (0 to 1) and the current time.
+    Q_PROPERTY(float playlistPosition READ playlistPosition NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(QString clipCurrentTimecode READ clipCurrentTimecode NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(uint clipCurrentTimecodeFrames READ clipCurrentTimecodeFrames NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(QString playlistCurrentTimecode READ playlistCurrentTimecode NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(uint playlistCurrentTimecodeFrames READ playlistCurrentTimecodeFrames NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(QString playlistRemainTimecode READ playlistRemainTimecode NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(QString playlistElapsedTimecode READ playlistElapsedTimecode NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(bool clipIsDropTimecode READ clipIsDropTimecode NOTIFY dropChanged)
+    Q_PROPERTY(bool playlistIsDropTimecode READ playlistIsDropTimecode NOTIFY dropChanged)
+    Q_PROPERTY(bool useClipsTimecode READ useClipsTimecode NOTIFY filenameChanged)
+    // Clip and playlist points and durations.
+    Q_PROPERTY(QString clipStartTimecode READ clipStartTimecode NOTIFY clipStartTimecodeChanged)
+    Q_PROPERTY(QString clipEndTimecode READ clipEndTimecode NOTIFY clipEndTimecodeChanged)
+    Q_PROPERTY(QString clipDuration READ clipDuration NOTIFY clipDurationChanged)
+    Q_PROPERTY(QString clipInOutDuration READ clipInOutDuration NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(QString clipInTimecode READ clipInTimecode NOTIFY clipInTimecodeChanged)
+    Q_PROPERTY(uint clipInTimecodeFrames READ clipInTimecodeFrames NOTIFY clipInTimecodeChanged)
+    Q_PROPERTY(QString clipOutTimecode READ clipOutTimecode NOTIFY clipOutTimecodeChanged)
+    Q_PROPERTY(uint clipOutTimecodeFrames READ clipOutTimecodeFrames NOTIFY clipOutTimecodeChanged)
+    Q_PROPERTY(QString clipInTimecodeInPlaylist READ clipInTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(QString clipOutTimecodeInPlaylist READ clipOutTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(QString clipDurationInPlaylist READ clipDurationInPlaylist NOTIFY clipInOutDurationChanged)
+    Q_PROPERTY(float clipStartPosition READ clipStartPosition NOTIFY clipStartPositionChanged)
+    Q_PROPERTY(float clipEndPosition READ clipEndPosition NOTIFY clipEndPositionChanged)
+    Q_PROPERTY(bool clipInPointEnabled READ clipInPointEnabled NOTIFY clipInPointEnabledChanged)
+    Q_PROPERTY(bool clipOutPointEnabled READ clipOutPointEnabled NOTIFY clipOutPointEnabledChanged)
+    Q_PROPERTY(bool playlistInPointEnabled READ playlistInPointEnabled NOTIFY playlistInPointEnabledChanged)
+    Q_PROPERTY(bool playlistOutPointEnabled READ playlistOutPointEnabled NOTIFY playlistOutPointEnabledChanged)
+    Q_PROPERTY(float playlistStartPosition READ playlistStartPosition NOTIFY playlistStartPositionChanged)
+    Q_PROPERTY(float playlistEndPosition READ playlistEndPosition NOTIFY playlistEndPositionChanged)
+    Q_PROPERTY(QString playlistInTimecode READ playlistInTimecode NOTIFY playlistInTimecodeChanged)
+    Q_PROPERTY(uint playlistInTimecodeFrames READ playlistInTimecodeFrames NOTIFY playlistInTimecodeChanged)
+    Q_PROPERTY(QString playlistOutTimecode READ playlistOutTimecode NOTIFY playlistOutTimecodeChanged)
+    Q_PROPERTY(uint playlistOutTimecodeFrames READ playlistOutTimecodeFrames NOTIFY playlistOutTimecodeChanged)
+    Q_PROPERTY(QString playlistStartInClipTimecode READ playlistStartInClipTimecode NOTIFY filenameChanged)
+    Q_PROPERTY(QString playlistEndInClipTimecode READ playlistEndInClipTimecode NOTIFY filenameChanged)
+    Q_PROPERTY(QString playlistStartInPlaylistTimecode READ playlistStartInPlaylistTimecode NOTIFY filenameChanged)
+    Q_PROPERTY(QString playlistEndInPlaylistTimecode READ playlistEndInPlaylistTimecode NOTIFY filenameChanged)
+    Q_PROPERTY(QString playlistDuration READ playlistDuration NOTIFY filenameChanged)
+    // Audio, overlay and interface state.
+    Q_PROPERTY(HeadphonesAudio* headphonesAudio READ headphonesAudio CONSTANT)
+    Q_PROPERTY(bool characterOverlayEnabled READ isCharacterOverlayEnabled WRITE setCharacterOverlayEnabled NOTIFY
+                   characterOverlayEnabledChanged)
+    Q_PROPERTY(bool captionsEnabled READ captionsEnabled WRITE setCaptionsEnabled NOTIFY captionsEnabledChanged)
+    Q_PROPERTY(bool usePsf READ usePsf WRITE setUsePsf NOTIFY usePsfChanged)
+    Q_PROPERTY(TransportMode transportMode READ transportMode WRITE setTransportMode NOTIFY transportModeChanged)
+    Q_PROPERTY(bool touchTransport READ touchTransport WRITE setTouchTransport NOTIFY touchTransportChanged)
+    Q_PROPERTY(bool usePlayScrub READ usePlayScrub WRITE setUsePlayScrub NOTIFY usePlayScrubChanged)
+    // The timecodes the character output may show of the clip played.
+    Q_PROPERTY(TimecodeSourceList tcSources READ tcSources NOTIFY tcSourceChanged)
+
+public:
+    // The reader of each selected file, index for index; may be empty.
+    using Readers = std::vector<std::shared_ptr<TessarayMediaFileReader>>;
+    enum TransportMode { Normal = 0, Jog = 1, Shuttle = 2, Variable = 3 };
+    Q_ENUM(TransportMode)
+
+    // The output, the database and the channel are not owned and outlive the manager; the
+    // database may be none, which leaves nothing to select or save. Ticks run on `pool`.
+    PlaybackManager(TessarayOutputMgr* output, uint64_t channel, TessarayDriveDB* driveDb, PlaybackChannel* host,
+                    TSYThreadPool& pool, QObject* parent);
+    // The owner unloads first.
+    ~PlaybackManager() override;
+
+    TessarayPlaybackMgr& engine() const { return *m_engine; }
+    const std::vector<TYDbTakeInfo>& playlistTakes() const { return m_selectedTakes; }
+    HeadphonesAudio* headphonesAudio() const { return m_headphonesAudio; }
+
+    // Properties.
+    QString filename() const;
+    void setFilename(const QString& path);
+    QString playlistName() const;
+    QString file() const;
+    QString filepath() const;
+    bool isStill() const;
+    QString resolution() const;
+    bool interlaced() const;
+    bool progressive1080() const;
+    QString pixelFormat() const;
+    QString frameRate() const;
+    int frameRateInt() const;
+    int timebase() const;
+    QString codec() const;
+    QString shortQuality() const;
+    QString numAudioChannels() const;
+    QString audioType() const;
+    QString wrapper() const;
+    QString tapeID() const;
+    bool isOffline() const;
+    size_t numClips() const;
+    size_t currentClipIndex() const;
+    bool isPlayingForward() const;
+    bool isPlayingReverse() const;
+    bool isUnloaded() const;
+    bool isLoaded() const;
+    bool isPaused() const;
+    bool isFastForward() const;
+    bool isRewind() const;
+    float playbackSpeed() const;
+    bool isLoopMode() const;
+    bool isPlaylistLoopMode() const;
+    bool isInOutLoopMode() const;
+    bool isRLoopMode() const;
+    bool isStepMode() const { return m_stepMode; }
+    bool isEditMode() const { return m_editMode; }
+    bool playInOutEnabled() const;
+    float playlistPosition() const;
+    QString clipCurrentTimecode() const;
+    uint clipCurrentTimecodeFrames() const;
+    QString playlistCurrentTimecode() const;
+    uint playlistCurrentTimecodeFrames() const;
+    QString playlistRemainTimecode() const;
+    QString playlistElapsedTimecode() const;
+    bool clipIsDropTimecode() const;
+    bool playlistIsDropTimecode() const;
+    bool useClipsTimecode() const;
+    QString clipStartTimecode() const;
+    QString clipEndTimecode() const;
+    QString clipDuration() const;
+    QString clipInOutDuration() const;
+    // The current clip's own timecode at the playlist in (out) point it holds; dashes while no
+    // clip holds that point.
+    QString clipInTimecode() const;
+    uint clipInTimecodeFrames() const;
+    QString clipOutTimecode() const;
+    uint clipOutTimecodeFrames() const;
+    // Where the current clip's played part starts and ends in the playlist, and its length.
+    QString clipInTimecodeInPlaylist() const;
+    QString clipOutTimecodeInPlaylist() const;
+    QString clipDurationInPlaylist() const;
+    float clipStartPosition() const;
+    float clipEndPosition() const;
+    bool clipInPointEnabled() const;
+    bool clipOutPointEnabled() const;
+    bool playlistInPointEnabled() const;
+    bool playlistOutPointEnabled() const;
+    float playlistStartPosition() const;
+    float playlistEndPosition() const;
+    QString playlistInTimecode() const;
+    uint playlistInTimecodeFrames() const;
+    QString playlistOutTimecode() const;
+    uint playlistOutTimecodeFrames() const;
+    // The first clip's own timecode where it starts playing; the last clip's where it ends.
+    QString playlistStartInClipTimecode() const;
+    QString playlistEndInClipTimecode() const;
+    QString playlistStartInPlaylistTimecode() const;
+    QString playlistEndInPlaylistTimecode() const;
+    QString playlistDuration() const;
+    bool captionsEnabled() const;
+    void setCaptionsEnabled(bool on);
+    bool usePsf() const;
+    void setUsePsf(bool on);
+    TransportMode transportMode() const { return m_transportMode; }
+    void setTransportMode(TransportMode mode);
+    bool touchTransport() const { return m_touchTransport; }
+    void setTouchTransport(bool on);
+    bool usePlayScrub() const;
+    void setUsePlayScrub(bool on);
+    TimecodeSourceList tcSources() const { return m_timecodeSources; }
+
+    // The playback side of the channel.
+    // False when nothing is selected, the playlist has no clips or the engine refuses it; the
+    // engine keeps what it had then.
+    bool loadSelection(bool insertFeed) override;
+    void unload() override;
+    void clearContent() override { clearSelection(); }
+    bool hasContent() const override;
+    bool isPlaylistLoaded() const override;
+    bool isPlaylistCued() const override { return hasCuedPlaylist(); }
+    bool isPlaying() const override;
+    void startOutputs() override;
+    void restartPositionTimer() override;
+    void enableAudioPlaythrough() override { setAudioPlaythrough(true); }
+    void disableAudioPlaythrough() override { setAudioPlaythrough(false); }
+    bool isCharacterOverlayEnabled() const override;
+    // Also stores the choice in prefs.ini, even when it does not change.
+    void setCharacterOverlayEnabled(bool on) override;
+
+    // Selection and loading; startValue is the clip index the engine starts at.
+    bool loadPlaylist(TessarayPlaylist::TPlaylist newPlaylist, uint32_t startValue, bool editMode, bool insertFeed,
+                      int output444);
+    void clearSelection();
+    bool cuePlaylist(TessarayPlaylist::TPlaylist playlist);
+    void switchToCuedPlaylist();
+    bool hasCuedPlaylist() const;
+    // The take of the current file keeps the playlist's in (out) point as its clip in (out)
+    // frame, or -1 while that point is off.
+    void storeClipInPoint();
+    void storeClipOutPoint();
+
+    static void registerQmlType(const QmlModule& module);
+
+public slots:
+    // The channel's playlist behaviours: where playing stops (the end of the current clip, of
+    // the next one, or never) and whether the clip commands go clip by clip.
+    void setPlaylistPlayBehavior(int behavior);
+    void setPlaylistCueBehavior(int behavior);
+    void setPlaylistTakes(std::vector<TYDbTakeInfo> takes, std::vector<std::string> fileNames,
+                          Readers mediaReaders = {});
+    void setPlaylistList(std::vector<TYDbPlaylistInfo> playlists);
+    void savePlaylist();
+    void reloadClip();
+    // The transport; the other commands come with the transport's own file.
+    void playButtonClicked(bool playInOut = false, bool ignoreGang = false) override;
+    int numAudioChannelsInt() const;
+    float clipFrameToPosition(float frame) const;
+    float playlistTimecodeFramesToPosition(uint frames) const;
+
+signals:
+    void videoOutputChanged();
+    void filenameChanged();
+    void jumpComplete();
+    void resolutionChanged();
+    void pixelFormatChanged();
+    void frameRateChanged();
+    void videoCodecChanged();
+    void qualityChanged();
+    void numAudioChannelsChanged();
+    void wrappingFormatChanged();
+    void dropChanged();
+    void playStateChanged();
+    void fastForwardChanged();
+    void rewindChanged();
+    void playbackSpeedChanged();
+    void playModeChanged();
+    void stepModeChanged();
+    void isEditModeChanged();
+    void clipDurationChanged();
+    void clipInOutDurationChanged();
+    void clipInTimecodeChanged();
+    void clipOutTimecodeChanged();
+    void clipInPointEnabledChanged();
+    void clipOutPointEnabledChanged();
+    void clipStartTimecodeChanged();
+    void clipEndTimecodeChanged();
+    void clipStartPositionChanged();
+    void clipEndPositionChanged();
+    void currentTimecodeChanged();
+    void playlistPositionChanged();
+    void playlistInOutDurationChanged();
+    void playlistInTimecodeChanged(bool byUser);
+    void playlistOutTimecodeChanged(bool byUser);
+    void playlistInPointEnabledChanged();
+    void playlistOutPointEnabledChanged();
+    void playlistStartPositionChanged();
+    void playlistEndPositionChanged();
+    void characterOverlayEnabledChanged();
+    void captionsEnabledChanged();
+    void inGangChanged();
+    void usePsfChanged();
+    void transportModeChanged();
+    void touchTransportChanged();
+    // Raised by the interface to open the playlist settings page.
+    void showPlaylistSettings();
+    void tapeIDChanged();
+    void tcSourceChanged();
+    void playInOutEnableChanged();
+    // An operator transport command was carried out.
+    void playbackAction();
+    void usePlayScrubChanged();
+
+private slots:
+    void updateAudioData();
+    void reportFilenameChanged();
+    // The character output shows a timecode the new clip has.
+    void onFileNameChanged();
+    void onGopChanged(bool gopTC);
+    void onReloadUnloaded();
+
+private:
+    void setAudioPlaythrough(bool on);
+    // The playback and playlist timecodes, and the clip's time of day when it recorded one.
+    void updateTimecodeSources();
+    // The take of the current file keeps `position` as the point, or -1 when not `enabled`.
+    void storeClipPoint(int64_t TYDbTakeInfo::*point, bool enabled, uint32_t position);
+    // The playlist the engine plays, when it has at least one clip.
+    bool hasClips() const;
+    // The playlist's base: its rate at its own scan.
+    int32_t playlistBase() const;
+    // The text of a frame count at the playlist's base, with its drop flag.
+    QString playlistText(uint32_t frames) const;
+    float framesToPlaylistPosition(uint32_t frame) const;
+    // The timecode of a playlist position at the engine's base; a playlist with clips only.
+    TessarayTimecode playlistTimecodeAt(uint32_t position) const;
+    // A copy of the current clip's values, taken under its lock; false without clips.
+    bool currentClipState(TessarayClipState& state) const;
+    // The current clip's own timecode at the playlist point it holds; false without clips.
+    bool clipPointTimecode(bool in, TessarayTimecode& timecode) const;
+    QString clipPointText(bool in, bool held) const;
+    // Where the current clip's played part starts in the playlist; a playlist with clips only.
+    uint32_t currentClipPlaylistStart() const;
+
+    std::unique_ptr<TessarayPlaybackMgr> m_engine;
+    uint64_t m_channel;
+    TessarayDriveDB* m_driveDb;
+    TessarayOutputMgr* m_output;
+    PlaybackChannel* m_host;
+    std::vector<TYDbTakeInfo> m_selectedTakes;
+    std::vector<std::string> m_selectedFileNames;
+    Readers m_selectedReaders;
+    std::vector<TYDbPlaylistInfo> m_selectedPlaylists;
+    TessarayPlaylist::TPlaylist m_playlist;
+    TessarayPlaylist::TPlaylist m_cuedPlaylist;
+    bool m_stepMode = false;
+    bool m_editMode = false;
+    bool m_audioPlaythrough = false;
+    HeadphonesAudio* m_headphonesAudio;
+    TransportMode m_transportMode = Normal;
+    bool m_touchTransport = false;
+    TimecodeSourceList m_timecodeSources;
+    QMetaObject::Connection m_gopConnection;
+    // A reload waits for the engine to announce that it is unloaded.
+    bool m_reloadPending = false;
+};

@@ -1,0 +1,5 @@
+#include "qtui/ui/playback/PlaybackQmlTypes.h"
+
+#include "qtui/ui/playback/PlaybackManager.h"
+
+void registerPlaybackQmlTypes(const QmlModule& module) { PlaybackManager::registerQmlType(module); }

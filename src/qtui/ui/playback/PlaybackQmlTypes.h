@@ -1,0 +1,6 @@
+#pragma once
+// The QML types of the playback side.
+
+struct QmlModule;
+
+void registerPlaybackQmlTypes(const QmlModule& module);

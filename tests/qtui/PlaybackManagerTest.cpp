@@ -1,0 +1,439 @@
+// The playback manager of a channel: what the operator selects, the playlist it loads from
+// that into its engine, the properties it shows of the clip and the playlist (checked against
+// what ffprobe reports of an ffmpeg-made movie), the playlist file and clip-database row it
+// writes when playback ends, the prefs.ini keys of its switches, and its place in the channel.
+// Files lie on drive C, the test's working folder; the output is one whose clock the test ticks.
+
+#include "ClipManagerRig.h"
+#include "GuiTestSupport.h"
+
+#include "../playback/ClipDatabaseRig.h"
+#include "../playback/PlaybackMgrTestSupport.h"
+
+#include "output/NoOutputStreamer.h"
+#include "playback/TessarayPlaylist.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/playback/PlaybackChannel.h"
+#include "qtui/ui/playback/PlaybackManager.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/CharacterOutputSettings.h"
+#include "settings/ProjectSettings.h"
+#include "filter/TessarayAudioStats.h"
+#include "settings/EnumNameTables.h"
+#include "settings/TessarayXMLConfig.h"
+#include "utils/Prefs.h"
+
+#include <QMetaProperty>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+namespace {
+
+// What ffprobe says of the movie's first video and audio streams.
+struct MovieFacts {
+    int base = 0;
+    int frames = 0;
+    std::string timecode;
+    int channels = 0;
+};
+
+std::string movieStreamValue(const std::string& movie, const std::string& stream, const std::string& entry)
+{
+    std::string value = runTool("ffprobe -v error -select_streams " + stream + " -show_entries " + entry +
+                                " -of default=nw=1:nk=1 " + shellQuote(movie));
+    return value.substr(0, value.find('\n'));
+}
+
+MovieFacts probeMovie(const std::string& movie)
+{
+    MovieFacts probed;
+    const std::string rate = movieStreamValue(movie, "v:0", "stream=r_frame_rate");
+    probed.base = std::stoi(rate.substr(0, rate.find('/'))) / std::stoi(rate.substr(rate.find('/') + 1));
+    probed.frames = std::stoi(movieStreamValue(movie, "v:0", "stream=nb_frames"));
+    probed.timecode = movieStreamValue(movie, "v:0", "stream_tags=timecode");
+    probed.channels = std::stoi(movieStreamValue(movie, "a:0", "stream=channels"));
+    return probed;
+}
+
+// A frame count as hours, minutes, seconds and frames at a base without drop frame.
+QString framesText(int frames, int base)
+{
+    const int seconds = frames / base;
+    return QString::asprintf("%02d:%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60, frames % base);
+}
+
+// A channel of its own project's first channel settings, without a capture engine.
+struct SettingsChannel final : PlaybackChannel {
+    ChannelSpecificSettings* channelSettings() const override { return project.channel(0); }
+    TessarayAudioStats* audioStats() const override { return &stats; }
+    TessarayOutputMgr* insertOutput() const override { return nullptr; }
+    ProjectSettings project;
+    mutable TessarayAudioStats stats;
+};
+
+// A manager over the test's clip database, playing into an output whose clock the test ticks.
+struct PlaybackManagerRig {
+    explicit PlaybackManagerRig(uint64_t channel = 0) : manager(&output, channel, &clips.db, &host, pool, nullptr)
+    {
+        initEnumNameTables(); // the playlist file names its formats, as start-up provides
+    }
+    ~PlaybackManagerRig() { unloadWhileTicking(); }
+
+    // Two seconds of 1280x720 ProRes with sound and a timecode track, as the stored path gives it.
+    std::string makeMovie(const std::string& name)
+    {
+        const std::string native = clips.folder / name;
+        EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
+                             "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
+                             "-timecode 10:00:00:00 " +
+                             shellQuote(native)),
+                  0);
+        return "C:\\" + name;
+    }
+
+    // A stored playlist of the movie with its file beside it; its row says it lasts 0 frames.
+    TYDbPlaylistInfo storePlaylist(const std::string& movie, const std::string& name)
+    {
+        const auto playlist = TessarayPlaylist::createFromTakes(clips.db, {TYDbTakeInfo()}, {movie}, {});
+        EXPECT_EQ(playlist->getNumClips(), 1u);
+        playlist->setName(name);
+        playlist->path_id = clips.db.addPath("\\", clips.db.getDriveId('c'));
+        std::vector<PlaylistClipEntry> entries;
+        std::vector<PlaylistSequenceEntry> sequences;
+        playlist->save(entries, sequences);
+        TYDbPlaylistInfo record = *playlist;
+        EXPECT_TRUE(clips.db.addPlaylist(record));
+        EXPECT_EQ(writePlaylistXMLFile(playlistFile(name), record, entries, sequences), TSY_OK);
+        return record;
+    }
+    std::string playlistFile(const std::string& name) const { return clips.folder / (name + ".cpl"); }
+
+    // The unload waits for the engine to let go of the playlist, which takes ticks of the clock.
+    void unloadWhileTicking()
+    {
+        whileTicking([this] { manager.unload(); });
+    }
+    void whileTicking(const std::function<void()>& work)
+    {
+        std::atomic<bool> done{false};
+        std::thread clock([&] {
+            while (!done) {
+                if (TessarayOutputStreamerCallback* source = output.source())
+                    source->frameSync();
+                pauseBetweenPolls();
+            }
+        });
+        work();
+        done = true;
+        clock.join();
+    }
+
+    ClipDatabaseRig clips;
+    SettingsChannel host;
+    ClockedOutputMgr output;
+    TSYThreadPoolImpl pool{4};
+    PlaybackManager manager;
+};
+
+TEST(PlaybackManagerTest, ASelectedTakeLoadsWithTheFormatAndTimecodesFfprobeReports)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    const MovieFacts probed = probeMovie(rig.clips.folder / "a.mov");
+    ASSERT_EQ(probed.timecode, "10:00:00:00");
+
+    EXPECT_FALSE(rig.manager.hasContent());
+    EXPECT_FALSE(rig.manager.loadSelection(false)) << "nothing is selected";
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {movie});
+    ASSERT_TRUE(rig.manager.hasContent());
+    CharacterOutputSettings& charOut = *rig.host.channelSettings()->charOut();
+    charOut.setTcSource(TimecodeSourceSdi); // what the channel showed while it recorded
+    rig.manager.enableAudioPlaythrough();
+    QSignalSpy filename(&rig.manager, &PlaybackManager::filenameChanged);
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    EXPECT_GE(filename.count(), 1);
+    EXPECT_TRUE(rig.output.audioMonitor) << "the playthrough chosen before the load";
+    EXPECT_EQ(rig.manager.tcSources(), (TimecodeSourceList{TimecodeSourcePlayback, TimecodeSourcePlaylist}));
+    EXPECT_TRUE(charOut.playbackMode());
+    EXPECT_EQ(charOut.tcSource(), TimecodeSourcePlayback) << "the overlay shows a timecode the clip has";
+    // The movie has one channel: a second pair falls back to the first.
+    rig.manager.headphonesAudio()->update(HeadphonesAudio::File, 1);
+    EXPECT_EQ(rig.manager.headphonesAudio()->index(), 0u);
+
+    PlaybackManager& played = rig.manager;
+    EXPECT_TRUE(played.isLoaded());
+    EXPECT_FALSE(played.isUnloaded() || played.isPlaying());
+    EXPECT_EQ(played.timebase(), probed.base);
+    EXPECT_FALSE(played.interlaced());
+    EXPECT_EQ(played.clipStartTimecode().toStdString(), probed.timecode);
+    EXPECT_EQ(played.clipDuration(), framesText(probed.frames, probed.base));
+    EXPECT_EQ(played.clipEndTimecode(), "10:00:" + framesText(probed.frames - 1, probed.base).mid(6));
+    EXPECT_EQ(played.playlistDuration(), framesText(probed.frames, probed.base));
+    EXPECT_EQ(played.clipDurationInPlaylist(), framesText(probed.frames, probed.base));
+    EXPECT_EQ(played.clipInTimecodeInPlaylist(), "00:00:00:00");
+    EXPECT_EQ(played.clipOutTimecodeInPlaylist(), framesText(probed.frames - 1, probed.base));
+    EXPECT_EQ(played.playlistStartInClipTimecode().toStdString(), probed.timecode);
+    EXPECT_EQ(played.playlistEndInClipTimecode(), played.clipEndTimecode());
+    EXPECT_EQ(played.clipInTimecode(), "--:--:--:--") << "no clip holds a playlist in point";
+    ASSERT_TRUE(played.engine().setPlaylistInPoint(10, true));
+    EXPECT_EQ(played.clipInTimecode(), "10:00:00:10");
+    EXPECT_EQ(played.clipInTimecodeFrames(), uint((10 * 3600) * probed.base + 10));
+    EXPECT_EQ(played.playlistInTimecode(), "00:00:00:10");
+    EXPECT_EQ(played.numAudioChannelsInt(), probed.channels);
+    EXPECT_EQ(played.numAudioChannels(), QString("%1 ch").arg(probed.channels));
+    EXPECT_EQ(played.numClips(), 1u);
+    EXPECT_EQ(played.file(), "a.mov");
+    EXPECT_EQ(played.filepath(), "C:\\");
+    EXPECT_EQ(played.clipStartPosition(), 0.0f);
+    EXPECT_EQ(played.clipEndPosition(), 1.0f);
+    EXPECT_EQ(played.playlistEndPosition(), 1.0f);
+
+    // A playlist made from takes has no folder: ending playback writes no file.
+    rig.unloadWhileTicking();
+    EXPECT_FALSE(played.isLoaded());
+    EXPECT_EQ(played.playlistDuration(), "00:00:00:00");
+    EXPECT_EQ(played.clipStartTimecode(), "00:00:00:00");
+    EXPECT_EQ(played.numAudioChannels(), "off");
+    EXPECT_FALSE(std::filesystem::exists(rig.clips.folder / ".cpl"));
+    EXPECT_TRUE(played.hasContent()) << "the selection stays to be loaded again";
+}
+
+TEST(PlaybackManagerTest, EndingPlaybackWritesTheFirstSelectedPlaylistsFileAndRow)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    const TYDbPlaylistInfo evening = rig.storePlaylist(movie, "evening");
+    TYDbPlaylistInfo unknown = evening;
+    unknown.name = "unknown";
+    const std::string row = "SELECT duration FROM playlists WHERE id=" + std::to_string(evening.id);
+    ASSERT_EQ(rig.clips.sqlite(row), "0\n");
+
+    rig.manager.setPlaylistList({evening, unknown});
+    ASSERT_TRUE(rig.manager.loadSelection(false)) << "only the first selected playlist is loaded";
+    EXPECT_EQ(rig.manager.playlistName(), "evening");
+    std::filesystem::remove(rig.playlistFile("evening"));
+
+    rig.unloadWhileTicking();
+    ASSERT_TRUE(std::filesystem::exists(rig.playlistFile("evening")));
+    EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(rig.playlistFile("evening"))), 0);
+    EXPECT_EQ(rig.clips.sqlite(row), std::to_string(probeMovie(rig.clips.folder / "a.mov").frames) + "\n");
+}
+
+// A playlist the engine does not take must not stand in for what it plays: not in the
+// properties, and not in the file that ending playback writes.
+TEST(PlaybackManagerTest, APlaylistTheEngineRefusesIsNeitherShownNorSaved)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    rig.manager.setPlaylistList({rig.storePlaylist(movie, "evening")});
+    const std::string file = rig.playlistFile("evening");
+
+    rig.output.refuseOpen = true;
+    EXPECT_FALSE(rig.manager.loadSelection(false));
+    EXPECT_FALSE(rig.manager.isLoaded());
+    EXPECT_EQ(rig.manager.playlistDuration(), "00:00:00:00");
+    EXPECT_EQ(rig.manager.playlistStartInPlaylistTimecode(), "00:00:00:00");
+    std::filesystem::rename(file, file + ".kept");
+    rig.manager.unload();
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    std::filesystem::rename(file + ".kept", file);
+    rig.output.refuseOpen = false;
+    EXPECT_TRUE(rig.manager.loadSelection(false)) << "the selection is still there to load";
+}
+
+TEST(PlaybackManagerTest, TheSelectionHoldsEitherTakesOrPlaylists)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    TYDbTakeInfo stored;
+    stored.name = "a.mov";
+    stored.path_id = rig.clips.db.addPath("\\", rig.clips.db.getDriveId('c'));
+    ASSERT_TRUE(rig.clips.db.saveTake(stored, false));
+    TYDbPlaylistInfo playlist;
+    playlist.name = "evening";
+
+    rig.manager.setPlaylistList({playlist});
+    EXPECT_TRUE(rig.manager.hasContent());
+    EXPECT_EQ(rig.manager.playlistName(), "evening");
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {movie});
+    EXPECT_EQ(rig.manager.playlistName(), "") << "takes replace the playlists";
+    ASSERT_EQ(rig.manager.playlistTakes().size(), 1u);
+
+    rig.manager.setFilename("C:\\none.mov");
+    ASSERT_EQ(rig.manager.playlistTakes().size(), 1u);
+    EXPECT_EQ(rig.manager.playlistTakes()[0].id, 0) << "a file the database does not know changes nothing";
+    rig.manager.setFilename(QString::fromStdString(movie));
+    ASSERT_EQ(rig.manager.playlistTakes().size(), 1u);
+    EXPECT_EQ(rig.manager.playlistTakes()[0].id, stored.id);
+
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    rig.unloadWhileTicking();
+    rig.manager.clearSelection();
+    EXPECT_FALSE(rig.manager.hasContent());
+    EXPECT_FALSE(rig.manager.loadSelection(false));
+}
+
+TEST(PlaybackManagerTest, AReloadLoadsTheSelectionAgainOnceTheEngineIsUnloaded)
+{
+    PlaybackManagerRig rig;
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {rig.makeMovie("a.mov")});
+    rig.manager.reloadClip();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(rig.manager.isLoaded()) << "nothing was loaded to reload";
+
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    QSignalSpy filename(&rig.manager, &PlaybackManager::filenameChanged);
+    rig.manager.switchToCuedPlaylist();
+    EXPECT_EQ(filename.count(), 0) << "no playlist is cued";
+    rig.whileTicking([&] { rig.manager.reloadClip(); });
+    EXPECT_FALSE(rig.manager.isLoaded());
+    EXPECT_TRUE(spinUntil([&] {
+        QCoreApplication::processEvents();
+        return rig.manager.isLoaded();
+    }));
+    EXPECT_GE(filename.count(), 1);
+    EXPECT_EQ(rig.manager.file(), "a.mov");
+}
+
+TEST(PlaybackManagerTest, PlayStartsForwardAtNormalSpeedAndReportsEveryPress)
+{
+    PlaybackManagerRig rig;
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {rig.makeMovie("a.mov")});
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    // The engine takes commands once its first frame is ready.
+    rig.whileTicking([&] { ASSERT_TRUE(spinUntil([&] { return rig.manager.isPaused(); })); });
+    QSignalSpy actions(&rig.manager, &PlaybackManager::playbackAction);
+    QSignalSpy inOut(&rig.manager, &PlaybackManager::playInOutEnableChanged);
+    rig.manager.playButtonClicked(true);
+    EXPECT_TRUE(rig.manager.isPlaying());
+    EXPECT_TRUE(rig.manager.isPlayingForward());
+    EXPECT_EQ(rig.manager.playbackSpeed(), 1.0f);
+    EXPECT_TRUE(rig.manager.playInOutEnabled());
+    EXPECT_EQ(inOut.count(), 1);
+    rig.manager.playButtonClicked(false);
+    EXPECT_TRUE(rig.manager.playInOutEnabled()) << "already playing forward at normal speed: nothing changes";
+    EXPECT_EQ(inOut.count(), 1);
+    EXPECT_EQ(actions.count(), 2);
+}
+
+// The playlist's own texts count at its base: frames halved at 50 and 60, drop frame only at
+// 30 and 60.
+TEST(PlaybackManagerTest, PlaylistTimecodesCountAtThePlaylistsBase)
+{
+    const struct {
+        int32_t rateCode;
+        bool drop;
+        uint32_t frames;
+        const char* duration;
+    } rows[] = {
+        {5, false, 74, "00:00:01:12"},      // 50p
+        {2, true, 74, "00:00:02:24"},       // 25: no drop frame
+        {3, true, 1800, "00:01:00;02"},     // 29.97 drop frame
+        {2, false, 1, "00:00:00:01"},       // one frame
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.duration);
+        PlaybackManagerRig rig;
+        auto playlist = std::make_shared<TessarayPlaylist>();
+        auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "D:\\clips\\clip.mov");
+        ASSERT_TRUE(clip->open(-1, nullptr, std::make_shared<CountingReader>(row.frames, 1000)));
+        playlist->appendClip(clip);
+        playlist->frame_rate = row.rateCode;
+        playlist->resolution = 5; // 1080p
+        playlist->drop = row.drop;
+        ASSERT_TRUE(rig.manager.loadPlaylist(playlist, 0, false, false, 0));
+        EXPECT_EQ(rig.manager.playlistDuration(), row.duration);
+        EXPECT_EQ(rig.manager.playlistStartInPlaylistTimecode(), row.drop && row.rateCode == 3 ? "00:00:00;00"
+                                                                                                : "00:00:00:00");
+        if (row.frames == 1) {
+            EXPECT_EQ(rig.manager.playlistPosition(), 0.0f);
+            EXPECT_EQ(rig.manager.playlistStartPosition(), 0.0f);
+            EXPECT_EQ(rig.manager.playlistEndPosition(), 0.0f);
+        }
+    }
+}
+
+TEST(PlaybackManagerTest, TheOverlayAndCaptionSwitchesAreKeptUnderTheChannelsKeys)
+{
+    const struct {
+        uint64_t channel;
+        void (PlaybackManager::*set)(bool);
+        const char* key;
+    } rows[] = {
+        {0, &PlaybackManager::setCharacterOverlayEnabled, "play_char_out_1"},
+        {1, &PlaybackManager::setCharacterOverlayEnabled, "play_char_out_2"},
+        {0, &PlaybackManager::setCaptionsEnabled, "play_captions_1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        PlaybackManagerRig rig(row.channel);
+        QSignalSpy overlay(&rig.manager, &PlaybackManager::characterOverlayEnabledChanged);
+        QSignalSpy captions(&rig.manager, &PlaybackManager::captionsEnabledChanged);
+        (rig.manager.*row.set)(false);
+        EXPECT_EQ(readPrefsInt(row.key, -1), 0) << "written even when the switch does not change";
+        (rig.manager.*row.set)(true);
+        EXPECT_EQ(readPrefsInt(row.key, -1), 1);
+        EXPECT_EQ(overlay.count() + captions.count(), 1);
+    }
+}
+
+TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhichTakesTheClipManagersTakes)
+{
+    guiApp();
+    ClipManagerRig rig;
+    UIManager ui;
+    NoOutputStreamer output(0, 0, 0, 0);
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, &output, nullptr, &rig.driveList, &rig.db,
+                                         0, &ui);
+    ui.addChannel(channel);
+    PlaybackManager* playback = channel->playback();
+    ASSERT_NE(playback, nullptr);
+    EXPECT_EQ(channel->playbackSide(), playback);
+    ASSERT_NE(channel->clipManager(), nullptr);
+    TYDbTakeInfo take;
+    take.name = "a.mov";
+    emit channel->clipManager()->takeListSelected({take}, {"C:\\a.mov"});
+    ASSERT_EQ(playback->playlistTakes().size(), 1u);
+    EXPECT_EQ(playback->playlistTakes()[0].name, "a.mov");
+
+    // The project's playlist behaviours reach the engine when the project connects and as they change.
+    channel->setProjectId(channel->projectId());
+    ChannelSpecificSettings* settings = channel->channelSettings();
+    EXPECT_EQ(playback->engine().getClipNavigationMode(), settings->playlistCueBehavior());
+    EXPECT_EQ(playback->engine().getEndOfClipMode(), settings->playlistPlayBehavior());
+    settings->setPlaylistPlayBehavior(ChannelSpecificSettings::Continuous);
+    settings->setPlaylistCueBehavior(ChannelSpecificSettings::CueEndOfCurrent);
+    EXPECT_EQ(playback->engine().getEndOfClipMode(), int(ChannelSpecificSettings::Continuous));
+    EXPECT_EQ(playback->engine().getClipNavigationMode(), int(ChannelSpecificSettings::CueEndOfCurrent));
+
+    // Every property reads from QML; the timecode texts show zero (the points dashes) while
+    // nothing is loaded.
+    WarningCatcher catcher;
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("channel", channel);
+    const QMetaObject& face = PlaybackManager::staticMetaObject;
+    for (int i = face.propertyOffset(); i < face.propertyCount(); ++i) {
+        const QString name = QString::fromLatin1(face.property(i).name());
+        QQmlExpression expression(engine.rootContext(), nullptr, "channel.playback." + name);
+        const QVariant value = expression.evaluate();
+        EXPECT_FALSE(expression.hasError()) << name.toStdString() << ": " << expression.error().toString().toStdString();
+        const bool point = name == "clipInTimecode" || name == "clipOutTimecode";
+        if (value.userType() == QMetaType::QString && (name.endsWith("Timecode") || name.endsWith("Duration"))) {
+            EXPECT_EQ(value.toString(), point ? "--:--:--:--" : "00:00:00:00") << name.toStdString();
+        }
+    }
+    EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
+}
+
+} // namespace
