@@ -1,17 +1,23 @@
 // The play gang: each transport command repeated on every member that holds a playlist, in
 // channel order and with the member's gang ignored; the timecode alignment of a position; the
-// time-critical play; and the membership, as the members and prefs.ini keep it.
+// time-critical play; the membership, as the members and prefs.ini keep it; and both gangs as
+// QML reaches them.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "GuiTestSupport.h"
 
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/channel/PlaybackGangMember.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "utils/Prefs.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQmlExpression>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -249,6 +255,35 @@ TEST_F(PlaybackGangTest, MembershipIsKeptOnTheMemberAndInPrefsWithThePlainChanne
     int status = -1;
     EXPECT_EQ(runTool("python3 check.py", &status), "[('in_playback_gang', '1'), ('in_playback_gang_3', '0')]\n");
     EXPECT_EQ(status, 0);
+}
+
+TEST_F(PlaybackGangTest, QmlReachesBothGangsThroughTheUIManager)
+{
+    UIManager ui;
+    auto* first = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 0, &ui);
+    NotingMember member(0, calls);
+    first->setPlaybackGangMember(&member);
+    ui.addChannel(first);
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("ui", &ui);
+    WarningCatcher catcher;
+    const auto run = [&](const char* script) {
+        QQmlExpression expression(engine.rootContext(), nullptr, script);
+        const QVariant value = expression.evaluate();
+        EXPECT_FALSE(expression.hasError()) << script << " " << qPrintable(expression.error().toString());
+        return value;
+    };
+    run("ui.playbackGang.addChannel(ui.channel(0)); ui.playbackGang.jogShuttle(0.5); "
+        "ui.playbackGang.shuttleReverse(0.5); ui.playbackGang.goToTimecode(90)");
+    EXPECT_EQ(calls, (std::vector<std::string>{"0:jog 5 fwd", "0:jog 5 rev", "0:goToTimecode 90 timecode"}));
+    EXPECT_TRUE(run("ui.playbackGang.containsChannel(ui.channel(0))").toBool());
+
+    run("ui.captureGang.staggerDuration = 7; ui.captureGang.staggered = true");
+    EXPECT_EQ(ui.captureGang()->staggerDuration(), 7);
+    EXPECT_TRUE(ui.captureGang()->staggered());
+    // A gang without members has nothing to refuse.
+    EXPECT_TRUE(run("ui.captureGang.startRecord(ui.channel(0))").toBool());
+    EXPECT_TRUE(catcher.warnings().isEmpty()) << qPrintable(catcher.warnings().join('\n'));
 }
 
 } // namespace

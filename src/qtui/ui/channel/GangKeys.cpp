@@ -29,20 +29,21 @@ void joinOrLeave(const std::vector<ChannelUIManager*>& channels, CaptureGang& ca
                  bool leave, bool unstaggerAll)
 {
     for (ChannelUIManager* channel : channels) {
-        if (unstaggerAll || showsInput(*channel))
-            capture.setStaggered(false);
         const bool recordSide = showsInput(*channel);
-        const bool alsoPlayback =
-            recordSide && channel->captureManager() && channel->captureManager()->isSeekInFileMode();
-        if (leave) {
-            recordSide ? capture.removeChannel(channel) : playback.removeChannel(channel);
-            if (alsoPlayback)
-                playback.removeChannel(channel);
-        } else {
-            recordSide ? capture.addChannel(channel) : playback.addChannel(channel);
-            if (alsoPlayback)
-                playback.addChannel(channel);
-        }
+        if (unstaggerAll || recordSide)
+            capture.setStaggered(false);
+        const auto change = [&](auto& gang) {
+            if (leave)
+                gang.removeChannel(channel);
+            else
+                gang.addChannel(channel);
+        };
+        if (recordSide)
+            change(capture);
+        else
+            change(playback);
+        if (recordSide && channel->captureManager() && channel->captureManager()->isSeekInFileMode())
+            change(playback);
     }
 }
 
