@@ -1,7 +1,8 @@
 // The record gang over channels of the test signal: its members and their prefs.ini keys, the
 // staggered switch and its duration, a ganged press that gives every member its record command
-// for the same frame, a staggered record on a clock the test moves, and the main page's gang keys
-// over channels that show their input.
+// for the same frame, a staggered record on a clock the test moves, edit points shared by the
+// members, the main page's gang keys over channels that show their input, and the membership a
+// channel takes up from prefs.ini when it is added.
 
 #include "../capture/CaptureMgrTestRig.h"
 #include "../settings/SdiCard.h"
@@ -25,7 +26,9 @@
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
+#include "settings/InsertModeSettings.h"
 #include "settings/ProjectSettings.h"
+#include "settings/SeekModeSettings.h"
 #include "utils/MediaCodes.h"
 #include "utils/Prefs.h"
 
@@ -217,6 +220,34 @@ TEST_F(CaptureGangTest, AStaggeredRecordStartsThePressedChannelThenTheHigherThen
     // The run is gone once its deferred deletion is handled.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gang.findChildren<StaggeredRun*>().isEmpty());
+}
+
+TEST_F(CaptureGangTest, AnEditPointSetOnOneMemberIsSetOnEveryMemberAndOnNoOtherChannel)
+{
+    addChannels(3);
+    ASSERT_TRUE(startHeld());
+    ui.captureGang()->addChannel(channel(0));
+    ui.captureGang()->addChannel(channel(2));
+    channel(2)->seekModeSettings()->setInFrames(100);
+    channel(0)->seekModeSettings()->setOutFrames(250);
+    channel(0)->insertModeSettings()->setInVideoFrames(40, false, true);
+    channel(0)->seekModeSettings()->setTcFromFile(false);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(channel(i)->seekModeSettings()->inFrames(), 100u) << i;
+        EXPECT_EQ(channel(i)->seekModeSettings()->outFrames(), 250u) << i;
+        EXPECT_EQ(channel(i)->insertModeSettings()->inVideoFrames(), 40u) << i;
+        EXPECT_FALSE(channel(i)->seekModeSettings()->tcFromFile()) << i;
+    }
+    EXPECT_FALSE(channel(1)->seekModeSettings()->inSet());
+    EXPECT_FALSE(channel(1)->insertModeSettings()->inVideoSet());
+    EXPECT_TRUE(channel(1)->seekModeSettings()->tcFromFile());
+
+    channel(2)->seekModeSettings()->clearOut();
+    channel(2)->insertModeSettings()->clearInVideo();
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(channel(i)->seekModeSettings()->outSet()) << i;
+        EXPECT_FALSE(channel(i)->insertModeSettings()->inVideoSet()) << i;
+    }
 }
 
 TEST_F(CaptureGangTest, GangKeysGangTheRecordingChannelsAndASeekRecordingOneJoinsThePlayGangToo)
