@@ -61,10 +61,10 @@ protected:
             ui.stop();
     }
 
-    // Channels 0 to count - 1 of the test signal, recorded as ProRes MOV.
+    // Channels of the test signal, recorded as ProRes MOV, up to channel count - 1.
     void addChannels(int count)
     {
-        for (int i = 0; i < count; ++i) {
+        for (int i = int(ui.count()); i < count; ++i) {
             sources.push_back(std::make_unique<TessaraySignalGeneratorSrc>(uint64_t(i), 0));
             sources.back()->setClock(clock);
             ui.addChannel(new ChannelUIManager(ChannelUIManager::Single, sources.back().get(), nullptr, nullptr,
@@ -295,6 +295,14 @@ TEST_F(CaptureGangTest, AddedChannelsJoinTheGangsTheirKeysName)
     addChannels(2);
     EXPECT_EQ(ui.captureGang()->members(), (std::vector<ChannelUIManager*>{channel(0)}));
     EXPECT_EQ(ui.playbackGang()->members(), (std::vector<ChannelUIManager*>{channel(0)}));
+
+    // A channel recording in seek-in-file mode joins both gangs on its capture key alone.
+    channel(0)->projectSettingsObject()->encode(0)->setRecordMode(EncodeSettings::SeekRecord);
+    writeChannelPrefsInt(inCaptureGang, channelPrefsNumber(inCaptureGang, 2), 1);
+    addChannels(3);
+    ASSERT_TRUE(channel(2)->captureManager()->isSeekInFileMode());
+    EXPECT_TRUE(ui.captureGang()->containsChannel(channel(2)));
+    EXPECT_TRUE(ui.playbackGang()->containsChannel(channel(2)));
 }
 
 } // namespace
