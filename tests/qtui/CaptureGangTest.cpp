@@ -55,11 +55,8 @@ protected:
         initEnumNameTables();
         ui.captureGang()->setTimerMaker(stagger.timerMaker());
     }
-    ~CaptureGangTest() override
-    {
-        if (started)
-            ui.stop();
-    }
+    // The channels stop as the program stops them, before they go.
+    ~CaptureGangTest() override { ui.stop(); }
 
     // Channels of the test signal, recorded as ProRes MOV, up to channel count - 1.
     void addChannels(int count)
@@ -96,7 +93,6 @@ protected:
     bool startHeld()
     {
         ui.start();
-        started = true;
         return processUntil([&] {
             for (size_t i = 0; i < ui.count(); ++i)
                 if (!capture(int(i)).isLoaded() || !pathTookEveryFrame(capture(int(i)), *clock))
@@ -122,7 +118,6 @@ protected:
     std::vector<std::unique_ptr<TessaraySignalGeneratorSrc>> sources;
     ManualStaggerClock stagger;
     UIManager ui;
-    bool started = false;
 };
 
 TEST_F(CaptureGangTest, MembersKeepChannelOrderAndTheirCaptureKeysCarryTheNumberPlusOne)
