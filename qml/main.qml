@@ -134,6 +134,10 @@ Rectangle {
             forEveryChannel(function (channel) { channel.switchToPlaybackView() })
         } else if (event.key === Qt.Key_F3) {
             forEveryChannel(function (channel) { channel.switchToCaptureView() })
+        } else if (event.key === Qt.Key_F2) {
+            ui.toggleAllGanged()
+        } else if (event.key === Qt.Key_F4) {
+            ui.stepGangMode()
         } else {
             event.accepted = false
             return

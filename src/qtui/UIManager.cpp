@@ -9,11 +9,15 @@
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/GlobalLogger.h"
 #include "qtui/SystemMonitor.h"
+#include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/GangKeys.h"
+#include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/models/ProjectModel.h"
 #include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
+#include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "settings/GlobalSettings.h"
 #include "system/TessarayDriveMgr.h"
@@ -94,6 +98,8 @@ UIManager::UIManager(QObject* parent)
     , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))
+    , m_captureGang(new CaptureGang(this))
+    , m_playbackGang(new PlaybackGang(this))
     , m_systemMonitor(new SystemMonitor(this))
     , m_globalLogger(new GlobalLogger(this))
     , m_enterFilenameHelper(new EnterFilenameHelper(this))
@@ -208,6 +214,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
         updateProjectModel();
     m_channels.push_back(channel);
     restoreProject(*channel);
+    restoreGangs(*channel);
     channel->setPopupNotifier(m_popupNotifier);
     channel->setClipManagerView(this);
     const int number = channel->number();
@@ -218,6 +225,27 @@ void UIManager::addChannel(ChannelUIManager* channel)
     m_globalLogger->addLogger(channel->logger());
     emit countChanged();
 }
+
+void UIManager::restoreGangs(ChannelUIManager& channel)
+{
+    using namespace channel_prefs;
+    const CaptureManager* capture = channel.readOnly() ? nullptr : channel.captureManager();
+    const bool seekInFile = capture && capture->isSeekInFileMode();
+    const int number = channel.number();
+    if (capture && readChannelPrefsInt(inCaptureGang, channelPrefsNumber(inCaptureGang, number), 0) != 0) {
+        m_captureGang->addChannel(&channel);
+        if (seekInFile)
+            m_playbackGang->addChannel(&channel);
+    }
+    if (readChannelPrefsInt(inPlaybackGang, channelPrefsNumber(inPlaybackGang, number), 0) != 0) {
+        m_playbackGang->addChannel(&channel);
+        if (seekInFile)
+            m_captureGang->addChannel(&channel);
+    }
+}
+
+void UIManager::toggleAllGanged() { ::toggleAllGanged(m_channels, *m_captureGang, *m_playbackGang); }
+void UIManager::stepGangMode() { ::stepGangMode(m_channels, *m_captureGang, *m_playbackGang); }
 
 // The channel's project is the one its prefs.ini key names, the project "1" when it names none.
 // A channel that came with its own project names chooses its project itself.

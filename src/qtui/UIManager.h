@@ -23,6 +23,7 @@
 #include <vector>
 
 class AloneClipManagerViewController;
+class CaptureGang;
 class ChannelController;
 class ClipManagerController;
 class ChannelUIManager;
@@ -30,6 +31,7 @@ class DriveList;
 class EnterFilenameHelper;
 class GlobalLogger;
 class GlobalSettings;
+class PlaybackGang;
 class ProjectModel;
 class ProjectSettings;
 class SystemMonitor;
@@ -65,6 +67,8 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     // The clip manager page is shown on its clips or its playlists tab.
     Q_PROPERTY(bool inClipManagerTab READ inClipManagerTab NOTIFY clipManagerTabChanged)
     Q_PROPERTY(bool inPlaylistManagerTab READ inPlaylistManagerTab NOTIFY clipManagerTabChanged)
+    Q_PROPERTY(CaptureGang* captureGang READ captureGang CONSTANT)
+    Q_PROPERTY(PlaybackGang* playbackGang READ playbackGang CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -84,6 +88,8 @@ public:
     ProjectModel* projectModel() const { return m_projectModel; }
     bool inClipManagerTab() const { return clipManagerTabShown(0); }
     bool inPlaylistManagerTab() const { return clipManagerTabShown(1); }
+    CaptureGang* captureGang() const { return m_captureGang; }
+    PlaybackGang* playbackGang() const { return m_playbackGang; }
     bool isClipManagerOnTop() const override;
     // What a new project's automation may offer: the master clock, the system's LTC boards
     // and this manager's pool of timecode devices, as they are at the moment of the call.
@@ -113,7 +119,8 @@ public:
     std::shared_ptr<TessarayDeckCtrlSystem> deckCtrlSystem() const { return m_deckCtrlSystem; }
 
     // Registers a channel (a Qt child made by the start-up code); null is ignored. The channel
-    // gets the popup notifier, and its log receives what is posted to the global log.
+    // gets the popup notifier, its log receives what is posted to the global log, and it joins
+    // the gangs its prefs.ini keys name (a channel that records in seek-in-file mode joins both).
     void addChannel(ChannelUIManager* channel);
 
     static void registerQmlType(const QmlModule& module);
@@ -146,6 +153,11 @@ public slots:
     // new) and saves its file; the project's channels take it up. A text that cannot be used
     // leaves the project and its file as they were.
     bool updateProjectFromJSONString(const QString& projectName, const QString& jsonStr);
+
+    // The main page's gang keys over every channel (see GangKeys.h): F2 gangs or ungangs them
+    // all, F4 steps from off to all ganged to all staggered and back to off.
+    void toggleAllGanged();
+    void stepGangMode();
 
     // Null for an index that is not a position of the channel list.
     ChannelUIManager* channel(size_t index) const override;
@@ -221,6 +233,7 @@ private:
     void createTabs();
     bool clipManagerTabShown(int index) const;
     void restoreProject(ChannelUIManager& channel);
+    void restoreGangs(ChannelUIManager& channel);
     // The clip database that holds the projects; the own one is opened on the first call
     // before attachSystem().
     TessarayDriveDB* projectDB();
@@ -248,6 +261,8 @@ private:
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;
+    CaptureGang* m_captureGang;
+    PlaybackGang* m_playbackGang;
     SystemMonitor* m_systemMonitor;
     GlobalLogger* m_globalLogger;
     EnterFilenameHelper* m_enterFilenameHelper;

@@ -7,7 +7,7 @@
 #include "qtui/ui/models/ILogger.h"
 #include "qtui/ui/models/LogEntry.h"
 #include "qtui/ui/record/CaptureChannel.h"
-#include "qtui/ui/record/CaptureGang.h"
+#include "qtui/ui/record/RecordGang.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/CaptureRemote.h"
 
@@ -136,7 +136,7 @@ public:
     std::vector<std::string> calls;
 };
 
-class CountingGang : public CaptureGang {
+class CountingGang : public RecordGang {
 public:
     void setInsertInPoint(uint32_t) override {}
     void setInsertOutPoint(uint32_t) override {}
@@ -155,9 +155,9 @@ public:
     }
     void record(CaptureManager*) override { note("record"); }
     void stopRecord(CaptureManager*) override { note("stopRecord"); }
-    void pauseRecord() override { note("pauseRecord"); }
-    void resumeRecord() override { note("resumeRecord"); }
-    void segmentBreak() override { note("segmentBreak"); }
+    void pauseRecord(CaptureManager*) override { note("pauseRecord"); }
+    void resumeRecord(CaptureManager*) override { note("resumeRecord"); }
+    void segmentBreak(CaptureManager*) override { note("segmentBreak"); }
     void apply() override { note("apply"); }
     void removeChannel(CaptureManager*) override { note("removeChannel"); }
 

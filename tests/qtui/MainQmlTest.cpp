@@ -12,6 +12,8 @@
 #include "qtui/DebugManager.h"
 #include "qtui/Translator.h"
 #include "qtui/UIManager.h"
+#include "qtui/ui/channel/CaptureGang.h"
+#include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
@@ -329,6 +331,29 @@ TEST_F(MainQmlTest, FunctionKeysSendEveryChannelToItsPlayOrRecordPage)
         for (size_t i = 0; i < 2; ++i)
             EXPECT_EQ(ui.channel(i)->state(), row.state) << "channel " << i << " key " << row.key;
     }
+    ui.stop();
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(MainQmlTest, F2GangsAndUngangsEveryChannelAndF4StepsThroughTheGangModes)
+{
+    addChannels(2);
+    ui.start();
+    ASSERT_TRUE(load());
+    // Channels that do not show an input use the play gang.
+    const auto ganged = [&] { return ui.playbackGang()->containsChannel(ui.channel(0)) &&
+                                     ui.playbackGang()->containsChannel(ui.channel(1)); };
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    EXPECT_TRUE(ganged());
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    EXPECT_TRUE(ui.playbackGang()->members().empty());
+    QTest::keyClick(view.get(), Qt::Key_F4);
+    EXPECT_TRUE(ganged());
+    // No channel records, so there is nothing to stagger: the next step is off.
+    QTest::keyClick(view.get(), Qt::Key_F4);
+    EXPECT_TRUE(ui.playbackGang()->members().empty());
+    EXPECT_FALSE(ui.captureGang()->staggered());
     ui.stop();
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());

@@ -2,11 +2,15 @@
 
 #include "qtui/ui/channel/AudioOverlayManager.h"
 #include "qtui/ui/channel/AudioOverlayUnit.h"
+#include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/PlaybackGang.h"
 
 void registerChannelQmlTypes(const QmlModule& module)
 {
     ChannelUIManager::registerQmlType(module);
     AudioOverlayUnit::registerQmlType(module);
     AudioOverlayManager::registerQmlType(module);
+    CaptureGang::registerQmlType(module);
+    PlaybackGang::registerQmlType(module);
 }

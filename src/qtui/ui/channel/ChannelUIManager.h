@@ -45,6 +45,7 @@ class ChannelCaptureHost;
 class ChannelPlaybackHost;
 class ChannelLogger;
 class ChannelPlaybackSide;
+class PlaybackGangMember;
 class ClipManagerView;
 class DriveList;
 class TessarayDriveDB;
@@ -166,6 +167,9 @@ public:
     // first). The channel's own capture manager is its record side until another is set.
     void setCaptureSide(ChannelCaptureSide* capture);
     void setPlaybackSide(ChannelPlaybackSide* playback) { m_playback = playback; }
+    // The transport the playback gang drives (not owned, like the sides); null while none is set.
+    void setPlaybackGangMember(PlaybackGangMember* member) { m_playbackGangMember = member; }
+    PlaybackGangMember* playbackGangMember() const { return m_playbackGangMember; }
     // Null while the channel has none.
     ChannelCaptureSide* captureSide() const { return m_capture; }
     ChannelPlaybackSide* playbackSide() const { return m_playback; }
@@ -356,6 +360,7 @@ private:
     ClipManager* m_clipManager = nullptr;
     ChannelCaptureSide* m_capture = nullptr;
     ChannelPlaybackSide* m_playback = nullptr;
+    PlaybackGangMember* m_playbackGangMember = nullptr;
     ClipManagerView* m_clipManagerView = nullptr;
     ProjectNameLookup m_projectNameLookup;
     bool m_current = false;

@@ -3,7 +3,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/record/CaptureChannel.h"
 #include "qtui/ui/record/CaptureCheckCodes.h"
-#include "qtui/ui/record/CaptureGang.h"
+#include "qtui/ui/record/RecordGang.h"
 #include "qtui/ui/record/CaptureUnit.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
@@ -136,7 +136,7 @@ void CaptureManager::addUnit(size_t globalIndex, const std::string& profile)
     m_units.push_back(new CaptureUnit(m_engine.get(), m_units.size(), this, this));
 }
 
-void CaptureManager::setGang(CaptureGang* gang)
+void CaptureManager::setGang(RecordGang* gang)
 {
     if (gang == m_gang)
         return;

@@ -30,7 +30,7 @@
 #include <vector>
 
 class CaptureChannel;
-class CaptureGang;
+class RecordGang;
 class CaptureRemote;
 class CaptureUnit;
 class CharacterOutputSettings;
@@ -94,8 +94,8 @@ public:
     // encoders, `profile` its profile name.
     void addUnit(size_t globalIndex, const std::string& profile);
 
-    void setGang(CaptureGang* gang);
-    CaptureGang* gang() const { return m_gang; }
+    void setGang(RecordGang* gang);
+    RecordGang* gang() const { return m_gang; }
     // Not with a stereo-3D, dual-link or invalid video input.
     bool canBeGanged() const;
 
@@ -313,7 +313,7 @@ private:
     int64_t m_rollNum = 1;
     std::vector<CaptureUnit*> m_units;
     HeadphonesAudio* m_headphonesAudio = nullptr;
-    CaptureGang* m_gang = nullptr;
+    RecordGang* m_gang = nullptr;
     TessarayEditList m_edlSegments;
     bool m_holdsRecordLock = false;
     QmlAssemblePreviewMode m_previewMode = EEPreviewMode;

@@ -7,7 +7,7 @@
 #include "qtui/ui/models/ILogger.h"
 #include "qtui/ui/record/CaptureChannel.h"
 #include "qtui/ui/record/CaptureCheckCodes.h"
-#include "qtui/ui/record/CaptureGang.h"
+#include "qtui/ui/record/RecordGang.h"
 #include "qtui/ui/record/CaptureHelpers.h"
 #include "qtui/ui/record/CaptureLoadRecords.h"
 #include "qtui/ui/record/CaptureUnit.h"

@@ -6,7 +6,7 @@
 #include "qtui/ui/models/ILogger.h"
 #include "qtui/ui/record/CaptureChannel.h"
 #include "qtui/ui/record/CaptureCheckCodes.h"
-#include "qtui/ui/record/CaptureGang.h"
+#include "qtui/ui/record/RecordGang.h"
 #include "qtui/ui/record/CaptureHelpers.h"
 #include "qtui/ui/record/CaptureRemote.h"
 #include "qtui/ui/record/CaptureUnit.h"
@@ -280,7 +280,7 @@ void CaptureManager::stopRecord(bool ignoreGang)
 void CaptureManager::pauseRecord(bool ignoreGang)
 {
     if (m_gang && !ignoreGang)
-        m_gang->pauseRecord();
+        m_gang->pauseRecord(this);
     else
         checkTaken(m_engine->pauseRecord(), tr("pause"));
 }
@@ -288,7 +288,7 @@ void CaptureManager::pauseRecord(bool ignoreGang)
 void CaptureManager::segmentBreak(bool ignoreGang)
 {
     if (m_gang && !ignoreGang)
-        m_gang->segmentBreak();
+        m_gang->segmentBreak(this);
     else
         checkTaken(m_engine->segmentBreak(), tr("segment break"));
 }
@@ -296,7 +296,7 @@ void CaptureManager::segmentBreak(bool ignoreGang)
 void CaptureManager::resumeRecord(bool ignoreGang)
 {
     if (m_gang && !ignoreGang)
-        m_gang->resumeRecord();
+        m_gang->resumeRecord(this);
     else
         checkTaken(m_engine->resumeRecord(), tr("resume"));
 }

@@ -8,18 +8,18 @@
 
 class CaptureManager;
 
-class CaptureGang : public EditPointGang {
+class RecordGang : public EditPointGang {
 public:
     // prepareToRecord on every member that shows its input, all of them even after a refusal;
     // true when every one agreed.
     virtual bool prepareToRecord() = 0;
     // record on every member, `current` first.
     virtual void record(CaptureManager* current) = 0;
-    // stopRecord on every member, `current` first.
+    // stopRecord, pauseRecord, resumeRecord and segmentBreak on every member, `current` first.
     virtual void stopRecord(CaptureManager* current) = 0;
-    virtual void pauseRecord() = 0;
-    virtual void resumeRecord() = 0;
-    virtual void segmentBreak() = 0;
+    virtual void pauseRecord(CaptureManager* current) = 0;
+    virtual void resumeRecord(CaptureManager* current) = 0;
+    virtual void segmentBreak(CaptureManager* current) = 0;
     virtual void apply() = 0;
     virtual void removeChannel(CaptureManager* channel) = 0;
 };

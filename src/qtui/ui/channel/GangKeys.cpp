@@ -1,0 +1,67 @@
+#include "qtui/ui/channel/GangKeys.h"
+
+#include "qtui/ui/channel/CaptureGang.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/PlaybackGang.h"
+#include "qtui/ui/record/CaptureManager.h"
+
+#include <algorithm>
+
+namespace {
+
+bool showsInput(const ChannelUIManager& channel) { return channel.state() == ChannelUIManager::CaptureState; }
+
+bool inItsGang(ChannelUIManager* channel, const CaptureGang& capture, const PlaybackGang& playback)
+{
+    return showsInput(*channel) ? capture.containsChannel(channel) : playback.containsChannel(channel);
+}
+
+bool allGanged(const std::vector<ChannelUIManager*>& channels, const CaptureGang& capture,
+               const PlaybackGang& playback)
+{
+    return std::all_of(channels.begin(), channels.end(),
+                       [&](ChannelUIManager* channel) { return inItsGang(channel, capture, playback); });
+}
+
+// Every channel joins its gang, or leaves it when `leave`; `unstaggerAll` turns the record
+// gang's staggering off for every channel, not only for those showing their input.
+void joinOrLeave(const std::vector<ChannelUIManager*>& channels, CaptureGang& capture, PlaybackGang& playback,
+                 bool leave, bool unstaggerAll)
+{
+    for (ChannelUIManager* channel : channels) {
+        const bool recordSide = showsInput(*channel);
+        if (unstaggerAll || recordSide)
+            capture.setStaggered(false);
+        const auto change = [&](auto& gang) {
+            if (leave)
+                gang.removeChannel(channel);
+            else
+                gang.addChannel(channel);
+        };
+        if (recordSide)
+            change(capture);
+        else
+            change(playback);
+        if (recordSide && channel->captureManager() && channel->captureManager()->isSeekInFileMode())
+            change(playback);
+    }
+}
+
+} // namespace
+
+void toggleAllGanged(const std::vector<ChannelUIManager*>& channels, CaptureGang& capture, PlaybackGang& playback)
+{
+    joinOrLeave(channels, capture, playback, allGanged(channels, capture, playback), false);
+}
+
+void stepGangMode(const std::vector<ChannelUIManager*>& channels, CaptureGang& capture, PlaybackGang& playback)
+{
+    const bool ganged = allGanged(channels, capture, playback);
+    const bool someShowInput = std::any_of(channels.begin(), channels.end(),
+                                           [](ChannelUIManager* channel) { return showsInput(*channel); });
+    if (ganged && !capture.staggered() && someShowInput) {
+        capture.setStaggered(true);
+        return;
+    }
+    joinOrLeave(channels, capture, playback, ganged, true);
+}

@@ -1,0 +1,303 @@
+// The record gang over channels of the test signal: its members and their prefs.ini keys, the
+// staggered switch and its duration, a ganged press that gives every member its record command
+// for the same frame, a staggered record on a clock the test moves, edit points shared by the
+// members, the main page's gang keys over channels that show their input, and the membership a
+// channel takes up from prefs.ini when it is added.
+
+#include "../capture/CaptureMgrTestRig.h"
+#include "../settings/SdiCard.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "CaptureManagerRig.h"
+#include "GuiTestSupport.h"
+#include "ManualStaggerClock.h"
+
+#include "capture/CaptureMgrImpl.h"
+#include "input/FramePeriod.h"
+#include "input/GeneratorClock.h"
+#include "input/TessaraySignalGeneratorSrc.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/CaptureGang.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/PlaybackGang.h"
+#include "qtui/ui/channel/StaggeredRun.h"
+#include "qtui/ui/record/CaptureManager.h"
+#include "qtui/ui/record/ChannelPrefsKeys.h"
+#include "settings/EncodeSettings.h"
+#include "settings/EnumNameTables.h"
+#include "settings/InputSettings.h"
+#include "settings/InsertModeSettings.h"
+#include "settings/ProjectSettings.h"
+#include "settings/SeekModeSettings.h"
+#include "utils/MediaCodes.h"
+#include "utils/Prefs.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace capturemanagertest;
+
+class CaptureGangTest : public ::testing::Test {
+protected:
+    CaptureGangTest()
+    {
+        guiApp();
+        initEnumNameTables();
+        ui.captureGang()->setTimerMaker(stagger.timerMaker());
+    }
+    // The channels stop as the program stops them, before they go.
+    ~CaptureGangTest() override { ui.stop(); }
+
+    // Channels of the test signal, recorded as ProRes MOV, up to channel count - 1.
+    void addChannels(int count)
+    {
+        for (int i = int(ui.count()); i < count; ++i) {
+            sources.push_back(std::make_unique<TessaraySignalGeneratorSrc>(uint64_t(i), 0));
+            sources.back()->setClock(clock);
+            ui.addChannel(new ChannelUIManager(ChannelUIManager::Single, sources.back().get(), nullptr, nullptr,
+                                               nullptr, nullptr, uint64_t(i), &ui));
+            useTestSignal(*channel(i)->projectSettingsObject());
+        }
+    }
+    static void useTestSignal(ProjectSettings& project)
+    {
+        project.input()->setEnabledSignalGenerator(true);
+        for (EncodeSettings* encoder : project.encoderList()) {
+            encoder->setActiveCodec(TsyCodec::ProRes);
+            encoder->setActiveWrapper(TsyWrapper::MOV);
+        }
+    }
+    ChannelUIManager* channel(int i) const { return ui.channel(size_t(i)); }
+    CaptureManager& capture(int i) const { return *channel(i)->captureManager(); }
+    // Record commands an engine holds for its next frame.
+    size_t waiting(int i) const { return static_cast<Capture::MgrImpl&>(*capture(i).engine()).queuedCommands(); }
+    std::vector<size_t> waitingOnEvery() const
+    {
+        std::vector<size_t> counts;
+        for (size_t i = 0; i < ui.count(); ++i)
+            counts.push_back(waiting(int(i)));
+        return counts;
+    }
+    // Starts the channels on their input and lets the first frame through every one; the clock
+    // then holds the next frame back.
+    bool startHeld()
+    {
+        ui.start();
+        return processUntil([&] {
+            for (size_t i = 0; i < ui.count(); ++i)
+                if (!capture(int(i)).isLoaded() || !pathTookEveryFrame(capture(int(i)), *clock))
+                    return false;
+            return true;
+        });
+    }
+    // The gang keys of prefs.ini as Python reads them.
+    static std::string prefsItems()
+    {
+        std::ofstream("check.py") << "import configparser\n"
+                                     "c = configparser.ConfigParser(interpolation=None)\n"
+                                     "c.read('prefs.ini', encoding='utf-8')\n"
+                                     "print(sorted(i for i in c['prefs'].items() if 'gang' in i[0]))\n";
+        return runTool("python3 check.py");
+    }
+
+    SdiCard card;
+    FakeCaptureSystem system;
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
+    std::shared_ptr<ManualGeneratorClock> clock = std::make_shared<ManualGeneratorClock>();
+    std::vector<std::unique_ptr<TessaraySignalGeneratorSrc>> sources;
+    ManualStaggerClock stagger;
+    UIManager ui;
+};
+
+TEST_F(CaptureGangTest, MembersKeepChannelOrderAndTheirCaptureKeysCarryTheNumberPlusOne)
+{
+    addChannels(4);
+    CaptureGang& gang = *ui.captureGang();
+    QSignalSpy inGang(&capture(3), &CaptureManager::inGangChanged);
+    gang.addChannel(channel(3));
+    gang.addChannel(channel(0));
+    gang.addChannel(channel(3));
+    gang.addChannel(nullptr);
+    EXPECT_EQ(gang.members(), (std::vector<ChannelUIManager*>{channel(0), channel(3)}));
+    EXPECT_EQ(inGang.count(), 1);
+    EXPECT_TRUE(capture(3).inGang());
+    EXPECT_TRUE(gang.containsChannel(channel(0)));
+    EXPECT_FALSE(gang.containsChannel(channel(1)));
+    EXPECT_FALSE(gang.containsChannel(nullptr));
+
+    // A channel without an input has no capture manager and cannot join.
+    auto* outputOnly =
+        new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 5, &ui);
+    gang.addChannel(outputOnly);
+    EXPECT_FALSE(gang.containsChannel(outputOnly));
+
+    gang.addChannel(channel(1));
+    gang.removeChannel(channel(1));
+    gang.removeChannel(channel(2));
+    EXPECT_FALSE(capture(1).inGang());
+    EXPECT_EQ(gang.members(), (std::vector<ChannelUIManager*>{channel(0), channel(3)}));
+    EXPECT_EQ(prefsItems(), "[('in_capture_gang_1', '1'), ('in_capture_gang_2', '0'), ('in_capture_gang_4', '1')]\n");
+}
+
+TEST_F(CaptureGangTest, TheStaggeredSwitchAndItsDurationAreKeptInPrefsAndReadBack)
+{
+    CaptureGang& gang = *ui.captureGang();
+    EXPECT_FALSE(gang.staggered());
+    EXPECT_EQ(gang.staggerDuration(), 5);
+    QSignalSpy staggered(&gang, &CaptureGang::staggeredChanged);
+    QSignalSpy duration(&gang, &CaptureGang::staggerDurationChanged);
+    gang.setStaggered(true);
+    gang.setStaggered(true);
+    EXPECT_EQ(staggered.count(), 1);
+    for (int refused : {0, 100, -3, 5})
+        gang.setStaggerDuration(refused);
+    EXPECT_EQ(duration.count(), 0);
+    gang.setStaggerDuration(99);
+    EXPECT_EQ(duration.count(), 1);
+    EXPECT_EQ(prefsItems(), "[('staggered_gang', '1'), ('staggered_gang_duration', '99')]\n");
+
+    const CaptureGang readBack;
+    EXPECT_TRUE(readBack.staggered());
+    EXPECT_EQ(readBack.staggerDuration(), 99);
+    // A duration edited out of range by hand reads as the default.
+    writePrefsInt("staggered_gang_duration", 500);
+    EXPECT_EQ(CaptureGang().staggerDuration(), CaptureGang::kDefaultStaggerDuration);
+}
+
+TEST_F(CaptureGangTest, ARecordPressOnOneGangedChannelGivesEveryMemberItsCommandForTheSameFrame)
+{
+    addChannels(2);
+    ASSERT_TRUE(startHeld());
+    ui.captureGang()->addChannel(channel(0));
+    ui.captureGang()->addChannel(channel(1));
+    ASSERT_EQ(waitingOnEvery(), (std::vector<size_t>{0, 0}));
+    // The channel's own press, handed to its gang; no frame comes in between.
+    capture(1).record();
+    EXPECT_EQ(waitingOnEvery(), (std::vector<size_t>{1, 1}));
+    // The next frame takes both commands.
+    const TessarayInputSrcSettings& settings = *sources[0]->settings();
+    clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, 1) - clock->now());
+    EXPECT_TRUE(processUntil([&] { return waitingOnEvery() == std::vector<size_t>{0, 0}; }));
+}
+
+TEST_F(CaptureGangTest, AStaggeredRecordStartsThePressedChannelThenTheHigherThenTheLowerOnesAGapApart)
+{
+    addChannels(4);
+    ASSERT_TRUE(startHeld());
+    CaptureGang& gang = *ui.captureGang();
+    for (int i = 0; i < 4; ++i)
+        gang.addChannel(channel(i));
+    gang.setStaggered(true);
+    gang.setStaggerDuration(5);
+
+    gang.record(channel(2));
+    // Every member waits to record at once; one more command is its record.
+    EXPECT_EQ(waitingOnEvery(), (std::vector<size_t>{1, 1, 2, 1}));
+    const std::vector<std::vector<size_t>> after = {{1, 1, 2, 2}, {2, 1, 2, 2}, {2, 2, 2, 2}};
+    for (const std::vector<size_t>& expected : after) {
+        stagger.advance(4);
+        EXPECT_NE(waitingOnEvery(), expected);
+        stagger.advance(1);
+        EXPECT_EQ(waitingOnEvery(), expected) << "at second " << stagger.now();
+    }
+    EXPECT_EQ(stagger.running(), 0u);
+    // The run is gone once its deferred deletion is handled.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gang.findChildren<StaggeredRun*>().isEmpty());
+}
+
+TEST_F(CaptureGangTest, AnEditPointSetOnOneMemberIsSetOnEveryMemberAndOnNoOtherChannel)
+{
+    addChannels(3);
+    ASSERT_TRUE(startHeld());
+    ui.captureGang()->addChannel(channel(0));
+    ui.captureGang()->addChannel(channel(2));
+    channel(2)->seekModeSettings()->setInFrames(100);
+    channel(0)->seekModeSettings()->setOutFrames(250);
+    channel(0)->insertModeSettings()->setInVideoFrames(40, false, true);
+    channel(0)->seekModeSettings()->setTcFromFile(false);
+    for (int i : {0, 2}) {
+        EXPECT_EQ(channel(i)->seekModeSettings()->inFrames(), 100u) << i;
+        EXPECT_EQ(channel(i)->seekModeSettings()->outFrames(), 250u) << i;
+        EXPECT_EQ(channel(i)->insertModeSettings()->inVideoFrames(), 40u) << i;
+        EXPECT_FALSE(channel(i)->seekModeSettings()->tcFromFile()) << i;
+    }
+    EXPECT_FALSE(channel(1)->seekModeSettings()->inSet());
+    EXPECT_FALSE(channel(1)->insertModeSettings()->inVideoSet());
+    EXPECT_TRUE(channel(1)->seekModeSettings()->tcFromFile());
+
+    channel(2)->seekModeSettings()->clearOut();
+    channel(2)->insertModeSettings()->clearInVideo();
+    for (int i : {0, 2}) {
+        EXPECT_FALSE(channel(i)->seekModeSettings()->outSet()) << i;
+        EXPECT_FALSE(channel(i)->insertModeSettings()->inVideoSet()) << i;
+    }
+}
+
+TEST_F(CaptureGangTest, GangKeysGangTheRecordingChannelsAndASeekRecordingOneJoinsThePlayGangToo)
+{
+    addChannels(2);
+    // The record mode belongs to the project: channel 1 gets one of its own.
+    ASSERT_TRUE(ui.addProject("Seek"));
+    channel(1)->setProjectId(int(ui.projectIdByName("Seek")));
+    useTestSignal(*channel(1)->projectSettingsObject());
+    channel(1)->projectSettingsObject()->encode(0)->setRecordMode(EncodeSettings::SeekRecord);
+    ASSERT_TRUE(capture(1).isSeekInFileMode());
+    ASSERT_FALSE(capture(0).isSeekInFileMode());
+    ASSERT_TRUE(startHeld());
+    CaptureGang& capture = *ui.captureGang();
+    PlaybackGang& playback = *ui.playbackGang();
+    ASSERT_EQ(channel(0)->state(), ChannelUIManager::CaptureState);
+
+    ui.toggleAllGanged();
+    EXPECT_EQ(capture.members(), (std::vector<ChannelUIManager*>{channel(0), channel(1)}));
+    EXPECT_EQ(playback.members(), (std::vector<ChannelUIManager*>{channel(1)}));
+    ui.toggleAllGanged();
+    EXPECT_TRUE(capture.members().empty());
+    EXPECT_TRUE(playback.members().empty());
+
+    // Off, all ganged, all ganged and staggered, off.
+    const struct {
+        size_t members;
+        bool staggered;
+    } steps[] = {{2, false}, {2, true}, {0, false}};
+    for (const auto& step : steps) {
+        ui.stepGangMode();
+        EXPECT_EQ(capture.members().size(), step.members);
+        EXPECT_EQ(capture.staggered(), step.staggered);
+    }
+}
+
+TEST_F(CaptureGangTest, AddedChannelsJoinTheGangsTheirKeysName)
+{
+    using namespace channel_prefs;
+    // Channel 0 has both its keys; the capture key without a suffix names no channel, and
+    // channel 1 has none of its own.
+    writeChannelPrefsInt(inPlaybackGang, 0, 1);
+    writeChannelPrefsInt(inCaptureGang, 1, 1);
+    writeChannelPrefsInt(inCaptureGang, 0, 1);
+    addChannels(2);
+    EXPECT_EQ(ui.captureGang()->members(), (std::vector<ChannelUIManager*>{channel(0)}));
+    EXPECT_EQ(ui.playbackGang()->members(), (std::vector<ChannelUIManager*>{channel(0)}));
+
+    // A channel recording in seek-in-file mode joins both gangs on its capture key alone.
+    channel(0)->projectSettingsObject()->encode(0)->setRecordMode(EncodeSettings::SeekRecord);
+    writeChannelPrefsInt(inCaptureGang, channelPrefsNumber(inCaptureGang, 2), 1);
+    addChannels(3);
+    ASSERT_TRUE(channel(2)->captureManager()->isSeekInFileMode());
+    EXPECT_TRUE(ui.captureGang()->containsChannel(channel(2)));
+    EXPECT_TRUE(ui.playbackGang()->containsChannel(channel(2)));
+}
+
+} // namespace
