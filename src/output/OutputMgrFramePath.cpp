@@ -10,6 +10,7 @@
 #include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "filter/MakeImageFromFrame.h"
+#include "filter/TessarayAudioInputMonitor.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
@@ -195,11 +196,25 @@ void TessarayOutputMgrImplOld::onFrameSync()
     outputFrame(*out);
 }
 
+void TessarayOutputMgrImplOld::monitorAudio(const TessarayFrame& frame)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!m_audioMonitorEnabled || frame.audioMuted())
+            return;
+    }
+    // The audio is the manager's own copy, made when the frame was prepared.
+    m_audioMonitor->receive(std::make_shared<TessarayFrame>(0, nullptr, frame.audioBuffer()));
+}
+
 void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
 {
     TessarayFrame copy(frame);
-    if (const auto audio = copy.audioBuffer(); audio && audio->data() && audio->sampleCount() > 0 && m_audioStats)
-        m_audioStats->update(audio->data(), audio->sampleCount(), audio->channelCount(), audio->bytesPerSample());
+    if (const auto audio = copy.audioBuffer(); audio && audio->data() && audio->sampleCount() > 0) {
+        if (m_audioStats)
+            m_audioStats->update(audio->data(), audio->sampleCount(), audio->channelCount(), audio->bytesPerSample());
+        monitorAudio(copy);
+    }
     {
         std::lock_guard hold(m_timecodeLock);
         m_timecodes = copy.timecodes();

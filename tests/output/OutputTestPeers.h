@@ -1,0 +1,43 @@
+#pragma once
+// The peers of an output manager in its tests: a frame source that counts the ticks passed on
+// to it, a preview that counts the pictures it is shown, and headphones that keep what they
+// hear.
+
+#include "filter/TessarayAudioEngine.h"
+#include "videoio/TessarayOutputStreamer.h"
+#include "videoio/TessarayPreviewHandler.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class CountingSource final : public TessarayOutputStreamerCallback {
+public:
+    void frameSync() override { ++ticks; }
+    std::atomic<int> ticks{0};
+};
+
+class CountingPreview final : public TessarayPreviewHandler {
+public:
+    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer>) override { ++frames; }
+    PreviewFormat previewFormat() const override { return {}; }
+    std::atomic<int> frames{0};
+};
+
+// Headphones that keep the left samples they are given.
+class KeepingHeadphones final : public TessarayAudioEngine {
+public:
+    void playStereo(const int16_t* samples, uint32_t frames) override
+    {
+        std::lock_guard hold(lock);
+        for (uint32_t f = 0; f < frames; ++f)
+            left.push_back(samples[f * 2]);
+    }
+    size_t count()
+    {
+        std::lock_guard hold(lock);
+        return left.size();
+    }
+    std::mutex lock;
+    std::vector<int16_t> left;
+};
