@@ -1,12 +1,35 @@
 #include "output/OutputMgrCommon.h"
 
+#include "buffers/TessarayAudioFrameBuffer.h"
+#include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
+
+#include <cstring>
 
 std::shared_ptr<TessarayMediaAllocator> makeOutputAllocator(size_t block, const std::string& name)
 {
     auto allocator = std::make_shared<TessarayMediaAllocator>(block, 4096, 2);
     allocator->setName(name);
     return allocator;
+}
+
+std::shared_ptr<TessarayFrame> copyPushedFrame(const TessarayFrame& frame,
+                                               const std::shared_ptr<TessarayMediaAllocator>& allocator)
+{
+    auto copy = std::make_shared<TessarayFrame>(frame);
+    const auto audio = frame.audioBuffer();
+    if (!audio || !audio->data())
+        return copy;
+    auto* block = static_cast<uint8_t*>(allocator->alloc(size_t(audio->size())));
+    std::shared_ptr<TessarayAudioFrameBuffer> audioCopy;
+    if (block) {
+        std::memcpy(block, audio->data(), size_t(audio->size()));
+        audioCopy = std::make_shared<TessarayAudioFrameBuffer>(block, audio->channelCount(), audio->sampleCount(),
+                                                               audio->bytesPerSample(), nullptr, 0, true, allocator);
+        audioCopy->setUsedLength(audio->usedLength());
+    }
+    copy->setAudioBuffer(std::move(audioCopy));
+    return copy;
 }
 
 bool sameOutputProcessing(const TessarayOutputStreamerSettings& a, const TessarayOutputStreamerSettings& b)

@@ -1,7 +1,7 @@
 #pragma once
 // What both output managers share: the headphones' first pair, the 4K standards, their
-// allocators' block sizes and making, and the test of whether a new record needs new output
-// processing.
+// allocators' block sizes and making, the copy of a pushed frame, the test of whether a
+// new record needs new output processing, and the thumbnails' interval.
 
 #include "videoio/TessarayOutputStreamer.h"
 
@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class TessarayFrame;
 class TessarayMediaAllocator;
 
 // The headphones' pair until one is chosen: channel 0 left, channel 1 right.
@@ -25,6 +26,12 @@ inline bool is4KResolution(int32_t resolution)
 }
 
 std::shared_ptr<TessarayMediaAllocator> makeOutputAllocator(size_t block, const std::string& name);
+
+// The manager's own copy of a pushed frame: it shares the picture and has a copy of the audio
+// in a block of `allocator` (none when there is no block), since the caller may reuse its audio
+// buffer once the push returns.
+std::shared_ptr<TessarayFrame> copyPushedFrame(const TessarayFrame& frame,
+                                               const std::shared_ptr<TessarayMediaAllocator>& allocator);
 
 // Whether two records ask for the same output processing; sizes and audio do not count.
 bool sameOutputProcessing(const TessarayOutputStreamerSettings& a, const TessarayOutputStreamerSettings& b);

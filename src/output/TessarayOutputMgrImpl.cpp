@@ -192,7 +192,8 @@ TessarayResult TessarayOutputMgrImpl::pushFrame(TessarayPlayerHandle handle, con
     }
     if (!head)
         return TSY_E_FAIL;
-    return head->push(std::make_shared<TessarayFrame>(frame)) ? TSY_OK : TSY_E_FAIL;
+    // The graph works on after this returns, when the caller may already reuse its audio buffer.
+    return head->push(copyPushedFrame(frame, m_audioAllocator)) ? TSY_OK : TSY_E_FAIL;
 }
 
 bool TessarayOutputMgrImpl::saveThumbnail(QIODevice* device)

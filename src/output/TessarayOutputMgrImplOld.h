@@ -132,7 +132,6 @@ private:
     void appendOutputQueue(std::deque<FramePtr>& queue, FramePtr frame);
     std::shared_ptr<TessarayVideoFrameBuffer> makeBlackVideo() const;
     std::shared_ptr<TessarayAudioFrameBuffer> makeSilentAudio() const;
-    std::shared_ptr<TessarayAudioFrameBuffer> copyAudio(const TessarayAudioFrameBuffer& audio) const;
 
     const uint32_t m_channel;
     TessarayOutputStreamer* const m_primary;

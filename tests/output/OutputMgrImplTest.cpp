@@ -91,11 +91,24 @@ TEST_F(OutputMgrImplTest, PushedFramesReachTheCardThePreviewAndTheTimecodeRecord
     EXPECT_EQ(current.frames, 0) << "no frame has gone out yet";
     openPal();
     ASSERT_TRUE(card.waitForFrames(kPrimed));
-    for (uint32_t id = 1; id <= 6; ++id)
-        push(id);
+    for (uint32_t id = 1; id <= 6; ++id) {
+        TessarayFrame pushed = frame(id);
+        pushed.audioRouting().clear(); // no routing: the frame's own sound goes out
+        ASSERT_EQ(manager.pushFrame(player, pushed), TSY_OK);
+        // The caller may reuse its sound once the push returns.
+        std::fill_n(pushed.audioBuffer()->data(), pushed.audioBuffer()->size(), uint8_t(0xEE));
+    }
     ASSERT_TRUE(card.waitForFrames(kPrimed + 6));
     const std::vector<int> sent = cardTimecodes();
     EXPECT_EQ(std::vector<int>(sent.begin() + kPrimed, sent.end()), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (size_t k = kPrimed; k < sent.size(); ++k) {
+        const auto audio = card.frames()[k]->audioBuffer();
+        ASSERT_NE(audio, nullptr);
+        ASSERT_EQ(audio->channelCount(), 2u);
+        const auto* samples = reinterpret_cast<const int16_t*>(audio->data());
+        EXPECT_TRUE(std::all_of(samples, samples + 2 * 1920, [&](int16_t v) { return v == sent[k]; }))
+            << "the sound of frame " << sent[k];
+    }
     ASSERT_TRUE(spinUntil([&] { return preview->frames.load() == 6; }));
     manager.getCurrentTimecode(current);
     EXPECT_EQ(current.frames, 6);
