@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
@@ -174,15 +173,8 @@ TEST_F(OutputMgrImplOldTest, EveryTickPutsOutAFrameAlsoWhenTicksComeWhileTheThre
 
 TEST_F(OutputMgrImplOldTest, TheLutKeepsFrameOrderOnAndOff)
 {
-    // A LUT that makes every colour white.
     TempFolder folder;
-    {
-        std::ofstream cube(folder / "white.cube");
-        cube << "LUT_3D_SIZE 2\n";
-        for (int i = 0; i < 8; ++i)
-            cube << "1.0 1.0 1.0\n";
-    }
-    manager.setLut(player, true, folder / "white.cube");
+    manager.setLut(player, true, writeWhiteLut(folder));
     EXPECT_EQ(run("ppppptt"), "1L 2L");
     manager.setLut(player, false, "");
     EXPECT_EQ(run("pptttttt"), "3L 4L 5L 6 7 B");

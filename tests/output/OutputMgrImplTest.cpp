@@ -12,6 +12,8 @@
 #include "filter/TessarayFilter.h"
 #include "videoio/TessarayPreviewHandler.h"
 
+#include "../support/TempFolder.h"
+
 #include <QBuffer>
 #include <QImage>
 
@@ -118,6 +120,29 @@ TEST_F(OutputMgrImplTest, PushedFramesReachTheCardThePreviewAndTheTimecodeRecord
     png.open(QIODevice::WriteOnly);
     ASSERT_TRUE(manager.saveThumbnail(&png));
     EXPECT_EQ(QImage::fromData(png.data(), "PNG").size(), QSize(200, 112));
+}
+
+TEST_F(OutputMgrImplTest, TheLutRecoloursTheOutputOnlyWhileOnAndNeedsAFile)
+{
+    TempFolder folder;
+    const std::string white = writeWhiteLut(folder);
+    openPal();
+    ASSERT_TRUE(card.waitForFrames(kPrimed));
+    // What the card got for the next frame: whether its picture is still the pushed pattern.
+    size_t sent = kPrimed;
+    const auto patterned = [&](uint32_t id) {
+        push(id);
+        EXPECT_TRUE(card.waitForFrames(++sent));
+        const auto& picture = *card.frames().back()->videoBuffer();
+        return std::all_of(picture.data(), picture.data() + picture.size(), [](uint8_t b) { return b == 0x55; });
+    };
+    manager.setLut(player, true, ""); // no file: nothing changes
+    EXPECT_TRUE(patterned(1));
+    manager.setLut(player, true, white);
+    EXPECT_FALSE(patterned(2));
+    EXPECT_FALSE(patterned(3));
+    manager.setLut(player, false, "");
+    EXPECT_TRUE(patterned(4));
 }
 
 TEST_F(OutputMgrImplTest, EveryNodeIsNamedForItsChannel)

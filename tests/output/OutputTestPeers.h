@@ -1,13 +1,16 @@
 #pragma once
 // The peers of an output manager in its tests: a frame source that counts the ticks passed on
-// to it, a preview that counts the pictures it is shown, and headphones that keep what they
-// hear.
+// to it, a preview that counts the pictures it is shown, headphones that keep what they hear,
+// and a LUT file that makes every colour white.
 
 #include "filter/TessarayAudioEngine.h"
 #include "videoio/TessarayOutputStreamer.h"
 #include "videoio/TessarayPreviewHandler.h"
 
+#include "../support/TempFolder.h"
+
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <vector>
 
@@ -41,3 +44,14 @@ public:
     std::mutex lock;
     std::vector<int16_t> left;
 };
+
+// Writes "white.cube" into the folder; returns its path.
+inline std::string writeWhiteLut(const TempFolder& folder)
+{
+    const std::string path = folder / "white.cube";
+    std::ofstream cube(path);
+    cube << "LUT_3D_SIZE 2\n";
+    for (int i = 0; i < 8; ++i)
+        cube << "1.0 1.0 1.0\n";
+    return path;
+}
