@@ -187,14 +187,7 @@ TEST_F(OutputMgrImplOldTest, CharacterOutputIsBurntInOnlyWhileOn)
     std::atomic<int> sizeReports{0};
     QObject::connect(&manager, &TessarayOutputMgr::userTextSizeUpdated, [&](int, int) { ++sizeReports; });
     CharacterOutputSettings layout;
-    UserTextBlockSettings& userText = *layout.userText();
-    userText.setTextEnabled(true);
-    userText.setText(QStringLiteral("Camera A"));
-    userText.setX(0);
-    userText.setY(0.5);
-    userText.setFontSize(20);
-    userText.setWidth(300);
-    userText.setHeight(40);
+    showUserText(layout);
     manager.setCharacterOutputSettings(player, layout);
     manager.setCharacterOverlayEnabled(player, true);
     EXPECT_TRUE(manager.isCharacterOverlayEnabled());

@@ -9,6 +9,7 @@
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "filter/TessarayAudioEngine.h"
+#include "filter/MemorySymbols.h"
 #include "filter/TessarayFilter.h"
 #include "videoio/TessarayPreviewHandler.h"
 
@@ -67,6 +68,15 @@ protected:
         return made;
     }
     void push(uint32_t id, bool muted = false) { ASSERT_EQ(manager.pushFrame(player, frame(id, muted)), TSY_OK); }
+    // Pushes frame `id`; whether the card got its picture as pushed (the pattern untouched).
+    bool airsPattern(uint32_t id)
+    {
+        const size_t before = card.frames().size();
+        push(id);
+        EXPECT_TRUE(card.waitForFrames(before + 1));
+        const auto& picture = *card.frames().back()->videoBuffer();
+        return std::all_of(picture.data(), picture.data() + picture.size(), [](uint8_t b) { return b == 0x55; });
+    }
     std::vector<int> cardTimecodes()
     {
         std::vector<int> timecodes;
@@ -128,21 +138,36 @@ TEST_F(OutputMgrImplTest, TheLutRecoloursTheOutputOnlyWhileOnAndNeedsAFile)
     const std::string white = writeWhiteLut(folder);
     openPal();
     ASSERT_TRUE(card.waitForFrames(kPrimed));
-    // What the card got for the next frame: whether its picture is still the pushed pattern.
-    size_t sent = kPrimed;
-    const auto patterned = [&](uint32_t id) {
-        push(id);
-        EXPECT_TRUE(card.waitForFrames(++sent));
-        const auto& picture = *card.frames().back()->videoBuffer();
-        return std::all_of(picture.data(), picture.data() + picture.size(), [](uint8_t b) { return b == 0x55; });
-    };
     manager.setLut(player, true, ""); // no file: nothing changes
-    EXPECT_TRUE(patterned(1));
+    EXPECT_TRUE(airsPattern(1));
     manager.setLut(player, true, white);
-    EXPECT_FALSE(patterned(2));
-    EXPECT_FALSE(patterned(3));
+    EXPECT_FALSE(airsPattern(2));
+    EXPECT_FALSE(airsPattern(3));
     manager.setLut(player, false, "");
-    EXPECT_TRUE(patterned(4));
+    EXPECT_TRUE(airsPattern(4));
+}
+
+TEST_F(OutputMgrImplTest, CharacterOutputIsBurntInOnlyWhileOn)
+{
+    ASSERT_TRUE(loadMemorySymbols()); // as the system loads it at start-up
+    std::atomic<int> sizeReports{0};
+    QObject::connect(&manager, &TessarayOutputMgr::userTextSizeUpdated, [&](int, int) { ++sizeReports; });
+    // The text blocks a playback engine asks for.
+    const TessarayOverlaySwitches switches{.timecode = true, .remTimecode = true, .fileName = true, .userText = true};
+    ASSERT_EQ(manager.open(palSettings(), switches, &source, player, false), TSY_OK);
+    ASSERT_TRUE(card.waitForFrames(kPrimed));
+    CharacterOutputSettings layout;
+    showUserText(layout);
+    manager.setCharacterOutputSettings(player, layout);
+    EXPECT_TRUE(airsPattern(1)) << "the overlay starts off";
+    manager.setCharacterOverlayEnabled(player, true);
+    EXPECT_TRUE(manager.isCharacterOverlayEnabled());
+    EXPECT_FALSE(airsPattern(2));
+    EXPECT_GT(sizeReports.load(), 0) << "the block reports the size its text needs";
+    manager.setCharacterOverlayEnabled(player, false);
+    EXPECT_TRUE(airsPattern(3));
+    manager.close(player, false);
+    EXPECT_FALSE(manager.isCharacterOverlayEnabled()) << "closing switches it off";
 }
 
 TEST_F(OutputMgrImplTest, EveryNodeIsNamedForItsChannel)

@@ -1,9 +1,10 @@
 #pragma once
 // The peers of an output manager in its tests: a frame source that counts the ticks passed on
 // to it, a preview that counts the pictures it is shown, headphones that keep what they hear,
-// and a LUT file that makes every colour white.
+// a LUT file that makes every colour white, and a character output with one text block.
 
 #include "filter/TessarayAudioEngine.h"
+#include "settings/CharacterOutputSettings.h"
 #include "videoio/TessarayOutputStreamer.h"
 #include "videoio/TessarayPreviewHandler.h"
 
@@ -54,4 +55,17 @@ inline std::string writeWhiteLut(const TempFolder& folder)
     for (int i = 0; i < 8; ++i)
         cube << "1.0 1.0 1.0\n";
     return path;
+}
+
+// The user text "Camera A" in a 300 x 40 block at the left, half way down.
+inline void showUserText(CharacterOutputSettings& layout)
+{
+    UserTextBlockSettings& userText = *layout.userText();
+    userText.setTextEnabled(true);
+    userText.setText(QStringLiteral("Camera A"));
+    userText.setX(0);
+    userText.setY(0.5);
+    userText.setFontSize(20);
+    userText.setWidth(300);
+    userText.setHeight(40);
 }
