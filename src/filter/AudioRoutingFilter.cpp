@@ -14,5 +14,9 @@ bool AudioRoutingFilter::open(const TessarayFilterSettings* settings)
 
 std::shared_ptr<TessarayFrame> AudioRoutingFilter::process(std::shared_ptr<TessarayFrame> frame)
 {
+    // A frame that names no routing keeps its own audio: a source that routes nothing plays
+    // what it has, and never silence.
+    if (!frame || frame->audioRouting().empty())
+        return frame;
     return m_helper->apply(frame);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The node of the output graphs that applies an audio routing helper to every frame that passes
-// (on the pushing thread). Its tones start again at sample 0 each time the node is opened.
+// (on the pushing thread) and names a routing; a frame without one is handed on as it came. Its
+// tones start again at sample 0 each time the node is opened.
 
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "filter/TessaraySerialFilter.h"

@@ -19,7 +19,8 @@ bool AudioStatsFilter::run()
 {
     if (!TessaraySerialFilter::run())
         return false;
-    m_stats->reset();
+    if (m_stats)
+        m_stats->reset();
     return true;
 }
 
@@ -27,7 +28,8 @@ bool AudioStatsFilter::stop()
 {
     if (!TessaraySerialFilter::stop())
         return false;
-    m_stats->reset();
+    if (m_stats)
+        m_stats->reset();
     return true;
 }
 
@@ -45,7 +47,8 @@ std::shared_ptr<TessarayFrame> AudioStatsFilter::process(std::shared_ptr<Tessara
                                                            audio->bytesPerSample(), nullptr, audio->tag(), true,
                                                            m_allocator);
     copy->setUsedLength(copy->size());
-    m_stats->update(copy->data(), copy->sampleCount(), copy->channelCount(), copy->bytesPerSample());
+    if (m_stats)
+        m_stats->update(copy->data(), copy->sampleCount(), copy->channelCount(), copy->bytesPerSample());
     auto measured = std::make_shared<TessarayFrame>(*frame);
     measured->setAudioBuffer(std::move(copy));
     return measured;

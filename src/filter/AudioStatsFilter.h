@@ -15,7 +15,8 @@ public:
     // Copies come from an arena of 2 blocks of 2002 samples x 32 channels x 4 bytes.
     static constexpr size_t kBlockBytes = 256256;
 
-    // `stats` is not owned and must outlive the node; `outputCount` is not used.
+    // `stats` is not owned and must outlive the node; null measures nothing (the audio is still
+    // copied and handed on). `outputCount` is not used.
     AudioStatsFilter(TessarayAudioStats* stats, size_t outputCount, std::string name);
     ~AudioStatsFilter() override;
 

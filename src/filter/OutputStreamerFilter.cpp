@@ -1,7 +1,9 @@
 #include "filter/OutputStreamerFilter.h"
 
 #include "base/TessarayDbg.h"
+#include "buffers/BlackFrames.h"
 #include "buffers/TessarayFrame.h"
+#include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "utils/FastMemcpy.h"
 #include "utils/FrameGeometry.h"
@@ -13,6 +15,8 @@ namespace {
 constexpr int32_t kDeckLinkVendor = 2;
 constexpr int kPrimingBlackFrames = 3;
 constexpr int32_t kBlackTimecodeKey = 1;
+// A frame's silence at the most samples a frame has (2002), 32 channels and 3 bytes a sample.
+constexpr size_t kSilenceBlock = 2002 * 32 * 3;
 } // namespace
 
 OutputStreamerFilter::OutputStreamerFilter(TessarayOutputStreamer* streamer, TessarayOutputStreamerCallback* callback,
@@ -67,6 +71,11 @@ bool OutputStreamerFilter::open(const TessarayFilterSettings* settings)
     black->setUsedLength(bytes);
     m_blackFrame = std::make_shared<TessarayFrame>(0);
     m_blackFrame->setVideoBuffer(std::move(black));
+    // With its frame's worth of silence: the output schedules sound one frame after another, so
+    // a primed frame without any would put every later frame's sound out of step.
+    const TessarayVideoFormat video{output->settings.resolution, output->settings.frameRate, format};
+    m_blackFrame->setAudioBuffer(fillSilentAudioFrame(std::make_shared<TessarayMediaAllocator>(kSilenceBlock, 4096, 1),
+                                                      video, uint32_t(std::max(0, output->settings.audioChannels))));
     m_blackFrame->setTimecodeKey(kBlackTimecodeKey);
     m_blackFrame->setTimecode(kBlackTimecodeKey, TessarayTimecode()); // 00:00:00:00 at base 30
     return true;

@@ -2,7 +2,7 @@
 // The sink at the end of an output graph: it opens, runs, stops and closes one card output
 // together with the node and hands every frame pushed into it to that output. For DeckLink
 // outputs (vendor 2) each picture is copied into a device frame of the output, and the output is
-// primed with three black frames when it starts running.
+// primed with three black frames, each with its frame's worth of silence, when it starts running.
 
 #include "filter/TessaraySinkFilter.h"
 #include "videoio/TessarayOutputStreamer.h"

@@ -137,3 +137,9 @@ bool PreviewFilter::saveThumbnail(const std::string& path)
         return false;
     return m_lastThumbnail.save(QString::fromStdString(path), "PNG", 9);
 }
+
+bool PreviewFilter::saveThumbnail(QIODevice* device)
+{
+    std::lock_guard hold(m_thumbnailLock);
+    return device && !m_lastThumbnail.isNull() && m_lastThumbnail.save(device, "PNG", 9);
+}

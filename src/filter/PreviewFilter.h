@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+class QIODevice;
 class TessarayMediaAllocator;
 class TessarayPreviewHandler;
 class TessarayVideoFrameBuffer;
@@ -59,6 +60,8 @@ public:
 
     // The last thumbnail as a PNG file; false while there is none or the write fails.
     bool saveThumbnail(const std::string& path);
+    // The same, written to `device`.
+    bool saveThumbnail(QIODevice* device);
 
 private:
     // The picture at the preview's size: the frame's own, a converted copy, or null when its size

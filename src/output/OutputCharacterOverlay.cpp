@@ -33,30 +33,6 @@ private:
     std::shared_ptr<TessarayFrame> m_frame;
 };
 
-// Passes the sizes the overlay measures on as the manager's signals.
-class OutputCharacterOverlay::SizeRelay final : public OverlayFilterCallback {
-public:
-    explicit SizeRelay(TessarayOutputMgr& manager) : m(manager) {}
-
-    void charTimecodeSizeUpdated(int32_t width, int32_t height) override { emit m.charTimecodeSizeUpdated(width, height); }
-    void charRemTimecodeSizeUpdated(int32_t width, int32_t height) override
-    {
-        emit m.charRemTimecodeSizeUpdated(width, height);
-    }
-    void fileNameSizeUpdated(int32_t width, int32_t height) override { emit m.fileNameSizeUpdated(width, height); }
-    void gpsSizeUpdated(int32_t width, int32_t height) override { emit m.gpsSizeUpdated(width, height); }
-    void userTextSizeUpdated(int32_t width, int32_t height) override { emit m.userTextSizeUpdated(width, height); }
-    void masterAudioLevelsWidthUpdated(int32_t width) override { emit m.masterAudioLevelsWidthUpdated(width); }
-    void masterAudioLevelsHeightUpdated(int32_t height) override { emit m.masterAudioLevelsHeightUpdated(height); }
-    void proxyAudioLevelsWidthUpdated(int32_t width) override { emit m.proxyAudioLevelsWidthUpdated(width); }
-    void proxyAudioLevelsHeightUpdated(int32_t height) override { emit m.proxyAudioLevelsHeightUpdated(height); }
-    void playbackAudioLevelsWidthUpdated(int32_t width) override { emit m.playbackAudioLevelsWidthUpdated(width); }
-    void playbackAudioLevelsHeightUpdated(int32_t height) override { emit m.playbackAudioLevelsHeightUpdated(height); }
-
-private:
-    TessarayOutputMgr& m;
-};
-
 OutputCharacterOverlay::OutputCharacterOverlay() = default;
 
 OutputCharacterOverlay::~OutputCharacterOverlay()
@@ -69,18 +45,9 @@ bool OutputCharacterOverlay::setup(const FrameGeometry& geometry, TessarayPixelF
                                    TessarayOutputMgr& sizes, std::shared_ptr<TessarayAllocator> pictures)
 {
     release();
-    m_relay = std::make_unique<SizeRelay>(sizes);
+    m_relay = std::make_unique<OverlaySizeRelay>(sizes);
     OverlayFilterSettings settings;
-    settings.geometry = geometry;
-    settings.pixelFormat = pixelFormat;
-    settings.timecodeBlock = switches.timecode;
-    settings.remTimecodeBlock = switches.remTimecode;
-    settings.fileNameBlock = switches.fileName;
-    settings.gpsBlock = switches.gps;
-    settings.userTextBlock = switches.userText;
-    settings.callback = m_relay.get();
-    settings.allocator = std::move(pictures);
-    settings.layout.copyFrom(layout);
+    fillOverlaySettings(settings, geometry, pixelFormat, switches, layout, *m_relay, std::move(pictures));
     auto filter = std::make_shared<OverlayFilter>("OutMgrOverlay");
     auto catcher = std::make_shared<Catcher>();
     if (!filter->open(&settings) || !catcher->open(nullptr) || !filter->attach(catcher, 0) || !filter->run()) {

@@ -5,6 +5,7 @@
 // switches given to open, relays out on every settings change, and draws one frame at a time:
 // draw() returns once the burnt-in frame is back. The frame source's buffers are never written.
 
+#include "output/OverlaySizeRelay.h"
 #include "output/TessarayOutputMgr.h"
 
 #include "filter/FrameGeometry.h"
@@ -35,8 +36,7 @@ public:
 
 private:
     class Catcher;
-    class SizeRelay;
-    std::unique_ptr<SizeRelay> m_relay;
+    std::unique_ptr<OverlaySizeRelay> m_relay;
     std::shared_ptr<OverlayFilter> m_filter;
     std::shared_ptr<Catcher> m_catcher;
 };

@@ -1,10 +1,15 @@
 #include "output/OutputMgrFactory.h"
 
+#include "output/TessarayOutputMgrImpl.h"
 #include "output/TessarayOutputMgrImplOld.h"
 
-std::unique_ptr<TessarayOutputMgr> makeOutputMgr([[maybe_unused]] const std::string& syscfg, uint32_t channel,
+std::unique_ptr<TessarayOutputMgr> makeOutputMgr(const std::string& syscfg, uint32_t channel,
                                                  TessarayOutputStreamer* primary, TessarayOutputStreamer* secondary,
-                                                 TessarayAudioStats* audioStats, TSYThreadPool& pool)
+                                                 TessarayAudioStats* audioStats, TSYThreadPool& pool,
+                                                 std::shared_ptr<TessarayAudioEngine> headphones)
 {
-    return std::make_unique<TessarayOutputMgrImplOld>(channel, primary, secondary, audioStats, pool);
+    if (syscfg == "4k")
+        return std::make_unique<TessarayOutputMgrImplOld>(channel, primary, secondary, audioStats, pool,
+                                                          std::move(headphones));
+    return std::make_unique<TessarayOutputMgrImpl>(channel, primary, secondary, audioStats, std::move(headphones));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The output manager a channel plays into, by the hardware configuration `syscfg` (prefs.ini
-// "syscfg"): "4k" takes the thread-based manager. The filter-graph manager the other
-// configurations are meant to take is not written yet, so they take the thread-based one too.
-// Neither streamer is owned and either may be null; `audioStats` may be null; LUT jobs run on
-// `pool`.
+// "syscfg"): "4k" takes the thread-based manager, every other value the filter-graph one.
+// Neither streamer is owned and either may be null; `audioStats` may be null. The headphone
+// monitor plays on `headphones` (null: it plays nowhere). The thread-based manager runs its LUT
+// jobs on `pool`.
 
 #include "output/TessarayOutputMgr.h"
 
@@ -12,9 +12,11 @@
 #include <string>
 
 class TSYThreadPool;
+class TessarayAudioEngine;
 class TessarayAudioStats;
 class TessarayOutputStreamer;
 
 std::unique_ptr<TessarayOutputMgr> makeOutputMgr(const std::string& syscfg, uint32_t channel,
                                                  TessarayOutputStreamer* primary, TessarayOutputStreamer* secondary,
-                                                 TessarayAudioStats* audioStats, TSYThreadPool& pool);
+                                                 TessarayAudioStats* audioStats, TSYThreadPool& pool,
+                                                 std::shared_ptr<TessarayAudioEngine> headphones);

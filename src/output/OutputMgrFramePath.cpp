@@ -4,12 +4,15 @@
 
 #include "output/TessarayOutputMgrImplOld.h"
 
+#include "output/OutputMgrCommon.h"
+
 #include "base/ColourMatrix.h"
 #include "base/TessarayDbg.h"
 #include "buffers/BlackFrames.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "filter/MakeImageFromFrame.h"
+#include "filter/TessarayAudioInputMonitor.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
@@ -35,28 +38,13 @@ TessarayResult TessarayOutputMgrImplOld::pushFrame(TessarayPlayerHandle handle, 
         if (!isCurrentLocked(handle) || !m_opened)
             return TSY_E_FAIL;
     }
-    auto copy = std::make_shared<TessarayFrame>(frame);
-    // The caller may reuse its audio buffer as soon as we return.
-    if (const auto audio = frame.audioBuffer(); audio && audio->data())
-        copy->setAudioBuffer(copyAudio(*audio));
+    auto copy = copyPushedFrame(frame, m_audioAllocator);
     {
         std::lock_guard hold(m_pushedLock);
         m_pushed.push_back(std::move(copy));
     }
     m_events[FramePushed].set();
     return TSY_OK;
-}
-
-std::shared_ptr<TessarayAudioFrameBuffer> TessarayOutputMgrImplOld::copyAudio(const TessarayAudioFrameBuffer& audio) const
-{
-    auto* block = static_cast<uint8_t*>(m_audioAllocator->alloc(size_t(audio.size())));
-    if (!block)
-        return nullptr;
-    std::memcpy(block, audio.data(), size_t(audio.size()));
-    auto copy = std::make_shared<TessarayAudioFrameBuffer>(block, audio.channelCount(), audio.sampleCount(),
-                                                           audio.bytesPerSample(), nullptr, 0, true, m_audioAllocator);
-    copy->setUsedLength(audio.usedLength());
-    return copy;
 }
 
 void TessarayOutputMgrImplOld::onFramePushed()
@@ -195,11 +183,25 @@ void TessarayOutputMgrImplOld::onFrameSync()
     outputFrame(*out);
 }
 
+void TessarayOutputMgrImplOld::monitorAudio(const TessarayFrame& frame)
+{
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!m_audioMonitorEnabled || frame.audioMuted())
+            return;
+    }
+    // The audio is the manager's own copy, made when the frame was prepared.
+    m_audioMonitor->receive(std::make_shared<TessarayFrame>(0, nullptr, frame.audioBuffer()));
+}
+
 void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
 {
     TessarayFrame copy(frame);
-    if (const auto audio = copy.audioBuffer(); audio && audio->data() && audio->sampleCount() > 0 && m_audioStats)
-        m_audioStats->update(audio->data(), audio->sampleCount(), audio->channelCount(), audio->bytesPerSample());
+    if (const auto audio = copy.audioBuffer(); audio && audio->data() && audio->sampleCount() > 0) {
+        if (m_audioStats)
+            m_audioStats->update(audio->data(), audio->sampleCount(), audio->channelCount(), audio->bytesPerSample());
+        monitorAudio(copy);
+    }
     {
         std::lock_guard hold(m_timecodeLock);
         m_timecodes = copy.timecodes();

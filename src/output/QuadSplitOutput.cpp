@@ -147,3 +147,27 @@ void QuadSplitOutput::compose()
     sent->setVideoBuffer(std::move(out));
     m_target->sendFrame(std::move(sent));
 }
+
+namespace {
+
+// A split output together with the target it needs.
+struct HeldQuadSplit {
+    HeldQuadSplit(std::shared_ptr<TessarayOutputStreamer> output, TSYThreadPool& pool)
+        : target(std::move(output))
+        , split(target.get(), pool)
+    {
+    }
+    std::shared_ptr<TessarayOutputStreamer> target;
+    QuadSplitOutput split;
+};
+
+} // namespace
+
+QuadSplitOutputs makeQuadSplitOutputs(std::shared_ptr<TessarayOutputStreamer> target, TSYThreadPool& pool)
+{
+    const auto held = std::make_shared<HeldQuadSplit>(std::move(target), pool);
+    QuadSplitOutputs outputs;
+    for (size_t k = 0; k < outputs.size(); ++k)
+        outputs[k] = std::shared_ptr<TessarayOutputStreamer>(held, held->split.output(k));
+    return outputs;
+}

@@ -80,3 +80,8 @@ private:
     std::condition_variable m_loopEnded;
     bool m_loopRunning = false;
 };
+
+// The four channel outputs of a new split output over `target`, in channel order. Each keeps
+// the split output, and the split output keeps the target, for as long as it is held.
+using QuadSplitOutputs = std::array<std::shared_ptr<TessarayOutputStreamer>, 4>;
+QuadSplitOutputs makeQuadSplitOutputs(std::shared_ptr<TessarayOutputStreamer> target, TSYThreadPool& pool);

@@ -40,6 +40,14 @@ struct TessarayChannelPair {
     int16_t second = -1;
 };
 
+// The pair as the headphone monitor takes it: the first channel (played left) in bits 0-15, the
+// second in bits 16-31, 0xFFFF for none.
+inline uint32_t monitorChannelPair(TessarayChannelPair pair)
+{
+    const auto side = [](int16_t channel) { return channel < 0 ? 0xFFFFu : uint32_t(channel); };
+    return side(pair.first) | side(pair.second) << 16;
+}
+
 class TessarayOutputMgr : public QObject {
     Q_OBJECT
 

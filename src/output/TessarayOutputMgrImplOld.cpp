@@ -4,10 +4,14 @@
 
 #include "output/TessarayOutputMgrImplOld.h"
 
+#include "output/OutputMgrCommon.h"
+
 #include "base/TessarayDbg.h"
 #include "base/TessarayEventWait.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
+#include "filter/TessarayAudioEngine.h"
+#include "filter/TessarayAudioInputMonitor.h"
 #include "filter/TessarayAudioRoutingHelper.h"
 #include "filter/TessarayAudioStats.h"
 #include "utils/FrameGeometry.h"
@@ -26,44 +30,6 @@
 
 namespace {
 
-constexpr size_t kPictureChunk = 0x870000;
-constexpr size_t kAudioChunk = 0x3E900; // 16 channels x 4 bytes x 4004 samples
-
-std::shared_ptr<TessarayMediaAllocator> makeAllocator(size_t chunk, const std::string& name)
-{
-    auto allocator = std::make_shared<TessarayMediaAllocator>(chunk, 4096, 2);
-    allocator->setName(name);
-    return allocator;
-}
-
-// Whether two records ask for the same output processing; sizes and audio do not count.
-bool sameOutput(const TessarayOutputStreamerSettings& a, const TessarayOutputStreamerSettings& b)
-{
-    return a.resolution == b.resolution && a.frameRate == b.frameRate && a.pixelFormat == b.pixelFormat &&
-           a.stereo3D == b.stereo3D && a.usePsF == b.usePsF && a.ancillaryOutput == b.ancillaryOutput &&
-           a.upconvertMode == b.upconvertMode && a.option1 == b.option1 && a.option2 == b.option2;
-}
-
-// About six thumbnails a second.
-int32_t thumbnailDividerFor(const TessarayOutputStreamerSettings& settings, int32_t current)
-{
-    switch (settings.frameRate) {
-    case 0:
-    case 1:
-        return 4;
-    case 2:
-    case 3:
-    case 4:
-        return 5;
-    case 5:
-    case 6:
-    case 7:
-        return settings.interlaced ? 5 : 10;
-    default:
-        return current;
-    }
-}
-
 // The HD standard an SD output is up-converted to; -1 for none.
 int32_t upconvertTarget(int32_t resolution)
 {
@@ -74,24 +40,23 @@ int32_t upconvertTarget(int32_t resolution)
     return -1;
 }
 
-bool is4KResolution(int32_t resolution)
-{
-    return resolution == 7 || resolution == 16;
-}
-
 } // namespace
 
 TessarayOutputMgrImplOld::TessarayOutputMgrImplOld(uint32_t channel, TessarayOutputStreamer* primary,
                                                    TessarayOutputStreamer* secondary, TessarayAudioStats* audioStats,
-                                                   TSYThreadPool& pool)
+                                                   TSYThreadPool& pool,
+                                                   std::shared_ptr<TessarayAudioEngine> headphones)
     : m_channel(channel)
     , m_primary(primary)
     , m_secondary(secondary)
     , m_audioStats(audioStats)
     , m_primaryModel(primary ? primary->model() : 0)
-    , m_videoAllocator(makeAllocator(kPictureChunk, "OutMgrAlloc[" + std::to_string(channel) + "]"))
-    , m_audioAllocator(makeAllocator(kAudioChunk, "OutMgrAudioAlloc[" + std::to_string(channel) + "]"))
+    , m_videoAllocator(makeOutputAllocator(kOutputPictureBlock, "OutMgrAlloc[" + std::to_string(channel) + "]"))
+    , m_audioAllocator(makeOutputAllocator(kOutputAudioBlock, "OutMgrAudioAlloc[" + std::to_string(channel) + "]"))
     , m_audioRouter(createAudioRoutingHelper(m_audioAllocator))
+    , m_audioMonitor(std::make_unique<TessarayAudioInputMonitor>(
+          int32_t(channel), headphones ? std::move(headphones) : std::make_shared<NullAudioEngine>(),
+          kMonitorFirstTwoChannels))
     , m_threadName("OutMgr[" + std::to_string(channel) + "]")
     , m_lut(pool, m_events[LutDone], m_videoAllocator)
 {
@@ -118,7 +83,8 @@ TessarayResult TessarayOutputMgrImplOld::open(const TessarayOutputStreamerSettin
     m_callback = source;
     m_switches = switches;
     m_opened = true;
-    const bool rebuild = !sameOutput(settings, m_settings) || previewOnly != m_previewOnly || !m_threadRunning;
+    const bool rebuild =
+            !sameOutputProcessing(settings, m_settings) || previewOnly != m_previewOnly || !m_threadRunning;
     ++m_outputHandle;
     const TessarayPlayerHandle current = m_outputHandle;
     hold.unlock();
@@ -130,7 +96,7 @@ TessarayResult TessarayOutputMgrImplOld::open(const TessarayOutputStreamerSettin
         if (m_settings.rowBytes == 0)
             m_settings.rowBytes = getPitch(settings.pixelFormat, settings.width);
         m_previewOnly = previewOnly || (!m_primary && !m_secondary);
-        m_thumbnailDivider = thumbnailDividerFor(settings, m_thumbnailDivider);
+        m_thumbnailDivider = outputThumbnailInterval(settings, m_thumbnailDivider);
         hold.unlock();
         const TessarayResult started = startThread();
         if (started < 0) {
@@ -277,16 +243,24 @@ void TessarayOutputMgrImplOld::setLut(TessarayPlayerHandle handle, bool enabled,
 
 void TessarayOutputMgrImplOld::setAudioMonitorEnabled(TessarayPlayerHandle handle, bool enabled)
 {
-    std::lock_guard hold(m_settingsLock);
-    if (isCurrentLocked(handle))
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle))
+            return;
         m_audioMonitorEnabled = enabled;
+    }
+    m_audioMonitor->monitorEnabled = enabled;
 }
 
 void TessarayOutputMgrImplOld::setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair)
 {
-    std::lock_guard hold(m_settingsLock);
-    if (isCurrentLocked(handle))
+    {
+        std::lock_guard hold(m_settingsLock);
+        if (!isCurrentLocked(handle))
+            return;
         m_audioMonitorPair = pair;
+    }
+    m_audioMonitor->setMonitorPair(monitorChannelPair(pair));
 }
 
 void TessarayOutputMgrImplOld::flush(TessarayPlayerHandle handle)
@@ -368,6 +342,7 @@ uint32_t TessarayOutputMgrImplOld::threadMain()
     TSY_LOG("OutMgr[%u]: starting output mgr thread...", m_channel);
     if (m_audioStats)
         m_audioStats->reset();
+    m_audioMonitor->start();
     TessarayOutputStreamerSettings settings;
     {
         std::lock_guard hold(m_settingsLock);
@@ -411,6 +386,7 @@ uint32_t TessarayOutputMgrImplOld::threadMain()
     }
     if (preview)
         preview->close();
+    m_audioMonitor->stop();
     if (m_audioStats)
         m_audioStats->reset();
     closeOutputs();

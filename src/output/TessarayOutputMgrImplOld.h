@@ -3,16 +3,16 @@
 // output work, woken by eleven events. It opens the primary and secondary output streamers,
 // takes the newest pushed frame (older ones are dropped and counted), prepares it (4K split and
 // downscale, the LUT on pool jobs in frame order, audio routing), queues it, and at every tick
-// of the card puts out the oldest queued frame to the outputs, the preview, the statistics and
-// the thumbnail. The output starts once five frames are queued and shows black with silence
-// whenever the source runs dry. The streamer's tick is passed on to the frame source.
+// of the card puts out the oldest queued frame to the outputs, the preview, the statistics, the
+// headphone monitor and the thumbnail. The output starts once five frames are queued and shows
+// black with silence whenever the source runs dry. The streamer's tick is passed on to the frame source.
 //
 // Interface calls come from the frame source's threads, frameSync from the streamer's thread.
 // No lock is held while another is taken, nor while the thread is waited for.
 //
 // The name ends in "Old" because this is the older design of the two output managers, the one
-// the hardware configuration "4k" (prefs.ini "syscfg") selects; the newer, filter-graph one is
-// not written yet (output/OutputMgrFactory.h).
+// the hardware configuration "4k" (prefs.ini "syscfg") selects; every other configuration takes
+// the filter-graph one (output/TessarayOutputMgrImpl.h).
 
 #include "output/OutputCharacterOverlay.h"
 #include "output/OutputLutJobs.h"
@@ -34,6 +34,8 @@
 #include <string>
 
 class TSYThreadPool;
+class TessarayAudioEngine;
+class TessarayAudioInputMonitor;
 class TessarayAudioRoutingHelper;
 class TessarayAudioStats;
 class TessarayMediaAllocator;
@@ -43,9 +45,10 @@ class TessarayVideoFrameBuffer;
 class TessarayOutputMgrImplOld final : public TessarayOutputMgr, public TessarayOutputStreamerCallback {
 public:
     // Neither streamer is owned and either may be null; `audioStats` may be null. LUT jobs run
-    // on `pool`.
+    // on `pool`. The headphone monitor plays on `headphones` (null: it plays nowhere).
     TessarayOutputMgrImplOld(uint32_t channel, TessarayOutputStreamer* primary, TessarayOutputStreamer* secondary,
-                             TessarayAudioStats* audioStats, TSYThreadPool& pool);
+                             TessarayAudioStats* audioStats, TSYThreadPool& pool,
+                             std::shared_ptr<TessarayAudioEngine> headphones = nullptr);
     ~TessarayOutputMgrImplOld() override;
 
     TessarayResult open(const TessarayOutputStreamerSettings& settings, const TessarayOverlaySwitches& switches,
@@ -122,12 +125,13 @@ private:
     void takeLutFrames();
     void onFrameSync();
     void outputFrame(const TessarayFrame& frame);
+    // The headphones hear the frame's audio while monitoring is enabled and the frame not muted.
+    void monitorAudio(const TessarayFrame& frame);
     void updateLut();
     void clearQueues();
     void appendOutputQueue(std::deque<FramePtr>& queue, FramePtr frame);
     std::shared_ptr<TessarayVideoFrameBuffer> makeBlackVideo() const;
     std::shared_ptr<TessarayAudioFrameBuffer> makeSilentAudio() const;
-    std::shared_ptr<TessarayAudioFrameBuffer> copyAudio(const TessarayAudioFrameBuffer& audio) const;
 
     const uint32_t m_channel;
     TessarayOutputStreamer* const m_primary;
@@ -137,6 +141,8 @@ private:
     std::shared_ptr<TessarayMediaAllocator> m_videoAllocator;
     std::shared_ptr<TessarayMediaAllocator> m_audioAllocator;
     std::unique_ptr<TessarayAudioRoutingHelper> m_audioRouter;
+    // Plays from the output thread's start to its end, while monitoring is enabled.
+    std::unique_ptr<TessarayAudioInputMonitor> m_audioMonitor;
     std::array<TessarayEvent, EventCount> m_events;
     TessarayEvent m_startedEvent;
 

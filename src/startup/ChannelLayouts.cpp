@@ -1,6 +1,8 @@
 #include "startup/ChannelLayouts.h"
 
 #include "base/TessarayDbg.h"
+#include "capture/CaptureSystem.h"
+#include "output/QuadSplitOutput.h"
 #include "utils/Syscfg.h"
 #include "videoio/VideoIOManager.h"
 
@@ -277,11 +279,10 @@ std::optional<ChannelPlans> bluefishLayout(const VideoIOManager& devices, const 
     PlanBuilder plans;
     if (syscfg == kSyscfg4i1oH264 && bluefishCards.size() == 1 && !deckLinkCards.empty() &&
         bluefishCards[0]->inputs().size() == 4 && deckLinkCards[0]->outputs().size() == 1) {
-        // The four pictures would share the DeckLink output as quadrants of one picture; this
-        // system has no quad-split output, so the channels record without an output.
-        TSY_LOG("4i1o_h264: no quad-split output on this system; the four channels have no output");
+        // The four pictures share the DeckLink output as quadrants of one picture.
+        const auto quadrants = makeQuadSplitOutputs(deckLinkCards[0]->outputs()[0], captureSystem().threadPool());
         for (int k = 0; k < 4; ++k)
-            plans.add(ChannelType::Single, bluefishCards[0]->inputs()[size_t(k)], nullptr, nullptr,
+            plans.add(ChannelType::Single, bluefishCards[0]->inputs()[size_t(k)], quadrants[size_t(k)], nullptr,
                       Timecode::SharedAndChannel, k);
         return plans.take();
     }

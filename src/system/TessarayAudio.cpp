@@ -37,12 +37,11 @@ std::shared_ptr<void> portAudioSession()
     return held;
 }
 
-// Until monitor audio is queued, the engine plays silence.
-int playSilence(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                PaStreamCallbackFlags, void* channels)
+// Plays the queued stereo, and silence where there is none.
+int playQueue(const void*, void* output, unsigned long frames, const PaStreamCallbackTimeInfo*, PaStreamCallbackFlags,
+              void* engine)
 {
-    if (output)
-        std::memset(output, 0, frames * *static_cast<int*>(channels) * sizeof(int16_t));
+    static_cast<TessarayAudio*>(engine)->playInto(static_cast<int16_t*>(output), frames);
     return paContinue;
 }
 
@@ -153,7 +152,7 @@ TessarayResult TessarayAudio::openStream(const AudioDeviceRecord& device)
     m_channels = info->maxOutputChannels;
     PaStream* stream = nullptr;
     PaError error = Pa_OpenStream(&stream, nullptr, &params, kSampleRate, paFramesPerBufferUnspecified, paNoFlag,
-                                  playSilence, &m_channels);
+                                  playQueue, this);
     if (error != paNoError) {
         TSY_LOG("Error %d opening audio output stream", error);
         return paErrorToResult(error);
@@ -166,15 +165,29 @@ TessarayResult TessarayAudio::openStream(const AudioDeviceRecord& device)
         return paErrorToResult(error);
     }
     m_stream = stream;
+    m_playing = true;
     return TSY_OK;
+}
+
+void TessarayAudio::playStereo(const int16_t* samples, uint32_t frames)
+{
+    if (m_playing)
+        m_queue.add(samples, frames);
+}
+
+void TessarayAudio::playInto(int16_t* output, unsigned long frames)
+{
+    m_queue.fill(output, frames, m_channels);
 }
 
 void TessarayAudio::stop()
 {
     if (!m_stream)
         return;
+    m_playing = false;
     if (Pa_IsStreamStopped(m_stream) == 0)
         Pa_AbortStream(m_stream);
     Pa_CloseStream(m_stream);
     m_stream = nullptr;
+    m_queue.clear();
 }

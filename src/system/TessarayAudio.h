@@ -1,14 +1,19 @@
 #pragma once
 // A monitor audio output engine over PortAudio: it lists the host APIs and their output devices
-// and plays on one opened device. Until monitor audio is queued into it, an open engine plays
-// silence.
+// and plays on one opened device. The stereo a monitor gives it is queued while a device is open
+// (and dropped while none is) and played on the device's first two channels; the other
+// channels, and the first two whenever the queue runs dry, play silence. The queue holds about
+// 100 ms: stereo that comes when it is fuller first empties it, trading a dropout for latency.
 //
 // PortAudio is initialised once per process, by the first engine, and terminated when the last
 // engine is gone. A machine without a sound card still initialises it: it then lists no device,
 // and every open fails with "Desired Device not found.", which never stops the program.
 
+#include "filter/TessarayAudioEngine.h"
 #include "system/AudioEngine.h"
+#include "system/StereoQueue.h"
 
+#include <atomic>
 #include <memory>
 
 // Where a host API name is not given, and where the host selection falls back: ALSA, which
@@ -17,7 +22,7 @@ inline constexpr const char* kDefaultAudioHostApi = "ALSA";
 // Where a device name is not given: the ALSA device that follows the system's own choice.
 inline constexpr const char* kDefaultAudioDevice = "default";
 
-class TessarayAudio final : public AudioEngine {
+class TessarayAudio final : public AudioEngine, public TessarayAudioEngine {
 public:
     TessarayAudio();
     ~TessarayAudio() override;
@@ -31,6 +36,10 @@ public:
     // Stops and closes the open stream, if any.
     void stop();
     bool isOpen() const { return m_stream != nullptr; }
+    // From the monitor's thread.
+    void playStereo(const int16_t* samples, uint32_t frames) override;
+    // The device callback's work: `frames` frames of the open device's channels.
+    void playInto(int16_t* output, unsigned long frames);
 
 private:
     TessarayResult openStream(const AudioDeviceRecord& device);
@@ -38,6 +47,9 @@ private:
     std::shared_ptr<void> m_session; // this engine's hold on the process's PortAudio
     void* m_stream = nullptr;        // the open PortAudio stream
     int m_channels = 0;              // the open device's output channels, read by the callback
+
+    StereoQueue m_queue;
+    std::atomic<bool> m_playing{false}; // the stream takes from the queue
 };
 
 // The result code of a PortAudio error: 0xE0008850 + (error + 10000) for PortAudio's own codes,

@@ -225,6 +225,19 @@ TEST(AudioRoutingFilter, RoutesWhileEnabledAndRestartsTonesWhenOpened)
     EXPECT_EQ(frame->audioRouting().size(), 1u);
 }
 
+TEST(AudioRoutingFilter, AFrameThatNamesNoRoutingKeepsItsAudio)
+{
+    auto router = std::make_shared<AudioRoutingFilter>(1, std::make_shared<TestAllocator>(), "AudioRouter[0]");
+    auto sink = std::make_shared<RecordingSink>("Sink");
+    sink->keepFrames = true;
+    buildAndRun(router, {sink});
+    auto frame = frameWithAudio(2, 100, 3, {});
+    const auto audio = frame->audioBuffer();
+    ASSERT_TRUE(router->push(frame));
+    ASSERT_EQ(sink->count(), 1u);
+    EXPECT_EQ(sink->frame(0)->audioBuffer(), audio) << "not rebuilt into no channels";
+}
+
 // A tee hands one frame to two branches, each routing it: each branch gets the whole routing
 // of the frame it was handed, and the frame itself stays as it was.
 TEST(AudioRoutingFilter, LeavesTheFrameThatATeeSharesAsItWas)

@@ -1,15 +1,17 @@
 // The output-streamer sink: it drives its card output with the node, primes a DeckLink output
-// with three black frames and copies each picture into a device frame of the output. One output
+// with three black frames (with silence) and copies each picture into a device frame of the output. One output
 // here is the DeckLink facade's over the virtual card, where the test reads the aired pictures
 // back; the others record what they are given.
 
 #include "sdk/decklink/DeckLinkAPI.h" // first: the card's fourCC helper under its own name
 
 #include "filter/OutputStreamerFilter.h"
+
 #include "FilterTestSupport.h"
 #include "PictureFrames.h"
 #include "../sdk/decklink/TestRig.h"
 
+#include "buffers/TessarayAudioFrameBuffer.h"
 #include "sdk/vcard/MemoryCapture.h"
 #include "utils/PixelValues.h"
 
@@ -27,6 +29,7 @@ TessarayOutputStreamerSettings hd1080p25V210()
     settings.resolution = TsyResolution::HD1080p;
     settings.frameRate = TsyRate::Fps25;
     settings.pixelFormat = TsyPixelFormat::YUV10;
+    settings.audioChannels = 2;
     return settings;
 }
 
@@ -186,6 +189,12 @@ TEST(OutputStreamerFilter, PlaysThreeBlackFramesThenThePushedPicturesToTheCard)
     EXPECT_EQ(blackFrame.timecodeKey(), 1);
     EXPECT_EQ(blackFrame.getTimecode(1).toFrames(), 0u);
     EXPECT_EQ(blackFrame.getTimecode(1).tcBase, 30);
+    // A frame's worth of silence, or the card would air every later frame's sound early.
+    const auto silence = blackFrame.audioBuffer();
+    ASSERT_NE(silence, nullptr);
+    EXPECT_EQ(silence->sampleCount(), 1920u);
+    EXPECT_EQ(int32_t(silence->channelCount()), settings.settings.audioChannels);
+    EXPECT_TRUE(std::all_of(silence->data(), silence->data() + silence->size(), [](uint8_t b) { return b == 0; }));
     for (size_t k = 0; k < 4; ++k) {
         const auto& picture = *pushed[k]->videoBuffer();
         EXPECT_TRUE(std::equal(picture.data(), picture.data() + picture.size(), aired[3 + k]->video.begin()))

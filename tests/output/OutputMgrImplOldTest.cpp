@@ -1,5 +1,6 @@
 #include "output/TessarayOutputMgrImplOld.h"
 
+#include "OutputTestPeers.h"
 #include "OutputTestStreamer.h"
 #include "PalOutputSettings.h"
 
@@ -17,18 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace {
 
 constexpr uint8_t kPattern = 0x55;
-
-// A frame source of the test's own: it counts the ticks the manager passes on.
-class CountingSource final : public TessarayOutputStreamerCallback {
-public:
-    void frameSync() override { ++ticks; }
-    std::atomic<int> ticks{0};
-};
 
 class OutputMgrImplOldTest : public ::testing::Test {
 protected:
@@ -180,15 +173,8 @@ TEST_F(OutputMgrImplOldTest, EveryTickPutsOutAFrameAlsoWhenTicksComeWhileTheThre
 
 TEST_F(OutputMgrImplOldTest, TheLutKeepsFrameOrderOnAndOff)
 {
-    // A LUT that makes every colour white.
     TempFolder folder;
-    {
-        std::ofstream cube(folder / "white.cube");
-        cube << "LUT_3D_SIZE 2\n";
-        for (int i = 0; i < 8; ++i)
-            cube << "1.0 1.0 1.0\n";
-    }
-    manager.setLut(player, true, folder / "white.cube");
+    manager.setLut(player, true, writeWhiteLut(folder));
     EXPECT_EQ(run("ppppptt"), "1L 2L");
     manager.setLut(player, false, "");
     EXPECT_EQ(run("pptttttt"), "3L 4L 5L 6 7 B");
@@ -201,14 +187,7 @@ TEST_F(OutputMgrImplOldTest, CharacterOutputIsBurntInOnlyWhileOn)
     std::atomic<int> sizeReports{0};
     QObject::connect(&manager, &TessarayOutputMgr::userTextSizeUpdated, [&](int, int) { ++sizeReports; });
     CharacterOutputSettings layout;
-    UserTextBlockSettings& userText = *layout.userText();
-    userText.setTextEnabled(true);
-    userText.setText(QStringLiteral("Camera A"));
-    userText.setX(0);
-    userText.setY(0.5);
-    userText.setFontSize(20);
-    userText.setWidth(300);
-    userText.setHeight(40);
+    showUserText(layout);
     manager.setCharacterOutputSettings(player, layout);
     manager.setCharacterOverlayEnabled(player, true);
     EXPECT_TRUE(manager.isCharacterOverlayEnabled());
@@ -232,13 +211,6 @@ TEST_F(OutputMgrImplOldTest, StaleHandlesAndASecondOpenAreRefused)
     EXPECT_EQ(second, player + 1) << "identical settings reuse the running output";
 }
 
-class CountingPreview final : public TessarayPreviewHandler {
-public:
-    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer>) override { ++frames; }
-    PreviewFormat previewFormat() const override { return {}; }
-    std::atomic<int> frames{0};
-};
-
 TEST(OutputMgrImplOld, WithoutOutputsEveryFrameGoesStraightToThePreview)
 {
     TSYThreadPoolImpl pool(2);
@@ -255,6 +227,36 @@ TEST(OutputMgrImplOld, WithoutOutputsEveryFrameGoesStraightToThePreview)
     TessarayTimecode current;
     manager.getCurrentTimecode(current);
     EXPECT_EQ(current.frames, 7);
+}
+
+TEST(OutputMgrImplOld, TheHeadphonesHearThePlayedSoundWhileMonitoringIsOn)
+{
+    TSYThreadPoolImpl pool(2);
+    auto headphones = std::make_shared<KeepingHeadphones>();
+    TessarayOutputMgrImplOld manager(1, nullptr, nullptr, nullptr, pool, headphones);
+    TessarayPlayerHandle player = 0;
+    ASSERT_EQ(manager.open(palSettings(), {}, nullptr, player, false), TSY_OK);
+    std::shared_ptr<TessarayAllocator> memory = std::make_shared<TessarayMediaAllocator>(2 * 1920 * 2, 64, 4);
+    const auto push = [&](int16_t sample) {
+        auto audio = std::make_shared<TessarayAudioFrameBuffer>(memory->alloc(2 * 1920 * 2), 2, 1920, 2, nullptr, 0,
+                                                                true, memory);
+        std::fill_n(reinterpret_cast<int16_t*>(audio->data()), 2 * 1920, sample);
+        TessarayFrame frame(uint64_t(sample), nullptr, audio);
+        makeDefaultAudioRouting(frame.audioRouting(), 2, 2);
+        ASSERT_EQ(manager.pushFrame(player, frame), TSY_OK);
+        // Without outputs every frame is put out as soon as it is prepared.
+        ASSERT_TRUE(spinUntil([&] { return manager.preparedFrames() == uint64_t(sample); }));
+    };
+    push(1);
+    manager.setAudioMonitorEnabled(player, true);
+    push(2);
+    ASSERT_TRUE(spinUntil([&] { return headphones->count() == 1920; }));
+    manager.setAudioMonitorEnabled(player, false);
+    push(3);
+    manager.close(player, true);
+    std::lock_guard hold(headphones->lock);
+    ASSERT_EQ(headphones->left.size(), 1920u) << "frames 1 and 3 came while monitoring was off";
+    EXPECT_EQ(headphones->left.front(), 2);
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #pragma once
 // A channel of the simulated DeckLink card for tests that play files end to end: the card's
-// DeckLink output streamer, the thread-based output manager over it and a playback manager
-// playing into that, ticked frame by frame by the card's manual clock, with every frame the card
-// airs kept (its picture's MD5, and on request the picture itself, the timecode, the sound and
-// the vertical ancillary lines).
+// DeckLink output streamer, an output manager over it (the thread-based one unless asked for
+// the filter-graph one) and a playback manager playing into that, ticked frame by frame by the
+// card's manual clock, with every frame the card airs kept (its picture's MD5, and on request
+// the picture itself, the timecode, the sound and the vertical ancillary lines).
 
 #include "PlaybackMgrTestSupport.h"
 
 #include "buffers/TessarayMediaAllocator.h"
 #include "output/DeckLinkOutputMaker.h"
+#include "output/TessarayOutputMgrImpl.h"
 #include "output/TessarayOutputMgrImplOld.h"
 #include "sdk/vcard/OutputSink.h"
 #include "videoio/DeckLinkEndpointMakers.h"
@@ -108,9 +109,11 @@ private:
     TessarayOutputMgr& m_inner;
 };
 
+enum class OutputKind { ThreadBased, FilterGraph };
+
 class CardChannel {
 public:
-    explicit CardChannel(bool keepPictures)
+    explicit CardChannel(bool keepPictures, OutputKind kind = OutputKind::ThreadBased)
         : m_rig(dltest::manualBoard(0, 1)), m_aired(std::make_shared<AiredFrames>(keepPictures))
     {
         m_rig.board().output(0).setSink(m_aired);
@@ -119,7 +122,16 @@ public:
                                            std::make_shared<TessarayMediaAllocator>(kV210Frame, 4096, 8));
         setDeckLinkOutputMaker(nullptr);
         EXPECT_TRUE(m_streamer);
-        m_outputs = std::make_unique<TessarayOutputMgrImplOld>(0, m_streamer.get(), nullptr, nullptr, m_pool);
+        if (kind == OutputKind::ThreadBased) {
+            auto threadBased =
+                    std::make_unique<TessarayOutputMgrImplOld>(0, m_streamer.get(), nullptr, nullptr, m_pool);
+            m_threadBased = threadBased.get();
+            m_outputs = std::move(threadBased);
+        } else {
+            m_outputs = std::make_unique<TessarayOutputMgrImpl>(0, m_streamer.get(), nullptr, nullptr, nullptr);
+            // The timecode sink is the last the graph hands a frame to, after the card.
+            QObject::connect(m_outputs.get(), &TessarayOutputMgr::currentTimecodeChanged, [this] { ++m_delivered; });
+        }
         m_counted = std::make_unique<CountedOutput>(*m_outputs);
         QObject::connect(m_outputs.get(), &TessarayOutputMgr::outputFrameSync, [this] { ++m_syncs; });
     }
@@ -159,20 +171,31 @@ public:
         m_rig.board().advance(1);
         ASSERT_TRUE(spinUntil(
             [&] { return m_manager.ticksProcessed() + m_manager.ticksDropped() >= m_syncs.load(); }));
-        ASSERT_TRUE(spinUntil(
-            [&] { return m_outputs->preparedFrames() + m_outputs->droppedFrames() >= m_counted->pushes.load(); }));
+        ASSERT_TRUE(spinUntil([&] { return taken() >= m_counted->pushes.load(); }));
     }
 
     TessarayPlaybackMgr& manager() { return m_manager; }
     std::vector<Aired> aired() { return m_aired->frames(); }
-    uint64_t dropped() const { return m_outputs->droppedFrames(); }
+    // Frames pushed that the output manager did not put out.
+    uint64_t dropped() const
+    {
+        return m_threadBased ? m_threadBased->droppedFrames() : m_counted->pushes.load() - m_delivered.load();
+    }
 
 private:
     TSYThreadPoolImpl m_pool{4};
     dltest::ActiveRig m_rig;
     std::shared_ptr<AiredFrames> m_aired;
     std::shared_ptr<TessarayOutputStreamer> m_streamer;
-    std::unique_ptr<TessarayOutputMgrImplOld> m_outputs;
+    // The frames the output manager has taken on from the pushes.
+    uint64_t taken() const
+    {
+        return m_threadBased ? m_threadBased->preparedFrames() + m_threadBased->droppedFrames() : m_delivered.load();
+    }
+
+    std::unique_ptr<TessarayOutputMgr> m_outputs;
+    TessarayOutputMgrImplOld* m_threadBased = nullptr; // when the output manager is that one
+    std::atomic<uint64_t> m_delivered{0};              // frames through the filter graph
     std::unique_ptr<CountedOutput> m_counted;
     std::atomic<uint64_t> m_syncs{0};
     TessarayPlaylist::TPlaylist m_playlist;

@@ -1,5 +1,6 @@
 // A channel plays a file to the simulated DeckLink card through the thread-based output
-// manager, ticked frame by frame by the card's manual clock: a v210 movie with a timecode track
+// manager (and a ProRes movie through the filter-graph one), ticked frame by frame by the card's
+// manual clock: a v210 movie with a timecode track
 // made by ffmpeg, a ProRes movie the recorder made itself, and a ProRes movie of ffmpeg's 1916
 // pixels wide, which airs on black at the right of the raster. Every aired picture is the file's
 // frame (its MD5 equals ffmpeg's framemd5 for v210; within one code of ffmpeg's decode for
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 using cardrig::Aired;
 using cardrig::CardChannel;
 using cardrig::kV210Frame;
+using cardrig::OutputKind;
 
 constexpr uint32_t kSamplesPerFrame = 1920; // 48 kHz at 25 frames a second
 
@@ -114,15 +117,17 @@ Played identify(const Aired& frame, const std::string& blackMd5, const std::vect
 }
 
 // Plays the movies as one playlist, from the first frame to the end of the last movie without
-// pausing at a cut; checks what the card aired against the references.
-void playAndCheck(const std::vector<std::string>& movies, const std::vector<Reference>& references)
+// pausing at a cut; checks what the card aired against the references, and keeps the aired
+// frames of the movies in `played` when given.
+void playAndCheck(const std::vector<std::string>& movies, const std::vector<Reference>& references,
+                  OutputKind output = OutputKind::ThreadBased, std::vector<Aired>* playedFrames = nullptr)
 {
     std::vector<Played> expected;
     for (size_t m = 0; m < references.size(); ++m)
         for (size_t k = 0; k < references[m].frames(); ++k)
             expected.emplace_back(int64_t(m), int64_t(k));
     ASSERT_GE(expected.size(), 4u);
-    CardChannel channel(!references.front().v210.empty());
+    CardChannel channel(!references.front().v210.empty(), output);
     ClipDatabaseRig clips;
     const auto playlist =
         TessarayPlaylist::createFromTakes(clips.db, std::vector<TYDbTakeInfo>(movies.size()), movies, {});
@@ -175,6 +180,8 @@ void playAndCheck(const std::vector<std::string>& movies, const std::vector<Refe
         for (size_t s = 0; s < frame.audio.size(); ++s)
             equal = equal && frame.audio[s] == int32_t(uint32_t(reference.audio[base + s]) & 0xFFFF0000u);
         EXPECT_TRUE(equal) << "the card's 16 bits of the file's sound";
+        if (playedFrames)
+            playedFrames->push_back(frame);
     }
 }
 
@@ -234,6 +241,32 @@ TEST(FirstPlayback, AProResMovieNarrowerThanTheRasterPlaysOnBlackFrameForFrame)
             std::memcpy(&picture[group + 4], words, sizeof words);
         }
     playAndCheck({movie}, {reference});
+}
+
+TEST(FirstPlayback, AProResMovieAirsFrameForFrameThroughTheFilterGraphOutputManager)
+{
+    TempFolder folder;
+    const std::string movie =
+        makeMovie(folder, "hq.mov", 8, "10:00:00:00", "1920x1080", "-c:v prores_ks -profile:v 3");
+    const Reference reference = describe(movie, true, 1, 2);
+    ASSERT_EQ(reference.v210.size(), 8u);
+    ASSERT_EQ(reference.timecode, "10:00:00:00");
+    std::vector<Aired> played;
+    playAndCheck({movie}, {reference}, OutputKind::FilterGraph, &played);
+    ASSERT_EQ(played.size(), 8u);
+    ASSERT_TRUE(played.front().timecode);
+    EXPECT_EQ(played.front().timecode->frameCount(25), parseTimecode("10:00:00:00").frameCount(25));
+    // The aired pictures, stored as the card put them out, are as many frames as ffprobe counts.
+    const std::string capture = folder / "aired.v210";
+    {
+        std::ofstream file(capture, std::ios::binary);
+        for (const Aired& frame : played)
+            file.write(reinterpret_cast<const char*>(frame.video.data()), std::streamsize(frame.video.size()));
+    }
+    const std::string counted = runTool("ffprobe -v error -f v210 -video_size 1920x1080 "
+                                        "-count_frames -select_streams v:0 -show_entries stream=nb_read_frames "
+                                        "-of default=nw=1:nk=1 " + shellQuote(capture));
+    EXPECT_EQ(std::stoi(counted), 8);
 }
 
 TEST(FirstPlayback, AProResRecordingOfOurOwnPlaysFrameForFrame)

@@ -13,6 +13,7 @@
 #include "output/NullOutputMgr.h"
 #include "output/QuadSplitOutput.h"
 #include "output/TessarayBMDOutputStreamer.h"
+#include "output/TessarayOutputMgrImpl.h"
 #include "output/TessarayOutputMgrImplOld.h"
 #include "output/VirtualOutputStreamer.h"
 #include "playback/TessarayPlaybackMgr.h"
@@ -225,6 +226,7 @@ TEST(EngineFacesTest, ImplementationsWithoutAFaceOfTheirOwnReportTheirBase)
     const Shared cases[] = {
         {"the capture engine", engine->metaObject(), "TessarayCaptureMgr"},
         {"TessarayOutputMgrImplOld", &TessarayOutputMgrImplOld::staticMetaObject, "TessarayOutputMgr"},
+        {"TessarayOutputMgrImpl", &TessarayOutputMgrImpl::staticMetaObject, "TessarayOutputMgr"},
         {"CompositeOutputStreamer", &CompositeOutputStreamer::staticMetaObject, "TessarayOutputStreamer"},
         {"QuadSplitOutput", &QuadSplitOutput::staticMetaObject, "TessarayOutputStreamer"},
         {"VirtualOutputStreamer", &VirtualOutputStreamer::staticMetaObject, "TessarayOutputStreamer"},

@@ -4,6 +4,7 @@
 #include "../support/TempFolder.h"
 #include "ChannelLayoutFakes.h"
 #include "base/SystemInfo.h"
+#include "utils/FrameGeometry.h"
 #include "utils/Syscfg.h"
 
 #include <gtest/gtest.h>
@@ -116,9 +117,10 @@ const LayoutCase kCases[] = {
      {"0 S 0:0 0:0 - -", "1 S 0:1 0:1 - -", "2 S 0:2 0:2 - -", "3 S 0:3 0:3 - -"}},
     {"DeckLinkOnlyGivesInputsThenSurplusOutputs", "normal", HardwareFamily::KJ, {deckLink(0, 2, 3), deckLink(0, 1, 1)},
      {"0 S 0:0 0:0 - T", "1 S 0:1 0:1 - T", "2 S 1:0 1:0 - T", "3 S - 0:2 - -"}},
-    {"FourInputsOneH264OutputWithoutQuadSplitRecordOnly", "4i1o_h264", HardwareFamily::KJ,
+    // The four channels play into the quadrants of the DeckLink output, one virtual output each.
+    {"FourInputsShareOneH264OutputAsQuadrants", "4i1o_h264", HardwareFamily::KJ,
      {kBf4i, deckLink(kModelDeckLinkSdi, 0, 1)},
-     {"0 S 0:0 - - T0", "1 S 0:1 - - T1", "2 S 0:2 - - T2", "3 S 0:3 - - T3"}},
+     {"0 S 0:0 0:0 - T0", "1 S 0:1 0:1 - T1", "2 S 0:2 0:2 - T2", "3 S 0:3 0:3 - T3"}},
 };
 
 class ChannelLayoutRows : public testing::TestWithParam<LayoutCase> {};
@@ -133,6 +135,33 @@ TEST_P(ChannelLayoutRows, MakesTheChannelsOfItsMode)
 
 INSTANTIATE_TEST_SUITE_P(Modes, ChannelLayoutRows, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChannelLayout, TheFourH264ChannelsShareTheDeckLinkOutputThroughOneQuadSplit)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    setSyscfg("4i1o_h264");
+    VideoIOManager devices;
+    addCards(devices, {kBf4i, deckLink(kModelDeckLinkSdi, 0, 1)});
+    const std::vector<ChannelPlan> plans = planChannels(devices);
+    ASSERT_EQ(plans.size(), 4u);
+    TessarayOutputStreamer& deckLinkOutput = *devices.device(1).outputs()[0];
+    for (const ChannelPlan& plan : plans) {
+        ASSERT_NE(plan.output, nullptr);
+        EXPECT_NE(plan.output.get(), &deckLinkOutput) << "each channel has its own quadrant";
+    }
+    TessarayOutputStreamerSettings settings;
+    settings.resolution = 5;
+    getFrameGeometry(settings.width, settings.height, settings.interlaced, 5);
+    settings.pixelFormat = 1;
+    settings.frameRate = 2;
+    plans[1].output->open(settings, nullptr);
+    EXPECT_FALSE(deckLinkOutput.isOpen()) << "only the first channel's quadrant opens the card";
+    plans[0].output->open(settings, nullptr);
+    EXPECT_TRUE(deckLinkOutput.isOpen());
+    plans[0].output->close();
+    EXPECT_FALSE(deckLinkOutput.isOpen());
+}
 
 TEST(ChannelLayout, NoDeviceMakesNoChannelInAnyMode)
 {

@@ -12,7 +12,9 @@
 #include "qtui/ui/record/CaptureUnit.h"
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/EncodeSettings.h"
+#include "system/TessarayAudio.h"
 #include "system/TessarayDriveMgr.h"
+#include "system/TessaraySystem.h"
 #include "utils/MediaCodeTexts.h"
 #include "utils/Syscfg.h"
 #include "videoio/TessarayInputSrc.h"
@@ -25,6 +27,12 @@ namespace {
 
 // The video input code of dual-link SDI.
 constexpr int32_t kSdiDual = 7;
+
+// The system's headphone engine; none before the system is up (the monitor then plays nowhere).
+std::shared_ptr<TessarayAudioEngine> headphoneEngine()
+{
+    return g_system ? g_system->getAudio(kHeadphoneAudioEngine) : nullptr;
+}
 
 } // namespace
 
@@ -48,7 +56,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
     , m_outputManager(makeOutputMgr(getSyscfg(), uint32_t(number), outputStreamer, secondOutputStreamer, &m_audioStats,
-                                    captureSystem().threadPool()))
+                                    captureSystem().threadPool(), headphoneEngine()))
     , m_insertModeSettings(new InsertModeSettings(this))
     , m_seekModeSettings(new SeekModeSettings(this))
     , m_trim(new TrimSettings(this))
