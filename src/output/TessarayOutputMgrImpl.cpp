@@ -19,11 +19,25 @@
 
 #include <mutex>
 
+namespace {
+
+// "[<channel>]", which every node's name ends in. Built piece by piece: g++ 12 at -O3 takes the
+// literal-plus-temporary form for an overlapping copy.
+std::string channelSuffix(uint32_t channel)
+{
+    std::string suffix(1, '[');
+    suffix += std::to_string(channel);
+    suffix += ']';
+    return suffix;
+}
+
+} // namespace
+
 TessarayOutputMgrImpl::TessarayOutputMgrImpl(uint32_t channel, TessarayOutputStreamer* primary,
                                              TessarayOutputStreamer* secondary, TessarayAudioStats* audioStats,
                                              std::shared_ptr<TessarayAudioEngine> headphones)
     : m_channel(channel)
-    , m_nameSuffix("[" + std::to_string(channel) + "]")
+    , m_nameSuffix(channelSuffix(channel))
     , m_primary(primary)
     , m_secondary(secondary)
     , m_videoAllocator(makeOutputAllocator(kOutputPictureBlock, "OutMgrVideoAllocator" + m_nameSuffix))
