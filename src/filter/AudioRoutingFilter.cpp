@@ -1,5 +1,7 @@
 #include "filter/AudioRoutingFilter.h"
 
+#include "buffers/TessarayFrame.h"
+
 AudioRoutingFilter::AudioRoutingFilter(size_t, std::shared_ptr<TessarayAllocator> allocator, std::string name)
     : TessaraySerialFilter(1, std::move(name))
     , m_helper(createAudioRoutingHelper(std::move(allocator)))
