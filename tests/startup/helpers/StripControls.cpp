@@ -34,6 +34,8 @@ QQuickItem* findInStrip(QQuickItem* item, const ChannelUIManager& channel, const
     return nullptr;
 }
 
+bool buttonEnabled(const QQuickItem* button) { return button && button->property("enabled").toBool(); }
+
 } // namespace
 
 QQuickWindow* programWindow()
@@ -53,8 +55,7 @@ QQuickItem* stripItem(const ChannelUIManager& channel, const char* name)
 bool clickStripButton(const ChannelUIManager& channel, const char* name)
 {
     QQuickItem* button = stripItem(channel, name);
-    const bool clicked =
-        button && button->property("enabled").toBool() && QMetaObject::invokeMethod(button, "clicked");
+    const bool clicked = buttonEnabled(button) && QMetaObject::invokeMethod(button, "clicked");
     g_lastClick = std::string(name) + (!button ? " not found" : clicked ? " clicked" : " disabled");
     return clicked;
 }
@@ -62,6 +63,11 @@ bool clickStripButton(const ChannelUIManager& channel, const char* name)
 bool readyToRecord(CaptureManager& capture)
 {
     return capture.isLoaded() && capture.inputSource() && capture.inputSource()->isStreaming();
+}
+
+bool readyForATake(const ChannelUIManager& channel)
+{
+    return readyToRecord(*channel.captureManager()) && buttonEnabled(stripItem(channel, "recordButton"));
 }
 
 uint32_t elapsedFrames(CaptureManager& capture)

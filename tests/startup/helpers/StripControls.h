@@ -30,6 +30,9 @@ bool clickStripButton(const ChannelUIManager& channel, const char* name);
 
 // Loaded, with frames coming from its input: a click on record starts a take now.
 bool readyToRecord(CaptureManager& capture);
+// The channel is ready to record and its strip shows it: the REC button, which follows the
+// capture manager's queued state signals, can be tapped again. An operator waits for both.
+bool readyForATake(const ChannelUIManager& channel);
 uint32_t elapsedFrames(CaptureManager& capture);
 // Whether the channel's last frame has been through its frame path and every one of its
 // `encoders` has all but coded and written it, so that the next frame may come without a slow

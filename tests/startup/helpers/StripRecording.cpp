@@ -118,7 +118,7 @@ void recordFromTheFirstStrip(UIManager& ui)
     // manager, which live as long as the program does.
     new Steps(ui, *errors,
               {
-                  {"the channel loads and its input streams", [capture] { return readyToRecord(*capture); },
+                  {"the channel loads and its input streams", [channel] { return readyForATake(*channel); },
                    [channel] { return clickStripButton(*channel, "recordButton"); }},
                   {"the strip says why the take was refused", [stripSays] { return stripSays(kRefusal); },
                    [channel, capture, errors, project, enabled] {
@@ -137,7 +137,7 @@ void recordFromTheFirstStrip(UIManager& ui)
                        const LogEntry* newest = channel->loggerModel()->unread();
                        return recording() || (newest && newest->message().endsWith(kRefusal) && !stripSays(kRefusal));
                    }},
-                  {"the channel loads again", [capture] { return readyToRecord(*capture); },
+                  {"the channel loads again", [channel] { return readyForATake(*channel); },
                    [channel] { return clickStripButton(*channel, "recordButton"); }},
                   {"the take starts", recording, [] { return true; }},
                   {"a hundred frames are recorded", [capture] { return elapsedFrames(*capture) >= 100; },
@@ -159,7 +159,7 @@ void recordFromTheFirstStrip(UIManager& ui)
                    },
                    notRecording},
                   {"the take stops", notRecording, [] { return true; }},
-                  {"the channel is ready for the next take", [capture] { return readyToRecord(*capture); },
+                  {"the channel is ready for the next take", [channel] { return readyForATake(*channel); },
                    [channel, errors] {
                        errors->expect(TsyCaptureError::FileExists);
                        return clickStripButton(*channel, "recordButton");

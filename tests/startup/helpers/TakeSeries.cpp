@@ -43,7 +43,7 @@ void recordTakesFromTheFirstStrip(UIManager& ui, int takes)
     const auto notRecording = [capture] { return !capture->isRecording(); };
     std::vector<Steps::Step> steps;
     for (int take = 0; take < takes; ++take) {
-        steps.push_back({"the channel is ready for the next take", [capture] { return readyToRecord(*capture); },
+        steps.push_back({"the channel is ready for the next take", [channel] { return readyForATake(*channel); },
                          [channel] { return clickStripButton(*channel, "recordButton"); }});
         steps.push_back({"the take starts", recording, [] { return true; }});
         steps.push_back({"the take records its frames", [capture] { return elapsedFrames(*capture) >= kTakeFrames; },
