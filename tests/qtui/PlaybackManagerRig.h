@@ -103,8 +103,7 @@ struct PlaybackManagerRig {
     void loadCounting(const std::vector<uint32_t>& lengths, uint32_t clipStart = 1000,
                       std::optional<uint32_t> playlistStart = {})
     {
-        firstStart = playlistStart.value_or(clipStart);
-        counting = std::make_shared<TessarayPlaylist>();
+        auto counting = std::make_shared<TessarayPlaylist>();
         for (size_t k = 0; k < lengths.size(); ++k) {
             auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "D:\\clip" + std::to_string(k) + ".mov");
             ASSERT_TRUE(clip->open(-1, nullptr, std::make_shared<CountingReader>(lengths[k], clipStart + 1000 * k)));
@@ -115,7 +114,16 @@ struct PlaybackManagerRig {
         counting->pixel_format = TsyPixelFormat::YUV10;
         counting->use_clips_tc = !playlistStart;
         counting->setStartTimecodeFrames(playlistStart.value_or(0));
-        ASSERT_TRUE(manager.loadPlaylist(counting, 0, false, false, 0));
+        load(counting, playlistStart.value_or(clipStart));
+    }
+
+    // Loads the playlist, shown paused on its first frame; a frame aired is named by its
+    // timecode's distance from `origin`.
+    void load(TessarayPlaylist::TPlaylist playlist, uint32_t origin)
+    {
+        played = std::move(playlist);
+        firstStart = origin;
+        ASSERT_TRUE(manager.loadPlaylist(played, 0, false, false, 0));
         ticks(1);
     }
 
@@ -124,7 +132,7 @@ struct PlaybackManagerRig {
     void tickOnce()
     {
         TessarayPlaybackMgr& engine = manager.engine();
-        settlePlayback(engine, *counting);
+        settlePlayback(engine, *played);
         TessarayOutputStreamerCallback* clock = output.source();
         ASSERT_NE(clock, nullptr);
         const uint64_t before = engine.ticksProcessed();
@@ -160,6 +168,6 @@ struct PlaybackManagerRig {
     ClockedOutputMgr output;
     TSYThreadPoolImpl pool{4};
     PlaybackManager manager;
-    TessarayPlaylist::TPlaylist counting;
+    TessarayPlaylist::TPlaylist played;
     uint32_t firstStart = 0;
 };

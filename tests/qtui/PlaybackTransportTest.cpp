@@ -1,8 +1,8 @@
 // The playback manager's transport, tick by tick on a clock the test drives: the frames the
-// output airs after play, pause, steps, jumps, go-to-timecode, loops, wind and in and out points;
-// the commands that say they were carried out; the queue of slider jumps; the clip points kept
-// and brought back; and a gang of two managers, which start in the same output frame and line
-// up on timecode.
+// output airs after play, pause, steps, jumps, go-to-timecode, loops, wind and in and out points,
+// of in-memory clips whose frames say their timecode and of an ffmpeg-made movie; the commands
+// that say they were carried out; the queue of slider jumps; the clip points kept and brought
+// back; and a gang of two managers, which start in the same output frame and line up on timecode.
 
 #include "PlaybackManagerRig.h"
 
@@ -236,11 +236,13 @@ TEST(PlaybackTransportTest, TheJumpQueueKeepsOneJumpInFlightAndOnlyTheNewestWait
     PlaybackManagerRig rig;
     rig.loadCounting({60});
     QSignalSpy complete(&rig.manager, &PlaybackManager::jumpComplete);
+    // The engine gives up on a jump that does not arrive within a few ticks.
     const auto ticksUntilComplete = [&] {
         const int before = complete.count();
         std::string seen;
-        while (complete.count() == before && !::testing::Test::HasFailure())
+        for (int tick = 0; tick < 50 && complete.count() == before && !::testing::Test::HasFatalFailure(); ++tick)
             seen += (seen.empty() ? "" : " ") + rig.ticks(1);
+        EXPECT_GT(complete.count(), before) << "no jump completed";
         return seen;
     };
     rig.manager.setPlaylistPositionFrames(10);
@@ -303,25 +305,55 @@ TEST(PlaybackTransportTest, PlaylistPointsAndTimecodeOffsetsCountFromWhereTheTim
     m.setPlaylistInPointTimecode("not a timecode");
     EXPECT_FALSE(m.playlistInPointEnabled());
     m.setPlaylistInOutFrames(90004, 90009);
-    EXPECT_EQ(m.playlistInTimecodeInClip(), "01:00:00:04");
-    EXPECT_EQ(m.playlistOutTimecodeInClip(), "01:00:00:09");
+    EXPECT_EQ(m.playlistInTimecodeInClip().toStdString(), "01:00:00:04");
+    EXPECT_EQ(m.playlistOutTimecodeInClip().toStdString(), "01:00:00:09");
     m.setPlaylistStartPosition(1.0f);
     EXPECT_EQ(m.playlistStartPosition(), m.playlistEndPosition()) << "the in point stops at the out point";
     m.clearPlaylistInPoint();
     m.clearPlaylistOutPoint();
-    EXPECT_EQ(m.playlistInTimecodeInClip(), "01:00:00:00");
-    EXPECT_EQ(m.playlistOutTimecodeInClip(), "01:00:00:19");
+    EXPECT_EQ(m.playlistInTimecodeInClip().toStdString(), "01:00:00:00");
+    EXPECT_EQ(m.playlistOutTimecodeInClip().toStdString(), "01:00:00:19");
 
     // The points of playInOutButtonClicked are offsets from the clip's start.
     m.playInOutButtonClicked(2, 4);
-    EXPECT_EQ(m.playlistInTimecodeInClip(), "01:00:00:02");
+    EXPECT_EQ(m.playlistInTimecodeInClip().toStdString(), "01:00:00:02");
     EXPECT_TRUE(m.playInOutEnabled());
     EXPECT_EQ(rig.ticks(12), "0*11 2") << "the engine goes to the in point as it starts";
-    EXPECT_EQ(m.playlistEditCurrentTimecode(), "00:00:00:00") << "at the in point";
+    EXPECT_EQ(m.playlistEditCurrentTimecode().toStdString(), "00:00:00:00") << "at the in point";
     EXPECT_EQ(rig.ticks(1), "3");
-    EXPECT_EQ(m.playlistEditCurrentTimecode(), "00:00:00:01");
+    EXPECT_EQ(m.playlistEditCurrentTimecode().toStdString(), "00:00:00:01");
+    m.clearPlaylistInPoint();
+    EXPECT_EQ(m.playlistCurrentTimecodeFrames(), 3u);
+    EXPECT_EQ(m.playlistEditCurrentTimecode().toStdString(), "00:00:00:03") << "without an in point, from the start";
     m.setPlayInOutEnabled(false);
     EXPECT_FALSE(m.playInOutEnabled());
+}
+
+// A movie decoded as the program decodes it: 50 frames of ProRes from 10:00:00:00 at 25, each
+// aired frame named by its timecode's distance from the clip's start.
+TEST(PlaybackTransportTest, AnFfmpegMovieAirsTheFramesOfTheTimecodesAskedFor)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    rig.load(TessarayPlaylist::createFromTakes(rig.clips.db, {TYDbTakeInfo()}, {movie}, {}), 10 * 3600 * 25);
+    PlaybackManager& m = rig.manager;
+    EXPECT_EQ(m.startOffset("10:00:01:05", false), 30u);
+    EXPECT_TRUE(m.goToTimecode(m.startOffset("10:00:01:05", true)));
+    std::string seen = rig.ticks(2);
+    m.playButtonClicked();
+    seen = then(seen, rig.ticks(13));
+    m.pauseButtonClicked();
+    seen = then(seen, rig.ticks(1));
+    m.stepReverse();
+    seen = then(seen, rig.ticks(1));
+    m.jumpForward(15);
+    seen = then(seen, rig.ticks(1));
+    m.switchLoopMode();
+    m.playButtonClicked();
+    seen = then(seen, rig.ticks(16));
+    // The frame on its way when the pause came is aired; the loop goes back to the clip's start.
+    EXPECT_EQ(seen, "0 30 | 30*11 31 32 | 33 | 32 | 47 | 47*11 48 49 0 1 2");
+    EXPECT_EQ(m.clipCurrentTimecode().toStdString(), "10:00:00:02");
 }
 
 // Two channels of the play gang, each with its own manager and output.
