@@ -12,6 +12,7 @@
 #include "playback/TessarayPlaylist.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/CharacterOutputSettings.h"
@@ -352,6 +353,18 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
             EXPECT_EQ(value.toString(), point ? "--:--:--:--" : "00:00:00:00") << name.toStdString();
         }
     }
+    // The transport's short forms are callable from QML; with nothing loaded they change nothing.
+    QQmlExpression calls(engine.rootContext(), nullptr,
+                         "channel.playback.playButtonClicked(); channel.playback.jumpForward(); "
+                         "channel.playback.stepReverse(); channel.playback.jogShuttle(0.5); "
+                         "channel.playback.playlistPosition = 0.5; channel.playback.clipInPointEnabled = true; "
+                         "channel.playback.setPlaylistInPointTimecode('00:00:01:00'); "
+                         "channel.playback.goToTimecode(5)");
+    EXPECT_FALSE(calls.evaluate().toBool()) << "nothing to go to";
+    EXPECT_FALSE(calls.hasError()) << calls.error().toString().toStdString();
+    EXPECT_FALSE(playback->isPlaying());
+    ui.playbackGang()->addChannel(channel);
+    EXPECT_TRUE(playback->inGang()) << "the play gang reaches the channel's own manager";
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
 }
 

@@ -120,7 +120,8 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide, public Playb
     Q_PROPERTY(QString clipInTimecodeInPlaylist READ clipInTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
     Q_PROPERTY(QString clipOutTimecodeInPlaylist READ clipOutTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
     Q_PROPERTY(QString clipDurationInPlaylist READ clipDurationInPlaylist NOTIFY clipInOutDurationChanged)
-    Q_PROPERTY(float clipStartPosition READ clipStartPosition WRITE setClipStartPosition NOTIFY clipStartPositionChanged)
+    Q_PROPERTY(float clipStartPosition READ clipStartPosition WRITE setClipStartPosition NOTIFY
+                   clipStartPositionChanged)
     Q_PROPERTY(float clipEndPosition READ clipEndPosition WRITE setClipEndPosition NOTIFY clipEndPositionChanged)
     Q_PROPERTY(bool clipInPointEnabled READ clipInPointEnabled WRITE setClipInPointEnabled NOTIFY
                    clipInPointEnabledChanged)
