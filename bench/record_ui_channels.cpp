@@ -67,10 +67,8 @@ void BM_FourStripsRecordProResHq1080i(benchmark::State& state)
     for (auto _ : state) {
         const ProbeResult run =
             runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record-every", std::to_string(kSeconds)});
-        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0 || !std::filesystem::exists(folder / "recorded.txt")) {
-            state.SkipWithError(("the program did not record: " + readFileText(folder / "failed.txt") +
-                                 readFileText(folder / "stderr.txt").substr(0, 2000))
-                                    .c_str());
+        if (const std::string failure = probeRunFailure(run, folder.path(), "recorded.txt"); !failure.empty()) {
+            state.SkipWithError(("the program did not record: " + failure).c_str());
             return;
         }
     }
