@@ -1,16 +1,17 @@
-// Four channels playing 1080p59.94 ProRes HQ from the window at once on the real-time clock:
-// the whole program (the start-up tests' probe, tests/startup/helpers) on a rig of one board
-// whose real clock drives four outputs, each channel playing its own copy of a ten-second movie
-// that FFmpeg makes (moving, noisy pictures, with stereo sound) through its playback manager as
-// the window does (the take selected, the playback view, the play button); the window is drawn
-// on a virtual X server where the machine has one. What each card output airs from the play
-// click on gives per channel ("V1" to "V4") the frames repeated while playing (an aired picture
-// the same as the one before it) and the frames dropped (the movie's frames that never aired);
-// "cores" is the processor time the program used while the channels played over that time,
-// and "clock_skipped" the ticks the card's clock could not fire in time. The peer is four
-// ffmpeg programs decoding the same four files at once at the movie's rate (-re) into v210, the
-// picture the card airs: "peer_cores" is their processor time over theirs, and "ratio" their
-// processor time over the program's (above 1 when ours uses less).
+// Four channels playing 1080p59.94 ProRes HQ from the window at once on the real-time clock: the
+// whole program (the start-up tests' probe, tests/startup/helpers) on a rig of one board whose real
+// clock drives four outputs, each channel playing its own copy of a ten-second movie that FFmpeg
+// makes (moving, noisy pictures, with stereo sound) through its playback manager as the window does
+// (the take selected, the playback view, the play button); the window is drawn on a virtual X
+// server where the machine has one. What each card output airs from the play click on gives per
+// channel ("V1" to "V4") the frames repeated while playing (an aired picture the same as the one
+// before it; "card_repeated": the ticks at which the card found no new frame in time and showed the
+// last one again) and the frames dropped (the movie's frames that never aired); "cores" is the
+// processor time the program used while the channels played over that time, and "clock_skipped" the
+// ticks the card's clock could not fire in time. The peer is four ffmpeg programs decoding the same
+// four files at once at the movie's rate (-re) into v210, the picture the card airs: "peer_cores"
+// is their processor time over theirs, and "ratio" their processor time over the program's (above 1
+// when ours uses less).
 
 #include "../tests/startup/helpers/ProbeRun.h"
 #include "../tests/support/RunTool.h"
@@ -101,29 +102,41 @@ void BM_FourChannelsPlayProResHq1080pFromTheWindow(benchmark::State& state)
         args.push_back(copy);
     }
     prepareProbeFolder(folder.path(), rigJson());
+    // The first run sets the channels up; the second starts with them so and plays.
+    const ProbeResult setUp = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"set-up-play-every"});
+    if (const std::string failure = probeRunFailure(setUp, folder.path(), "set-up.txt"); !failure.empty()) {
+        state.SkipWithError(("the program did not set the channels up: " + failure).c_str());
+        return;
+    }
     for (auto _ : state) {
         const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), args);
-        if (const std::string failure = probeRunFailure(run, folder.path(), "played.txt"); !failure.empty()) {
+        if (!std::filesystem::exists(folder / "played.txt")) {
+            const std::string failure = probeRunFailure(run, folder.path(), "played.txt");
             state.SkipWithError(("the program did not play: " + failure).c_str());
             return;
         }
+        // Channels that stalled still give what they aired; the label names the step.
+        if (std::filesystem::exists(folder / "failed.txt"))
+            state.SetLabel("stalled: " + readFileText(folder / "failed.txt"));
     }
-    // "<channel> <aired> <distinct pictures> <repeated while playing>" per channel, then the
-    // processor time and the clock.
+    // "<channel> <aired> <distinct pictures> <repeated while playing> <card's repeats>" per
+    // channel, then the processor time and the clock.
     std::istringstream played(readFileText(folder / "played.txt"));
     for (int channel = 1; channel <= kChannels; ++channel) {
         int number = 0;
         int64_t aired = 0;
         int64_t distinct = 0;
         int64_t repeated = 0;
-        played >> number >> aired >> distinct >> repeated;
-        if (number != channel || distinct <= 1) {
-            state.SkipWithError(("channel " + std::to_string(channel) + " did not play the movie").c_str());
+        int64_t cardRepeated = 0;
+        played >> number >> aired >> distinct >> repeated >> cardRepeated;
+        if (number != channel) {
+            state.SkipWithError(("the program noted no pictures of channel " + std::to_string(channel)).c_str());
             return;
         }
         std::string name(1, 'V'); // appended to: g++ 12 at -O3 reports a false overlap in "V" + ...
         name += std::to_string(channel);
         state.counters[name + "_repeated"] = double(repeated);
+        state.counters[name + "_card_repeated"] = double(cardRepeated);
         state.counters[name + "_dropped"] = double(kFrames - distinct);
     }
     std::string label;

@@ -60,8 +60,8 @@ void BM_FourStripsRecordProResHq1080i(benchmark::State& state)
     prepareProbeFolder(folder.path(), rigJson(folder / "signal.nut"));
     // The first run sets the channels up; the second starts with them so and records.
     const ProbeResult setUp = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"set-up-every"});
-    if (!WIFEXITED(setUp.status) || WEXITSTATUS(setUp.status) != 0 || !std::filesystem::exists(folder / "set-up.txt")) {
-        state.SkipWithError(("the program did not set the channels up: " + readFileText(folder / "stderr.txt").substr(0, 2000)).c_str());
+    if (const std::string failure = probeRunFailure(setUp, folder.path(), "set-up.txt"); !failure.empty()) {
+        state.SkipWithError(("the program did not set the channels up: " + failure).c_str());
         return;
     }
     for (auto _ : state) {

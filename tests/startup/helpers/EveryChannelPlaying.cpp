@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
@@ -39,7 +40,8 @@ public:
         size_t print = 0;
         const uint32_t height = frame->rowBytes ? uint32_t(video.size() / frame->rowBytes) : 0;
         for (uint32_t row : {height / 4, height / 2, height * 3 / 4})
-            print = print * 31 + std::hash<std::string_view>()(video.substr(size_t(row) * frame->rowBytes, frame->rowBytes));
+            print = print * 31 +
+                    std::hash<std::string_view>()(video.substr(size_t(row) * frame->rowBytes, frame->rowBytes));
         std::lock_guard hold(m_lock);
         m_prints.push_back(print);
     }
@@ -48,27 +50,31 @@ public:
         std::lock_guard hold(m_lock);
         return m_prints;
     }
+    size_t count()
+    {
+        std::lock_guard hold(m_lock);
+        return m_prints.size();
+    }
 
 private:
     std::mutex m_lock;
     std::vector<size_t> m_prints;
 };
 
-// "<aired> <distinct> <repeated while playing>" of one output's pictures.
-std::string airedReport(const std::vector<size_t>& prints)
+// "<aired> <distinct> <repeated while playing>" of one output's pictures, of which the first
+// `playing` aired before the channel's playback ended.
+std::string airedReport(const std::vector<size_t>& prints, size_t playing)
 {
     std::vector<size_t> distinct = prints;
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    size_t first = 0;
-    size_t last = 0;
-    for (size_t i = 1; i < prints.size(); ++i)
-        if (prints[i] != prints[i - 1]) {
-            first = first ? first : i;
-            last = i;
-        }
+    // Playing starts with the first new picture; before it the held first frame airs while
+    // the play request is carried out.
+    size_t first = 1;
+    while (first < prints.size() && prints[first] == prints[first - 1])
+        ++first;
     size_t repeated = 0;
-    for (size_t i = first + 1; first && i <= last; ++i)
+    for (size_t i = first + 1; i < std::min(playing, prints.size()); ++i)
         repeated += prints[i] == prints[i - 1] ? 1 : 0;
     return std::to_string(prints.size()) + " " + std::to_string(distinct.size()) + " " + std::to_string(repeated);
 }
@@ -81,23 +87,58 @@ double processorSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// How long the channels may stand still before the probe takes them for stalled.
+constexpr auto kStalled = std::chrono::seconds(5);
+
 // From the play click to the end of every channel's movie.
 struct Playing {
     Clock::time_point clicked;
-    Clock::time_point ended;
+    std::optional<Clock::time_point> ended;
     double cpuAtClick = 0;
     double cpuAtEnd = 0;
     std::vector<std::shared_ptr<AiredPictures>> aired;
+    // The outputs, and the ticks each showed its last picture again for want of a new one, as
+    // the card counts them, at the click and then until playing ended.
+    std::vector<vcard::OutputPort*> ports;
+    std::vector<uint64_t> cardRepeated;
+    // What each output had aired when playing ended.
+    std::vector<size_t> airedAtEnd;
     std::vector<bool> started;
+    // The sum of the channels' playlist positions, and when it last moved.
+    uint64_t position = 0;
+    Clock::time_point moved;
+
+    // Notes the channels' positions; false once they have not moved for kStalled.
+    bool moving(const std::vector<ChannelUIManager*>& channels)
+    {
+        uint64_t sum = 0;
+        for (ChannelUIManager* channel : channels)
+            sum += channel->playback()->playlistCurrentTimecodeFrames();
+        if (sum != position) {
+            position = sum;
+            moved = Clock::now();
+        }
+        return Clock::now() - moved < kStalled;
+    }
+    void end()
+    {
+        ended = Clock::now();
+        cpuAtEnd = processorSeconds();
+        for (size_t i = 0; i < aired.size(); ++i) {
+            airedAtEnd.push_back(aired[i]->count());
+            cardRepeated[i] = ports[i]->stats().repeated - cardRepeated[i];
+        }
+    }
 };
 
 std::string playedReport(const Playing& playing)
 {
     std::string report;
     for (size_t i = 0; i < playing.aired.size(); ++i)
-        report += std::to_string(i + 1) + " " + airedReport(playing.aired[i]->prints()) + "\n";
+        report += std::to_string(i + 1) + " " + airedReport(playing.aired[i]->prints(), playing.airedAtEnd[i]) + " " +
+                  std::to_string(playing.cardRepeated[i]) + "\n";
     report += "cpu " + std::to_string(playing.cpuAtEnd - playing.cpuAtClick) + " " +
-              std::to_string(std::chrono::duration<double>(playing.ended - playing.clicked).count()) + "\n";
+              std::to_string(std::chrono::duration<double>(*playing.ended - playing.clicked).count()) + "\n";
     return report + firstBoardClockLine();
 }
 
@@ -136,7 +177,9 @@ void playOnEveryChannel(UIManager& ui, const std::vector<std::string>& movies)
               {
                   {"every channel loads and its input streams",
                    [every] {
-                       return every([](ChannelUIManager* c) { return !c->captureManager() || readyToRecord(*c->captureManager()); });
+                       return every([](ChannelUIManager* c) {
+                           return !c->captureManager() || readyToRecord(*c->captureManager());
+                       });
                    },
                    [channels, movies] {
                        if (movies.empty())
@@ -155,9 +198,11 @@ void playOnEveryChannel(UIManager& ui, const std::vector<std::string>& movies)
                            return false;
                        for (size_t i = 0; i < channels.size(); ++i) {
                            playing->aired.push_back(std::make_shared<AiredPictures>());
-                           rig->boards().front()->output(int(i)).setSink(playing->aired.back());
+                           playing->ports.push_back(&rig->boards().front()->output(int(i)));
+                           playing->ports.back()->setSink(playing->aired.back());
+                           playing->cardRepeated.push_back(playing->ports.back()->stats().repeated);
                        }
-                       playing->clicked = Clock::now();
+                       playing->clicked = playing->moved = Clock::now();
                        playing->cpuAtClick = processorSeconds();
                        for (ChannelUIManager* channel : channels)
                            channel->playback()->playButtonClicked(false, false);
@@ -174,16 +219,20 @@ void playOnEveryChannel(UIManager& ui, const std::vector<std::string>& movies)
                        return ended;
                    },
                    [playing] {
-                       playing->ended = Clock::now();
-                       playing->cpuAtEnd = processorSeconds();
+                       playing->end();
                        return true;
-                   }},
+                   },
+                   [channels, playing] { return !playing->moving(channels); }},
                   {"the last pictures air",
-                   [playing] { return Clock::now() - playing->ended >= std::chrono::seconds(1); },
-                   [playing] {
-                       writeResultFile("played.txt", playedReport(*playing));
-                       return true;
-                   }},
+                   [playing] { return Clock::now() - *playing->ended >= std::chrono::seconds(1); },
+                   [] { return true; }},
               },
-              {});
+              // What aired is noted also when the channels stalled.
+              [playing] {
+                  if (playing->aired.empty())
+                      return;
+                  if (!playing->ended)
+                      playing->end();
+                  writeResultFile("played.txt", playedReport(*playing));
+              });
 }

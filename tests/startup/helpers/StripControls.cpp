@@ -111,7 +111,8 @@ void writeResultFile(const std::string& name, const std::string& text)
 std::string firstBoardClockLine()
 {
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
-    const vcard::ClockStats clock = rig && !rig->boards().empty() ? rig->boards().front()->clockStats() : vcard::ClockStats{};
+    const vcard::ClockStats clock =
+        rig && !rig->boards().empty() ? rig->boards().front()->clockStats() : vcard::ClockStats{};
     return "clock " + std::to_string(clock.ticks) + " " + std::to_string(clock.late) + " " +
            std::to_string(clock.skipped) + "\n";
 }
