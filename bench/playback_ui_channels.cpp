@@ -11,7 +11,8 @@
 // ticks the card's clock could not fire in time. The peer is four ffmpeg programs decoding the same
 // four files at once at the movie's rate (-re) into v210, the picture the card airs: "peer_cores"
 // is their processor time over theirs, and "ratio" their processor time over the program's (above 1
-// when ours uses less).
+// when ours uses less). A run whose channels stood still for five seconds before the end is
+// labelled "stalled" with the step, and its counters give what aired until then.
 
 #include "../tests/startup/helpers/ProbeRun.h"
 #include "../tests/support/RunTool.h"
