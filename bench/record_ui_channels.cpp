@@ -60,17 +60,15 @@ void BM_FourStripsRecordProResHq1080i(benchmark::State& state)
     prepareProbeFolder(folder.path(), rigJson(folder / "signal.nut"));
     // The first run sets the channels up; the second starts with them so and records.
     const ProbeResult setUp = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"set-up-every"});
-    if (!WIFEXITED(setUp.status) || WEXITSTATUS(setUp.status) != 0 || !std::filesystem::exists(folder / "set-up.txt")) {
-        state.SkipWithError(("the program did not set the channels up: " + readFileText(folder / "stderr.txt").substr(0, 2000)).c_str());
+    if (const std::string failure = probeRunFailure(setUp, folder.path(), "set-up.txt"); !failure.empty()) {
+        state.SkipWithError(("the program did not set the channels up: " + failure).c_str());
         return;
     }
     for (auto _ : state) {
         const ProbeResult run =
             runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record-every", std::to_string(kSeconds)});
-        if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0 || !std::filesystem::exists(folder / "recorded.txt")) {
-            state.SkipWithError(("the program did not record: " + readFileText(folder / "failed.txt") +
-                                 readFileText(folder / "stderr.txt").substr(0, 2000))
-                                    .c_str());
+        if (const std::string failure = probeRunFailure(run, folder.path(), "recorded.txt"); !failure.empty()) {
+            state.SkipWithError(("the program did not record: " + failure).c_str());
             return;
         }
     }

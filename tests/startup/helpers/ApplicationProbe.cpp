@@ -17,6 +17,12 @@
 //   ApplicationProbe <folder> record-every <seconds>
 //                                       the same, then records such a take of that many
 //                                       seconds and quits
+//   ApplicationProbe <folder> set-up-play-every
+//                                       the same, then sets every channel up to play a
+//                                       1080p59.94 movie (EveryChannelPlaying.h) and quits
+//   ApplicationProbe <folder> play-every <movie>...
+//                                       the same, then plays the movies on every channel at
+//                                       once from the window (EveryChannelPlaying.h) and quits
 //   ApplicationProbe <folder> browse-clips
 //                                       the same, then browses the clip database from the
 //                                       window (ClipBrowsing.h) and quits
@@ -26,6 +32,7 @@
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
 // prefs.ini; without one the card is the built-in default.
 #include "ClipBrowsing.h"
+#include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
@@ -41,6 +48,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -49,6 +57,7 @@
 #include <string>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <vector>
 
 // Qt's offscreen platform, on which the tests run the program without a display server, keeps
 // its screen for the life of the process, fontconfig its configuration, the session bus library
@@ -134,9 +143,11 @@ int main(int argc, char** argv)
     options.lockWait = mode == "refused" ? std::chrono::minutes(0) : std::chrono::minutes(5);
     if (mode == "refused")
         options.refusalTimeout = std::chrono::milliseconds(0);
-    // The number after the mode: the seconds of a take on every strip, or the takes to record.
+    // What follows the mode: the seconds of a take on every strip, the takes to record, or the
+    // movies to play.
     const int number = argc > 3 ? std::atoi(argv[3]) : 0;
-    options.started = [mode, number](UIManager& ui) {
+    const std::vector<std::string> movies(argv + std::min(argc, 3), argv + argc);
+    options.started = [mode, number, movies](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
         if (mode == "record")
             return recordFromTheFirstStrip(ui);
@@ -146,6 +157,10 @@ int main(int argc, char** argv)
             return setUpEveryStrip(ui);
         if (mode == "record-every")
             return recordOnEveryStrip(ui, number);
+        if (mode == "set-up-play-every")
+            return setUpEveryChannelToPlay(ui);
+        if (mode == "play-every")
+            return playOnEveryChannel(ui, movies);
         if (mode == "browse-clips")
             return browseClipsFromTheWindow(ui);
         if (mode == "quit")

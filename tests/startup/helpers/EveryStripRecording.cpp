@@ -5,9 +5,6 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureManager.h"
-#include "sdk/vcard/Rig.h"
-#include "settings/InputSettings.h"
-#include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
 
 #include <QTimer>
@@ -33,15 +30,6 @@ struct Takes {
     std::vector<std::string> lists;
 };
 
-void setUpInput(ChannelUIManager& channel)
-{
-    InputSettings& input = *channel.projectSettingsObject()->input();
-    input.setActiveResolution(TsyResolution::HD1080i);
-    input.setActiveFrameRate(TsyRate::Fps59_94);
-    input.setActivePixelFormat(TsyPixelFormat::YUV10);
-    input.setFrameDropBehavior(InputSettings::DropIgnore);
-}
-
 std::string takesReport(const std::vector<ChannelUIManager*>& channels, const Takes& takes,
                         const ReportedErrors& errors)
 {
@@ -50,20 +38,13 @@ std::string takesReport(const std::vector<ChannelUIManager*>& channels, const Ta
     for (size_t i = 0; i < channels.size(); ++i)
         report += std::to_string(i + 1) + " " + std::to_string(takes.frames[i]) + " " +
                   std::to_string(errors.drops(*channels[i]->captureManager())) + " " + std::to_string(seconds) + "\n";
-    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
-    const vcard::ClockStats clock = rig && !rig->boards().empty() ? rig->boards().front()->clockStats() : vcard::ClockStats{};
-    return report + "clock " + std::to_string(clock.ticks) + " " + std::to_string(clock.late) + " " +
-           std::to_string(clock.skipped) + "\n";
+    return report + firstBoardClockLine();
 }
 
 // The channels that can record.
 std::vector<ChannelUIManager*> recordingChannels(UIManager& ui)
 {
-    std::vector<ChannelUIManager*> channels;
-    for (size_t i = 0; i < ui.count(); ++i)
-        if (ChannelUIManager* channel = ui.channel(i); channel && channel->captureManager())
-            channels.push_back(channel);
-    return channels;
+    return channelsWhere(ui, [](const ChannelUIManager& channel) { return channel.captureManager() != nullptr; });
 }
 
 } // namespace
@@ -71,7 +52,7 @@ std::vector<ChannelUIManager*> recordingChannels(UIManager& ui)
 void setUpEveryStrip(UIManager& ui)
 {
     for (ChannelUIManager* channel : recordingChannels(ui)) {
-        setUpInput(*channel);
+        setUpInput(*channel, TsyResolution::HD1080i, TsyRate::Fps59_94);
         chooseProRes(*channel, kProResHq);
     }
     writeResultFile("set-up.txt", "done\n");

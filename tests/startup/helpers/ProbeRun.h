@@ -11,6 +11,7 @@
 #include "VirtualDisplay.h"
 
 #include "../../support/ChildProgram.h"
+#include "../../support/TempFolder.h"
 
 #include <fstream>
 #include <string>
@@ -59,4 +60,13 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     result.status = runChildProgram(command, folder + "/stderr.txt", environment);
     result.drawn = true;
     return result;
+}
+
+// Why a run that should have ended well and written the file `result` into `folder` did not:
+// what the probe wrote into "failed.txt" and the start of its standard error; empty when it did.
+inline std::string probeRunFailure(const ProbeResult& run, const std::string& folder, const std::string& result)
+{
+    if (WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0 && std::ifstream(folder + "/" + result))
+        return {};
+    return readFileText(folder + "/failed.txt") + readFileText(folder + "/stderr.txt").substr(0, 2000);
 }

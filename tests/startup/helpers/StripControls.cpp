@@ -6,7 +6,9 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/CaptureMessages.h"
+#include "sdk/vcard/Rig.h"
 #include "settings/EncodeSettings.h"
+#include "settings/InputSettings.h"
 #include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
 #include "videoio/TessarayInputSrc.h"
@@ -17,6 +19,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +65,15 @@ bool clickStripButton(const ChannelUIManager& channel, const char* name)
     return clicked;
 }
 
+std::vector<ChannelUIManager*> channelsWhere(UIManager& ui, const std::function<bool(const ChannelUIManager&)>& holds)
+{
+    std::vector<ChannelUIManager*> channels;
+    for (size_t i = 0; i < ui.count(); ++i)
+        if (ChannelUIManager* channel = ui.channel(i); channel && holds(*channel))
+            channels.push_back(channel);
+    return channels;
+}
+
 bool readyToRecord(CaptureManager& capture)
 {
     return capture.isLoaded() && capture.inputSource() && capture.inputSource()->isStreaming();
@@ -92,6 +106,24 @@ void writeResultFile(const std::string& name, const std::string& text)
     const std::string temporary = name + ".tmp";
     std::ofstream(temporary) << text;
     std::rename(temporary.c_str(), name.c_str());
+}
+
+std::string firstBoardClockLine()
+{
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    const vcard::ClockStats clock =
+        rig && !rig->boards().empty() ? rig->boards().front()->clockStats() : vcard::ClockStats{};
+    return "clock " + std::to_string(clock.ticks) + " " + std::to_string(clock.late) + " " +
+           std::to_string(clock.skipped) + "\n";
+}
+
+void setUpInput(ChannelUIManager& channel, int32_t resolution, int32_t frameRate)
+{
+    InputSettings& input = *channel.projectSettingsObject()->input();
+    input.setActiveResolution(resolution);
+    input.setActiveFrameRate(frameRate);
+    input.setActivePixelFormat(TsyPixelFormat::YUV10);
+    input.setFrameDropBehavior(InputSettings::DropIgnore);
 }
 
 void chooseProRes(ChannelUIManager& channel, std::optional<int32_t> quality)

@@ -28,6 +28,9 @@ QQuickItem* stripItem(const ChannelUIManager& channel, const char* name);
 // Clicks the strip's button `name` as a tap does; false when it is missing or disabled.
 bool clickStripButton(const ChannelUIManager& channel, const char* name);
 
+// The window's channels for which `holds` is true, in their order.
+std::vector<ChannelUIManager*> channelsWhere(UIManager& ui, const std::function<bool(const ChannelUIManager&)>& holds);
+
 // Loaded, with frames coming from its input: a click on record starts a take now.
 bool readyToRecord(CaptureManager& capture);
 // The channel is ready to record and its strip shows it: the REC button, which follows the
@@ -39,7 +42,12 @@ uint32_t elapsedFrames(CaptureManager& capture);
 // (sanitized, loaded) machine dropping one; waits for the frame path first.
 bool readyForTheNextFrame(CaptureManager& capture, size_t encoders);
 void writeResultFile(const std::string& name, const std::string& text);
+// "clock <ticks> <late ticks> <skipped ticks>" of the first board's clock, with its newline.
+std::string firstBoardClockLine();
 
+// The channel's input takes 10-bit pictures of `resolution` at `frameRate` (the codes of
+// utils/MediaCodes.h), recording on when it drops a frame (the drop is counted).
+void setUpInput(ChannelUIManager& channel, int32_t resolution, int32_t frameRate);
 // The first of the channel's encoders records ProRes (of `quality`, else of the project's) in a
 // QuickTime movie on the drive the project gives it, the others nothing.
 void chooseProRes(ChannelUIManager& channel, std::optional<int32_t> quality = std::nullopt);
