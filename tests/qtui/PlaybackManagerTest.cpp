@@ -18,6 +18,7 @@
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/CharacterOutputSettings.h"
+#include "settings/PlaybackAudioRoutingModel.h"
 #include "settings/ProjectSettings.h"
 #include "filter/TessarayAudioStats.h"
 #include "settings/EnumNameTables.h"
@@ -206,6 +207,29 @@ TEST(PlaybackManagerTest, ASelectedTakeLoadsWithTheFormatAndTimecodesFfprobeRepo
     EXPECT_EQ(played.numAudioChannels(), "off");
     EXPECT_FALSE(std::filesystem::exists(rig.clips.folder / ".cpl"));
     EXPECT_TRUE(played.hasContent()) << "the selection stays to be loaded again";
+}
+
+TEST(PlaybackManagerTest, TheAudioModelHasThePlayedFilesChannelsLabelledByThePlaybackRouting)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    const MovieFacts probed = probeMovie(rig.clips.folder / "a.mov");
+    AudioChannelModel& model = *rig.manager.audioModel();
+    EXPECT_EQ(rig.manager.headphonesAudio()->parent(), &model);
+    EXPECT_EQ(model.sizeModel(), 0);
+    // Output channel 0 carries the file's channel 1, channel 1 the file's channel 0.
+    PlaybackAudioRoutingModel& routing = *rig.host.channelSettings()->playbackAudioRouting();
+    routing.setChannelCount(2);
+    routing.setValues({1, 0});
+
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {movie});
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    ASSERT_TRUE(processUntil([&] { return model.sizeModel() == probed.channels; }));
+    EXPECT_EQ(model.channelType(0), "2");
+    EXPECT_EQ(model.rowCount(), probed.channels / 2);
+    EXPECT_GE(resets.count(), 2) << "the routing and the channel count each reset the model";
+    rig.unloadWhileTicking();
 }
 
 TEST(PlaybackManagerTest, EndingPlaybackWritesTheFirstSelectedPlaylistsFileAndRow)

@@ -17,6 +17,7 @@
 // PlaybackManagerProperties.cpp (the computed properties), PlaybackManagerLoad.cpp (selection,
 // loading, unloading and saving).
 
+#include "qtui/ui/models/AudioChannelModel.h"
 #include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
 
@@ -128,7 +129,9 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(QString playlistStartInPlaylistTimecode READ playlistStartInPlaylistTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistEndInPlaylistTimecode READ playlistEndInPlaylistTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistDuration READ playlistDuration NOTIFY filenameChanged)
-    // Audio, overlay and interface state.
+    // Audio, overlay and interface state. The audio model lists the played file's channels over
+    // the channel's level store.
+    Q_PROPERTY(QObject* audioModel READ audioModel CONSTANT)
     Q_PROPERTY(HeadphonesAudio* headphonesAudio READ headphonesAudio CONSTANT)
     Q_PROPERTY(bool characterOverlayEnabled READ isCharacterOverlayEnabled WRITE setCharacterOverlayEnabled NOTIFY
                    characterOverlayEnabledChanged)
@@ -147,7 +150,7 @@ public:
     Q_ENUM(TransportMode)
 
     // The output, the database and the channel are not owned and outlive the manager; the
-    // database may be none, which leaves nothing to select or save. Ticks run on `pool`.
+    // channel and its level store are never none. The database may be none, which leaves nothing to select or save. Ticks run on `pool`.
     PlaybackManager(TessarayOutputMgr* output, uint64_t channel, TessarayDriveDB* driveDb, PlaybackChannel* host,
                     TSYThreadPool& pool, QObject* parent);
     // The owner unloads first.
@@ -155,6 +158,7 @@ public:
 
     TessarayPlaybackMgr& engine() const { return *m_engine; }
     const std::vector<TYDbTakeInfo>& playlistTakes() const { return m_selectedTakes; }
+    AudioChannelModel* audioModel() const { return m_audioModel; }
     HeadphonesAudio* headphonesAudio() const { return m_headphonesAudio; }
 
     // Properties.
@@ -395,6 +399,7 @@ private:
     bool m_stepMode = false;
     bool m_editMode = false;
     bool m_audioPlaythrough = false;
+    AudioChannelModel* m_audioModel;
     HeadphonesAudio* m_headphonesAudio;
     TransportMode m_transportMode = Normal;
     bool m_touchTransport = false;
