@@ -15,7 +15,9 @@
 #include "qtui/ui/record/CaptureChannel.h"
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
+#include "settings/InsertModeSettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
+#include "settings/SeekModeSettings.h"
 
 #include <QQmlEngine>
 #include <QQmlExpression>
@@ -136,6 +138,45 @@ TEST(ChannelPlaybackHalfTest, TheChannelFollowsItsPlaybackManager)
     // The record side asks the channel for the clip start of what it plays: nothing is loaded.
     EXPECT_FALSE(playback.isPlaylistLoaded());
     EXPECT_EQ(c.captureManager()->captureChannel()->clipStartTimecode(), "");
+}
+
+TEST(ChannelPlaybackHalfTest, AnInsertOrSeekTakeOnTheRecordPageTakesTheClipStartOfThePlayback)
+{
+    const struct {
+        const char* name;
+        bool playPage;
+        bool insert;
+        bool seek;
+        bool insertFollows;
+        bool seekFollows;
+    } rows[] = {
+        {"insert", false, true, false, true, false},
+        {"seek in file", false, false, true, false, true},
+        {"normal", false, false, false, false, false},
+        {"play page", true, true, false, false, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        BothSidesRig rig;
+        Channel& c = *rig.channel;
+        rig.fake.content = true;
+        c.start();
+        if (row.playPage)
+            c.switchToPlaybackView();
+        rig.fake.insert = row.insert;
+        rig.fake.seek = row.seek;
+        const TessarayTimecode earlier("01:00:00:00", 25);
+        c.insertModeSettings()->setStartTimecode(earlier);
+        c.seekModeSettings()->setStartTimecode(earlier);
+
+        emit c.playback()->clipStartTimecodeChanged();
+        // Nothing is loaded: the clip starts at zero.
+        const std::string clipStart = c.playback()->engine().getClipStartTimecode().toString();
+        ASSERT_NE(clipStart, earlier.toString());
+        EXPECT_EQ(c.insertModeSettings()->restripeTC().toStdString(),
+                  row.insertFollows ? clipStart : earlier.toString());
+        EXPECT_EQ(c.seekModeSettings()->startTimecode().toString(), row.seekFollows ? clipStart : earlier.toString());
+    }
 }
 
 } // namespace

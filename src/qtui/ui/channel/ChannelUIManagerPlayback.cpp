@@ -44,12 +44,12 @@ void ChannelUIManager::onCharoutSettingsChanged()
 // against.
 void ChannelUIManager::onStartClipTimecodeChanged()
 {
-    if (m_state != CaptureState || !m_captureManager || !m_playbackManager)
+    if (m_state != CaptureState || !m_capture || !m_playbackManager)
         return;
     TessarayPlaybackMgr& engine = m_playbackManager->engine();
-    if (m_captureManager->isInsertMode()) {
+    if (m_capture->isInsertMode()) {
         m_insertModeSettings->setStartTimecode(engine.getClipStartTimecode());
-    } else if (m_captureManager->isSeekInFileMode()) {
+    } else if (m_capture->isSeekInFileMode()) {
         m_seekModeSettings->setStartTimecode(engine.getClipStartTimecode());
         m_seekModeSettings->setClipDuration(engine.getClipDurationTimecode());
     }
