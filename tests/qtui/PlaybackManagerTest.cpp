@@ -10,12 +10,14 @@
 #include "../playback/ClipDatabaseRig.h"
 #include "../playback/PlaybackMgrTestSupport.h"
 
+#include "input/TessaraySignalGeneratorSrc.h"
 #include "output/NoOutputStreamer.h"
 #include "playback/TessarayPlaylist.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/playback/PlaybackChannel.h"
 #include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/record/CaptureChannel.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/CharacterOutputSettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
@@ -82,6 +84,18 @@ struct SettingsChannel final : PlaybackChannel {
     mutable TessarayAudioStats stats;
 };
 
+// Two seconds of 1280x720 ProRes with sound and a timecode track in `folder`, drive C; returns
+// the path as the clip database stores it.
+std::string makeMovie(const TempFolder& folder, const std::string& name)
+{
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
+                         "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
+                         "-timecode 10:00:00:00 " +
+                         shellQuote(folder / name)),
+              0);
+    return "C:\\" + name;
+}
+
 // A manager over the test's clip database, playing into an output whose clock the test ticks.
 struct PlaybackManagerRig {
     explicit PlaybackManagerRig(uint64_t channel = 0) : manager(&output, channel, &clips.db, &host, pool, nullptr)
@@ -90,17 +104,7 @@ struct PlaybackManagerRig {
     }
     ~PlaybackManagerRig() { unloadWhileTicking(); }
 
-    // Two seconds of 1280x720 ProRes with sound and a timecode track, as the stored path gives it.
-    std::string makeMovie(const std::string& name)
-    {
-        const std::string native = clips.folder / name;
-        EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
-                             "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
-                             "-timecode 10:00:00:00 " +
-                             shellQuote(native)),
-                  0);
-        return "C:\\" + name;
-    }
+    std::string makeMovie(const std::string& name) { return ::makeMovie(clips.folder, name); }
 
     // A stored playlist of the movie with its file beside it; its row says it lasts 0 frames.
     TYDbPlaylistInfo storePlaylist(const std::string& movie, const std::string& name)
@@ -458,6 +462,28 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
         }
     }
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
+}
+
+TEST(PlaybackManagerTest, TheRecordSideOfAChannelReadsTheStartOfTheClipItsPlaybackHolds)
+{
+    guiApp();
+    initEnumNameTables();
+    ClipManagerRig rig;
+    NoOutputStreamer output(0, 0, 0, 0);
+    TessaraySignalGeneratorSrc input(0, 0);
+    UIManager ui; // its channels go before their input and output
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, &input, &output, nullptr, &rig.driveList, &rig.db,
+                                         0, &ui);
+    ui.addChannel(channel);
+    const CaptureChannel& asked = *channel->captureManager()->captureChannel();
+    PlaybackManager& playback = *channel->playback();
+    EXPECT_EQ(asked.clipStartTimecode(), "") << "nothing loaded";
+
+    playback.setPlaylistTakes({TYDbTakeInfo()}, {makeMovie(rig.folder, "a.mov")});
+    ASSERT_TRUE(playback.loadSelection(false));
+    EXPECT_EQ(asked.clipStartTimecode(), "10:00:00:00");
+    playback.unload();
+    EXPECT_EQ(asked.clipStartTimecode(), "");
 }
 
 } // namespace
