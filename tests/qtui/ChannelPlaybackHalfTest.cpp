@@ -26,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +136,12 @@ TEST(ChannelPlaybackHalfTest, TheChannelFollowsItsPlaybackManager)
     EXPECT_EQ(playback.numAudioChannelsInt(), 0);
     EXPECT_EQ(routing.channelCount(), 0);
     EXPECT_EQ(playback.audioModel()->sizeModel(), 0);
+
+    // A new progressive-segmented choice of the played output reloads the record side, which
+    // shares the output.
+    rig.fake.calls.clear();
+    emit playback.usePsfChanged();
+    EXPECT_EQ(rig.fake.calls, (std::vector<std::string>{"capture.unload", "capture.load"}));
 
     // The record side asks the channel for the clip start of what it plays: nothing is loaded.
     EXPECT_FALSE(playback.isPlaylistLoaded());
