@@ -174,11 +174,7 @@ void TessarayOutputMgrImplOld::onFrameSync()
     if (out->timecodes().empty()) {
         // The previous frame's timecode goes out again.
         out = std::make_shared<TessarayFrame>(*out);
-        std::lock_guard hold(m_timecodeLock);
-        for (const auto& [key, timecode] : m_timecodes)
-            out->setTimecode(key, timecode);
-        if (m_timecodeSource >= 0)
-            out->setTimecodeKey(m_timecodeSource);
+        stampTimecodes(*out);
     }
     outputFrame(*out);
 }
@@ -202,12 +198,7 @@ void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
             m_audioStats->update(audio->data(), audio->sampleCount(), audio->channelCount(), audio->bytesPerSample());
         monitorAudio(copy);
     }
-    {
-        std::lock_guard hold(m_timecodeLock);
-        m_timecodes = copy.timecodes();
-        m_timecodeSource = copy.timecodeKey();
-    }
-    emit currentTimecodeChanged();
+    storeTimecodes(copy.timecodes(), copy.timecodeKey());
     if (!copy.videoBuffer())
         copy.setVideoBuffer(makeBlackVideo());
     const auto picture = std::dynamic_pointer_cast<TessarayVideoFrameBuffer>(copy.videoBuffer());

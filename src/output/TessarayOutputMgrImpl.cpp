@@ -36,7 +36,8 @@ std::string channelSuffix(uint32_t channel)
 TessarayOutputMgrImpl::TessarayOutputMgrImpl(uint32_t channel, TessarayOutputStreamer* primary,
                                              TessarayOutputStreamer* secondary, TessarayAudioStats* audioStats,
                                              std::shared_ptr<TessarayAudioEngine> headphones)
-    : m_channel(channel)
+    : OutputMgrTimecodes(0)
+    , m_channel(channel)
     , m_nameSuffix(channelSuffix(channel))
     , m_primary(primary)
     , m_secondary(secondary)
@@ -215,28 +216,9 @@ bool TessarayOutputMgrImpl::saveThumbnail(QIODevice* device)
     return m_previewFilter->saveThumbnail(device);
 }
 
-void TessarayOutputMgrImpl::getCurrentTimecode(TessarayTimecode& timecode) const
-{
-    std::lock_guard hold(m_timecodeLock);
-    getTimecode(m_defaultTimecodeSource, timecode);
-}
-
-void TessarayOutputMgrImpl::getTimecode(int32_t source, TessarayTimecode& timecode) const
-{
-    std::lock_guard hold(m_timecodeLock);
-    const auto found = m_timecodes.find(source);
-    if (found != m_timecodes.end())
-        timecode = found->second;
-    else
-        timecode.clear();
-}
-
 void TessarayOutputMgrImpl::timecodeUpdated(const TimecodeMap& timecodes, int32_t defaultSource)
 {
-    std::lock_guard hold(m_timecodeLock);
-    m_timecodes = timecodes;
-    m_defaultTimecodeSource = defaultSource;
-    emit currentTimecodeChanged();
+    storeTimecodes(timecodes, defaultSource);
 }
 
 void TessarayOutputMgrImpl::frameSync()

@@ -13,9 +13,9 @@
 // a filter or the frame source is called; the graph is built and released only in open, close
 // and the destructor.
 
+#include "output/OutputMgrTimecodes.h"
 #include "output/OverlaySizeRelay.h"
 #include "output/PreviewRelay.h"
-#include "output/TessarayOutputMgr.h"
 #include "output/TimecodeUpdater.h"
 
 #include "base/TessarayCritSec.h"
@@ -31,7 +31,7 @@ class TessarayFilter;
 class TessarayMediaAllocator;
 class PreviewFilter;
 
-class TessarayOutputMgrImpl final : public TessarayOutputMgr,
+class TessarayOutputMgrImpl final : public OutputMgrTimecodes,
                                     public TessarayOutputStreamerCallback,
                                     public TimecodeUpdaterCallback {
 public:
@@ -56,8 +56,6 @@ public:
     void setAudioMonitorPair(TessarayPlayerHandle handle, TessarayChannelPair pair) override;
     TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override;
     bool saveThumbnail(QIODevice* device) override;
-    void getCurrentTimecode(TessarayTimecode& timecode) const override;
-    void getTimecode(int32_t source, TessarayTimecode& timecode) const override;
 
     // The primary output's tick.
     void frameSync() override;
@@ -109,10 +107,6 @@ private:
     bool m_overlayEnabled = false;
     bool m_audioMonitorEnabled = false;
     std::shared_ptr<TessarayFilter> m_head; // null: no graph
-
-    mutable TessarayCritSec m_timecodeLock;
-    TimecodeMap m_timecodes;
-    int32_t m_defaultTimecodeSource = 0;
 
     // The graph's nodes, made once; the output nodes only for the streamers that exist.
     std::shared_ptr<TessarayFilter> m_scaler;

@@ -46,7 +46,8 @@ TessarayOutputMgrImplOld::TessarayOutputMgrImplOld(uint32_t channel, TessarayOut
                                                    TessarayOutputStreamer* secondary, TessarayAudioStats* audioStats,
                                                    TSYThreadPool& pool,
                                                    std::shared_ptr<TessarayAudioEngine> headphones)
-    : m_channel(channel)
+    : OutputMgrTimecodes(-1) // none yet
+    , m_channel(channel)
     , m_primary(primary)
     , m_secondary(secondary)
     , m_audioStats(audioStats)
@@ -277,22 +278,6 @@ bool TessarayOutputMgrImplOld::saveThumbnail(QIODevice* device)
 {
     std::lock_guard hold(m_settingsLock);
     return device && !m_thumbnail.isNull() && m_thumbnail.save(device, "PNG", 9);
-}
-
-void TessarayOutputMgrImplOld::getCurrentTimecode(TessarayTimecode& timecode) const
-{
-    std::lock_guard hold(m_timecodeLock);
-    getTimecode(m_timecodeSource, timecode);
-}
-
-void TessarayOutputMgrImplOld::getTimecode(int32_t source, TessarayTimecode& timecode) const
-{
-    std::lock_guard hold(m_timecodeLock);
-    const auto found = m_timecodes.find(source);
-    if (found != m_timecodes.end())
-        timecode = found->second;
-    else
-        timecode.clear();
 }
 
 void TessarayOutputMgrImplOld::frameSync()

@@ -16,7 +16,7 @@
 
 #include "output/OutputCharacterOverlay.h"
 #include "output/OutputLutJobs.h"
-#include "output/TessarayOutputMgr.h"
+#include "output/OutputMgrTimecodes.h"
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayEvent.h"
@@ -42,7 +42,7 @@ class TessarayMediaAllocator;
 class TessarayOutputStreamer;
 class TessarayVideoFrameBuffer;
 
-class TessarayOutputMgrImplOld final : public TessarayOutputMgr, public TessarayOutputStreamerCallback {
+class TessarayOutputMgrImplOld final : public OutputMgrTimecodes, public TessarayOutputStreamerCallback {
 public:
     // Neither streamer is owned and either may be null; `audioStats` may be null. LUT jobs run
     // on `pool`. The headphone monitor plays on `headphones` (null: it plays nowhere).
@@ -69,8 +69,6 @@ public:
     TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override;
     void flush(TessarayPlayerHandle handle) override;
     bool saveThumbnail(QIODevice* device) override;
-    void getCurrentTimecode(TessarayTimecode& timecode) const override;
-    void getTimecode(int32_t source, TessarayTimecode& timecode) const override;
 
     // The streamer's tick: wakes the output thread and tells the interface.
     void frameSync() override;
@@ -162,10 +160,6 @@ private:
     std::shared_ptr<TessarayPreviewHandler> m_previewHandler;
     bool m_audioMonitorEnabled = false;
     TessarayChannelPair m_audioMonitorPair;
-
-    mutable TessarayCritSec m_timecodeLock;
-    TimecodeMap m_timecodes;
-    int32_t m_timecodeSource = -1; // none yet
 
     // Thread control, used by the interface callers under the open/close order only.
     TessarayThread m_thread;

@@ -13,6 +13,7 @@
 
 #include "capture/CaptureMgrImpl.h"
 #include "capture/TessarayCaptureMgr.h"
+#include "filter/TessarayAudioStats.h"
 #include "input/GeneratorClock.h"
 #include "settings/DriveList.h"
 #include "settings/EncoderLayouts.h"
@@ -106,6 +107,7 @@ public:
     void askForFileName(CaptureUnit* unit) override { asked.push_back(unit); }
     CaptureRemote* remote() const override { return remoteControl; }
     std::string clipStartTimecode() const override { return clipStart; }
+    TessarayAudioStats* audioStats() const override { return &stats; }
 
     FolderDrives drives;
     ProjectSettings project;
@@ -116,6 +118,7 @@ public:
     std::vector<CaptureUnit*> asked;
     CaptureRemote* remoteControl = nullptr;
     std::string clipStart;
+    mutable TessarayAudioStats stats;
 };
 
 // A remote deck control that notes its calls: "insert", "insert preview", "range", "list N"

@@ -39,6 +39,18 @@ struct SettingsChannel final : PlaybackChannel {
     mutable TessarayAudioStats stats;
 };
 
+// Two seconds of 1280x720 ProRes with sound and a timecode track in `folder`, drive C; returns
+// the path as the clip database stores it.
+inline std::string makeMovie(const TempFolder& folder, const std::string& name)
+{
+    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
+                         "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
+                         "-timecode 10:00:00:00 " +
+                         shellQuote(folder / name)),
+              0);
+    return "C:\\" + name;
+}
+
 // A manager over the test's clip database, playing into an output whose clock the test ticks.
 struct PlaybackManagerRig {
     explicit PlaybackManagerRig(uint64_t channel = 0) : manager(&output, channel, &clips.db, &host, pool, nullptr)
@@ -47,17 +59,7 @@ struct PlaybackManagerRig {
     }
     ~PlaybackManagerRig() { unloadWhileTicking(); }
 
-    // Two seconds of 1280x720 ProRes with sound and a timecode track, as the stored path gives it.
-    std::string makeMovie(const std::string& name)
-    {
-        const std::string native = clips.folder / name;
-        EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
-                             "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
-                             "-timecode 10:00:00:00 " +
-                             shellQuote(native)),
-                  0);
-        return "C:\\" + name;
-    }
+    std::string makeMovie(const std::string& name) { return ::makeMovie(clips.folder, name); }
 
     // A stored playlist of the movie with its file beside it; its row says it lasts 0 frames.
     TYDbPlaylistInfo storePlaylist(const std::string& movie, const std::string& name)

@@ -8,14 +8,17 @@
 #include "GuiTestSupport.h"
 #include "PlaybackManagerRig.h"
 
+#include "input/TessaraySignalGeneratorSrc.h"
 #include "output/NoOutputStreamer.h"
 #include "playback/TessarayPlaylist.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/record/CaptureChannel.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/CharacterOutputSettings.h"
+#include "settings/PlaybackAudioRoutingModel.h"
 #include "utils/Prefs.h"
 
 #include <QMetaProperty>
@@ -125,6 +128,29 @@ TEST(PlaybackManagerTest, ASelectedTakeLoadsWithTheFormatAndTimecodesFfprobeRepo
     EXPECT_EQ(played.numAudioChannels(), "off");
     EXPECT_FALSE(std::filesystem::exists(rig.clips.folder / ".cpl"));
     EXPECT_TRUE(played.hasContent()) << "the selection stays to be loaded again";
+}
+
+TEST(PlaybackManagerTest, TheAudioModelHasThePlayedFilesChannelsLabelledByThePlaybackRouting)
+{
+    PlaybackManagerRig rig;
+    const std::string movie = rig.makeMovie("a.mov");
+    const MovieFacts probed = probeMovie(rig.clips.folder / "a.mov");
+    AudioChannelModel& model = *rig.manager.audioModel();
+    EXPECT_EQ(rig.manager.headphonesAudio()->parent(), &model);
+    EXPECT_EQ(model.sizeModel(), 0);
+    // Output channel 0 carries the file's channel 1, channel 1 the file's channel 0.
+    PlaybackAudioRoutingModel& routing = *rig.host.channelSettings()->playbackAudioRouting();
+    routing.setChannelCount(2);
+    routing.setValues({1, 0});
+
+    rig.manager.setPlaylistTakes({TYDbTakeInfo()}, {movie});
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    ASSERT_TRUE(rig.manager.loadSelection(false));
+    ASSERT_TRUE(processUntil([&] { return model.sizeModel() == probed.channels; }));
+    EXPECT_EQ(model.channelType(0), "2");
+    EXPECT_EQ(model.rowCount(), probed.channels / 2);
+    EXPECT_GE(resets.count(), 2) << "the routing and the channel count each reset the model";
+    rig.unloadWhileTicking();
 }
 
 TEST(PlaybackManagerTest, EndingPlaybackWritesTheFirstSelectedPlaylistsFileAndRow)
@@ -366,6 +392,28 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
     ui.playbackGang()->addChannel(channel);
     EXPECT_TRUE(playback->inGang()) << "the play gang reaches the channel's own manager";
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
+}
+
+TEST(PlaybackManagerTest, TheRecordSideOfAChannelReadsTheStartOfTheClipItsPlaybackHolds)
+{
+    guiApp();
+    initEnumNameTables();
+    ClipManagerRig rig;
+    NoOutputStreamer output(0, 0, 0, 0);
+    TessaraySignalGeneratorSrc input(0, 0);
+    UIManager ui; // its channels go before their input and output
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, &input, &output, nullptr, &rig.driveList, &rig.db,
+                                         0, &ui);
+    ui.addChannel(channel);
+    const CaptureChannel& asked = *channel->captureManager()->captureChannel();
+    PlaybackManager& playback = *channel->playback();
+    EXPECT_EQ(asked.clipStartTimecode(), "") << "nothing loaded";
+
+    playback.setPlaylistTakes({TYDbTakeInfo()}, {makeMovie(rig.folder, "a.mov")});
+    ASSERT_TRUE(playback.loadSelection(false));
+    EXPECT_EQ(asked.clipStartTimecode(), "10:00:00:00");
+    playback.unload();
+    EXPECT_EQ(asked.clipStartTimecode(), "");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
+
+#include "playback/TessarayPlaybackMgr.h"
 #include "settings/GlobalSettings.h"
 
 ProjectSettings* ChannelCaptureHost::projectSettings() const { return m_channel.projectSettingsObject(); }
@@ -39,3 +41,13 @@ void ChannelCaptureHost::askForFileName(CaptureUnit* unit)
     if (const ChannelHost* ui = m_channel.host())
         ui->enterFilenameHelper()->addUnit(unit, m_channel.captureManager());
 }
+
+std::string ChannelCaptureHost::clipStartTimecode() const
+{
+    const PlaybackManager* playback = m_channel.playback();
+    if (!playback || !playback->isPlaylistLoaded())
+        return {};
+    return playback->engine().getClipStartTimecode().toString();
+}
+
+TessarayAudioStats* ChannelCaptureHost::audioStats() const { return m_channel.audioStats(); }

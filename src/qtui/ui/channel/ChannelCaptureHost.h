@@ -1,7 +1,8 @@
 #pragma once
 // What a channel's capture manager asks of its channel, answered from the channel and from the
 // UI manager it belongs to: the channel's settings and project, the installation's wildcards
-// and drives, the channel's log, and the file-name entry queue. Kept apart from the channel
+// and drives, the channel's log, the file-name entry queue, the clip its playback holds and its
+// audio levels. Kept apart from the channel
 // because the channel's own QML face uses some of the same names with other types.
 
 #include "qtui/ui/record/CaptureChannel.h"
@@ -29,8 +30,9 @@ public:
     void askForFileName(CaptureUnit* unit) override;
     // No remote deck control is connected to a channel yet.
     CaptureRemote* remote() const override { return nullptr; }
-    // No playback transport is connected to a channel yet.
-    std::string clipStartTimecode() const override { return {}; }
+    // From the channel's playback manager; empty without one or while it holds no playlist.
+    std::string clipStartTimecode() const override;
+    TessarayAudioStats* audioStats() const override;
 
 private:
     ChannelUIManager& m_channel;

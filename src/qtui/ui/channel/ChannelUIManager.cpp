@@ -67,6 +67,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
         buildCaptureManager(driveMgr, driveDB);
     if (m_outputStreamer)
         buildPlaybackManager(driveDB);
+    if (m_captureManager && m_playbackManager)
+        connectPlaybackToCapture();
     if (driveMgr && driveDB)
         buildClipManager(driveMgr, driveDB);
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);
@@ -134,6 +136,7 @@ void ChannelUIManager::buildPlaybackManager(TessarayDriveDB* driveDB)
                                             captureSystem().threadPool(), this);
     m_playback = m_playbackManager;
     m_playbackGangMember = m_playbackManager;
+    connect(m_playbackManager, &PlaybackManager::playStateChanged, this, &ChannelUIManager::workingStateChanged);
 }
 
 void ChannelUIManager::buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives)
@@ -167,10 +170,16 @@ void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayD
     connect(m_captureManager, &CaptureManager::currentTimecodeChanged, this, &ChannelUIManager::timecodeChanged);
     connect(m_captureManager, &CaptureManager::currentTimecodeChanged, this, &ChannelUIManager::onCaptureStateChanged);
     connect(m_captureManager, &CaptureManager::recordStateChanged, this, &ChannelUIManager::onCaptureStateChanged);
+    connect(m_captureManager, &CaptureManager::recordStateChanged, this, &ChannelUIManager::workingStateChanged);
+    connect(m_captureManager, &CaptureManager::characterOverlayEnabledChanged, this,
+            &ChannelUIManager::onCharoutSettingsChanged);
+    connect(this, &ChannelUIManager::numAudioChannelsChanged, m_captureManager,
+            &CaptureManager::onNumAudioChannelsChanged);
     connect(this, &ChannelUIManager::driveInfoChanged, m_captureManager, &CaptureManager::updateTimeLefts);
     connect(this, &ChannelUIManager::audioRoutingDataChanged, m_captureManager, &CaptureManager::updateAudioData);
     if (driveMgr)
         connect(driveMgr, &TessarayDriveMgr::driveRemoved, m_captureManager, &CaptureManager::handleDiskRemoval);
+    m_captureManager->onNumAudioChannelsChanged();
 }
 
 // The input's format shows while the capture manager runs the input; a source may

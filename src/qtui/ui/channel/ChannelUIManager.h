@@ -83,6 +83,9 @@ class ChannelUIManager : public QObject {
                    charOverlayEnabledChanged)
     // Read once by the pages: it follows the state and the engines without notifying.
     Q_PROPERTY(bool activeCharOverlayEnabled READ activeCharOverlayEnabled CONSTANT)
+    // The record side's audio model on the record page, the playback side's on the play page;
+    // null on the other pages.
+    Q_PROPERTY(QObject* audioModel READ audioModel NOTIFY stateChanged)
     Q_PROPERTY(AudioOverlayManager* audioOverlayManager READ audioOverlayManager CONSTANT)
     Q_PROPERTY(uint comPort READ comPort WRITE setComPort NOTIFY comPortChanged)
     Q_PROPERTY(bool showRemoteRecorder READ showRemoteRecorder WRITE setShowRemoteRecorder NOTIFY
@@ -217,6 +220,7 @@ public:
     bool charOverlayEnabled() const;
     void setCharOverlayEnabled(bool on);
     bool activeCharOverlayEnabled() const;
+    QObject* audioModel() const;
 
     static void registerQmlType(const QmlModule& module);
 
@@ -284,6 +288,8 @@ signals:
     void lowSecondaryDiskSpace();
     void comPortChanged();
     void prerollChanged();
+    // The record side's record state or the playback side's play state changed.
+    void workingStateChanged();
 
 private slots:
     void onCaptureError(const QString& encoderSpec, int code, const QString& data);
@@ -295,6 +301,9 @@ private slots:
     void onRs422ModeChanged();
     void onWrapperChanged();
     void onInputAudioChannelsCountChanged();
+    void onPlaybackAudioChannelsChanged();
+    void onCharoutSettingsChanged();
+    void onStartClipTimecodeChanged();
 
 private:
     static bool isRemoteView(State state);
@@ -320,6 +329,8 @@ private:
     void setPrefsProjectName(const std::string& name) const;
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     void buildPlaybackManager(TessarayDriveDB* driveDB);
+    // What the record side follows of the playback side.
+    void connectPlaybackToCapture();
     // The clip manager; on a channel with a capture side it follows the takes recorded.
     void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     // The clip manager's browser over the drives, whose folder changes it follows.

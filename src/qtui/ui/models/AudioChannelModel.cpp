@@ -67,6 +67,15 @@ void AudioChannelModel::setChannelTypes(const std::vector<ChannelType>& types)
     endResetModel();
 }
 
+void AudioChannelModel::setRouting(const TessarayAudioRoutingData& routing)
+{
+    std::vector<ChannelType> types;
+    types.reserve(routing.size());
+    for (const TessarayAudioRoutingEntry& entry : routing)
+        types.push_back({entry.source, uint16_t(entry.value)});
+    setChannelTypes(types);
+}
+
 int AudioChannelModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_size / 2; }
 
 QVariant AudioChannelModel::data(const QModelIndex& index, int role) const

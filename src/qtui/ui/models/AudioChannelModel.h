@@ -5,6 +5,8 @@
 // channel's type. The record and playback managers each own one and tell it the channel's
 // number of audio channels; levels, gains and mutes live in the level store (not owned).
 
+#include "buffers/TessarayAudioRoutingData.h"
+
 #include <QAbstractListModel>
 #include <QString>
 
@@ -52,6 +54,8 @@ public:
     // when the number changed. New channel types are {0, 0}.
     void setSizeModel(int size);
     void setChannelTypes(const std::vector<ChannelType>& types);
+    // The channel types of a routing list: each channel's source, and the input channel it takes.
+    void setRouting(const TessarayAudioRoutingData& routing);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -12,6 +12,7 @@ public:
     virtual ~PlaybackChannel() = default;
 
     virtual ChannelSpecificSettings* channelSettings() const = 0;
+    // Never none.
     virtual TessarayAudioStats* audioStats() const = 0;
     // The output of the channel's capture engine; none when the channel does not record.
     virtual TessarayOutputMgr* insertOutput() const = 0;

@@ -33,7 +33,8 @@ PlaybackManager::PlaybackManager(TessarayOutputMgr* output, uint64_t channel, Te
     , m_driveDb(driveDb)
     , m_output(output)
     , m_host(host)
-    , m_headphonesAudio(new HeadphonesAudio(HeadphonesAudio::File, this))
+    , m_audioModel(new AudioChannelModel(host->audioStats(), this))
+    , m_headphonesAudio(new HeadphonesAudio(HeadphonesAudio::File, m_audioModel))
 {
     // The engine repeats its signals on this object's same-named ones.
     m_engine = std::make_unique<TessarayPlaybackMgr>(channel, this, pool);
@@ -41,6 +42,8 @@ PlaybackManager::PlaybackManager(TessarayOutputMgr* output, uint64_t channel, Te
         connect(m_output, &TessarayOutputMgr::currentTimecodeChanged, this, &PlaybackManager::currentTimecodeChanged);
     connect(m_headphonesAudio, &HeadphonesAudio::audioChanged, this, &PlaybackManager::updateAudioData);
     connect(this, &PlaybackManager::numAudioChannelsChanged, this, &PlaybackManager::updateAudioData);
+    connect(this, &PlaybackManager::numAudioChannelsChanged, this,
+            [this] { m_audioModel->setSizeModel(numAudioChannelsInt()); });
     for (auto follows : {&PlaybackManager::clipInTimecodeChanged, &PlaybackManager::clipOutTimecodeChanged,
                          &PlaybackManager::clipStartPositionChanged, &PlaybackManager::clipEndPositionChanged,
                          &PlaybackManager::clipInPointEnabledChanged, &PlaybackManager::clipOutPointEnabledChanged,

@@ -22,6 +22,7 @@
 // loading, unloading and saving), PlaybackManagerTransport.cpp (the transport and the gang) and
 // PlaybackManagerPoints.cpp (in and out points, positions and the jump queue).
 
+#include "qtui/ui/models/AudioChannelModel.h"
 #include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
@@ -144,7 +145,9 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide, public Playb
     Q_PROPERTY(QString playlistStartInPlaylistTimecode READ playlistStartInPlaylistTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistEndInPlaylistTimecode READ playlistEndInPlaylistTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistDuration READ playlistDuration NOTIFY filenameChanged)
-    // Audio, overlay and interface state.
+    // Audio, overlay and interface state. The audio model lists the played file's channels over
+    // the channel's level store.
+    Q_PROPERTY(QObject* audioModel READ audioModel CONSTANT)
     Q_PROPERTY(HeadphonesAudio* headphonesAudio READ headphonesAudio CONSTANT)
     Q_PROPERTY(bool characterOverlayEnabled READ isCharacterOverlayEnabled WRITE setCharacterOverlayEnabled NOTIFY
                    characterOverlayEnabledChanged)
@@ -164,7 +167,7 @@ public:
     Q_ENUM(TransportMode)
 
     // The output, the database and the channel are not owned and outlive the manager; the
-    // database may be none, which leaves nothing to select or save. Ticks run on `pool`.
+    // channel and its level store are never none. The database may be none, which leaves nothing to select or save. Ticks run on `pool`.
     PlaybackManager(TessarayOutputMgr* output, uint64_t channel, TessarayDriveDB* driveDb, PlaybackChannel* host,
                     TSYThreadPool& pool, QObject* parent);
     // The owner unloads first.
@@ -172,6 +175,7 @@ public:
 
     TessarayPlaybackMgr& engine() const { return *m_engine; }
     const std::vector<TYDbTakeInfo>& playlistTakes() const { return m_selectedTakes; }
+    AudioChannelModel* audioModel() const { return m_audioModel; }
     HeadphonesAudio* headphonesAudio() const { return m_headphonesAudio; }
 
     // Properties.
@@ -541,6 +545,7 @@ private:
     bool m_stepMode = false;
     bool m_editMode = false;
     bool m_audioPlaythrough = false;
+    AudioChannelModel* m_audioModel;
     HeadphonesAudio* m_headphonesAudio;
     TransportMode m_transportMode = Normal;
     bool m_touchTransport = false;

@@ -121,6 +121,7 @@ bool PlaybackManager::loadPlaylist(TessarayPlaylist::TPlaylist newPlaylist, uint
         request.outputParam2 = settings->outputRange();
         request.audioRouting = settings->playbackAudioRouting()->routingData();
     }
+    m_audioModel->setRouting(request.audioRouting);
     if (!m_engine->loadPlaylist(request)) {
         m_playlist = held;
         if (m_editMode != heldEditMode) {

@@ -2,7 +2,7 @@
 // What a channel's capture manager needs of its channel: the settings it records with, the
 // present drives, the channel's log, the channel object QML reaches through the units, and
 // the file-name entry queue that asks the operator for a name when an encoder's template has
-// none, and its remote deck control. The channel implements it and outlives its capture
+// none, its remote deck control and the level store its output fills. The channel implements it and outlives its capture
 // manager.
 
 #include <cstdint>
@@ -17,6 +17,7 @@ class InsertModeSettings;
 class ProjectSettings;
 class QObject;
 class SeekModeSettings;
+class TessarayAudioStats;
 class WildcardSettings;
 
 class CaptureChannel {
@@ -44,4 +45,6 @@ public:
     virtual CaptureRemote* remote() const = 0;
     // The start timecode, as text, of the clip the channel's playback holds; empty without one.
     virtual std::string clipStartTimecode() const = 0;
+    // The audio levels of the channel's output; never none.
+    virtual TessarayAudioStats* audioStats() const = 0;
 };

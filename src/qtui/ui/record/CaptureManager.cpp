@@ -61,7 +61,8 @@ CaptureManager::CaptureManager(TessarayInputSrc* inputSource, TessarayOutputMgr*
     , m_channelIndex(channelIndex)
     , m_channel(channel)
 {
-    m_headphonesAudio = new HeadphonesAudio(HeadphonesAudio::FirstEncoder, this);
+    m_audioModel = new AudioChannelModel(channel->audioStats(), this);
+    m_headphonesAudio = new HeadphonesAudio(HeadphonesAudio::FirstEncoder, m_audioModel);
     m_engine = createCaptureMgr(channelIndex, outputManager);
     connectEngine();
     updateAudioData();
@@ -422,6 +423,11 @@ void CaptureManager::updateAudioData()
     m_engine->setAudioPlaythroughRouting({channelOf(2 * size_t(pair)), channelOf(2 * size_t(pair) + 1)});
     if (2 * size_t(pair) + 1 >= list.size() && pair != 0)
         m_headphonesAudio->update(m_headphonesAudio->source(), 0);
+}
+
+void CaptureManager::onNumAudioChannelsChanged()
+{
+    m_audioModel->setSizeModel(inputSettings()->numAudioChannelsInt());
 }
 
 bool CaptureManager::isInsertMode() const { return firstUnitRecordMode() == EncodeSettings::InsertRecord; }

@@ -10,6 +10,7 @@
 // but the one of recordStarted is queued, so the handlers run here, in the order the engine
 // sent them.
 
+#include "qtui/ui/models/AudioChannelModel.h"
 #include "qtui/ui/record/CaptureUnitHost.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
 
@@ -64,6 +65,8 @@ class CaptureManager : public QObject, public CaptureUnitHost, public ChannelCap
     Q_PROPERTY(QString endTimecode READ endTimecode NOTIFY endTimecodeChanged)
     Q_PROPERTY(QString recordStartTimecode READ recordStartTimecode NOTIFY recordStartTimecodeChanged)
     Q_PROPERTY(QString recordStopTimecode READ recordStopTimecode NOTIFY recordStopTimecodeChanged)
+    // The channel's audio channels over its level store, for the meters and the headphones.
+    Q_PROPERTY(QObject* audioModel READ audioModel CONSTANT)
     Q_PROPERTY(HeadphonesAudio* headphonesAudio READ headphonesAudio CONSTANT)
     Q_PROPERTY(bool characterOverlayEnabled READ isCharacterOverlayEnabled WRITE setCharacterOverlayEnabled NOTIFY
                    characterOverlayEnabledChanged)
@@ -140,6 +143,7 @@ public:
     QString nextPauseTimecode() const;
     QString recordStartTimecode() const;
     QString recordStopTimecode() const;
+    AudioChannelModel* audioModel() const { return m_audioModel; }
     HeadphonesAudio* headphonesAudio() const { return m_headphonesAudio; }
     bool inGang() const { return m_gang != nullptr; }
     int userTakeNum() const override { return int(m_userTakeNum); }
@@ -237,6 +241,9 @@ public slots:
     // The channel connects its audio routing changes to it: the headphones hear the chosen
     // pair of the chosen encoder.
     void updateAudioData();
+    // The channel connects its input's audio changes to it: the audio model gets the input's
+    // number of channels.
+    void onNumAudioChannelsChanged();
 
 signals:
     void recordStateChanged();
@@ -312,6 +319,7 @@ private:
     int64_t m_userTakeNum = 1;
     int64_t m_rollNum = 1;
     std::vector<CaptureUnit*> m_units;
+    AudioChannelModel* m_audioModel = nullptr;
     HeadphonesAudio* m_headphonesAudio = nullptr;
     RecordGang* m_gang = nullptr;
     TessarayEditList m_edlSegments;
