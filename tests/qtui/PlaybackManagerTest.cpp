@@ -4,6 +4,7 @@
 // writes when playback ends, the prefs.ini keys of its switches, and its place in the channel.
 // Files lie on drive C, the test's working folder; the output is one whose clock the test ticks.
 
+#include "ChannelSidesFake.h"
 #include "ClipManagerRig.h"
 #include "GuiTestSupport.h"
 #include "PlaybackManagerRig.h"
@@ -17,7 +18,10 @@
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/record/CaptureChannel.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/AudioLevelsBlockSettings.h"
 #include "settings/CharacterOutputSettings.h"
+#include "settings/SeekModeSettings.h"
+#include "playback/TessarayPlaybackMgr.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "utils/Prefs.h"
 
@@ -417,3 +421,79 @@ TEST(PlaybackManagerTest, TheRecordSideOfAChannelReadsTheStartOfTheClipItsPlayba
 }
 
 } // namespace
+
+// A channel whose record side takes seek-in-file takes against the clip its playback holds,
+// with the settings of its project reaching the played output.
+struct SeekChannelRig {
+    SeekChannelRig()
+        : channel(new ChannelUIManager(ChannelUIManager::Single, &input, &output, nullptr, &clips.driveList,
+                                       &clips.db, 0, &ui))
+    {
+        ui.addChannel(channel);
+        fake.seek = true;
+        channel->setCaptureSide(&fake);
+        channel->setClipManagerView(&fake);
+        channel->start();
+    }
+    // The owner of a playback manager unloads it first.
+    ~SeekChannelRig() { channel->playback()->unload(); }
+
+    ClipManagerRig clips;
+    NoOutputStreamer output{0, 0, 0, 0};
+    TessaraySignalGeneratorSrc input{0, 0};
+    ChannelSidesFake fake;
+    UIManager ui; // its channels go before their input and output
+    ChannelUIManager* channel;
+};
+
+TEST(PlaybackManagerTest, ASeekTakeCuesThePlaybackToItsInPointOrElseToTheEnd)
+{
+    guiApp();
+    initEnumNameTables();
+    SeekChannelRig rig;
+    PlaybackManager& playback = *rig.channel->playback();
+    TessarayPlaybackMgr& engine = playback.engine();
+    SeekModeSettings& seek = *rig.channel->seekModeSettings();
+    playback.setPlaylistTakes({TYDbTakeInfo()}, {makeMovie(rig.clips.folder, "a.mov")});
+    ASSERT_TRUE(playback.loadSelection(false));
+    const uint32_t end = engine.getPlaylistEndPosition();
+    ASSERT_GT(end, 20u);
+
+    // A new clip's length puts the in point at its end, which the playlist does not reach.
+    emit playback.clipStartTimecodeChanged();
+    EXPECT_TRUE(seek.inSet());
+    ASSERT_TRUE(processUntil([&] { return engine.getPlaylistPosition() == end; }));
+
+    seek.setInFrames(20);
+    emit playback.clipStartTimecodeChanged();
+    ASSERT_TRUE(processUntil([&] { return engine.getPlaylistPosition() == 20; }));
+
+    seek.clearIn();
+    emit playback.clipStartTimecodeChanged();
+    EXPECT_TRUE(processUntil([&] { return engine.getPlaylistPosition() == end; }));
+}
+
+TEST(PlaybackManagerTest, TheChannelsPlaybackRoutingAndCharacterOutputReachThePlayedOutput)
+{
+    guiApp();
+    initEnumNameTables();
+    SeekChannelRig rig;
+    PlaybackManager& playback = *rig.channel->playback();
+    playback.setPlaylistTakes({TYDbTakeInfo()}, {makeMovie(rig.clips.folder, "a.mov")});
+    ASSERT_TRUE(playback.loadSelection(false));
+    AudioChannelModel& model = *playback.audioModel();
+    ASSERT_TRUE(processUntil([&] { return model.sizeModel() > 0; }));
+    const int channels = model.sizeModel();
+
+    // Output channel 0 carries the file's channel 1 once the routing changes.
+    PlaybackAudioRoutingModel& routing = *rig.channel->channelSettings()->playbackAudioRouting();
+    routing.setChannelCount(2);
+    routing.setValues({1, 0});
+    EXPECT_EQ(model.channelType(0), "2");
+
+    // With the overlay on, the meters of the played output draw the file's channels.
+    CharacterOutputSettings& charOut = *rig.channel->channelSettings()->charOut();
+    playback.setCharacterOverlayEnabled(true);
+    charOut.setPlaybackMode(true);
+    EXPECT_EQ(charOut.audioLevelsPlayback()->channelCount(), channels);
+}

@@ -303,6 +303,7 @@ private slots:
     void onInputAudioChannelsCountChanged();
     void onPlaybackAudioChannelsChanged();
     void onCharoutSettingsChanged();
+    void onPlaybackAudioRoutingChanged();
     void onStartClipTimecodeChanged();
 
 private:
@@ -331,6 +332,7 @@ private:
     void buildPlaybackManager(TessarayDriveDB* driveDB);
     // What the record side follows of the playback side.
     void connectPlaybackToCapture();
+    void cueSeekInPoint();
     // The clip manager; on a channel with a capture side it follows the takes recorded.
     void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     // The clip manager's browser over the drives, whose folder changes it follows.

@@ -6,6 +6,7 @@
 
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
+#include "settings/CharacterOutputSettings.h"
 #include "settings/EncoderLayouts.h"
 #include "settings/NewProjectDefaults.h"
 #include "settings/ProjectFile.h"
@@ -107,6 +108,10 @@ void ChannelUIManager::connectProject(const std::function<void(QMetaObject::Conn
                  &ChannelUIManager::lowSecondaryDiskSpace));
     keep(connect(settings, &ChannelSpecificSettings::comPortChanged, this, &ChannelUIManager::comPortChanged));
     keep(connect(settings, &ChannelSpecificSettings::prerollChanged, this, &ChannelUIManager::prerollChanged));
+    keep(connect(settings, &ChannelSpecificSettings::playbackAudioRoutingDataChanged, this,
+                 &ChannelUIManager::onPlaybackAudioRoutingChanged));
+    keep(connect(settings->charOut(), &CharacterOutputSettings::settingsChanged, this,
+                 &ChannelUIManager::onCharoutSettingsChanged));
     if (m_playbackManager) {
         // The engine starts with its own behaviours; the project's hold from now on.
         m_playbackManager->setPlaylistPlayBehavior(settings->playlistPlayBehavior());
@@ -144,6 +149,7 @@ void ChannelUIManager::connectProject(const std::function<void(QMetaObject::Conn
 void ChannelUIManager::connectProjectSettings()
 {
     connectProject([this](QMetaObject::Connection connection) { m_projectConnections.append(connection); });
+    onCharoutSettingsChanged();
     m_audioOverlayManager->ensureEncodeUnits(m_projectSettings->numEncoders());
     emitReRead();
     m_saveConnection =

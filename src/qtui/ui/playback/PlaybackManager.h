@@ -45,6 +45,8 @@
 #include <string>
 #include <vector>
 
+class CharacterOutputSettings;
+class PlaybackAudioRoutingModel;
 class PlaybackChannel;
 class TessarayClipState;
 class TSYThreadPool;
@@ -322,6 +324,13 @@ public:
     void recueCurrentClip();
     // The timecode of the frame the output last put out; cleared while none is known.
     TessarayTimecode outputTimecode() const;
+
+    // What the channel's settings change on the played output.
+    void setLut(bool enabled, const QString& file);
+    // The current audio-level block takes the played channel count; an open output takes the
+    // settings, and the overlay shows the timecode they choose.
+    void applyCharacterOutputSettings(CharacterOutputSettings& settings);
+    void applyPlaybackAudioRouting(const PlaybackAudioRoutingModel& routing);
 
     // The play gang.
     bool hasPlaylist() const override { return isLoaded(); }
