@@ -80,6 +80,10 @@ public slots:
     // its key set to 0.
     void removeChannel(ChannelUIManager* manager);
 
+signals:
+    // A channel joined or left; the strips' gang buttons follow it.
+    void membersChanged();
+
 private:
     void forEachMember(const std::function<void(PlaybackGangMember&)>& command) const;
     // The member command that takes nothing but the gang flag, on every member.
