@@ -15,8 +15,7 @@ Item {
     readonly property bool inGang: recordSide ? channel.captureManager !== null && channel.captureManager.inGang
                                               : inPlayGang
     readonly property bool staggered: inGang && recordSide && ui.captureGang.staggered
-    // The menu hangs below the button (above it where the window ends first); the page lifts
-    // the button's strip over its neighbours while it is open.
+    // The page lifts the button's strip over its neighbours while the menu is open.
     readonly property alias menuOpen: menu.visible
 
     // The play gang only says that its members changed.
@@ -33,9 +32,17 @@ Item {
         }
     }
 
+    // Below the button; where the window ends first, beside it to the left, as low as it fits.
     function openMenu() {
         const window = gangButton.Window.window
-        menu.upward = window !== null && gangButton.mapToItem(null, 0, height + menu.height).y > window.height
+        const top = window ? gangButton.mapToItem(null, 0, 0).y : 0
+        if (!window || top + height + menu.height <= window.height) {
+            menu.x = width - menu.width
+            menu.y = height
+        } else {
+            menu.x = -menu.width
+            menu.y = Math.max(-top, Math.min(0, window.height - top - menu.height))
+        }
         menu.visible = true
     }
 
@@ -66,7 +73,7 @@ Item {
     CaptionButton {
         objectName: "gangButtonFace"
         anchors.fill: parent
-        pointSize: Theme.headingPointSize
+        pointSize: Theme.pointSize
         caption: gangButton.staggered ? qsTr("stagger") : gangButton.inGang ? qsTr("gang") : qsTr("no gang")
         checked: gangButton.inGang
         onClicked: {
@@ -80,10 +87,6 @@ Item {
     Column {
         id: menu
         objectName: "gangMenu"
-        property bool upward: false
-
-        anchors.right: parent.right
-        y: upward ? -height : parent.height
         visible: false
         z: 1
 

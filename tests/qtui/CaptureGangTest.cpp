@@ -17,6 +17,7 @@
 #include "input/FramePeriod.h"
 #include "input/GeneratorClock.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "qtui/DebugManager.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/CaptureGang.h"
@@ -54,13 +55,17 @@ namespace {
 
 using namespace capturemanagertest;
 
-// The main page of the UI manager, shown and tapped as the operator taps it.
+// The main page of the UI manager in a window of the program's size, shown and tapped as the
+// operator taps it.
 class MainPage {
 public:
     explicit MainPage(UIManager& ui)
     {
+        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
         m_view.rootContext()->setContextProperty("ui", &ui);
         m_view.setSource(QUrl("qrc:/qml/main.qml"));
+        m_debug = std::make_unique<DebugManager>(&m_view);
+        m_view.rootContext()->setContextProperty("debug", m_debug.get());
         m_view.show();
         m_view.requestActivate();
     }
@@ -99,10 +104,15 @@ public:
                           item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         return true;
     }
-    // Opens the gang menu on the strip of channel `strip` and taps the entry, which closes it.
+    // Opens the gang menu on the strip of channel `strip`, which must open inside the window, and
+    // taps the entry, which closes it.
     bool choose(int strip, const QString& entry)
     {
-        return tap(shown("gangButtonFace").value(strip)) && tap(entry) && shown("gangMenu").isEmpty();
+        if (!tap(shown("gangButtonFace").value(strip)) || shown("gangMenu").size() != 1)
+            return false;
+        const QQuickItem& menu = *shown("gangMenu").front();
+        const QRectF area = menu.mapRectToScene(QRectF(0, 0, menu.width(), menu.height()));
+        return QRectF(QPointF(), m_view.size()).contains(area) && tap(entry) && shown("gangMenu").isEmpty();
     }
     // The captions of the strips' gang buttons.
     std::string gangFaces() const
@@ -115,6 +125,7 @@ public:
 
 private:
     QQuickView m_view;
+    std::unique_ptr<DebugManager> m_debug;
 };
 
 class CaptureGangTest : public ::testing::Test {
