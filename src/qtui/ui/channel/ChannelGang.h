@@ -1,15 +1,13 @@
 #pragma once
 // A channel's own gang: the record gang while the channel shows its input, the play gang
-// otherwise. A channel that shows its input and plays back into its takes (seek-in-file or
-// insert recording) can join and leave the play gang together with the record gang, so that
-// its transport follows the other members too.
+// otherwise. A channel that shows its input and plays back into its takes can join and leave
+// the play gang together with the record gang, so that its transport follows the other members
+// too: the gang keys take seek-in-file recording for that, the gang button seek-in-file and
+// insert recording.
 //
 // chooseGang is what the gang button of a channel's strip offers: off (the channel leaves its
 // gang), normal and staggered (it joins; a channel showing its input also turns the record
-// gang's staggering off or on: the play gang is never staggered). The record-side channel here
-// joins the play gang as well when its first encoder records in seek-in-file or insert mode.
-
-#include <vector>
+// gang's staggering off or on; the play gang is never staggered).
 
 class CaptureGang;
 class ChannelUIManager;
