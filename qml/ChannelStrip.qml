@@ -6,7 +6,7 @@ import "Components"
 
 // One channel in a line: its name, its input format, its record state with the first encoder's
 // file name and the elapsed time of the take, the running timecode, the record and stop
-// buttons of a channel that has an input, and the channel's log button; below them, the newest
+// buttons of a channel that has an input, the gang and log buttons; below them, the newest
 // unread error (or warning) of the channel's log while its logger settings ask for it, so that a
 // refused or stopped take says why. A tap makes it the current channel.
 Frame {
@@ -17,8 +17,8 @@ Frame {
     readonly property CaptureUnit firstUnit: capture ? capture.unit(0) : null
     readonly property bool recording: capture ? capture.isRecording : false
 
-    // Over the strips below while the log button's menu hangs over them.
-    z: logButton.menuOpen ? 1 : 0
+    // Over the strips below while the log or gang button's menu hangs over them.
+    z: logButton.menuOpen || gangButton.menuOpen ? 1 : 0
 
     background: Rectangle {
         color: strip.current ? Theme.currentStripBackground : Theme.stripBackground
@@ -101,6 +101,11 @@ Frame {
                 enabled: strip.recording
                 text: qsTr("STOP")
                 onClicked: strip.capture.stopRecord()
+            }
+            GangButton {
+                id: gangButton
+                objectName: "gangButton"
+                channel: strip.channel
             }
             ChannelLogButton {
                 id: logButton

@@ -12,6 +12,7 @@
 #include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/ChannelGang.h"
 #include "qtui/ui/channel/GangKeys.h"
 #include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/models/ProjectModel.h"
@@ -246,6 +247,17 @@ void UIManager::restoreGangs(ChannelUIManager& channel)
 
 void UIManager::toggleAllGanged() { ::toggleAllGanged(m_channels, *m_captureGang, *m_playbackGang); }
 void UIManager::stepGangMode() { ::stepGangMode(m_channels, *m_captureGang, *m_playbackGang); }
+
+void UIManager::chooseGang(ChannelUIManager* channel, bool ganged, bool staggered)
+{
+    ::chooseGang(channel, ganged, staggered, *m_captureGang, *m_playbackGang);
+}
+
+void UIManager::chooseGangForAll(bool ganged, bool staggered)
+{
+    for (ChannelUIManager* channel : m_channels)
+        chooseGang(channel, ganged, staggered);
+}
 
 // The channel's project is the one its prefs.ini key names, the project "1" when it names none.
 // A channel that came with its own project names chooses its project itself.

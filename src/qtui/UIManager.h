@@ -158,6 +158,11 @@ public slots:
     // all, F4 steps from off to all ganged to all staggered and back to off.
     void toggleAllGanged();
     void stepGangMode();
+    // The gang button of a channel's strip (see ChannelGang.h): the channel joins its gang when
+    // `ganged`, a channel showing its input choosing the record gang's staggering as well, and
+    // leaves it otherwise; the "all" entries do the same for every channel.
+    void chooseGang(ChannelUIManager* channel, bool ganged, bool staggered);
+    void chooseGangForAll(bool ganged, bool staggered);
 
     // Null for an index that is not a position of the channel list.
     ChannelUIManager* channel(size_t index) const override;

@@ -1,8 +1,9 @@
 // The record gang over channels of the test signal: its members and their prefs.ini keys, the
 // staggered switch and its duration, a ganged press that gives every member its record command
 // for the same frame, a staggered record on a clock the test moves, edit points shared by the
-// members, the main page's gang keys over channels that show their input, and the membership a
-// channel takes up from prefs.ini when it is added.
+// members, the main page's gang keys over channels that show their input, the gang button of a
+// channel's strip as the operator taps it, and the membership a channel takes up from prefs.ini
+// when it is added.
 
 #include "../capture/CaptureMgrTestRig.h"
 #include "../settings/SdiCard.h"
@@ -16,7 +17,9 @@
 #include "input/FramePeriod.h"
 #include "input/GeneratorClock.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "qtui/DebugManager.h"
 #include "qtui/UIManager.h"
+#include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/PlaybackGang.h"
@@ -34,11 +37,16 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +54,79 @@
 namespace {
 
 using namespace capturemanagertest;
+
+// The main page of the UI manager in a window of the program's size, shown and tapped as the
+// operator taps it.
+class MainPage {
+public:
+    explicit MainPage(UIManager& ui)
+    {
+        m_view.setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view.rootContext()->setContextProperty("ui", &ui);
+        m_view.setSource(QUrl("qrc:/qml/main.qml"));
+        m_debug = std::make_unique<DebugManager>(&m_view);
+        m_view.rootContext()->setContextProperty("debug", m_debug.get());
+        m_view.show();
+        m_view.requestActivate();
+    }
+    bool ready()
+    {
+        return m_view.status() == QQuickView::Ready && QTest::qWaitForWindowActive(&m_view, int(kMustSucceedMs));
+    }
+    QQuickView& view() { return m_view; }
+
+    // The shown items of that name, in the order of the page.
+    QList<QQuickItem*> shown(const QString& objectName) const
+    {
+        QList<QQuickItem*> found;
+        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (item->isVisible() && item->objectName() == objectName)
+                found << item;
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(m_view.contentItem());
+        return found;
+    }
+    // A tap on the centre of the only shown item of that name, or of `item`, as laid out for
+    // the next frame; false when there is none.
+    bool tap(const QString& objectName)
+    {
+        const QList<QQuickItem*> items = shown(objectName);
+        return items.size() == 1 && tap(items.front());
+    }
+    bool tap(QQuickItem* item)
+    {
+        if (!item)
+            return false;
+        m_view.grabWindow();
+        QTest::mouseClick(&m_view, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    }
+    // Opens the gang menu on the strip of channel `strip`, which must open inside the window, and
+    // taps the entry, which closes it.
+    bool choose(int strip, const QString& entry)
+    {
+        if (!tap(shown("gangButtonFace").value(strip)) || shown("gangMenu").size() != 1)
+            return false;
+        const QQuickItem& menu = *shown("gangMenu").front();
+        const QRectF area = menu.mapRectToScene(QRectF(0, 0, menu.width(), menu.height()));
+        return QRectF(QPointF(), m_view.size()).contains(area) && tap(entry) && shown("gangMenu").isEmpty();
+    }
+    // The captions of the strips' gang buttons.
+    std::string gangFaces() const
+    {
+        std::string captions;
+        for (QQuickItem* face : shown("gangButtonFace"))
+            captions += (captions.empty() ? "" : ", ") + face->property("caption").toString().toStdString();
+        return captions;
+    }
+
+private:
+    QQuickView m_view;
+    std::unique_ptr<DebugManager> m_debug;
+};
 
 class CaptureGangTest : public ::testing::Test {
 protected:
@@ -77,6 +158,16 @@ protected:
             encoder->setActiveWrapper(TsyWrapper::MOV);
         }
     }
+    // The channel's project becomes one of its own whose first encoder records into existing
+    // files (seek-in-file mode).
+    void recordIntoExistingFiles(int i)
+    {
+        ASSERT_TRUE(ui.addProject("Seek"));
+        channel(i)->setProjectId(int(ui.projectIdByName("Seek")));
+        useTestSignal(*channel(i)->projectSettingsObject());
+        channel(i)->projectSettingsObject()->encode(0)->setRecordMode(EncodeSettings::SeekRecord);
+        ASSERT_TRUE(capture(i).isSeekInFileMode());
+    }
     ChannelUIManager* channel(int i) const { return ui.channel(size_t(i)); }
     CaptureManager& capture(int i) const { return *channel(i)->captureManager(); }
     // Record commands an engine holds for its next frame.
@@ -88,14 +179,15 @@ protected:
             counts.push_back(waiting(int(i)));
         return counts;
     }
-    // Starts the channels on their input and lets the first frame through every one; the clock
-    // then holds the next frame back.
+    // Starts the channels on their input and lets the first frame through every one that has an
+    // input; the clock then holds the next frame back.
     bool startHeld()
     {
         ui.start();
         return processUntil([&] {
             for (size_t i = 0; i < ui.count(); ++i)
-                if (!capture(int(i)).isLoaded() || !pathTookEveryFrame(capture(int(i)), *clock))
+                if (channel(int(i))->captureManager() &&
+                    (!capture(int(i)).isLoaded() || !pathTookEveryFrame(capture(int(i)), *clock)))
                     return false;
             return true;
         });
@@ -249,11 +341,7 @@ TEST_F(CaptureGangTest, GangKeysGangTheRecordingChannelsAndASeekRecordingOneJoin
 {
     addChannels(2);
     // The record mode belongs to the project: channel 1 gets one of its own.
-    ASSERT_TRUE(ui.addProject("Seek"));
-    channel(1)->setProjectId(int(ui.projectIdByName("Seek")));
-    useTestSignal(*channel(1)->projectSettingsObject());
-    channel(1)->projectSettingsObject()->encode(0)->setRecordMode(EncodeSettings::SeekRecord);
-    ASSERT_TRUE(capture(1).isSeekInFileMode());
+    recordIntoExistingFiles(1);
     ASSERT_FALSE(capture(0).isSeekInFileMode());
     ASSERT_TRUE(startHeld());
     CaptureGang& capture = *ui.captureGang();
@@ -277,6 +365,80 @@ TEST_F(CaptureGangTest, GangKeysGangTheRecordingChannelsAndASeekRecordingOneJoin
         EXPECT_EQ(capture.members().size(), step.members);
         EXPECT_EQ(capture.staggered(), step.staggered);
     }
+}
+
+// The gang button of each strip: channels 0 to 2 show their input, channel 1 recording into
+// existing files, so that its transport goes with its record gang; channel 3 has no input and
+// uses the play gang.
+TEST_F(CaptureGangTest, TheGangMenuGangsOneOrEveryChannelPlainlyOrStaggeredAndItsSetupSetsTheStagger)
+{
+    addChannels(3);
+    recordIntoExistingFiles(1);
+    ui.addChannel(new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, nullptr, nullptr, 3, &ui));
+    ASSERT_TRUE(startHeld());
+    WarningCatcher catcher;
+    auto page = std::make_unique<MainPage>(ui);
+    ASSERT_TRUE(page->ready());
+    ASSERT_EQ(page->gangFaces(), "no gang, no gang, no gang, no gang");
+    const auto numbers = [](const std::vector<ChannelUIManager*>& members) {
+        std::vector<int> result;
+        for (ChannelUIManager* member : members)
+            result.push_back(member->number());
+        return result;
+    };
+    const struct {
+        int strip;
+        const char* entry;
+        std::vector<int> recordGang;
+        std::vector<int> playGang;
+        bool staggered;
+        const char* faces;
+    } steps[] = {
+        {1, "gangNormal", {1}, {1}, false, "no gang, gang, no gang, no gang"},
+        {0, "gangAllNormal", {0, 1, 2}, {1, 3}, false, "gang, gang, gang, gang"},
+        {2, "gangOff", {0, 1}, {1, 3}, false, "gang, gang, no gang, gang"},
+        {2, "gangStaggered", {0, 1, 2}, {1, 3}, true, "stagger, stagger, stagger, gang"},
+        {1, "gangOff", {0, 2}, {3}, true, "stagger, no gang, stagger, gang"},
+        {3, "gangOff", {0, 2}, {}, true, "stagger, no gang, stagger, no gang"},
+        {3, "gangNormal", {0, 2}, {3}, true, "stagger, no gang, stagger, gang"},
+        {0, "gangAllStaggered", {0, 1, 2}, {1, 3}, true, "stagger, stagger, stagger, gang"},
+        {2, "gangAllOff", {}, {}, true, "no gang, no gang, no gang, no gang"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.entry);
+        ASSERT_TRUE(page->choose(step.strip, step.entry));
+        EXPECT_EQ(numbers(ui.captureGang()->members()), step.recordGang);
+        EXPECT_EQ(numbers(ui.playbackGang()->members()), step.playGang);
+        EXPECT_EQ(ui.captureGang()->staggered(), step.staggered);
+        EXPECT_EQ(page->gangFaces(), step.faces);
+    }
+
+    // The setup asks for the seconds; a number outside 1 to 99 is refused with a message and
+    // changes nothing.
+    const struct {
+        const char* typed;
+        int duration;
+        bool refused;
+    } entries[] = {{"12", 12, false}, {"100", 12, true}, {"soon", 12, true}};
+    for (const auto& typed : entries) {
+        SCOPED_TRACE(typed.typed);
+        ASSERT_TRUE(page->choose(0, "gangSetup"));
+        ASSERT_EQ(page->shown("textField").size(), 1);
+        EXPECT_TRUE(page->shown("textField").front()->hasActiveFocus());
+        for (const char* key = typed.typed; *key; ++key)
+            QTest::keyClick(&page->view(), *key);
+        QTest::keyClick(&page->view(), Qt::Key_Return);
+        EXPECT_TRUE(page->shown("textField").isEmpty());
+        EXPECT_EQ(ui.captureGang()->staggerDuration(), typed.duration);
+        EXPECT_EQ(ui.popupNotifier()->popup() != nullptr, typed.refused);
+        if (ui.popupNotifier()->popup())
+            ui.popupNotifier()->popup()->close();
+    }
+    // Channel 3 has no record gang key; the play gang keeps the keys of members with a transport.
+    EXPECT_EQ(prefsItems(), "[('in_capture_gang_1', '0'), ('in_capture_gang_2', '0'), ('in_capture_gang_3', '0'), "
+                                "('staggered_gang', '1'), ('staggered_gang_duration', '12')]\n");
+    page.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
 TEST_F(CaptureGangTest, AddedChannelsJoinTheGangsTheirKeysName)

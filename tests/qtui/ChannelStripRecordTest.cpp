@@ -25,6 +25,7 @@
 #include "utils/MediaCodes.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -101,6 +102,7 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
     ASSERT_FALSE(planned.empty());
 
     QQmlEngine engine;
+    engine.rootContext()->setContextProperty("ui", &ui);
     QQmlComponent component(&engine, QUrl("qrc:/qml/ChannelStrip.qml"));
     std::unique_ptr<QObject> strip(component.createWithInitialProperties({{"channel", QVariant::fromValue(channel)}}));
     ASSERT_TRUE(strip) << component.errorString().toStdString();

@@ -1,6 +1,7 @@
 #include "qtui/ui/channel/GangKeys.h"
 
 #include "qtui/ui/channel/CaptureGang.h"
+#include "qtui/ui/channel/ChannelGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/record/CaptureManager.h"
@@ -8,13 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-bool showsInput(const ChannelUIManager& channel) { return channel.state() == ChannelUIManager::CaptureState; }
-
-bool inItsGang(ChannelUIManager* channel, const CaptureGang& capture, const PlaybackGang& playback)
-{
-    return showsInput(*channel) ? capture.containsChannel(channel) : playback.containsChannel(channel);
-}
 
 bool allGanged(const std::vector<ChannelUIManager*>& channels, const CaptureGang& capture,
                const PlaybackGang& playback)
@@ -29,21 +23,10 @@ void joinOrLeave(const std::vector<ChannelUIManager*>& channels, CaptureGang& ca
                  bool leave, bool unstaggerAll)
 {
     for (ChannelUIManager* channel : channels) {
-        const bool recordSide = showsInput(*channel);
-        if (unstaggerAll || recordSide)
+        if (unstaggerAll || showsInput(*channel))
             capture.setStaggered(false);
-        const auto change = [&](auto& gang) {
-            if (leave)
-                gang.removeChannel(channel);
-            else
-                gang.addChannel(channel);
-        };
-        if (recordSide)
-            change(capture);
-        else
-            change(playback);
-        if (recordSide && channel->captureManager() && channel->captureManager()->isSeekInFileMode())
-            change(playback);
+        const CaptureManager* recorder = channel->captureManager();
+        joinOrLeaveItsGang(channel, capture, playback, leave, recorder && recorder->isSeekInFileMode());
     }
 }
 

@@ -146,6 +146,7 @@ void PlaybackGang::addChannel(ChannelUIManager* manager)
 {
     if (!m_members.insert(manager))
         return;
+    emit membersChanged();
     PlaybackGangMember* member = manager->playbackGangMember();
     if (!member || member->playbackGang() == this)
         return;
@@ -157,6 +158,7 @@ void PlaybackGang::removeChannel(ChannelUIManager* manager)
 {
     if (!m_members.erase(manager))
         return;
+    emit membersChanged();
     PlaybackGangMember* member = manager->playbackGangMember();
     if (!member || !member->playbackGang())
         return;

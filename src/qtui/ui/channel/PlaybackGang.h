@@ -80,6 +80,10 @@ public slots:
     // its key set to 0.
     void removeChannel(ChannelUIManager* manager);
 
+signals:
+    // A channel joined or left; the strips' gang buttons follow it.
+    void membersChanged();
+
 private:
     // The member command that takes nothing but the gang flag, on every member.
     void repeat(void (PlaybackGangMember::*command)(bool ignoreGang)) const;
