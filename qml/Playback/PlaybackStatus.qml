@@ -35,7 +35,8 @@ RowLayout {
         }
         Label {
             objectName: "clipPlace"
-            text: status.loaded ? qsTr("clip %1 of %2").arg(status.playback.currentClipIndex + 1)
+            // The counts come as texts of their unsigned type.
+            text: status.loaded ? qsTr("clip %1 of %2").arg(Number(status.playback.currentClipIndex) + 1)
                                                         .arg(status.playback.numClips) : ""
             color: Theme.secondaryText
             font.pixelSize: Theme.smallPixelSize

@@ -1,0 +1,18 @@
+#pragma once
+// Plays a clip from the window the way an operator does, on a board with a manual clock: a tap
+// on the first strip's PLAY opens the clip page (nothing is chosen yet), taps on drive E:, on
+// the folder "Play" and on the take "a.mov" select it, a tap on the page's "play" sends it to
+// the channel's playback and shows the playback page, and a tap on its play button plays it.
+// From that tap on, every frame the first output airs is kept in the working folder:
+// "aired.v210" (the pictures as the card holds them), "aired.pcm" (the sound, interleaved 32-bit
+// samples) and "aired.txt" (a line per frame: "<timecode> <channels> <sample frames>"). Once the
+// page says it plays and its timecode has run a second, the window goes to "playing.png" (where
+// a display server draws it) and what the page shows to "page.txt" ("<item> <text>" a line);
+// once the clip's last frame has aired the probe quits. While the engine is loaded the clock
+// ticks only once the engine has taken the last tick and the output has put out every frame the
+// engine's ticks pushed. "recorded.txt" says "done"; "failed.txt" names the step that did not
+// come (StripControls.h).
+
+class UIManager;
+
+void playFromTheWindow(UIManager& ui);
