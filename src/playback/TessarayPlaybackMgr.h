@@ -123,6 +123,8 @@ public:
     // Outputs: closed while the video routing changes, the position timer clocking meanwhile.
     void startOutputs();
     void stopOutputs();
+    // Flushes the current clip and fills it again from its position.
+    void recueCurrentClip();
     void setUsePsf(bool on);
     bool getUsePsf();
     void setEndOfClipMode(int32_t mode) { m_endOfClipMode = mode; }
@@ -273,7 +275,6 @@ private:
     bool openOutput(const TessarayOutputStreamerSettings& settings);
     void closeOutput();
     void releaseCuedPlaylist();
-    void recueCurrentClip();
     TessarayResult handleJumpToFrame(int32_t frame, bool notify);
     TessarayResult cueClipFrame(int32_t frame);
     TessarayResult step(int32_t delta, bool stepField);

@@ -11,7 +11,7 @@
 #include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/channel/PlaybackGang.h"
-#include "qtui/ui/channel/PlaybackGangMember.h"
+#include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "utils/Prefs.h"
 
@@ -38,8 +38,8 @@ public:
 
     bool hasPlaylist() const override { return playlist; }
     uint32_t clipStartFrames() const override { return clipStart; }
-    PlaybackGang* playbackGang() const override { return gang; }
-    void setPlaybackGang(PlaybackGang* g) override
+    TransportGang* playbackGang() const override { return gang; }
+    void setPlaybackGang(TransportGang* g) override
     {
         gang = g;
         ++gangChanges;
@@ -83,15 +83,16 @@ public:
     void goToNextClipClicked(bool ig) override { note("nextClip", "", ig); }
     void goToPreviousClipAndPlayClicked(bool ig) override { note("previousClipAndPlay", "", ig); }
     void goToNextClipAndPlayClicked(bool ig) override { note("nextClipAndPlay", "", ig); }
-    void goToTimecode(uint32_t f, bool duration, bool ig) override
+    bool goToTimecode(uint32_t f, bool ig, bool duration) override
     {
         note("goToTimecode", std::to_string(f) + (duration ? " duration" : " timecode"), ig);
+        return true;
     }
     void setPlaylistPositionFrames(uint32_t f, bool ig) override { note("position", std::to_string(f), ig); }
 
     bool playlist = true;
     uint32_t clipStart = 0;
-    PlaybackGang* gang = nullptr;
+    TransportGang* gang = nullptr;
     int gangChanges = 0;
     QThread::Priority priorityAtPlay = QThread::InheritPriority;
 

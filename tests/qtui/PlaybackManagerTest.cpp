@@ -6,22 +6,16 @@
 
 #include "ClipManagerRig.h"
 #include "GuiTestSupport.h"
-
-#include "../playback/ClipDatabaseRig.h"
-#include "../playback/PlaybackMgrTestSupport.h"
+#include "PlaybackManagerRig.h"
 
 #include "output/NoOutputStreamer.h"
 #include "playback/TessarayPlaylist.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
-#include "qtui/ui/playback/PlaybackChannel.h"
+#include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/CharacterOutputSettings.h"
-#include "settings/ProjectSettings.h"
-#include "filter/TessarayAudioStats.h"
-#include "settings/EnumNameTables.h"
-#include "settings/TessarayXMLConfig.h"
 #include "utils/Prefs.h"
 
 #include <QMetaProperty>
@@ -32,10 +26,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -71,79 +63,6 @@ QString framesText(int frames, int base)
     const int seconds = frames / base;
     return QString::asprintf("%02d:%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60, frames % base);
 }
-
-// A channel of its own project's first channel settings, without a capture engine.
-struct SettingsChannel final : PlaybackChannel {
-    ChannelSpecificSettings* channelSettings() const override { return project.channel(0); }
-    TessarayAudioStats* audioStats() const override { return &stats; }
-    TessarayOutputMgr* insertOutput() const override { return nullptr; }
-    ProjectSettings project;
-    mutable TessarayAudioStats stats;
-};
-
-// A manager over the test's clip database, playing into an output whose clock the test ticks.
-struct PlaybackManagerRig {
-    explicit PlaybackManagerRig(uint64_t channel = 0) : manager(&output, channel, &clips.db, &host, pool, nullptr)
-    {
-        initEnumNameTables(); // the playlist file names its formats, as start-up provides
-    }
-    ~PlaybackManagerRig() { unloadWhileTicking(); }
-
-    // Two seconds of 1280x720 ProRes with sound and a timecode track, as the stored path gives it.
-    std::string makeMovie(const std::string& name)
-    {
-        const std::string native = clips.folder / name;
-        EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi "
-                             "-i sine=f=1000:r=48000 -t 2 -c:v prores_ks -profile:v 3 -c:a pcm_s24le "
-                             "-timecode 10:00:00:00 " +
-                             shellQuote(native)),
-                  0);
-        return "C:\\" + name;
-    }
-
-    // A stored playlist of the movie with its file beside it; its row says it lasts 0 frames.
-    TYDbPlaylistInfo storePlaylist(const std::string& movie, const std::string& name)
-    {
-        const auto playlist = TessarayPlaylist::createFromTakes(clips.db, {TYDbTakeInfo()}, {movie}, {});
-        EXPECT_EQ(playlist->getNumClips(), 1u);
-        playlist->setName(name);
-        playlist->path_id = clips.db.addPath("\\", clips.db.getDriveId('c'));
-        std::vector<PlaylistClipEntry> entries;
-        std::vector<PlaylistSequenceEntry> sequences;
-        playlist->save(entries, sequences);
-        TYDbPlaylistInfo record = *playlist;
-        EXPECT_TRUE(clips.db.addPlaylist(record));
-        EXPECT_EQ(writePlaylistXMLFile(playlistFile(name), record, entries, sequences), TSY_OK);
-        return record;
-    }
-    std::string playlistFile(const std::string& name) const { return clips.folder / (name + ".cpl"); }
-
-    // The unload waits for the engine to let go of the playlist, which takes ticks of the clock.
-    void unloadWhileTicking()
-    {
-        whileTicking([this] { manager.unload(); });
-    }
-    void whileTicking(const std::function<void()>& work)
-    {
-        std::atomic<bool> done{false};
-        std::thread clock([&] {
-            while (!done) {
-                if (TessarayOutputStreamerCallback* source = output.source())
-                    source->frameSync();
-                pauseBetweenPolls();
-            }
-        });
-        work();
-        done = true;
-        clock.join();
-    }
-
-    ClipDatabaseRig clips;
-    SettingsChannel host;
-    ClockedOutputMgr output;
-    TSYThreadPoolImpl pool{4};
-    PlaybackManager manager;
-};
 
 TEST(PlaybackManagerTest, ASelectedTakeLoadsWithTheFormatAndTimecodesFfprobeReports)
 {
@@ -400,6 +319,7 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
     PlaybackManager* playback = channel->playback();
     ASSERT_NE(playback, nullptr);
     EXPECT_EQ(channel->playbackSide(), playback);
+    EXPECT_EQ(channel->playbackGangMember(), playback) << "the play gang drives it";
     ASSERT_NE(channel->clipManager(), nullptr);
     TYDbTakeInfo take;
     take.name = "a.mov";
@@ -433,6 +353,18 @@ TEST(PlaybackManagerTest, AChannelWithAnOutputPlaysThroughItsPlaybackManagerWhic
             EXPECT_EQ(value.toString(), point ? "--:--:--:--" : "00:00:00:00") << name.toStdString();
         }
     }
+    // The transport's short forms are callable from QML; with nothing loaded they change nothing.
+    QQmlExpression calls(engine.rootContext(), nullptr,
+                         "channel.playback.playButtonClicked(); channel.playback.jumpForward(); "
+                         "channel.playback.stepReverse(); channel.playback.jogShuttle(0.5); "
+                         "channel.playback.playlistPosition = 0.5; channel.playback.clipInPointEnabled = true; "
+                         "channel.playback.setPlaylistInPointTimecode('00:00:01:00'); "
+                         "channel.playback.goToTimecode(5)");
+    EXPECT_FALSE(calls.evaluate().toBool()) << "nothing to go to";
+    EXPECT_FALSE(calls.hasError()) << calls.error().toString().toStdString();
+    EXPECT_FALSE(playback->isPlaying());
+    ui.playbackGang()->addChannel(channel);
+    EXPECT_TRUE(playback->inGang()) << "the play gang reaches the channel's own manager";
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
 }
 

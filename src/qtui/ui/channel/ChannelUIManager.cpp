@@ -133,6 +133,7 @@ void ChannelUIManager::buildPlaybackManager(TessarayDriveDB* driveDB)
     m_playbackManager = new PlaybackManager(m_outputManager.get(), m_number, driveDB, m_playbackHost.get(),
                                             captureSystem().threadPool(), this);
     m_playback = m_playbackManager;
+    m_playbackGangMember = m_playbackManager;
 }
 
 void ChannelUIManager::buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives)

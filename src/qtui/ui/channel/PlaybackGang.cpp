@@ -2,7 +2,7 @@
 
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
-#include "qtui/ui/channel/PlaybackGangMember.h"
+#include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "utils/Prefs.h"
 
@@ -131,7 +131,7 @@ void PlaybackGang::goToNextClipAndPlayClicked() { repeat(&PlaybackGangMember::go
 
 void PlaybackGang::goToTimecode(uint frames, bool duration)
 {
-    forEachMember([&](PlaybackGangMember& m) { m.goToTimecode(frames, duration, true); });
+    forEachMember([&](PlaybackGangMember& m) { m.goToTimecode(frames, true, duration); });
 }
 
 void PlaybackGang::setPlaylistPosition(uint frame)

@@ -6,30 +6,30 @@
 // PlaybackGangMember; a channel that has none is kept as a member and passed by. GUI thread only.
 
 #include "qtui/ui/channel/GangMembers.h"
+#include "qtui/ui/playback/TransportGang.h"
 
 #include <QObject>
 
 #include <functional>
 
 class ChannelUIManager;
-class PlaybackGangMember;
-
 struct QmlModule;
 
-class PlaybackGang : public QObject {
+class PlaybackGang : public QObject, public TransportGang {
     Q_OBJECT
 
 public:
     explicit PlaybackGang(QObject* parent = nullptr);
 
     const std::vector<ChannelUIManager*>& members() const { return m_members.list(); }
+    void forEachMember(const std::function<void(PlaybackGangMember&)>& command) const override;
 
     static void registerQmlType(const QmlModule& module);
 
 public slots:
     // The gang's thread runs at time-critical priority while the members are told to play, so
     // that they start as close together as they can.
-    void playButtonClicked(bool playInOut);
+    void playButtonClicked(bool playInOut) override;
     void reversePlayButtonClicked();
     void pauseButtonClicked();
     void playPauseButtonClicked();
@@ -70,7 +70,7 @@ public slots:
     // `frame` is a timecode as a frame count: each member goes to it less its own clip's start
     // timecode (to its playlist's start when the timecode lies before it), so that members whose
     // clips start at different timecodes stay aligned on timecode.
-    void setPlaylistPosition(uint frame);
+    void setPlaylistPosition(uint frame) override;
 
     bool containsChannel(ChannelUIManager* manager) const { return m_members.contains(manager); }
     // Null and members are ignored. The channel's transport is pointed at the gang and its key
@@ -81,7 +81,6 @@ public slots:
     void removeChannel(ChannelUIManager* manager);
 
 private:
-    void forEachMember(const std::function<void(PlaybackGangMember&)>& command) const;
     // The member command that takes nothing but the gang flag, on every member.
     void repeat(void (PlaybackGangMember::*command)(bool ignoreGang)) const;
 

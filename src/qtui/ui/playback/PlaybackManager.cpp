@@ -52,6 +52,7 @@ PlaybackManager::PlaybackManager(TessarayOutputMgr* output, uint64_t channel, Te
     connect(this, &PlaybackManager::filenameChanged, this, &PlaybackManager::onFileNameChanged);
     connect(this, &PlaybackManager::filenameChanged, this, &PlaybackManager::reportFilenameChanged);
     connect(this, &PlaybackManager::playStateChanged, this, &PlaybackManager::tapeIDChanged);
+    connect(this, &PlaybackManager::jumpComplete, this, &PlaybackManager::onJumpComplete);
     // Queued: the unload of a reload announces states while it runs.
     connect(this, &PlaybackManager::playStateChanged, this, &PlaybackManager::onReloadUnloaded, Qt::QueuedConnection);
     updateTimecodeSources();
@@ -180,24 +181,6 @@ void PlaybackManager::onFileNameChanged()
 void PlaybackManager::reportFilenameChanged()
 {
     TSY_LOG("Currently playing clip: %s", filename().toLocal8Bit().constData());
-}
-
-// The transport's other commands, and the gang a channel may play in, come with the transport.
-void PlaybackManager::playButtonClicked(bool playInOut, bool /*ignoreGang*/)
-{
-    TSY_LOG("playButtonClickeds");
-    const bool playingForward = m_engine->isPlaying() && m_engine->getPlayDirection() == 1 &&
-                                m_engine->getPlaybackSpeed() == 1.0f;
-    if (!playingForward) {
-        if (m_playlist && m_engine->isPlaylistMode() != playInOut) {
-            m_engine->setPlaylistMode(playInOut);
-            emit playInOutEnableChanged();
-        }
-        m_engine->setPlaybackSpeed(1.0f);
-        m_engine->setPlayDirection(1);
-        m_engine->play();
-    }
-    emit playbackAction();
 }
 
 void PlaybackManager::registerQmlType(const QmlModule& module)

@@ -13,11 +13,17 @@
 // Everything runs on the GUI thread. The engine signals from its ticks; those arrive here
 // queued, and every engine getter takes the engine's own locks.
 //
+// The transport follows the gang rule: while the channel belongs to a play gang, a command
+// given with ignoreGang false is handed to the gang, which repeats it on every member (this one
+// included) with ignoreGang true.
+//
 // The files: PlaybackManager.cpp (construction, switches, audio, the calls the channel makes),
 // PlaybackManagerProperties.cpp (the computed properties), PlaybackManagerLoad.cpp (selection,
-// loading, unloading and saving).
+// loading, unloading and saving), PlaybackManagerTransport.cpp (the transport and the gang) and
+// PlaybackManagerPoints.cpp (in and out points, positions and the jump queue).
 
 #include "qtui/ui/playback/ChannelPlaybackSide.h"
+#include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
 
 #include "playback/TessarayPlaylist.h"
@@ -32,7 +38,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +54,7 @@ class TessarayPlaybackMgr;
 
 struct QmlModule;
 
-class PlaybackManager : public QObject, public ChannelPlaybackSide {
+class PlaybackManager : public QObject, public ChannelPlaybackSide, public PlaybackGangMember {
     Q_OBJECT
     // Clip identity and format.
     Q_PROPERTY(QString filename READ filename WRITE setFilename NOTIFY filenameChanged)
@@ -89,11 +97,12 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(bool isEditMode READ isEditMode NOTIFY isEditModeChanged)
     Q_PROPERTY(bool playInOutEnabled READ playInOutEnabled NOTIFY playInOutEnableChanged)
     // Positions (0 to 1) and the current time.
-    Q_PROPERTY(float playlistPosition READ playlistPosition NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(float playlistPosition READ playlistPosition WRITE setPlaylistPosition NOTIFY currentTimecodeChanged)
     Q_PROPERTY(QString clipCurrentTimecode READ clipCurrentTimecode NOTIFY currentTimecodeChanged)
     Q_PROPERTY(uint clipCurrentTimecodeFrames READ clipCurrentTimecodeFrames NOTIFY currentTimecodeChanged)
     Q_PROPERTY(QString playlistCurrentTimecode READ playlistCurrentTimecode NOTIFY currentTimecodeChanged)
     Q_PROPERTY(uint playlistCurrentTimecodeFrames READ playlistCurrentTimecodeFrames NOTIFY currentTimecodeChanged)
+    Q_PROPERTY(QString playlistEditCurrentTimecode READ playlistEditCurrentTimecode NOTIFY currentTimecodeChanged)
     Q_PROPERTY(QString playlistRemainTimecode READ playlistRemainTimecode NOTIFY currentTimecodeChanged)
     Q_PROPERTY(QString playlistElapsedTimecode READ playlistElapsedTimecode NOTIFY currentTimecodeChanged)
     Q_PROPERTY(bool clipIsDropTimecode READ clipIsDropTimecode NOTIFY dropChanged)
@@ -111,18 +120,25 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(QString clipInTimecodeInPlaylist READ clipInTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
     Q_PROPERTY(QString clipOutTimecodeInPlaylist READ clipOutTimecodeInPlaylist NOTIFY clipInOutDurationChanged)
     Q_PROPERTY(QString clipDurationInPlaylist READ clipDurationInPlaylist NOTIFY clipInOutDurationChanged)
-    Q_PROPERTY(float clipStartPosition READ clipStartPosition NOTIFY clipStartPositionChanged)
-    Q_PROPERTY(float clipEndPosition READ clipEndPosition NOTIFY clipEndPositionChanged)
-    Q_PROPERTY(bool clipInPointEnabled READ clipInPointEnabled NOTIFY clipInPointEnabledChanged)
-    Q_PROPERTY(bool clipOutPointEnabled READ clipOutPointEnabled NOTIFY clipOutPointEnabledChanged)
+    Q_PROPERTY(float clipStartPosition READ clipStartPosition WRITE setClipStartPosition NOTIFY
+                   clipStartPositionChanged)
+    Q_PROPERTY(float clipEndPosition READ clipEndPosition WRITE setClipEndPosition NOTIFY clipEndPositionChanged)
+    Q_PROPERTY(bool clipInPointEnabled READ clipInPointEnabled WRITE setClipInPointEnabled NOTIFY
+                   clipInPointEnabledChanged)
+    Q_PROPERTY(bool clipOutPointEnabled READ clipOutPointEnabled WRITE setClipOutPointEnabled NOTIFY
+                   clipOutPointEnabledChanged)
     Q_PROPERTY(bool playlistInPointEnabled READ playlistInPointEnabled NOTIFY playlistInPointEnabledChanged)
     Q_PROPERTY(bool playlistOutPointEnabled READ playlistOutPointEnabled NOTIFY playlistOutPointEnabledChanged)
-    Q_PROPERTY(float playlistStartPosition READ playlistStartPosition NOTIFY playlistStartPositionChanged)
-    Q_PROPERTY(float playlistEndPosition READ playlistEndPosition NOTIFY playlistEndPositionChanged)
+    Q_PROPERTY(float playlistStartPosition READ playlistStartPosition WRITE setPlaylistStartPosition NOTIFY
+                   playlistStartPositionChanged)
+    Q_PROPERTY(float playlistEndPosition READ playlistEndPosition WRITE setPlaylistEndPosition NOTIFY
+                   playlistEndPositionChanged)
     Q_PROPERTY(QString playlistInTimecode READ playlistInTimecode NOTIFY playlistInTimecodeChanged)
     Q_PROPERTY(uint playlistInTimecodeFrames READ playlistInTimecodeFrames NOTIFY playlistInTimecodeChanged)
+    Q_PROPERTY(QString playlistInTimecodeInClip READ playlistInTimecodeInClip NOTIFY playlistInTimecodeChanged)
     Q_PROPERTY(QString playlistOutTimecode READ playlistOutTimecode NOTIFY playlistOutTimecodeChanged)
     Q_PROPERTY(uint playlistOutTimecodeFrames READ playlistOutTimecodeFrames NOTIFY playlistOutTimecodeChanged)
+    Q_PROPERTY(QString playlistOutTimecodeInClip READ playlistOutTimecodeInClip NOTIFY playlistOutTimecodeChanged)
     Q_PROPERTY(QString playlistStartInClipTimecode READ playlistStartInClipTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistEndInClipTimecode READ playlistEndInClipTimecode NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistStartInPlaylistTimecode READ playlistStartInPlaylistTimecode NOTIFY filenameChanged)
@@ -133,6 +149,7 @@ class PlaybackManager : public QObject, public ChannelPlaybackSide {
     Q_PROPERTY(bool characterOverlayEnabled READ isCharacterOverlayEnabled WRITE setCharacterOverlayEnabled NOTIFY
                    characterOverlayEnabledChanged)
     Q_PROPERTY(bool captionsEnabled READ captionsEnabled WRITE setCaptionsEnabled NOTIFY captionsEnabledChanged)
+    Q_PROPERTY(bool inGang READ inGang NOTIFY inGangChanged)
     Q_PROPERTY(bool usePsf READ usePsf WRITE setUsePsf NOTIFY usePsfChanged)
     Q_PROPERTY(TransportMode transportMode READ transportMode WRITE setTransportMode NOTIFY transportModeChanged)
     Q_PROPERTY(bool touchTransport READ touchTransport WRITE setTouchTransport NOTIFY touchTransportChanged)
@@ -200,6 +217,8 @@ public:
     uint clipCurrentTimecodeFrames() const;
     QString playlistCurrentTimecode() const;
     uint playlistCurrentTimecodeFrames() const;
+    // Where the current position lies after the playlist's in point, as a playlist timecode.
+    QString playlistEditCurrentTimecode() const;
     QString playlistRemainTimecode() const;
     QString playlistElapsedTimecode() const;
     bool clipIsDropTimecode() const;
@@ -220,17 +239,31 @@ public:
     QString clipOutTimecodeInPlaylist() const;
     QString clipDurationInPlaylist() const;
     float clipStartPosition() const;
+    // Past the end position the in point goes to the end position.
+    void setClipStartPosition(float position);
     float clipEndPosition() const;
+    // Before the start position the out point goes to the start position.
+    void setClipEndPosition(float position);
     bool clipInPointEnabled() const;
+    // On: the in point goes to the current frame.
+    void setClipInPointEnabled(bool on);
     bool clipOutPointEnabled() const;
+    void setClipOutPointEnabled(bool on);
     bool playlistInPointEnabled() const;
     bool playlistOutPointEnabled() const;
     float playlistStartPosition() const;
+    void setPlaylistStartPosition(float position);
     float playlistEndPosition() const;
+    void setPlaylistEndPosition(float position);
+    // A jump of the position slider, queued behind the one in flight (see setPlaylistPositionFrames).
+    void setPlaylistPosition(float position);
     QString playlistInTimecode() const;
     uint playlistInTimecodeFrames() const;
     QString playlistOutTimecode() const;
     uint playlistOutTimecodeFrames() const;
+    // The own timecode of the clip that holds the playlist's in (out) point where it holds it.
+    QString playlistInTimecodeInClip() const;
+    QString playlistOutTimecodeInClip() const;
     // The first clip's own timecode where it starts playing; the last clip's where it ends.
     QString playlistStartInClipTimecode() const;
     QString playlistEndInClipTimecode() const;
@@ -239,6 +272,7 @@ public:
     QString playlistDuration() const;
     bool captionsEnabled() const;
     void setCaptionsEnabled(bool on);
+    bool inGang() const { return m_gang != nullptr; }
     bool usePsf() const;
     void setUsePsf(bool on);
     TransportMode transportMode() const { return m_transportMode; }
@@ -278,6 +312,19 @@ public:
     // frame, or -1 while that point is off.
     void storeClipInPoint();
     void storeClipOutPoint();
+    // Plays the playlist from its in to its out point (on) or whole (off).
+    void setPlayInOutEnabled(bool on);
+    // Flushes the current clip and fills it again from its position.
+    void recueCurrentClip();
+    // The timecode of the frame the output last put out; cleared while none is known.
+    TessarayTimecode outputTimecode() const;
+
+    // The play gang.
+    bool hasPlaylist() const override { return isLoaded(); }
+    uint32_t clipStartFrames() const override { return startTC(); }
+    TransportGang* playbackGang() const override { return m_gang; }
+    // Emits inGangChanged() on a change.
+    void setPlaybackGang(TransportGang* gang) override;
 
     static void registerQmlType(const QmlModule& module);
 
@@ -291,8 +338,86 @@ public slots:
     void setPlaylistList(std::vector<TYDbPlaylistInfo> playlists);
     void savePlaylist();
     void reloadClip();
-    // The transport; the other commands come with the transport's own file.
+    // The transport. Each command with ignoreGang goes to the gang while the channel is ganged
+    // and ignoreGang is false; most emit playbackAction once carried out.
     void playButtonClicked(bool playInOut = false, bool ignoreGang = false) override;
+    // The points are offsets from the current clip's start; never ganged.
+    void playInOutButtonClicked(uint inPoint, uint outPoint);
+    void reversePlayButtonClicked(bool ignoreGang = false) override;
+    void pauseButtonClicked(bool ignoreGang = false) override;
+    void playPauseButtonClicked(bool ignoreGang = false) override;
+    void goToStartButtonClicked(bool ignoreGang = false) override;
+    void goToEndButtonClicked(bool ignoreGang = false) override;
+    void goToStartAndWait(bool ignoreGang = false) override;
+    void goToInPoint(bool ignoreGang = false) override;
+    void goToOutPoint(bool ignoreGang = false) override;
+    // A second press, or a new speed while running, stops at normal speed forward.
+    void fastForwardButtonClicked(bool ignoreGang = false) override;
+    void setFastForwardSpeed(float value, bool ignoreGang = false) override;
+    void rewindButtonClicked(bool ignoreGang = false) override;
+    void setRewindSpeed(float value, bool ignoreGang = false) override;
+    // The engine keeps the speed between 0 and 50.
+    void jogShuttle(float speed, bool reverse = false, bool ignoreGang = false) override;
+    void jogForward(float speed, bool ignoreGang = false);
+    void jogReverse(float speed, bool ignoreGang = false);
+    void variableForward(float speed, bool ignoreGang = false);
+    void variableReverse(float speed, bool ignoreGang = false);
+    void shuttleForward(float speed, bool ignoreGang = false);
+    void shuttleReverse(float speed, bool ignoreGang = false);
+    void switchLoopMode(bool ignoreGang = false) override;
+    void switchRLoopMode(bool ignoreGang = false) override;
+    void switchLoopModeInPlaylist(bool ignoreGang = false) override;
+    void switchRLoopModeInPlaylist(bool ignoreGang = false) override;
+    void switchInOutLoopMode(bool ignoreGang = false) override;
+    void setNormalPlayMode(bool ignoreGang = false) override;
+    void setLoopMode(bool ignoreGang = false) override;
+    void setRLoopMode(bool ignoreGang = false) override;
+    // Entering step mode pauses; leaving it changes nothing else.
+    void switchStepMode(bool ignoreGang = false) override;
+    void jumpForward(uint frames = 1, bool ignoreGang = false) override;
+    void jumpReverse(uint frames = 1, bool ignoreGang = false) override;
+    void stepForward(bool stepField = false, bool ignoreGang = false) override;
+    void stepReverse(bool stepField = false, bool ignoreGang = false) override;
+    void goToPreviousClipClicked(bool ignoreGang = false) override;
+    void goToNextClipClicked(bool ignoreGang = false) override;
+    void goToPreviousClipAndPlayClicked(bool ignoreGang = false) override;
+    void goToNextClipAndPlayClicked(bool ignoreGang = false) override;
+    // `frames` is a timecode as a frame count (in the clips' own timecode when the playlist
+    // uses it), or with `duration` an offset from the start. False when the engine refused.
+    bool goToTimecode(uint frames, bool ignoreGang = false, bool duration = false) override;
+    // Ganged channels line up on timecode: the gang gets the frame's timecode and each member
+    // goes there less its own clip start. Alone: at most one jump is in flight and one more
+    // waits; a newer request replaces the waiting one.
+    void setPlaylistPositionFrames(uint frame, bool ignoreGang = false) override;
+
+    // In and out points (never ganged).
+    void setClipInPoint();
+    void setClipOutPoint();
+    // Timecode frame counts of the clip's own timecode; the out point only once the in point took.
+    bool setClipInOutFrames(uint inFrames, uint outFrames);
+    void setPlaylistInPoint();
+    void setPlaylistOutPoint();
+    void setPlaylistInPointFrame(uint frame);
+    void setPlaylistOutPointFrame(uint frame);
+    // A timecode text of the playlist's timecode (the clips' own when it uses them); a text that
+    // does not read, or a timecode before the playlist starts, changes nothing.
+    void setPlaylistInPointTimecode(const QString& timecode);
+    void setPlaylistOutPointTimecode(const QString& timecode);
+    void clearPlaylistInPoint();
+    void clearPlaylistOutPoint();
+    // Timecode frame counts, as setPlaylistInPointTimecode takes them.
+    void setPlaylistInOutFrames(uint inFrames, uint outFrames);
+    // The clip's own timecodes; false unless clip start <= in <= out < clip end.
+    bool setInOutTimecodesFromString(const QString& in, const QString& out);
+    // Keeps the current clip's in and out points and flags, for restoreInOut to bring back.
+    void backupInOut();
+    void restoreInOut();
+    // The current clip's start timecode as a frame count; 0 for none or a time of day.
+    uint startTC() const;
+    // A timecode text as a frame count at `timebase`: as it is with `duration`, otherwise less
+    // the clip's start timecode.
+    uint startOffset(const QString& timecode, bool duration) const;
+
     int numAudioChannelsInt() const;
     float clipFrameToPosition(float frame) const;
     float playlistTimecodeFramesToPosition(uint frames) const;
@@ -357,8 +482,29 @@ private slots:
     void onFileNameChanged();
     void onGopChanged(bool gopTC);
     void onReloadUnloaded();
+    void onJumpComplete();
 
 private:
+    // The gang rule: true when the command went to the gang rather than to this channel.
+    bool handedToGang(void (PlaybackGangMember::*command)(bool ignoreGang), bool ignoreGang);
+    bool handedToGang(const std::function<void(PlaybackGangMember&)>& command, bool ignoreGang);
+    void pauseIfPlaying();
+    void playAt(float speed, int32_t direction);
+    void toggleFastWind(bool running, float speed, int32_t direction);
+    // Play mode `mode`, or `otherwise` when that is the mode already.
+    void togglePlayMode(int32_t mode, int32_t otherwise);
+    void setPlayModeReported(int32_t mode);
+    void cueClip(bool (TessarayPlaybackMgr::*cue)(), bool thenPlay);
+    // The playlist frame of a timecode frame count: less the clip start timecode when the
+    // playlist uses the clips' timecode, else less the playlist's start; false before that.
+    bool playlistFrameOfTimecode(uint32_t frames, uint32_t& frame) const;
+    // A timecode text as a frame count at `timebase`; false when it does not read.
+    bool framesOfText(const QString& text, uint32_t& frames) const;
+    // The own timecode text of the clip under a playlist position.
+    QString clipTextAtPlaylistPosition(uint32_t position) const;
+    uint32_t playlistPositionToFrames(float position) const;
+    uint32_t clipPositionToFrame(float position) const;
+
     void setAudioPlaythrough(bool on);
     // The playback and playlist timecodes, and the clip's time of day when it recorded one.
     void updateTimecodeSources();
@@ -402,4 +548,18 @@ private:
     QMetaObject::Connection m_gopConnection;
     // A reload waits for the engine to announce that it is unloaded.
     bool m_reloadPending = false;
+    TransportGang* m_gang = nullptr;
+    float m_fastForwardSpeed = 4.0f;
+    float m_rewindSpeed = 4.0f;
+    // The current clip's points and flags as backupInOut kept them.
+    struct ClipPoints {
+        uint32_t in = 0;
+        uint32_t out = 0;
+        bool inEnabled = false;
+        bool outEnabled = false;
+    };
+    std::optional<ClipPoints> m_backup;
+    // The jump queue of the position slider.
+    bool m_jumpPending = false;
+    std::optional<uint32_t> m_queuedJumpFrame;
 };

@@ -129,6 +129,9 @@ bool PlaybackManager::loadPlaylist(TessarayPlaylist::TPlaylist newPlaylist, uint
         }
         return false;
     }
+    // A jump into the playlist before is never completed.
+    m_jumpPending = false;
+    m_queuedJumpFrame.reset();
     updateAudioData();
     m_engine->setCharacterOverlayEnabled(readPlayPrefs(channel_prefs::playCharOut, m_channel));
     m_engine->setCaptionsEnabled(readPlayPrefs(channel_prefs::playCaptions, m_channel));

@@ -184,6 +184,18 @@ uint PlaybackManager::playlistCurrentTimecodeFrames() const
     return hasClips() ? m_playlist->getStartTimecodeFrames() + m_engine->getPlaylistPosition() : 0;
 }
 
+// The in point counts only while it is set, and the current clip's place in the playlist only
+// in edit mode, where the position counts within that clip.
+QString PlaybackManager::playlistEditCurrentTimecode() const
+{
+    if (!hasClips())
+        return text({});
+    const uint32_t position = m_engine->getPlaylistPosition();
+    const uint32_t in = m_engine->getPlaylistStartPosition();
+    const uint32_t clipStart = m_editMode ? m_playlist->getClipStartOffset(m_engine->getCurrentClipIndex()) : 0;
+    return text(playlistTimecodeAt(clipStart + (position > in ? position - in : 0)));
+}
+
 QString PlaybackManager::playlistRemainTimecode() const
 {
     TessarayTimecode remaining;
@@ -327,6 +339,35 @@ QString PlaybackManager::playlistOutTimecode() const
 uint PlaybackManager::playlistOutTimecodeFrames() const
 {
     return hasClips() ? playlistTimecodeAt(m_engine->getPlaylistEndPosition()).toFrames() : 0;
+}
+
+// In edit mode the playlist stands for its current clip, and its positions count within it.
+QString PlaybackManager::clipTextAtPlaylistPosition(uint32_t position) const
+{
+    TessarayTimecode timecode;
+    if (!hasClips())
+        return text(timecode);
+    uint32_t frame = 0;
+    TessarayPlaylist::TClip clip;
+    if (m_editMode) {
+        clip = m_playlist->getClip(m_engine->getCurrentClipIndex());
+        frame = clip ? clip->getStartFrame() + position : 0;
+    } else {
+        clip = m_playlist->findClipAtPosition(position, frame);
+    }
+    if (clip)
+        clip->getTimecodeAtFrame(timecode, frame);
+    return text(timecode);
+}
+
+QString PlaybackManager::playlistInTimecodeInClip() const
+{
+    return clipTextAtPlaylistPosition(m_engine->getPlaylistStartPosition());
+}
+
+QString PlaybackManager::playlistOutTimecodeInClip() const
+{
+    return clipTextAtPlaylistPosition(m_engine->getPlaylistEndPosition());
 }
 
 QString PlaybackManager::playlistStartInClipTimecode() const

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class PlaybackGang;
+class TransportGang;
 
 class PlaybackGangMember {
 public:
@@ -18,8 +18,8 @@ public:
     // The start timecode of the current clip as a frame count; 0 without a usable one.
     virtual uint32_t clipStartFrames() const = 0;
     // Null while the channel is in no gang. Setting it emits the member's inGangChanged().
-    virtual PlaybackGang* playbackGang() const = 0;
-    virtual void setPlaybackGang(PlaybackGang* gang) = 0;
+    virtual TransportGang* playbackGang() const = 0;
+    virtual void setPlaybackGang(TransportGang* gang) = 0;
 
     virtual void playButtonClicked(bool playInOut, bool ignoreGang) = 0;
     virtual void reversePlayButtonClicked(bool ignoreGang) = 0;
@@ -52,7 +52,8 @@ public:
     virtual void goToNextClipClicked(bool ignoreGang) = 0;
     virtual void goToPreviousClipAndPlayClicked(bool ignoreGang) = 0;
     virtual void goToNextClipAndPlayClicked(bool ignoreGang) = 0;
-    virtual void goToTimecode(uint32_t frames, bool duration, bool ignoreGang) = 0;
+    // True when the engine took the jump, or the gang was handed it.
+    virtual bool goToTimecode(uint32_t frames, bool ignoreGang, bool duration) = 0;
     // `frame` counts from the start of the member's playlist.
     virtual void setPlaylistPositionFrames(uint32_t frame, bool ignoreGang) = 0;
 };
