@@ -39,7 +39,8 @@ ColumnLayout {
             text: qsTr("play")
             enabled: bar.loaded
             checked: bar.loaded && bar.playback.isPlayingForward && bar.playback.playbackSpeed === 1
-            onClicked: bar.playback.playButtonClicked()
+            // In the in/out loop, play keeps between the points.
+            onClicked: bar.playback.playButtonClicked(bar.playback.isInOutLoopMode)
         }
         TransportButton {
             objectName: "pauseButton"

@@ -5,7 +5,11 @@
 // output airs from the press on holds the clip's hundred frames one after another, with the
 // output timecode running from 10:00:00:00, each picture within one code of what ffmpeg makes
 // of the movie in 10-bit 4:2:2. The window, drawn on a virtual X server where the machine has
-// one, shows the page playing.
+// one, shows the page playing. The page's transport, tapped while the clip plays, acts on the
+// aired frames: pause holds a picture, the steps move it a frame either way, a typed timecode
+// is jumped to, the in and out points set there are shown and gone to, and in the in/out loop
+// play keeps between them round and round (the clock does not wait for the in point's picture,
+// so the out point's may air more than once at the turn).
 
 #include "../support/QtApplication.h"
 #include "../support/RunTool.h"
@@ -61,6 +65,25 @@ void preparePlaybackFolder(const TempFolder& folder)
     ASSERT_EQ(status, 0) << written;
 }
 
+// Prepares the folder and runs the probe in `mode` there: it must end with 0 after every step
+// it was given, without a single QML warning.
+::testing::AssertionResult ranCleanly(const TempFolder& folder, const char* mode, ProbeResult& run)
+{
+    preparePlaybackFolder(folder);
+    if (::testing::Test::HasFatalFailure())
+        return ::testing::AssertionFailure() << "the folder was not prepared";
+    run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {mode});
+    const std::string errors = readFileText(folder / "stderr.txt");
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
+        return ::testing::AssertionFailure() << "wait status " << run.status << "\n" << errors;
+    if (std::filesystem::exists(folder / "failed.txt") || readFileText(folder / "recorded.txt") != "done\n")
+        return ::testing::AssertionFailure() << readFileText(folder / "failed.txt") << errors;
+    for (const char* warning : {"qrc:/", "QML"})
+        if (errors.find(warning) != std::string::npos)
+            return ::testing::AssertionFailure() << "a QML warning:\n" << errors;
+    return ::testing::AssertionSuccess();
+}
+
 // One line of "aired.txt".
 struct AiredFrame {
     std::string timecode;
@@ -86,6 +109,12 @@ std::string clipTimecode(int n)
     return text;
 }
 
+// The clip frame that a "10:00:ss:ff" timecode names.
+int clipFrame(const std::string& timecode)
+{
+    return std::stoi(timecode.substr(6, 2)) * 25 + std::stoi(timecode.substr(9, 2));
+}
+
 // The bytes a command writes, read a block at a time.
 class Pipe {
 public:
@@ -106,16 +135,8 @@ private:
 TEST(Application, AClipSelectedInTheWindowPlaysToTheCardsOutputFrameForFrame)
 {
     TempFolder folder;
-    preparePlaybackFolder(folder);
-    ASSERT_FALSE(::testing::Test::HasFatalFailure());
-
-    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"play"});
-    const std::string errors = readFileText(folder / "stderr.txt");
-    ASSERT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "wait status " << run.status << "\n" << errors;
-    ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt") << errors;
-    ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
-    for (const char* warning : {"qrc:/", "QML"})
-        EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
+    ProbeResult run;
+    ASSERT_TRUE(ranCleanly(folder, "play", run));
 
     // Every kept frame is in the pictures' file; the clip's run starts at its first frame after
     // what the output aired before play began.
@@ -160,6 +181,94 @@ TEST(Application, AClipSelectedInTheWindowPlaysToTheCardsOutputFrameForFrame)
     EXPECT_EQ(runTool("identify -format '%m' " + shellQuote(folder / "playing.png")), "PNG");
     EXPECT_NE(readFileText(folder / "page.txt").find("playState playing\n"), std::string::npos)
         << readFileText(folder / "page.txt");
+}
+
+// One tap of the transport run: the button, the frames aired before it, and the in and out
+// points the page showed then.
+struct Tap {
+    std::string button;
+    size_t aired = 0;
+    std::string points;
+};
+
+TEST(Application, ThePlaybackPagesTransportActsOnTheAiredFrames)
+{
+    TempFolder folder;
+    ProbeResult run;
+    ASSERT_TRUE(ranCleanly(folder, "play-transport", run));
+
+    std::vector<std::string> aired;
+    for (const AiredFrame& frame : airedFrames(folder / "aired.txt"))
+        aired.push_back(frame.timecode);
+    std::vector<Tap> taps;
+    std::istringstream lines(readFileText(folder / "taps.txt"));
+    for (Tap tap; lines >> tap.button >> tap.aired && std::getline(lines, tap.points);)
+        taps.push_back(tap);
+    ASSERT_EQ(taps.size(), 14u) << readFileText(folder / "taps.txt");
+    // The frames each command aired until the next tap, and the picture it held last.
+    const auto span = [&](size_t k) {
+        const size_t end = k + 1 < taps.size() ? taps[k + 1].aired : aired.size();
+        return std::vector<std::string>(aired.begin() + std::ptrdiff_t(taps[k].aired), aired.begin() + std::ptrdiff_t(end));
+    };
+    const std::string held = span(1).back();
+    ASSERT_GE(held, "10:00:01:00");
+    const std::string in = "10:00:02:10", out = "10:00:03:00";
+    // After each command but the loop's play: the picture the output holds.
+    const struct {
+        const char* button;
+        std::string holds;
+    } rows[] = {
+        {"pauseButton", held},
+        {"stepForwardButton", clipTimecode(clipFrame(held) + 1)},
+        {"stepForwardButton", clipTimecode(clipFrame(held) + 2)},
+        {"stepReverseButton", clipTimecode(clipFrame(held) + 1)},
+        {"goToTimecodeButton", in},
+        {"setInButton", in},
+        {"goToTimecodeButton", out},
+        {"setOutButton", out},
+        {"goToInButton", in},
+        {"goToOutButton", out},
+        {"inOutLoopButton", out},
+    };
+    for (size_t k = 0; k < std::size(rows); ++k) {
+        SCOPED_TRACE(std::to_string(k + 1) + " " + rows[k].button);
+        EXPECT_EQ(taps[k + 1].button, rows[k].button);
+        const std::vector<std::string> frames = span(k + 1);
+        ASSERT_GE(frames.size(), 4u);
+        for (size_t i = frames.size() - 4; i < frames.size(); ++i)
+            EXPECT_EQ(frames[i], rows[k].holds);
+    }
+    // The page shows the points it set, in the playlist's own time from 00:00:00:00.
+    EXPECT_EQ(taps[9].button, "goToInButton");
+    EXPECT_EQ(taps[9].points, " in 00:00:02:10   out 00:00:03:00");
+    // Play in the in/out loop: once round, every frame lies between the points, one after the
+    // other, and each time round starts again at the in point.
+    EXPECT_EQ(taps[12].button, "playButton");
+    const std::vector<std::string> looped = span(12);
+    size_t first = 1;
+    while (first < looped.size() && looped[first] >= looped[first - 1])
+        ++first;
+    ASSERT_LT(first, looped.size());
+    int wraps = 0;
+    for (size_t i = first; i < looped.size(); ++i) {
+        EXPECT_GE(looped[i], in) << i;
+        EXPECT_LE(looped[i], out) << i;
+        if (i > first && looped[i] != looped[i - 1]) {
+            const bool next = clipFrame(looped[i]) == clipFrame(looped[i - 1]) + 1;
+            const bool round = looped[i] == in && looped[i - 1] == out;
+            EXPECT_TRUE(next || round) << looped[i - 1] << " then " << looped[i];
+            wraps += round;
+        }
+    }
+    EXPECT_GE(wraps, 1);
+    // The last pause holds a picture of the loop.
+    EXPECT_EQ(taps[13].button, "pauseButton");
+    const std::vector<std::string> paused = span(13);
+    ASSERT_GE(paused.size(), 4u);
+    EXPECT_GE(paused.back(), in);
+    EXPECT_LE(paused.back(), out);
+    for (size_t i = paused.size() - 4; i < paused.size(); ++i)
+        EXPECT_EQ(paused[i], paused.back());
 }
 
 } // namespace

@@ -22,6 +22,9 @@
 //                                       window (ClipBrowsing.h) and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
+//   ApplicationProbe <folder> play-transport
+//                                       the same, then plays it and drives the page's
+//                                       transport (WindowPlayback.h) and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
@@ -128,7 +131,7 @@ int main(int argc, char** argv)
     }
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
-        mode == "play")
+        mode.starts_with("play"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -154,6 +157,8 @@ int main(int argc, char** argv)
             return browseClipsFromTheWindow(ui);
         if (mode == "play")
             return playFromTheWindow(ui);
+        if (mode == "play-transport")
+            return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")
             return startRefusedCopy(ui);
         QTimer::singleShot(0, &ui, [mode, &ui] {

@@ -21,7 +21,9 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,27 +32,31 @@ constexpr const char kLastTimecode[] = "10:00:03:24";
 // The page's items a look during play notes.
 constexpr const char* kPageItems[] = {"clipName", "clipPlace", "playState", "clipTimecode", "remainTimecode"};
 
-// Keeps what the output airs once armed, appended to the three files.
+// Keeps what the output airs once armed: the timecodes in memory and in "aired.txt" with the
+// sound's layout, the pictures and the sound in their files when asked for.
 class AiredToDisk final : public vcard::OutputSink {
 public:
-    void arm()
+    void arm(bool picturesAndSound)
     {
         std::lock_guard hold(m_lock);
-        m_video = std::fopen("aired.v210", "wb");
-        m_audio = std::fopen("aired.pcm", "wb");
+        if (picturesAndSound) {
+            m_video = std::fopen("aired.v210", "wb");
+            m_audio = std::fopen("aired.pcm", "wb");
+        }
         m_lines = std::fopen("aired.txt", "w");
     }
     void capture(const vcard::CardFramePtr& frame) override
     {
         std::lock_guard hold(m_lock);
-        if (!m_video || !m_audio || !m_lines)
+        if (!m_lines)
             return;
-        std::fwrite(frame->video.data(), 1, frame->video.size(), m_video);
-        std::fwrite(frame->audio.data(), sizeof(int32_t), frame->audio.size(), m_audio);
+        if (m_video)
+            std::fwrite(frame->video.data(), 1, frame->video.size(), m_video);
+        if (m_audio)
+            std::fwrite(frame->audio.data(), sizeof(int32_t), frame->audio.size(), m_audio);
         const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
         std::fprintf(m_lines, "%s %u %u\n", timecode.c_str(), frame->audioChannels, frame->audioSampleFrames());
-        if (timecode == kLastTimecode)
-            m_lastAired = true;
+        m_timecodes.push_back(timecode);
     }
     // Closes the files; what was kept stays.
     void close()
@@ -62,14 +68,18 @@ public:
                 *file = nullptr;
             }
     }
-    bool lastAired() const { return m_lastAired; }
+    std::vector<std::string> timecodes()
+    {
+        std::lock_guard hold(m_lock);
+        return m_timecodes;
+    }
 
 private:
     std::mutex m_lock;
     std::FILE* m_video = nullptr;
     std::FILE* m_audio = nullptr;
     std::FILE* m_lines = nullptr;
-    std::atomic<bool> m_lastAired{false};
+    std::vector<std::string> m_timecodes;
 };
 
 // Counts the output's frame ticks and the frames it has put out.
@@ -95,18 +105,24 @@ bool lookAtThePage()
     return true;
 }
 
-} // namespace
+// A run on the first channel: its output kept, the clock paced to its engine, and the steps that
+// select the take and show it loaded on the playback page.
+struct PlaybackRun {
+    ChannelUIManager* channel = nullptr;
+    std::shared_ptr<AiredToDisk> aired;
+    std::shared_ptr<ManualClockDriver> clock;
+    std::vector<Steps::Step> steps;
+};
 
-void playFromTheWindow(UIManager& ui)
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
 {
     ChannelUIManager* channel = ui.channel(0);
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
     if (!channel || !channel->playback() || !channel->outputManager() || !rig || rig->boards().empty()) {
         writeResultFile("failed.txt", "no channel with a playback on a board\n");
         QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
-        return;
+        return std::nullopt;
     }
-    auto* errors = new ReportedErrors(&ui);
     PlaybackManager* playback = channel->playback();
     TessarayPlaybackMgr& engine = playback->engine();
     auto aired = std::make_shared<AiredToDisk>();
@@ -141,41 +157,143 @@ void playFromTheWindow(UIManager& ui)
         QQuickItem* play = shownItem("playButton");
         return playback->isLoaded() && play && play->isEnabled() && itemText("clipName") == QLatin1String("a.mov");
     };
-    new Steps(ui, *errors,
-              {
-                  {"the first strip shows its PLAY button", [channel] { return stripItem(*channel, "playPageButton"); },
-                   [channel] { return tap(stripItem(*channel, "playPageButton")); }},
-                  {"the clip page lists drive E:", shows("driveRow", "diskPath", "E:\\"),
-                   tapOn("driveRow", "diskPath", "E:\\")},
-                  {"drive E: shows the folder Play", shows("folderRow", "folderName", "Play"),
-                   tapOn("folderRow", "folderName", "Play")},
-                  {"the folder shows the take a.mov", shows("takeItem", "takeName", "a.mov"),
-                   tapOn("takeItem", "takeName", "a.mov")},
-                  {"the take is selected and can be played",
-                   [] {
-                       QQuickItem* play = shownItem("playTakesButton");
-                       return play && play->isEnabled();
-                   },
-                   tapOn("playTakesButton")},
-                  {"the playback page shows the loaded clip", pageShowsTheClip,
-                   [aired] {
-                       aired->arm();
-                       return tap(shownItem("playButton"));
-                   }},
-                  {"the page says it plays and its timecode runs",
-                   [] {
-                       return itemText("playState") == QLatin1String("playing") &&
-                              itemText("clipTimecode") >= QLatin1String("10:00:01:00");
-                   },
-                   lookAtThePage},
-                  {"the clip's last frame airs", [aired] { return aired->lastAired(); },
-                   [aired] {
-                       aired->close();
-                       return true;
-                   }},
-              },
-              [clock, aired] {
-                  clock->stop();
-                  aired->close();
-              });
+    std::vector<Steps::Step> steps = {
+        {"the first strip shows its PLAY button", [channel] { return stripItem(*channel, "playPageButton"); },
+         [channel] { return tap(stripItem(*channel, "playPageButton")); }},
+        {"the clip page lists drive E:", shows("driveRow", "diskPath", "E:\\"), tapOn("driveRow", "diskPath", "E:\\")},
+        {"drive E: shows the folder Play", shows("folderRow", "folderName", "Play"),
+         tapOn("folderRow", "folderName", "Play")},
+        {"the folder shows the take a.mov", shows("takeItem", "takeName", "a.mov"), tapOn("takeItem", "takeName", "a.mov")},
+        {"the take is selected and can be played",
+         [] {
+             QQuickItem* play = shownItem("playTakesButton");
+             return play && play->isEnabled();
+         },
+         tapOn("playTakesButton")},
+        {"the playback page shows the loaded clip", pageShowsTheClip, [] { return true; }},
+    };
+    return PlaybackRun{channel, aired, clock, std::move(steps)};
+}
+
+void runSteps(UIManager& ui, PlaybackRun run)
+{
+    auto* errors = new ReportedErrors(&ui);
+    new Steps(ui, *errors, std::move(run.steps), [clock = run.clock, aired = run.aired] {
+        clock->stop();
+        aired->close();
+    });
+}
+
+// The transport commands the second run taps, in order, each once the last has settled: the
+// button, and the timecode typed in the jump field first (none: no typing).
+struct Command {
+    const char* button;
+    const char* typed = nullptr;
+};
+constexpr Command kCommands[] = {
+    {"pauseButton"},   {"stepForwardButton"}, {"stepForwardButton"}, {"stepReverseButton"},
+    {"goToTimecodeButton", "10:00:02:10"},    {"setInButton"},       {"goToTimecodeButton", "10:00:03:00"},
+    {"setOutButton"},  {"goToInButton"},      {"goToOutButton"},     {"inOutLoopButton"},
+    {"playButton"},    {"pauseButton"},
+};
+// Frames aired after a tap before its command counts as settled: more than the output holds.
+constexpr size_t kSettleFrames = 12;
+
+// What the transport does after a command, as the aired frames show it settled.
+enum class Aired { Playing, Looping, Held };
+
+// The aired frames since `from` have come and show the transport doing `what`: playing past
+// 10:00:01:00, coming round the in/out loop twice, or airing one picture again and again.
+bool settled(const std::vector<std::string>& timecodes, size_t from, Aired what)
+{
+    if (timecodes.size() < from + kSettleFrames)
+        return false;
+    if (what == Aired::Playing)
+        return timecodes.back() >= "10:00:01:00";
+    if (what == Aired::Looping) {
+        int wraps = 0;
+        for (size_t i = from + 1; i < timecodes.size(); ++i)
+            wraps += timecodes[i] < timecodes[i - 1];
+        return wraps >= 2;
+    }
+    for (size_t i = timecodes.size() - 4; i < timecodes.size(); ++i)
+        if (timecodes[i] != timecodes.back())
+            return false;
+    return true;
+}
+
+// Taps the command's button, with its timecode typed first; notes it in "taps.txt" with the
+// number of frames aired before it.
+bool tapCommand(const Command& command, size_t airedBefore, std::string& taps)
+{
+    if (command.typed) {
+        QQuickItem* field = shownItem("timecodeField");
+        if (!field)
+            return false;
+        field->setProperty("text", QString::fromLatin1(command.typed));
+    }
+    taps += std::string(command.button) + " " + std::to_string(airedBefore) + " " +
+            itemText("inOutPoints").toStdString() + "\n";
+    writeResultFile("taps.txt", taps);
+    return tap(shownItem(command.button));
+}
+
+} // namespace
+
+void playFromTheWindow(UIManager& ui)
+{
+    std::optional<PlaybackRun> run = startPlaybackRun(ui);
+    if (!run)
+        return;
+    const std::shared_ptr<AiredToDisk> aired = run->aired;
+    run->steps.insert(run->steps.end(),
+                      {
+                          {"the play button can be tapped", shows("playButton"),
+                           [aired] {
+                               aired->arm(true);
+                               return tap(shownItem("playButton"));
+                           }},
+                          {"the page says it plays and its timecode runs",
+                           [] {
+                               return itemText("playState") == QLatin1String("playing") &&
+                                      itemText("clipTimecode") >= QLatin1String("10:00:01:00");
+                           },
+                           lookAtThePage},
+                          {"the clip's last frame airs",
+                           [aired] {
+                               const std::vector<std::string> timecodes = aired->timecodes();
+                               return !timecodes.empty() && timecodes.back() == kLastTimecode;
+                           },
+                           [] { return true; }},
+                      });
+    runSteps(ui, std::move(*run));
+}
+
+void driveTheTransportFromTheWindow(UIManager& ui)
+{
+    std::optional<PlaybackRun> run = startPlaybackRun(ui);
+    if (!run)
+        return;
+    const std::shared_ptr<AiredToDisk> aired = run->aired;
+    // What was tapped, and how many frames had aired before the last tap.
+    auto taps = std::make_shared<std::string>();
+    auto tapped = std::make_shared<size_t>(0);
+    run->steps.push_back({"the play button can be tapped", shows("playButton"), [aired, taps] {
+                              aired->arm(false);
+                              return tapCommand({"playButton"}, 0, *taps);
+                          }});
+    Aired before = Aired::Playing;
+    for (const Command& command : kCommands) {
+        run->steps.push_back({command.button,
+                              [aired, tapped, before] { return settled(aired->timecodes(), *tapped, before); },
+                              [aired, taps, tapped, command] {
+                                  *tapped = aired->timecodes().size();
+                                  return tapCommand(command, *tapped, *taps);
+                              }});
+        before = std::string(command.button) == "playButton" ? Aired::Looping : Aired::Held;
+    }
+    run->steps.push_back({"the last command settles",
+                          [aired, tapped] { return settled(aired->timecodes(), *tapped, Aired::Held); },
+                          [] { return true; }});
+    runSteps(ui, std::move(*run));
 }

@@ -12,7 +12,15 @@
 // ticks only once the engine has taken the last tick and the output has put out every frame the
 // engine's ticks pushed. "recorded.txt" says "done"; "failed.txt" names the step that did not
 // come (StripControls.h).
+//
+// The transport run selects and plays the take the same way and keeps only "aired.txt"; once
+// the clip has played past 10:00:01:00 it taps, each once the last has settled (a dozen frames
+// aired, the picture held, or the loop come round twice): pause, step forward twice, step back,
+// a jump to 10:00:02:10 typed in the page's field, set in, a jump to 10:00:03:00, set out, go to
+// in, go to out, the in/out loop, play, pause. "taps.txt" holds a line per tap: "<button>
+// <frames aired before it>".
 
 class UIManager;
 
 void playFromTheWindow(UIManager& ui);
+void driveTheTransportFromTheWindow(UIManager& ui);
