@@ -8,8 +8,8 @@
 // one, shows the page playing. The page's transport, tapped while the clip plays, acts on the
 // aired frames: pause holds a picture, the steps move it a frame either way, a typed timecode
 // is jumped to, the in and out points set there are shown and gone to, and in the in/out loop
-// play keeps between them round and round (the clock does not wait for the in point's picture,
-// so the out point's may air more than once at the turn).
+// play keeps between them round and round, as the loop does between the clip's ends (the clock
+// does not wait for the picture a turn starts with, so the last one may air more than once).
 
 #include "../support/QtApplication.h"
 #include "../support/RunTool.h"
@@ -183,6 +183,30 @@ TEST(Application, AClipSelectedInTheWindowPlaysToTheCardsOutputFrameForFrame)
         << readFileText(folder / "page.txt");
 }
 
+// Once the frames first turn back, every frame lies between `first` and `last`, one after the
+// other, and each time round starts again at `first` after `last`; it comes round at least once.
+::testing::AssertionResult playsRound(const std::vector<std::string>& frames, const std::string& first,
+                                      const std::string& last)
+{
+    size_t turn = 1;
+    while (turn < frames.size() && frames[turn] >= frames[turn - 1])
+        ++turn;
+    int rounds = 0;
+    for (size_t i = turn; i < frames.size(); ++i) {
+        if (frames[i] < first || frames[i] > last)
+            return ::testing::AssertionFailure() << frames[i] << " is outside the loop";
+        if (i == turn || frames[i] == frames[i - 1])
+            continue;
+        const bool round = frames[i] == first && frames[i - 1] == last;
+        if (!round && clipFrame(frames[i]) != clipFrame(frames[i - 1]) + 1)
+            return ::testing::AssertionFailure() << frames[i - 1] << " then " << frames[i];
+        rounds += round;
+    }
+    if (turn == frames.size() || rounds < 1)
+        return ::testing::AssertionFailure() << "it never came round";
+    return ::testing::AssertionSuccess();
+}
+
 // One tap of the transport run: the button, the frames aired before it, and the in and out
 // points the page showed then.
 struct Tap {
@@ -204,7 +228,7 @@ TEST(Application, ThePlaybackPagesTransportActsOnTheAiredFrames)
     std::istringstream lines(readFileText(folder / "taps.txt"));
     for (Tap tap; lines >> tap.button >> tap.aired && std::getline(lines, tap.points);)
         taps.push_back(tap);
-    ASSERT_EQ(taps.size(), 14u) << readFileText(folder / "taps.txt");
+    ASSERT_EQ(taps.size(), 19u) << readFileText(folder / "taps.txt");
     // The frames each command aired until the next tap, and the picture it held last.
     const auto span = [&](size_t k) {
         const size_t end = k + 1 < taps.size() ? taps[k + 1].aired : aired.size();
@@ -241,34 +265,25 @@ TEST(Application, ThePlaybackPagesTransportActsOnTheAiredFrames)
     // The page shows the points it set, in the playlist's own time from 00:00:00:00.
     EXPECT_EQ(taps[9].button, "goToInButton");
     EXPECT_EQ(taps[9].points, " in 00:00:02:10   out 00:00:03:00");
-    // Play in the in/out loop: once round, every frame lies between the points, one after the
-    // other, and each time round starts again at the in point.
-    EXPECT_EQ(taps[12].button, "playButton");
-    const std::vector<std::string> looped = span(12);
-    size_t first = 1;
-    while (first < looped.size() && looped[first] >= looped[first - 1])
-        ++first;
-    ASSERT_LT(first, looped.size());
-    int wraps = 0;
-    for (size_t i = first; i < looped.size(); ++i) {
-        EXPECT_GE(looped[i], in) << i;
-        EXPECT_LE(looped[i], out) << i;
-        if (i > first && looped[i] != looped[i - 1]) {
-            const bool next = clipFrame(looped[i]) == clipFrame(looped[i - 1]) + 1;
-            const bool round = looped[i] == in && looped[i - 1] == out;
-            EXPECT_TRUE(next || round) << looped[i - 1] << " then " << looped[i];
-            wraps += round;
-        }
+    // Play in the in/out loop keeps between the points, and the loop of the clip between its
+    // first and last frames; the last pause of each holds a picture of its loop.
+    const struct {
+        size_t play;
+        std::string first, last;
+    } loops[] = {{12, in, out}, {17, clipTimecode(0), clipTimecode(kClipFrames - 1)}};
+    for (const auto& loop : loops) {
+        SCOPED_TRACE("loop from " + loop.first + " to " + loop.last);
+        EXPECT_EQ(taps[loop.play].button, "playButton");
+        EXPECT_TRUE(playsRound(span(loop.play), loop.first, loop.last));
+        EXPECT_EQ(taps[loop.play + 1].button, "pauseButton");
+        const std::vector<std::string> paused = span(loop.play + 1);
+        ASSERT_GE(paused.size(), 4u);
+        EXPECT_GE(paused.back(), loop.first);
+        EXPECT_LE(paused.back(), loop.last);
+        for (size_t i = paused.size() - 4; i < paused.size(); ++i)
+            EXPECT_EQ(paused[i], paused.back());
     }
-    EXPECT_GE(wraps, 1);
-    // The last pause holds a picture of the loop.
-    EXPECT_EQ(taps[13].button, "pauseButton");
-    const std::vector<std::string> paused = span(13);
-    ASSERT_GE(paused.size(), 4u);
-    EXPECT_GE(paused.back(), in);
-    EXPECT_LE(paused.back(), out);
-    for (size_t i = paused.size() - 4; i < paused.size(); ++i)
-        EXPECT_EQ(paused[i], paused.back());
+    EXPECT_EQ(taps[16].button, "goToTimecodeButton");
 }
 
 } // namespace

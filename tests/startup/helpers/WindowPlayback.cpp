@@ -82,10 +82,9 @@ private:
     std::vector<std::string> m_timecodes;
 };
 
-// Counts the output's frame ticks and the frames it has put out.
+// Counts the output's frame ticks.
 struct OutputCounts {
     std::atomic<uint64_t> syncs{0};
-    std::atomic<uint64_t> putOut{0};
 };
 
 QString itemText(const char* name)
@@ -129,8 +128,8 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
     rig->boards().front()->output(0).setSink(aired);
     auto counts = std::make_shared<OutputCounts>();
     TessarayOutputMgr* output = channel->outputManager();
-    // Only the ticks and frames of the engine's output count: the record side's picture
-    // through the same output came before.
+    // Only the ticks of the engine's output count: the record side's picture through the same
+    // output came before.
     QObject::connect(
             output, &TessarayOutputMgr::outputFrameSync, output,
             [counts, output, &engine] {
@@ -138,20 +137,11 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
                     ++counts->syncs;
             },
             Qt::DirectConnection);
-    QObject::connect(
-            output, &TessarayOutputMgr::currentTimecodeChanged, output,
-            [counts, &engine] {
-                if (engine.isLoaded())
-                    ++counts->putOut;
-            },
-            Qt::DirectConnection);
-    // While the engine is loaded, a tick comes once it has taken the last one and the output has
-    // put out every frame the engine's ticks pushed into it (a tick pushes one frame).
+    // While the engine is loaded, a tick comes once the engine has taken every tick of its output.
+    // The output's frames are not waited for: a tick need not push one, and a run that waited for
+    // one frame a tick stalled.
     auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [&engine, counts] {
-        if (!engine.isLoaded())
-            return true;
-        return engine.ticksProcessed() + engine.ticksDropped() >= counts->syncs.load() &&
-               counts->putOut.load() >= engine.ticksProcessed();
+        return !engine.isLoaded() || engine.ticksProcessed() + engine.ticksDropped() >= counts->syncs.load();
     });
     const auto pageShowsTheClip = [playback] {
         QQuickItem* play = shownItem("playButton");
@@ -194,7 +184,8 @@ constexpr Command kCommands[] = {
     {"pauseButton"},   {"stepForwardButton"}, {"stepForwardButton"}, {"stepReverseButton"},
     {"goToTimecodeButton", "10:00:02:10"},    {"setInButton"},       {"goToTimecodeButton", "10:00:03:00"},
     {"setOutButton"},  {"goToInButton"},      {"goToOutButton"},     {"inOutLoopButton"},
-    {"playButton"},    {"pauseButton"},
+    {"playButton"},    {"pauseButton"},       {"inOutLoopButton"},   {"loopButton"},
+    {"goToTimecodeButton", "10:00:03:20"},    {"playButton"},        {"pauseButton"},
 };
 // Frames aired after a tap before its command counts as settled: more than the output holds.
 constexpr size_t kSettleFrames = 12;

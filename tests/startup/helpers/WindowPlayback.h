@@ -9,16 +9,16 @@
 // page says it plays and its timecode has run a second, the window goes to "playing.png" (where
 // a display server draws it) and what the page shows to "page.txt" ("<item> <text>" a line);
 // once the clip's last frame has aired the probe quits. While the engine is loaded the clock
-// ticks only once the engine has taken the last tick and the output has put out every frame the
-// engine's ticks pushed. "recorded.txt" says "done"; "failed.txt" names the step that did not
-// come (StripControls.h).
+// ticks only once the engine has taken every tick of its output. "recorded.txt" says "done";
+// "failed.txt" names the step that did not come (StripControls.h).
 //
 // The transport run selects and plays the take the same way and keeps only "aired.txt"; once
 // the clip has played past 10:00:01:00 it taps, each once the last has settled (a dozen frames
 // aired, the picture held, or the loop come round twice): pause, step forward twice, step back,
 // a jump to 10:00:02:10 typed in the page's field, set in, a jump to 10:00:03:00, set out, go to
-// in, go to out, the in/out loop, play, pause. "taps.txt" holds a line per tap: "<button>
-// <frames aired before it>".
+// in, go to out, the in/out loop, play, pause, the in/out loop again (off), the loop, a jump to
+// 10:00:03:20, play, pause. "taps.txt" holds a line per tap: "<button> <frames aired before it>
+// <the in and out points the page shows>".
 
 class UIManager;
 
