@@ -174,48 +174,89 @@ void runSteps(UIManager& ui, PlaybackRun run)
     });
 }
 
-// The transport commands the second run taps, in order, each once the last has settled: the
-// button, and the timecode typed in the jump field first (none: no typing).
+// What a transport command changes, which the run waits to see before the next tap: the clip
+// played past 10:00:01:00, the picture held, another picture held, the in and out points the
+// page shows, the checked state of the command's button, or the loop come round twice.
+enum class Shows { PlayedOn, Hold, Picture, Points, Mode, Rounds };
+
+// The transport commands the second run taps, in order, each once the last has shown its
+// change: the button, what it changes, and the timecode typed in the jump field first.
 struct Command {
     const char* button;
+    Shows shows;
     const char* typed = nullptr;
 };
+constexpr Command kPlay = {"playButton", Shows::PlayedOn};
 constexpr Command kCommands[] = {
-    {"pauseButton"},   {"stepForwardButton"}, {"stepForwardButton"}, {"stepReverseButton"},
-    {"goToTimecodeButton", "10:00:02:10"},    {"setInButton"},       {"goToTimecodeButton", "10:00:03:00"},
-    {"setOutButton"},  {"goToInButton"},      {"goToOutButton"},     {"inOutLoopButton"},
-    {"playButton"},    {"pauseButton"},       {"inOutLoopButton"},   {"loopButton"},
-    {"goToTimecodeButton", "10:00:03:20"},    {"playButton"},        {"pauseButton"},
+    {"pauseButton", Shows::Hold},
+    {"stepForwardButton", Shows::Picture},
+    {"stepForwardButton", Shows::Picture},
+    {"stepReverseButton", Shows::Picture},
+    {"goToTimecodeButton", Shows::Picture, "10:00:02:10"},
+    {"setInButton", Shows::Points},
+    {"goToTimecodeButton", Shows::Picture, "10:00:03:00"},
+    {"setOutButton", Shows::Points},
+    {"goToInButton", Shows::Picture},
+    {"goToOutButton", Shows::Picture},
+    {"inOutLoopButton", Shows::Mode},
+    {"playButton", Shows::Rounds},
+    {"pauseButton", Shows::Hold},
+    {"inOutLoopButton", Shows::Mode},
+    {"loopButton", Shows::Mode},
+    {"goToTimecodeButton", Shows::Picture, "10:00:03:20"},
+    {"playButton", Shows::Rounds},
+    {"pauseButton", Shows::Hold},
 };
-// Frames aired after a tap before its command counts as settled: more than the output holds.
+// Frames aired after a tap before its change counts: more than the output holds.
 constexpr size_t kSettleFrames = 12;
+// Frames aired after a tap without its change before the run gives up on it.
+constexpr size_t kLostFrames = 250;
 
-// What the transport does after a command, as the aired frames show it settled.
-enum class Aired { Playing, Looping, Held };
+// What the run saw as it tapped.
+struct Tapped {
+    size_t aired = 0;    // frames aired before the tap
+    std::string picture; // the timecode last aired
+    QString points;      // the in and out points the page showed
+    bool checked = false;
+};
 
-// The aired frames since `from` have come and show the transport doing `what`: playing past
-// 10:00:01:00, coming round the in/out loop twice, or airing one picture again and again.
-bool settled(const std::vector<std::string>& timecodes, size_t from, Aired what)
+bool buttonChecked(const char* button)
 {
-    if (timecodes.size() < from + kSettleFrames)
+    QQuickItem* item = shownItem(button);
+    return item && item->property("checked").toBool();
+}
+
+// The frames aired since the tap show the command's change.
+bool showsTheChange(const Command& command, const std::vector<std::string>& timecodes, const Tapped& tapped)
+{
+    if (timecodes.size() < tapped.aired + kSettleFrames)
         return false;
-    if (what == Aired::Playing)
+    if (command.shows == Shows::PlayedOn)
         return timecodes.back() >= "10:00:01:00";
-    if (what == Aired::Looping) {
+    if (command.shows == Shows::Rounds) {
         int wraps = 0;
-        for (size_t i = from + 1; i < timecodes.size(); ++i)
+        for (size_t i = tapped.aired + 1; i < timecodes.size(); ++i)
             wraps += timecodes[i] < timecodes[i - 1];
         return wraps >= 2;
     }
     for (size_t i = timecodes.size() - 4; i < timecodes.size(); ++i)
         if (timecodes[i] != timecodes.back())
             return false;
-    return true;
+    switch (command.shows) {
+    case Shows::Picture:
+        return timecodes.back() != tapped.picture;
+    case Shows::Points:
+        return itemText("inOutPoints") != tapped.points;
+    case Shows::Mode:
+        return buttonChecked(command.button) != tapped.checked;
+    default:
+        return true;
+    }
 }
 
-// Taps the command's button, with its timecode typed first; notes it in "taps.txt" with the
-// number of frames aired before it.
-bool tapCommand(const Command& command, size_t airedBefore, std::string& taps)
+// Taps the command's button, with its timecode typed first, and notes what was seen; a line in
+// "taps.txt" with the frames aired before it and the points the page showed.
+bool tapCommand(const Command& command, const std::vector<std::string>& timecodes, Tapped& tapped, std::string& taps)
 {
     if (command.typed) {
         QQuickItem* field = shownItem("timecodeField");
@@ -223,8 +264,9 @@ bool tapCommand(const Command& command, size_t airedBefore, std::string& taps)
             return false;
         field->setProperty("text", QString::fromLatin1(command.typed));
     }
-    taps += std::string(command.button) + " " + std::to_string(airedBefore) + " " +
-            itemText("inOutPoints").toStdString() + "\n";
+    tapped = {timecodes.size(), timecodes.empty() ? std::string() : timecodes.back(), itemText("inOutPoints"),
+              buttonChecked(command.button)};
+    taps += std::string(command.button) + " " + std::to_string(tapped.aired) + " " + tapped.points.toStdString() + "\n";
     writeResultFile("taps.txt", taps);
     return tap(shownItem(command.button));
 }
@@ -266,25 +308,26 @@ void driveTheTransportFromTheWindow(UIManager& ui)
     if (!run)
         return;
     const std::shared_ptr<AiredToDisk> aired = run->aired;
-    // What was tapped, and how many frames had aired before the last tap.
     auto taps = std::make_shared<std::string>();
-    auto tapped = std::make_shared<size_t>(0);
-    run->steps.push_back({"the play button can be tapped", shows("playButton"), [aired, taps] {
+    auto tapped = std::make_shared<Tapped>();
+    const auto then = [aired, taps, tapped](const Command& command) {
+        return [aired, taps, tapped, command] { return tapCommand(command, aired->timecodes(), *tapped, *taps); };
+    };
+    run->steps.push_back({"the play button can be tapped", shows("playButton"), [aired, tap = then(kPlay)] {
                               aired->arm(false);
-                              return tapCommand({"playButton"}, 0, *taps);
+                              return tap();
                           }});
-    Aired before = Aired::Playing;
+    const Command* last = &kPlay;
     for (const Command& command : kCommands) {
-        run->steps.push_back({command.button,
-                              [aired, tapped, before] { return settled(aired->timecodes(), *tapped, before); },
-                              [aired, taps, tapped, command] {
-                                  *tapped = aired->timecodes().size();
-                                  return tapCommand(command, *tapped, *taps);
-                              }});
-        before = std::string(command.button) == "playButton" ? Aired::Looping : Aired::Held;
+        run->steps.push_back(
+                {command.button, [aired, tapped, last] { return showsTheChange(*last, aired->timecodes(), *tapped); },
+                 then(command),
+                 [aired, tapped] { return aired->timecodes().size() > tapped->aired + kLostFrames; }});
+        last = &command;
     }
-    run->steps.push_back({"the last command settles",
-                          [aired, tapped] { return settled(aired->timecodes(), *tapped, Aired::Held); },
+    run->steps.push_back({"the last pause holds", [aired, tapped, last] {
+                              return showsTheChange(*last, aired->timecodes(), *tapped);
+                          },
                           [] { return true; }});
     runSteps(ui, std::move(*run));
 }

@@ -13,8 +13,9 @@
 // "failed.txt" names the step that did not come (StripControls.h).
 //
 // The transport run selects and plays the take the same way and keeps only "aired.txt"; once
-// the clip has played past 10:00:01:00 it taps, each once the last has settled (a dozen frames
-// aired, the picture held, or the loop come round twice): pause, step forward twice, step back,
+// the clip has played past 10:00:01:00 it taps, each once the last one's change has aired (a
+// dozen frames on, the picture held, and another picture, the page's points or the button's
+// checked state changed, or the loop come round twice): pause, step forward twice, step back,
 // a jump to 10:00:02:10 typed in the page's field, set in, a jump to 10:00:03:00, set out, go to
 // in, go to out, the in/out loop, play, pause, the in/out loop again (off), the loop, a jump to
 // 10:00:03:20, play, pause. "taps.txt" holds a line per tap: "<button> <frames aired before it>
