@@ -6,9 +6,10 @@ import "Components"
 
 // One channel in a line: its name, its input format, its record state with the first encoder's
 // file name and the elapsed time of the take, the running timecode, the record and stop
-// buttons of a channel that has an input, the gang and log buttons; below them, the newest
-// unread error (or warning) of the channel's log while its logger settings ask for it, so that a
-// refused or stopped take says why. A tap makes it the current channel.
+// buttons of a channel that has an input, the way to the playback page of a channel that has an
+// output, the gang and log buttons; below them, the newest unread error (or warning) of the
+// channel's log while its logger settings ask for it, so that a refused or stopped take says
+// why. A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
@@ -101,6 +102,17 @@ Frame {
                 enabled: strip.recording
                 text: qsTr("STOP")
                 onClicked: strip.capture.stopRecord()
+            }
+            PageButton {
+                objectName: "playPageButton"
+                Layout.preferredWidth: Theme.stripButtonWidth
+                visible: strip.channel !== null && strip.channel.playback !== null
+                enabled: !strip.recording
+                text: qsTr("PLAY")
+                onClicked: {
+                    strip.channel.activate()
+                    strip.channel.switchToPlaybackView()
+                }
             }
             GangButton {
                 id: gangButton

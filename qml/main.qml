@@ -15,7 +15,8 @@ Rectangle {
 
     function pageFor(controller) {
         if (controller === ui.channelView())
-            return channelsPage
+            return ui.currentChannel && ui.currentChannel.state === ChannelUIManager.PlaybackState
+                    ? playbackPage : channelsPage
         if (controller === ui.noCardView())
             return noCardPage
         if (controller === ui.messageLogView())
@@ -73,6 +74,15 @@ Rectangle {
     Component {
         id: channelsPage
         ChannelsView {}
+    }
+
+    // The channel strips have no transport: the current channel's playback page takes the
+    // channels page's place while that channel plays.
+    Component {
+        id: playbackPage
+        PlaybackView {
+            channel: ui.currentChannel
+        }
     }
 
     Component {

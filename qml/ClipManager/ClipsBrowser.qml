@@ -5,13 +5,17 @@ import "../Components"
 
 // What the clip manager shows of the clip database: the drives and folders on the left, the
 // current folder's takes beside them, and below the takes the buttons that act on the
-// selection, the folder and the drive. A new name is asked for over the page.
+// selection, the folder and the drive, with "play" where the page can play the selection. A new
+// name is asked for over the page.
 Item {
     id: browser
 
     // The channel's clip manager, which acts on what its clips view shows.
     property QtObject clipManager: null
     property QtObject clipsView: null
+    // Whether "play" is offered; a tap on it asks for the selection to be played.
+    property bool canPlay: false
+    signal playClicked()
 
     readonly property QtObject takeModel: clipsView ? clipsView.takeModel : null
     readonly property bool inFolder: clipsView !== null && !clipsView.inDrivesRoot
@@ -55,6 +59,15 @@ Item {
                 rowSpacing: 8
                 columnSpacing: 8
 
+                PageButton {
+                    objectName: "playTakesButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    visible: browser.canPlay
+                    text: qsTr("play")
+                    enabled: browser.selectedTakes > 0
+                    onClicked: browser.playClicked()
+                }
                 PageButton {
                     objectName: "listViewButton"
                     Layout.fillWidth: true

@@ -322,14 +322,19 @@ TEST_F(MainQmlTest, FunctionKeysSendEveryChannelToItsPlayOrRecordPage)
     }
     ui.start();
     ASSERT_TRUE(load());
+    // The current channel's playback page takes the channels page's place while it plays.
     const struct {
         Qt::Key key;
         ChannelUIManager::State state;
-    } rows[] = {{Qt::Key_F1, ChannelUIManager::PlaybackState}, {Qt::Key_F3, ChannelUIManager::CaptureState}};
+        int playbackPages;
+        int strips;
+    } rows[] = {{Qt::Key_F1, ChannelUIManager::PlaybackState, 1, 0}, {Qt::Key_F3, ChannelUIManager::CaptureState, 0, 2}};
     for (const auto& row : rows) {
         QTest::keyClick(view.get(), row.key);
         for (size_t i = 0; i < 2; ++i)
             EXPECT_EQ(ui.channel(i)->state(), row.state) << "channel " << i << " key " << row.key;
+        EXPECT_EQ(shown(QStringLiteral("PlaybackView")).size(), row.playbackPages) << row.key;
+        EXPECT_EQ(strips(), row.strips) << row.key;
     }
     ui.stop();
     view.reset();

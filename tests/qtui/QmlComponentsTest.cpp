@@ -260,3 +260,64 @@ TEST_F(QmlComponentsTest, TheLogPagesTimeColumnHoldsTheWholeTimeOfTheLocalesForm
     EXPECT_GE(time->width(), 140);
     EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
 }
+
+// The jump to a typed timecode, tapped as the operator does: the playback manager gets the
+// timecode's frame count at the playlist's base (halved frames above 30 a second, dropped frame
+// numbers at 29.97), and a text that is no timecode of that base is refused on the page and
+// never reaches it.
+TEST_F(QmlComponentsTest, TheTimecodeJumpHandsTheTypedTimecodesFrameCountToThePlayback)
+{
+    const QByteArray fakePlayback = "import QtQuick 2.15\n"
+                                    "QtObject {\n"
+                                    "    property bool isLoaded: true\n"
+                                    "    property int timebase: 25\n"
+                                    "    property bool playlistIsDropTimecode: false\n"
+                                    "    property var jumps: []\n"
+                                    "    function goToTimecode(frames) { jumps = jumps.concat([frames]) }\n"
+                                    "}\n";
+    QQmlComponent fake(&engine);
+    fake.setData(fakePlayback, QUrl());
+    std::unique_ptr<QObject> playback(fake.create());
+    ASSERT_TRUE(playback) << fake.errorString().toStdString();
+    QQuickView view(&engine, nullptr);
+    view.setInitialProperties({{"playback", QVariant::fromValue(playback.get())}});
+    view.setSource(QUrl::fromLocalFile(QStringLiteral(TSY_SOURCE_DIR "/qml/Playback/TimecodeEntry.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.show();
+    QQuickItem* field = view.rootObject()->findChild<QQuickItem*>("timecodeField");
+    QQuickItem* go = view.rootObject()->findChild<QQuickItem*>("goToTimecodeButton");
+    QQuickItem* refusal = view.rootObject()->findChild<QQuickItem*>("timecodeRefusal");
+    ASSERT_TRUE(field && go && refusal);
+
+    const struct {
+        const char* typed;
+        int base;
+        bool drop;
+        int frames; // -1: refused
+    } rows[] = {
+        {"10:00:00:00", 25, false, 900000}, {"00:01:00;02", 30, true, 1800}, {"00:10:00;00", 30, true, 17982},
+        {"00:01:00:02", 30, false, 1802},   {"00:00:01:12", 50, false, 74},  {"00:00:00:25", 25, false, -1},
+        {"00:61:00:00", 25, false, -1},     {"10:00", 25, false, -1},        {"aa:00:00:00", 25, false, -1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        playback->setProperty("timebase", row.base);
+        playback->setProperty("playlistIsDropTimecode", row.drop);
+        playback->setProperty("jumps", QVariantList());
+        field->setProperty("text", QString::fromLatin1(row.typed));
+        click(view, go);
+        const QVariantList jumps = playback->property("jumps").toList();
+        if (row.frames < 0) {
+            EXPECT_TRUE(jumps.isEmpty());
+            EXPECT_TRUE(refusal->isVisible());
+            // The next text typed clears the refusal, as the operator corrects it.
+            QMetaObject::invokeMethod(field, "textEdited");
+            EXPECT_FALSE(refusal->isVisible());
+        } else {
+            ASSERT_EQ(jumps.size(), 1);
+            EXPECT_EQ(jumps.front().toInt(), row.frames);
+            EXPECT_FALSE(refusal->isVisible());
+        }
+    }
+    EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
+}

@@ -26,6 +26,11 @@
 //   ApplicationProbe <folder> browse-clips
 //                                       the same, then browses the clip database from the
 //                                       window (ClipBrowsing.h) and quits
+//   ApplicationProbe <folder> play      the same, then plays a clip from the window
+//                                       (WindowPlayback.h) and quits
+//   ApplicationProbe <folder> play-transport
+//                                       the same, then plays it and drives the page's
+//                                       transport (WindowPlayback.h) and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
@@ -36,6 +41,7 @@
 #include "EveryStripRecording.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
+#include "WindowPlayback.h"
 
 #include "qtui/UIManager.h"
 #include "sdk/vcard/Rig.h"
@@ -133,7 +139,8 @@ int main(int argc, char** argv)
         vcard::setActiveRig(std::move(rig));
     }
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips")
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
+        mode.starts_with("play"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -163,6 +170,10 @@ int main(int argc, char** argv)
             return playOnEveryChannel(ui, movies);
         if (mode == "browse-clips")
             return browseClipsFromTheWindow(ui);
+        if (mode == "play")
+            return playFromTheWindow(ui);
+        if (mode == "play-transport")
+            return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")
             return startRefusedCopy(ui);
         QTimer::singleShot(0, &ui, [mode, &ui] {

@@ -91,7 +91,7 @@ public:
     bool checkTakeFilesExist();
     // Sends the selection: mode 0 to playback, 1 to the playlist editor, 2 checks only.
     bool sendSelectedTakes(int mode);
-    bool playSelectedTakes();
+    Q_INVOKABLE bool playSelectedTakes();
     bool playAllTakesInFolder();
     // Before the page is shown: makes the channel's primary recording drive and folder current
     // in the browser, until takes were first sent to playback.

@@ -1,0 +1,99 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Tessaray 1.0
+import "Components"
+import "ClipManager"
+import "Playback"
+
+// The playback page of the current channel: what it plays and the state its engine reports,
+// the clips of the channel's current folder (a selection of them is loaded in place of what
+// plays at a tap), the
+// transport, the jump to a timecode with the playlist's in and out points, and the ways to the
+// channel's clips and back to capture.
+Item {
+    id: page
+    objectName: "PlaybackView"
+
+    property ChannelUIManager channel: null
+    readonly property PlaybackManager playback: channel ? channel.playback : null
+    readonly property QtObject clipsView: channel && channel.clipManager ? channel.clipManager.clipsView : null
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+
+        PlaybackStatus {
+            objectName: "playbackStatus"
+            Layout.fillWidth: true
+            channel: page.channel
+        }
+
+        TakeList {
+            objectName: "channelClips"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: page.clipsView ? page.clipsView.takeModel : null
+            listView: true
+        }
+
+        TransportBar {
+            objectName: "transportBar"
+            Layout.fillWidth: true
+            playback: page.playback
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            TimecodeEntry {
+                objectName: "timecodeEntry"
+                playback: page.playback
+            }
+            Label {
+                objectName: "inOutPoints"
+                Layout.fillWidth: true
+                text: page.playback && page.playback.isLoaded
+                      ? qsTr("in %1   out %2").arg(page.playback.playlistInTimecode).arg(page.playback.playlistOutTimecode)
+                      : ""
+                color: Theme.secondaryText
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            PageButton {
+                objectName: "playSelectedButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("play selected")
+                enabled: page.playback !== null && page.playback.isLoaded && page.clipsView !== null
+                         && page.clipsView.takeModel.numSelected > 0
+                onClicked: {
+                    if (page.channel.clipManager.playSelectedTakes())
+                        page.playback.reloadClip()
+                }
+            }
+            PageButton {
+                objectName: "clipsButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("clips")
+                onClicked: ui.switchToClipManagerView()
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            PageButton {
+                objectName: "captureButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                visible: page.channel !== null && page.channel.captureManager !== null
+                text: qsTr("capture")
+                onClicked: page.channel.switchToCaptureView()
+            }
+        }
+    }
+}

@@ -1,0 +1,65 @@
+#include "WindowItems.h"
+
+#include "StripControls.h"
+
+#include <QImage>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
+
+QList<QQuickItem*> shownItems(const char* name)
+{
+    QList<QQuickItem*> found;
+    QQuickWindow* window = programWindow();
+    if (!window)
+        return found;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->objectName() == QLatin1String(name))
+            found << item;
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(window->contentItem());
+    return found;
+}
+
+QQuickItem* shownItem(const char* name, const char* property, const QString& value)
+{
+    for (QQuickItem* item : shownItems(name))
+        if (!property || item->property(property).toString() == value)
+            return item;
+    return nullptr;
+}
+
+bool tap(QQuickItem* item)
+{
+    QQuickWindow* window = programWindow();
+    if (!window || !item || !item->isEnabled())
+        return false;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                      item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return true;
+}
+
+std::function<bool()> shows(const char* name, const char* property, const char* value)
+{
+    return [=] { return shownItem(name, property, QString::fromUtf8(value)) != nullptr; };
+}
+
+std::function<bool()> tapOn(const char* name, const char* property, const char* value)
+{
+    return [=] { return tap(shownItem(name, property, QString::fromUtf8(value))); };
+}
+
+bool saveWindowPicture(const QString& file)
+{
+    QQuickWindow* window = programWindow();
+    if (!window)
+        return false;
+    const QImage shot = window->isExposed() ? window->grabWindow() : QImage();
+    return shot.isNull() || shot.save(file);
+}

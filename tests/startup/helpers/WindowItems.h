@@ -1,0 +1,26 @@
+#pragma once
+// The window's items as an operator sees them: the shown ones found by their names (and the
+// value of one of their properties), taps on them as the touch screen gives them, and the
+// window's picture.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QQuickItem;
+
+// The shown items of the window that have that name, in the order the scene holds them.
+QList<QQuickItem*> shownItems(const char* name);
+// The shown item of that name whose property `property` reads `value`; null when none.
+QQuickItem* shownItem(const char* name, const char* property = nullptr, const QString& value = {});
+// A tap on the item's centre; false when it is missing or disabled.
+bool tap(QQuickItem* item);
+
+// Steps' conditions and actions: the item is shown; a tap on it.
+std::function<bool()> shows(const char* name, const char* property = nullptr, const char* value = nullptr);
+std::function<bool()> tapOn(const char* name, const char* property = nullptr, const char* value = nullptr);
+
+// Saves the window as drawn to `file` where a display server draws it (the offscreen platform
+// draws nothing to grab); false when there is no window or the picture cannot be saved.
+bool saveWindowPicture(const QString& file);

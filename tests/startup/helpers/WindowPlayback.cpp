@@ -1,0 +1,333 @@
+#include "WindowPlayback.h"
+
+#include "ManualClockDriver.h"
+#include "StripControls.h"
+#include "WindowItems.h"
+
+#include "output/TessarayOutputMgr.h"
+#include "playback/TessarayPlaybackMgr.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/playback/PlaybackManager.h"
+#include "sdk/vcard/Board.h"
+#include "sdk/vcard/OutputPort.h"
+#include "sdk/vcard/OutputSink.h"
+#include "sdk/vcard/Rig.h"
+
+#include <QQuickItem>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The clip's last timecode: 4 s at 25 fps from 10:00:00:00.
+constexpr const char kLastTimecode[] = "10:00:03:24";
+// The page's items a look during play notes.
+constexpr const char* kPageItems[] = {"clipName", "clipPlace", "playState", "clipTimecode", "remainTimecode"};
+
+// Keeps what the output airs once armed: the timecodes in memory and in "aired.txt" with the
+// sound's layout, the pictures and the sound in their files when asked for.
+class AiredToDisk final : public vcard::OutputSink {
+public:
+    void arm(bool picturesAndSound)
+    {
+        std::lock_guard hold(m_lock);
+        if (picturesAndSound) {
+            m_video = std::fopen("aired.v210", "wb");
+            m_audio = std::fopen("aired.pcm", "wb");
+        }
+        m_lines = std::fopen("aired.txt", "w");
+    }
+    void capture(const vcard::CardFramePtr& frame) override
+    {
+        std::lock_guard hold(m_lock);
+        if (!m_lines)
+            return;
+        if (m_video)
+            std::fwrite(frame->video.data(), 1, frame->video.size(), m_video);
+        if (m_audio)
+            std::fwrite(frame->audio.data(), sizeof(int32_t), frame->audio.size(), m_audio);
+        const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
+        std::fprintf(m_lines, "%s %u %u\n", timecode.c_str(), frame->audioChannels, frame->audioSampleFrames());
+        m_timecodes.push_back(timecode);
+    }
+    // Closes the files; what was kept stays.
+    void close()
+    {
+        std::lock_guard hold(m_lock);
+        for (std::FILE** file : {&m_video, &m_audio, &m_lines})
+            if (*file) {
+                std::fclose(*file);
+                *file = nullptr;
+            }
+    }
+    std::vector<std::string> timecodes()
+    {
+        std::lock_guard hold(m_lock);
+        return m_timecodes;
+    }
+
+private:
+    std::mutex m_lock;
+    std::FILE* m_video = nullptr;
+    std::FILE* m_audio = nullptr;
+    std::FILE* m_lines = nullptr;
+    std::vector<std::string> m_timecodes;
+};
+
+// Counts the output's frame ticks.
+struct OutputCounts {
+    std::atomic<uint64_t> syncs{0};
+};
+
+QString itemText(const char* name)
+{
+    QQuickItem* item = shownItem(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+bool lookAtThePage()
+{
+    if (!saveWindowPicture(QStringLiteral("playing.png")))
+        return false;
+    std::string lines;
+    for (const char* name : kPageItems)
+        lines += std::string(name) + " " + itemText(name).toStdString() + "\n";
+    writeResultFile("page.txt", lines);
+    return true;
+}
+
+// A run on the first channel: its output kept, the clock paced to its engine, and the steps that
+// select the take and show it loaded on the playback page.
+struct PlaybackRun {
+    ChannelUIManager* channel = nullptr;
+    std::shared_ptr<AiredToDisk> aired;
+    std::shared_ptr<ManualClockDriver> clock;
+    std::vector<Steps::Step> steps;
+};
+
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
+{
+    ChannelUIManager* channel = ui.channel(0);
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    if (!channel || !channel->playback() || !channel->outputManager() || !rig || rig->boards().empty()) {
+        writeResultFile("failed.txt", "no channel with a playback on a board\n");
+        QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+        return std::nullopt;
+    }
+    PlaybackManager* playback = channel->playback();
+    TessarayPlaybackMgr& engine = playback->engine();
+    auto aired = std::make_shared<AiredToDisk>();
+    rig->boards().front()->output(0).setSink(aired);
+    auto counts = std::make_shared<OutputCounts>();
+    TessarayOutputMgr* output = channel->outputManager();
+    // Only the ticks of the engine's output count: the record side's picture through the same
+    // output came before.
+    QObject::connect(
+            output, &TessarayOutputMgr::outputFrameSync, output,
+            [counts, output, &engine] {
+                if (engine.isLoaded() && output->isOpen())
+                    ++counts->syncs;
+            },
+            Qt::DirectConnection);
+    // While the engine is loaded, a tick comes once the engine has taken every tick of its output.
+    // The output's frames are not waited for: a tick need not push one, and a run that waited for
+    // one frame a tick stalled.
+    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [&engine, counts] {
+        return !engine.isLoaded() || engine.ticksProcessed() + engine.ticksDropped() >= counts->syncs.load();
+    });
+    const auto pageShowsTheClip = [playback] {
+        QQuickItem* play = shownItem("playButton");
+        return playback->isLoaded() && play && play->isEnabled() && itemText("clipName") == QLatin1String("a.mov");
+    };
+    std::vector<Steps::Step> steps = {
+        {"the first strip shows its PLAY button", [channel] { return stripItem(*channel, "playPageButton"); },
+         [channel] { return tap(stripItem(*channel, "playPageButton")); }},
+        {"the clip page lists drive E:", shows("driveRow", "diskPath", "E:\\"), tapOn("driveRow", "diskPath", "E:\\")},
+        {"drive E: shows the folder Play", shows("folderRow", "folderName", "Play"),
+         tapOn("folderRow", "folderName", "Play")},
+        {"the folder shows the take a.mov", shows("takeItem", "takeName", "a.mov"), tapOn("takeItem", "takeName", "a.mov")},
+        {"the take is selected and can be played",
+         [] {
+             QQuickItem* play = shownItem("playTakesButton");
+             return play && play->isEnabled();
+         },
+         tapOn("playTakesButton")},
+        {"the playback page shows the loaded clip", pageShowsTheClip, [] { return true; }},
+    };
+    return PlaybackRun{channel, aired, clock, std::move(steps)};
+}
+
+void runSteps(UIManager& ui, PlaybackRun run)
+{
+    auto* errors = new ReportedErrors(&ui);
+    new Steps(ui, *errors, std::move(run.steps), [clock = run.clock, aired = run.aired] {
+        clock->stop();
+        aired->close();
+    });
+}
+
+// What a transport command changes, which the run waits to see before the next tap: the clip
+// played past 10:00:01:00, the picture held, another picture held, the in and out points the
+// page shows, the checked state of the command's button, or the loop come round twice.
+enum class Shows { PlayedOn, Hold, Picture, Points, Mode, Rounds };
+
+// The transport commands the second run taps, in order, each once the last has shown its
+// change: the button, what it changes, and the timecode typed in the jump field first.
+struct Command {
+    const char* button;
+    Shows shows;
+    const char* typed = nullptr;
+};
+constexpr Command kPlay = {"playButton", Shows::PlayedOn};
+constexpr Command kCommands[] = {
+    {"pauseButton", Shows::Hold},
+    {"stepForwardButton", Shows::Picture},
+    {"stepForwardButton", Shows::Picture},
+    {"stepReverseButton", Shows::Picture},
+    {"goToTimecodeButton", Shows::Picture, "10:00:02:10"},
+    {"setInButton", Shows::Points},
+    {"goToTimecodeButton", Shows::Picture, "10:00:03:00"},
+    {"setOutButton", Shows::Points},
+    {"goToInButton", Shows::Picture},
+    {"goToOutButton", Shows::Picture},
+    {"inOutLoopButton", Shows::Mode},
+    {"playButton", Shows::Rounds},
+    {"pauseButton", Shows::Hold},
+    {"inOutLoopButton", Shows::Mode},
+    {"loopButton", Shows::Mode},
+    {"goToTimecodeButton", Shows::Picture, "10:00:03:20"},
+    {"playButton", Shows::Rounds},
+    {"pauseButton", Shows::Hold},
+};
+// Frames aired after a tap before its change counts: more than the output holds.
+constexpr size_t kSettleFrames = 12;
+// Frames aired after a tap without its change before the run gives up on it.
+constexpr size_t kLostFrames = 250;
+
+// What the run saw as it tapped.
+struct Tapped {
+    size_t aired = 0;    // frames aired before the tap
+    std::string picture; // the timecode last aired
+    QString points;      // the in and out points the page showed
+    bool checked = false;
+};
+
+bool buttonChecked(const char* button)
+{
+    QQuickItem* item = shownItem(button);
+    return item && item->property("checked").toBool();
+}
+
+// The frames aired since the tap show the command's change.
+bool showsTheChange(const Command& command, const std::vector<std::string>& timecodes, const Tapped& tapped)
+{
+    if (timecodes.size() < tapped.aired + kSettleFrames)
+        return false;
+    if (command.shows == Shows::PlayedOn)
+        return timecodes.back() >= "10:00:01:00";
+    if (command.shows == Shows::Rounds) {
+        int wraps = 0;
+        for (size_t i = tapped.aired + 1; i < timecodes.size(); ++i)
+            wraps += timecodes[i] < timecodes[i - 1];
+        return wraps >= 2;
+    }
+    for (size_t i = timecodes.size() - 4; i < timecodes.size(); ++i)
+        if (timecodes[i] != timecodes.back())
+            return false;
+    switch (command.shows) {
+    case Shows::Picture:
+        return timecodes.back() != tapped.picture;
+    case Shows::Points:
+        return itemText("inOutPoints") != tapped.points;
+    case Shows::Mode:
+        return buttonChecked(command.button) != tapped.checked;
+    default:
+        return true;
+    }
+}
+
+// Taps the command's button, with its timecode typed first, and notes what was seen; a line in
+// "taps.txt" with the frames aired before it and the points the page showed.
+bool tapCommand(const Command& command, const std::vector<std::string>& timecodes, Tapped& tapped, std::string& taps)
+{
+    if (command.typed) {
+        QQuickItem* field = shownItem("timecodeField");
+        if (!field)
+            return false;
+        field->setProperty("text", QString::fromLatin1(command.typed));
+    }
+    tapped = {timecodes.size(), timecodes.empty() ? std::string() : timecodes.back(), itemText("inOutPoints"),
+              buttonChecked(command.button)};
+    taps += std::string(command.button) + " " + std::to_string(tapped.aired) + " " + tapped.points.toStdString() + "\n";
+    writeResultFile("taps.txt", taps);
+    return tap(shownItem(command.button));
+}
+
+} // namespace
+
+void playFromTheWindow(UIManager& ui)
+{
+    std::optional<PlaybackRun> run = startPlaybackRun(ui);
+    if (!run)
+        return;
+    const std::shared_ptr<AiredToDisk> aired = run->aired;
+    run->steps.insert(run->steps.end(),
+                      {
+                          {"the play button can be tapped", shows("playButton"),
+                           [aired] {
+                               aired->arm(true);
+                               return tap(shownItem("playButton"));
+                           }},
+                          {"the page says it plays and its timecode runs",
+                           [] {
+                               return itemText("playState") == QLatin1String("playing") &&
+                                      itemText("clipTimecode") >= QLatin1String("10:00:01:00");
+                           },
+                           lookAtThePage},
+                          {"the clip's last frame airs",
+                           [aired] {
+                               const std::vector<std::string> timecodes = aired->timecodes();
+                               return !timecodes.empty() && timecodes.back() == kLastTimecode;
+                           },
+                           [] { return true; }},
+                      });
+    runSteps(ui, std::move(*run));
+}
+
+void driveTheTransportFromTheWindow(UIManager& ui)
+{
+    std::optional<PlaybackRun> run = startPlaybackRun(ui);
+    if (!run)
+        return;
+    const std::shared_ptr<AiredToDisk> aired = run->aired;
+    auto taps = std::make_shared<std::string>();
+    auto tapped = std::make_shared<Tapped>();
+    const auto then = [aired, taps, tapped](const Command& command) {
+        return [aired, taps, tapped, command] { return tapCommand(command, aired->timecodes(), *tapped, *taps); };
+    };
+    run->steps.push_back({"the play button can be tapped", shows("playButton"), [aired, tap = then(kPlay)] {
+                              aired->arm(false);
+                              return tap();
+                          }});
+    const Command* last = &kPlay;
+    for (const Command& command : kCommands) {
+        run->steps.push_back(
+                {command.button, [aired, tapped, last] { return showsTheChange(*last, aired->timecodes(), *tapped); },
+                 then(command),
+                 [aired, tapped] { return aired->timecodes().size() > tapped->aired + kLostFrames; }});
+        last = &command;
+    }
+    run->steps.push_back({"the last pause holds", [aired, tapped, last] {
+                              return showsTheChange(*last, aired->timecodes(), *tapped);
+                          },
+                          [] { return true; }});
+    runSteps(ui, std::move(*run));
+}
