@@ -73,7 +73,7 @@ Item {
     CaptionButton {
         objectName: "gangButtonFace"
         anchors.fill: parent
-        pointSize: Theme.pointSize
+        pointSize: Theme.stripPointSize
         caption: gangButton.staggered ? qsTr("stagger") : gangButton.inGang ? qsTr("gang") : qsTr("no gang")
         checked: gangButton.inGang
         onClicked: {

@@ -71,7 +71,7 @@ QtObject {
     readonly property int takeCellHeight: 184
     // A channel strip's row: it holds the take's file name beside the times and buttons in a
     // window 1024 pixels wide.
-    readonly property int stripSpacing: 8
-    readonly property int stripButtonWidth: 80
-    readonly property int stripLogButtonWidth: 100
+    readonly property int stripSpacing: 6
+    readonly property int stripButtonWidth: 64
+    readonly property int stripLogButtonWidth: 88
 }
