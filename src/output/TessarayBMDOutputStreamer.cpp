@@ -400,8 +400,7 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
     } else if (device) {
         writeTimecode(device->frame, *frame);
         writeCaptions(device->frame, *frame);
-        if (m_playbackStarted)
-            keepAheadOfCard();
+        const bool dueNext = m_playbackStarted && keepAheadOfCard();
         const BMDTimeValue displayTime = m_frameDuration * BMDTimeValue(m_frameCount);
         const HRESULT hr = m_output->ScheduleVideoFrame(device->frame, displayTime, m_frameDuration, m_timeScale);
         if (hr == E_OUTOFMEMORY) {
@@ -414,6 +413,10 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
             result = -10;
         } else {
             queueAudio(frame->audioBuffer(), frame->audioMuted());
+            // The card asks for sound only after its tick has taken its own: a frame due at
+            // the next tick would air silent.
+            if (dueNext)
+                scheduleQueuedAudio();
         }
     }
     ++m_frameCount;
@@ -427,19 +430,20 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
     return result;
 }
 
-void TessarayBMDOutputStreamer::keepAheadOfCard()
+bool TessarayBMDOutputStreamer::keepAheadOfCard()
 {
     BMDTimeValue now = 0;
     double speed = 0;
     if (m_output->GetScheduledStreamTime(m_timeScale, &now, &speed) != S_OK || speed == 0 || m_frameDuration <= 0)
-        return;
-    const uint64_t first = uint64_t((std::max<BMDTimeValue>(now, 0) + m_frameDuration - 1) / m_frameDuration);
-    if (m_frameCount >= first)
-        return;
-    // The sound moves on with the pictures; the skipped slots air silent.
-    std::lock_guard hold(m_audioLock);
-    m_audioPosition += samplesBefore(first) - samplesBefore(m_frameCount);
-    m_frameCount = first;
+        return false;
+    const uint64_t next = uint64_t((std::max<BMDTimeValue>(now, 0) + m_frameDuration - 1) / m_frameDuration);
+    if (m_frameCount < next) {
+        // The sound moves on with the pictures; the skipped slots air silent.
+        std::lock_guard hold(m_audioLock);
+        m_audioPosition += samplesBefore(next) - samplesBefore(m_frameCount);
+        m_frameCount = next;
+    }
+    return m_frameCount == next;
 }
 
 uint64_t TessarayBMDOutputStreamer::samplesBefore(uint64_t slot) const

@@ -6,7 +6,8 @@
 // slot the card's clock has passed (an owner that fell behind gets the last picture shown again,
 // and its later frames air on their ticks), with its RP188
 // timecode and, when the settings ask for it, its caption packets in the vertical blanking. Its
-// audio is repacked to the card's 16-bit channels and queued until the card asks for audio.
+// audio is repacked to the card's 16-bit channels and queued until the card asks for audio (a
+// frame due at the card's next tick sends it at once).
 // Every frame the card is done with (shown, late, dropped or flushed) ticks the callback once.
 //
 // The owner's calls come from its threads, one at a time; the card's callbacks come on the
@@ -61,8 +62,9 @@ private:
     };
 
     // Moves the schedule on to the card's next slot when it fell behind: a frame scheduled for a
-    // slot already aired would be dropped, and every one after it too.
-    void keepAheadOfCard();
+    // slot already aired would be dropped, and every one after it too. True when the frame is
+    // due at the card's next tick.
+    bool keepAheadOfCard();
     // Where slot `slot` starts on the sound stream, in sample frames.
     uint64_t samplesBefore(uint64_t slot) const;
     void queueAudio(const std::shared_ptr<TessarayAudioFrameBuffer>& audio, bool mute);

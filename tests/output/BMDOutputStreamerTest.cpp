@@ -319,9 +319,9 @@ struct HeldSourceCase {
 class HeldSource : public ::testing::TestWithParam<HeldSourceCase> {};
 
 // The owner sends one frame per frame the card is done with, as the playback engine does; held,
-// it owes them and sends them all once released. The card shows the last picture again while
-// nothing is due, and then airs every frame sent, in order, one per tick: none is scheduled for a
-// slot already aired (and dropped there).
+// it owes them and sends them all once released. The card shows the last picture again, silent,
+// while nothing is due, and then airs every frame sent, in order, one per tick with its own sound:
+// none is scheduled for a slot already aired (and dropped there).
 TEST_P(HeldSource, AfterAHeldStretchEveryFrameAirsOnItsTickAgain)
 {
     const HeldSourceCase& row = GetParam();
@@ -331,9 +331,7 @@ TEST_P(HeldSource, AfterAHeldStretchEveryFrameAirsOnItsTickAgain)
     ASSERT_TRUE(made);
     TessarayOutputStreamer& output = *made;
     CountingClock clock;
-    TessarayOutputStreamerSettings settings = palSettings(2, 5);
-    settings.audioChannels = 0;
-    ASSERT_EQ(output.open(settings, &clock), 0);
+    ASSERT_EQ(output.open(palSettings(2, 5), &clock), 0);
     ASSERT_EQ(output.run(), 0);
     int sent = 0;
     const auto send = [&] {
@@ -341,7 +339,12 @@ TEST_P(HeldSource, AfterAHeldStretchEveryFrameAirsOnItsTickAgain)
         ASSERT_TRUE(device);
         std::shared_ptr<TessarayVideoFrameBuffer> picture(device,
                                                           [&output](TessarayVideoFrameBuffer* b) { output.freeVideoFrame(b); });
-        auto frame = std::make_shared<TessarayFrame>(sent, picture, nullptr);
+        // Every sample of frame n carries n + 1 in its top 16 bits.
+        std::vector<uint8_t> samples(kSamples * 2 * 3, 0);
+        for (size_t i = 1; i < samples.size(); i += 3)
+            samples[i] = uint8_t(sent + 1);
+        auto sound = std::make_shared<TessarayAudioFrameBuffer>(samples.data(), 2, kSamples, 3, nullptr, 0, false, nullptr);
+        auto frame = std::make_shared<TessarayFrame>(sent, picture, sound);
         frame->setTimecode(1, TessarayTimecode(10, 0, sent / 25, sent % 25, false, 25));
         frame->setTimecodeKey(1);
         ASSERT_EQ(output.sendFrame(frame), 0);
@@ -370,12 +373,14 @@ TEST_P(HeldSource, AfterAHeldStretchEveryFrameAirsOnItsTickAgain)
         shown.push_back(frame->timecode->seconds * 25 + frame->timecode->frames);
     }
     int repeats = 0;
-    for (size_t k = 1; k < shown.size(); ++k) {
+    for (size_t k = 0; k < shown.size(); ++k) {
         SCOPED_TRACE(k);
-        if (shown[k] == shown[k - 1])
-            ++repeats;
-        else
+        const bool repeat = k > 0 && shown[k] == shown[k - 1];
+        repeats += repeat;
+        if (k > 0 && !repeat)
             EXPECT_EQ(shown[k], shown[k - 1] + 1) << "no frame is lost";
+        ASSERT_EQ(aired[k]->audioSampleFrames(), kSamples);
+        EXPECT_EQ(aired[k]->audio[0], repeat ? 0 : (shown[k] + 1) << 16) << "each frame's own sound";
     }
     EXPECT_EQ(repeats, row.repeats);
     EXPECT_EQ(rig.board().output(0).stats().repeated, uint64_t(row.repeats)) << "the card counts its repeats";
