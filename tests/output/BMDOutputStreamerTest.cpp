@@ -377,8 +377,9 @@ TEST_P(HeldSource, AfterAHeldStretchEveryFrameAirsOnItsTickAgain)
         SCOPED_TRACE(k);
         const bool repeat = k > 0 && shown[k] == shown[k - 1];
         repeats += repeat;
-        if (k > 0 && !repeat)
+        if (k > 0 && !repeat) {
             EXPECT_EQ(shown[k], shown[k - 1] + 1) << "no frame is lost";
+        }
         ASSERT_EQ(aired[k]->audioSampleFrames(), kSamples);
         EXPECT_EQ(aired[k]->audio[0], repeat ? 0 : (shown[k] + 1) << 16) << "each frame's own sound";
     }
