@@ -15,6 +15,7 @@
 #include "utils/MediaCodeTexts.h"
 #include "utils/PrefsFlags.h"
 
+#include <algorithm>
 #include <mutex>
 
 #define BMD_LOG(format, ...)                                                                                          \
@@ -399,6 +400,7 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
     } else if (device) {
         writeTimecode(device->frame, *frame);
         writeCaptions(device->frame, *frame);
+        const bool dueNext = m_playbackStarted && keepAheadOfCard();
         const BMDTimeValue displayTime = m_frameDuration * BMDTimeValue(m_frameCount);
         const HRESULT hr = m_output->ScheduleVideoFrame(device->frame, displayTime, m_frameDuration, m_timeScale);
         if (hr == E_OUTOFMEMORY) {
@@ -411,6 +413,10 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
             result = -10;
         } else {
             queueAudio(frame->audioBuffer(), frame->audioMuted());
+            // The card asks for sound only after its tick has taken its own: a frame due at
+            // the next tick would air silent.
+            if (dueNext)
+                scheduleQueuedAudio();
         }
     }
     ++m_frameCount;
@@ -422,6 +428,27 @@ int32_t TessarayBMDOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> fram
         m_playbackStarted = true;
     }
     return result;
+}
+
+bool TessarayBMDOutputStreamer::keepAheadOfCard()
+{
+    BMDTimeValue now = 0;
+    double speed = 0;
+    if (m_output->GetScheduledStreamTime(m_timeScale, &now, &speed) != S_OK || speed == 0 || m_frameDuration <= 0)
+        return false;
+    const uint64_t next = uint64_t((std::max<BMDTimeValue>(now, 0) + m_frameDuration - 1) / m_frameDuration);
+    if (m_frameCount < next) {
+        // The sound moves on with the pictures; the skipped slots air silent.
+        std::lock_guard hold(m_audioLock);
+        m_audioPosition += samplesBefore(next) - samplesBefore(m_frameCount);
+        m_frameCount = next;
+    }
+    return m_frameCount == next;
+}
+
+uint64_t TessarayBMDOutputStreamer::samplesBefore(uint64_t slot) const
+{
+    return slot * uint64_t(m_frameDuration) * 48000 / uint64_t(m_timeScale);
 }
 
 void TessarayBMDOutputStreamer::writeTimecode(IDeckLinkMutableVideoFrame* frame, const TessarayFrame& source)
@@ -462,6 +489,8 @@ void TessarayBMDOutputStreamer::queueAudio(const std::shared_ptr<TessarayAudioFr
         convertAudioBuffer(audio->data(), queued.samples.data(), audio->channelCount(), m_audioChannels,
                            audio->bytesPerSample(), 2, queued.sampleFrames);
     std::lock_guard hold(m_audioLock);
+    queued.position = m_audioPosition;
+    m_audioPosition += queued.sampleFrames;
     m_audioQueue.push_back(std::move(queued));
 }
 
@@ -470,9 +499,8 @@ void TessarayBMDOutputStreamer::scheduleQueuedAudio()
     std::lock_guard hold(m_audioLock);
     for (QueuedAudio& queued : m_audioQueue) {
         uint32_t written = 0;
-        m_output->ScheduleAudioSamples(queued.samples.data(), queued.sampleFrames, BMDTimeValue(m_audioPosition),
+        m_output->ScheduleAudioSamples(queued.samples.data(), queued.sampleFrames, BMDTimeValue(queued.position),
                                        bmdAudioSampleRate48kHz, &written);
-        m_audioPosition += queued.sampleFrames;
     }
     m_audioQueue.clear();
 }

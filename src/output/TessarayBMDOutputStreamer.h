@@ -2,9 +2,12 @@
 // Plays frames out of one DeckLink card output through the card's scheduled playback. The owner
 // renders into device frames (allocVideoFrame: the card's own frames, their memory taken from
 // the device's allocator) and hands them back in sendFrame; each is scheduled one frame duration
-// after the previous one, from stream time 0 after every open, flush and stop, with its RP188
+// after the previous one, from stream time 0 after every open, flush and stop, but never for a
+// slot the card's clock has passed (an owner that fell behind gets the last picture shown again,
+// and its later frames air on their ticks), with its RP188
 // timecode and, when the settings ask for it, its caption packets in the vertical blanking. Its
-// audio is repacked to the card's 16-bit channels and queued until the card asks for audio.
+// audio is repacked to the card's 16-bit channels and queued until the card asks for audio (a
+// frame due at the card's next tick sends it at once).
 // Every frame the card is done with (shown, late, dropped or flushed) ticks the callback once.
 //
 // The owner's calls come from its threads, one at a time; the card's callbacks come on the
@@ -55,8 +58,15 @@ private:
     struct QueuedAudio {
         std::vector<int16_t> samples;
         uint32_t sampleFrames = 0;
+        uint64_t position = 0; // on the card's sound stream
     };
 
+    // Moves the schedule on to the card's next slot when it fell behind: a frame scheduled for a
+    // slot already aired would be dropped, and every one after it too. True when the frame is
+    // due at the card's next tick.
+    bool keepAheadOfCard();
+    // Where slot `slot` starts on the sound stream, in sample frames.
+    uint64_t samplesBefore(uint64_t slot) const;
     void queueAudio(const std::shared_ptr<TessarayAudioFrameBuffer>& audio, bool mute);
     void scheduleQueuedAudio();
     void flushAudio();
@@ -95,5 +105,5 @@ private:
 
     TessarayCritSec m_audioLock;
     std::deque<QueuedAudio> m_audioQueue;
-    uint64_t m_audioPosition = 0;
+    uint64_t m_audioPosition = 0; // of the next queued sound
 };

@@ -216,7 +216,8 @@ public:
 
     // The clock.
     void frameSync() override;
-    // Ticks run to the end, and ticks dropped because one was running and one already waiting.
+    // Ticks run to the end, and ticks dropped because one was running, one waiting and the most
+    // owed already.
     uint64_t ticksProcessed() const { return m_ticksProcessed.load(); }
     uint64_t ticksDropped() const { return m_ticksDropped.load(); }
 
@@ -380,10 +381,12 @@ private:
     std::deque<std::shared_ptr<AsyncEvent>> m_asyncEvents;
     TessaraySRWLock m_asyncLock;
 
-    // Ticks in flight: at most one running and one waiting.
+    // Ticks in flight: at most one running and one waiting; the ticks that came meanwhile are
+    // owed and run by the running job.
     std::mutex m_tickLock;
     std::condition_variable m_tickDone;
     int32_t m_pendingTicks = 0;
+    int32_t m_ticksOwed = 0;
     std::atomic<uint64_t> m_ticksProcessed{0};
     std::atomic<uint64_t> m_ticksDropped{0};
 };

@@ -17,9 +17,13 @@ namespace {
 
 using Locked = std::lock_guard<TessarayCritSec>;
 
-// One tick runs and one waits for it; a third finds no place and is dropped, so that an output
-// that stalls cannot pile up pool threads.
+// One tick runs and one waits for it; a third is owed and run by the running job when it ends,
+// so that a slow tick cannot pile up pool threads and yet no tick is lost: the output ticks once
+// for every frame it is done with, and a lost tick would leave one frame fewer in flight until
+// none is left and the ticks stop. Ticks are owed up to more than an output ever holds (the
+// position timer that ticks a manager without outputs has no such bound); one beyond is dropped.
 constexpr int32_t kMaxPendingTicks = 2;
+constexpr int32_t kMaxOwedTicks = 64;
 constexpr int32_t kMaxFrameJumpWait = 7;
 constexpr int32_t kTimecodeJumpSettle = 3;
 
@@ -64,8 +68,12 @@ void TessarayPlaybackMgr::frameSync()
     {
         std::lock_guard hold(m_tickLock);
         if (m_pendingTicks >= kMaxPendingTicks) {
+            if (m_ticksOwed < kMaxOwedTicks) {
+                ++m_ticksOwed;
+                return;
+            }
             ++m_ticksDropped;
-            TSY_LOG("PlaybackMgr[%d]: frame tick dropped, the last one has not finished", int(m_channel));
+            TSY_LOG("PlaybackMgr[%d]: frame tick dropped, %d are owed already", int(m_channel), int(m_ticksOwed));
             return;
         }
         ++m_pendingTicks;
@@ -81,11 +89,18 @@ void TessarayPlaybackMgr::frameSync()
 void TessarayPlaybackMgr::frameSyncJob(void* self)
 {
     auto* manager = static_cast<TessarayPlaybackMgr*>(self);
-    manager->processFrameSync();
-    ++manager->m_ticksProcessed;
-    std::lock_guard hold(manager->m_tickLock);
-    --manager->m_pendingTicks;
-    manager->m_tickDone.notify_all();
+    for (;;) {
+        manager->processFrameSync();
+        ++manager->m_ticksProcessed;
+        std::lock_guard hold(manager->m_tickLock);
+        if (manager->m_ticksOwed > 0) {
+            --manager->m_ticksOwed;
+            continue;
+        }
+        --manager->m_pendingTicks;
+        manager->m_tickDone.notify_all();
+        return;
+    }
 }
 
 void TessarayPlaybackMgr::processFrameSync()

@@ -51,6 +51,14 @@ std::shared_ptr<TessarayOutputStreamer> makeStreamer()
     return makeRigStreamer(kFrameBytes);
 }
 
+// The last `depth` pictures the rig's first output airs.
+std::shared_ptr<vcard::MemoryCapture> captureOutput(dltest::ActiveRig& rig, size_t depth)
+{
+    auto ring = std::make_shared<vcard::MemoryCapture>(depth);
+    rig.board().output(0).setSink(ring);
+    return ring;
+}
+
 TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
 {
     TempFolder folder;
@@ -62,8 +70,7 @@ TEST(BMDOutputStreamer, AirsPicturesTimecodeTopAudioBitsAndCaptionsFrameByFrame)
     ASSERT_EQ(pictures.size(), kFrames * kFrameBytes);
 
     dltest::ActiveRig rig(dltest::manualBoard(0, 1));
-    auto ring = std::make_shared<vcard::MemoryCapture>(8);
-    rig.board().output(0).setSink(ring);
+    const auto ring = captureOutput(rig, 8);
     const std::shared_ptr<TessarayOutputStreamer> made = makeStreamer();
     ASSERT_TRUE(made);
     TessarayOutputStreamer& output = *made;
@@ -205,8 +212,7 @@ struct StereoRun {
 StereoRun playStereo(dltest::ActiveRig& rig, TessarayOutputStreamer& output)
 {
     StereoRun run;
-    auto ring = std::make_shared<vcard::MemoryCapture>(8);
-    rig.board().output(0).setSink(ring);
+    const auto ring = captureOutput(rig, 8);
     SeededRandom random(3);
     for (int k = 0; k < kFrames; ++k) {
         TessarayVideoFrameBuffer* device = output.allocVideoFrame();
@@ -303,5 +309,90 @@ TEST(BMDOutputStreamer, WithThreeDOutputOffOnlyTheLeftEyeAirs)
         },
         ::testing::ExitedWithCode(0), "");
 }
+
+struct HeldSourceCase {
+    const char* name;
+    int heldTicks; // after the fourth tick, the source sends nothing for these ticks
+    int repeats;   // ticks that show the last picture again, the lead of the primed frames used
+};
+
+class HeldSource : public ::testing::TestWithParam<HeldSourceCase> {};
+
+// The owner sends one frame per frame the card is done with, as the playback engine does; held,
+// it owes them and sends them all once released. The card shows the last picture again, silent,
+// while nothing is due, and then airs every frame sent, in order, one per tick with its own sound:
+// none is scheduled for a slot already aired (and dropped there).
+TEST_P(HeldSource, AfterAHeldStretchEveryFrameAirsOnItsTickAgain)
+{
+    const HeldSourceCase& row = GetParam();
+    dltest::ActiveRig rig(dltest::manualBoard(0, 1));
+    const auto ring = captureOutput(rig, 64);
+    const std::shared_ptr<TessarayOutputStreamer> made = makeStreamer();
+    ASSERT_TRUE(made);
+    TessarayOutputStreamer& output = *made;
+    CountingClock clock;
+    ASSERT_EQ(output.open(palSettings(2, 5), &clock), 0);
+    ASSERT_EQ(output.run(), 0);
+    int sent = 0;
+    const auto send = [&] {
+        TessarayVideoFrameBuffer* device = output.allocVideoFrame();
+        ASSERT_TRUE(device);
+        std::shared_ptr<TessarayVideoFrameBuffer> picture(device,
+                                                          [&output](TessarayVideoFrameBuffer* b) { output.freeVideoFrame(b); });
+        // Every sample of frame n carries n + 1 in its top 16 bits.
+        std::vector<uint8_t> samples(kSamples * 2 * 3, 0);
+        for (size_t i = 1; i < samples.size(); i += 3)
+            samples[i] = uint8_t(sent + 1);
+        auto sound = std::make_shared<TessarayAudioFrameBuffer>(samples.data(), 2, kSamples, 3, nullptr, 0, false, nullptr);
+        auto frame = std::make_shared<TessarayFrame>(sent, picture, sound);
+        frame->setTimecode(1, TessarayTimecode(10, 0, sent / 25, sent % 25, false, 25));
+        frame->setTimecodeKey(1);
+        ASSERT_EQ(output.sendFrame(frame), 0);
+        ++sent;
+    };
+    for (int k = 0; k < 3; ++k) // primed, as the output graph does
+        send();
+    const int ticks = 4 + row.heldTicks + 12;
+    int owed = 0;
+    int seen = 0;
+    for (int tick = 0; tick < ticks; ++tick) {
+        rig.board().advance(1);
+        owed += clock.ticks.load() - seen;
+        seen = clock.ticks.load();
+        if (tick >= 4 && tick < 4 + row.heldTicks)
+            continue;
+        for (; owed > 0; --owed)
+            send();
+    }
+
+    const auto aired = ring->frames();
+    ASSERT_EQ(aired.size(), size_t(ticks));
+    std::vector<int> shown;
+    for (const vcard::CardFramePtr& frame : aired) {
+        ASSERT_TRUE(frame->timecode);
+        shown.push_back(frame->timecode->seconds * 25 + frame->timecode->frames);
+    }
+    int repeats = 0;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        SCOPED_TRACE(k);
+        const bool repeat = k > 0 && shown[k] == shown[k - 1];
+        repeats += repeat;
+        if (k > 0 && !repeat) {
+            EXPECT_EQ(shown[k], shown[k - 1] + 1) << "no frame is lost";
+        }
+        ASSERT_EQ(aired[k]->audioSampleFrames(), kSamples);
+        EXPECT_EQ(aired[k]->audio[0], repeat ? 0 : (shown[k] + 1) << 16) << "each frame's own sound";
+    }
+    EXPECT_EQ(repeats, row.repeats);
+    EXPECT_EQ(rig.board().output(0).stats().repeated, uint64_t(row.repeats)) << "the card counts its repeats";
+    EXPECT_EQ(shown.back(), int(ticks) - 1 - row.repeats) << "the frames after the stretch air one a tick";
+    EXPECT_EQ(output.stop(), 0);
+    EXPECT_EQ(output.close(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BMDOutputStreamer, HeldSource,
+                         ::testing::Values(HeldSourceCase{"WithinThePrimedLead", 1, 0},
+                                           HeldSourceCase{"ThreeTicks", 3, 2}, HeldSourceCase{"SixTicks", 6, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

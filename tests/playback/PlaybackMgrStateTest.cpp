@@ -250,6 +250,33 @@ std::vector<int> timerIntervals(QObject& object)
     return intervals;
 }
 
+// The output ticks once for every frame it is done with: a tick lost while a slow one runs
+// would leave a frame fewer in flight, until none is left and the ticks stop.
+TEST(PlaybackMgrOutputs, EveryTickThatComesWhileOneRunsAndOneWaitsIsRunLaterAndSendsItsFrame)
+{
+    PlaybackRig rig({40});
+    ASSERT_TRUE(rig.load());
+    rig.ticks(1);
+    rig.manager.play();
+    rig.ticks(2);
+    TessarayOutputStreamerCallback* clock = rig.output.source();
+    ASSERT_TRUE(clock);
+    const uint64_t processed = rig.manager.ticksProcessed();
+    rig.output.shutGate();
+    clock->frameSync();
+    ASSERT_TRUE(spinUntil([&] { return rig.output.pushesHeld() == 1; }));
+    constexpr int kMeanwhile = 5; // one waits for the running tick, the others find no place
+    for (int i = 0; i < kMeanwhile; ++i)
+        clock->frameSync();
+    rig.output.openGate();
+    EXPECT_TRUE(spinUntil([&] {
+        return rig.manager.ticksProcessed() + rig.manager.ticksDropped() >= processed + 1 + kMeanwhile;
+    }));
+    EXPECT_EQ(rig.manager.ticksDropped(), 0u);
+    EXPECT_EQ(rig.output.takePushed().size(), size_t(1 + kMeanwhile)) << "one frame a tick";
+    rig.manager.pause();
+}
+
 TEST(PlaybackMgrOutputs, WhileTheOutputsAreStoppedThePositionTimerClocksPlayback)
 {
     ensureQtApplication();

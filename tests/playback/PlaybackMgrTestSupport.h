@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <condition_variable>
+
 // One pushed frame as the output saw it.
 struct PushedFrame {
     uint64_t id = 0;
@@ -62,12 +64,36 @@ public:
     void setCharacterOverlayEnabled(TessarayPlayerHandle, bool enabled) override { characterOverlay = enabled; }
     TessarayResult pushFrame(TessarayPlayerHandle handle, const TessarayFrame& frame) override
     {
+        {
+            std::unique_lock gate(m_gateLock);
+            ++m_pushesHeld;
+            m_gateOpened.wait(gate, [this] { return !m_gateShut; });
+            --m_pushesHeld;
+        }
         std::lock_guard hold(m_lock);
         if (handle != m_handle || handle == 0)
             return TSY_E_FAIL;
         m_pushed.push_back({frame.frameId(), frame.getTimecode(), frame.audioMuted(), frame.traceTiming(),
                             frame.textLines(), frame.videoBuffer(), frame.audioBuffer()});
         return TSY_OK;
+    }
+
+    // While the gate is shut every push waits at it, as behind a slow output graph.
+    void shutGate()
+    {
+        std::lock_guard gate(m_gateLock);
+        m_gateShut = true;
+    }
+    void openGate()
+    {
+        std::lock_guard gate(m_gateLock);
+        m_gateShut = false;
+        m_gateOpened.notify_all();
+    }
+    int pushesHeld() const
+    {
+        std::lock_guard gate(m_gateLock);
+        return m_pushesHeld;
     }
 
     // The clock of the open player (null when none is open).
@@ -104,6 +130,10 @@ public:
     std::atomic<bool> characterOverlay{false};
 
 private:
+    mutable std::mutex m_gateLock;
+    std::condition_variable m_gateOpened;
+    bool m_gateShut = false;
+    int m_pushesHeld = 0;
     mutable std::mutex m_lock;
     TessarayPlayerHandle m_handle = 0;
     TessarayPlayerHandle m_opens = 0;

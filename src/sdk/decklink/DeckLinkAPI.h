@@ -400,6 +400,9 @@ public:
     virtual HRESULT StopScheduledPlayback(BMDTimeValue stopPlaybackAtTime, BMDTimeValue* actualStopTime,
                                           BMDTimeScale timeScale) = 0;
     virtual HRESULT IsScheduledPlaybackRunning(bool* active) = 0;
+    // The stream time the card's playback has reached (the display time of its next frame), in
+    // `timeScale` units, and its speed; 0 and 0 while it is stopped.
+    virtual HRESULT GetScheduledStreamTime(BMDTimeScale timeScale, BMDTimeValue* streamTime, double* playbackSpeed) = 0;
     virtual HRESULT ScheduleAudioSamples(void* buffer, uint32_t sampleFrameCount, BMDTimeValue streamTime,
                                          BMDTimeScale timeScale, uint32_t* sampleFramesWritten) = 0;
     virtual HRESULT FlushBufferedAudioSamples() = 0;

@@ -167,7 +167,7 @@ public:
         if (!mode_)
             return E_ACCESSDENIED;
         if (actualStopTime)
-            *actualStopTime = timeScale > 0 ? (startTime_ + static_cast<int64_t>(aired_) * mode_->frameDuration) * timeScale / mode_->timeScale : 0;
+            *actualStopTime = streamTimeIn(timeScale);
         if (!playing_)
             return S_OK;
         playing_ = false;
@@ -175,6 +175,20 @@ public:
         pending_.insert(pending_.end(), flushed.begin(), flushed.end());
         stoppedPending_ = true;
         worker_->post([self = shared_from_this()] { self->airTick(); });
+        return S_OK;
+    }
+
+    HRESULT scheduledStreamTime(BMDTimeScale timeScale, BMDTimeValue* streamTime, double* speed)
+    {
+        if (!streamTime || !speed)
+            return E_POINTER;
+        if (timeScale <= 0)
+            return E_INVALIDARG;
+        std::lock_guard lock(mutex_);
+        if (!mode_)
+            return E_ACCESSDENIED;
+        *streamTime = playing_ ? streamTimeIn(timeScale) : 0;
+        *speed = playing_ ? 1.0 : 0.0;
         return S_OK;
     }
 
@@ -254,6 +268,12 @@ private:
     vcard::OutputPort& port() const { return device_->board->output(device_->index); }
 
     int64_t toModeUnits(BMDTimeValue time, BMDTimeScale timeScale) const { return time * mode_->timeScale / timeScale; }
+
+    // The display time of the next tick to air, in `timeScale` units (caller holds mutex_).
+    BMDTimeValue streamTimeIn(BMDTimeScale timeScale) const
+    {
+        return timeScale > 0 ? (startTime_ + static_cast<int64_t>(aired_) * mode_->frameDuration) * timeScale / mode_->timeScale : 0;
+    }
 
     int32_t sampleAt(const void* buffer, size_t i) const
     {
@@ -452,6 +472,10 @@ public:
         return state_->stopPlayback(actualStopTime, timeScale);
     }
     HRESULT IsScheduledPlaybackRunning(bool* active) override { return state_->isRunning(active); }
+    HRESULT GetScheduledStreamTime(BMDTimeScale timeScale, BMDTimeValue* streamTime, double* playbackSpeed) override
+    {
+        return state_->scheduledStreamTime(timeScale, streamTime, playbackSpeed);
+    }
     HRESULT ScheduleAudioSamples(void* buffer, uint32_t count, BMDTimeValue streamTime, BMDTimeScale timeScale,
                                  uint32_t* written) override
     {

@@ -70,6 +70,11 @@ TEST(Output, ScheduledFramesAirOnePerTickAndEachCompletesOnce)
                   S_OK);
     rig.board().advance(2); // before playback: no picture, the client is asked to pre-roll audio
     EXPECT_EQ(ring->captured(), 0u);
+    BMDTimeValue streamTime = -1;
+    double speed = -1;
+    EXPECT_EQ(p.output->GetScheduledStreamTime(30000, &streamTime, &speed), S_OK);
+    EXPECT_EQ(streamTime, 0);
+    EXPECT_EQ(speed, 0.0);
     EXPECT_EQ(p.output->StartScheduledPlayback(0, 30000, 1.0), S_OK);
     bool running = false;
     EXPECT_EQ(p.output->IsScheduledPlaybackRunning(&running), S_OK);
@@ -95,6 +100,9 @@ TEST(Output, ScheduledFramesAirOnePerTickAndEachCompletesOnce)
         EXPECT_EQ(p.recorder->prerolls, 2);
         EXPECT_EQ(p.recorder->renders, 6);
     }
+    EXPECT_EQ(p.output->GetScheduledStreamTime(30000, &streamTime, &speed), S_OK);
+    EXPECT_EQ(streamTime, 6 * 1001) << "the display time of the next tick";
+    EXPECT_EQ(speed, 1.0);
     BMDTimeValue stoppedAt = 0;
     EXPECT_EQ(p.output->StopScheduledPlayback(0, &stoppedAt, 30000), S_OK);
     EXPECT_EQ(stoppedAt, 6 * 1001);
