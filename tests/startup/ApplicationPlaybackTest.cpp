@@ -105,7 +105,7 @@ std::vector<AiredFrame> airedFrames(const std::string& path)
 // "hh:mm:ss:ff" of frame `n` of the clip.
 std::string clipTimecode(int n)
 {
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "10:00:%02d:%02d", n / 25, n % 25);
     return text;
 }
