@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ constexpr const char kLastTimecode[] = "10:00:03:24";
 constexpr const char* kPageItems[] = {"clipName", "clipPlace", "playState", "clipTimecode", "remainTimecode"};
 
 // Keeps what the output airs once armed: the timecodes in memory and in "aired.txt" with the
-// sound's layout, the pictures and the sound in their files when asked for.
+// sound's layout, the pictures and the sound in their files when asked for. Until the played
+// clip moves on, the output holds the picture it was cued to, which a slow machine airs many
+// times over; only the last of those frames is kept, so that the files stay the size of what
+// was played.
 class AiredToDisk final : public vcard::OutputSink {
 public:
     void arm(bool picturesAndSound)
@@ -50,13 +54,29 @@ public:
         std::lock_guard hold(m_lock);
         if (!m_lines)
             return;
+        const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
+        const bool held = !m_movedOn && !m_timecodes.empty() && timecode == m_timecodes.back() &&
+                          frame->video.size() == m_lastVideoSize && frame->audio.size() == m_lastAudioSize &&
+                          frame->audioChannels == m_lastChannels;
+        if (held) {
+            for (const auto& [file, at] : {std::pair{m_video, m_lastStart.video}, {m_audio, m_lastStart.audio},
+                                           {m_lines, m_lastStart.lines}})
+                if (file)
+                    std::fseek(file, at, SEEK_SET);
+            m_timecodes.pop_back();
+        } else {
+            m_movedOn = m_movedOn || !m_timecodes.empty();
+            m_lastStart = {m_video ? std::ftell(m_video) : 0, m_audio ? std::ftell(m_audio) : 0, std::ftell(m_lines)};
+        }
         if (m_video)
             std::fwrite(frame->video.data(), 1, frame->video.size(), m_video);
         if (m_audio)
             std::fwrite(frame->audio.data(), sizeof(int32_t), frame->audio.size(), m_audio);
-        const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
         std::fprintf(m_lines, "%s %u %u\n", timecode.c_str(), frame->audioChannels, frame->audioSampleFrames());
         m_timecodes.push_back(timecode);
+        m_lastVideoSize = frame->video.size();
+        m_lastAudioSize = frame->audio.size();
+        m_lastChannels = frame->audioChannels;
     }
     // Closes the files; what was kept stays.
     void close()
@@ -75,11 +95,23 @@ public:
     }
 
 private:
+    // Where the last kept frame starts in each file.
+    struct Offsets {
+        long video = 0;
+        long audio = 0;
+        long lines = 0;
+    };
+
     std::mutex m_lock;
     std::FILE* m_video = nullptr;
     std::FILE* m_audio = nullptr;
     std::FILE* m_lines = nullptr;
     std::vector<std::string> m_timecodes;
+    bool m_movedOn = false;
+    Offsets m_lastStart;
+    size_t m_lastVideoSize = 0;
+    size_t m_lastAudioSize = 0;
+    uint32_t m_lastChannels = 0;
 };
 
 // Counts the output's frame ticks.
