@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 namespace decklink {
@@ -51,6 +52,7 @@ public:
     {
         if (!timecode)
             return E_POINTER;
+        std::lock_guard hold(partsLock_);
         *timecode = timecode_ ? createTimecode(*timecode_) : nullptr;
         return *timecode ? S_OK : S_FALSE;
     }
@@ -59,6 +61,7 @@ public:
     {
         if (!ancillary)
             return E_POINTER;
+        std::lock_guard hold(partsLock_);
         *ancillary = ancillary_.get();
         if (!*ancillary)
             return S_FALSE;
@@ -74,6 +77,7 @@ public:
 
     HRESULT SetTimecode(BMDTimecodeFormat, IDeckLinkTimecode* timecode) override
     {
+        std::lock_guard hold(partsLock_);
         if (!timecode) {
             timecode_.reset();
             return S_OK;
@@ -88,18 +92,21 @@ public:
     HRESULT SetTimecodeFromComponents(BMDTimecodeFormat, uint8_t hours, uint8_t minutes, uint8_t seconds, uint8_t frames,
                                       BMDTimecodeFlags flags) override
     {
+        std::lock_guard hold(partsLock_);
         timecode_ = vcard::CardTimecode{hours, minutes, seconds, frames, (flags & bmdTimecodeIsDropFrame) != 0, 0};
         return S_OK;
     }
 
     HRESULT SetAncillaryData(IDeckLinkVideoFrameAncillary* ancillary) override
     {
+        std::lock_guard hold(partsLock_);
         ancillary_ = ComPtr<IDeckLinkVideoFrameAncillary>(ancillary);
         return S_OK;
     }
 
     HRESULT SetTimecodeUserBits(BMDTimecodeFormat, BMDTimecodeUserBits userBits) override
     {
+        std::lock_guard hold(partsLock_);
         if (!timecode_)
             return E_ACCESSDENIED;
         timecode_->userBits = userBits;
@@ -108,6 +115,9 @@ public:
 
 private:
     ComPtr<IDeckLinkMemoryAllocator> allocator_{};
+    // The card reads a frame's timecode and ancillary data while it airs the frame; the host may
+    // set them again meanwhile for the frame's next schedule.
+    std::mutex partsLock_;
     std::optional<vcard::CardTimecode> timecode_;
     ComPtr<IDeckLinkVideoFrameAncillary> ancillary_;
 };
