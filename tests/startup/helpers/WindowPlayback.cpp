@@ -28,16 +28,17 @@
 
 namespace {
 
-// The clip's last timecode: 4 s at 25 fps from 10:00:00:00.
+// The clip's first and last timecodes: 4 s at 25 fps from 10:00:00:00.
+constexpr const char kFirstTimecode[] = "10:00:00:00";
 constexpr const char kLastTimecode[] = "10:00:03:24";
 // The page's items a look during play notes.
 constexpr const char* kPageItems[] = {"clipName", "clipPlace", "playState", "clipTimecode", "remainTimecode"};
 
 // Keeps what the output airs once armed: the timecodes in memory and in "aired.txt" with the
 // sound's layout, the pictures and the sound in their files when asked for. Until the played
-// clip moves on, the output holds the picture it was cued to, which a slow machine airs many
-// times over; only the last of those frames is kept, so that the files stay the size of what
-// was played.
+// clip moves on from its first frame, the output holds that picture, which a slow machine airs
+// many times over; only the last of those frames is kept, so that the files stay the size of
+// what was played.
 class AiredToDisk final : public vcard::OutputSink {
 public:
     void arm(bool picturesAndSound)
@@ -55,7 +56,8 @@ public:
         if (!m_lines)
             return;
         const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
-        const bool held = !m_movedOn && !m_timecodes.empty() && timecode == m_timecodes.back() &&
+        const bool held = !m_movedOn && timecode == kFirstTimecode && !m_timecodes.empty() &&
+                          timecode == m_timecodes.back() &&
                           frame->video.size() == m_lastVideoSize && frame->audio.size() == m_lastAudioSize &&
                           frame->audioChannels == m_lastChannels;
         if (held) {
@@ -65,7 +67,7 @@ public:
                     std::fseek(file, at, SEEK_SET);
             m_timecodes.pop_back();
         } else {
-            m_movedOn = m_movedOn || !m_timecodes.empty();
+            m_movedOn = m_movedOn || (!m_timecodes.empty() && m_timecodes.back() == kFirstTimecode);
             m_lastStart = {m_video ? std::ftell(m_video) : 0, m_audio ? std::ftell(m_audio) : 0, std::ftell(m_lines)};
         }
         if (m_video)
