@@ -278,7 +278,8 @@ private:
     TessarayTimecode matchTimecode() const;
     static bool timecodesMatch(const TessarayTimecode& t, const TessarayTimecode& target);
     TessarayTimecode recordPosition() const;
-    void sendPreviewFrame();
+    // The frame the output and the preview show of the current frame; null without a player.
+    std::shared_ptr<TessarayFrame> previewFrame();
     bool isTelecineOrAvid() const { return m_telecineTimecode || m_avidTimecode; }
 
     // Edit lists (CaptureStateMachineEditList.cpp)

@@ -162,43 +162,52 @@ void MgrImpl::receive(std::shared_ptr<TessarayFrame> frame)
 void MgrImpl::processFrame(const std::shared_ptr<TessarayFrame>& frame,
                            const std::shared_ptr<TessarayFrame>& playerFrame)
 {
-    std::lock_guard<TessarayLock> hold(m_stateLock);
-    // Taken here rather than at receive: jobs run in arrival order, so commands still apply
-    // one per frame and in order, and a frame refused by a full job queue takes none.
-    auto event = popAsyncEvent();
-    if (playerFrame && playerFrame->traceTiming())
-        TSY_LOG("%s %s: player frame TC = %s, took %d ms, input TC = %s%s%s", m_logPrefix.c_str(),
-                "Capture::MgrImpl::receive", playerFrame->getTimecode().toString().c_str(),
-                int(playerFrame->elapsedMs()), frame->getTimecode().toString().c_str(), event ? " evt = " : "",
-                event ? asyncEventName(event->type) : "");
-    m_playerFrame = playerFrame;
-    m_currentFrame = std::make_shared<RecFrame>(*frame);
-    m_currentFrame->setTimecode(TimecodeSourceRs422, m_rs422Timecode);
-    m_currentFrame->setTimecodeKey(m_timecodeParams.recordSource);
-    updateFrameTimecodes();
-    if (m_frameGrab.requested()) {
-        const auto first = m_recordParams.find(0);
-        const RecordParams params = first != m_recordParams.end() ? first->second : RecordParams();
-        m_frameGrab.grabIfRequested(*m_currentFrame, params,
-                                    m_timecodeParams.genSource == int32_t(GenTimecodeSource::local),
-                                    m_takeNumber.load(),
-                                    m_inputParams.resolution, m_inputParams.pixelFormat);
+    std::shared_ptr<TessarayFrame> preview;
+    TessarayPlayerHandle player = 0;
+    {
+        std::lock_guard<TessarayLock> hold(m_stateLock);
+        // Taken here rather than at receive: jobs run in arrival order, so commands still apply
+        // one per frame and in order, and a frame refused by a full job queue takes none.
+        auto event = popAsyncEvent();
+        if (playerFrame && playerFrame->traceTiming())
+            TSY_LOG("%s %s: player frame TC = %s, took %d ms, input TC = %s%s%s", m_logPrefix.c_str(),
+                    "Capture::MgrImpl::receive", playerFrame->getTimecode().toString().c_str(),
+                    int(playerFrame->elapsedMs()), frame->getTimecode().toString().c_str(), event ? " evt = " : "",
+                    event ? asyncEventName(event->type) : "");
+        m_playerFrame = playerFrame;
+        m_currentFrame = std::make_shared<RecFrame>(*frame);
+        m_currentFrame->setTimecode(TimecodeSourceRs422, m_rs422Timecode);
+        m_currentFrame->setTimecodeKey(m_timecodeParams.recordSource);
+        updateFrameTimecodes();
+        if (m_frameGrab.requested()) {
+            const auto first = m_recordParams.find(0);
+            const RecordParams params = first != m_recordParams.end() ? first->second : RecordParams();
+            m_frameGrab.grabIfRequested(*m_currentFrame, params,
+                                        m_timecodeParams.genSource == int32_t(GenTimecodeSource::local),
+                                        m_takeNumber.load(),
+                                        m_inputParams.resolution, m_inputParams.pixelFormat);
+        }
+
+        Dispatch dispatched = Dispatch::Dropped;
+        if (event)
+            dispatched = dispatchAsyncEvent(*event);
+        if (dispatched != Dispatch::Processed)
+            stepFrame();
+        if (dispatched == Dispatch::Kept)
+            pushBackAsyncEvent(std::move(event));
+
+        preview = previewFrame();
+        player = m_player;
+        // The input's own timecode, also without a player or with the playback picture shown:
+        // the timecode-break segments compare each frame with it.
+        m_lastOutputTimecode = m_currentFrame->getTimecode();
+        m_currentFrame.reset();
+        m_playerFrame.reset();
     }
-
-    Dispatch dispatched = Dispatch::Dropped;
-    if (event)
-        dispatched = dispatchAsyncEvent(*event);
-    if (dispatched != Dispatch::Processed)
-        stepFrame();
-    if (dispatched == Dispatch::Kept)
-        pushBackAsyncEvent(std::move(event));
-
-    sendPreviewFrame();
-    // The input's own timecode, also without a player or with the playback picture shown:
-    // the timecode-break segments compare each frame with it.
-    m_lastOutputTimecode = m_currentFrame->getTimecode();
-    m_currentFrame.reset();
-    m_playerFrame.reset();
+    // The output's filters convert the picture for the card and the preview as they take it: the
+    // channel's commands and the window's questions, which wait for the state, do not wait for that.
+    if (preview)
+        m_outputMgr->pushFrame(player, *preview);
 }
 
 void MgrImpl::updateFrameTimecodes()
@@ -674,10 +683,10 @@ void MgrImpl::onFramesDropped()
     beginStop();
 }
 
-void MgrImpl::sendPreviewFrame()
+std::shared_ptr<TessarayFrame> MgrImpl::previewFrame()
 {
     if (m_player == 0)
-        return;
+        return nullptr;
     std::shared_ptr<TessarayFrame> played = m_playerFrame;
     if (m_insertParams.insertMode && m_recordOption) {
         m_playerFrameDelay.push_back(m_playerFrame);
@@ -700,7 +709,7 @@ void MgrImpl::sendPreviewFrame()
     updateOverlayTexts();
     preview->textLines() = m_overlayTexts;
     preview->audioRouting() = m_playthroughRouting;
-    m_outputMgr->pushFrame(m_player, *preview);
+    return preview;
 }
 
 } // namespace Capture
