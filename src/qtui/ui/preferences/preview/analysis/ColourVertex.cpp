@@ -1,5 +1,10 @@
 #include "qtui/ui/preferences/preview/analysis/ColourVertex.h"
 
+#include "qtui/ui/preferences/preview/textures/ShaderPrograms.h"
+
+#include <QOpenGLBuffer>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QOpenGLShaderProgram>
 
 #include <cstddef>
@@ -17,4 +22,16 @@ void disableColourVertexAttributes(QOpenGLShaderProgram& program)
 {
     program.disableAttributeArray("vertex");
     program.disableAttributeArray("color");
+}
+
+void drawColouredLines(QOpenGLBuffer& vertices, int count)
+{
+    QOpenGLShaderProgram& program = *shaderProgram(ShaderProgram::FlatColour);
+    program.bind();
+    vertices.bind();
+    enableColourVertexAttributes(program);
+    QOpenGLContext::currentContext()->functions()->glDrawArrays(GL_LINES, 0, count);
+    disableColourVertexAttributes(program);
+    vertices.release();
+    program.release();
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QOpenGLBuffer;
 class QOpenGLShaderProgram;
 
 struct ColourVertex {
@@ -20,3 +21,7 @@ static_assert(sizeof(ColourVertex) == 12);
 // vertex buffer bound now, which holds ColourVertex records.
 void enableColourVertexAttributes(QOpenGLShaderProgram& program);
 void disableColourVertexAttributes(QOpenGLShaderProgram& program);
+
+// Draws the first `count` vertices of the buffer as lines, two vertices each, with the program
+// of coloured geometry, into the framebuffer bound now.
+void drawColouredLines(QOpenGLBuffer& vertices, int count);

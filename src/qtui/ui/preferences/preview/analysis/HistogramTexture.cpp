@@ -7,7 +7,6 @@
 #include "qtui/ui/preferences/preview/textures/ShaderPrograms.h"
 
 #include <QOpenGLFramebufferObject>
-#include <QOpenGLShaderProgram>
 
 namespace {
 constexpr int kReduction = kHistogramBins;
@@ -80,15 +79,10 @@ void HistogramTexture::draw()
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     glLineWidth(static_cast<float>(m_displaySize.width()) / kHistogramBins + 0.5f);
-    QOpenGLShaderProgram& program = *shaderProgram(ShaderProgram::FlatColour);
-    program.bind();
     m_vertices.bind();
     m_vertices.write(0, bars.data(), static_cast<int>(bars.size() * sizeof(ColourVertex)));
-    enableColourVertexAttributes(program);
-    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(bars.size()));
-    disableColourVertexAttributes(program);
     m_vertices.release();
-    program.release();
+    drawColouredLines(m_vertices, static_cast<int>(bars.size()));
     glLineWidth(1.0f);
 
     paintLegend();

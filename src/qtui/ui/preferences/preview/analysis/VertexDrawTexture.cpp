@@ -16,13 +16,13 @@ VertexDrawTexture::VertexDrawTexture(AbstractVideoTexture* source, QSize display
 {
 }
 
-void VertexDrawTexture::fillVertexBuffer(const void* vertices, int bytes)
+void fillStaticBuffer(QOpenGLBuffer& buffer, const void* data, int bytes)
 {
-    m_vertices.setUsagePattern(QOpenGLBuffer::StaticDraw);
-    m_vertices.create();
-    m_vertices.bind();
-    m_vertices.allocate(vertices, bytes);
-    m_vertices.release();
+    buffer.setUsagePattern(QOpenGLBuffer::StaticDraw);
+    buffer.create();
+    buffer.bind();
+    buffer.allocate(data, bytes);
+    buffer.release();
 }
 
 void VertexDrawTexture::draw()

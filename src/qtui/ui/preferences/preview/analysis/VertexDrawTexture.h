@@ -13,6 +13,14 @@
 
 class QOpenGLShaderProgram;
 
+// Creates the buffer and fills it once with the vertices, for drawing many times.
+void fillStaticBuffer(QOpenGLBuffer& buffer, const void* data, int bytes);
+template <typename Vertex>
+void fillStaticBuffer(QOpenGLBuffer& buffer, const std::vector<Vertex>& vertices)
+{
+    fillStaticBuffer(buffer, vertices.data(), static_cast<int>(vertices.size() * sizeof(Vertex)));
+}
+
 class VertexDrawTexture : public PassThroughTexture {
 public:
     // Clears the framebuffer bound now and draws one point per texel of the picture.
@@ -26,7 +34,7 @@ protected:
     template <typename Vertex>
     void setVertices(const std::vector<Vertex>& vertices)
     {
-        fillVertexBuffer(vertices.data(), static_cast<int>(vertices.size() * sizeof(Vertex)));
+        fillStaticBuffer(m_vertices, vertices);
     }
 
     // Point the program's attributes at the vertex buffer, which is bound.
@@ -34,8 +42,6 @@ protected:
     virtual void disableAttributes(QOpenGLShaderProgram& program) = 0;
 
 private:
-    void fillVertexBuffer(const void* vertices, int bytes);
-
     using PointSizeFunction = void (*)(GLfloat);
 
     QOpenGLBuffer m_vertices{QOpenGLBuffer::VertexBuffer};
