@@ -26,12 +26,14 @@ void disableColourVertexAttributes(QOpenGLShaderProgram& program)
 
 void drawColouredLines(QOpenGLBuffer& vertices, int count)
 {
-    QOpenGLShaderProgram& program = *shaderProgram(ShaderProgram::FlatColour);
-    program.bind();
+    QOpenGLShaderProgram* program = shaderProgram(ShaderProgram::FlatColour);
+    if (!program)
+        return; // it does not link
+    program->bind();
     vertices.bind();
-    enableColourVertexAttributes(program);
+    enableColourVertexAttributes(*program);
     QOpenGLContext::currentContext()->functions()->glDrawArrays(GL_LINES, 0, count);
-    disableColourVertexAttributes(program);
+    disableColourVertexAttributes(*program);
     vertices.release();
-    program.release();
+    program->release();
 }

@@ -27,6 +27,8 @@ void fillStaticBuffer(QOpenGLBuffer& buffer, const void* data, int bytes)
 
 void VertexDrawTexture::draw()
 {
+    if (!m_program)
+        return; // neither the program nor its stand-in links
     m_program->bind();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
