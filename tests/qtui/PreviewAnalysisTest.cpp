@@ -118,8 +118,9 @@ TEST_F(AnalysisStageChoice, EachToolWrapsThePictureInItsStage)
         ASSERT_TRUE(stage);
         const AbstractVideoTexture& outer = *stage;
         EXPECT_EQ(std::type_index(typeid(outer)), c.stage) << "tool " << c.tool << ", component " << c.component;
-        if (c.stage == typeid(StripesPicture))
+        if (c.stage == typeid(StripesPicture)) {
             EXPECT_EQ(stage.get(), picture) << "tool " << c.tool << " shows the picture as it is";
+        }
     }
 }
 
@@ -238,9 +239,10 @@ TEST_F(HistogramDisplay, AllThreeComponentsStackRedOverGreenOverBlue)
             found = found || near(at(pixels, size, x, graph.row), graph.colour, 0.02f);
         EXPECT_TRUE(found) << "level " << graph.level << " at row " << graph.row;
         for (const Graph& other : graphs) {
-            if (other.level != graph.level)
+            if (other.level != graph.level) {
                 EXPECT_TRUE(near(at(pixels, size, other.level, graph.row), kBlack, 0.02f))
                     << "level " << other.level << " has a bar in the graph of level " << graph.level;
+            }
         }
     }
 }
@@ -297,10 +299,11 @@ TEST_F(WaveformDisplay, ParadeShowsRedGreenAndBlueSideBySide)
         const GlPixel p = at(pixels, size, x, bottom);
         const int part = x / third;
         for (int channel = 0; channel < 3; ++channel) {
-            if (channel == part)
+            if (channel == part) {
                 EXPECT_GT(p[static_cast<size_t>(channel)], 0.5f) << "column " << x << ", channel " << channel;
-            else
+            } else {
                 EXPECT_LT(p[static_cast<size_t>(channel)], 0.05f) << "column " << x << ", channel " << channel;
+            }
         }
     }
 }
