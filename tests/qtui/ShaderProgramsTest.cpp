@@ -33,8 +33,9 @@ TEST_F(ShaderProgramsTest, EveryProgramLinksInTheOrderOfItsId)
         QOpenGLShaderProgram* program = shaderProgram(sources[i].id);
         ASSERT_NE(program, nullptr);
         EXPECT_TRUE(program->isLinked());
-        if (sources[i].standIn != sources[i].id)
+        if (sources[i].standIn != sources[i].id) {
             EXPECT_NE(program, shaderProgram(sources[i].standIn)) << "stood in for";
+        }
     }
     EXPECT_EQ(log.text(), "");
 }
