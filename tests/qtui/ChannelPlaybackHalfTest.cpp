@@ -19,6 +19,7 @@
 #include "settings/PlaybackAudioRoutingModel.h"
 #include "settings/SeekModeSettings.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QSignalSpy>

@@ -1,3 +1,4 @@
+#include "base/TessarayResult.h"
 #include "qtui/ui/models/ClipDatabaseFolder.h"
 #include "qtui/ui/models/ListRoles.h"
 #include "qtui/ui/models/PathModelPrimary.h"
