@@ -113,6 +113,8 @@ TEST_F(StereoPreviewManagerTest, AnEyeShowsThroughTheManagerPutInItsPlaceUntilNu
     delete page;
     EXPECT_EQ(stereo.rightPreview(), ownRight);
     EXPECT_EQ(changes.count(), 6);
+    ownRight->setFlipV(true); // passed on again
+    EXPECT_EQ(changes.count(), 7);
 }
 
 } // namespace

@@ -45,16 +45,13 @@ void StereoPreviewManager::replaceEye(QPointer<PreviewManager>& current, Preview
         manager = own;
     if (current == manager)
         return;
-    if (current)
+    if (current) // null once the manager in place is being destroyed
         disconnect(current, nullptr, this, nullptr);
     current = manager;
     connect(manager, &PreviewManager::dataChanged, this, &StereoPreviewManager::dataChanged);
     if (manager != own) {
         // A page's manager may go before this one: the eye then shows through the own one again.
-        connect(manager, &QObject::destroyed, this, [this, &current, own] {
-            current = own;
-            emit dataChanged();
-        });
+        connect(manager, &QObject::destroyed, this, [this, &current, own] { replaceEye(current, own, own); });
     }
     emit dataChanged();
 }
