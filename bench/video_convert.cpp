@@ -6,10 +6,13 @@
 //   build/release/bench/bench_video_convert --benchmark_min_time=0.3
 // Our cases take the vector level first (0 scalar twins, 1 SSE4.1, 2 AVX2), then the size
 // (0 1080p, 1 UHD; for the scalers the source size, the destination being the other one).
+// The preview's decimation, which has no peer and no vector twins, takes the size and the factor.
 
 #include "PeerRatio.h"
 #include "RawCoder.h"
+#include "utils/FrameGeometry.h"
 #include "video/BilinearScalers.h"
+#include "video/PreviewDecimation.h"
 #include "video/TessarayCSC.h"
 #include "video/VideoSimd.h"
 
@@ -114,6 +117,22 @@ void BM_Memcpy(benchmark::State& state, CscFormat format)
     const auto dst = randomBuffer(bytes);
     for (auto _ : state) {
         std::memcpy(dst.get(), src.get(), bytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A frame into the preview's upload buffer, every factor-th line and pixel.
+void BM_DecimateForPreview(benchmark::State& state, TessarayPixelFormat_t format)
+{
+    const Size size = sizeArg(state, 0);
+    const int factor = int(state.range(1));
+    const int pitch = getPitch(format, size.width);
+    const auto src = randomBuffer(size_t(pitch) * size.height);
+    const auto dst = randomBuffer(size_t(size.width / factor) * size_t(size.height / factor) * 4);
+    const PreviewDecimator decimate = previewDecimator(format, factor);
+    for (auto _ : state) {
+        decimate(dst.get(), src.get(), size.width, size.height, factor, pitch);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations());
@@ -251,6 +270,14 @@ void ours(benchmark::internal::Benchmark* b)
     b->ArgNames({"simd", "uhd"});
 }
 
+void factors(benchmark::internal::Benchmark* b)
+{
+    for (int size : {0, 1})
+        for (int factor : {1, 2, 4})
+            b->Args({size, factor});
+    b->ArgNames({"uhd", "factor"});
+}
+
 void peer(benchmark::internal::Benchmark* b) { b->Arg(0)->Arg(1)->ArgName("uhd"); }
 
 } // namespace
@@ -287,3 +314,9 @@ BENCHMARK_CAPTURE(BM_Ffmpeg, scale_uyvy, "scale_uyvy", FfmpegPath{kRaw, AV_PIX_F
     ->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, v210_frame, V210)->Apply(peer);
 BENCHMARK_CAPTURE(BM_Memcpy, uyvy_frame, Uyvy8)->Apply(peer);
+
+// The preview's decimation into its upload buffer.
+BENCHMARK_CAPTURE(BM_DecimateForPreview, yuv8, TsyPixelFormat::YUV8)->Apply(factors);
+BENCHMARK_CAPTURE(BM_DecimateForPreview, yuv10, TsyPixelFormat::YUV10)->Apply(factors);
+BENCHMARK_CAPTURE(BM_DecimateForPreview, rgb10, TsyPixelFormat::RGB10)->Apply(factors);
+BENCHMARK_CAPTURE(BM_DecimateForPreview, rgb12, TsyPixelFormat::RGB12)->Apply(factors);

@@ -88,3 +88,31 @@ TEST(PreviewDecimation, LineBytesCoverWhatTheConverterReads)
     decimateYuv8(texels.data(), line.data(), 7, 1, 1, int(line.size()));
     EXPECT_EQ(texels[6 * 4 + 3], 99);
 }
+
+// A v210 picture decimates to the texels of the 8-bit picture of its samples' upper bits, at every
+// factor and at widths that end inside a v210 block or a pixel pair.
+TEST(PreviewDecimation, Yuv10MatchesYuv8OfItsUpperBits)
+{
+    std::mt19937 rng(7);
+    for (int width : {48, 50, 7, 1280}) {
+        const int height = 9;
+        const int pitch10 = v210Pitch(width);
+        const int pitch8 = (width + 1) / 2 * 4;
+        std::vector<uint8_t> v210(size_t(pitch10) * height, 0);
+        std::vector<uint8_t> yuv8(size_t(pitch8) * height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int s = 0; s < pitch8; ++s) {
+                const uint32_t sample = rng() & 0x3FF;
+                v210Put(v210.data() + size_t(y) * pitch10, s, sample);
+                yuv8[size_t(y) * pitch8 + size_t(s)] = uint8_t(sample >> 2);
+            }
+        for (int factor : {1, 2, 4, 8}) {
+            SCOPED_TRACE(testing::Message() << "width " << width << " factor " << factor);
+            const size_t texels = size_t(width / factor) * size_t(height / factor);
+            std::vector<uint8_t> from10(texels * 4 + 4, 0xA5), from8(texels * 4 + 4, 0xA5);
+            decimateYuv10(from10.data(), v210.data(), width, height, factor, pitch10);
+            decimateYuv8(from8.data(), yuv8.data(), width, height, factor, pitch8);
+            EXPECT_EQ(from10, from8);
+        }
+    }
+}
