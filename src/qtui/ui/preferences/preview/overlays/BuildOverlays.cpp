@@ -1,6 +1,7 @@
 #include "qtui/ui/preferences/preview/overlays/BuildOverlays.h"
 
 #include "qtui/ui/preferences/preview/overlays/AspectOverlay.h"
+#include "qtui/ui/preferences/preview/overlays/CrosshairsOverlay.h"
 #include "qtui/ui/preferences/preview/overlays/GridOverlay.h"
 #include "qtui/ui/preferences/preview/overlays/SafeOverlay.h"
 #include "settings/OverlaySettings.h"

@@ -20,25 +20,10 @@ QVector<LinesOverlay::Stroke> grid(int columns, const QPen& verticalPen, int row
     return {{verticalPen, verticals}, {horizontalPen, horizontals}};
 }
 
-QVector<LinesOverlay::Stroke> crosshairs(double arm, double gap, const QPen& pen, QSize displaySize)
-{
-    const double cx = displaySize.width() / 2.0;
-    const double cy = displaySize.height() / 2.0;
-    const double far = gap + arm;
-    return {{pen,
-             {QLineF(cx - gap, cy, cx - far, cy), QLineF(cx + gap, cy, cx + far, cy), QLineF(cx, cy - gap, cx, cy - far),
-              QLineF(cx, cy + gap, cx, cy + far)}}};
-}
-
 } // namespace
 
 GridOverlay::GridOverlay(int columns, const QPen& verticalPen, int rows, const QPen& horizontalPen,
                          QSize displaySize)
     : LinesOverlay(displaySize, grid(columns, verticalPen, rows, horizontalPen, displaySize))
-{
-}
-
-CrosshairsOverlay::CrosshairsOverlay(double arm, double gap, const QPen& pen, QSize displaySize)
-    : LinesOverlay(displaySize, crosshairs(arm, gap, pen, displaySize))
 {
 }
