@@ -65,11 +65,13 @@ protected:
     WorkingFolderScope scope{folder.path()};
     StereoPreviewManager manager;
 
-    std::unique_ptr<AbstractVideoTexture> source(Mode mode, int convergence = 0)
+    // The frame's width is what the convergence counts in; the upload and display are the
+    // framebuffer's size.
+    std::unique_ptr<AbstractVideoTexture> source(Mode mode, int convergence = 0, int frameWidth = kPreviewWidth)
     {
         manager.setMode(mode);
         manager.setConvergence(convergence);
-        return stereoSource(&manager, nullptr, gl().size(), gl().size(), gl().size());
+        return stereoSource(&manager, nullptr, gl().size(), gl().size(), QSize(frameWidth, kPreviewLines));
     }
 };
 
@@ -145,13 +147,21 @@ TEST_F(StereoPreviewTest, InterlaceShowsTheLeftEyeOnOddTextureRowsAndTheRightEye
 
 TEST_F(StereoPreviewTest, TheConvergenceShiftsTheEyesApartLeavingDarkBandsAtTheSides)
 {
-    // 4 of the frame's 16 pixels: the left eye moves 4 columns right, the right eye 4 left.
+    // A quarter of the frame's width either way: the left eye moves 4 of the display's 16
+    // columns right, the right eye 4 left.
+    struct Case {
+        int convergence;
+        int frameWidth;
+    };
     const StereoFrame frame = stereoFrame(kLeft, kRight);
-    auto stage = source(Mode::AnaglyphColor, 4);
-    drawFrame(gl(), *stage, frame.pair);
-    for (int x = 0; x < int(kPreviewWidth); ++x) {
-        const Colour shown{x >= 4 ? kLeft.r : 0, x < 12 ? kRight.g : 0, x < 12 ? kRight.b : 0};
-        EXPECT_THAT(gl().pixel(x, 2), shows(shown)) << "column " << x;
+    for (const Case c : {Case{4, 16}, Case{8, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.convergence << " of " << c.frameWidth);
+        auto stage = source(Mode::AnaglyphColor, c.convergence, c.frameWidth);
+        drawFrame(gl(), *stage, frame.pair);
+        for (int x = 0; x < int(kPreviewWidth); ++x) {
+            const Colour shown{x >= 4 ? kLeft.r : 0, x < 12 ? kRight.g : 0, x < 12 ? kRight.b : 0};
+            EXPECT_THAT(gl().pixel(x, 2), shows(shown)) << "column " << x;
+        }
     }
 }
 
