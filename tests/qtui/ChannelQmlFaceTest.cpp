@@ -27,6 +27,10 @@ TEST(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
     auto* channel = new ChannelUIManager(ChannelUIManager::Quad, nullptr, &output, nullptr, nullptr, nullptr, 0, &ui);
     ui.addChannel(channel);
     EXPECT_NE(channel->outputManager(), nullptr);
+    // What the output manager previews into is what the pages' video items attach to.
+    ASSERT_NE(channel->playback()->videoOutput(), nullptr);
+    EXPECT_EQ(channel->outputManager()->getPreviewHandler(),
+              static_cast<TessarayPreviewHandler*>(channel->playback()->videoOutput()));
 
     WarningCatcher catcher;
     QQmlEngine engine;
@@ -50,6 +54,7 @@ TEST(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
         {"channel.charOverlayEnabled || channel.activeCharOverlayEnabled || channel.showRemoteRecorder", "false"},
         {"channel.comPort > 0", "true"},
         {"channel.loggerModel() !== null", "true"},
+        {"channel.playback.videoOutput !== null", "true"},
     };
     engine.rootContext()->setContextProperty("ui", &ui);
     for (const auto& row : rows) {

@@ -19,6 +19,7 @@
 #include "utils/Syscfg.h"
 #include "videoio/TessarayInputSrc.h"
 
+#include <QQmlEngine>
 #include <QtGlobal>
 
 #include <optional>
@@ -62,6 +63,9 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_trim(new TrimSettings(this))
     , m_tapeCreator(new TapeCreatorSettings(this))
 {
+    QQmlEngine::setObjectOwnership(m_videoOutput.get(), QQmlEngine::CppOwnership);
+    if (m_outputManager)
+        m_outputManager->setPreviewHandler(m_videoOutput);
     m_projectSettings = makeProject({});
     if (m_inputSrc)
         buildCaptureManager(driveMgr, driveDB);
@@ -134,6 +138,7 @@ void ChannelUIManager::buildPlaybackManager(TessarayDriveDB* driveDB)
     m_playbackHost = std::make_unique<ChannelPlaybackHost>(*this);
     m_playbackManager = new PlaybackManager(m_outputManager.get(), m_number, driveDB, m_playbackHost.get(),
                                             captureSystem().threadPool(), this);
+    m_playbackManager->setVideoOutput(m_videoOutput.get());
     m_playback = m_playbackManager;
     m_playbackGangMember = m_playbackManager;
     connect(m_playbackManager, &PlaybackManager::playStateChanged, this, &ChannelUIManager::workingStateChanged);
@@ -163,6 +168,7 @@ void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayD
     const std::vector<EncodeSettings*>& encoders = m_projectSettings->encoderList();
     for (size_t i = 0; i < encoders.size(); ++i)
         m_captureManager->addUnit(i + m_number * encodersPerChannel(), encoders[i]->profile());
+    m_captureManager->setVideoOutput(m_videoOutput.get());
     m_capture = m_captureManager;
     connect(m_captureManager, &CaptureManager::captureError, this, &ChannelUIManager::onCaptureError);
     connect(m_captureManager, &CaptureManager::captureWarning, this, &ChannelUIManager::onCaptureWarning);

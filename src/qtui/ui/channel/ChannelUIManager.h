@@ -16,6 +16,7 @@
 
 #include "filter/TessarayAudioStats.h"
 #include "output/TessarayOutputMgr.h"
+#include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/AudioOverlayManager.h"
 #include "qtui/ui/clips/ClipManager.h"
@@ -360,6 +361,9 @@ private:
     bool m_armingSaved = false;
     bool m_showRemoteRecorder = false;
     TessarayAudioStats m_audioStats;
+    // What the output manager previews into, on the record and the play side alike; QML reaches
+    // it as the sides' videoOutput.
+    std::shared_ptr<CompositePreviewHandler> m_videoOutput = std::make_shared<CompositePreviewHandler>();
     std::unique_ptr<TessarayOutputMgr> m_outputManager;
     InsertModeSettings* m_insertModeSettings;
     SeekModeSettings* m_seekModeSettings;
