@@ -1,5 +1,6 @@
 #include "video/PreviewDecimation.h"
 
+#include "utils/FrameGeometry.h"
 #include "video/ByteIo.h"
 
 #include <cstddef>
@@ -45,11 +46,15 @@ void rgb12Texel(const uint8_t* line, int p, bool, uint8_t* texel)
         texel[i] = pixel[7 - 2 * i];
 }
 
+bool takesFactor(int factor, int maxFactor)
+{
+    return (factor == 1 || factor == 2 || factor == 4 || factor == 8) && factor <= maxFactor;
+}
+
 void decimate(TexelFn texel, int maxFactor, uint8_t* dst, const uint8_t* src, int width, int height, int factor,
               int pitch)
 {
-    if (!dst || !src || width <= 0 || height <= 0 || pitch <= 0 ||
-        (factor != 1 && factor != 2 && factor != 4 && factor != 8) || factor > maxFactor)
+    if (!dst || !src || width <= 0 || height <= 0 || pitch <= 0 || !takesFactor(factor, maxFactor))
         return;
     const int texels = width / factor;
     for (int j = 0; j < height / factor; ++j) {
@@ -79,4 +84,38 @@ void decimateRgb10(uint8_t* destination, const uint8_t* source, int width, int h
 void decimateRgb12(uint8_t* destination, const uint8_t* source, int width, int height, int factor, int sourcePitch)
 {
     decimate(rgb12Texel, 4, destination, source, width, height, factor, sourcePitch);
+}
+
+PreviewDecimator previewDecimator(TessarayPixelFormat_t format, int factor)
+{
+    switch (format) {
+    case TsyPixelFormat::YUV8:
+        return takesFactor(factor, 8) ? decimateYuv8 : nullptr;
+    case TsyPixelFormat::YUV10:
+    case TsyPixelFormat::YUV10Unpacked:
+        return takesFactor(factor, 8) ? decimateYuv10 : nullptr;
+    case TsyPixelFormat::RGB10:
+        return takesFactor(factor, 8) ? decimateRgb10 : nullptr;
+    case TsyPixelFormat::RGB12:
+        return takesFactor(factor, 4) ? decimateRgb12 : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+int previewLineBytes(TessarayPixelFormat_t format, int width)
+{
+    switch (format) {
+    case TsyPixelFormat::YUV8:
+        return (width + 1) / 2 * 4; // the last pixel's whole pair
+    case TsyPixelFormat::YUV10:
+    case TsyPixelFormat::YUV10Unpacked:
+        return getPitch(TsyPixelFormat::YUV10, width);
+    case TsyPixelFormat::RGB10:
+        return width * 4;
+    case TsyPixelFormat::RGB12:
+        return width * 8;
+    default:
+        return 0;
+    }
 }

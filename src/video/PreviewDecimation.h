@@ -9,9 +9,20 @@
 //  RGB10: the pixel's big-endian word with its bytes reversed (a little-endian 2:10:10:10 word).
 //  RGB12: the high bytes of its four 16-bit words in the order B, G, R, A.
 
+#include "utils/MediaCodes.h"
+
 #include <cstdint>
 
 void decimateYuv8(uint8_t* destination, const uint8_t* source, int width, int height, int factor, int sourcePitch);
 void decimateYuv10(uint8_t* destination, const uint8_t* source, int width, int height, int factor, int sourcePitch);
 void decimateRgb10(uint8_t* destination, const uint8_t* source, int width, int height, int factor, int sourcePitch);
 void decimateRgb12(uint8_t* destination, const uint8_t* source, int width, int height, int factor, int sourcePitch);
+
+using PreviewDecimator = void (*)(uint8_t* destination, const uint8_t* source, int width, int height, int factor,
+                                  int sourcePitch);
+// The converter of a pixel format for a factor (YUV10 unpacked frames are read as YUV10), or null
+// when nothing would be written: a format without a converter (ARRIRAW) or a factor it refuses.
+PreviewDecimator previewDecimator(TessarayPixelFormat_t format, int factor);
+// The bytes of each source line that the format's converter reads for `width` pixels: a pitch
+// below it would make the converter read past the line (0 for a format without a converter).
+int previewLineBytes(TessarayPixelFormat_t format, int width);

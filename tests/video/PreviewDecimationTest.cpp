@@ -48,3 +48,43 @@ TEST(PreviewDecimation, FactorsAndSizes)
     decimateRgb10(out.data(), rgb12.data(), w, h, 16, w * 4);
     EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0xA5));
 }
+
+// The preview asks for a format's converter before it stages a frame, so that a frame nothing
+// would be written for leaves the previous picture in place.
+TEST(PreviewDecimation, ConverterOfEachFormatAndFactor)
+{
+    using namespace TsyPixelFormat;
+    struct Case {
+        TessarayPixelFormat_t format;
+        int factor;
+        PreviewDecimator converter;
+    };
+    const Case cases[] = {
+        {YUV8, 1, decimateYuv8},    {YUV8, 8, decimateYuv8},     {YUV10, 4, decimateYuv10},
+        {YUV10Unpacked, 2, decimateYuv10}, {RGB10, 8, decimateRgb10}, {RGB12, 4, decimateRgb12},
+        {RGB12, 8, nullptr},        {YUV8, 3, nullptr},          {RGB10, 16, nullptr},
+        {YUV8, 0, nullptr},         {ARRIRAW, 1, nullptr},       {0, 1, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(previewDecimator(c.format, c.factor), c.converter) << "format " << c.format << " factor " << c.factor;
+}
+
+// A line must hold what its converter reads: the last pixel's whole pair, whole v210 blocks.
+TEST(PreviewDecimation, LineBytesCoverWhatTheConverterReads)
+{
+    using namespace TsyPixelFormat;
+    EXPECT_EQ(previewLineBytes(YUV8, 1920), 3840);
+    EXPECT_EQ(previewLineBytes(YUV8, 7), 16);
+    EXPECT_EQ(previewLineBytes(YUV10, 1280), 3456);
+    EXPECT_EQ(previewLineBytes(YUV10Unpacked, 1920), 5120);
+    EXPECT_EQ(previewLineBytes(RGB10, 10), 40);
+    EXPECT_EQ(previewLineBytes(RGB12, 10), 80);
+    EXPECT_EQ(previewLineBytes(ARRIRAW, 1920), 0);
+
+    // Pixel 6 of a 7-pixel YUV8 line is read with its pair's other luma at byte 15.
+    std::vector<uint8_t> line(size_t(previewLineBytes(YUV8, 7)), 0);
+    line[15] = 99;
+    std::vector<uint8_t> texels(7 * 4);
+    decimateYuv8(texels.data(), line.data(), 7, 1, 1, int(line.size()));
+    EXPECT_EQ(texels[6 * 4 + 3], 99);
+}
