@@ -1,8 +1,10 @@
 #include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
 
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/VideoItem.h"
 
 void registerPreviewQmlTypes(const QmlModule& module)
 {
     AnalysisManager::registerQmlType(module);
+    VideoItem::registerQmlType(module);
 }
