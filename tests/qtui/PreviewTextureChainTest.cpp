@@ -3,6 +3,8 @@
 
 #include "PreviewFrames.h"
 
+#include "buffers/TessarayStereoVideoFrameBuffer.h"
+
 #include "qtui/ui/preferences/preview/textures/Adaptor.h"
 #include "qtui/ui/preferences/preview/textures/RedrawTexture.h"
 #include "qtui/ui/preferences/preview/textures/ShaderPrograms.h"
@@ -140,6 +142,21 @@ TEST_F(PreviewTextureChainTest, ARedrawStageShowsItsInnerStageUpright)
                         rgbNear(source.r / 1023.f, source.g / 1023.f, source.b / 1023.f, 0.6f / 255))
                 << "at " << x << ", " << y;
         }
+}
+
+TEST_F(PreviewTextureChainTest, TheRightEyeStageShowsTheRightPictureOfAStereoFrame)
+{
+    PreviewFrame left = yuv8Frame(kPreviewWidth, kPreviewLines, 16, 128, 128);
+    const PreviewFrame right = yuv8Frame(kPreviewWidth, kPreviewLines, 235, 128, 128);
+    left.buffer = std::make_shared<TessarayStereoVideoFrameBuffer>(left.pixels->data(), right.pixels->data(),
+                                                                   kPreviewLines, kPreviewWidth * 2, nullptr, nullptr,
+                                                                   false, nullptr);
+    RightVideoTexture rightEye(QSize(kPreviewWidth, kPreviewLines), new SimpleAdaptor());
+    drawFrame(gl(), rightEye, left);
+    EXPECT_NEAR(gl().pixel(4, 4)[1], 235 / 255.f - 1.058f * (128 / 255.f - 0.5f), 0.003f);
+    auto leftEye = upload();
+    drawFrame(gl(), *leftEye, left);
+    EXPECT_NEAR(gl().pixel(4, 4)[1], 16 / 255.f - 1.058f * (128 / 255.f - 0.5f), 0.003f);
 }
 
 } // namespace

@@ -48,5 +48,6 @@ enum class ShaderProgram {
 // The linked program. One that fails to compile or link is logged once and never used: the
 // program that stands in is the plain one of its kind (YuvToRgb for programs that read a
 // Y'CbCr upload, Rgb for the other picture programs, FlatColour for coloured geometry), so that
-// the preview still shows the picture rather than garbage.
+// the preview still shows the picture rather than garbage. Null only when the plain program does
+// not link either; a stage then draws nothing.
 QOpenGLShaderProgram* shaderProgram(ShaderProgram program);
