@@ -140,6 +140,7 @@ Frame {
             Layout.preferredHeight: 108
             videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
             videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
+            videoItem.previewManager: strip.channel ? strip.channel.preview : null
             videoItem.overlaySettings: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.overlay : null
             videoItem.burnIn: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.burnIn(0) : null
         }

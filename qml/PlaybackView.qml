@@ -37,6 +37,7 @@ Item {
             Layout.preferredHeight: 216
             videoItem.videoOutput: page.playback ? page.playback.videoOutput : null
             videoItem.analysisManager: page.channel ? page.channel.analysis : null
+            videoItem.previewManager: page.channel ? page.channel.preview : null
             videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
         }
 

@@ -6,6 +6,7 @@
 #include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/preferences/preview/PreviewBurnIns.h"
 #include "qtui/ui/preferences/preview/VideoItem.h"
+#include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 
 #include "GuiTestSupport.h"
 
@@ -53,7 +54,7 @@ TEST(VideoItem, DecimatesForTheSizeItIsShownAt)
             << c.skipFactor;
 }
 
-TEST(VideoItem, AspectRatioIsFourToThreeForStandardDefinitionElseTheFramesOwn)
+TEST(VideoItem, AspectRatioIsTheForcedOneElseFourToThreeForStandardDefinitionElseTheFramesOwn)
 {
     guiApp();
     struct Case {
@@ -74,6 +75,17 @@ TEST(VideoItem, AspectRatioIsFourToThreeForStandardDefinitionElseTheFramesOwn)
     // The frame thread's format reaches QML on the item's own thread.
     EXPECT_TRUE(changes.isEmpty());
     EXPECT_TRUE(changes.wait(kMustSucceedMs));
+
+    // A ratio forced on the preview wins while it is above 0, and its change is announced.
+    PreviewManager manager;
+    item.setPreviewManager(&manager);
+    EXPECT_DOUBLE_EQ(item.aspectRatio(), 4096.0 / 2160.0);
+    changes.clear();
+    manager.updateAspectRatio("4x3");
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_DOUBLE_EQ(item.aspectRatio(), 4.0 / 3.0);
+    manager.updateAspectRatio("0");
+    EXPECT_DOUBLE_EQ(item.aspectRatio(), 4096.0 / 2160.0);
 }
 
 TEST(VideoItem, KeepsOnlyTheNewestFrameAndDropsItOnANewFormatOrAClose)

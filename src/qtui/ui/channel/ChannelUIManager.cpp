@@ -1,6 +1,9 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 
+#include "base/ColourMatrix.h"
+#include "base/TessarayDbg.h"
 #include "capture/CaptureSystem.h"
+#include "filter/LUTProcessor.h"
 #include "output/OutputMgrFactory.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
@@ -54,6 +57,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_inputSrc(inputSrc)
     , m_outputStreamer(outputStreamer)
     , m_analysis(new AnalysisManager(this))
+    , m_preview(new PreviewManager(this))
     , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
     , m_outputManager(makeOutputMgr(getSyscfg(), uint32_t(number), outputStreamer, secondOutputStreamer, &m_audioStats,
@@ -79,6 +83,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
     connect(this, &ChannelUIManager::projectSettingsChanged, this, &ChannelUIManager::onWrapperChanged);
+    connect(m_preview, &PreviewManager::lutChanged, this, &ChannelUIManager::onPreviewLutChanged);
 }
 
 // The children go before the output manager, which the record side plays into; the project
@@ -88,6 +93,23 @@ ChannelUIManager::~ChannelUIManager()
     disconnectProjectSettings();
     qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
     m_outputManager.reset();
+}
+
+// The preview shows the picture through a table loaded from the file chosen for it, once per
+// file; a file that gives no table is logged and leaves the preview as it was.
+void ChannelUIManager::onPreviewLutChanged()
+{
+    if (!m_preview->lutEnabled() || m_preview->lutPath() == m_previewLutPath)
+        return;
+    m_previewLutPath = m_preview->lutPath();
+    std::shared_ptr<LUTProcessor> table =
+        CreateLut(m_previewLutPath.toStdString(), kCubeLutFile, LutTableOnly, ColourMatrix::Bt709);
+    if (!table || !table->isValid()) {
+        TSY_LOG("[Ch%d] %s: cannot load the preview's look-up table %s", int(m_number),
+                "ChannelUIManager::onPreviewLutChanged", qPrintable(m_previewLutPath));
+        return;
+    }
+    m_preview->setLut(std::move(table));
 }
 
 const ChannelHost* ChannelUIManager::host() const { return qobject_cast<ChannelHost*>(parent()); }

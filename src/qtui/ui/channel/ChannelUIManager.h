@@ -24,6 +24,7 @@
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
 #include "settings/ChannelSpecificSettings.h"
@@ -79,6 +80,8 @@ class ChannelUIManager : public QObject {
     // The interface's notifier; null until the UI manager adds the channel.
     Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier NOTIFY popupNotifierChanged)
     Q_PROPERTY(AnalysisManager* analysis READ analysis CONSTANT)
+    // The flips, look-up table and forced aspect ratio of the channel's preview.
+    Q_PROPERTY(PreviewManager* preview READ preview CONSTANT)
     Q_PROPERTY(int projectId READ projectId WRITE setProjectId NOTIFY projectSettingsChanged)
     Q_PROPERTY(bool charOverlayEnabled READ charOverlayEnabled WRITE setCharOverlayEnabled NOTIFY
                    charOverlayEnabledChanged)
@@ -144,6 +147,7 @@ public:
     // Not owned: the notifier belongs to the UI manager.
     void setPopupNotifier(PopupNotifier* notifier);
     AnalysisManager* analysis() const { return m_analysis; }
+    PreviewManager* preview() const { return m_preview; }
     AudioOverlayManager* audioOverlayManager() const { return m_audioOverlayManager; }
     InsertModeSettings* insertModeSettings() const { return m_insertModeSettings; }
     SeekModeSettings* seekModeSettings() const { return m_seekModeSettings; }
@@ -306,6 +310,7 @@ private slots:
     void onCharoutSettingsChanged();
     void onPlaybackAudioRoutingChanged();
     void onStartClipTimecodeChanged();
+    void onPreviewLutChanged();
 
 private:
     static bool isRemoteView(State state);
@@ -353,6 +358,8 @@ private:
     TessarayOutputStreamer* m_outputStreamer = nullptr;
     PopupNotifier* m_popupNotifier = nullptr;
     AnalysisManager* m_analysis;
+    PreviewManager* m_preview;
+    QString m_previewLutPath; // the file the preview's table was loaded from
     AudioOverlayManager* m_audioOverlayManager;
     ChannelLogger* m_logger;
     bool m_savedVideoActive = false;

@@ -2,9 +2,11 @@
 
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
 #include "qtui/ui/preferences/preview/VideoItem.h"
+#include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 
 void registerPreviewQmlTypes(const QmlModule& module)
 {
     AnalysisManager::registerQmlType(module);
+    PreviewManager::registerQmlType(module);
     VideoItem::registerQmlType(module);
 }

@@ -4,7 +4,10 @@
 #include "qtui/ui/preferences/preview/PreviewBurnIns.h"
 #include "qtui/ui/preferences/preview/PreviewTexture.h"
 #include "qtui/ui/preferences/preview/VideoNode.h"
-#include "qtui/ui/preferences/preview/textures/Adaptor.h"
+#include "qtui/ui/preferences/preview/analysis/AnalysisStage.h"
+#include "qtui/ui/preferences/preview/overlays/BuildOverlays.h"
+#include "qtui/ui/preferences/preview/overlays/OverlayTexture.h"
+#include "qtui/ui/preferences/preview/textures/ChooseAdaptor.h"
 #include "qtui/ui/preferences/preview/textures/VideoTexture.h"
 
 #include "buffers/TessarayVideoFrameBuffer.h"
@@ -99,9 +102,12 @@ int VideoItem::shownPixelFormat() const { return format().pixelFormat; }
 
 bool VideoItem::shownStereo() const { return format().stereo; }
 
-double VideoItem::aspectRatio() const
+double VideoItem::aspectRatio() const { return aspectOf(format()); }
+
+double VideoItem::aspectOf(const Format& shown) const
 {
-    const Format shown = format();
+    if (m_previewManager && m_previewManager->forceAspectRatio() > 0)
+        return m_previewManager->forceAspectRatio();
     if (isStandardDefinition(shown.width, shown.height))
         return 4.0 / 3.0;
     return double(shown.width) / double(shown.height);
@@ -158,6 +164,19 @@ void VideoItem::setOverlaySettings(OverlaySettings* settings)
     update();
 }
 
+// The manager's changes also change the aspect ratio the picture is laid out with.
+void VideoItem::setPreviewManager(PreviewManager* manager)
+{
+    if (manager == m_previewManager)
+        return;
+    follow(m_previewManager, manager, &PreviewManager::dataChanged);
+    if (manager)
+        connect(manager, &PreviewManager::dataChanged, this, &VideoItem::aspectRatioChanged);
+    emit previewManagerChanged();
+    emit aspectRatioChanged();
+    update();
+}
+
 void VideoItem::setBurnIn(BurnInSettings* settings)
 {
     if (settings == m_burnIn)
@@ -169,10 +188,26 @@ void VideoItem::setBurnIn(BurnInSettings* settings)
     update();
 }
 
-std::unique_ptr<AbstractVideoTexture> VideoItem::buildChain(const Format& /*format*/, QSize textureSize,
-                                                            QSize /*displaySize*/) const
+// From the source outwards: the picture, the analysis tool, the overlays (which the tools that
+// replace the picture leave out).
+std::unique_ptr<AbstractVideoTexture> VideoItem::buildChain(const Format& format, QSize textureSize,
+                                                            QSize displaySize) const
 {
-    return std::make_unique<VideoTexture>(textureSize, new SimpleAdaptor());
+    std::unique_ptr<AbstractVideoTexture> chain =
+        std::make_unique<VideoTexture>(textureSize, chooseAdaptor(m_previewManager, nullptr));
+    AnalysisChoice choice;
+    if (m_analysisManager) {
+        choice = {int(m_analysisManager->tool()), int(m_analysisManager->component()),
+                  int(m_analysisManager->wavescale()), m_analysisManager->clippingCutoff()};
+        chain = analysisStage(std::move(chain), choice, displaySize);
+    }
+    const bool pictureReplaced =
+        choice.tool == AnalysisHistogram || choice.tool == AnalysisScope || choice.tool == AnalysisWaveform;
+    if (pictureReplaced)
+        return chain;
+    if (auto overlays = buildOverlays(m_overlaySettings, displaySize, aspectOf(format)))
+        chain = std::make_unique<OverlayTexture>(chain.release(), std::move(overlays));
+    return chain;
 }
 
 QSGNode* VideoItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* /*data*/)

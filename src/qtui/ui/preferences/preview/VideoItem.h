@@ -12,6 +12,7 @@
 
 #include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 #include "settings/BurnInSettings.h"
 #include "settings/OverlaySettings.h"
 #include "videoio/TessarayPreviewHandler.h"
@@ -46,6 +47,9 @@ class VideoItem : public QQuickItem, public TessarayPreviewHandler {
                    analysisManagerChanged)
     Q_PROPERTY(OverlaySettings* overlaySettings READ overlaySettings WRITE setOverlaySettings NOTIFY
                    overlaySettingsChanged)
+    // Flips, look-up table and forced aspect ratio of the picture.
+    Q_PROPERTY(PreviewManager* previewManager READ previewManager WRITE setPreviewManager NOTIFY
+                   previewManagerChanged)
     Q_PROPERTY(BurnInSettings* burnIn READ burnIn WRITE setBurnIn NOTIFY burnInChanged)
 
 public:
@@ -75,6 +79,8 @@ public:
     void setAnalysisManager(AnalysisManager* manager);
     OverlaySettings* overlaySettings() const { return m_overlaySettings; }
     void setOverlaySettings(OverlaySettings* settings);
+    PreviewManager* previewManager() const { return m_previewManager; }
+    void setPreviewManager(PreviewManager* manager);
     BurnInSettings* burnIn() const { return m_burnIn; }
     void setBurnIn(BurnInSettings* settings);
 
@@ -87,6 +93,7 @@ signals:
     void skipFactorChanged();
     void analysisManagerChanged();
     void overlaySettingsChanged();
+    void previewManagerChanged();
     void burnInChanged();
 
 protected:
@@ -101,6 +108,7 @@ private:
         bool stereo = false;
     };
     Format format() const;
+    double aspectOf(const Format& shown) const;
     // A settings object's change marks the chain for a rebuild at the next paint.
     void markChainDirty() { m_chainDirty = true; }
     // Stops listening to `old`, listens to `now`'s change signal, marks the chain dirty and
@@ -113,6 +121,7 @@ private:
     QPointer<CompositePreviewHandler> m_videoOutput;
     QPointer<AnalysisManager> m_analysisManager;
     QPointer<OverlaySettings> m_overlaySettings;
+    QPointer<PreviewManager> m_previewManager;
     QPointer<BurnInSettings> m_burnIn;
     uint m_skipFactor = 2;
     std::atomic<bool> m_started{false};
