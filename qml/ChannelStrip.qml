@@ -141,6 +141,7 @@ Frame {
             videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
             videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
             videoItem.previewManager: strip.channel ? strip.channel.preview : null
+            videoItem.stereoPreviewManager: strip.channel ? strip.channel.stereoPreview : null
             videoItem.overlaySettings: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.overlay : null
             videoItem.burnIn: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.burnIn(0) : null
         }

@@ -38,6 +38,7 @@ Item {
             videoItem.videoOutput: page.playback ? page.playback.videoOutput : null
             videoItem.analysisManager: page.channel ? page.channel.analysis : null
             videoItem.previewManager: page.channel ? page.channel.preview : null
+            videoItem.stereoPreviewManager: page.channel ? page.channel.stereoPreview : null
             videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
         }
 

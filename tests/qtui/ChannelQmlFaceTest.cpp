@@ -70,6 +70,7 @@ TEST_F(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
         {"channel.loggerModel() !== null", "true"},
         {"channel.playback.videoOutput !== null", "true"},
         {"channel.preview.lutExists", "false"},
+        {"channel.stereoPreview !== null", "true"},
     };
     engine.rootContext()->setContextProperty("ui", &ui);
     for (const auto& row : rows) {

@@ -58,6 +58,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_outputStreamer(outputStreamer)
     , m_analysis(new AnalysisManager(this))
     , m_preview(new PreviewManager(this))
+    , m_stereoPreview(new StereoPreviewManager(this))
     , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
     , m_outputManager(makeOutputMgr(getSyscfg(), uint32_t(number), outputStreamer, secondOutputStreamer, &m_audioStats,

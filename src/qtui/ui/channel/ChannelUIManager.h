@@ -24,6 +24,7 @@
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/stereo/StereoPreviewManager.h"
 #include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
@@ -82,6 +83,8 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(AnalysisManager* analysis READ analysis CONSTANT)
     // The flips, look-up table and forced aspect ratio of the channel's preview.
     Q_PROPERTY(PreviewManager* preview READ preview CONSTANT)
+    // How the preview of a stereo input shows its eyes.
+    Q_PROPERTY(StereoPreviewManager* stereoPreview READ stereoPreview CONSTANT)
     Q_PROPERTY(int projectId READ projectId WRITE setProjectId NOTIFY projectSettingsChanged)
     Q_PROPERTY(bool charOverlayEnabled READ charOverlayEnabled WRITE setCharOverlayEnabled NOTIFY
                    charOverlayEnabledChanged)
@@ -148,6 +151,7 @@ public:
     void setPopupNotifier(PopupNotifier* notifier);
     AnalysisManager* analysis() const { return m_analysis; }
     PreviewManager* preview() const { return m_preview; }
+    StereoPreviewManager* stereoPreview() const { return m_stereoPreview; }
     AudioOverlayManager* audioOverlayManager() const { return m_audioOverlayManager; }
     InsertModeSettings* insertModeSettings() const { return m_insertModeSettings; }
     SeekModeSettings* seekModeSettings() const { return m_seekModeSettings; }
@@ -359,6 +363,7 @@ private:
     PopupNotifier* m_popupNotifier = nullptr;
     AnalysisManager* m_analysis;
     PreviewManager* m_preview;
+    StereoPreviewManager* m_stereoPreview;
     QString m_previewLutPath; // the file the preview's table was loaded from
     AudioOverlayManager* m_audioOverlayManager;
     ChannelLogger* m_logger;

@@ -7,6 +7,7 @@
 #include "qtui/ui/preferences/preview/analysis/AnalysisStage.h"
 #include "qtui/ui/preferences/preview/overlays/BuildOverlays.h"
 #include "qtui/ui/preferences/preview/overlays/OverlayTexture.h"
+#include "qtui/ui/preferences/preview/stereo/StereoSource.h"
 #include "qtui/ui/preferences/preview/textures/ChooseAdaptor.h"
 #include "qtui/ui/preferences/preview/textures/VideoTexture.h"
 
@@ -177,6 +178,15 @@ void VideoItem::setPreviewManager(PreviewManager* manager)
     update();
 }
 
+void VideoItem::setStereoPreviewManager(StereoPreviewManager* manager)
+{
+    if (manager == m_stereoPreviewManager)
+        return;
+    follow(m_stereoPreviewManager, manager, &StereoPreviewManager::dataChanged);
+    emit stereoPreviewManagerChanged();
+    update();
+}
+
 void VideoItem::setBurnIn(BurnInSettings* settings)
 {
     if (settings == m_burnIn)
@@ -188,13 +198,15 @@ void VideoItem::setBurnIn(BurnInSettings* settings)
     update();
 }
 
-// From the source outwards: the picture, the analysis tool, the overlays (which the tools that
+// From the source outwards: the picture (or the stereo view of both eyes), the analysis tool, the overlays (which the tools that
 // replace the picture leave out).
 std::unique_ptr<AbstractVideoTexture> VideoItem::buildChain(const Format& format, QSize textureSize,
                                                             QSize displaySize) const
 {
     std::unique_ptr<AbstractVideoTexture> chain =
-        std::make_unique<VideoTexture>(textureSize, chooseAdaptor(m_previewManager, nullptr));
+        format.stereo ? stereoSource(m_stereoPreviewManager, m_previewManager, textureSize, displaySize,
+                                     QSize(int(format.width), int(format.height)))
+                      : std::make_unique<VideoTexture>(textureSize, chooseAdaptor(m_previewManager, nullptr));
     AnalysisChoice choice;
     if (m_analysisManager) {
         choice = {int(m_analysisManager->tool()), int(m_analysisManager->component()),

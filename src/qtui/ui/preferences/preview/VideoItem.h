@@ -12,6 +12,7 @@
 
 #include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/stereo/StereoPreviewManager.h"
 #include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 #include "settings/BurnInSettings.h"
 #include "settings/OverlaySettings.h"
@@ -50,6 +51,9 @@ class VideoItem : public QQuickItem, public TessarayPreviewHandler {
     // Flips, look-up table and forced aspect ratio of the picture.
     Q_PROPERTY(PreviewManager* previewManager READ previewManager WRITE setPreviewManager NOTIFY
                    previewManagerChanged)
+    // How the eyes of stereo frames are shown.
+    Q_PROPERTY(StereoPreviewManager* stereoPreviewManager READ stereoPreviewManager WRITE setStereoPreviewManager
+                   NOTIFY stereoPreviewManagerChanged)
     Q_PROPERTY(BurnInSettings* burnIn READ burnIn WRITE setBurnIn NOTIFY burnInChanged)
 
 public:
@@ -81,6 +85,8 @@ public:
     void setOverlaySettings(OverlaySettings* settings);
     PreviewManager* previewManager() const { return m_previewManager; }
     void setPreviewManager(PreviewManager* manager);
+    StereoPreviewManager* stereoPreviewManager() const { return m_stereoPreviewManager; }
+    void setStereoPreviewManager(StereoPreviewManager* manager);
     BurnInSettings* burnIn() const { return m_burnIn; }
     void setBurnIn(BurnInSettings* settings);
 
@@ -94,6 +100,7 @@ signals:
     void analysisManagerChanged();
     void overlaySettingsChanged();
     void previewManagerChanged();
+    void stereoPreviewManagerChanged();
     void burnInChanged();
 
 protected:
@@ -122,6 +129,7 @@ private:
     QPointer<AnalysisManager> m_analysisManager;
     QPointer<OverlaySettings> m_overlaySettings;
     QPointer<PreviewManager> m_previewManager;
+    QPointer<StereoPreviewManager> m_stereoPreviewManager;
     QPointer<BurnInSettings> m_burnIn;
     uint m_skipFactor = 2;
     std::atomic<bool> m_started{false};
