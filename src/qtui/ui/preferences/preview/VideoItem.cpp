@@ -14,6 +14,9 @@
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "utils/FrameGeometry.h"
 
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
 #include <cmath>
 
 namespace {
@@ -222,13 +225,21 @@ std::unique_ptr<AbstractVideoTexture> VideoItem::buildChain(const Format& format
     return chain;
 }
 
+// The chain draws with OpenGL: a window drawn in software (no OpenGL on the machine) shows no
+// picture.
+bool VideoItem::drawsWithOpenGl() const
+{
+    const QQuickWindow* shownIn = window();
+    return shownIn && shownIn->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL;
+}
+
 QSGNode* VideoItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* /*data*/)
 {
     auto* node = static_cast<VideoNode*>(oldNode);
     std::unique_lock lock(m_mutex);
     const Format shown{frameWidth, frameHeight, pixelFormat, stereo};
     if (m_skipFactor == 0 || !m_videoOutput || !m_started || !m_frame || shown.width == 0 || shown.height == 0 ||
-        width() <= 0 || height() <= 0) {
+        width() <= 0 || height() <= 0 || !drawsWithOpenGl()) {
         delete node;
         return nullptr;
     }

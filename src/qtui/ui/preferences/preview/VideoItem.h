@@ -115,6 +115,7 @@ private:
         bool stereo = false;
     };
     Format format() const;
+    bool drawsWithOpenGl() const;
     double aspectOf(const Format& shown) const;
     // A settings object's change marks the chain for a rebuild at the next paint.
     void markChainDirty() { m_chainDirty = true; }
