@@ -2,14 +2,9 @@
 
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/preferences/preview/PreviewBurnIns.h"
+#include "qtui/ui/preferences/preview/PreviewChain.h"
 #include "qtui/ui/preferences/preview/PreviewTexture.h"
 #include "qtui/ui/preferences/preview/VideoNode.h"
-#include "qtui/ui/preferences/preview/analysis/AnalysisStage.h"
-#include "qtui/ui/preferences/preview/overlays/BuildOverlays.h"
-#include "qtui/ui/preferences/preview/overlays/OverlayTexture.h"
-#include "qtui/ui/preferences/preview/stereo/StereoSource.h"
-#include "qtui/ui/preferences/preview/textures/ChooseAdaptor.h"
-#include "qtui/ui/preferences/preview/textures/VideoTexture.h"
 
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "utils/FrameGeometry.h"
@@ -201,28 +196,12 @@ void VideoItem::setBurnIn(BurnInSettings* settings)
     update();
 }
 
-// From the source outwards: the picture (or the stereo view of both eyes), the analysis tool, the overlays (which the tools that
-// replace the picture leave out).
 std::unique_ptr<AbstractVideoTexture> VideoItem::buildChain(const Format& format, QSize textureSize,
                                                             QSize displaySize) const
 {
-    std::unique_ptr<AbstractVideoTexture> chain =
-        format.stereo ? stereoSource(m_stereoPreviewManager, m_previewManager, textureSize, displaySize,
-                                     QSize(int(format.width), int(format.height)))
-                      : std::make_unique<VideoTexture>(textureSize, chooseAdaptor(m_previewManager, nullptr));
-    AnalysisChoice choice;
-    if (m_analysisManager) {
-        choice = {int(m_analysisManager->tool()), int(m_analysisManager->component()),
-                  int(m_analysisManager->wavescale()), m_analysisManager->clippingCutoff()};
-        chain = analysisStage(std::move(chain), choice, displaySize);
-    }
-    const bool pictureReplaced =
-        choice.tool == AnalysisHistogram || choice.tool == AnalysisScope || choice.tool == AnalysisWaveform;
-    if (pictureReplaced)
-        return chain;
-    if (auto overlays = buildOverlays(m_overlaySettings, displaySize, aspectOf(format)))
-        chain = std::make_unique<OverlayTexture>(chain.release(), std::move(overlays));
-    return chain;
+    return buildPreviewChain({m_previewManager, m_stereoPreviewManager, m_analysisManager, m_overlaySettings},
+                             format.stereo, QSize(int(format.width), int(format.height)), textureSize, displaySize,
+                             aspectOf(format));
 }
 
 // The chain draws with OpenGL: a window drawn in software (no OpenGL on the machine) shows no
