@@ -134,10 +134,14 @@ Frame {
                 }
             }
         }
+        // As tall as the page leaves the strip room for, up to 108 lines.
         VideoPreview {
             objectName: "stripPreview"
-            Layout.preferredWidth: 192
+            Layout.fillHeight: true
+            Layout.minimumHeight: 0
+            Layout.maximumHeight: 108
             Layout.preferredHeight: 108
+            Layout.preferredWidth: Math.round(height * 16 / 9)
             videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
             videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
             videoItem.previewManager: strip.channel ? strip.channel.preview : null
