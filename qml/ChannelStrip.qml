@@ -9,7 +9,7 @@ import "Components"
 // buttons of a channel that has an input, the way to the playback page of a channel that has an
 // output, the gang and log buttons; below them, the newest unread error (or warning) of the
 // channel's log while its logger settings ask for it, so that a refused or stopped take says
-// why. A tap makes it the current channel.
+// why; and the channel's live picture. A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
@@ -133,6 +133,21 @@ Frame {
                         logButton.dismissAllIn(ui.channel(i).loggerModel())
                 }
             }
+        }
+        // As tall as the page leaves the strip room for, up to 108 lines.
+        VideoPreview {
+            objectName: "stripPreview"
+            Layout.fillHeight: true
+            Layout.minimumHeight: 0
+            Layout.maximumHeight: 108
+            Layout.preferredHeight: 108
+            Layout.preferredWidth: Math.round(height * 16 / 9)
+            videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
+            videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
+            videoItem.previewManager: strip.channel ? strip.channel.preview : null
+            videoItem.stereoPreviewManager: strip.channel ? strip.channel.stereoPreview : null
+            videoItem.overlaySettings: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.overlay : null
+            videoItem.burnIn: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.burnIn(0) : null
         }
         LogStrip {
             objectName: "logStrip"

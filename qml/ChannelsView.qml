@@ -20,6 +20,9 @@ Item {
 
             ChannelStrip {
                 Layout.fillWidth: true
+                // Strips give up their pictures' height before the page's buttons leave the window.
+                Layout.fillHeight: true
+                Layout.maximumHeight: implicitHeight
                 channel: multi ? ui.channel(index) : ui.currentChannel
                 current: channel === ui.currentChannel
             }

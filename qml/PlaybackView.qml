@@ -6,7 +6,7 @@ import "Components"
 import "ClipManager"
 import "Playback"
 
-// The playback page of the current channel: what it plays and the state its engine reports,
+// The playback page of the current channel: what it plays (its picture) and the state its engine reports,
 // the clips of the channel's current folder (a selection of them is loaded in place of what
 // plays at a tap), the
 // transport, the jump to a timecode with the playlist's in and out points, and the ways to the
@@ -28,6 +28,18 @@ Item {
             objectName: "playbackStatus"
             Layout.fillWidth: true
             channel: page.channel
+        }
+
+        VideoPreview {
+            objectName: "playbackPreview"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.preferredWidth: 384
+            Layout.preferredHeight: 216
+            videoItem.videoOutput: page.playback ? page.playback.videoOutput : null
+            videoItem.analysisManager: page.channel ? page.channel.analysis : null
+            videoItem.previewManager: page.channel ? page.channel.preview : null
+            videoItem.stereoPreviewManager: page.channel ? page.channel.stereoPreview : null
+            videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
         }
 
         TakeList {

@@ -88,7 +88,7 @@ bool PreviewFilter::push(std::shared_ptr<TessarayFrame> frame)
     const std::shared_ptr<TessarayVideoFrameBuffer> shown = previewPicture(picture);
     if (!shown)
         return true;
-    m_handler->previewFrame(shown);
+    m_handler->preview(shown);
 
     // An interval of 0 makes no thumbnails.
     if (!m_thumbnails || m_thumbnailInterval <= 0 || m_frameCount % uint64_t(m_thumbnailInterval) != 0)

@@ -45,7 +45,7 @@ HRESULT TessarayBMDPreviewCallback::DrawFrame(IDeckLinkVideoFrame* frame)
     // The handler may keep the buffer (the preview shows the newest frame until the next), so
     // the buffer holds the card frame until it is dropped.
     decklink::ComPtr<IDeckLinkVideoFrame> rightEye;
-    if (m_handler->previewFormat().stereo) {
+    if (m_handler->stereo) {
         void* extensions = nullptr;
         if (frame->QueryInterface(IID_IDeckLinkVideoFrame3DExtensions, &extensions) == S_OK && extensions) {
             auto ext = decklink::ComPtr<IDeckLinkVideoFrame3DExtensions>::adopt(
@@ -68,6 +68,6 @@ HRESULT TessarayBMDPreviewCallback::DrawFrame(IDeckLinkVideoFrame* frame)
                                                             nullptr);
     }
     buffer->setUsedLength(buffer->size());
-    m_handler->previewFrame(std::move(buffer));
+    m_handler->preview(std::move(buffer));
     return S_OK;
 }

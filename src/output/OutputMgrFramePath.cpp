@@ -208,7 +208,7 @@ void TessarayOutputMgrImplOld::outputFrame(const TessarayFrame& frame)
         preview = m_previewHandler;
     }
     if (preview && picture)
-        preview->previewFrame(picture);
+        preview->preview(picture);
     if (picture && picture->data() && m_frameCount % uint32_t(m_thumbnailDivider) == 0) {
         QImage thumbnail = makeImageFromFrame(picture->data(), m_settings.pixelFormat, m_previewWidth,
                                               m_previewHeight, kThumbnailWidth, kThumbnailHeight);

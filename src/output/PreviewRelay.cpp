@@ -12,16 +12,10 @@ std::shared_ptr<TessarayPreviewHandler> PreviewRelay::target() const
     return m_target;
 }
 
-void PreviewRelay::previewFrame(std::shared_ptr<TessarayVideoFrameBuffer> buffer)
-{
-    if (const auto handler = target())
-        handler->previewFrame(std::move(buffer));
-}
-
-PreviewFormat PreviewRelay::previewFormat() const
+int32_t PreviewRelay::preview(std::shared_ptr<TessarayVideoFrameBuffer> frame)
 {
     const auto handler = target();
-    return handler ? handler->previewFormat() : PreviewFormat{};
+    return handler ? handler->preview(std::move(frame)) : 0;
 }
 
 void PreviewRelay::setFormat(uint32_t frameWidth, uint32_t frameHeight, int32_t pixelFormat, bool stereo)

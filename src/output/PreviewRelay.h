@@ -13,8 +13,7 @@ public:
     void setTarget(std::shared_ptr<TessarayPreviewHandler> target);
     std::shared_ptr<TessarayPreviewHandler> target() const;
 
-    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer> buffer) override;
-    PreviewFormat previewFormat() const override;
+    int32_t preview(std::shared_ptr<TessarayVideoFrameBuffer> frame) override;
     void setFormat(uint32_t frameWidth, uint32_t frameHeight, int32_t pixelFormat, bool stereo) override;
     int32_t open() override;
     int32_t close() override;

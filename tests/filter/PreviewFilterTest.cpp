@@ -17,8 +17,11 @@ namespace {
 
 class RecordingHandler final : public TessarayPreviewHandler {
 public:
-    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer> buffer) override { shown.push_back(std::move(buffer)); }
-    PreviewFormat previewFormat() const override { return {}; }
+    int32_t preview(std::shared_ptr<TessarayVideoFrameBuffer> frame) override
+    {
+        shown.push_back(std::move(frame));
+        return 0;
+    }
     void setFormat(uint32_t width, uint32_t height, int32_t pixelFormat, bool stereo) override
     {
         format = {int32_t(width), int32_t(height), pixelFormat, stereo ? 1 : 0};

@@ -43,17 +43,18 @@ public:
 
 class KeepingPreview final : public TessarayPreviewHandler {
 public:
-    explicit KeepingPreview(bool stereo) : m_stereo(stereo) {}
-    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer> buffer) override
+    explicit KeepingPreview(bool wantsStereo) { stereo = wantsStereo; }
+    int32_t open() override { return 0; }
+    int32_t close() override { return 0; }
+    int32_t preview(std::shared_ptr<TessarayVideoFrameBuffer> frame) override
     {
         std::lock_guard lock(m_mutex);
-        buffers.push_back(std::move(buffer));
+        buffers.push_back(std::move(frame));
+        return 0;
     }
-    PreviewFormat previewFormat() const override { return {m_stereo}; }
     std::vector<std::shared_ptr<TessarayVideoFrameBuffer>> buffers;
 
 private:
-    bool m_stereo;
     std::mutex m_mutex;
 };
 

@@ -23,8 +23,13 @@ public:
 
 class CountingPreview final : public TessarayPreviewHandler {
 public:
-    void previewFrame(std::shared_ptr<TessarayVideoFrameBuffer>) override { ++frames; }
-    PreviewFormat previewFormat() const override { return {}; }
+    int32_t open() override { return 0; }
+    int32_t close() override { return 0; }
+    int32_t preview(std::shared_ptr<TessarayVideoFrameBuffer>) override
+    {
+        ++frames;
+        return 0;
+    }
     std::atomic<int> frames{0};
 };
 

@@ -7,6 +7,7 @@
 #include "output/NoOutputStreamer.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "filter/LUTProcessor.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -15,18 +16,35 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace {
 
-TEST(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
-{
+// A channel that only plays, in a fresh working folder.
+class ChannelQmlFaceTest : public ::testing::Test {
+protected:
+    ChannelUIManager* addChannel(ChannelUIManager::Type type)
+    {
+        auto* channel = new ChannelUIManager(type, nullptr, &output, nullptr, nullptr, nullptr, 0, &ui);
+        ui.addChannel(channel);
+        return channel;
+    }
+
     TempFolder folder;
-    WorkingFolderScope inFolder(folder.path());
-    guiApp();
+    WorkingFolderScope inFolder{folder.path()};
+    QGuiApplication& app = guiApp();
     UIManager ui;
-    NoOutputStreamer output(0, 0, 0, 0);
-    auto* channel = new ChannelUIManager(ChannelUIManager::Quad, nullptr, &output, nullptr, nullptr, nullptr, 0, &ui);
-    ui.addChannel(channel);
+    NoOutputStreamer output{0, 0, 0, 0};
+};
+
+TEST_F(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
+{
+    ChannelUIManager* channel = addChannel(ChannelUIManager::Quad);
     EXPECT_NE(channel->outputManager(), nullptr);
+    // What the output manager previews into is what the pages' video items attach to.
+    ASSERT_NE(channel->playback()->videoOutput(), nullptr);
+    EXPECT_EQ(channel->outputManager()->getPreviewHandler(),
+              static_cast<TessarayPreviewHandler*>(channel->playback()->videoOutput()));
 
     WarningCatcher catcher;
     QQmlEngine engine;
@@ -50,6 +68,9 @@ TEST(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
         {"channel.charOverlayEnabled || channel.activeCharOverlayEnabled || channel.showRemoteRecorder", "false"},
         {"channel.comPort > 0", "true"},
         {"channel.loggerModel() !== null", "true"},
+        {"channel.playback.videoOutput !== null", "true"},
+        {"channel.preview.lutExists", "false"},
+        {"channel.stereoPreview !== null", "true"},
     };
     engine.rootContext()->setContextProperty("ui", &ui);
     for (const auto& row : rows) {
@@ -68,6 +89,30 @@ TEST(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
     EXPECT_EQ(percent.count(), 1);
     EXPECT_TRUE(channel->fullscreen() && channel->percent());
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
+}
+
+TEST_F(ChannelQmlFaceTest, ThePreviewShowsTheTableOfTheFileChosenForIt)
+{
+    ChannelUIManager* channel = addChannel(ChannelUIManager::Single);
+    const std::string table = folder / "identity.cube";
+    {
+        std::ofstream cube(table);
+        cube << "LUT_3D_SIZE 2\n";
+        for (int i = 0; i < 8; ++i)
+            cube << (i & 1) << " " << ((i >> 1) & 1) << " " << (i >> 2) << "\n";
+    }
+    const std::string refused = folder / "refused.cube";
+    std::ofstream(refused) << "not a table\n";
+
+    PreviewManager& preview = *channel->preview();
+    preview.openLutPreviewFile(QString::fromStdString(refused));
+    EXPECT_TRUE(preview.lutExists());
+    EXPECT_EQ(preview.lut(), nullptr); // logged, and the picture stays as it was
+    preview.openLutPreviewFile(QString::fromStdString(table));
+    ASSERT_NE(preview.lut(), nullptr);
+    EXPECT_EQ(preview.lut()->getGridSize(), 2);
+    preview.setLutEnabled(false);
+    EXPECT_EQ(preview.lut(), nullptr);
 }
 
 } // namespace

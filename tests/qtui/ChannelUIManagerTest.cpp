@@ -35,6 +35,10 @@ TEST(ChannelUIManagerTest, TheStripTimecodeRunsWithTheInputAndStopsWithTheChanne
     auto* channel = new ChannelUIManager(ChannelUIManager::Single, &source, nullptr, nullptr, nullptr, nullptr, 0, &ui);
     ui.addChannel(channel);
     EXPECT_EQ(channel->timecode(), "--:--:--:--");
+    // The record side's preview is the one its output manager previews into.
+    ASSERT_NE(channel->captureManager()->videoOutput(), nullptr);
+    EXPECT_EQ(channel->outputManager()->getPreviewHandler(),
+              static_cast<TessarayPreviewHandler*>(channel->captureManager()->videoOutput()));
     // The test signal recorded as ProRes MOV, so that the capture manager's load goes through.
     channel->projectSettingsObject()->input()->setEnabledSignalGenerator(true);
     for (EncodeSettings* encoder : channel->projectSettingsObject()->encoderList()) {

@@ -28,6 +28,9 @@
 //                                       window (ClipBrowsing.h) and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
+//   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
+//                                       with and without look-up tables (ChannelPreview.h)
+//                                       and quits
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
@@ -36,6 +39,7 @@
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
 // prefs.ini; without one the card is the built-in default.
+#include "ChannelPreview.h"
 #include "ClipBrowsing.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
@@ -139,7 +143,7 @@ int main(int argc, char** argv)
         vcard::setActiveRig(std::move(rig));
     }
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "preview" ||
         mode.starts_with("play"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
@@ -172,6 +176,8 @@ int main(int argc, char** argv)
             return browseClipsFromTheWindow(ui);
         if (mode == "play")
             return playFromTheWindow(ui);
+        if (mode == "preview")
+            return lookAtThePreview(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")

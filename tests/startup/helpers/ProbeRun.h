@@ -6,13 +6,17 @@
 // of Xvfb; empty when it has none), else on Qt's offscreen platform, which draws nothing. On the
 // X server the window is drawn in software, as the program does where OpenGL is missing: the
 // software OpenGL's code generator registers its code's unwind tables while the address
-// sanitizer's allocator walks stacks through them, and the two wait for each other.
+// sanitizer's allocator walks stacks through them, and the two wait for each other. A run that
+// looks at the channels' pictures needs OpenGL: its allocator walks stacks by frame pointers,
+// which reads no unwind tables, but stops in the software renderer's code, so that the leak
+// checker could not tell the renderer's allocations from ours; that run checks no leaks.
 
 #include "VirtualDisplay.h"
 
 #include "../../support/ChildProgram.h"
 #include "../../support/TempFolder.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,6 +27,8 @@ inline void prepareProbeFolder(const std::string& folder, const std::string& rig
     std::ofstream(folder + "/rig.json") << rig;
 }
 
+enum class ProbeDrawing { Software, OpenGl };
+
 struct ProbeResult {
     int status = -1;    // the wait status; -1: the probe or the X server did not start
     bool drawn = false; // the window was drawn on an X server
@@ -31,16 +37,16 @@ struct ProbeResult {
 // Runs the probe in `folder` with `args` after the folder; its standard error goes to
 // "stderr.txt" there.
 inline ProbeResult runProbe(const std::string& probe, const std::string& server, const std::string& folder,
-                            const std::vector<std::string>& args)
+                            const std::vector<std::string>& args, ProbeDrawing drawing = ProbeDrawing::Software)
 {
     std::vector<std::string> command = {probe, folder};
     command.insert(command.end(), args.begin(), args.end());
     // The run's own environment, with the display settings of this run in place of the test's.
-    const auto replaced = [](const std::string& variable) {
+    const auto replaced = [drawing](const std::string& variable) {
         for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION="})
             if (variable.starts_with(name))
                 return true;
-        return false;
+        return drawing == ProbeDrawing::OpenGl && variable.starts_with("ASAN_OPTIONS=");
     };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
@@ -55,8 +61,14 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     const VirtualDisplay display(server, "1280x800x24");
     if (display.name().empty())
         return result;
-    environment.insert(environment.end(),
-                       {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "QT_XCB_GL_INTEGRATION=none"});
+    environment.insert(environment.end(), {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"});
+    if (drawing == ProbeDrawing::Software) {
+        environment.push_back("QT_XCB_GL_INTEGRATION=none");
+    } else {
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                              "fast_unwind_on_malloc=1:detect_leaks=0");
+    }
     result.status = runChildProgram(command, folder + "/stderr.txt", environment);
     result.drawn = true;
     return result;

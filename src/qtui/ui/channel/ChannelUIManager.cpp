@@ -1,6 +1,9 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 
+#include "base/ColourMatrix.h"
+#include "base/TessarayDbg.h"
 #include "capture/CaptureSystem.h"
+#include "filter/LUTProcessor.h"
 #include "output/OutputMgrFactory.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
@@ -19,6 +22,7 @@
 #include "utils/Syscfg.h"
 #include "videoio/TessarayInputSrc.h"
 
+#include <QQmlEngine>
 #include <QtGlobal>
 
 #include <optional>
@@ -53,6 +57,8 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_inputSrc(inputSrc)
     , m_outputStreamer(outputStreamer)
     , m_analysis(new AnalysisManager(this))
+    , m_preview(new PreviewManager(this))
+    , m_stereoPreview(new StereoPreviewManager(this))
     , m_audioOverlayManager(new AudioOverlayManager(this))
     , m_logger(new ChannelLogger(this))
     , m_outputManager(makeOutputMgr(getSyscfg(), uint32_t(number), outputStreamer, secondOutputStreamer, &m_audioStats,
@@ -62,6 +68,9 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_trim(new TrimSettings(this))
     , m_tapeCreator(new TapeCreatorSettings(this))
 {
+    QQmlEngine::setObjectOwnership(m_videoOutput.get(), QQmlEngine::CppOwnership);
+    if (m_outputManager)
+        m_outputManager->setPreviewHandler(m_videoOutput);
     m_projectSettings = makeProject({});
     if (m_inputSrc)
         buildCaptureManager(driveMgr, driveDB);
@@ -75,6 +84,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
     connect(this, &ChannelUIManager::projectSettingsChanged, this, &ChannelUIManager::onWrapperChanged);
+    connect(m_preview, &PreviewManager::lutChanged, this, &ChannelUIManager::onPreviewLutChanged);
 }
 
 // The children go before the output manager, which the record side plays into; the project
@@ -84,6 +94,23 @@ ChannelUIManager::~ChannelUIManager()
     disconnectProjectSettings();
     qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
     m_outputManager.reset();
+}
+
+// The preview shows the picture through a table loaded from the file chosen for it, once per
+// file; a file that gives no table is logged and leaves the preview as it was.
+void ChannelUIManager::onPreviewLutChanged()
+{
+    if (!m_preview->lutEnabled() || m_preview->lutPath() == m_previewLutPath)
+        return;
+    m_previewLutPath = m_preview->lutPath();
+    std::shared_ptr<LUTProcessor> table =
+        CreateLut(m_previewLutPath.toStdString(), kCubeLutFile, LutTableOnly, ColourMatrix::Bt709);
+    if (!table || !table->isValid()) {
+        TSY_LOG("[Ch%d] %s: cannot load the preview's look-up table %s", int(m_number),
+                "ChannelUIManager::onPreviewLutChanged", qPrintable(m_previewLutPath));
+        return;
+    }
+    m_preview->setLut(std::move(table));
 }
 
 const ChannelHost* ChannelUIManager::host() const { return qobject_cast<ChannelHost*>(parent()); }
@@ -134,6 +161,7 @@ void ChannelUIManager::buildPlaybackManager(TessarayDriveDB* driveDB)
     m_playbackHost = std::make_unique<ChannelPlaybackHost>(*this);
     m_playbackManager = new PlaybackManager(m_outputManager.get(), m_number, driveDB, m_playbackHost.get(),
                                             captureSystem().threadPool(), this);
+    m_playbackManager->setVideoOutput(m_videoOutput.get());
     m_playback = m_playbackManager;
     m_playbackGangMember = m_playbackManager;
     connect(m_playbackManager, &PlaybackManager::playStateChanged, this, &ChannelUIManager::workingStateChanged);
@@ -163,6 +191,7 @@ void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayD
     const std::vector<EncodeSettings*>& encoders = m_projectSettings->encoderList();
     for (size_t i = 0; i < encoders.size(); ++i)
         m_captureManager->addUnit(i + m_number * encodersPerChannel(), encoders[i]->profile());
+    m_captureManager->setVideoOutput(m_videoOutput.get());
     m_capture = m_captureManager;
     connect(m_captureManager, &CaptureManager::captureError, this, &ChannelUIManager::onCaptureError);
     connect(m_captureManager, &CaptureManager::captureWarning, this, &ChannelUIManager::onCaptureWarning);

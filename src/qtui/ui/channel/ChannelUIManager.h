@@ -16,6 +16,7 @@
 
 #include "filter/TessarayAudioStats.h"
 #include "output/TessarayOutputMgr.h"
+#include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/AudioOverlayManager.h"
 #include "qtui/ui/clips/ClipManager.h"
@@ -23,6 +24,8 @@
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "qtui/ui/preferences/preview/stereo/StereoPreviewManager.h"
+#include "qtui/ui/preferences/preview/textures/PreviewManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
 #include "settings/ChannelSpecificSettings.h"
@@ -78,6 +81,10 @@ class ChannelUIManager : public QObject {
     // The interface's notifier; null until the UI manager adds the channel.
     Q_PROPERTY(PopupNotifier* popupNotifier READ popupNotifier NOTIFY popupNotifierChanged)
     Q_PROPERTY(AnalysisManager* analysis READ analysis CONSTANT)
+    // The flips, look-up table and forced aspect ratio of the channel's preview.
+    Q_PROPERTY(PreviewManager* preview READ preview CONSTANT)
+    // How the preview of a stereo input shows its eyes.
+    Q_PROPERTY(StereoPreviewManager* stereoPreview READ stereoPreview CONSTANT)
     Q_PROPERTY(int projectId READ projectId WRITE setProjectId NOTIFY projectSettingsChanged)
     Q_PROPERTY(bool charOverlayEnabled READ charOverlayEnabled WRITE setCharOverlayEnabled NOTIFY
                    charOverlayEnabledChanged)
@@ -143,6 +150,8 @@ public:
     // Not owned: the notifier belongs to the UI manager.
     void setPopupNotifier(PopupNotifier* notifier);
     AnalysisManager* analysis() const { return m_analysis; }
+    PreviewManager* preview() const { return m_preview; }
+    StereoPreviewManager* stereoPreview() const { return m_stereoPreview; }
     AudioOverlayManager* audioOverlayManager() const { return m_audioOverlayManager; }
     InsertModeSettings* insertModeSettings() const { return m_insertModeSettings; }
     SeekModeSettings* seekModeSettings() const { return m_seekModeSettings; }
@@ -305,6 +314,7 @@ private slots:
     void onCharoutSettingsChanged();
     void onPlaybackAudioRoutingChanged();
     void onStartClipTimecodeChanged();
+    void onPreviewLutChanged();
 
 private:
     static bool isRemoteView(State state);
@@ -352,6 +362,9 @@ private:
     TessarayOutputStreamer* m_outputStreamer = nullptr;
     PopupNotifier* m_popupNotifier = nullptr;
     AnalysisManager* m_analysis;
+    PreviewManager* m_preview;
+    StereoPreviewManager* m_stereoPreview;
+    QString m_previewLutPath; // the file the preview's table was loaded from
     AudioOverlayManager* m_audioOverlayManager;
     ChannelLogger* m_logger;
     bool m_savedVideoActive = false;
@@ -360,6 +373,9 @@ private:
     bool m_armingSaved = false;
     bool m_showRemoteRecorder = false;
     TessarayAudioStats m_audioStats;
+    // What the output manager previews into, on the record and the play side alike; QML reaches
+    // it as the sides' videoOutput.
+    std::shared_ptr<CompositePreviewHandler> m_videoOutput = std::make_shared<CompositePreviewHandler>();
     std::unique_ptr<TessarayOutputMgr> m_outputManager;
     InsertModeSettings* m_insertModeSettings;
     SeekModeSettings* m_seekModeSettings;

@@ -63,6 +63,14 @@ PlaybackManager::PlaybackManager(TessarayOutputMgr* output, uint64_t channel, Te
 
 PlaybackManager::~PlaybackManager() = default;
 
+void PlaybackManager::setVideoOutput(CompositePreviewHandler* output)
+{
+    if (output == m_videoOutput)
+        return;
+    m_videoOutput = output;
+    emit videoOutputChanged();
+}
+
 bool PlaybackManager::isPlaying() const { return m_engine->isPlaying(); }
 
 bool PlaybackManager::isPlaylistLoaded() const { return m_engine->isLoaded(); }

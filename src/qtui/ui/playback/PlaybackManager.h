@@ -22,6 +22,7 @@
 // loading, unloading and saving), PlaybackManagerTransport.cpp (the transport and the gang) and
 // PlaybackManagerPoints.cpp (in and out points, positions and the jump queue).
 
+#include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/models/AudioChannelModel.h"
 #include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/playback/PlaybackGangMember.h"
@@ -35,6 +36,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -60,6 +62,9 @@ struct QmlModule;
 class PlaybackManager : public QObject, public ChannelPlaybackSide, public PlaybackGangMember {
     Q_OBJECT
     // Clip identity and format.
+    // The channel's preview, which the engine feeds and video items attach to; null until the
+    // channel hands it over.
+    Q_PROPERTY(CompositePreviewHandler* videoOutput READ videoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(QString filename READ filename WRITE setFilename NOTIFY filenameChanged)
     Q_PROPERTY(QString playlistName READ playlistName NOTIFY filenameChanged)
     Q_PROPERTY(QString file READ file NOTIFY filenameChanged)
@@ -179,6 +184,8 @@ public:
     const std::vector<TYDbTakeInfo>& playlistTakes() const { return m_selectedTakes; }
     AudioChannelModel* audioModel() const { return m_audioModel; }
     HeadphonesAudio* headphonesAudio() const { return m_headphonesAudio; }
+    CompositePreviewHandler* videoOutput() const { return m_videoOutput; }
+    void setVideoOutput(CompositePreviewHandler* output);
 
     // Properties.
     QString filename() const;
@@ -544,6 +551,7 @@ private:
     uint64_t m_channel;
     TessarayDriveDB* m_driveDb;
     TessarayOutputMgr* m_output;
+    QPointer<CompositePreviewHandler> m_videoOutput; // the channel's
     PlaybackChannel* m_host;
     std::vector<TYDbTakeInfo> m_selectedTakes;
     std::vector<std::string> m_selectedFileNames;

@@ -87,6 +87,14 @@ CaptureManager::~CaptureManager()
     m_engine.reset();
 }
 
+void CaptureManager::setVideoOutput(CompositePreviewHandler* output)
+{
+    if (output == m_videoOutput)
+        return;
+    m_videoOutput = output;
+    emit videoOutputChanged();
+}
+
 void CaptureManager::connectEngine()
 {
     TessarayCaptureMgr* engine = m_engine.get();

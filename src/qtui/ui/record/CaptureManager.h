@@ -10,6 +10,7 @@
 // but the one of recordStarted is queued, so the handlers run here, in the order the engine
 // sent them.
 
+#include "qtui/ui/CompositePreviewHandler.h"
 #include "qtui/ui/models/AudioChannelModel.h"
 #include "qtui/ui/record/CaptureUnitHost.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
@@ -22,6 +23,7 @@
 
 #include <QChar>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
@@ -50,6 +52,9 @@ struct QmlModule;
 
 class CaptureManager : public QObject, public CaptureUnitHost, public ChannelCaptureSide {
     Q_OBJECT
+    // The channel's preview, which the engine feeds and video items attach to; null until the
+    // channel hands it over.
+    Q_PROPERTY(CompositePreviewHandler* videoOutput READ videoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY recordStateChanged)
     Q_PROPERTY(bool isRecPaused READ isRecPaused NOTIFY recordStateChanged)
     Q_PROPERTY(bool isWaitingNextSegment READ isWaitingNextSegment NOTIFY isWaitingToRecordNextSegmentChanged)
@@ -120,6 +125,8 @@ public:
     bool isAnyEncoderEnabled() const;
     TessarayCaptureMgr* engine() const { return m_engine.get(); }
     TessarayOutputMgr* getOutputMgr() const { return m_outputManager; }
+    CompositePreviewHandler* videoOutput() const { return m_videoOutput; }
+    void setVideoOutput(CompositePreviewHandler* output);
     TessarayInputSrc* inputSource() const { return m_inputSource; }
     CaptureChannel* captureChannel() const { return m_channel; }
 
@@ -246,6 +253,7 @@ public slots:
     void onNumAudioChannelsChanged();
 
 signals:
+    void videoOutputChanged();
     void recordStateChanged();
     void isWaitingToRecordNextSegmentChanged();
     void takeAdded(qint64 takeId, bool master);
@@ -311,6 +319,7 @@ private:
 
     TessarayInputSrc* m_inputSource = nullptr;
     TessarayOutputMgr* m_outputManager = nullptr;
+    QPointer<CompositePreviewHandler> m_videoOutput; // the channel's
     TessarayDriveMgr* m_driveManager = nullptr;
     TessarayDriveDB* m_clipDatabase = nullptr;
     uint64_t m_channelIndex = 0;

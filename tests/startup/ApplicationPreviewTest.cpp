@@ -1,0 +1,88 @@
+// The whole program shows what its input carries: an ffmpeg-made picture of HD colour bars,
+// fed to the simulated card's input from a file, is drawn in the first channel strip's video
+// item, on a virtual X server through OpenGL, without a single QML warning. The item's part of
+// the window grab matches what ffmpeg makes of the picture at the item's size (the preview
+// shows Y'CbCr as full-range BT.601 and picks pixels rather than filtering them), and still does through an identity look-up table chosen
+// for the channel's preview, while an inverting table inverts it.
+
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "helpers/ProbeRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A 17-point cube file of `map` applied to each of red, green and blue.
+void writeCube(const std::string& path, double (*map)(double))
+{
+    constexpr int kPoints = 17;
+    std::ofstream cube(path);
+    cube << "LUT_3D_SIZE " << kPoints << "\n";
+    for (int b = 0; b < kPoints; ++b)
+        for (int g = 0; g < kPoints; ++g)
+            for (int r = 0; r < kPoints; ++r)
+                cube << map(r / double(kPoints - 1)) << " " << map(g / double(kPoints - 1)) << " "
+                     << map(b / double(kPoints - 1)) << "\n";
+}
+
+// The PSNR in dB of the item's part of `grab` against ffmpeg's picture of `movie` in RGB, taken
+// to the item's size by picking pixels as the preview's decimation does, after `reference` (a
+// filter, or "null"); -1 when ffmpeg gave none.
+double psnrOfTheItem(const std::string& grab, const std::string& place, const std::string& movie,
+                     const std::string& reference)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    std::istringstream(place) >> x >> y >> width >> height;
+    const std::string size = std::to_string(width) + ":" + std::to_string(height);
+    const std::string graph = "[0:v]crop=" + size + ":" + std::to_string(x) + ":" + std::to_string(y) +
+                              ",format=rgb24[shown];[1:v]scale=in_range=full:in_color_matrix=bt601,format=rgb24,"
+                              "scale=" + size + ":flags=neighbor," + reference + "[made];[shown][made]psnr";
+    const std::string log = runTool("ffmpeg -nostdin -v info -i " + shellQuote(grab) + " -i " + shellQuote(movie) +
+                                    " -lavfi " + shellQuote(graph) + " -f null - 2>&1");
+    std::smatch found;
+    if (!std::regex_search(log, found, std::regex("average:([0-9.]+|inf)")))
+        return -1;
+    return found[1] == "inf" ? 100 : std::stod(found[1]);
+}
+
+TEST(Application, TheFirstStripShowsTheInputsPictureThroughTheChannelsLookUpTable)
+{
+    if (std::string(TSY_XVFB).empty()) {
+        std::cerr << "No X server (Xvfb) was found when the tests were configured: no picture is drawn\n";
+        GTEST_SKIP();
+    }
+    TempFolder folder;
+    const std::string movie = folder / "bars.mov";
+    int status = -1;
+    const std::string made = runTool("ffmpeg -nostdin -v error -y -f lavfi -i smptehdbars=s=1920x1080:r=24000/1001 "
+                                     "-frames:v 1 -c:v v210 " + shellQuote(movie) + " 2>&1",
+                                     &status);
+    ASSERT_EQ(status, 0) << made;
+    writeCube(folder / "identity.cube", [](double v) { return v; });
+    writeCube(folder / "invert.cube", [](double v) { return 1 - v; });
+    prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{"source": "file", "path": ")" + movie +
+                                          R"("}], "outputs": [{}]}]})");
+
+    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"preview"}, ProbeDrawing::OpenGl);
+    const std::string errors = readFileText(folder / "stderr.txt");
+    ASSERT_EQ(probeRunFailure(run, folder.path(), "recorded.txt"), "");
+    for (const char* warning : {"qrc:/", "QML"})
+        EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
+
+    const std::string place = readFileText(folder / "preview.txt");
+    EXPECT_GE(psnrOfTheItem(folder / "preview.png", place, movie, "null"), 35) << place;
+    EXPECT_GE(psnrOfTheItem(folder / "identity.png", place, movie, "null"), 35);
+    EXPECT_GE(psnrOfTheItem(folder / "inverted.png", place, movie, "negate"), 35);
+    EXPECT_LT(psnrOfTheItem(folder / "inverted.png", place, movie, "null"), 20);
+}
+
+} // namespace
