@@ -9,7 +9,8 @@ import "Components"
 // buttons of a channel that has an input, the way to the playback page of a channel that has an
 // output, the gang and log buttons; below them, the newest unread error (or warning) of the
 // channel's log while its logger settings ask for it, so that a refused or stopped take says
-// why. A tap makes it the current channel.
+// why; and a level meter for each audio channel of the live input, or of the played clip while
+// the channel plays. A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
@@ -139,6 +140,10 @@ Frame {
             Layout.fillWidth: true
             logModel: logButton.logModel
             settings: strip.channel && strip.channel.projectSettings ? strip.channel.projectSettings.logger() : null
+        }
+        AudioMeters {
+            objectName: "audioMeters"
+            audioModel: strip.channel ? strip.channel.audioModel : null
         }
     }
 }

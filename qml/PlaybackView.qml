@@ -7,10 +7,10 @@ import "ClipManager"
 import "Playback"
 
 // The playback page of the current channel: what it plays and the state its engine reports,
-// the clips of the channel's current folder (a selection of them is loaded in place of what
-// plays at a tap), the
-// transport, the jump to a timecode with the playlist's in and out points, and the ways to the
-// channel's clips and back to capture.
+// the levels of the played clip's audio channels, the clips of the channel's current folder (a
+// selection of them is loaded in place of what plays at a tap), the transport, the jump to a
+// timecode with the playlist's in and out points, and the ways to the channel's clips and back
+// to capture.
 Item {
     id: page
     objectName: "PlaybackView"
@@ -28,6 +28,11 @@ Item {
             objectName: "playbackStatus"
             Layout.fillWidth: true
             channel: page.channel
+        }
+
+        AudioMeters {
+            objectName: "audioMeters"
+            audioModel: page.playback ? page.playback.audioModel : null
         }
 
         TakeList {
