@@ -9,6 +9,8 @@
 
 #include "GuiTestSupport.h"
 
+#include "../support/MeterSegments.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
@@ -22,28 +24,9 @@
 
 namespace {
 
-// What a segment shows, and the red and green bytes of it in each zone of the bar.
-enum class Lit { None, Peak, Rms, Held };
-struct Colour {
-    int red;
-    int green;
-    bool operator==(const Colour&) const = default;
-};
-enum class Zone { Green, Yellow, Orange };
-
-Colour expected(Lit lit, Zone zone)
-{
-    if (lit == Lit::None)
-        return {51, 51};
-    const int green = lit == Lit::Held ? 255 : lit == Lit::Rms ? 230 : 128;
-    if (zone == Zone::Green)
-        return {51, green};
-    if (zone == Zone::Yellow)
-        return {green, green};
-    // Orange: green less half of red, with red equal to green.
-    const int halved = lit == Lit::Held ? 128 : lit == Lit::Rms ? 115 : 64;
-    return {green, halved};
-}
+using meter_segments::Colour;
+using meter_segments::Lit;
+using meter_segments::Span;
 
 // The colour of segment `number` counted from the foot of the bar from 1, the same on all six
 // of its vertices, whose blue and alpha stay as built.
@@ -55,17 +38,12 @@ Colour segmentColour(const QSGGeometryNode& node, unsigned count, unsigned numbe
         EXPECT_EQ(vertex[v].g, vertex[0].g);
     }
     for (int v = 0; v < 6; ++v) {
-        EXPECT_EQ(vertex[v].b, 51);
-        EXPECT_EQ(vertex[v].a, 204);
+        EXPECT_EQ(vertex[v].b, meter_segments::kBlue);
+        EXPECT_EQ(vertex[v].a, meter_segments::kAlpha);
     }
     return {vertex[0].r, vertex[0].g};
 }
 
-struct Span {
-    unsigned from;
-    unsigned to;
-    Lit lit;
-};
 struct LevelCase {
     const char* name;
     unsigned count;
@@ -75,11 +53,6 @@ struct LevelCase {
     std::vector<Span> spans;
 };
 
-Zone zoneOf(unsigned number, unsigned count)
-{
-    return number >= 9 * count / 10 ? Zone::Orange : number >= 4 * count / 5 ? Zone::Yellow : Zone::Green;
-}
-
 class AudioMeterLevelsTest : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(AudioMeterLevelsTest, SegmentsLightInTheirZonesColours)
@@ -87,16 +60,10 @@ TEST_P(AudioMeterLevelsTest, SegmentsLightInTheirZonesColours)
     const LevelCase& c = GetParam();
     AudioMeterNode node(1.0, 8.0, 2.0, c.count);
     node.setLevels(c.peak, c.rms, c.heldPeak);
-    std::vector<bool> seen(c.count + 1, false);
-    for (const Span& span : c.spans) {
-        for (unsigned number = span.from; number <= span.to; ++number) {
-            EXPECT_EQ(segmentColour(node, c.count, number), expected(span.lit, zoneOf(number, c.count)))
-                << "segment " << number;
-            seen[number] = true;
-        }
-    }
+    const std::vector<Lit> segments = meter_segments::segmentsOf(c.spans, c.count);
     for (unsigned number = 1; number <= c.count; ++number)
-        EXPECT_TRUE(seen[number]) << "segment " << number << " is in no span of the case";
+        EXPECT_EQ(segmentColour(node, c.count, number), meter_segments::colourOf(segments[number], number, c.count))
+            << "segment " << number;
 }
 
 // 60 segments: -60 dBFS at the foot, full scale at the top; yellow from segment 48 (-12 dBFS),
@@ -153,6 +120,9 @@ struct PaintedMeter : AudioMeter {
 };
 QSGNode* paint(AudioMeter& meter, QSGNode* old = nullptr) { return (meter.*(&PaintedMeter::updatePaintNode))(old, nullptr); }
 
+// What segment `number` of a bar of 60 segments shows.
+Colour onSixty(Lit lit, unsigned number) { return meter_segments::colourOf(lit, number, 60); }
+
 // A source a page might give the meter, declared in QML beside it.
 constexpr const char* kMeterWithSource = R"(import QtQuick 2.15
 import Tessaray 1.0
@@ -192,27 +162,27 @@ TEST_F(AudioMeterTest, AMeterShowsItsSourcesLevelsEachTimeTheSourceSaysTheyChang
     auto* bar = static_cast<AudioMeterNode*>(node.get());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->totalHeight(), 119.0);
-    EXPECT_EQ(segmentColour(*bar, 60, 53), expected(Lit::Held, Zone::Yellow));
-    EXPECT_EQ(segmentColour(*bar, 60, 40), expected(Lit::Rms, Zone::Green));
+    EXPECT_EQ(segmentColour(*bar, 60, 53), onSixty(Lit::Held, 53));
+    EXPECT_EQ(segmentColour(*bar, 60, 40), onSixty(Lit::Rms, 40));
 
     // A source with no channel in use shows nothing, whatever its levels say.
     source->setProperty("channelsUsed", 0);
     QMetaObject::invokeMethod(source, "dataChanged");
     EXPECT_EQ(paint(*meter, bar), bar);
     for (unsigned number = 1; number <= 60; ++number)
-        EXPECT_EQ(segmentColour(*bar, 60, number), expected(Lit::None, Zone::Green)) << number;
+        EXPECT_EQ(segmentColour(*bar, 60, number), onSixty(Lit::None, number)) << number;
 
     source->setProperty("channelsUsed", 2);
     source->setProperty("peak", 1.0);
     QMetaObject::invokeMethod(source, "dataChanged");
     paint(*meter, bar);
-    EXPECT_EQ(segmentColour(*bar, 60, 60), expected(Lit::Peak, Zone::Orange));
+    EXPECT_EQ(segmentColour(*bar, 60, 60), onSixty(Lit::Peak, 60));
 
     QSignalSpy changed(meter, &AudioMeter::audioChannelChanged);
     meter->setAudioChannel(nullptr);
     EXPECT_EQ(changed.count(), 1);
     paint(*meter, bar);
-    EXPECT_EQ(segmentColour(*bar, 60, 60), expected(Lit::None, Zone::Orange));
+    EXPECT_EQ(segmentColour(*bar, 60, 60), onSixty(Lit::None, 60));
     EXPECT_EQ(warnings.warnings().join('\n').toStdString(), "");
 }
 
@@ -229,7 +199,7 @@ TEST_F(AudioMeterTest, AMeterWhoseSourceIsDestroyedFirstHasNoSourceAndShowsNothi
     std::unique_ptr<QSGNode> node(paint(meter));
     auto* bar = static_cast<AudioMeterNode*>(node.get());
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(segmentColour(*bar, 60, 53), expected(Lit::Held, Zone::Yellow));
+    EXPECT_EQ(segmentColour(*bar, 60, 53), onSixty(Lit::Held, 53));
 
     QSignalSpy changed(&meter, &AudioMeter::audioChannelChanged);
     source.reset();
@@ -237,14 +207,14 @@ TEST_F(AudioMeterTest, AMeterWhoseSourceIsDestroyedFirstHasNoSourceAndShowsNothi
     EXPECT_EQ(changed.count(), 1);
     meter.updateData();
     paint(meter, bar);
-    EXPECT_EQ(segmentColour(*bar, 60, 53), expected(Lit::None, Zone::Yellow));
+    EXPECT_EQ(segmentColour(*bar, 60, 53), onSixty(Lit::None, 53));
 
     // A new source after that is followed as the first was.
     AudioChannel next(1, &stats);
     meter.setAudioChannel(&next);
     stats.update(reinterpret_cast<const uint8_t*>(samples.data()), 32, 2, 2);
     paint(meter, bar);
-    EXPECT_EQ(segmentColour(*bar, 60, 53), expected(Lit::Held, Zone::Yellow));
+    EXPECT_EQ(segmentColour(*bar, 60, 53), onSixty(Lit::Held, 53));
 }
 
 TEST_F(AudioMeterTest, TheNodeIsBuiltOnlyForAPositiveSizeAndRebuiltOnlyWhenItsShapeChanges)

@@ -6,7 +6,9 @@
 // of Xvfb; empty when it has none), else on Qt's offscreen platform, which draws nothing. On the
 // X server the window is drawn in software, as the program does where OpenGL is missing: the
 // software OpenGL's code generator registers its code's unwind tables while the address
-// sanitizer's allocator walks stacks through them, and the two wait for each other.
+// sanitizer's allocator walks stacks through them, and the two wait for each other. A run that
+// must draw what only OpenGL draws (the scene graph's geometry nodes) asks for OpenGL, which it
+// gets from the software OpenGL's plain rasterizer, which generates no code.
 
 #include "VirtualDisplay.h"
 
@@ -31,13 +33,13 @@ struct ProbeResult {
 // Runs the probe in `folder` with `args` after the folder; its standard error goes to
 // "stderr.txt" there.
 inline ProbeResult runProbe(const std::string& probe, const std::string& server, const std::string& folder,
-                            const std::vector<std::string>& args)
+                            const std::vector<std::string>& args, bool openGl = false)
 {
     std::vector<std::string> command = {probe, folder};
     command.insert(command.end(), args.begin(), args.end());
     // The run's own environment, with the display settings of this run in place of the test's.
     const auto replaced = [](const std::string& variable) {
-        for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION="})
+        for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION=", "GALLIUM_DRIVER="})
             if (variable.starts_with(name))
                 return true;
         return false;
@@ -55,8 +57,8 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     const VirtualDisplay display(server, "1280x800x24");
     if (display.name().empty())
         return result;
-    environment.insert(environment.end(),
-                       {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "QT_XCB_GL_INTEGRATION=none"});
+    environment.insert(environment.end(), {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
+                                           openGl ? "GALLIUM_DRIVER=softpipe" : "QT_XCB_GL_INTEGRATION=none"});
     result.status = runChildProgram(command, folder + "/stderr.txt", environment);
     result.drawn = true;
     return result;
