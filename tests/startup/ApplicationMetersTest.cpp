@@ -1,7 +1,9 @@
 // The whole program's level meters, drawn with OpenGL on a virtual X server: FFmpeg-made 1 kHz
-// sine tones at -20, -6 and 0 dBFS, and silence, measured into the level stores of two channels
-// as their outputs measure what they air, light the segments of the strips' meters that their
-// levels reach, in the colours of their zones, as a grab of the window shows.
+// sine tones at -20, -6 and 0 dBFS, and silence, on four audio channels measured into the
+// current channel's level store as its output measures what it airs, light the segments of the
+// current strip's meters that their levels reach, in the colours of their zones, as a grab of
+// the window shows. The other strips of the four channels show no meters, and the window holds
+// all four strips.
 
 #include "../support/MeterSegments.h"
 #include "../support/RunTool.h"
@@ -31,7 +33,7 @@ struct MeterPlace {
     int height = 0;
 };
 
-// "meters.txt": each meter's place in the window, by its name.
+// "meters.txt": the place in the window of each meter and of the quit button, by name.
 std::map<std::string, MeterPlace> readMeters(const std::string& path)
 {
     std::map<std::string, MeterPlace> meters;
@@ -47,15 +49,16 @@ std::map<std::string, MeterPlace> readMeters(const std::string& path)
     return meters;
 }
 
-// A stereo tone of 1 s as raw 16-bit samples at 48 kHz, each side of amplitude `left` and
-// `right` (full scale 1).
-void makeTone(const std::string& path, const char* left, const char* right)
+// Four channels of 1 s of 1 kHz sine as raw 16-bit samples at 48 kHz, of amplitudes (full
+// scale 1) 0.1 (-20 dBFS), 0.501187 (-6 dBFS), 1 (0 dBFS) and 0.
+void makeTones(const std::string& path)
 {
     int status = -1;
-    const std::string made = runTool("ffmpeg -nostdin -v error -y -f lavfi -i 'aevalsrc=" + std::string(left) +
-                                             "*sin(2*PI*1000*t)|" + right + "*sin(2*PI*1000*t):s=48000:d=1' " +
-                                             "-f s16le -c:a pcm_s16le " + shellQuote(path) + " 2>&1",
-                                     &status);
+    const std::string made =
+        runTool("ffmpeg -nostdin -v error -y -f lavfi -i 'aevalsrc=0.1*sin(2*PI*1000*t)|0.501187*sin(2*PI*1000*t)|"
+                "sin(2*PI*1000*t)|0:s=48000:d=1' -f s16le -c:a pcm_s16le " +
+                    shellQuote(path) + " 2>&1",
+                &status);
     ASSERT_EQ(status, 0) << made;
 }
 
@@ -70,22 +73,29 @@ struct ToneCase {
 TEST(Application, TheStripsLevelMetersLightTheSegmentsTheirTonesReach)
 {
     TempFolder folder;
-    // Two channels whose inputs carry no signal, so that only the tones reach the level stores.
-    prepareProbeFolder(folder.path(),
-                       R"({"boards": [{"inputs": [{"source": "none"}, {"source": "none"}], "outputs": [{}, {}]}]})");
-    makeTone(folder / "first.raw", "0.1", "0.501187");
-    makeTone(folder / "second.raw", "1", "0");
-    const ProbeResult run =
-        runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"meters", folder / "first.raw", folder / "second.raw"},
-                 true);
+    // Four channels whose inputs carry no signal, so that only the tones reach the level store.
+    prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{"source": "none"}, {"source": "none"},
+                                          {"source": "none"}, {"source": "none"}], "outputs": [{}, {}, {}, {}]}]})");
+    makeTones(folder / "tones.raw");
+    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"meters", folder / "tones.raw"}, true);
     ASSERT_EQ(probeRunFailure(run, folder.path(), "recorded.txt"), "");
-    const auto meters = readMeters(folder / "meters.txt");
+    // The first channel is the current one at start; its strip has a meter per audio channel of
+    // its input, the others none.
+    auto meters = readMeters(folder / "meters.txt");
+    ASSERT_EQ(meters.count("quitButton"), 1u) << readFileText(folder / "meters.txt");
+    const MeterPlace quit = meters.at("quitButton");
+    meters.erase("quitButton");
+    EXPECT_EQ(meters.size(), 16u) << readFileText(folder / "meters.txt");
+    for (const auto& [name, place] : meters)
+        EXPECT_TRUE(name.starts_with("V1.")) << name;
     if (!run.drawn) {
         std::cerr << "No X server (Xvfb) was found when the tests were configured: the meters were not drawn.\n";
         return;
     }
     const QImage window(QString::fromStdString(folder / "meters.png"));
     ASSERT_FALSE(window.isNull());
+    // The strips leave the channels page's buttons in the window.
+    EXPECT_LE(quit.y + quit.height, window.height());
 
     // A sine's RMS lies 3.01 dB below its peak; a segment is 1 dB of 60 from -60 dBFS. The
     // held peak of a steady tone is its peak, which marks the segment it reaches.
@@ -93,8 +103,8 @@ TEST(Application, TheStripsLevelMetersLightTheSegmentsTheirTonesReach)
         {"V1.audioMeter0", "-20 dBFS", {{1, 36, Lit::Rms}, {37, 39, Lit::Peak}, {40, 40, Lit::Held}, {41, 60, Lit::None}}},
         {"V1.audioMeter1", "-6 dBFS", {{1, 50, Lit::Rms}, {51, 53, Lit::Peak}, {54, 54, Lit::Held}, {55, 60, Lit::None}}},
         // Full scale marks the top two segments.
-        {"V2.audioMeter0", "0 dBFS", {{1, 56, Lit::Rms}, {57, 58, Lit::Peak}, {59, 60, Lit::Held}}},
-        {"V2.audioMeter1", "silence", {{1, 60, Lit::None}}},
+        {"V1.audioMeter2", "0 dBFS", {{1, 56, Lit::Rms}, {57, 58, Lit::Peak}, {59, 60, Lit::Held}}},
+        {"V1.audioMeter3", "silence", {{1, 60, Lit::None}}},
     };
     for (const ToneCase& c : cases) {
         SCOPED_TRACE(std::string(c.meter) + " at " + c.level);

@@ -26,9 +26,9 @@
 //   ApplicationProbe <folder> browse-clips
 //                                       the same, then browses the clip database from the
 //                                       window (ClipBrowsing.h) and quits
-//   ApplicationProbe <folder> meters <tone>...
-//                                       the same, then measures the tones into the channels'
-//                                       level stores, notes the level meters of every strip
+//   ApplicationProbe <folder> meters <tone>
+//                                       the same, then measures the tone into the current
+//                                       channel's level store, notes the strips' level meters
 //                                       (MeterLevels.h) and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
     if (mode == "refused")
         options.refusalTimeout = std::chrono::milliseconds(0);
     // What follows the mode: the seconds of a take on every strip, the takes to record, the
-    // movies to play, or the tones to measure.
+    // movies to play, or the tone to measure.
     const int number = argc > 3 ? std::atoi(argv[3]) : 0;
     const std::vector<std::string> files(argv + std::min(argc, 3), argv + argc);
     options.started = [mode, number, files](UIManager& ui) {
@@ -177,7 +177,7 @@ int main(int argc, char** argv)
         if (mode == "browse-clips")
             return browseClipsFromTheWindow(ui);
         if (mode == "meters")
-            return noteTheMetersOfEveryStrip(ui, files);
+            return noteTheMetersOfTheStrips(ui, files.empty() ? std::string() : files[0]);
         if (mode == "play")
             return playFromTheWindow(ui);
         if (mode == "play-transport")

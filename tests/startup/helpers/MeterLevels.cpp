@@ -3,8 +3,8 @@
 #include "StripControls.h"
 #include "WindowItems.h"
 
-#include "qtui/UIManager.h"
 #include "filter/TessarayAudioStats.h"
+#include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 
 #include <QFile>
@@ -19,7 +19,9 @@
 
 namespace {
 
-// The meters of the channel's strip, channel by channel; empty while the strip shows none.
+constexpr uint32_t kToneChannels = 4;
+
+// The meters the channel's strip shows, channel by channel.
 QList<QQuickItem*> stripMeters(const ChannelUIManager& channel)
 {
     QList<QQuickItem*> meters;
@@ -31,25 +33,31 @@ QList<QQuickItem*> stripMeters(const ChannelUIManager& channel)
     }
 }
 
-// The window is drawn, every strip shows its meters, every meter's channel has measured its
-// input, and the first channel of each has measured its sound.
+QObject* sourceOf(const QQuickItem* meter) { return meter->property("audioChannel").value<QObject*>(); }
+
+// The window is drawn, and the current channel's strip shows its meters, each over a channel
+// that has measured audio, the first one sound.
 bool metersMeasuring(UIManager& ui)
 {
-    if (!programWindow() || !programWindow()->isExposed())
+    if (!programWindow() || !programWindow()->isExposed() || !ui.currentChannel())
         return false;
-    for (size_t i = 0; i < ui.count(); ++i) {
-        const QList<QQuickItem*> meters = stripMeters(*ui.channel(i));
-        if (meters.isEmpty())
+    const QList<QQuickItem*> meters = stripMeters(*ui.currentChannel());
+    if (meters.isEmpty())
+        return false;
+    for (QQuickItem* meter : meters)
+        if (!sourceOf(meter) || sourceOf(meter)->property("channelsUsed").toUInt() == 0)
             return false;
-        for (QQuickItem* meter : meters) {
-            const QObject* source = meter->property("audioChannel").value<QObject*>();
-            if (!source || source->property("channelsUsed").toUInt() == 0)
-                return false;
-        }
-        if (meters[0]->property("audioChannel").value<QObject*>()->property("heldPeak").toDouble() <= 0)
-            return false;
-    }
-    return true;
+    return sourceOf(meters[0])->property("heldPeak").toDouble() > 0;
+}
+
+// " <x> <y> <width> <height>" of the item in the window.
+std::string placeOf(const QQuickItem& item)
+{
+    const QRectF place = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+    std::string text;
+    for (double value : {place.x(), place.y(), place.width(), place.height()})
+        text += " " + std::to_string(qRound(value));
+    return text;
 }
 
 bool noteTheMeters(UIManager& ui)
@@ -60,68 +68,63 @@ bool noteTheMeters(UIManager& ui)
     for (size_t i = 0; i < ui.count(); ++i) {
         const QList<QQuickItem*> meters = stripMeters(*ui.channel(i));
         for (int n = 0; n < meters.size(); ++n) {
-            const QRectF place = meters[n]->mapRectToScene(QRectF(0, 0, meters[n]->width(), meters[n]->height()));
-            const QObject* source = meters[n]->property("audioChannel").value<QObject*>();
-            lines += "V" + std::to_string(i + 1) + ".audioMeter" + std::to_string(n);
-            for (double value : {place.x(), place.y(), place.width(), place.height()})
-                lines += " " + std::to_string(qRound(value));
+            lines += "V" + std::to_string(i + 1) + ".audioMeter" + std::to_string(n) + placeOf(*meters[n]);
             for (const char* level : {"peak", "rms", "heldPeak"})
-                lines += " " + std::to_string(source->property(level).toDouble());
+                lines += " " + std::to_string(sourceOf(meters[n])->property(level).toDouble());
             lines += "\n";
         }
     }
+    if (QQuickItem* quit = shownItem("quitButton"))
+        lines += "quitButton" + placeOf(*quit) + "\n";
     writeResultFile("meters.txt", lines);
     return true;
 }
 
-// Measures each tone into its channel's level store, a frame of 25 fps at a time from where
-// the last one ended, round and round.
+// Measures the tone into the current channel's level store, a frame of 25 fps at a time from
+// where the last one ended, round and round.
 class ToneFeeder : public QObject {
 public:
-    ToneFeeder(UIManager& ui, const std::vector<std::string>& tones) : QObject(&ui), m_ui(ui)
+    ToneFeeder(UIManager& ui, const std::string& tone) : QObject(&ui), m_ui(ui)
     {
-        for (const std::string& path : tones) {
-            QFile file(QString::fromStdString(path));
-            file.open(QIODevice::ReadOnly);
+        QFile file(QString::fromStdString(tone));
+        if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
-            m_tones.emplace_back(bytes.size() / int(sizeof(int16_t)));
-            std::memcpy(m_tones.back().data(), bytes.constData(), m_tones.back().size() * sizeof(int16_t));
+            m_tone.resize(size_t(bytes.size()) / sizeof(int16_t));
+            std::memcpy(m_tone.data(), bytes.constData(), m_tone.size() * sizeof(int16_t));
         }
         connect(&m_timer, &QTimer::timeout, this, &ToneFeeder::feed);
         m_timer.start(40);
     }
 
 private:
-    static constexpr size_t kFrameSamples = 48000 / 25 * 2;
+    static constexpr size_t kFrameSamples = 48000 / 25 * kToneChannels;
 
     void feed()
     {
-        for (size_t i = 0; i < m_tones.size() && i < m_ui.count(); ++i) {
-            if (m_tones[i].size() < kFrameSamples)
-                continue;
-            const size_t start = m_position % (m_tones[i].size() - kFrameSamples + 1);
-            m_ui.channel(i)->audioStats()->update(reinterpret_cast<const uint8_t*>(m_tones[i].data() + start),
-                                                  uint32_t(kFrameSamples / 2), 2, 2);
-        }
-        m_position += kFrameSamples;
+        if (!m_ui.currentChannel() || m_tone.size() < kFrameSamples)
+            return;
+        const size_t start = m_position % (m_tone.size() / kFrameSamples) * kFrameSamples;
+        m_ui.currentChannel()->audioStats()->update(reinterpret_cast<const uint8_t*>(m_tone.data() + start),
+                                                    uint32_t(kFrameSamples / kToneChannels), kToneChannels, 2);
+        ++m_position;
     }
 
     UIManager& m_ui;
-    std::vector<std::vector<int16_t>> m_tones;
+    std::vector<int16_t> m_tone;
     size_t m_position = 0;
     QTimer m_timer;
 };
 
 } // namespace
 
-void noteTheMetersOfEveryStrip(UIManager& ui, const std::vector<std::string>& tones)
+void noteTheMetersOfTheStrips(UIManager& ui, const std::string& tone)
 {
-    new ToneFeeder(ui, tones);
+    new ToneFeeder(ui, tone);
     auto* errors = new ReportedErrors(&ui);
     new Steps(ui, *errors,
               {
-                  {"every strip shows a meter per audio channel, each measuring", [&ui] { return metersMeasuring(ui); },
-                   [&ui] { return noteTheMeters(ui); }},
+                  {"the current strip shows a meter per audio channel, measuring",
+                   [&ui] { return metersMeasuring(ui); }, [&ui] { return noteTheMeters(ui); }},
               },
               {});
 }
