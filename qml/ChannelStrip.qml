@@ -9,7 +9,9 @@ import "Components"
 // buttons of a channel that has an input, the way to the playback page of a channel that has an
 // output, the gang and log buttons; below them, the newest unread error (or warning) of the
 // channel's log while its logger settings ask for it, so that a refused or stopped take says
-// why; and the channel's live picture. A tap makes it the current channel.
+// why; the channel's live picture; and, on the current channel's strip, a level meter for each
+// audio channel of the live input, or of the played clip while the channel plays (a meter on
+// every strip would make four strips taller than the window). A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
@@ -154,6 +156,10 @@ Frame {
             Layout.fillWidth: true
             logModel: logButton.logModel
             settings: strip.channel && strip.channel.projectSettings ? strip.channel.projectSettings.logger() : null
+        }
+        AudioMeters {
+            objectName: "audioMeters"
+            audioModel: strip.current && strip.channel ? strip.channel.audioModel : null
         }
     }
 }

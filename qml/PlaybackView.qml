@@ -6,11 +6,11 @@ import "Components"
 import "ClipManager"
 import "Playback"
 
-// The playback page of the current channel: what it plays (its picture) and the state its engine reports,
-// the clips of the channel's current folder (a selection of them is loaded in place of what
-// plays at a tap), the
-// transport, the jump to a timecode with the playlist's in and out points, and the ways to the
-// channel's clips and back to capture.
+// The playback page of the current channel: what it plays (its picture) and the state its engine
+// reports, the levels of the played clip's audio channels, the clips of the channel's current
+// folder (a selection of them is loaded in place of what plays at a tap), the transport, the jump
+// to a timecode with the playlist's in and out points, and the ways to the channel's clips and
+// back to capture.
 Item {
     id: page
     objectName: "PlaybackView"
@@ -40,6 +40,11 @@ Item {
             videoItem.previewManager: page.channel ? page.channel.preview : null
             videoItem.stereoPreviewManager: page.channel ? page.channel.stereoPreview : null
             videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
+        }
+
+        AudioMeters {
+            objectName: "audioMeters"
+            audioModel: page.playback ? page.playback.audioModel : null
         }
 
         TakeList {

@@ -16,6 +16,7 @@
 #include "qtui/ui/models/ModelsQmlTypes.h"
 #include "qtui/ui/playback/PlaybackQmlTypes.h"
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
+#include "qtui/ui/preferences/items/ItemsQmlTypes.h"
 #include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
 #include "qtui/ui/record/RecordQmlTypes.h"
 #include "settings/AudioValueJson.h"
@@ -79,6 +80,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerPlaybackQmlTypes(module);
     registerPreferencesQmlTypes(module);
     registerPreviewQmlTypes(module);
+    registerItemsQmlTypes(module);
     registerSettingsQmlTypes(module);
     registerEnumProxyQmlTypes(module);
 }

@@ -1,8 +1,11 @@
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/QmlPopupNotifier.h"
 #include "qtui/ui/channel/ChannelLogger.h"
+#include "qtui/ui/models/AudioChannelModel.h"
 #include "qtui/ui/models/LogEntryFilterModel.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
+
+#include "filter/TessarayAudioStats.h"
 
 #include "GuiTestSupport.h"
 
@@ -58,6 +61,8 @@ protected:
     PopupNotifier notifier;
     ChannelLogger logger;
     EnterFilenameHelper filenameHelper;
+    TessarayAudioStats audioStats;
+    AudioChannelModel audioModel{&audioStats};
 };
 
 // Lays the scene out as the next frame shows it: a grab polishes every item first.
@@ -86,7 +91,9 @@ TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
         {"logModel", QVariant::fromValue(model)},
         {"settings", QVariant::fromValue(settings.get())},
         {"helper", QVariant::fromValue(&filenameHelper)},
+        {"audioModel", QVariant::fromValue(&audioModel)},
     };
+    audioModel.setSizeModel(4);
     struct Case {
         QString file;
         QStringList inputs;
@@ -100,6 +107,8 @@ TEST_F(QmlComponentsTest, EveryComponentLoadsAndRunsWithoutAWarning)
         {"EnterFilenameDialog.qml", {"helper"}},
         {"KeyboardShortcuts.qml", {}},
         {"PageButton.qml", {}},
+        {"AudioMeters.qml", {"audioModel"}},
+        {"HideableItem.qml", {}},
     };
     for (const Case& c : cases) {
         for (bool connected : {false, true}) {

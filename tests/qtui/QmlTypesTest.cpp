@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"ProxySegmentRecordMode", true},
                                            TypeCase{"ProxyRemoteMode", true}, TypeCase{"ProxyProcessMode", true},
                                            TypeCase{"ProxyLoadSettingsMode", true},
-                                           TypeCase{"ProxySortingMode", true}),
+                                           TypeCase{"ProxySortingMode", true},
+                                           TypeCase{"AudioMeter", true}, TypeCase{"MouseActivity", true}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)

@@ -26,6 +26,10 @@
 //   ApplicationProbe <folder> browse-clips
 //                                       the same, then browses the clip database from the
 //                                       window (ClipBrowsing.h) and quits
+//   ApplicationProbe <folder> meters <tone>
+//                                       the same, then measures the tone into the current
+//                                       channel's level store, notes the strips' level meters
+//                                       (MeterLevels.h) and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
@@ -43,6 +47,7 @@
 #include "ClipBrowsing.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
+#include "MeterLevels.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
 #include "WindowPlayback.h"
@@ -73,7 +78,8 @@
 // its screen for the life of the process, fontconfig its configuration, the session bus library
 // (which Qt's X11 platform talks to) its read buffer, and Qt Quick's software drawing on the X
 // server the pictures it made textures of (the take thumbnails); the leak checker needs whole
-// stacks to see that those are theirs. Nothing of ours is hidden by this.
+// stacks to see that those are theirs. A run drawn with OpenGL adds the software OpenGL's state
+// kept for the context and its draw calls. Nothing of ours is hidden by this.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 // The X keyboard library copies names of a given length that end in no zero byte, which the
 // test runs' strict string checks take for a read past their end.
@@ -81,7 +87,7 @@ extern "C" const char* __asan_default_suppressions() { return "interceptor_via_l
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:libdbus-1.so\nleak:QQuickPixmap::load\n"
-           "leak:QQuickImage::updatePaintNode\n";
+           "leak:QQuickImage::updatePaintNode\nleak:libGLX_mesa.so\nleak:QSGBatchRenderer::Renderer::renderMergedBatch\n";
 }
 
 namespace {
@@ -143,8 +149,8 @@ int main(int argc, char** argv)
         vcard::setActiveRig(std::move(rig));
     }
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "preview" ||
-        mode.starts_with("play"))
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
+        mode == "preview" || mode == "meters" || mode.starts_with("play"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -154,11 +160,11 @@ int main(int argc, char** argv)
     options.lockWait = mode == "refused" ? std::chrono::minutes(0) : std::chrono::minutes(5);
     if (mode == "refused")
         options.refusalTimeout = std::chrono::milliseconds(0);
-    // What follows the mode: the seconds of a take on every strip, the takes to record, or the
-    // movies to play.
+    // What follows the mode: the seconds of a take on every strip, the takes to record, the
+    // movies to play, or the tone to measure.
     const int number = argc > 3 ? std::atoi(argv[3]) : 0;
-    const std::vector<std::string> movies(argv + std::min(argc, 3), argv + argc);
-    options.started = [mode, number, movies](UIManager& ui) {
+    const std::vector<std::string> files(argv + std::min(argc, 3), argv + argc);
+    options.started = [mode, number, files](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
         if (mode == "record")
             return recordFromTheFirstStrip(ui);
@@ -171,9 +177,11 @@ int main(int argc, char** argv)
         if (mode == "set-up-play-every")
             return setUpEveryChannelToPlay(ui);
         if (mode == "play-every")
-            return playOnEveryChannel(ui, movies);
+            return playOnEveryChannel(ui, files);
         if (mode == "browse-clips")
             return browseClipsFromTheWindow(ui);
+        if (mode == "meters")
+            return noteTheMetersOfTheStrips(ui, files.empty() ? std::string() : files[0]);
         if (mode == "play")
             return playFromTheWindow(ui);
         if (mode == "preview")

@@ -7,16 +7,15 @@
 // X server the window is drawn in software, as the program does where OpenGL is missing: the
 // software OpenGL's code generator registers its code's unwind tables while the address
 // sanitizer's allocator walks stacks through them, and the two wait for each other. A run that
-// looks at the channels' pictures needs OpenGL: its allocator walks stacks by frame pointers,
-// which reads no unwind tables, but stops in the software renderer's code, so that the leak
-// checker could not tell the renderer's allocations from ours; that run checks no leaks.
+// must draw what only OpenGL draws (the channels' pictures, the scene graph's geometry nodes)
+// asks for OpenGL, which it gets from the software OpenGL's plain rasterizer, which generates no
+// code.
 
 #include "VirtualDisplay.h"
 
 #include "../../support/ChildProgram.h"
 #include "../../support/TempFolder.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,11 +41,11 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     std::vector<std::string> command = {probe, folder};
     command.insert(command.end(), args.begin(), args.end());
     // The run's own environment, with the display settings of this run in place of the test's.
-    const auto replaced = [drawing](const std::string& variable) {
-        for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION="})
+    const auto replaced = [](const std::string& variable) {
+        for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION=", "GALLIUM_DRIVER="})
             if (variable.starts_with(name))
                 return true;
-        return drawing == ProbeDrawing::OpenGl && variable.starts_with("ASAN_OPTIONS=");
+        return false;
     };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
@@ -61,14 +60,9 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     const VirtualDisplay display(server, "1280x800x24");
     if (display.name().empty())
         return result;
-    environment.insert(environment.end(), {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"});
-    if (drawing == ProbeDrawing::Software) {
-        environment.push_back("QT_XCB_GL_INTEGRATION=none");
-    } else {
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
-                              "fast_unwind_on_malloc=1:detect_leaks=0");
-    }
+    environment.insert(environment.end(),
+                       {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
+                        drawing == ProbeDrawing::OpenGl ? "GALLIUM_DRIVER=softpipe" : "QT_XCB_GL_INTEGRATION=none"});
     result.status = runChildProgram(command, folder + "/stderr.txt", environment);
     result.drawn = true;
     return result;
