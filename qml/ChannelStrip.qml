@@ -136,30 +136,43 @@ Frame {
                 }
             }
         }
-        // As tall as the page leaves the strip room for, up to 108 lines.
-        VideoPreview {
-            objectName: "stripPreview"
+        // The picture, as tall as the page leaves the strip room for, up to 108 lines, and beside it
+        // the meters.
+        RowLayout {
             Layout.fillHeight: true
             Layout.minimumHeight: 0
-            Layout.maximumHeight: 108
-            Layout.preferredHeight: 108
-            Layout.preferredWidth: Math.round(height * 16 / 9)
-            videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
-            videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
-            videoItem.previewManager: strip.channel ? strip.channel.preview : null
-            videoItem.stereoPreviewManager: strip.channel ? strip.channel.stereoPreview : null
-            videoItem.overlaySettings: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.overlay : null
-            videoItem.burnIn: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.burnIn(0) : null
+            spacing: 8
+
+            VideoPreview {
+                objectName: "stripPreview"
+                Layout.fillHeight: true
+                Layout.minimumHeight: 0
+                Layout.maximumHeight: 108
+                Layout.preferredHeight: 108
+                Layout.preferredWidth: Math.round(height * 16 / 9)
+                videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
+                videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
+                videoItem.previewManager: strip.channel ? strip.channel.preview : null
+                videoItem.stereoPreviewManager: strip.channel ? strip.channel.stereoPreview : null
+                videoItem.overlaySettings: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.overlay : null
+                videoItem.burnIn: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.burnIn(0) : null
+            }
+            AudioMeters {
+                objectName: "audioMeters"
+                audioModel: strip.current && strip.channel ? strip.channel.audioModel : null
+                // One line a segment where the strip has room for it, shorter where it has not.
+                Layout.fillHeight: true
+                Layout.minimumHeight: 0
+                Layout.preferredHeight: 119
+                Layout.maximumHeight: 119
+                meterHeight: height
+            }
         }
         LogStrip {
             objectName: "logStrip"
             Layout.fillWidth: true
             logModel: logButton.logModel
             settings: strip.channel && strip.channel.projectSettings ? strip.channel.projectSettings.logger() : null
-        }
-        AudioMeters {
-            objectName: "audioMeters"
-            audioModel: strip.current && strip.channel ? strip.channel.audioModel : null
         }
     }
 }

@@ -9,6 +9,10 @@ Row {
     id: meters
     // The channel's AudioChannelModel, or null.
     property var audioModel: null
+    // The height of every meter; a shorter meter keeps its segments and the gaps between them in
+    // proportion.
+    property real meterHeight: 119
+    readonly property real segmentSpacing: Math.min(1, meterHeight / 119)
 
     visible: audioModel !== null && audioModel.sizeModel > 0
     spacing: 2
@@ -22,13 +26,15 @@ Row {
             AudioMeter {
                 objectName: "audioMeter" + (2 * index)
                 width: 8
-                height: 119
+                height: meters.meterHeight
+                spacing: meters.segmentSpacing
                 audioChannel: model.leftChannel
             }
             AudioMeter {
                 objectName: "audioMeter" + (2 * index + 1)
                 width: 8
-                height: 119
+                height: meters.meterHeight
+                spacing: meters.segmentSpacing
                 audioChannel: model.rightChannel
             }
         }

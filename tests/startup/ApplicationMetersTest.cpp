@@ -73,9 +73,10 @@ struct ToneCase {
 TEST(Application, TheStripsLevelMetersLightTheSegmentsTheirTonesReach)
 {
     TempFolder folder;
-    // Four channels whose inputs carry no signal, so that only the tones reach the level store.
-    prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{"source": "none"}, {"source": "none"},
-                                          {"source": "none"}, {"source": "none"}], "outputs": [{}, {}, {}, {}]}]})");
+    // Two channels whose inputs carry no signal, so that only the tones reach the level store; two
+    // strips leave the current one room for meters of a line a segment.
+    prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{"source": "none"}, {"source": "none"}],
+                                          "outputs": [{}, {}]}]})");
     makeTones(folder / "tones.raw");
     const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"meters", folder / "tones.raw"},
                                      ProbeDrawing::OpenGl);

@@ -78,8 +78,7 @@
 // its screen for the life of the process, fontconfig its configuration, the session bus library
 // (which Qt's X11 platform talks to) its read buffer, and Qt Quick's software drawing on the X
 // server the pictures it made textures of (the take thumbnails); the leak checker needs whole
-// stacks to see that those are theirs. A run drawn with OpenGL adds the software OpenGL's state
-// kept for the context and its draw calls. Nothing of ours is hidden by this.
+// stacks to see that those are theirs. Nothing of ours is hidden by this.
 extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 // The X keyboard library copies names of a given length that end in no zero byte, which the
 // test runs' strict string checks take for a read past their end.
@@ -87,7 +86,7 @@ extern "C" const char* __asan_default_suppressions() { return "interceptor_via_l
 extern "C" const char* __lsan_default_suppressions()
 {
     return "leak:libqoffscreen.so\nleak:libfontconfig.so\nleak:libdbus-1.so\nleak:QQuickPixmap::load\n"
-           "leak:QQuickImage::updatePaintNode\nleak:libGLX_mesa.so\nleak:QSGBatchRenderer::Renderer::renderMergedBatch\n";
+           "leak:QQuickImage::updatePaintNode\n";
 }
 
 namespace {

@@ -9,13 +9,15 @@
 // sanitizer's allocator walks stacks through them, and the two wait for each other. A run that
 // must draw what only OpenGL draws (the channels' pictures, the scene graph's geometry nodes)
 // asks for OpenGL, which it gets from the software OpenGL's plain rasterizer, which generates no
-// code.
+// code; the rasterizer keeps allocations of its own to the end, whose stacks the leak checker
+// cannot follow into it, so that run checks no leaks.
 
 #include "VirtualDisplay.h"
 
 #include "../../support/ChildProgram.h"
 #include "../../support/TempFolder.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -41,11 +43,11 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     std::vector<std::string> command = {probe, folder};
     command.insert(command.end(), args.begin(), args.end());
     // The run's own environment, with the display settings of this run in place of the test's.
-    const auto replaced = [](const std::string& variable) {
+    const auto replaced = [drawing](const std::string& variable) {
         for (const char* name : {"DISPLAY=", "QT_QPA_PLATFORM=", "QT_XCB_GL_INTEGRATION=", "GALLIUM_DRIVER="})
             if (variable.starts_with(name))
                 return true;
-        return false;
+        return drawing == ProbeDrawing::OpenGl && variable.starts_with("ASAN_OPTIONS=");
     };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry)
@@ -60,9 +62,15 @@ inline ProbeResult runProbe(const std::string& probe, const std::string& server,
     const VirtualDisplay display(server, "1280x800x24");
     if (display.name().empty())
         return result;
-    environment.insert(environment.end(),
-                       {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
-                        drawing == ProbeDrawing::OpenGl ? "GALLIUM_DRIVER=softpipe" : "QT_XCB_GL_INTEGRATION=none"});
+    environment.insert(environment.end(), {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb"});
+    if (drawing == ProbeDrawing::Software) {
+        environment.push_back("QT_XCB_GL_INTEGRATION=none");
+    } else {
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        environment.insert(environment.end(),
+                           {"GALLIUM_DRIVER=softpipe",
+                            std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") + "detect_leaks=0"});
+    }
     result.status = runChildProgram(command, folder + "/stderr.txt", environment);
     result.drawn = true;
     return result;
