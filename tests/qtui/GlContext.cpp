@@ -37,6 +37,9 @@ Drawing& drawing()
         if (d.display->name().empty())
             return d;
         setenv("DISPLAY", d.display->name().c_str(), 1);
+        // The software OpenGL draws on the calling thread: its worker threads are now and then
+        // in a state where the leak checker, stopping every thread at exit, cannot stop them.
+        setenv("LP_NUM_THREADS", "0", 1);
         // The preview's stages use 1D and 3D textures of the compatibility profile.
         QSurfaceFormat format;
         format.setRenderableType(QSurfaceFormat::OpenGL);
