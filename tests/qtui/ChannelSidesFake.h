@@ -47,6 +47,7 @@ struct ChannelSidesFake : ChannelCaptureSide, ClipManagerView {
         calls.push_back(mode == EEPreviewMode ? "capture.previewEE" : "capture.previewPB");
     }
     void updateInsertSettings() override { calls.push_back("capture.updateInsertSettings"); }
+    void updatePlaythroughAudioRouting() override { calls.push_back("capture.updatePlaythroughAudioRouting"); }
     void enableAudioPlaythrough() override { calls.push_back("playthrough.on"); }
     void disableAudioPlaythrough() override { calls.push_back("playthrough.off"); }
     bool isCharacterOverlayEnabled() const override { return captureOverlay; }

@@ -8,6 +8,8 @@
 #include "../support/TempFolder.h"
 #include "output/NoOutputStreamer.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/PlaybackAudioRoutingModel.h"
 #include "utils/Prefs.h"
 
 #include <QSignalSpy>
@@ -253,6 +255,21 @@ TEST(ChannelStatesTest, TheRecordSideIsKeptCurrentOnlyWhileItDoesNotRecord)
         rig.channel->updateInput();
         rig.channel->updateInsertSettings();
         EXPECT_EQ(rig.fake.calls, row.calls);
+    }
+}
+
+// The engine reads the routing its preview plays as it loads, before the project's input has
+// given the routing its channel count: a routing that changes later must reach it.
+TEST(ChannelStatesTest, EveryChangeOfARoutingThePreviewMayPlayReachesTheRecordSide)
+{
+    using Routing = PlaybackAudioRoutingModel* (ChannelSpecificSettings::*)() const;
+    for (const Routing routing : {Routing(&ChannelSpecificSettings::playthroughAudioRouting),
+                                  Routing(&ChannelSpecificSettings::playbackAudioRouting)}) {
+        ChannelRig rig;
+        rig.channel->setProjectId(0);
+        rig.fake.calls.clear();
+        (rig.channel->channelSettings()->*routing)()->setChannelCount(16);
+        EXPECT_EQ(rig.fake.calls, Calls{"capture.updatePlaythroughAudioRouting"});
     }
 }
 

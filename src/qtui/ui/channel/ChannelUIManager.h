@@ -310,6 +310,7 @@ private slots:
     void onRs422ModeChanged();
     void onWrapperChanged();
     void onInputAudioChannelsCountChanged();
+    void updatePlaythroughAudioRouting();
     void onPlaybackAudioChannelsChanged();
     void onCharoutSettingsChanged();
     void onPlaybackAudioRoutingChanged();

@@ -102,6 +102,11 @@ void ChannelUIManager::connectProject(const std::function<void(QMetaObject::Conn
     keep(connect(settings, &ChannelSpecificSettings::inputNameChanged, this, &ChannelUIManager::inputNameChanged));
     keep(connect(settings, &ChannelSpecificSettings::audioRoutingDataChanged, this,
                  &ChannelUIManager::audioRoutingDataChanged));
+    // The engine takes the routing its preview plays only as it loads; the input's channel count,
+    // known once the project is connected, and every later change reach it from here.
+    for (const auto routingChanged : {&ChannelSpecificSettings::playthroughAudioRoutingDataChanged,
+                                      &ChannelSpecificSettings::playbackAudioRoutingDataChanged})
+        keep(connect(settings, routingChanged, this, &ChannelUIManager::updatePlaythroughAudioRouting));
     keep(connect(settings, &ChannelSpecificSettings::driveInfoChanged, this, &ChannelUIManager::driveInfoChanged));
     keep(connect(settings, &ChannelSpecificSettings::lowPrimaryDiskSpace, this, &ChannelUIManager::lowPrimaryDiskSpace));
     keep(connect(settings, &ChannelSpecificSettings::lowSecondaryDiskSpace, this,
@@ -182,6 +187,12 @@ void ChannelUIManager::emitReRead()
     emit comPortChanged();
     emit prerollChanged();
     emit typeChanged();
+}
+
+void ChannelUIManager::updatePlaythroughAudioRouting()
+{
+    if (m_capture)
+        m_capture->updatePlaythroughAudioRouting();
 }
 
 void ChannelUIManager::onInputAudioChannelsCountChanged()

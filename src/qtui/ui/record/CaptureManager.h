@@ -41,7 +41,6 @@ class EncodeSettings;
 class HeadphonesAudio;
 class InputSettings;
 class AutomationSettings;
-class PlaybackAudioRoutingModel;
 class TessarayCaptureMgr;
 class TessarayDriveDB;
 class TessarayDriveMgr;
@@ -236,7 +235,7 @@ public slots:
 
     void handleDiskRemoval(QChar driveLetter);
     void resetTimecodeGenerator();
-    void updatePlaythroughAudioRouting(PlaybackAudioRoutingModel* routing);
+    void updatePlaythroughAudioRouting() override;
     void saveFrame();
 
     bool playbackInUse() const { return isInsertMode() || isSeekInFileMode(); }

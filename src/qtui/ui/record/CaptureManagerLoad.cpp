@@ -299,10 +299,10 @@ void CaptureManager::setPreviewMode(QmlAssemblePreviewMode mode)
     emit previewModeChanged();
 }
 
-void CaptureManager::updatePlaythroughAudioRouting(PlaybackAudioRoutingModel* routing)
+void CaptureManager::updatePlaythroughAudioRouting()
 {
-    if (routing)
-        m_engine->updatePlaythroughAudioRouting(routing->routingData());
+    if (channelSettings())
+        m_engine->updatePlaythroughAudioRouting(playthroughRouting());
 }
 
 void CaptureManager::resetTimecodeGenerator() { m_engine->resetTimecodeGenerator(); }

@@ -27,6 +27,9 @@ public:
     virtual void setPreviewMode(PreviewMode mode) = 0;
     // Hands the insert-mode settings to a loaded engine.
     virtual void updateInsertSettings() = 0;
+    // Hands the audio routing the preview mode plays to the engine, which takes it only as it
+    // loads otherwise.
+    virtual void updatePlaythroughAudioRouting() = 0;
     virtual void enableAudioPlaythrough() = 0;
     virtual void disableAudioPlaythrough() = 0;
     virtual bool isCharacterOverlayEnabled() const = 0;
