@@ -12,7 +12,13 @@
 // four files at once at the movie's rate (-re) into v210, the picture the card airs: "peer_cores"
 // is their processor time over theirs, and "ratio" their processor time over the program's (above 1
 // when ours uses less). A run whose channels stood still for five seconds before the end is
-// labelled "stalled" with the step, and its counters give what aired until then.
+// labelled "stalled" with the step, and its counters give what aired until then. It runs twice,
+// with the channels' pictures off (preview:0, the window drawn in software, which draws no
+// pictures) and on (preview:1, every strip's video item drawn with the software OpenGL's plain
+// rasterizer, the slowest renderer there is): the preview only skips pictures of its own, so the
+// two runs repeat and drop the same frames.
+
+#include "PreviewDrawing.h"
 
 #include "../tests/startup/helpers/ProbeRun.h"
 #include "../tests/support/RunTool.h"
@@ -110,7 +116,7 @@ void BM_FourChannelsPlayProResHq1080pFromTheWindow(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), args);
+        const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), args, drawing(state));
         if (!std::filesystem::exists(folder / "played.txt")) {
             const std::string failure = probeRunFailure(run, folder.path(), "played.txt");
             state.SkipWithError(("the program did not play: " + failure).c_str());
@@ -161,4 +167,4 @@ void BM_FourChannelsPlayProResHq1080pFromTheWindow(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FourChannelsPlayProResHq1080pFromTheWindow)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FourChannelsPlayProResHq1080pFromTheWindow)->Apply(withAndWithoutPreview);

@@ -6,7 +6,13 @@
 // ("V1" to "V4") the frames of the take's file as ffprobe counts them, the take's length in
 // frames by its elapsed timecode, the dropped frames the program reported, and the frames
 // recorded a second; "realtime" is the slowest channel's rate as a multiple of 29.97, and
-// "clock_skipped" the ticks the card's clock could not fire in time.
+// "clock_skipped" the ticks the card's clock could not fire in time. It runs twice, with the
+// channels' pictures off (preview:0, the window drawn in software, which draws no pictures) and
+// on (preview:1, every strip's video item drawn with the software OpenGL's plain rasterizer, the
+// slowest renderer there is): the preview only skips pictures of its own, so the two runs drop
+// the same frames.
+
+#include "PreviewDrawing.h"
 
 #include "../tests/startup/helpers/ProbeRun.h"
 #include "../tests/startup/helpers/RecordedTake.h"
@@ -65,8 +71,8 @@ void BM_FourStripsRecordProResHq1080i(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const ProbeResult run =
-            runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"record-every", std::to_string(kSeconds)});
+        const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(),
+                                         {"record-every", std::to_string(kSeconds)}, drawing(state));
         if (const std::string failure = probeRunFailure(run, folder.path(), "recorded.txt"); !failure.empty()) {
             state.SkipWithError(("the program did not record: " + failure).c_str());
             return;
@@ -107,4 +113,4 @@ void BM_FourStripsRecordProResHq1080i(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FourStripsRecordProResHq1080i)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_FourStripsRecordProResHq1080i)->Apply(withAndWithoutPreview);

@@ -87,6 +87,9 @@ void TessarayOutputMgrImpl::openProcessing(const TessarayOutputStreamerSettings&
     LutFilterSettings lut;
     lut.geometry = geometry;
     lut.pixelFormat = settings.pixelFormat;
+    // The table switched on for the channel stays on when the graph is built again for another
+    // format, as the channel's choice does.
+    lut.lutPath = m_lut->currentPath();
     lut.allocator = m_videoAllocator;
     m_lut->open(&lut);
     m_audioRouter->open(nullptr);

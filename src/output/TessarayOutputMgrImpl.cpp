@@ -236,8 +236,8 @@ void TessarayOutputMgrImpl::frameSync()
 
 std::shared_ptr<TessarayFilter> TessarayOutputMgrImpl::filterNamed(const std::string& name) const
 {
-    for (const auto& filter : {m_scaler, m_tee4K, m_overlayOut, m_lut, m_audioRouter, m_overlay,
-                               std::shared_ptr<TessarayFilter>(m_previewFilter), m_audioMonitor, m_audioStats,
+    for (const auto& filter : {m_scaler, m_tee4K, m_overlayOut, std::shared_ptr<TessarayFilter>(m_lut), m_audioRouter,
+                               m_overlay, std::shared_ptr<TessarayFilter>(m_previewFilter), m_audioMonitor, m_audioStats,
                                m_timecodeSink, m_primaryOutput, m_secondaryOutput})
         if (filter && filter->name() == name)
             return filter;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <string>
 
+class LutFilter;
 class TessarayAudioEngine;
 class TessarayAudioStats;
 class TessarayFilter;
@@ -112,7 +113,7 @@ private:
     std::shared_ptr<TessarayFilter> m_scaler;
     std::shared_ptr<TessarayFilter> m_tee4K;
     std::shared_ptr<TessarayFilter> m_overlayOut;
-    std::shared_ptr<TessarayFilter> m_lut;
+    std::shared_ptr<LutFilter> m_lut;
     std::shared_ptr<TessarayFilter> m_audioRouter;
     std::shared_ptr<TessarayFilter> m_overlay;
     std::shared_ptr<PreviewFilter> m_previewFilter;

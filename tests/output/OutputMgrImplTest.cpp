@@ -132,7 +132,7 @@ TEST_F(OutputMgrImplTest, PushedFramesReachTheCardThePreviewAndTheTimecodeRecord
     EXPECT_EQ(QImage::fromData(png.data(), "PNG").size(), QSize(200, 112));
 }
 
-TEST_F(OutputMgrImplTest, TheLutRecoloursTheOutputOnlyWhileOnAndNeedsAFile)
+TEST_F(OutputMgrImplTest, TheLutRecoloursTheOutputOnlyWhileOnNeedsAFileAndOutlivesARebuild)
 {
     TempFolder folder;
     const std::string white = writeWhiteLut(folder);
@@ -143,8 +143,14 @@ TEST_F(OutputMgrImplTest, TheLutRecoloursTheOutputOnlyWhileOnAndNeedsAFile)
     manager.setLut(player, true, white);
     EXPECT_FALSE(airsPattern(2));
     EXPECT_FALSE(airsPattern(3));
+    // A graph built again for another rate keeps the table.
+    manager.close(player, false);
+    const size_t aired = card.frames().size();
+    openPal(palSettings(1, 5));
+    ASSERT_TRUE(card.waitForFrames(aired + kPrimed));
+    EXPECT_FALSE(airsPattern(4));
     manager.setLut(player, false, "");
-    EXPECT_TRUE(airsPattern(4));
+    EXPECT_TRUE(airsPattern(5));
 }
 
 TEST_F(OutputMgrImplTest, CharacterOutputIsBurntInOnlyWhileOn)

@@ -11,6 +11,7 @@
 #include "input/TessaraySignalGeneratorSrc.h"
 #include "output/NoOutputStreamer.h"
 #include "playback/TessarayPlaybackMgr.h"
+#include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureChannel.h"
 #include "settings/EnumNameTables.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +119,54 @@ TEST(ChannelPlaybackHalfTest, TheRecordSidesAudioModelHasTheChannelsOfTheActiveA
         EXPECT_EQ(model->sizeModel(), row.channels);
         EXPECT_EQ(model->rowCount(), row.channels / 2);
     }
+}
+
+// The table chosen for the preview goes to the side whose engine feeds the preview in the
+// channel's state; a choice that names no file, or a table that cannot be loaded, is shown to
+// the operator. The preview takes the input's aspect ratio.
+TEST(ChannelPlaybackHalfTest, ThePreviewsTableGoesToTheSideOfTheStateAndItsErrorsToTheOperator)
+{
+    BothSidesRig rig;
+    Channel& c = *rig.channel;
+    PopupNotifier popups;
+    c.setPopupNotifier(&popups);
+    const std::string table = rig.folder / "look.cube";
+    std::ofstream(table) << "LUT_3D_SIZE 2\n";
+    const auto lutCalls = [&] {
+        std::vector<std::string> calls;
+        for (const std::string& call : rig.fake.calls)
+            if (call.find(".lut ") != std::string::npos)
+                calls.push_back(call);
+        rig.fake.calls.clear();
+        return calls;
+    };
+
+    PreviewManager& preview = *c.preview();
+    c.start();
+    lutCalls();
+    preview.openLutPreviewFile(QString::fromStdString(table));
+    preview.setLutEnabled(false);
+    EXPECT_EQ(lutCalls(), (std::vector<std::string>{"capture.lut on " + table, "capture.lut off " + table}));
+    rig.fake.content = true;
+    c.switchToPlaybackView();
+    lutCalls();
+    preview.setLutEnabled(true);
+    EXPECT_EQ(lutCalls(), std::vector<std::string>{"playback.lut on " + table});
+    EXPECT_EQ(popups.popup(), nullptr);
+
+    preview.openLutPreviewFile(QString::fromStdString(rig.folder.path())); // a folder, not a file
+    ASSERT_NE(popups.popup(), nullptr);
+    EXPECT_EQ(popups.popup()->message(), "no LUT selected");
+    EXPECT_TRUE(lutCalls().empty());
+    emit c.stereoPreview()->leftPreview()->errorOpenLutFile();
+    ASSERT_NE(popups.popup(), nullptr);
+    EXPECT_EQ(popups.popup()->message(), "LUT file cannot be loaded");
+
+    InputSettings* input = c.projectSettingsObject()->input();
+    input->setAspectRatio("4x3");
+    EXPECT_DOUBLE_EQ(preview.forceAspectRatio(), 4.0 / 3.0);
+    input->setAspectRatio("0");
+    EXPECT_EQ(preview.forceAspectRatio(), 0);
 }
 
 TEST(ChannelPlaybackHalfTest, TheChannelFollowsItsPlaybackManager)

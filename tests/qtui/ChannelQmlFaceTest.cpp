@@ -7,7 +7,6 @@
 #include "output/NoOutputStreamer.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
-#include "filter/LUTProcessor.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -16,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 namespace {
 
@@ -89,30 +87,6 @@ TEST_F(ChannelQmlFaceTest, PagesReadTheChannelsPropertiesWithoutWarnings)
     EXPECT_EQ(percent.count(), 1);
     EXPECT_TRUE(channel->fullscreen() && channel->percent());
     EXPECT_TRUE(catcher.warnings().isEmpty()) << catcher.warnings().join("\n").toStdString();
-}
-
-TEST_F(ChannelQmlFaceTest, ThePreviewShowsTheTableOfTheFileChosenForIt)
-{
-    ChannelUIManager* channel = addChannel(ChannelUIManager::Single);
-    const std::string table = folder / "identity.cube";
-    {
-        std::ofstream cube(table);
-        cube << "LUT_3D_SIZE 2\n";
-        for (int i = 0; i < 8; ++i)
-            cube << (i & 1) << " " << ((i >> 1) & 1) << " " << (i >> 2) << "\n";
-    }
-    const std::string refused = folder / "refused.cube";
-    std::ofstream(refused) << "not a table\n";
-
-    PreviewManager& preview = *channel->preview();
-    preview.openLutPreviewFile(QString::fromStdString(refused));
-    EXPECT_TRUE(preview.lutExists());
-    EXPECT_EQ(preview.lut(), nullptr); // logged, and the picture stays as it was
-    preview.openLutPreviewFile(QString::fromStdString(table));
-    ASSERT_NE(preview.lut(), nullptr);
-    EXPECT_EQ(preview.lut()->getGridSize(), 2);
-    preview.setLutEnabled(false);
-    EXPECT_EQ(preview.lut(), nullptr);
 }
 
 } // namespace

@@ -52,6 +52,10 @@ struct ChannelSidesFake : ChannelCaptureSide, ClipManagerView {
     void disableAudioPlaythrough() override { calls.push_back("playthrough.off"); }
     bool isCharacterOverlayEnabled() const override { return captureOverlay; }
     void setCharacterOverlayEnabled(bool on) override { captureOverlay = on; }
+    void setLut(bool enabled, const QString& file) override
+    {
+        calls.push_back("capture.lut " + std::string(enabled ? "on " : "off ") + file.toStdString());
+    }
 
     // Playback side: its names clash with the record side's, so it is a member.
     struct Playback : ChannelPlaybackSide {
@@ -85,6 +89,10 @@ struct ChannelSidesFake : ChannelCaptureSide, ClipManagerView {
         void disableAudioPlaythrough() override { f.calls.push_back("playback.playthrough.off"); }
         bool isCharacterOverlayEnabled() const override { return f.playbackOverlay; }
         void setCharacterOverlayEnabled(bool on) override { f.playbackOverlay = on; }
+        void setLut(bool enabled, const QString& file) override
+        {
+            f.calls.push_back("playback.lut " + std::string(enabled ? "on " : "off ") + file.toStdString());
+        }
     } playback{*this};
 
     // Clip manager page.

@@ -2,8 +2,10 @@
 // fed to the simulated card's input from a file, is drawn in the first channel strip's video
 // item, on a virtual X server through OpenGL, without a single QML warning. The item's part of
 // the window grab matches what ffmpeg makes of the picture at the item's size (the preview
-// shows Y'CbCr as full-range BT.601 and picks pixels rather than filtering them), and still does through an identity look-up table chosen
-// for the channel's preview, while an inverting table inverts it.
+// shows Y'CbCr as full-range BT.601 and picks pixels rather than filtering them). A look-up
+// table chosen for the channel's preview recolours the picture on the channel's output, which
+// the preview is drawn behind: an identity table leaves it as it was, and an inverting one
+// inverts it as ffmpeg inverts the picture's BT.709 RGB.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -34,18 +36,19 @@ void writeCube(const std::string& path, double (*map)(double))
                      << map(b / double(kPoints - 1)) << "\n";
 }
 
-// The PSNR in dB of the item's part of `grab` against ffmpeg's picture of `movie` in RGB, taken
-// to the item's size by picking pixels as the preview's decimation does, after `reference` (a
-// filter, or "null"); -1 when ffmpeg gave none.
+// The PSNR in dB of the item's part of `grab` against ffmpeg's picture of `movie` after
+// `recolour` (filters on the Y'CbCr picture, or "null"), shown in RGB as the preview shows it and
+// taken to the item's size by picking pixels as the preview's decimation does; -1 when ffmpeg
+// gave none.
 double psnrOfTheItem(const std::string& grab, const std::string& place, const std::string& movie,
-                     const std::string& reference)
+                     const std::string& recolour)
 {
     int x = 0, y = 0, width = 0, height = 0;
     std::istringstream(place) >> x >> y >> width >> height;
     const std::string size = std::to_string(width) + ":" + std::to_string(height);
     const std::string graph = "[0:v]crop=" + size + ":" + std::to_string(x) + ":" + std::to_string(y) +
-                              ",format=rgb24[shown];[1:v]scale=in_range=full:in_color_matrix=bt601,format=rgb24,"
-                              "scale=" + size + ":flags=neighbor," + reference + "[made];[shown][made]psnr";
+                              ",format=rgb24[shown];[1:v]" + recolour + ",scale=in_range=full:in_color_matrix=bt601,format=rgb24,"
+                              "scale=" + size + ":flags=neighbor[made];[shown][made]psnr";
     const std::string log = runTool("ffmpeg -nostdin -v info -i " + shellQuote(grab) + " -i " + shellQuote(movie) +
                                     " -lavfi " + shellQuote(graph) + " -f null - 2>&1");
     std::smatch found;
@@ -81,7 +84,10 @@ TEST(Application, TheFirstStripShowsTheInputsPictureThroughTheChannelsLookUpTabl
     const std::string place = readFileText(folder / "preview.txt");
     EXPECT_GE(psnrOfTheItem(folder / "preview.png", place, movie, "null"), 35) << place;
     EXPECT_GE(psnrOfTheItem(folder / "identity.png", place, movie, "null"), 35);
-    EXPECT_GE(psnrOfTheItem(folder / "inverted.png", place, movie, "negate"), 35);
+    // The output's table works on the picture's own BT.709 RGB, in studio range.
+    const std::string inverted = "scale=in_range=limited:in_color_matrix=bt709,format=gbrp16le,negate,"
+                                 "scale=out_range=limited:out_color_matrix=bt709,format=yuv422p10le";
+    EXPECT_GE(psnrOfTheItem(folder / "inverted.png", place, movie, inverted), 35);
     EXPECT_LT(psnrOfTheItem(folder / "inverted.png", place, movie, "null"), 20);
 }
 

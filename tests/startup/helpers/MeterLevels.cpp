@@ -55,8 +55,11 @@ std::string placeOf(const QQuickItem& item)
 {
     const QRectF place = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
     std::string text;
-    for (double value : {place.x(), place.y(), place.width(), place.height()})
-        text += " " + std::to_string(qRound(value));
+    // Here and below appended piece by piece: g++ 12 at -O3 reports a false overlap in " " + ...
+    for (double value : {place.x(), place.y(), place.width(), place.height()}) {
+        text += ' ';
+        text += std::to_string(qRound(value));
+    }
     return text;
 }
 
@@ -68,9 +71,12 @@ bool noteTheMeters(UIManager& ui)
     for (size_t i = 0; i < ui.count(); ++i) {
         const QList<QQuickItem*> meters = stripMeters(*ui.channel(i));
         for (int n = 0; n < meters.size(); ++n) {
-            lines += "V" + std::to_string(i + 1) + ".audioMeter" + std::to_string(n) + placeOf(*meters[n]);
-            for (const char* level : {"peak", "rms", "heldPeak"})
-                lines += " " + std::to_string(sourceOf(meters[n])->property(level).toDouble());
+            lines += 'V';
+            lines += std::to_string(i + 1) + ".audioMeter" + std::to_string(n) + placeOf(*meters[n]);
+            for (const char* level : {"peak", "rms", "heldPeak"}) {
+                lines += ' ';
+                lines += std::to_string(sourceOf(meters[n])->property(level).toDouble());
+            }
             lines += "\n";
         }
     }

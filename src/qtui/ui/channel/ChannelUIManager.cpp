@@ -1,9 +1,6 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 
-#include "base/ColourMatrix.h"
-#include "base/TessarayDbg.h"
 #include "capture/CaptureSystem.h"
-#include "filter/LUTProcessor.h"
 #include "output/OutputMgrFactory.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
@@ -84,7 +81,10 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     connect(this, &ChannelUIManager::stateChanged, this, &ChannelUIManager::onStateChanged);
     connect(this, &ChannelUIManager::recordParamsNeedUpdate, this, &ChannelUIManager::updateInput);
     connect(this, &ChannelUIManager::projectSettingsChanged, this, &ChannelUIManager::onWrapperChanged);
-    connect(m_preview, &PreviewManager::lutChanged, this, &ChannelUIManager::onPreviewLutChanged);
+    connect(m_preview, &PreviewManager::lutChanged, this, &ChannelUIManager::onLutStateChanged);
+    connect(m_preview, &PreviewManager::lutFileDontSelected, this, &ChannelUIManager::onErrorLutFileSelected);
+    for (PreviewManager* preview : {m_preview, m_stereoPreview->leftPreview(), m_stereoPreview->rightPreview()})
+        connect(preview, &PreviewManager::errorOpenLutFile, this, &ChannelUIManager::onErrorOpenLutFile);
 }
 
 // The children go before the output manager, which the record side plays into; the project
@@ -96,22 +96,21 @@ ChannelUIManager::~ChannelUIManager()
     m_outputManager.reset();
 }
 
-// The preview shows the picture through a table loaded from the file chosen for it, once per
-// file; a file that gives no table is logged and leaves the preview as it was.
-void ChannelUIManager::onPreviewLutChanged()
+// The table chosen for the preview goes to the engine that feeds the preview: the engine's
+// output recolours the card output, and the preview, drawn behind it, shows the same colours.
+// Loading it into the preview as well would apply it twice.
+void ChannelUIManager::onLutStateChanged()
 {
-    if (!m_preview->lutEnabled() || m_preview->lutPath() == m_previewLutPath)
-        return;
-    m_previewLutPath = m_preview->lutPath();
-    std::shared_ptr<LUTProcessor> table =
-        CreateLut(m_previewLutPath.toStdString(), kCubeLutFile, LutTableOnly, ColourMatrix::Bt709);
-    if (!table || !table->isValid()) {
-        TSY_LOG("[Ch%d] %s: cannot load the preview's look-up table %s", int(m_number),
-                "ChannelUIManager::onPreviewLutChanged", qPrintable(m_previewLutPath));
-        return;
-    }
-    m_preview->setLut(std::move(table));
+    const bool enabled = m_preview->lutEnabled() && !m_preview->lutFileName().isEmpty();
+    if (m_state == CaptureState && m_capture)
+        m_capture->setLut(enabled, m_preview->lutPath());
+    else if (m_state == PlaybackState && m_playback)
+        m_playback->setLut(enabled, m_preview->lutPath());
 }
+
+void ChannelUIManager::onErrorOpenLutFile() const { showPopupError(tr("LUT file cannot be loaded")); }
+
+void ChannelUIManager::onErrorLutFileSelected() const { showPopupError(tr("no LUT selected")); }
 
 const ChannelHost* ChannelUIManager::host() const { return qobject_cast<ChannelHost*>(parent()); }
 

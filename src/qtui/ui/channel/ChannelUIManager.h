@@ -315,7 +315,9 @@ private slots:
     void onCharoutSettingsChanged();
     void onPlaybackAudioRoutingChanged();
     void onStartClipTimecodeChanged();
-    void onPreviewLutChanged();
+    void onLutStateChanged();
+    void onErrorOpenLutFile() const;
+    void onErrorLutFileSelected() const;
 
 private:
     static bool isRemoteView(State state);
@@ -365,7 +367,6 @@ private:
     AnalysisManager* m_analysis;
     PreviewManager* m_preview;
     StereoPreviewManager* m_stereoPreview;
-    QString m_previewLutPath; // the file the preview's table was loaded from
     AudioOverlayManager* m_audioOverlayManager;
     ChannelLogger* m_logger;
     bool m_savedVideoActive = false;

@@ -139,6 +139,7 @@ void ChannelUIManager::connectProject(const std::function<void(QMetaObject::Conn
     keep(connect(project->automation(), &AutomationSettings::inputNeedUpdate, this, &ChannelUIManager::updateInput));
     keep(connect(input, &InputSettings::inputNeedUpdate, this, &ChannelUIManager::updateInput));
     keep(connect(input, &InputSettings::activeSyncSourceChanged, this, &ChannelUIManager::syncSourceChanged));
+    keep(connect(input, &InputSettings::aspectRatioChanged, m_preview, &PreviewManager::updateAspectRatio));
     keep(connect(input, &InputSettings::activeAudioInputChanged, this, &ChannelUIManager::numAudioChannelsChanged));
     keep(connect(input, &InputSettings::activeVideoInputChanged, this, &ChannelUIManager::typeChanged));
     keep(connect(input, &InputSettings::activeAudioInputChanged, this,
@@ -161,6 +162,7 @@ void ChannelUIManager::connectProjectSettings()
         connect(m_projectSettings.get(), &ProjectSettings::settingsChanged, this, &ChannelUIManager::saveSettingsToXml);
     saveSettingsToXml();
     onInputAudioChannelsCountChanged();
+    m_preview->updateAspectRatio(m_projectSettings->input()->aspectRatio());
 }
 
 void ChannelUIManager::disconnectProjectSettings()

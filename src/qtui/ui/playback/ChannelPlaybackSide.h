@@ -3,6 +3,8 @@
 // manager, unload them, give the card output back, and the few facts its state changes depend
 // on. The channel's transport model provides it.
 
+#include <QString>
+
 class ChannelPlaybackSide {
 public:
     virtual ~ChannelPlaybackSide() = default;
@@ -31,4 +33,7 @@ public:
     virtual void disableAudioPlaythrough() = 0;
     virtual bool isCharacterOverlayEnabled() const = 0;
     virtual void setCharacterOverlayEnabled(bool on) = 0;
+    // Switches the look-up table of the played picture on the card output, and so in the
+    // preview drawn behind it, on with `file` or off.
+    virtual void setLut(bool enabled, const QString& file) = 0;
 };

@@ -333,7 +333,7 @@ public:
     TessarayTimecode outputTimecode() const;
 
     // What the channel's settings change on the played output.
-    void setLut(bool enabled, const QString& file);
+    void setLut(bool enabled, const QString& file) override;
     // The current audio-level block takes the played channel count; an open output takes the
     // settings, and the overlay shows the timecode they choose.
     void applyCharacterOutputSettings(CharacterOutputSettings& settings);

@@ -184,6 +184,14 @@ void CaptureManager::setCharacterOverlayEnabled(bool enabled)
                          enabled);
 }
 
+// The engine plays the live picture into the channel's output, whose table recolours it; a
+// channel without an output has no picture to recolour.
+void CaptureManager::setLut(bool enabled, const QString& file)
+{
+    if (m_outputManager)
+        m_outputManager->setLut(m_engine->getPlayer(), enabled, file.toStdString());
+}
+
 void CaptureManager::setCaptionsEnabled(bool enabled)
 {
     m_engine->setCaptionsEnabled(enabled);

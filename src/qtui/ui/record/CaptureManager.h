@@ -117,6 +117,7 @@ public:
     bool isCharacterOverlayEnabled() const override;
     bool isCaptionsEnabled() const;
     void setCharacterOverlayEnabled(bool enabled) override;
+    void setLut(bool enabled, const QString& file) override;
     void setCaptionsEnabled(bool enabled);
     void enableAudioPlaythrough() override;
     void disableAudioPlaythrough() override;

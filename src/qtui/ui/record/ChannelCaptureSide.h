@@ -34,4 +34,7 @@ public:
     virtual void disableAudioPlaythrough() = 0;
     virtual bool isCharacterOverlayEnabled() const = 0;
     virtual void setCharacterOverlayEnabled(bool on) = 0;
+    // Switches the look-up table of the live picture on the card output, and so in the preview
+    // drawn behind it, on with `file` or off.
+    virtual void setLut(bool enabled, const QString& file) = 0;
 };
