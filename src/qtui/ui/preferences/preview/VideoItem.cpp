@@ -215,9 +215,16 @@ bool VideoItem::drawsWithOpenGl() const
 QSGNode* VideoItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* /*data*/)
 {
     auto* node = static_cast<VideoNode*>(oldNode);
-    std::unique_lock lock(m_mutex);
-    const Format shown{frameWidth, frameHeight, pixelFormat, stereo};
-    if (m_skipFactor == 0 || !m_videoOutput || !m_started || !m_frame || shown.width == 0 || shown.height == 0 ||
+    // The frame and its format are taken under the lock and drawn without it, so that the
+    // engine's frame thread never waits for a paint to hand over the next frame.
+    Format shown;
+    std::shared_ptr<TessarayVideoFrameBuffer> loaded;
+    {
+        std::lock_guard lock(m_mutex);
+        shown = {frameWidth, frameHeight, pixelFormat, stereo};
+        loaded = m_frame;
+    }
+    if (m_skipFactor == 0 || !m_videoOutput || !m_started || !loaded || shown.width == 0 || shown.height == 0 ||
         width() <= 0 || height() <= 0 || !drawsWithOpenGl()) {
         delete node;
         return nullptr;
@@ -234,11 +241,10 @@ QSGNode* VideoItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* /*dat
     if (m_chainDirty.exchange(false) || node->textureSize() != textureSize)
         node->setTexture(std::make_unique<PreviewTexture>(displaySize, buildChain(shown, textureSize, displaySize)),
                          textureSize);
-    std::shared_ptr<TessarayVideoFrameBuffer> loaded = m_frame;
     if (m_burnIn && m_burnIn->enabled()) {
         if (!m_burnIns)
             m_burnIns = std::make_unique<BurnInPreview>();
-        if (auto burned = m_burnIns->burn(*m_frame, *m_burnIn, shown.width, shown.height, shown.pixelFormat))
+        if (auto burned = m_burnIns->burn(*loaded, *m_burnIn, shown.width, shown.height, shown.pixelFormat))
             loaded = std::move(burned);
     }
     node->texture()->load(loaded, shown.width, shown.height, shown.pixelFormat, skip);
