@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +24,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,4 +96,55 @@ TEST(Application, TheFirstStripShowsTheInputsPictureThroughTheChannelsLookUpTabl
     EXPECT_LT(psnrOfTheItem(folder / "inverted.png", place, movie, "null"), 20);
 }
 
+// The places of the strips' items in "analysis.txt".
+std::vector<QRect> readPlaces(const std::string& path)
+{
+    std::vector<QRect> places;
+    std::istringstream lines(readFileText(path));
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+    while (lines >> name >> x >> y >> width >> height)
+        places.emplace_back(x, y, width, height);
+    return places;
+}
+
+// The share of the part's pixels brighter than `level`.
+double litShare(const QImage& window, const QRect& part, int level)
+{
+    int lit = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            lit += qGray(window.pixel(x, y)) > level;
+    return lit / (double(part.width()) * part.height());
+}
+
 } // namespace
+
+// The built-in card's four channels of bars and tone: the first strip shows its picture with its
+// safe areas and grid, the next three the waveform, the vectorscope and the histogram their
+// channels chose, each on a dark ground with its traces lit.
+TEST(Application, EachStripShowsTheOverlaysOrTheAnalysisItsChannelChose)
+{
+    if (std::string(TSY_XVFB).empty()) {
+        std::cerr << "No X server (Xvfb) was found when the tests were configured: no picture is drawn\n";
+        GTEST_SKIP();
+    }
+    TempFolder folder;
+    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), {"analysis"}, ProbeDrawing::OpenGl);
+    const std::string errors = readFileText(folder / "stderr.txt");
+    ASSERT_EQ(probeRunFailure(run, folder.path(), "recorded.txt"), "");
+    for (const char* warning : {"qrc:/", "QML"})
+        EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
+
+    const std::vector<QRect> places = readPlaces(folder / "analysis.txt");
+    ASSERT_EQ(places.size(), 4u) << readFileText(folder / "analysis.txt");
+    const QImage window(QString::fromStdString(folder / "analysis.png"));
+    ASSERT_FALSE(window.isNull());
+    EXPECT_GT(litShare(window, places[0], 60), 0.5) << "the bars";
+    for (size_t i = 1; i < places.size(); ++i) {
+        SCOPED_TRACE("strip " + std::to_string(i + 1));
+        const double lit = litShare(window, places[i], 60);
+        EXPECT_GT(lit, 0.001);
+        EXPECT_LT(lit, 0.3);
+    }
+}

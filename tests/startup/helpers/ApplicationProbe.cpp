@@ -35,6 +35,8 @@
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
 //                                       with and without look-up tables (ChannelPreview.h)
 //                                       and quits
+//   ApplicationProbe <folder> analysis  the same, then looks at the strips' pictures with
+//                                       overlays and analysis tools (ChannelPreview.h) and quits
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
@@ -149,7 +151,7 @@ int main(int argc, char** argv)
     }
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
-        mode == "preview" || mode == "meters" || mode.starts_with("play"))
+        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play"))
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -185,6 +187,8 @@ int main(int argc, char** argv)
             return playFromTheWindow(ui);
         if (mode == "preview")
             return lookAtThePreview(ui);
+        if (mode == "analysis")
+            return lookAtTheAnalysis(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")

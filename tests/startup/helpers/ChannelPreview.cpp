@@ -5,11 +5,15 @@
 
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/preferences/preview/AnalysisManager.h"
+#include "settings/ChannelSpecificSettings.h"
 
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -60,7 +64,68 @@ bool chooseLut(UIManager& ui, const char* file)
                                                 Q_ARG(QString, QDir::current().absoluteFilePath(file)));
 }
 
+// Every channel's strip shows a picture of its input.
+bool everyStripShowsItsInput(const UIManager& ui)
+{
+    const QList<QQuickItem*> items = shownItems("videoItem");
+    return items.size() == int(ui.count()) &&
+           std::all_of(items.begin(), items.end(), [](QQuickItem* item) { return item->property("frameWidth").toUInt(); });
+}
+
+// The first channel shows its safe areas and grid over the picture; the next three show the
+// waveform, the vectorscope and the histogram in place of it.
+bool chooseTheAnalysis(UIManager& ui)
+{
+    if (ui.count() < 4)
+        return false;
+    QObject* overlay = ui.channel(0)->channelSettings()->property("overlay").value<QObject*>();
+    if (!overlay)
+        return false;
+    for (const char* kind : {"safe", "grid"})
+        if (QObject* shown = overlay->property(kind).value<QObject*>(); !shown || !shown->setProperty("enabled", true))
+            return false;
+    const int tools[] = {AnalysisManager::Waveform, AnalysisManager::Scope, AnalysisManager::Histogram};
+    for (size_t i = 0; i < std::size(tools); ++i)
+        ui.channel(i + 1)->analysis()->setTool(AnalysisManager::Tool(tools[i]));
+    return true;
+}
+
+// "analysis.png", and "analysis.txt": "V<n> <x> <y> <width> <height>" of each strip's item.
+bool saveTheAnalysis()
+{
+    if (!saveWindowPicture(QStringLiteral("analysis.png")))
+        return false;
+    std::string places;
+    int number = 0;
+    for (QQuickItem* item : shownItems("videoItem")) {
+        const QPointF corner = item->mapToScene(QPointF(0, 0));
+        places += 'V';
+        places += std::to_string(++number) + " " + std::to_string(int(corner.x())) + " " +
+                  std::to_string(int(corner.y())) + " " + std::to_string(int(item->width())) + " " +
+                  std::to_string(int(item->height())) + "\n";
+    }
+    writeResultFile("analysis.txt", places);
+    return true;
+}
+
 } // namespace
+
+void lookAtTheAnalysis(UIManager& ui)
+{
+    auto* errors = new ReportedErrors(&ui);
+    auto* frames = new ShownFrames(&ui);
+    new Steps(ui, *errors,
+              {
+                  {"every strip's video item shows its input", [&ui] { return everyStripShowsItsInput(ui); },
+                   [&ui, frames] {
+                       frames->mark();
+                       return chooseTheAnalysis(ui);
+                   }},
+                  {"the strips are drawn with what their channels chose", [frames] { return frames->settled(); },
+                   saveTheAnalysis},
+              },
+              {});
+}
 
 void lookAtThePreview(UIManager& ui)
 {

@@ -7,6 +7,13 @@
 // "inverted.png". "recorded.txt" says "done"; "failed.txt" names the step that did not come
 // (StripControls.h).
 
+//
+// On a rig of at least four channels, once every strip shows its input, the probe gives the
+// first channel's preview its safe areas and grid and has the next three show the waveform,
+// the vectorscope and the histogram; once they are drawn it saves the window as "analysis.png"
+// and each strip's item's place as "analysis.txt" ("V<n> <x> <y> <width> <height>").
+
 class UIManager;
 
 void lookAtThePreview(UIManager& ui);
+void lookAtTheAnalysis(UIManager& ui);
