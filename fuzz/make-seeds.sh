@@ -125,6 +125,11 @@ cp "$out"/mpeg2_decode/* "$out/decode_imx/"
 
 # WAV: 48 kHz PCM of a few sizes (one longer than the reader's 64 KiB window), one RF64, and one
 # with a chunk before its data.
+# 9-pin data fields: a string, a byte block and a timecode, and a block cut short.
+mkdir -p "$out/deck_data_fields"
+printf '\x24\x00\x03abc\x00\x03\x41\x42\x43\x57\x56\x34\x12' >"$out/deck_data_fields/fields.bin"
+printf '\x01\x00\x09\x41' >"$out/deck_data_fields/short.bin"
+
 mkdir -p "$out/wave_reader"
 tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }
 tone 0.01 -ac 2 -c:a pcm_s16le "$out/wave_reader/stereo16.wav"
