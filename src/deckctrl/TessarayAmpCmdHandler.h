@@ -1,0 +1,28 @@
+#pragma once
+// Turns one framed deck-control command into calls on a channel's emulated deck and into the
+// bytes of its reply: CMD1, CMD2 and data, without checksum, which the transport frames. The
+// serial slave and every AMP connection own one each, used by that one thread alone. The
+// transports call only `handleCommand`, `appendNak` and the tables of the base.
+
+#include "deckctrl/TessarayDeckCtrlCmdParserUtils.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TessarayAmpDevice;
+
+class TessarayAmpCmdHandler : public TessarayDeckCtrlCmdParserUtils {
+public:
+    // Clears `reply`, acts on the command of `key` with its `byteCount` bytes of `data` (which
+    // the transport has checked are all there) and appends the reply. Always true.
+    virtual bool handleCommand(int key, uint64_t byteCount, const uint8_t* data, std::vector<uint8_t>& reply) = 0;
+
+    // Appends 11 12 01, the NAK with the unknown-command bit: the transports send it for a frame
+    // whose checksum fails or a command too short for its extended byte count.
+    static void appendNak(std::vector<uint8_t>& reply) { reply.insert(reply.end(), {0x11, 0x12, 0x01}); }
+    static void appendAck(std::vector<uint8_t>& reply) { reply.insert(reply.end(), {0x10, 0x01}); }
+};
+
+// The handler of one port or connection on the channel's emulated deck (not owned).
+std::unique_ptr<TessarayAmpCmdHandler> makeAmpCmdHandler(TessarayAmpDevice& device);
