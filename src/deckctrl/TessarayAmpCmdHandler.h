@@ -7,6 +7,7 @@
 #include "deckctrl/TessarayDeckCtrlCmdParserUtils.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,3 +27,7 @@ public:
 
 // The handler of one port or connection on the channel's emulated deck (not owned).
 std::unique_ptr<TessarayAmpCmdHandler> makeAmpCmdHandler(TessarayAmpDevice& device);
+
+// How a transport makes the handler of its port or connection: `makeAmpCmdHandler` in the
+// program, a handler of their own in the transports' tests.
+using AmpCmdHandlerFactory = std::function<std::unique_ptr<TessarayAmpCmdHandler>(TessarayAmpDevice&)>;
