@@ -28,6 +28,10 @@ public:
 // The handler of one port or connection on the channel's emulated deck (not owned).
 std::unique_ptr<TessarayAmpCmdHandler> makeAmpCmdHandler(TessarayAmpDevice& device);
 
-// How a transport makes the handler of its port or connection: `makeAmpCmdHandler` in the
-// program, a handler of their own in the transports' tests.
-using AmpCmdHandlerFactory = std::function<std::unique_ptr<TessarayAmpCmdHandler>(TessarayAmpDevice&)>;
+// How a transport makes the handler of its port or connection on a deck: `makeAmpCmdHandler`
+// in the program, a handler of their own in the transports' tests. The transports never use the
+// deck themselves.
+using AmpCmdHandlerFactory = std::function<std::unique_ptr<TessarayAmpCmdHandler>(TessarayAmpDevice*)>;
+
+// The program's factory: `makeAmpCmdHandler` on the deck.
+AmpCmdHandlerFactory ampCmdHandlerFactory();
