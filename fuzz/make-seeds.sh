@@ -129,6 +129,7 @@ cp "$out"/mpeg2_decode/* "$out/decode_imx/"
 mkdir -p "$out/deck_data_fields"
 printf '\x24\x00\x03abc\x00\x03\x41\x42\x43\x57\x56\x34\x12' >"$out/deck_data_fields/fields.bin"
 printf '\x01\x00\x09\x41' >"$out/deck_data_fields/short.bin"
+mkdir -p "$out/deck_commands" && printf '\x05\x00\x20\x01\x01\x61\x20\x0F\x04\x24\x31\x05\x04\x03\x02\x01\x61\x0C\x11\x00\xA0\x16\x01\x21\x11\x05\x03\x80\x10\x01\x02\x03' >"$out/deck_commands/session.bin"
 
 mkdir -p "$out/wave_reader"
 tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }

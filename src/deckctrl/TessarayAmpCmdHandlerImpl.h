@@ -1,0 +1,44 @@
+#pragma once
+// The command handler of one serial port or AMP connection on a channel's emulated deck: sense
+// commands are answered from the deck's state, every other command becomes a deck operation and
+// an acknowledge, or a refusal when its data does not fit. Keys it does not act on are
+// acknowledged. It holds no lock: only the thread of its port or connection uses it.
+// With prefs.ini's "deckctrl_log" at 1 (read once a run) every command is logged with its reply;
+// with "deckctrl_log2" at 1 (read at every command) every control command but thumbnails.
+
+#include "deckctrl/TessarayAmpCmdHandler.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct TessarayTimecodeValue;
+
+class TessarayAmpCmdHandlerImpl : public TessarayAmpCmdHandler {
+public:
+    // Milliseconds of a clock that only moves forward; it may wrap at 32 bits.
+    using MillisecondClock = std::function<uint32_t()>;
+    static uint32_t processMilliseconds();
+
+    explicit TessarayAmpCmdHandlerImpl(TessarayAmpDevice& device, MillisecondClock clock = processMilliseconds);
+
+    bool handleCommand(int key, uint64_t byteCount, const uint8_t* data, std::vector<uint8_t>& reply) override;
+
+    // The keys `processSenseCommand` answers; every other key is a control command.
+    static bool isSenseCommand(int key);
+    // Appends the one reply of a sense command, or nothing (and a log line) for another key.
+    void processSenseCommand(int key, uint64_t byteCount, const uint8_t* data, std::vector<uint8_t>& reply);
+    void processControlCommand(int key, uint64_t byteCount, const uint8_t* data, std::vector<uint8_t>& reply);
+    // Two lines: the command with its name and data, and the reply cut to 100 characters.
+    void logCommandAndResponse(int key, uint64_t byteCount, const uint8_t* data, const std::vector<uint8_t>& reply);
+
+    // 74, `cmd2` and the four timecode bytes of the point that the deck's `read` gives.
+    using PointRead = int32_t (TessarayAmpDevice::*)(TessarayTimecodeValue&);
+    static void appendPointData(std::vector<uint8_t>& reply, uint8_t cmd2, TessarayAmpDevice& device, PointRead read);
+
+private:
+    TessarayAmpDevice& m_device;
+    MillisecondClock m_clock;
+    // When the last jog command went to the deck; the construction counts as one.
+    uint32_t m_lastJogTime;
+};

@@ -1,0 +1,100 @@
+#pragma once
+// The emulated deck of one channel as the deck-control command handler sees it: the operations
+// a decoded 9-pin or AMP command turns into. Commands that change the channel are queued by the
+// deck and run later on the GUI thread, so each returns at once; queries answer from the deck's
+// state. The handler calls them on the thread of its port or connection, several connections
+// possibly at once on one deck; an implementation makes that safe.
+//
+// Results are 0 for success, or a negative code (-1 failure), or 0xF6 (246) when a command is
+// dropped because the deck is disabled; the handler inspects only those it names.
+// Timecodes the deck reports start cleared (00:00:00:00 at base 30); a deck that has nothing to
+// write leaves them so. The deck's Qt face (its signals) belongs to the implementation.
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TessarayAmpStatusBytes;
+class TessarayTimecode;
+struct TessarayTimecodeValue;
+
+class TessarayAmpDevice : public QObject {
+public:
+    ~TessarayAmpDevice() override = default;
+
+    // Every command received, before it is acted on, with its `byteCount` bytes of `data`.
+    virtual int32_t commandReceived(int key, uint64_t byteCount, const uint8_t* data) = 0;
+    virtual int channelIndex() = 0;
+
+    // The 15 status bytes, and the clearing of those reported once: DATA-0 bits 2 to 5 (the
+    // errors), and any bits of one byte (an index above 14 is ignored).
+    virtual int32_t clearStatusErrors() = 0;
+    virtual int32_t getStatus(TessarayAmpStatusBytes& status) = 0;
+    virtual int32_t clearStatusBits(int byteIndex, uint8_t mask) = 0;
+    // Two bytes, high byte first.
+    virtual int32_t deviceTypeRequest(uint8_t (&deviceType)[2]) = 0;
+    virtual int32_t setStandby(bool on) = 0;
+    // The clip loaded; non-zero when there is none.
+    virtual int32_t idLoadedRequest(std::string& name) = 0;
+
+    virtual int32_t cueUpWithData(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t prerollTimePreset(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t prerollTimeSense(TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t preroll() = 0;
+    virtual int32_t inPreset(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t outPreset(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t inDataSense(TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t outDataSense(TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t clearInOutPoints() = 0;
+    virtual int32_t inFlagReset() = 0;
+    virtual int32_t outFlagReset() = 0;
+    virtual int32_t setAutoMode(bool on) = 0;
+    // The edit preset bytes in the order received; -1 for none.
+    virtual int32_t editPreset(const std::vector<uint8_t>& bytes) = 0;
+    virtual int32_t autoEdit() = 0;
+    virtual int32_t setLoopPlayMode(int mode) = 0;
+
+    virtual int32_t stopAtTimecode(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t stop() = 0;
+    virtual int32_t pauseRecord() = 0;
+    virtual int32_t playAtTimecode(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t play() = 0;
+    virtual int32_t recordAtTimecode(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t record() = 0;
+    virtual int32_t editOn() = 0;
+    virtual int32_t editOff() = 0;
+    virtual int32_t eject() = 0;
+    virtual int32_t fastForward() = 0;
+    virtual int32_t rewind() = 0;
+    virtual int32_t getStillImage() = 0;
+
+    // Speeds are the command's first and second data bytes (0 when absent).
+    virtual int32_t jogForward(int speed1, int speed2) = 0;
+    virtual int32_t jogForwardSteps(uint32_t frameCount) = 0;
+    virtual int32_t shuttleForward(int speed1, int speed2) = 0;
+    virtual int32_t variableForward(int speed1, int speed2) = 0;
+    virtual int32_t jogReverse(int speed1, int speed2) = 0;
+    virtual int32_t jogReverseSteps(uint32_t frameCount) = 0;
+    virtual int32_t shuttleReverse(int speed1, int speed2) = 0;
+    virtual int32_t variableReverse(int speed1, int speed2) = 0;
+    // The jog commands a second the channel accepts.
+    virtual int getJogSensitive() = 0;
+
+    // The current timecode for the deck, into a timecode the caller has cleared at base 30: the
+    // deck fills the time fields, its frames already halved at bases 50 and 60. `source` is
+    // 0 VITC, 1 the timer, 2 LTC or 5 the timecode generator.
+    virtual int32_t getTimecode(TessarayTimecode& timecode, int source) = 0;
+    virtual int32_t commandSpeedSense(uint8_t& speed) = 0;
+
+    // The external deck this channel controls as a master, through the channel's remote controller.
+    virtual int32_t setRemoteInPreset(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t setRemoteOutPreset(const TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t getRemoteInPoint(TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t getRemoteOutPoint(TessarayTimecodeValue& timecode) = 0;
+    virtual int32_t remoteInFlagReset() = 0;
+    virtual int32_t remoteOutFlagReset() = 0;
+    virtual int32_t setRemoteAutoStatus() = 0;
+    virtual int32_t clearRemoteAutoStatus() = 0;
+};

@@ -1,0 +1,167 @@
+#pragma once
+// An emulated deck that records every operation the command handler calls on it, with its
+// arguments, as text ("play", "jogForward(3, 0)", "inPreset(01:02:03:04)"), and answers the
+// queries from values a test sets. Shared by the handler's tests and its fuzz target.
+
+#include "deckctrl/TessarayAmpDevice.h"
+#include "deckctrl/TessarayAmpStatusBytes.h"
+#include "utils/TessarayTimecode.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class FakeAmpDevice : public TessarayAmpDevice {
+public:
+    // What the queries answer.
+    int channel = 0;
+    int jogSensitivity = 5;
+    TessarayAmpStatusBytes status;
+    uint8_t deviceType[2] = {0x20, 0xA1};
+    int32_t idLoadedResult = 0;
+    std::string loadedName = "clip";
+    TessarayTimecodeValue inPoint, outPoint, prerollTime, remoteInPoint, remoteOutPoint;
+    // The time fields the deck writes into the caller's timecode, which keeps its base.
+    TessarayTimecodeValue currentTime;
+    uint8_t commandSpeed = 0;
+
+    // Everything but `commandReceived`, which `received` counts.
+    std::vector<std::string> calls;
+    int received = 0;
+
+    int32_t commandReceived(int, uint64_t, const uint8_t*) override
+    {
+        ++received;
+        return 0;
+    }
+    int channelIndex() override { return channel; }
+
+    int32_t clearStatusErrors() override
+    {
+        status.setBits(0, 0x3C, false);
+        return note("clearStatusErrors");
+    }
+    int32_t getStatus(TessarayAmpStatusBytes& out) override
+    {
+        out = status;
+        return 0;
+    }
+    int32_t clearStatusBits(int byteIndex, uint8_t mask) override
+    {
+        status.setBits(byteIndex, mask, false);
+        return note("clearStatusBits(" + std::to_string(byteIndex) + ", " + std::to_string(mask) + ")");
+    }
+    int32_t deviceTypeRequest(uint8_t (&type)[2]) override
+    {
+        type[0] = deviceType[0];
+        type[1] = deviceType[1];
+        return 0;
+    }
+    int32_t setStandby(bool on) override { return note(on ? "setStandby(true)" : "setStandby(false)"); }
+    int32_t idLoadedRequest(std::string& name) override
+    {
+        name = loadedName;
+        return idLoadedResult;
+    }
+
+    int32_t cueUpWithData(const TessarayTimecodeValue& timecode) override { return note("cueUpWithData", timecode); }
+    int32_t prerollTimePreset(const TessarayTimecodeValue& timecode) override
+    {
+        return note("prerollTimePreset", timecode);
+    }
+    int32_t prerollTimeSense(TessarayTimecodeValue& timecode) override { return answer(timecode, prerollTime); }
+    int32_t preroll() override { return note("preroll"); }
+    int32_t inPreset(const TessarayTimecodeValue& timecode) override { return note("inPreset", timecode); }
+    int32_t outPreset(const TessarayTimecodeValue& timecode) override { return note("outPreset", timecode); }
+    int32_t inDataSense(TessarayTimecodeValue& timecode) override { return answer(timecode, inPoint); }
+    int32_t outDataSense(TessarayTimecodeValue& timecode) override { return answer(timecode, outPoint); }
+    int32_t clearInOutPoints() override { return note("clearInOutPoints"); }
+    int32_t inFlagReset() override { return note("inFlagReset"); }
+    int32_t outFlagReset() override { return note("outFlagReset"); }
+    int32_t setAutoMode(bool on) override { return note(on ? "setAutoMode(true)" : "setAutoMode(false)"); }
+    int32_t editPreset(const std::vector<uint8_t>& bytes) override
+    {
+        std::string text = "editPreset(";
+        for (size_t i = 0; i < bytes.size(); ++i)
+            text += (i ? ", " : "") + std::to_string(bytes[i]);
+        return note(text + ")");
+    }
+    int32_t autoEdit() override { return note("autoEdit"); }
+    int32_t setLoopPlayMode(int mode) override { return note("setLoopPlayMode(" + std::to_string(mode) + ")"); }
+
+    int32_t stopAtTimecode(const TessarayTimecodeValue& timecode) override { return note("stopAtTimecode", timecode); }
+    int32_t stop() override { return note("stop"); }
+    int32_t pauseRecord() override { return note("pauseRecord"); }
+    int32_t playAtTimecode(const TessarayTimecodeValue& timecode) override { return note("playAtTimecode", timecode); }
+    int32_t play() override { return note("play"); }
+    int32_t recordAtTimecode(const TessarayTimecodeValue& timecode) override
+    {
+        return note("recordAtTimecode", timecode);
+    }
+    int32_t record() override { return note("record"); }
+    int32_t editOn() override { return note("editOn"); }
+    int32_t editOff() override { return note("editOff"); }
+    int32_t eject() override { return note("eject"); }
+    int32_t fastForward() override { return note("fastForward"); }
+    int32_t rewind() override { return note("rewind"); }
+    int32_t getStillImage() override { return note("getStillImage"); }
+
+    int32_t jogForward(int speed1, int speed2) override { return note("jogForward", speed1, speed2); }
+    int32_t jogForwardSteps(uint32_t count) override { return note("jogForwardSteps(" + std::to_string(count) + ")"); }
+    int32_t shuttleForward(int speed1, int speed2) override { return note("shuttleForward", speed1, speed2); }
+    int32_t variableForward(int speed1, int speed2) override { return note("variableForward", speed1, speed2); }
+    int32_t jogReverse(int speed1, int speed2) override { return note("jogReverse", speed1, speed2); }
+    int32_t jogReverseSteps(uint32_t count) override { return note("jogReverseSteps(" + std::to_string(count) + ")"); }
+    int32_t shuttleReverse(int speed1, int speed2) override { return note("shuttleReverse", speed1, speed2); }
+    int32_t variableReverse(int speed1, int speed2) override { return note("variableReverse", speed1, speed2); }
+    int getJogSensitive() override { return jogSensitivity; }
+
+    int32_t getTimecode(TessarayTimecode& timecode, int source) override
+    {
+        timecode.value() = currentTime;
+        return note("getTimecode(" + std::to_string(source) + ")");
+    }
+    int32_t commandSpeedSense(uint8_t& speed) override
+    {
+        speed = commandSpeed;
+        return 0;
+    }
+
+    int32_t setRemoteInPreset(const TessarayTimecodeValue& timecode) override
+    {
+        return note("setRemoteInPreset", timecode);
+    }
+    int32_t setRemoteOutPreset(const TessarayTimecodeValue& timecode) override
+    {
+        return note("setRemoteOutPreset", timecode);
+    }
+    int32_t getRemoteInPoint(TessarayTimecodeValue& timecode) override { return answer(timecode, remoteInPoint); }
+    int32_t getRemoteOutPoint(TessarayTimecodeValue& timecode) override { return answer(timecode, remoteOutPoint); }
+    int32_t remoteInFlagReset() override { return note("remoteInFlagReset"); }
+    int32_t remoteOutFlagReset() override { return note("remoteOutFlagReset"); }
+    int32_t setRemoteAutoStatus() override { return note("setRemoteAutoStatus"); }
+    int32_t clearRemoteAutoStatus() override { return note("clearRemoteAutoStatus"); }
+
+private:
+    int32_t note(std::string call)
+    {
+        calls.push_back(std::move(call));
+        return 0;
+    }
+    int32_t note(const char* name, const TessarayTimecodeValue& timecode)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s(%02d:%02d:%02d:%02d%s)", name, timecode.hours, timecode.minutes,
+                      timecode.seconds, timecode.frames, timecode.dropFrame ? " drop" : "");
+        return note(std::string(text));
+    }
+    int32_t note(const char* name, int speed1, int speed2)
+    {
+        return note(std::string(name) + "(" + std::to_string(speed1) + ", " + std::to_string(speed2) + ")");
+    }
+    static int32_t answer(TessarayTimecodeValue& out, const TessarayTimecodeValue& value)
+    {
+        out = value;
+        return 0;
+    }
+};
