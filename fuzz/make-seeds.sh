@@ -129,6 +129,7 @@ cp "$out"/mpeg2_decode/* "$out/decode_imx/"
 mkdir -p "$out/deck_data_fields"
 printf '\x24\x00\x03abc\x00\x03\x41\x42\x43\x57\x56\x34\x12' >"$out/deck_data_fields/fields.bin"
 printf '\x01\x00\x09\x41' >"$out/deck_data_fields/short.bin"
+mkdir -p "$out/amp_text" && printf '\x07CRAT0007200Ch 2\nCMDS00042001\r\nCMDS0012A2140002ABCD\nCMDS00044414\nSTOP0000\nCMDS0000\n' >"$out/amp_text/session.txt"
 
 mkdir -p "$out/wave_reader"
 tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }
