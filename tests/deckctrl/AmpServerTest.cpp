@@ -1,0 +1,306 @@
+// The AMP TCP server on loopback with a free port and fake command handlers: sessions over real
+// sockets, connections that come and go leaving nothing behind, a stop that ends every thread
+// while controllers stay connected, the peers allowed, the connection cap and the set-up failures.
+#include "deckctrl/TessarayAmpServerTcpListener.h"
+
+#include "FakeAmpCmdHandler.h"
+#include "../support/LogCapture.h"
+#include "../support/TempFolder.h"
+#include "../support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kBindFrame = "CRAT00011\n";
+const std::string kPlayFrame = "CMDS00042001\n";
+
+// A controller on 127.0.0.1; every read waits for the server, bounded only against a hang.
+class Peer {
+public:
+    // A `receiveBuffer` size other than 0 keeps the socket's room for replies that small.
+    explicit Peer(uint16_t port, int receiveBuffer = 0) : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        if (receiveBuffer != 0)
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        server.sin_port = htons(port);
+        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0;
+    }
+    ~Peer() { ::close(m_fd); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    bool connected() const { return m_connected; }
+    bool send(const std::string& text) const
+    {
+        return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // `count` characters, fewer when the server closes first.
+    std::string read(size_t count) const { return readUpTo(count); }
+    // Everything up to the server's close.
+    std::string readToClose() const { return readUpTo(std::string::npos); }
+    // Sends the CRAT of channel 1 and returns the reply: "1001\n" once bound, "" when closed at once.
+    std::string bind() const { return send(kBindFrame) ? read(5) : "not sent"; }
+
+private:
+    std::string readUpTo(size_t count) const
+    {
+        std::string text;
+        char buffer[256];
+        while (text.size() < count) {
+            pollfd wait{m_fd, POLLIN, 0};
+            if (::poll(&wait, 1, kMustSucceedMs) != 1)
+                break;
+            const ssize_t received = ::recv(m_fd, buffer, std::min(sizeof buffer, count - text.size()), 0);
+            if (received <= 0)
+                break;
+            text.append(buffer, static_cast<size_t>(received));
+        }
+        return text;
+    }
+
+    int m_fd;
+    bool m_connected = false;
+};
+
+size_t entriesIn(const char* folder)
+{
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+size_t threadCount()
+{
+    return entriesIn("/proc/self/task");
+}
+
+size_t descriptorCount()
+{
+    return entriesIn("/proc/self/fd");
+}
+
+// A server on a free port with `deckCount` decks, its settings from a prefs.ini of the test's own.
+class AmpServerTest : public ::testing::Test {
+protected:
+    // Each in a folder of its own: Qt takes a file of the same size and time for the one it read.
+    void writePrefs(const std::string& lines)
+    {
+        rowScope.reset();
+        rowFolder.emplace();
+        rowScope.emplace(rowFolder->path());
+        std::ofstream("prefs.ini") << "[prefs]\n" << lines << "\n";
+    }
+
+    std::unique_ptr<TessarayAmpServerTcpListener> makeServer(size_t deckCount = 2, uint16_t port = 0)
+    {
+        decks = fakeDecks(storage, deckCount);
+        return std::make_unique<TessarayAmpServerTcpListener>(decks, log.factory(), port);
+    }
+
+    std::unique_ptr<TessarayAmpServerTcpListener> startServer(size_t deckCount = 2)
+    {
+        auto server = makeServer(deckCount);
+        EXPECT_EQ(server->start(), TSY_OK);
+        return server;
+    }
+
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
+    std::optional<TempFolder> rowFolder;
+    std::optional<WorkingFolderScope> rowScope;
+    FakeAmpCommandLog log;
+    std::vector<char> storage;
+    std::vector<TessarayAmpDevice*> decks;
+};
+
+TEST_F(AmpServerTest, ServesEachConnectionItsSession)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string replies;
+        bool closes;
+        size_t commands; // PLAY to deck `deck`
+        size_t deck;
+    } rows[] = {
+        {"CRAT binds", kBindFrame, "1001\n", false, 0, 0},
+        {"PLAY reaches the handler", kBindFrame + kPlayFrame, "1001\n1001", false, 1, 0},
+        {"CRAT Ch 2 chooses the second deck", "CRAT0007200Ch 2\n" + kPlayFrame, "1001\n1001", false, 1, 1},
+        {"odd digit count", kBindFrame + "CMDS0003200\n", "1001\n2222\n", true, 0, 0},
+        {"count beyond the data", kBindFrame + "CMDS00044414\n", "1001\n111201", false, 0, 0},
+        {"STOP then CMDS in one chunk", kBindFrame + "STOP0000\n" + kPlayFrame, "1001\n1001\n2222\n", true, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = log.commands().size();
+        auto server = startServer();
+        Peer peer(server->boundPort());
+        ASSERT_TRUE(peer.connected());
+        ASSERT_TRUE(peer.send(row.text));
+        if (row.closes) {
+            EXPECT_EQ(peer.readToClose(), row.replies);
+        } else {
+            EXPECT_EQ(peer.read(row.replies.size()), row.replies);
+            // Still served: one more PLAY is answered.
+            ASSERT_TRUE(peer.send(kPlayFrame));
+            EXPECT_EQ(peer.read(4), "1001");
+        }
+        server->stop(false);
+        const FakeAmpCommand play = {decks[row.deck], 0x2001, 0, {}};
+        const auto commands = log.commands();
+        ASSERT_GE(commands.size(), before + row.commands);
+        EXPECT_EQ(std::vector<FakeAmpCommand>(commands.begin() + before, commands.begin() + before + row.commands),
+                  std::vector<FakeAmpCommand>(row.commands, play));
+    }
+}
+
+TEST_F(AmpServerTest, ConnectionsThatComeAndGoLeaveNoThreadOrDescriptorBehind)
+{
+    auto server = startServer();
+    const size_t threads = threadCount();
+    const size_t descriptors = descriptorCount();
+    for (int cycle = 0; cycle < 100; ++cycle) {
+        Peer peer(server->boundPort());
+        ASSERT_TRUE(peer.connected());
+        // Every other controller leaves without a word.
+        if (cycle % 2 == 0) {
+            ASSERT_EQ(peer.bind(), "1001\n");
+        }
+    }
+    EXPECT_TRUE(spinUntil([&] {
+        return server->connectionCount() == 0 && threadCount() == threads && descriptorCount() == descriptors;
+    })) << server->connectionCount() << " connections, " << threadCount() << " threads, " << descriptorCount()
+        << " descriptors";
+}
+
+TEST_F(AmpServerTest, StopEndsEveryThreadWhileControllersStayConnected)
+{
+    const size_t threads = threadCount();
+    auto server = startServer();
+    Peer bound(server->boundPort()), midFrame(server->boundPort()), silent(server->boundPort());
+    ASSERT_EQ(bound.bind(), "1001\n");
+    ASSERT_TRUE(midFrame.send("CRAT00011\nCMDS00"));
+    ASSERT_EQ(midFrame.read(5), "1001\n");
+    ASSERT_TRUE(spinUntil([&] { return server->connectionCount() == 3; }));
+    server->stop(false);
+    EXPECT_EQ(server->connectionCount(), 0u);
+    for (const Peer* peer : {&bound, &midFrame, &silent})
+        EXPECT_EQ(peer->readToClose(), "");
+    EXPECT_TRUE(spinUntil([&] { return threadCount() == threads; })) << threadCount() << " threads";
+}
+
+TEST_F(AmpServerTest, StopEndsAConnectionWhoseControllerReadsNoReplies)
+{
+    // Each PLAY is answered with 128 KiB of text; a hundred of them fill every buffer between.
+    FakeAmpCommandLog bulky(std::vector<uint8_t>(1 << 16, 0xAB));
+    TessarayAmpServerTcpListener server(fakeDecks(storage, 1), bulky.factory(), 0);
+    ASSERT_EQ(server.start(), TSY_OK);
+    Peer peer(server.boundPort(), 4096);
+    ASSERT_EQ(peer.bind(), "1001\n");
+    std::string plays;
+    for (int at = 0; at < 100; ++at)
+        plays += kPlayFrame;
+    ASSERT_TRUE(peer.send(plays));
+    ASSERT_TRUE(spinUntil([&] { return !bulky.commands().empty(); }));
+    server.stop(false);
+    EXPECT_EQ(server.connectionCount(), 0u);
+}
+
+TEST_F(AmpServerTest, OnlyTheAllowedPeersAreServed)
+{
+    const struct {
+        const char* setting;
+        bool served;
+    } rows[] = {
+        {"", true},
+        {"amp_allowed_peers=192.0.2.1", false},
+        {"amp_allowed_peers=192.0.2.1, 127.0.0.1", true},
+        {"amp_allowed_peers=\"192.0.2.1 127.0.0.1\"", true},
+        {"amp_allowed_peers=localhost", false}, // nothing but mistakes allows nobody
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        writePrefs(row.setting);
+        LogCapture capture;
+        auto server = startServer();
+        {
+            Peer peer(server->boundPort());
+            EXPECT_EQ(peer.bind(), row.served ? "1001\n" : "");
+        }
+        server->stop(false);
+        const std::string text = capture.text();
+        EXPECT_NE(text.find(" from 127.0.0.1:"), std::string::npos);
+        EXPECT_EQ(text.find("is not allowed") != std::string::npos, !row.served);
+    }
+}
+
+TEST_F(AmpServerTest, ConnectionsBeyondTheCapAreClosed)
+{
+    auto server = startServer();
+    std::vector<std::unique_ptr<Peer>> peers;
+    for (size_t at = 0; at < TessarayAmpServerTcpListener::kMaxConnections; ++at) {
+        peers.push_back(std::make_unique<Peer>(server->boundPort()));
+        ASSERT_EQ(peers.back()->bind(), "1001\n");
+    }
+    {
+        Peer beyond(server->boundPort());
+        EXPECT_EQ(beyond.bind(), "");
+    }
+    // A place that comes free is taken again.
+    peers.pop_back();
+    ASSERT_TRUE(spinUntil([&] { return server->connectionCount() < TessarayAmpServerTcpListener::kMaxConnections; }));
+    Peer next(server->boundPort());
+    EXPECT_EQ(next.bind(), "1001\n");
+    // Every connection is still served.
+    ASSERT_TRUE(peers.front()->send(kPlayFrame));
+    EXPECT_EQ(peers.front()->read(4), "1001");
+}
+
+TEST_F(AmpServerTest, StartsOnlyWithAUsableAddressAndPort)
+{
+    auto first = startServer();
+    {
+        LogCapture capture;
+        auto taken = makeServer(2, first->boundPort());
+        EXPECT_EQ(taken->start(), TSY_E_FAIL);
+        EXPECT_NE(capture.text().find("bind FAILED"), std::string::npos);
+    }
+    const struct {
+        const char* setting;
+        TessarayResult result;
+    } rows[] = {
+        {"amp_listen_address=127.0.0.1", TSY_OK},
+        {"amp_listen_address=localhost", TSY_E_FAIL},
+        {"amp_listen_address=192.0.2.1", TSY_E_FAIL}, // no such local address
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        writePrefs(row.setting);
+        auto server = makeServer();
+        ASSERT_EQ(server->start(), row.result);
+        if (row.result == TSY_OK) {
+            Peer peer(server->boundPort());
+            EXPECT_EQ(peer.bind(), "1001\n");
+        }
+    }
+    // The first server never noticed.
+    Peer peer(first->boundPort());
+    EXPECT_EQ(peer.bind(), "1001\n");
+}
+
+} // namespace
