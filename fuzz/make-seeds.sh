@@ -129,6 +129,7 @@ cp "$out"/mpeg2_decode/* "$out/decode_imx/"
 mkdir -p "$out/deck_data_fields"
 printf '\x24\x00\x03abc\x00\x03\x41\x42\x43\x57\x56\x34\x12' >"$out/deck_data_fields/fields.bin"
 printf '\x01\x00\x09\x41' >"$out/deck_data_fields/short.bin"
+mkdir -p "$out/rs422_frames" && printf '\x20\x01\x21\x20\x01\x22\xaa\x06\x00\x03ABC\x79\xff\xff\x21\x01\x06\x00\x07' >"$out/rs422_frames/frames.bin"
 
 mkdir -p "$out/wave_reader"
 tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }
