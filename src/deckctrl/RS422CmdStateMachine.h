@@ -2,8 +2,9 @@
 // Cuts the bytes an edit controller sends on a serial line into 9-pin commands, one byte at a
 // time: CMD1 (whose low nibble is the data count), CMD2, the two count bytes of the keys that
 // carry them, the data and the checksum. A command whose key the command-name table does not
-// hold, or whose two-byte count is larger than the data room, is dropped and its bytes are read
-// again as the start of the next command, so the stream falls back into step on its own. A
+// hold is dropped and its CMD2 read again as the next CMD1; one whose two-byte count is larger
+// than the data room is dropped and its two count bytes read again as the next command. So the
+// stream falls back into step on its own, and nothing is answered for what was dropped. A
 // complete command goes to the command handler when its checksum holds and is answered with the
 // handler's NAK when it does not; each answer goes to the reply sink without checksum.
 //
