@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -30,4 +31,13 @@ void PollWakeup::clear() const
 {
     uint64_t count = 0;
     [[maybe_unused]] const ssize_t taken = ::read(m_fd, &count, sizeof count);
+}
+
+void PollWakeup::wait() const
+{
+    if (m_fd < 0)
+        return;
+    pollfd wakeup = {m_fd, POLLIN, 0};
+    while (::poll(&wakeup, 1, -1) < 0 && errno == EINTR) {
+    }
 }

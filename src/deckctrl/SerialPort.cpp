@@ -71,7 +71,7 @@ enum class LineWait { Ready, TimedOut, Stopped, HungUp, Failed };
 
 // Waits until the line is ready for `events`, the stop event is set or `timeoutMs` (-1: no
 // limit) has passed; the stop event wins when both are there.
-LineWait waitForLine(int fd, short events, int timeoutMs, const PollableEvent& stop, int& error)
+LineWait waitForLine(int fd, short events, int timeoutMs, const PollWakeup& stop, int& error)
 {
     pollfd fds[2] = {{fd, events, 0}, {stop.fd(), POLLIN, 0}}; // poll skips a stop event of -1
     for (;;) {
@@ -183,17 +183,17 @@ int SerialPort::setState(const termios& state)
     return ::tcsetattr(m_fd, TCSANOW, &withLineParity) == 0 ? 0 : error;
 }
 
-SerialIoResult SerialPort::read(uint8_t* buffer, size_t size, const PollableEvent& stop)
+SerialIoResult SerialPort::read(uint8_t* buffer, size_t size, const PollWakeup& stop)
 {
     return transfer(true, size, stop, [&](size_t done) { return ::read(m_fd, buffer + done, size - done); });
 }
 
-SerialIoResult SerialPort::write(const uint8_t* bytes, size_t size, const PollableEvent& stop)
+SerialIoResult SerialPort::write(const uint8_t* bytes, size_t size, const PollWakeup& stop)
 {
     return transfer(false, size, stop, [&](size_t done) { return ::write(m_fd, bytes + done, size - done); });
 }
 
-SerialIoResult SerialPort::transfer(bool reading, size_t size, const PollableEvent& stop,
+SerialIoResult SerialPort::transfer(bool reading, size_t size, const PollWakeup& stop,
                                     const std::function<ssize_t(size_t done)>& move)
 {
     SerialIoResult result;

@@ -8,7 +8,7 @@
 //
 // One thread uses a port at a time.
 
-#include "deckctrl/PollableEvent.h"
+#include "deckctrl/PollWakeup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -82,14 +82,14 @@ public:
     void setTimeouts(const SerialTimeouts& timeouts) { m_timeouts = timeouts; }
 
     // Reads up to `size` bytes as the time-outs say.
-    SerialIoResult read(uint8_t* buffer, size_t size, const PollableEvent& stop);
+    SerialIoResult read(uint8_t* buffer, size_t size, const PollWakeup& stop);
     // Writes all `size` bytes within the write time-out; a write that runs out of time fails
     // with ETIMEDOUT, one that the stop event ends with ECANCELED.
-    SerialIoResult write(const uint8_t* bytes, size_t size, const PollableEvent& stop);
+    SerialIoResult write(const uint8_t* bytes, size_t size, const PollWakeup& stop);
 
 private:
     // One read or write of `size` bytes in all; `move` reads or writes the rest after `done` bytes.
-    SerialIoResult transfer(bool reading, size_t size, const PollableEvent& stop,
+    SerialIoResult transfer(bool reading, size_t size, const PollWakeup& stop,
                             const std::function<ssize_t(size_t done)>& move);
 
     int m_fd = -1;

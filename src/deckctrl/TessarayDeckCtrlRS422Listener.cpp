@@ -61,11 +61,11 @@ int TessarayDeckCtrlRS422Listener::start()
             serialStopBitsName(int(kLineSettings.stopBits)), kLineSettings.byteSize);
     m_port.setTimeouts(kTimeouts);
 
-    TessarayResult started = TSY_OK;
-    if (const int eventError = m_stopEvent.create())
-        started = TessarayResult(eventError);
-    else
-        started = m_thread.createWithCallback(&readerThread, this, "RS422 Listener Thread");
+    // A stop of an earlier run has left the event set.
+    m_stopEvent.clear();
+    const TessarayResult started = m_stopEvent.valid()
+                                       ? m_thread.createWithCallback(&readerThread, this, "RS422 Listener Thread")
+                                       : TSY_E_FAIL;
     if (started != TSY_OK) {
         TSY_LOG("TessarayDeckCtrlRS422Listener: Failed to start thread, error = 0x%08X", unsigned(started));
         return TSY_E_FAIL;

@@ -11,7 +11,7 @@
 // the deck, which the caller disables before it stops the listener.
 
 #include "base/TessarayThread.h"
-#include "deckctrl/PollableEvent.h"
+#include "deckctrl/PollWakeup.h"
 #include "deckctrl/RS422CmdStateMachine.h"
 #include "deckctrl/SerialPort.h"
 #include "deckctrl/TessarayAmpCmdHandler.h"
@@ -58,7 +58,7 @@ private:
     std::string m_portName;
     SerialPort m_port;
     TessarayThread m_thread;
-    PollableEvent m_stopEvent;
+    PollWakeup m_stopEvent;
     std::unique_ptr<TessarayAmpCmdHandler> m_handler;
     RS422CmdStateMachine m_commands;
 };

@@ -5,6 +5,7 @@
 // transports resolve it); each goes in a buffer of exactly that size, so a read past the data
 // is caught by the address checker.
 
+#include "DeckReplyBytes.h"
 #include "FakeAmpDevice.h"
 
 #include "../support/TempFolder.h"
@@ -18,11 +19,7 @@
 #include <string>
 #include <vector>
 
-using Bytes = std::vector<uint8_t>;
 using Calls = std::vector<std::string>;
-
-inline const Bytes kAck = {0x10, 0x01};
-inline const Bytes kNak = {0x11, 0x12, 0x01};
 
 class AmpHandlerBench {
 public:

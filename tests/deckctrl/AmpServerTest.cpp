@@ -161,7 +161,7 @@ TEST_F(AmpServerTest, ServesEachConnectionItsSession)
             EXPECT_EQ(peer.read(4), "1001");
         }
         server->stop(false);
-        const FakeAmpCommand play = {decks[row.deck], 0x2001, 0, {}};
+        const FakeAmpCommand play = {0x2001, 0, {}, decks[row.deck]};
         const auto commands = log.commands();
         ASSERT_GE(commands.size(), before + row.commands);
         EXPECT_EQ(std::vector<FakeAmpCommand>(commands.begin() + before, commands.begin() + before + row.commands),

@@ -3,6 +3,7 @@
 // chunk and a character at a time, and must give the same replies and commands both ways.
 #include "deckctrl/TessarayDeckCtrlTcpConnHandler.h"
 
+#include "DeckReplyBytes.h"
 #include "FakeAmpCmdHandler.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 
 struct Command {
     size_t deck;
@@ -50,7 +50,6 @@ Outcome session(const std::string& text, size_t chunkSize, const std::vector<Tes
 }
 
 const std::string kBind = "CRAT00011\n";
-const Bytes kAck = {0x10, 0x01};
 
 TEST(AmpTcpConnHandler, SessionsGiveTheirRepliesHoweverTheTextIsCut)
 {
@@ -107,7 +106,7 @@ TEST(AmpTcpConnHandler, SessionsGiveTheirRepliesHoweverTheTextIsCut)
             EXPECT_EQ(outcome.ended, row.ended);
             std::vector<FakeAmpCommand> commands;
             for (const Command& command : row.commands)
-                commands.push_back({decks[command.deck], command.key, command.byteCount, command.data});
+                commands.push_back({command.key, command.byteCount, command.data, decks[command.deck]});
             EXPECT_EQ(outcome.commands, commands);
             std::vector<TessarayAmpDevice*> madeFor;
             for (const size_t deck : row.madeFor)

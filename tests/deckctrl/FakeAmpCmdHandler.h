@@ -1,7 +1,7 @@
 #pragma once
 // A command handler that stands in for the real one in the transports' tests and fuzz targets:
 // it records each command it is given, with the deck it was made for, and answers every command
-// with one reply chosen by the test. Decks are only compared, never used.
+// with one reply chosen by the test. Any thread may call it. Decks are only compared, never used.
 
 #include "deckctrl/TessarayAmpCmdHandler.h"
 
@@ -12,10 +12,10 @@
 #include <vector>
 
 struct FakeAmpCommand {
-    TessarayAmpDevice* device;
     int key;
     uint64_t byteCount;
     std::vector<uint8_t> data;
+    TessarayAmpDevice* device = nullptr; // the deck the handler was made for
 
     bool operator==(const FakeAmpCommand&) const = default;
 };
@@ -57,7 +57,7 @@ public:
 
     bool handleCommand(int key, uint64_t byteCount, const uint8_t* data, std::vector<uint8_t>& reply) override
     {
-        m_log.add({m_device, key, byteCount, std::vector<uint8_t>(data, data + byteCount)});
+        m_log.add({key, byteCount, std::vector<uint8_t>(data, data + byteCount), m_device});
         reply = m_log.reply();
         return true;
     }

@@ -1,7 +1,8 @@
 #include "deckctrl/RS422CmdStateMachine.h"
 
 #include "../support/LogCapture.h"
-#include "RecordingCmdHandler.h"
+#include "DeckReplyBytes.h"
+#include "FakeAmpCmdHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 
 // The bytes with their checksum appended.
 Bytes framed(Bytes bytes)
@@ -27,13 +27,11 @@ Bytes joined(Bytes first, const Bytes& second)
 }
 
 const Bytes kPlay = {0x20, 0x01, 0x21};
-const Bytes kAck = {0x10, 0x01};
-const Bytes kNak = {0x11, 0x12, 0x01};
 
 struct FramingCase {
     const char* name;
     Bytes received;
-    std::vector<RecordingCmdHandler::Call> calls;
+    std::vector<FakeAmpCommand> calls;
     std::vector<Bytes> replies;
     const char* logged; // a text the framing logs, or empty
 };
@@ -77,7 +75,8 @@ TEST(RS422CmdStateMachineTest, CutsCommandsOutOfTheStream)
 {
     for (const FramingCase& row : framingCases()) {
         SCOPED_TRACE(row.name);
-        RecordingCmdHandler handler;
+        FakeAmpCommandLog handled;
+        FakeAmpCmdHandler handler(handled, nullptr);
         std::vector<Bytes> replies;
         RS422CmdStateMachine commands(handler, [&](const Bytes& reply) { replies.push_back(reply); });
         LogCapture log;
@@ -85,7 +84,7 @@ TEST(RS422CmdStateMachineTest, CutsCommandsOutOfTheStream)
         for (uint8_t byte : row.received)
             commands.runCmdProcSM(byte, nextReadSize);
         const std::string text = log.text();
-        EXPECT_EQ(handler.calls(), row.calls);
+        EXPECT_EQ(handled.commands(), row.calls);
         EXPECT_EQ(replies, row.replies);
         EXPECT_EQ(commands.state(), RS422CmdStateMachine::ReadCmd1);
         if (*row.logged) {
@@ -97,7 +96,8 @@ TEST(RS422CmdStateMachineTest, CutsCommandsOutOfTheStream)
 // After CMD1 the reader may ask for the rest of a short command at once; byte by byte otherwise.
 TEST(RS422CmdStateMachineTest, AsksForTheRestOfAShortCommand)
 {
-    RecordingCmdHandler handler;
+    FakeAmpCommandLog handled;
+    FakeAmpCmdHandler handler(handled, nullptr);
     RS422CmdStateMachine commands(handler, [](const Bytes&) {});
     uint32_t nextReadSize = 0;
     const std::pair<uint8_t, uint32_t> steps[] = {{0x24, 6}, {0x01, 1}, {0x00, 1}};

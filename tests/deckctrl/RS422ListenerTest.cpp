@@ -3,7 +3,7 @@
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
 #include "PtyPair.h"
-#include "RecordingCmdHandler.h"
+#include "FakeAmpCmdHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +28,8 @@ const Bytes kAckReply = {0x10, 0x01};
 // `reply`. The deck is a dummy address the listener only hands to the factory.
 struct ListenerOnLine {
     explicit ListenerOnLine(Bytes reply = kAckReply)
-        : listener(deck(), line.path(), [this, reply](TessarayAmpDevice* device) {
-              auto made = std::make_unique<RecordingCmdHandler>(reply);
-              handler = made.get();
-              madeFor = device;
-              return made;
-          })
+        : handled(std::move(reply))
+        , listener(deck(), line.path(), handled.factory())
     {
     }
     static TessarayAmpDevice* deck()
@@ -43,8 +39,7 @@ struct ListenerOnLine {
     }
 
     PtyPair line;
-    RecordingCmdHandler* handler = nullptr;
-    TessarayAmpDevice* madeFor = nullptr;
+    FakeAmpCommandLog handled;
     TessarayDeckCtrlRS422Listener listener;
 };
 
@@ -53,7 +48,7 @@ struct LineCase {
     Bytes sent;
     Bytes reply; // what the handler answers
     Bytes answered; // what comes back on the line
-    std::vector<RecordingCmdHandler::Call> calls;
+    std::vector<FakeAmpCommand> calls;
 };
 
 TEST(RS422ListenerTest, AnswersCommandsOnTheLine)
@@ -78,8 +73,11 @@ TEST(RS422ListenerTest, AnswersCommandsOnTheLine)
         ASSERT_TRUE(on.line.send(row.sent));
         EXPECT_EQ(on.line.receive(row.answered.size()), row.answered);
         EXPECT_TRUE(on.line.quiet());
-        EXPECT_EQ(on.handler->calls(), row.calls);
-        EXPECT_EQ(on.madeFor, ListenerOnLine::deck());
+        std::vector<FakeAmpCommand> expected = row.calls;
+        for (FakeAmpCommand& call : expected)
+            call.device = ListenerOnLine::deck();
+        EXPECT_EQ(on.handled.commands(), expected);
+        EXPECT_EQ(on.handled.handlersMadeFor(), std::vector<TessarayAmpDevice*>{ListenerOnLine::deck()});
         on.listener.stop(true);
     }
 }
@@ -137,10 +135,10 @@ TEST(RS422ListenerTest, StartFailsWithoutALineAndStopSaysSo)
         {folder / "missing", "TessarayDeckCtrlRS422Listener: Failed to open serial port, error = 0x00000002"},
         {folder / "plain", "TessarayDeckCtrlRS422Listener: Failed to open serial port, error = 0x00000019"},
     };
+    FakeAmpCommandLog unused;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
-        TessarayDeckCtrlRS422Listener listener(ListenerOnLine::deck(), row.path,
-                                               [](TessarayAmpDevice*) { return std::make_unique<RecordingCmdHandler>(); });
+        TessarayDeckCtrlRS422Listener listener(ListenerOnLine::deck(), row.path, unused.factory());
         LogCapture log;
         EXPECT_EQ(listener.start(), TSY_E_FAIL);
         listener.stop(true);

@@ -106,13 +106,13 @@ struct PortOnLine {
         termios state{};
         if (port.open(line.path()) != 0 || port.getState(state) != 0 ||
             applyLineSettings(state, {38400, 8, SerialParity::Odd, SerialStopBits::One}) != 0 ||
-            port.setState(state) != 0 || stop.create() != 0)
+            port.setState(state) != 0 || !stop.valid())
             throw std::runtime_error("cannot set up the port");
         port.setTimeouts(timeouts);
     }
     PtyPair line;
     SerialPort port;
-    PollableEvent stop;
+    PollWakeup stop;
 };
 
 TEST(SerialPortTest, ReadsReturnWhatCameWithinTheTimeouts)
