@@ -18,6 +18,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <thread>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <vector>
@@ -84,8 +85,16 @@ size_t entriesIn(const char* folder)
     return static_cast<size_t>(std::distance(begin(entries), end(entries)));
 }
 
+// The threads of the process. The thread sanitizer's runtime starts a thread of its own at the
+// first thread the process makes and keeps it: one made and ended first leaves it running before
+// the count is taken.
 size_t threadCount()
 {
+    static const bool runtimeStarted = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)runtimeStarted;
     return entriesIn("/proc/self/task");
 }
 
