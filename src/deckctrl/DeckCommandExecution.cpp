@@ -205,20 +205,21 @@ void TessarayCtrlDevice::cmdPreroll(AmpDeviceCmd& cmd)
 void TessarayCtrlDevice::cmdPrerollTimePreset(AmpDeviceCmd& cmd)
 {
     m_prerollTime = cmd.timecode1;
-    if (m_channel->page() != Page::Capture) {
-        m_prerollSense = TessarayTimecodeValue{};
-        return;
+    const bool capture = m_channel->page() == Page::Capture;
+    {
+        std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        m_prerollSense = capture ? cmd.timecode1 : TessarayTimecodeValue{};
     }
-    m_prerollSense = cmd.timecode1;
-    m_channel->setInsertPreroll(m_prerollTime);
+    if (capture)
+        m_channel->setInsertPreroll(m_prerollTime);
 }
 
 void TessarayCtrlDevice::cmdPoint(AmpDeviceCmd& cmd, bool in)
 {
     TessarayTimecodeValue& point = in ? m_inPoint : m_outPoint;
-    point = cmd.timecode1;
     {
         std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        point = cmd.timecode1;
         m_status.setBits(3, in ? 0x01 : 0x02, true);
     }
     m_transportMode = TransportNone;
@@ -233,9 +234,9 @@ void TessarayCtrlDevice::cmdPoint(AmpDeviceCmd& cmd, bool in)
 
 void TessarayCtrlDevice::cmdFlagReset(bool in)
 {
-    (in ? m_inPoint : m_outPoint) = TessarayTimecodeValue{};
     {
         std::lock_guard<TessarayCritSec> hold(m_statusLock);
+        (in ? m_inPoint : m_outPoint) = TessarayTimecodeValue{};
         m_status.setBits(3, in ? 0x01 : 0x02, false);
     }
     m_channel->clearEditPoint(in);

@@ -248,6 +248,7 @@ int32_t TessarayCtrlDevice::prerollTimePreset(const TessarayTimecodeValue& timec
 
 int32_t TessarayCtrlDevice::prerollTimeSense(TessarayTimecodeValue& timecode)
 {
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     timecode = m_prerollSense;
     return 0;
 }
@@ -269,12 +270,14 @@ int32_t TessarayCtrlDevice::outPreset(const TessarayTimecodeValue& timecode)
 
 int32_t TessarayCtrlDevice::inDataSense(TessarayTimecodeValue& timecode)
 {
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     timecode = m_inPoint;
     return 0;
 }
 
 int32_t TessarayCtrlDevice::outDataSense(TessarayTimecodeValue& timecode)
 {
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     timecode = m_outPoint;
     return 0;
 }
@@ -465,6 +468,7 @@ int32_t TessarayCtrlDevice::getTimecode(TessarayTimecode& timecode, int source)
 
 int32_t TessarayCtrlDevice::commandSpeedSense(uint8_t& speed)
 {
+    std::lock_guard<TessarayCritSec> hold(m_statusLock);
     speed = m_commandSpeed;
     return 0;
 }

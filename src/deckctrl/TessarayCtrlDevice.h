@@ -14,12 +14,14 @@
 #include "base/TessarayCritSec.h"
 #include "utils/TessarayTimecode.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 
+class ChannelUIManager;
 class TessarayDriveDB;
 
 class TessarayCtrlDevice : public TessarayAmpDevice {
@@ -29,6 +31,8 @@ public:
     enum TransportMode { TransportNone = 0, TransportJog = 1, TransportShuttle = 2, TransportVariable = 3 };
     static constexpr int32_t kDisabledResult = 0xF6;
 
+    // The deck of `channel`, of the type its project emulates; created disabled.
+    TessarayCtrlDevice(ChannelUIManager* channel, TessarayDriveDB* driveDB, int interfaceKind);
     // `deviceType` high byte first, as the project's deck emulation gives it; `processors` picks
     // the device name.
     TessarayCtrlDevice(std::unique_ptr<DeckChannel> channel, TessarayDriveDB* driveDB, int interfaceKind,
@@ -167,7 +171,8 @@ private:
     static TessarayTimecode toChannelTimecode(const TessarayTimecodeValue& value, int base);
 
     int m_interfaceKind;
-    bool m_enabled = false;
+    // Read by the callers' threads as they queue.
+    std::atomic<bool> m_enabled{false};
     TessarayAmpStatusBytes m_status;
     uint32_t m_inputFormat[4] = {5, 2, 1, 0};
     TessarayTimecode m_currentTimecode;
@@ -175,6 +180,9 @@ private:
     TessarayTimecodeValue m_outPoint;
     uint8_t m_commandSpeed = 0;
     std::string m_currentClipName;
+    // Guards the status bytes and what the callers' threads read of the state: the current
+    // timecode and clip, the IN and OUT points, the preroll sense value, the command speed, the
+    // device type and id text.
     TessarayCritSec m_statusLock;
     uint8_t m_deviceType[2];
     std::string m_idText;
