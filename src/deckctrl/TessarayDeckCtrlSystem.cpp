@@ -4,7 +4,6 @@
 #include "deckctrl/ComDevicePath.h"
 #include "deckctrl/TessarayAmpCmdHandler.h"
 #include "deckctrl/TessarayAmpServerTcpListener.h"
-#include "deckctrl/DeckChannelImpl.h"
 #include "deckctrl/TessarayCtrlDevice.h"
 #include "deckctrl/TessarayDeckCtrlRS422Listener.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -15,8 +14,6 @@
 #include "utils/TessarayTimecode.h"
 
 #include <QTimerEvent>
-
-#include <thread>
 
 namespace {
 
@@ -94,7 +91,7 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
     const RemoteCtrlSettings* remote = channel->channelSettings()->remoteCtrl();
     record->rs422Mode = remote->rs422Mode();
     record->tcpIpMode = remote->tcpIpMode();
-    record->ctrlDevice = makeDeck(*channel, TessarayCtrlDevice::SerialInterface);
+    record->ctrlDevice = std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::SerialInterface);
     record->listener = std::make_shared<TessarayDeckCtrlRS422Listener>(record->ctrlDevice.get(),
                                                                         comDevicePath(int(comPort)),
                                                                         ampCmdHandlerFactory());
@@ -111,12 +108,6 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
             Qt::UniqueConnection);
 }
 
-std::shared_ptr<TessarayCtrlDevice> TessarayDeckCtrlSystem::makeDeck(ChannelUIManager& channel, int kind) const
-{
-    return std::make_shared<TessarayCtrlDevice>(makeDeckChannel(channel), m_driveDb, kind,
-                                                uint16_t(deckEmulationOf(channel)), std::thread::hardware_concurrency());
-}
-
 void TessarayDeckCtrlSystem::startTcpControl(const std::vector<ChannelUIManager*>& channels)
 {
     if (channels.empty()) {
@@ -126,7 +117,7 @@ void TessarayDeckCtrlSystem::startTcpControl(const std::vector<ChannelUIManager*
     TSY_LOG("Deck System: enabling deck control over TCP");
     std::vector<TessarayAmpDevice*> decks;
     for (ChannelUIManager* channel : channels) {
-        m_tcpDevices.push_back(makeDeck(*channel, TessarayCtrlDevice::TcpInterface));
+        m_tcpDevices.push_back(std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::TcpInterface));
         decks.push_back(m_tcpDevices.back().get());
     }
     m_tcpListener = std::make_shared<TessarayAmpServerTcpListener>(decks, ampCmdHandlerFactory(), m_ampPort);

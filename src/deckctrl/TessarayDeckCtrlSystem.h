@@ -69,8 +69,6 @@ private:
     struct DeckCtrlChannel;
 
     void applyDeckEmulation(DeckCtrlChannel& record);
-    // A new emulated deck of `kind` (serial or TCP) on the channel, disabled.
-    std::shared_ptr<TessarayCtrlDevice> makeDeck(ChannelUIManager& channel, int kind) const;
 
     TessarayDriveDB* m_driveDb;
     uint8_t m_vdcpOptions[2];

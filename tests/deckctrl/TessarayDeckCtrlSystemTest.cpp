@@ -92,8 +92,9 @@ TEST(DeckCtrlSystemTest, TheAmpServerAnswersOverTcpUntilItStops)
         AmpPeer controller(decks.ampPort());
         ASSERT_TRUE(controller.connected());
         EXPECT_EQ(controller.bind(), "1001\n");
+        // A command's reply is its bytes in hexadecimal, with no line end.
         ASSERT_TRUE(controller.send(kPlayFrame));
-        EXPECT_EQ(controller.read(5), "1001\n");
+        EXPECT_EQ(controller.read(4), "1001");
     }
     decks.stopTcpControl();
     decks.shutdown();
