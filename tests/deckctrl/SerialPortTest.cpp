@@ -176,8 +176,8 @@ TEST(SerialPortTest, AWriteNotDoneInTimeFails)
     PortOnLine on({0, 0, 0, 0, 1});
     const std::vector<uint8_t> many(1 << 20, 0x5A);
     const SerialIoResult written = on.port.write(many.data(), many.size(), on.stop);
+    // The time-out may run out before the first wait, so only its outcome is checked.
     EXPECT_EQ(written.error, ETIMEDOUT);
-    EXPECT_TRUE(written.waited);
     EXPECT_LT(written.bytes, many.size());
 
     PortOnLine fresh({0, 0, 0, 0, 1});
