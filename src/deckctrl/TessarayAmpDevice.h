@@ -27,15 +27,37 @@ public:
     // Every command received, before it is acted on, with its `byteCount` bytes of `data`.
     virtual int32_t commandReceived(int key, uint64_t byteCount, const uint8_t* data) = 0;
     virtual int channelIndex() = 0;
+    // The channels of the machine; 0 when the deck's channel belongs to none.
+    virtual int getNumChannels() = 0;
+    // Runs the commands queued since the last tick, then refreshes the status bytes; GUI thread.
+    virtual void tick() = 0;
+    // A disabled deck drops every command (0xF6) and keeps its status; queries still answer.
+    virtual void enable() = 0;
+    virtual void disable() = 0;
 
     // The 15 status bytes, and the clearing of those reported once: DATA-0 bits 2 to 5 (the
     // errors), and any bits of one byte (an index above 14 is ignored).
     virtual int32_t clearStatusErrors() = 0;
     virtual int32_t getStatus(TessarayAmpStatusBytes& status) = 0;
+    virtual int32_t setStatusBits(int byteIndex, uint8_t mask) = 0;
     virtual int32_t clearStatusBits(int byteIndex, uint8_t mask) = 0;
+    virtual int32_t setDropFrameStatus(bool dropFrame) = 0;
+    // Local mode: on sets DATA-0 bit 0, and bit 1 too with `both`; off clears both bits with
+    // `both` and changes nothing without it.
+    virtual int32_t setLocalStatus(bool on, bool both) = 0;
     // Two bytes, high byte first.
     virtual int32_t deviceTypeRequest(uint8_t (&deviceType)[2]) = 0;
+    virtual int32_t setDeviceType(const uint8_t (&deviceType)[2]) = 0;
     virtual int32_t setStandby(bool on) = 0;
+    virtual int32_t setData4Bit6(bool on) = 0;
+    // The input's detected format (resolution, frame rate and two further codes); false while
+    // the input does not stream.
+    virtual bool getActiveSignal(uint32_t (&format)[4]) = 0;
+    virtual int32_t setData4Bit4(bool on) = 0;
+    // At most 8 characters are kept.
+    virtual int32_t setIdString(const std::string& text) = 0;
+    virtual int32_t getIdString(std::string& text) = 0;
+    virtual int32_t deviceNameRequest(std::string& name) = 0;
     // The clip loaded; non-zero when there is none.
     virtual int32_t idLoadedRequest(std::string& name) = 0;
 

@@ -1,13 +1,112 @@
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 
 #include "base/TessarayDbg.h"
+#include "deckctrl/ComDevicePath.h"
+#include "deckctrl/TessarayAmpCmdHandler.h"
+#include "deckctrl/TessarayAmpServerTcpListener.h"
+#include "deckctrl/TessarayCtrlDevice.h"
+#include "deckctrl/TessarayDeckCtrlRS422Listener.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/DeckEmulationSettings.h"
+#include "settings/ProjectSettings.h"
+#include "settings/RemoteCtrlSettings.h"
+#include "utils/TessarayTimecode.h"
 
-TessarayDeckCtrlSystem::TessarayDeckCtrlSystem(TessarayDriveDB* driveDb, uint8_t vdcpOption0, uint8_t vdcpOption1)
-    : m_driveDb(driveDb), m_vdcpOptions{vdcpOption0, vdcpOption1}
+#include <QTimerEvent>
+
+namespace {
+
+constexpr int kPollMs = 5;
+
+// The 9-pin device type of the deck the channel's project emulates.
+int deckEmulationOf(const ChannelUIManager& channel)
+{
+    return channel.projectSettingsObject()->deckEmulationModeSettings()->current();
+}
+
+TessarayTimecodeValue prerollTimecode(uint32_t seconds)
+{
+    TessarayTimecodeValue preroll;
+    preroll.seconds = int32_t(seconds);
+    return preroll;
+}
+
+} // namespace
+
+// One channel's serial line: its emulated deck and the 9-pin slave listener on the line. The
+// deck is disabled before the listener stops, which wakes a listener thread that waits for a
+// command only this (the interface) thread would run, so that stopping never waits for itself.
+struct TessarayDeckCtrlSystem::DeckCtrlChannel {
+    ChannelUIManager* channel = nullptr;
+    uint32_t comPort = 0;
+    int rs422Mode = RemoteCtrlSettings::Off;
+    int tcpIpMode = RemoteCtrlSettings::Off;
+    std::shared_ptr<TessarayCtrlDevice> ctrlDevice;
+    std::shared_ptr<TessarayDeckCtrlRS422Listener> listener;
+
+    void start()
+    {
+        if (rs422Mode != RemoteCtrlSettings::Slave)
+            return;
+        ctrlDevice->enable();
+        listener->start();
+    }
+    void stop()
+    {
+        if (rs422Mode != RemoteCtrlSettings::Slave)
+            return;
+        ctrlDevice->disable();
+        listener->stop(false);
+    }
+};
+
+TessarayDeckCtrlSystem::TessarayDeckCtrlSystem(TessarayDriveDB* driveDb, uint8_t vdcpOption0, uint8_t vdcpOption1,
+                                               uint16_t ampPort)
+    : m_driveDb(driveDb), m_vdcpOptions{vdcpOption0, vdcpOption1}, m_ampPort(ampPort)
 {
 }
 
-TessarayDeckCtrlSystem::~TessarayDeckCtrlSystem() = default;
+// Whatever still runs stops before the decks go.
+TessarayDeckCtrlSystem::~TessarayDeckCtrlSystem()
+{
+    for (auto& [index, record] : m_channels)
+        record->stop();
+    if (m_tcpListener) {
+        for (const auto& device : m_tcpDevices)
+            device->disable();
+        m_tcpListener->stop(false);
+    }
+}
+
+void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t comPort)
+{
+    if (!channel)
+        return;
+    const auto index = size_t(channel->number());
+    TSY_LOG("Deck System: enabling deck control for channel %d over COM%d", int(index), int(comPort));
+    auto record = std::make_unique<DeckCtrlChannel>();
+    record->channel = channel;
+    record->comPort = comPort;
+    const RemoteCtrlSettings* remote = channel->channelSettings()->remoteCtrl();
+    record->rs422Mode = remote->rs422Mode();
+    record->tcpIpMode = remote->tcpIpMode();
+    record->ctrlDevice = std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::SerialInterface);
+    record->listener = std::make_shared<TessarayDeckCtrlRS422Listener>(record->ctrlDevice.get(),
+                                                                        comDevicePath(int(comPort)),
+                                                                        ampCmdHandlerFactory());
+    if (const auto old = m_channels.find(index); old != m_channels.end()) {
+        old->second->stop();
+        old->second->ctrlDevice->disable();
+    }
+    DeckCtrlChannel& added = *(m_channels[index] = std::move(record));
+    added.ctrlDevice->enable();
+    added.ctrlDevice->prerollTimePreset(prerollTimecode(channel->channelSettings()->preroll()));
+    added.start();
+
+    connect(channel, &ChannelUIManager::rs422ModeChanged, this, &TessarayDeckCtrlSystem::onRs422ModeChanged,
+            Qt::UniqueConnection);
+}
 
 void TessarayDeckCtrlSystem::startTcpControl(const std::vector<ChannelUIManager*>& channels)
 {
@@ -15,18 +114,107 @@ void TessarayDeckCtrlSystem::startTcpControl(const std::vector<ChannelUIManager*
         TSY_LOG("Deck System: no channels, TCP control not enabled");
         return;
     }
-    // Channels exist, but no emulated deck does yet: say so rather than claim the control is on.
-    TSY_LOG("Deck System: %zu channel(s), no emulated decks in this build, TCP control not enabled",
-            channels.size());
+    TSY_LOG("Deck System: enabling deck control over TCP");
+    std::vector<TessarayAmpDevice*> decks;
+    for (ChannelUIManager* channel : channels) {
+        m_tcpDevices.push_back(std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::TcpInterface));
+        decks.push_back(m_tcpDevices.back().get());
+    }
+    m_tcpListener = std::make_shared<TessarayAmpServerTcpListener>(decks, ampCmdHandlerFactory(), m_ampPort);
 }
 
-void TessarayDeckCtrlSystem::enableTcpDevices() {}
+void TessarayDeckCtrlSystem::enableTcpDevices()
+{
+    for (const auto& device : m_tcpDevices)
+        device->enable();
+}
 
 bool TessarayDeckCtrlSystem::startTcpListener()
 {
-    return false;
+    if (!m_tcpListener)
+        return false;
+    m_timerId = startTimer(kPollMs, Qt::PreciseTimer);
+    m_tcpListener->start();
+    return true;
 }
 
-void TessarayDeckCtrlSystem::stopTcpControl() {}
+uint16_t TessarayDeckCtrlSystem::ampPort() const { return m_tcpListener ? m_tcpListener->boundPort() : 0; }
 
-void TessarayDeckCtrlSystem::shutdown() {}
+void TessarayDeckCtrlSystem::onPrerollChanged(size_t channelIndex, uint32_t preroll)
+{
+    const auto found = m_channels.find(channelIndex);
+    if (found == m_channels.end() || found->second->rs422Mode != RemoteCtrlSettings::Slave)
+        return;
+    found->second->ctrlDevice->prerollTimePreset(prerollTimecode(preroll));
+    found->second->ctrlDevice->tick();
+}
+
+// The TCP decks are disabled before the server stops, for the same reason as a serial record's.
+void TessarayDeckCtrlSystem::stopTcpControl()
+{
+    if (!m_tcpListener)
+        return;
+    for (auto& [index, record] : m_channels)
+        record->stop();
+    for (const auto& device : m_tcpDevices)
+        device->disable();
+    m_tcpListener->stop(false);
+    if (m_timerId) {
+        killTimer(m_timerId);
+        m_timerId = 0;
+    }
+}
+
+void TessarayDeckCtrlSystem::shutdown()
+{
+    for (auto& [index, record] : m_channels)
+        record->ctrlDevice->disable();
+    for (const auto& device : m_tcpDevices)
+        device->disable();
+}
+
+void TessarayDeckCtrlSystem::onRs422ModeChanged()
+{
+    for (auto& [index, record] : m_channels) {
+        const RemoteCtrlSettings* remote = record->channel->channelSettings()->remoteCtrl();
+        if (remote->rs422Mode() == record->rs422Mode && remote->tcpIpMode() == record->tcpIpMode)
+            continue;
+        record->stop();
+        record->rs422Mode = remote->rs422Mode();
+        record->tcpIpMode = remote->tcpIpMode();
+        record->start();
+    }
+}
+
+void TessarayDeckCtrlSystem::onDeckEmulationModeChanged()
+{
+    for (auto& [index, record] : m_channels)
+        applyDeckEmulation(*record);
+}
+
+void TessarayDeckCtrlSystem::onDeckEmulationModeChangedByChannel(size_t index)
+{
+    if (const auto found = m_channels.find(index); found != m_channels.end())
+        applyDeckEmulation(*found->second);
+}
+
+void TessarayDeckCtrlSystem::applyDeckEmulation(DeckCtrlChannel& record)
+{
+    record.stop();
+    const int code = deckEmulationOf(*record.channel);
+    const uint8_t deviceType[2] = {uint8_t(code >> 8), uint8_t(code & 0xFF)};
+    record.ctrlDevice->setDeviceType(deviceType);
+    record.start();
+}
+
+// Runs on the interface thread what the listener and connection threads queued.
+void TessarayDeckCtrlSystem::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_timerId)
+        return QObject::timerEvent(event);
+    for (auto& [index, record] : m_channels)
+        if (record->rs422Mode == RemoteCtrlSettings::Slave)
+            record->ctrlDevice->tick();
+    for (const auto& device : m_tcpDevices)
+        device->tick();
+}

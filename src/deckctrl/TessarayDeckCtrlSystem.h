@@ -1,39 +1,80 @@
 #pragma once
-// The deck-control system, which the start-up builds, starts and stops in the order it will keep
-// once the emulated decks exist. It has no emulated decks yet, so it opens no serial line and no
-// TCP port, and the AMP TCP server never starts.
+// The deck-control system: the one object that lets edit controllers drive the channels. Every
+// channel gets an emulated deck for its serial line, with a 9-pin slave listener on the line's
+// device that runs while the channel's RS-422 mode is slave; every channel also gets an
+// emulated deck served over TCP by the AMP server. Listener and connection threads only queue
+// commands on a deck; a 5 ms timer on the interface thread runs them. Everything here runs on
+// the interface thread.
+//
+// The start-up builds the system, hands it to the UI manager (which starts each channel's line
+// as it adds the channel, and again when its COM port changes), then calls startTcpControl,
+// enableTcpDevices and startTcpListener; after the event loop, stopTcpControl and shutdown.
 
 #include <QObject>
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 class ChannelUIManager;
+class TessarayAmpServerTcpListener;
+class TessarayCtrlDevice;
+class TessarayDeckCtrlRS422Listener;
 class TessarayDriveDB;
 
 class TessarayDeckCtrlSystem : public QObject {
     Q_OBJECT
 public:
-    // `driveDb` (not owned) is the clip database the emulated decks will read; the two option
-    // bytes go unchanged to every VDCP signal port (the start-up passes 1 and 0).
-    TessarayDeckCtrlSystem(TessarayDriveDB* driveDb, uint8_t vdcpOption0, uint8_t vdcpOption1);
+    // `driveDb` (not owned) is the clip database the emulated decks read; the two option bytes
+    // go unchanged to every VDCP signal port (the start-up passes 1 and 0). The AMP server
+    // listens on `ampPort` (0: a free port, as the tests ask).
+    TessarayDeckCtrlSystem(TessarayDriveDB* driveDb, uint8_t vdcpOption0, uint8_t vdcpOption1,
+                           uint16_t ampPort = 3811);
     ~TessarayDeckCtrlSystem() override;
 
+    // Builds, or builds again, the deck of the channel's serial line on COM `comPort` and starts
+    // it as the channel's RS-422 mode says; a record built before is stopped first.
+    void startComChannel(ChannelUIManager* channel, uint32_t comPort);
     // `channels` in channel order. An empty list logs that TCP control is not enabled.
     void startTcpControl(const std::vector<ChannelUIManager*>& channels);
     // Enables every emulated deck served over TCP.
     void enableTcpDevices();
-    // Starts the AMP TCP server and its polling timer when there is one; false when there is none.
+    // Starts the polling timer and the AMP TCP server when there is one; false when there is none.
     bool startTcpListener();
-    // Stops each channel's deck control and then the TCP server, when there is one.
+    // The channel's preroll (seconds) reaches its serial deck while that deck is a slave.
+    void onPrerollChanged(size_t channelIndex, uint32_t preroll);
+    // Stops each channel's serial deck and then the TCP server, when there is one.
     void stopTcpControl();
     // Disables every emulated deck.
     void shutdown();
 
+    // The port the AMP server listens on, once started.
+    uint16_t ampPort() const;
+
     TessarayDriveDB* driveDb() const { return m_driveDb; }
     uint8_t vdcpOption(size_t index) const { return m_vdcpOptions[index]; }
 
+public slots:
+    // Each channel's mode change: a record whose modes changed is stopped and started again.
+    void onRs422ModeChanged();
+    // The project's deck emulation reaches every record's deck, or that of one channel.
+    void onDeckEmulationModeChanged();
+    void onDeckEmulationModeChangedByChannel(size_t index);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 private:
+    struct DeckCtrlChannel;
+
+    void applyDeckEmulation(DeckCtrlChannel& record);
+
     TessarayDriveDB* m_driveDb;
     uint8_t m_vdcpOptions[2];
+    uint16_t m_ampPort;
+    std::map<size_t, std::unique_ptr<DeckCtrlChannel>> m_channels;
+    std::vector<std::shared_ptr<TessarayCtrlDevice>> m_tcpDevices;
+    std::shared_ptr<TessarayAmpServerTcpListener> m_tcpListener;
+    int m_timerId = 0;
 };

@@ -3,6 +3,7 @@
 #include "qtui/ui/QmlModule.h"
 #include "base/TessarayDbg.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
+#include "settings/ChannelSpecificSettings.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/ChannelController.h"
@@ -221,10 +222,35 @@ void UIManager::addChannel(ChannelUIManager* channel)
     const int number = channel->number();
     connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
     connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });
+    connectDeckControl(*channel);
     if (!channel->readOnly())
         ++m_inputCount;
     m_globalLogger->addLogger(channel->logger());
     emit countChanged();
+}
+
+// The channel's serial line answers an edit controller as its settings say, from now on and
+// whenever its COM port, preroll or project changes.
+void UIManager::connectDeckControl(ChannelUIManager& channel)
+{
+    if (!m_deckCtrlSystem)
+        return;
+    const std::weak_ptr<TessarayDeckCtrlSystem> held = m_deckCtrlSystem;
+    ChannelUIManager* const shown = &channel;
+    const auto index = size_t(channel.number());
+    m_deckCtrlSystem->startComChannel(shown, channel.comPort());
+    connect(shown, &ChannelUIManager::comPortChanged, this, [held, shown] {
+        if (const auto system = held.lock())
+            system->startComChannel(shown, shown->comPort());
+    });
+    connect(shown, &ChannelUIManager::prerollChanged, this, [held, shown, index] {
+        if (const auto system = held.lock())
+            system->onPrerollChanged(index, shown->channelSettings()->preroll());
+    });
+    connect(shown, &ChannelUIManager::projectSettingsChanged, this, [held, index] {
+        if (const auto system = held.lock())
+            system->onDeckEmulationModeChangedByChannel(index);
+    });
 }
 
 void UIManager::restoreGangs(ChannelUIManager& channel)

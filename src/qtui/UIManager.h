@@ -239,6 +239,7 @@ private:
     bool clipManagerTabShown(int index) const;
     void restoreProject(ChannelUIManager& channel);
     void restoreGangs(ChannelUIManager& channel);
+    void connectDeckControl(ChannelUIManager& channel);
     // The clip database that holds the projects; the own one is opened on the first call
     // before attachSystem().
     TessarayDriveDB* projectDB();

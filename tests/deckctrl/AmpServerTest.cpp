@@ -3,6 +3,7 @@
 // while controllers stay connected, the peers allowed, the connection cap and the set-up failures.
 #include "deckctrl/TessarayAmpServerTcpListener.h"
 
+#include "AmpPeer.h"
 #include "FakeAmpCmdHandler.h"
 #include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
@@ -24,60 +25,6 @@
 #include <vector>
 
 namespace {
-
-const std::string kBindFrame = "CRAT00011\n";
-const std::string kPlayFrame = "CMDS00042001\n";
-
-// A controller on 127.0.0.1; every read waits for the server, bounded only against a hang.
-class Peer {
-public:
-    // A `receiveBuffer` size other than 0 keeps the socket's room for replies that small.
-    explicit Peer(uint16_t port, int receiveBuffer = 0) : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        if (receiveBuffer != 0)
-            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in server{};
-        server.sin_family = AF_INET;
-        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        server.sin_port = htons(port);
-        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0;
-    }
-    ~Peer() { ::close(m_fd); }
-    Peer(const Peer&) = delete;
-    Peer& operator=(const Peer&) = delete;
-
-    bool connected() const { return m_connected; }
-    bool send(const std::string& text) const
-    {
-        return ::send(m_fd, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
-    }
-    // `count` characters, fewer when the server closes first.
-    std::string read(size_t count) const { return readUpTo(count); }
-    // Everything up to the server's close.
-    std::string readToClose() const { return readUpTo(std::string::npos); }
-    // Sends the CRAT of channel 1 and returns the reply: "1001\n" once bound, "" when closed at once.
-    std::string bind() const { return send(kBindFrame) ? read(5) : "not sent"; }
-
-private:
-    std::string readUpTo(size_t count) const
-    {
-        std::string text;
-        char buffer[256];
-        while (text.size() < count) {
-            pollfd wait{m_fd, POLLIN, 0};
-            if (::poll(&wait, 1, kMustSucceedMs) != 1)
-                break;
-            const ssize_t received = ::recv(m_fd, buffer, std::min(sizeof buffer, count - text.size()), 0);
-            if (received <= 0)
-                break;
-            text.append(buffer, static_cast<size_t>(received));
-        }
-        return text;
-    }
-
-    int m_fd;
-    bool m_connected = false;
-};
 
 size_t entriesIn(const char* folder)
 {
@@ -158,7 +105,7 @@ TEST_F(AmpServerTest, ServesEachConnectionItsSession)
         SCOPED_TRACE(row.name);
         const size_t before = log.commands().size();
         auto server = startServer();
-        Peer peer(server->boundPort());
+        AmpPeer peer(server->boundPort());
         ASSERT_TRUE(peer.connected());
         ASSERT_TRUE(peer.send(row.text));
         if (row.closes) {
@@ -184,7 +131,7 @@ TEST_F(AmpServerTest, ConnectionsThatComeAndGoLeaveNoThreadOrDescriptorBehind)
     const size_t threads = threadCount();
     const size_t descriptors = descriptorCount();
     for (int cycle = 0; cycle < 100; ++cycle) {
-        Peer peer(server->boundPort());
+        AmpPeer peer(server->boundPort());
         ASSERT_TRUE(peer.connected());
         // Every other controller leaves without a word.
         if (cycle % 2 == 0) {
@@ -201,14 +148,14 @@ TEST_F(AmpServerTest, StopEndsEveryThreadWhileControllersStayConnected)
 {
     const size_t threads = threadCount();
     auto server = startServer();
-    Peer bound(server->boundPort()), midFrame(server->boundPort()), silent(server->boundPort());
+    AmpPeer bound(server->boundPort()), midFrame(server->boundPort()), silent(server->boundPort());
     ASSERT_EQ(bound.bind(), "1001\n");
     ASSERT_TRUE(midFrame.send("CRAT00011\nCMDS00"));
     ASSERT_EQ(midFrame.read(5), "1001\n");
     ASSERT_TRUE(spinUntil([&] { return server->connectionCount() == 3; }));
     server->stop(false);
     EXPECT_EQ(server->connectionCount(), 0u);
-    for (const Peer* peer : {&bound, &midFrame, &silent})
+    for (const AmpPeer* peer : {&bound, &midFrame, &silent})
         EXPECT_EQ(peer->readToClose(), "");
     EXPECT_TRUE(spinUntil([&] { return threadCount() == threads; })) << threadCount() << " threads";
 }
@@ -219,7 +166,7 @@ TEST_F(AmpServerTest, StopEndsAConnectionWhoseControllerReadsNoReplies)
     FakeAmpCommandLog bulky(std::vector<uint8_t>(1 << 16, 0xAB));
     TessarayAmpServerTcpListener server(fakeDecks(storage, 1), bulky.factory(), 0);
     ASSERT_EQ(server.start(), TSY_OK);
-    Peer peer(server.boundPort(), 4096);
+    AmpPeer peer(server.boundPort(), 4096);
     ASSERT_EQ(peer.bind(), "1001\n");
     std::string plays;
     for (int at = 0; at < 100; ++at)
@@ -248,7 +195,7 @@ TEST_F(AmpServerTest, OnlyTheAllowedPeersAreServed)
         LogCapture capture;
         auto server = startServer();
         {
-            Peer peer(server->boundPort());
+            AmpPeer peer(server->boundPort());
             EXPECT_EQ(peer.bind(), row.served ? "1001\n" : "");
         }
         server->stop(false);
@@ -261,19 +208,19 @@ TEST_F(AmpServerTest, OnlyTheAllowedPeersAreServed)
 TEST_F(AmpServerTest, ConnectionsBeyondTheCapAreClosed)
 {
     auto server = startServer();
-    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<std::unique_ptr<AmpPeer>> peers;
     for (size_t at = 0; at < TessarayAmpServerTcpListener::kMaxConnections; ++at) {
-        peers.push_back(std::make_unique<Peer>(server->boundPort()));
+        peers.push_back(std::make_unique<AmpPeer>(server->boundPort()));
         ASSERT_EQ(peers.back()->bind(), "1001\n");
     }
     {
-        Peer beyond(server->boundPort());
+        AmpPeer beyond(server->boundPort());
         EXPECT_EQ(beyond.bind(), "");
     }
     // A place that comes free is taken again.
     peers.pop_back();
     ASSERT_TRUE(spinUntil([&] { return server->connectionCount() < TessarayAmpServerTcpListener::kMaxConnections; }));
-    Peer next(server->boundPort());
+    AmpPeer next(server->boundPort());
     EXPECT_EQ(next.bind(), "1001\n");
     // Every connection is still served.
     ASSERT_TRUE(peers.front()->send(kPlayFrame));
@@ -303,12 +250,12 @@ TEST_F(AmpServerTest, StartsOnlyWithAUsableAddressAndPort)
         auto server = makeServer();
         ASSERT_EQ(server->start(), row.result);
         if (row.result == TSY_OK) {
-            Peer peer(server->boundPort());
+            AmpPeer peer(server->boundPort());
             EXPECT_EQ(peer.bind(), "1001\n");
         }
     }
     // The first server never noticed.
-    Peer peer(first->boundPort());
+    AmpPeer peer(first->boundPort());
     EXPECT_EQ(peer.bind(), "1001\n");
 }
 

@@ -15,6 +15,11 @@ class FakeAmpDevice : public TessarayAmpDevice {
 public:
     // What the queries answer.
     int channel = 0;
+    int numChannels = 1;
+    bool inputStreaming = false;
+    uint32_t inputFormat[4] = {5, 2, 1, 0};
+    std::string idText;
+    std::string deviceName = "Tessaray VL";
     int jogSensitivity = 5;
     TessarayAmpStatusBytes status;
     uint8_t deviceType[2] = {0x20, 0xA1};
@@ -35,6 +40,10 @@ public:
         return 0;
     }
     int channelIndex() override { return channel; }
+    int getNumChannels() override { return numChannels; }
+    void tick() override { note("tick"); }
+    void enable() override { note("enable"); }
+    void disable() override { note("disable"); }
 
     int32_t clearStatusErrors() override
     {
@@ -45,6 +54,20 @@ public:
     {
         out = status;
         return 0;
+    }
+    int32_t setStatusBits(int byteIndex, uint8_t mask) override
+    {
+        status.setBits(byteIndex, mask, true);
+        return note("setStatusBits(" + std::to_string(byteIndex) + ", " + std::to_string(mask) + ")");
+    }
+    int32_t setDropFrameStatus(bool dropFrame) override
+    {
+        return note(dropFrame ? "setDropFrameStatus(true)" : "setDropFrameStatus(false)");
+    }
+    int32_t setLocalStatus(bool on, bool both) override
+    {
+        status.setLocal(on, both);
+        return note(std::string("setLocalStatus(") + (on ? "true" : "false") + ", " + (both ? "true" : "false") + ")");
     }
     int32_t clearStatusBits(int byteIndex, uint8_t mask) override
     {
@@ -57,7 +80,36 @@ public:
         type[1] = deviceType[1];
         return 0;
     }
+    int32_t setDeviceType(const uint8_t (&type)[2]) override
+    {
+        deviceType[0] = type[0];
+        deviceType[1] = type[1];
+        return note("setDeviceType(" + std::to_string(type[0]) + ", " + std::to_string(type[1]) + ")");
+    }
     int32_t setStandby(bool on) override { return note(on ? "setStandby(true)" : "setStandby(false)"); }
+    int32_t setData4Bit6(bool on) override { return note(on ? "setData4Bit6(true)" : "setData4Bit6(false)"); }
+    bool getActiveSignal(uint32_t (&format)[4]) override
+    {
+        for (int i = 0; i < 4; ++i)
+            format[i] = inputFormat[i];
+        return inputStreaming;
+    }
+    int32_t setData4Bit4(bool on) override { return note(on ? "setData4Bit4(true)" : "setData4Bit4(false)"); }
+    int32_t setIdString(const std::string& text) override
+    {
+        idText = text;
+        return note("setIdString(" + text + ")");
+    }
+    int32_t getIdString(std::string& text) override
+    {
+        text = idText;
+        return 0;
+    }
+    int32_t deviceNameRequest(std::string& name) override
+    {
+        name = deviceName;
+        return 0;
+    }
     int32_t idLoadedRequest(std::string& name) override
     {
         name = loadedName;

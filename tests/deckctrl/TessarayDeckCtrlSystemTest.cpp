@@ -1,8 +1,31 @@
+// The deck-control system on a channel built over fake record and playback sides: without
+// channels it starts nothing; with one, the channel's serial line answers a 9-pin controller on
+// the device its COM number names while its RS-422 mode is slave and stops answering when the
+// mode changes, and the AMP server answers a controller over TCP.
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 
+#include "AmpPeer.h"
+#include "PtyPair.h"
+#include "../qtui/ChannelSidesFake.h"
 #include "../support/LogCapture.h"
+#include "../support/QtApplication.h"
+#include "../support/TempFolder.h"
+
+#include "input/TessaraySignalGeneratorSrc.h"
+#include "output/NoOutputStreamer.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/EnumNameTables.h"
+#include "settings/RemoteCtrlSettings.h"
+#include "utils/Prefs.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,17 +41,65 @@ TEST(DeckCtrlSystemTest, WithoutChannelsTcpControlIsNotEnabledAndNoServerStarts)
     EXPECT_NE(log.text().find("Deck System: no channels, TCP control not enabled"), std::string::npos);
 }
 
-// With channels but no emulated decks, the log does not claim that TCP control is on.
-TEST(DeckCtrlSystemTest, WithChannelsButNoEmulatedDecksNoServerStarts)
+// A channel whose serial line is one end of a pseudo-terminal pair, as prefs.ini names it.
+struct ChannelOnALine {
+    ChannelOnALine()
+    {
+        ensureQtApplication<QGuiApplication>();
+        initEnumNameTables();
+        channel = std::make_unique<ChannelUIManager>(ChannelUIManager::Single, &source, &output, nullptr, nullptr,
+                                                     nullptr, 0, nullptr);
+        channel->setCaptureSide(&fake);
+        channel->setPlaybackSide(&fake.playback);
+        channel->setProjectId(channel->projectId());
+        writePrefsValue(("com_device_" + std::to_string(channel->comPort())).c_str(),
+                        QString::fromStdString(line.path()));
+    }
+    RemoteCtrlSettings& remote() const { return *channel->channelSettings()->remoteCtrl(); }
+
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
+    TessaraySignalGeneratorSrc source{0, 0};
+    NoOutputStreamer output{0, 0, 0, 0};
+    ChannelSidesFake fake;
+    PtyPair line;
+    std::unique_ptr<ChannelUIManager> channel;
+};
+
+TEST(DeckCtrlSystemTest, ASlaveChannelsLineAnswersAndStopsWhenItsModeChanges)
 {
-    TessarayDeckCtrlSystem decks(nullptr, 1, 0);
-    const std::vector<ChannelUIManager*> channels(2, nullptr);
-    LogCapture log;
-    decks.startTcpControl(channels);
-    EXPECT_FALSE(decks.startTcpListener());
-    const std::string text = log.text();
-    EXPECT_NE(text.find("TCP control not enabled"), std::string::npos);
-    EXPECT_EQ(text.find("enabling deck control over TCP"), std::string::npos);
+    ChannelOnALine rig;
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
+    EXPECT_EQ(rig.line.receive(3), (std::vector<uint8_t>{0x10, 0x01, 0x11}));
+
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Off);
+    ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
+    EXPECT_TRUE(rig.line.quiet()) << "the listener has stopped";
+    decks.shutdown();
+}
+
+TEST(DeckCtrlSystemTest, TheAmpServerAnswersOverTcpUntilItStops)
+{
+    ChannelOnALine rig;
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startTcpControl({rig.channel.get()});
+    decks.enableTcpDevices();
+    ASSERT_TRUE(decks.startTcpListener());
+    {
+        AmpPeer controller(decks.ampPort());
+        ASSERT_TRUE(controller.connected());
+        EXPECT_EQ(controller.bind(), "1001\n");
+        // A command's reply is its bytes in hexadecimal, with no line end.
+        ASSERT_TRUE(controller.send(kPlayFrame));
+        EXPECT_EQ(controller.read(4), "1001");
+    }
+    decks.stopTcpControl();
+    decks.shutdown();
+    AmpPeer late(decks.ampPort());
+    EXPECT_FALSE(late.connected());
 }
 
 } // namespace

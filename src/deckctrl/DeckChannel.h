@@ -1,0 +1,109 @@
+#pragma once
+// The channel as its emulated deck sees it: which page it is on, what its playback engine and
+// its record side are doing, and the few transport and record actions deck commands turn into.
+// The deck reads and acts only through this face, on the GUI thread; DeckChannelImpl puts it
+// over a ChannelUIManager.
+
+#include "utils/TessarayTimecode.h"
+
+#include <cstdint>
+#include <string>
+
+class DeckChannel {
+public:
+    enum class Page { Capture, Playback, Other };
+
+    // The playback engine's state; all but `loaded` mean nothing while nothing is loaded.
+    struct PlaybackFacts {
+        bool loaded = false;
+        bool playing = false; // playing or a play request pending
+        bool paused = false;
+        bool fast = false;
+        bool rewinding = false;
+        int direction = 1; // 1 forward, -1 reverse
+        int playMode = 0;
+        float speed = 1.0f;
+        int timecodeRate = 30;
+        std::string clipName;
+        TessarayTimecode current; // of the frame being output
+    };
+
+    // The record side's state; `present` false on a channel without one.
+    struct CaptureFacts {
+        bool present = false;
+        bool loaded = false;
+        bool insert = false;
+        bool seekInFile = false;
+        bool recording = false; // recording or waiting for the next segment
+        bool recordPaused = false;
+        bool pauseMode = false; // STOP pauses the recording before it ends it
+        bool streaming = false;
+        bool genlocked = false;
+        std::string fileName;
+        TessarayTimecode current;
+        // The insert settings: video and timecode inserted, audio tracks 1 to 12 armed (track n
+        // in bit n-1).
+        bool insertVideo = false;
+        bool insertTimecode = false;
+        uint32_t armedTracks = 0;
+        // The operator keeps the deck from arming the insert's tracks.
+        bool trackArmDisabled = false;
+    };
+
+    virtual ~DeckChannel() = default;
+
+    virtual int number() const = 0;
+    // The channels of the interface that holds this one; 0 when none holds it.
+    virtual int channelCount() const = 0;
+    // The jog commands a second the channel's remote-control settings accept.
+    virtual int jogSensitive() const = 0;
+    // Tells the channel's listeners that a deck command came in.
+    virtual void commandReceived() = 0;
+    virtual Page page() const = 0;
+    virtual std::string projectName() const = 0;
+    virtual PlaybackFacts playback() const = 0;
+    virtual CaptureFacts capture() const = 0;
+
+    // The playback engine.
+    virtual void setPlaybackSpeed(float speed) = 0;
+    virtual void setPlayDirection(int direction) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void jumpToTimecode(const TessarayTimecode& timecode, bool preroll) = 0;
+    virtual void jumpToFrameOffset(int frames, int direction) = 0;
+    // 0 normal, 1 loop, 2 reverse loop.
+    virtual void setPlayMode(int mode) = 0;
+    virtual void unloadPlayback() = 0;
+
+    // The interface side, as the operator's buttons drive it (the gang included).
+    virtual void playButtonClicked() = 0;
+    virtual void pauseButtonClicked() = 0;
+    virtual void fastForwardButtonClicked() = 0;
+    virtual void rewindButtonClicked() = 0;
+    virtual void jogShuttle(float speed, bool reverse) = 0;
+    // One frame on, or back.
+    virtual void stepFrame(bool reverse) = 0;
+    // The remote-control setting: jog and shuttle commands move at their speed, not by a frame.
+    virtual bool jogModeStandard() const = 0;
+    virtual void startRecord() = 0;
+    // The recording of the edit from `in` to `out`, with no preroll.
+    virtual void startEditRecord(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out) = 0;
+    virtual void stopRecord() = 0;
+    virtual void pauseRecord() = 0;
+    virtual void resumeRecord() = 0;
+    // The edit point of the record side's insert or seek-in-file mode (either, or none, as the
+    // mode is), `in` or out; set, or cleared.
+    virtual void setEditPoint(bool in, const TessarayTimecode& point) = 0;
+    virtual void clearEditPoint(bool in) = 0;
+    // What an insert edit replaces: the video, the timecode and the audio tracks 1 to 12 (track
+    // n in bit n-1).
+    virtual void setInsertArming(bool video, bool timecode, uint32_t tracks) = 0;
+    // The insert settings' preroll, which the record side's edits run up with.
+    virtual void setInsertPreroll(const TessarayTimecodeValue& preroll) = 0;
+    // Saves the live picture; false on a channel without a record side.
+    virtual bool saveFrame() = 0;
+    // What the record side shows: the playback (PB) or the live input (EE).
+    virtual void setPlaybackPreview(bool playback) = 0;
+    virtual void switchToCaptureView() = 0;
+    virtual void switchToPlaybackView() = 0;
+};

@@ -1,0 +1,216 @@
+#include "deckctrl/DeckChannelImpl.h"
+
+#include "capture/TessarayCaptureMgr.h"
+#include "playback/TessarayPlaybackMgr.h"
+#include "qtui/ui/channel/ChannelHost.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "settings/RemoteCtrlSettings.h"
+#include "utils/EditList.h"
+#include "videoio/TessarayInputSrc.h"
+
+namespace {
+
+class DeckChannelImpl : public DeckChannel {
+public:
+    explicit DeckChannelImpl(ChannelUIManager& channel) : m_channel(channel) {}
+
+    int number() const override { return m_channel.number(); }
+    int channelCount() const override
+    {
+        const ChannelHost* host = m_channel.host();
+        return host ? int(host->count()) : 0;
+    }
+    int jogSensitive() const override { return remote().jogSensitive(); }
+    bool jogModeStandard() const override { return remote().jogModeStandard(); }
+    // Nothing on the channel listens for it yet.
+    void commandReceived() override {}
+
+    Page page() const override
+    {
+        switch (m_channel.state()) {
+        case ChannelUIManager::CaptureState:
+            return Page::Capture;
+        case ChannelUIManager::PlaybackState:
+            return Page::Playback;
+        default:
+            return Page::Other;
+        }
+    }
+    std::string projectName() const override { return m_channel.projectName(); }
+
+    PlaybackFacts playback() const override
+    {
+        PlaybackFacts facts;
+        TessarayPlaybackMgr* engine = playbackEngine();
+        if (!engine)
+            return facts;
+        const int32_t state = engine->getState();
+        facts.loaded = engine->isLoaded();
+        facts.playing = state == TessarayPlaybackMgr::StatePlaying || state == TessarayPlaybackMgr::StatePlayReqPending;
+        facts.paused = state == TessarayPlaybackMgr::StatePaused;
+        facts.fast = engine->isFastForward();
+        facts.rewinding = engine->isRewind();
+        facts.direction = engine->getPlayDirection();
+        facts.playMode = engine->getPlayMode();
+        facts.speed = engine->getPlaybackSpeed();
+        facts.timecodeRate = engine->getTimecodeRate();
+        engine->getClipName(facts.clipName);
+        if (TessarayOutputMgr* output = m_channel.outputManager())
+            output->getCurrentTimecode(facts.current);
+        return facts;
+    }
+
+    CaptureFacts capture() const override
+    {
+        CaptureFacts facts;
+        CaptureManager* capture = m_channel.captureManager();
+        if (!capture)
+            return facts;
+        facts.present = true;
+        facts.insert = capture->isInsertMode();
+        facts.seekInFile = capture->isSeekInFileMode();
+        facts.recordPaused = capture->isRecPaused();
+        facts.pauseMode = capture->isPauseMode();
+        if (TessarayCaptureMgr* engine = capture->engine()) {
+            facts.loaded = engine->isLoaded();
+            facts.recording = engine->isRecording() || engine->isWaitingNextSegment();
+            engine->getCurrentTimecode(facts.current);
+        }
+        if (TessarayInputSrc* input = m_channel.inputSource()) {
+            facts.streaming = input->isStreaming();
+            facts.genlocked = input->isGenlocked();
+        }
+        const InsertModeSettings& insert = *m_channel.insertModeSettings();
+        facts.insertVideo = insert.videoActive();
+        facts.insertTimecode = insert.insertTC();
+        facts.trackArmDisabled = insert.remoteTrackArmDisabled();
+        return facts;
+    }
+
+    void setPlaybackSpeed(float speed) override { withEngine([&](TessarayPlaybackMgr& e) { e.setPlaybackSpeed(speed); }); }
+    void setPlayDirection(int direction) override
+    {
+        withEngine([&](TessarayPlaybackMgr& e) { e.setPlayDirection(direction); });
+    }
+    void play() override { withEngine([](TessarayPlaybackMgr& e) { e.play(); }); }
+    void pause() override { withEngine([](TessarayPlaybackMgr& e) { e.pause(); }); }
+    void jumpToTimecode(const TessarayTimecode& timecode, bool preroll) override
+    {
+        withEngine([&](TessarayPlaybackMgr& e) { e.jumpToTimecode(timecode, preroll); });
+    }
+    void jumpToFrameOffset(int frames, int direction) override
+    {
+        withEngine([&](TessarayPlaybackMgr& e) { e.jumpToFrameOffsetPlaylist(frames, direction); });
+    }
+    void setPlayMode(int mode) override { withEngine([&](TessarayPlaybackMgr& e) { e.setPlayMode(mode); }); }
+    void unloadPlayback() override { withPlayback([](PlaybackManager& p) { p.unload(); }); }
+
+    void playButtonClicked() override { withPlayback([](PlaybackManager& p) { p.playButtonClicked(false, false); }); }
+    void pauseButtonClicked() override { withPlayback([](PlaybackManager& p) { p.pauseButtonClicked(false); }); }
+    void fastForwardButtonClicked() override
+    {
+        withPlayback([](PlaybackManager& p) { p.fastForwardButtonClicked(false); });
+    }
+    void rewindButtonClicked() override { withPlayback([](PlaybackManager& p) { p.rewindButtonClicked(false); }); }
+    void jogShuttle(float speed, bool reverse) override
+    {
+        withPlayback([&](PlaybackManager& p) { p.jogShuttle(speed, reverse, false); });
+    }
+    void stepFrame(bool reverse) override
+    {
+        withPlayback([&](PlaybackManager& p) { reverse ? p.jumpReverse(1, false) : p.jumpForward(1, false); });
+    }
+
+    void startRecord() override { withCapture([](CaptureManager& c) { c.startRecord(false); }); }
+    void startEditRecord(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out) override
+    {
+        withCapture([&](CaptureManager& c) { c.startRecord(TessarayEDLSegment(in, out, 0), TessarayTimecodeValue{}); });
+    }
+    void stopRecord() override { withCapture([](CaptureManager& c) { c.stopRecord(false); }); }
+    void pauseRecord() override { withCapture([](CaptureManager& c) { c.pauseRecord(false); }); }
+    void resumeRecord() override { withCapture([](CaptureManager& c) { c.resumeRecord(false); }); }
+    void setPlaybackPreview(bool playback) override
+    {
+        withCapture([&](CaptureManager& c) {
+            c.setPreviewMode(playback ? ChannelCaptureSide::PBPreviewMode : ChannelCaptureSide::EEPreviewMode);
+        });
+    }
+    bool saveFrame() override
+    {
+        CaptureManager* capture = m_channel.captureManager();
+        if (!capture)
+            return false;
+        capture->saveFrame();
+        return true;
+    }
+
+    void setEditPoint(bool in, const TessarayTimecode& point) override
+    {
+        const CaptureFacts facts = capture();
+        if (facts.insert) {
+            InsertModeSettings& insert = *m_channel.insertModeSettings();
+            in ? insert.setInVideoTimecode(point) : insert.setOutVideoTimecode(point);
+        } else if (facts.seekInFile) {
+            SeekModeSettings& seek = *m_channel.seekModeSettings();
+            const uint32_t frames = point.isIrig() ? 0 : point.toFrames();
+            in ? seek.setInFrames(frames) : seek.setOutFrames(frames);
+        }
+    }
+    void clearEditPoint(bool in) override
+    {
+        const CaptureFacts facts = capture();
+        if (facts.insert) {
+            InsertModeSettings& insert = *m_channel.insertModeSettings();
+            in ? insert.clearInVideo() : insert.clearOutVideo();
+        } else if (facts.seekInFile) {
+            SeekModeSettings& seek = *m_channel.seekModeSettings();
+            in ? seek.clearIn() : seek.clearOut();
+        }
+    }
+    void setInsertArming(bool video, bool timecode, uint32_t tracks) override
+    {
+        InsertModeSettings& insert = *m_channel.insertModeSettings();
+        insert.setVideoActive(video);
+        insert.setInsertTC(timecode);
+        insert.setAudioActive(tracks != 0);
+    }
+    void setInsertPreroll(const TessarayTimecodeValue& preroll) override
+    {
+        m_channel.insertModeSettings()->setPreroll(preroll);
+    }
+
+    void switchToCaptureView() override { m_channel.switchToCaptureView(); }
+    void switchToPlaybackView() override { m_channel.switchToPlaybackView(); }
+
+private:
+    const RemoteCtrlSettings& remote() const { return *m_channel.channelSettings()->remoteCtrl(); }
+    TessarayPlaybackMgr* playbackEngine() const
+    {
+        PlaybackManager* playback = m_channel.playback();
+        return playback ? &playback->engine() : nullptr;
+    }
+    template <typename Action> void withEngine(Action action) const
+    {
+        if (TessarayPlaybackMgr* engine = playbackEngine())
+            action(*engine);
+    }
+    template <typename Action> void withPlayback(Action action) const
+    {
+        if (PlaybackManager* playback = m_channel.playback())
+            action(*playback);
+    }
+    template <typename Action> void withCapture(Action action) const
+    {
+        if (CaptureManager* capture = m_channel.captureManager())
+            action(*capture);
+    }
+
+    ChannelUIManager& m_channel;
+};
+
+} // namespace
+
+std::unique_ptr<DeckChannel> makeDeckChannel(ChannelUIManager& channel)
+{
+    return std::make_unique<DeckChannelImpl>(channel);
+}

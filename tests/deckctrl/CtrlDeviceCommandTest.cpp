@@ -1,0 +1,313 @@
+// What the emulated deck's queued commands do to the channel: play, stop, cue and preroll,
+// edit points, edit preset, auto edit, record and the jog family, and the commands that cannot
+// act in the channel's state.
+
+#include "CtrlDeviceRig.h"
+
+#include "../support/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+using Page = DeckChannel::Page;
+
+TEST(CtrlDeviceCommandTest, PlayOnThePlaybackPage)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.device.playAtTimecode(CtrlDeviceRig::at("00:00:04:00"));
+    EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "jumpToTimecode(00:00:04:00)",
+                                   "play"}));
+
+    rig.setPlaying(2.0f);
+    rig.device.play();
+    rig.device.playAtTimecode(CtrlDeviceRig::at("00:00:04:00"));
+    EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "setPlaybackSpeed(1.00)",
+                                   "setPlayDirection(1)"}))
+        << "already playing: no second play and no jump";
+}
+
+TEST(CtrlDeviceCommandTest, PlayOnTheRecordPage)
+{
+    const struct {
+        const char* name;
+        bool insert;
+        int kind;
+        Strings calls;
+    } rows[] = {
+        {"insert mode", true, TessarayCtrlDevice::SerialInterface, {"playButtonClicked"}},
+        {"serial, no run control", false, TessarayCtrlDevice::SerialInterface, {}},
+        {"TCP, no run control", false, TessarayCtrlDevice::TcpInterface, {"switchToPlaybackView"}},
+    };
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig(row.kind);
+        rig.capturePage(row.insert);
+        rig.device.play();
+        EXPECT_EQ(rig.tick(), row.calls) << row.name;
+    }
+
+    // The TCP deck starts the playback once the play page has it loaded.
+    CtrlDeviceRig rig(TessarayCtrlDevice::TcpInterface);
+    rig.capturePage(false);
+    rig.device.play();
+    rig.tick();
+    rig.loadPaused();
+    EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(1.00)", "setPlayDirection(1)", "play"}));
+    EXPECT_EQ(rig.tick(), Strings{});
+}
+
+TEST(CtrlDeviceCommandTest, StopByPageAndMode)
+{
+    const struct {
+        const char* name;
+        Page page;
+        bool insert, pauseMode, recording, playing;
+        int command;
+        Strings calls;
+    } rows[] = {
+        {"playing", Page::Playback, false, false, false, true, STOP, {"pause"}},
+        {"paused", Page::Playback, false, false, false, false, STOP, {}},
+        {"insert recording", Page::Capture, true, false, true, false, STOP, {"stopRecord", "pauseButtonClicked"}},
+        {"insert, edit off", Page::Capture, true, false, true, false, EDIT_OFF, {"stopRecord"}},
+        {"pause mode, once", Page::Capture, false, true, true, false, STOP, {"pauseRecord"}},
+        {"plain recording", Page::Capture, false, false, true, false, STOP, {"stopRecord"}},
+    };
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig;
+        rig.loadPaused();
+        if (row.playing)
+            rig.setPlaying();
+        if (row.page == Page::Capture)
+            rig.capturePage(row.insert);
+        rig.scene.capture.pauseMode = row.pauseMode;
+        rig.scene.capture.recording = row.recording;
+        if (row.command == EDIT_OFF)
+            rig.device.editOff();
+        else
+            rig.device.stop();
+        EXPECT_EQ(rig.tick(), row.calls) << row.name;
+    }
+}
+
+TEST(CtrlDeviceCommandTest, PrerollCuesToTheInPointLessThePrerollTime)
+{
+    const struct {
+        const char* preroll;
+        const char* target;
+    } rows[] = {{"00:00:05:00", "00:00:05:00"}, {"00:00:20:00", "00:00:00:00"}};
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig;
+        rig.loadPaused();
+        rig.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
+        rig.device.prerollTimePreset(CtrlDeviceRig::at(row.preroll));
+        rig.device.preroll();
+        rig.device.preroll(); // still cueing: nothing
+        EXPECT_EQ(rig.tick(), (Strings{std::string("jumpToTimecode(") + row.target + ")"})) << row.preroll;
+        rig.scene.playback.current = TessarayTimecode(row.target, 25);
+        rig.tick();
+        EXPECT_TRUE(rig.status().isCueComplete()) << row.preroll;
+    }
+}
+
+TEST(CtrlDeviceCommandTest, PrerollWithoutAnInPointOnlyLogs)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    LogCapture log;
+    rig.device.preroll();
+    EXPECT_EQ(rig.tick(), Strings{});
+    EXPECT_NE(log.text().find("AmpDevice[2]: TessarayCtrlDevice::processCmdPreroll: got preroll when in point is not set"),
+              std::string::npos);
+}
+
+TEST(CtrlDeviceCommandTest, EditPointsSetAndClearTheirBitsAndTheRecordSidesPoints)
+{
+    CtrlDeviceRig rig;
+    rig.capturePage(true);
+    rig.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
+    rig.device.outPreset(CtrlDeviceRig::at("00:00:20:00"));
+    EXPECT_EQ(rig.tick(), (Strings{"setEditPoint(in, 00:00:10:00)", "setEditPoint(out, 00:00:20:00)"}));
+    EXPECT_EQ(rig.status().byte(3) & 0x03, 0x03);
+    TessarayTimecodeValue point;
+    rig.device.inDataSense(point);
+    EXPECT_EQ(point.seconds, 10);
+    rig.device.outDataSense(point);
+    EXPECT_EQ(point.seconds, 20);
+
+    rig.device.inFlagReset();
+    EXPECT_EQ(rig.tick(), Strings{"clearEditPoint(in)"});
+    EXPECT_EQ(rig.status().byte(3) & 0x03, 0x02);
+    rig.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
+    rig.device.clearInOutPoints();
+    rig.tick();
+    EXPECT_EQ(rig.status().byte(3) & 0x03, 0x00);
+    rig.device.outDataSense(point);
+    EXPECT_EQ(point.seconds, 0);
+}
+
+TEST(CtrlDeviceCommandTest, AutoEditRecordsFromInToOut)
+{
+    {
+        CtrlDeviceRig rig;
+        rig.capturePage(true);
+        rig.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
+        rig.tick();
+        LogCapture log;
+        rig.device.autoEdit();
+        EXPECT_EQ(rig.tick(), Strings{});
+        EXPECT_NE(log.text().find("AmpDevice[2]: In and/or out point not set, auto edit will abort!"), std::string::npos);
+    }
+    CtrlDeviceRig rig;
+    rig.capturePage(true);
+    rig.device.prerollTimePreset(CtrlDeviceRig::at("00:00:02:00"));
+    rig.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
+    rig.device.outPreset(CtrlDeviceRig::at("00:00:20:00"));
+    rig.tick();
+    rig.device.autoEdit();
+    EXPECT_EQ(rig.tick(), (Strings{"jumpToTimecode(00:00:08:00, preroll)", "playButtonClicked",
+                                   "startEditRecord(00:00:10:00, 00:00:20:00)"}));
+    EXPECT_TRUE(rig.status().testBits(4, 0x04)) << "AUTO EDIT while its recording lasts";
+
+    rig.scene.calls.clear();
+    rig.device.recordFinished(QString());
+    EXPECT_EQ(rig.scene.calls, Strings{"pauseButtonClicked"});
+    rig.scene.playback.paused = true;
+    EXPECT_EQ(rig.tick(), Strings{"jumpToTimecode(00:00:20:00)"}) << "parked at the OUT point";
+    EXPECT_FALSE(rig.status().testBits(4, 0x04));
+
+    CtrlDeviceRig plain;
+    plain.capturePage(false);
+    plain.device.inPreset(CtrlDeviceRig::at("00:00:10:00"));
+    plain.device.outPreset(CtrlDeviceRig::at("00:00:20:00"));
+    plain.tick();
+    plain.device.autoEdit();
+    EXPECT_EQ(plain.tick(), Strings{"startEditRecord(00:00:10:00, 00:00:20:00)"});
+}
+
+TEST(CtrlDeviceCommandTest, EditPresetArmsTheInsertOrOnlyShowsItself)
+{
+    const struct {
+        const char* name;
+        bool insert;
+        std::vector<uint8_t> bytes;
+        Strings calls;
+        uint8_t data5; // in insert mode the update takes TC, VIDEO and INSERT from the insert settings
+    } rows[] = {
+        {"assemble in insert mode", true, {0x60}, {}, 0x00},
+        {"assemble outside insert mode", false, {0x60}, {}, 0x60},
+        {"insert clear", true, {0x13}, {"setInsertArming(-, -, 0)"}, 0x00},
+        {"insert, one byte", true, {0x57}, {"setInsertArming(video, tc, 3)"}, 0x03},
+        {"insert, two bytes", true, {0x40, 0x05}, {"setInsertArming(-, -, 5)"}, 0x00},
+        {"insert, third byte without second", true, {0x41, 0x00, 0x1A}, {"setInsertArming(-, -, 2561)"}, 0x01},
+        {"outside insert mode", false, {0x57}, {}, 0x57},
+    };
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig;
+        rig.capturePage(row.insert);
+        rig.device.editPreset(row.bytes);
+        EXPECT_EQ(rig.tick(), row.calls) << row.name;
+        EXPECT_EQ(int(rig.status().byte(5)), int(row.data5)) << row.name;
+    }
+}
+
+TEST(CtrlDeviceCommandTest, JogShuttleAndVariableOnThePlaybackPage)
+{
+    using Device = TessarayCtrlDevice;
+    const struct {
+        const char* name;
+        std::function<int32_t(Device&)> command;
+        bool standard;
+        Strings calls;
+    } rows[] = {
+        {"jog 64", [](Device& d) { return d.jogForward(64, 0); }, true, {"jogShuttle(1.00, forward)"}},
+        {"jog 96 capped", [](Device& d) { return d.jogForward(96, 0); }, true, {"jogShuttle(1.00, forward)"}},
+        {"shuttle 96", [](Device& d) { return d.shuttleForward(96, 0); }, true, {"jogShuttle(10.00, forward)"}},
+        {"variable reverse 32", [](Device& d) { return d.variableReverse(32, 0); }, false,
+         {"jogShuttle(0.10, reverse)"}},
+        {"jog by frame", [](Device& d) { return d.jogReverse(64, 0); }, false, {"stepFrame(reverse)"}},
+        {"shuttle stop", [](Device& d) { return d.shuttleReverse(0, 0); }, true, {"pauseButtonClicked"}},
+        {"jog steps", [](Device& d) { return d.jogReverseSteps(5); }, true, {"jumpToFrameOffset(5, -1)", "play"}},
+    };
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig;
+        rig.loadPaused();
+        rig.scene.jogModeStandard = row.standard;
+        row.command(rig.device);
+        EXPECT_EQ(rig.tick(), row.calls) << row.name;
+    }
+}
+
+TEST(CtrlDeviceCommandTest, RecordStartsResumesOrGoesToTheRecordPage)
+{
+    const struct {
+        const char* name;
+        Page page;
+        bool recording, paused;
+        Strings calls;
+    } rows[] = {
+        {"from the play page", Page::Playback, false, false, {"switchToCaptureView"}},
+        {"streaming", Page::Capture, false, false, {"startRecord"}},
+        {"paused", Page::Capture, true, true, {"resumeRecord"}},
+        {"already recording", Page::Capture, true, false, {}},
+    };
+    for (const auto& row : rows) {
+        CtrlDeviceRig rig;
+        if (row.page == Page::Capture)
+            rig.capturePage(false);
+        rig.scene.capture.recording = row.recording;
+        rig.scene.capture.recordPaused = row.paused;
+        rig.device.record();
+        EXPECT_EQ(rig.tick(), row.calls) << row.name;
+    }
+}
+
+TEST(CtrlDeviceCommandTest, CommandsThatCannotActLeaveWrongState)
+{
+    CtrlDeviceRig rig;
+    rig.scene.page = Page::Other;
+    for (int id : {PLAY, STOP, RECORD, PAUSE_RECORD, FAST_FORWARD, EJECT, JOG_FORWARD, CUE_UP_WITH_DATA, AUTO_EDIT,
+                   SET_LOOP_PLAY_MODE}) {
+        AmpDeviceCmd cmd;
+        cmd.id = id;
+        rig.device.processCmd(cmd);
+        EXPECT_EQ(cmd.result, AmpDeviceCmd::kWrongState) << id;
+    }
+    EXPECT_EQ(rig.status().byte(0), 0) << "a failed eject clears its bit again";
+
+    rig.loadPaused();
+    rig.scene.playback.loaded = false;
+    for (int id : {PLAY, STOP, FAST_FORWARD, JOG_FORWARD, CUE_UP_WITH_DATA}) {
+        AmpDeviceCmd cmd;
+        cmd.id = id;
+        rig.device.processCmd(cmd);
+        EXPECT_EQ(cmd.result, AmpDeviceCmd::kWrongState) << "nothing loaded, " << id;
+    }
+    EXPECT_TRUE(rig.scene.calls.empty());
+
+    LogCapture log;
+    AmpDeviceCmd unknown;
+    unknown.id = 2;
+    rig.device.processCmd(unknown);
+    EXPECT_EQ(unknown.result, 0);
+    EXPECT_NE(log.text().find("AmpDevice[2]: TessarayCtrlDevice::processCmd: Unknown command id 2"), std::string::npos);
+}
+
+TEST(CtrlDeviceCommandTest, WindAndEject)
+{
+    CtrlDeviceRig rig;
+    rig.loadPaused();
+    rig.device.rewind();
+    EXPECT_EQ(rig.tick(), (Strings{"setPlaybackSpeed(4.00)", "setPlayDirection(-1)", "play"}));
+    rig.device.eject();
+    EXPECT_EQ(rig.tick(), (Strings{"unloadPlayback", "switchToCaptureView"}));
+
+    rig.capturePage(true);
+    rig.device.fastForward();
+    EXPECT_EQ(rig.tick(), Strings{"fastForwardButtonClicked"});
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+#pragma once
+// A channel for the emulated deck's tests: its page and the facts of its playback engine and
+// record side are set by the test; every action the deck takes is recorded as text
+// ("play", "jumpToTimecode(00:00:05:00, preroll)", "jogShuttle(1.00, forward)").
+
+#include "deckctrl/DeckChannel.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class FakeDeckChannel : public DeckChannel {
+public:
+    // Shared with the test, which keeps changing them after the deck owns the channel.
+    struct Scene {
+        Page page = Page::Playback;
+        PlaybackFacts playback;
+        CaptureFacts capture;
+        bool jogModeStandard = true;
+        bool hasRecordSide = true;
+        std::vector<std::string> calls;
+    };
+
+    explicit FakeDeckChannel(Scene& scene) : m_scene(scene) {}
+
+    int number() const override { return 2; }
+    int channelCount() const override { return 4; }
+    int jogSensitive() const override { return 7; }
+    void commandReceived() override { note("commandReceived"); }
+    Page page() const override { return m_scene.page; }
+    std::string projectName() const override { return "project"; }
+    PlaybackFacts playback() const override { return m_scene.playback; }
+    CaptureFacts capture() const override { return m_scene.capture; }
+
+    void setPlaybackSpeed(float speed) override { note("setPlaybackSpeed", speed); }
+    void setPlayDirection(int direction) override { note("setPlayDirection(" + std::to_string(direction) + ")"); }
+    void play() override { note("play"); }
+    void pause() override { note("pause"); }
+    void jumpToTimecode(const TessarayTimecode& timecode, bool preroll) override
+    {
+        note("jumpToTimecode(" + timecode.toString() + (preroll ? ", preroll)" : ")"));
+    }
+    void jumpToFrameOffset(int frames, int direction) override
+    {
+        note("jumpToFrameOffset(" + std::to_string(frames) + ", " + std::to_string(direction) + ")");
+    }
+    void setPlayMode(int mode) override { note("setPlayMode(" + std::to_string(mode) + ")"); }
+    void unloadPlayback() override { note("unloadPlayback"); }
+
+    void playButtonClicked() override { note("playButtonClicked"); }
+    void pauseButtonClicked() override { note("pauseButtonClicked"); }
+    void fastForwardButtonClicked() override { note("fastForwardButtonClicked"); }
+    void rewindButtonClicked() override { note("rewindButtonClicked"); }
+    void jogShuttle(float speed, bool reverse) override
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "jogShuttle(%.2f, %s)", double(speed), reverse ? "reverse" : "forward");
+        note(text);
+    }
+    void stepFrame(bool reverse) override { note(reverse ? "stepFrame(reverse)" : "stepFrame(forward)"); }
+    bool jogModeStandard() const override { return m_scene.jogModeStandard; }
+    void startRecord() override { note("startRecord"); }
+    void startEditRecord(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out) override
+    {
+        note("startEditRecord(" + TessarayTimecode(in, 25).toString() + ", " + TessarayTimecode(out, 25).toString() + ")");
+    }
+    void stopRecord() override { note("stopRecord"); }
+    void pauseRecord() override { note("pauseRecord"); }
+    void resumeRecord() override { note("resumeRecord"); }
+    void setEditPoint(bool in, const TessarayTimecode& point) override
+    {
+        note(std::string(in ? "setEditPoint(in, " : "setEditPoint(out, ") + point.toString() + ")");
+    }
+    void clearEditPoint(bool in) override { note(in ? "clearEditPoint(in)" : "clearEditPoint(out)"); }
+    void setInsertArming(bool video, bool timecode, uint32_t tracks) override
+    {
+        note(std::string("setInsertArming(") + (video ? "video, " : "-, ") + (timecode ? "tc, " : "-, ") +
+             std::to_string(tracks) + ")");
+    }
+    void setInsertPreroll(const TessarayTimecodeValue& preroll) override
+    {
+        note("setInsertPreroll(" + TessarayTimecode(preroll, 25).toString() + ")");
+    }
+    bool saveFrame() override
+    {
+        note("saveFrame");
+        return m_scene.hasRecordSide;
+    }
+    void setPlaybackPreview(bool playback) override { note(playback ? "preview(PB)" : "preview(EE)"); }
+    void switchToCaptureView() override { note("switchToCaptureView"); }
+    void switchToPlaybackView() override { note("switchToPlaybackView"); }
+
+private:
+    void note(std::string call) { m_scene.calls.push_back(std::move(call)); }
+    void note(const char* name, float value)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%s(%.2f)", name, double(value));
+        note(text);
+    }
+
+    Scene& m_scene;
+};
