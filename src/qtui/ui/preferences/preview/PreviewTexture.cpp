@@ -5,7 +5,7 @@
 #include <QOpenGLFramebufferObject>
 
 PreviewTexture::PreviewTexture(QSize displaySize, std::unique_ptr<AbstractVideoTexture> chain)
-    : m_framebuffer(std::make_unique<QOpenGLFramebufferObject>(displaySize, GL_TEXTURE_2D))
+    : m_framebuffer(std::make_unique<QOpenGLFramebufferObject>(displaySize, QOpenGLFramebufferObject::CombinedDepthStencil, GL_TEXTURE_2D))
     , m_chain(std::move(chain))
 {
     initializeOpenGLFunctions();
