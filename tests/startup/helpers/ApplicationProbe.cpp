@@ -153,6 +153,11 @@ int main(int argc, char** argv)
         }
         vcard::setActiveRig(std::move(rig));
     }
+    // An edit controller starts the deck run on whatever display it has; it needs no picture,
+    // and drawing in software keeps a sanitized build out of the software OpenGL's code
+    // generator (ProbeRun.h).
+    if (mode == "deck")
+        setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || mode == "deck")
