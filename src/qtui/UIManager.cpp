@@ -230,7 +230,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
 }
 
 // The channel's serial line answers an edit controller as its settings say, from now on and
-// whenever its COM port, preroll or project changes.
+// whenever its COM port, preroll, project or the deck its project emulates changes.
 void UIManager::connectDeckControl(ChannelUIManager& channel)
 {
     if (!m_deckCtrlSystem)
@@ -247,10 +247,11 @@ void UIManager::connectDeckControl(ChannelUIManager& channel)
         if (const auto system = held.lock())
             system->onPrerollChanged(index, shown->channelSettings()->preroll());
     });
-    connect(shown, &ChannelUIManager::projectSettingsChanged, this, [held, index] {
-        if (const auto system = held.lock())
-            system->onDeckEmulationModeChangedByChannel(index);
-    });
+    for (const auto emulationChanged : {&ChannelUIManager::projectSettingsChanged, &ChannelUIManager::deckEmulationModeChanged})
+        connect(shown, emulationChanged, this, [held, index] {
+            if (const auto system = held.lock())
+                system->onDeckEmulationModeChangedByChannel(index);
+        });
 }
 
 void UIManager::restoreGangs(ChannelUIManager& channel)

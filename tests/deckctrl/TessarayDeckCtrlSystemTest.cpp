@@ -1,7 +1,8 @@
 // The deck-control system on a channel built over fake record and playback sides: without
 // channels it starts nothing; with one, the channel's serial line answers a 9-pin controller on
 // the device its COM number names while its RS-422 mode is slave and stops answering when the
-// mode changes, and the AMP server answers a controller over TCP.
+// mode changes, reporting the deck model its project emulates, and the AMP server answers a
+// controller over TCP.
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 
 #include "AmpPeer.h"
@@ -15,7 +16,9 @@
 #include "output/NoOutputStreamer.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/DeckEmulationSettings.h"
 #include "settings/EnumNameTables.h"
+#include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/Prefs.h"
 
@@ -78,6 +81,31 @@ TEST(DeckCtrlSystemTest, ASlaveChannelsLineAnswersAndStopsWhenItsModeChanges)
     rig.remote().setRs422Mode(RemoteCtrlSettings::Off);
     ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
     EXPECT_TRUE(rig.line.quiet()) << "the listener has stopped";
+    decks.shutdown();
+}
+
+// The project's emulated deck model is the device type the line reports: once at the start,
+// and again after a change of it, which the channel announces.
+TEST(DeckCtrlSystemTest, ASlaveChannelsLineReportsTheDeckItsProjectEmulates)
+{
+    ChannelOnALine rig;
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
+    DeckEmulationSettings& emulation = *rig.channel->projectSettingsObject()->deckEmulationModeSettings();
+    ASSERT_GE(emulation.codes().size(), 2u);
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    const auto reportedType = [&rig] {
+        const std::vector<uint8_t> reply = rig.line.send({0x00, 0x11, 0x11}) ? rig.line.receive(5) : std::vector<uint8_t>{};
+        return reply.size() == 5 && reply[0] == 0x12 && reply[1] == 0x11 ? reply[2] << 8 | reply[3] : -1;
+    };
+    EXPECT_EQ(reportedType(), emulation.codes()[0]);
+
+    int announced = 0;
+    QObject::connect(rig.channel.get(), &ChannelUIManager::deckEmulationModeChanged, [&announced] { ++announced; });
+    emulation.setCurrent(emulation.codes()[1]);
+    EXPECT_EQ(announced, 1);
+    decks.onDeckEmulationModeChangedByChannel(size_t(rig.channel->number()));
+    EXPECT_EQ(reportedType(), emulation.codes()[1]);
     decks.shutdown();
 }
 

@@ -297,6 +297,8 @@ signals:
     void lowSecondaryDiskSpace();
     void comPortChanged();
     void prerollChanged();
+    // The deck that the channel's project has its serial line emulate.
+    void deckEmulationModeChanged();
     // The record side's record state or the playback side's play state changed.
     void workingStateChanged();
 

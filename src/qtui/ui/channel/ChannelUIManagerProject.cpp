@@ -7,6 +7,7 @@
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/EncodersPerChannel.h"
 #include "settings/CharacterOutputSettings.h"
+#include "settings/DeckEmulationSettings.h"
 #include "settings/EncoderLayouts.h"
 #include "settings/NewProjectDefaults.h"
 #include "settings/ProjectFile.h"
@@ -98,6 +99,8 @@ void ChannelUIManager::connectProject(const std::function<void(QMetaObject::Conn
     keep(connect(project, &ProjectSettings::rs422ModeChanged, this, &ChannelUIManager::rs422ModeChanged));
     keep(connect(project, &ProjectSettings::tcpipModeChanged, this, &ChannelUIManager::rs422ModeChanged));
     keep(connect(project, &ProjectSettings::rs422AutoStatusChanged, this, &ChannelUIManager::rs422AutoStatusChanged));
+    keep(connect(project->deckEmulationModeSettings(), &DeckEmulationSettings::currentChanged, this,
+                 &ChannelUIManager::deckEmulationModeChanged));
 
     keep(connect(settings, &ChannelSpecificSettings::inputNameChanged, this, &ChannelUIManager::inputNameChanged));
     keep(connect(settings, &ChannelSpecificSettings::audioRoutingDataChanged, this,
