@@ -22,8 +22,8 @@ public:
     }
     int jogSensitive() const override { return remote().jogSensitive(); }
     bool jogModeStandard() const override { return remote().jogModeStandard(); }
-    // Nothing on the channel listens for it yet.
-    void commandReceived() override {}
+    // Emitted on the controller's thread; a receiver elsewhere gets it queued.
+    void commandReceived() override { emit m_channel.remoteCommandReceived(); }
 
     Page page() const override
     {

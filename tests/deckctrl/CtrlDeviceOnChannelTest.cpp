@@ -1,5 +1,6 @@
-// The emulated deck built on a real channel: the channel's page reaches the status bytes, and
-// the deck's standby switches the channel's record side between playback and input preview.
+// The emulated deck built on a real channel: the channel's page reaches the status bytes, every
+// command reaches the channel as remote activity, and the deck's standby switches the channel's
+// record side between playback and input preview.
 
 #include "../qtui/ChannelSidesFake.h"
 #include "../support/QtApplication.h"
@@ -34,6 +35,12 @@ TEST(CtrlDeviceOnChannelTest, FollowsTheChannelsPageAndSwitchesItsPreview)
     TessarayAmpStatusBytes status;
     device.getStatus(status);
     EXPECT_EQ(status.byte(1) & 0x10, 0x10) << "a channel on no page shows EJECT";
+
+    int received = 0;
+    QObject::connect(&channel, &ChannelUIManager::remoteCommandReceived, [&received] { ++received; });
+    const uint8_t statusSense[] = {0x61, 0x20, 0x0F};
+    device.commandReceived(0x6120, 1, statusSense + 2);
+    EXPECT_EQ(received, 1) << "the channel shows remote activity";
 
     sides.calls.clear();
     device.setStandby(true);

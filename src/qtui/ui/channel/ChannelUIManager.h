@@ -299,6 +299,8 @@ signals:
     void prerollChanged();
     // The deck that the channel's project has its serial line emulate.
     void deckEmulationModeChanged();
+    // An edit controller sent the channel's emulated deck a command.
+    void remoteCommandReceived();
     // The record side's record state or the playback side's play state changed.
     void workingStateChanged();
 
