@@ -86,8 +86,9 @@ public:
     // The remote-control setting: jog and shuttle commands move at their speed, not by a frame.
     virtual bool jogModeStandard() const = 0;
     virtual void startRecord() = 0;
-    // The recording of the edit from `in` to `out`, with no preroll.
-    virtual void startEditRecord(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out) = 0;
+    // The recording of the edit from `in` to `out` (at the capture timecode's base), with no
+    // preroll.
+    virtual void startEditRecord(const TessarayTimecode& in, const TessarayTimecode& out) = 0;
     virtual void stopRecord() = 0;
     virtual void pauseRecord() = 0;
     virtual void resumeRecord() = 0;

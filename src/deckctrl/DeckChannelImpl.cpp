@@ -122,9 +122,11 @@ public:
     }
 
     void startRecord() override { withCapture([](CaptureManager& c) { c.startRecord(false); }); }
-    void startEditRecord(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out) override
+    void startEditRecord(const TessarayTimecode& in, const TessarayTimecode& out) override
     {
-        withCapture([&](CaptureManager& c) { c.startRecord(TessarayEDLSegment(in, out, 0), TessarayTimecodeValue{}); });
+        withCapture([&](CaptureManager& c) {
+            c.startRecord(TessarayEDLSegment(in.value(), out.value(), 0), TessarayTimecodeValue{});
+        });
     }
     void stopRecord() override { withCapture([](CaptureManager& c) { c.stopRecord(false); }); }
     void pauseRecord() override { withCapture([](CaptureManager& c) { c.pauseRecord(false); }); }

@@ -39,6 +39,13 @@ TessarayTimecode TessarayCtrlDevice::toChannelTimecode(const TessarayTimecodeVal
     return TessarayTimecode(scaled, base);
 }
 
+TessarayTimecode TessarayCtrlDevice::toCaptureTimecode(const TessarayTimecodeValue& value, const TessarayTimecode& current)
+{
+    TessarayTimecode timecode = toChannelTimecode(value, current.tcBase);
+    timecode.dropFrame = (current.tcBase == 30 || current.tcBase == 60) && current.dropFrame;
+    return timecode;
+}
+
 void TessarayCtrlDevice::processCmd(AmpDeviceCmd& cmd)
 {
     switch (cmd.id) {
@@ -226,10 +233,7 @@ void TessarayCtrlDevice::cmdPoint(AmpDeviceCmd& cmd, bool in)
     const DeckChannel::CaptureFacts capture = m_channel->capture();
     if (!capture.present)
         return;
-    const int base = capture.current.tcBase;
-    TessarayTimecode rewritten = toChannelTimecode(point, base);
-    rewritten.dropFrame = (base == 30 || base == 60) && capture.current.dropFrame;
-    m_channel->setEditPoint(in, rewritten);
+    m_channel->setEditPoint(in, toCaptureTimecode(point, capture.current));
 }
 
 void TessarayCtrlDevice::cmdFlagReset(bool in)
@@ -265,8 +269,7 @@ void TessarayCtrlDevice::cmdAutoEdit(AmpDeviceCmd& cmd)
     }
     if (capture.insert) {
         const TessarayTimecode& current = capture.current;
-        TessarayTimecode prerollPoint = toChannelTimecode(m_inPoint, current.tcBase);
-        prerollPoint.dropFrame = (current.tcBase == 30 || current.tcBase == 60) && current.dropFrame;
+        TessarayTimecode prerollPoint = toCaptureTimecode(m_inPoint, current);
         prerollPoint.subtractFrames(toChannelTimecode(m_prerollTime, current.tcBase).toFrames(), current.tcBase);
         if (!(current == prerollPoint)) {
             TSY_LOG("AmpDevice[%d]: current tc = %s, jumping to preroll point %s", number, current.toString().c_str(),
@@ -275,7 +278,8 @@ void TessarayCtrlDevice::cmdAutoEdit(AmpDeviceCmd& cmd)
         }
         m_channel->playButtonClicked();
     }
-    m_channel->startEditRecord(m_inPoint, m_outPoint);
+    // The engine matches the points against its own timecode, whose frames count at 50 and 60.
+    m_channel->startEditRecord(toCaptureTimecode(m_inPoint, capture.current), toCaptureTimecode(m_outPoint, capture.current));
     m_autoEditActive = true;
     m_transportMode = TransportNone;
     m_cueing = false;

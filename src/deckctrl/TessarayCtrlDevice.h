@@ -169,6 +169,8 @@ private:
     // A protocol timecode at an internal base: frames doubled at 50 and 60, drop flag kept only
     // at 30 and 60.
     static TessarayTimecode toChannelTimecode(const TessarayTimecodeValue& value, int base);
+    // The same at the capture timecode's base, with its drop flag at 30 and 60.
+    static TessarayTimecode toCaptureTimecode(const TessarayTimecodeValue& value, const TessarayTimecode& current);
 
     int m_interfaceKind;
     // Read by the callers' threads as they queue.

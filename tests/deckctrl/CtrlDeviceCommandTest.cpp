@@ -186,6 +186,16 @@ TEST(CtrlDeviceCommandTest, AutoEditRecordsFromInToOut)
     plain.tick();
     plain.device.autoEdit();
     EXPECT_EQ(plain.tick(), Strings{"startEditRecord(00:00:10:00, 00:00:20:00)"});
+
+    // At 50 frames the engine counts the frames of the points twice over.
+    CtrlDeviceRig fifty;
+    fifty.capturePage(false);
+    fifty.scene.capture.current = TessarayTimecode("01:00:00:00", 50);
+    fifty.device.inPreset(CtrlDeviceRig::at("01:00:12:07"));
+    fifty.device.outPreset(CtrlDeviceRig::at("01:00:14:06"));
+    fifty.tick();
+    fifty.device.autoEdit();
+    EXPECT_EQ(fifty.tick(), Strings{"startEditRecord(01:00:12:14, 01:00:14:12)"});
 }
 
 TEST(CtrlDeviceCommandTest, EditPresetArmsTheInsertOrOnlyShowsItself)

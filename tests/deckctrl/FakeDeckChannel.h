@@ -60,9 +60,9 @@ public:
     void stepFrame(bool reverse) override { note(reverse ? "stepFrame(reverse)" : "stepFrame(forward)"); }
     bool jogModeStandard() const override { return m_scene.jogModeStandard; }
     void startRecord() override { note("startRecord"); }
-    void startEditRecord(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out) override
+    void startEditRecord(const TessarayTimecode& in, const TessarayTimecode& out) override
     {
-        note("startEditRecord(" + TessarayTimecode(in, 25).toString() + ", " + TessarayTimecode(out, 25).toString() + ")");
+        note("startEditRecord(" + in.toString() + ", " + out.toString() + ")");
     }
     void stopRecord() override { note("stopRecord"); }
     void pauseRecord() override { note("pauseRecord"); }
