@@ -1,5 +1,7 @@
 #include "DeckControl.h"
 
+#include "ManualClockDriver.h"
+#include "PlaybackPacing.h"
 #include "RecordedTake.h"
 #include "StripControls.h"
 
@@ -9,13 +11,17 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/record/CaptureManager.h"
+#include "sdk/vcard/Board.h"
+#include "sdk/vcard/Rig.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 
 #include <QTimer>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +70,7 @@ class EditControllerWatch : public QObject {
 public:
     explicit EditControllerWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
     {
+        paceTheManualClock();
         m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Slave);
         m_channel.channelSettings()->setComPort(1);
         writeResultFile("deck-ready.txt", "ready\n");
@@ -72,7 +79,29 @@ public:
         timer->start(kLookMs);
     }
 
+    ~EditControllerWatch() override
+    {
+        if (m_clock)
+            m_clock->stop();
+    }
+
 private:
+    // On a board with a manual clock a frame comes only once the record side has all but written
+    // the last and the playback has taken every tick of its output, so that a slow (sanitized,
+    // loaded) machine drops none of the frames an edit records.
+    void paceTheManualClock()
+    {
+        const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+        CaptureManager* capture = m_channel.captureManager();
+        if (!rig || rig->boards().empty() || !rig->boards().front()->isManual() || !capture || !m_channel.playback())
+            return;
+        const size_t encoders = m_channel.projectSettingsObject()->numEncoders();
+        m_clock = std::make_unique<ManualClockDriver>(
+            rig->boards().front(), [capture, encoders, played = pacedToThePlayback(m_channel)] {
+                return readyForTheNextFrame(*capture, encoders) && played();
+            });
+    }
+
     void look()
     {
         m_played = m_played || isPlaying(m_channel);
@@ -123,6 +152,7 @@ private:
     std::vector<std::string> m_takes;
     int m_connections = -1;
     int m_patience = kConnectionsPatienceLooks;
+    std::unique_ptr<ManualClockDriver> m_clock;
 };
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "WindowPlayback.h"
 
 #include "ManualClockDriver.h"
+#include "PlaybackPacing.h"
 #include "StripControls.h"
 #include "WindowItems.h"
 
-#include "output/TessarayOutputMgr.h"
-#include "playback/TessarayPlaybackMgr.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
@@ -17,7 +16,6 @@
 #include <QQuickItem>
 #include <QTimer>
 
-#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -116,11 +114,6 @@ private:
     uint32_t m_lastChannels = 0;
 };
 
-// Counts the output's frame ticks.
-struct OutputCounts {
-    std::atomic<uint64_t> syncs{0};
-};
-
 QString itemText(const char* name)
 {
     QQuickItem* item = shownItem(name);
@@ -157,26 +150,9 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
         return std::nullopt;
     }
     PlaybackManager* playback = channel->playback();
-    TessarayPlaybackMgr& engine = playback->engine();
     auto aired = std::make_shared<AiredToDisk>();
     rig->boards().front()->output(0).setSink(aired);
-    auto counts = std::make_shared<OutputCounts>();
-    TessarayOutputMgr* output = channel->outputManager();
-    // Only the ticks of the engine's output count: the record side's picture through the same
-    // output came before.
-    QObject::connect(
-            output, &TessarayOutputMgr::outputFrameSync, output,
-            [counts, output, &engine] {
-                if (engine.isLoaded() && output->isOpen())
-                    ++counts->syncs;
-            },
-            Qt::DirectConnection);
-    // While the engine is loaded, a tick comes once the engine has taken every tick of its output.
-    // The output's frames are not waited for: a tick need not push one, and a run that waited for
-    // one frame a tick stalled.
-    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [&engine, counts] {
-        return !engine.isLoaded() || engine.ticksProcessed() + engine.ticksDropped() >= counts->syncs.load();
-    });
+    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), pacedToThePlayback(*channel));
     const auto pageShowsTheClip = [playback] {
         QQuickItem* play = shownItem("playButton");
         return playback->isLoaded() && play && play->isEnabled() && itemText("clipName") == QLatin1String("a.mov");
