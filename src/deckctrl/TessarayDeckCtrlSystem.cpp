@@ -45,19 +45,24 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
     std::shared_ptr<TessarayCtrlDevice> ctrlDevice;
     std::shared_ptr<TessarayDeckCtrlRS422Listener> listener;
 
+    bool started = false;
+
     void start()
     {
         if (rs422Mode != RemoteCtrlSettings::Slave)
             return;
         ctrlDevice->enable();
         listener->start();
+        started = true;
     }
+    // Once: the end of the run stops every record, and the system's end again.
     void stop()
     {
-        if (rs422Mode != RemoteCtrlSettings::Slave)
+        if (!started)
             return;
         ctrlDevice->disable();
         listener->stop(false);
+        started = false;
     }
 };
 

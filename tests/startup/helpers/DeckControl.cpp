@@ -19,6 +19,8 @@
 
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -28,6 +30,8 @@
 namespace {
 
 constexpr int kLookMs = 20;
+// The least time between two frames of a manual clock: a 25-frame card's.
+constexpr std::chrono::milliseconds kFramePeriod{40};
 // How long the report waits for the server's last connection thread to end while none does.
 constexpr int kConnectionsPatienceLooks = 10000 / kLookMs;
 
@@ -41,12 +45,6 @@ int ampConnectionThreads()
         count += name.starts_with("DeckCtrlTCPConn");
     }
     return count;
-}
-
-bool isPlaying(const ChannelUIManager& channel)
-{
-    const PlaybackManager* playback = channel.playback();
-    return playback && playback->engine().getState() == TessarayPlaybackMgr::StatePlaying;
 }
 
 bool isRecording(const ChannelUIManager& channel)
@@ -71,6 +69,7 @@ public:
     explicit EditControllerWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
     {
         paceTheManualClock();
+        watchThePlay();
         m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Slave);
         m_channel.channelSettings()->setComPort(1);
         writeResultFile("deck-ready.txt", "ready\n");
@@ -79,16 +78,11 @@ public:
         timer->start(kLookMs);
     }
 
-    ~EditControllerWatch() override
-    {
-        if (m_clock)
-            m_clock->stop();
-    }
-
 private:
     // On a board with a manual clock a frame comes only once the record side has all but written
     // the last and the playback has taken every tick of its output, so that a slow (sanitized,
-    // loaded) machine drops none of the frames an edit records.
+    // loaded) machine drops none of the frames an edit records; and never sooner than a real
+    // card's would, so that a controller sees a short clip play.
     void paceTheManualClock()
     {
         const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
@@ -96,15 +90,35 @@ private:
         if (!rig || rig->boards().empty() || !rig->boards().front()->isManual() || !capture || !m_channel.playback())
             return;
         const size_t encoders = m_channel.projectSettingsObject()->numEncoders();
+        auto due = std::make_shared<std::chrono::steady_clock::time_point>();
         m_clock = std::make_unique<ManualClockDriver>(
-            rig->boards().front(), [capture, encoders, played = pacedToThePlayback(m_channel)] {
-                return readyForTheNextFrame(*capture, encoders) && played();
+            rig->boards().front(), [capture, encoders, played = pacedToThePlayback(m_channel), due] {
+                const auto now = std::chrono::steady_clock::now();
+                if (now < *due || !readyForTheNextFrame(*capture, encoders) || !played())
+                    return false;
+                *due = now + kFramePeriod;
+                return true;
             });
+    }
+
+    // The engine's state changes on its own threads; the interface thread may be too busy to see
+    // a short clip play.
+    void watchThePlay()
+    {
+        TessarayPlaybackMgr* engine = m_channel.playback() ? &m_channel.playback()->engine() : nullptr;
+        if (!engine)
+            return;
+        connect(
+                engine, &TessarayPlaybackMgr::playStateChanged, this,
+                [this, engine] {
+                    if (engine->getState() == TessarayPlaybackMgr::StatePlaying)
+                        m_played = true;
+                },
+                Qt::DirectConnection);
     }
 
     void look()
     {
-        m_played = m_played || isPlaying(m_channel);
         noteTheTake();
         if (!std::filesystem::exists("peer-done.txt"))
             return;
@@ -141,12 +155,15 @@ private:
         for (const std::string& take : m_takes)
             text += "take " + std::filesystem::absolute(take).string() + "\n";
         writeResultFile("deck-report.txt", text);
+        // No frame comes while the channels unload.
+        if (m_clock)
+            m_clock->stop();
         m_ui.quit();
     }
 
     UIManager& m_ui;
     ChannelUIManager& m_channel;
-    bool m_played = false;
+    std::atomic<bool> m_played{false};
     bool m_wasRecording = false;
     std::string m_list;
     std::vector<std::string> m_takes;
