@@ -1,0 +1,409 @@
+"""An edit controller and an automation client that drive the whole program:
+Sony 9-pin on its serial line, AMP on its TCP port, written from the
+protocol alone.
+
+    python3 edit_controller.py --probe <tsy_application_probe> --folder <empty folder>
+
+Prints a line per check; exits 0 when every check held, 1 otherwise (each
+failed check is also printed to stderr).
+"""
+
+import argparse
+import contextlib
+import datetime
+import os
+import re
+import subprocess
+import sys
+import time
+from typing import Callable, List, Optional, Tuple
+
+import amp_text
+import deck_timecode
+import nine_pin
+import probe_run
+from deck_timecode import Timecode
+from transports import REPLY_WAIT, AmpConnection, NoReply, SerialLine
+
+# A deck state (status bytes and timecode) that does not change for this long
+# while the controller polls it has stopped moving.
+STATE_STALL_SECONDS = 60.0
+# One status tick of the program: no need to ask more often while waiting.
+POLL_INTERVAL = 0.005
+CONNECTION_CYCLES = 100
+STATUS_TEXT = "7F20[0-9A-F]{30}"
+
+
+class CheckFailed(Exception):
+    pass
+
+
+class Checks:
+    def __init__(self):
+        self.failures: List[str] = []
+
+    def check(self, group: str, name: str, ok: bool, detail: str = "") -> bool:
+        line = f"{'PASS' if ok else 'FAIL'} [{group}] {name}"
+        if not ok and detail:
+            line += f": {detail}"
+        print(line, flush=True)
+        if not ok:
+            self.failures.append(line)
+            print(line, file=sys.stderr, flush=True)
+        return ok
+
+    def skip(self, group: str, name: str, why: str):
+        print(f"SKIP [{group}] {name}: {why}", flush=True)
+
+    @contextlib.contextmanager
+    def group(self, group: str):
+        """Runs one group of checks; a line that stops answering fails the group
+        and lets the next group run."""
+        try:
+            yield lambda name, ok, detail="": self.check(group, name, ok, detail)
+        except (NoReply, CheckFailed, OSError, ValueError) as error:
+            self.check(group, "runs to its end", False, str(error))
+
+
+def expect_reply(check, name: str, sent: bytes, got: nine_pin.Reply, expected_body: bytes) -> bool:
+    expected = nine_pin.with_checksum(expected_body).hex(" ")
+    return check(name, got.checksum_ok and got.body == expected_body, f"sent {sent.hex(' ')}, got {got}, expected {expected}")
+
+
+def is_status_reply(reply: nine_pin.Reply) -> bool:
+    return reply.checksum_ok and reply.cmd1 == 0x7F and reply.cmd2 == 0x20 and len(reply.data) == nine_pin.STATUS_BYTE_COUNT
+
+
+class Deck:
+    """What the controller asks of the deck on the serial line, again and again."""
+
+    def __init__(self, line: SerialLine):
+        self.line = line
+
+    def status(self) -> bytes:
+        reply = self.line.command(nine_pin.STATUS_SENSE, nine_pin.status_selector(0, nine_pin.STATUS_BYTE_COUNT))
+        if not is_status_reply(reply):
+            raise CheckFailed(f"STATUS SENSE 61 20 0f got {reply}")
+        return reply.data
+
+    def ltc_time(self) -> Timecode:
+        reply = self.line.command(nine_pin.CURRENT_TIME_SENSE, bytes([nine_pin.LTC_TIME]))
+        timecode = deck_timecode.decode(reply.data)
+        if not reply.checksum_ok or reply.body[:2] != bytes([0x74, 0x04]) or timecode is None:
+            raise CheckFailed(f"CURRENT TIME SENSE 61 0c 01 got {reply}, expected 74 04, a timecode and its checksum")
+        return timecode
+
+    def state(self) -> Tuple[bytes, Timecode]:
+        return self.status(), self.ltc_time()
+
+    def watch(self, done: Callable[[bytes, Timecode], bool], what: str) -> Tuple[bytes, Timecode]:
+        """Polls the status and the timecode until done() holds; fails when
+        neither changes for STATE_STALL_SECONDS."""
+        last, since = None, time.monotonic()
+        while True:
+            state = self.state()
+            if done(*state):
+                return state
+            if state != last:
+                last, since = state, time.monotonic()
+            elif time.monotonic() - since > STATE_STALL_SECONDS:
+                raise CheckFailed(f"nothing changed for {STATE_STALL_SECONDS:.0f} s while waiting for {what}; status {state[0].hex(' ')}, timecode {state[1]}")
+            time.sleep(POLL_INTERVAL)
+
+
+def frame_base(rate_code: int, resolution_code: int) -> int:
+    """The timecode base of an input format: 24, 25, 30, 50 or 60."""
+    interlaced = resolution_code in (0, 1, 4)  # ntsc, pal, 1080i
+    if rate_code in (0, 1):
+        return 24
+    if rate_code == 2:
+        return 25
+    if rate_code == 5:
+        return 25 if interlaced else 50
+    if rate_code in (6, 7):
+        return 30 if interlaced else 60
+    return 30
+
+
+def deck_rate(base: int) -> int:
+    """Frames a second as the deck counts them on the wire: half the base at 50 and 60."""
+    return base // 2 if base in (50, 60) else base
+
+
+def check_framing(checks: Checks, line: SerialLine):
+    with checks.group("9-pin framing") as check:
+        bad = bytes([0x20, 0x01, 0x22])
+        expect_reply(check, "a bad checksum gets the NAK", bad, line.exchange(bad), nine_pin.NAK)
+        sent = nine_pin.message(nine_pin.STATUS_SENSE, bytes([0x0F]))
+        reply = line.exchange(sent)
+        check("STATUS SENSE gets 7F 20, 15 status bytes and its checksum (after the NAK)", is_status_reply(reply), f"sent {sent.hex(' ')}, got {reply}")
+
+
+def check_senses(checks: Checks, line: SerialLine):
+    with checks.group("sense replies") as check:
+        status = Deck(line).status()
+        # Sense commands whose replies the protocol fixes, byte for byte.
+        cases = [
+            ("CURRENT TIME SENSE with a zero selector gives no time", nine_pin.CURRENT_TIME_SENSE, b"\x00", bytes.fromhex("7400 00000000")),
+            ("STATUS SENSE beyond the 15 status bytes gives zeros", nine_pin.STATUS_SENSE, b"\xF2", bytes.fromhex("7220 0000")),
+            ("EDIT PRESET SENSE gives DATA-5, DATA-12 and DATA-14", 0x6130, b"\x03", bytes([0x73, 0x30, status[5], status[12], status[14]])),
+            ("EDIT PRESET SENSE without its selector byte is refused", 0x6030, b"", nine_pin.NAK),
+            ("RECORD INHIBIT SENSE", 0x603E, b"", bytes.fromhex("723E FFFF")),
+            ("REMAIN TIME SENSE", 0x602B, b"", bytes.fromhex("762B 000000000000")),
+            ("TIMER MODE SENSE", 0x6036, b"", bytes.fromhex("7136 00")),
+        ]
+        for name, key, data, expected in cases:
+            sent = nine_pin.message(key, data)
+            expect_reply(check, name, sent, line.exchange(sent), expected)
+
+        sent = nine_pin.message(nine_pin.STATUS_SENSE, nine_pin.status_selector(0, 1))
+        first = line.exchange(sent)
+        check("STATUS SENSE of DATA-0 gets 71 20 and one byte", first.checksum_ok and first.body[:2] == bytes([0x71, 0x20]), f"sent {sent.hex(' ')}, got {first}")
+        second = line.exchange(sent)
+        check(
+            "a second STATUS SENSE of DATA-0 reports the errors cleared (bits 2 to 5)",
+            second.checksum_ok and second.body[:2] == bytes([0x71, 0x20]) and second.data[0] & nine_pin.DATA0_ERRORS == 0,
+            f"sent {sent.hex(' ')} twice, got {first} then {second}",
+        )
+
+        sent = nine_pin.message(nine_pin.CURRENT_TIME_SENSE, bytes([nine_pin.LTC_TIME_AND_USER_BITS]))
+        reply = line.exchange(sent)
+        form_ok = reply.checksum_ok and reply.body[:2] == bytes([0x78, 0x04]) and deck_timecode.decode(reply.data[:4]) is not None
+        check("CURRENT TIME SENSE with user bits gets 78 04, a timecode and four user-bit bytes", form_ok, f"sent {sent.hex(' ')}, got {reply}")
+        user_bits = reply.data[4:]
+        today = datetime.datetime.now(datetime.timezone.utc).date()
+        dates = {(day.year % 100, day.month, day.day) for day in (today - datetime.timedelta(days=1), today, today + datetime.timedelta(days=1))}
+        check(
+            "the user bits are zero, or today's date for a date-and-milliseconds timecode",
+            user_bits == bytes(4) or deck_timecode.user_bits_date(user_bits) in dates,
+            f"sent {sent.hex(' ')}, got {reply}",
+        )
+
+
+def read_frame_base(checks: Checks, line: SerialLine) -> int:
+    """The channel's timecode base, from the input format the deck reports."""
+    with checks.group("frame base") as check:
+        sent = nine_pin.message(nine_pin.GET_ACTIVE_SIGNAL, bytes(2))
+        reply = line.exchange(sent)
+        if check("GET ACTIVE SIGNAL gets 83 3F and the input format", reply.checksum_ok and reply.body[:2] == bytes([0x83, 0x3F]), f"sent {sent.hex(' ')}, got {reply}"):
+            base = frame_base(reply.data[1], reply.data[0])
+            print(f"INFO the channel's input: resolution code {reply.data[0]}, frame-rate code {reply.data[1]}, timecode base {base}", flush=True)
+            return base
+    print("INFO taking timecode base 25", flush=True)
+    return 25
+
+
+def check_deck_frame_count(checks: Checks, deck: Deck, base: int):
+    """The timecode sense counts frames at the deck rate: at base 50 the
+    channel's frame 49 is the deck's frame 24, halved once."""
+    with checks.group("timecode sense frames") as check:
+        rate = deck_rate(base)
+        seen = set()
+        seconds_changes, last_second = 0, None
+        last_change = time.monotonic()
+        while seconds_changes < 3:
+            timecode = deck.ltc_time()
+            seen.add(timecode.frames)
+            if timecode.seconds != last_second:
+                seconds_changes, last_second, last_change = seconds_changes + 1, timecode.seconds, time.monotonic()
+            elif time.monotonic() - last_change > REPLY_WAIT:
+                raise CheckFailed(f"the timecode stood at {timecode} for {REPLY_WAIT:.0f} s")
+        check(f"at base {base} the deck's frames run 0 to {rate - 1}", max(seen) == rate - 1, f"frames seen over two seconds: {sorted(seen)}")
+
+
+def check_auto_edit(checks: Checks, deck: Deck, base: int) -> Optional[int]:
+    """Records IN to OUT with AUTO EDIT on the record page; returns the frame
+    count the take must hold, or None when no edit was made."""
+    with checks.group("AUTO EDIT") as check:
+        rate = deck_rate(base)
+        now = deck.ltc_time()
+        if now.drop:
+            raise CheckFailed(f"the timecode {now} is drop-frame; this controller adds frames to non-drop timecodes only")
+        # At base 50 and 60 a deck frame is two channel frames, so IN and OUT
+        # are always even frames of the channel.
+        channel_frames_per_deck_frame = base // rate
+        span = 49 if channel_frames_per_deck_frame == 1 else 24
+        in_point = deck_timecode.later(now, 3 * rate, rate)
+        out_point = deck_timecode.later(in_point, span, rate)
+        for name, key, point in (("IN PRESET", nine_pin.IN_PRESET, in_point), ("OUT PRESET", nine_pin.OUT_PRESET, out_point)):
+            sent = nine_pin.message(key, deck_timecode.encode(point))
+            expect_reply(check, f"{name} {point} is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK)
+        status, _ = deck.watch(lambda status, _: status[3] & 0x03 == 0x03, "the IN and OUT set bits (DATA-3 bits 0 and 1)")
+        for name, key, reply_cmd2, point in (("IN DATA SENSE", 0x6010, 0x10, in_point), ("OUT DATA SENSE", 0x6011, 0x11, out_point)):
+            sent = nine_pin.message(key)
+            expect_reply(check, f"{name} gives the point set", sent, deck.line.exchange(sent), bytes([0x74, reply_cmd2]) + deck_timecode.encode(point))
+
+        sent = nine_pin.message(nine_pin.AUTO_EDIT)
+        if not expect_reply(check, "AUTO EDIT is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK):
+            return None
+        in_frames, out_frames = deck_timecode.to_frames(in_point, rate), deck_timecode.to_frames(out_point, rate)
+
+        def recording(status: bytes, timecode: Timecode) -> bool:
+            if deck_timecode.to_frames(timecode, rate) > out_frames + 5 * rate:
+                raise CheckFailed(f"the timecode passed OUT {out_point} and reached {timecode} without a recording; status {status.hex(' ')}")
+            return bool(status[1] & nine_pin.DATA1_RECORD)
+
+        status, timecode = deck.watch(recording, f"the recording from IN {in_point}")
+        check("the recording starts at IN, not before", deck_timecode.to_frames(timecode, rate) >= in_frames, f"recording seen at {timecode}, IN {in_point}")
+        check("while it records, DATA-4 shows AUTO EDIT", bool(status[4] & 0x04), f"status {status.hex(' ')}")
+
+        def ended(status: bytes, timecode: Timecode) -> bool:
+            if deck_timecode.to_frames(timecode, rate) > out_frames + 10 * rate:
+                raise CheckFailed(f"still recording at {timecode}, well past OUT {out_point}; status {status.hex(' ')}")
+            return not status[1] & nine_pin.DATA1_RECORD and not status[4] & 0x04
+
+        deck.watch(ended, f"the end of the recording at OUT {out_point}")
+        check("the recording and the AUTO EDIT bit end after OUT", True)
+        return span * channel_frames_per_deck_frame + 1
+
+
+def check_play(checks: Checks, deck: Deck, amp_port: int):
+    """PLAY over AMP puts the record page's channel on its play page; a serial
+    STOP and PLAY then drive the player."""
+    with checks.group("PLAY") as check:
+        amp = AmpConnection(amp_port)
+        try:
+            check("CRAT binds the AMP connection", amp.line_reply(amp_text.crat("1")) == amp_text.BOUND)
+            sent = amp_text.cmds(nine_pin.message(nine_pin.PLAY)[:-1])
+            got = amp.cmds_reply(sent)
+            check("PLAY over AMP is acknowledged", got == nine_pin.ACK.hex().upper(), f"sent {sent!r}, got {got!r}, expected '1001'")
+        finally:
+            amp.close()
+        deck.watch(lambda status, _: bool(status[1] & nine_pin.DATA1_PLAY), "the channel to play after PLAY over AMP")
+        check("the channel plays on its play page", True)
+
+        stop = nine_pin.message(nine_pin.STOP)
+        expect_reply(check, "STOP on the serial line is acknowledged", stop, deck.line.exchange(stop), nine_pin.ACK)
+        deck.watch(lambda status, _: status[1] & (nine_pin.DATA1_PLAY | nine_pin.DATA1_STOP) == nine_pin.DATA1_STOP, "the STOP bit after STOP")
+        check("the player stops", True)
+
+        play = bytes([0x20, 0x01, 0x21])
+        expect_reply(check, "PLAY 20 01 21 gets 10 01 11", play, deck.line.exchange(play), nine_pin.ACK)
+        _, before = deck.watch(lambda status, _: bool(status[1] & nine_pin.DATA1_PLAY), "the PLAY bit after PLAY")
+        check("STATUS SENSE shows PLAY", True)
+        _, after = deck.watch(lambda _, timecode: timecode != before, "the timecode to move while playing")
+        check("the timecode sense advances while playing", after[:4] > before[:4], f"{before} then {after}")
+
+
+def check_amp(checks: Checks, amp_port: int):
+    status_sense = amp_text.cmds(bytes([0x61, 0x20, 0x0F]))
+    bind = (amp_text.crat("1"), re.escape(amp_text.BOUND))
+    refused = re.escape(amp_text.REFUSED)
+    # (name, exchanges of (sent, reply pattern), whether the server then ends the connection)
+    cases = [
+        ("a CMDS before CRAT is refused", [(status_sense, refused)], True),
+        ("CRAT0001 1 binds channel 1", [bind], False),
+        ("CRAT with an empty channel field binds channel 1", [(amp_text.crat(""), re.escape(amp_text.BOUND))], False),
+        ("a CMDS carrying STATUS SENSE gets the status reply as hexadecimal text", [bind, (status_sense, STATUS_TEXT)], False),
+        ("carriage returns before the line feed are skipped", [bind, (status_sense[:-1] + b"\r\r\n", STATUS_TEXT)], False),
+        ("a CMDS with an odd hexadecimal digit count is refused", [bind, (amp_text.wrapper("CMDS", "200"), refused)], True),
+        (
+            "a CMDS whose byte count exceeds its bytes gets the NAK, and the connection goes on",
+            [bind, (amp_text.cmds(bytes([0x44, 0x14])), nine_pin.NAK.hex().upper()), (status_sense, STATUS_TEXT)],
+            False,
+        ),
+        ("STOP is accepted", [bind, (amp_text.wrapper("STOP", ""), re.escape(amp_text.BOUND))], False),
+    ]
+    with checks.group("AMP") as check:
+        for name, exchanges, ends in cases:
+            amp = AmpConnection(amp_port)
+            try:
+                got = []
+                for sent, pattern in exchanges:
+                    reply = amp.cmds_reply(sent) if sent.startswith(b"CMDS") else amp.line_reply(sent)
+                    got.append(reply)
+                    if not re.fullmatch(pattern, reply):
+                        break
+                matched = len(got) == len(exchanges) and re.fullmatch(exchanges[-1][1], got[-1]) is not None
+                detail = f"sent {[sent for sent, _ in exchanges]}, got {got}, expected {[pattern for _, pattern in exchanges]}"
+                if check(name, matched, detail) and ends:
+                    check(f"{name}: the server then ends the connection", amp.closed_by_server())
+            finally:
+                amp.close()
+
+
+def check_connection_cycles(checks: Checks, amp_port: int):
+    with checks.group("AMP connections") as check:
+        bound = 0
+        for _ in range(CONNECTION_CYCLES):
+            amp = AmpConnection(amp_port)
+            try:
+                bound += amp.line_reply(amp_text.crat("1")) == amp_text.BOUND
+            finally:
+                amp.close()
+        check(f"{CONNECTION_CYCLES} connect, CRAT, disconnect cycles are all bound", bound == CONNECTION_CYCLES, f"{bound} bound")
+        amp = AmpConnection(amp_port)
+        try:
+            fresh = amp.line_reply(amp_text.crat("1")) == amp_text.BOUND and re.fullmatch(STATUS_TEXT, amp.cmds_reply(amp_text.cmds(bytes([0x61, 0x20, 0x0F])))) is not None
+            check("a fresh connection then still answers", fresh)
+        finally:
+            amp.close()
+
+
+def count_frames(take: str) -> int:
+    result = subprocess.run(
+        ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", take],
+        capture_output=True,
+        text=True,
+        check=True,
+    )
+    return int(result.stdout.strip())
+
+
+def check_report(checks: Checks, probe: probe_run.Probe, expected_frames: Optional[int]):
+    with checks.group("report") as check:
+        code = probe.finish()
+        check("the probe exits with 0", code == 0, f"exit code {code}; probe output ends:\n{probe.output_tail()}")
+        report = probe_run.read_report(probe.path("deck-report.txt"))
+        check("the channel's player was seen playing", report.get("played") == ["yes"], f"played {report.get('played')}")
+        check("the AMP server holds no connection once all are closed", report.get("amp_connections") == ["0"], f"amp_connections {report.get('amp_connections')}")
+        takes = report.get("take", [])
+        if check("exactly one take was recorded", len(takes) == 1, f"takes {takes}") and expected_frames is not None:
+            frames = count_frames(takes[0])
+            check(f"the take holds OUT - IN + 1 = {expected_frames} frames", frames == expected_frames, f"ffprobe counts {frames}")
+
+
+def run(probe_path: str, folder: str) -> int:
+    checks = Checks()
+    line = SerialLine()
+    amp_port = probe_run.free_loopback_port()
+    probe_run.write_prefs(folder, line.device_path, amp_port)
+    probe = probe_run.Probe(probe_path, folder)
+    try:
+        try:
+            probe.wait_for_file("deck-ready.txt")
+        except probe_run.ProbeFailed as error:
+            checks.check("start", "the probe gets the deck ready", False, f"{error}; probe output ends:\n{probe.output_tail()}")
+            return 1
+        deck = Deck(line)
+        check_framing(checks, line)
+        check_senses(checks, line)
+        base = read_frame_base(checks, line)
+        check_deck_frame_count(checks, deck, base)
+        if base not in (50, 60):
+            checks.skip("timecode sense frames", "frame 49 at base 50 replies 24", f"the channel runs at base {base}, where the deck's frames are the channel's")
+        expected_frames = check_auto_edit(checks, deck, base)
+        check_play(checks, deck, amp_port)
+        check_amp(checks, amp_port)
+        check_connection_cycles(checks, amp_port)
+        try:
+            check_report(checks, probe, expected_frames)
+        except probe_run.ProbeFailed as error:
+            checks.check("report", "the probe finishes", False, f"{error}; probe output ends:\n{probe.output_tail()}")
+    finally:
+        probe.stop()
+        line.close()
+    print(f"{len(checks.failures)} check(s) failed" if checks.failures else "every check held", flush=True)
+    return 1 if checks.failures else 0
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--probe", required=True, help="path of tsy_application_probe")
+    parser.add_argument("--folder", required=True, help="an empty folder for the program's run")
+    arguments = parser.parse_args()
+    return run(os.path.abspath(arguments.probe), os.path.abspath(arguments.folder))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
