@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "deckctrl/TcpSocket.h"
+#include "deckctrl/TessarayAmpServerTcpListener.h"
 #include "utils/Prefs.h"
 
 #include <QStringList>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr std::string_view kSeparators = ", \t";
+constexpr int32_t kDefaultPort = TessarayAmpServerTcpListener::kDefaultPort;
 
 } // namespace
 
@@ -49,4 +51,13 @@ bool readAmpServerSettings(AmpServerSettings& settings)
         at = end;
     }
     return true;
+}
+
+uint16_t readAmpListenPort()
+{
+    const int32_t port = readPrefsInt("amp_listen_port", kDefaultPort);
+    if (port >= 0 && port <= 0xFFFF)
+        return uint16_t(port);
+    TSY_LOG("AMP TCP server: amp_listen_port %d names no TCP port, %d taken", int(port), int(kDefaultPort));
+    return uint16_t(kDefaultPort);
 }

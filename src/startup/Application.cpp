@@ -4,6 +4,7 @@
 #include "base/CrashHandler.h"
 #include "base/TessarayDbg.h"
 #include "capture/CaptureSystem.h"
+#include "deckctrl/AmpServerSettings.h"
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
@@ -120,7 +121,7 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
         ui.setTimecodeDevice(ltcBoard->acquireDevice(0));
         system.addTimecodeHw(ltcBoard);
     }
-    auto deckControl = std::make_shared<TessarayDeckCtrlSystem>(&system.getDriveDB(), 1, 0);
+    auto deckControl = std::make_shared<TessarayDeckCtrlSystem>(&system.getDriveDB(), 1, 0, readAmpListenPort());
     ui.setDeckCtrlSystem(deckControl);
 
     layOutChannels(devices, channelHost(ui, system));

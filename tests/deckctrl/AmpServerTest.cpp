@@ -259,4 +259,23 @@ TEST_F(AmpServerTest, StartsOnlyWithAUsableAddressAndPort)
     EXPECT_EQ(peer.bind(), "1001\n");
 }
 
+TEST_F(AmpServerTest, ThePortIsASettingWithTheWellKnownPortAsItsDefault)
+{
+    const struct {
+        const char* setting;
+        uint16_t port;
+    } rows[] = {
+        {"", 3811},
+        {"amp_listen_port=4100", 4100},
+        {"amp_listen_port=0", 0},
+        {"amp_listen_port=65536", 3811},
+        {"amp_listen_port=-1", 3811},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.setting);
+        writePrefs(row.setting);
+        EXPECT_EQ(readAmpListenPort(), row.port);
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include <QRect>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -118,6 +119,16 @@ double litShare(const QImage& window, const QRect& part, int level)
     return lit / (double(part.width()) * part.height());
 }
 
+// The share of the part's pixels that differ between the two pictures by more than a rounding.
+double changedShare(const QImage& before, const QImage& after, const QRect& part)
+{
+    int changed = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            changed += std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 8;
+    return changed / (double(part.width()) * part.height());
+}
+
 } // namespace
 
 // The built-in card's four channels of bars and tone: the first strip shows its picture with its
@@ -141,6 +152,12 @@ TEST(Application, EachStripShowsTheOverlaysOrTheAnalysisItsChannelChose)
     const QImage window(QString::fromStdString(folder / "analysis.png"));
     ASSERT_FALSE(window.isNull());
     EXPECT_GT(litShare(window, places[0], 60), 0.5) << "the bars";
+    // The overlays are thin lines: the picture between them is the one drawn before them.
+    const QImage plain(QString::fromStdString(folder / "plain.png"));
+    ASSERT_FALSE(plain.isNull());
+    const double changed = changedShare(plain, window, places[0]);
+    EXPECT_GT(changed, 0.0) << "no overlay line is drawn";
+    EXPECT_LT(changed, 0.4) << "the overlays wash the picture out";
     for (size_t i = 1; i < places.size(); ++i) {
         SCOPED_TRACE("strip " + std::to_string(i + 1));
         const double lit = litShare(window, places[i], 60);

@@ -37,6 +37,9 @@
 //                                       and quits
 //   ApplicationProbe <folder> analysis  the same, then looks at the strips' pictures with
 //                                       overlays and analysis tools (ChannelPreview.h) and quits
+//   ApplicationProbe <folder> deck      the same, then lets an edit controller drive the first
+//                                       channel over its serial line and TCP (DeckControl.h)
+//                                       until it is done, and quits
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
@@ -47,6 +50,7 @@
 // prefs.ini; without one the card is the built-in default.
 #include "ChannelPreview.h"
 #include "ClipBrowsing.h"
+#include "DeckControl.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "MeterLevels.h"
@@ -149,9 +153,14 @@ int main(int argc, char** argv)
         }
         vcard::setActiveRig(std::move(rig));
     }
+    // An edit controller starts the deck run on whatever display it has; it needs no picture,
+    // and drawing in software keeps a sanitized build out of the software OpenGL's code
+    // generator (ProbeRun.h).
+    if (mode == "deck")
+        setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
-        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play"))
+        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || mode == "deck")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -189,6 +198,8 @@ int main(int argc, char** argv)
             return lookAtThePreview(ui);
         if (mode == "analysis")
             return lookAtTheAnalysis(ui);
+        if (mode == "deck")
+            return answerAnEditController(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")

@@ -117,9 +117,14 @@ void lookAtTheAnalysis(UIManager& ui)
     new Steps(ui, *errors,
               {
                   {"every strip's video item shows its input", [&ui] { return everyStripShowsItsInput(ui); },
+                   [frames] {
+                       frames->mark();
+                       return true;
+                   }},
+                  {"the strips' plain pictures are drawn", [frames] { return frames->settled(); },
                    [&ui, frames] {
                        frames->mark();
-                       return chooseTheAnalysis(ui);
+                       return saveWindowPicture(QStringLiteral("plain.png")) && chooseTheAnalysis(ui);
                    }},
                   {"the strips are drawn with what their channels chose", [frames] { return frames->settled(); },
                    saveTheAnalysis},

@@ -8,10 +8,11 @@
 // (StripControls.h).
 
 //
-// On a rig of at least four channels, once every strip shows its input, the probe gives the
-// first channel's preview its safe areas and grid and has the next three show the waveform,
-// the vectorscope and the histogram; once they are drawn it saves the window as "analysis.png"
-// and each strip's item's place as "analysis.txt" ("V<n> <x> <y> <width> <height>").
+// On a rig of at least four channels, once every strip shows its input, the probe saves the
+// window as "plain.png", gives the first channel's preview its safe areas and grid and has the
+// next three show the waveform, the vectorscope and the histogram; once they are drawn it saves
+// the window as "analysis.png" and each strip's item's place as "analysis.txt"
+// ("V<n> <x> <y> <width> <height>").
 
 class UIManager;
 

@@ -40,6 +40,10 @@ bool PreviewTexture::updateTexture()
         m_chain->update();
         m_framebuffer->bind();
         glViewport(0, 0, size.width(), size.height());
+        // The stencil is there for the overlays' painter alone; the scene graph may leave depth
+        // and stencil tests on, which would hold back the chain's own quads.
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
         m_chain->draw();
         m_framebuffer->release();
         m_dirty = false;

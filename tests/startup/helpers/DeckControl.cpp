@@ -1,0 +1,136 @@
+#include "DeckControl.h"
+
+#include "RecordedTake.h"
+#include "StripControls.h"
+
+#include "capture/TessarayCaptureMgr.h"
+#include "playback/TessarayPlaybackMgr.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/record/CaptureManager.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/RemoteCtrlSettings.h"
+
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLookMs = 20;
+// How long the report waits for the server's last connection thread to end while none does.
+constexpr int kConnectionsPatienceLooks = 10000 / kLookMs;
+
+// The AMP server's connection threads, by the name each is given.
+int ampConnectionThreads()
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name.starts_with("DeckCtrlTCPConn");
+    }
+    return count;
+}
+
+bool isPlaying(const ChannelUIManager& channel)
+{
+    const PlaybackManager* playback = channel.playback();
+    return playback && playback->engine().getState() == TessarayPlaybackMgr::StatePlaying;
+}
+
+bool isRecording(const ChannelUIManager& channel)
+{
+    CaptureManager* capture = channel.captureManager();
+    TessarayCaptureMgr* engine = capture ? capture->engine() : nullptr;
+    return engine && engine->isRecording();
+}
+
+// The take's video file: the first primary file that holds video, else the first one.
+std::string videoFileOf(const std::string& list)
+{
+    const std::vector<RecordedFile> files = recordedFiles(list);
+    for (const RecordedFile& file : files)
+        if (file.type.find("Video") != std::string::npos)
+            return file.path;
+    return files.empty() ? std::string() : files.front().path;
+}
+
+class EditControllerWatch : public QObject {
+public:
+    explicit EditControllerWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
+    {
+        m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Slave);
+        m_channel.channelSettings()->setComPort(1);
+        writeResultFile("deck-ready.txt", "ready\n");
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &EditControllerWatch::look);
+        timer->start(kLookMs);
+    }
+
+private:
+    void look()
+    {
+        m_played = m_played || isPlaying(m_channel);
+        noteTheTake();
+        if (!std::filesystem::exists("peer-done.txt"))
+            return;
+        const int connections = ampConnectionThreads();
+        if (connections != m_connections) {
+            m_connections = connections;
+            m_patience = kConnectionsPatienceLooks;
+        }
+        if (connections > 0 && --m_patience > 0)
+            return;
+        report();
+    }
+
+    // A take's list is complete once the take has stopped; it is read while the channel still
+    // shows it.
+    void noteTheTake()
+    {
+        const bool recording = isRecording(m_channel);
+        if (recording)
+            m_list = m_channel.captureManager()->recordFileListXml();
+        if (m_wasRecording && !recording && !m_list.empty()) {
+            const std::string name = "deck-take" + std::to_string(m_takes.size() + 1) + ".xml";
+            writeResultFile(name, m_list);
+            m_takes.push_back(videoFileOf(std::filesystem::absolute(name)));
+            m_list.clear();
+        }
+        m_wasRecording = recording;
+    }
+
+    void report()
+    {
+        std::string text = std::string("played ") + (m_played ? "yes" : "no") + "\n";
+        text += "amp_connections " + std::to_string(m_connections) + "\n";
+        for (const std::string& take : m_takes)
+            text += "take " + std::filesystem::absolute(take).string() + "\n";
+        writeResultFile("deck-report.txt", text);
+        m_ui.quit();
+    }
+
+    UIManager& m_ui;
+    ChannelUIManager& m_channel;
+    bool m_played = false;
+    bool m_wasRecording = false;
+    std::string m_list;
+    std::vector<std::string> m_takes;
+    int m_connections = -1;
+    int m_patience = kConnectionsPatienceLooks;
+};
+
+} // namespace
+
+void answerAnEditController(UIManager& ui)
+{
+    if (ui.count() > 0)
+        new EditControllerWatch(ui);
+    else
+        writeResultFile("failed.txt", "the program has no channel\n");
+}
