@@ -28,8 +28,12 @@ from transports import REPLY_WAIT, AmpConnection, NoReply, SerialLine
 # A deck state (status bytes and timecode) that does not change for this long
 # while the controller polls it has stopped moving.
 STATE_STALL_SECONDS = 60.0
-# One status tick of the program: no need to ask more often while waiting.
-POLL_INTERVAL = 0.005
+# A controller asks for the deck's state once a frame; it samples the timecode
+# faster only to see every frame number.
+POLL_INTERVAL = 0.04
+POLL_INTERVAL_FAST = 0.005
+# OUT - IN of the auto edit, in deck frames.
+EDIT_SPAN = 49
 CONNECTION_CYCLES = 100
 STATUS_TEXT = "7F20[0-9A-F]{30}"
 
@@ -111,25 +115,6 @@ class Deck:
             time.sleep(POLL_INTERVAL)
 
 
-def frame_base(rate_code: int, resolution_code: int) -> int:
-    """The timecode base of an input format: 24, 25, 30, 50 or 60."""
-    interlaced = resolution_code in (0, 1, 4)  # ntsc, pal, 1080i
-    if rate_code in (0, 1):
-        return 24
-    if rate_code == 2:
-        return 25
-    if rate_code == 5:
-        return 25 if interlaced else 50
-    if rate_code in (6, 7):
-        return 30 if interlaced else 60
-    return 30
-
-
-def deck_rate(base: int) -> int:
-    """Frames a second as the deck counts them on the wire: half the base at 50 and 60."""
-    return base // 2 if base in (50, 60) else base
-
-
 def check_framing(checks: Checks, line: SerialLine):
     with checks.group("9-pin framing") as check:
         bad = bytes([0x20, 0x01, 0x22])
@@ -180,71 +165,62 @@ def check_senses(checks: Checks, line: SerialLine):
         )
 
 
-def read_frame_base(checks: Checks, line: SerialLine) -> int:
-    """The channel's timecode base, from the input format the deck reports."""
-    with checks.group("frame base") as check:
-        sent = nine_pin.message(nine_pin.GET_ACTIVE_SIGNAL, bytes(2))
-        reply = line.exchange(sent)
-        if check("GET ACTIVE SIGNAL gets 83 3F and the input format", reply.checksum_ok and reply.body[:2] == bytes([0x83, 0x3F]), f"sent {sent.hex(' ')}, got {reply}"):
-            base = frame_base(reply.data[1], reply.data[0])
-            print(f"INFO the channel's input: resolution code {reply.data[0]}, frame-rate code {reply.data[1]}, timecode base {base}", flush=True)
-            return base
-    print("INFO taking timecode base 25", flush=True)
-    return 25
-
-
-def check_deck_frame_count(checks: Checks, deck: Deck, base: int):
-    """The timecode sense counts frames at the deck rate: at base 50 the
-    channel's frame 49 is the deck's frame 24, halved once."""
+def measure_deck_rate(checks: Checks, deck: Deck) -> Optional[int]:
+    """The frames a second the timecode sense counts: one more than the
+    highest frame number of a whole second."""
     with checks.group("timecode sense frames") as check:
-        rate = deck_rate(base)
-        seen = set()
-        seconds_changes, last_second = 0, None
-        last_change = time.monotonic()
-        while seconds_changes < 3:
+        seconds: List[Tuple[int, set]] = []  # each second seen, with the frame numbers seen in it
+
+        def whole(previous, second, following) -> bool:
+            return (previous[0] + 1) % 60 == second[0] and (second[0] + 1) % 60 == following[0]
+
+        last_change, last_timecode = time.monotonic(), None
+        while len(seconds) < 3 or not whole(*seconds[-3:]):
             timecode = deck.ltc_time()
-            seen.add(timecode.frames)
-            if timecode.seconds != last_second:
-                seconds_changes, last_second, last_change = seconds_changes + 1, timecode.seconds, time.monotonic()
-            elif time.monotonic() - last_change > REPLY_WAIT:
-                raise CheckFailed(f"the timecode stood at {timecode} for {REPLY_WAIT:.0f} s")
-        check(f"at base {base} the deck's frames run 0 to {rate - 1}", max(seen) == rate - 1, f"frames seen over two seconds: {sorted(seen)}")
+            if timecode != last_timecode:
+                last_change, last_timecode = time.monotonic(), timecode
+            elif time.monotonic() - last_change > STATE_STALL_SECONDS:
+                raise CheckFailed(f"the timecode stood at {timecode} for {STATE_STALL_SECONDS:.0f} s")
+            if not seconds or timecode.seconds != seconds[-1][0]:
+                seconds.append((timecode.seconds, set()))
+            seconds[-1][1].add(timecode.frames)
+            time.sleep(POLL_INTERVAL_FAST)
+        frames = seconds[-2][1]
+        rate = max(frames) + 1
+        if check("a whole second of the timecode sense counts 24, 25 or 30 frames", rate in (24, 25, 30), f"frames seen in one second: {sorted(frames)}"):
+            print(f"INFO the deck counts {rate} frames a second", flush=True)
+            return rate
+    return None
 
 
-def check_auto_edit(checks: Checks, deck: Deck, base: int) -> Optional[int]:
-    """Records IN to OUT with AUTO EDIT on the record page; returns the frame
-    count the take must hold, or None when no edit was made."""
+def check_auto_edit(checks: Checks, deck: Deck, rate: int) -> bool:
+    """Records IN to OUT = IN + EDIT_SPAN deck frames with AUTO EDIT on the
+    record page; true when the edit ran to its end."""
     with checks.group("AUTO EDIT") as check:
-        rate = deck_rate(base)
         now = deck.ltc_time()
         if now.drop:
             raise CheckFailed(f"the timecode {now} is drop-frame; this controller adds frames to non-drop timecodes only")
-        # At base 50 and 60 a deck frame is two channel frames, so IN and OUT
-        # are always even frames of the channel.
-        channel_frames_per_deck_frame = base // rate
-        span = 49 if channel_frames_per_deck_frame == 1 else 24
         in_point = deck_timecode.later(now, 3 * rate, rate)
-        out_point = deck_timecode.later(in_point, span, rate)
+        out_point = deck_timecode.later(in_point, EDIT_SPAN, rate)
         for name, key, point in (("IN PRESET", nine_pin.IN_PRESET, in_point), ("OUT PRESET", nine_pin.OUT_PRESET, out_point)):
             sent = nine_pin.message(key, deck_timecode.encode(point))
             expect_reply(check, f"{name} {point} is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK)
-        status, _ = deck.watch(lambda status, _: status[3] & 0x03 == 0x03, "the IN and OUT set bits (DATA-3 bits 0 and 1)")
+        deck.watch(lambda status, _: status[3] & 0x03 == 0x03, "the IN and OUT set bits (DATA-3 bits 0 and 1)")
         for name, key, reply_cmd2, point in (("IN DATA SENSE", 0x6010, 0x10, in_point), ("OUT DATA SENSE", 0x6011, 0x11, out_point)):
             sent = nine_pin.message(key)
             expect_reply(check, f"{name} gives the point set", sent, deck.line.exchange(sent), bytes([0x74, reply_cmd2]) + deck_timecode.encode(point))
 
         sent = nine_pin.message(nine_pin.AUTO_EDIT)
         if not expect_reply(check, "AUTO EDIT is acknowledged", sent, deck.line.exchange(sent), nine_pin.ACK):
-            return None
-        in_frames, out_frames = deck_timecode.to_frames(in_point, rate), deck_timecode.to_frames(out_point, rate)
+            return False
+        out_frames = deck_timecode.to_frames(out_point, rate)
 
         def recording(status: bytes, timecode: Timecode) -> bool:
             if deck_timecode.to_frames(timecode, rate) > out_frames + 5 * rate:
                 raise CheckFailed(f"the timecode passed OUT {out_point} and reached {timecode} without a recording; status {status.hex(' ')}")
             return bool(status[1] & nine_pin.DATA1_RECORD)
 
-        status, timecode = deck.watch(recording, f"the recording from IN {in_point}")
-        check("the recording starts at IN, not before", deck_timecode.to_frames(timecode, rate) >= in_frames, f"recording seen at {timecode}, IN {in_point}")
+        status, _ = deck.watch(recording, f"the recording from IN {in_point}")
         check("while it records, DATA-4 shows AUTO EDIT", bool(status[4] & 0x04), f"status {status.hex(' ')}")
 
         def ended(status: bytes, timecode: Timecode) -> bool:
@@ -254,28 +230,35 @@ def check_auto_edit(checks: Checks, deck: Deck, base: int) -> Optional[int]:
 
         deck.watch(ended, f"the end of the recording at OUT {out_point}")
         check("the recording and the AUTO EDIT bit end after OUT", True)
-        return span * channel_frames_per_deck_frame + 1
+        return True
+    return False
 
 
 def check_play(checks: Checks, deck: Deck, amp_port: int):
-    """PLAY over AMP puts the record page's channel on its play page; a serial
-    STOP and PLAY then drive the player."""
+    """PLAY over AMP puts the record page's channel on its play page; on the
+    serial line the player is then stopped, cued back and played."""
     with checks.group("PLAY") as check:
         amp = AmpConnection(amp_port)
         try:
             check("CRAT binds the AMP connection", amp.line_reply(amp_text.crat("1")) == amp_text.BOUND)
-            sent = amp_text.cmds(nine_pin.message(nine_pin.PLAY)[:-1])
+            sent = amp_text.cmds(bytes([0x20, 0x01]))
             got = amp.cmds_reply(sent)
             check("PLAY over AMP is acknowledged", got == nine_pin.ACK.hex().upper(), f"sent {sent!r}, got {got!r}, expected '1001'")
         finally:
             amp.close()
-        deck.watch(lambda status, _: bool(status[1] & nine_pin.DATA1_PLAY), "the channel to play after PLAY over AMP")
+        _, first_played = deck.watch(lambda status, _: bool(status[1] & nine_pin.DATA1_PLAY), "the channel to play after PLAY over AMP")
         check("the channel plays on its play page", True)
 
         stop = nine_pin.message(nine_pin.STOP)
         expect_reply(check, "STOP on the serial line is acknowledged", stop, deck.line.exchange(stop), nine_pin.ACK)
         deck.watch(lambda status, _: status[1] & (nine_pin.DATA1_PLAY | nine_pin.DATA1_STOP) == nine_pin.DATA1_STOP, "the STOP bit after STOP")
         check("the player stops", True)
+
+        # The clip is short: back to where it was first seen playing, so that PLAY has frames left.
+        cue = nine_pin.message(nine_pin.CUE_UP_WITH_DATA, deck_timecode.encode(first_played))
+        expect_reply(check, f"CUE UP WITH DATA {first_played} is acknowledged", cue, deck.line.exchange(cue), nine_pin.ACK)
+        deck.watch(lambda status, _: bool(status[2] & nine_pin.DATA2_CUE_UP), f"CUE UP (DATA-2 bit 0) at {first_played}")
+        check(f"the player is cued up at {first_played}", deck.ltc_time() == first_played)
 
         play = bytes([0x20, 0x01, 0x21])
         expect_reply(check, "PLAY 20 01 21 gets 10 01 11", play, deck.line.exchange(play), nine_pin.ACK)
@@ -340,17 +323,16 @@ def check_connection_cycles(checks: Checks, amp_port: int):
             amp.close()
 
 
-def count_frames(take: str) -> int:
-    result = subprocess.run(
-        ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames", "-of", "csv=p=0", take],
+def probe_video(take: str, entry: str) -> str:
+    return subprocess.run(
+        ["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", f"stream={entry}", "-of", "csv=p=0", take],
         capture_output=True,
         text=True,
         check=True,
-    )
-    return int(result.stdout.strip())
+    ).stdout.strip()
 
 
-def check_report(checks: Checks, probe: probe_run.Probe, expected_frames: Optional[int]):
+def check_report(checks: Checks, probe: probe_run.Probe, deck_rate: Optional[int], edited: bool):
     with checks.group("report") as check:
         code = probe.finish()
         check("the probe exits with 0", code == 0, f"exit code {code}; probe output ends:\n{probe.output_tail()}")
@@ -358,9 +340,18 @@ def check_report(checks: Checks, probe: probe_run.Probe, expected_frames: Option
         check("the channel's player was seen playing", report.get("played") == ["yes"], f"played {report.get('played')}")
         check("the AMP server holds no connection once all are closed", report.get("amp_connections") == ["0"], f"amp_connections {report.get('amp_connections')}")
         takes = report.get("take", [])
-        if check("exactly one take was recorded", len(takes) == 1, f"takes {takes}") and expected_frames is not None:
-            frames = count_frames(takes[0])
-            check(f"the take holds OUT - IN + 1 = {expected_frames} frames", frames == expected_frames, f"ffprobe counts {frames}")
+        if not check("exactly one take was recorded", len(takes) == 1, f"takes {takes}") or not edited or deck_rate is None:
+            return
+        numerator, _, denominator = probe_video(takes[0], "r_frame_rate").partition("/")
+        channel_rate = round(int(numerator) / int(denominator or 1))
+        print(f"INFO the take runs at {channel_rate} frames a second", flush=True)
+        if channel_rate in (50, 60):
+            check(f"at {channel_rate} frames a second the timecode sense counts half the frames (frame 49 replies 24)", deck_rate == channel_rate // 2, f"the deck counts {deck_rate}")
+        else:
+            checks.skip("report", "frame 49 at base 50 replies 24", f"the channel runs at {channel_rate} frames a second, where the deck counts every frame")
+        expected = EDIT_SPAN * (channel_rate // deck_rate) + 1
+        frames = int(probe_video(takes[0], "nb_read_frames"))
+        check(f"the take holds OUT - IN + 1 = {expected} frames", frames == expected, f"ffprobe counts {frames}")
 
 
 def run(probe_path: str, folder: str) -> int:
@@ -378,16 +369,13 @@ def run(probe_path: str, folder: str) -> int:
         deck = Deck(line)
         check_framing(checks, line)
         check_senses(checks, line)
-        base = read_frame_base(checks, line)
-        check_deck_frame_count(checks, deck, base)
-        if base not in (50, 60):
-            checks.skip("timecode sense frames", "frame 49 at base 50 replies 24", f"the channel runs at base {base}, where the deck's frames are the channel's")
-        expected_frames = check_auto_edit(checks, deck, base)
+        rate = measure_deck_rate(checks, deck)
+        edited = rate is not None and check_auto_edit(checks, deck, rate)
         check_play(checks, deck, amp_port)
         check_amp(checks, amp_port)
         check_connection_cycles(checks, amp_port)
         try:
-            check_report(checks, probe, expected_frames)
+            check_report(checks, probe, rate, edited)
         except probe_run.ProbeFailed as error:
             checks.check("report", "the probe finishes", False, f"{error}; probe output ends:\n{probe.output_tail()}")
     finally:

@@ -24,12 +24,12 @@ from typing import Callable, NamedTuple
 # Command keys, CMD1 << 8 | CMD2, as the command-name table gives them.
 STOP = 0x2000
 PLAY = 0x2001
+CUE_UP_WITH_DATA = 0x2431
 AUTO_EDIT = 0x2042
 IN_PRESET = 0x4414
 OUT_PRESET = 0x4415
 CURRENT_TIME_SENSE = 0x610C
 STATUS_SENSE = 0x6120
-GET_ACTIVE_SIGNAL = 0xA23F
 
 ACK = bytes([0x10, 0x01])
 NAK = bytes([0x11, 0x12, 0x01])
@@ -44,6 +44,7 @@ DATA0_ERRORS = 0x3C
 DATA1_PLAY = 0x01
 DATA1_RECORD = 0x02
 DATA1_STOP = 0x20
+DATA2_CUE_UP = 0x01
 
 
 def checksum(data: bytes) -> int:
