@@ -18,6 +18,9 @@ import sys
 import time
 from typing import Callable, List, Optional, Tuple
 
+# The script runs from the source tree, which it leaves as it found it.
+sys.dont_write_bytecode = True
+
 import amp_text
 import deck_timecode
 import nine_pin
@@ -131,11 +134,14 @@ def check_senses(checks: Checks, line: SerialLine):
         cases = [
             ("CURRENT TIME SENSE with a zero selector gives no time", nine_pin.CURRENT_TIME_SENSE, b"\x00", bytes.fromhex("7400 00000000")),
             ("STATUS SENSE beyond the 15 status bytes gives zeros", nine_pin.STATUS_SENSE, b"\xF2", bytes.fromhex("7220 0000")),
+            ("STATUS SENSE from DATA-1 gives four bytes", nine_pin.STATUS_SENSE, b"\x14", bytes([0x74, 0x20]) + status[1:5]),
             ("EDIT PRESET SENSE gives DATA-5, DATA-12 and DATA-14", 0x6130, b"\x03", bytes([0x73, 0x30, status[5], status[12], status[14]])),
             ("EDIT PRESET SENSE without its selector byte is refused", 0x6030, b"", nine_pin.NAK),
             ("RECORD INHIBIT SENSE", 0x603E, b"", bytes.fromhex("723E FFFF")),
             ("REMAIN TIME SENSE", 0x602B, b"", bytes.fromhex("762B 000000000000")),
             ("TIMER MODE SENSE", 0x6036, b"", bytes.fromhex("7136 00")),
+            ("VITC BYPASS SENSE is refused", 0x6060, b"", nine_pin.NAK),
+            ("EXTENDED VTR STATUS SENSE is refused", 0x6121, b"\x00", nine_pin.NAK),
         ]
         for name, key, data, expected in cases:
             sent = nine_pin.message(key, data)
@@ -226,10 +232,12 @@ def check_auto_edit(checks: Checks, deck: Deck, rate: int) -> bool:
         def ended(status: bytes, timecode: Timecode) -> bool:
             if deck_timecode.to_frames(timecode, rate) > out_frames + 10 * rate:
                 raise CheckFailed(f"still recording at {timecode}, well past OUT {out_point}; status {status.hex(' ')}")
-            return not status[1] & nine_pin.DATA1_RECORD and not status[4] & 0x04
+            return not status[1] & nine_pin.DATA1_RECORD
 
-        deck.watch(ended, f"the end of the recording at OUT {out_point}")
-        check("the recording and the AUTO EDIT bit end after OUT", True)
+        _, stopped = deck.watch(ended, f"the end of the recording at OUT {out_point}")
+        check("the recording ends at OUT, not before", deck_timecode.to_frames(stopped, rate) >= out_frames, f"the record bit cleared at {stopped}, OUT {out_point}")
+        deck.watch(lambda status, _: not status[4] & 0x04, "the AUTO EDIT bit to clear once the recording ended")
+        check("the AUTO EDIT bit clears after the recording", True)
         return True
     return False
 
@@ -272,11 +280,16 @@ def check_amp(checks: Checks, amp_port: int):
     status_sense = amp_text.cmds(bytes([0x61, 0x20, 0x0F]))
     bind = (amp_text.crat("1"), re.escape(amp_text.BOUND))
     refused = re.escape(amp_text.REFUSED)
-    # (name, exchanges of (sent, reply pattern), whether the server then ends the connection)
+    # (name, exchanges of (sent, reply pattern), whether the server then ends the
+    # connection); an exchange that sends nothing reads one more reply.
     cases = [
         ("a CMDS before CRAT is refused", [(status_sense, refused)], True),
         ("CRAT0001 1 binds channel 1", [bind], False),
         ("CRAT with an empty channel field binds channel 1", [(amp_text.crat(""), re.escape(amp_text.BOUND))], False),
+        ("CRAT naming port Ch 1 binds channel 1", [(amp_text.crat("2xxCh 1"), re.escape(amp_text.BOUND))], False),
+        ("CRAT naming port Ch 9 of a program without a ninth channel is refused", [(amp_text.crat("2xxCh 9"), refused)], True),
+        ("a second CRAT is refused", [bind, (amp_text.crat("1"), refused)], True),
+        ("a key the command table lacks is acknowledged over TCP", [bind, (amp_text.cmds(bytes([0x20, 0x99])), nine_pin.ACK.hex().upper())], False),
         ("a CMDS carrying STATUS SENSE gets the status reply as hexadecimal text", [bind, (status_sense, STATUS_TEXT)], False),
         ("carriage returns before the line feed are skipped", [bind, (status_sense[:-1] + b"\r\r\n", STATUS_TEXT)], False),
         ("a CMDS with an odd hexadecimal digit count is refused", [bind, (amp_text.wrapper("CMDS", "200"), refused)], True),
@@ -286,6 +299,7 @@ def check_amp(checks: Checks, amp_port: int):
             False,
         ),
         ("STOP is accepted", [bind, (amp_text.wrapper("STOP", ""), re.escape(amp_text.BOUND))], False),
+        ("a CMDS that follows STOP in the same chunk is refused", [bind, (amp_text.wrapper("STOP", "") + status_sense, re.escape(amp_text.BOUND)), (b"", refused)], True),
     ]
     with checks.group("AMP") as check:
         for name, exchanges, ends in cases:
