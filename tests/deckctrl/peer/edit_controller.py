@@ -77,6 +77,12 @@ def expect_reply(check, name: str, sent: bytes, got: nine_pin.Reply, expected_bo
     return check(name, got.checksum_ok and got.body == expected_body, f"sent {sent.hex(' ')}, got {got}, expected {expected}")
 
 
+def expect_command_speed(check, line: SerialLine, moving: bool, when: str) -> bool:
+    """COMMAND SPEED SENSE: 64, play speed, while the deck records or plays; 0 otherwise."""
+    sent = nine_pin.message(nine_pin.COMMAND_SPEED_SENSE)
+    return expect_reply(check, f"COMMAND SPEED SENSE {when}", sent, line.exchange(sent), bytes([0x71, 0x2E, 64 if moving else 0]))
+
+
 def is_status_reply(reply: nine_pin.Reply) -> bool:
     return reply.checksum_ok and reply.cmd1 == 0x7F and reply.cmd2 == 0x20 and len(reply.data) == nine_pin.STATUS_BYTE_COUNT
 
@@ -228,6 +234,7 @@ def check_auto_edit(checks: Checks, deck: Deck, rate: int) -> bool:
 
         status, _ = deck.watch(recording, f"the recording from IN {in_point}")
         check("while it records, DATA-4 shows AUTO EDIT", bool(status[4] & 0x04), f"status {status.hex(' ')}")
+        expect_command_speed(check, deck.line, True, "while it records")
 
         def ended(status: bytes, timecode: Timecode) -> bool:
             if deck_timecode.to_frames(timecode, rate) > out_frames + 10 * rate:
@@ -267,11 +274,13 @@ def check_play(checks: Checks, deck: Deck, amp_port: int):
         expect_reply(check, f"CUE UP WITH DATA {first_played} is acknowledged", cue, deck.line.exchange(cue), nine_pin.ACK)
         deck.watch(lambda status, _: bool(status[2] & nine_pin.DATA2_CUE_UP), f"CUE UP (DATA-2 bit 0) at {first_played}")
         check(f"the player is cued up at {first_played}", deck.ltc_time() == first_played)
+        expect_command_speed(check, deck.line, False, "while it is cued up")
 
         play = bytes([0x20, 0x01, 0x21])
         expect_reply(check, "PLAY 20 01 21 gets 10 01 11", play, deck.line.exchange(play), nine_pin.ACK)
         _, before = deck.watch(lambda status, _: bool(status[1] & nine_pin.DATA1_PLAY), "the PLAY bit after PLAY")
         check("STATUS SENSE shows PLAY", True)
+        expect_command_speed(check, deck.line, True, "while it plays")
         _, after = deck.watch(lambda _, timecode: timecode != before, "the timecode to move while playing")
         check("the timecode sense advances while playing", after[:4] > before[:4], f"{before} then {after}")
 
