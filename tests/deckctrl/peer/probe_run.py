@@ -1,14 +1,15 @@
 """The program under test: its settings file, its start, the files it writes
 to say how far it got, and its report."""
 
+import glob
 import os
 import socket
 import subprocess
 import time
 from typing import Dict, List
 
-# A program that writes no log line for this long while the peer waits on it
-# has stopped making progress.
+# A program that writes nothing into its folder (output, logs, media) for this
+# long while the peer waits on it has stopped making progress.
 STALL_SECONDS = 120.0
 POLL_SECONDS = 0.1
 
@@ -39,14 +40,22 @@ class Probe:
         return os.path.join(self.folder, name)
 
     def output_tail(self, lines: int = 40) -> str:
-        with open(self._output_path, "r", encoding="utf-8", errors="replace") as output:
-            return "".join(output.readlines()[-lines:])
+        """The end of the probe's output and of the program's newest log."""
+        logs = glob.glob(os.path.join(self.folder, "logs", "*"))
+        tails = []
+        for path in [self._output_path] + sorted(logs, key=os.path.getmtime)[-1:]:
+            with open(path, "r", encoding="utf-8", errors="replace") as text:
+                tails.append(f"--- {path}\n" + "".join(text.readlines()[-lines:]))
+        return "\n".join(tails)
+
+    def _written(self) -> int:
+        return sum(os.path.getsize(os.path.join(top, name)) for top, _, names in os.walk(self.folder) for name in names)
 
     def _wait(self, done, what: str):
-        """Waits until done() while the probe runs and keeps writing output."""
+        """Waits until done() while the probe runs and keeps writing into its folder."""
         last_size, last_change = -1, time.monotonic()
         while not done():
-            size = os.path.getsize(self._output_path)
+            size = self._written()
             if size != last_size:
                 last_size, last_change = size, time.monotonic()
             elif time.monotonic() - last_change > STALL_SECONDS:
