@@ -133,6 +133,20 @@ def check_framing(checks: Checks, line: SerialLine):
         check("STATUS SENSE gets 7F 20, 15 status bytes and its checksum (after the NAK)", is_status_reply(reply), f"sent {sent.hex(' ')}, got {reply}")
 
 
+def check_record_page_status(checks: Checks, deck: Deck):
+    """The status of a recorder at rest, once the deck has updated it."""
+    with checks.group("record page status") as check:
+        _, first = deck.state()
+        status, _ = deck.watch(lambda _, timecode: timecode != first, "the timecode to move (the deck's status update)")
+        cases = [
+            ("DATA-1 shows STANDBY and STOP, not PLAY or RECORD", status[1] & 0xA3 == 0xA0),
+            ("DATA-2 shows SERVO LOCK", bool(status[2] & 0x80)),
+            ("DATA-8 bit 0 (set only in playback) is clear", not status[8] & 0x01),
+        ]
+        for name, ok in cases:
+            check(name, ok, f"status {status.hex(' ')}")
+
+
 def check_senses(checks: Checks, line: SerialLine):
     with checks.group("sense replies") as check:
         status = Deck(line).status()
@@ -372,9 +386,10 @@ def check_report(checks: Checks, probe: probe_run.Probe, deck_rate: Optional[int
             check(f"at {channel_rate} frames a second the timecode sense counts half the frames (frame 49 replies 24)", deck_rate == channel_rate // 2, f"the deck counts {deck_rate}")
         else:
             checks.skip("report", "frame 49 at base 50 replies 24", f"the channel runs at {channel_rate} frames a second, where the deck counts every frame")
-        expected = EDIT_SPAN * (channel_rate // deck_rate) + 1
+        # The recording stops on the frame that carries the OUT timecode, without it.
+        expected = EDIT_SPAN * (channel_rate // deck_rate)
         frames = int(probe_video(takes[0], "nb_read_frames"))
-        check(f"the take holds OUT - IN + 1 = {expected} frames", frames == expected, f"ffprobe counts {frames}")
+        check(f"the take holds OUT - IN = {expected} frames, IN to the frame before OUT", frames == expected, f"ffprobe counts {frames}")
 
 
 def run(probe_path: str, folder: str) -> int:
@@ -391,6 +406,7 @@ def run(probe_path: str, folder: str) -> int:
             return 1
         deck = Deck(line)
         check_framing(checks, line)
+        check_record_page_status(checks, deck)
         check_senses(checks, line)
         rate = measure_deck_rate(checks, deck)
         edited = rate is not None and check_auto_edit(checks, deck, rate)
