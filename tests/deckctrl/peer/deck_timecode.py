@@ -11,9 +11,7 @@ Timecode(hours=12, minutes=34, seconds=56, frames=17, drop=True)
 Timecode(hours=0, minutes=1, seconds=1, frames=19, drop=False)
 >>> later(Timecode(23, 59, 59, 24), 1, 25)
 Timecode(hours=0, minutes=0, seconds=0, frames=0, drop=False)
->>> date_user_bits(2026, 12, 25).hex()
-'20606250'
->>> user_bits_date(bytes([0x20, 0x60, 0x62, 0x50]))
+>>> user_bits_date(bytes([0x20, 0x60, 0x62, 0x50]))  # the 25th of December 2026
 (26, 12, 25)
 >>> user_bits_date(bytes([0x21, 0x60, 0x62, 0x50])) is None
 True
@@ -79,15 +77,12 @@ def later(tc: Timecode, frames: int, rate: int) -> Timecode:
     return Timecode(hour, minute, second, frame)
 
 
-def date_user_bits(year: int, month: int, day: int) -> bytes:
-    """The four user-bit bytes that carry a date beside a date-and-milliseconds timecode."""
-    y = year % 100
-    return bytes([(y // 10) << 4, (y % 10) << 4, (month // 10) << 6 | (day // 10) << 4 | month % 10, (day % 10) << 4])
-
-
 def user_bits_date(data: bytes) -> Optional[Tuple[int, int, int]]:
     """(year modulo 100, month, day) of four date user-bit bytes, or None when
-    the bytes are not of that form."""
+    the bytes are not of that form: tens of the year and units of the year in
+    the high nibbles of the first two bytes, then tens of the month in bits
+    6-7, tens of the day in bits 4-5 and units of the month in bits 0-3, then
+    units of the day in the high nibble."""
     if len(data) != 4 or data[0] & 0x0F or data[1] & 0x0F or data[3] & 0x0F:
         return None
     year = (data[0] >> 4) * 10 + (data[1] >> 4)

@@ -26,7 +26,7 @@ import deck_timecode
 import nine_pin
 import probe_run
 from deck_timecode import Timecode
-from transports import REPLY_WAIT, AmpConnection, NoReply, SerialLine
+from transports import AmpConnection, NoReply, SerialLine
 
 # A deck state (status bytes and timecode) that does not change for this long
 # while the controller polls it has stopped moving.
