@@ -38,7 +38,8 @@ POLL_INTERVAL_FAST = 0.005
 # OUT - IN of the auto edit, in deck frames.
 EDIT_SPAN = 49
 CONNECTION_CYCLES = 100
-STATUS_TEXT = "7F20[0-9A-F]{30}"
+# The status reply as AMP text: 7F 20 and 15 status bytes.
+STATUS_TEXT = re.compile("7F20[0-9A-F]{30}")
 
 
 class CheckFailed(Exception):
@@ -299,17 +300,22 @@ def check_play(checks: Checks, deck: Deck, amp_port: int):
         check("the timecode sense advances while playing", after[:4] > before[:4], f"{before} then {after}")
 
 
+def matches(expected, reply: str) -> bool:
+    """A reply against its exact text or its pattern."""
+    return expected.fullmatch(reply) is not None if isinstance(expected, re.Pattern) else reply == expected
+
+
 def check_amp(checks: Checks, amp_port: int):
     status_sense = amp_text.cmds(bytes([0x61, 0x20, 0x0F]))
-    bind = (amp_text.crat("1"), re.escape(amp_text.BOUND))
-    refused = re.escape(amp_text.REFUSED)
-    # (name, exchanges of (sent, reply pattern), whether the server then ends the
-    # connection); an exchange that sends nothing reads one more reply.
+    bind = (amp_text.crat("1"), amp_text.BOUND)
+    refused = amp_text.REFUSED
+    # (name, exchanges of (sent, reply text or pattern), whether the server then
+    # ends the connection); an exchange that sends nothing reads one more reply.
     cases = [
         ("a CMDS before CRAT is refused", [(status_sense, refused)], True),
         ("CRAT0001 1 binds channel 1", [bind], False),
-        ("CRAT with an empty channel field binds channel 1", [(amp_text.crat(""), re.escape(amp_text.BOUND))], False),
-        ("CRAT naming port Ch 1 binds channel 1", [(amp_text.crat("2xxCh 1"), re.escape(amp_text.BOUND))], False),
+        ("CRAT with an empty channel field binds channel 1", [(amp_text.crat(""), amp_text.BOUND)], False),
+        ("CRAT naming port Ch 1 binds channel 1", [(amp_text.crat("2xxCh 1"), amp_text.BOUND)], False),
         ("CRAT naming port Ch 9 of a program without a ninth channel is refused", [(amp_text.crat("2xxCh 9"), refused)], True),
         ("a second CRAT is refused", [bind, (amp_text.crat("1"), refused)], True),
         ("a key the command table lacks is acknowledged over TCP", [bind, (amp_text.cmds(bytes([0x20, 0x99])), nine_pin.ACK.hex().upper())], False),
@@ -321,21 +327,22 @@ def check_amp(checks: Checks, amp_port: int):
             [bind, (amp_text.cmds(bytes([0x44, 0x14])), nine_pin.NAK.hex().upper()), (status_sense, STATUS_TEXT)],
             False,
         ),
-        ("STOP is accepted", [bind, (amp_text.wrapper("STOP", ""), re.escape(amp_text.BOUND))], False),
-        ("a CMDS that follows STOP in the same chunk is refused", [bind, (amp_text.wrapper("STOP", "") + status_sense, re.escape(amp_text.BOUND)), (b"", refused)], True),
+        ("STOP is accepted", [bind, (amp_text.wrapper("STOP", ""), amp_text.BOUND)], False),
+        ("a CMDS that follows STOP in the same chunk is refused", [bind, (amp_text.wrapper("STOP", "") + status_sense, amp_text.BOUND), (b"", refused)], True),
     ]
     with checks.group("AMP") as check:
         for name, exchanges, ends in cases:
             amp = AmpConnection(amp_port)
             try:
                 got = []
-                for sent, pattern in exchanges:
+                for sent, expected in exchanges:
                     reply = amp.cmds_reply(sent) if sent.startswith(b"CMDS") else amp.line_reply(sent)
                     got.append(reply)
-                    if not re.fullmatch(pattern, reply):
+                    if not matches(expected, reply):
                         break
-                matched = len(got) == len(exchanges) and re.fullmatch(exchanges[-1][1], got[-1]) is not None
-                detail = f"sent {[sent for sent, _ in exchanges]}, got {got}, expected {[pattern for _, pattern in exchanges]}"
+                matched = len(got) == len(exchanges) and matches(exchanges[-1][1], got[-1])
+                shown = [getattr(expected, "pattern", expected) for _, expected in exchanges]
+                detail = f"sent {[sent for sent, _ in exchanges]}, got {got}, expected {shown}"
                 if check(name, matched, detail) and ends:
                     check(f"{name}: the server then ends the connection", amp.closed_by_server())
             finally:
@@ -354,7 +361,7 @@ def check_connection_cycles(checks: Checks, amp_port: int):
         check(f"{CONNECTION_CYCLES} connect, CRAT, disconnect cycles are all bound", bound == CONNECTION_CYCLES, f"{bound} bound")
         amp = AmpConnection(amp_port)
         try:
-            fresh = amp.line_reply(amp_text.crat("1")) == amp_text.BOUND and re.fullmatch(STATUS_TEXT, amp.cmds_reply(amp_text.cmds(bytes([0x61, 0x20, 0x0F])))) is not None
+            fresh = amp.line_reply(amp_text.crat("1")) == amp_text.BOUND and matches(STATUS_TEXT, amp.cmds_reply(amp_text.cmds(bytes([0x61, 0x20, 0x0F]))))
             check("a fresh connection then still answers", fresh)
         finally:
             amp.close()
