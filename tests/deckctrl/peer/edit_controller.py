@@ -28,8 +28,8 @@ import probe_run
 from deck_timecode import Timecode
 from transports import AmpConnection, NoReply, SerialLine
 
-# A deck state (status bytes and timecode) that does not change for this long
-# while the controller polls it has stopped moving.
+# A deck whose status bytes do not change for this long while the controller
+# waits for a change has stopped moving.
 STATE_STALL_SECONDS = 60.0
 # A controller asks for the deck's state once a frame; it samples the timecode
 # faster only to see every frame number.
@@ -111,17 +111,18 @@ class Deck:
         return self.status(), self.ltc_time()
 
     def watch(self, done: Callable[[bytes, Timecode], bool], what: str) -> Tuple[bytes, Timecode]:
-        """Polls the status and the timecode until done() holds; fails when
-        neither changes for STATE_STALL_SECONDS."""
+        """Polls the status and the timecode until done() holds; fails when the
+        status bytes do not change for STATE_STALL_SECONDS. A running timecode
+        alone is no progress: the record page's timecode never stops."""
         last, since = None, time.monotonic()
         while True:
             state = self.state()
             if done(*state):
                 return state
-            if state != last:
-                last, since = state, time.monotonic()
+            if state[0] != last:
+                last, since = state[0], time.monotonic()
             elif time.monotonic() - since > STATE_STALL_SECONDS:
-                raise CheckFailed(f"nothing changed for {STATE_STALL_SECONDS:.0f} s while waiting for {what}; status {state[0].hex(' ')}, timecode {state[1]}")
+                raise CheckFailed(f"the status did not change for {STATE_STALL_SECONDS:.0f} s while waiting for {what}; status {state[0].hex(' ')}, timecode {state[1]}")
             time.sleep(POLL_INTERVAL)
 
 
