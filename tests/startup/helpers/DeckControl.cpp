@@ -95,7 +95,10 @@ private:
                 if (engine.getState() == TessarayPlaybackMgr::StatePlaying)
                     m_played = true;
                 const auto now = std::chrono::steady_clock::now();
-                if (now < *due || !readyForTheNextFrame(*capture, encoders) || !played())
+                // An unloaded record side has nothing on its way that a frame could overrun.
+                TessarayCaptureMgr* recorder = capture->engine();
+                const bool recorded = !recorder || !recorder->isLoaded() || readyForTheNextFrame(*capture, encoders);
+                if (now < *due || !recorded || !played())
                     return false;
                 *due = now + kFramePeriod;
                 return true;
