@@ -49,7 +49,9 @@ std::vector<VdcpFramingCase> vdcpFramingCases()
          true, ""},
         {"accepted then refused", vdcpJoined({kPlayFrame, vdcpFrame({0x40, 0x01})}), vdcpJoined({kVdcpAck, kVdcpNak}),
          false, ""},
-        {"chunk longer than the ring", vdcpJoined({VdcpBytes(300, 0xFF), kPlayFrame}), kVdcpAck, true, ""},
+        // No byte of a chunk longer than the ring is lost, the first frame's included.
+        {"chunk longer than the ring", vdcpJoined({kPlayFrame, VdcpBytes(300, 0xFF), kPlayFrame}),
+         vdcpJoined({kVdcpAck, kVdcpAck}), true, ""},
         {"fresh status", statusRequest, freshStatus, true, ""},
         // Reading the error bytes clears them; the unsupported command sets its bit again.
         {"status read twice", vdcpJoined({statusRequest, statusRequest}), vdcpJoined({freshStatus, readStatus}), true,
