@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kPollMs = 5;
 
+// The COM port of the RS-422 switch box.
+constexpr int kSwitchBoxCom = 8;
+
 // The 9-pin device type of the deck the channel's project emulates.
 int deckEmulationOf(const ChannelUIManager& channel)
 {
@@ -68,8 +71,13 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
 
 TessarayDeckCtrlSystem::TessarayDeckCtrlSystem(TessarayDriveDB* driveDb, uint8_t vdcpOption0, uint8_t vdcpOption1,
                                                uint16_t ampPort)
-    : m_driveDb(driveDb), m_vdcpOptions{vdcpOption0, vdcpOption1}, m_ampPort(ampPort)
+    : m_driveDb(driveDb),
+      m_vdcpOptions{vdcpOption0, vdcpOption1},
+      m_ampPort(ampPort),
+      m_switchBox(comDevicePath(kSwitchBoxCom))
 {
+    // A box that is absent or silent is logged by the box and stays closed.
+    m_switchBox.open();
 }
 
 // Whatever still runs stops before the decks go.
@@ -107,6 +115,7 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
     DeckCtrlChannel& added = *(m_channels[index] = std::move(record));
     added.ctrlDevice->enable();
     added.ctrlDevice->prerollTimePreset(prerollTimecode(channel->channelSettings()->preroll()));
+    applyPinout(added);
     added.start();
 
     connect(channel, &ChannelUIManager::rs422ModeChanged, this, &TessarayDeckCtrlSystem::onRs422ModeChanged,
@@ -176,6 +185,7 @@ void TessarayDeckCtrlSystem::shutdown()
         record->ctrlDevice->disable();
     for (const auto& device : m_tcpDevices)
         device->disable();
+    m_switchBox.close();
 }
 
 void TessarayDeckCtrlSystem::onRs422ModeChanged()
@@ -187,6 +197,7 @@ void TessarayDeckCtrlSystem::onRs422ModeChanged()
         record->stop();
         record->rs422Mode = remote->rs422Mode();
         record->tcpIpMode = remote->tcpIpMode();
+        applyPinout(*record);
         record->start();
     }
 }
@@ -210,6 +221,13 @@ void TessarayDeckCtrlSystem::applyDeckEmulation(DeckCtrlChannel& record)
     const uint8_t deviceType[2] = {uint8_t(code >> 8), uint8_t(code & 0xFF)};
     record.ctrlDevice->setDeviceType(deviceType);
     record.start();
+}
+
+// Every role but master (off included) takes the slave pinout. The box's answer is only logged.
+void TessarayDeckCtrlSystem::applyPinout(const DeckCtrlChannel& record)
+{
+    if (m_switchBox.isOpen())
+        m_switchBox.setPinout(unsigned(record.channel->number()) + 1, record.rs422Mode != RemoteCtrlSettings::Master);
 }
 
 // Runs on the interface thread what the listener and connection threads queued.

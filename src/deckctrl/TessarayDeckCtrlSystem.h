@@ -3,12 +3,16 @@
 // channel gets an emulated deck for its serial line, with a 9-pin slave listener on the line's
 // device that runs while the channel's RS-422 mode is slave; every channel also gets an
 // emulated deck served over TCP by the AMP server. Listener and connection threads only queue
-// commands on a deck; a 5 ms timer on the interface thread runs them. Everything here runs on
-// the interface thread.
+// commands on a deck; a 5 ms timer on the interface thread runs them. The RS-422 switch box on
+// COM 8, when it answered at the system's construction, gets each channel's port (channel index
+// + 1) set to the pinout of the channel's role whenever that role is applied. Everything here
+// runs on the interface thread.
 //
 // The start-up builds the system, hands it to the UI manager (which starts each channel's line
 // as it adds the channel, and again when its COM port changes), then calls startTcpControl,
 // enableTcpDevices and startTcpListener; after the event loop, stopTcpControl and shutdown.
+
+#include "deckctrl/TessarayRS422MasterSlaveSelect.h"
 
 #include <QObject>
 
@@ -28,7 +32,7 @@ class TessarayDeckCtrlSystem : public QObject {
 public:
     // `driveDb` (not owned) is the clip database the emulated decks read; the two option bytes
     // go unchanged to every VDCP signal port (the start-up passes 1 and 0). The AMP server
-    // listens on `ampPort` (0: a free port, as the tests ask).
+    // listens on `ampPort` (0: a free port, as the tests ask). Probes the switch box at once.
     TessarayDeckCtrlSystem(TessarayDriveDB* driveDb, uint8_t vdcpOption0, uint8_t vdcpOption1,
                            uint16_t ampPort = 3811);
     ~TessarayDeckCtrlSystem() override;
@@ -46,7 +50,7 @@ public:
     void onPrerollChanged(size_t channelIndex, uint32_t preroll);
     // Stops each channel's serial deck and then the TCP server, when there is one.
     void stopTcpControl();
-    // Disables every emulated deck.
+    // Disables every emulated deck, then closes the switch box.
     void shutdown();
 
     // The port the AMP server listens on, once started.
@@ -69,6 +73,9 @@ private:
     struct DeckCtrlChannel;
 
     void applyDeckEmulation(DeckCtrlChannel& record);
+    // The switch-box port of the record's channel gets the pinout of its RS-422 role, when the
+    // box is there.
+    void applyPinout(const DeckCtrlChannel& record);
 
     TessarayDriveDB* m_driveDb;
     uint8_t m_vdcpOptions[2];
@@ -77,4 +84,5 @@ private:
     std::vector<std::shared_ptr<TessarayCtrlDevice>> m_tcpDevices;
     std::shared_ptr<TessarayAmpServerTcpListener> m_tcpListener;
     int m_timerId = 0;
+    TessarayRS422MasterSlaveSelect m_switchBox;
 };

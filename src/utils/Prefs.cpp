@@ -20,11 +20,17 @@ namespace {
 // the parsed file between QSettings objects under its own futex-based lock, which the thread
 // checker cannot see; engine threads that read their cached switches for the first time at the
 // same moment are then ordered by a lock it can.
+// One lock for every helper: a static inside the template would be one per instantiation.
+std::mutex& prefsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 template <typename Use>
 auto withPrefsIni(Use use)
 {
-    static std::mutex lock;
-    const std::lock_guard hold(lock);
+    const std::lock_guard hold(prefsLock());
     return use(*openPrefsIni());
 }
 

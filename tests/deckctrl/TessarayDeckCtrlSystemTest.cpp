@@ -2,11 +2,12 @@
 // channels it starts nothing; with one, the channel's serial line answers a 9-pin controller on
 // the device its COM number names while its RS-422 mode is slave and stops answering when the
 // mode changes, reporting the deck model its project emulates, and the AMP server answers a
-// controller over TCP.
+// controller over TCP. The switch box on COM 8 gets the channel's port set to its role's pinout.
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 
 #include "AmpPeer.h"
 #include "PtyPair.h"
+#include "SwitchBoxPeer.h"
 #include "../qtui/ChannelSidesFake.h"
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
@@ -107,6 +108,24 @@ TEST(DeckCtrlSystemTest, ASlaveChannelsLineReportsTheDeckItsProjectEmulates)
     decks.onDeckEmulationModeChangedByChannel(size_t(rig.channel->number()));
     EXPECT_EQ(reportedType(), emulation.codes()[1]);
     decks.shutdown();
+}
+
+// The box is probed when the system is built; the first channel's port 1 then follows the
+// channel's role: the slave pinout for every role but master.
+TEST(DeckCtrlSystemTest, TheSwitchBoxPortOfAChannelFollowsItsRole)
+{
+    ChannelOnALine rig;
+    SwitchBoxPeer box(SwitchBoxPeer::answering("1.2;"));
+    writePrefsValue("com_device_8", QString::fromStdString(box.path()));
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Master);
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Off);
+    LogCapture log;
+    decks.shutdown();
+    EXPECT_NE(log.text().find("RS422Select: Closing serial port " + box.path()), std::string::npos);
+    EXPECT_EQ(box.received(4), (std::vector<std::string>{"VER?;", "SW1,1;", "SW1,2;", "SW1,1;"}));
 }
 
 TEST(DeckCtrlSystemTest, TheAmpServerAnswersOverTcpUntilItStops)

@@ -172,3 +172,22 @@ TEST(PrefsFlags, ThreadsMakingTheFirstReadTogetherAgree)
         thread.join();
     EXPECT_EQ(enabled.load(), 8);
 }
+
+// Reads of different kinds take the one lock: Qt shares the parsed file between threads in a way
+// the thread checker cannot follow, so two unordered reads show as a race there.
+TEST(Prefs, ThreadsReadingDifferentKindsOfValueAtOnceAgree)
+{
+    TempFolder folder;
+    WorkingFolderScope inFolder(folder.path());
+    writePrefsInt("deckctrl_log2", 1);
+    writePrefsValue("amp_listen_address", QStringLiteral("127.0.0.1"));
+    std::atomic<int> agreed{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back([&] { agreed += readPrefsInt("deckctrl_log2", 0) == 1; });
+        threads.emplace_back([&] { agreed += readPrefsString("amp_listen_address") == "127.0.0.1"; });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(agreed.load(), 8);
+}

@@ -69,7 +69,6 @@ public:
     explicit EditControllerWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
     {
         paceTheManualClock();
-        watchThePlay();
         m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Slave);
         m_channel.channelSettings()->setComPort(1);
         writeResultFile("deck-ready.txt", "ready\n");
@@ -79,42 +78,31 @@ public:
     }
 
 private:
-    // On a board with a manual clock a frame comes only once the record side has all but written
-    // the last and the playback has taken every tick of its output, so that a slow (sanitized,
-    // loaded) machine drops none of the frames an edit records; and never sooner than a real
-    // card's would, so that a controller sees a short clip play.
+    // A frame comes only once the record side has all but written the last and the playback has
+    // taken every tick of its output, so that a slow (sanitized, loaded) machine drops none of
+    // the frames an edit records; and never sooner than a real card's would, so that a
+    // controller sees a short clip play. Whether the engine plays is noted at each frame: the
+    // interface thread may be too busy to see a short clip play.
     void paceTheManualClock()
     {
-        const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
         CaptureManager* capture = m_channel.captureManager();
-        if (!rig || rig->boards().empty() || !rig->boards().front()->isManual() || !capture || !m_channel.playback())
-            return;
         const size_t encoders = m_channel.projectSettingsObject()->numEncoders();
+        const TessarayPlaybackMgr& engine = m_channel.playback()->engine();
         auto due = std::make_shared<std::chrono::steady_clock::time_point>();
         m_clock = std::make_unique<ManualClockDriver>(
-            rig->boards().front(), [capture, encoders, played = pacedToThePlayback(m_channel), due] {
+            vcard::activeRig()->boards().front(),
+            [this, capture, encoders, &engine, played = pacedToThePlayback(m_channel), due] {
+                if (engine.getState() == TessarayPlaybackMgr::StatePlaying)
+                    m_played = true;
                 const auto now = std::chrono::steady_clock::now();
-                if (now < *due || !readyForTheNextFrame(*capture, encoders) || !played())
+                // An unloaded record side has nothing on its way that a frame could overrun.
+                TessarayCaptureMgr* recorder = capture->engine();
+                const bool recorded = !recorder || !recorder->isLoaded() || readyForTheNextFrame(*capture, encoders);
+                if (now < *due || !recorded || !played())
                     return false;
                 *due = now + kFramePeriod;
                 return true;
             });
-    }
-
-    // The engine's state changes on its own threads; the interface thread may be too busy to see
-    // a short clip play.
-    void watchThePlay()
-    {
-        TessarayPlaybackMgr* engine = m_channel.playback() ? &m_channel.playback()->engine() : nullptr;
-        if (!engine)
-            return;
-        connect(
-                engine, &TessarayPlaybackMgr::playStateChanged, this,
-                [this, engine] {
-                    if (engine->getState() == TessarayPlaybackMgr::StatePlaying)
-                        m_played = true;
-                },
-                Qt::DirectConnection);
     }
 
     void look()
@@ -176,8 +164,13 @@ private:
 
 void answerAnEditController(UIManager& ui)
 {
-    if (ui.count() > 0)
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    ChannelUIManager* channel = ui.count() > 0 ? ui.channel(0) : nullptr;
+    if (channel && channel->captureManager() && channel->playback() && rig && !rig->boards().empty() &&
+        rig->boards().front()->isManual()) {
         new EditControllerWatch(ui);
-    else
-        writeResultFile("failed.txt", "the program has no channel\n");
+        return;
+    }
+    writeResultFile("failed.txt", "no channel that records and plays on a board with a manual clock\n");
+    QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
 }

@@ -1,0 +1,101 @@
+"""The program under test: its settings file, its start, the files it writes
+to say how far it got, and its report."""
+
+import glob
+import os
+import socket
+import subprocess
+import time
+from typing import Dict, List
+
+# A program that writes nothing into its folder (output, logs, media) for this
+# long while the peer waits on it has stopped making progress.
+STALL_SECONDS = 120.0
+POLL_SECONDS = 0.1
+
+
+class ProbeFailed(Exception):
+    pass
+
+
+def free_loopback_port() -> int:
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe_socket:
+        probe_socket.bind(("127.0.0.1", 0))
+        return probe_socket.getsockname()[1]
+
+
+def write_prefs(folder: str, serial_path: str, amp_port: int):
+    with open(os.path.join(folder, "prefs.ini"), "w", encoding="ascii") as prefs:
+        prefs.write(f"[prefs]\ncom_device_1={serial_path}\namp_listen_address=127.0.0.1\namp_listen_port={amp_port}\n")
+
+
+class Probe:
+    def __init__(self, probe_path: str, folder: str):
+        self.folder = folder
+        self._output_path = os.path.join(folder, "probe-output.txt")
+        with open(self._output_path, "wb") as output:
+            self._process = subprocess.Popen([probe_path, folder, "deck"], stdout=output, stderr=subprocess.STDOUT)
+
+    def path(self, name: str) -> str:
+        return os.path.join(self.folder, name)
+
+    def output_tail(self, lines: int = 40) -> str:
+        """The end of the probe's output and of the program's newest log."""
+        logs = glob.glob(os.path.join(self.folder, "logs", "*"))
+        tails = []
+        for path in [self._output_path] + sorted(logs, key=os.path.getmtime)[-1:]:
+            with open(path, "r", encoding="utf-8", errors="replace") as text:
+                tails.append(f"--- {path}\n" + "".join(text.readlines()[-lines:]))
+        return "\n".join(tails)
+
+    def _written(self) -> int:
+        return sum(os.path.getsize(os.path.join(top, name)) for top, _, names in os.walk(self.folder) for name in names)
+
+    def _wait(self, done, what: str):
+        """Waits until done() while the probe runs and keeps writing into its folder."""
+        last_size, last_change = -1, time.monotonic()
+        while not done():
+            size = self._written()
+            if size != last_size:
+                last_size, last_change = size, time.monotonic()
+            elif time.monotonic() - last_change > STALL_SECONDS:
+                raise ProbeFailed(f"the probe wrote nothing for {STALL_SECONDS:.0f} s while the peer waited for {what}")
+            time.sleep(POLL_SECONDS)
+
+    def wait_for_file(self, name: str):
+        def ready() -> bool:
+            if os.path.exists(self.path(name)):
+                return True
+            if self._process.poll() is not None:
+                raise ProbeFailed(f"the probe exited with {self._process.returncode} before writing {name}")
+            return False
+
+        self._wait(ready, name)
+
+    def finish(self) -> int:
+        """Tells the probe the peer is done and waits for it to end."""
+        with open(self.path("peer-done.txt"), "w", encoding="ascii") as done:
+            done.write("done\n")
+        self._wait(lambda: self._process.poll() is not None, "the probe to exit")
+        return self._process.returncode
+
+    def stop(self):
+        """Ends the probe this peer started, when it still runs after a failure."""
+        if self._process.poll() is None:
+            self._process.terminate()
+            try:
+                self._process.wait(timeout=STALL_SECONDS)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+
+
+def read_report(path: str) -> Dict[str, List[str]]:
+    """The report's lines by their first word; a word may come on several lines."""
+    report: Dict[str, List[str]] = {}
+    with open(path, "r", encoding="utf-8") as lines:
+        for line in lines:
+            word, _, rest = line.rstrip("\n").partition(" ")
+            if word:
+                report.setdefault(word, []).append(rest)
+    return report

@@ -1,0 +1,128 @@
+"""The two lines an edit controller drives: a serial line (here a
+pseudo-terminal pair) and an AMP TCP connection. Every read waits at most
+REPLY_WAIT seconds for the next byte: a deck that says nothing for that long
+has stopped answering."""
+
+import os
+import select
+import socket
+import termios
+import tty
+
+import amp_text
+import nine_pin
+
+REPLY_WAIT = 10.0
+
+
+class NoReply(Exception):
+    pass
+
+
+class ClosedByServer(NoReply):
+    pass
+
+
+class _Buffered:
+    """Byte-at-a-time reading over a file descriptor-like source, bounded by REPLY_WAIT."""
+
+    def __init__(self):
+        self._pending = b""
+
+    def _fill(self) -> bytes:
+        raise NotImplementedError
+
+    def next_byte(self) -> int:
+        if not self._pending:
+            self._pending = self._fill()
+        byte, self._pending = self._pending[0], self._pending[1:]
+        return byte
+
+
+class SerialLine(_Buffered):
+    """The controller's end of a pseudo-terminal pair, raw, at the deck line's
+    settings (38400 baud, 8 data bits, odd parity, 1 stop bit). The other end
+    stays open so that the program's opening and closing it never hangs up
+    the line; its path is the program's serial port."""
+
+    def __init__(self):
+        super().__init__()
+        self.fd, self._device_fd = os.openpty()
+        self.device_path = os.ttyname(self._device_fd)
+        tty.setraw(self.fd)
+        attributes = termios.tcgetattr(self.fd)
+        attributes[2] = (attributes[2] & ~(termios.CSIZE | termios.CSTOPB)) | termios.CS8 | termios.PARENB | termios.PARODD | termios.CREAD | termios.CLOCAL
+        attributes[4] = attributes[5] = termios.B38400
+        termios.tcsetattr(self.fd, termios.TCSANOW, attributes)
+
+    def _fill(self) -> bytes:
+        if not select.select([self.fd], [], [], REPLY_WAIT)[0]:
+            raise NoReply(f"no reply byte on the serial line within {REPLY_WAIT:.0f} s")
+        return os.read(self.fd, 256)
+
+    def unread(self) -> bytes:
+        """Bytes that arrived while nothing was asked."""
+        stray = self._pending
+        self._pending = b""
+        while select.select([self.fd], [], [], 0)[0]:
+            stray += os.read(self.fd, 256)
+        return stray
+
+    def exchange(self, framed: bytes) -> nine_pin.Reply:
+        stray = self.unread()
+        if stray:
+            raise NoReply(f"unasked bytes on the serial line before {framed.hex(' ')}: {stray.hex(' ')}")
+        os.write(self.fd, framed)
+        return nine_pin.Reply.read(self.next_byte)
+
+    def command(self, key: int, data: bytes = b"") -> nine_pin.Reply:
+        return self.exchange(nine_pin.message(key, data))
+
+    def close(self):
+        os.close(self.fd)
+        os.close(self._device_fd)
+
+
+class AmpConnection(_Buffered):
+    def __init__(self, port: int):
+        super().__init__()
+        self._socket = socket.create_connection(("127.0.0.1", port), timeout=REPLY_WAIT)
+
+    def _fill(self) -> bytes:
+        try:
+            data = self._socket.recv(1024)
+        except socket.timeout:
+            raise NoReply(f"no reply byte on the AMP connection within {REPLY_WAIT:.0f} s") from None
+        if not data:
+            raise ClosedByServer("the AMP connection was closed by the server")
+        return data
+
+    def next_char(self) -> str:
+        return chr(self.next_byte())
+
+    def send(self, data: bytes):
+        self._socket.sendall(data)
+
+    def line_reply(self, sent: bytes) -> str:
+        """Sends a wrapper command and reads its line reply ("1001\\n" or "2222\\n")."""
+        self.send(sent)
+        return "".join(self.next_char() for _ in range(len(amp_text.BOUND)))
+
+    def cmds_reply(self, sent: bytes) -> str:
+        self.send(sent)
+        return amp_text.read_cmds_reply(self.next_char)
+
+    def closed_by_server(self) -> bool:
+        """True when the server ends the connection with nothing more to say."""
+        if self._pending:
+            return False
+        try:
+            self._fill()
+        except (ClosedByServer, ConnectionResetError):
+            return True
+        except NoReply:
+            return False
+        return False
+
+    def close(self):
+        self._socket.close()
