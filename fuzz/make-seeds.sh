@@ -132,6 +132,7 @@ printf '\x01\x00\x09\x41' >"$out/deck_data_fields/short.bin"
 mkdir -p "$out/deck_commands" && printf '\x05\x00\x20\x01\x01\x61\x20\x0F\x04\x24\x31\x05\x04\x03\x02\x01\x61\x0C\x11\x00\xA0\x16\x01\x21\x11\x05\x03\x80\x10\x01\x02\x03' >"$out/deck_commands/session.bin"
 mkdir -p "$out/amp_text" && printf '\x07CRAT0007200Ch 2\nCMDS00042001\r\nCMDS0012A2140002ABCD\nCMDS00044414\nSTOP0000\nCMDS0000\n' >"$out/amp_text/session.txt"
 mkdir -p "$out/rs422_frames" && printf '\x20\x01\x21\x20\x01\x22\xaa\x06\x00\x03ABC\x79\xff\xff\x21\x01\x06\x00\x07' >"$out/rs422_frames/frames.bin"
+mkdir -p "$out/vdcp_frames" && printf '\x07\x02\x04\x30\x01\x01\x00\xce\x02\x03\x20\x22\x01\xbd\x02\x02\x10\x01\xef\x02\x03\x30\x05\x1f\xac\x02\x06\xaa\x02\x02\x10\x01\xef\x00\x02\x05\xa0\x24\x02\x41\x42\xb7' >"$out/vdcp_frames/session.bin"
 mkdir -p "$out/switch_box_replies" && printf '\r\n>VER:1.2;' >"$out/switch_box_replies/version.txt" && printf 'x\r\n>SW1,1;' >"$out/switch_box_replies/echo.txt"
 
 mkdir -p "$out/wave_reader"
