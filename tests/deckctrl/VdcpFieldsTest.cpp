@@ -44,8 +44,9 @@ TEST(VdcpFieldsTest, ReadsIdsOfBothFormsWithinTheBytesGiven)
         std::string id;
         LogCapture log;
         EXPECT_EQ(vdcp::readId(row.data.data(), row.data.size(), id, row.extended), row.consumed);
-        if (row.consumed)
+        if (row.consumed) {
             EXPECT_EQ(id, row.id);
+        }
         EXPECT_NE(log.text().find(row.logged), std::string::npos);
     }
 }
