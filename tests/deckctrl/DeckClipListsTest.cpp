@@ -13,11 +13,14 @@
 #include "deckctrl/TessarayCtrlDevice.h"
 #include "library/TessarayDriveDB.h"
 #include "utils/MediaCodes.h"
+#include "utils/Syscfg.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -248,6 +251,81 @@ TEST_F(DeckClipListsTest, RecordNamesGoWithTheNextRecordingOnce)
     EXPECT_EQ(run({plain}), (std::vector<std::string>{"segmentBreak"}));
     scene.capture.recording = false;
     EXPECT_EQ(run({record}), (std::vector<std::string>{"startRecord"}));
+}
+
+// The record's codes from the take's codec, resolution and rate; at 59.94 progressive with
+// drop-frame timecode the frames are halved and the flag set.
+TEST_F(DeckClipListsTest, TheClipInfoRecordCodesTheTakesFormat)
+{
+    const struct {
+        const char* name;
+        int32_t codec, resolution, fps;
+        int64_t interlaced, dropframe, startFrames;
+        int32_t codecCode, formatCode;
+        uint8_t flags;
+        TessarayTimecodeValue start;
+    } rows[] = {
+        {"prores.mov", TsyCodec::ProRes, TsyResolution::HD1080p, TsyRate::Fps25, 0, 0, 25 * 3600 + 3, 0xA0, 102, 0,
+         TessarayTimecode(1, 0, 0, 3, false, 25).value()},
+        {"dnxhr.mxf", TsyCodec::DNxHR, TsyResolution::HD1080i, TsyRate::Fps50, 1, 0, 0, 0x90, 9, 0,
+         TessarayTimecode().value()},
+        {"xavc.mxf", TsyCodec::XAVC, TsyResolution::HD720p, TsyRate::Fps59_94, 0, 1, 61, 0xD0, 2, 0x10,
+         TessarayTimecode(0, 0, 1, 0, true, 30).value()},
+        {"dv.mov", TsyCodec::DV, TsyResolution::PAL, TsyRate::Fps25, 1, 0, 0, 0xB0, 1, 0, TessarayTimecode().value()},
+    };
+    for (const auto& row : rows) {
+        TYDbTakeInfo take;
+        take.name = row.name;
+        take.path_id = pathId;
+        take.codec = row.codec;
+        take.resolution = row.resolution;
+        take.fps = row.fps;
+        take.interlaced = row.interlaced;
+        take.dropframe = row.dropframe;
+        take.startTimecodeFrames = row.startFrames;
+        take.audioChannels = 4;
+        ASSERT_TRUE(db.saveTake(take, false));
+    }
+    device.setStatusBits(10, 0x01);
+    uint16_t count = 0;
+    device.idCountRequest(count);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClipInfoRecord info;
+        ASSERT_EQ(device.getClipInfo(fullName(row.name), info), 0);
+        EXPECT_EQ(info.codecCode, row.codecCode);
+        EXPECT_EQ(info.videoFormatCode, row.formatCode);
+        EXPECT_EQ(info.flags, row.flags);
+        EXPECT_EQ(info.audioChannels, 4);
+        EXPECT_EQ(TessarayTimecode(info.startTimecode, 30).toString(), TessarayTimecode(row.start, 30).toString());
+        EXPECT_EQ(info.startTimecode.dropFrame, row.start.dropFrame);
+    }
+    TessarayAmpStatusBytes status;
+    device.getStatus(status);
+    EXPECT_EQ(status.testBits(10, 0x01), 0);
+}
+
+// The project's object with the global settings added as its last member; the project file is
+// looked for in the project store only.
+TEST_F(DeckClipListsTest, AProjectsSettingsCarryTheGlobalSettings)
+{
+    WorkingFolderScope scope(folder.path());
+    std::string json;
+    EXPECT_EQ(device.getProjectConfig("P", json), -11);
+    const std::string projects = folder / "projects";
+    std::filesystem::create_directories(projects + "/" + getSyscfg());
+    const auto write = [](const std::string& path, const std::string& text) {
+        std::ofstream(path) << text;
+    };
+    write(projects + "/global_settings.json", "{\"g\": 1}");
+    write(projects + "/" + getSyscfg() + "/P.json", "{\"a\": 2}\n");
+    ASSERT_EQ(device.getProjectConfig("P", json), 0);
+    EXPECT_EQ(json, "{\"a\": 2 ,\"global_settings\": {\"g\": 1}}");
+    ASSERT_EQ(device.getProjectConfig("missing", json), 0);
+    EXPECT_EQ(json, " ,\"global_settings\": {\"g\": 1}}");
+    write(folder / "secret.json", "{\"s\": 3}");
+    ASSERT_EQ(device.getProjectConfig("../../secret", json), 0);
+    EXPECT_EQ(json.find("\"s\""), std::string::npos);
 }
 
 TEST(DeckClipListsWithoutDatabase, ListsAreEmptyAndClipsUnknown)
