@@ -23,6 +23,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -103,6 +104,31 @@ TEST_F(DeckClipListsTest, TheClipListWalksTheTakesOfThePresentDrivesByFullName)
     LogCapture log;
     EXPECT_EQ(send(0xA214), (Bytes{0x80, 0x14}));
     EXPECT_NE(log.text().find("found 0 clips in current playback folder"), std::string::npos);
+}
+
+// Two connections list the clips from their own threads, each through a database connection
+// of its own.
+TEST_F(DeckClipListsTest, TwoThreadsListTheClipsAtOnce)
+{
+    addTake("A001.mov");
+    addTake("A002.mov");
+    const std::string first = fullName("A001.mov");
+    const auto walk = [&] {
+        int right = 0;
+        for (int i = 0; i < 20; ++i) {
+            uint16_t count = 0;
+            std::string name;
+            device.idCountRequest(count);
+            right += count == 2 && device.getIdName(0, name) == 0 && name == first;
+        }
+        return right;
+    };
+    int other = 0;
+    std::thread thread([&] { other = walk(); });
+    const int mine = walk();
+    thread.join();
+    EXPECT_EQ(mine, 20);
+    EXPECT_EQ(other, 20);
 }
 
 // The duration in BCD, frames halved at 50 and 60; the name is found in any letter case.
@@ -326,6 +352,36 @@ TEST_F(DeckClipListsTest, AProjectsSettingsCarryTheGlobalSettings)
     write(folder / "secret.json", "{\"s\": 3}");
     ASSERT_EQ(device.getProjectConfig("../../secret", json), 0);
     EXPECT_EQ(json.find("\"s\""), std::string::npos);
+}
+
+// Only a project the clip database holds is assigned; the list walks the current mode's.
+TEST_F(DeckClipListsTest, ProjectsAreListedAndAssignedFromTheClipDatabase)
+{
+    WorkingFolderScope scope(folder.path());
+    TYInt64 a = 0, b = 0;
+    ASSERT_TRUE(db.addProjectNamed("A", a));
+    ASSERT_TRUE(db.addProjectNamed("B", b));
+    EXPECT_EQ(send(0xA234), (Bytes{0x8A, 0x34, 0x00, 0x01, 'A'}));
+    EXPECT_EQ(send(0xA235), (Bytes{0x8A, 0x35, 0x00, 0x01, 'B'}));
+    EXPECT_EQ(send(0xA235), (Bytes{0x80, 0x35}));
+
+    const struct {
+        const char* name;
+        std::vector<std::string> calls;
+        std::string logged;
+    } rows[] = {
+        {"B", {"setProjectId(" + std::to_string(b) + ")"}, "AmpDevice[2]: changed project to 'B'"},
+        {"Z", {}, "AmpDevice[2]: invalid project 'Z'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(send(0xA03B, field(row.name)), kAck);
+        scene.calls.clear();
+        LogCapture log;
+        device.tick();
+        EXPECT_EQ(scene.calls, row.calls);
+        EXPECT_NE(log.text().find(row.logged), std::string::npos) << log.text();
+    }
 }
 
 TEST(DeckClipListsWithoutDatabase, ListsAreEmptyAndClipsUnknown)
