@@ -73,7 +73,8 @@ void appendStringBlock(std::vector<uint8_t>& reply, const std::string& text)
 // The name field whose length fills the data exactly; false for any other data.
 bool parseExactName(const ControlCall& c, std::string& name)
 {
-    return Parser::parseString16(c.data, size_t(c.byteCount), name, false) == c.byteCount;
+    const size_t used = Parser::parseString16(c.data, size_t(c.byteCount), name, false);
+    return used != 0 && used == c.byteCount;
 }
 
 template <typename... Args>

@@ -89,6 +89,7 @@ TEST(AmpClipCommands, EachCommandCallsTheDeckAndAnswersItsBytes)
         {"SET TAPE ID", cat({key(0xAA, 0x06), field("T1")}), kAck, {"setTapeId(T1)"}},
         {"SET TAPE ID, not exact", cat({key(0xAA, 0x06), field("T1"), {0}}), kNak, {},
          "Amp cmd handler: [AA_06_SET_TAPE_ID] cannot parse string"},
+        {"SET TAPE ID, no data", key(0xAA, 0x06), kNak, {}},
         {"ID COUNT", key(0xA0, 0x26), {0x82, 0x26, 0x00, 0x02, 0x00, 0x02}, {},
          "[AMP cmd handler] Cmd = A0_26_ID_COUNT_REQUEST, num clips = 2",
          [](FakeAmpDevice& d) { d.clipNames = {"a", "b"}; }},
@@ -160,6 +161,8 @@ TEST(AmpClipCommands, EachCommandCallsTheDeckAndAnswersItsBytes)
         {"EXEC segbreak alone", cat({key(0xAA, 0x33), field("segbreak")}), kAck, {"segmentBreak(, , )"}},
         {"EXEC anything else", cat({key(0xAA, 0x33), field("rm -rf /")}), kAck, {},
          "Amp cmd handler: [EXEC_CMD] rm -rf / - command not implemented"},
+        {"EXEC, no data", key(0xAA, 0x33), kNak, {}, "Amp cmd handler: [EXEC_CMD] cannot parse string"},
+        {"SET CONFIG XML, no data", key(0xAA, 0x32), kNak, {}},
         {"EXEC, not exact", cat({key(0xAA, 0x33), field("restart"), {0}}), kNak, {},
          "Amp cmd handler: [EXEC_CMD] cannot parse string"},
     };
