@@ -183,9 +183,14 @@ ControlReply listFirst(ControlCall& c, const ListWalk& walk)
 {
     uint16_t count = 0;
     (c.device.*walk.count)(count);
+    // An empty list leaves the place of the last walk as it was.
+    if (count == 0) {
+        reply2(c, 0x80, walk.firstCmd2);
+        return ControlReply::Written;
+    }
     std::string name;
     c.lists.*walk.position = 0;
-    if (count == 0 || (c.device.*walk.read)(0, name) != 0) {
+    if ((c.device.*walk.read)(0, name) != 0) {
         reply2(c, 0x80, walk.firstCmd2);
         return ControlReply::Written;
     }

@@ -212,6 +212,13 @@ TEST(AmpClipCommands, TheListsAreWalkedFromWhereTheLastCommandLeftThem)
                           {key(0xA2, 0x35), {0x80, 0x35}},
                           {key(0xA2, 0x35), {0x80, 0x35}},
                       });
+    // A first request on an empty list leaves the place of the last walk.
+    expectWalk(bench, {{key(0xA2, 0x14), {0x8A, 0x14, 0x00, 0x03, 0x00, 0x01, 'a'}}});
+    const std::vector<std::string> names = bench.device.clipNames;
+    bench.device.clipNames.clear();
+    expectWalk(bench, {{key(0xA2, 0x14), {0x80, 0x14}}});
+    bench.device.clipNames = names;
+    expectWalk(bench, {{key(0xA2, 0x15), {0x8A, 0x14, 0x00, 0x03, 0x00, 0x01, 'b'}}});
     // Another connection's handler keeps a place of its own.
     TessarayAmpCmdHandlerImpl other(bench.device);
     Bytes reply;
