@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+class QIODevice;
+struct RecOverrides;
+struct TYDbTakeInfo;
+
 class DeckChannel {
 public:
     enum class Page { Capture, Playback, Other };
@@ -107,4 +111,23 @@ public:
     virtual void setPlaybackPreview(bool playback) = 0;
     virtual void switchToCaptureView() = 0;
     virtual void switchToPlaybackView() = 0;
+
+    // The playback side's playlist becomes the one take, shown as `fileName`; loading it into
+    // the engine is a step of its own.
+    virtual void setPlaylistClip(const TYDbTakeInfo& take, const std::string& fileName) = 0;
+    virtual void loadPlaylistSelection() = 0;
+    // The record side's engine: a recording, or a new segment of the one running, under the
+    // names and tape id of `overrides`; a plain new segment (of the gang's channels when
+    // ganged). Nothing happens on a channel without a record engine.
+    virtual void recordWithOverrides(const RecOverrides& overrides) = 0;
+    virtual void segmentBreakWithOverrides(const RecOverrides& overrides) = 0;
+    virtual void segmentBreak() = 0;
+    // The start timecode of the clip the playback engine holds; false without a playback engine.
+    // Called on the thread that asks.
+    virtual bool clipStartTimecode(TessarayTimecode& start) const = 0;
+    // Switches the channel to the project of that id.
+    virtual void setProjectId(int64_t id) = 0;
+    // Writes the record side's current picture to `device` as PNG; false on a channel without
+    // one. Called on the thread that asks for the picture, not only the GUI thread.
+    virtual bool saveLivePicture(QIODevice& device) = 0;
 };

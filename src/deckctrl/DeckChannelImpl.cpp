@@ -1,5 +1,6 @@
 #include "deckctrl/DeckChannelImpl.h"
 
+#include "capture/RecOverrides.h"
 #include "capture/TessarayCaptureMgr.h"
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/channel/ChannelHost.h"
@@ -184,6 +185,36 @@ public:
     void switchToCaptureView() override { m_channel.switchToCaptureView(); }
     void switchToPlaybackView() override { m_channel.switchToPlaybackView(); }
 
+    void setPlaylistClip(const TYDbTakeInfo& take, const std::string& fileName) override
+    {
+        withPlayback([&](PlaybackManager& p) { p.setPlaylistTakes({take}, {fileName}); });
+    }
+    void loadPlaylistSelection() override { withPlayback([](PlaybackManager& p) { p.loadSelection(false); }); }
+    void recordWithOverrides(const RecOverrides& overrides) override
+    {
+        withCaptureEngine([&](TessarayCaptureMgr& e) { e.recordWithOverrides(overrides); });
+    }
+    void segmentBreakWithOverrides(const RecOverrides& overrides) override
+    {
+        withCaptureEngine([&](TessarayCaptureMgr& e) { e.segmentBreakWithOverrides(overrides); });
+    }
+    void segmentBreak() override { withCapture([](CaptureManager& c) { c.segmentBreak(false); }); }
+    bool clipStartTimecode(TessarayTimecode& start) const override
+    {
+        TessarayPlaybackMgr* engine = playbackEngine();
+        if (!engine)
+            return false;
+        start = engine->getClipStartTimecode();
+        return true;
+    }
+    void setProjectId(int64_t id) override { m_channel.setProjectId(int(id)); }
+    bool saveLivePicture(QIODevice& device) override
+    {
+        CaptureManager* capture = m_channel.captureManager();
+        TessarayOutputMgr* output = capture ? capture->getOutputMgr() : nullptr;
+        return output && output->saveThumbnail(&device);
+    }
+
 private:
     const RemoteCtrlSettings& remote() const { return *m_channel.channelSettings()->remoteCtrl(); }
     TessarayPlaybackMgr* playbackEngine() const
@@ -200,6 +231,12 @@ private:
     {
         if (PlaybackManager* playback = m_channel.playback())
             action(*playback);
+    }
+    template <typename Action> void withCaptureEngine(Action action) const
+    {
+        CaptureManager* capture = m_channel.captureManager();
+        if (TessarayCaptureMgr* engine = capture ? capture->engine() : nullptr)
+            action(*engine);
     }
     template <typename Action> void withCapture(Action action) const
     {

@@ -49,6 +49,29 @@ TessarayTimecode TessarayCtrlDevice::toCaptureTimecode(const TessarayTimecodeVal
 void TessarayCtrlDevice::processCmd(AmpDeviceCmd& cmd)
 {
     switch (cmd.id) {
+    case BUILD_CLIP_LIST:
+        return buildClipList();
+    case BUILD_VOLUME_LIST:
+        return buildVolumeList();
+    case SET_TAPE_ID:
+        m_recordOverrides.tapeName = cmd.text1;
+        return;
+    case SET_PROJECT_CONFIG:
+        return cmdSetProjectConfig(cmd);
+    case SET_RECORD_NAMES_5:
+    case SET_RECORD_NAMES_6:
+    case RECORD_CUE_UP_WITH_DATA:
+    case RECORD_CUE_UP_WITH_TIMECODE:
+        return cmdSetRecordNames(cmd);
+    case CUE_SELECTION:
+    case LOAD_CLIP_11:
+    case IN_PRESET_CLIP:
+    case CUE_CLIP_AT_TIMECODE:
+        return cmdLoadClip(cmd);
+    case SEGMENT_BREAK:
+        return cmdSegmentBreak(cmd);
+    case SET_ASSIGNED_PROJECT:
+        return cmdSetAssignedProject(cmd);
     case SET_LOOP_PLAY_MODE:
         return cmdLoopPlayMode(cmd);
     case CUE_UP_WITH_DATA:
@@ -446,7 +469,7 @@ void TessarayCtrlDevice::cmdRecord(AmpDeviceCmd& cmd)
         } else {
             if (capture.recordPaused)
                 m_channel->resumeRecord();
-            else if (!capture.recording)
+            else if (!recordWithOverrides(capture.recording) && !capture.recording)
                 m_channel->startRecord();
             m_transportMode = TransportNone;
             m_cueing = false;

@@ -9,7 +9,10 @@
 #include "deckctrl/TessarayAmpCmdHandler.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 struct TessarayTimecodeValue;
@@ -36,9 +39,19 @@ public:
     using PointRead = int32_t (TessarayAmpDevice::*)(TessarayTimecodeValue&);
     static void appendPointData(std::vector<uint8_t>& reply, uint8_t cmd2, TessarayAmpDevice& device, PointRead read);
 
+    // Where this port or connection stands in the deck's lists, and the project settings texts
+    // it is receiving (by project name) or still has to send (pieces by project name).
+    struct ListState {
+        uint16_t clipListPosition = 0;
+        uint16_t volumeListPosition = 0;
+        std::map<std::string, std::string> projectConfigIn;
+        std::map<std::string, std::deque<std::string>> projectConfigOut;
+    };
+
 private:
     TessarayAmpDevice& m_device;
     MillisecondClock m_clock;
     // When the last jog command went to the deck; the construction counts as one.
     uint32_t m_lastJogTime;
+    ListState m_lists;
 };

@@ -10,6 +10,8 @@
 // Timecodes the deck reports start cleared (00:00:00:00 at base 30); a deck that has nothing to
 // write leaves them so. The deck's Qt face (its signals) belongs to the implementation.
 
+#include "deckctrl/ClipInfoRecord.h"
+
 #include <QObject>
 
 #include <cstdint>
@@ -119,4 +121,49 @@ public:
     virtual int32_t remoteOutFlagReset() = 0;
     virtual int32_t setRemoteAutoStatus() = 0;
     virtual int32_t clearRemoteAutoStatus() = 0;
+
+    // Clips by name: loads one on the playback side; the start timecode of the clip the
+    // playback has (-6 without a playback engine); the names the next recording takes (a proxy
+    // name only when not empty) and its tape id.
+    virtual int32_t inPresetClip(const std::string& name) = 0;
+    virtual int32_t getClipStartTimecode(TessarayTimecode& timecode) = 0;
+    virtual int32_t recordCueUpWithData(const std::string& masterName, const std::string& proxyName) = 0;
+    virtual int32_t setTapeId(const std::string& tapeId) = 0;
+    // Starts a new segment of the recording, with new names and tape id when not empty.
+    virtual int32_t segmentBreak(const std::string& masterName, const std::string& proxyName,
+                                 const std::string& tapeId) = 0;
+    // Asks the program to restart.
+    virtual int32_t restart() = 0;
+
+    // The clip and volume lists: a count request rebuilds the list, the names are read by index
+    // after it (-4 past the end).
+    virtual int32_t idCountRequest(uint16_t& count) = 0;
+    virtual int32_t getIdName(uint16_t index, std::string& name) = 0;
+    virtual int32_t volumeCountRequest(uint16_t& count) = 0;
+    virtual int32_t getVolumeName(uint16_t index, std::string& name) = 0;
+
+    // One clip: -3 when the clip database does not know it. The thumbnail is PNG data (empty
+    // name: the channel's live picture), -1 when there is none. The user data of every name when
+    // `itemName` is empty (-1 for a stored value that does not decode); set data is stored item
+    // by item.
+    virtual int32_t getClipInfo(const std::string& name, ClipInfoRecord& info) = 0;
+    virtual int32_t getThumbnail(std::vector<uint8_t>& png, const std::string& name) = 0;
+    virtual int32_t getClipUserData(const std::string& name, std::vector<ClipUserDataItem>& items,
+                                    const std::string& itemName) = 0;
+    virtual int32_t setClipData(const std::string& name, const std::vector<ClipUserDataItem>& items) = 0;
+
+    // The media files of the recording in progress, as XML; the configuration as XML (-1: not
+    // supported).
+    virtual int32_t getRecFileListXml(std::string& text) = 0;
+    virtual int32_t getConfigXml(std::string& text) = 0;
+    virtual int32_t setConfigXml(const std::string& text) = 0;
+
+    // Projects: the channel's, the list of all (-12 past the last), and one project's settings
+    // as JSON with the global settings inside (-11 when those cannot be read).
+    virtual int32_t getAssignedProject(std::string& name) = 0;
+    virtual int32_t setAssignedProject(const std::string& name) = 0;
+    virtual int32_t listFirstProject(std::string& name) = 0;
+    virtual int32_t listNextProject(std::string& name) = 0;
+    virtual int32_t getProjectConfig(const std::string& name, std::string& json) = 0;
+    virtual int32_t setProjectConfig(const std::string& name, const std::string& json) = 0;
 };

@@ -12,12 +12,16 @@
 #include "deckctrl/TessarayAmpStatusBytes.h"
 
 #include "base/TessarayCritSec.h"
+#include "capture/RecOverrides.h"
+#include "utils/TYDbProjectInfo.h"
+#include "utils/TYDbTakeInfo.h"
 #include "utils/TessarayTimecode.h"
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -114,6 +118,32 @@ public:
     int32_t setRemoteAutoStatus() override;
     int32_t clearRemoteAutoStatus() override;
 
+    int32_t inPresetClip(const std::string& name) override;
+    int32_t getClipStartTimecode(TessarayTimecode& timecode) override;
+    int32_t recordCueUpWithData(const std::string& masterName, const std::string& proxyName) override;
+    int32_t setTapeId(const std::string& tapeId) override;
+    int32_t segmentBreak(const std::string& masterName, const std::string& proxyName,
+                         const std::string& tapeId) override;
+    int32_t restart() override;
+    int32_t idCountRequest(uint16_t& count) override;
+    int32_t getIdName(uint16_t index, std::string& name) override;
+    int32_t volumeCountRequest(uint16_t& count) override;
+    int32_t getVolumeName(uint16_t index, std::string& name) override;
+    int32_t getClipInfo(const std::string& name, ClipInfoRecord& info) override;
+    int32_t getThumbnail(std::vector<uint8_t>& png, const std::string& name) override;
+    int32_t getClipUserData(const std::string& name, std::vector<ClipUserDataItem>& items,
+                            const std::string& itemName) override;
+    int32_t setClipData(const std::string& name, const std::vector<ClipUserDataItem>& items) override;
+    int32_t getRecFileListXml(std::string& text) override;
+    int32_t getConfigXml(std::string& text) override;
+    int32_t setConfigXml(const std::string& text) override;
+    int32_t getAssignedProject(std::string& name) override;
+    int32_t setAssignedProject(const std::string& name) override;
+    int32_t listFirstProject(std::string& name) override;
+    int32_t listNextProject(std::string& name) override;
+    int32_t getProjectConfig(const std::string& name, std::string& json) override;
+    int32_t setProjectConfig(const std::string& name, const std::string& json) override;
+
     // Carries out one queued command on the channel and leaves its result in it; GUI thread.
     void processCmd(AmpDeviceCmd& cmd);
 
@@ -161,6 +191,18 @@ private:
     void cmdJog(AmpDeviceCmd& cmd, int mode, bool steps, bool reverse);
     void cmdPrerollTimePreset(AmpDeviceCmd& cmd);
     void cmdLoopPlayMode(AmpDeviceCmd& cmd);
+    void cmdSetRecordNames(const AmpDeviceCmd& cmd);
+    void cmdLoadClip(AmpDeviceCmd& cmd);
+    void cmdSegmentBreak(AmpDeviceCmd& cmd);
+    void cmdSetAssignedProject(const AmpDeviceCmd& cmd);
+    void cmdSetProjectConfig(AmpDeviceCmd& cmd);
+    // A recording with the record overrides, which are then cleared; false when none are set.
+    bool recordWithOverrides(bool recording);
+    // The clip list and volume list, rebuilt from the clip database; caller's thread.
+    void buildClipList();
+    void buildVolumeList();
+    // The take of a clip name: from the clip index, else from the clip database.
+    bool findClip(const std::string& name, TYDbTakeInfo& take);
     // Runs the jog and shuttle commands; false for an id that is none of them.
     bool processTransportCmd(AmpDeviceCmd& cmd);
     void pauseRecording();
@@ -208,4 +250,17 @@ private:
     bool m_autoEditActive = false;
     bool m_parkAtOut = false;
     std::chrono::steady_clock::time_point m_pausedAt = std::chrono::steady_clock::now();
+    // The names and tape id the next recording or segment takes.
+    RecOverrides m_recordOverrides;
+    // The clips on the drives present at the last count request, indexed by the lower-cased
+    // full path; the volumes (drive labels) at the last one; the projects and the next one to
+    // list. Guarded by the list lock: connections list them from their own threads.
+    std::vector<TYDbTakeInfo> m_clipList;
+    std::map<std::string, size_t> m_clipIndex;
+    std::vector<std::string> m_volumeList;
+    std::vector<TYDbProjectInfo> m_projectList;
+    size_t m_projectCursor = 0;
+    TessarayCritSec m_listLock;
+    std::string m_recFileList;
+    TessarayCritSec m_recFileListLock;
 };

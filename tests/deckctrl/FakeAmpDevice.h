@@ -8,6 +8,7 @@
 #include "utils/TessarayTimecode.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,16 @@ public:
     // The time fields the deck writes into the caller's timecode, which keeps its base.
     TessarayTimecodeValue currentTime;
     uint8_t commandSpeed = 0;
+    // The clip server's answers: the clip and volume lists, the clips by name (absent: -3), a
+    // thumbnail (empty: -1), the project texts.
+    std::vector<std::string> clipNames, volumeNames, projectNames;
+    std::map<std::string, ClipInfoRecord> clips;
+    std::map<std::string, std::vector<ClipUserDataItem>> userData;
+    int32_t getClipInfoResult = 0; // used for a known clip
+    std::vector<uint8_t> thumbnail;
+    TessarayTimecodeValue clipStart;
+    std::string assignedProject, recFileList, configXml;
+    std::map<std::string, std::string> projectConfigs;
 
     // Everything but `commandReceived`, which `received` counts.
     std::vector<std::string> calls;
@@ -194,7 +205,111 @@ public:
     int32_t setRemoteAutoStatus() override { return note("setRemoteAutoStatus"); }
     int32_t clearRemoteAutoStatus() override { return note("clearRemoteAutoStatus"); }
 
+    int32_t inPresetClip(const std::string& name) override { return note("inPresetClip(" + name + ")"); }
+    int32_t getClipStartTimecode(TessarayTimecode& timecode) override
+    {
+        timecode.value() = clipStart;
+        return 0;
+    }
+    int32_t recordCueUpWithData(const std::string& master, const std::string& proxy) override
+    {
+        return note("recordCueUpWithData(" + master + ", " + proxy + ")");
+    }
+    int32_t setTapeId(const std::string& tapeId) override { return note("setTapeId(" + tapeId + ")"); }
+    int32_t segmentBreak(const std::string& master, const std::string& proxy, const std::string& tapeId) override
+    {
+        return note("segmentBreak(" + master + ", " + proxy + ", " + tapeId + ")");
+    }
+    int32_t restart() override { return note("restart"); }
+    int32_t idCountRequest(uint16_t& count) override
+    {
+        count = uint16_t(clipNames.size());
+        return 0;
+    }
+    int32_t getIdName(uint16_t index, std::string& name) override { return nameAt(clipNames, index, name); }
+    int32_t volumeCountRequest(uint16_t& count) override
+    {
+        count = uint16_t(volumeNames.size());
+        return 0;
+    }
+    int32_t getVolumeName(uint16_t index, std::string& name) override { return nameAt(volumeNames, index, name); }
+    int32_t getClipInfo(const std::string& name, ClipInfoRecord& info) override
+    {
+        const auto found = clips.find(name);
+        if (found == clips.end())
+            return -3;
+        info = found->second;
+        return getClipInfoResult;
+    }
+    int32_t getThumbnail(std::vector<uint8_t>& png, const std::string& name) override
+    {
+        note("getThumbnail(" + name + ")");
+        png = thumbnail;
+        return thumbnail.empty() ? -1 : 0;
+    }
+    int32_t getClipUserData(const std::string& name, std::vector<ClipUserDataItem>& items,
+                            const std::string&) override
+    {
+        const auto found = userData.find(name);
+        if (found == userData.end())
+            return -3;
+        items = found->second;
+        return 0;
+    }
+    int32_t setClipData(const std::string& name, const std::vector<ClipUserDataItem>& items) override
+    {
+        std::string call = "setClipData(" + name;
+        for (const ClipUserDataItem& item : items)
+            call += ", " + item.name + "=" + std::string(item.value.begin(), item.value.end());
+        note(call + ")");
+        return clips.count(name) ? 0 : -3;
+    }
+    int32_t getRecFileListXml(std::string& text) override { return answerText(text, recFileList); }
+    int32_t getConfigXml(std::string& text) override { return answerText(text, configXml); }
+    int32_t setConfigXml(const std::string& text) override { return note("setConfigXml(" + text + ")"); }
+    int32_t getAssignedProject(std::string& name) override { return answerText(name, assignedProject); }
+    int32_t setAssignedProject(const std::string& name) override { return note("setAssignedProject(" + name + ")"); }
+    int32_t listFirstProject(std::string& name) override
+    {
+        projectCursor = 0;
+        return listNextProject(name);
+    }
+    int32_t listNextProject(std::string& name) override
+    {
+        name.clear();
+        if (projectCursor >= projectNames.size())
+            return -12;
+        name = projectNames[projectCursor++];
+        return 0;
+    }
+    int32_t getProjectConfig(const std::string& name, std::string& json) override
+    {
+        const auto found = projectConfigs.find(name);
+        if (found == projectConfigs.end())
+            return -11;
+        json = found->second;
+        return 0;
+    }
+    int32_t setProjectConfig(const std::string& name, const std::string& json) override
+    {
+        return note("setProjectConfig(" + name + ", " + json + ")");
+    }
+
 private:
+    size_t projectCursor = 0;
+
+    static int32_t nameAt(const std::vector<std::string>& names, uint16_t index, std::string& name)
+    {
+        if (index >= names.size())
+            return -4;
+        name = names[index];
+        return 0;
+    }
+    static int32_t answerText(std::string& out, const std::string& value)
+    {
+        out = value;
+        return 0;
+    }
     int32_t note(std::string call)
     {
         calls.push_back(std::move(call));

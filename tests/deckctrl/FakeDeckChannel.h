@@ -3,7 +3,11 @@
 // record side are set by the test; every action the deck takes is recorded as text
 // ("play", "jumpToTimecode(00:00:05:00, preroll)", "jogShuttle(1.00, forward)").
 
+#include "capture/RecOverrides.h"
 #include "deckctrl/DeckChannel.h"
+#include "utils/TYDbTakeInfo.h"
+
+#include <QIODevice>
 
 #include <cstdio>
 #include <string>
@@ -18,6 +22,9 @@ public:
         CaptureFacts capture;
         bool jogModeStandard = true;
         bool hasRecordSide = true;
+        // The record side's current picture; empty: none.
+        std::string livePicture;
+        TessarayTimecode clipStart;
         std::vector<std::string> calls;
     };
 
@@ -89,9 +96,42 @@ public:
     void setPlaybackPreview(bool playback) override { note(playback ? "preview(PB)" : "preview(EE)"); }
     void switchToCaptureView() override { note("switchToCaptureView"); }
     void switchToPlaybackView() override { note("switchToPlaybackView"); }
+    void setPlaylistClip(const TYDbTakeInfo& take, const std::string& fileName) override
+    {
+        note("setPlaylistClip(" + take.name + ", " + fileName + ")");
+    }
+    void loadPlaylistSelection() override { note("loadPlaylistSelection"); }
+    void recordWithOverrides(const RecOverrides& overrides) override { note("recordWithOverrides", overrides); }
+    void segmentBreakWithOverrides(const RecOverrides& overrides) override
+    {
+        note("segmentBreakWithOverrides", overrides);
+    }
+    void segmentBreak() override { note("segmentBreak"); }
+    bool clipStartTimecode(TessarayTimecode& start) const override
+    {
+        start = m_scene.clipStart;
+        return true;
+    }
+    void setProjectId(int64_t id) override { note("setProjectId(" + std::to_string(id) + ")"); }
+    bool saveLivePicture(QIODevice& device) override
+    {
+        if (m_scene.livePicture.empty())
+            return false;
+        device.write(m_scene.livePicture.data(), qint64(m_scene.livePicture.size()));
+        return true;
+    }
 
 private:
     void note(std::string call) { m_scene.calls.push_back(std::move(call)); }
+    // "name(master, proxy, tape)", a name missing shown as "-".
+    void note(const char* name, const RecOverrides& overrides)
+    {
+        const auto entry = [&](int key) {
+            const auto found = overrides.entries.find(key);
+            return found == overrides.entries.end() ? std::string("-") : found->second;
+        };
+        note(std::string(name) + "(" + entry(0) + ", " + entry(1) + ", " + overrides.tapeName + ")");
+    }
     void note(const char* name, float value)
     {
         char text[64];

@@ -1,0 +1,175 @@
+// The emulated deck's clip server commands: the operations that queue them, and their run on
+// the GUI thread: a clip loaded by name, the names and tape id the next recording takes, a
+// segment break, and the channel's project. Clip names are looked up in the clip database,
+// never used as paths.
+
+#include "deckctrl/TessarayCtrlDevice.h"
+
+#include "base/TessarayDbg.h"
+#include "library/TessarayDriveDB.h"
+
+namespace {
+
+using Page = DeckChannel::Page;
+
+// A record name given as empty or "?" leaves the name it would replace.
+bool isRecordName(const AmpDeviceCmd& cmd, int bit, const std::string& text)
+{
+    return cmd.has(bit) && !text.empty() && text != "?";
+}
+
+// The command `id` with the texts that are not empty.
+AmpDeviceCmd textCmd(int id, const std::string& text1, const std::string& text2 = {}, const std::string& text3 = {})
+{
+    AmpDeviceCmd cmd;
+    cmd.id = id;
+    const struct {
+        const std::string& text;
+        std::string AmpDeviceCmd::*field;
+        int bit;
+    } texts[] = {{text1, &AmpDeviceCmd::text1, AmpDeviceCmd::kText1},
+                 {text2, &AmpDeviceCmd::text2, AmpDeviceCmd::kText2},
+                 {text3, &AmpDeviceCmd::text3, AmpDeviceCmd::kText3}};
+    for (const auto& text : texts) {
+        if (!text.text.empty()) {
+            cmd.*text.field = text.text;
+            cmd.present |= text.bit;
+        }
+    }
+    return cmd;
+}
+
+} // namespace
+
+int32_t TessarayCtrlDevice::inPresetClip(const std::string& name)
+{
+    return queue(textCmd(IN_PRESET_CLIP, name));
+}
+
+int32_t TessarayCtrlDevice::getClipStartTimecode(TessarayTimecode& timecode)
+{
+    return m_channel->clipStartTimecode(timecode) ? 0 : -6;
+}
+
+int32_t TessarayCtrlDevice::recordCueUpWithData(const std::string& masterName, const std::string& proxyName)
+{
+    return queue(textCmd(RECORD_CUE_UP_WITH_DATA, masterName, proxyName));
+}
+
+int32_t TessarayCtrlDevice::setTapeId(const std::string& tapeId)
+{
+    return queue(textCmd(SET_TAPE_ID, tapeId));
+}
+
+int32_t TessarayCtrlDevice::segmentBreak(const std::string& masterName, const std::string& proxyName,
+                                         const std::string& tapeId)
+{
+    return queue(textCmd(SEGMENT_BREAK, masterName, proxyName, tapeId));
+}
+
+// Restarting the program is the interface's, which deck control sits below: refused.
+int32_t TessarayCtrlDevice::restart()
+{
+    TSY_LOG("AmpDevice[%d]: restart is not available to deck control", m_channel->number());
+    return -1;
+}
+
+int32_t TessarayCtrlDevice::setAssignedProject(const std::string& name)
+{
+    return queue(textCmd(SET_ASSIGNED_PROJECT, name));
+}
+
+int32_t TessarayCtrlDevice::setProjectConfig(const std::string& name, const std::string& json)
+{
+    return queue(textCmd(SET_PROJECT_CONFIG, name, json));
+}
+
+void TessarayCtrlDevice::cmdSetRecordNames(const AmpDeviceCmd& cmd)
+{
+    if (isRecordName(cmd, AmpDeviceCmd::kText1, cmd.text1))
+        m_recordOverrides.entries[0] = cmd.text1;
+    if (isRecordName(cmd, AmpDeviceCmd::kText2, cmd.text2))
+        m_recordOverrides.entries[1] = cmd.text2;
+    if (m_channel->page() != Page::Capture)
+        m_channel->switchToCaptureView();
+}
+
+void TessarayCtrlDevice::cmdLoadClip(AmpDeviceCmd& cmd)
+{
+    TYDbTakeInfo take;
+    if (!cmd.has(AmpDeviceCmd::kText1) || !m_driveDB || !m_driveDB->findTakeByFile(cmd.text1, take, false)) {
+        cmd.result = AmpDeviceCmd::kClipNotFound;
+        return;
+    }
+    switch (m_channel->page()) {
+    case Page::Playback:
+        m_channel->unloadPlayback();
+        m_channel->setPlaylistClip(take, cmd.text1);
+        m_channel->loadPlaylistSelection();
+        return;
+    case Page::Capture:
+        if (m_channel->capture().recording) {
+            cmd.result = AmpDeviceCmd::kWrongState;
+            return;
+        }
+        m_channel->setPlaylistClip(take, cmd.text1);
+        m_channel->switchToPlaybackView();
+        return;
+    default:
+        cmd.result = AmpDeviceCmd::kWrongState;
+    }
+}
+
+// New names for the new segment go with it alone; the deck's own record overrides stay.
+void TessarayCtrlDevice::cmdSegmentBreak(AmpDeviceCmd& cmd)
+{
+    if (m_channel->page() != Page::Capture || !m_channel->capture().recording) {
+        cmd.result = AmpDeviceCmd::kWrongState;
+        return;
+    }
+    if (!cmd.has(AmpDeviceCmd::kText1)) {
+        m_channel->segmentBreak();
+        return;
+    }
+    RecOverrides overrides;
+    if (!cmd.text1.empty())
+        overrides.entries[0] = cmd.text1;
+    if (cmd.has(AmpDeviceCmd::kText2) && !cmd.text2.empty())
+        overrides.entries[1] = cmd.text2;
+    if (cmd.has(AmpDeviceCmd::kText3))
+        overrides.tapeName = cmd.text3;
+    m_channel->segmentBreakWithOverrides(overrides);
+}
+
+// Only a project the clip database holds can be assigned: adding one is the interface's.
+void TessarayCtrlDevice::cmdSetAssignedProject(const AmpDeviceCmd& cmd)
+{
+    const TYInt64 id = m_driveDB ? m_driveDB->getProjectId(cmd.text1) : 0;
+    if (id == 0) {
+        TSY_LOG("AmpDevice[%d]: invalid project '%s'", m_channel->number(), cmd.text1.c_str());
+        return;
+    }
+    m_channel->setProjectId(id);
+    TSY_LOG("AmpDevice[%d]: changed project to '%s'", m_channel->number(), cmd.text1.c_str());
+}
+
+// Applying a project's settings text is the interface's, which deck control sits below:
+// refused.
+void TessarayCtrlDevice::cmdSetProjectConfig(AmpDeviceCmd& cmd)
+{
+    TSY_LOG("AmpDevice[%d]: cannot apply the settings of project '%s' from deck control", m_channel->number(),
+            cmd.text1.c_str());
+    cmd.result = AmpDeviceCmd::kFailed;
+}
+
+bool TessarayCtrlDevice::recordWithOverrides(bool recording)
+{
+    if (!m_recordOverrides.hasContent())
+        return false;
+    if (recording)
+        m_channel->segmentBreakWithOverrides(m_recordOverrides);
+    else
+        m_channel->recordWithOverrides(m_recordOverrides);
+    m_recordOverrides = RecOverrides();
+    return true;
+}
