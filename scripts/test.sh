@@ -55,10 +55,10 @@ configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 # The checks of what a file holds run their threads as every other recording and playback does,
 # which the threading suites record here.
-# The whole program playing a 1080 movie from the window runs too slowly under ThreadSanitizer to
-# leave its first frame within a test's time; the playback engine, the outputs and the window's
-# recording runs are in the threading suites here.
-window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport)'
+# The whole program playing a 1080 movie, from the window or for an edit controller, runs too
+# slowly under ThreadSanitizer to leave its first frame within a test's time; the playback engine,
+# the outputs, the deck control and the window's recording runs are in the threading suites here.
+window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
   -E "$shipped_only|$format_checks|$window_playback"
 

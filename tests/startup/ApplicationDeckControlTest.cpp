@@ -35,12 +35,6 @@ std::vector<std::string> offscreenEnvironment()
 
 TEST(Application, AnEditControllerDrivesTheFirstChannelOverItsSerialLineAndTcp)
 {
-#if defined(__SANITIZE_THREAD__)
-    // Under the thread checker the channel's playback, loaded as the controller's PLAY takes the
-    // channel to its play page, takes no tick of the probe's clock; the run under the address
-    // checker drives the same road.
-    GTEST_SKIP() << "the playback takes no tick of the manual clock under ThreadSanitizer";
-#endif
     TempFolder folder;
     // One input on a clock the probe advances, so that no frame of the edit is dropped however
     // slow the machine.

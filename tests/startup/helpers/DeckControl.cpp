@@ -32,8 +32,6 @@ namespace {
 constexpr int kLookMs = 20;
 // The least time between two frames of a manual clock: a 25-frame card's.
 constexpr std::chrono::milliseconds kFramePeriod{40};
-// How long a frame waits at most for the playback to take the last.
-constexpr std::chrono::milliseconds kPlaybackPatience{500};
 // How long the report waits for the server's last connection thread to end while none does.
 constexpr int kConnectionsPatienceLooks = 10000 / kLookMs;
 
@@ -100,10 +98,7 @@ private:
                 // An unloaded record side has nothing on its way that a frame could overrun.
                 TessarayCaptureMgr* recorder = capture->engine();
                 const bool recorded = !recorder || !recorder->isLoaded() || readyForTheNextFrame(*capture, encoders);
-                // A tick the output counted while the engine was still loading never reaches the
-                // engine; a playback that waits for it too long gets the next frame all the same.
-                const bool playbackWaited = played() || now >= *due + kPlaybackPatience;
-                if (now < *due || !recorded || !playbackWaited)
+                if (now < *due || !recorded || !played())
                     return false;
                 *due = now + kFramePeriod;
                 return true;
