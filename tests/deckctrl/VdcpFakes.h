@@ -7,6 +7,7 @@
 #include "deckctrl/TessarayVdcpSlaveSignalPort.h"
 #include "deckctrl/VdcpFields.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,13 @@ inline VdcpBytes vdcpExtendedId(const std::string& id)
 
 class FakeVdcpSignalPort : public TessarayVdcpSlaveSignalPort {
 public:
+    int openHandle() override
+    {
+        calls.push_back("openHandle");
+        return nextHandle++;
+    }
+    void closeHandle(int handle) override { calls.push_back("closeHandle " + std::to_string(handle)); }
+    void poll() override { ++polls; }
     void postCmd(int handle, const VdcpPortCmd& command) override
     {
         posted.push_back(command);
@@ -68,6 +76,8 @@ public:
 
     std::vector<VdcpPortCmd> posted;
     std::vector<std::string> calls;
+    std::atomic<int> polls{0};
+    int nextHandle = 0;
     TessarayVdcpPortStatus* selectedStatus = nullptr;
     std::string activeId;
     TessarayTimecode remaining{0, 0, 1, 2, false, 25};
