@@ -30,6 +30,8 @@ public:
         int timecodeRate = 30;
         std::string clipName;
         TessarayTimecode current; // of the frame being output
+        TessarayTimecode clipIn; // the clip's in and out timecodes
+        TessarayTimecode clipOut;
     };
 
     // The record side's state; `present` false on a channel without one.
@@ -45,6 +47,7 @@ public:
         bool genlocked = false;
         std::string fileName;
         TessarayTimecode current;
+        TessarayTimecode elapsed; // since the recording began
         // The insert settings: video and timecode inserted, audio tracks 1 to 12 armed (track n
         // in bit n-1).
         bool insertVideo = false;
@@ -78,6 +81,10 @@ public:
     // 0 normal, 1 loop, 2 reverse loop.
     virtual void setPlayMode(int mode) = 0;
     virtual void unloadPlayback() = 0;
+    // The playlist a cue prepared becomes the one the engine plays.
+    virtual void switchToCuedPlaylist() = 0;
+    // The previous or next clip, as the operator's buttons choose it (the gang's when ganged).
+    virtual void goToAdjacentClip(bool previous) = 0;
 
     // The interface side, as the operator's buttons drive it (the gang included).
     virtual void playButtonClicked() = 0;

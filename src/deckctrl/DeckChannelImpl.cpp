@@ -2,6 +2,7 @@
 
 #include "capture/RecOverrides.h"
 #include "capture/TessarayCaptureMgr.h"
+#include "playback/TessarayClipState.h"
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -58,6 +59,10 @@ public:
         engine->getClipName(facts.clipName);
         if (TessarayOutputMgr* output = m_channel.outputManager())
             output->getCurrentTimecode(facts.current);
+        TessarayClipState clip({});
+        engine->getClipState(clip);
+        clip.getInTimecode(facts.clipIn);
+        clip.getOutTimecode(facts.clipOut);
         return facts;
     }
 
@@ -76,6 +81,7 @@ public:
             facts.loaded = engine->isLoaded();
             facts.recording = engine->isRecording() || engine->isWaitingNextSegment();
             engine->getCurrentTimecode(facts.current);
+            engine->getElapsedTimecode(facts.elapsed);
         }
         if (TessarayInputSrc* input = m_channel.inputSource()) {
             facts.streaming = input->isStreaming();
@@ -105,6 +111,16 @@ public:
     }
     void setPlayMode(int mode) override { withEngine([&](TessarayPlaybackMgr& e) { e.setPlayMode(mode); }); }
     void unloadPlayback() override { withPlayback([](PlaybackManager& p) { p.unload(); }); }
+    void switchToCuedPlaylist() override { withPlayback([](PlaybackManager& p) { p.switchToCuedPlaylist(); }); }
+    void goToAdjacentClip(bool previous) override
+    {
+        withPlayback([&](PlaybackManager& p) {
+            if (previous)
+                p.goToPreviousClipClicked(false);
+            else
+                p.goToNextClipClicked(false);
+        });
+    }
 
     void playButtonClicked() override { withPlayback([](PlaybackManager& p) { p.playButtonClicked(false, false); }); }
     void pauseButtonClicked() override { withPlayback([](PlaybackManager& p) { p.pauseButtonClicked(false); }); }

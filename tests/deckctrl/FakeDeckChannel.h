@@ -25,6 +25,8 @@ public:
         // The record side's current picture; empty: none.
         std::string livePicture;
         TessarayTimecode clipStart;
+        // What the last record or segment break was given.
+        RecOverrides overrides;
         std::vector<std::string> calls;
     };
 
@@ -53,6 +55,8 @@ public:
     }
     void setPlayMode(int mode) override { note("setPlayMode(" + std::to_string(mode) + ")"); }
     void unloadPlayback() override { note("unloadPlayback"); }
+    void switchToCuedPlaylist() override { note("switchToCuedPlaylist"); }
+    void goToAdjacentClip(bool previous) override { note(previous ? "previousClip" : "nextClip"); }
 
     void playButtonClicked() override { note("playButtonClicked"); }
     void pauseButtonClicked() override { note("pauseButtonClicked"); }
@@ -126,6 +130,7 @@ private:
     // "name(master, proxy, tape)", a name missing shown as "-".
     void note(const char* name, const RecOverrides& overrides)
     {
+        m_scene.overrides = overrides;
         const auto entry = [&](int key) {
             const auto found = overrides.entries.find(key);
             return found == overrides.entries.end() ? std::string("-") : found->second;

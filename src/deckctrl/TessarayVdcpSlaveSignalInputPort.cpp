@@ -1,0 +1,120 @@
+#include "deckctrl/TessarayVdcpSlaveSignalInputPort.h"
+
+#include "base/TessarayDbg.h"
+#include "capture/RecOverrides.h"
+#include "deckctrl/TessarayVdcpPortStatus.h"
+
+namespace {
+
+// The clip name a file name gives: blanks trimmed, the extension dropped.
+std::string clipNameOf(const std::string& fileName)
+{
+    const size_t first = fileName.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const size_t last = fileName.find_last_not_of(" \t");
+    std::string name = fileName.substr(first, last - first + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    return name;
+}
+
+} // namespace
+
+TessarayVdcpSlaveSignalInputPort::TessarayVdcpSlaveSignalInputPort(DeckChannel& channel, int channelIndex)
+    : TessarayVdcpSlaveSignalPortImpl(channel, -(channelIndex + 1))
+{
+}
+
+bool TessarayVdcpSlaveSignalInputPort::isPlainFileName(const std::string& name)
+{
+    if (name.find("..") != std::string::npos)
+        return false;
+    for (const char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            return false;
+    return true;
+}
+
+void TessarayVdcpSlaveSignalInputPort::activate()
+{
+    TSY_LOG("VDCPSigPort[%d]: activating input port", portNumber());
+    if (channel().page() == DeckChannel::Page::Playback) {
+        channel().unloadPlayback();
+        channel().switchToCaptureView();
+    }
+}
+
+void TessarayVdcpSlaveSignalInputPort::deactivate()
+{
+    TSY_LOG("VDCPSigPort[%d]: deactivating input port", portNumber());
+    clearRecordInit();
+}
+
+bool TessarayVdcpSlaveSignalInputPort::doRecordInit(const std::string& id, const TessarayTimecode& duration)
+{
+    m_recordInitPending = true;
+    m_initClipName = id;
+    m_initDuration = duration;
+    setStateBits(TessarayVdcpPortStatus::kCueInProgress, false);
+    setStateBits(TessarayVdcpPortStatus::kCueComplete, true);
+    return true;
+}
+
+bool TessarayVdcpSlaveSignalInputPort::doRecord()
+{
+    const DeckChannel::Page page = channel().page();
+    if (page != DeckChannel::Page::Capture) {
+        if (page == DeckChannel::Page::Playback)
+            channel().unloadPlayback();
+        channel().switchToCaptureView();
+    }
+    const bool started = startRecording();
+    setStateBits(TessarayVdcpPortStatus::kCueComplete | TessarayVdcpPortStatus::kCueInProgress, false);
+    return started;
+}
+
+// A name that is not plain is refused: nothing is recorded and the command fails.
+bool TessarayVdcpSlaveSignalInputPort::startRecording()
+{
+    if (!m_recordInitPending) {
+        setErrorBit(2, kNotInThisState);
+        return true;
+    }
+    if (!isPlainFileName(m_initClipName)) {
+        TSY_LOG("VDCPSigPort[%d]: RECORD refused, clip ID %s is not a plain file name", portNumber(),
+                m_initClipName.c_str());
+        clearRecordInit();
+        return false;
+    }
+    RecOverrides overrides;
+    if (!m_initClipName.empty()) {
+        overrides.entries[0] = m_initClipName;
+        overrides.name = clipNameOf(m_initClipName);
+    }
+    if (m_initDuration.toFrames() != 0) {
+        overrides.hasDuration = true;
+        overrides.duration = m_initDuration.value();
+    }
+    if (channel().capture().recording)
+        channel().segmentBreakWithOverrides(overrides);
+    else
+        channel().recordWithOverrides(overrides);
+    clearRecordInit();
+    return true;
+}
+
+bool TessarayVdcpSlaveSignalInputPort::doStop()
+{
+    if (channel().page() == DeckChannel::Page::Capture)
+        channel().stopRecord();
+    return true;
+}
+
+void TessarayVdcpSlaveSignalInputPort::clearRecordInit()
+{
+    m_recordInitPending = false;
+    m_initClipName.clear();
+    m_initDuration = TessarayTimecode();
+}
