@@ -25,11 +25,11 @@ public:
     TessarayVdcpSlaveSignalPortImpl(DeckChannel& channel, int portNumber);
 
     // The newest opener controls the port; closing its handle gives it back to the one before.
-    int openHandle();
-    void closeHandle(int handle);
+    int openHandle() override;
+    void closeHandle(int handle) override;
     // The main thread's tick: runs the queue, activates or deactivates the port as a select or
     // unselect asks, and rewrites the selecting connection's state bits and the times.
-    void poll();
+    void poll() override;
     // Ends every select or unselect wait, now and later; the port takes no more ticks' work.
     void stop();
 
