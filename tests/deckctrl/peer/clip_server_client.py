@@ -38,12 +38,9 @@ USER_DATA_NAME = "reel"
 USER_DATA_VALUES = [bytes([0x0A, 0xFF, 0x00, 0x41]), bytes([0x01])]
 
 
-def tool(*command: str) -> str:
-    return subprocess.run(command, capture_output=True, text=True, check=True).stdout
-
-
 def sqlite_lines(folder: str, sql: str) -> List[str]:
-    return tool("sqlite3", os.path.join(folder, "tessaray.db"), sql).splitlines()
+    database = os.path.join(folder, "tessaray.db")
+    return subprocess.run(["sqlite3", database, sql], capture_output=True, text=True, check=True).stdout.splitlines()
 
 
 def compact_json(text: bytes, program: str = ".") -> str:
@@ -67,8 +64,8 @@ def clip_file(folder: str, name: str) -> str:
 
 
 class ClipServer:
-    """One AMP connection bound to the first channel; every exchange is kept
-    for the failure it may explain."""
+    """One AMP connection bound to the first channel; the last exchange is
+    kept for the failure it may explain."""
 
     def __init__(self, port: int):
         self.amp = AmpConnection(port)
