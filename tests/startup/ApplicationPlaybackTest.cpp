@@ -11,11 +11,10 @@
 // play keeps between them round and round, as the loop does between the clip's ends (the clock
 // does not wait for the picture a turn starts with, so the last one may air more than once).
 
-#include "../support/QtApplication.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "helpers/DriveEClips.h"
 #include "helpers/ProbeRun.h"
-#include "library/TessarayDriveDB.h"
 
 #include <gtest/gtest.h>
 
@@ -40,30 +39,18 @@ constexpr size_t kClipSamplesPerFrame = 48000 / 25;
 void preparePlaybackFolder(const TempFolder& folder)
 {
     prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
-    const std::string here = std::filesystem::canonical(folder.path()).string();
-    std::filesystem::create_directories(folder / "e/Play");
     int status = -1;
     const std::string made = runTool(
         "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25 -f lavfi -i sine=f=1000:r=48000 -t 4 "
         "-c:v prores_ks -profile:v 3 -c:a pcm_s24le -timecode 10:00:00:00 " +
-            shellQuote(folder / "e/Play/a.mov") + " 2>&1",
+            shellQuote(makeDriveEPlayFolder(folder) + "/a.mov") + " 2>&1",
         &status);
     ASSERT_EQ(status, 0) << made;
-    std::ofstream(folder / "prefs.ini") << "[prefs]\ndrive_e=" << here << "/e\n";
-    ensureQtApplication();
-    {
-        TessarayDriveDB tables;
-        ASSERT_TRUE(tables.open(folder / "tessaray.db"));
-    }
-    const std::string sql =
-        "INSERT INTO drives (id, label, serial, dirpath) VALUES (1, 'MEDIA1', 'folder:" + here + "/e', 'E:');"
-        "INSERT INTO paths (id, dirpath, drive_id, parent_path_id) VALUES (1, '\\', 1, 0), (2, '\\Play\\', 1, 1);"
-        "INSERT INTO takes (id, name, path_id, codec, quality, resolution, fps, interlaced, dropframe, "
-        "startTimecodeFrames, durationFrames, audioChannels, wrapper, pixelFormat) VALUES "
-        "(1, 'a.mov', 2, 3, 103, 5, 2, 0, 0, 900000, 100, 1, 1, 2);";
-    const std::string written = runTool("sqlite3 " + shellQuote(folder / "tessaray.db") + " " + shellQuote(sql) + " 2>&1",
-                                        &status);
-    ASSERT_EQ(status, 0) << written;
+    ASSERT_EQ(enterDriveEClips(folder, "INSERT INTO takes (id, name, path_id, codec, quality, resolution, fps, "
+                                       "interlaced, dropframe, startTimecodeFrames, durationFrames, audioChannels, "
+                                       "wrapper, pixelFormat) VALUES (1, 'a.mov', 2, 3, 103, 5, 2, 0, 0, 900000, 100, 1, "
+                                       "1, 2);"),
+              "");
 }
 
 // Prepares the folder and runs the probe in `mode` there: it must end with 0 after every step

@@ -69,7 +69,7 @@ class Checks:
         and lets the next group run."""
         try:
             yield lambda name, ok, detail="": self.check(group, name, ok, detail)
-        except (NoReply, CheckFailed, OSError, ValueError) as error:
+        except (NoReply, CheckFailed, OSError, ValueError, subprocess.CalledProcessError) as error:
             self.check(group, "runs to its end", False, str(error))
 
 
@@ -400,11 +400,14 @@ def check_report(checks: Checks, probe: probe_run.Probe, deck_rate: Optional[int
         check(f"the take holds OUT - IN = {expected} frames, IN to the frame before OUT", frames == expected, f"ffprobe counts {frames}")
 
 
-def run(probe_path: str, folder: str) -> int:
+def run_peer(probe_path: str, folder: str, drive: Callable[[Checks, SerialLine, int, probe_run.Probe], None], keep_existing_prefs: bool = False) -> int:
+    """Starts the probe on a serial line and an AMP port of the peer's, lets
+    drive() check the program once the deck is ready, and ends the probe;
+    0 when every check held, 1 otherwise."""
     checks = Checks()
     line = SerialLine()
     amp_port = probe_run.free_loopback_port()
-    probe_run.write_prefs(folder, line.device_path, amp_port)
+    probe_run.write_prefs(folder, line.device_path, amp_port, keep_existing_prefs)
     probe = probe_run.Probe(probe_path, folder)
     try:
         try:
@@ -412,17 +415,8 @@ def run(probe_path: str, folder: str) -> int:
         except probe_run.ProbeFailed as error:
             checks.check("start", "the probe gets the deck ready", False, f"{error}; probe output ends:\n{probe.output_tail()}")
             return 1
-        deck = Deck(line)
-        check_framing(checks, line)
-        check_record_page_status(checks, deck)
-        check_senses(checks, line)
-        rate = measure_deck_rate(checks, deck)
-        edited = rate is not None and check_auto_edit(checks, deck, rate)
-        check_play(checks, deck, amp_port)
-        check_amp(checks, amp_port)
-        check_connection_cycles(checks, amp_port)
         try:
-            check_report(checks, probe, rate, edited)
+            drive(checks, line, amp_port, probe)
         except probe_run.ProbeFailed as error:
             checks.check("report", "the probe finishes", False, f"{error}; probe output ends:\n{probe.output_tail()}")
     finally:
@@ -432,13 +426,26 @@ def run(probe_path: str, folder: str) -> int:
     return 1 if checks.failures else 0
 
 
-def main() -> int:
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def peer_main(doc: str, drive: Callable[[Checks, SerialLine, int, probe_run.Probe], None], folder_help: str, keep_existing_prefs: bool = False) -> int:
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--probe", required=True, help="path of tsy_application_probe")
-    parser.add_argument("--folder", required=True, help="an empty folder for the program's run")
+    parser.add_argument("--folder", required=True, help=folder_help)
     arguments = parser.parse_args()
-    return run(os.path.abspath(arguments.probe), os.path.abspath(arguments.folder))
+    return run_peer(os.path.abspath(arguments.probe), os.path.abspath(arguments.folder), drive, keep_existing_prefs)
+
+
+def drive_the_deck(checks: Checks, line: SerialLine, amp_port: int, probe: probe_run.Probe):
+    deck = Deck(line)
+    check_framing(checks, line)
+    check_record_page_status(checks, deck)
+    check_senses(checks, line)
+    rate = measure_deck_rate(checks, deck)
+    edited = rate is not None and check_auto_edit(checks, deck, rate)
+    check_play(checks, deck, amp_port)
+    check_amp(checks, amp_port)
+    check_connection_cycles(checks, amp_port)
+    check_report(checks, probe, rate, edited)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(peer_main(__doc__, drive_the_deck, "an empty folder for the program's run"))

@@ -24,9 +24,16 @@ def free_loopback_port() -> int:
         return probe_socket.getsockname()[1]
 
 
-def write_prefs(folder: str, serial_path: str, amp_port: int):
-    with open(os.path.join(folder, "prefs.ini"), "w", encoding="ascii") as prefs:
-        prefs.write(f"[prefs]\ncom_device_1={serial_path}\namp_listen_address=127.0.0.1\namp_listen_port={amp_port}\n")
+def write_prefs(folder: str, serial_path: str, amp_port: int, keep_existing: bool = False):
+    """Writes the serial port and the AMP server's address; with keep_existing
+    the settings the folder's prefs.ini already holds follow them."""
+    path = os.path.join(folder, "prefs.ini")
+    kept = ""
+    if keep_existing and os.path.exists(path):
+        with open(path, "r", encoding="utf-8") as existing:
+            kept = "".join(line for line in existing if line.strip() != "[prefs]")
+    with open(path, "w", encoding="utf-8") as prefs:
+        prefs.write(f"[prefs]\ncom_device_1={serial_path}\namp_listen_address=127.0.0.1\namp_listen_port={amp_port}\n{kept}")
 
 
 class Probe:
