@@ -192,10 +192,12 @@ TEST(VdcpRecordPlayPortTest, ACueReadiesItsClipWithTheInAndOutPointsItsStartAndD
         EXPECT_EQ(clip->getFrameCount(), 30u) << c.name;
         EXPECT_EQ(clip->isClipInEnabled(), c.in.has_value()) << c.name;
         EXPECT_EQ(clip->isClipOutEnabled(), c.out.has_value()) << c.name;
-        if (c.in)
+        if (c.in) {
             EXPECT_EQ(clip->getClipInPoint(), *c.in) << c.name;
-        if (c.out)
+        }
+        if (c.out) {
             EXPECT_EQ(clip->getClipOutPoint(), *c.out) << c.name;
+        }
         EXPECT_EQ(rig.ports.stateByte() & 0x82, 0x80) << c.name << ": the cue is complete";
         EXPECT_EQ(rig.ports.errorByte(0) | rig.ports.errorByte(1) | rig.ports.errorByte(2), 0) << c.name;
     }
@@ -222,8 +224,9 @@ TEST(VdcpRecordPlayPortTest, ACueThatCannotBeCarriedOutSaysWhyAndCuesNothing)
         rig.ports.scene.cueAccepted = c.accepted;
         rig.ports.run({VdcpCueRig::cue(c.id)});
         EXPECT_EQ(rig.ports.stateByte() & 0x82, 0) << c.name;
-        if (c.errorBit)
+        if (c.errorBit) {
             EXPECT_EQ(rig.ports.errorByte(c.errorByte), c.errorBit) << c.name;
+        }
         EXPECT_EQ(rig.ports.errorByte(0), 0) << c.name << ": the command itself was carried out";
         EXPECT_EQ(rig.ports.scene.calls, c.accepted ? VdcpCalls{} : VdcpCalls{"cuePlaylist"}) << c.name;
     }
