@@ -89,14 +89,35 @@ void TessarayVdcpSlaveSignalOutputPort::clearCueBits()
     setStateBits(TessarayVdcpPortStatus::kCueComplete | TessarayVdcpPortStatus::kCueInProgress, false);
 }
 
+// The player takes a play only once a clip it loads has prerolled, so a PLAY that switches to
+// the cued clip plays it when it is ready.
 bool TessarayVdcpSlaveSignalOutputPort::doPlay()
 {
     if (onPlayback()) {
-        takeCue();
-        channel().playButtonClicked();
+        if (takeCue())
+            m_playWhenCued = true;
+        else
+            channel().playButtonClicked();
     }
     clearCueBits();
     return true;
+}
+
+void TessarayVdcpSlaveSignalOutputPort::onTick()
+{
+    if (!m_playWhenCued)
+        return;
+    const DeckChannel::PlaybackFacts playback = channel().playback();
+    if (playback.loaded && !playback.paused && !playback.playing)
+        return; // still prerolling
+    m_playWhenCued = false;
+    if (playback.playing)
+        return;
+    if (!onPlayback() || !playback.loaded) {
+        TSY_LOG("VDCPSigPort[%d]: the cued clip did not load, nothing to play", portNumber());
+        return;
+    }
+    channel().playButtonClicked();
 }
 
 bool TessarayVdcpSlaveSignalOutputPort::doContinue()

@@ -26,6 +26,8 @@ protected:
     bool playCue(const VdcpPortCmd& command) override;
     void activate() override;
     void deactivate() override;
+    void beforeCommand() override { m_playWhenCued = false; }
+    void onTick() override;
 
 private:
     bool onPlayback() { return channel().page() == DeckChannel::Page::Playback; }
@@ -34,4 +36,7 @@ private:
     void clearCueBits();
 
     TessarayDriveDB* m_driveDb;
+    // A PLAY that took up a cue: the cued clip prerolls first, and plays on the first tick that
+    // finds it ready. Any later command drops it.
+    bool m_playWhenCued = false;
 };

@@ -149,6 +149,8 @@ void TessarayVdcpSlaveSignalPortImpl::poll()
         m_cmdQueue.clear();
         m_active = false;
     }
+    if (m_active)
+        onTick();
     if (m_status)
         updateStatus();
 }
@@ -164,6 +166,7 @@ void TessarayVdcpSlaveSignalPortImpl::runQueue()
 
 void TessarayVdcpSlaveSignalPortImpl::execute(const VdcpPortCmd& command)
 {
+    beforeCommand();
     bool done = true;
     switch (command.key) {
     case kStop:

@@ -55,6 +55,10 @@ protected:
     virtual bool playCue(const VdcpPortCmd&) { return false; }
     virtual void activate() = 0;
     virtual void deactivate() = 0;
+    // Before each queued command is carried out, and on each tick of an active port after the
+    // queue has run.
+    virtual void beforeCommand() {}
+    virtual void onTick() {}
 
     void setStateBits(uint8_t mask, bool set);
     void setErrorBit(unsigned byte, uint8_t mask);

@@ -90,14 +90,38 @@ TEST(VdcpRecordPlayPortTest, PlayAndStillTakeUpACompletedCueOnce)
     const auto cueComplete = [&] {
         rig.status.setBits(TessarayVdcpPortStatus::kStateGroup, 0, TessarayVdcpPortStatus::kCueComplete, true);
     };
+    // The cued clip prerolls after the switch; the PLAY that switched to it plays it once it is
+    // ready, and only then.
+    rig.scene.playback.loaded = true;
     cueComplete();
-    rig.run({vdcpCmd(VdcpKey::play), vdcpCmd(VdcpKey::play)});
+    rig.run({vdcpCmd(VdcpKey::play)});
+    EXPECT_EQ(VdcpCalls{"switchToCuedPlaylist"}, rig.scene.calls);
+    rig.scene.playback.paused = true;
+    rig.port.poll();
+    rig.port.poll();
+    rig.run({vdcpCmd(VdcpKey::play)});
     cueComplete();
     rig.run({vdcpCmd(VdcpKey::still), vdcpCmd(VdcpKey::still)});
     EXPECT_EQ((VdcpCalls{"switchToCuedPlaylist", "playButtonClicked", "playButtonClicked", "switchToCuedPlaylist",
                        "pauseButtonClicked"}),
               rig.scene.calls);
     EXPECT_EQ(0, rig.stateByte() & 0x82);
+
+    // A command that comes while the cued clip prerolls drops the play; so does a clip that
+    // does not load.
+    for (const bool stillFirst : {true, false}) {
+        rig.scene.calls.clear();
+        rig.scene.playback.paused = false;
+        cueComplete();
+        rig.run({vdcpCmd(VdcpKey::play)});
+        if (stillFirst)
+            rig.run({vdcpCmd(VdcpKey::still)});
+        else
+            rig.scene.playback.loaded = false;
+        rig.scene.playback.paused = rig.scene.playback.loaded;
+        rig.port.poll();
+        EXPECT_EQ(std::count(rig.scene.calls.begin(), rig.scene.calls.end(), "playButtonClicked"), 0) << stillFirst;
+    }
 }
 
 TEST(VdcpRecordPlayPortTest, JogAndStepMoveBetweenClips)
