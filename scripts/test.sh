@@ -58,7 +58,7 @@ cmake --build build/tsan -j "$jobs" --target tsan_tests
 # The whole program playing a 1080 movie, from the window or for an edit controller, runs too
 # slowly under ThreadSanitizer to leave its first frame within a test's time; the playback engine,
 # the outputs, the deck control and the window's recording runs are in the threading suites here.
-window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives)'
+window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationSystemRecords)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
   -E "$shipped_only|$format_checks|$window_playback"
 

@@ -1,12 +1,13 @@
 """The program under test: its settings file, its start, the files it writes
 to say how far it got, and its report."""
 
+import argparse
 import glob
 import os
 import socket
 import subprocess
 import time
-from typing import Dict, List
+from typing import Dict, List, Optional
 
 # A program that writes nothing into its folder (output, logs, media) for this
 # long while the peer waits on it has stopped making progress.
@@ -24,17 +25,33 @@ def free_loopback_port() -> int:
         return probe_socket.getsockname()[1]
 
 
-def write_prefs(folder: str, serial_path: str, amp_port: int):
+def write_prefs(folder: str, serial_path: str, amp_port: int, more: Optional[Dict[str, str]] = None):
+    """prefs.ini; `more` adds keys of its own (another line's device, a port base)."""
     with open(os.path.join(folder, "prefs.ini"), "w", encoding="ascii") as prefs:
         prefs.write(f"[prefs]\ncom_device_1={serial_path}\namp_listen_address=127.0.0.1\namp_listen_port={amp_port}\n")
+        for key, value in (more or {}).items():
+            prefs.write(f"{key}={value}\n")
+
+
+def write_atomically(path: str, text: str):
+    """A file the probe never reads half-written."""
+    with open(path + ".tmp", "w", encoding="ascii") as out:
+        out.write(text)
+    os.replace(path + ".tmp", path)
 
 
 class Probe:
-    def __init__(self, probe_path: str, folder: str):
+    def __init__(self, probe_path: str, folder: str, mode: str = "deck", offscreen: bool = False):
+        """`offscreen` runs the program on Qt's offscreen platform, whatever display
+        the peer has: a controller needs no picture."""
         self.folder = folder
         self._output_path = os.path.join(folder, "probe-output.txt")
+        environment = None
+        if offscreen:
+            environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+            environment["QT_QPA_PLATFORM"] = "offscreen"
         with open(self._output_path, "wb") as output:
-            self._process = subprocess.Popen([probe_path, folder, "deck"], stdout=output, stderr=subprocess.STDOUT)
+            self._process = subprocess.Popen([probe_path, folder, mode], stdout=output, stderr=subprocess.STDOUT, env=environment)
 
     def path(self, name: str) -> str:
         return os.path.join(self.folder, name)
@@ -72,6 +89,16 @@ class Probe:
 
         self._wait(ready, name)
 
+    def request_role(self, rs422: int, tcpip: int) -> Dict[str, List[str]]:
+        """Asks the probe to give the first channel these RS-422 and TCP/IP modes;
+        returns what it wrote once it applied them ("role-applied.txt")."""
+        applied = self.path("role-applied.txt")
+        if os.path.exists(applied):
+            os.remove(applied)
+        write_atomically(self.path("role-request.txt"), f"rs422 {rs422}\ntcpip {tcpip}\n")
+        self.wait_for_file("role-applied.txt")
+        return read_report(applied)
+
     def finish(self) -> int:
         """Tells the probe the peer is done and waits for it to end."""
         with open(self.path("peer-done.txt"), "w", encoding="ascii") as done:
@@ -99,3 +126,12 @@ def read_report(path: str) -> Dict[str, List[str]]:
             if word:
                 report.setdefault(word, []).append(rest)
     return report
+
+
+def peer_main(description: str, run) -> int:
+    """The command line of a peer: run(probe path, folder) with both absolute."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--probe", required=True, help="path of tsy_application_probe")
+    parser.add_argument("--folder", required=True, help="an empty folder for the program's run")
+    arguments = parser.parse_args()
+    return run(os.path.abspath(arguments.probe), os.path.abspath(arguments.folder))
