@@ -7,9 +7,11 @@
 #include "utils/TessarayTimecode.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class QIODevice;
+class TessarayPlaylist;
 struct RecOverrides;
 struct TYDbTakeInfo;
 
@@ -81,6 +83,10 @@ public:
     // 0 normal, 1 loop, 2 reverse loop.
     virtual void setPlayMode(int mode) = 0;
     virtual void unloadPlayback() = 0;
+    // Readies `playlist` as the next one to play, without touching what plays now; false when
+    // the player refuses it. A channel on the playback page closes the clip manager's page
+    // when that is on top; a channel on any other page goes to the playback page.
+    virtual bool cuePlaylist(std::shared_ptr<TessarayPlaylist> playlist) = 0;
     // The playlist a cue prepared becomes the one the engine plays.
     virtual void switchToCuedPlaylist() = 0;
     // The previous or next clip, as the operator's buttons choose it (the gang's when ganged).

@@ -111,6 +111,24 @@ public:
     }
     void setPlayMode(int mode) override { withEngine([&](TessarayPlaybackMgr& e) { e.setPlayMode(mode); }); }
     void unloadPlayback() override { withPlayback([](PlaybackManager& p) { p.unload(); }); }
+    bool cuePlaylist(std::shared_ptr<TessarayPlaylist> playlist) override
+    {
+        PlaybackManager* playback = m_channel.playback();
+        if (!playback)
+            return false;
+        if (page() != Page::Playback) {
+            const bool cued = playback->cuePlaylist(std::move(playlist));
+            m_channel.switchToPlaybackView();
+            return cued;
+        }
+        if (!playback->cuePlaylist(std::move(playlist)))
+            return false;
+        // The cued clip is about to play: a clip manager open over the playback keeps its
+        // choices and closes.
+        if (ChannelHost* host = qobject_cast<ChannelHost*>(m_channel.parent()))
+            host->closeClipManagerPage();
+        return true;
+    }
     void switchToCuedPlaylist() override { withPlayback([](PlaybackManager& p) { p.switchToCuedPlaylist(); }); }
     void goToAdjacentClip(bool previous) override
     {

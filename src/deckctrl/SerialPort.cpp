@@ -1,5 +1,7 @@
 #include "deckctrl/SerialPort.h"
 
+#include "base/TessarayDbg.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -166,6 +168,24 @@ int SerialPort::close()
 int SerialPort::getState(termios& state) const
 {
     return ::tcgetattr(m_fd, &state) == 0 ? 0 : errno;
+}
+
+bool SerialPort::setUp(const SerialLineSettings& settings, const SerialTimeouts& timeouts, const char* who)
+{
+    termios state{};
+    if (const int error = getState(state)) {
+        TSY_LOG("%s: Failed to Get Comm State, error = 0x%08X", who, unsigned(error));
+        return false;
+    }
+    int error = applyLineSettings(state, settings);
+    if (error == 0)
+        error = setState(state);
+    if (error != 0) {
+        TSY_LOG("%s: Failed to set Comm State, error = 0x%08X", who, unsigned(error));
+        return false;
+    }
+    setTimeouts(timeouts);
+    return true;
 }
 
 int SerialPort::setState(const termios& state)

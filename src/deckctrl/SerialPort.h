@@ -80,6 +80,10 @@ public:
     int getState(termios& state) const;
     int setState(const termios& state);
     void setTimeouts(const SerialTimeouts& timeouts) { m_timeouts = timeouts; }
+    // The open line set to raw bytes with `settings` (applyLineSettings), and `timeouts` taken:
+    // the set-up every port of a serial line makes once it has opened it. False when the line's
+    // state could not be read or set, which is logged under `who`.
+    bool setUp(const SerialLineSettings& settings, const SerialTimeouts& timeouts, const char* who);
 
     // Reads up to `size` bytes as the time-outs say.
     SerialIoResult read(uint8_t* buffer, size_t size, const PollWakeup& stop);

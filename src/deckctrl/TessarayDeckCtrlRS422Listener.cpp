@@ -44,22 +44,11 @@ int TessarayDeckCtrlRS422Listener::start()
         return TSY_E_FAIL;
     }
     TSY_LOG("TessarayDeckCtrlRS422Listener: Opened serial port %s", m_portName.c_str());
-    termios state{};
-    if (const int error = m_port.getState(state)) {
-        TSY_LOG("TessarayDeckCtrlRS422Listener: Failed to Get Comm State, error = 0x%08X", unsigned(error));
+    if (!m_port.setUp(kLineSettings, kTimeouts, "TessarayDeckCtrlRS422Listener"))
         return TSY_E_FAIL;
-    }
-    int error = applyLineSettings(state, kLineSettings);
-    if (error == 0)
-        error = m_port.setState(state);
-    if (error != 0) {
-        TSY_LOG("TessarayDeckCtrlRS422Listener: Failed to set Comm State, error = 0x%08X", unsigned(error));
-        return TSY_E_FAIL;
-    }
     TSY_LOG("TessarayDeckCtrlRS422Listener: %s set to %d,%s,%s, byte size = %d", m_portName.c_str(),
             int(kLineSettings.baudRate), serialParityName(int(kLineSettings.parity)),
             serialStopBitsName(int(kLineSettings.stopBits)), kLineSettings.byteSize);
-    m_port.setTimeouts(kTimeouts);
 
     // A stop of an earlier run has left the event set.
     m_stopEvent.clear();

@@ -2,11 +2,19 @@
 
 #include "base/TessarayDbg.h"
 #include "deckctrl/ComDevicePath.h"
+#include "deckctrl/DeckChannelImpl.h"
 #include "deckctrl/TessarayAmpCmdHandler.h"
 #include "deckctrl/TessarayAmpServerTcpListener.h"
 #include "deckctrl/TessarayCtrlDevice.h"
 #include "deckctrl/TessarayDeckCtrlRS422Listener.h"
+#include "deckctrl/TessarayVdcpPortMgrImpl.h"
+#include "deckctrl/TessarayVdcpSlaveSerialPort.h"
+#include "deckctrl/TessarayVdcpSlaveSignalInputPort.h"
+#include "deckctrl/TessarayVdcpSlaveSignalOutputPort.h"
+#include "deckctrl/TessarayVdcpSlaveTcpPort.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/record/CaptureManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DeckEmulationSettings.h"
 #include "settings/ProjectSettings.h"
@@ -37,9 +45,13 @@ TessarayTimecodeValue prerollTimecode(uint32_t seconds)
 
 } // namespace
 
-// One channel's serial line: its emulated deck and the 9-pin slave listener on the line. The
-// deck is disabled before the listener stops, which wakes a listener thread that waits for a
-// command only this (the interface) thread would run, so that stopping never waits for itself.
+// One channel's deck control: the emulated deck of its serial line with the 9-pin slave listener
+// on the line, and its VDCP ports, one set on the line and one on the channel's TCP port, each
+// with the channel's record and play ports. At most one role runs on the line, as the RS-422
+// mode says; VDCP over TCP runs only while the line has no role and the TCP/IP mode asks for
+// it. The deck is disabled before the listener stops, and the VDCP signal ports let their
+// readers go before those stop, which wakes a reader thread that waits for a command only this
+// (the interface) thread would run, so that stopping never waits for itself.
 struct TessarayDeckCtrlSystem::DeckCtrlChannel {
     ChannelUIManager* channel = nullptr;
     uint32_t comPort = 0;
@@ -47,15 +59,29 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
     int tcpIpMode = RemoteCtrlSettings::Off;
     std::shared_ptr<TessarayCtrlDevice> ctrlDevice;
     std::shared_ptr<TessarayDeckCtrlRS422Listener> listener;
+    // The channel as the VDCP signal ports see it; it outlives both managers, whose ports use it.
+    std::unique_ptr<DeckChannel> vdcpChannel;
+    std::unique_ptr<TessarayVdcpPortMgrImpl> vdcpSerial;
+    std::unique_ptr<TessarayVdcpPortMgrImpl> vdcpTcp;
 
     bool started = false;
 
+    bool servesVdcpOverTcp() const
+    {
+        return rs422Mode == RemoteCtrlSettings::Off && tcpIpMode == RemoteCtrlSettings::SlaveVdcp;
+    }
     void start()
     {
-        if (rs422Mode != RemoteCtrlSettings::Slave)
+        if (rs422Mode == RemoteCtrlSettings::Slave) {
+            ctrlDevice->enable();
+            listener->start();
+        } else if (rs422Mode == RemoteCtrlSettings::SlaveVdcp) {
+            vdcpSerial->startAll();
+        } else if (servesVdcpOverTcp()) {
+            vdcpTcp->startAll();
+        } else {
             return;
-        ctrlDevice->enable();
-        listener->start();
+        }
         started = true;
     }
     // Once: the end of the run stops every record, and the system's end again.
@@ -63,9 +89,25 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
     {
         if (!started)
             return;
-        ctrlDevice->disable();
-        listener->stop(false);
+        if (rs422Mode == RemoteCtrlSettings::Slave) {
+            ctrlDevice->disable();
+            listener->stop(false);
+        } else if (rs422Mode == RemoteCtrlSettings::SlaveVdcp) {
+            vdcpSerial->stopAll();
+        } else if (servesVdcpOverTcp()) {
+            vdcpTcp->stopAll();
+        }
         started = false;
+    }
+    // Runs what the role's reader threads queued.
+    void tick()
+    {
+        if (rs422Mode == RemoteCtrlSettings::Slave)
+            ctrlDevice->tick();
+        else if (rs422Mode == RemoteCtrlSettings::SlaveVdcp)
+            vdcpSerial->pollPorts();
+        if (tcpIpMode == RemoteCtrlSettings::SlaveVdcp)
+            vdcpTcp->pollPorts();
     }
 };
 
@@ -105,9 +147,17 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
     record->rs422Mode = remote->rs422Mode();
     record->tcpIpMode = remote->tcpIpMode();
     record->ctrlDevice = std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::SerialInterface);
-    record->listener = std::make_shared<TessarayDeckCtrlRS422Listener>(record->ctrlDevice.get(),
-                                                                        comDevicePath(int(comPort)),
+    const std::string portName = comDevicePath(int(comPort));
+    record->listener = std::make_shared<TessarayDeckCtrlRS422Listener>(record->ctrlDevice.get(), portName,
                                                                         ampCmdHandlerFactory());
+    record->vdcpChannel = makeDeckChannel(*channel);
+    record->vdcpSerial = makeVdcpPorts(*record, [&](TessarayVdcpPortMgr* manager) {
+        return std::make_shared<TessarayVdcpSlaveSerialPort>(manager, m_driveDb, portName);
+    });
+    record->vdcpTcp = makeVdcpPorts(*record, [&](TessarayVdcpPortMgr* manager) {
+        return std::make_shared<TessarayVdcpSlaveTcpPort>(manager, m_driveDb,
+                                                          TessarayVdcpSlaveTcpPort::portOfChannel(int(index)));
+    });
     if (const auto old = m_channels.find(index); old != m_channels.end()) {
         old->second->stop();
         old->second->ctrlDevice->disable();
@@ -120,6 +170,21 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
 
     connect(channel, &ChannelUIManager::rs422ModeChanged, this, &TessarayDeckCtrlSystem::onRs422ModeChanged,
             Qt::UniqueConnection);
+}
+
+std::unique_ptr<TessarayVdcpPortMgrImpl> TessarayDeckCtrlSystem::makeVdcpPorts(DeckCtrlChannel& record,
+                                                                            const VdcpCommPortMaker& makeCommPort)
+{
+    auto manager = std::make_unique<TessarayVdcpPortMgrImpl>();
+    manager->addCommPort(makeCommPort(manager.get()));
+    const int index = record.channel->number();
+    if (record.channel->captureManager())
+        manager->addSignalPort(-(index + 1),
+                               std::make_shared<TessarayVdcpSlaveSignalInputPort>(*record.vdcpChannel, index));
+    if (record.channel->playback())
+        manager->addSignalPort(index + 1, std::make_shared<TessarayVdcpSlaveSignalOutputPort>(*record.vdcpChannel,
+                                                                                               m_driveDb, index));
+    return manager;
 }
 
 void TessarayDeckCtrlSystem::startTcpControl(const std::vector<ChannelUIManager*>& channels)
@@ -230,14 +295,13 @@ void TessarayDeckCtrlSystem::applyPinout(const DeckCtrlChannel& record)
         m_switchBox.setPinout(unsigned(record.channel->number()) + 1, record.rs422Mode != RemoteCtrlSettings::Master);
 }
 
-// Runs on the interface thread what the listener and connection threads queued.
+// Runs on the interface thread what the listener, connection and VDCP reader threads queued.
 void TessarayDeckCtrlSystem::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_timerId)
         return QObject::timerEvent(event);
     for (auto& [index, record] : m_channels)
-        if (record->rs422Mode == RemoteCtrlSettings::Slave)
-            record->ctrlDevice->tick();
+        record->tick();
     for (const auto& device : m_tcpDevices)
         device->tick();
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The deck-control system: the one object that lets edit controllers drive the channels. Every
-// channel gets an emulated deck for its serial line, with a 9-pin slave listener on the line's
-// device that runs while the channel's RS-422 mode is slave; every channel also gets an
-// emulated deck served over TCP by the AMP server. Listener and connection threads only queue
-// commands on a deck; a 5 ms timer on the interface thread runs them. The RS-422 switch box on
+// The deck-control system: the one object that lets edit controllers and automation drive the
+// channels. Every channel gets an emulated deck for its serial line, with a 9-pin slave
+// listener on the line's device that runs while the channel's RS-422 mode is slave, and VDCP
+// ports on the line (RS-422 mode slave-vdcp) and on its TCP port (RS-422 mode off, TCP/IP mode
+// slave-vdcp); every channel also gets an emulated deck served over TCP by the AMP server.
+// Listener, connection and reader threads only queue commands on a deck or a VDCP signal port;
+// a 5 ms timer on the interface thread runs them. The RS-422 switch box on
 // COM 8, when it answered at the system's construction, gets each channel's port (channel index
 // + 1) set to the pinout of the channel's role whenever that role is applied. Everything here
 // runs on the interface thread.
@@ -17,6 +19,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -26,6 +29,9 @@ class TessarayAmpServerTcpListener;
 class TessarayCtrlDevice;
 class TessarayDeckCtrlRS422Listener;
 class TessarayDriveDB;
+class TessarayVdcpPortMgr;
+class TessarayVdcpPortMgrImpl;
+class TessarayVdcpSlaveCommPort;
 
 class TessarayDeckCtrlSystem : public QObject {
     Q_OBJECT
@@ -71,6 +77,12 @@ protected:
 
 private:
     struct DeckCtrlChannel;
+    using VdcpCommPortMaker = std::function<std::shared_ptr<TessarayVdcpSlaveCommPort>(TessarayVdcpPortMgr*)>;
+
+    // The command port `makeCommPort` makes for the manager, and the channel's record port (when
+    // it has a record side) and play port (when it has a playback side).
+    std::unique_ptr<TessarayVdcpPortMgrImpl> makeVdcpPorts(DeckCtrlChannel& record,
+                                                           const VdcpCommPortMaker& makeCommPort);
 
     void applyDeckEmulation(DeckCtrlChannel& record);
     // The switch-box port of the record's channel gets the pinout of its RS-422 role, when the

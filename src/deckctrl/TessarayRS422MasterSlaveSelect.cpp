@@ -38,19 +38,8 @@ int TessarayRS422MasterSlaveSelect::open()
         return TSY_E_FAIL;
     }
     TSY_LOG("RS422Select: Opened serial port %s with 9600,n,8,1", m_portName.c_str());
-    termios state{};
-    if (const int error = m_port.getState(state)) {
-        TSY_LOG("RS422Select: Failed to Get Comm State, error = 0x%08X", unsigned(error));
+    if (!m_port.setUp(kLineSettings, kTimeouts, "RS422Select"))
         return TSY_E_FAIL;
-    }
-    int error = applyLineSettings(state, kLineSettings);
-    if (error == 0)
-        error = m_port.setState(state);
-    if (error != 0) {
-        TSY_LOG("RS422Select: Failed to set Comm State, error = 0x%08X", unsigned(error));
-        return TSY_E_FAIL;
-    }
-    m_port.setTimeouts(kTimeouts);
     m_isOpen = true;
 
     writeText(rs422switch::kVersionQuery);

@@ -23,10 +23,16 @@ void TessarayVdcpPortMgrImpl::startAll()
         commPort->start();
 }
 
+// A reader held in a select or unselect waits for a tick of the thread that stops it; the
+// signal ports let it go first, and take ticks again once no reader is left.
 void TessarayVdcpPortMgrImpl::stopAll()
 {
+    for (const auto& [number, signalPort] : m_signalPorts)
+        signalPort->stop();
     for (const auto& commPort : m_commPorts)
         commPort->stop(false);
+    for (const auto& [number, signalPort] : m_signalPorts)
+        signalPort->start();
 }
 
 std::shared_ptr<TessarayVdcpSlaveSignalPort> TessarayVdcpPortMgrImpl::openPort(int port, bool locked, int& handle)

@@ -28,7 +28,8 @@ public:
     // Under its number: -(channel index + 1) for a record port, channel index + 1 for a play port.
     void addSignalPort(int port, std::shared_ptr<TessarayVdcpSlaveSignalPort> signalPort);
 
-    // Start, or stop, every command port in the order they were added.
+    // Start, or stop, every command port in the order they were added. Stopping waits for each
+    // command port's reader, which no select or unselect holds up.
     void startAll();
     void stopAll();
 

@@ -40,22 +40,11 @@ bool TessarayVdcpSlaveSerialPort::start()
         return false;
     }
     TSY_LOG("VDCPSerialPort[%s]: Opened serial port %s", name, name);
-    termios state{};
-    if (const int error = m_line.getState(state)) {
-        TSY_LOG("VDCPSerialPort[%s]: Failed to Get Comm State, error = 0x%08X", name, unsigned(error));
+    if (!m_line.setUp(kLineSettings, kTimeouts, ("VDCPSerialPort[" + m_portName + "]").c_str()))
         return false;
-    }
-    int error = applyLineSettings(state, kLineSettings);
-    if (error == 0)
-        error = m_line.setState(state);
-    if (error != 0) {
-        TSY_LOG("VDCPSerialPort[%s]: Failed to set Comm State, error = 0x%08X", name, unsigned(error));
-        return false;
-    }
     TSY_LOG("VDCPSerialPort[%s]: %s set to %d,%s,%s, byte size = %d", name, name, int(kLineSettings.baudRate),
             serialParityName(int(kLineSettings.parity)), serialStopBitsName(int(kLineSettings.stopBits)),
             kLineSettings.byteSize);
-    m_line.setTimeouts(kTimeouts);
 
     // A stop of an earlier run has left the event set.
     m_stopEvent.clear();

@@ -2,12 +2,65 @@
 
 #include "base/TessarayDbg.h"
 #include "deckctrl/TessarayVdcpPortStatus.h"
+#include "library/TessarayDriveDB.h"
+#include "playback/TessarayPlaybackClip.h"
+#include "playback/TessarayPlaylist.h"
 
 #include <cmath>
 
-TessarayVdcpSlaveSignalOutputPort::TessarayVdcpSlaveSignalOutputPort(DeckChannel& channel, int channelIndex)
-    : TessarayVdcpSlaveSignalPortImpl(channel, channelIndex + 1)
+namespace {
+
+constexpr const char* kPlayCueWhere = "TessarayVdcpSlaveSignalOutputPort::playCue";
+
+// A cue's start marks the clip's in point and its duration the out point after it, both read at
+// the clip's own timecode base; a mark the cue leaves out clears that point.
+void markTheCue(TessarayPlaybackClip& clip, const VdcpPortCmd& command)
 {
+    const int32_t base = clip.getTimecodeBase();
+    if (command.flags & VdcpPortCmd::kStartTcSet)
+        clip.setClipInPoint(command.startTc.toFrames(base));
+    else
+        clip.clearClipInPoint();
+    if (command.flags & VdcpPortCmd::kDurationTcSet)
+        clip.setClipOutPoint(clip.getClipInFrame() + command.durationTc.toFrames(base) - 1);
+    else
+        clip.clearClipOutPoint();
+}
+
+} // namespace
+
+TessarayVdcpSlaveSignalOutputPort::TessarayVdcpSlaveSignalOutputPort(DeckChannel& channel, TessarayDriveDB* driveDb,
+                                                                     int channelIndex)
+    : TessarayVdcpSlaveSignalPortImpl(channel, channelIndex + 1), m_driveDb(driveDb)
+{
+}
+
+// Every way a cue ends is an answered command: what went wrong is in the status bits.
+bool TessarayVdcpSlaveSignalOutputPort::playCue(const VdcpPortCmd& command)
+{
+    TYDbTakeInfo take;
+    if (!m_driveDb || !m_driveDb->findTakeByFile(command.id, take, false)) {
+        TSY_LOG("VDCPSigPort[%d]: %s, Clip %s not found in DB", portNumber(), kPlayCueWhere, command.id.c_str());
+        setStateBits(TessarayVdcpPortStatus::kCueInProgress, false);
+        setErrorBit(1, TessarayVdcpPortStatus::kIdNotFound);
+        return true;
+    }
+    const TessarayPlaylist::TPlaylist playlist = TessarayPlaylist::createFromTakes(*m_driveDb, {take}, {command.id}, {});
+    const TessarayPlaylist::TClip clip = playlist ? playlist->getClip(0) : nullptr;
+    if (clip)
+        markTheCue(*clip, command);
+    if (channel().page() == DeckChannel::Page::Capture && channel().capture().recording) {
+        TSY_LOG("VDCPSigPort[%d]: %s, Cannot cue clip %s while recording", portNumber(), kPlayCueWhere, command.id.c_str());
+        setErrorBit(2, kNotInThisState);
+        return true;
+    }
+    // A clip whose media does not open makes no playlist; the player refuses such a cue.
+    if (clip && channel().cuePlaylist(playlist))
+        setStateBits(TessarayVdcpPortStatus::kCueComplete, true);
+    else
+        TSY_LOG("VDCPSigPort[%d]: %s, Clip %s could not be cued", portNumber(), kPlayCueWhere, command.id.c_str());
+    setStateBits(TessarayVdcpPortStatus::kCueInProgress, false);
+    return true;
 }
 
 void TessarayVdcpSlaveSignalOutputPort::activate()

@@ -32,6 +32,12 @@ public:
     virtual void select(int handle, TessarayVdcpPortStatus* status) = 0;
     virtual void unselect(int handle) = 0;
 
+    // Stopping ends every select or unselect wait, now and until the port starts again, and the
+    // port takes no ticks' work meanwhile; a stopped port's readers can therefore be joined from
+    // the thread that ticks. A port is started when made.
+    virtual void stop() = 0;
+    virtual void start() = 0;
+
     virtual std::string getActiveId() = 0;
     virtual TessarayTimecode getRemainingTc() = 0;
     virtual TessarayTimecode getElapsedTc() = 0;

@@ -109,6 +109,12 @@ void TessarayVdcpSlaveSignalPortImpl::stop()
     m_done.notify_all();
 }
 
+void TessarayVdcpSlaveSignalPortImpl::start()
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_stopping = false;
+}
+
 std::string TessarayVdcpSlaveSignalPortImpl::getActiveId()
 {
     return copyLocked(m_activeId);

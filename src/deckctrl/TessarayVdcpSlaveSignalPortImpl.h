@@ -30,8 +30,8 @@ public:
     // The main thread's tick: runs the queue, activates or deactivates the port as a select or
     // unselect asks, and rewrites the selecting connection's state bits and the times.
     void poll() override;
-    // Ends every select or unselect wait, now and later; the port takes no more ticks' work.
-    void stop();
+    void stop() override;
+    void start() override;
 
     void postCmd(int handle, const VdcpPortCmd& command) override;
     void select(int handle, TessarayVdcpPortStatus* status) override;

@@ -354,6 +354,12 @@ void UIManager::switchBack()
     pop();
 }
 
+void UIManager::closeClipManagerPage()
+{
+    if (top() == m_clipManagerView)
+        switchBack();
+}
+
 void UIManager::switchBackWithoutSaving()
 {
     emit cancel();

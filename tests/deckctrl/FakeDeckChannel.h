@@ -27,6 +27,9 @@ public:
         TessarayTimecode clipStart;
         // What the last record or segment break was given.
         RecOverrides overrides;
+        // The player takes cues; the last one it was given.
+        bool cueAccepted = true;
+        std::shared_ptr<TessarayPlaylist> cued;
         std::vector<std::string> calls;
     };
 
@@ -55,6 +58,12 @@ public:
     }
     void setPlayMode(int mode) override { note("setPlayMode(" + std::to_string(mode) + ")"); }
     void unloadPlayback() override { note("unloadPlayback"); }
+    bool cuePlaylist(std::shared_ptr<TessarayPlaylist> playlist) override
+    {
+        note("cuePlaylist");
+        m_scene.cued = std::move(playlist);
+        return m_scene.cueAccepted;
+    }
     void switchToCuedPlaylist() override { note("switchToCuedPlaylist"); }
     void goToAdjacentClip(bool previous) override { note(previous ? "previousClip" : "nextClip"); }
 

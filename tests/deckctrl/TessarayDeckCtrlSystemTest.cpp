@@ -8,6 +8,8 @@
 #include "AmpPeer.h"
 #include "PtyPair.h"
 #include "SwitchBoxPeer.h"
+#include "VdcpFakes.h"
+#include "VdcpTcpPeer.h"
 #include "../qtui/ChannelSidesFake.h"
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
@@ -23,10 +25,14 @@
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/Prefs.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -126,6 +132,99 @@ TEST(DeckCtrlSystemTest, TheSwitchBoxPortOfAChannelFollowsItsRole)
     decks.shutdown();
     EXPECT_NE(log.text().find("RS422Select: Closing serial port " + box.path()), std::string::npos);
     EXPECT_EQ(box.received(4), (std::vector<std::string>{"VER?;", "SW1,1;", "SW1,2;", "SW1,1;"}));
+}
+
+const VdcpBytes kOpenPlayPort = {0x02, 0x04, 0x30, 0x01, 0x01, 0x00, 0xCE};
+const VdcpBytes kOpened = {0x02, 0x03, 0x30, 0x81, 0x01, 0x4E};
+const VdcpBytes kSelectPlayPort = {0x02, 0x03, 0x20, 0x22, 0x01, 0xBD};
+
+// The VDCP reader threads of this process, by the names they are given (cut to 15 characters):
+// both kinds, or those of the serial line or TCP alone.
+int vdcpReaderThreads(const std::string& kind = "VDCP Slave")
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name.starts_with(kind);
+    }
+    return count;
+}
+
+// A port on 127.0.0.1 that nothing listens on now.
+uint16_t unusedLoopbackPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
+
+// What `receive` returns, while this (the interface) thread runs the system's ticks.
+VdcpBytes receiveTicking(const std::function<VdcpBytes()>& receive)
+{
+    auto reply = std::async(std::launch::async, receive);
+    while (reply.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return reply.get();
+}
+
+// The channel's VDCP moves with its roles: on its line in slave-vdcp, over its TCP port while
+// the line has no role and the TCP/IP mode is slave-vdcp, nowhere while the line speaks 9-pin.
+// Each switch ends the readers of the role before it, even one that waits in a select no tick
+// has carried out.
+TEST(DeckCtrlSystemTest, VdcpIsServedWhereTheChannelsRolesSayAndASwitchEndsItsReaders)
+{
+    ChannelOnALine rig;
+    const uint16_t tcpPort = unusedLoopbackPort();
+    writePrefsValue("vdcp_tcp_port_base", QString::number(tcpPort));
+    writePrefsValue("amp_listen_address", "127.0.0.1");
+    rig.remote().setRs422Mode(RemoteCtrlSettings::SlaveVdcp);
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    decks.startTcpControl({rig.channel.get()});
+    decks.enableTcpDevices();
+    ASSERT_TRUE(decks.startTcpListener());
+    EXPECT_EQ(vdcpReaderThreads("VDCP Slave Seri"), 1);
+    EXPECT_EQ(vdcpReaderThreads(), 1);
+    ASSERT_TRUE(rig.line.send(kOpenPlayPort));
+    EXPECT_EQ(receiveTicking([&] { return rig.line.receive(kOpened.size()); }), kOpened);
+    ASSERT_TRUE(rig.line.send(kSelectPlayPort)); // and no tick runs
+
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Off);
+    rig.remote().setTcpIpMode(RemoteCtrlSettings::SlaveVdcp);
+    EXPECT_EQ(vdcpReaderThreads("VDCP Slave TCP"), 1);
+    EXPECT_EQ(vdcpReaderThreads(), 1) << "the line's reader has ended";
+    // The reader let go of the select may have acknowledged it on its way out.
+    while (!rig.line.quiet())
+        rig.line.receive(1);
+    {
+        VdcpTcpPeer controller(tcpPort);
+        ASSERT_TRUE(controller.connected());
+        ASSERT_TRUE(controller.send(kOpenPlayPort));
+        EXPECT_EQ(receiveTicking([&] { return controller.receive(kOpened.size()); }), kOpened);
+        ASSERT_TRUE(controller.send(kSelectPlayPort));
+        EXPECT_EQ(receiveTicking([&] { return controller.receive(1); }), kVdcpAck);
+    }
+
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
+    EXPECT_EQ(vdcpReaderThreads(), 0);
+    EXPECT_FALSE(VdcpTcpPeer(tcpPort).connected()) << "the TCP port has closed";
+    ASSERT_TRUE(rig.line.send({0x20, 0x01, 0x21}));
+    EXPECT_EQ(receiveTicking([&] { return rig.line.receive(3); }), (VdcpBytes{0x10, 0x01, 0x11})) << "9-pin";
+
+    // Back on the line, the port is still open from before, and a select is carried out.
+    rig.remote().setRs422Mode(RemoteCtrlSettings::SlaveVdcp);
+    ASSERT_TRUE(rig.line.send(vdcpFrame({0x20, 0x22, 0x01})));
+    EXPECT_EQ(receiveTicking([&] { return rig.line.receive(1); }), kVdcpAck);
+    decks.stopTcpControl();
+    EXPECT_EQ(vdcpReaderThreads(), 0);
+    decks.shutdown();
 }
 
 TEST(DeckCtrlSystemTest, TheAmpServerAnswersOverTcpUntilItStops)

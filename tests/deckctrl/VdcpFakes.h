@@ -69,6 +69,8 @@ public:
         selectedStatus = nullptr;
         calls.push_back("unselect " + std::to_string(handle));
     }
+    void stop() override { calls.push_back("stop"); }
+    void start() override { calls.push_back("start"); }
     std::string getActiveId() override { return activeId; }
     TessarayTimecode getRemainingTc() override { return remaining; }
     TessarayTimecode getElapsedTc() override { return elapsed; }

@@ -129,7 +129,12 @@ TEST(VdcpPortMgrTest, StartAndStopReachEveryCommandPortInTheOrderAdded)
             m_log.push_back("start " + m_name);
             return true;
         }
-        void stop(bool force) override { m_log.push_back((force ? "force stop " : "stop ") + m_name); }
+        void stop(bool force) override
+        {
+            m_log.push_back((force ? "force stop " : "stop ") + m_name);
+            EXPECT_EQ(signalPort->calls, std::vector<std::string>{"stop"}) << "no reader is held in a select";
+        }
+        std::shared_ptr<FakeVdcpSignalPort> signalPort;
 
     private:
         const std::string m_name;
@@ -137,11 +142,17 @@ TEST(VdcpPortMgrTest, StartAndStopReachEveryCommandPortInTheOrderAdded)
     };
     std::vector<std::string> log;
     TessarayVdcpPortMgrImpl manager;
-    for (const char* name : {"serial", "tcp"})
-        manager.addCommPort(std::make_shared<RecordingCommPort>(name, log));
+    const auto signalPort = std::make_shared<FakeVdcpSignalPort>();
+    manager.addSignalPort(1, signalPort);
+    for (const char* name : {"serial", "tcp"}) {
+        auto commPort = std::make_shared<RecordingCommPort>(name, log);
+        commPort->signalPort = signalPort;
+        manager.addCommPort(commPort);
+    }
     manager.startAll();
     manager.stopAll();
     EXPECT_EQ(log, (std::vector<std::string>{"start serial", "start tcp", "stop serial", "stop tcp"}));
+    EXPECT_EQ(signalPort->calls, (std::vector<std::string>{"stop", "start"})) << "the port takes ticks again";
 }
 
 // Two reader threads race for the same port, one locked and one not, while the main thread

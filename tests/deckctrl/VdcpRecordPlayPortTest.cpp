@@ -1,6 +1,12 @@
 #include "VdcpSignalPortRig.h"
 
+#include "playback/TessarayPlaybackClip.h"
+#include "playback/TessarayPlaylist.h"
+#include "../playback/ClipDatabaseRig.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -123,6 +129,103 @@ TEST(VdcpRecordPlayPortTest, StopOnThePlayPortFollowsTheChannelsPage)
         rig.selectNow();
         rig.run({vdcpCmd(VdcpKey::stop)});
         EXPECT_EQ(VdcpCalls{c.call}, rig.scene.calls);
+    }
+}
+
+// A clip of the clip database, 30 frames at 25 fps without a start timecode, so that its frames
+// are numbered from 0; its ID is its stored path.
+struct VdcpCueRig : ClipDatabaseRig {
+    static constexpr const char* kId = "C:\\media\\cue.mov";
+
+    VdcpCueRig()
+    {
+        std::filesystem::create_directories(folder / "media");
+        EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' "
+                             "-frames:v 30 -c:v v210 " +
+                             shellQuote(folder / "media/cue.mov")),
+                  0);
+        TYDbTakeInfo take;
+        take.name = "cue.mov";
+        take.path_id = db.addPath("\\media\\", db.getDriveId('c'));
+        take.durationFrames = 30;
+        EXPECT_TRUE(db.saveTake(take, false));
+        ports.selectNow();
+    }
+    static VdcpPortCmd cue(const std::string& id, std::optional<const char*> start = std::nullopt,
+                           std::optional<const char*> duration = std::nullopt)
+    {
+        VdcpPortCmd command = vdcpCmd(start || duration ? VdcpKey::cueWithData : VdcpKey::playCue);
+        command.id = id;
+        command.flags = VdcpPortCmd::kIdSet;
+        if (start) {
+            command.startTc = TessarayTimecode(std::string(*start), 25);
+            command.flags |= VdcpPortCmd::kStartTcSet;
+        }
+        if (duration) {
+            command.durationTc = TessarayTimecode(std::string(*duration), 25);
+            command.flags |= VdcpPortCmd::kDurationTcSet;
+        }
+        return command;
+    }
+
+    VdcpPlayRig ports{0, &db};
+};
+
+TEST(VdcpRecordPlayPortTest, ACueReadiesItsClipWithTheInAndOutPointsItsStartAndDurationMark)
+{
+    struct Case {
+        const char* name;
+        std::optional<const char*> start, duration;
+        std::optional<uint32_t> in, out; // none: the point is clear
+    } cases[] = {
+        {"no marks", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+        {"start and duration", "00:00:00:10", "00:00:00:05", 10, 14},
+        {"a start past the end stays on the last frame", "00:00:05:00", std::nullopt, 29, std::nullopt},
+        {"a duration alone runs from the first frame", std::nullopt, "00:00:00:08", std::nullopt, 7},
+    };
+    for (const Case& c : cases) {
+        VdcpCueRig rig;
+        rig.ports.run({VdcpCueRig::cue(VdcpCueRig::kId, c.start, c.duration)});
+        EXPECT_EQ(VdcpCalls{"cuePlaylist"}, rig.ports.scene.calls) << c.name;
+        ASSERT_TRUE(rig.ports.scene.cued && rig.ports.scene.cued->getNumClips() == 1) << c.name;
+        const auto clip = rig.ports.scene.cued->getClip(0);
+        EXPECT_EQ(clip->getFrameCount(), 30u) << c.name;
+        EXPECT_EQ(clip->isClipInEnabled(), c.in.has_value()) << c.name;
+        EXPECT_EQ(clip->isClipOutEnabled(), c.out.has_value()) << c.name;
+        if (c.in)
+            EXPECT_EQ(clip->getClipInPoint(), *c.in) << c.name;
+        if (c.out)
+            EXPECT_EQ(clip->getClipOutPoint(), *c.out) << c.name;
+        EXPECT_EQ(rig.ports.stateByte() & 0x82, 0x80) << c.name << ": the cue is complete";
+        EXPECT_EQ(rig.ports.errorByte(0) | rig.ports.errorByte(1) | rig.ports.errorByte(2), 0) << c.name;
+    }
+}
+
+TEST(VdcpRecordPlayPortTest, ACueThatCannotBeCarriedOutSaysWhyAndCuesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* id;
+        bool recording;
+        bool accepted;
+        unsigned errorByte;
+        uint8_t errorBit;
+    } cases[] = {
+        {"a clip the database does not hold", "C:\\media\\none.mov", false, true, 1, 0x01},
+        {"a cue while the channel records", VdcpCueRig::kId, true, true, 2, 0x02},
+        {"a cue the player refuses", VdcpCueRig::kId, false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        VdcpCueRig rig;
+        rig.ports.scene.page = DeckChannel::Page::Capture;
+        rig.ports.scene.capture.recording = c.recording;
+        rig.ports.scene.cueAccepted = c.accepted;
+        rig.ports.run({VdcpCueRig::cue(c.id)});
+        EXPECT_EQ(rig.ports.stateByte() & 0x82, 0) << c.name;
+        if (c.errorBit)
+            EXPECT_EQ(rig.ports.errorByte(c.errorByte), c.errorBit) << c.name;
+        EXPECT_EQ(rig.ports.errorByte(0), 0) << c.name << ": the command itself was carried out";
+        EXPECT_EQ(rig.ports.scene.calls, c.accepted ? VdcpCalls{} : VdcpCalls{"cuePlaylist"}) << c.name;
     }
 }
 

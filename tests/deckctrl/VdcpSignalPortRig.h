@@ -14,6 +14,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 // The keys of the transport commands the tests post.
@@ -26,6 +27,8 @@ struct VdcpKey {
     static constexpr int jog = 0x1007;
     static constexpr int variPlay = 0x1008;
     static constexpr int recordInit = 0x2023;
+    static constexpr int playCue = 0x2024;
+    static constexpr int cueWithData = 0x2025;
 };
 
 inline VdcpPortCmd vdcpCmd(int key)
@@ -35,8 +38,20 @@ inline VdcpPortCmd vdcpCmd(int key)
     return command;
 }
 
+// The play port looks its cues up in `driveDb`; the record port has no clips to look up.
+template <typename Port> Port makeVdcpPort(DeckChannel& channel, TessarayDriveDB* driveDb, int channelIndex)
+{
+    if constexpr (std::is_same_v<Port, TessarayVdcpSlaveSignalOutputPort>)
+        return Port(channel, driveDb, channelIndex);
+    else
+        return Port(channel, channelIndex);
+}
+
 template <typename Port> struct VdcpSignalPortRig {
-    explicit VdcpSignalPortRig(int channelIndex = 0) : port(channel, channelIndex) {}
+    explicit VdcpSignalPortRig(int channelIndex = 0, TessarayDriveDB* driveDb = nullptr)
+        : port(makeVdcpPort<Port>(channel, driveDb, channelIndex))
+    {
+    }
 
     // Runs `request` on a reader thread and ticks until it returns.
     template <typename Request> void onReader(Request request)

@@ -74,6 +74,11 @@ TEST(VdcpSignalPortTest, SelectAndUnselectReturnWhenThePortStopsOrRefusesThem)
     rig.port.unselect(rig.handle);
     rig.port.poll();
     EXPECT_EQ(0, rig.status.getByte(TessarayVdcpPortStatus::kStateGroup, 1));
+
+    // Started again, a select waits for the tick that carries it out.
+    rig.port.start();
+    rig.selectNow();
+    EXPECT_NE(0, rig.status.getByte(TessarayVdcpPortStatus::kStateGroup, 1));
 }
 
 TEST(VdcpSignalPortTest, AnOperationThePortDoesNotHaveFails)

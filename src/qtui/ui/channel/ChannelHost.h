@@ -1,7 +1,8 @@
 #pragma once
 // What a channel asks of the interface that holds it (its Qt parent): the other channels, with
 // which it keeps names unique and shares projects, the drives and the automation sources its
-// project offers, the global settings and the queue of units waiting for a file name.
+// project offers, the global settings, the queue of units waiting for a file name, and the
+// closing of the clip manager's page when an automation cue starts a clip.
 
 #include "settings/AutomationSettings.h"
 
@@ -25,6 +26,8 @@ public:
     virtual AutomationHost automationHost() const = 0;
     virtual GlobalSettings* globalSettings() const = 0;
     virtual EnterFilenameHelper* enterFilenameHelper() const = 0;
+    // Closes the clip manager's page, saving its choices, when it is the page on top.
+    virtual void closeClipManagerPage() = 0;
 };
 
 Q_DECLARE_INTERFACE(ChannelHost, "ChannelHost")
