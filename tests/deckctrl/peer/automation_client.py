@@ -31,7 +31,8 @@ from transports import NoReply, SerialLine, TcpConnection
 
 # How long a line that must not answer is listened to.
 QUIET_SECONDS = 1.0
-# The take: a plain file name as its ID, a cap on its length that STOP comes
+# The take: a plain file name as its RECORD INIT ID (the recorder names its
+# files as the channel's settings say), a cap on its length that STOP comes
 # well before, and the seconds it runs.
 TAKE_ID = "VDCPTAKE"
 TAKE_CAP = vdcp.timecode(0, 1, 0, 0)
@@ -47,12 +48,6 @@ OPEN_PLAY_PORT = bytes.fromhex("02 04 30 01 01 00 CE")
 PLAY_PORT_OPENED = bytes.fromhex("02 03 30 81 01 4E")
 SELECT_PLAY_PORT = bytes.fromhex("02 03 20 22 01 BD")
 DEVICE_TYPE_REQUEST = 0x0011
-
-
-def name_of(clip_id: str) -> str:
-    """The file name an ID ends with, without its extension."""
-    tail = clip_id.replace("\\", "/").rsplit("/", 1)[-1]
-    return tail.rsplit(".", 1)[0] if "." in tail else tail
 
 
 class Vdcp:
@@ -154,10 +149,11 @@ def check_exact_open_and_select(checks: Checks, line: Vdcp, group: str):
 
 def check_record(checks: Checks, line: Vdcp) -> Optional[str]:
     """A take on the record port, from RECORD INIT to STOP; its ID as the ID
-    list gives it."""
+    list gives it (the first of the IDs the take adds to it)."""
     with checks.group("record port") as check:
         if not line.open_port(check, RECORD_PORT) or not line.select_port(check, RECORD_PORT):
             return None
+        ids_before = set(line.ids())
         line.acknowledged(check, f"RECORD INIT {TAKE_ID} for at most 00:01:00:00", vdcp.RECORD_INIT, vdcp.standard_id(TAKE_ID) + TAKE_CAP)
         state, errors = line.watch(lambda state, _: bool(state & vdcp.STATE_CUE_COMPLETE), "RECORD INIT to be taken (state bit 80)")
         check("RECORD INIT of a new plain ID raises no error bit", errors == bytes(3), f"errors {errors.hex(' ')}")
@@ -172,20 +168,18 @@ def check_record(checks: Checks, line: Vdcp) -> Optional[str]:
         check("recording and stopping raise no error bit", errors == bytes(3), f"errors {errors.hex(' ')}")
 
         # The take reaches the clip database once it has stopped.
-        last, since = None, time.monotonic()
+        since = time.monotonic()
         while True:
             ids = line.ids()
-            found = [clip_id for clip_id in ids if name_of(clip_id) == TAKE_ID]
-            if found:
+            added = [clip_id for clip_id in ids if clip_id not in ids_before]
+            if added:
                 break
-            if ids != last:
-                last, since = ids, time.monotonic()
-            elif time.monotonic() - since > STATE_STALL_SECONDS:
-                raise CheckFailed(f"no ID named {TAKE_ID} in the extended ID LIST after {STATE_STALL_SECONDS:.0f} s; IDs {ids}")
+            if time.monotonic() - since > STATE_STALL_SECONDS:
+                raise CheckFailed(f"the extended ID LIST gained no ID in {STATE_STALL_SECONDS:.0f} s after the take; IDs {ids}")
             time.sleep(POLL_INTERVAL)
-        check(f"the extended ID LIST holds one ID named {TAKE_ID}", len(found) == 1, f"IDs {found}")
-        take = found[0]
-        print(f"INFO the take's ID is {take}", flush=True)
+        check("the extended ID LIST gains the take's IDs", True)
+        take = added[0]
+        print(f"INFO the take added the IDs {added}", flush=True)
 
         exists = line.request(vdcp.ID_REQUEST, vdcp.extended_id(take), extended=True)
         check("ID REQUEST of the take's ID replies 01", exists == b"\x01", f"reply data {exists.hex(' ')}")
@@ -224,12 +218,27 @@ def check_play(checks: Checks, line: Vdcp, take: Optional[str]):
         state, errors = line.watch(lambda state, _: not state & vdcp.STATE_CUE_IN_PROGRESS, "the cue to be carried out (state bit 02 clear)")
         check("PLAY CUE of the take completes the cue (state bit 80) without an error bit", bool(state & vdcp.STATE_CUE_COMPLETE) and errors == bytes(3), f"state {state:02x}, errors {errors.hex(' ')}")
         line.acknowledged(check, "PLAY", vdcp.PLAY)
-        line.watch(lambda state, _: bool(state & vdcp.STATE_RUNNING), "the take to play (state bit 04)")
-        check("PORT STATUS shows the play port running", True)
+        try:
+            line.watch(lambda state, _: bool(state & vdcp.STATE_RUNNING), "the take to play after PLAY (state bit 04)")
+            check("PLAY after the cue plays the take: PORT STATUS shows the play port running", True)
+        except CheckFailed as error:
+            check("PLAY after the cue plays the take: PORT STATUS shows the play port running", False, str(error))
+            # The cued take is on the player by now: a second PLAY tells whether it plays at all.
+            line.acknowledged(check, "a second PLAY", vdcp.PLAY)
+            line.watch(lambda state, _: bool(state & vdcp.STATE_RUNNING), "the take to play after a second PLAY (state bit 04)")
+            check("a second PLAY plays the take", True)
+        first = line.position(vdcp.TIME_CURRENT)
+        line.watch(lambda _, current: current != first, f"the current position to move on from {first} while playing", vdcp.TIME_CURRENT)
+        check("the current position (POSITION REQUEST 2) moves on while it plays", True)
         line.acknowledged(check, "STOP", vdcp.STOP)
         line.watch(lambda state, _: not state & vdcp.STATE_RUNNING, "the player to stop (state bit 04 clear)")
         check("PORT STATUS shows the play port stopped after STOP", True)
-        # Both ports closed, so that the line opens them afresh after the role switches.
+
+
+def close_ports(checks: Checks, line: Vdcp):
+    """Both ports closed, so that the line opens them afresh after the role
+    switches."""
+    with checks.group("closing the ports") as check:
         for port in (PLAY_PORT, RECORD_PORT):
             line.acknowledged(check, f"CLOSE PORT {port}", vdcp.CLOSE_PORT, bytes([vdcp.port_byte(port)]))
         _, selected, _ = line.status()
@@ -312,7 +321,6 @@ def check_report(checks: Checks, probe: probe_run.Probe):
         takes = report.get("take", [])
         if not check("exactly one take was recorded", len(takes) == 1, f"takes {takes}"):
             return
-        check(f"the take's file is named after its ID {TAKE_ID}", TAKE_ID in os.path.basename(takes[0]), f"take {takes[0]}")
         frames = int(probe_video(takes[0], "nb_read_frames") or 0)
         check("ffprobe reads frames of the take", frames > 0, f"ffprobe counts {frames} in {takes[0]}")
 
@@ -343,6 +351,7 @@ def run(probe_path: str, folder: str) -> int:
         check_exact_open_and_select(checks, serial, "VDCP on the serial line")
         take = check_record(checks, serial)
         check_play(checks, serial, take)
+        close_ports(checks, serial)
         try:
             check_roles(checks, probe, box, line, vdcp_port)
             check_report(checks, probe)

@@ -66,7 +66,14 @@ class Probe:
         return "\n".join(tails)
 
     def _written(self) -> int:
-        return sum(os.path.getsize(os.path.join(top, name)) for top, _, names in os.walk(self.folder) for name in names)
+        total = 0
+        for top, _, names in os.walk(self.folder):
+            for name in names:
+                try:
+                    total += os.path.getsize(os.path.join(top, name))
+                except FileNotFoundError:
+                    pass  # renamed or removed since the folder was listed
+        return total
 
     def _wait(self, done, what: str):
         """Waits until done() while the probe runs and keeps writing into its folder."""
