@@ -9,8 +9,6 @@ Prints a line per check; exits 0 when every check held, 1 otherwise (each
 failed check is also printed to stderr).
 """
 
-import os
-import socket
 import sys
 import time
 from typing import Callable, List, Optional, Tuple
@@ -27,7 +25,7 @@ import vdcp
 # once a frame.
 from edit_controller import POLL_INTERVAL, STATE_STALL_SECONDS, CheckFailed, Checks, probe_video
 from switch_box import SwitchBox
-from transports import NoReply, SerialLine, TcpConnection
+from transports import SerialLine, TcpConnection
 
 # How long a line that must not answer is listened to.
 QUIET_SECONDS = 1.0
