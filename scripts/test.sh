@@ -58,9 +58,10 @@ cmake --build build/tsan -j "$jobs" --target tsan_tests
 # The whole program playing a 1080 movie, from the window or for an edit controller, runs too
 # slowly under ThreadSanitizer to leave its first frame within a test's time; the playback engine,
 # the outputs, the deck control and the window's recording runs are in the threading suites here.
-# The automation client's browsing of the clip server runs on the same deck run as the edit
-# controller's, whose connection threads the deck-control suites run under ThreadSanitizer.
-window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses)'
+# The automation clients' runs (browsing the clip server, driving VDCP) are whole-program runs of
+# the same kind as the edit controller's; the deck-control suites run their threads under
+# ThreadSanitizer.
+window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses|AnAutomationSystemRecords)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
   -E "$shipped_only|$format_checks|$window_playback"
 

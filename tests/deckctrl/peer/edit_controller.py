@@ -407,7 +407,7 @@ def run_peer(probe_path: str, folder: str, drive: Callable[[Checks, SerialLine, 
     checks = Checks()
     line = SerialLine()
     amp_port = probe_run.free_loopback_port()
-    probe_run.write_prefs(folder, line.device_path, amp_port, keep_existing_prefs)
+    probe_run.write_prefs(folder, line.device_path, amp_port, keep_existing=keep_existing_prefs)
     probe = probe_run.Probe(probe_path, folder)
     try:
         try:

@@ -1,12 +1,13 @@
 """The program under test: its settings file, its start, the files it writes
 to say how far it got, and its report."""
 
+import argparse
 import glob
 import os
 import socket
 import subprocess
 import time
-from typing import Dict, List
+from typing import Dict, List, Optional
 
 # A program that writes nothing into its folder (output, logs, media) for this
 # long while the peer waits on it has stopped making progress.
@@ -24,24 +25,42 @@ def free_loopback_port() -> int:
         return probe_socket.getsockname()[1]
 
 
-def write_prefs(folder: str, serial_path: str, amp_port: int, keep_existing: bool = False):
-    """Writes the serial port and the AMP server's address; with keep_existing
-    the settings the folder's prefs.ini already holds follow them."""
+def write_prefs(folder: str, serial_path: str, amp_port: int, more: Optional[Dict[str, str]] = None,
+                keep_existing: bool = False):
+    """Writes the serial port and the AMP server's address; `more` adds keys of
+    its own (another line's device, a port base); with keep_existing the
+    settings the folder's prefs.ini already holds follow them."""
     path = os.path.join(folder, "prefs.ini")
     kept = ""
     if keep_existing and os.path.exists(path):
         with open(path, "r", encoding="utf-8") as existing:
             kept = "".join(line for line in existing if line.strip() != "[prefs]")
     with open(path, "w", encoding="utf-8") as prefs:
-        prefs.write(f"[prefs]\ncom_device_1={serial_path}\namp_listen_address=127.0.0.1\namp_listen_port={amp_port}\n{kept}")
+        prefs.write(f"[prefs]\ncom_device_1={serial_path}\namp_listen_address=127.0.0.1\namp_listen_port={amp_port}\n")
+        for key, value in (more or {}).items():
+            prefs.write(f"{key}={value}\n")
+        prefs.write(kept)
+
+
+def write_atomically(path: str, text: str):
+    """A file the probe never reads half-written."""
+    with open(path + ".tmp", "w", encoding="ascii") as out:
+        out.write(text)
+    os.replace(path + ".tmp", path)
 
 
 class Probe:
-    def __init__(self, probe_path: str, folder: str):
+    def __init__(self, probe_path: str, folder: str, mode: str = "deck", offscreen: bool = False):
+        """`offscreen` runs the program on Qt's offscreen platform, whatever display
+        the peer has: a controller needs no picture."""
         self.folder = folder
         self._output_path = os.path.join(folder, "probe-output.txt")
+        environment = None
+        if offscreen:
+            environment = {name: value for name, value in os.environ.items() if name != "DISPLAY"}
+            environment["QT_QPA_PLATFORM"] = "offscreen"
         with open(self._output_path, "wb") as output:
-            self._process = subprocess.Popen([probe_path, folder, "deck"], stdout=output, stderr=subprocess.STDOUT)
+            self._process = subprocess.Popen([probe_path, folder, mode], stdout=output, stderr=subprocess.STDOUT, env=environment)
 
     def path(self, name: str) -> str:
         return os.path.join(self.folder, name)
@@ -56,7 +75,14 @@ class Probe:
         return "\n".join(tails)
 
     def _written(self) -> int:
-        return sum(os.path.getsize(os.path.join(top, name)) for top, _, names in os.walk(self.folder) for name in names)
+        total = 0
+        for top, _, names in os.walk(self.folder):
+            for name in names:
+                try:
+                    total += os.path.getsize(os.path.join(top, name))
+                except FileNotFoundError:
+                    pass  # renamed or removed since the folder was listed
+        return total
 
     def _wait(self, done, what: str):
         """Waits until done() while the probe runs and keeps writing into its folder."""
@@ -78,6 +104,16 @@ class Probe:
             return False
 
         self._wait(ready, name)
+
+    def request_role(self, rs422: int, tcpip: int) -> Dict[str, List[str]]:
+        """Asks the probe to give the first channel these RS-422 and TCP/IP modes;
+        returns what it wrote once it applied them ("role-applied.txt")."""
+        applied = self.path("role-applied.txt")
+        if os.path.exists(applied):
+            os.remove(applied)
+        write_atomically(self.path("role-request.txt"), f"rs422 {rs422}\ntcpip {tcpip}\n")
+        self.wait_for_file("role-applied.txt")
+        return read_report(applied)
 
     def finish(self) -> int:
         """Tells the probe the peer is done and waits for it to end."""
@@ -106,3 +142,12 @@ def read_report(path: str) -> Dict[str, List[str]]:
             if word:
                 report.setdefault(word, []).append(rest)
     return report
+
+
+def peer_main(description: str, run) -> int:
+    """The command line of a peer: run(probe path, folder) with both absolute."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("--probe", required=True, help="path of tsy_application_probe")
+    parser.add_argument("--folder", required=True, help="an empty folder for the program's run")
+    arguments = parser.parse_args()
+    return run(os.path.abspath(arguments.probe), os.path.abspath(arguments.folder))

@@ -1,8 +1,10 @@
-"""The two lines an edit controller drives: a serial line (here a
-pseudo-terminal pair) and an AMP TCP connection. Every read waits at most
+"""The lines a controller drives: a serial line (here a pseudo-terminal
+pair), an AMP TCP connection and a plain TCP connection. Every read waits at most
 REPLY_WAIT seconds for the next byte: a deck that says nothing for that long
 has stopped answering."""
 
+import array
+import fcntl
 import os
 import select
 import socket
@@ -41,18 +43,19 @@ class _Buffered:
 
 class SerialLine(_Buffered):
     """The controller's end of a pseudo-terminal pair, raw, at the deck line's
-    settings (38400 baud, 8 data bits, odd parity, 1 stop bit). The other end
-    stays open so that the program's opening and closing it never hangs up
-    the line; its path is the program's serial port."""
+    settings (38400 baud, 8 data bits, odd parity, 1 stop bit) unless told
+    otherwise. The other end stays open so that the program's opening and
+    closing it never hangs up the line; its path is the program's serial port."""
 
-    def __init__(self):
+    def __init__(self, baud: int = termios.B38400, odd_parity: bool = True):
         super().__init__()
         self.fd, self._device_fd = os.openpty()
         self.device_path = os.ttyname(self._device_fd)
         tty.setraw(self.fd)
         attributes = termios.tcgetattr(self.fd)
-        attributes[2] = (attributes[2] & ~(termios.CSIZE | termios.CSTOPB)) | termios.CS8 | termios.PARENB | termios.PARODD | termios.CREAD | termios.CLOCAL
-        attributes[4] = attributes[5] = termios.B38400
+        parity = termios.PARENB | termios.PARODD if odd_parity else 0
+        attributes[2] = (attributes[2] & ~(termios.CSIZE | termios.CSTOPB | termios.PARENB | termios.PARODD)) | termios.CS8 | parity | termios.CREAD | termios.CLOCAL
+        attributes[4] = attributes[5] = baud
         termios.tcsetattr(self.fd, termios.TCSANOW, attributes)
 
     def _fill(self) -> bytes:
@@ -68,12 +71,27 @@ class SerialLine(_Buffered):
             stray += os.read(self.fd, 256)
         return stray
 
-    def exchange(self, framed: bytes) -> nine_pin.Reply:
+    def send(self, framed: bytes):
+        """Writes a command; bytes that came unasked before it are an error."""
         stray = self.unread()
         if stray:
             raise NoReply(f"unasked bytes on the serial line before {framed.hex(' ')}: {stray.hex(' ')}")
         os.write(self.fd, framed)
+
+    def exchange(self, framed: bytes) -> nine_pin.Reply:
+        self.send(framed)
         return nine_pin.Reply.read(self.next_byte)
+
+    def unconsumed(self) -> int:
+        """Bytes written to the line that the program's end has not read."""
+        waiting = array.array("i", [0])
+        fcntl.ioctl(self._device_fd, termios.FIONREAD, waiting)
+        return waiting[0]
+
+    def discard_unconsumed(self):
+        """Drops what the program's end has not read, so that the next reader
+        of the line starts clean."""
+        termios.tcflush(self._device_fd, termios.TCIFLUSH)
 
     def command(self, key: int, data: bytes = b"") -> nine_pin.Reply:
         return self.exchange(nine_pin.message(key, data))
@@ -83,34 +101,25 @@ class SerialLine(_Buffered):
         os.close(self._device_fd)
 
 
-class AmpConnection(_Buffered):
-    def __init__(self, port: int):
+class TcpConnection(_Buffered):
+    """A loopback TCP connection to the program; `what` names it in errors."""
+
+    def __init__(self, port: int, what: str = "TCP"):
         super().__init__()
+        self._what = what
         self._socket = socket.create_connection(("127.0.0.1", port), timeout=REPLY_WAIT)
 
     def _fill(self) -> bytes:
         try:
             data = self._socket.recv(1024)
         except socket.timeout:
-            raise NoReply(f"no reply byte on the AMP connection within {REPLY_WAIT:.0f} s") from None
+            raise NoReply(f"no reply byte on the {self._what} connection within {REPLY_WAIT:.0f} s") from None
         if not data:
-            raise ClosedByServer("the AMP connection was closed by the server")
+            raise ClosedByServer(f"the {self._what} connection was closed by the server")
         return data
-
-    def next_char(self) -> str:
-        return chr(self.next_byte())
 
     def send(self, data: bytes):
         self._socket.sendall(data)
-
-    def line_reply(self, sent: bytes) -> str:
-        """Sends a wrapper command and reads its line reply ("1001\\n" or "2222\\n")."""
-        self.send(sent)
-        return "".join(self.next_char() for _ in range(len(amp_text.BOUND)))
-
-    def cmds_reply(self, sent: bytes) -> str:
-        self.send(sent)
-        return amp_text.read_cmds_reply(self.next_char)
 
     def closed_by_server(self) -> bool:
         """True when the server ends the connection with nothing more to say."""
@@ -126,3 +135,20 @@ class AmpConnection(_Buffered):
 
     def close(self):
         self._socket.close()
+
+
+class AmpConnection(TcpConnection):
+    def __init__(self, port: int):
+        super().__init__(port, "AMP")
+
+    def next_char(self) -> str:
+        return chr(self.next_byte())
+
+    def line_reply(self, sent: bytes) -> str:
+        """Sends a wrapper command and reads its line reply ("1001\\n" or "2222\\n")."""
+        self.send(sent)
+        return "".join(self.next_char() for _ in range(len(amp_text.BOUND)))
+
+    def cmds_reply(self, sent: bytes) -> str:
+        self.send(sent)
+        return amp_text.read_cmds_reply(self.next_char)

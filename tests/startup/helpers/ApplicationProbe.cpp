@@ -40,6 +40,9 @@
 //   ApplicationProbe <folder> deck      the same, then lets an edit controller drive the first
 //                                       channel over its serial line and TCP (DeckControl.h)
 //                                       until it is done, and quits
+//   ApplicationProbe <folder> vdcp      the same with an automation system that drives the
+//                                       first channel over VDCP on its serial line and TCP,
+//                                       switching its roles (DeckControl.h)
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
@@ -156,11 +159,12 @@ int main(int argc, char** argv)
     // An edit controller starts the deck run on whatever display it has; it needs no picture,
     // and drawing in software keeps a sanitized build out of the software OpenGL's code
     // generator (ProbeRun.h).
-    if (mode == "deck")
+    const bool deckControlled = mode == "deck" || mode == "vdcp";
+    if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
-        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || mode == "deck")
+        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -200,6 +204,8 @@ int main(int argc, char** argv)
             return lookAtTheAnalysis(ui);
         if (mode == "deck")
             return answerAnEditController(ui);
+        if (mode == "vdcp")
+            return answerAnAutomationSystem(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")

@@ -35,16 +35,26 @@ constexpr std::chrono::milliseconds kFramePeriod{40};
 // How long the report waits for the server's last connection thread to end while none does.
 constexpr int kConnectionsPatienceLooks = 10000 / kLookMs;
 
-// The AMP server's connection threads, by the name each is given.
-int ampConnectionThreads()
+// The threads whose names start with `prefix` (Linux keeps 15 characters of a name).
+int threadsNamed(const std::string& prefix)
 {
     int count = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
-        count += name.starts_with("DeckCtrlTCPConn");
+        count += name.starts_with(prefix);
     }
     return count;
+}
+
+// The AMP server's connection threads, by the name each is given.
+int ampConnectionThreads() { return threadsNamed("DeckCtrlTCPConn"); }
+
+// "VDCP Slave Serial Thread" and "VDCP Slave TCP Thread", as Linux keeps them.
+std::string vdcpThreadLines()
+{
+    return "vdcp_serial_threads " + std::to_string(threadsNamed("VDCP Slave Seri")) + "\n" +
+           "vdcp_tcp_threads " + std::to_string(threadsNamed("VDCP Slave TCP")) + "\n";
 }
 
 bool isRecording(const ChannelUIManager& channel)
@@ -66,12 +76,12 @@ std::string videoFileOf(const std::string& list)
 
 class EditControllerWatch : public QObject {
 public:
-    explicit EditControllerWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
+    EditControllerWatch(UIManager& ui, RemoteCtrlSettings::RemoteMode rs422Mode)
+        : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
     {
         paceTheManualClock();
-        m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Slave);
+        m_channel.channelSettings()->remoteCtrl()->setRs422Mode(rs422Mode);
         m_channel.channelSettings()->setComPort(1);
-        writeResultFile("deck-ready.txt", "ready\n");
         auto* timer = new QTimer(this);
         connect(timer, &QTimer::timeout, this, &EditControllerWatch::look);
         timer->start(kLookMs);
@@ -105,8 +115,45 @@ private:
             });
     }
 
+    // The roles the settings hold, and the VDCP reader threads running.
+    std::string roleLines() const
+    {
+        const RemoteCtrlSettings& remote = *m_channel.channelSettings()->remoteCtrl();
+        return "rs422 " + std::to_string(int(remote.rs422Mode())) + "\ntcpip " +
+               std::to_string(int(remote.tcpIpMode())) + "\n" + vdcpThreadLines();
+    }
+
+    // A role change is answered at the look after it, once whatever the change set going on the
+    // interface thread has run.
+    void takeARoleRequest()
+    {
+        if (m_applied) {
+            writeResultFile("role-applied.txt", roleLines());
+            m_applied = false;
+        }
+        std::ifstream request("role-request.txt");
+        std::string rs422Word;
+        std::string tcpIpWord;
+        int rs422 = 0;
+        int tcpIp = 0;
+        if (!(request >> rs422Word >> rs422 >> tcpIpWord >> tcpIp) || rs422Word != "rs422" || tcpIpWord != "tcpip")
+            return;
+        request.close();
+        std::filesystem::remove("role-request.txt");
+        RemoteCtrlSettings& remote = *m_channel.channelSettings()->remoteCtrl();
+        remote.setRs422Mode(RemoteCtrlSettings::RemoteMode(rs422));
+        if (rs422 == RemoteCtrlSettings::Off)
+            remote.setTcpIpMode(RemoteCtrlSettings::RemoteMode(tcpIp));
+        m_applied = true;
+    }
+
     void look()
     {
+        if (!m_ready) {
+            writeResultFile("deck-ready.txt", "ready\n" + roleLines());
+            m_ready = true;
+        }
+        takeARoleRequest();
         noteTheTake();
         if (!std::filesystem::exists("peer-done.txt"))
             return;
@@ -142,6 +189,7 @@ private:
         text += "amp_connections " + std::to_string(m_connections) + "\n";
         for (const std::string& take : m_takes)
             text += "take " + std::filesystem::absolute(take).string() + "\n";
+        text += vdcpThreadLines();
         writeResultFile("deck-report.txt", text);
         // No frame comes while the channels unload.
         if (m_clock)
@@ -155,6 +203,8 @@ private:
     bool m_wasRecording = false;
     std::string m_list;
     std::vector<std::string> m_takes;
+    bool m_ready = false;
+    bool m_applied = false;
     int m_connections = -1;
     int m_patience = kConnectionsPatienceLooks;
     std::unique_ptr<ManualClockDriver> m_clock;
@@ -162,15 +212,23 @@ private:
 
 } // namespace
 
-void answerAnEditController(UIManager& ui)
+namespace {
+
+void answerAController(UIManager& ui, RemoteCtrlSettings::RemoteMode rs422Mode)
 {
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
     ChannelUIManager* channel = ui.count() > 0 ? ui.channel(0) : nullptr;
     if (channel && channel->captureManager() && channel->playback() && rig && !rig->boards().empty() &&
         rig->boards().front()->isManual()) {
-        new EditControllerWatch(ui);
+        new EditControllerWatch(ui, rs422Mode);
         return;
     }
     writeResultFile("failed.txt", "no channel that records and plays on a board with a manual clock\n");
     QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
 }
+
+} // namespace
+
+void answerAnEditController(UIManager& ui) { answerAController(ui, RemoteCtrlSettings::Slave); }
+
+void answerAnAutomationSystem(UIManager& ui) { answerAController(ui, RemoteCtrlSettings::SlaveVdcp); }

@@ -2,7 +2,7 @@
 // Lets an edit controller on the other end of the first channel's serial line, and an
 // automation client over TCP, drive the program: the probe gives the first channel COM port 1
 // (whose device prefs.ini's "com_device_1" names) and the RS-422 mode "slave", then writes
-// "deck-ready.txt". The first board's clock must be manual: the probe paces its frames to the
+// "deck-ready.txt" (below). The first board's clock must be manual: the probe paces its frames to the
 // channel's record and play sides ("failed.txt" says so otherwise). From then on it notes whether the channel's playback engine plays and the
 // record file list of every take the channel records. Once the controller has written
 // "peer-done.txt", and the AMP server's connection threads have ended, it writes
@@ -10,7 +10,22 @@
 //   played yes|no
 //   amp_connections <the server's connection threads still running>
 //   take <the path of the take's video file>     (one line per take)
+//   vdcp_serial_threads <VDCP reader threads of serial lines still running>
+//   vdcp_tcp_threads <VDCP reader threads of TCP ports still running>
+// "deck-ready.txt" is written once the first channel's role has been applied (at the first look
+// after it), and holds the roles and VDCP reader thread lines of "role-applied.txt" below.
+//
+// A controller may change the first channel's roles: it writes "role-request.txt",
+//   rs422 <RS-422 mode: 0 off, 1 master, 2 slave, 3 slave-vdcp>
+//   tcpip <TCP/IP mode, the same values>
+// which the probe takes (and removes) at its next look of every 20 ms. It sets the RS-422 mode
+// and then, when that is off, the TCP/IP mode (a role for one port switches the other off), and
+// at the look after writes "role-applied.txt": the modes the settings then hold, as "rs422" and
+// "tcpip" lines, and the two VDCP reader thread lines of the report.
 
 class UIManager;
 
 void answerAnEditController(UIManager& ui);
+// The same with the first channel in the RS-422 mode slave-vdcp: an automation system drives it
+// over VDCP on its serial line, and on its TCP port when it asks for that role.
+void answerAnAutomationSystem(UIManager& ui);
