@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -282,10 +283,10 @@ private:
     void onEditPresetStatus();
     void onStatus();
 
-    // Whether `current` is at or past `mark`, counted forward from the mark over midnight.
-    bool atOrPast(const TessarayTimecodeValue& current, const TessarayTimecodeValue& mark, int base) const;
-    TessarayTimecodeValue inLead(int base) const;
+    void readPoint(Point point, TessarayTimecodeValue& value) const;
     void detectPoints();
+    // The names of the deck's set status bits for the status log line.
+    QString statusLine() const;
     QString pointText(const TessarayTimecodeValue& value, bool set) const;
     QString placeholder() const;
     int timecodeBase() const;

@@ -8,6 +8,7 @@
 #include "utils/TessarayTimecode.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -57,3 +58,9 @@ public:
 
 // The face of the program's master; null for a null master.
 std::shared_ptr<RemoteDeckMaster> makeRemoteControllerMaster(std::shared_ptr<TessarayDeckCtrlMaster> master);
+
+class TessarayDeckCtrlSystem;
+
+// Finds the master of channel `channelIndex` in the deck-control system, when there is one.
+std::function<std::shared_ptr<RemoteDeckMaster>()> deckSystemMasterLookup(std::shared_ptr<TessarayDeckCtrlSystem> system,
+                                                                          int channelIndex);
