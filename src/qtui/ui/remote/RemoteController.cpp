@@ -484,6 +484,8 @@ bool RemoteController::startInsert(bool previewOnly) { return m_insertStarter &&
 
 void RemoteController::inOutRecord(const TessarayEditList& list)
 {
+    if (!m_master)
+        return;
     m_editList = list;
     if (!m_editList.empty())
         recordNextEdlRange();
