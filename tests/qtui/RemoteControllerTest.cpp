@@ -395,6 +395,7 @@ TEST(RemoteControllerTest, ReportsFromTheMastersThreadWaitForTheInterfaceThread)
     QObject::connect(&r, &RemoteController::currentTimecodeChanged, [&] { ranOn = QThread::currentThread(); });
     QSignalSpy preroll(&r, &RemoteController::prerollSecondsChanged);
     QSignalSpy state(rig.channel.get(), &ChannelUIManager::stateChanged);
+    QSignalSpy connection(&r, &RemoteController::connectedChanged);
     std::thread masterThread([&] {
         rig.master().onCurrentTimeChanged();
         rig.master().onPrerollTimeReceived(9);
@@ -405,6 +406,7 @@ TEST(RemoteControllerTest, ReportsFromTheMastersThreadWaitForTheInterfaceThread)
     EXPECT_EQ(r.prerollSeconds(), 5);
     EXPECT_EQ(preroll.count(), 0);
     EXPECT_EQ(state.count(), 0);
+    EXPECT_EQ(connection.count(), 0);
     EXPECT_TRUE(r.hasDeckControlMaster());
     QCoreApplication::processEvents();
     EXPECT_EQ(r.currentTimecode(), "10:00:00:00");
@@ -412,6 +414,8 @@ TEST(RemoteControllerTest, ReportsFromTheMastersThreadWaitForTheInterfaceThread)
     EXPECT_EQ(r.prerollSeconds(), 9);
     EXPECT_EQ(state.count(), 1);
     EXPECT_FALSE(r.hasDeckControlMaster());
+    EXPECT_EQ(connection.count(), 1); // the deck is no longer reached
+    EXPECT_TRUE(r.stopped());
     // Reports still queued when the controller goes are dropped with it.
     rig.master().onCurrentTimeChanged();
     delete rig.remote;

@@ -554,9 +554,20 @@ void RemoteController::onRecordPaused(const QString& /*tc*/)
 
 // ---- The master's reports, on the interface thread.
 
-void RemoteController::bindMaster() { m_master = m_lookup ? m_lookup() : nullptr; }
+// The deck's flags and connection are read through the master, so they change with it.
+void RemoteController::bindMaster()
+{
+    m_master = m_lookup ? m_lookup() : nullptr;
+    emit connectedChanged();
+    emit statusChanged();
+}
 
-void RemoteController::releaseMaster() { m_master.reset(); }
+void RemoteController::releaseMaster()
+{
+    m_master.reset();
+    emit connectedChanged();
+    emit statusChanged();
+}
 
 void RemoteController::onConnectionChanged() { emit connectedChanged(); }
 
