@@ -105,8 +105,12 @@ void RemoteController::connectToChannel()
         connect(capture, &CaptureManager::recordPaused, this, &RemoteController::onRecordPaused);
         connect(this, &RemoteController::remoteCueCompleteSignal, capture, &CaptureManager::onRemoteCueComplete);
     }
-    if (TessarayOutputMgr* output = m_channel->outputManager())
+    if (TessarayOutputMgr* output = m_channel->outputManager()) {
         connect(output, &TessarayOutputMgr::outputFrameSync, this, &RemoteController::frameSync);
+        // A channel without a card output has no output frames; its captured frames pace the deck.
+        if (m_channel->writeOnly())
+            connect(output, &TessarayOutputMgr::currentTimecodeChanged, this, &RemoteController::frameSync);
+    }
     connect(this, &RemoteController::autoEditStarted, m_channel, &ChannelUIManager::onRemoteAutoEditStarted);
     connect(this, &RemoteController::inPointReached, m_channel, &ChannelUIManager::onRemoteInPointReached);
     connect(this, &RemoteController::outPointReached, m_channel, &ChannelUIManager::onRemoteOutPointReached);
