@@ -353,7 +353,20 @@ TEST(RemoteControllerTest, AnEditListRecordsItsRangesOneAfterAnother)
     EXPECT_EQ(rig.deck->sent,
               QStringList({"2000", "4414 01:05:00:00", "4415 01:05:10:00", "2431 01:04:55:00"}));
     EXPECT_FALSE(r.duringInOutRecord());
+    // The master reads back the deck's previous OUT before the new preset reaches the deck.
+    rig.deck->points[1] = {true, tcv(1, 0, 30, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
     rig.report([](auto& m) { m.onCueComplete(); });
+    ASSERT_EQ(cued.count(), 2);
+    EXPECT_EQ(cued[1][1].toString(), "01:05:10:00");
+    // The deck gives the preset back: the master's value counts again.
+    rig.deck->points[1] = {true, tcv(1, 5, 10, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
+    rig.deck->points[1] = {true, tcv(1, 5, 11, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
+    EXPECT_EQ(r.outTimecode(), "01:05:11:00");
+    rig.deck->points[1] = {true, tcv(1, 5, 10, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
     rig.deck->sent.clear();
     r.onRecordFinished(QString());
     EXPECT_EQ(rig.deck->sent, QStringList({"2000", "2431 01:05:10:00"}));

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -348,11 +349,11 @@ void RemoteController::record()
 void RemoteController::setInTC() { send(key::InEntry); }
 void RemoteController::setInTC(const QString& tcString) { setInTC(parseTimecode(tcString)); }
 void RemoteController::setInTC(const TessarayTimecodeValue& in) { presetPoint(Point::In, in); }
-void RemoteController::clearInTC() { send(key::InReset); }
+void RemoteController::clearInTC() { resetPoint(Point::In, key::InReset); }
 void RemoteController::setOutTC() { send(key::OutEntry); }
 void RemoteController::setOutTC(const QString& tcString) { setOutTC(parseTimecode(tcString)); }
 void RemoteController::setOutTC(const TessarayTimecodeValue& out) { presetPoint(Point::Out, out); }
-void RemoteController::clearOutTC() { send(key::OutReset); }
+void RemoteController::clearOutTC() { resetPoint(Point::Out, key::OutReset); }
 
 void RemoteController::goToTC(const QString& tcString) { goToTC(parseTimecode(tcString)); }
 
@@ -366,18 +367,28 @@ void RemoteController::goToTC(const TessarayTimecodeValue& tc)
 
 void RemoteController::setAudioIn() { send(key::AudioInEntry); }
 void RemoteController::setAudioIn(const QString& tcString) { presetPoint(Point::AudioIn, parseTimecode(tcString)); }
-void RemoteController::clearAudioIn() { send(key::AudioInReset); }
+void RemoteController::clearAudioIn() { resetPoint(Point::AudioIn, key::AudioInReset); }
 void RemoteController::setAudioOut() { send(key::AudioOutEntry); }
 void RemoteController::setAudioOut(const QString& tcString)
 {
     presetPoint(Point::AudioOut, parseTimecode(tcString));
 }
-void RemoteController::clearAudioOut() { send(key::AudioOutReset); }
+void RemoteController::clearAudioOut() { resetPoint(Point::AudioOut, key::AudioOutReset); }
+
+void RemoteController::resetPoint(Point point, int command)
+{
+    if (!m_master)
+        return;
+    m_presetSent[size_t(point)] = false;
+    send(command);
+}
 
 void RemoteController::resetEditPoints()
 {
-    for (const int command : {key::AudioInReset, key::AudioOutReset, key::InReset, key::OutReset})
-        send(command);
+    clearAudioIn();
+    clearAudioOut();
+    clearInTC();
+    clearOutTC();
 }
 
 void RemoteController::rewind() { send(key::Rewind); }
@@ -697,27 +708,36 @@ void RemoteController::presetPoint(Point point, const TessarayTimecodeValue& val
 
 bool RemoteController::readPoint(Point point, TessarayTimecodeValue& value)
 {
+    TessarayTimecodeValue known;
     bool read = false;
     switch (point) {
     case Point::In:
-        read = m_master->getInPoint(value);
+        read = m_master->getInPoint(known);
         break;
     case Point::Out:
-        read = m_master->getOutPoint(value);
+        read = m_master->getOutPoint(known);
         break;
     case Point::AudioIn:
-        read = m_master->getAudioInPoint(value);
+        read = m_master->getAudioInPoint(known);
         break;
     case Point::AudioOut:
-        read = m_master->getAudioOutPoint(value);
+        read = m_master->getAudioOutPoint(known);
         break;
     }
+    // Until the deck gives back the value this controller preset, what the master holds may be
+    // the deck's previous point, read back just before the preset reached the deck.
     const auto i = size_t(point);
+    if (m_presetSent[i]) {
+        const TessarayTimecodeValue& preset = m_presets[i];
+        if (read && std::tie(known.hours, known.minutes, known.seconds, known.frames) ==
+                        std::tie(preset.hours, preset.minutes, preset.seconds, preset.frames))
+            m_presetSent[i] = false;
+        value = preset;
+        return true;
+    }
     if (read)
-        m_presetSent[i] = false;
-    else if (m_presetSent[i])
-        value = m_presets[i];
-    return read || m_presetSent[i];
+        value = known;
+    return read;
 }
 
 void RemoteController::onCueComplete()

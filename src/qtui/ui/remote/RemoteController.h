@@ -286,6 +286,7 @@ private:
     // Sends a point preset and keeps its value: the master reports the deck's acceptance before
     // its next status answer shows the point as set, and until then only this copy has it.
     void presetPoint(Point point, const TessarayTimecodeValue& value);
+    void resetPoint(Point point, int command);
     // False when neither the master nor a preset of this controller knows the point.
     bool readPoint(Point point, TessarayTimecodeValue& value);
     // Cues the deck a preroll before IN and waits for the cue to complete.
