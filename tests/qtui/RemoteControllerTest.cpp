@@ -173,7 +173,17 @@ TEST(RemoteControllerTest, EachStatusBitLightsItsPropertyAndItsLamp)
                 << c.byte << "." << c.bit << " " << index.data(DeckStatusModel::NameRole).toString().toStdString();
         }
     }
+    // A bit that falls without a report of its own goes dark with the next time report.
     rig.deck->status = {};
+    rig.deck->setBit(2, 0);
+    rig.report([](auto& m) { m.onCueComplete(); m.onStatusChanged(); });
+    EXPECT_TRUE(lamps.index(20).data(DeckStatusModel::StatusOnRole).toBool());
+    rig.deck->setBit(2, 0, false);
+    QSignalSpy status(&r, &RemoteController::statusChanged);
+    rig.playAt(tcv(1, 0, 0, 0));
+    rig.playAt(tcv(1, 0, 0, 1));
+    EXPECT_EQ(status.count(), 1);
+    EXPECT_FALSE(lamps.index(20).data(DeckStatusModel::StatusOnRole).toBool());
     rig.deck->cassette = true;
     rig.report([](auto& m) { m.onStatusChanged(); });
     EXPECT_TRUE(lamps.index(13).data(DeckStatusModel::StatusOnRole).toBool());

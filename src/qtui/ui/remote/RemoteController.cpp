@@ -604,6 +604,10 @@ void RemoteController::onCurrentTime(const TessarayTimecodeValue& current)
         return;
     m_current = current;
     emit currentTimecodeChanged();
+    // The master reports some bits only as they rise (cue complete): a bit that fell unreported
+    // still reaches the lamps with the time, which comes every poll.
+    if (statusMoved())
+        emit statusChanged();
     const int base = timecodeBase();
     if (base <= 0)
         return;
@@ -765,8 +769,21 @@ void RemoteController::onDeviceType(int type)
 
 void RemoteController::onEditPresetStatus() { emit editPresetStatusChanged(); }
 
+bool RemoteController::statusMoved()
+{
+    std::array<uint8_t, 15> status{};
+    for (size_t i = 0; i < status.size(); ++i)
+        status[i] = m_master ? m_master->statusByte(int(i)) : 0;
+    const bool cassette = cassetteIn();
+    const bool moved = status != m_shownStatus || cassette != m_shownCassette;
+    m_shownStatus = status;
+    m_shownCassette = cassette;
+    return moved;
+}
+
 void RemoteController::onStatus()
 {
+    statusMoved();
     if (m_master && readPrefsInt("deckctrl_log2", 0) == 1)
         TSY_LOG("RemoteController %d: Remote status = [%s]", m_channelIndex,
                 statusLine().toStdString().c_str());
