@@ -411,9 +411,10 @@ class Line:
                 reply = None if self.deck.silent else bytes([0x11, 0x12, 0x04])
             else:
                 reply = self.deck.answer(head + rest[:-1])
+        # Logged before the answer goes out: once the master has an answer, the log shows it.
+        self.log.command(framed, reply)
         if reply is not None:
             os.write(self.serial.fd, nine_pin.with_checksum(reply))
-        self.log.command(framed, reply)
         return True
 
     def close(self):
