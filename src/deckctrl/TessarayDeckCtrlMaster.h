@@ -215,6 +215,8 @@ private:
     static uint32_t threadEntry(void* master, TessarayThread* thread);
     uint32_t run();
 
+    // The point's value while its set bit is on.
+    bool readPoint(PointIndex point, TessarayTimecodeValue& value) const;
     bool exchange(const std::vector<uint8_t>& command, std::vector<uint8_t>& response);
     void pollDeck();
     bool refreshCurrentTime(bool force);
@@ -249,6 +251,8 @@ private:
     TessarayDeckCtrlMasterCallback* m_callback;
     std::atomic<bool> m_started{false};
     std::atomic<uint32_t> m_tickCount{0};
+    // The system's id of the command thread while it runs, else 0.
+    std::atomic<uint32_t> m_commandThreadId{0};
     bool m_force = true;
     // [0] stop, [1] tick.
     TessarayEvent m_stopEvent;
