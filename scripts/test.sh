@@ -59,8 +59,10 @@ cmake --build build/tsan -j "$jobs" --target tsan_tests
 # slowly under ThreadSanitizer to leave its first frame within a test's time; the playback engine,
 # the outputs, the deck control and the window's recording runs are in the threading suites here.
 # The automation client's browsing of the clip server runs on the same deck run as the edit
-# controller's, whose connection threads the deck-control suites run under ThreadSanitizer.
-window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses)'
+# controller's, whose connection threads the deck-control suites run under ThreadSanitizer; the
+# master's thread that drives a tape deck from the window runs there too.
+window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses'
+window_playback+='|TheFirstChannelDrivesATapeDeck)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
   -E "$shipped_only|$format_checks|$window_playback"
 

@@ -14,6 +14,7 @@ its serial port. It then reads control lines on standard input:
     bits <byte> <set> <clear>   sets and clears bits of a status byte
     time <HH:MM:SS:FF>          moves the timecode
     mode <stop|play|record|still>
+    cue_frames <n>              frames a cue takes from then on
     in|out|ain|aout <HH:MM:SS:FF>   sets a point and its status bit
     silent on|off               stops (and resumes) answering; commands are still logged
     mark <text>                 writes "mark <text>" into the log, once every line before it
@@ -77,8 +78,8 @@ STATUS3_POINT_SET = {0x6010: 0x01, 0x6011: 0x02, 0x6012: 0x04, 0x6013: 0x08}
 STATUS4_CUE, STATUS4_AUTO_EDIT = 0x01, 0x04
 STATUS_EDIT_PRESET, STATUS_CHANNELS_1_8, STATUS_CHANNELS_9_12 = 5, 12, 14
 
-# Frames a cue takes to travel to its point: the master sees the deck busy
-# (CUE) on a poll or two before CUE COMPLETE.
+# Frames a cue takes to travel to its point unless told otherwise: the master
+# sees the deck busy (CUE) on a poll or two before CUE COMPLETE.
 CUE_TRAVEL_FRAMES = 3
 # What the deck says it is: a type the master gives four audio channels, which
 # the supported-signal answer confirms.
@@ -141,6 +142,7 @@ class Deck:
         self._fraction = 0.0
         self._cue_target: Optional[int] = None
         self._cue_frames_left = 0
+        self.cue_travel_frames = CUE_TRAVEL_FRAMES
         self._wall_clock: Optional[float] = None
         self.set_mode(mode)
 
@@ -178,7 +180,7 @@ class Deck:
         self._motion(STATUS1_STOP, 0, 0.0)
         self.status[4] |= STATUS4_CUE
         self._cue_target = target
-        self._cue_frames_left = CUE_TRAVEL_FRAMES
+        self._cue_frames_left = self.cue_travel_frames
 
     def advance(self, frames: int = 1):
         """`frames` frames of the deck's time pass: a cue travels, a running
@@ -325,6 +327,8 @@ class Deck:
             self.set_mode(args[0])
         elif verb in points:
             self.set_point(points[verb], parse_timecode(args[0]))
+        elif verb == "cue_frames":
+            self.cue_travel_frames = int(args[0])
         elif verb == "silent":
             self.silent = args[0] == "on"
         elif verb == "mark":

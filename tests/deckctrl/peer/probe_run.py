@@ -6,7 +6,7 @@ import os
 import socket
 import subprocess
 import time
-from typing import Dict, List
+from typing import Callable, Dict, List
 
 # A program that writes nothing into its folder (output, logs, media) for this
 # long while the peer waits on it has stopped making progress.
@@ -37,11 +37,11 @@ def write_prefs(folder: str, serial_path: str, amp_port: int, keep_existing: boo
 
 
 class Probe:
-    def __init__(self, probe_path: str, folder: str):
+    def __init__(self, probe_path: str, folder: str, mode: str = "deck"):
         self.folder = folder
         self._output_path = os.path.join(folder, "probe-output.txt")
         with open(self._output_path, "wb") as output:
-            self._process = subprocess.Popen([probe_path, folder, "deck"], stdout=output, stderr=subprocess.STDOUT)
+            self._process = subprocess.Popen([probe_path, folder, mode], stdout=output, stderr=subprocess.STDOUT)
 
     def path(self, name: str) -> str:
         return os.path.join(self.folder, name)
@@ -56,7 +56,15 @@ class Probe:
         return "\n".join(tails)
 
     def _written(self) -> int:
-        return sum(os.path.getsize(os.path.join(top, name)) for top, _, names in os.walk(self.folder) for name in names)
+        def size(path: str) -> int:
+            # A file the probe writes under another name may be renamed between the listing
+            # and the look at it.
+            try:
+                return os.path.getsize(path)
+            except FileNotFoundError:
+                return 0
+
+        return sum(size(os.path.join(top, name)) for top, _, names in os.walk(self.folder) for name in names)
 
     def _wait(self, done, what: str):
         """Waits until done() while the probe runs and keeps writing into its folder."""
@@ -68,6 +76,18 @@ class Probe:
             elif time.monotonic() - last_change > STALL_SECONDS:
                 raise ProbeFailed(f"the probe wrote nothing for {STALL_SECONDS:.0f} s while the peer waited for {what}")
             time.sleep(POLL_SECONDS)
+
+    def wait_until(self, done: Callable[[], bool], what: str):
+        """Waits until done() while the probe runs and keeps writing."""
+
+        def ready() -> bool:
+            if done():
+                return True
+            if self._process.poll() is not None:
+                raise ProbeFailed(f"the probe exited with {self._process.returncode} while the peer waited for {what}")
+            return False
+
+        self._wait(ready, what)
 
     def wait_for_file(self, name: str):
         def ready() -> bool:

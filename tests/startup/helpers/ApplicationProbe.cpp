@@ -40,6 +40,9 @@
 //   ApplicationProbe <folder> deck      the same, then lets an edit controller drive the first
 //                                       channel over its serial line and TCP (DeckControl.h)
 //                                       until it is done, and quits
+//   ApplicationProbe <folder> remote-deck the same, then drives an external deck from the first
+//                                       channel as RS-422 master (DeckControl.h) until the peer
+//                                       that plays the deck is done, and quits
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
@@ -160,7 +163,8 @@ int main(int argc, char** argv)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
-        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || mode == "deck")
+        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || mode == "deck" ||
+        mode == "remote-deck")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
@@ -200,6 +204,8 @@ int main(int argc, char** argv)
             return lookAtTheAnalysis(ui);
         if (mode == "deck")
             return answerAnEditController(ui);
+        if (mode == "remote-deck")
+            return driveARemoteDeck(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")

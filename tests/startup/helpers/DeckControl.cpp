@@ -13,10 +13,18 @@
 #include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Board.h"
 #include "sdk/vcard/Rig.h"
+#include "buffers/TimecodeSource.h"
+#include "settings/AutomationSettings.h"
+#include "settings/AutomationTypes.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
+#include "qtui/ui/channel/ChannelRemoteDeck.h"
+#include "qtui/ui/remote/DeckStatusModel.h"
+#include "qtui/ui/remote/RemoteController.h"
+#include "utils/EditList.h"
 
+#include <QAbstractItemModelTester>
 #include <QTimer>
 
 #include <atomic>
@@ -24,6 +32,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +73,13 @@ std::string videoFileOf(const std::string& list)
     return files.empty() ? std::string() : files.front().path;
 }
 
+// An unloaded record side has nothing on its way that a frame could overrun.
+bool recordSideReady(CaptureManager& capture, size_t encoders)
+{
+    TessarayCaptureMgr* recorder = capture.engine();
+    return !recorder || !recorder->isLoaded() || readyForTheNextFrame(capture, encoders);
+}
+
 class EditControllerWatch : public QObject {
 public:
     explicit EditControllerWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
@@ -95,10 +111,7 @@ private:
                 if (engine.getState() == TessarayPlaybackMgr::StatePlaying)
                     m_played = true;
                 const auto now = std::chrono::steady_clock::now();
-                // An unloaded record side has nothing on its way that a frame could overrun.
-                TessarayCaptureMgr* recorder = capture->engine();
-                const bool recorded = !recorder || !recorder->isLoaded() || readyForTheNextFrame(*capture, encoders);
-                if (now < *due || !recorded || !played())
+                if (now < *due || !recordSideReady(*capture, encoders) || !played())
                     return false;
                 *due = now + kFramePeriod;
                 return true;
@@ -160,17 +173,187 @@ private:
     std::unique_ptr<ManualClockDriver> m_clock;
 };
 
-} // namespace
+class RemoteDeckWatch : public QObject {
+public:
+    explicit RemoteDeckWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
+    {
+        CaptureManager* capture = m_channel.captureManager();
+        const size_t encoders = m_channel.projectSettingsObject()->numEncoders();
+        auto due = std::make_shared<std::chrono::steady_clock::time_point>();
+        // One frame, one poll of the deck: never sooner than a real card's, and never while the
+        // record side still has the last one on its way.
+        m_clock = std::make_unique<ManualClockDriver>(vcard::activeRig()->boards().front(), [capture, encoders, due] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now < *due || !recordSideReady(*capture, encoders))
+                return false;
+            *due = now + kFramePeriod;
+            return true;
+        });
+        m_channel.channelSettings()->setComPort(1);
+        m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Master);
+        // The ranges the deck plays are recorded by the deck's timecode, as an operator sets the
+        // deck-triggered records up on the settings page.
+        ManualTriggerParams byTheDeck;
+        byTheDeck.source = TimecodeSourceRs422;
+        m_channel.projectSettingsObject()->automation()->setManualParams(byTheDeck);
+        // The channel takes the record settings it loaded with until they are applied.
+        capture->apply();
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &RemoteDeckWatch::look);
+        timer->start(kLookMs);
+    }
 
-void answerAnEditController(UIManager& ui)
+private:
+    void look()
+    {
+        if (!m_remote)
+            attach();
+        if (m_remote) {
+            noteTheState();
+            carryOutActions();
+        }
+        if (std::filesystem::exists("peer-done.txt")) {
+            if (m_clock)
+                m_clock->stop();
+            m_ui.quit();
+        }
+    }
+
+    void attach()
+    {
+        ChannelRemoteDeck* deck = m_channel.remoteDeck();
+        auto* remote = deck ? qobject_cast<RemoteController*>(deck->remoteObject()) : nullptr;
+        if (!remote || !remote->deckStatusModel())
+            return;
+        m_remote = remote;
+        DeckStatusModel* model = remote->deckStatusModel();
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, this);
+        // What a view of the model shows: read again only when the model says so.
+        connect(model, &QAbstractItemModel::layoutChanged, this, &RemoteDeckWatch::readTheLamps);
+        connect(model, &QAbstractItemModel::modelReset, this, &RemoteDeckWatch::readTheLamps);
+        connect(model, &QAbstractItemModel::dataChanged, this, &RemoteDeckWatch::readTheLamps);
+        readTheLamps();
+        connect(remote, &RemoteController::inPointReached, this,
+                [this] { noteEvent("in_point_reached " + m_remote->currentTimecode().toStdString()); });
+        connect(remote, &RemoteController::outPointReached, this,
+                [this] { noteEvent("out_point_reached " + m_remote->currentTimecode().toStdString()); });
+        connect(remote, &RemoteController::remoteCueCompleteSignal, this, [this](const QString& in, const QString& out) {
+            noteEvent("cue_complete " + in.toStdString() + " " + out.toStdString());
+        });
+        writeResultFile("remote-ready.txt", "ready\n");
+    }
+
+    void readTheLamps()
+    {
+        DeckStatusModel* model = m_remote->deckStatusModel();
+        m_lamps.clear();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            m_lamps += "lamp " + model->data(index, DeckStatusModel::NameRole).toString().toStdString() +
+                       (model->data(index, DeckStatusModel::StatusOnRole).toBool() ? " on\n" : " off\n");
+        }
+    }
+
+    void noteTheState()
+    {
+        std::string text = std::string("connected ") + (m_remote->connected() ? "yes" : "no") + "\n";
+        text += "timebase " + std::to_string(m_remote->timebase()) + "\n";
+        text += "current " + m_remote->currentTimecode().toStdString() + "\n";
+        text += "in " + m_remote->inTimecode().toStdString() + (m_remote->inTimecodeSet() ? " set\n" : " unset\n");
+        text += "out " + m_remote->outTimecode().toStdString() + (m_remote->outTimecodeSet() ? " set\n" : " unset\n");
+        text += m_lamps;
+        if (text != m_state) {
+            m_state = text;
+            writeResultFile("remote-state.txt", text);
+        }
+    }
+
+    void noteEvent(const std::string& line)
+    {
+        m_events += line + "\n";
+        writeResultFile("remote-events.txt", m_events);
+    }
+
+    void carryOutActions()
+    {
+        const std::string name = "remote-do-" + std::to_string(m_actions + 1) + ".txt";
+        if (!std::filesystem::exists(name))
+            return;
+        std::ifstream actions(name);
+        std::string said;
+        for (std::string line; std::getline(actions, line);)
+            said += carryOut(line);
+        ++m_actions;
+        writeResultFile("remote-done-" + std::to_string(m_actions) + ".txt", said.empty() ? "done\n" : said);
+    }
+
+    // Empty when done; else why not.
+    std::string carryOut(const std::string& line)
+    {
+        std::istringstream words(line);
+        std::string verb, argument;
+        words >> verb >> argument;
+        const QString value = QString::fromStdString(argument);
+        if (verb == "in")
+            m_remote->setInTC(value);
+        else if (verb == "out")
+            m_remote->setOutTC(value);
+        else if (verb == "preroll")
+            m_remote->setPrerollSeconds(ushort(value.toUShort()));
+        else if (verb == "insert_running")
+            m_remote->setInsertRunning(argument == "on");
+        else if (verb == "clear_latches")
+            m_remote->clearReachedLatches();
+        else if (verb == "play")
+            m_remote->play();
+        else if (verb == "stop")
+            m_remote->stop();
+        else if (verb == "edit_list") {
+            TessarayEditList list;
+            if (!readEditListFromCSVFile(list, argument) || list.empty())
+                return "cannot read the edit list " + argument + "\n";
+            m_remote->inOutRecord(list);
+        } else if (!verb.empty())
+            return "unknown action " + line + "\n";
+        return {};
+    }
+
+    UIManager& m_ui;
+    ChannelUIManager& m_channel;
+    RemoteController* m_remote = nullptr;
+    std::string m_lamps;
+    std::string m_state;
+    std::string m_events;
+    int m_actions = 0;
+    std::unique_ptr<ManualClockDriver> m_clock;
+};
+
+bool hasAManualFirstBoard(UIManager& ui)
 {
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
     ChannelUIManager* channel = ui.count() > 0 ? ui.channel(0) : nullptr;
-    if (channel && channel->captureManager() && channel->playback() && rig && !rig->boards().empty() &&
-        rig->boards().front()->isManual()) {
-        new EditControllerWatch(ui);
-        return;
-    }
+    return channel && channel->captureManager() && channel->playback() && rig && !rig->boards().empty() &&
+           rig->boards().front()->isManual();
+}
+
+void giveUp(UIManager& ui)
+{
     writeResultFile("failed.txt", "no channel that records and plays on a board with a manual clock\n");
     QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+}
+
+} // namespace
+
+void driveARemoteDeck(UIManager& ui)
+{
+    if (!hasAManualFirstBoard(ui))
+        return giveUp(ui);
+    new RemoteDeckWatch(ui);
+}
+
+void answerAnEditController(UIManager& ui)
+{
+    if (!hasAManualFirstBoard(ui))
+        return giveUp(ui);
+    new EditControllerWatch(ui);
 }
