@@ -32,7 +32,7 @@ public:
 
     bool master = true;
     bool cue = false;
-    bool play = false;
+    bool plays = false;
     int pending = NoCue;
     bool hasIn = false;
     bool hasOut = false;
@@ -47,8 +47,8 @@ public:
         if (!cueing && cue)
             pending = NoCue; // the deck's CUE went off
         cue = cueing;
-        const bool started = playing && !play;
-        play = playing;
+        const bool started = playing && !plays;
+        plays = playing;
         if (started)
             emit playbackStarted();
         emit statusChanged();
@@ -65,24 +65,21 @@ public:
 
     bool hasMaster() const override { return master; }
     bool cueing() const override { return master && cue; }
-    bool playing() const override { return master && play; }
+    bool playing() const override { return master && plays; }
     int pendingCue() const override { return pending; }
-    void setPendingCue(int cueFor) override { pending = cueFor; }
     void setInsertRunning(bool running) override { m_log.push_back(running ? "deck.insert on" : "deck.insert off"); }
     void clearReachedLatches() override { m_log.push_back("deck.latches cleared"); }
-    void setShuttleSpeed(float speed) override { m_log.push_back("deck.shuttle " + std::to_string(int(speed))); }
     unsigned prerollSeconds() const override { return prerollTime; }
     void preroll() override
     {
         pending = PrerollCue;
         m_log.push_back("deck.PREROLL");
     }
-    void postCommand(uint16_t key) override
+    void play() override { m_log.push_back("deck.PLAY"); }
+    void stop() override { m_log.push_back("deck.STOP"); }
+    void goToTimecode(const TessarayTimecodeValue& timecode) override
     {
-        m_log.push_back(key == kPlay ? "deck.PLAY" : key == kStop ? "deck.STOP" : "deck.?" + std::to_string(key));
-    }
-    void cueUpWithData(const TessarayTimecodeValue& timecode) override
-    {
+        pending = GoToTimecodeCue;
         m_log.push_back("deck.CUE " + timecodeText(timecode, base));
     }
     void presetIn(const TessarayTimecodeValue& timecode) override

@@ -78,8 +78,7 @@ TEST(InsertRecordControllerTest, AnInsertRollsWithTheDeckRecordsItsRangeAndParks
     emit rig.deck.outPointReached();
     EXPECT_FALSE(rig.controller.started());
     EXPECT_EQ(state.count(), 2);
-    EXPECT_EQ(rig.take(), (CallLog{"preview PB", "local.pause", "local.jump 500", "local.pause", "deck.shuttle 0",
-                                   "deck.STOP", "deck.insert off", "deck.CUE 10:00:20:00"}));
+    EXPECT_EQ(rig.take(), (CallLog{"preview PB", "local.pause", "local.jump 500", "local.pause", "deck.STOP", "deck.insert off", "deck.CUE 10:00:20:00"}));
     EXPECT_EQ(rig.deck.pending, InsertDeck::GoToTimecodeCue);
 
     // The deck's latches are cleared once it has left PLAY; later reports start nothing.
@@ -106,7 +105,7 @@ TEST(InsertRecordControllerTest, AStopDuringThePrerollEndsTheRunForGood)
 
     rig.controller.finish();
     EXPECT_FALSE(rig.controller.started());
-    EXPECT_EQ(rig.take(), (CallLog{"local.pause", "local.jump 500", "local.pause", "deck.shuttle 0", "deck.STOP",
+    EXPECT_EQ(rig.take(), (CallLog{"local.pause", "local.jump 500", "local.pause", "deck.STOP",
                                    "deck.insert off", "deck.CUE 10:00:20:00"}));
 
     // The go-to-timecode cue no longer holds the run back: it still must not roll, arm the record

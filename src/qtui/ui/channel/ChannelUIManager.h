@@ -45,6 +45,10 @@
 #include <string>
 
 class ChannelCaptureHost;
+class ChannelInsertHost;
+class EditPointsSynchronizer;
+class InsertDeck;
+class InsertRecordController;
 class ChannelPlaybackHost;
 class ChannelLogger;
 class ChannelPlaybackSide;
@@ -165,6 +169,16 @@ public:
     TessarayAudioStats* audioStats() { return &m_audioStats; }
     // The channel's log as QML lists it.
     Q_INVOKABLE LogEntryModel* loggerModel() const;
+    // The insert recording against the remote deck; QML reads its `started` and calls finish().
+    Q_INVOKABLE InsertRecordController* insertRecordController() const { return m_insertRecordController; }
+    // Null on a channel without a capture side.
+    EditPointsSynchronizer* editPointsSynchronizer() const { return m_editPointsSynchronizer; }
+    // The remote deck of the channel as RS-422 master (not owned; it lives as long as the
+    // channel); the insert recording and the edit points work with it once it is attached.
+    InsertDeck* insertDeck() const { return m_insertDeck; }
+    void setInsertDeck(InsertDeck* deck);
+    // In the record state with the record side in insert mode.
+    bool isInsertCapture() const { return m_state == CaptureState && insertMode(); }
 
     // Owned; null on a channel without an input.
     CaptureManager* captureManager() const { return m_captureManager; }
@@ -347,6 +361,7 @@ private:
     void setPrefsProjectName(const std::string& name) const;
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     void buildPlaybackManager(TessarayDriveDB* driveDB);
+    void buildInsertEditing();
     // What the record side follows of the playback side.
     void connectPlaybackToCapture();
     void cueSeekInPoint();
@@ -398,6 +413,10 @@ private:
     PlaybackGangMember* m_playbackGangMember = nullptr;
     ClipManagerView* m_clipManagerView = nullptr;
     ProjectNameLookup m_projectNameLookup;
+    std::unique_ptr<ChannelInsertHost> m_insertHost;
+    InsertRecordController* m_insertRecordController = nullptr;
+    EditPointsSynchronizer* m_editPointsSynchronizer = nullptr;
+    InsertDeck* m_insertDeck = nullptr;
     bool m_current = false;
     QString m_inputFormat;
     QList<QMetaObject::Connection> m_projectConnections;

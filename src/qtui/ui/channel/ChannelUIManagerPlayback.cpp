@@ -9,6 +9,8 @@
 #include "settings/CharacterOutputSettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 
+#include <algorithm>
+
 QObject* ChannelUIManager::audioModel() const
 {
     if (m_state == CaptureState)
@@ -29,9 +31,14 @@ void ChannelUIManager::connectPlaybackToCapture()
             &ChannelUIManager::onCharoutSettingsChanged);
 }
 
+// In insert mode the played clip is the one to be edited: its channels size the insert's mapping.
 void ChannelUIManager::onPlaybackAudioChannelsChanged()
 {
-    channelSettings()->playbackAudioRouting()->setChannelCount(m_playbackManager->numAudioChannelsInt());
+    const int fileChannels = m_playbackManager->numAudioChannelsInt();
+    channelSettings()->playbackAudioRouting()->setChannelCount(fileChannels);
+    if (insertMode())
+        m_insertModeSettings->routing()->setChannelCounts(uint32_t(std::max(0, fileChannels)),
+                                                          m_projectSettings->input()->numAudioChannelsInt());
 }
 
 // Each side's overlay takes the settings while it is switched on.

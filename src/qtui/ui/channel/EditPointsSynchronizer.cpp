@@ -34,7 +34,7 @@ void EditPointsSynchronizer::attachDeck(InsertDeck& deck)
 
 bool EditPointsSynchronizer::isSyncInactive() const
 {
-    return !m_channel.deck() || !m_channel.pageOnTop() || !(m_channel.playingBack() || m_channel.insertCapture()) ||
+    return !m_channel.deck() || !m_channel.hasPlayback() || !m_channel.pageOnTop() || !(m_channel.playingBack() || m_channel.insertCapture()) ||
            !m_channel.rs422Master();
 }
 

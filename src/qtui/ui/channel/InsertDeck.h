@@ -18,8 +18,6 @@ class InsertDeck : public QObject {
 public:
     // What the deck is cueing for.
     enum PendingCue { NoCue = 0, PrerollCue = 1, GoToTimecodeCue = 2 };
-    static constexpr uint16_t kStop = 0x2000;
-    static constexpr uint16_t kPlay = 0x2001;
 
     using QObject::QObject;
     ~InsertDeck() override;
@@ -29,19 +27,18 @@ public:
     virtual bool cueing() const = 0;
     virtual bool playing() const = 0;
     virtual int pendingCue() const = 0;
-    virtual void setPendingCue(int cue) = 0;
     // While set, the deck's in and out points are detected without its AUTO EDIT status.
     virtual void setInsertRunning(bool running) = 0;
     // The in-point-reached and out-point-reached latches, so that both fire again.
     virtual void clearReachedLatches() = 0;
-    virtual void setShuttleSpeed(float speed) = 0;
     virtual unsigned prerollSeconds() const = 0;
     // PREROLL, cueing for the preroll.
     virtual void preroll() = 0;
-    // A command without data (kPlay, kStop) to the deck.
-    virtual void postCommand(uint16_t key) = 0;
-    // CUE UP WITH DATA, sent only while the master's port is open.
-    virtual void cueUpWithData(const TessarayTimecodeValue& timecode) = 0;
+    // PLAY; STOP, with the shuttle speed back to 0.
+    virtual void play() = 0;
+    virtual void stop() = 0;
+    // Cueing to go to a timecode: CUE UP WITH DATA, sent only while the master's port is open.
+    virtual void goToTimecode(const TessarayTimecodeValue& timecode) = 0;
     // IN PRESET and OUT PRESET.
     virtual void presetIn(const TessarayTimecodeValue& timecode) = 0;
     virtual void presetOut(const TessarayTimecodeValue& timecode) = 0;

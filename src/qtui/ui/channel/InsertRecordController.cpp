@@ -66,7 +66,7 @@ void InsertRecordController::play()
     TSY_LOG("%s: start remote and local playback\n", "InsertRecordController::play");
     m_channel.play();
     if (deck.hasMaster())
-        deck.postCommand(InsertDeck::kPlay);
+        deck.play();
     deck.setInsertRunning(true);
 }
 
@@ -115,15 +115,12 @@ void InsertRecordController::finish()
     if (InsertDeck* deck = m_deck) {
         disconnect(m_waitForStop);
         m_waitForStop = connect(deck, &InsertDeck::statusChanged, this, &InsertRecordController::remoteRecordStopped);
-        if (deck->hasMaster()) {
-            deck->setShuttleSpeed(0.0f);
-            deck->postCommand(InsertDeck::kStop);
-        }
+        if (deck->hasMaster())
+            deck->stop();
         deck->setInsertRunning(false);
-        if (deck->hasMaster()) {
-            deck->setPendingCue(InsertDeck::GoToTimecodeCue);
-            deck->cueUpWithData(deck->outPoint());
-        }
+        // The deck parks at the out point.
+        if (deck->hasMaster())
+            deck->goToTimecode(deck->outPoint());
     }
     if (m_started) {
         m_started = false;
