@@ -6,6 +6,8 @@
 #include "deckctrl/TessarayAmpCmdHandler.h"
 #include "deckctrl/TessarayAmpServerTcpListener.h"
 #include "deckctrl/TessarayCtrlDevice.h"
+#include "deckctrl/TessarayDeckCtrlMaster.h"
+#include "deckctrl/TessarayDeckCtrlRS422Master.h"
 #include "deckctrl/TessarayDeckCtrlRS422Listener.h"
 #include "deckctrl/TessarayVdcpPortMgrImpl.h"
 #include "deckctrl/TessarayVdcpSlaveSerialPort.h"
@@ -46,7 +48,7 @@ TessarayTimecodeValue prerollTimecode(uint32_t seconds)
 } // namespace
 
 // One channel's deck control: the emulated deck of its serial line with the 9-pin slave listener
-// on the line, and its VDCP ports, one set on the line and one on the channel's TCP port, each
+// on the line, the master that drives an external deck over the same line, and its VDCP ports, one set on the line and one on the channel's TCP port, each
 // with the channel's record and play ports. At most one role runs on the line, as the RS-422
 // mode says; VDCP over TCP runs only while the line has no role and the TCP/IP mode asks for
 // it. The deck is disabled before the listener stops, and the VDCP signal ports let their
@@ -59,6 +61,7 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
     int tcpIpMode = RemoteCtrlSettings::Off;
     std::shared_ptr<TessarayCtrlDevice> ctrlDevice;
     std::shared_ptr<TessarayDeckCtrlRS422Listener> listener;
+    std::shared_ptr<TessarayDeckCtrlMaster> master;
     // The channel as the VDCP signal ports see it; it outlives both managers, whose ports use it.
     std::unique_ptr<DeckChannel> vdcpChannel;
     std::unique_ptr<TessarayVdcpPortMgrImpl> vdcpSerial;
@@ -75,6 +78,8 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
         if (rs422Mode == RemoteCtrlSettings::Slave) {
             ctrlDevice->enable();
             listener->start();
+        } else if (rs422Mode == RemoteCtrlSettings::Master) {
+            master->start();
         } else if (rs422Mode == RemoteCtrlSettings::SlaveVdcp) {
             vdcpSerial->startAll();
         } else if (servesVdcpOverTcp()) {
@@ -92,6 +97,8 @@ struct TessarayDeckCtrlSystem::DeckCtrlChannel {
         if (rs422Mode == RemoteCtrlSettings::Slave) {
             ctrlDevice->disable();
             listener->stop(false);
+        } else if (rs422Mode == RemoteCtrlSettings::Master) {
+            master->stop();
         } else if (rs422Mode == RemoteCtrlSettings::SlaveVdcp) {
             vdcpSerial->stopAll();
         } else if (servesVdcpOverTcp()) {
@@ -148,6 +155,9 @@ void TessarayDeckCtrlSystem::startComChannel(ChannelUIManager* channel, uint32_t
     record->tcpIpMode = remote->tcpIpMode();
     record->ctrlDevice = std::make_shared<TessarayCtrlDevice>(channel, m_driveDb, TessarayCtrlDevice::SerialInterface);
     const std::string portName = comDevicePath(int(comPort));
+    TessarayDeckCtrlMasterCallback* const callback = m_masterCallbackSource ? m_masterCallbackSource(*channel) : nullptr;
+    record->master = std::make_shared<TessarayDeckCtrlMaster>(
+        index, std::make_shared<TessarayDeckCtrlRS422Master>(portName), callback);
     record->listener = std::make_shared<TessarayDeckCtrlRS422Listener>(record->ctrlDevice.get(), portName,
                                                                         ampCmdHandlerFactory());
     record->vdcpChannel = makeDeckChannel(*channel);
@@ -222,10 +232,21 @@ uint16_t TessarayDeckCtrlSystem::ampPort() const { return m_tcpListener ? m_tcpL
 void TessarayDeckCtrlSystem::onPrerollChanged(size_t channelIndex, uint32_t preroll)
 {
     const auto found = m_channels.find(channelIndex);
-    if (found == m_channels.end() || found->second->rs422Mode != RemoteCtrlSettings::Slave)
+    if (found == m_channels.end())
         return;
-    found->second->ctrlDevice->prerollTimePreset(prerollTimecode(preroll));
-    found->second->ctrlDevice->tick();
+    DeckCtrlChannel& record = *found->second;
+    if (record.rs422Mode == RemoteCtrlSettings::Slave) {
+        record.ctrlDevice->prerollTimePreset(prerollTimecode(preroll));
+        record.ctrlDevice->tick();
+    } else if (record.rs422Mode == RemoteCtrlSettings::Master) {
+        record.master->setPrerollTime(uint16_t(preroll));
+    }
+}
+
+std::shared_ptr<TessarayDeckCtrlMaster> TessarayDeckCtrlSystem::getMaster(size_t channelIndex) const
+{
+    const auto found = m_channels.find(channelIndex);
+    return found == m_channels.end() ? nullptr : found->second->master;
 }
 
 // The TCP decks are disabled before the server stops, for the same reason as a serial record's.

@@ -10,6 +10,11 @@
 // + 1) set to the pinout of the channel's role whenever that role is applied. Everything here
 // runs on the interface thread.
 //
+// A channel whose RS-422 mode is master drives an external deck instead: its record holds a
+// deck-control master on the line's device, started while that mode holds. The master reports
+// to the callback that the callback source gives for the channel when the record is built (the
+// channel's remote controller), or to no one.
+//
 // The start-up builds the system, hands it to the UI manager (which starts each channel's line
 // as it adds the channel, and again when its COM port changes), then calls startTcpControl,
 // enableTcpDevices and startTcpListener; after the event loop, stopTcpControl and shutdown.
@@ -27,6 +32,8 @@
 class ChannelUIManager;
 class TessarayAmpServerTcpListener;
 class TessarayCtrlDevice;
+class TessarayDeckCtrlMaster;
+class TessarayDeckCtrlMasterCallback;
 class TessarayDeckCtrlRS422Listener;
 class TessarayDriveDB;
 class TessarayVdcpPortMgr;
@@ -52,8 +59,17 @@ public:
     void enableTcpDevices();
     // Starts the polling timer and the AMP TCP server when there is one; false when there is none.
     bool startTcpListener();
-    // The channel's preroll (seconds) reaches its serial deck while that deck is a slave.
+    // The channel's preroll (seconds) reaches its serial deck while that deck is a slave, and
+    // the external deck while the channel is its master.
     void onPrerollChanged(size_t channelIndex, uint32_t preroll);
+    // The master of the channel's record (running or not), null when the channel has none.
+    std::shared_ptr<TessarayDeckCtrlMaster> getMaster(size_t channelIndex) const;
+
+    // Where a channel's master sends its reports: asked once each time the channel's record is
+    // built; null (or no source) means no one. The callback must outlive the master's runs,
+    // which end at the latest with stopTcpControl or with the system.
+    using MasterCallbackSource = std::function<TessarayDeckCtrlMasterCallback*(ChannelUIManager& channel)>;
+    void setMasterCallbackSource(MasterCallbackSource source) { m_masterCallbackSource = std::move(source); }
     // Stops each channel's serial deck and then the TCP server, when there is one.
     void stopTcpControl();
     // Disables every emulated deck, then closes the switch box.
@@ -96,5 +112,6 @@ private:
     std::vector<std::shared_ptr<TessarayCtrlDevice>> m_tcpDevices;
     std::shared_ptr<TessarayAmpServerTcpListener> m_tcpListener;
     int m_timerId = 0;
+    MasterCallbackSource m_masterCallbackSource;
     TessarayRS422MasterSlaveSelect m_switchBox;
 };

@@ -19,6 +19,7 @@
 #include "qtui/ui/preferences/items/ItemsQmlTypes.h"
 #include "qtui/ui/preferences/preview/PreviewQmlTypes.h"
 #include "qtui/ui/record/RecordQmlTypes.h"
+#include "qtui/ui/remote/RemoteController.h"
 #include "settings/AudioValueJson.h"
 #include "settings/AutomationSettings.h"
 #include "settings/CharacterOutputSettings.h"
@@ -76,6 +77,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerModelsQmlTypes(module);
     registerRecordQmlTypes(module);
     registerChannelQmlTypes(module);
+    RemoteController::registerQmlType(module);
     registerClipsQmlTypes(module);
     registerPlaybackQmlTypes(module);
     registerPreferencesQmlTypes(module);

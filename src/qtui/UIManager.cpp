@@ -21,6 +21,7 @@
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
+#include "qtui/ui/remote/RemoteController.h"
 #include "settings/GlobalSettings.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
@@ -207,7 +208,14 @@ std::shared_ptr<TessarayTimecodeDevice> UIManager::acquireTimecodeDevice(size_t 
 bool UIManager::setDeckCtrlSystem(std::shared_ptr<TessarayDeckCtrlSystem> system)
 {
     m_deckCtrlSystem = std::move(system);
-    return m_deckCtrlSystem != nullptr;
+    if (!m_deckCtrlSystem)
+        return false;
+    // A channel's master reports to the channel's remote controller.
+    m_deckCtrlSystem->setMasterCallbackSource([](ChannelUIManager& channel) -> TessarayDeckCtrlMasterCallback* {
+        ChannelRemoteDeck* remote = channel.remoteDeck();
+        return remote ? remote->masterCallback() : nullptr;
+    });
+    return true;
 }
 
 void UIManager::addChannel(ChannelUIManager* channel)
@@ -222,6 +230,8 @@ void UIManager::addChannel(ChannelUIManager* channel)
     channel->setPopupNotifier(m_popupNotifier);
     channel->setClipManagerView(this);
     const int number = channel->number();
+    if (!channel->remoteDeck())
+        channel->setRemoteDeck(new RemoteController(m_deckCtrlSystem, number, channel));
     connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
     connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });
     connectDeckControl(*channel);

@@ -2,6 +2,7 @@
 
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelLogger.h"
+#include "qtui/ui/channel/ChannelRemoteDeck.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 
@@ -40,6 +41,12 @@ void ChannelCaptureHost::askForFileName(CaptureUnit* unit)
 {
     if (const ChannelHost* ui = m_channel.host())
         ui->enterFilenameHelper()->addUnit(unit, m_channel.captureManager());
+}
+
+CaptureRemote* ChannelCaptureHost::remote() const
+{
+    ChannelRemoteDeck* remote = m_channel.remoteDeck();
+    return remote ? remote->captureRemote() : nullptr;
 }
 
 std::string ChannelCaptureHost::clipStartTimecode() const

@@ -28,8 +28,8 @@ public:
     QObject* channelObject() const override;
     // Queued on the UI manager's file-name entry; dropped when the channel has no UI manager.
     void askForFileName(CaptureUnit* unit) override;
-    // No remote deck control is connected to a channel yet.
-    CaptureRemote* remote() const override { return nullptr; }
+    // The channel's remote deck control; none until the UI manager gives the channel one.
+    CaptureRemote* remote() const override;
     // From the channel's playback manager; empty without one or while it holds no playlist.
     std::string clipStartTimecode() const override;
     TessarayAudioStats* audioStats() const override;

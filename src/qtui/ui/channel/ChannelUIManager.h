@@ -60,6 +60,7 @@ class TessarayDriveMgr;
 class TessarayInputSrc;
 class TessarayOutputStreamer;
 class ChannelHost;
+class ChannelRemoteDeck;
 
 struct QmlModule;
 
@@ -99,6 +100,9 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(QObject* audioModel READ audioModel NOTIFY stateChanged)
     Q_PROPERTY(AudioOverlayManager* audioOverlayManager READ audioOverlayManager CONSTANT)
     Q_PROPERTY(uint comPort READ comPort WRITE setComPort NOTIFY comPortChanged)
+    // The channel's control of an external deck (a RemoteController); null until the UI manager
+    // gives the channel one.
+    Q_PROPERTY(QObject* remote READ remote NOTIFY remoteChanged)
     Q_PROPERTY(bool showRemoteRecorder READ showRemoteRecorder WRITE setShowRemoteRecorder NOTIFY
                    showRemoteRecorderChanged)
     Q_PROPERTY(ProjectSettings* projectSettings READ projectSettingsObject NOTIFY projectSettingsChanged)
@@ -188,6 +192,11 @@ public:
     PlaybackManager* playback() const { return m_playbackManager; }
     // Owned; null on a channel built without the system's drives.
     ClipManager* clipManager() const { return m_clipManager; }
+    // The remote deck control, a child of the channel that its library above this one builds;
+    // null until set.
+    void setRemoteDeck(ChannelRemoteDeck* remote);
+    ChannelRemoteDeck* remoteDeck() const { return m_remoteDeck; }
+    QObject* remote() const;
 
     // The sides the state changes drive (not owned; they outlive the channel or are reset
     // first). The channel's own capture manager is its record side until another is set.
@@ -265,7 +274,11 @@ public slots:
     void updateInput();
     void updateInsertSettings();
 
+    // The remote deck's auto edit started, reached its in point (15 frames early) or its out
+    // point: in the play page the local playback follows it.
+    void onRemoteAutoEditStarted();
     void onRemoteInPointReached();
+    void onRemoteOutPointReached();
 
     // Record triggers from a file; nothing on a channel without an input.
     void loadEDL(const QString& file);
@@ -295,6 +308,7 @@ signals:
     void expanded();
     void charOverlayEnabledChanged();
     void showRemoteRecorderChanged();
+    void remoteChanged();
     void projectSettingsChanged();
     // Relayed from the project and the channel's settings so that listeners re-read them.
     void recordParamsNeedUpdate();
@@ -408,6 +422,7 @@ private:
     std::unique_ptr<ChannelPlaybackHost> m_playbackHost;
     PlaybackManager* m_playbackManager = nullptr;
     ClipManager* m_clipManager = nullptr;
+    ChannelRemoteDeck* m_remoteDeck = nullptr;
     ChannelCaptureSide* m_capture = nullptr;
     ChannelPlaybackSide* m_playback = nullptr;
     PlaybackGangMember* m_playbackGangMember = nullptr;

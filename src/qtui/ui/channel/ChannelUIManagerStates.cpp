@@ -5,6 +5,8 @@
 
 #include "qtui/ui/playback/ChannelPlaybackSide.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/ChannelRemoteDeck.h"
+#include "qtui/ui/playback/PlaybackGangMember.h"
 #include "qtui/ui/channel/ClipManagerView.h"
 #include "settings/EncodeSettings.h"
 
@@ -275,3 +277,33 @@ void ChannelUIManager::onRemoteInPointReached()
     if (m_playback)
         m_playback->playButtonClicked(false, false);
 }
+
+void ChannelUIManager::onRemoteAutoEditStarted()
+{
+    if (m_state != PlaybackState || !m_playbackGangMember)
+        return;
+    if (isPlaying())
+        m_playbackGangMember->pauseButtonClicked(false);
+    m_playbackGangMember->goToInPoint(false);
+}
+
+void ChannelUIManager::onRemoteOutPointReached()
+{
+    if (m_state != PlaybackState)
+        return;
+    if (m_playbackGangMember) {
+        m_playbackGangMember->pauseButtonClicked(false);
+        m_playbackGangMember->goToOutPoint(false);
+    }
+    setShowRemoteRecorder(true);
+}
+
+void ChannelUIManager::setRemoteDeck(ChannelRemoteDeck* remote)
+{
+    if (remote == m_remoteDeck)
+        return;
+    m_remoteDeck = remote;
+    emit remoteChanged();
+}
+
+QObject* ChannelUIManager::remote() const { return m_remoteDeck ? m_remoteDeck->remoteObject() : nullptr; }

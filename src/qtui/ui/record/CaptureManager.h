@@ -55,6 +55,8 @@ class CaptureManager : public QObject, public CaptureUnitHost, public ChannelCap
     // channel hands it over.
     Q_PROPERTY(CompositePreviewHandler* videoOutput READ videoOutput NOTIFY videoOutputChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY recordStateChanged)
+    // The channel's remote deck control; set before the pages load, null on a channel without one.
+    Q_PROPERTY(QObject* remote READ remote CONSTANT)
     Q_PROPERTY(bool isRecPaused READ isRecPaused NOTIFY recordStateChanged)
     Q_PROPERTY(bool isWaitingNextSegment READ isWaitingNextSegment NOTIFY isWaitingToRecordNextSegmentChanged)
     Q_PROPERTY(bool isInPreroll READ isInPreroll NOTIFY recordStateChanged)
@@ -129,6 +131,7 @@ public:
     void setVideoOutput(CompositePreviewHandler* output);
     TessarayInputSrc* inputSource() const { return m_inputSource; }
     CaptureChannel* captureChannel() const { return m_channel; }
+    QObject* remote() const;
 
     // "ch1" and the like when the channel's input has no name.
     QString channelSpec() const;

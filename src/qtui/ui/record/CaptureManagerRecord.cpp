@@ -59,6 +59,12 @@ bool CaptureManager::startRecord(bool ignoreGang)
     return true;
 }
 
+QObject* CaptureManager::remote() const
+{
+    CaptureRemote* remote = m_channel ? m_channel->remote() : nullptr;
+    return remote ? remote->remoteObject() : nullptr;
+}
+
 void CaptureManager::startRemoteTake(CaptureRemote& remote)
 {
     if (automation()->trigger() != RecordTriggerEdl) {
