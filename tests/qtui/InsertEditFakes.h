@@ -109,6 +109,8 @@ public:
     FakeInsertDeck deckObject;
     InsertModeSettings insert;
     bool withDeck = true;
+    // A deck of the program's own to use in place of the fake one.
+    InsertDeck* realDeck = nullptr;
     bool capture = true;
     bool playback = true;
     bool playlist = true;
@@ -129,7 +131,12 @@ public:
     // program moved it).
     std::function<void(bool in, bool byUser)> relayPoint;
 
-    InsertDeck* deck() const override { return withDeck ? const_cast<FakeInsertDeck*>(&deckObject) : nullptr; }
+    InsertDeck* deck() const override
+    {
+        if (!withDeck)
+            return nullptr;
+        return realDeck ? realDeck : const_cast<FakeInsertDeck*>(&deckObject);
+    }
     InsertModeSettings* insertModeSettings() const override { return const_cast<InsertModeSettings*>(&insert); }
     bool pageOnTop() const override { return onTop; }
     bool playingBack() const override { return playState; }
