@@ -116,6 +116,18 @@ Frame {
                     strip.channel.switchToPlaybackView()
                 }
             }
+            PageButton {
+                objectName: "remoteDeckButton"
+                Layout.preferredWidth: Theme.stripButtonWidth
+                // Only a channel that drives an external deck (RS-422 master) has one to show.
+                visible: strip.channel !== null && strip.channel.remote !== null
+                         && strip.channel.channelSettings.remoteCtrl.rs422ModeInt === 1
+                text: qsTr("DECK")
+                onClicked: {
+                    strip.channel.activate()
+                    strip.channel.showRemoteRecorder = true
+                }
+            }
             GangButton {
                 id: gangButton
                 objectName: "gangButton"

@@ -330,6 +330,7 @@ TEST(RemoteControllerTest, AnEditListRecordsItsRangesOneAfterAnother)
 {
     RemoteRig rig;
     rig.start();
+    rig.deck->presetsShowAtOnce = false;
     RemoteController& r = *rig.remote;
     QSignalSpy cued(&r, &RemoteController::remoteCueCompleteSignal);
     r.inOutRecord(TessarayEditList{TessarayEDLSegment(tcv(1, 0, 0, 0), tcv(1, 0, 30, 0), 0),
@@ -342,6 +343,9 @@ TEST(RemoteControllerTest, AnEditListRecordsItsRangesOneAfterAnother)
     ASSERT_EQ(cued.count(), 1);
     EXPECT_EQ(cued[0][0].toString(), "01:00:00:00");
     EXPECT_EQ(cued[0][1].toString(), "01:00:30:00");
+    // The deck's acceptance of a preset comes before its status shows the point set.
+    rig.report([](auto& m) { m.onOutPointChanged(); });
+    EXPECT_EQ(r.outTimecode(), "01:00:30:00");
     rig.deck->sent.clear();
     r.onRecordFinished(QString());
     EXPECT_EQ(rig.deck->sent,

@@ -28,6 +28,9 @@ public:
     std::set<uint8_t> audio;
     int channelCount = 0;
     int ticks = 0;
+    // As the real master: a preset point is stored at once but reads as set only once the
+    // deck's next status answer says so.
+    bool presetsShowAtOnce = true;
 
     void setBit(int byte, int bit, bool on = true)
     {
@@ -37,7 +40,7 @@ public:
     void log(int key, const QString& extra = {}) { sent << (QString::number(key, 16) + extra); }
     void preset(int index, int key, const TessarayTimecodeValue& v)
     {
-        points[index] = {true, v};
+        points[index] = {presetsShowAtOnce || points[index].set, v};
         log(key, " " + tc(v));
     }
 
