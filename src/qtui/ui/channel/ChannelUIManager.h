@@ -183,6 +183,13 @@ public:
     void setInsertDeck(InsertDeck* deck);
     // In the record state with the record side in insert mode.
     bool isInsertCapture() const { return m_state == CaptureState && insertMode(); }
+    // On the record page, outside the clip manager's page: the clip manager's selected take
+    // becomes the clip an insert or seek-in-file take works against, loaded into the playback.
+    // False, with nothing changed, when nothing usable is selected.
+    Q_INVOKABLE bool playSelected();
+    // In insert mode: the insert works against the clip the playback holds, from its first frame;
+    // the deck's edit points are reset.
+    Q_INVOKABLE void confirmPlaybackSettings();
 
     // Owned; null on a channel without an input.
     CaptureManager* captureManager() const { return m_captureManager; }

@@ -31,14 +31,9 @@ void ChannelUIManager::connectPlaybackToCapture()
             &ChannelUIManager::onCharoutSettingsChanged);
 }
 
-// In insert mode the played clip is the one to be edited: its channels size the insert's mapping.
 void ChannelUIManager::onPlaybackAudioChannelsChanged()
 {
-    const int fileChannels = m_playbackManager->numAudioChannelsInt();
-    channelSettings()->playbackAudioRouting()->setChannelCount(fileChannels);
-    if (insertMode())
-        m_insertModeSettings->routing()->setChannelCounts(uint32_t(std::max(0, fileChannels)),
-                                                          m_projectSettings->input()->numAudioChannelsInt());
+    channelSettings()->playbackAudioRouting()->setChannelCount(m_playbackManager->numAudioChannelsInt());
 }
 
 // Each side's overlay takes the settings while it is switched on.
@@ -58,7 +53,7 @@ void ChannelUIManager::onPlaybackAudioRoutingChanged()
 }
 
 // An insert or seek-in-file take counts its points from the first frame of the clip it works
-// against.
+// against; an insert's audio mapping takes the clip's channels.
 void ChannelUIManager::onStartClipTimecodeChanged()
 {
     if (m_state != CaptureState || !m_capture || !m_playbackManager)
@@ -66,6 +61,8 @@ void ChannelUIManager::onStartClipTimecodeChanged()
     TessarayPlaybackMgr& engine = m_playbackManager->engine();
     if (m_capture->isInsertMode()) {
         m_insertModeSettings->setStartTimecode(engine.getClipStartTimecode());
+        m_insertModeSettings->routing()->setChannelCounts(uint32_t(std::max(0, m_playbackManager->numAudioChannelsInt())),
+                                                          m_projectSettings->input()->numAudioChannelsInt());
     } else if (m_capture->isSeekInFileMode()) {
         m_seekModeSettings->setStartTimecode(engine.getClipStartTimecode());
         m_seekModeSettings->setClipDuration(engine.getClipDurationTimecode());
