@@ -101,6 +101,14 @@ Item {
                 text: qsTr("clips")
                 onClicked: ui.switchToClipManagerView()
             }
+            PageButton {
+                objectName: "remoteDeckButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                visible: page.channel !== null && page.channel.remote !== null
+                         && page.channel.channelSettings.remoteCtrl.rs422ModeInt === 1
+                text: qsTr("remote deck")
+                onClicked: page.channel.showRemoteRecorder = true
+            }
             Item {
                 Layout.fillWidth: true
             }

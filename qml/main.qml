@@ -14,9 +14,14 @@ Rectangle {
     focus: true
 
     function pageFor(controller) {
-        if (controller === ui.channelView())
-            return ui.currentChannel && ui.currentChannel.state === ChannelUIManager.PlaybackState
-                    ? playbackPage : channelsPage
+        if (controller === ui.channelView()) {
+            const channel = ui.currentChannel
+            if (channel && (channel.showRemoteRecorder || channel.state === ChannelUIManager.RemotePrerollSelectState
+                            || channel.state === ChannelUIManager.RemoteGoToTimecodeState
+                            || channel.state === ChannelUIManager.RemoteInOutTimecodeState))
+                return remoteDeckPage
+            return channel && channel.state === ChannelUIManager.PlaybackState ? playbackPage : channelsPage
+        }
         if (controller === ui.noCardView())
             return noCardPage
         if (controller === ui.messageLogView())
@@ -81,6 +86,15 @@ Rectangle {
     Component {
         id: playbackPage
         PlaybackView {
+            channel: ui.currentChannel
+        }
+    }
+
+    // The external deck of the current channel, while it shows its remote recorder or one of its
+    // remote-deck views.
+    Component {
+        id: remoteDeckPage
+        RemoteDeckView {
             channel: ui.currentChannel
         }
     }

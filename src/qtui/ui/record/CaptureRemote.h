@@ -12,8 +12,8 @@ class CaptureRemote {
 public:
     virtual ~CaptureRemote() = default;
 
-    // The control as QML sees it (the capture manager's `remote`).
-    virtual QObject* remoteObject() = 0;
+    // The control as QML sees it (the capture manager's `remote`); none when it has no QML face.
+    virtual QObject* remoteObject() { return nullptr; }
 
     // Starts the insert take itself; false when it cannot.
     virtual bool startInsert(bool previewOnly) = 0;

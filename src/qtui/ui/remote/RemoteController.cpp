@@ -8,6 +8,7 @@
 #include "qtui/ui/remote/DeckStatusModel.h"
 #include "qtui/ui/remote/RemoteAudioChannelsModel.h"
 #include "qtui/ui/remote/RemoteControllerCallbacks.h"
+#include "qtui/ui/remote/RemoteInsertDeck.h"
 #include "qtui/ui/remote/RemoteControllerMaster.h"
 #include "qtui/ui/remote/RemoteControllerStatusBits.h"
 #include "qtui/ui/remote/RemoteControllerTimecodes.h"
@@ -114,6 +115,7 @@ void RemoteController::connectToChannel()
     m_autoOn = settings->autoStatus();
     connect(m_channel, &ChannelUIManager::rs422AutoStatusChanged, this,
             [this] { setAutoOn(m_channel->channelSettings()->remoteCtrl()->autoStatus()); });
+    attachInsertEditing(*m_channel, *this);
 }
 
 TessarayDeckCtrlMasterCallback* RemoteController::masterCallback() { return m_callbacks.get(); }
@@ -343,19 +345,11 @@ void RemoteController::record()
 
 void RemoteController::setInTC() { send(key::InEntry); }
 void RemoteController::setInTC(const QString& tcString) { setInTC(parseTimecode(tcString)); }
-void RemoteController::setInTC(const TessarayTimecodeValue& in)
-{
-    if (m_master)
-        m_master->setInPoint(in);
-}
+void RemoteController::setInTC(const TessarayTimecodeValue& in) { presetPoint(Point::In, in); }
 void RemoteController::clearInTC() { send(key::InReset); }
 void RemoteController::setOutTC() { send(key::OutEntry); }
 void RemoteController::setOutTC(const QString& tcString) { setOutTC(parseTimecode(tcString)); }
-void RemoteController::setOutTC(const TessarayTimecodeValue& out)
-{
-    if (m_master)
-        m_master->setOutPoint(out);
-}
+void RemoteController::setOutTC(const TessarayTimecodeValue& out) { presetPoint(Point::Out, out); }
 void RemoteController::clearOutTC() { send(key::OutReset); }
 
 void RemoteController::goToTC(const QString& tcString) { goToTC(parseTimecode(tcString)); }
@@ -369,17 +363,12 @@ void RemoteController::goToTC(const TessarayTimecodeValue& tc)
 }
 
 void RemoteController::setAudioIn() { send(key::AudioInEntry); }
-void RemoteController::setAudioIn(const QString& tcString)
-{
-    if (m_master)
-        m_master->setAudioInPoint(parseTimecode(tcString));
-}
+void RemoteController::setAudioIn(const QString& tcString) { presetPoint(Point::AudioIn, parseTimecode(tcString)); }
 void RemoteController::clearAudioIn() { send(key::AudioInReset); }
 void RemoteController::setAudioOut() { send(key::AudioOutEntry); }
 void RemoteController::setAudioOut(const QString& tcString)
 {
-    if (m_master)
-        m_master->setAudioOutPoint(parseTimecode(tcString));
+    presetPoint(Point::AudioOut, parseTimecode(tcString));
 }
 void RemoteController::clearAudioOut() { send(key::AudioOutReset); }
 
@@ -484,6 +473,8 @@ bool RemoteController::startInsert(bool previewOnly) { return m_insertStarter &&
 
 void RemoteController::inOutRecord(const TessarayEditList& list)
 {
+    if (!m_master)
+        return;
     m_editList = list;
     if (!m_editList.empty())
         recordNextEdlRange();
@@ -503,13 +494,18 @@ void RemoteController::recordRange()
 {
     if (!m_master)
         return;
-    m_inSet = m_master->getInPoint(m_in);
+    m_inSet = readPoint(Point::In, m_in);
     if (!m_inSet) {
         logToChannel(tr("Remote in point not set"));
         TSY_LOG("%s: remote in point not set", "RemoteController::recordRange");
         return;
     }
-    m_outSet = m_master->getOutPoint(m_out);
+    m_outSet = readPoint(Point::Out, m_out);
+    armRange();
+}
+
+void RemoteController::armRange()
+{
     TessarayTimecode cue(m_in, timebase() > 0 ? timebase() : 30);
     const uint32_t prerollFrames = uint32_t(m_prerollSeconds) * uint32_t(std::max(timebase(), 0));
     if (prerollFrames > 0)
@@ -523,10 +519,15 @@ void RemoteController::recordNextEdlRange()
     if (m_editList.empty() || !m_master)
         return;
     const TessarayEDLSegment segment = m_editList.front();
-    m_master->setInPoint(segment.in);
-    m_master->setOutPoint(segment.out);
+    presetPoint(Point::In, segment.in);
+    presetPoint(Point::Out, segment.out);
     m_editList.pop_front();
-    recordRange();
+    // The range is the segment's: the deck's status shows the new points only a poll cycle later.
+    m_in = segment.in;
+    m_out = segment.out;
+    m_inSet = true;
+    m_outSet = true;
+    armRange();
 }
 
 void RemoteController::finishRange()
@@ -658,22 +659,52 @@ void RemoteController::onPointChanged(Point point)
     }
 }
 
-void RemoteController::readPoint(Point point, TessarayTimecodeValue& value) const
+void RemoteController::presetPoint(Point point, const TessarayTimecodeValue& value)
 {
+    if (!m_master)
+        return;
+    const auto i = size_t(point);
+    m_presets[i] = value;
+    m_presetSent[i] = true;
     switch (point) {
     case Point::In:
-        m_master->getInPoint(value);
+        m_master->setInPoint(value);
         break;
     case Point::Out:
-        m_master->getOutPoint(value);
+        m_master->setOutPoint(value);
         break;
     case Point::AudioIn:
-        m_master->getAudioInPoint(value);
+        m_master->setAudioInPoint(value);
         break;
     case Point::AudioOut:
-        m_master->getAudioOutPoint(value);
+        m_master->setAudioOutPoint(value);
         break;
     }
+}
+
+bool RemoteController::readPoint(Point point, TessarayTimecodeValue& value)
+{
+    bool read = false;
+    switch (point) {
+    case Point::In:
+        read = m_master->getInPoint(value);
+        break;
+    case Point::Out:
+        read = m_master->getOutPoint(value);
+        break;
+    case Point::AudioIn:
+        read = m_master->getAudioInPoint(value);
+        break;
+    case Point::AudioOut:
+        read = m_master->getAudioOutPoint(value);
+        break;
+    }
+    const auto i = size_t(point);
+    if (read)
+        m_presetSent[i] = false;
+    else if (m_presetSent[i])
+        value = m_presets[i];
+    return read || m_presetSent[i];
 }
 
 void RemoteController::onCueComplete()

@@ -283,7 +283,13 @@ private:
     void onEditPresetStatus();
     void onStatus();
 
-    void readPoint(Point point, TessarayTimecodeValue& value) const;
+    // Sends a point preset and keeps its value: the master reports the deck's acceptance before
+    // its next status answer shows the point as set, and until then only this copy has it.
+    void presetPoint(Point point, const TessarayTimecodeValue& value);
+    // False when neither the master nor a preset of this controller knows the point.
+    bool readPoint(Point point, TessarayTimecodeValue& value);
+    // Cues the deck a preroll before IN and waits for the cue to complete.
+    void armRange();
     void detectPoints();
     // The names of the deck's set status bits for the status log line.
     QString statusLine() const;
@@ -326,4 +332,6 @@ private:
     bool m_insertRunning = false;
     float m_shuttleSpeed = 0.0F;
     TessarayEditList m_editList;
+    TessarayTimecodeValue m_presets[4];
+    bool m_presetSent[4] = {};
 };

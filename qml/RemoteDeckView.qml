@@ -1,0 +1,210 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Tessaray 1.0
+import "Components"
+import "Playback"
+import "Remote"
+
+// The external deck the current channel drives as RS-422 master: whether it answers, its
+// timecode, its in and out points, its status lamps and its transport. Each button calls the
+// channel's remote controller, which queues the command for the deck.
+Item {
+    id: page
+    objectName: "RemoteDeckView"
+
+    property ChannelUIManager channel: null
+    readonly property QtObject remote: channel ? channel.remote : null
+    readonly property bool hasRemote: remote !== null
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            Label {
+                objectName: "remoteChannel"
+                text: page.channel ? qsTr("V%1 remote deck").arg(page.channel.number + 1) : ""
+                color: Theme.text
+                font.bold: true
+                font.pixelSize: Theme.largePixelSize
+            }
+            Label {
+                objectName: "remoteConnected"
+                text: page.hasRemote && page.remote.connected ? qsTr("connected") : qsTr("not connected")
+                color: page.hasRemote && page.remote.connected ? Theme.accent : Theme.noticeText
+                font.pixelSize: Theme.pixelSize
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            Label {
+                objectName: "remoteTimecode"
+                text: page.hasRemote ? page.remote.currentTimecode : "--:--:--:--"
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.largePixelSize
+            }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            columns: 4
+            columnSpacing: 16
+
+            Label {
+                text: qsTr("in")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "remoteIn"
+                text: page.hasRemote ? page.remote.inTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                text: qsTr("out")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "remoteOut"
+                text: page.hasRemote ? page.remote.outTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                text: qsTr("duration")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "remoteDuration"
+                text: page.hasRemote ? page.remote.durationTimecode : ""
+                color: Theme.text
+                font.family: Theme.monospace
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                text: qsTr("preroll")
+                color: Theme.secondaryText
+                font.pixelSize: Theme.pixelSize
+            }
+            Label {
+                objectName: "remotePrerollSeconds"
+                text: page.hasRemote ? qsTr("%1 s").arg(page.remote.prerollSeconds) : ""
+                color: Theme.text
+                font.pixelSize: Theme.pixelSize
+            }
+        }
+
+        DeckStatuses {
+            objectName: "deckStatuses"
+            Layout.fillWidth: true
+            model: page.hasRemote ? page.remote.statusModel : null
+        }
+
+        Item {
+            Layout.fillHeight: true
+        }
+
+        RowLayout {
+            objectName: "remoteTransport"
+            Layout.fillWidth: true
+            enabled: page.hasRemote
+
+            TransportButton {
+                objectName: "remoteRewind"
+                text: qsTr("rew")
+                checked: page.hasRemote && page.remote.rewinding
+                onClicked: page.remote.rewind()
+            }
+            TransportButton {
+                objectName: "remoteStepBack"
+                text: qsTr("step -")
+                onClicked: page.remote.stepBack()
+            }
+            TransportButton {
+                objectName: "remoteStop"
+                text: qsTr("stop")
+                checked: page.hasRemote && page.remote.stopped
+                onClicked: page.remote.stop()
+            }
+            TransportButton {
+                objectName: "remotePlay"
+                text: qsTr("play")
+                checked: page.hasRemote && page.remote.playing
+                onClicked: page.remote.play()
+            }
+            TransportButton {
+                objectName: "remoteStepForward"
+                text: qsTr("step +")
+                onClicked: page.remote.stepForward()
+            }
+            TransportButton {
+                objectName: "remoteFastForward"
+                text: qsTr("ffwd")
+                checked: page.hasRemote && page.remote.fastForwarding
+                onClicked: page.remote.fastForward()
+            }
+            TransportButton {
+                objectName: "remoteRecord"
+                text: qsTr("rec")
+                checked: page.hasRemote && page.remote.recording
+                onClicked: page.remote.record()
+            }
+        }
+
+        RowLayout {
+            objectName: "remoteEdit"
+            Layout.fillWidth: true
+            enabled: page.hasRemote
+
+            TransportButton {
+                objectName: "remoteMarkIn"
+                text: qsTr("mark in")
+                onClicked: page.remote.setInTC()
+            }
+            TransportButton {
+                objectName: "remoteMarkOut"
+                text: qsTr("mark out")
+                onClicked: page.remote.setOutTC()
+            }
+            TransportButton {
+                objectName: "remotePreroll"
+                text: qsTr("preroll")
+                checked: page.hasRemote && page.remote.prerolling
+                onClicked: page.remote.preroll()
+            }
+            TransportButton {
+                objectName: "remotePreview"
+                text: qsTr("preview")
+                checked: page.hasRemote && page.remote.previewing
+                onClicked: page.remote.preview()
+            }
+            TransportButton {
+                objectName: "remoteEject"
+                text: qsTr("eject")
+                onClicked: page.remote.eject()
+            }
+            PageButton {
+                objectName: "remoteCloseButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("close")
+                onClicked: {
+                    page.channel.showRemoteRecorder = false
+                    if (page.channel.state !== ChannelUIManager.CaptureState
+                            && page.channel.state !== ChannelUIManager.PlaybackState)
+                        page.channel.switchBack()
+                }
+            }
+        }
+    }
+}
