@@ -9,6 +9,11 @@ window's remote-deck controller makes of the deck and what the deck is sent:
   second once the first range is recorded.
 
     python3 remote_deck_check.py --probe <tsy_application_probe> --folder <empty folder>
+                                 [--screenshot <png>]
+
+With --screenshot (on an X server: run under xvfb-run with QT_QPA_PLATFORM=xcb)
+it instead sets IN and OUT, rolls the deck, opens the window's remote-deck
+page and grabs the screen with ImageMagick's import.
 
 Prints a line per check; exits 0 when every check held, 1 otherwise (each
 failed check is also printed to stderr).
@@ -16,6 +21,7 @@ failed check is also printed to stderr).
 
 import argparse
 import os
+import subprocess
 import sys
 import time
 from typing import Callable, Dict, List, Optional, Tuple
@@ -245,10 +251,24 @@ def check_edit_list(checks: Checks, window: Window, deck: deck_simulator.Deck):
                  completed() == [f"{start} {end}" for start, end in ranges], f"completed {completed()}")
 
 
+def take_screenshot(window: Window, deck: deck_simulator.Deck, path: str):
+    window.act("in 01:00:00:00", "out 01:00:10:00")
+    window.wait(lambda: window.state().get("out") == "01:00:10:00 set", "the deck's points in the window")
+    with deck.lock:
+        deck.move_to(Timecode(0, 59, 58, 0))
+        deck.set_mode("play")
+        deck.status[8] |= 0x20  # near the tape's end
+    window.act("deck_page")
+    # The page draws on the next frames of the window; a second is many of them.
+    time.sleep(2.0)
+    subprocess.run(["import", "-window", "root", path], check=True)
+
+
 def main(argv: List[str]) -> int:
     parser = argparse.ArgumentParser()
     parser.add_argument("--probe", required=True)
     parser.add_argument("--folder", required=True)
+    parser.add_argument("--screenshot")
     args = parser.parse_args(argv)
     checks = Checks()
     deck = deck_simulator.Deck(Timecode(0, 59, 50, 0), RATE, "stop")
@@ -261,7 +281,11 @@ def main(argv: List[str]) -> int:
     try:
         probe.wait_for_file("remote-ready.txt")
         follow_the_channel(window, deck)
-        for step in (check_lamps, check_in_point_reached, check_edit_list):
+        def screenshot(_: Checks, on: Window, of: deck_simulator.Deck):
+            take_screenshot(on, of, args.screenshot)
+
+        steps = [screenshot] if args.screenshot else [check_lamps, check_in_point_reached, check_edit_list]
+        for step in steps:
             try:
                 step(checks, window, deck)
             except CheckFailed as failure:

@@ -304,7 +304,10 @@ private:
             m_remote->setInsertRunning(argument == "on");
         else if (verb == "clear_latches")
             m_remote->clearReachedLatches();
-        else if (verb == "play")
+        else if (verb == "deck_page") {
+            if (!clickStripButton(m_channel, "remoteDeckButton"))
+                return "no remote-deck button on the first strip\n";
+        } else if (verb == "play")
             m_remote->play();
         else if (verb == "stop")
             m_remote->stop();

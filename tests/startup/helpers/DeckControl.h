@@ -38,6 +38,7 @@ void answerAnEditController(UIManager& ui);
 //   insert_running on|off                        the controller's insert flag
 //   clear_latches                                lets IN and OUT be reached again
 //   play | stop                                  the deck's transport
+//   deck_page                                    taps the first strip's DECK button
 //   edit_list <file>                             records the ranges of the comma-separated list
 // A model that breaks the item-model rules ends the probe at once. Once the peer has written
 // "peer-done.txt" it quits.
