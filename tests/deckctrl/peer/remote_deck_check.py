@@ -6,7 +6,11 @@ window's remote-deck controller makes of the deck and what the deck is sent:
 - the deck-status model's lamps follow the status bits the deck reports;
 - IN reached is signalled 15 frames before the IN point while an insert runs;
 - a two-range edit list cues the deck a preroll before each IN point, the
-  second once the first range is recorded.
+  second once the first range is recorded;
+- an insert started from the strip over the deck's IN to OUT replaces
+  OUT - IN + 1 frames of the newest take and leaves the others as they were
+  (ffmpeg's frame MD5s), and a stop during its preroll does not roll the deck
+  again.
 
     python3 remote_deck_check.py --probe <tsy_application_probe> --folder <empty folder>
                                  [--screenshot <png>]
@@ -238,17 +242,103 @@ def check_edit_list(checks: Checks, window: Window, deck: deck_simulator.Deck):
     def completed() -> List[str]:
         return [e.split(" ", 1)[1] for e in window.events() if e.startswith("cue_complete")]
 
+    def past_the_last() -> Optional[str]:
+        with deck.lock:
+            frame = deck.frame
+        if frame > deck_timecode.to_frames(ranges[-1][1], deck.rate) + 10 * deck.rate:
+            return "the deck played ten seconds past the last range's OUT"
+        return None
+
     try:
         window.wait(lambda: len(cues(window)) >= len(ranges), "the cue of each range", ran_past)
         window.wait(lambda: len(completed()) >= len(ranges), "the completion of each cue")
+        # The last range's take, once it is over, is the newest take.
+        window.wait(lambda: window.state().get("recording") == "yes", "the last range to record", past_the_last)
+        window.wait(lambda: window.state().get("recording") == "no", "the last range's take to end", past_the_last)
     except CheckFailed as failure:
         print(f"note: {failure}", flush=True)
     expected = [deck_simulator.nine_pin.message(0x2431, deck_timecode.encode(deck_timecode.later(start, -PREROLL_SECONDS * deck.rate, deck.rate))).hex(" ")
                 for start, _ in ranges]
-    checks.check("edit list", "the ranges cue 00:59:55:00, then 01:04:55:00", cues(window) == expected,
+    checks.check("edit list", "the ranges cue 00:59:55:00, then 01:04:55:00", cues(window)[:2] == expected,
                  f"sent {cues(window)}, expected {expected}")
     checks.check("edit list", "each cue completes with its range's IN and OUT",
                  completed() == [f"{start} {end}" for start, end in ranges], f"completed {completed()}")
+
+
+def movies(window: Window) -> List[str]:
+    """The QuickTime takes in the folder, oldest first."""
+    found = [os.path.join(top, name) for top, _, names in os.walk(window.probe.folder) for name in names
+             if name.lower().endswith(".mov")]
+    return sorted(found, key=os.path.getmtime)
+
+
+def frame_hashes(path: str) -> List[str]:
+    """The MD5 of each decoded video frame, in order."""
+    run = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v:0", "-f", "framemd5", "-"],
+                         capture_output=True, text=True, check=True)
+    return [line.rsplit(",", 1)[1].strip() for line in run.stdout.splitlines() if line and not line.startswith("#")]
+
+
+def deck_log(window: Window) -> List[List[str]]:
+    with open(window.probe.path("deck-log.txt"), "r", encoding="ascii") as log:
+        return [fields for fields in (line.rstrip("\n").split("\t") for line in log) if len(fields) == 4]
+
+
+def check_insert(checks: Checks, window: Window, deck: deck_simulator.Deck):
+    takes = movies(window)
+    if not takes:
+        raise CheckFailed("no take of the edit list to insert into")
+    take = takes[-1]
+    before = frame_hashes(take)
+    in_frames, out_frames = 10, 20
+    deck_in = Timecode(1, 10, 0, 0)
+    deck_out = deck_timecode.later(deck_in, out_frames - in_frames, deck.rate)
+    with deck.lock:
+        deck.set_mode("stop")
+        deck.move_to(Timecode(1, 9, 50, 0))
+    # The newest take is the clip manager's selection.
+    window.act("insert_mode on", "play_selected")
+    # The clip's points, then the deck's IN: the edit points synchronizer gives the deck the OUT
+    # of the clip's length.
+    window.act(f"insert_points {in_frames} {out_frames}")
+    window.act(f"in {deck_in}")
+    window.wait(lambda: window.state().get("in") == f"{deck_in} set" and window.state().get("out") == f"{deck_out} set",
+                "the insert's deck points in the window")
+    window.act("record_button")
+    window.wait(lambda: window.state().get("insert") == "started", "the insert to start")
+
+    def ran_past() -> Optional[str]:
+        with deck.lock:
+            past = deck.frame > deck_timecode.to_frames(deck_out, deck.rate) + 10 * deck.rate
+        return "the deck played ten seconds past OUT" if past else None
+
+    window.wait(lambda: window.state().get("insert") == "idle" and window.state().get("recording") == "no",
+                "the insert to end", ran_past)
+    after = frame_hashes(take)
+    changed = [i for i, (old, new) in enumerate(zip(before, after)) if old != new]
+    checks.check("insert", "the take keeps its frames", len(after) == len(before), f"{len(before)} before, {len(after)} after")
+    checks.check("insert", f"frames {in_frames} to {out_frames} (OUT - IN + 1 = {out_frames - in_frames + 1}) are inserted, "
+                 "the others unchanged", changed == list(range(in_frames, out_frames + 1)), f"changed {changed}")
+
+    # A stop while the deck prerolls: the deck is stopped and cued back, and not rolled again.
+    sent = len(deck_log(window))
+    window.act("record_button")
+    window.wait(lambda: any(f[2] == "PREROLL" for f in deck_log(window)[sent:]), "the insert's preroll")
+    window.act("stop_button")
+    stopped = len(deck_log(window))
+
+    def settled() -> bool:
+        later = deck_log(window)[stopped:]
+        polls = sum(1 for f in later if f[2] == "CURRENT_TIME_SENSE")
+        with deck.lock:
+            cued = deck.status[2] & deck_simulator.STATUS2_CUE_COMPLETE
+        return bool(cued) and polls > 4 * 6
+
+    window.wait(settled, "the deck to settle after a stop in preroll")
+    rolled = [f[1] for f in deck_log(window)[stopped:] if f[2] == "PLAY"]
+    checks.check("insert", "a stop during preroll does not roll the deck again", not rolled, f"sent {rolled}")
+    checks.check("insert", "a stop during preroll ends the insert", window.state().get("insert") == "idle",
+                 f"insert {window.state().get('insert')}")
 
 
 def take_screenshot(window: Window, deck: deck_simulator.Deck, path: str):
@@ -284,7 +374,10 @@ def main(argv: List[str]) -> int:
         def screenshot(_: Checks, on: Window, of: deck_simulator.Deck):
             take_screenshot(on, of, args.screenshot)
 
-        steps = [screenshot] if args.screenshot else [check_lamps, check_in_point_reached, check_edit_list]
+        if not args.screenshot:
+            window.act("dnxhd_mov")
+        steps = [screenshot] if args.screenshot else [check_lamps, check_in_point_reached, check_edit_list,
+                                                      check_insert]
         for step in steps:
             try:
                 step(checks, window, deck)

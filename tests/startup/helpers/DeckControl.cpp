@@ -9,6 +9,7 @@
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/InsertRecordController.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Board.h"
@@ -17,12 +18,15 @@
 #include "settings/AutomationSettings.h"
 #include "settings/AutomationTypes.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/EncodeSettings.h"
+#include "settings/InsertModeSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "qtui/ui/channel/ChannelRemoteDeck.h"
 #include "qtui/ui/remote/DeckStatusModel.h"
 #include "qtui/ui/remote/RemoteController.h"
 #include "utils/EditList.h"
+#include "utils/MediaCodes.h"
 
 #include <QAbstractItemModelTester>
 #include <QTimer>
@@ -261,6 +265,9 @@ private:
         text += "current " + m_remote->currentTimecode().toStdString() + "\n";
         text += "in " + m_remote->inTimecode().toStdString() + (m_remote->inTimecodeSet() ? " set\n" : " unset\n");
         text += "out " + m_remote->outTimecode().toStdString() + (m_remote->outTimecodeSet() ? " set\n" : " unset\n");
+        InsertRecordController* insert = m_channel.insertRecordController();
+        text += std::string("insert ") + (insert && insert->started() ? "started" : "idle") + "\n";
+        text += std::string("recording ") + (isRecording(m_channel) ? "yes" : "no") + "\n";
         text += m_lamps;
         if (text != m_state) {
             m_state = text;
@@ -304,7 +311,30 @@ private:
             m_remote->setInsertRunning(argument == "on");
         else if (verb == "clear_latches")
             m_remote->clearReachedLatches();
-        else if (verb == "deck_page") {
+        else if (verb == "dnxhd_mov") {
+            // Pictures of one size each, which an insert can write over in place.
+            const std::vector<EncodeSettings*>& encoders = m_channel.projectSettingsObject()->encoderList();
+            for (size_t i = 0; i < encoders.size(); ++i)
+                encoders[i]->setEnabled(i == 0);
+            encoders[0]->setActiveCodec(TsyCodec::DNxHD);
+            encoders[0]->setActiveWrapper(TsyWrapper::MOV);
+            m_channel.captureManager()->apply();
+        } else if (verb == "insert_mode") {
+            m_channel.projectSettingsObject()->encoderList().front()->setRecordMode(
+                argument == "on" ? EncodeSettings::InsertRecord : EncodeSettings::NormalRecord);
+            m_channel.captureManager()->apply();
+        } else if (verb == "play_selected") {
+            if (!m_channel.playSelected())
+                return "the channel did not take the clip manager's selection for the insert\n";
+        } else if (verb == "insert_points") {
+            std::string out;
+            words >> out;
+            m_channel.insertModeSettings()->setInVideoFramesByUser(uint32_t(std::stoul(argument)));
+            m_channel.insertModeSettings()->setOutVideoFramesByUser(uint32_t(std::stoul(out)));
+        } else if (verb == "record_button" || verb == "stop_button") {
+            if (!clickStripButton(m_channel, verb == "record_button" ? "recordButton" : "stopButton"))
+                return "the strip's " + verb + " is missing or disabled\n";
+        } else if (verb == "deck_page") {
             if (!clickStripButton(m_channel, "remoteDeckButton"))
                 return "no remote-deck button on the first strip\n";
         } else if (verb == "play")

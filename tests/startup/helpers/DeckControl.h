@@ -26,6 +26,8 @@ void answerAnEditController(UIManager& ui);
 //   current <the deck's timecode>
 //   in <IN> set|unset
 //   out <OUT> set|unset
+//   insert started|idle                          the channel's insert recording
+//   recording yes|no                             the channel's record side
 //   lamp <name> on|off                           (one line per row of the model, in order)
 // and appends to "remote-events.txt" what the controller signals:
 //   in_point_reached <the deck's timecode then>
@@ -39,6 +41,12 @@ void answerAnEditController(UIManager& ui);
 //   clear_latches                                lets IN and OUT be reached again
 //   play | stop                                  the deck's transport
 //   deck_page                                    taps the first strip's DECK button
+//   dnxhd_mov                                    the first encoder alone records DNxHD in MOV
+//   insert_mode on|off                           the first encoder inserts into a take
+//   play_selected                                the clip manager's selected take becomes the
+//                                                clip the insert works against
+//   insert_points <in> <out>                     the clip's insert points, frames from its first
+//   record_button | stop_button                  taps the strip's button
 //   edit_list <file>                             records the ranges of the comma-separated list
 // A model that breaks the item-model rules ends the probe at once. Once the peer has written
 // "peer-done.txt" it quits.
