@@ -19,6 +19,9 @@ Frame {
     readonly property CaptureManager capture: channel ? channel.captureManager : null
     readonly property CaptureUnit firstUnit: capture ? capture.unit(0) : null
     readonly property bool recording: capture ? capture.isRecording : false
+    // An insert edit against the remote deck, from its preroll to the deck's out point.
+    readonly property InsertRecordController insert: channel ? channel.insertRecordController() : null
+    readonly property bool inserting: insert !== null && insert.started
 
     // Over the strips below while the log or gang button's menu hangs over them.
     z: logButton.menuOpen || gangButton.menuOpen ? 1 : 0
@@ -89,11 +92,18 @@ Frame {
                 font.family: Theme.monospace
                 font.pixelSize: Theme.largePixelSize
             }
+            Label {
+                objectName: "insertState"
+                visible: strip.inserting
+                text: qsTr("insert")
+                color: Theme.recordingText
+                font.pixelSize: Theme.pixelSize
+            }
             PageButton {
                 objectName: "recordButton"
                 Layout.preferredWidth: Theme.stripButtonWidth
                 visible: strip.capture !== null
-                enabled: strip.capture !== null && !strip.recording
+                enabled: strip.capture !== null && !strip.recording && !strip.inserting
                 text: qsTr("REC")
                 onClicked: strip.capture.startRecord()
             }
@@ -101,9 +111,15 @@ Frame {
                 objectName: "stopButton"
                 Layout.preferredWidth: Theme.stripButtonWidth
                 visible: strip.capture !== null
-                enabled: strip.recording
+                enabled: strip.recording || strip.inserting
                 text: qsTr("STOP")
-                onClicked: strip.capture.stopRecord()
+                // An insert stops with the deck, which parks at the out point.
+                onClicked: {
+                    if (strip.inserting)
+                        strip.insert.finish()
+                    if (strip.recording)
+                        strip.capture.stopRecord()
+                }
             }
             PageButton {
                 objectName: "playPageButton"

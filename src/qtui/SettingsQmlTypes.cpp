@@ -14,6 +14,7 @@
 #include "settings/GlobalSettings.h"
 #include "settings/ImageCaptureSettings.h"
 #include "settings/InputSettings.h"
+#include "settings/InsertAudioRoutingModel.h"
 #include "settings/InsertModeSettings.h"
 #include "settings/InterplaySettings.h"
 #include "settings/LoggerSettings.h"
@@ -80,6 +81,8 @@ void registerSettingsQmlTypes(const QmlModule& module)
     module.creatable<TapeCreatorSettings>("TapeCreatorSettings");
     module.creatable<TrimSettings>("TrimSettings");
     module.creatable<PlaybackAudioRoutingModel>("PlaybackAudioRoutingModel");
+    module.creatable<InesertAudioRoutingModel>("InesertAudioRoutingModel");
+    module.uncreatable<InsertAudioRoutingItem>("InsertAudioRoutingItem");
     module.creatable<RemoteCtrlSettings>("RemoteCtrlSettings");
     // The project makes the deck model list over its input; QML reaches it through the project.
     module.uncreatable<DeckEmulationSettings>("DeckEmulationSettings");

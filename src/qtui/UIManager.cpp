@@ -129,6 +129,8 @@ void UIManager::createTabs()
 
 bool UIManager::isClipManagerOnTop() const { return top() == m_clipManagerView; }
 
+bool UIManager::isChannelPageOnTop() const { return top() == m_channelView; }
+
 bool UIManager::clipManagerTabShown(int index) const
 {
     return isClipManagerOnTop() && m_clipManagerView->currentIndex() == index;

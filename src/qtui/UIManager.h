@@ -190,6 +190,7 @@ public slots:
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
+    bool isChannelPageOnTop() const override;
     // The drives the channels record to; none until the start-up code hands them over (not
     // owned; they outlive the channels).
     DriveList* driveList() const override { return m_driveList; }

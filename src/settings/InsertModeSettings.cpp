@@ -1,6 +1,7 @@
 #include "settings/InsertModeSettings.h"
 
 #include "settings/EditPointGang.h"
+#include "settings/InsertAudioRoutingModel.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ const InsertModeSettings::VideoPoint InsertModeSettings::kOutVideo = {
     &InsertModeSettings::outVideoChanged,  &EditPointGang::setInsertOutPoint,  &EditPointGang::clearInsertOutPoint,
 };
 
-InsertModeSettings::InsertModeSettings(QObject* parent) : QObject(parent)
+InsertModeSettings::InsertModeSettings(QObject* parent)
+    : QObject(parent), m_routing(new InesertAudioRoutingModel(this))
 {
+    // Queued, so that the record side takes the accepted mapping once the page's edit is over.
+    connect(m_routing, &InesertAudioRoutingModel::dataChanged, this, &InsertModeSettings::needUpdate,
+            Qt::QueuedConnection);
     m_preroll.seconds = 4;
     reset(-1, -1);
 }
@@ -370,4 +375,20 @@ void InsertModeSettings::setTapeID(const QString& tapeID)
         return;
     m_tapeID = tapeID;
     emit tapeIDChanged();
+}
+
+TessarayAudioRoutingData InsertModeSettings::routingData() const { return m_routing->routingData(); }
+
+void InsertModeSettings::setRoutingData(const TessarayAudioRoutingData& routing)
+{
+    m_routing->setRoutingData(routing);
+    emit m_routing->dataChanged();
+}
+
+std::vector<bool> InsertModeSettings::audioTrackRouting() const { return m_routing->armedTracks(); }
+
+void InsertModeSettings::setAudioTrackRouting(const std::vector<bool>& flags)
+{
+    m_routing->setArmedTracks(flags);
+    emit m_routing->dataChanged();
 }

@@ -10,6 +10,8 @@
 // switch emits needUpdate, so the record side takes the new edit at once. In a record gang,
 // writes of the video points go to the gang.
 
+#include "settings/AudioValueJson.h"
+#include "settings/InsertAudioRoutingModel.h"
 #include "utils/TessarayTimecode.h"
 
 #include <QObject>
@@ -50,6 +52,7 @@ class InsertModeSettings : public QObject {
                    remoteTrackArmDisabledChanged)
     Q_PROPERTY(bool insertCC READ insertCC WRITE setInsertCC NOTIFY insertCCChanged)
     Q_PROPERTY(bool isPreviewOnly READ isPreviewOnly WRITE setPreviewOnly NOTIFY previewOnlyChanged)
+    Q_PROPERTY(TessarayAudioRoutingData routingData READ routingData WRITE setRoutingData NOTIFY routingDataChanged)
 
 public:
     explicit InsertModeSettings(QObject* parent = nullptr);
@@ -130,6 +133,14 @@ public:
     void setFileLoaded(bool loaded) { m_fileLoaded = loaded; }
     void setGang(EditPointGang* gang) { m_gang = gang; }
 
+    // The insert's audio mapping; a change accepted there reaches needUpdate from the event loop.
+    TessarayAudioRoutingData routingData() const;
+    // Loads the list into the mapping and announces it as accepted.
+    void setRoutingData(const TessarayAudioRoutingData& routing);
+    // Whether each file channel is overwritten; setting the flags announces them as accepted.
+    std::vector<bool> audioTrackRouting() const;
+    void setAudioTrackRouting(const std::vector<bool>& flags);
+
 public slots:
     QString startTC() const { return QString::fromStdString(m_start.toString()); }
     // The restripe timecode advanced by a duration text (00:00:00:00 when it is no timecode).
@@ -141,6 +152,7 @@ public slots:
     void clearInAudio();
     void clearOutAudio();
     int timebase() const { return m_start.tcBase; }
+    InesertAudioRoutingModel* routing() const { return m_routing; }
 
 signals:
     void inVideoChanged(bool byUser);
@@ -165,6 +177,7 @@ signals:
     void videoActiveChanged();
     void remoteTrackArmDisabledChanged();
     void previewOnlyChanged();
+    void routingDataChanged();
     void insertCCChanged();
 
 private slots:
@@ -223,6 +236,7 @@ private:
     QString m_tapeID;
     std::string m_filePath;
     EditPointGang* m_gang = nullptr;
+    InesertAudioRoutingModel* m_routing;
     std::vector<QMetaObject::Connection> m_readinessRelays;
     std::vector<QMetaObject::Connection> m_readyForwards;
 };

@@ -38,24 +38,10 @@ int PlaybackAudioRoutingModel::rowCount(const QModelIndex& parent) const
 
 QVariant PlaybackAudioRoutingModel::data(const QModelIndex& index, int role) const
 {
-    const int row = index.row();
-    if (row < 0 || row >= rowCount())
-        return {};
-    switch (role) {
-    case LeftChannelRole:
-        return QVariant::fromValue<QObject*>(m_items[size_t(2 * row)]);
-    case RightChannelRole:
-        return QVariant::fromValue<QObject*>(m_items[size_t(2 * row + 1)]);
-    default:
-        return {};
-    }
+    return stereo_pairs::data(m_items, index.row(), role);
 }
 
-QHash<int, QByteArray> PlaybackAudioRoutingModel::roleNames() const
-{
-    static const QHash<int, QByteArray> names{{LeftChannelRole, "leftChannel"}, {RightChannelRole, "rightChannel"}};
-    return names;
-}
+QHash<int, QByteArray> PlaybackAudioRoutingModel::roleNames() const { return stereo_pairs::roleNames(); }
 
 void PlaybackAudioRoutingModel::setChannelCount(int count)
 {

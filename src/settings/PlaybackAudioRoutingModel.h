@@ -14,6 +14,7 @@
 // "0,1,...,15".
 
 #include "buffers/TessarayAudioRoutingData.h"
+#include "settings/StereoPairRows.h"
 
 #include <pugixml.hpp>
 
@@ -29,7 +30,7 @@ class PlaybackAudioRoutingModel : public QAbstractListModel {
 
 public:
     static constexpr int ItemCount = 16;
-    enum Roles { LeftChannelRole = Qt::UserRole + 1, RightChannelRole = Qt::UserRole + 2 };
+    enum Roles { LeftChannelRole = stereo_pairs::LeftChannelRole, RightChannelRole = stereo_pairs::RightChannelRole };
 
     // Starts one to one (output channel i carries source i) with no sources. Without an input
     // (as QML makes it) the input's changes are not followed.

@@ -38,13 +38,13 @@ Item {
 )";
 
 // A scene shown in a window of its own.
-struct Scene {
+struct ShownScene {
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
 };
 
 // Shows the scene `qml`, 200 x 100; false (and a failure) when it does not load or show.
-bool show(Scene& scene, QQmlEngine& engine, const char* qml)
+bool show(ShownScene& scene, QQmlEngine& engine, const char* qml)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl("qrc:/scene.qml"));
@@ -79,7 +79,7 @@ protected:
 TEST_P(MouseActivityTest, AClickIsReportedAndGoesOnToTheItemsThatHandleIt)
 {
     const ClickCase& c = GetParam();
-    Scene scene;
+    ShownScene scene;
     ASSERT_TRUE(show(scene, engine, kScene));
     QQuickItem* root = scene.root.get();
     auto* item = root->findChild<MouseActivity*>("activity");
@@ -128,7 +128,7 @@ TEST(HideableItemTest, TheFirstTouchOnAFadedOutOverlayOnlyWakesIt)
     guiApp();
     WarningCatcher warnings;
     QQmlEngine engine;
-    Scene scene;
+    ShownScene scene;
     ASSERT_TRUE(show(scene, engine, kOverlay));
     QQuickItem* root = scene.root.get();
     auto* overlay = root->property("overlay").value<QQuickItem*>();

@@ -7,7 +7,7 @@ import os
 import socket
 import subprocess
 import time
-from typing import Dict, List, Optional
+from typing import Callable, Dict, List, Optional
 
 # A program that writes nothing into its folder (output, logs, media) for this
 # long while the peer waits on it has stopped making progress.
@@ -94,6 +94,18 @@ class Probe:
             elif time.monotonic() - last_change > STALL_SECONDS:
                 raise ProbeFailed(f"the probe wrote nothing for {STALL_SECONDS:.0f} s while the peer waited for {what}")
             time.sleep(POLL_SECONDS)
+
+    def wait_until(self, done: Callable[[], bool], what: str):
+        """Waits until done() while the probe runs and keeps writing."""
+
+        def ready() -> bool:
+            if done():
+                return True
+            if self._process.poll() is not None:
+                raise ProbeFailed(f"the probe exited with {self._process.returncode} while the peer waited for {what}")
+            return False
+
+        self._wait(ready, what)
 
     def wait_for_file(self, name: str):
         def ready() -> bool:

@@ -43,6 +43,9 @@
 //   ApplicationProbe <folder> vdcp      the same with an automation system that drives the
 //                                       first channel over VDCP on its serial line and TCP,
 //                                       switching its roles (DeckControl.h)
+//   ApplicationProbe <folder> remote-deck the same, then drives an external deck from the first
+//                                       channel as RS-422 master (DeckControl.h) until the peer
+//                                       that plays the deck is done, and quits
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
@@ -159,7 +162,7 @@ int main(int argc, char** argv)
     // An edit controller starts the deck run on whatever display it has; it needs no picture,
     // and drawing in software keeps a sanitized build out of the software OpenGL's code
     // generator (ProbeRun.h).
-    const bool deckControlled = mode == "deck" || mode == "vdcp";
+    const bool deckControlled = mode == "deck" || mode == "vdcp" || mode == "remote-deck";
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
@@ -206,6 +209,8 @@ int main(int argc, char** argv)
             return answerAnEditController(ui);
         if (mode == "vdcp")
             return answerAnAutomationSystem(ui);
+        if (mode == "remote-deck")
+            return driveARemoteDeck(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")

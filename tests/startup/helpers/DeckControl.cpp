@@ -9,14 +9,26 @@
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/InsertRecordController.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "sdk/vcard/Board.h"
 #include "sdk/vcard/Rig.h"
+#include "buffers/TimecodeSource.h"
+#include "settings/AutomationSettings.h"
+#include "settings/AutomationTypes.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/EncodeSettings.h"
+#include "settings/InsertModeSettings.h"
 #include "settings/ProjectSettings.h"
 #include "settings/RemoteCtrlSettings.h"
+#include "qtui/ui/channel/ChannelRemoteDeck.h"
+#include "qtui/ui/remote/DeckStatusModel.h"
+#include "qtui/ui/remote/RemoteController.h"
+#include "utils/EditList.h"
+#include "utils/MediaCodes.h"
 
+#include <QAbstractItemModelTester>
 #include <QTimer>
 
 #include <atomic>
@@ -24,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -74,6 +87,13 @@ std::string videoFileOf(const std::string& list)
     return files.empty() ? std::string() : files.front().path;
 }
 
+// An unloaded record side has nothing on its way that a frame could overrun.
+bool recordSideReady(CaptureManager& capture, size_t encoders)
+{
+    TessarayCaptureMgr* recorder = capture.engine();
+    return !recorder || !recorder->isLoaded() || readyForTheNextFrame(capture, encoders);
+}
+
 class EditControllerWatch : public QObject {
 public:
     EditControllerWatch(UIManager& ui, RemoteCtrlSettings::RemoteMode rs422Mode)
@@ -105,10 +125,7 @@ private:
                 if (engine.getState() == TessarayPlaybackMgr::StatePlaying)
                     m_played = true;
                 const auto now = std::chrono::steady_clock::now();
-                // An unloaded record side has nothing on its way that a frame could overrun.
-                TessarayCaptureMgr* recorder = capture->engine();
-                const bool recorded = !recorder || !recorder->isLoaded() || readyForTheNextFrame(*capture, encoders);
-                if (now < *due || !recorded || !played())
+                if (now < *due || !recordSideReady(*capture, encoders) || !played())
                     return false;
                 *due = now + kFramePeriod;
                 return true;
@@ -210,25 +227,223 @@ private:
     std::unique_ptr<ManualClockDriver> m_clock;
 };
 
-} // namespace
+class RemoteDeckWatch : public QObject {
+public:
+    explicit RemoteDeckWatch(UIManager& ui) : QObject(&ui), m_ui(ui), m_channel(*ui.channel(0))
+    {
+        CaptureManager* capture = m_channel.captureManager();
+        const size_t encoders = m_channel.projectSettingsObject()->numEncoders();
+        auto due = std::make_shared<std::chrono::steady_clock::time_point>();
+        // One frame, one poll of the deck: never sooner than a real card's, and never while the
+        // record side still has the last one on its way.
+        m_clock = std::make_unique<ManualClockDriver>(vcard::activeRig()->boards().front(), [capture, encoders, due] {
+            const auto now = std::chrono::steady_clock::now();
+            if (now < *due || !recordSideReady(*capture, encoders))
+                return false;
+            *due = now + kFramePeriod;
+            return true;
+        });
+        m_channel.channelSettings()->setComPort(1);
+        m_channel.channelSettings()->remoteCtrl()->setRs422Mode(RemoteCtrlSettings::Master);
+        // The ranges the deck plays are recorded by the deck's timecode, as an operator sets the
+        // deck-triggered records up on the settings page.
+        ManualTriggerParams byTheDeck;
+        byTheDeck.source = TimecodeSourceRs422;
+        m_channel.projectSettingsObject()->automation()->setManualParams(byTheDeck);
+        // The channel takes the record settings it loaded with until they are applied.
+        capture->apply();
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, &RemoteDeckWatch::look);
+        timer->start(kLookMs);
+    }
 
-namespace {
+private:
+    void look()
+    {
+        if (!m_remote)
+            attach();
+        if (m_remote) {
+            noteTheState();
+            carryOutActions();
+        }
+        if (std::filesystem::exists("peer-done.txt")) {
+            if (m_clock)
+                m_clock->stop();
+            m_ui.quit();
+        }
+    }
 
-void answerAController(UIManager& ui, RemoteCtrlSettings::RemoteMode rs422Mode)
+    void attach()
+    {
+        ChannelRemoteDeck* deck = m_channel.remoteDeck();
+        auto* remote = deck ? qobject_cast<RemoteController*>(deck->remoteObject()) : nullptr;
+        if (!remote || !remote->deckStatusModel())
+            return;
+        m_remote = remote;
+        DeckStatusModel* model = remote->deckStatusModel();
+        new QAbstractItemModelTester(model, QAbstractItemModelTester::FailureReportingMode::Fatal, this);
+        // What a view of the model shows: read again only when the model says so.
+        connect(model, &QAbstractItemModel::layoutChanged, this, &RemoteDeckWatch::readTheLamps);
+        connect(model, &QAbstractItemModel::modelReset, this, &RemoteDeckWatch::readTheLamps);
+        connect(model, &QAbstractItemModel::dataChanged, this, &RemoteDeckWatch::readTheLamps);
+        readTheLamps();
+        connect(remote, &RemoteController::inPointReached, this,
+                [this] { noteEvent("in_point_reached " + m_remote->currentTimecode().toStdString()); });
+        connect(remote, &RemoteController::outPointReached, this,
+                [this] { noteEvent("out_point_reached " + m_remote->currentTimecode().toStdString()); });
+        connect(remote, &RemoteController::remoteCueCompleteSignal, this, [this](const QString& in, const QString& out) {
+            noteEvent("cue_complete " + in.toStdString() + " " + out.toStdString());
+        });
+        writeResultFile("remote-ready.txt", "ready\n");
+    }
+
+    void readTheLamps()
+    {
+        DeckStatusModel* model = m_remote->deckStatusModel();
+        m_lamps.clear();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            m_lamps += "lamp " + model->data(index, DeckStatusModel::NameRole).toString().toStdString() +
+                       (model->data(index, DeckStatusModel::StatusOnRole).toBool() ? " on\n" : " off\n");
+        }
+    }
+
+    void noteTheState()
+    {
+        std::string text = std::string("connected ") + (m_remote->connected() ? "yes" : "no") + "\n";
+        text += "timebase " + std::to_string(m_remote->timebase()) + "\n";
+        text += "current " + m_remote->currentTimecode().toStdString() + "\n";
+        text += "in " + m_remote->inTimecode().toStdString() + (m_remote->inTimecodeSet() ? " set\n" : " unset\n");
+        text += "out " + m_remote->outTimecode().toStdString() + (m_remote->outTimecodeSet() ? " set\n" : " unset\n");
+        InsertRecordController* insert = m_channel.insertRecordController();
+        text += std::string("insert ") + (insert && insert->started() ? "started" : "idle") + "\n";
+        text += std::string("recording ") + (isRecording(m_channel) ? "yes" : "no") + "\n";
+        text += m_lamps;
+        if (text != m_state) {
+            m_state = text;
+            writeResultFile("remote-state.txt", text);
+        }
+    }
+
+    void noteEvent(const std::string& line)
+    {
+        m_events += line + "\n";
+        writeResultFile("remote-events.txt", m_events);
+    }
+
+    void carryOutActions()
+    {
+        const std::string name = "remote-do-" + std::to_string(m_actions + 1) + ".txt";
+        if (!std::filesystem::exists(name))
+            return;
+        std::ifstream actions(name);
+        std::string said;
+        for (std::string line; std::getline(actions, line);)
+            said += carryOut(line);
+        ++m_actions;
+        writeResultFile("remote-done-" + std::to_string(m_actions) + ".txt", said.empty() ? "done\n" : said);
+    }
+
+    // Empty when done; else why not.
+    std::string carryOut(const std::string& line)
+    {
+        std::istringstream words(line);
+        std::string verb, argument;
+        words >> verb >> argument;
+        const QString value = QString::fromStdString(argument);
+        if (verb == "in")
+            m_remote->setInTC(value);
+        else if (verb == "out")
+            m_remote->setOutTC(value);
+        else if (verb == "preroll")
+            m_remote->setPrerollSeconds(ushort(value.toUShort()));
+        else if (verb == "insert_running")
+            m_remote->setInsertRunning(argument == "on");
+        else if (verb == "clear_latches")
+            m_remote->clearReachedLatches();
+        else if (verb == "dnxhd_mov") {
+            // Pictures of one size each, which an insert can write over in place.
+            const std::vector<EncodeSettings*>& encoders = m_channel.projectSettingsObject()->encoderList();
+            for (size_t i = 0; i < encoders.size(); ++i)
+                encoders[i]->setEnabled(i == 0);
+            encoders[0]->setActiveCodec(TsyCodec::DNxHD);
+            encoders[0]->setActiveWrapper(TsyWrapper::MOV);
+            m_channel.captureManager()->apply();
+        } else if (verb == "insert_mode") {
+            m_channel.projectSettingsObject()->encoderList().front()->setRecordMode(
+                argument == "on" ? EncodeSettings::InsertRecord : EncodeSettings::NormalRecord);
+            m_channel.captureManager()->apply();
+        } else if (verb == "play_selected") {
+            if (!m_channel.playSelected())
+                return "the channel did not take the clip manager's selection for the insert\n";
+        } else if (verb == "insert_points") {
+            std::string out;
+            words >> out;
+            m_channel.insertModeSettings()->setInVideoFramesByUser(uint32_t(std::stoul(argument)));
+            m_channel.insertModeSettings()->setOutVideoFramesByUser(uint32_t(std::stoul(out)));
+        } else if (verb == "record_button" || verb == "stop_button") {
+            if (!clickStripButton(m_channel, verb == "record_button" ? "recordButton" : "stopButton"))
+                return "the strip's " + verb + " is missing or disabled\n";
+        } else if (verb == "deck_page") {
+            if (!clickStripButton(m_channel, "remoteDeckButton"))
+                return "no remote-deck button on the first strip\n";
+        } else if (verb == "play")
+            m_remote->play();
+        else if (verb == "stop")
+            m_remote->stop();
+        else if (verb == "edit_list") {
+            TessarayEditList list;
+            if (!readEditListFromCSVFile(list, argument) || list.empty())
+                return "cannot read the edit list " + argument + "\n";
+            m_remote->inOutRecord(list);
+        } else if (!verb.empty())
+            return "unknown action " + line + "\n";
+        return {};
+    }
+
+    UIManager& m_ui;
+    ChannelUIManager& m_channel;
+    RemoteController* m_remote = nullptr;
+    std::string m_lamps;
+    std::string m_state;
+    std::string m_events;
+    int m_actions = 0;
+    std::unique_ptr<ManualClockDriver> m_clock;
+};
+
+bool hasAManualFirstBoard(UIManager& ui)
 {
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
     ChannelUIManager* channel = ui.count() > 0 ? ui.channel(0) : nullptr;
-    if (channel && channel->captureManager() && channel->playback() && rig && !rig->boards().empty() &&
-        rig->boards().front()->isManual()) {
-        new EditControllerWatch(ui, rs422Mode);
-        return;
-    }
+    return channel && channel->captureManager() && channel->playback() && rig && !rig->boards().empty() &&
+           rig->boards().front()->isManual();
+}
+
+void giveUp(UIManager& ui)
+{
     writeResultFile("failed.txt", "no channel that records and plays on a board with a manual clock\n");
     QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
 }
 
 } // namespace
 
-void answerAnEditController(UIManager& ui) { answerAController(ui, RemoteCtrlSettings::Slave); }
+void driveARemoteDeck(UIManager& ui)
+{
+    if (!hasAManualFirstBoard(ui))
+        return giveUp(ui);
+    new RemoteDeckWatch(ui);
+}
 
-void answerAnAutomationSystem(UIManager& ui) { answerAController(ui, RemoteCtrlSettings::SlaveVdcp); }
+void answerAnEditController(UIManager& ui)
+{
+    if (!hasAManualFirstBoard(ui))
+        return giveUp(ui);
+    new EditControllerWatch(ui, RemoteCtrlSettings::Slave);
+}
+
+void answerAnAutomationSystem(UIManager& ui)
+{
+    if (!hasAManualFirstBoard(ui))
+        return giveUp(ui);
+    new EditControllerWatch(ui, RemoteCtrlSettings::SlaveVdcp);
+}

@@ -29,3 +29,40 @@ void answerAnEditController(UIManager& ui);
 // The same with the first channel in the RS-422 mode slave-vdcp: an automation system drives it
 // over VDCP on its serial line, and on its TCP port when it asks for that role.
 void answerAnAutomationSystem(UIManager& ui);
+
+// Lets the first channel drive an external deck (a deck simulator on the other end of the serial
+// line that prefs.ini's "com_device_1" names): the probe gives the first channel COM port 1 and
+// the RS-422 mode "master", paces the first board's manual clock to the channel's record side
+// (one frame, one poll of the deck), and once the channel's remote deck controller is there
+// writes "remote-ready.txt". It then keeps "remote-state.txt" as the window would show the deck,
+// the lamps as the deck-status model last told its views:
+//   connected yes|no
+//   timebase <the channel's timecode base>
+//   current <the deck's timecode>
+//   in <IN> set|unset
+//   out <OUT> set|unset
+//   insert started|idle                          the channel's insert recording
+//   recording yes|no                             the channel's record side
+//   lamp <name> on|off                           (one line per row of the model, in order)
+// and appends to "remote-events.txt" what the controller signals:
+//   in_point_reached <the deck's timecode then>
+//   out_point_reached <the deck's timecode then>
+//   cue_complete <IN> <OUT>
+// A file "remote-do-<n>.txt" (n from 1) holds actions, one a line, which the probe carries out
+// in order and answers with "remote-done-<n>.txt":
+//   in <timecode> | out <timecode>               sets the point on the deck
+//   preroll <seconds>                            the deck's preroll
+//   insert_running on|off                        the controller's insert flag
+//   clear_latches                                lets IN and OUT be reached again
+//   play | stop                                  the deck's transport
+//   deck_page                                    taps the first strip's DECK button
+//   dnxhd_mov                                    the first encoder alone records DNxHD in MOV
+//   insert_mode on|off                           the first encoder inserts into a take
+//   play_selected                                the clip manager's selected take becomes the
+//                                                clip the insert works against
+//   insert_points <in> <out>                     the clip's insert points, frames from its first
+//   record_button | stop_button                  taps the strip's button
+//   edit_list <file>                             records the ranges of the comma-separated list
+// A model that breaks the item-model rules ends the probe at once. Once the peer has written
+// "peer-done.txt" it quits.
+void driveARemoteDeck(UIManager& ui);

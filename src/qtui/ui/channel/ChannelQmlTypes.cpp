@@ -1,9 +1,12 @@
 #include "qtui/ui/channel/ChannelQmlTypes.h"
 
+#include "qtui/ui/QmlModule.h"
+
 #include "qtui/ui/channel/AudioOverlayManager.h"
 #include "qtui/ui/channel/AudioOverlayUnit.h"
 #include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/InsertRecordController.h"
 #include "qtui/ui/channel/PlaybackGang.h"
 
 void registerChannelQmlTypes(const QmlModule& module)
@@ -13,4 +16,5 @@ void registerChannelQmlTypes(const QmlModule& module)
     AudioOverlayManager::registerQmlType(module);
     CaptureGang::registerQmlType(module);
     PlaybackGang::registerQmlType(module);
+    module.uncreatable<InsertRecordController>("InsertRecordController");
 }

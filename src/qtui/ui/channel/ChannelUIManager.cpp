@@ -75,6 +75,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
         buildPlaybackManager(driveDB);
     if (m_captureManager && m_playbackManager)
         connectPlaybackToCapture();
+    buildInsertEditing();
     if (driveMgr && driveDB)
         buildClipManager(driveMgr, driveDB);
     connect(this, &ChannelUIManager::rs422ModeChanged, this, &ChannelUIManager::onRs422ModeChanged);

@@ -45,6 +45,10 @@
 #include <string>
 
 class ChannelCaptureHost;
+class ChannelInsertHost;
+class EditPointsSynchronizer;
+class InsertDeck;
+class InsertRecordController;
 class ChannelPlaybackHost;
 class ChannelLogger;
 class ChannelPlaybackSide;
@@ -169,6 +173,23 @@ public:
     TessarayAudioStats* audioStats() { return &m_audioStats; }
     // The channel's log as QML lists it.
     Q_INVOKABLE LogEntryModel* loggerModel() const;
+    // The insert recording against the remote deck; QML reads its `started` and calls finish().
+    Q_INVOKABLE InsertRecordController* insertRecordController() const { return m_insertRecordController; }
+    // Null on a channel without a capture side.
+    EditPointsSynchronizer* editPointsSynchronizer() const { return m_editPointsSynchronizer; }
+    // The remote deck of the channel as RS-422 master (not owned; it lives as long as the
+    // channel); the insert recording and the edit points work with it once it is attached.
+    InsertDeck* insertDeck() const { return m_insertDeck; }
+    void setInsertDeck(InsertDeck* deck);
+    // In the record state with the record side in insert mode.
+    bool isInsertCapture() const { return m_state == CaptureState && insertMode(); }
+    // On the record page, outside the clip manager's page: the clip manager's selected take
+    // becomes the clip an insert or seek-in-file take works against, loaded into the playback.
+    // False, with nothing changed, when nothing usable is selected.
+    Q_INVOKABLE bool playSelected();
+    // In insert mode: the insert works against the clip the playback holds, from its first frame;
+    // the deck's edit points are reset.
+    Q_INVOKABLE void confirmPlaybackSettings();
 
     // Owned; null on a channel without an input.
     CaptureManager* captureManager() const { return m_captureManager; }
@@ -361,6 +382,7 @@ private:
     void setPrefsProjectName(const std::string& name) const;
     void buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
     void buildPlaybackManager(TessarayDriveDB* driveDB);
+    void buildInsertEditing();
     // What the record side follows of the playback side.
     void connectPlaybackToCapture();
     void cueSeekInPoint();
@@ -413,6 +435,10 @@ private:
     PlaybackGangMember* m_playbackGangMember = nullptr;
     ClipManagerView* m_clipManagerView = nullptr;
     ProjectNameLookup m_projectNameLookup;
+    std::unique_ptr<ChannelInsertHost> m_insertHost;
+    InsertRecordController* m_insertRecordController = nullptr;
+    EditPointsSynchronizer* m_editPointsSynchronizer = nullptr;
+    InsertDeck* m_insertDeck = nullptr;
     bool m_current = false;
     QString m_inputFormat;
     QList<QMetaObject::Connection> m_projectConnections;

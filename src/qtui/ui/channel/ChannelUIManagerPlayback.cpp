@@ -9,6 +9,8 @@
 #include "settings/CharacterOutputSettings.h"
 #include "settings/PlaybackAudioRoutingModel.h"
 
+#include <algorithm>
+
 QObject* ChannelUIManager::audioModel() const
 {
     if (m_state == CaptureState)
@@ -51,7 +53,7 @@ void ChannelUIManager::onPlaybackAudioRoutingChanged()
 }
 
 // An insert or seek-in-file take counts its points from the first frame of the clip it works
-// against.
+// against; an insert's audio mapping takes the clip's channels.
 void ChannelUIManager::onStartClipTimecodeChanged()
 {
     if (m_state != CaptureState || !m_capture || !m_playbackManager)
@@ -59,6 +61,8 @@ void ChannelUIManager::onStartClipTimecodeChanged()
     TessarayPlaybackMgr& engine = m_playbackManager->engine();
     if (m_capture->isInsertMode()) {
         m_insertModeSettings->setStartTimecode(engine.getClipStartTimecode());
+        m_insertModeSettings->routing()->setChannelCounts(uint32_t(std::max(0, m_playbackManager->numAudioChannelsInt())),
+                                                          m_projectSettings->input()->numAudioChannelsInt());
     } else if (m_capture->isSeekInFileMode()) {
         m_seekModeSettings->setStartTimecode(engine.getClipStartTimecode());
         m_seekModeSettings->setClipDuration(engine.getClipDurationTimecode());

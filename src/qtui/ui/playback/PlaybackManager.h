@@ -283,6 +283,8 @@ public:
     QString playlistStartInPlaylistTimecode() const;
     QString playlistEndInPlaylistTimecode() const;
     QString playlistDuration() const;
+    // Frames of the whole playlist; 0 without clips.
+    uint32_t playlistDurationFrames() const;
     bool captionsEnabled() const;
     void setCaptionsEnabled(bool on);
     bool inGang() const { return m_gang != nullptr; }

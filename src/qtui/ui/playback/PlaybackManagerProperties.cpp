@@ -396,6 +396,8 @@ QString PlaybackManager::playlistEndInPlaylistTimecode() const
     return hasClips() ? playlistText(m_playlist->getStartTimecodeFrames() + m_playlist->getDuration() - 1) : text({});
 }
 
+uint32_t PlaybackManager::playlistDurationFrames() const { return hasClips() ? m_playlist->getDuration() : 0; }
+
 QString PlaybackManager::playlistDuration() const
 {
     return hasClips() ? playlistText(m_playlist->getDuration()) : text({});

@@ -472,12 +472,13 @@ int64_t CaptureManager::projectId() const { return m_channel->projectId(); }
 DriveList* CaptureManager::driveList() const { return m_channel->driveList(); }
 QObject* CaptureManager::channelObject() const { return m_channel->channelObject(); }
 
-// An insert records the channels the clip plays with, as the playback routing sends them.
+// An insert overwrites the file's channels as its audio mapping says.
 std::optional<TessarayAudioRoutingData> CaptureManager::insertRouting() const
 {
-    if (!isInsertMode())
+    const InsertModeSettings* insert = m_channel->insertModeSettings();
+    if (!isInsertMode() || !insert)
         return std::nullopt;
-    return channelSettings()->playbackAudioRouting()->routingData();
+    return insert->routingData();
 }
 
 // The automation keeps no timecode device of its own: the takes name the default timecode kind.

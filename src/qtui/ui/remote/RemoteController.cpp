@@ -8,6 +8,7 @@
 #include "qtui/ui/remote/DeckStatusModel.h"
 #include "qtui/ui/remote/RemoteAudioChannelsModel.h"
 #include "qtui/ui/remote/RemoteControllerCallbacks.h"
+#include "qtui/ui/remote/RemoteInsertDeck.h"
 #include "qtui/ui/remote/RemoteControllerMaster.h"
 #include "qtui/ui/remote/RemoteControllerStatusBits.h"
 #include "qtui/ui/remote/RemoteControllerTimecodes.h"
@@ -119,6 +120,7 @@ void RemoteController::connectToChannel()
     m_autoOn = settings->autoStatus();
     connect(m_channel, &ChannelUIManager::rs422AutoStatusChanged, this,
             [this] { setAutoOn(m_channel->channelSettings()->remoteCtrl()->autoStatus()); });
+    attachInsertEditing(*m_channel, *this);
 }
 
 TessarayDeckCtrlMasterCallback* RemoteController::masterCallback() { return m_callbacks.get(); }

@@ -1,0 +1,3 @@
+#include "qtui/ui/channel/InsertDeck.h"
+
+InsertDeck::~InsertDeck() = default;
