@@ -9,11 +9,14 @@
 
 #include "qtui/ui/channel/InsertRecordController.h"
 
+#include <QMetaMethod>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -183,4 +186,19 @@ TEST(InsertRecordControllerTest, TheRunsThatDifferFromAPlainInsert)
         EXPECT_EQ(state.count(), 0);
         EXPECT_EQ(rig.take(), CallLog{});
     }
+}
+
+TEST(InsertRecordControllerTest, QmlSeesTheStartedFlagAndTheSequencesSlots)
+{
+    const QMetaObject& meta = InsertRecordController::staticMetaObject;
+    std::vector<std::string> methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods.push_back(meta.method(i).methodSignature().toStdString());
+    EXPECT_EQ(methods, (std::vector<std::string>{"stateChanged()", "finish()", "play()", "onInPointReached()",
+                                                 "onRemotePlaybackStarted()", "switchToPB()", "switchToEE()",
+                                                 "remoteRecordStopped()", "cueToOutPoint()"}));
+    const QMetaProperty started = meta.property(meta.indexOfProperty("started"));
+    EXPECT_TRUE(started.isReadable());
+    EXPECT_FALSE(started.isWritable());
+    EXPECT_EQ(std::string(started.notifySignal().name().constData()), "stateChanged");
 }
