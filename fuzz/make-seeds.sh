@@ -135,6 +135,8 @@ mkdir -p "$out/amp_text" && printf '\x07CRAT0007200Ch 2\nCMDS00042001\r\nCMDS001
 mkdir -p "$out/rs422_frames" && printf '\x20\x01\x21\x20\x01\x22\xaa\x06\x00\x03ABC\x79\xff\xff\x21\x01\x06\x00\x07' >"$out/rs422_frames/frames.bin"
 mkdir -p "$out/vdcp_frames" && printf '\x07\x02\x04\x30\x01\x01\x00\xce\x02\x03\x20\x22\x01\xbd\x02\x02\x10\x01\xef\x02\x03\x30\x05\x1f\xac\x02\x06\xaa\x02\x02\x10\x01\xef\x00\x02\x05\xa0\x24\x02\x41\x42\xb7' >"$out/vdcp_frames/session.bin"
 mkdir -p "$out/switch_box_replies" && printf '\r\n>VER:1.2;' >"$out/switch_box_replies/version.txt" && printf 'x\r\n>SW1,1;' >"$out/switch_box_replies/echo.txt"
+# A deck's answers to the master: time data with user bits, full status data, a NAK.
+mkdir -p "$out/deck_master_answers" && printf '\x78\x04\x25\x59\x59\x23\x12\x34\x56\x78' >"$out/deck_master_answers/time.bin" && printf '\x7f\x20\x00\x81\x04\x05\x01\x34\x00\x10\x00\x00\x00\x00\x03\x00\x00' >"$out/deck_master_answers/status.bin" && printf '\x11\x12\x01' >"$out/deck_master_answers/nak.bin"
 
 mkdir -p "$out/wave_reader"
 tone() { ff -f lavfi -i "sine=f=440:r=48000:d=$1" "${@:2}"; }

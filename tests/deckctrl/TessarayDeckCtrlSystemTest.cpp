@@ -2,7 +2,8 @@
 // channels it starts nothing; with one, the channel's serial line answers a 9-pin controller on
 // the device its COM number names while its RS-422 mode is slave and stops answering when the
 // mode changes, reporting the deck model its project emulates, and the AMP server answers a
-// controller over TCP. The switch box on COM 8 gets the channel's port set to its role's pinout.
+// controller over TCP. In master mode the line runs the channel's master, which reports to the
+// callback the system was given for the channel (or to no one) and takes the channel's preroll. The switch box on COM 8 gets the channel's port set to its role's pinout.
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 
 #include "AmpPeer.h"
@@ -10,6 +11,8 @@
 #include "SwitchBoxPeer.h"
 #include "VdcpFakes.h"
 #include "VdcpTcpPeer.h"
+#include "deckctrl/TessarayDeckCtrlMaster.h"
+#include "deckctrl/TessarayDeckCtrlMasterCallback.h"
 #include "../qtui/ChannelSidesFake.h"
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
@@ -30,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -246,6 +250,60 @@ TEST(DeckCtrlSystemTest, TheAmpServerAnswersOverTcpUntilItStops)
     decks.shutdown();
     AmpPeer late(decks.ampPort());
     EXPECT_FALSE(late.connected());
+}
+
+struct MasterRunReports : TessarayDeckCtrlMasterNoCallback {
+    void onMasterStarted() override { ++started; }
+    void onMasterStopped() override { ++stopped; }
+    std::atomic<int> started{0};
+    std::atomic<int> stopped{0};
+};
+
+TEST(DeckCtrlSystemTest, AMasterChannelRunsItsMasterWithTheChannelsCallbackAndPreroll)
+{
+    ChannelOnALine rig;
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Master);
+    MasterRunReports reports;
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    ChannelUIManager* asked = nullptr;
+    decks.setMasterCallbackSource([&](ChannelUIManager& channel) {
+        asked = &channel;
+        return &reports;
+    });
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    EXPECT_EQ(asked, rig.channel.get());
+    const std::shared_ptr<TessarayDeckCtrlMaster> master = decks.getMaster(size_t(rig.channel->number()));
+    ASSERT_TRUE(master);
+    EXPECT_EQ(decks.getMaster(size_t(rig.channel->number()) + 1), nullptr);
+    EXPECT_TRUE(master->isStarted());
+    EXPECT_TRUE(spinUntil([&] { return reports.started == 1; }));
+
+    decks.onPrerollChanged(size_t(rig.channel->number()), 5);
+    const std::vector<DeckCtrlMasterCmd> queued = master->queuedCommands();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].key, 0x4431);
+    EXPECT_EQ(queued[0].timecode.seconds, 5);
+
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Slave);
+    EXPECT_FALSE(master->isStarted());
+    EXPECT_EQ(reports.stopped, 1);
+    decks.onPrerollChanged(size_t(rig.channel->number()), 6);
+    EXPECT_EQ(master->queuedCommands().size(), 1u) << "a slave's preroll goes to its emulated deck";
+    decks.shutdown();
+}
+
+TEST(DeckCtrlSystemTest, AChannelWithoutACallbackGetsAMasterThatRunsAllTheSame)
+{
+    ChannelOnALine rig;
+    rig.remote().setRs422Mode(RemoteCtrlSettings::Master);
+    TessarayDeckCtrlSystem decks(nullptr, 1, 0, 0);
+    decks.startComChannel(rig.channel.get(), rig.channel->comPort());
+    const std::shared_ptr<TessarayDeckCtrlMaster> master = decks.getMaster(size_t(rig.channel->number()));
+    ASSERT_TRUE(master);
+    EXPECT_TRUE(master->isStarted());
+    master->signalTick();
+    EXPECT_TRUE(spinUntil([&] { return master->tickCount() == 1; }));
+    decks.shutdown();
 }
 
 } // namespace

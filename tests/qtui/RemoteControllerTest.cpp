@@ -6,6 +6,7 @@
 #include "RemoteDeckFake.h"
 
 #include "../settings/SdiCard.h"
+#include "../support/LogCapture.h"
 #include "../support/TempFolder.h"
 #include "GuiTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
 #include "utils/MediaCodes.h"
+#include "utils/Prefs.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -451,4 +453,24 @@ TEST(RemoteControllerTest, TheAudioChannelsFollowTheDeckAndStayInBounds)
     EXPECT_TRUE(model.activeChannels()[11]);
     EXPECT_EQ(layout.count(), 4);
     EXPECT_FALSE(model.index(0).data(Qt::DisplayRole).isValid());
+}
+
+TEST(RemoteControllerTest, TheLogNamesTheDecksStatusBitsAndItsPoints)
+{
+    RemoteRig rig;
+    rig.start();
+    writePrefsInt("deckctrl_log2", 1);
+    rig.deck->setBit(1, 0); // playing forward, out of standby
+    rig.deck->setBit(7, 4);
+    rig.deck->points[1] = {true, tcv(1, 0, 30, 0)};
+    LogCapture log;
+    rig.report([](auto& m) {
+        m.onStatusChanged();
+        m.onOutPointSet(true);
+        m.onOutPointSet(false);
+    });
+    const std::string text = log.text();
+    EXPECT_NE(text.find("RemoteController 0: Remote status = [STBY OFF, PLAY, FWD, SYNC]"), std::string::npos) << text;
+    EXPECT_NE(text.find("RemoteController 0: Remote deck OUT TIMECODE set to 01:00:30:00"), std::string::npos) << text;
+    EXPECT_NE(text.find("RemoteController 0: Remote deck OUT TIMECODE cleared"), std::string::npos) << text;
 }
