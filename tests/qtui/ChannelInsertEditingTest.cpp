@@ -19,6 +19,7 @@
 #include "qtui/ui/remote/RemoteController.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
+#include "settings/InsertAudioRoutingModel.h"
 #include "settings/InsertModeSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 
@@ -96,6 +97,11 @@ TEST(ChannelInsertEditingTest, TheClipToInsertIntoIsBoundAndTheDecksPointsReset)
     EXPECT_TRUE(settings.fileLoaded());
     EXPECT_EQ(settings.filePath(), c.playback()->filename().toStdString());
     EXPECT_EQ(settings.restripeTC().toStdString(), c.playback()->engine().getClipStartTimecode().toString());
+
+    // A new clip start sizes the insert's audio mapping to the clip's channels: none while nothing plays.
+    settings.routing()->setChannelCounts(8, 2);
+    emit c.playback()->clipStartTimecodeChanged();
+    EXPECT_EQ(settings.routing()->channelCount(), 0);
 
     // Not in insert mode: nothing is bound.
     InsertChannelRig normal;
