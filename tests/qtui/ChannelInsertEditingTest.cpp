@@ -1,7 +1,9 @@
 // A channel with an input and an output, over its real record and playback managers and its
 // remote deck controller on a fake master: the insert recording it owns, started by the record
 // press in insert mode as RS-422 master; and the clip an insert works against, bound to the
-// insert settings with the deck's edit points reset. The state changes go to fake sides.
+// insert settings with the deck's edit points reset; and the audio tracks an editing controller
+// arms on the channel's emulated deck, which are the insert's audio mapping. The state changes go
+// to fake sides.
 
 #include "../settings/SdiCard.h"
 #include "../support/TempFolder.h"
@@ -9,6 +11,7 @@
 #include "GuiTestSupport.h"
 #include "RemoteDeckFake.h"
 
+#include "deckctrl/DeckChannelImpl.h"
 #include "deckctrl/TessarayDeckCtrlMasterCallback.h"
 #include "input/TessaraySignalGeneratorSrc.h"
 #include "output/NoOutputStreamer.h"
@@ -110,4 +113,21 @@ TEST(ChannelInsertEditingTest, TheClipToInsertIntoIsBoundAndTheDecksPointsReset)
     normal.channel->confirmPlaybackSettings();
     EXPECT_TRUE(normal.master->sent.isEmpty());
     EXPECT_FALSE(normal.channel->insertModeSettings()->fileLoaded());
+}
+
+TEST(ChannelInsertEditingTest, TheTracksAnEditingControllerArmsAreTheInsertsMapping)
+{
+    InsertChannelRig rig;
+    InsertModeSettings& settings = *rig.channel->insertModeSettings();
+    settings.routing()->setChannelCounts(4, 2);
+    const std::unique_ptr<DeckChannel> deck = makeDeckChannel(*rig.channel);
+
+    deck->setInsertArming(true, false, 0b0101 | 0b110000); // tracks 1 and 3; 5 and 6 lie past the clip's channels
+    EXPECT_EQ(settings.audioTrackRouting(), (std::vector<bool>{true, false, true, false}));
+    EXPECT_TRUE(settings.audioActive());
+    EXPECT_EQ(deck->capture().armedTracks, 0b0101u);
+
+    deck->setInsertArming(false, false, 0);
+    EXPECT_EQ(settings.audioTrackRouting(), std::vector<bool>(4, false));
+    EXPECT_EQ(deck->capture().armedTracks, 0u);
 }
