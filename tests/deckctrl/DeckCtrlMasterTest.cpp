@@ -49,6 +49,8 @@ public:
     // Frames, seconds, minutes, hours as packed decimal.
     void setTime(std::array<uint8_t, 4> time) { locked([&] { m_time = time; }); }
     void setSilent(bool silent) { locked([&] { m_silent = silent; }); }
+    // Answers the time sense with 70.0D, time data missing.
+    void setTimeMissing(bool missing) { locked([&] { m_timeMissing = missing; }); }
     void setNak(int key, bool nak)
     {
         locked([&] { nak ? (void)m_naks.insert(key) : (void)m_naks.erase(key); });
@@ -83,7 +85,7 @@ private:
             return kNak;
         switch (key) {
         case 0x610C:
-            return timeAnswer(0x74, 0x04);
+            return m_timeMissing ? Bytes{0x70, 0x0D} : timeAnswer(0x74, 0x04);
         case 0x6120: {
             Bytes status = {0x7F, 0x20};
             status.insert(status.end(), m_status.begin(), m_status.end());
@@ -143,6 +145,7 @@ private:
     std::array<uint8_t, 15> m_status{};
     std::array<uint8_t, 4> m_time = {0x00, 0x00, 0x00, 0x01};
     bool m_silent = false;
+    bool m_timeMissing = false;
     std::set<int> m_naks;
     Bytes m_signals = {0x72, 0x24, 0x00, 0x0F};
     std::vector<Bytes> m_frames;
@@ -167,6 +170,7 @@ public:
     void onStandbyChanged(bool on) override { add("standby", on); }
     void onPlayChanged(bool on) override { add("play", on); }
     void onCueChanged(bool on) override { add("cue", on); }
+    void onCueComplete() override { add("cueComplete"); }
     void onCurrentTimeChanged() override { add("time"); }
     void onInPointSet(bool set) override { add("inSet", set); }
     void onInPointChanged() override { add("in"); }
@@ -440,6 +444,32 @@ TEST(DeckCtrlMasterTest, EditPresetsCarryTheChannelBytesTheDecksChannelCountCall
     // Timecode and video insert as the deck has them, channels 3 and 10.
     EXPECT_EQ((std::array<uint8_t, 3>{queued[1].data1, queued[1].data2, queued[1].data3}),
               (std::array<uint8_t, 3>{0x54, 0x04, 0x02}));
+}
+
+// A deck that has no time to give still answers, and one that does not say its audio channels
+// has the count of its model. A cue that is complete is reported again on each forced step.
+TEST(DeckCtrlMasterTest, MissingTimeStillConnectsAndUnknownSignalsFallBackOnTheDeviceType)
+{
+    MasterOnScriptedDeck rig;
+    rig.deck.setTimeMissing(true);
+    rig.deck.setNak(0x6124, true);
+    rig.deck.setStatus(2, 0x01); // CUE COMPLETE
+    rig.start();
+    std::vector<Words> reported;
+    for (int tick = 0; tick < 7; ++tick)
+        reported.push_back(rig.step().reported);
+    EXPECT_TRUE(rig.master.isConnected());
+    EXPECT_EQ(rig.master.getTimeDataKind(), 0);
+    TessarayTimecodeValue now;
+    now.hours = 7;
+    rig.master.getCurrentTime(now);
+    EXPECT_EQ(now.hours, 0) << "the time stays as it was";
+    EXPECT_EQ(rig.master.getAudioChannelCount(), 12) << "device type 0x20A1";
+    for (int tick = 0; tick < 6; ++tick) {
+        EXPECT_EQ(std::count(reported[size_t(tick)].begin(), reported[size_t(tick)].end(), "cueComplete"), 1)
+            << tick;
+    }
+    EXPECT_EQ(reported[6], (Words{"standby:1", "status"}));
 }
 
 TEST(DeckCtrlMasterTest, ASilentDeckIsLostAfterOneStepAndReportedOnce)

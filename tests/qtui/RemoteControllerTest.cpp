@@ -173,7 +173,17 @@ TEST(RemoteControllerTest, EachStatusBitLightsItsPropertyAndItsLamp)
                 << c.byte << "." << c.bit << " " << index.data(DeckStatusModel::NameRole).toString().toStdString();
         }
     }
+    // A bit that falls without a report of its own goes dark with the next time report.
     rig.deck->status = {};
+    rig.deck->setBit(2, 0);
+    rig.report([](auto& m) { m.onCueComplete(); m.onStatusChanged(); });
+    EXPECT_TRUE(lamps.index(20).data(DeckStatusModel::StatusOnRole).toBool());
+    rig.deck->setBit(2, 0, false);
+    QSignalSpy status(&r, &RemoteController::statusChanged);
+    rig.playAt(tcv(1, 0, 0, 0));
+    rig.playAt(tcv(1, 0, 0, 1));
+    EXPECT_EQ(status.count(), 1);
+    EXPECT_FALSE(lamps.index(20).data(DeckStatusModel::StatusOnRole).toBool());
     rig.deck->cassette = true;
     rig.report([](auto& m) { m.onStatusChanged(); });
     EXPECT_TRUE(lamps.index(13).data(DeckStatusModel::StatusOnRole).toBool());
@@ -353,7 +363,20 @@ TEST(RemoteControllerTest, AnEditListRecordsItsRangesOneAfterAnother)
     EXPECT_EQ(rig.deck->sent,
               QStringList({"2000", "4414 01:05:00:00", "4415 01:05:10:00", "2431 01:04:55:00"}));
     EXPECT_FALSE(r.duringInOutRecord());
+    // The master reads back the deck's previous OUT before the new preset reaches the deck.
+    rig.deck->points[1] = {true, tcv(1, 0, 30, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
     rig.report([](auto& m) { m.onCueComplete(); });
+    ASSERT_EQ(cued.count(), 2);
+    EXPECT_EQ(cued[1][1].toString(), "01:05:10:00");
+    // The deck gives the preset back: the master's value counts again.
+    rig.deck->points[1] = {true, tcv(1, 5, 10, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
+    rig.deck->points[1] = {true, tcv(1, 5, 11, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
+    EXPECT_EQ(r.outTimecode(), "01:05:11:00");
+    rig.deck->points[1] = {true, tcv(1, 5, 10, 0)};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
     rig.deck->sent.clear();
     r.onRecordFinished(QString());
     EXPECT_EQ(rig.deck->sent, QStringList({"2000", "2431 01:05:10:00"}));
@@ -395,6 +418,7 @@ TEST(RemoteControllerTest, ReportsFromTheMastersThreadWaitForTheInterfaceThread)
     QObject::connect(&r, &RemoteController::currentTimecodeChanged, [&] { ranOn = QThread::currentThread(); });
     QSignalSpy preroll(&r, &RemoteController::prerollSecondsChanged);
     QSignalSpy state(rig.channel.get(), &ChannelUIManager::stateChanged);
+    QSignalSpy connection(&r, &RemoteController::connectedChanged);
     std::thread masterThread([&] {
         rig.master().onCurrentTimeChanged();
         rig.master().onPrerollTimeReceived(9);
@@ -405,6 +429,7 @@ TEST(RemoteControllerTest, ReportsFromTheMastersThreadWaitForTheInterfaceThread)
     EXPECT_EQ(r.prerollSeconds(), 5);
     EXPECT_EQ(preroll.count(), 0);
     EXPECT_EQ(state.count(), 0);
+    EXPECT_EQ(connection.count(), 0);
     EXPECT_TRUE(r.hasDeckControlMaster());
     QCoreApplication::processEvents();
     EXPECT_EQ(r.currentTimecode(), "10:00:00:00");
@@ -412,6 +437,8 @@ TEST(RemoteControllerTest, ReportsFromTheMastersThreadWaitForTheInterfaceThread)
     EXPECT_EQ(r.prerollSeconds(), 9);
     EXPECT_EQ(state.count(), 1);
     EXPECT_FALSE(r.hasDeckControlMaster());
+    EXPECT_EQ(connection.count(), 1); // the deck is no longer reached
+    EXPECT_TRUE(r.stopped());
     // Reports still queued when the controller goes are dropped with it.
     rig.master().onCurrentTimeChanged();
     delete rig.remote;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace {
 
@@ -106,8 +107,12 @@ void RemoteController::connectToChannel()
         connect(capture, &CaptureManager::recordPaused, this, &RemoteController::onRecordPaused);
         connect(this, &RemoteController::remoteCueCompleteSignal, capture, &CaptureManager::onRemoteCueComplete);
     }
-    if (TessarayOutputMgr* output = m_channel->outputManager())
+    if (TessarayOutputMgr* output = m_channel->outputManager()) {
         connect(output, &TessarayOutputMgr::outputFrameSync, this, &RemoteController::frameSync);
+        // A channel without a card output has no output frames; its captured frames pace the deck.
+        if (m_channel->writeOnly())
+            connect(output, &TessarayOutputMgr::currentTimecodeChanged, this, &RemoteController::frameSync);
+    }
     connect(this, &RemoteController::autoEditStarted, m_channel, &ChannelUIManager::onRemoteAutoEditStarted);
     connect(this, &RemoteController::inPointReached, m_channel, &ChannelUIManager::onRemoteInPointReached);
     connect(this, &RemoteController::outPointReached, m_channel, &ChannelUIManager::onRemoteOutPointReached);
@@ -346,11 +351,11 @@ void RemoteController::record()
 void RemoteController::setInTC() { send(key::InEntry); }
 void RemoteController::setInTC(const QString& tcString) { setInTC(parseTimecode(tcString)); }
 void RemoteController::setInTC(const TessarayTimecodeValue& in) { presetPoint(Point::In, in); }
-void RemoteController::clearInTC() { send(key::InReset); }
+void RemoteController::clearInTC() { resetPoint(Point::In, key::InReset); }
 void RemoteController::setOutTC() { send(key::OutEntry); }
 void RemoteController::setOutTC(const QString& tcString) { setOutTC(parseTimecode(tcString)); }
 void RemoteController::setOutTC(const TessarayTimecodeValue& out) { presetPoint(Point::Out, out); }
-void RemoteController::clearOutTC() { send(key::OutReset); }
+void RemoteController::clearOutTC() { resetPoint(Point::Out, key::OutReset); }
 
 void RemoteController::goToTC(const QString& tcString) { goToTC(parseTimecode(tcString)); }
 
@@ -364,18 +369,28 @@ void RemoteController::goToTC(const TessarayTimecodeValue& tc)
 
 void RemoteController::setAudioIn() { send(key::AudioInEntry); }
 void RemoteController::setAudioIn(const QString& tcString) { presetPoint(Point::AudioIn, parseTimecode(tcString)); }
-void RemoteController::clearAudioIn() { send(key::AudioInReset); }
+void RemoteController::clearAudioIn() { resetPoint(Point::AudioIn, key::AudioInReset); }
 void RemoteController::setAudioOut() { send(key::AudioOutEntry); }
 void RemoteController::setAudioOut(const QString& tcString)
 {
     presetPoint(Point::AudioOut, parseTimecode(tcString));
 }
-void RemoteController::clearAudioOut() { send(key::AudioOutReset); }
+void RemoteController::clearAudioOut() { resetPoint(Point::AudioOut, key::AudioOutReset); }
+
+void RemoteController::resetPoint(Point point, int command)
+{
+    if (!m_master)
+        return;
+    m_presetSent[size_t(point)] = false;
+    send(command);
+}
 
 void RemoteController::resetEditPoints()
 {
-    for (const int command : {key::AudioInReset, key::AudioOutReset, key::InReset, key::OutReset})
-        send(command);
+    clearAudioIn();
+    clearAudioOut();
+    clearInTC();
+    clearOutTC();
 }
 
 void RemoteController::rewind() { send(key::Rewind); }
@@ -556,9 +571,20 @@ void RemoteController::onRecordPaused(const QString& /*tc*/)
 
 // ---- The master's reports, on the interface thread.
 
-void RemoteController::bindMaster() { m_master = m_lookup ? m_lookup() : nullptr; }
+// The deck's flags and connection are read through the master, so they change with it.
+void RemoteController::bindMaster()
+{
+    m_master = m_lookup ? m_lookup() : nullptr;
+    emit connectedChanged();
+    emit statusChanged();
+}
 
-void RemoteController::releaseMaster() { m_master.reset(); }
+void RemoteController::releaseMaster()
+{
+    m_master.reset();
+    emit connectedChanged();
+    emit statusChanged();
+}
 
 void RemoteController::onConnectionChanged() { emit connectedChanged(); }
 
@@ -580,6 +606,10 @@ void RemoteController::onCurrentTime(const TessarayTimecodeValue& current)
         return;
     m_current = current;
     emit currentTimecodeChanged();
+    // The master reports some bits only as they rise (cue complete): a bit that fell unreported
+    // still reaches the lamps with the time, which comes every poll.
+    if (statusMoved())
+        emit statusChanged();
     const int base = timecodeBase();
     if (base <= 0)
         return;
@@ -684,27 +714,36 @@ void RemoteController::presetPoint(Point point, const TessarayTimecodeValue& val
 
 bool RemoteController::readPoint(Point point, TessarayTimecodeValue& value)
 {
+    TessarayTimecodeValue known;
     bool read = false;
     switch (point) {
     case Point::In:
-        read = m_master->getInPoint(value);
+        read = m_master->getInPoint(known);
         break;
     case Point::Out:
-        read = m_master->getOutPoint(value);
+        read = m_master->getOutPoint(known);
         break;
     case Point::AudioIn:
-        read = m_master->getAudioInPoint(value);
+        read = m_master->getAudioInPoint(known);
         break;
     case Point::AudioOut:
-        read = m_master->getAudioOutPoint(value);
+        read = m_master->getAudioOutPoint(known);
         break;
     }
+    // Until the deck gives back the value this controller preset, what the master holds may be
+    // the deck's previous point, read back just before the preset reached the deck.
     const auto i = size_t(point);
+    if (m_presetSent[i]) {
+        const TessarayTimecodeValue& preset = m_presets[i];
+        if (read && std::tie(known.hours, known.minutes, known.seconds, known.frames) ==
+                        std::tie(preset.hours, preset.minutes, preset.seconds, preset.frames))
+            m_presetSent[i] = false;
+        value = preset;
+        return true;
+    }
     if (read)
-        m_presetSent[i] = false;
-    else if (m_presetSent[i])
-        value = m_presets[i];
-    return read || m_presetSent[i];
+        value = known;
+    return read;
 }
 
 void RemoteController::onCueComplete()
@@ -732,8 +771,21 @@ void RemoteController::onDeviceType(int type)
 
 void RemoteController::onEditPresetStatus() { emit editPresetStatusChanged(); }
 
+bool RemoteController::statusMoved()
+{
+    std::array<uint8_t, 15> status{};
+    for (size_t i = 0; i < status.size(); ++i)
+        status[i] = m_master ? m_master->statusByte(int(i)) : 0;
+    const bool cassette = cassetteIn();
+    const bool moved = status != m_shownStatus || cassette != m_shownCassette;
+    m_shownStatus = status;
+    m_shownCassette = cassette;
+    return moved;
+}
+
 void RemoteController::onStatus()
 {
+    statusMoved();
     if (m_master && readPrefsInt("deckctrl_log2", 0) == 1)
         TSY_LOG("RemoteController %d: Remote status = [%s]", m_channelIndex,
                 statusLine().toStdString().c_str());

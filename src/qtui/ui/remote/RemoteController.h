@@ -20,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -286,6 +287,9 @@ private:
     // Sends a point preset and keeps its value: the master reports the deck's acceptance before
     // its next status answer shows the point as set, and until then only this copy has it.
     void presetPoint(Point point, const TessarayTimecodeValue& value);
+    void resetPoint(Point point, int command);
+    // Whether the deck's status bytes differ from those last shown; remembers them.
+    bool statusMoved();
     // False when neither the master nor a preset of this controller knows the point.
     bool readPoint(Point point, TessarayTimecodeValue& value);
     // Cues the deck a preroll before IN and waits for the cue to complete.
@@ -334,4 +338,6 @@ private:
     TessarayEditList m_editList;
     TessarayTimecodeValue m_presets[4];
     bool m_presetSent[4] = {};
+    std::array<uint8_t, 15> m_shownStatus{};
+    bool m_shownCassette = false;
 };
