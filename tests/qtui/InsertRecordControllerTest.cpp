@@ -66,9 +66,10 @@ TEST(InsertRecordControllerTest, AnInsertRollsWithTheDeckRecordsItsRangeAndParks
     rig.deck.report(false, false);
     EXPECT_EQ(rig.take(), CallLog{});
 
-    // The deck plays: the record waits for the deck's timecode to reach the in point.
+    // The deck plays: the record waits for the deck's timecode to reach the in point and takes the
+    // out point's frame too (the segment ends before its out).
     rig.deck.report(false, true);
-    EXPECT_EQ(rig.take(), (CallLog{"record 10:00:10:00-10:00:20:00 source 5"}));
+    EXPECT_EQ(rig.take(), (CallLog{"record 10:00:10:00-10:00:20:01 source 5"}));
 
     // 15 frames before the in point the preview shows the input (both handlers switch).
     emit rig.deck.inPointReached();
@@ -146,7 +147,7 @@ TEST(InsertRecordControllerTest, TheRunsThatDifferFromAPlainInsert)
         emit rig.deck.inPointReached();
         emit rig.deck.outPointReached();
         const CallLog log = rig.take();
-        EXPECT_EQ(std::count(log.begin(), log.end(), "record 10:00:10:00-10:00:20:00 source 5"), 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "record 10:00:10:00-10:00:20:01 source 5"), 0);
         EXPECT_EQ(std::count(log.begin(), log.end(), "preview EE"), 1);
         EXPECT_EQ(log.back(), "deck.CUE 10:00:20:00");
     }
