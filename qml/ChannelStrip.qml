@@ -125,7 +125,8 @@ Frame {
                 objectName: "playPageButton"
                 Layout.preferredWidth: Theme.stripButtonWidth
                 visible: strip.channel !== null && strip.channel.playback !== null
-                enabled: !strip.recording
+                // No view switching while an insert runs.
+                enabled: !strip.recording && !strip.inserting
                 text: qsTr("PLAY")
                 onClicked: {
                     strip.channel.activate()
@@ -138,6 +139,7 @@ Frame {
                 // Only a channel that drives an external deck (RS-422 master) has one to show.
                 visible: strip.channel !== null && strip.channel.remote !== null
                          && strip.channel.channelSettings.remoteCtrl.rs422ModeInt === 1
+                enabled: !strip.inserting
                 text: qsTr("DECK")
                 onClicked: {
                     strip.channel.activate()

@@ -6,11 +6,18 @@
 #include "playback/TessarayPlaybackMgr.h"
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "settings/InsertAudioRoutingModel.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/EditList.h"
 #include "videoio/TessarayInputSrc.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
+
+// An editing controller arms at most audio tracks 1 to 12.
+constexpr size_t kArmableTracks = 12;
 
 class DeckChannelImpl : public DeckChannel {
 public:
@@ -91,6 +98,9 @@ public:
         facts.insertVideo = insert.videoActive();
         facts.insertTimecode = insert.insertTC();
         facts.trackArmDisabled = insert.remoteTrackArmDisabled();
+        const std::vector<bool> armed = insert.audioTrackRouting();
+        for (size_t track = 0; track < std::min<size_t>(armed.size(), kArmableTracks); ++track)
+            facts.armedTracks |= armed[track] ? 1u << track : 0u;
         return facts;
     }
 
@@ -204,12 +214,17 @@ public:
             in ? seek.clearIn() : seek.clearOut();
         }
     }
+    // The first tracks of the insert's audio mapping take the armed bits; the others are disarmed.
     void setInsertArming(bool video, bool timecode, uint32_t tracks) override
     {
         InsertModeSettings& insert = *m_channel.insertModeSettings();
         insert.setVideoActive(video);
         insert.setInsertTC(timecode);
         insert.setAudioActive(tracks != 0);
+        std::vector<bool> flags(std::min<size_t>(size_t(insert.routing()->channelCount()), kArmableTracks));
+        for (size_t track = 0; track < flags.size(); ++track)
+            flags[track] = (tracks >> track) & 1u;
+        insert.setAudioTrackRouting(flags);
     }
     void setInsertPreroll(const TessarayTimecodeValue& preroll) override
     {

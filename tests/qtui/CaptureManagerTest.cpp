@@ -19,6 +19,7 @@
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
+#include "settings/InsertAudioRoutingModel.h"
 #include "settings/NameTemplateSettings.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "utils/MediaCodes.h"
@@ -149,6 +150,22 @@ TEST_F(CaptureManagerTest, TheShownTimecodeSourceFollowsTheRecordModeAndThePrevi
         automation().setProTools(c.proTools);
         EXPECT_EQ(int32_t(manager.currentTimecodeSource()), c.source) << c.mode << " " << c.preview;
     }
+}
+
+TEST_F(CaptureManagerTest, AnInsertRecordsWithTheInsertsAudioMapping)
+{
+    InesertAudioRoutingModel& mapping = *channel.insert.routing();
+    mapping.setChannelCounts(4, 2);
+    mapping.item(3)->setSelected(false); // the file keeps its own audio there
+    encoder(0).setRecordMode(EncodeSettings::NormalRecord);
+    EXPECT_FALSE(manager.insertRouting().has_value());
+    encoder(0).setRecordMode(EncodeSettings::InsertRecord);
+    const std::optional<TessarayAudioRoutingData> routing = manager.insertRouting();
+    ASSERT_TRUE(routing.has_value());
+    ASSERT_EQ(routing->size(), 4u);
+    EXPECT_EQ((*routing)[1].source, InesertAudioRoutingModel::Digital);
+    EXPECT_EQ((*routing)[2].source, InesertAudioRoutingModel::Silent);
+    EXPECT_EQ((*routing)[3].source, InesertAudioRoutingModel::File);
 }
 
 TEST_F(CaptureManagerTest, ADatedTimecodeShowsItsDateOnALineOfItsOwn)

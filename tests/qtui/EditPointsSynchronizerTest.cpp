@@ -55,6 +55,9 @@ TEST(EditPointsSynchronizerTest, PlayingBackThePointsFollowTheOtherSidesDuration
         rig.deck.setPoints("10:00:00:00", "10:00:03:24");
         emit rig.deck.outPointChanged();
         EXPECT_EQ(rig.take(), (CallLog{"playlist.out 199"}));
+        // The deck's in reported again: its out already agrees, nothing is sent.
+        emit rig.deck.inPointChanged();
+        EXPECT_EQ(rig.take(), CallLog{});
     }
     {
         SCOPED_TRACE("deck 50 frames long, the operator sets the local in at 20: the out becomes 70");
@@ -129,11 +132,13 @@ TEST(EditPointsSynchronizerTest, NothingIsKeptInStepWhileTheGateIsClosed)
         bool insert;
         bool master;
         bool deck;
+        bool inserting = false;
     } rows[] = {
         {"the channel's page is covered", false, true, false, true, true},
         {"neither playing back nor insert recording", true, false, false, true, true},
         {"not RS-422 master", true, true, false, false, true},
         {"no remote deck", true, true, false, true, false},
+        {"an insert runs", true, false, true, true, true, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -145,6 +150,9 @@ TEST(EditPointsSynchronizerTest, NothingIsKeptInStepWhileTheGateIsClosed)
         rig.channel.insertState = row.insert;
         rig.channel.master = row.master;
         rig.channel.withDeck = row.deck;
+        rig.channel.started = row.inserting;
+        if (row.insert)
+            rig.channel.setInsertPoints(100, 199);
         emit rig.deck.inPointChanged();
         emit rig.deck.outPointChanged();
         rig.sync.onLocalInChanged(true);

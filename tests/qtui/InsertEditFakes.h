@@ -118,6 +118,7 @@ public:
     bool playState = false;
     bool insertState = true;
     bool master = true;
+    bool started = false;
     bool pb = false;
     bool remoteRecorder = false;
     float speed = 1.0f;
@@ -142,6 +143,7 @@ public:
     bool playingBack() const override { return playState; }
     bool insertCapture() const override { return insertState; }
     bool rs422Master() const override { return master; }
+    bool insertStarted() const override { return started; }
     bool hasCapture() const override { return capture; }
     bool pbPreview() const override { return pb; }
     void setPbPreview(bool on) override

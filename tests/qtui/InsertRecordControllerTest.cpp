@@ -9,11 +9,14 @@
 
 #include "qtui/ui/channel/InsertRecordController.h"
 
+#include <QMetaMethod>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -63,9 +66,10 @@ TEST(InsertRecordControllerTest, AnInsertRollsWithTheDeckRecordsItsRangeAndParks
     rig.deck.report(false, false);
     EXPECT_EQ(rig.take(), CallLog{});
 
-    // The deck plays: the record waits for the deck's timecode to reach the in point.
+    // The deck plays: the record waits for the deck's timecode to reach the in point and takes the
+    // out point's frame too (the segment ends before its out).
     rig.deck.report(false, true);
-    EXPECT_EQ(rig.take(), (CallLog{"record 10:00:10:00-10:00:20:00 source 5"}));
+    EXPECT_EQ(rig.take(), (CallLog{"record 10:00:10:00-10:00:20:01 source 5"}));
 
     // 15 frames before the in point the preview shows the input (both handlers switch).
     emit rig.deck.inPointReached();
@@ -143,7 +147,7 @@ TEST(InsertRecordControllerTest, TheRunsThatDifferFromAPlainInsert)
         emit rig.deck.inPointReached();
         emit rig.deck.outPointReached();
         const CallLog log = rig.take();
-        EXPECT_EQ(std::count(log.begin(), log.end(), "record 10:00:10:00-10:00:20:00 source 5"), 0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "record 10:00:10:00-10:00:20:01 source 5"), 0);
         EXPECT_EQ(std::count(log.begin(), log.end(), "preview EE"), 1);
         EXPECT_EQ(log.back(), "deck.CUE 10:00:20:00");
     }
@@ -183,4 +187,19 @@ TEST(InsertRecordControllerTest, TheRunsThatDifferFromAPlainInsert)
         EXPECT_EQ(state.count(), 0);
         EXPECT_EQ(rig.take(), CallLog{});
     }
+}
+
+TEST(InsertRecordControllerTest, QmlSeesTheStartedFlagAndTheSequencesSlots)
+{
+    const QMetaObject& meta = InsertRecordController::staticMetaObject;
+    std::vector<std::string> methods;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        methods.push_back(meta.method(i).methodSignature().toStdString());
+    EXPECT_EQ(methods, (std::vector<std::string>{"stateChanged()", "finish()", "play()", "onInPointReached()",
+                                                 "onRemotePlaybackStarted()", "switchToPB()", "switchToEE()",
+                                                 "remoteRecordStopped()", "cueToOutPoint()"}));
+    const QMetaProperty started = meta.property(meta.indexOfProperty("started"));
+    EXPECT_TRUE(started.isReadable());
+    EXPECT_FALSE(started.isWritable());
+    EXPECT_EQ(std::string(started.notifySignal().name().constData()), "stateChanged");
 }

@@ -111,7 +111,7 @@ TEST(InsertRecordOverRemoteTest, TheDeckIsPrerolledRolledStoppedAndParkedAtTheOu
     EXPECT_EQ(rig.sent(), QStringList{"2001"});
     EXPECT_TRUE(rig.remote->insertRunning());
     rig.play(true);
-    EXPECT_EQ(take(rig.log), (CallLog{"local.play", "record 10:00:10:00-10:00:20:00 source 5"}));
+    EXPECT_EQ(take(rig.log), (CallLog{"local.play", "record 10:00:10:00-10:00:20:01 source 5"}));
 
     rig.time("10:00:09:09");
     EXPECT_TRUE(rig.channel.pb);

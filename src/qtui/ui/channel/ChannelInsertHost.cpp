@@ -2,6 +2,7 @@
 
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/InsertRecordController.h"
 
 #include "playback/TessarayPlaybackMgr.h"
 #include "settings/RemoteCtrlSettings.h"
@@ -23,6 +24,12 @@ bool ChannelInsertHost::insertCapture() const { return m_channel.isInsertCapture
 bool ChannelInsertHost::rs422Master() const
 {
     return m_channel.channelSettings()->remoteCtrl()->rs422Mode() == RemoteCtrlSettings::Master;
+}
+
+bool ChannelInsertHost::insertStarted() const
+{
+    const InsertRecordController* insert = m_channel.insertRecordController();
+    return insert && insert->started();
 }
 
 bool ChannelInsertHost::hasCapture() const { return m_channel.captureManager() != nullptr; }

@@ -20,6 +20,7 @@ public:
     bool playingBack() const override;
     bool insertCapture() const override;
     bool rs422Master() const override;
+    bool insertStarted() const override;
     bool hasCapture() const override;
     bool pbPreview() const override;
     void setPbPreview(bool pb) override;

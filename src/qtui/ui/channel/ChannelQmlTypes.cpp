@@ -6,6 +6,7 @@
 #include "qtui/ui/channel/AudioOverlayUnit.h"
 #include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/EditPointsSynchronizer.h"
 #include "qtui/ui/channel/InsertRecordController.h"
 #include "qtui/ui/channel/PlaybackGang.h"
 
@@ -17,4 +18,5 @@ void registerChannelQmlTypes(const QmlModule& module)
     CaptureGang::registerQmlType(module);
     PlaybackGang::registerQmlType(module);
     module.uncreatable<InsertRecordController>("InsertRecordController");
+    module.uncreatable<EditPointsSynchronizer>("EditPointsSynchronizer");
 }

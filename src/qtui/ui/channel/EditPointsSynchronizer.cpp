@@ -16,6 +16,16 @@ uint32_t remoteDurationFrames(const TessarayTimecodeValue& in, const TessarayTim
     return t.toFrames(base);
 }
 
+namespace {
+
+// A preset of the value the deck already holds would only echo back.
+bool sameTimecode(const TessarayTimecodeValue& held, const TessarayTimecode& wanted, int32_t base)
+{
+    return TessarayTimecode(held, base).toFrames(base) == wanted.toFrames(base);
+}
+
+} // namespace
+
 EditPointsSynchronizer::EditPointsSynchronizer(InsertEditChannel& channel, QObject* parent)
     : QObject(parent), m_channel(channel)
 {
@@ -34,7 +44,8 @@ void EditPointsSynchronizer::attachDeck(InsertDeck& deck)
 
 bool EditPointsSynchronizer::isSyncInactive() const
 {
-    return !m_channel.deck() || !m_channel.hasPlayback() || !m_channel.pageOnTop() || !(m_channel.playingBack() || m_channel.insertCapture()) ||
+    // While an insert runs its points stay as they were when it started.
+    return !m_channel.deck() || !m_channel.hasPlayback() || m_channel.insertStarted() || !m_channel.pageOnTop() || !(m_channel.playingBack() || m_channel.insertCapture()) ||
            !m_channel.rs422Master();
 }
 
@@ -71,7 +82,7 @@ void EditPointsSynchronizer::setRemoteInFromLocalDuration()
     TessarayTimecode t(deck.outPoint(), base);
     if (const uint32_t n = localDuration())
         t.subtractFrames(n, base);
-    if (deck.hasMaster())
+    if (deck.hasMaster() && !(deck.inSet() && sameTimecode(deck.inPoint(), t, base)))
         deck.presetIn(t.value());
 }
 
@@ -82,7 +93,7 @@ void EditPointsSynchronizer::setRemoteOutFromLocalDuration()
     TessarayTimecode t(deck.inPoint(), base);
     if (const uint32_t n = localDuration())
         t.addFrames(n, base);
-    if (deck.hasMaster())
+    if (deck.hasMaster() && !(deck.outSet() && sameTimecode(deck.outPoint(), t, base)))
         deck.presetOut(t.value());
 }
 

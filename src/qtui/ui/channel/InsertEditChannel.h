@@ -28,6 +28,8 @@ public:
     virtual bool insertCapture() const = 0;
     // The channel's RS-422 role is master.
     virtual bool rs422Master() const = 0;
+    // The channel's insert recording runs (from its preroll to its stop).
+    virtual bool insertStarted() const = 0;
 
     // Record side; the calls below need one.
     virtual bool hasCapture() const = 0;

@@ -75,7 +75,11 @@ void InsertRecordController::onRemotePlaybackStarted()
     TSY_LOG("%s: remote playback started, current TC = %s, starting EDL record\n",
             "InsertRecordController::onRemotePlaybackStarted", m_deck->currentTimecodeText().toUtf8().constData());
     disconnect(m_playbackStarted);
-    const TessarayEDLSegment segment(m_deck->inPoint(), m_deck->outPoint(), 0);
+    // The deck's OUT is the last frame to insert; the capture's segment ends before its out.
+    const int32_t base = m_deck->timecodeBase();
+    TessarayTimecode end(m_deck->outPoint(), base);
+    end.addFrames(1, base);
+    const TessarayEDLSegment segment(m_deck->inPoint(), end.value(), 0);
     m_channel.recordSegment(segment, TimecodeSourceRs422);
 }
 
