@@ -38,6 +38,8 @@ public:
     bool hasOut = false;
     TessarayTimecode in{"00:00:00:00", 25};
     TessarayTimecode out{"00:00:00:00", 25};
+    // The deck's timecode; it reaches the out point where the tests say.
+    TessarayTimecode current{"00:00:00:00", 25};
     unsigned prerollTime = 5;
     int32_t base = 25;
 
@@ -96,6 +98,7 @@ public:
     TessarayTimecodeValue outPoint() const override { return out.value(); }
     int32_t timecodeBase() const override { return base; }
     QString currentTimecodeText() const override { return "10:00:09:10"; }
+    TessarayTimecodeValue currentTimecode() const override { return current.value(); }
 
 private:
     CallLog& m_log;

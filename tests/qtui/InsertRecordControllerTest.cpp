@@ -78,8 +78,15 @@ TEST(InsertRecordControllerTest, AnInsertRollsWithTheDeckRecordsItsRangeAndParks
     emit rig.deck.inPointReached();
     EXPECT_EQ(rig.take(), (CallLog{"preview EE"})) << "the in point arms the record side once";
 
-    // At the out point everything stops and waits at the out point.
+    // The out point's frame is recorded too: everything stops once the deck has moved past it,
+    // and waits at the out point.
+    rig.deck.current = TessarayTimecode("10:00:20:00", 25);
     emit rig.deck.outPointReached();
+    emit rig.deck.currentTimecodeChanged();
+    EXPECT_TRUE(rig.controller.started());
+    EXPECT_EQ(rig.take(), CallLog{});
+    rig.deck.current = TessarayTimecode("10:00:20:01", 25);
+    emit rig.deck.currentTimecodeChanged();
     EXPECT_FALSE(rig.controller.started());
     EXPECT_EQ(state.count(), 2);
     EXPECT_EQ(rig.take(), (CallLog{"preview PB", "local.pause", "local.jump 500", "local.pause", "deck.STOP", "deck.insert off", "deck.CUE 10:00:20:00"}));

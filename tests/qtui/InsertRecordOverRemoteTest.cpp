@@ -121,6 +121,8 @@ TEST(InsertRecordOverRemoteTest, TheDeckIsPrerolledRolledStoppedAndParkedAtTheOu
     EXPECT_TRUE(rig.controller->started());
     take(rig.log);
     rig.time("10:00:20:00");
+    EXPECT_TRUE(rig.controller->started()) << "the out point's frame is still to be recorded";
+    rig.time("10:00:20:01");
     EXPECT_FALSE(rig.controller->started());
     EXPECT_EQ(rig.sent(), (QStringList{"2000", "2431 10:00:20:00"}));
     EXPECT_EQ(take(rig.log), (CallLog{"preview PB", "local.pause", "local.jump 500", "local.pause"}));

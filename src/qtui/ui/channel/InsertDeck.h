@@ -50,6 +50,7 @@ public:
     // The channel's timecode base that the deck's points are counted at; 0 when unknown.
     virtual int32_t timecodeBase() const = 0;
     virtual QString currentTimecodeText() const = 0;
+    virtual TessarayTimecodeValue currentTimecode() const = 0;
 
 signals:
     void statusChanged();
@@ -59,4 +60,5 @@ signals:
     void outPointReached();
     void inPointChanged();
     void outPointChanged();
+    void currentTimecodeChanged();
 };

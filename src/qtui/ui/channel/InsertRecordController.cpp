@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <tuple>
 
 InsertRecordController::InsertRecordController(InsertEditChannel& channel, QObject* parent)
     : QObject(parent), m_channel(channel)
@@ -62,7 +63,7 @@ void InsertRecordController::play()
         m_inPoint = connect(&deck, &InsertDeck::inPointReached, this, &InsertRecordController::onInPointReached);
     }
     m_run.push_back(connect(&deck, &InsertDeck::inPointReached, this, &InsertRecordController::switchToEE));
-    m_run.push_back(connect(&deck, &InsertDeck::outPointReached, this, &InsertRecordController::finish));
+    m_run.push_back(connect(&deck, &InsertDeck::outPointReached, this, &InsertRecordController::onOutPointReached));
     TSY_LOG("%s: start remote and local playback\n", "InsertRecordController::play");
     m_channel.play();
     if (deck.hasMaster())
@@ -81,6 +82,28 @@ void InsertRecordController::onRemotePlaybackStarted()
     end.addFrames(1, base);
     const TessarayEDLSegment segment(m_deck->inPoint(), end.value(), 0);
     m_channel.recordSegment(segment, TimecodeSourceRs422);
+}
+
+// The out point's frame is inserted too, and the capture's segment ends at the first frame past
+// it: the run, and the deck, stop once the deck's timecode has moved on past OUT (a rehearsal,
+// which records nothing, at once).
+void InsertRecordController::onOutPointReached()
+{
+    if (m_previewOnly || deckPastOut())
+        return finish();
+    m_run.push_back(connect(m_deck, &InsertDeck::currentTimecodeChanged, this, [this] {
+        if (deckPastOut())
+            finish();
+    }));
+}
+
+// The deck reported its out point reached, so a timecode other than OUT is past it.
+bool InsertRecordController::deckPastOut() const
+{
+    const TessarayTimecodeValue current = m_deck->currentTimecode();
+    const TessarayTimecodeValue out = m_deck->outPoint();
+    return std::tie(current.hours, current.minutes, current.seconds, current.frames) !=
+           std::tie(out.hours, out.minutes, out.seconds, out.frames);
 }
 
 void InsertRecordController::onInPointReached()

@@ -50,6 +50,10 @@ signals:
 
 private:
     void dropRunConnections();
+    // Ends the run once the out point's frame has gone by.
+    void onOutPointReached();
+    // Once the deck has reached its out point: its timecode has moved on past it.
+    bool deckPastOut() const;
 
     InsertEditChannel& m_channel;
     InsertDeck* m_deck = nullptr;

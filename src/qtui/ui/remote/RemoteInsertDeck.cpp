@@ -12,6 +12,7 @@ RemoteInsertDeck::RemoteInsertDeck(RemoteController& remote) : InsertDeck(&remot
     connect(&remote, &RemoteController::outPointReached, this, &InsertDeck::outPointReached);
     connect(&remote, &RemoteController::inPointChanged, this, &InsertDeck::inPointChanged);
     connect(&remote, &RemoteController::outPointChanged, this, &InsertDeck::outPointChanged);
+    connect(&remote, &RemoteController::currentTimecodeChanged, this, &InsertDeck::currentTimecodeChanged);
 }
 
 bool RemoteInsertDeck::hasMaster() const { return m_remote.master() != nullptr; }
@@ -33,6 +34,8 @@ TessarayTimecodeValue RemoteInsertDeck::inPoint() const { return m_remote.inPoin
 TessarayTimecodeValue RemoteInsertDeck::outPoint() const { return m_remote.outPoint(); }
 int32_t RemoteInsertDeck::timecodeBase() const { return m_remote.timebase(); }
 QString RemoteInsertDeck::currentTimecodeText() const { return m_remote.currentTimecode(); }
+
+TessarayTimecodeValue RemoteInsertDeck::currentTimecode() const { return m_remote.currentTimecodeValue(); }
 
 void attachInsertEditing(ChannelUIManager& channel, RemoteController& remote)
 {

@@ -34,6 +34,7 @@ public:
     TessarayTimecodeValue outPoint() const override;
     int32_t timecodeBase() const override;
     QString currentTimecodeText() const override;
+    TessarayTimecodeValue currentTimecode() const override;
 
 private:
     RemoteController& m_remote;
