@@ -51,10 +51,11 @@ TEST(EditPointsSynchronizerTest, PlayingBackThePointsFollowTheOtherSidesDuration
         rig.deck.setPoints("10:00:00:00", nullptr);
         emit rig.deck.inPointChanged();
         EXPECT_EQ(rig.take(), (CallLog{"deck.OUT_PRESET 10:00:03:24"}));
-        // The deck reports the preset: the durations agree, the out stays where it is.
+        // The deck reports the preset: that is the synchronizer's own write coming back, and
+        // nothing moves.
         rig.deck.setPoints("10:00:00:00", "10:00:03:24");
         emit rig.deck.outPointChanged();
-        EXPECT_EQ(rig.take(), (CallLog{"playlist.out 199"}));
+        EXPECT_EQ(rig.take(), CallLog{});
         // The deck's in reported again: its out already agrees, nothing is sent.
         emit rig.deck.inPointChanged();
         EXPECT_EQ(rig.take(), CallLog{});
@@ -179,4 +180,28 @@ TEST(EditPointsSynchronizerTest, ADeckInLaterThanItsOutWrapsThroughMidnight)
     rig.deck.setPoints("23:59:59:00", "00:00:01:00");
     rig.sync.onLocalInChanged(true);
     EXPECT_EQ(rig.take(), (CallLog{"playlist.out 60"}));
+}
+
+// The deck reports the synchronizer's out preset only after the operator has set the deck's in
+// again: that late report must not move the operator's in back.
+TEST(EditPointsSynchronizerTest, ALateReportOfItsOwnPresetMovesNoPoint)
+{
+    SyncRig rig;
+    rig.playlist(1000, 100, 199);
+    rig.deck.setPoints("10:00:00:00", nullptr);
+    emit rig.deck.inPointChanged();
+    EXPECT_EQ(rig.take(), (CallLog{"deck.OUT_PRESET 10:00:03:24"}));
+    rig.deck.setPoints("11:00:00:00", nullptr);
+    emit rig.deck.inPointChanged();
+    EXPECT_EQ(rig.take(), (CallLog{"deck.OUT_PRESET 11:00:03:24"}));
+    rig.deck.setPoints("11:00:00:00", "10:00:03:24");
+    emit rig.deck.outPointChanged();
+    EXPECT_EQ(rig.take(), CallLog{}) << "the deck's in stays where the operator put it";
+    rig.deck.setPoints("11:00:00:00", "11:00:03:24");
+    emit rig.deck.outPointChanged();
+    EXPECT_EQ(rig.take(), CallLog{});
+    // A change made at the deck is followed again.
+    rig.deck.setPoints("11:00:00:00", "11:00:07:24");
+    emit rig.deck.outPointChanged();
+    EXPECT_EQ(rig.take(), (CallLog{"playlist.out 299"}));
 }

@@ -82,8 +82,10 @@ void EditPointsSynchronizer::setRemoteInFromLocalDuration()
     TessarayTimecode t(deck.outPoint(), base);
     if (const uint32_t n = localDuration())
         t.subtractFrames(n, base);
-    if (deck.hasMaster() && !(deck.inSet() && sameTimecode(deck.inPoint(), t, base)))
+    if (deck.hasMaster() && !(deck.inSet() && sameTimecode(deck.inPoint(), t, base))) {
         deck.presetIn(t.value());
+        m_inPresets.push_back(t.toFrames(base));
+    }
 }
 
 void EditPointsSynchronizer::setRemoteOutFromLocalDuration()
@@ -93,8 +95,10 @@ void EditPointsSynchronizer::setRemoteOutFromLocalDuration()
     TessarayTimecode t(deck.inPoint(), base);
     if (const uint32_t n = localDuration())
         t.addFrames(n, base);
-    if (deck.hasMaster() && !(deck.outSet() && sameTimecode(deck.outPoint(), t, base)))
+    if (deck.hasMaster() && !(deck.outSet() && sameTimecode(deck.outPoint(), t, base))) {
         deck.presetOut(t.value());
+        m_outPresets.push_back(t.toFrames(base));
+    }
 }
 
 void EditPointsSynchronizer::setLocalInFromRemoteDuration()
@@ -137,9 +141,21 @@ void EditPointsSynchronizer::setInsertOutFromRemoteDuration()
     insert.setOutVideoFrames(insert.inVideoFrames() + remoteDuration(), true, false);
 }
 
+bool EditPointsSynchronizer::isOwnPresetComingBack(std::deque<uint32_t>& presets,
+                                                   const TessarayTimecodeValue& reported, int32_t base)
+{
+    const auto sent = std::find(presets.begin(), presets.end(), TessarayTimecode(reported, base).toFrames(base));
+    if (sent == presets.end())
+        return false;
+    presets.erase(presets.begin(), sent + 1);
+    return true;
+}
+
 void EditPointsSynchronizer::onRemoteInChanged()
 {
     if (isSyncInactive() || !m_channel.deck()->inSet())
+        return;
+    if (isOwnPresetComingBack(m_inPresets, m_channel.deck()->inPoint(), m_channel.deck()->timecodeBase()))
         return;
     const bool remoteOut = m_channel.deck()->outSet();
     const bool in = localInSet();
@@ -156,6 +172,8 @@ void EditPointsSynchronizer::onRemoteInChanged()
 void EditPointsSynchronizer::onRemoteOutChanged()
 {
     if (isSyncInactive() || !m_channel.deck()->outSet())
+        return;
+    if (isOwnPresetComingBack(m_outPresets, m_channel.deck()->outPoint(), m_channel.deck()->timecodeBase()))
         return;
     const bool remoteIn = m_channel.deck()->inSet();
     const bool in = localInSet();

@@ -8,12 +8,14 @@
 // Nothing happens unless the channel's page is on top, the channel plays back or insert-records,
 // and its RS-422 role is master; a change dropped then is not replayed later. Local changes count
 // only when the operator made them (byUser), and every local write here is made as the program,
-// so the writes never come back as changes. A preset makes the deck report its new point, which
-// finds the durations agreeing and writes the values already there. GUI thread only.
+// so the writes never come back as changes. A preset makes the deck report its new point; that
+// report is this synchronizer's own write coming back, not a change, and is passed over, even when
+// the operator has set another point on the deck meanwhile. GUI thread only.
 
 #include <QObject>
 
 #include <cstdint>
+#include <deque>
 
 class InsertDeck;
 class InsertEditChannel;
@@ -55,6 +57,13 @@ private:
     void setInsertInFromRemoteDuration();
     void setInsertOutFromRemoteDuration();
     void onLocalPoint(bool in, bool otherSet, void (EditPointsSynchronizer::*fromDeck)());
+    // True when the deck's reported point is one this synchronizer preset and the deck has not
+    // reported yet; that preset and the ones before it are then done with.
+    static bool isOwnPresetComingBack(std::deque<uint32_t>& presets, const TessarayTimecodeValue& reported,
+                                      int32_t base);
 
     InsertEditChannel& m_channel;
+    // The presets sent and not reported back, as frames at the deck's base.
+    std::deque<uint32_t> m_inPresets;
+    std::deque<uint32_t> m_outPresets;
 };
