@@ -12,6 +12,7 @@
 
 #include "deckctrl/TessarayDeckCtrlMasterCallback.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/channel/EditPointsSynchronizer.h"
 #include "qtui/ui/channel/InsertRecordController.h"
 #include "qtui/ui/remote/RemoteController.h"
 #include "settings/EnumNameTables.h"
@@ -151,4 +152,28 @@ TEST(InsertRecordOverRemoteTest, AStopDuringThePrerollSendsNoPlayWhenTheCueEnds)
     EXPECT_EQ(rig.sent(), QStringList{}) << "no PLAY after the stop";
     EXPECT_EQ(take(rig.log), CallLog{}) << "no local play, no record";
     EXPECT_FALSE(rig.remote->insertRunning());
+}
+
+TEST(InsertRecordOverRemoteTest, APointSetJustAfterADeckPresetIsReckonedFromThatPreset)
+{
+    OverRemoteRig rig;
+    EditPointsSynchronizer sync{rig.channel, nullptr};
+    sync.attachDeck(*rig.owner->insertDeck());
+    rig.master->presetsShowAtOnce = false;
+    rig.sent();
+
+    // The operator moves the deck's IN and, before the deck has given it back, the insert's out.
+    rig.remote->setInTC(at("10:00:30:00"));
+    rig.channel.insert.setOutVideoFrames(600, true, true);
+    EXPECT_EQ(rig.sent(), (QStringList{"4414 10:00:30:00", "4415 10:00:44:00"}))
+        << "the deck's out is the new IN plus the insert's 350 frames";
+
+    // The deck gives back its new IN, then the OUT: both already agree with the insert.
+    rig.master->points[0] = {true, at("10:00:30:00")};
+    rig.report([](auto& m) { m.onInPointChanged(); });
+    rig.master->points[1] = {true, at("10:00:44:00")};
+    rig.report([](auto& m) { m.onOutPointChanged(); });
+    EXPECT_EQ(rig.sent(), QStringList{});
+    EXPECT_EQ(rig.channel.insert.inVideoFrames(), 250u);
+    EXPECT_EQ(rig.channel.insert.outVideoFrames(), 600u);
 }

@@ -298,11 +298,9 @@ def check_insert(checks: Checks, window: Window, deck: deck_simulator.Deck):
         deck.move_to(Timecode(1, 9, 50, 0))
     # The newest take is the clip manager's selection.
     window.act("insert_mode on", "play_selected")
-    # The deck's IN, once the deck holds it, then the clip's points: the edit points synchronizer
-    # gives the deck the OUT of the clip's length.
-    window.act(f"in {deck_in}")
-    window.wait(lambda: window.state().get("in") == f"{deck_in} set", "the deck's IN in the window")
-    window.act(f"insert_points {in_frames} {out_frames}")
+    # The deck's IN and at once the clip's points, before the deck has given its IN back: the edit
+    # points synchronizer gives the deck the OUT of the clip's length from the new IN.
+    window.act(f"in {deck_in}", f"insert_points {in_frames} {out_frames}")
     window.wait(lambda: window.state().get("in") == f"{deck_in} set" and window.state().get("out") == f"{deck_out} set",
                 "the insert's deck points in the window")
     window.act("record_button")

@@ -171,9 +171,13 @@ public:
 
     // The deck's insert audio channels as its master holds them; empty without a master.
     std::set<uint8_t> insertAudioChannels() const;
-    // Values the insert record controller and the edit-point synchroniser read and set.
-    TessarayTimecodeValue inPoint() const { return m_in; }
-    TessarayTimecodeValue outPoint() const { return m_out; }
+    // Values the insert record controller and the edit-point synchroniser read and set. A preset
+    // the deck has not given back yet counts as held: a point set just after it must be reckoned
+    // from it, not from the deck's previous point.
+    TessarayTimecodeValue inPoint() const { return heldPoint(Point::In, m_in); }
+    TessarayTimecodeValue outPoint() const { return heldPoint(Point::Out, m_out); }
+    bool inPointHeld() const { return m_inSet || m_presetSent[size_t(Point::In)]; }
+    bool outPointHeld() const { return m_outSet || m_presetSent[size_t(Point::Out)]; }
     TessarayTimecodeValue currentTimecodeValue() const { return m_current; }
     // Frames per second of the channel's input; 0 when its format is not known.
     int timebase() const;
@@ -292,6 +296,10 @@ private:
     bool statusMoved();
     // False when neither the master nor a preset of this controller knows the point.
     bool readPoint(Point point, TessarayTimecodeValue& value);
+    TessarayTimecodeValue heldPoint(Point point, const TessarayTimecodeValue& reported) const
+    {
+        return m_presetSent[size_t(point)] ? m_presets[size_t(point)] : reported;
+    }
     // Cues the deck a preroll before IN and waits for the cue to complete.
     void armRange();
     void detectPoints();

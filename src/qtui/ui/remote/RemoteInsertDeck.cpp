@@ -28,8 +28,8 @@ void RemoteInsertDeck::stop() { m_remote.stop(); }
 void RemoteInsertDeck::goToTimecode(const TessarayTimecodeValue& timecode) { m_remote.goToTC(timecode); }
 void RemoteInsertDeck::presetIn(const TessarayTimecodeValue& timecode) { m_remote.setInTC(timecode); }
 void RemoteInsertDeck::presetOut(const TessarayTimecodeValue& timecode) { m_remote.setOutTC(timecode); }
-bool RemoteInsertDeck::inSet() const { return m_remote.inTimecodeSet(); }
-bool RemoteInsertDeck::outSet() const { return m_remote.outTimecodeSet(); }
+bool RemoteInsertDeck::inSet() const { return m_remote.inPointHeld(); }
+bool RemoteInsertDeck::outSet() const { return m_remote.outPointHeld(); }
 TessarayTimecodeValue RemoteInsertDeck::inPoint() const { return m_remote.inPoint(); }
 TessarayTimecodeValue RemoteInsertDeck::outPoint() const { return m_remote.outPoint(); }
 int32_t RemoteInsertDeck::timecodeBase() const { return m_remote.timebase(); }
