@@ -1,6 +1,7 @@
 #include "library/MediaDeleter.h"
 
 #include "MediaTaskRig.h"
+#include "../readers/AvidClipFiles.h"
 #include "../support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,27 @@ TEST_F(MediaDeleterTest, AnAs02TakeTakesTheFilesAndFoldersOfItsManifest)
     EXPECT_EQ(runTool("cd " + shellQuote(rig.native(bundle)) + " && find . | sort"), ".\n./extra\n./extra/.keep\n./kept.txt\n");
     EXPECT_EQ(count("takes"), "0\n");
     EXPECT_EQ(events, (std::vector<std::string>{"take " + std::to_string(media), "take " + std::to_string(take)}));
+}
+
+TEST_F(MediaDeleterTest, AnAafTakeTakesTheMediaFilesItNamesFromItsOwnFolder)
+{
+    for (const char* file : {"E:\\Avid\\take_V01.mxf", "E:\\Avid\\take_A01.mxf", "E:\\Avid\\other_V01.mxf",
+                             "E:\\Elsewhere\\take_V01.mxf"})
+        rig.writeFile(file, "bytes");
+    // Recorded elsewhere: the URLs name other folders, and one names no file at all.
+    AvidClipDescription description;
+    description.picturePath = rig.native("E:\\Elsewhere\\take_V01.mxf");
+    description.soundPaths = {"/Volumes/Media/take_A01.mxf", "/Volumes/Media/.."};
+    writeAvidCompanion(rig.native("E:\\Avid\\take.aaf"), description);
+    const TYInt64 take = rig.addTake("E:\\Avid\\take.aaf");
+    MediaDeleter* deleter = deleterOf(MediaDeleter::Takes);
+    deleter->takes = {take};
+
+    run(deleter);
+
+    EXPECT_EQ(runTool("ls " + shellQuote(rig.native("E:\\Avid"))), "other_V01.mxf\n");
+    EXPECT_TRUE(rig.exists("E:\\Elsewhere\\take_V01.mxf"));
+    EXPECT_EQ(count("takes"), "0\n");
 }
 
 TEST_F(MediaDeleterTest, AManifestNamingAFileOutsideItsBundleDeletesNothing)
