@@ -13,6 +13,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,6 @@ private:
     void checkDriveErased();
     void notify(bool error, const char* text);
 
-    bool notRemoved = false;
+    std::atomic<bool> notRemoved{false}; // cancel() may read it from another thread
     std::unique_ptr<TessarayDriveDB> db;
 };
