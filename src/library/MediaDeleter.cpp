@@ -76,6 +76,9 @@ void MediaDeleter::cancel()
 
 void MediaDeleter::doDeletion()
 {
+    // After cancel() no further item goes, even if its step was queued already.
+    if (hasFinished())
+        return;
     if (!takes.isEmpty()) {
         const TYInt64 id = takes.takeFirst();
         const int result = removeTake(id);
@@ -369,6 +372,16 @@ bool MediaDeleter::prepareDriveErase(TYInt64 rootPathId)
     const char letter = drive.dirpath.empty() ? 0 : char(std::tolower(static_cast<unsigned char>(drive.dirpath[0])));
     if (letter == 0 || db->getDriveLetter(drive.id) != letter) {
         TSY_LOG("The drive %s of path id %i is not attached - not erased", drive.dirpath.c_str(), int(rootPathId));
+        return false;
+    }
+    // The whole disk goes only when the folder named is its root.
+    TYDbPathInfo root;
+    if (!db->getPath(rootPathId, root)) {
+        TSY_LOG("Failed to obtain path with id %i", int(rootPathId));
+        return false;
+    }
+    if (root.parent_path_id != 0) {
+        TSY_LOG("Path id %i is not the root of drive %s - not erased", int(rootPathId), drive.dirpath.c_str());
         return false;
     }
     if (tsyFailed(TessarayFileMgr::eraseDrive(letter))) {

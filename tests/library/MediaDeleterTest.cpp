@@ -235,17 +235,51 @@ TEST_F(MediaDeleterTest, ErasingADriveEmptiesItAndForgetsEverythingBelowItsRoot)
     EXPECT_TRUE(rig.exists("C:\\tessaray.db"));
 }
 
-TEST_F(MediaDeleterTest, ADriveWhoseRowIsNotTheAttachedDriveIsNotErased)
+TEST_F(MediaDeleterTest, NoDiskIsErasedButTheAttachedOneOfTheRootNamed)
 {
-    rig.writeFile("E:\\a.mov", "bytes");
-    rig.addTake("E:\\a.mov");
-    const TYInt64 root = pathId("\\");
-    // Another disk is in the bay of E now.
-    rig.drives.byPosition[1] = MediaTaskRig::drive('e', "OTHER", "DISK-X");
-    run(deleterOf(MediaDeleter::Drive, root));
-    EXPECT_TRUE(rig.exists("E:\\a.mov"));
-    EXPECT_EQ(count("takes"), "1\n");
-    EXPECT_EQ(notices.errors, std::vector<std::string>{"Failed to prepare deletion"});
+    rig.writeFile("E:\\A\\a.mov", "bytes");
+    rig.addTake("E:\\A\\a.mov");
+    // A folder below the root, then the root while another disk is in the bay of E.
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "another disk" : "not the root");
+        if (swapped)
+            rig.drives.byPosition[1] = MediaTaskRig::drive('e', "OTHER", "DISK-X");
+        rig.finished = 0;
+        notices.errors.clear();
+        run(deleterOf(MediaDeleter::Drive, pathId(swapped ? "\\" : "\\A\\")));
+        EXPECT_TRUE(rig.exists("E:\\A\\a.mov"));
+        EXPECT_EQ(count("takes"), "1\n");
+        EXPECT_EQ(notices.errors, std::vector<std::string>{"Failed to prepare deletion"});
+        EXPECT_EQ(rig.finished, 1);
+    }
+}
+
+TEST_F(MediaDeleterTest, ACancelStopsBeforeTheNextItemAndTellsWhatStayed)
+{
+    const TYInt64 driveE = rig.db.getDriveId('e');
+    rig.db.addPath("\\Full\\", driveE);
+    rig.writeFile("E:\\Full\\unknown.bin", "bytes");
+    for (const char* empty : {"\\One\\", "\\Two\\"}) {
+        rig.db.addPath(empty, driveE);
+        std::filesystem::create_directories(rig.native(std::string("E:") + empty));
+    }
+    MediaDeleter* deleter = deleterOf(MediaDeleter::Takes);
+    deleter->paths = {pathId("\\Full\\"), pathId("\\One\\"), pathId("\\Two\\")};
+    // On the task's thread right after the second folder: as a cancel arriving between steps.
+    int reports = 0;
+    QObject::connect(deleter, &ProgressReporter::progressChanged, deleter, [&reports, deleter] {
+        if (++reports == 2)
+            deleter->cancel();
+    }, Qt::DirectConnection);
+
+    run(deleter);
+
+    EXPECT_FALSE(rig.exists("E:\\One"));
+    EXPECT_TRUE(rig.exists("E:\\Two"));
+    EXPECT_EQ(count("paths WHERE dirpath = '\\Two\\'"), "1\n");
+    EXPECT_EQ(events.size(), 1u);
+    // The folder that stayed on disk is told of by cancel(), not by the end of the list.
+    EXPECT_EQ(notices.infos, std::vector<std::string>{"Some files or folders were not removed from filesystem"});
     EXPECT_EQ(rig.finished, 1);
 }
 
