@@ -19,6 +19,7 @@
 // with a separator, "..", or a control character is refused. GUI thread only.
 
 #include "qtui/Controller.h"
+#include "utils/AppFolders.h"
 
 #include <QDir>
 #include <QString>
@@ -49,9 +50,10 @@ class FileManager : public Controller {
 
 public:
     // `stack` is the page stack and Qt parent; refusals and questions go to `popups`; the disk
-    // list reads `drives`. Both outlive the manager. Every missing folder of the program's
-    // folder table is created.
-    FileManager(UIStack* stack, PopupNotifier& popups, TessarayDriveMgr& drives);
+    // list reads `drives`; `folders` is the program's folder table. All outlive the manager.
+    // Every missing folder of the table is created.
+    FileManager(UIStack* stack, PopupNotifier& popups, TessarayDriveMgr& drives,
+                const AppFolderTable& folders = appFolderTable());
     ~FileManager() override;
 
     QObject* diskModel() const;
