@@ -129,6 +129,9 @@ TEST_F(FileManagerTest, AUseSavesBesideItsRememberedFolderAndAsksBeforeItOverwri
     EXPECT_FALSE(manager.root());
     EXPECT_EQ(column(manager.dirModel()), (Names{"lists"}));
 
+    pickDisk("E:"); // the drive that holds the folder: it stays
+    EXPECT_EQ(manager.folderPath(), native(folder / "e/lists"));
+
     // The single pattern's extension is added to the typed name.
     manager.setFileName("list");
     EXPECT_EQ(manager.chosenPath(), native(folder / "e/lists/list.csv"));
@@ -241,6 +244,44 @@ TEST_F(FileManagerTest, FoldersAreMadeRenamedAndDeletedOnlyByNamesThatStayInTheF
     EXPECT_FALSE(fs::exists(e + "/day 1 ü/take"));
     EXPECT_EQ(manager.folderPath(), native(e + "/day 1 ü"));
     EXPECT_EQ(column(manager.dirModelSecondary()), Names{});
+}
+
+TEST_F(FileManagerTest, SeveralFilesAreTheMarkedOnesOrElseTheTypedNameAndAFolderUseChoosesTheFolder)
+{
+    fs::create_directories(folder / "e/media");
+    for (const char* name : {"b.mov", "a.mov", "c.mxf"})
+        std::ofstream(folder / ("e/media/" + std::string(name))) << "x";
+    QSignalSpy several{&manager, &FileManager::filesChosen};
+    open("media", {"*.mov", "*.mxf"});
+    manager.setMultiselect(true);
+    pickDisk("E:");
+    pick(manager.dirModel(), "media");
+    EXPECT_EQ(column(manager.fileModel()), (Names{"a.mov", "b.mov", "c.mxf"}));
+    pick(manager.fileModel(), "c.mxf");
+    pick(manager.fileModel(), "a.mov");
+    ASSERT_TRUE(stack.pop());
+    ASSERT_EQ(several.count(), 1);
+    // In the list's own order, which is the folder's (the sorted view only shows it so).
+    EXPECT_EQ(several.takeFirst().at(0).toStringList(),
+              QStringList({native(folder / "e/media/a.mov"), native(folder / "e/media/c.mxf")}));
+    EXPECT_EQ(chosen.count(), 0);
+
+    // Nothing marked: the folder joined with the typed name.
+    open("media", {"*.mov", "*.mxf"});
+    manager.setMultiselect(true);
+    manager.setFileName("new.mov");
+    ASSERT_TRUE(stack.pop());
+    EXPECT_EQ(several.count(), 0);
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.takeFirst().at(0).toString(), native(folder / "e/media/new.mov"));
+
+    // A folder use chooses the folder itself.
+    open("media", {});
+    manager.setOnlyDirectories(true);
+    manager.setMultiselect(false);
+    ASSERT_TRUE(stack.pop());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.takeFirst().at(0).toString(), native(folder / "e/media"));
 }
 
 TEST(FileManagerPageTest, TheProgramShowsTheChooserWhichTakesATypedNameWithoutAWarning)
