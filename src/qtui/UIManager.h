@@ -15,6 +15,7 @@
 #include "settings/SharedAutomationInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,7 +30,6 @@ class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
 class EnterFilenameHelper;
-class TessarayDriveMgr;
 class FileManager;
 class GlobalLogger;
 class GlobalSettings;
@@ -41,6 +41,7 @@ class TabController;
 class TabManager;
 class TessarayDeckCtrlSystem;
 class TessarayDriveDB;
+class TessarayDriveMgr;
 class TessaraySystem;
 class TessarayTimecodeDevice;
 class TessarayTimecodeHw;
