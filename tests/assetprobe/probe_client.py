@@ -241,6 +241,15 @@ def check_media(program, folder):
         record, pixels = helper.scan(path, thumbnail=False)
         check(record is not None and record["found"] == 1 and record["thumbnailByteCount"] == 0 and not pixels
               and record["thumbnailWidth"] == 0, f"{name}: '-' answered with a thumbnail {record}")
+    # A frame that does not decode costs the thumbnail only: the first ProRes frame's id spoilt.
+    with open(files["prores"][0], "rb") as source:
+        movie = source.read()
+    spoilt = os.path.join(folder, "spoilt.mov")
+    with open(spoilt, "wb") as copy:
+        copy.write(movie.replace(b"icpf", b"xxxx", 1))
+    record, pixels = helper.scan(spoilt, thumbnail=True)
+    check(record is not None and record["found"] == 1 and record["durationFrames"] == 5
+          and record["thumbnailByteCount"] == 0 and not pixels, f"frame that does not decode: {record}")
     code = helper.end()
     check(code == 0, f"helper ended with {code}, not 0, at the end of its input")
 
