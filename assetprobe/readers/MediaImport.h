@@ -82,7 +82,8 @@ struct MxfPicture {
 // What an MP4 file says of one track.
 struct Mp4Track {
     int64_t sampleCount = 0;
-    // Of a video track, in units of 100 ns; 0 when unknown.
+    // Of a video track, in whole units of 100 ns rounded down (24 frames a second: 416666, at or
+    // above the rate, never a hair below it); 0 when unknown.
     int64_t sampleDuration = 0;
     // 0 unknown, 1 progressive, 2 interlaced (the 'fiel' atom's field count).
     int32_t fieldCoding = 0;

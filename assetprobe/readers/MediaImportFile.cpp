@@ -280,7 +280,7 @@ bool ImportFile::mp4Track(int32_t index, Mp4Track& track) const
         track.sampleCount = pictureCount(*m_impl->format, *stream);
         const AVRational rate = pictureRate(*stream);
         if (rate.num > 0)
-            track.sampleDuration = av_rescale_rnd(10000000, rate.den, rate.num, AV_ROUND_NEAR_INF);
+            track.sampleDuration = av_rescale_rnd(10000000, rate.den, rate.num, AV_ROUND_DOWN);
         if (codec.field_order == AV_FIELD_PROGRESSIVE)
             track.fieldCoding = 1;
         else if (isInterlacedOrder(codec.field_order))

@@ -190,6 +190,56 @@ TEST_F(RoviReader, UndescribedH264Mp4At1440IsDeliveredAt1920)
     }
 }
 
+TEST_F(RoviReader, UndescribedH264RateComesFromTheSampleDuration)
+{
+    struct Case {
+        const char* rate;
+        TessarayFramerate_t code;
+    };
+    for (const Case c : {Case{"24000/1001", 0}, {"24", 1}, {"25", 2}, {"30000/1001", 3}, {"30", 4}, {"50", 5},
+                         {"60000/1001", 6}, {"60", 7}}) {
+        SCOPED_TRACE(c.rate);
+        const std::string clip = dir / "rate.mp4";
+        ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i testsrc2=size=1280x720:rate=" + c.rate +
+                             " -frames:v 2 -c:v libx264 " + shellQuote(clip)),
+                  0);
+        TessarayRoviReader reader;
+        ASSERT_TRUE(reader.open(clip));
+        EXPECT_EQ(reader.getFrameRate(), c.code);
+        EXPECT_EQ(reader.getResolution(), 3);
+        EXPECT_FALSE(reader.isInterlaced());
+        EXPECT_FALSE(reader.resizes());
+    }
+}
+
+TEST_F(RoviReader, AnotherSizeIsScaledFieldByFieldToInterlacedHd)
+{
+    // 960 x 540 at 25 frames a second is taken as 1080i50: each field is scaled on its own.
+    const std::string clip = dir / "small.mp4";
+    ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i mandelbrot=size=960x540:rate=25 -frames:v 3 -c:v libx264 -crf 10 " +
+                         shellQuote(clip)),
+              0);
+    TessarayRoviReader reader;
+    ASSERT_TRUE(reader.open(clip));
+    EXPECT_EQ(reader.getResolution(), 4);
+    EXPECT_EQ(reader.getFrameRate(), 5);
+    EXPECT_TRUE(reader.isInterlaced());
+    EXPECT_TRUE(reader.resizes());
+    const std::string pictures =
+        ffmpegDecode(clip, "0:v", "-vf scale=1920:1080:interl=1 -f rawvideo -pix_fmt uyvy422");
+    const size_t pictureBytes = 1920 * 1080 * 2;
+    ASSERT_EQ(pictures.size(), 3 * pictureBytes);
+    ReadBack frame;
+    for (uint32_t i : {0u, 2u, 1u}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(readBack(reader, i, frame));
+        ASSERT_EQ(frame.picture.size(), pictureBytes);
+        EXPECT_GT(psnr(frame.picture.data(), reinterpret_cast<const uint8_t*>(pictures.data()) + i * pictureBytes,
+                       pictureBytes),
+                  30.0);
+    }
+}
+
 TEST_F(RoviReader, FolderFormOpensTheFileNamedLikeTheFolder)
 {
     const std::string folder = dir / "CLIP0001";
