@@ -752,3 +752,11 @@ CREATE UNIQUE INDEX frame_index ON frame_to_irig (frame);
 INSERT INTO frame_to_irig VALUES (0,108000,26,362,10,0,0,0),(1,108001,26,362,10,0,0,33),(2,108002,26,362,10,0,0,66);
 """)
 PY
+
+# The helper's container reader: small MXF and MP4 files of the kinds it takes (XDCAM-like MPEG-2
+# with PCM and timecode, H.264 with AAC).
+mkdir -p "$out/media_import"
+ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v mpeg2video -pix_fmt yuv422p \
+  -g 2 -c:a pcm_s24le -timecode 10:00:00:00 "$out/media_import/xdcam.mxf"
+ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v libx264 -c:a aac \
+  -f mp4 "$out/media_import/avc.mp4"
