@@ -166,8 +166,6 @@ bool TessarayLibDPXReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** 
 {
     if (!m_facts.isOpen || frameIndex >= m_frames)
         return false;
-    if (timecode)
-        *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
     if (video) {
         TessarayFrameBuffer* picture =
             TessarayDPXReader::readPicture(m_folder + "/" + frameFileName(frameIndex), m_picture);
@@ -175,6 +173,8 @@ bool TessarayLibDPXReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** 
             return false;
         *video = picture;
     }
+    if (timecode)
+        *timecode = frameTimecode(m_facts.startTimecode, frameIndex);
     if (audio && m_audio)
         *audio = readAudio(frameIndex);
     return true;

@@ -129,6 +129,31 @@ TEST_F(RoviReader, XdcamMxfReadsFrameExactWithEightOfNineAudioTracks)
     EXPECT_EQ(reader.mapFrameIndex(5), 0u);
 }
 
+TEST_F(RoviReader, XdcamHdMxfAt1440IsDeliveredAt1920)
+{
+    const std::string clip = dir / "hd.mxf";
+    ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i mandelbrot=size=1440x1080:rate=30000/1001 -frames:v 3 "
+                                   "-c:v mpeg2video -pix_fmt yuv420p -b:v 35M -flags +ilme+ildct -top 1 " +
+                         shellQuote(clip)),
+              0);
+    TessarayRoviReader reader;
+    ASSERT_TRUE(reader.open(clip));
+    expectFacts(reader, {3, 6, 1139, 4, 6, true, 5, 0, 2, "00:00:00:00"});
+    EXPECT_TRUE(reader.resizes());
+    EXPECT_EQ(reader.targetWidth(), 1920);
+    const std::string pictures = ffmpegDecode(clip, "0:v", "-vf scale=1920:1080 -f rawvideo -pix_fmt uyvy422");
+    const size_t pictureBytes = 1920 * 1080 * 2;
+    ASSERT_EQ(pictures.size(), 3 * pictureBytes);
+    ReadBack frame;
+    for (uint32_t i : {2u, 0u, 1u}) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(readBack(reader, i, frame));
+        EXPECT_GT(psnr(frame.picture.data(), reinterpret_cast<const uint8_t*>(pictures.data()) + i * pictureBytes,
+                       pictureBytes),
+                  35.0);
+    }
+}
+
 TEST_F(RoviReader, H264MxfAt720pReadsFrameExact)
 {
     const std::string clip = dir / "avc.mxf";
