@@ -267,12 +267,13 @@ TEST_F(RoviReader, AnotherSizeIsScaledFieldByFieldToInterlacedHd)
 
 TEST_F(RoviReader, FolderFormOpensTheFileNamedLikeTheFolder)
 {
-    const std::string folder = dir / "CLIP0001";
+    // A name that is not ASCII is found by its UTF-8 bytes.
+    const std::string folder = dir / "CLIP\u00e9";
     std::filesystem::create_directory(folder);
     TessarayRoviReader reader;
     EXPECT_FALSE(reader.open(folder));
     ASSERT_EQ(runQuietly(kFfmpeg + "-f lavfi -i testsrc2=size=1280x720:rate=25 -frames:v 2 -c:v libx264 -f mp4 " +
-                         shellQuote(folder + "/CLIP0001.MP4")),
+                         shellQuote(folder + "/CLIP\u00e9.MP4")),
               0);
     ASSERT_TRUE(reader.open(folder));
     EXPECT_EQ(reader.getNumFrames(), 2u);
