@@ -111,6 +111,22 @@ struct ImportStream::Impl {
         return result < 0 ? result : 0;
     }
 
+    // A decoder of the stream made afresh.
+    int openDecoder()
+    {
+        avcodec_free_context(&decoder);
+        const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+        if (!codec || !(decoder = avcodec_alloc_context3(codec)))
+            return AVERROR(EINVAL);
+        int result = avcodec_parameters_to_context(decoder, stream->codecpar);
+        if (result < 0)
+            return result;
+        decoder->thread_count = 1;
+        decoder->pkt_timebase = stream->time_base;
+        draining = false;
+        return avcodec_open2(decoder, codec, nullptr);
+    }
+
     // Back to the start with a demultiplexer opened afresh: a file without a usable index (one
     // cut short, say) is then read from its first packet on, whatever state a failed seek left.
     int restart()
@@ -203,14 +219,7 @@ std::unique_ptr<ImportStream> ImportStream::create(const ImportFile& file, int32
     impl->index = index;
     impl->stream = impl->format->streams[index];
     impl->discardOthers();
-    const AVCodec* codec = avcodec_find_decoder(impl->stream->codecpar->codec_id);
-    if (!codec || !(impl->decoder = avcodec_alloc_context3(codec)))
-        return nullptr;
-    if (avcodec_parameters_to_context(impl->decoder, impl->stream->codecpar) < 0)
-        return nullptr;
-    impl->decoder->thread_count = 1;
-    impl->decoder->pkt_timebase = impl->stream->time_base;
-    if (avcodec_open2(impl->decoder, codec, nullptr) < 0)
+    if (impl->openDecoder() < 0)
         return nullptr;
     impl->rate = pictureRate(*impl->stream);
     std::unique_ptr<ImportStream> stream(new ImportStream);
@@ -276,12 +285,18 @@ int32_t ImportStream::seekSamples(int64_t position)
     impl.pendingAt = 0;
     impl.wantedFrom = position;
     impl.position = position;
-    const AVRational samples{1, impl.stream->codecpar->sample_rate};
-    const int64_t timestamp = streamStart(*impl.stream) + av_rescale_q(position, samples, impl.stream->time_base);
-    if (impl.seekTo(timestamp) == 0)
-        return 0;
+    // PCM is positioned by the container's index, to the sample. Coded audio (AAC) decoded after
+    // such a seek differs from the same samples decoded in one run from the start, so it is
+    // decoded from the start by a fresh demultiplexer and decoder, up to the position.
+    const AVCodecID codec = impl.stream->codecpar->codec_id;
+    if (codec >= AV_CODEC_ID_FIRST_AUDIO && codec < AV_CODEC_ID_ADPCM_IMA_QT) {
+        const AVRational samples{1, impl.stream->codecpar->sample_rate};
+        if (impl.seekTo(streamStart(*impl.stream) + av_rescale_q(position, samples, impl.stream->time_base)) == 0)
+            return 0;
+    }
     impl.position = 0; // counted from the first sample on, up to `wantedFrom`
-    return impl.restart();
+    const int result = impl.restart();
+    return result < 0 ? result : impl.openDecoder();
 }
 
 int32_t ImportStream::nextSamples(uint32_t count, uint32_t channels, uint32_t bytesPerSample, uint8_t* out,

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -198,9 +199,15 @@ TEST_F(RoviReader, UndescribedH264Mp4At1440IsDeliveredAt1920)
     EXPECT_EQ(reader.targetHeight(), 1080);
 
     const std::string pictures = ffmpegDecode(clip, "0:v", "-vf scale=1920:1080 -f rawvideo -pix_fmt uyvy422");
+    const std::string sound = ffmpegDecode(clip, "0:a", "-f s16le");
     const size_t pictureBytes = 1920 * 1080 * 2;
     ASSERT_EQ(pictures.size(), size_t(frames) * pictureBytes);
+    // Raw AAC is positioned at the track's samples per frame times the index (its sample total
+    // shared out evenly), frames read in order follow on from the last.
+    const std::string total = ffprobe(clip, "-select_streams a:0 -show_entries stream=duration_ts");
+    const int64_t samplesPerFrame = std::stoll(total.substr(total.find('=') + 1)) / frames;
     ReadBack frame;
+    int64_t next = 0;
     for (uint32_t i : {0u, 1u, 5u, 2u}) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(readBack(reader, i, frame));
@@ -212,6 +219,17 @@ TEST_F(RoviReader, UndescribedH264Mp4At1440IsDeliveredAt1920)
         EXPECT_GT(same, psnr(frame.picture.data(), other, pictureBytes) + 3.0);
         EXPECT_EQ(frame.audioChannels, 2u);
         EXPECT_EQ(frame.audioSamples, getAudioSamplesForFrame(i, 6, true));
+        // The decoder's own samples, at most a step apart where ffmpeg rounds and the reader cuts.
+        const int64_t position = i == 0 || i == 1 ? next : samplesPerFrame * i;
+        next = position + frame.audioSamples;
+        const size_t first = size_t(position) * 4;
+        size_t far = 0;
+        for (size_t at = 0; at + 1 < frame.audio.size() && first + at + 1 < sound.size(); at += 2) {
+            const int got = int16_t(frame.audio[at] | frame.audio[at + 1] << 8);
+            const int expected = int16_t(uint8_t(sound[first + at]) | uint8_t(sound[first + at + 1]) << 8);
+            far += std::abs(got - expected) > 1;
+        }
+        EXPECT_EQ(far, 0u);
     }
 }
 
