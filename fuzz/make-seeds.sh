@@ -767,3 +767,10 @@ open(folder + "/not_found.bin", "wb").write(struct.pack("<B3xiiiiiBBBxIIIIiiiii"
 open(folder + "/small_thumbnail.bin", "wb").write(record(1, 8, 2, 64, 4) + bytes(range(64)))
 open(folder + "/cut_thumbnail.bin", "wb").write(record(1, 512, 256, 524288, 4) + bytes(300))
 PY
+# The helper's container reader: small MXF and MP4 files of the kinds it takes (XDCAM-like MPEG-2
+# with PCM and timecode, H.264 with AAC).
+mkdir -p "$out/media_import"
+ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v mpeg2video -pix_fmt yuv422p \
+  -g 2 -c:a pcm_s24le -timecode 10:00:00:00 "$out/media_import/xdcam.mxf"
+ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v libx264 -c:a aac \
+  -f mp4 "$out/media_import/avc.mp4"
