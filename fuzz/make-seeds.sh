@@ -665,6 +665,11 @@ open(sys.argv[1] + "/uyvy_sound.avi", "wb").write(avi(b"UYVY", 16, 2, 25, 1, pic
 sample = open(sys.argv[2], "rb").read()
 open(sys.argv[1] + "/cineform.avi", "wb").write(avi(b"CFHD", 64, 32, 30000, 1001, [sample], []))
 PY
+# And as FFmpeg writes small AVI files, with a legacy 'idx1' index only (offsets counted from the
+# 'movi' list): two UYVY pictures with stereo sound, and one 25 Mbit DV frame.
+ff -f lavfi -i testsrc2=s=16x8:r=25 -f lavfi -i sine=sample_rate=48000:duration=0.08 -frames:v 2 \
+  -c:v rawvideo -pix_fmt uyvy422 -vtag UYVY -c:a pcm_s16le -ac 2 "$out/avi_reader/ffmpeg_idx1.avi"
+ff -f lavfi -i testsrc2=s=720x576:r=25 -frames:v 1 -c:v dvvideo -pix_fmt yuv420p "$out/avi_reader/dv_idx1.avi"
 
 # Packed ancillary packets for the blanking lines of a 1080 frame (resolution code 5): a caption
 # packet on line 9 and a two-byte packet on line 10; the second seed's last packet claims more

@@ -20,6 +20,13 @@ constexpr PictureRow kPictureRows[] = {
     {storedCode("v210"), TsyCodec::Uncompressed, TsyPixelFormat::YUV10},
     {storedCode("r210"), TsyCodec::Uncompressed, TsyPixelFormat::RGB10},
     {storedCode("CFHD"), TsyCodec::CineForm, TsyPixelFormat::YUV8},
+    // 25 Mbit DV as FFmpeg and cameras label it (4:1:1 or 4:2:0 in the stream itself): the DV
+    // decoder hands out 8-bit 4:2:2 pictures of the standard-definition raster.
+    {storedCode("dvsd"), TsyCodec::DV, TsyPixelFormat::YUV8},
+    {storedCode("DVSD"), TsyCodec::DV, TsyPixelFormat::YUV8},
+    {storedCode("dv25"), TsyCodec::DV, TsyPixelFormat::YUV8},
+    {storedCode("cdvc"), TsyCodec::DV, TsyPixelFormat::YUV8},
+    {storedCode("dvcs"), TsyCodec::DV, TsyPixelFormat::YUV8},
 };
 
 constexpr uint16_t kFormatPcm = 1;

@@ -1,8 +1,9 @@
 #pragma once
 // The media reader of AVI files as the system's AVI writer makes them: uncompressed 4:2:2 or RGB
 // pictures ('UYVY', 'v210', 'r210') or CineForm ('CFHD'), optionally with PCM sound, found
-// through the files' OpenDML indexes. Sound is handed out as 48 kHz samples by the frame-rate
-// cadence, whatever rate the stream declares.
+// through the files' OpenDML indexes; and 25 Mbit DV files as FFmpeg and cameras make them,
+// found through their legacy index when they have no OpenDML one. Sound is handed out as 48 kHz
+// samples by the frame-rate cadence, whatever rate the stream declares.
 
 #include "readers/avi_reader/AviReader.h"
 #include "readers/TessarayMediaFileReader.h"

@@ -123,10 +123,12 @@ def facts(path, folder_pattern=None):
             break
     order = video.get("field_order", "unknown")
     if order == "unknown":
-        # The container does not say (AVI): the first decoded picture does.
+        # The container does not say (AVI): the first decoded picture does (DV: bottom field first).
         first = json.loads(run(["ffprobe", "-v", "error", "-select_streams", "v", "-read_intervals", "%+#1",
-                                "-show_entries", "frame=interlaced_frame", "-of", "json", pattern_or(path, folder_pattern)]))
-        order = "tt" if first["frames"] and first["frames"][0].get("interlaced_frame") else "progressive"
+                                "-show_entries", "frame=interlaced_frame,top_field_first", "-of", "json",
+                                pattern_or(path, folder_pattern)]))
+        picture = first["frames"][0] if first["frames"] else {}
+        order = ("tt" if picture.get("top_field_first") else "bb") if picture.get("interlaced_frame") else "progressive"
     channels = sum(int(s.get("channels", 0)) for s in info["streams"] if s["codec_type"] == "audio")
     return dict(frames=frames, timecode=timecode, rate=rate, interlaced=order not in ("progressive", "unknown"),
                 channels=channels)
@@ -205,11 +207,6 @@ def check_media(program, folder):
         record, pixels = helper.scan(path, thumbnail=True)
         if not check(record is not None, f"{name}: no answer"):
             break
-        if name == "dv":
-            # The AVI reader reads its frames through OpenDML indexes only, and FFmpeg writes
-            # those only into files past 1 GB: its small DV AVI is answered, as not found.
-            check(record == INITIAL and not pixels, f"{name}: {record}")
-            continue
         fact = facts(path, pattern)
         if not check(record["found"] == 1, f"{name}: not found ({record})"):
             continue
@@ -235,7 +232,7 @@ def check_media(program, folder):
             source = pattern.replace("%06d", "000001") if pattern else path
             likeness = thumbnail_likeness(pixels, source)
             check(likeness >= 0.95, f"{name}: thumbnail correlates {likeness:.3f} with ffmpeg's first frame")
-        if name in ("prores", "dnxhd", "non-ascii"):
+        if name in ("prores", "dnxhd", "dv", "non-ascii"):
             check(record["thumbnailByteCount"] == THUMBNAIL_BYTES, f"{name}: no thumbnail")
         # Without a thumbnail asked for, none comes, whatever the file holds.
         record, pixels = helper.scan(path, thumbnail=False)

@@ -1,6 +1,7 @@
 // The AVI reader on files laid out byte by byte: what it reports for rates, field counts, extra
 // stream chunks and sound formats the system's writer never makes, how it finds a frame's sound
-// across chunks, and what it does with files that lack OpenDML indexes or are damaged.
+// across chunks, how it reads files with a legacy index only (FFmpeg's, DV among them), and what
+// it does with files that lack both indexes or are damaged.
 
 #include "AviTestFiles.h"
 
@@ -8,11 +9,13 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
+#include "decode/DecoderChoice.h"
 #include "readers/TessarayAviReader.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <numeric>
 
@@ -150,30 +153,205 @@ INSTANTIATE_TEST_SUITE_P(
                    TsyRate::Fps25, false, TsyCodec::CineForm, TsyPixelFormat::YUV8, 2}),
     [](const testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
 
-TEST(AviReader, AFileWithoutOpenDmlIndexesIsRefused)
+// What ffmpeg stores of a file's stream `map` ("0:v", "0:a"), copied out as it stands.
+Bytes storedByFfmpeg(const std::string& path, const char* map, const char* format)
+{
+    const std::string out = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map " + map +
+                                    " -c copy -f " + format + " -");
+    return Bytes(out.begin(), out.end());
+}
+
+// Every frame's picture is the stream's chunk as ffmpeg copies it out, and the frames' sound, in
+// order, is the sound stream as ffmpeg copies it out, as far as that reaches.
+void expectFramesAsFfmpegStoresThem(TessarayAviReader& reader, const std::string& path, size_t pictureBytes)
+{
+    const Bytes pictures = storedByFfmpeg(path, "0:v", "rawvideo");
+    const Bytes sound = storedByFfmpeg(path, "0:a?", "s16le");
+    ASSERT_EQ(pictures.size(), pictureBytes * reader.getNumFrames());
+    size_t soundAt = 0;
+    for (uint32_t n = 0; n < reader.getNumFrames(); ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        TessarayAudioFrameBuffer* audio = nullptr;
+        ASSERT_TRUE(reader.readFrame(n, &video, &audio, nullptr, false, false)) << n;
+        EXPECT_TRUE(std::equal(video->data(), video->data() + video->size(),
+                               pictures.begin() + long(pictureBytes * n), pictures.begin() + long(pictureBytes * (n + 1))))
+            << "picture " << n;
+        reader.releaseVideoFrame(video);
+        // A frame whose sound starts past the stream's end has none.
+        if (reader.getNumAudioChannels() > 0 && soundAt < sound.size()) {
+            ASSERT_NE(audio, nullptr) << n;
+            const size_t compared = std::min(audio->size(), sound.size() - std::min(sound.size(), soundAt));
+            EXPECT_TRUE(std::equal(audio->data(), audio->data() + compared, sound.begin() + long(soundAt)))
+                << "sound of frame " << n;
+            soundAt += audio->size();
+        }
+        reader.releaseAudioFrame(audio);
+    }
+    EXPECT_EQ(soundAt > 0, reader.getNumAudioChannels() > 0);
+}
+
+// FFmpeg's AVI muxer writes only a legacy index into a small file, its offsets counted from the
+// 'movi' list; the laid-out file's legacy index counts them from the start of the file.
+TEST(AviReader, FilesWithALegacyIndexOnlyReadFrameExact)
 {
     TempFolder folder;
-    // FFmpeg's AVI muxer writes only a legacy index for a small file.
     const std::string made = folder / "ffmpeg.avi";
-    ASSERT_EQ(runQuietly("ffmpeg -v error -f lavfi -i testsrc2=size=64x32:rate=25 -frames:v 3 -c:v rawvideo "
-                         "-pix_fmt uyvy422 -vtag UYVY " +
+    ASSERT_EQ(runQuietly("ffmpeg -v error -f lavfi -i testsrc2=size=64x32:rate=25,noise=alls=12:allf=t "
+                         "-f lavfi -i sine=frequency=1000:sample_rate=48000:duration=0.1 -frames:v 3 -c:v rawvideo "
+                         "-pix_fmt uyvy422 -vtag UYVY -c:a pcm_s16le -ac 2 " +
                          shellQuote(made)),
               0);
+    {
+        TessarayAviReader reader;
+        ASSERT_TRUE(reader.open(made));
+        EXPECT_EQ(reader.getNumFrames(), 3u);
+        EXPECT_EQ(reader.getNumAudioChannels(), 2);
+        expectFramesAsFfmpegStoresThem(reader, made, 64 * 32 * 2);
+    }
     CraftedAvi legacy = smallFile();
     legacy.openDmlIndex = false;
-    for (const std::string& path : {made, writeAvi(folder, legacy.bytes())}) {
-        SCOPED_TRACE(path);
-        LogCapture log;
-        TessarayAviReader reader;
-        EXPECT_FALSE(reader.open(path));
-        EXPECT_NE(log.text().find("no picture stream with an OpenDML index"), std::string::npos);
-        EXPECT_EQ(reader.getNumVideoChannels(), 0);
-        bool drop = true;
-        TessarayTimecode start;
-        EXPECT_FALSE(reader.getStartTimecode(drop, start));
-        EXPECT_FALSE(drop);
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, legacy.bytes())));
+    ASSERT_EQ(reader.getNumFrames(), 3u);
+    for (uint32_t n = 0; n < 3; ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        ASSERT_TRUE(reader.readFrame(n, &video, nullptr, nullptr, false, false));
+        EXPECT_EQ(Bytes(video->data(), video->data() + video->size()), legacy.pictures[n]);
+        reader.releaseVideoFrame(video);
     }
 }
+
+void renameChunk(Bytes& bytes, const char* from, const char* to)
+{
+    const auto found = std::search(bytes.begin(), bytes.end(), from, from + 4);
+    ASSERT_NE(found, bytes.end());
+    std::copy_n(to, 4, found);
+}
+
+// Offset of the last `id` in the file plus `delta`: the legacy index follows the data it lists.
+size_t lastAt(const Bytes& bytes, const char* id, size_t delta)
+{
+    const auto found = std::find_end(bytes.begin(), bytes.end(), id, id + 4);
+    return size_t(found - bytes.begin()) + delta;
+}
+
+void store32(Bytes& bytes, size_t offset, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+TEST(AviReader, ALegacyIndexEntryPastTheEndFailsItsFrameAlone)
+{
+    CraftedAvi legacy = smallFile();
+    legacy.openDmlIndex = false;
+    Bytes bytes = legacy.bytes();
+    // The second entry's chunk starts past the end; the third one's size runs past it.
+    const size_t entries = lastAt(bytes, "idx1", 8);
+    store32(bytes, entries + 16 + 8, 0xFFFFFF00u);
+    store32(bytes, entries + 32 + 12, uint32_t(bytes.size()));
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, bytes)));
+    ASSERT_EQ(reader.getNumFrames(), 3u);
+    TessarayFrameBuffer* video = nullptr;
+    LogCapture log;
+    EXPECT_FALSE(reader.readFrame(1, &video, nullptr, nullptr, false, false));
+    EXPECT_FALSE(reader.readFrame(2, &video, nullptr, nullptr, false, false));
+    EXPECT_EQ(video, nullptr);
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find("frame 1 (64 bytes at offset 4294967048)"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("frame 2 ("), std::string::npos);
+    ASSERT_TRUE(reader.readFrame(0, &video, nullptr, nullptr, false, false));
+    EXPECT_EQ(Bytes(video->data(), video->data() + video->size()), legacy.pictures[0]);
+    reader.releaseVideoFrame(video);
+}
+
+struct DvCase {
+    const char* name;
+    const char* size;
+    const char* rate;
+    const char* pixelFormat;
+    TessarayResolution_t resolution;
+    TessarayFramerate_t frameRate; // the field-rate code of interlaced pictures
+    size_t frameBytes;
+};
+
+class AviReaderDv : public testing::TestWithParam<DvCase> {};
+
+// FFmpeg's 25 Mbit DV in AVI ('dvsd', a legacy index only, PCM sound): the reader reports the DV
+// codec, the standard-definition raster, interlace and the sound; every frame is the stored DV
+// frame, and the system's DV decoder makes of it ffmpeg's own picture: the luma exactly, the
+// chroma upsampled to 4:2:2 by another filter. NTSC pictures come out 486 lines high, six black
+// lines above the 480 coded ones.
+TEST_P(AviReaderDv, ReportsDecodesAndReadsFrameExact)
+{
+    const DvCase& row = GetParam();
+    TempFolder folder;
+    const std::string path = folder / "dv.avi";
+    ASSERT_EQ(runQuietly(std::string("ffmpeg -v error -f lavfi -i testsrc2=size=") + row.size + ":rate=" + row.rate +
+                         ",noise=alls=12:allf=t -f lavfi -i sine=frequency=1000:sample_rate=48000 -frames:v 4 "
+                         "-vf setfield=bff -c:v dvvideo -pix_fmt " + row.pixelFormat +
+                         " -c:a pcm_s16le -ac 2 -shortest " + shellQuote(path)),
+              0);
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(path));
+    EXPECT_EQ(reader.getCodec(), TsyCodec::DV);
+    EXPECT_EQ(reader.getPixelFormat(), TsyPixelFormat::YUV8);
+    EXPECT_EQ(reader.getResolution(), row.resolution);
+    EXPECT_EQ(reader.getFrameRate(), row.frameRate);
+    EXPECT_TRUE(reader.isInterlaced());
+    EXPECT_EQ(reader.getNumFrames(), 4u);
+    EXPECT_EQ(reader.getNumAudioChannels(), 2);
+    expectFramesAsFfmpegStoresThem(reader, path, row.frameBytes);
+
+    const std::string theirs =
+        runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v -pix_fmt uyvy422 -f rawvideo -");
+    DecoderClip clip;
+    clip.codec = reader.getCodec();
+    clip.resolution = reader.getResolution();
+    clip.frameRate = reader.getFrameRate();
+    clip.pixelFormat = reader.getPixelFormat();
+    const std::unique_ptr<TessarayVideoDecoder> decoder = makeThreadDecoder(clip);
+    ASSERT_TRUE(decoder);
+    ASSERT_EQ(decoder->open(), TSY_OK);
+    const size_t pitch = 720 * 2;
+    const size_t theirLines = theirs.size() / pitch / reader.getNumFrames();
+    ASSERT_EQ(theirs.size(), pitch * theirLines * reader.getNumFrames());
+    ASSERT_EQ(decoder->pitch(), pitch);
+    const size_t blank = size_t(decoder->height()) - theirLines;
+    ASSERT_EQ(blank, row.resolution == TsyResolution::NTSC ? 6u : 0u);
+    std::vector<uint8_t> picture(decoder->frameSize());
+    for (uint32_t n = 0; n < reader.getNumFrames(); ++n) {
+        TessarayFrameBuffer* video = nullptr;
+        ASSERT_TRUE(reader.readFrame(n, &video, nullptr, nullptr, false, false));
+        ASSERT_EQ(decoder->decode(video->data(), video->size(), picture.data()), TSY_OK) << n;
+        reader.releaseVideoFrame(video);
+        const auto* expected = reinterpret_cast<const uint8_t*>(theirs.data()) + pitch * theirLines * n;
+        EXPECT_TRUE(std::all_of(picture.begin(), picture.begin() + long(pitch * blank),
+                                [&, i = size_t(0)](uint8_t b) mutable { return b == (i++ % 2 ? 16 : 128); }));
+        size_t lumaDifferences = 0;
+        double chromaSquares = 0;
+        for (size_t i = 0; i < pitch * theirLines; ++i) {
+            const int difference = int(picture[pitch * blank + i]) - int(expected[i]);
+            if (i % 2)
+                lumaDifferences += difference != 0;
+            else
+                chromaSquares += difference * difference;
+        }
+        EXPECT_EQ(lumaDifferences, 0u) << "frame " << n;
+        const double chromaPsnr = 10 * std::log10(255.0 * 255.0 / std::max(chromaSquares / double(pitch * theirLines / 2), 1e-9));
+        EXPECT_GE(chromaPsnr, 40.0) << "frame " << n;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, AviReaderDv,
+    testing::Values(DvCase{"Pal420", "720x576", "25", "yuv420p", TsyResolution::PAL, TsyRate::Fps50, 144000},
+                    DvCase{"Pal411", "720x576", "25", "yuv411p", TsyResolution::PAL, TsyRate::Fps50, 144000},
+                    DvCase{"Ntsc411", "720x480", "30000/1001", "yuv411p", TsyResolution::NTSC, TsyRate::Fps59_94,
+                           120000}),
+    [](const testing::TestParamInfo<DvCase>& info) { return std::string(info.param.name); });
 
 TEST(AviReader, PicturesIndexedAsNonKeyFramesReadWhole)
 {
@@ -246,17 +424,12 @@ size_t at(const Bytes& bytes, const char* id, size_t delta)
     return size_t(found - bytes.begin()) + delta;
 }
 
-void store32(Bytes& bytes, size_t offset, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
-}
-
 struct DamageCase {
     const char* name;
     std::function<void(Bytes&)> damage;
     const char* logged;
     uint32_t videoIndexRepeats = 1;
+    bool legacyIndex = false; // the file has a legacy index in place of OpenDML ones
 };
 
 class AviReaderDamage : public testing::TestWithParam<DamageCase> {};
@@ -266,14 +439,21 @@ TEST_P(AviReaderDamage, RefusesTheFileNamingWhatIsWrong)
     const DamageCase& row = GetParam();
     CraftedAvi avi = smallFile();
     avi.videoIndexRepeats = row.videoIndexRepeats;
+    avi.openDmlIndex = !row.legacyIndex;
     Bytes bytes = avi.bytes();
     row.damage(bytes);
     TempFolder folder;
     TessarayAviReader reader;
     LogCapture log;
     EXPECT_FALSE(reader.open(writeAvi(folder, bytes)));
-    EXPECT_NE(log.text().find(row.logged), std::string::npos);
+    const std::string logged = log.text();
+    EXPECT_NE(logged.find(row.logged), std::string::npos) << logged;
     EXPECT_EQ(reader.getNumFrames(), 0u);
+    EXPECT_EQ(reader.getNumVideoChannels(), 0);
+    bool drop = true;
+    TessarayTimecode start;
+    EXPECT_FALSE(reader.getStartTimecode(drop, start));
+    EXPECT_FALSE(drop);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -291,7 +471,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Each entry alone is sound; together they list more frames than the file has chunks.
         DamageCase{"SuperIndexNamesOneStandardIndexOverAndOver", [](Bytes&) {}, "its indexes list", 4000},
         DamageCase{"UnknownCompression", [](Bytes& b) { std::copy_n("DIVX", 4, b.begin() + long(at(b, "strf", 24))); },
-                   "pictures of compression"}),
+                   "pictures of compression"},
+        DamageCase{"NeitherIndex", [](Bytes& b) { renameChunk(b, "idx1", "JUNK"); },
+                   "no legacy index ('idx1') follows the 'movi' list", 1, true},
+        DamageCase{"LegacyIndexLargerThanTheFile", [](Bytes& b) { store32(b, lastAt(b, "idx1", 4), 0x10000); },
+                   "after the 'movi' list ('idx1', 65536 bytes) is damaged or runs past the end", 1, true},
+        // Neither from the 'movi' list nor from the start of the file is there a chunk there.
+        DamageCase{"LegacyIndexPointsAtNoChunk", [](Bytes& b) { store32(b, lastAt(b, "idx1", 16), 3); },
+                   "the first entry of the legacy index ('00dc' at offset 3) points at no such chunk", 1, true},
+        DamageCase{"LegacyIndexPointsPastTheEnd", [](Bytes& b) { store32(b, lastAt(b, "idx1", 16), 0xFFFFFFF0u); },
+                   "points at no such chunk", 1, true}),
     [](const testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
 
 TEST(AviReader, AFrameWhoseChunkLiesPastTheEndFailsAloneWithItsNumber)
@@ -313,30 +502,35 @@ TEST(AviReader, AFrameWhoseChunkLiesPastTheEndFailsAloneWithItsNumber)
 
 TEST(AviReader, TruncatedAndByteFlippedCopiesNeverCrash)
 {
-    const Bytes whole = smallFile().bytes();
-    TempFolder folder;
-    TessarayAviReader reader;
-    LogCapture quiet;
-    for (size_t length = 0; length < whole.size(); length += 13)
-        EXPECT_FALSE(reader.open(writeAvi(folder, Bytes(whole.begin(), whole.begin() + long(length)))));
-    // Every byte of the headers and of the standard indexes, flipped whole and in its top bit.
-    std::vector<size_t> offsets(at(whole, "movi", 4));
-    std::iota(offsets.begin(), offsets.end(), size_t(0));
-    for (size_t offset = at(whole, "ix00", 0); offset < whole.size(); ++offset)
-        offsets.push_back(offset);
-    for (size_t offset : offsets) {
-        for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
-            Bytes damaged = whole;
-            damaged[offset] ^= flip;
-            if (reader.open(writeAvi(folder, damaged)))
-                readEveryFrame(reader);
+    CraftedAvi legacy = smallFile();
+    legacy.openDmlIndex = false;
+    // Through the OpenDML indexes, and through a legacy index.
+    for (const auto& [whole, index] : {std::pair{smallFile().bytes(), "ix00"}, std::pair{legacy.bytes(), "idx1"}}) {
+        SCOPED_TRACE(index);
+        TempFolder folder;
+        TessarayAviReader reader;
+        LogCapture quiet;
+        for (size_t length = 0; length < whole.size(); length += 13)
+            EXPECT_FALSE(reader.open(writeAvi(folder, Bytes(whole.begin(), whole.begin() + long(length)))));
+        // Every byte of the headers and of the indexes, flipped whole and in its top bit.
+        std::vector<size_t> offsets(at(whole, "movi", 4));
+        std::iota(offsets.begin(), offsets.end(), size_t(0));
+        for (size_t offset = lastAt(whole, index, 0); offset < whole.size(); ++offset)
+            offsets.push_back(offset);
+        for (size_t offset : offsets) {
+            for (uint8_t flip : {uint8_t(0xFF), uint8_t(0x80)}) {
+                Bytes damaged = whole;
+                damaged[offset] ^= flip;
+                if (reader.open(writeAvi(folder, damaged)))
+                    readEveryFrame(reader);
+            }
         }
+        reader.close();
+        // The reader still opens a sound file after all of them.
+        ASSERT_TRUE(reader.open(writeAvi(folder, whole)));
+        EXPECT_EQ(reader.getNumFrames(), 3u);
+        EXPECT_EQ(reader.getNumAudioChannels(), 2);
     }
-    reader.close();
-    // The reader still opens a sound file after all of them.
-    ASSERT_TRUE(reader.open(writeAvi(folder, whole)));
-    EXPECT_EQ(reader.getNumFrames(), 3u);
-    EXPECT_EQ(reader.getNumAudioChannels(), 2);
 }
 
 } // namespace

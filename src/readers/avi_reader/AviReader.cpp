@@ -68,6 +68,17 @@ constexpr uint32_t kStandardIndexHeaderSize = 24;
 constexpr uint32_t kStandardIndexEntrySize = 8;
 // Every chunk an index lists has a header of this size in the file.
 constexpr uint64_t kChunkHeaderSize = 8;
+// A legacy 'idx1' index: entries of {chunk id 32, flags 32, offset of the chunk header 32, size 32}.
+constexpr uint32_t kLegacyIndexEntrySize = 16;
+
+// The stream number of a data chunk id ("01wb": 1), -1 when its first two characters are not digits.
+int32_t streamNumber(uint32_t id)
+{
+    const auto tens = char(id), units = char(id >> 8);
+    if (tens < '0' || tens > '9' || units < '0' || units > '9')
+        return -1;
+    return (tens - '0') * 10 + (units - '0');
+}
 
 } // namespace
 
@@ -129,6 +140,7 @@ bool AviReader::open(const std::string& path)
 
     ChunkHeader riff;
     uint32_t form = 0;
+    int64_t moviStart = 0, moviEnd = 0;
     if (!readHeader(riff) || riff.id != riffId("RIFF") || !readFourCC(form) || form != riffId("AVI "))
         return fail("it does not start with a whole RIFF chunk of form 'AVI '");
     for (;;) {
@@ -155,15 +167,23 @@ bool AviReader::open(const std::string& path)
             const int64_t end = m_reader.position() + remaining;
             if (!parseStreamList(remaining))
                 return false; // closed and logged
+            ++m_streamLists;
             m_reader.seek(end);
         } else if (type == riffId("movi")) {
+            moviStart = m_reader.position() - 4;
+            moviEnd = m_reader.position() + remaining + (remaining & 1);
             break;
         } else if (type != riffId("rec ") && type != riffId("INFO")) {
             skip(uint64_t(remaining) + (remaining & 1));
         }
     }
-    if (!m_hasVideoStream || m_videoIndex.empty())
-        return fail("no picture stream with an OpenDML index ('indx') before the 'movi' list");
+    if (!m_hasVideoStream)
+        return fail("no picture stream header before the 'movi' list");
+    // Without OpenDML indexes the legacy index is the only way to the frames.
+    if (!m_hasSuperIndex && !readLegacyIndex(moviStart, moviEnd))
+        return fail("no picture stream with an OpenDML index ('indx') or a whole legacy index ('idx1')");
+    if (m_videoIndex.empty())
+        return fail("no picture stream with an OpenDML index ('indx') or a legacy index ('idx1') listing its frames");
     return true;
 }
 
@@ -201,6 +221,7 @@ bool AviReader::parseStreamList(int64_t remaining)
             if (parsed && le32(streamHeader, 0) == riffId("vids")) {
                 m_videoStreamHeader = streamHeader;
                 m_hasVideoStream = true;
+                m_videoStreamNumber = m_streamLists;
             }
         } else if (header.id == riffId("strf")) {
             uint32_t looked = std::min(header.size, kAudioFormatSize);
@@ -209,6 +230,7 @@ bool AviReader::parseStreamList(int64_t remaining)
             if (tag == kFormatPcm || tag == kFormatExtensible) {
                 m_audioFormat = {};
                 parsed = readBytes(m_audioFormat.data(), std::min(header.size, kAudioFormatSize));
+                m_audioStreamNumber = m_streamLists;
             } else {
                 m_videoFormat = {};
                 parsed = readBytes(m_videoFormat.data(), std::min(header.size, kVideoFormatSize));
@@ -220,6 +242,7 @@ bool AviReader::parseStreamList(int64_t remaining)
             m_interlaced = header.size >= kPropertiesSize && readBytes(properties.data(), kPropertiesSize)
                            && le32(properties, 32) > 1;
         } else if (header.id == riffId("indx")) {
+            m_hasSuperIndex = true;
             parsed = parseSuperIndex(header);
         }
         if (!parsed) {
@@ -293,20 +316,92 @@ bool AviReader::readStandardIndex(uint64_t offset, uint32_t number)
     std::vector<uint8_t> table(size_t(entries) * kStandardIndexEntrySize);
     if (!readBytes(table.data(), table.size()))
         return false;
-    const uint32_t frameSize = audioFrameSize();
     for (uint32_t i = 0; i < entries; ++i) {
         const uint8_t* entry = table.data() + size_t(i) * kStandardIndexEntrySize;
         const uint64_t chunk = base + load32(entry);
         const uint32_t size = load32(entry + 4);
-        if (video) {
+        if (video)
             m_videoIndex.push_back({chunk, size & 0x7FFFFFFFu});
-        } else {
-            const AviAudioIndexEntry* last = m_audioIndex.empty() ? nullptr : &m_audioIndex.back();
-            const uint64_t first = last ? last->firstSample + last->sampleCount : 0;
-            m_audioIndex.push_back({chunk, size, frameSize ? size / frameSize : 0, first});
-        }
+        else
+            appendSoundChunk(chunk, size);
     }
     return true;
+}
+
+void AviReader::appendSoundChunk(uint64_t offset, uint32_t size)
+{
+    const uint32_t frameSize = audioFrameSize();
+    const AviAudioIndexEntry* last = m_audioIndex.empty() ? nullptr : &m_audioIndex.back();
+    const uint64_t first = last ? last->firstSample + last->sampleCount : 0;
+    m_audioIndex.push_back({offset, size, frameSize ? size / frameSize : 0, first});
+}
+
+bool AviReader::readLegacyIndex(int64_t moviStart, int64_t moviEnd)
+{
+    m_reader.seek(moviEnd);
+    ChunkHeader header;
+    for (;;) {
+        const int64_t at = m_reader.position();
+        if (at >= m_reader.size()) {
+            TSY_LOG("AVI file %s: no legacy index ('idx1') follows the 'movi' list\n", m_path.c_str());
+            return false;
+        }
+        if (!readHeader(header)) {
+            TSY_LOG("AVI file %s: the chunk header at offset %" PRId64 " after the 'movi' list ('%s', %u bytes) is "
+                    "damaged or runs past the end of the file\n",
+                    m_path.c_str(), at, idText(header.id).c_str(), header.size);
+            return false;
+        }
+        if (header.id == riffId("idx1"))
+            break;
+        skip(uint64_t(header.size) + (header.size & 1));
+    }
+    const uint32_t entries = header.size / kLegacyIndexEntrySize;
+    std::vector<uint8_t> table(size_t(entries) * kLegacyIndexEntrySize);
+    if (!readBytes(table.data(), table.size()))
+        return false;
+    if (entries == 0)
+        return true;
+    uint64_t base = 0;
+    if (!legacyIndexBase(table.data(), moviStart, base)) {
+        TSY_LOG("AVI file %s: the first entry of the legacy index ('%s' at offset %u) points at no such chunk, "
+                "counted from the 'movi' list or from the start of the file\n",
+                m_path.c_str(), idText(load32(table.data())).c_str(), load32(table.data() + 8));
+        return false;
+    }
+    for (uint32_t i = 0; i < entries; ++i) {
+        const uint8_t* entry = table.data() + size_t(i) * kLegacyIndexEntrySize;
+        const uint32_t id = load32(entry);
+        const int32_t number = streamNumber(id);
+        const uint32_t kind = chunkKind(id);
+        // The entry gives the chunk's header; the indexes here hold where its data starts.
+        const uint64_t chunk = base + load32(entry + 8) + kChunkHeaderSize;
+        const uint32_t size = load32(entry + 12);
+        if (number < 0)
+            continue;
+        if (number == m_videoStreamNumber && (kind == kKindCompressed || kind == kKindUncompressed))
+            m_videoIndex.push_back({chunk, size});
+        else if (number == m_audioStreamNumber && kind == kKindSound)
+            appendSoundChunk(chunk, size);
+    }
+    return indexesFit();
+}
+
+bool AviReader::legacyIndexBase(const uint8_t* first, int64_t moviStart, uint64_t& base)
+{
+    const uint32_t id = load32(first);
+    const uint64_t offset = load32(first + 8);
+    for (const uint64_t candidate : {uint64_t(moviStart), uint64_t(0)}) {
+        if (candidate + offset + kChunkHeaderSize > uint64_t(m_reader.size()))
+            continue;
+        m_reader.seek(int64_t(candidate + offset));
+        uint8_t stored[4];
+        if (readBytes(stored, sizeof stored) && load32(stored) == id) {
+            base = candidate;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AviReader::indexesFit() const
@@ -327,6 +422,10 @@ void AviReader::close()
     m_file.close();
     m_hasVideoStream = false;
     m_interlaced = false;
+    m_hasSuperIndex = false;
+    m_streamLists = 0;
+    m_videoStreamNumber = -1;
+    m_audioStreamNumber = -1;
     m_cineFormFormat = 0;
     m_mainHeader = {};
     m_videoStreamHeader = {};

@@ -1,9 +1,10 @@
 #pragma once
 // The RIFF parser of the AVI reader: the headers of an AVI file as the system's AVI writer makes
 // it (one picture stream, optionally one PCM sound stream) and its OpenDML indexes, the 'indx'
-// super index of each stream and the standard index chunks it points to. Frames are found only
-// through those indexes: the 'movi' list is never walked and a legacy 'idx1' index is never
-// read, so a file without OpenDML indexes does not open.
+// super index of each stream and the standard index chunks it points to. Files without OpenDML
+// indexes (FFmpeg writes them only into files past 1 GB) are read through their legacy 'idx1'
+// index after the 'movi' list, whose offsets count from the list or from the start of the file.
+// The 'movi' list itself is never walked, so a file with neither index does not open.
 //
 // The file may be damaged: every size, count and offset it gives is checked against the file
 // before it is used, and what does not fit is refused with a log line naming the chunk or frame.
@@ -97,7 +98,16 @@ private:
     bool parseMainHeader();
     bool parseStreamList(int64_t remaining);
     bool parseSuperIndex(const ChunkHeader& header);
+    // Reads the 'idx1' chunk that follows the 'movi' list, whose type starts at `moviStart`
+    // and which ends at `moviEnd`; false, with a log line, when there is none or it is damaged.
+    bool readLegacyIndex(int64_t moviStart, int64_t moviEnd);
+    // Where the chunk headers the legacy index points at are counted from: the 'movi' list's
+    // type or the start of the file, by the entry `first` (an id and an offset); false when
+    // neither holds a chunk of that id.
+    bool legacyIndexBase(const uint8_t* first, int64_t moviStart, uint64_t& base);
     bool readStandardIndex(uint64_t offset, uint32_t number);
+    // Appends a sound chunk of `size` bytes at `offset`, its first sample after the last one's.
+    void appendSoundChunk(uint64_t offset, uint32_t size);
     // False, with a log line, when the indexes list more chunks than the file has room for.
     bool indexesFit() const;
 
@@ -122,6 +132,13 @@ private:
     std::array<uint8_t, kAudioFormatSize> m_audioFormat{};
     bool m_hasVideoStream = false;
     bool m_interlaced = false;
+    // An 'indx' chunk was in a stream list: the legacy index is then not read.
+    bool m_hasSuperIndex = false;
+    // The stream lists read so far, and the numbers (in chunk ids) of the picture stream and of
+    // the sound stream, -1 until their headers are read.
+    int32_t m_streamLists = 0;
+    int32_t m_videoStreamNumber = -1;
+    int32_t m_audioStreamNumber = -1;
     int32_t m_cineFormFormat = 0;
     std::vector<AviVideoIndexEntry> m_videoIndex;
     std::vector<AviAudioIndexEntry> m_audioIndex;
