@@ -241,6 +241,24 @@ void store32(Bytes& bytes, size_t offset, uint32_t value)
         bytes[offset + size_t(i)] = uint8_t(value >> (8 * i));
 }
 
+// Entries that name no stream's data chunk ('rec ' lists) are passed over, also in deciding where
+// the offsets count from.
+TEST(AviReader, LegacyIndexEntriesOfListsArePassedOver)
+{
+    CraftedAvi legacy = smallFile();
+    legacy.openDmlIndex = false;
+    Bytes bytes = legacy.bytes();
+    std::copy_n("rec ", 4, bytes.begin() + long(lastAt(bytes, "idx1", 8)));
+    TempFolder folder;
+    TessarayAviReader reader;
+    ASSERT_TRUE(reader.open(writeAvi(folder, bytes)));
+    ASSERT_EQ(reader.getNumFrames(), 2u);
+    TessarayFrameBuffer* video = nullptr;
+    ASSERT_TRUE(reader.readFrame(0, &video, nullptr, nullptr, false, false));
+    EXPECT_EQ(Bytes(video->data(), video->data() + video->size()), legacy.pictures[1]);
+    reader.releaseVideoFrame(video);
+}
+
 TEST(AviReader, ALegacyIndexEntryPastTheEndFailsItsFrameAlone)
 {
     CraftedAvi legacy = smallFile();

@@ -360,13 +360,19 @@ bool AviReader::readLegacyIndex(int64_t moviStart, int64_t moviEnd)
     std::vector<uint8_t> table(size_t(entries) * kLegacyIndexEntrySize);
     if (!readBytes(table.data(), table.size()))
         return false;
-    if (entries == 0)
+    // The first entry of a stream's data chunk decides where offsets count from ('rec ' entries
+    // name lists, whose headers read 'LIST').
+    const uint8_t* first = table.data();
+    const uint8_t* const tableEnd = table.data() + table.size();
+    while (first != tableEnd && streamNumber(load32(first)) < 0)
+        first += kLegacyIndexEntrySize;
+    if (first == tableEnd)
         return true;
     uint64_t base = 0;
-    if (!legacyIndexBase(table.data(), moviStart, base)) {
+    if (!legacyIndexBase(first, moviStart, base)) {
         TSY_LOG("AVI file %s: the first entry of the legacy index ('%s' at offset %u) points at no such chunk, "
                 "counted from the 'movi' list or from the start of the file\n",
-                m_path.c_str(), idText(load32(table.data())).c_str(), load32(table.data() + 8));
+                m_path.c_str(), idText(load32(first)).c_str(), load32(first + 8));
         return false;
     }
     for (uint32_t i = 0; i < entries; ++i) {

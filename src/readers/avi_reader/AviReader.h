@@ -102,8 +102,8 @@ private:
     // and which ends at `moviEnd`; false, with a log line, when there is none or it is damaged.
     bool readLegacyIndex(int64_t moviStart, int64_t moviEnd);
     // Where the chunk headers the legacy index points at are counted from: the 'movi' list's
-    // type or the start of the file, by the entry `first` (an id and an offset); false when
-    // neither holds a chunk of that id.
+    // type or the start of the file, by the entry `first` (an id and an offset) of a stream's
+    // data chunk; false when neither holds a chunk of that id.
     bool legacyIndexBase(const uint8_t* first, int64_t moviStart, uint64_t& base);
     bool readStandardIndex(uint64_t offset, uint32_t number);
     // Appends a sound chunk of `size` bytes at `offset`, its first sample after the last one's.
