@@ -1,6 +1,6 @@
 // An AVI file opened by the media reader, then every frame read with its sound and timecode and
-// given back: the headers, the OpenDML indexes, the CineForm probe of the first frame and the
-// chunk reads all see the fuzzed bytes.
+// given back: the headers, the OpenDML or legacy indexes, the CineForm probe of the first frame
+// and the chunk reads all see the fuzzed bytes.
 
 #include "FuzzSupport.h"
 
