@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ private:
     void listTree(const std::string& folder, bool recordTakes);
     void collectTakeFiles();
     void copyFile(const QString& source);
+    // A file at or below the destination path failed to copy.
+    bool copyFailedBelow(const QString& destination) const;
     void registerTake(TYDbTakeInfo take);
 
     std::unique_ptr<TessarayDriveDB> db;
@@ -55,5 +58,7 @@ private:
     QStringList files;
     QString sourceDir;
     QString destDir;
-    bool cancelled = false;
+    // Set by cancel(), which may come from another thread.
+    std::atomic<bool> cancelled{false};
+    QStringList failedCopies; // destination paths
 };

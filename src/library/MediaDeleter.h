@@ -62,13 +62,21 @@ private:
     // 0 done, 1 database failure, 2 file-system failure, 3 drive root, 4 folder not empty.
     int removePath(TYInt64 pathId);
     bool removePathFolder(const TYDbPathInfo& path);
-    // Deletes what an AS-02 manifest beside the take lists; false on a database failure.
-    bool removeBundleMembers(TYInt64 takeId, const std::string& takeFile);
+    // Deletes what the AS-02 manifest beside an MXF take lists: 0 done (or no manifest), 1
+    // database failure, 2 a manifest that cannot be read or names members outside its folder,
+    // of which nothing is deleted.
+    int removeBundleMembers(TYInt64 takeId, const std::string& takeFile);
 
     bool queueTakesOfPath(TYInt64 pathId);
     bool queuePlaylistsOfPath(TYInt64 pathId);
+    // The tree of every child folder of the folder.
+    bool queueChildPaths(TYInt64 pathId);
+    // The folder's takes, playlists and child folders, then the folder itself.
     bool queuePathTree(const TYDbPathInfo& path);
     bool prepareDriveErase(TYInt64 rootPathId);
+    void countItem();
+    // Sets notRemoved when the erased drive's root still holds something.
+    void checkDriveErased();
     void notify(bool error, const char* text);
 
     bool notRemoved = false;

@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TessarayDriveDB;
@@ -42,11 +44,14 @@ private:
     bool listPlaylistFiles();
     // True when the file is known or was added.
     bool scanFile(const QString& file);
+    // The id of the drive of a stored path's letter; 0 when none.
+    TYInt64 driveIdOf(const std::string& path);
 
     QString scanPath;
     std::vector<TYInt64> knownPathIds;
     std::vector<TYInt64> knownPlaylistIds;
     QStringList files;
     std::unique_ptr<TessarayDriveDB> db;
-    bool cancelled = false;
+    // Set by cancel(), which may come from another thread.
+    std::atomic<bool> cancelled{false};
 };
