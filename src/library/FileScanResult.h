@@ -54,8 +54,17 @@ void setThumbnailFields(FileScanResult& result, const QImage& image);
 // Fills exactly `size` bytes at `data`; false when the stream ended or failed first.
 using ScanByteReader = std::function<bool(void* data, size_t size)>;
 
-// Reads one answer: the record, then the thumbnail pixels it announces. False when the answer is
-// broken (short, or a thumbnail that cannot be made or does not match its byte count); the stream
-// is then out of step and must not be used again. `result` holds the record as read (initial
-// values when it was short); `image` is the thumbnail, or null when none came or it failed.
-bool readScanAnswer(const ScanByteReader& read, FileScanResult& result, QImage& image);
+// How reading one answer ended. Every outcome but Complete leaves the stream out of step: it
+// must not be used again.
+enum class ScanAnswer {
+    Complete, // the record and the thumbnail pixels it announces
+    ShortRecord, // fewer than 64 bytes came: the helper ended
+    BadImage, // the announced thumbnail cannot be made (sizes or format a helper cannot send)
+    ByteCountMismatch, // the announced byte count is not the image's
+    ShortThumbnail, // fewer pixel bytes came than announced
+};
+
+// Reads one answer: the record, then the thumbnail pixels it announces. `result` holds the record
+// as read (initial values when it was short); `image` is the thumbnail, or null when none came or
+// the answer is broken.
+ScanAnswer readScanAnswer(const ScanByteReader& read, FileScanResult& result, QImage& image);
