@@ -64,6 +64,23 @@ TEST_F(ClipManagerTasksTest, AScanShowsScanningAndBringsTheFoldersTakesToTheBrow
     EXPECT_EQ(added.count(), 0); // the folder was known
 }
 
+TEST_F(ClipManagerTasksTest, ACancelDuringAScanAsksEveryTaskThatCanStopInTurnAndTheScanEnds)
+{
+    browser.driveId = driveE;
+    browser.pathId = addFolder("\\Rec\\", driveE);
+    fs::create_directories(folder / "media/Rec");
+    std::vector<std::string> asked;
+    QObject::connect(&manager, &ClipManager::scanCanceled, [&] { asked.push_back("scan"); });
+    QObject::connect(&manager, &ClipManager::recoveringCanceled, [&] { asked.push_back("recovering"); });
+    QObject::connect(&manager, &ClipManager::copyCanceled, [&] { asked.push_back("copy"); });
+
+    manager.scanFolder("E:\\Rec");
+    manager.cancelProcess();
+    EXPECT_EQ(asked, (std::vector<std::string>{"scan", "recovering", "copy"}));
+    ASSERT_TRUE(taskEnds());
+    EXPECT_EQ(modes, (std::vector<int>{ClipManager::scanning, ClipManager::noProcess}));
+}
+
 TEST_F(ClipManagerTasksTest, ADeletionShowsDeletingOrErasingAndTellsWhenItEnds)
 {
     browser.pathId = addFolder("\\clips\\");
