@@ -4,18 +4,6 @@
 
 #include <unistd.h>
 
-namespace {
-
-// Ends the process at once: the scan in progress is abandoned, nothing is shut down, and the
-// client sees its result pipe end.
-[[noreturn]] void endProcess(const char* format, TessarayResult code)
-{
-    DbgPrint(format, 2, 0, tsySourcePath(__FILE__), __LINE__, uint32_t(code));
-    ::_exit(1);
-}
-
-} // namespace
-
 ScanWatchdog::~ScanWatchdog()
 {
     quit();
@@ -24,23 +12,50 @@ ScanWatchdog::~ScanWatchdog()
 
 bool ScanWatchdog::start() { return m_thread.createWithCallback(&ScanWatchdog::body, this, "timeoutThread") == 0; }
 
+void ScanWatchdog::scanStarted()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_scanning = true;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScanBudgetMs);
+    m_changed.notify_all();
+}
+
+void ScanWatchdog::scanFinished()
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_scanning = false;
+    m_changed.notify_all();
+}
+
 void ScanWatchdog::quit()
 {
-    m_quit.store(true);
-    m_started.set();
+    const std::lock_guard<std::mutex> hold(m_lock);
+    m_quit = true;
+    m_changed.notify_all();
 }
 
 uint32_t ScanWatchdog::body(void* self, TessarayThread*)
 {
-    auto& watchdog = *static_cast<ScanWatchdog*>(self);
-    for (;;) {
-        const TessarayResult started = watchdog.m_started.wait(TSY_INFINITE);
-        if (started != 0)
-            endProcess("Wait for scan started failed: %u", started);
-        if (watchdog.m_quit.load())
-            return 0;
-        const TessarayResult finished = watchdog.m_finished.wait(kScanBudgetMs);
-        if (finished != 0)
-            endProcess("Wait for scan finished failed: %u", finished);
+    static_cast<ScanWatchdog*>(self)->watch();
+    return 0;
+}
+
+void ScanWatchdog::watch()
+{
+    std::unique_lock<std::mutex> hold(m_lock);
+    while (!m_quit) {
+        if (!m_scanning) {
+            m_changed.wait(hold);
+            continue;
+        }
+        if (std::chrono::steady_clock::now() < m_deadline) {
+            m_changed.wait_until(hold, m_deadline);
+            continue;
+        }
+        // The scan in progress is abandoned, nothing is shut down, and the client sees its result
+        // pipe end.
+        DbgPrint("Wait for scan finished failed: %u", 2, 0, tsySourcePath(__FILE__), __LINE__,
+                 uint32_t(TSY_E_EVENT_TIMEOUT));
+        ::_exit(1);
     }
 }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <spawn.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -28,7 +29,8 @@ constexpr int kEndPollMs = 5;
 std::mutex g_helperLock;
 std::string g_helperProgram; // empty: beside the running program
 
-std::string errorText() { return std::strerror(errno); }
+// The error of the failed call; a pipe that ended has none.
+std::string errorText() { return errno == 0 ? "the helper ended" : std::strerror(errno); }
 
 // A helper gone away makes a request fail with EPIPE; by default the signal would end the program.
 void ignoreBrokenPipes()
@@ -146,8 +148,15 @@ void FileScannerWorker::kill()
 bool FileScannerWorker::scanFile(const std::string& path, FileScanResult& result, QImage& image, bool noThumbnail)
 {
     image = QImage();
+    result = FileScanResult();
     if (!m_valid)
         return false;
+    // A line feed would split the request in two and put the helper's answers out of step with
+    // the paths; a zero byte would name another file. Such a name is not asked for at all.
+    if (path.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
+        qCCritical(lcFileScanner) << "Can't scan a path with a line feed or zero byte:" << path.c_str();
+        return false;
+    }
     m_valid = false;
     const std::string line = path + (noThumbnail ? "-" : "+") + "\n";
     if (!writeToPipe(m_requestFd, line.data(), line.size())) {

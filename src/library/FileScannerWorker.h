@@ -23,7 +23,8 @@ public:
 
     // One request and its answer. True when the answer was complete and the file was found.
     // `image` receives the thumbnail or a null image. After a broken exchange the worker is no
-    // longer valid and is never used again.
+    // longer valid and is never used again. A path that holds a line feed or a zero byte is not
+    // sent (the request line has no escaping): false, and the worker stays usable.
     bool scanFile(const std::string& path, FileScanResult& result, QImage& image, bool noThumbnail);
     // Terminates the helper (a blocked scanFile then fails); safe from any thread.
     void kill();

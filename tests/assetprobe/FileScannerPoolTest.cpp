@@ -3,6 +3,7 @@
 
 #include "library/FileScannerPool.h"
 
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,27 @@ TEST_F(FileScannerPoolTest, WorkerAnswersAndStaysUsable)
     EXPECT_EQ(result.found, 0);
     EXPECT_EQ(result.codec, -1);
     EXPECT_TRUE(image.isNull());
+}
+
+TEST_F(FileScannerPoolTest, PathThatWouldSplitTheRequestIsNotSent)
+{
+    FileScannerWorker worker;
+    ASSERT_TRUE(worker.valid());
+    FileScanResult result;
+    QImage image;
+    for (const std::string& path : {folder / "two\nlines.mov", std::string("/tmp/a.mov\0b.mov", 17)}) {
+        EXPECT_FALSE(worker.scanFile(path, result, image, true));
+        EXPECT_TRUE(worker.valid());
+    }
+    // The helper saw nothing of them: the next answer is the next path's.
+    const std::string movie = folder / "movie.mov";
+    ASSERT_EQ(runQuietly("ffmpeg -v error -f lavfi -i testsrc2=s=1280x720:r=25 -frames:v 2 -c:v prores_ks "
+                         "-pix_fmt yuv422p10le " +
+                         movie),
+              0);
+    EXPECT_TRUE(worker.scanFile(movie, result, image, true));
+    EXPECT_EQ(result.durationFrames, 2u);
+    EXPECT_TRUE(worker.valid());
 }
 
 TEST_F(FileScannerPoolTest, HelperHoldsOnlyItsOwnPipesWhileAnotherRuns)

@@ -241,7 +241,17 @@ def check_media(program, folder):
         record, pixels = helper.scan(path, thumbnail=False)
         check(record is not None and record["found"] == 1 and record["thumbnailByteCount"] == 0 and not pixels
               and record["thumbnailWidth"] == 0, f"{name}: '-' answered with a thumbnail {record}")
-    check(helper.end() == 0, "helper did not end with 0 at the end of its input")
+    # A frame that does not decode costs the thumbnail only: the first ProRes frame's id spoilt.
+    with open(files["prores"][0], "rb") as source:
+        movie = source.read()
+    spoilt = os.path.join(folder, "spoilt.mov")
+    with open(spoilt, "wb") as copy:
+        copy.write(movie.replace(b"icpf", b"xxxx", 1))
+    record, pixels = helper.scan(spoilt, thumbnail=True)
+    check(record is not None and record["found"] == 1 and record["durationFrames"] == 5
+          and record["thumbnailByteCount"] == 0 and not pixels, f"frame that does not decode: {record}")
+    code = helper.end()
+    check(code == 0, f"helper ended with {code}, not 0, at the end of its input")
 
 
 def check_protocol(program, folder):
@@ -261,12 +271,18 @@ def check_protocol(program, folder):
         copy.write(source.read())
     record, _ = helper.scan(m4v, thumbnail=False)
     check(record is not None and record["found"] == 0, f"m4v file: {record}")
+    # Many requests in one go: the watchdog times each scan on its own, whatever the order in
+    # which the two threads of the helper run, so the helper ends with 0 after them.
+    helper.send((os.fsencode(missing) + b"-\n") * 200)
+    answers = [helper.answer()[0] for _ in range(200)]
+    check(all(record == INITIAL for record in answers), "200 requests in one go were not all answered")
     # A line cut short by the end of input is a last request, answered before the helper ends.
     helper.send(os.fsencode(missing) + b"-")
     helper.requests.close()
     record, _ = helper.answer()
     check(record == INITIAL, f"partial last line: {record}")
-    check(helper.process.wait() == 0, "helper did not end with 0 after a partial last line")
+    code = helper.process.wait()
+    check(code == 0, f"helper ended with {code}, not 0, after a partial last line")
     helper.results.close()
 
     # Protocol errors end the helper with 1.
