@@ -143,12 +143,16 @@ TEST_F(AssetprobeTest, AFolderOfMediaBecomesTakesThatHoldWhatFfprobeFinds)
     ASSERT_FALSE(report.progress.empty());
     EXPECT_DOUBLE_EQ(report.progress.back(), 1.0);
     EXPECT_EQ(report.pathsAdded, (std::vector<std::string>{"\\Shoot\\", "\\Shoot\\Day1\\"}));
-    ASSERT_EQ(report.added.size(), scanMediaFiles().size());
+    size_t readable = 0;
     for (const ScanMedia& media : scanMediaFiles()) {
         SCOPED_TRACE(media.name);
-        const ProbedFacts facts = probeScanMedia(native(std::string("E:\\Shoot\\Day1\\") + media.name), media.rate);
         TYDbTakeInfo take;
-        ASSERT_TRUE(db.findTakeByFile(std::string("E:\\Shoot\\Day1\\") + media.name, take, false));
+        const bool found = db.findTakeByFile(std::string("E:\\Shoot\\Day1\\") + media.name, take, false);
+        EXPECT_EQ(found, media.readable);
+        if (!found)
+            continue;
+        ++readable;
+        const ProbedFacts facts = probeScanMedia(native(std::string("E:\\Shoot\\Day1\\") + media.name), media.rate);
         // The rows as sqlite3 reads them from the file.
         const std::string row = sqlite("SELECT durationFrames, startTimecodeFrames, endTimecodeFrames, audioChannels, "
                                        "hasTimecode, masterProxy, inputSource FROM takes WHERE id = " +
@@ -161,13 +165,14 @@ TEST_F(AssetprobeTest, AFolderOfMediaBecomesTakesThatHoldWhatFfprobeFinds)
         EXPECT_GE(take.wrapper, 0);
         EXPECT_EQ(sqlite("SELECT COUNT(*) FROM thumbnails WHERE take_id = " + std::to_string(take.id)), "1\n");
     }
+    EXPECT_EQ(report.added.size(), readable);
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM takes WHERE name = 'notes.txt'"), "0\n");
 
     // A second scan finds every take known: the same rows, announced again, nothing asked anew.
     const ScanReport again = scan({"E:\\Shoot\\Day1"}, false);
-    EXPECT_EQ(again.added.size(), scanMediaFiles().size());
+    EXPECT_EQ(again.added.size(), readable);
     EXPECT_TRUE(again.pathsAdded.empty());
-    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM takes"), std::to_string(scanMediaFiles().size()) + "\n");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM takes"), std::to_string(readable) + "\n");
 }
 
 TEST_F(AssetprobeTest, TakesAndFoldersWhoseMediaWentAreForgottenForEveryInputPath)

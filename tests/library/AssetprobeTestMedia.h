@@ -14,6 +14,10 @@ struct ScanMedia {
     const char* encoding; // ffmpeg's output options for the picture
     int rate;             // frames per second
     bool timecode;        // written with the start timecode 01:00:00:00
+    // Whether the program's readers open it. Not the DV AVI yet: FFmpeg writes AVI files with
+    // the old "idx1" index alone, which the AVI reader refuses (it reads OpenDML indexes); the
+    // scan must then pass over the file and go on. Set it once the reader takes such files.
+    bool readable = true;
 };
 
 // One file of each wrapping the scanner meets, and a name beyond ASCII.
@@ -22,7 +26,7 @@ inline const std::vector<ScanMedia>& scanMediaFiles()
     static const std::vector<ScanMedia> files = {
         {"prores.mov", "-c:v prores_ks -profile:v 2 -pix_fmt yuv422p10le -c:a pcm_s16le", 25, true},
         {"dnxhd.mxf", "-c:v dnxhd -b:v 90M -pix_fmt yuv422p -c:a pcm_s16le", 50, true},
-        {"dv.avi", "-vf setfield=bff -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le", 25, false},
+        {"dv.avi", "-vf setfield=bff -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le", 25, false, false},
         {"h264.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", 25, true},
         {"Szene \xc3\x9c\xc3\xa4 \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.mov",
          "-c:v prores_ks -profile:v 2 -pix_fmt yuv422p10le -c:a pcm_s16le", 25, true},

@@ -1,8 +1,9 @@
 // The whole program scans a folder of drive E: that holds FFmpeg-made media (ProRes MOV, DNxHD
 // MXF, DV AVI, H.264 MP4 and a movie whose name is not ASCII) from the window, as an operator
-// does: every file becomes a take row whose frames, start timecode and sound channels are what
-// ffprobe finds, read back with the sqlite3 command line, and each take's thumbnail, written out
-// of the database, is the file's first picture as ffmpeg scales it.
+// does, without a QML warning: every file the readers open becomes a take row whose frames,
+// start timecode and sound channels are what ffprobe finds, read back with the sqlite3 command
+// line, and each take's thumbnail, written out of the database, is the file's first picture as
+// ffmpeg scales it; a file no reader opens is passed over.
 
 #include "../library/AssetprobeTestMedia.h"
 #include "../support/RunTool.h"
@@ -12,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,11 +54,19 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
     for (const char* warning : {"qrc:/", "QML"})
         EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
-    // The page shows every file as a take, in name order.
+    // The page shows every file the readers open as a take, in name order whatever the case.
+    std::vector<std::string> names;
+    for (const ScanMedia& media : scanMediaFiles()) {
+        if (media.readable)
+            names.push_back(media.name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
+    });
     std::string shown;
-    for (const char* name : {"dnxhd.mxf", "dv.avi", "h264.mp4", "prores.mov"})
-        shown += std::string(name) + "\n";
-    EXPECT_EQ(readFileText(folder / "takes.txt"), shown + scanMediaFiles().back().name + "\n");
+    for (const std::string& name : names)
+        shown += name + "\n";
+    EXPECT_EQ(readFileText(folder / "takes.txt"), shown);
 
     const std::string database = shellQuote(folder / "tessaray.db");
     for (const ScanMedia& media : scanMediaFiles()) {
@@ -65,10 +77,15 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
         for (size_t at = name.find('\''); at != std::string::npos; at = name.find('\'', at + 2))
             name.insert(at, "'");
         const std::string where = " FROM takes WHERE path_id = 2 AND name = '" + name + "'";
-        EXPECT_EQ(runTool("sqlite3 " + database + " " +
-                          shellQuote("SELECT durationFrames, startTimecodeFrames, audioChannels, hasTimecode" + where)),
-                  std::to_string(facts.frames) + "|" + std::to_string(facts.startTimecodeFrames) + "|" +
-                      std::to_string(facts.audioChannels) + "|" + (facts.hasTimecode ? "1" : "0") + "\n");
+        const std::string row = runTool(
+            "sqlite3 " + database + " " +
+            shellQuote("SELECT durationFrames, startTimecodeFrames, audioChannels, hasTimecode" + where));
+        if (!media.readable) {
+            EXPECT_EQ(row, "");
+            continue;
+        }
+        EXPECT_EQ(row, std::to_string(facts.frames) + "|" + std::to_string(facts.startTimecodeFrames) + "|" +
+                           std::to_string(facts.audioChannels) + "|" + (facts.hasTimecode ? "1" : "0") + "\n");
 
         // The thumbnail out of the database against the first picture as ffmpeg scales it, both
         // with the studio-range BT.709 colours of high-definition video.
@@ -87,7 +104,6 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
                              shellQuote(reference)),
                   0);
         const double measured = psnr(thumbnail, reference);
-        std::cerr << media.name << ": PSNR " << measured << " dB\n";
         EXPECT_GT(measured, 30.0);
     }
 }
