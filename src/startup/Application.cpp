@@ -54,15 +54,6 @@
 
 namespace {
 
-// The pool of media-scanning helpers, ready before anything can scan and kept to the end of
-// the program, when each idle helper gets the end of its input and a little time to end.
-struct ScannerPoolLifetime {
-    ScannerPoolLifetime() { FileScannerPool::init(); }
-    ~ScannerPoolLifetime() { FileScannerPool::shutdown(); }
-    ScannerPoolLifetime(const ScannerPoolLifetime&) = delete;
-    ScannerPoolLifetime& operator=(const ScannerPoolLifetime&) = delete;
-};
-
 // The channels the layout plans, made as the interface's channels over the system's drives.
 ChannelLayoutHost channelHost(UIManager& ui, TessaraySystem& system)
 {
@@ -151,7 +142,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     if (options.started)
         options.started(ui);
 
-    // A helper is running before the first scan asks for one.
+    // A helper is running before the first scan asks for one (the pool itself is made before
+    // main and let go at exit).
     FileScannerPool::addWorker();
     app.exec();
 
@@ -168,7 +160,6 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
 
 int runApplication(int& argc, char** argv, const ApplicationOptions& options)
 {
-    const ScannerPoolLifetime scannerPool;
     installCrashHandler();
     applyCrashRestartSetting();
     DbgInit(DBG_MAIN_PROGRAM_MASK, TSY_LOG_NAME_FORMAT);
