@@ -20,6 +20,8 @@ Item {
     readonly property QtObject takeModel: clipsView ? clipsView.takeModel : null
     readonly property bool inFolder: clipsView !== null && !clipsView.inDrivesRoot
     readonly property int selectedTakes: takeModel ? takeModel.numSelected : 0
+    // No background process of the clip manager runs: the media tasks may be started.
+    readonly property bool idle: clipManager !== null && clipManager.processMode === 0
 
     // The last name in a folder's full name ("E:\Project\Day1\" gives "Day1").
     function lastName(path) {
@@ -152,6 +154,41 @@ Item {
                     enabled: browser.clipManager !== null
                     onClicked: browser.clipManager.checkDrive()
                 }
+                PageButton {
+                    objectName: "scanMediaButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("scan folder\nfor media")
+                    enabled: browser.idle && browser.inFolder
+                    onClicked: questions.ask(qsTr("Scanning all subfolders of this folder for media may take a long time. Scan it?"),
+                                             function () { browser.clipManager.scanForMedia(false) })
+                }
+                PageButton {
+                    objectName: "scanFoldersButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("scan disk\nfor folders")
+                    enabled: browser.idle && browser.inFolder
+                    onClicked: browser.clipManager.scanForMedia(true)
+                }
+                PageButton {
+                    objectName: "deleteTakesButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("delete takes")
+                    enabled: browser.idle && browser.selectedTakes > 0
+                    onClicked: questions.ask(qsTr("Are you sure you want to delete the selected clips?"),
+                                             function () { browser.clipManager.deleteSelectedTakes() })
+                }
+                PageButton {
+                    objectName: "deleteFolderTakesButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("delete all\nclips in folder")
+                    enabled: browser.idle && browser.inFolder
+                    onClicked: questions.ask(qsTr("Are you sure you want to delete all clips from this folder?"),
+                                             function () { browser.clipManager.deleteAllTakesFromCurrentPath() })
+                }
             }
         }
     }
@@ -159,5 +196,15 @@ Item {
     EnterTextDialog {
         id: names
         objectName: "enterTextDialog"
+    }
+
+    ConfirmDialog {
+        id: questions
+        objectName: "confirmDialog"
+    }
+
+    ProgressPopupDialog {
+        objectName: "progressPopupDialog"
+        owner: browser.clipManager
     }
 }

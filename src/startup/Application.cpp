@@ -8,6 +8,7 @@
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "input/AppExiting.h"
 #include "input/DeckLinkInputMaker.h"
+#include "library/FileScannerPool.h"
 #include "output/DeckLinkOutputMaker.h"
 #include "qtui/DebugManager.h"
 #include "qtui/QmlTypes.h"
@@ -141,6 +142,9 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     if (options.started)
         options.started(ui);
 
+    // A helper is running before the first scan asks for one (the pool itself is made before
+    // main and let go at exit).
+    FileScannerPool::addWorker();
     app.exec();
 
     ui.stop();

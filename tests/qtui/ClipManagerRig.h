@@ -95,6 +95,7 @@ public:
         calls.push_back("setCurrentPath " + std::to_string(id));
     }
     void onTakeAdded(const TYDbTakeInfo& take) override { calls.push_back("onTakeAdded " + take.name); }
+    void onTakeDeleted(TYInt64 takeId) override { calls.push_back("onTakeDeleted " + std::to_string(takeId)); }
     void selectOnlyTake(TYInt64 takeId) override
     {
         selected.clear();

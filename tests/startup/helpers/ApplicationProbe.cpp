@@ -30,6 +30,10 @@
 //                                       the same, then measures the tone into the current
 //                                       channel's level store, notes the strips' level meters
 //                                       (MeterLevels.h) and quits
+//   ApplicationProbe <folder> scan-clips
+//                                       the same, then scans the folder E:\Play\ for media
+//                                       from the window, notes the takes it shows then
+//                                       (ClipScanning.h) and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
@@ -56,6 +60,7 @@
 // prefs.ini; without one the card is the built-in default.
 #include "ChannelPreview.h"
 #include "ClipBrowsing.h"
+#include "ClipScanning.h"
 #include "DeckControl.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
@@ -64,6 +69,7 @@
 #include "TakeSeries.h"
 #include "WindowPlayback.h"
 
+#include "library/FileScannerWorker.h"
 #include "qtui/UIManager.h"
 #include "sdk/vcard/Rig.h"
 #include "startup/Application.h"
@@ -166,9 +172,11 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The probe is not named like the program: it names the helper that describes media files.
+    FileScannerWorker::setHelperProgram(TSY_ASSETPROBE);
     ApplicationOptions options;
     // Moved in rather than assigned from the literal: g++ 12 at -O3 reports a false overlap there.
     options.lockFolder = std::string(1, '.');
@@ -197,6 +205,8 @@ int main(int argc, char** argv)
             return playOnEveryChannel(ui, files);
         if (mode == "browse-clips")
             return browseClipsFromTheWindow(ui);
+        if (mode == "scan-clips")
+            return scanAFolderFromTheWindow(ui);
         if (mode == "meters")
             return noteTheMetersOfTheStrips(ui, files.empty() ? std::string() : files[0]);
         if (mode == "play")

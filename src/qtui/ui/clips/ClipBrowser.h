@@ -26,6 +26,8 @@ public:
     virtual void setCurrentPath(TYInt64 pathId) = 0;
     // A take was recorded into the folder.
     virtual void onTakeAdded(const TYDbTakeInfo& take) = 0;
+    // A take was removed from the clip database; nothing when the list does not show it.
+    virtual void onTakeDeleted(TYInt64 takeId) = 0;
     // Clears the selection and selects the take alone.
     virtual void selectOnlyTake(TYInt64 takeId) = 0;
     // A take of the current folder was renamed: its row shows the new name, in sorted place.

@@ -10,6 +10,8 @@
 // separator, ".." or a control character; paths read from the clip database are used on the
 // disk only when they stay inside their drive's folder. A format changes the clip database only
 // once the drive was formatted, so a failed format keeps the rows of the media still there.
+// Scans, copies and deletions run as media tasks on threads of their own; the page shows one at
+// a time through the process mode and progress, and cancels scans and copies.
 // GUI thread only.
 
 #include "qtui/ui/PopupBox.h"
@@ -28,8 +30,11 @@
 #include <vector>
 
 class CaptureUnit;
+class ClipCopier;
 class DriveOperations;
+class MediaDeleter;
 class PopupNotifier;
+class ProgressReporter;
 class TessarayDriveDB;
 class TessarayDriveMgr;
 class TessarayMediaFileReader;
@@ -52,6 +57,7 @@ public:
     Q_ENUM(ProcessMode)
 
     using Readers = std::vector<std::shared_ptr<TessarayMediaFileReader>>;
+    using TTakeList = std::vector<TYDbTakeInfo>;
 
     // The database and the drive manager belong to the system and outlive the manager; the drive
     // operations may be given later. `channelNumber` prefixes the log lines.
@@ -115,6 +121,12 @@ signals:
     void processingChanged();
     void currentFileChanged();
     void errorChanged();
+    // Asks the running scan, recovery or copy to stop.
+    void scanCanceled();
+    void recoveringCanceled();
+    void copyCanceled();
+    // A deletion ended.
+    void deleteFinished();
 
 public slots:
     void onRecordStarted();
@@ -142,12 +154,38 @@ public slots:
     bool addStillSequence();
     void setOutputFolder(QString path);
 
+    // Scans: the current folder for media (for folders only when `foledrsOnly`), or a folder,
+    // files or one file chosen elsewhere; the latter tell of a media file no helper could read.
+    void scanForMedia(bool foledrsOnly);
+    void scanFolder(QString path);
+    void scanFiles(QStringList files);
+    void scanFile(QString path);
+    // Copies the current drive, the current folder or the selected takes into the folder `to`.
+    void copyDisk(QString to);
+    void copyFolder(QString to);
+    void copyTakes(QString to);
+    // Deletions; nothing for an empty list of takes.
+    void deleteTakes(ClipManager::TTakeList takes);
+    void deleteSelectedTakes();
+    void deleteLastRecordedTakes();
+    void deleteCurrentPath();
+    void deleteAllTakesFromCurrentPath();
+    void eraseCurrentDisk();
+    // Stops the running scan or copy; a deletion always runs to its end.
+    void cancelProcess();
+    void setProcessProgress(double progress);
+    // The process mode back to none and the progress to 0: the page's progress box closes.
+    void resetProcessProgress();
+
 private slots:
     void notifyEjectFinished();
     void notifyEjectFailed();
     void notifyFormatFinished();
     void notifyFormatFailed();
     void removeNotExistingFiles();
+    // What a task changed in the clip database, shown in the browser.
+    void showTakeAdded(TYDbTakeInfo take);
+    void showTakeDeleted(TYInt64 takeId);
 
 private:
     enum class TakeSource { Selected, All };
@@ -173,6 +211,14 @@ private:
     void forgetFormattedDrive(TYInt64 driveId);
     TYInt64 currentDriveId() const;
     TYInt64 currentPathId() const;
+    void setProcessMode(int mode);
+    // Shows the task's mode and progress and starts it on its own thread; the task's own
+    // connections are made first.
+    void startTask(ProgressReporter* task, int mode);
+    void startScan(const QStringList& paths, bool foldersOnly, bool withNotifier);
+    void startCopy(ClipCopier* copier);
+    void startDeletion(MediaDeleter* deleter);
+    void startDeletion(int mode, TYInt64 targetPathId);
     void post(PopupBox::NotificationType type, const QString& message,
               void (ClipManager::*onAccept)() = nullptr);
 

@@ -61,7 +61,7 @@ public slots:
     // Listed when it lies in the current folder and is not listed yet.
     void onTakeAdded(const TYDbTakeInfo& info) override;
     void onTakeRenamed(const TYDbTakeInfo& info);
-    void onTakeDeleted(TYInt64 takeId);
+    void onTakeDeleted(TYInt64 takeId) override;
 
 signals:
     void isListViewChanged();
