@@ -6,7 +6,7 @@
 #include "library/FileScannerPool.h"
 #include "library/StoredListing.h"
 #include "library/TessarayDriveDB.h"
-#include "qtui/ui/MediaFileFilters.h"
+#include "library/MediaFileFilters.h"
 #include "system/TessarayFileMgr.h"
 #include "utils/DriveMap.h"
 #include "utils/PathHelpers.h"

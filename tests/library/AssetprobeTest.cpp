@@ -143,36 +143,35 @@ TEST_F(AssetprobeTest, AFolderOfMediaBecomesTakesThatHoldWhatFfprobeFinds)
     ASSERT_FALSE(report.progress.empty());
     EXPECT_DOUBLE_EQ(report.progress.back(), 1.0);
     EXPECT_EQ(report.pathsAdded, (std::vector<std::string>{"\\Shoot\\", "\\Shoot\\Day1\\"}));
-    size_t readable = 0;
     for (const ScanMedia& media : scanMediaFiles()) {
         SCOPED_TRACE(media.name);
         TYDbTakeInfo take;
-        const bool found = db.findTakeByFile(std::string("E:\\Shoot\\Day1\\") + media.name, take, false);
-        EXPECT_EQ(found, media.readable);
-        if (!found)
+        if (!db.findTakeByFile(std::string("E:\\Shoot\\Day1\\") + media.name, take, false)) {
+            ADD_FAILURE() << "no take";
             continue;
-        ++readable;
+        }
         const ProbedFacts facts = probeScanMedia(native(std::string("E:\\Shoot\\Day1\\") + media.name), media.rate);
-        // The rows as sqlite3 reads them from the file.
+        // The rows as sqlite3 reads them from the file. A reader answers a start timecode for every
+        // file it opens, 00:00:00:00 where the file holds none, so every take has one.
         const std::string row = sqlite("SELECT durationFrames, startTimecodeFrames, endTimecodeFrames, audioChannels, "
                                        "hasTimecode, masterProxy, inputSource FROM takes WHERE id = " +
                                        std::to_string(take.id));
         const long end = facts.startTimecodeFrames + facts.frames - 1;
         EXPECT_EQ(row, std::to_string(facts.frames) + "|" + std::to_string(facts.startTimecodeFrames) + "|" +
-                           std::to_string(end) + "|" + std::to_string(facts.audioChannels) + "|" +
-                           (facts.hasTimecode ? "1" : "0") + "|1|-1\n");
+                           std::to_string(end) + "|" + std::to_string(facts.audioChannels) + "|1|1|-1\n");
         EXPECT_GE(take.codec, 0);
         EXPECT_GE(take.wrapper, 0);
         EXPECT_EQ(sqlite("SELECT COUNT(*) FROM thumbnails WHERE take_id = " + std::to_string(take.id)), "1\n");
     }
-    EXPECT_EQ(report.added.size(), readable);
+    const size_t files = scanMediaFiles().size();
+    EXPECT_EQ(report.added.size(), files);
     EXPECT_EQ(sqlite("SELECT COUNT(*) FROM takes WHERE name = 'notes.txt'"), "0\n");
 
     // A second scan finds every take known: the same rows, announced again, nothing asked anew.
     const ScanReport again = scan({"E:\\Shoot\\Day1"}, false);
-    EXPECT_EQ(again.added.size(), readable);
+    EXPECT_EQ(again.added.size(), files);
     EXPECT_TRUE(again.pathsAdded.empty());
-    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM takes"), std::to_string(readable) + "\n");
+    EXPECT_EQ(sqlite("SELECT COUNT(*) FROM takes"), std::to_string(files) + "\n");
 }
 
 TEST_F(AssetprobeTest, TakesAndFoldersWhoseMediaWentAreForgottenForEveryInputPath)

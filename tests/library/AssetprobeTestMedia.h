@@ -14,10 +14,6 @@ struct ScanMedia {
     const char* encoding; // ffmpeg's output options for the picture
     int rate;             // frames per second
     bool timecode;        // written with the start timecode 01:00:00:00
-    // Whether the program's readers open it. Not the DV AVI yet: FFmpeg writes AVI files with
-    // the old "idx1" index alone, which the AVI reader refuses (it reads OpenDML indexes); the
-    // scan must then pass over the file and go on. Set it once the reader takes such files.
-    bool readable = true;
 };
 
 // One file of each wrapping the scanner meets, and a name beyond ASCII.
@@ -26,7 +22,7 @@ inline const std::vector<ScanMedia>& scanMediaFiles()
     static const std::vector<ScanMedia> files = {
         {"prores.mov", "-c:v prores_ks -profile:v 2 -pix_fmt yuv422p10le -c:a pcm_s16le", 25, true},
         {"dnxhd.mxf", "-c:v dnxhd -b:v 90M -pix_fmt yuv422p -c:a pcm_s16le", 50, true},
-        {"dv.avi", "-vf setfield=bff -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le", 25, false, false},
+        {"dv.avi", "-vf setfield=bff -c:v dvvideo -pix_fmt yuv420p -c:a pcm_s16le", 25, false},
         {"h264.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", 25, true},
         {"Szene \xc3\x9c\xc3\xa4 \xe3\x83\x86\xe3\x82\xb9\xe3\x83\x88.mov",
          "-c:v prores_ks -profile:v 2 -pix_fmt yuv422p10le -c:a pcm_s16le", 25, true},
@@ -55,7 +51,6 @@ inline bool makeScanMedia(const ScanMedia& media, const std::string& path)
 struct ProbedFacts {
     long frames = -1;
     long startTimecodeFrames = 0; // 0 without a timecode
-    bool hasTimecode = false;
     long audioChannels = 0;
 };
 
@@ -79,10 +74,8 @@ inline ProbedFacts probeScanMedia(const std::string& path, int rate)
     const std::string timecode = probedValue(
         ffprobe(path, "-show_entries format_tags=timecode:stream_tags=timecode"), "TAG:timecode");
     int h = 0, m = 0, s = 0, f = 0;
-    if (std::sscanf(timecode.c_str(), "%d:%d:%d%*c%d", &h, &m, &s, &f) == 4) {
-        facts.hasTimecode = true;
+    if (std::sscanf(timecode.c_str(), "%d:%d:%d%*c%d", &h, &m, &s, &f) == 4)
         facts.startTimecodeFrames = ((h * 60L + m) * 60L + s) * rate + f;
-    }
     const std::string channels = ffprobe(path, "-select_streams a:0 -show_entries stream=channels");
     facts.audioChannels = std::atol(probedValue(channels, "channels").c_str());
     return facts;

@@ -1,5 +1,5 @@
 #include "qtui/ui/DriveBayImage.h"
-#include "qtui/ui/MediaFileFilters.h"
+#include "library/MediaFileFilters.h"
 
 #include "../support/QtApplication.h"
 #include "../support/TempFolder.h"

@@ -54,12 +54,10 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
     for (const char* warning : {"qrc:/", "QML"})
         EXPECT_EQ(errors.find(warning), std::string::npos) << errors;
-    // The page shows every file the readers open as a take, in name order whatever the case.
+    // The page shows every file as a take, in name order whatever the case.
     std::vector<std::string> names;
-    for (const ScanMedia& media : scanMediaFiles()) {
-        if (media.readable)
-            names.push_back(media.name);
-    }
+    for (const ScanMedia& media : scanMediaFiles())
+        names.push_back(media.name);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) < 0;
     });
@@ -80,15 +78,12 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
         const std::string row = runTool(
             "sqlite3 " + database + " " +
             shellQuote("SELECT durationFrames, startTimecodeFrames, audioChannels, hasTimecode" + where));
-        if (!media.readable) {
-            EXPECT_EQ(row, "");
-            continue;
-        }
+        // Every take has a start timecode: 00:00:00:00 where the file holds none.
         EXPECT_EQ(row, std::to_string(facts.frames) + "|" + std::to_string(facts.startTimecodeFrames) + "|" +
-                           std::to_string(facts.audioChannels) + "|" + (facts.hasTimecode ? "1" : "0") + "\n");
+                           std::to_string(facts.audioChannels) + "|1\n");
 
         // The thumbnail out of the database against the first picture as ffmpeg scales it, both
-        // with the studio-range BT.709 colours of high-definition video.
+        // with the studio-range colours of the picture's standard.
         const std::string thumbnail = folder / "thumbnail.png";
         const std::string reference = folder / "reference.png";
         std::filesystem::remove(thumbnail);
@@ -99,8 +94,10 @@ TEST(Application, AScanFromTheClipPageMakesTakesThatHoldWhatFfprobeFindsWithThei
             ADD_FAILURE() << "no thumbnail";
             continue;
         }
+        // Standard definition pictures have the BT.601 colours, high definition the BT.709 ones.
+        const std::string matrix = std::string(scanMediaSize(media)) == "720x576" ? "bt601" : "bt709";
         EXPECT_EQ(runQuietly("ffmpeg -y -i " + shellQuote(file) +
-                             " -frames:v 1 -vf scale=512:256:flags=neighbor:in_color_matrix=bt709 " +
+                             " -frames:v 1 -vf scale=512:256:flags=neighbor:in_color_matrix=" + matrix + " " +
                              shellQuote(reference)),
                   0);
         const double measured = psnr(thumbnail, reference);

@@ -1,4 +1,4 @@
-#include "qtui/ui/MediaFileFilters.h"
+#include "library/MediaFileFilters.h"
 
 QStringList mediaFileFilters(const QString& pattern)
 {
