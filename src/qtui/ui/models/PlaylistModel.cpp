@@ -7,8 +7,6 @@
 #include "utils/MediaCodeTexts.h"
 #include "utils/TessarayTimecode.h"
 
-#include <algorithm>
-
 namespace {
 
 // The role the playlist list shows the audio under: the take list's audio-channels id.
@@ -31,7 +29,7 @@ QString timecodeText(uint32_t frames, const TYDbPlaylistInfo& playlist)
 
 } // namespace
 
-PlaylistModel::PlaylistModel(QObject* parent) : MultiSelectableModel(parent) {}
+PlaylistModel::PlaylistModel(QObject* parent) : RecordListModel(parent) {}
 
 void PlaylistModel::updateModel(const PlaylistFolder& folder)
 {
@@ -60,53 +58,14 @@ bool PlaylistModel::getPlaylistAt(int row, TYDbPlaylistInfo& playlist) const
     return true;
 }
 
-void PlaylistModel::addPlaylist(const TYDbPlaylistInfo& playlist)
-{
-    if (rowOfId(playlist.id) >= 0)
-        return;
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.push_back(playlist);
-    endInsertRows();
-}
+void PlaylistModel::addPlaylist(const TYDbPlaylistInfo& playlist) { addRow(playlist); }
 
 void PlaylistModel::renamePlaylist(TYInt64 id, const std::string& name)
 {
-    const int row = rowOfId(id);
-    if (row < 0)
-        return;
-    m_rows[size_t(row)].name = name;
-    emit dataChanged(index(row), index(row), {ListRole::Name});
+    renameRow(id, [&name](TYDbPlaylistInfo& playlist) { playlist.name = name; });
 }
 
-int PlaylistModel::removePlaylist(TYInt64 id)
-{
-    const int row = rowOfId(id);
-    if (row < 0)
-        return -1;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.erase(m_rows.begin() + row);
-    forget(id);
-    endRemoveRows();
-    return row;
-}
-
-int PlaylistModel::rowOfId(TYInt64 id) const
-{
-    const auto found =
-        std::find_if(m_rows.begin(), m_rows.end(), [id](const TYDbPlaylistInfo& row) { return row.id == id; });
-    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
-}
-
-TYInt64 PlaylistModel::idAt(int row) const
-{
-    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].id : 0;
-}
-
-int PlaylistModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int PlaylistModel::removePlaylist(TYInt64 id) { return removeRow(id); }
 
 QVariant PlaylistModel::data(const QModelIndex& index, int role) const
 {
@@ -156,21 +115,8 @@ QHash<int, QByteArray> PlaylistModel::roleNames() const
     return names;
 }
 
-void PlaylistModel::selectAll()
-{
-    if (!multiSelect())
-        return;
-    QList<TYInt64> all;
-    for (const TYDbPlaylistInfo& row : m_rows)
-        all.append(row.id);
-    setSelectedIds(std::move(all));
-    emit selectedChanged();
-}
-
 QString PlaylistModel::currentText() const
 {
-    if (selectedIds().isEmpty())
-        return {};
-    const int row = rowOfId(selectedIds().front());
-    return row < 0 ? QString() : QString::fromStdString(m_rows[size_t(row)].name);
+    const TYDbPlaylistInfo* first = firstSelected();
+    return first ? QString::fromStdString(first->name) : QString();
 }

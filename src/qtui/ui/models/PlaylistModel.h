@@ -4,7 +4,7 @@
 // request from its record, and the selection by playlist id (MultiSelectableModel). Rows keep
 // the order the database gave them; a proxy sorts. GUI thread only.
 
-#include "qtui/ui/models/MultiSelectableModel.h"
+#include "qtui/ui/models/RecordListModel.h"
 #include "utils/TYDbPlaylistInfo.h"
 
 #include <QString>
@@ -14,7 +14,9 @@
 
 class PlaylistFolder;
 
-class PlaylistModel : public MultiSelectableModel {
+inline TYInt64 recordId(const TYDbPlaylistInfo& playlist) { return playlist.id; }
+
+class PlaylistModel : public RecordListModel<TYDbPlaylistInfo> {
     Q_OBJECT
 
 public:
@@ -34,18 +36,10 @@ public:
     // The row the playlist had, -1 when none; its id leaves the selection without selectedChanged.
     int removePlaylist(TYInt64 id);
 
-    int rowOfId(TYInt64 id) const override;
-    TYInt64 idAt(int row) const override;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 public slots:
-    void selectAll() override;
     // The first selected playlist's name as stored: the rename dialog's starting text.
     QString currentText() const;
-
-private:
-    std::vector<TYDbPlaylistInfo> m_rows;
 };
