@@ -52,6 +52,9 @@ private:
     QString timelineText(uint32_t frames) const;
 
     TessarayPlaylist::TPlaylist m_playlist;
+    // The rows the views were told of: the playlist changes before the editor announces it, and
+    // a view must see the old count until the announcement ends.
+    int m_rowCount = 0;
     QList<int> m_selected;
     TessarayDriveDB* m_database = nullptr;
 };
