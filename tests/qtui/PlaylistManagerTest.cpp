@@ -33,7 +33,12 @@ std::string fileText(const std::string& path)
     return text.str();
 }
 
-class PlaylistManagerTest : public ::testing::Test, protected ClipManagerRig {
+// The GUI application comes before the clip manager's rig, which would otherwise make a plain one.
+struct GuiFirst {
+    QGuiApplication& app = guiApp();
+};
+
+class PlaylistManagerTest : public ::testing::Test, protected GuiFirst, protected ClipManagerRig {
 protected:
     PlaylistManagerTest()
     {
@@ -91,7 +96,6 @@ protected:
         return texts;
     }
 
-    QGuiApplication& app = guiApp();
     TYInt64 clips = 0;
     BayDrives drives;
     PlaylistManager playlists{db, drives, nullptr, 1};
