@@ -8,6 +8,7 @@
 
 #include "qtui/ui/models/ListRoles.h"
 #include "qtui/ui/models/PlaylistModel.h"
+#include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
 #include "utils/Prefs.h"
@@ -278,6 +279,22 @@ TEST_F(PlaylistManagerTest, PlayAndEditCheckTheFilesAndDeleteRemovesFileAndRow)
     EXPECT_EQ(listed(), std::vector<std::string>{"show"});
     EXPECT_EQ(playlists.processMode(), 0);
     EXPECT_EQ(modes.count(), 2);
+}
+
+// "edit" hands the selected playlist to the program's playlist editor, which loads its file.
+TEST_F(PlaylistManagerTest, EditOpensTheSelectedPlaylistInTheEditor)
+{
+    browser.selected = {movie("a.mov", 3), movie("b.mov", 4)};
+    manager.newPlaylistFromSelected("C:\\clips\\show.cpl");
+    playlists.updateView();
+    PlaylistEditor editor{&db, &popups};
+    QObject::connect(&playlists, &PlaylistManager::playlistEditClicked, &editor, &PlaylistEditor::openPlaylist);
+    selectPlaylist("show");
+    playlists.editPlaylist();
+    ASSERT_TRUE(editor.hasPlaylist());
+    EXPECT_EQ(editor.playlistName(), "show");
+    EXPECT_EQ(editor.getPlaylist()->getNumClips(), 2u);
+    EXPECT_EQ(editor.durationFrames(), 7u);
 }
 
 TEST_F(PlaylistManagerTest, TheScanSaysItIsNotAvailableAndTheLayoutChoiceIsStored)
