@@ -94,8 +94,9 @@ TEST_F(PlaylistModelTest, RowsShowEachPlaylistsTextsAtItsOwnTimecodeBase)
         EXPECT_EQ(role(row, ListRole::AudioChannels), "stereo");
         EXPECT_FALSE(model.index(row).data(ListRole::DateCreated).isValid());
         EXPECT_FALSE(model.index(row).data(ListRole::Thumbnail).isValid());
-        if (*want.resolution)
+        if (*want.resolution) {
             EXPECT_EQ(role(row, ListRole::Resolution), want.resolution);
+        }
     }
     const QHash<int, QByteArray> names = model.roleNames();
     EXPECT_EQ(names.value(ListRole::AudioChannels), "audio");
