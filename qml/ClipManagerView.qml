@@ -44,7 +44,7 @@ Item {
 
     Connections {
         target: page.channel ? page.channel.clipManager : null
-        function onPlaylistTabRequested() { page.controller.currentIndex = 1 }
+        function onPlaylistTabRequested() { if (page.controller) page.controller.currentIndex = 1 }
     }
 
     Binding {

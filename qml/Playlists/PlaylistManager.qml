@@ -27,7 +27,7 @@ Item {
 
     Connections {
         target: page.clipManager
-        function onPlaylistTabRequested() { page.manager.updateView() }
+        function onPlaylistTabRequested() { if (page.manager) page.manager.updateView() }
     }
 
     RowLayout {
