@@ -752,3 +752,25 @@ CREATE UNIQUE INDEX frame_index ON frame_to_irig (frame);
 INSERT INTO frame_to_irig VALUES (0,108000,26,362,10,0,0,0),(1,108001,26,362,10,0,0,33),(2,108002,26,362,10,0,0,66);
 """)
 PY
+
+# Answers of the media-scanning helper: nothing found, a record with a small thumbnail, and the
+# helper's own 512 by 256 thumbnail cut short.
+mkdir -p "$out/scan_answer"
+python3 - "$out/scan_answer" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+def record(found, width, height, count, image_format):
+    return struct.pack("<B3xiiiiiBBBxIIIIiiiii", found, 3, 102, 5, 2, 2, 0, 1, 0, 900000, 25, 2, 1, 1,
+                       width, height, count, image_format)
+open(folder + "/not_found.bin", "wb").write(struct.pack("<B3xiiiiiBBBxIIIIiiiii", 0, -1, -1, -1, -1, 0,
+                                                        0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0))
+open(folder + "/small_thumbnail.bin", "wb").write(record(1, 8, 2, 64, 4) + bytes(range(64)))
+open(folder + "/cut_thumbnail.bin", "wb").write(record(1, 512, 256, 524288, 4) + bytes(300))
+PY
+# The helper's container reader: small MXF and MP4 files of the kinds it takes (XDCAM-like MPEG-2
+# with PCM and timecode, H.264 with AAC).
+mkdir -p "$out/media_import"
+ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v mpeg2video -pix_fmt yuv422p \
+  -g 2 -c:a pcm_s24le -timecode 10:00:00:00 "$out/media_import/xdcam.mxf"
+ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v libx264 -c:a aac \
+  -f mp4 "$out/media_import/avc.mp4"

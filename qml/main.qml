@@ -32,6 +32,8 @@ Rectangle {
             return aloneClipManagerPage
         if (controller === ui.projectManagerView())
             return projectManagerPage
+        if (ui.fileManager && controller === ui.fileManager)
+            return fileManagerPage
         return null
     }
 
@@ -129,6 +131,13 @@ Rectangle {
         ProjectManagerView {
             controller: ui.projectManagerView()
             channel: ui.currentChannel
+        }
+    }
+
+    Component {
+        id: fileManagerPage
+        FileManagerView {
+            manager: ui.fileManager
         }
     }
 

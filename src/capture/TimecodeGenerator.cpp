@@ -79,9 +79,14 @@ uint32_t TimecodeGenerator::framesPerDay() const
 void TimecodeGenerator::load(const TimecodeSettings& settings)
 {
     m_settings = settings;
+    const int32_t previousBase = m_base;
     m_base = getTimecodeBase(settings.rateCode, settings.interlaced);
     const TessarayTimecode zero = zeroAtBase();
-    m_frameTimecodes.clear();
+    // The last frame's timecodes stay the channel's time until the next frame comes, so that a
+    // reload between two takes does not read as midnight to a deck controller; at another rate
+    // they no longer mean anything.
+    if (m_base != previousBase)
+        m_frameTimecodes.clear();
     m_previousSourceTimecodes.clear();
 
     const auto sameStyle = [&zero](const TessarayTimecode& counter) {

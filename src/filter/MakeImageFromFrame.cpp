@@ -4,6 +4,7 @@
 #include "video/TessarayCSC.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -50,6 +51,23 @@ QImage boxScaled(const QImage& picture, int32_t width, int32_t height)
     return scaled;
 }
 
+// The converter keeps video levels (black 16, white 235); a picture for the screen spans the
+// full range, so Y' 235 with neutral chroma is white 0xFFFFFFFF and Y' 16 black 0xFF000000.
+void expandVideoLevels(QImage& picture)
+{
+    static const auto table = [] {
+        std::array<uint8_t, 256> levels{};
+        for (int v = 0; v < 256; ++v)
+            levels[size_t(v)] = uint8_t(std::clamp(((v - 16) * 255 + 109) / 219, 0, 255));
+        return levels;
+    }();
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int32_t x = 0; x < picture.width(); ++x)
+            line[x] = qRgb(table[size_t(qRed(line[x]))], table[size_t(qGreen(line[x]))], table[size_t(qBlue(line[x]))]);
+    }
+}
+
 } // namespace
 
 QImage makeImageFromFrame(const uint8_t* pixels, TessarayPixelFormat_t format, int32_t width, int32_t height,
@@ -63,5 +81,8 @@ QImage makeImageFromFrame(const uint8_t* pixels, TessarayPixelFormat_t format, i
     TessarayCSC converter(width, height, false, layout, Bgra8);
     converter.setDestination(whole.bits(), static_cast<int32_t>(whole.bytesPerLine()));
     converter.convert(pixels, getPitch(readAs, width));
-    return boxScaled(whole, thumbnailWidth, thumbnailHeight);
+    QImage scaled = boxScaled(whole, thumbnailWidth, thumbnailHeight);
+    if (layout == Uyvy8 || layout == V210)
+        expandVideoLevels(scaled);
+    return scaled;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A thumbnail of a picture: an RGB32 image of the thumbnail size, resampled from the whole
 // picture (YUV10 from v210, RGB10 from r210, RGB12 from 16-bit ARGB, every other format read
-// as 8-bit 4:2:2, lines of the format's pitch).
+// as 8-bit 4:2:2, lines of the format's pitch). Y'CbCr pictures come out in full-range RGB: video
+// white (Y' 235, neutral chroma) is 0xFFFFFFFF, video black (Y' 16) 0xFF000000.
 
 #include "utils/MediaCodes.h"
 

@@ -10,9 +10,14 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <string>
 
+class AttachedDrives;
 class QThread;
+class TessarayDriveDB;
 
 class ProgressReporter : public QObject {
     Q_OBJECT
@@ -20,6 +25,9 @@ class ProgressReporter : public QObject {
 public:
     // Without parent: the task is moved to its own thread.
     ProgressReporter();
+
+    // finished() has been emitted: the task is over (a task may be cancelled before it starts).
+    bool hasFinished() const { return m_finished; }
 
 public slots:
     // Begins the task on the task's thread.
@@ -57,11 +65,22 @@ protected:
 private:
     uint64_t m_done = 0;
     uint64_t m_total = 0;
-    bool m_finished = false;
+    std::atomic<bool> m_finished{false};
 };
+
+// The task's own connection to the clip database, opened on the calling thread (the task's, in
+// its start()) under the name `prefix`, "_0x" and the thread's id in lower-case hexadecimal
+// ("ClipCopier_0x7f3a2c1ff640"), without creating or upgrading tables; the projects saved before
+// modes existed join the current mode. A connection that failed to open is handed back all the
+// same: its accessors then fail one by one.
+std::unique_ptr<TessarayDriveDB> openTaskDatabase(const std::string& prefix);
+// Where the tasks' connections find the database file (kClipDatabaseFile until set) and the
+// drives attached now (none until set): the system sets both when it opens its own connection.
+void setTaskDatabase(const std::string& file, const AttachedDrives* drives);
 
 // Moves `task` (without parent) to a new thread and starts the thread with the starting
 // thread's priority; the task's start() runs there. When the task finishes, the thread quits
 // and both are deleted later. The creator connects its own slots to the task's signals first,
-// so that its end-of-task slots run before the task goes away.
+// so that its end-of-task slots run before the task goes away. A task that finished before it
+// was started (cancelled early) still gets its start() and then ends with its thread.
 QThread* startOnOwnThread(ProgressReporter* task);

@@ -8,6 +8,7 @@
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/FileManager.h"
 #include "qtui/GlobalLogger.h"
 #include "qtui/SystemMonitor.h"
 #include "qtui/ui/channel/CaptureGang.h"
@@ -169,6 +170,7 @@ void UIManager::attachSystem(TessaraySystem& system)
     m_ownProjectDB.reset();
     connect(&system.getDriveMgr(), &TessarayDriveMgr::drivesChanged, this, &UIManager::onDrivesChanged);
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
+    attachFileManager(system.getDriveMgr());
 }
 
 void UIManager::onDrivesChanged()

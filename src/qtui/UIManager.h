@@ -15,6 +15,7 @@
 #include "settings/SharedAutomationInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,7 @@ class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
 class EnterFilenameHelper;
+class FileManager;
 class GlobalLogger;
 class GlobalSettings;
 class PlaybackGang;
@@ -39,6 +41,7 @@ class TabController;
 class TabManager;
 class TessarayDeckCtrlSystem;
 class TessarayDriveDB;
+class TessarayDriveMgr;
 class TessaraySystem;
 class TessarayTimecodeDevice;
 class TessarayTimecodeHw;
@@ -69,6 +72,8 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(bool inPlaylistManagerTab READ inPlaylistManagerTab NOTIFY clipManagerTabChanged)
     Q_PROPERTY(CaptureGang* captureGang READ captureGang CONSTANT)
     Q_PROPERTY(PlaybackGang* playbackGang READ playbackGang CONSTANT)
+    // The file chooser page; null until attachSystem().
+    Q_PROPERTY(QObject* fileManager READ fileManagerView CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -96,6 +101,7 @@ public:
     AutomationHost automationHost() const override;
     // Null until attachSystem().
     TessarayDriveDB* driveDB() const { return m_driveDB; }
+    FileManager* fileManager() const { return m_fileManager; }
     // The watch of the program's memory and processor load, running from construction.
     SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
@@ -180,6 +186,15 @@ public slots:
     AloneClipManagerViewController* clipManager() const { return m_aloneClipManager; }
     TabController* projectManagerView() const { return m_projectManagerView; }
     TabManager* projectManagerTabs() const { return m_projectManagerTabs; }
+    // The file chooser (FileManager.h tells a caller's steps); null until attachSystem().
+    QObject* fileManagerView() const;
+    // Configures the file chooser for one use and shows it: the button text, the hint, the name
+    // filters (names show their extensions unless there is exactly one), the folder-only flag,
+    // the multi-selection flag and the disk list's source (the drive manager's bays when
+    // `showDrivesFromDB`), then the disk list is reloaded and the page pushed. The caller has
+    // connected its receivers first. Nothing happens before attachSystem().
+    void switchToFileManagerView(const QString& buttonText, bool onlyDirectories, bool showDrivesFromDB,
+                                 const QString& hint, const QStringList& nameFilters = {}, bool multiselect = false);
 
     // The clip manager page on its clips tab, for the current channel or after selecting the
     // channel `channelIndex` (shown even when the channel cannot be selected now).
@@ -238,6 +253,8 @@ private slots:
 
 private:
     void createTabs();
+    // The file chooser over the system's drives, the disk list following the drive manager.
+    void attachFileManager(TessarayDriveMgr& drives);
     bool clipManagerTabShown(int index) const;
     void restoreProject(ChannelUIManager& channel);
     void restoreGangs(ChannelUIManager& channel);
@@ -275,6 +292,7 @@ private:
     GlobalLogger* m_globalLogger;
     EnterFilenameHelper* m_enterFilenameHelper;
     PreferencesManager* m_preferences = nullptr;
+    FileManager* m_fileManager = nullptr;
     DriveList* m_driveList = nullptr;
     TessarayDriveDB* m_driveDB = nullptr;
     std::unique_ptr<TessarayDriveDB> m_ownProjectDB;

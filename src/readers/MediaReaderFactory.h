@@ -32,6 +32,8 @@ public:
         virtual ReaderMatch create(const std::string& path, bool isFolder) = 0;
         virtual int32_t formatCode() const = 0;
         virtual ~AbstractReaderCreator() = default;
+        // The extension of the files it takes, in lower case; empty for folders and bare names.
+        const std::string& extension() const { return m_extension; }
 
     protected:
         AbstractReaderCreator(std::string extension, bool folders);

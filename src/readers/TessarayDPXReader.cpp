@@ -54,7 +54,7 @@ bool TessarayDPXReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
 {
     if (!video || frameIndex >= m_frames.size())
         return false;
-    TessarayFrameBuffer* picture = readPicture(m_frames[frameIndex]);
+    TessarayFrameBuffer* picture = readPicture(m_frames[frameIndex], m_format);
     if (!picture)
         return false;
     *video = picture;
@@ -65,7 +65,7 @@ bool TessarayDPXReader::readFrame(uint32_t frameIndex, TessarayFrameBuffer** vid
     return true;
 }
 
-TessarayFrameBuffer* TessarayDPXReader::readPicture(const std::string& path)
+TessarayFrameBuffer* TessarayDPXReader::readPicture(const std::string& path, const DpxClipFormat& format)
 {
     DpxFileReader file;
     if (!file.open(path.c_str()) || !hasDpxMagic(file.header())) {
@@ -75,26 +75,26 @@ TessarayFrameBuffer* TessarayDPXReader::readPicture(const std::string& path)
     // Each file's magic gives its own byte order; 12-bit pictures are handed out as stored, so
     // only big-endian ones are.
     const bool bigEndian = isBigEndianDpx(file.header());
-    if (m_format.pixelFormat != TsyPixelFormat::RGB10 && !bigEndian) {
+    if (format.pixelFormat != TsyPixelFormat::RGB10 && !bigEndian) {
         TSY_LOG("TessarayDPXReader: %s is little-endian, unlike the clip's 12-bit pictures\n", path.c_str());
         return nullptr;
     }
-    TessarayFrameBuffer* picture = newVideoBuffer(m_format.pictureBytes);
+    TessarayFrameBuffer* picture = newVideoBuffer(format.pictureBytes);
     if (!picture)
         return nullptr;
     auto* data = static_cast<uint8_t*>(picture->data());
     uint32_t moved = 0;
-    if (!file.readImage(data, m_format.pictureBytes, &moved) || moved < m_format.pictureBytes) {
+    if (!file.readImage(data, format.pictureBytes, &moved) || moved < format.pictureBytes) {
         // A frame cut short has no whole picture to show.
         TSY_LOG("TessarayDPXReader: %s gives %u of the %u picture bytes\n", path.c_str(), moved,
-                m_format.pictureBytes);
-        releaseVideoFrame(picture);
+                format.pictureBytes);
+        giveBack(picture);
         return nullptr;
     }
-    if (m_format.pixelFormat == TsyPixelFormat::RGB10 && bigEndian)
-        convertDpx10ToR210(data, data, m_format.pictureBytes);
-    else if (m_format.pixelFormat == TsyPixelFormat::RGB10)
-        convertRgb10LeToR210(data, data, m_format.pictureBytes);
+    if (format.pixelFormat == TsyPixelFormat::RGB10 && bigEndian)
+        convertDpx10ToR210(data, data, format.pictureBytes);
+    else if (format.pixelFormat == TsyPixelFormat::RGB10)
+        convertRgb10LeToR210(data, data, format.pictureBytes);
     return picture;
 }
 

@@ -45,8 +45,12 @@ public:
     bool isAudioBigEndian() override { return false; }
     int32_t getAudioBytesPerSample() override { return int32_t(m_audio.bytesPerSample()); }
 
+    // The picture of one frame file in `format`'s pixel format and raster, as readFrame hands it
+    // out; null, with a log line, for a file that is missing, not DPX, of another byte order than
+    // 12-bit pictures take, or shorter than the picture. For readers of other DPX folders too.
+    static TessarayFrameBuffer* readPicture(const std::string& path, const DpxClipFormat& format);
+
 private:
-    TessarayFrameBuffer* readPicture(const std::string& path);
     TessarayAudioFrameBuffer* readAudio(uint32_t frameIndex);
 
     std::vector<std::string> m_frames;

@@ -105,10 +105,9 @@ protected:
     // The timecode of frame `frameIndex` of a clip that starts at `start`.
     static TessarayTimecode frameTimecode(const TessarayTimecode& start, uint32_t frameIndex);
 
-    // Filled by open(), reset by close().
-    TessarayClipFacts m_facts;
-
-private:
     // The page-pool block goes back to the pool and the wrapper is deleted.
     static bool giveBack(TessarayFrameBuffer* buffer);
+
+    // Filled by open(), reset by close().
+    TessarayClipFacts m_facts;
 };

@@ -3,6 +3,7 @@
 #include "base/TSYThreadPoolImpl.h"
 #include "base/TessarayDbg.h"
 #include "filter/MemorySymbols.h"
+#include "library/ProgressReporter.h"
 #include "system/AttachedDriveList.h"
 #include "system/DriveOperations.h"
 #include "system/TessarayAudio.h"
@@ -54,12 +55,15 @@ TessarayResult TessaraySystem::init(const std::string& databasePath)
     if (!m_driveDB->open(databasePath))
         return TSY_E_FAIL;
     TSY_LOG("DB opened successfully");
+    // The media tasks open connections of their own to the same file, reading the same drives.
+    setTaskDatabase(databasePath, m_attachedDrives.get());
     m_fontLoaded = loadMemorySymbols();
     return m_fontLoaded ? TSY_OK : TSY_E_FAIL;
 }
 
 void TessaraySystem::cleanup()
 {
+    setTaskDatabase(kClipDatabaseFile, nullptr);
     m_driveDB->close();
     if (m_fontLoaded)
         releaseMemorySymbols();

@@ -3,6 +3,8 @@
 // element of a playlist file, whose child elements carry these field names. A plain record,
 // copied member by member.
 
+#include <QMetaType>
+
 #include <cstdint>
 #include <string>
 
@@ -25,3 +27,5 @@ struct TYDbPlaylistInfo {
     bool use_clips_tc = false; // played frames carry their clip's own timecode
     bool use_psf = true;
 };
+
+Q_DECLARE_METATYPE(TYDbPlaylistInfo)

@@ -238,6 +238,18 @@ TEST(TimecodeGenerator, LoadRestartsPerTakeAndBaseChangesRestartTheRuns)
     EXPECT_EQ(genText(runFrame(generator, {}, recording)), "00:00:00:02");
 }
 
+TEST(TimecodeGenerator, TheLastFramesTimecodesOutliveAReloadAtTheSameRateOnly)
+{
+    TimecodeGenerator generator("CaptureMgr[0]:", plusOneHour);
+    generator.load(settingsAt(Fps25));
+    runFrame(generator, {{TimecodeSourceSdi, tc("10:00:00:10", 25)}});
+    generator.load(settingsAt(Fps25, GenTimecodeType::per_take));
+    ASSERT_EQ(generator.frameTimecodes().count(TimecodeSourceSdi), 1u);
+    EXPECT_EQ(generator.frameTimecodes().at(TimecodeSourceSdi).toString(), "10:00:00:10");
+    generator.load(settingsAt(Fps30));
+    EXPECT_TRUE(generator.frameTimecodes().empty());
+}
+
 TEST(TimecodeGenerator, TimeOfDayStartsFromTheFirstFramesCaptureTime)
 {
     struct Case {

@@ -1,6 +1,9 @@
 #include "library/ProgressReporter.h"
 
+#include "library/TessarayDriveDB.h"
+
 #include "../support/QtApplication.h"
+#include "../support/TempFolder.h"
 #include "../support/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +11,8 @@
 #include <QCoreApplication>
 #include <QMetaMethod>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <atomic>
@@ -195,6 +200,34 @@ TEST_F(ProgressReporterTest, ACancelFromAnotherThreadEndsARunningTask)
     EXPECT_EQ(finished_, 1);
     EXPECT_LT(progress_.back(), 1.0);
     EXPECT_TRUE(record.allOnTaskThread.load());
+}
+
+TEST_F(ProgressReporterTest, ATaskConnectionIsNamedAfterTheTaskAndItsThread)
+{
+    TempFolder folder;
+    {
+        TessarayDriveDB made;
+        ASSERT_TRUE(made.open(folder / "tessaray.db"));
+    }
+    setTaskDatabase(folder / "tessaray.db", nullptr);
+    QString name;
+    bool opened = false;
+    bool namedWhileOpen = false;
+    QThread* thread = QThread::create([&] {
+        name = QStringLiteral("ClipCopier_0x") +
+               QString::number(reinterpret_cast<quintptr>(QThread::currentThreadId()), 16);
+        std::unique_ptr<TessarayDriveDB> db = openTaskDatabase("ClipCopier");
+        opened = db->isOpen();
+        namedWhileOpen = QSqlDatabase::contains(name);
+    });
+    thread->start();
+    ASSERT_TRUE(thread->wait(kMustSucceedMs));
+    delete thread;
+    setTaskDatabase(kClipDatabaseFile, nullptr);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(namedWhileOpen) << name.toStdString();
+    EXPECT_FALSE(QSqlDatabase::contains(name)) << "the name is given back with the connection";
+    EXPECT_EQ(name.count(QRegularExpression("^ClipCopier_0x[0-9a-f]+$")), 1);
 }
 
 } // namespace

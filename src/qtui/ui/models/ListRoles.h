@@ -7,6 +7,7 @@
 namespace ListRole {
 constexpr int Name = Qt::UserRole + 1;
 constexpr int DateCreated = Qt::UserRole + 3;
+constexpr int DateCreatedString = Qt::UserRole + 4;
 constexpr int DateModified = Qt::UserRole + 5;
 constexpr int DateModifiedString = Qt::UserRole + 6;
 constexpr int Selected = Qt::UserRole + 7;
