@@ -114,8 +114,7 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredHeight: Theme.buttonHeight
                     text: page.manager && page.manager.processMode === 1 ? qsTr("cancel scan") : qsTr("scan")
-                    enabled: page.manager !== null && page.manager.canScan
-                             && (!page.busy || page.manager.processMode === 1)
+                    enabled: page.manager !== null && (!page.busy || page.manager.processMode === 1)
                     onClicked: page.manager.processMode === 1 ? page.manager.cancelProcess()
                                                                : page.manager.scanForPlaylists()
                 }

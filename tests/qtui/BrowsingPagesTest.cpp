@@ -341,7 +341,7 @@ TEST_F(BrowsingPagesTest, ThePlaylistsTabListsRenamesAndDeletesTheFoldersPlaylis
     EXPECT_EQ(clips.sqlite("select count(*) from playlists"), "0\n");
     EXPECT_FALSE(std::filesystem::exists(clips.folder / "lists/late.cpl"));
     EXPECT_EQ(texts("playlistItem", "playlistName"), QStringList{});
-    EXPECT_FALSE(button("scanPlaylistsButton")->isEnabled());
+    EXPECT_TRUE(button("scanPlaylistsButton")->isEnabled());
 
     view.reset();
     EXPECT_EQ(catcher.warnings().mid(before), QStringList());

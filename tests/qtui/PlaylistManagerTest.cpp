@@ -11,6 +11,8 @@
 #include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
+#include "library/ProgressReporter.h"
+#include "settings/TessarayXMLConfig.h"
 #include "utils/Prefs.h"
 
 #include <gtest/gtest.h>
@@ -297,14 +299,42 @@ TEST_F(PlaylistManagerTest, EditOpensTheSelectedPlaylistInTheEditor)
     EXPECT_EQ(editor.durationFrames(), 7u);
 }
 
-TEST_F(PlaylistManagerTest, TheScanSaysItIsNotAvailableAndTheLayoutChoiceIsStored)
+// The scan runs in the background: playlist files not known yet get rows, rows whose files are
+// gone go, and the list follows; a second scan or a deletion waits for its end.
+TEST_F(PlaylistManagerTest, TheScanBringsTheRowsInLineWithThePlaylistFiles)
 {
-    EXPECT_FALSE(playlists.canScan());
-    playlists.scanForPlaylists();
-    EXPECT_EQ(popupText(), "Scanning for playlists is not available");
-    EXPECT_EQ(playlists.processMode(), 0);
-    playlists.cancelProcess();
+    browser.selected = {movie("a.mov", 3)};
+    manager.newPlaylistFromSelected("C:\\clips\\gone.cpl");
+    TYDbPlaylistInfo found;
+    found.name = "found";
+    found.frame_rate = 2;
+    ASSERT_EQ(writePlaylistXMLFile(cpl("found"), found, {}, {}), TSY_OK);
+    fs::remove(cpl("gone"));
+    playlists.updateView();
+    ASSERT_EQ(listed(), std::vector<std::string>{"gone"});
+    setTaskDatabase(folder / "tessaray.db", &attached);
 
+    QSignalSpy progress{&playlists, &PlaylistManager::processProgressChanged};
+    playlists.scanForPlaylists();
+    EXPECT_EQ(playlists.processMode(), PlaylistManager::scanning);
+    selectPlaylist("gone");
+    playlists.deletePlaylists();
+    playlists.scanForPlaylists();
+    while (playlists.processMode() != PlaylistManager::noProcess)
+        ASSERT_TRUE(progress.wait(int(kMustSucceedMs)));
+    EXPECT_EQ(sqlite("select name from playlists"), "found\n");
+    EXPECT_EQ(listed(), std::vector<std::string>{"found"});
+    EXPECT_EQ(playlists.processProgress(), 0.0);
+    setTaskDatabase(kClipDatabaseFile, nullptr);
+
+    // Without a current folder there is nothing to scan.
+    view.setCurrentPathId(0);
+    playlists.scanForPlaylists();
+    EXPECT_EQ(playlists.processMode(), PlaylistManager::noProcess);
+}
+
+TEST_F(PlaylistManagerTest, TheLayoutChoiceIsStored)
+{
     QSignalSpy changed{&view, &PlaylistsView::isListViewChanged};
     view.setIsListView(true);
     EXPECT_TRUE(view.isListView());

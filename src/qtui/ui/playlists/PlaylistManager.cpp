@@ -1,6 +1,7 @@
 #include "qtui/ui/playlists/PlaylistManager.h"
 
 #include "base/TessarayDbg.h"
+#include "library/PlaylistScanner.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/PostPopup.h"
 #include "qtui/ui/QmlModule.h"
@@ -10,7 +11,7 @@
 #include "system/TessarayFileMgr.h"
 #include "utils/PathHelpers.h"
 
-#include <algorithm>
+#include <QCoreApplication>
 
 PlaylistManager::PlaylistManager(TessarayDriveDB& db, const DriveList& drives, TessarayDriveMgr* driveMgr,
                                  int channelNumber, QObject* parent)
@@ -25,10 +26,6 @@ void PlaylistManager::registerQmlType(const QmlModule& module)
 {
     module.uncreatable<PlaylistManager>("PlaylistManager");
 }
-
-// The folder walk that brings the database in line with the playlist files on disk is a media
-// task this build does not have yet.
-bool PlaylistManager::canScan() const { return false; }
 
 void PlaylistManager::post(PopupBox::NotificationType type, const QString& message,
                            void (PlaylistManager::*onAccept)())
@@ -194,9 +191,19 @@ void PlaylistManager::scanForPlaylists()
         TSY_LOG("[Ch%d] %s: Failed to get current path!\n", m_channel, "PlaylistManager::scanForPlaylists");
         return;
     }
-    TSY_LOG("[Ch%d] %s: Scanning %s for playlists is not available in this build\n", m_channel,
-            "PlaylistManager::scanForPlaylists", path.c_str());
-    post(PopupBox::TYPE_ERROR, tr("Scanning for playlists is not available"));
+    setProcessMode(scanning);
+    // The scanner's reports come to this thread queued; a cancel reaches it between two steps.
+    auto* scanner = new PlaylistScanner(QString::fromStdString(path));
+    connect(scanner, &ProgressReporter::progressChanged, this, &PlaylistManager::setProcessProgress);
+    connect(scanner, &PlaylistScanner::playlistDeleted, m_view, &PlaylistsView::onPlaylistDeleted);
+    connect(scanner, &PlaylistScanner::playlistAdded, m_view, &PlaylistsView::onPlaylistAdded);
+    connect(scanner, &PlaylistScanner::pathDeleted, this, &PlaylistManager::pathDeleted);
+    connect(scanner, &PlaylistScanner::pathAdded, this, &PlaylistManager::pathAdded);
+    connect(this, &PlaylistManager::scanCanceled, scanner, &ProgressReporter::cancel);
+    if (QCoreApplication* application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, scanner, &ProgressReporter::cancel);
+    connect(scanner, &ProgressReporter::finished, this, &PlaylistManager::resetProcessProgress);
+    startOnOwnThread(scanner);
 }
 
 void PlaylistManager::cancelProcess()

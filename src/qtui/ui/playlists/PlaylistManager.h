@@ -3,7 +3,8 @@
 // of the clip manager's playlists tab. It acts on the playlists the operator selected in its
 // playlists view: plays them on the channel, opens one in the playlist editor, renames one,
 // deletes them (file and clip-database row), offers one to the clip manager for the takes it
-// adds, and scans the current folder tree for playlist files.
+// adds, and scans the current folder tree for playlist files in the background, one scan at a
+// time.
 //
 // Every play and edit request first checks that the selected playlists' files are there and
 // offers to forget those that are not. A new name is one path component: a name with a
@@ -32,8 +33,6 @@ class PlaylistManager : public QObject {
     Q_PROPERTY(PlaylistsView* playlistsView READ playlistsView CONSTANT)
     Q_PROPERTY(int processMode READ processMode NOTIFY processModeChanged)
     Q_PROPERTY(double processProgress READ processProgress NOTIFY processProgressChanged)
-    // Whether the scan of the current folder tree can run in this build.
-    Q_PROPERTY(bool canScan READ canScan CONSTANT)
 
 public:
     // The background process shown on the page (the clip manager's numbering).
@@ -48,7 +47,6 @@ public:
     PlaylistsView* playlistsView() const { return m_view; }
     int processMode() const { return m_processMode; }
     double processProgress() const { return m_processProgress; }
-    bool canScan() const;
     // Where messages to the operator go; not owned, none until the channel is given one.
     void setPopupNotifier(PopupNotifier* notifier) { m_popups = notifier; }
 
