@@ -15,6 +15,7 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/models/ProjectModel.h"
+#include "library/ProgressReporter.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
 #include "settings/TessarayXMLConfig.h"
@@ -25,6 +26,7 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -337,7 +339,12 @@ TEST_F(BrowsingPagesTest, ThePlaylistsTabListsRenamesAndDeletesTheFoldersPlaylis
     ASSERT_TRUE(tap(button("deletePlaylistsButton")));
     ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
     EXPECT_EQ(ui.popupNotifier()->popup()->message(), "Are you sure you want to delete selected playlists?");
+    setTaskDatabase(clips.folder / "tessaray.db", &clips.attached);
+    QSignalSpy progress{channel->playlistManager(), &PlaylistManager::processProgressChanged};
     ui.popupNotifier()->popup()->accept();
+    while (channel->playlistManager()->processMode() != PlaylistManager::noProcess)
+        ASSERT_TRUE(progress.wait(int(kMustSucceedMs)));
+    setTaskDatabase(kClipDatabaseFile, nullptr);
     EXPECT_EQ(clips.sqlite("select count(*) from playlists"), "0\n");
     EXPECT_FALSE(std::filesystem::exists(clips.folder / "lists/late.cpl"));
     EXPECT_EQ(texts("playlistItem", "playlistName"), QStringList{});

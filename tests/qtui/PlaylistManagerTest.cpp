@@ -55,6 +55,16 @@ protected:
         view.selectDrive(driveC);
         view.showPath(clips);
         QObject::connect(&manager, &ClipManager::playlistTabRequested, [this] { ++tabRequests; });
+        // The manager's media tasks open their own connections to the rig's database.
+        setTaskDatabase(folder / "tessaray.db", &attached);
+    }
+    ~PlaylistManagerTest() override { setTaskDatabase(kClipDatabaseFile, nullptr); }
+    // Until the manager's media task has reported its end.
+    void waitForTask()
+    {
+        QSignalSpy progress{&playlists, &PlaylistManager::processProgressChanged};
+        while (playlists.processMode() != PlaylistManager::noProcess)
+            ASSERT_TRUE(progress.wait(int(kMustSucceedMs)));
     }
     // A take of `frames` frames of 720x576 at 25 (or 50) frames a second in C:\clips\, with its row.
     TYDbTakeInfo movie(const std::string& name, int frames, int rate = 25)
@@ -275,6 +285,9 @@ TEST_F(PlaylistManagerTest, PlayAndEditCheckTheFilesAndDeleteRemovesFileAndRow)
     view.selectNone();
     selectPlaylist("news");
     playlists.deletePlaylists();
+    EXPECT_EQ(playlists.processMode(), PlaylistManager::deleting);
+    playlists.cancelProcess(); // a deletion cannot be cancelled
+    waitForTask();
     EXPECT_EQ(sqlite("select name from playlists"), "show\n");
     EXPECT_FALSE(fs::exists(cpl("news")));
     EXPECT_TRUE(fs::exists(cpl("show")));
@@ -312,20 +325,15 @@ TEST_F(PlaylistManagerTest, TheScanBringsTheRowsInLineWithThePlaylistFiles)
     fs::remove(cpl("gone"));
     playlists.updateView();
     ASSERT_EQ(listed(), std::vector<std::string>{"gone"});
-    setTaskDatabase(folder / "tessaray.db", &attached);
-
-    QSignalSpy progress{&playlists, &PlaylistManager::processProgressChanged};
     playlists.scanForPlaylists();
     EXPECT_EQ(playlists.processMode(), PlaylistManager::scanning);
     selectPlaylist("gone");
     playlists.deletePlaylists();
     playlists.scanForPlaylists();
-    while (playlists.processMode() != PlaylistManager::noProcess)
-        ASSERT_TRUE(progress.wait(int(kMustSucceedMs)));
+    waitForTask();
     EXPECT_EQ(sqlite("select name from playlists"), "found\n");
     EXPECT_EQ(listed(), std::vector<std::string>{"found"});
     EXPECT_EQ(playlists.processProgress(), 0.0);
-    setTaskDatabase(kClipDatabaseFile, nullptr);
 
     // Without a current folder there is nothing to scan.
     view.setCurrentPathId(0);

@@ -1,6 +1,7 @@
 #include "qtui/ui/playlists/PlaylistManager.h"
 
 #include "base/TessarayDbg.h"
+#include "library/MediaDeleter.h"
 #include "library/PlaylistScanner.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/PostPopup.h"
@@ -155,31 +156,17 @@ void PlaylistManager::deletePlaylists()
     const std::vector<TYDbPlaylistInfo> selected = m_view->getSelectedPlaylists();
     if (selected.empty())
         return;
+    // Each playlist's file goes first, then its row; a file that cannot go keeps its row.
+    auto* deleter = new MediaDeleter;
+    deleter->notifier = m_popups;
+    deleter->mode = MediaDeleter::Playlists;
+    for (const TYDbPlaylistInfo& playlist : selected)
+        deleter->playlists.append(playlist.id);
     setProcessMode(deleting);
-    // A playlist file is a few kilobytes: it goes at once, file first, so that a row never
-    // outlives a file it could still find, nor a file its row.
-    bool failed = false;
-    for (size_t i = 0; i < selected.size(); ++i) {
-        const TYDbPlaylistInfo& playlist = selected[i];
-        std::string fileName;
-        if (m_db.getPlaylistFileName(playlist.id, fileName)) {
-            const TessarayResult result = staysOnDrive(fileName) ? TessarayFileMgr::deleteFile(fileName) : TSY_E_FAIL;
-            if (result != TSY_OK && result != TSY_S_FILE_NOT_FOUND) {
-                TSY_LOG("[Ch%d] %s: Cannot delete playlist file %s\n", m_channel, "PlaylistManager::deletePlaylists",
-                        fileName.c_str());
-                failed = true;
-                continue;
-            }
-        }
-        if (m_db.deletePlaylist(playlist.id))
-            m_view->onPlaylistDeleted(playlist.id);
-        else
-            failed = true;
-        setProcessProgress(double(i + 1) / double(selected.size()));
-    }
-    if (failed)
-        post(PopupBox::TYPE_ERROR, tr("Some playlists could not be deleted"));
-    resetProcessProgress();
+    connect(deleter, &ProgressReporter::progressChanged, this, &PlaylistManager::setProcessProgress);
+    connect(deleter, &MediaDeleter::playlistDeleted, m_view, &PlaylistsView::onPlaylistDeleted);
+    connect(deleter, &ProgressReporter::finished, this, &PlaylistManager::resetProcessProgress);
+    startOnOwnThread(deleter);
 }
 
 void PlaylistManager::scanForPlaylists()

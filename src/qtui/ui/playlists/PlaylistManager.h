@@ -3,8 +3,10 @@
 // of the clip manager's playlists tab. It acts on the playlists the operator selected in its
 // playlists view: plays them on the channel, opens one in the playlist editor, renames one,
 // deletes them (file and clip-database row), offers one to the clip manager for the takes it
-// adds, and scans the current folder tree for playlist files in the background, one scan at a
-// time.
+// adds, and scans the current folder tree for playlist files.
+//
+// Deleting and scanning run as media tasks on threads of their own, one at a time; their
+// reports reach the manager and its view queued, on the GUI thread.
 //
 // Every play and edit request first checks that the selected playlists' files are there and
 // offers to forget those that are not. A new name is one path component: a name with a
