@@ -9,6 +9,7 @@
 #include "ClipManagerRig.h"
 #include "ExplorerRig.h"
 #include "GuiTestSupport.h"
+#include "PlaylistTaskWait.h"
 
 #include "qtui/TabController.h"
 #include "qtui/UIManager.h"
@@ -26,7 +27,6 @@
 #include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -340,10 +340,8 @@ TEST_F(BrowsingPagesTest, ThePlaylistsTabListsRenamesAndDeletesTheFoldersPlaylis
     ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
     EXPECT_EQ(ui.popupNotifier()->popup()->message(), "Are you sure you want to delete selected playlists?");
     setTaskDatabase(clips.folder / "tessaray.db", &clips.attached);
-    QSignalSpy progress{channel->playlistManager(), &PlaylistManager::processProgressChanged};
     ui.popupNotifier()->popup()->accept();
-    while (channel->playlistManager()->processMode() != PlaylistManager::noProcess)
-        ASSERT_TRUE(progress.wait(int(kMustSucceedMs)));
+    ASSERT_TRUE(waitForPlaylistTask(*channel->playlistManager()));
     setTaskDatabase(kClipDatabaseFile, nullptr);
     EXPECT_EQ(clips.sqlite("select count(*) from playlists"), "0\n");
     EXPECT_FALSE(std::filesystem::exists(clips.folder / "lists/late.cpl"));

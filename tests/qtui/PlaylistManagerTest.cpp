@@ -5,6 +5,7 @@
 
 #include "BayDrives.h"
 #include "GuiTestSupport.h"
+#include "PlaylistTaskWait.h"
 
 #include "qtui/ui/models/ListRoles.h"
 #include "qtui/ui/models/PlaylistModel.h"
@@ -59,13 +60,7 @@ protected:
         setTaskDatabase(folder / "tessaray.db", &attached);
     }
     ~PlaylistManagerTest() override { setTaskDatabase(kClipDatabaseFile, nullptr); }
-    // Until the manager's media task has reported its end.
-    void waitForTask()
-    {
-        QSignalSpy progress{&playlists, &PlaylistManager::processProgressChanged};
-        while (playlists.processMode() != PlaylistManager::noProcess)
-            ASSERT_TRUE(progress.wait(int(kMustSucceedMs)));
-    }
+    void waitForTask() { ASSERT_TRUE(waitForPlaylistTask(playlists)); }
     // A take of `frames` frames of 720x576 at 25 (or 50) frames a second in C:\clips\, with its row.
     TYDbTakeInfo movie(const std::string& name, int frames, int rate = 25)
     {
