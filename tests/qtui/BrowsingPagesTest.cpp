@@ -16,7 +16,6 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/models/ProjectModel.h"
-#include "library/ProgressReporter.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
 #include "settings/TessarayXMLConfig.h"
@@ -339,10 +338,9 @@ TEST_F(BrowsingPagesTest, ThePlaylistsTabListsRenamesAndDeletesTheFoldersPlaylis
     ASSERT_TRUE(tap(button("deletePlaylistsButton")));
     ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
     EXPECT_EQ(ui.popupNotifier()->popup()->message(), "Are you sure you want to delete selected playlists?");
-    setTaskDatabase(clips.folder / "tessaray.db", &clips.attached);
+    const TaskDatabaseScope tasks{clips.folder / "tessaray.db", &clips.attached};
     ui.popupNotifier()->popup()->accept();
     ASSERT_TRUE(waitForPlaylistTask(*channel->playlistManager()));
-    setTaskDatabase(kClipDatabaseFile, nullptr);
     EXPECT_EQ(clips.sqlite("select count(*) from playlists"), "0\n");
     EXPECT_FALSE(std::filesystem::exists(clips.folder / "lists/late.cpl"));
     EXPECT_EQ(texts("playlistItem", "playlistName"), QStringList{});

@@ -12,7 +12,6 @@
 #include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
-#include "library/ProgressReporter.h"
 #include "settings/TessarayXMLConfig.h"
 #include "utils/Prefs.h"
 
@@ -56,10 +55,7 @@ protected:
         view.selectDrive(driveC);
         view.showPath(clips);
         QObject::connect(&manager, &ClipManager::playlistTabRequested, [this] { ++tabRequests; });
-        // The manager's media tasks open their own connections to the rig's database.
-        setTaskDatabase(folder / "tessaray.db", &attached);
     }
-    ~PlaylistManagerTest() override { setTaskDatabase(kClipDatabaseFile, nullptr); }
     void waitForTask() { ASSERT_TRUE(waitForPlaylistTask(playlists)); }
     // A take of `frames` frames of 720x576 at 25 (or 50) frames a second in C:\clips\, with its row.
     TYDbTakeInfo movie(const std::string& name, int frames, int rate = 25)
@@ -112,6 +108,8 @@ protected:
     QAbstractItemModelTester proxyTester{qobject_cast<QAbstractItemModel*>(view.playlistModel()),
                                          QAbstractItemModelTester::FailureReportingMode::Fatal};
     int tabRequests = 0;
+    // The manager's media tasks open their own connections to the rig's database.
+    TaskDatabaseScope tasks{folder / "tessaray.db", &attached};
 };
 
 TEST_F(PlaylistManagerTest, ThreeSelectedTakesBecomeAPlaylistFileAndItsRow)
