@@ -1,11 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQml 2.15
 import Tessaray 1.0
 import "Components"
 
-// The clip manager page: a tab of the channel's clips and one of its playlists, which is not
-// there yet and so cannot be chosen. The controller keeps which tab is shown.
+// The clip manager page: a tab of the channel's clips and one of its playlists. The controller
+// keeps which tab is shown; a playlist made or grown from the selected takes shows the
+// playlists.
 Item {
     id: page
     objectName: "ClipManagerView"
@@ -24,7 +26,9 @@ Item {
             Layout.fillWidth: true
             tabs: ui.clipManagerTabs
             currentIndex: page.controller ? page.controller.currentIndex : 0
-            pages: ["ClipManager.qml"]
+            // The folder of each tab's page.
+            readonly property var folders: ({"ClipManager.qml": "ClipManager/", "PlaylistManager.qml": "Playlists/"})
+            pages: Object.keys(folders)
             onTabChosen: page.controller.currentIndex = index
             onBackClicked: ui.switchBack()
         }
@@ -34,8 +38,13 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             source: page.currentTab && header.pages.indexOf(page.currentTab.source) >= 0
-                    ? Qt.resolvedUrl("ClipManager/" + page.currentTab.source) : ""
+                    ? Qt.resolvedUrl(header.folders[page.currentTab.source] + page.currentTab.source) : ""
         }
+    }
+
+    Connections {
+        target: page.channel ? page.channel.clipManager : null
+        function onPlaylistTabRequested() { if (page.controller) page.controller.currentIndex = 1 }
     }
 
     Binding {
@@ -43,5 +52,7 @@ Item {
         property: "channel"
         value: page.channel
         when: tabPage.status === Loader.Ready
+        // The page it was given to goes with the next tab's.
+        restoreMode: Binding.RestoreNone
     }
 }

@@ -410,6 +410,15 @@ bool TessarayPlaybackMgr::hasCuedPlaylist() const
     return m_hasCuedPlaylist;
 }
 
+bool TessarayPlaybackMgr::editPlaylist(const TessarayPlaylist* playlist, const std::function<void()>& edit)
+{
+    Locked held(m_playlistLock);
+    if (!playlist || (playlist != m_playlist.get() && playlist != m_cuedPlaylist.get()))
+        return false;
+    edit();
+    return true;
+}
+
 void TessarayPlaybackMgr::switchToCuedPlaylist()
 {
     LoadRequest request;

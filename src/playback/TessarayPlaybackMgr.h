@@ -32,6 +32,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,10 @@ public:
     bool cuePlaylist(TessarayPlaylist::TPlaylist playlist);
     void switchToCuedPlaylist();
     bool hasCuedPlaylist() const;
+    // Runs `edit` under the playlist lock when `playlist` is the one loaded or cued here, so that
+    // an edit of its clips or record from the interface never meets a tick halfway; false, and
+    // `edit` not run, for any other playlist.
+    bool editPlaylist(const TessarayPlaylist* playlist, const std::function<void()>& edit);
 
     // Transport.
     int play();

@@ -64,6 +64,10 @@ public:
                        uint64_t index);
     bool addStillSequenceToList(const std::vector<TYDbTakeInfo>& takes, const std::vector<std::string>& imageFileNames,
                                 uint64_t index);
+    // The record's rate, drop flag, pixel format and resolution from the first clip, and clip
+    // timecodes played out; nothing for an empty list. A playlist that starts empty takes its
+    // format from the first clip added.
+    void takeOutputFormatFromFirstClip();
 
     // Loading a playlist file: its entries in the order of their positions (a still sequence
     // before a clip at the same position), then its record with the in and out points placed.

@@ -20,15 +20,20 @@ TessarayPlaylist::TPlaylist TessarayPlaylist::createFromTakes(
         if (opened)
             playlist->appendClip(std::move(clip));
     }
-    if (!playlist->isEmpty()) {
-        const TessarayPlaybackClip& first = *playlist->getFirstClip();
-        playlist->setFrameRate(first.getFrameRate());
-        playlist->setDrop(first.isDropFrame());
-        playlist->pixel_format = first.getPixelFormat();
-        playlist->resolution = first.getGeometry().resolution;
-        playlist->use_clips_tc = true;
-    }
+    playlist->takeOutputFormatFromFirstClip();
     return playlist;
+}
+
+void TessarayPlaylist::takeOutputFormatFromFirstClip()
+{
+    if (isEmpty())
+        return;
+    const TessarayPlaybackClip& first = *getFirstClip();
+    setFrameRate(first.getFrameRate());
+    setDrop(first.isDropFrame());
+    pixel_format = first.getPixelFormat();
+    resolution = first.getGeometry().resolution;
+    use_clips_tc = true;
 }
 
 bool TessarayPlaylist::insertMatching(const TClip& clip, uint64_t index, const char* what, const char* caller)

@@ -13,6 +13,7 @@
 #include "qtui/ui/channel/ChannelQmlTypes.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/clips/ClipsQmlTypes.h"
+#include "qtui/ui/playlists/PlaylistsQmlTypes.h"
 #include "qtui/ui/models/ModelsQmlTypes.h"
 #include "qtui/ui/playback/PlaybackQmlTypes.h"
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
@@ -79,6 +80,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerChannelQmlTypes(module);
     RemoteController::registerQmlType(module);
     registerClipsQmlTypes(module);
+    registerPlaylistsQmlTypes(module);
     registerPlaybackQmlTypes(module);
     registerPreferencesQmlTypes(module);
     registerPreviewQmlTypes(module);

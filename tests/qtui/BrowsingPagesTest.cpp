@@ -6,14 +6,19 @@
 // the projects of the UI manager.
 
 #include "../support/TempFolder.h"
+#include "ClipManagerRig.h"
 #include "ExplorerRig.h"
 #include "GuiTestSupport.h"
+#include "PlaylistTaskWait.h"
 
 #include "qtui/TabController.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/models/ProjectModel.h"
+#include "qtui/ui/playlists/PlaylistManager.h"
+#include "qtui/ui/playlists/PlaylistsView.h"
+#include "settings/TessarayXMLConfig.h"
 
 #include <QImage>
 #include <QQmlContext>
@@ -25,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -237,21 +243,24 @@ TEST_F(BrowsingPagesTest, TheClipsPageGoesDownTheFoldersAndShowsEachTakesFacts)
 }
 
 // The tab pages: each tab is shown, only those with a page can be chosen, and the clip
-// manager's tab loads its clips page for the channel (which has no clip manager here).
+// manager's tabs load their clips and playlists pages for the channel (which has no clip
+// manager here).
 TEST_F(BrowsingPagesTest, OnlyTheTabsWithAPageCanBeChosen)
 {
     OneChannel rig;
     UIManager& ui = rig.ui;
     ChannelUIManager* channel = rig.channel;
-    TabController controller(&ui);
     struct Case {
         QString page;
         QString tabPage;
         int tabs;
+        int withPage;
+        QString secondTabPage; // empty when the second tab has none
     };
-    for (const Case& c : {Case{"ClipManagerView.qml", "ClipManager", 2},
-                          Case{"ProjectManagerView.qml", "ProjectAssignmentView", 9}}) {
+    for (const Case& c : {Case{"ClipManagerView.qml", "ClipManager", 2, 2, "PlaylistManager"},
+                          Case{"ProjectManagerView.qml", "ProjectAssignmentView", 9, 1, ""}}) {
         SCOPED_TRACE(c.page.toStdString());
+        TabController controller(&ui);
         ASSERT_TRUE(showPage(c.page, {{"controller", QVariant::fromValue<QObject*>(&controller)},
                                       {"channel", QVariant::fromValue<QObject*>(channel)}},
                              &ui));
@@ -261,14 +270,84 @@ TEST_F(BrowsingPagesTest, OnlyTheTabsWithAPageCanBeChosen)
         for (int i = 0; i < c.tabs; ++i)
             enabled.push_back(button("tab" + QString::number(i)) && button("tab" + QString::number(i))->isEnabled());
         std::vector<bool> expected(size_t(c.tabs), false);
-        expected[0] = true;
+        std::fill_n(expected.begin(), c.withPage, true);
         EXPECT_EQ(enabled, expected);
         ASSERT_TRUE(tap(button("tab1"), true));
-        EXPECT_EQ(controller.currentIndex(), 0);
-        EXPECT_EQ(shown(c.tabPage).size(), 1);
+        if (c.secondTabPage.isEmpty()) {
+            EXPECT_EQ(controller.currentIndex(), 0);
+            EXPECT_EQ(shown(c.tabPage).size(), 1);
+        } else {
+            EXPECT_EQ(controller.currentIndex(), 1);
+            EXPECT_EQ(shown(c.secondTabPage).size(), 1);
+            EXPECT_EQ(shown(c.tabPage).size(), 0);
+        }
     }
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// The playlists tab of a channel over the system's drives: the current folder's playlists are
+// listed, renamed through the name dialog and deleted once the operator says yes, on disk and
+// in the clip database.
+TEST_F(BrowsingPagesTest, ThePlaylistsTabListsRenamesAndDeletesTheFoldersPlaylists)
+{
+    ClipManagerRig clips;
+    BayDrives bays;
+    bays.bays = {{0, bay('c', "WORK", 0)}};
+    UIManager ui;
+    ui.setDriveList(&bays);
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, &clips.driveList, &clips.db,
+                                         0, &ui);
+    ui.addChannel(channel);
+    ASSERT_NE(channel->playlistManager(), nullptr);
+    const TYInt64 folder = clips.addFolder("\\lists\\");
+    std::filesystem::create_directories(clips.folder / "lists");
+    TYDbPlaylistInfo show;
+    show.name = "show";
+    show.path_id = folder;
+    show.frame_rate = 2;
+    show.resolution = 1;
+    show.duration = 250;
+    ASSERT_TRUE(clips.db.addPlaylist(show));
+    const std::string file = clips.folder / "lists/show.cpl";
+    ASSERT_EQ(writePlaylistXMLFile(file, show, {}, {}), TSY_OK);
+    PlaylistsView& lists = *channel->playlistManager()->playlistsView();
+    lists.update();
+    lists.selectDrive(clips.driveC);
+    lists.showPath(folder);
+
+    const qsizetype before = catcher.warnings().size();
+    TabController controller(&ui);
+    controller.setCurrentIndex(1);
+    ASSERT_TRUE(showPage("ClipManagerView.qml", {{"controller", QVariant::fromValue<QObject*>(&controller)},
+                                                 {"channel", QVariant::fromValue<QObject*>(channel)}},
+                         &ui));
+    EXPECT_EQ(shown("PlaylistManager").size(), 1);
+    EXPECT_EQ(texts("playlistItem", "playlistName"), QStringList{"show"});
+    EXPECT_EQ(texts("playlistItem", "durationText"), QStringList{"00:00:10:00"});
+    EXPECT_FALSE(button("renamePlaylistButton")->isEnabled());
+
+    ASSERT_TRUE(tap(shownWith("playlistItem", "playlistName", "show")));
+    ASSERT_TRUE(tap(button("renamePlaylistButton")));
+    EXPECT_EQ(button("textField")->property("text").toString(), "show");
+    ASSERT_TRUE(answer("late"));
+    EXPECT_EQ(clips.sqlite("select name, duration from playlists"), "late|250\n");
+    EXPECT_TRUE(std::filesystem::exists(clips.folder / "lists/late.cpl"));
+    EXPECT_EQ(texts("playlistItem", "playlistName"), QStringList{"late"});
+
+    ASSERT_TRUE(tap(button("deletePlaylistsButton")));
+    ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
+    EXPECT_EQ(ui.popupNotifier()->popup()->message(), "Are you sure you want to delete selected playlists?");
+    const TaskDatabaseScope tasks{clips.folder / "tessaray.db", &clips.attached};
+    ui.popupNotifier()->popup()->accept();
+    ASSERT_TRUE(waitForPlaylistTask(*channel->playlistManager()));
+    EXPECT_EQ(clips.sqlite("select count(*) from playlists"), "0\n");
+    EXPECT_FALSE(std::filesystem::exists(clips.folder / "lists/late.cpl"));
+    EXPECT_EQ(texts("playlistItem", "playlistName"), QStringList{});
+    EXPECT_TRUE(button("scanPlaylistsButton")->isEnabled());
+
+    view.reset();
+    EXPECT_EQ(catcher.warnings().mid(before), QStringList());
 }
 
 TEST_F(BrowsingPagesTest, TheProjectPageAddsMovesAndAssignsTheProjects)

@@ -144,8 +144,10 @@ void ChannelUIManager::buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriv
 {
     m_clipManager = new ClipManager(driveDB, driveMgr, nullptr, int(m_number), this);
     // The page's browser needs the drives of the interface that holds the channel.
-    if (const ChannelHost* holder = host(); holder && holder->driveList())
+    if (const ChannelHost* holder = host(); holder && holder->driveList()) {
         buildClipsView(*driveMgr, *driveDB, *holder->driveList());
+        buildPlaylistManager(*driveMgr, *driveDB, *holder->driveList());
+    }
     if (m_playbackManager)
         connect(m_clipManager, &ClipManager::takeListSelected, m_playbackManager, &PlaybackManager::setPlaylistTakes);
     if (!m_captureManager)
@@ -180,6 +182,20 @@ void ChannelUIManager::buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveD
     connect(m_clipManager, &ClipManager::pathRenamed, view, &ClipsView::onPathRenamed);
     connect(m_clipManager, &ClipManager::pathDeleted, view, &ClipsView::onPathDeleted);
     connect(m_clipManager, &ClipManager::updateRequested, view, &ClipsView::update);
+}
+
+void ChannelUIManager::buildPlaylistManager(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB,
+                                            const DriveList& drives)
+{
+    m_playlistManager = new PlaylistManager(driveDB, drives, &driveMgr, int(m_number), this);
+    connect(m_playlistManager, &PlaylistManager::playlistChosen, m_clipManager, &ClipManager::addToExistingPlaylist);
+    connect(m_clipManager, &ClipManager::updateRequested, m_playlistManager, &PlaylistManager::updateView);
+    connect(m_clipManager, &ClipManager::pathAdded, m_playlistManager, &PlaylistManager::onPathAdded);
+    connect(m_clipManager, &ClipManager::pathRenamed, m_playlistManager, &PlaylistManager::onPathRenamed);
+    connect(m_clipManager, &ClipManager::pathDeleted, m_playlistManager, &PlaylistManager::onPathDeleted);
+    if (m_playbackManager)
+        connect(m_playlistManager, &PlaylistManager::playlistListSelected, m_playbackManager,
+                &PlaybackManager::setPlaylistList);
 }
 
 void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB)
@@ -245,6 +261,8 @@ void ChannelUIManager::setPopupNotifier(PopupNotifier* notifier)
     m_popupNotifier = notifier;
     if (m_clipManager)
         m_clipManager->setPopupNotifier(notifier);
+    if (m_playlistManager)
+        m_playlistManager->setPopupNotifier(notifier);
     emit popupNotifierChanged();
 }
 

@@ -20,6 +20,7 @@
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/AudioOverlayManager.h"
 #include "qtui/ui/clips/ClipManager.h"
+#include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/models/LogEntryModel.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
@@ -79,6 +80,8 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(PlaybackManager* playback READ playback CONSTANT)
     // The channel's clip manager; null on a channel built without the system's drives.
     Q_PROPERTY(ClipManager* clipManager READ clipManager CONSTANT)
+    // The channel's playlist manager; null where the clip manager has no browser.
+    Q_PROPERTY(PlaylistManager* playlistManager READ playlistManager CONSTANT)
     // "1080i 59.94" and the like; empty while the input is not running.
     Q_PROPERTY(QString inputFormat READ inputFormat NOTIFY inputFormatChanged)
     // The newest frame's timecode, "--:--:--:--" before the first frame.
@@ -199,6 +202,7 @@ public:
     PlaybackManager* playback() const { return m_playbackManager; }
     // Owned; null on a channel built without the system's drives.
     ClipManager* clipManager() const { return m_clipManager; }
+    PlaylistManager* playlistManager() const { return m_playlistManager; }
     // The remote deck control, a child of the channel that its library above this one builds;
     // null until set.
     void setRemoteDeck(ChannelRemoteDeck* remote);
@@ -388,6 +392,7 @@ private:
     void cueSeekInPoint();
     // The clip manager; on a channel with a capture side it follows the takes recorded.
     void buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriveDB* driveDB);
+    void buildPlaylistManager(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives);
     // The clip manager's browser over the drives, whose folder changes it follows.
     void buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives);
     void onCaptureStateChanged();
@@ -429,6 +434,7 @@ private:
     std::unique_ptr<ChannelPlaybackHost> m_playbackHost;
     PlaybackManager* m_playbackManager = nullptr;
     ClipManager* m_clipManager = nullptr;
+    PlaylistManager* m_playlistManager = nullptr;
     ChannelRemoteDeck* m_remoteDeck = nullptr;
     ChannelCaptureSide* m_capture = nullptr;
     ChannelPlaybackSide* m_playback = nullptr;

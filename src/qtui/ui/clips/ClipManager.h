@@ -16,7 +16,9 @@
 
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/clips/ClipsView.h"
+#include "utils/PlaylistEntry.h"
 #include "utils/TYDbPathInfo.h"
+#include "utils/TYDbPlaylistInfo.h"
 #include "utils/TYDbTakeInfo.h"
 #include "utils/TYInt64.h"
 
@@ -127,6 +129,8 @@ signals:
     void copyCanceled();
     // A deletion ended.
     void deleteFinished();
+    // A playlist was made or grown from the selected takes: the page shows its playlists.
+    void playlistTabRequested();
 
 public slots:
     void onRecordStarted();
@@ -153,6 +157,10 @@ public slots:
     bool addAllAssetsInFolder();
     bool addStillSequence();
     void setOutputFolder(QString path);
+    // A new playlist file (".cpl") of the selected takes, with its clip-database row.
+    void newPlaylistFromSelected(QString fullPath);
+    // The selected takes appended to the playlist's file, its row's duration refreshed.
+    void addToExistingPlaylist(TYDbPlaylistInfo info);
 
     // Scans: the current folder for media (for folders only when `foledrsOnly`), or a folder,
     // files or one file chosen elsewhere; the latter tell of a media file no helper could read.
@@ -202,6 +210,8 @@ private:
     // The take's full name is known and names a file or a folder on disk (a take can be a folder).
     bool takeExistsOnDisk(const TYDbTakeInfo& take);
     bool fullNames(const std::vector<TYDbTakeInfo>& takes, std::vector<std::string>& names);
+    // An entry per selected take whose folder the database can name, in selection order.
+    std::vector<PlaylistClipEntry> buildPlaylistClips(const std::vector<TYDbTakeInfo>& takes);
     // The name the operator typed, or refused (logged and told) when it could leave its folder.
     bool acceptName(const std::string& name, const char* method);
     // Removes the folders whose rows were deleted from the disk, each only when nothing at all is

@@ -9,27 +9,10 @@
 #include "qtui/ui/clips/ClipBrowser.h"
 #include "qtui/ui/clips/ClipPaths.h"
 #include "qtui/ui/clips/StillSequence.h"
+#include "qtui/ui/clips/TakeOutputSettings.h"
 #include "readers/MediaReaderFactory.h"
 #include "system/TessarayFileMgr.h"
 #include "utils/PathHelpers.h"
-
-namespace {
-
-// Takes that play out alike: the same picture format, size, rate and eye count, each as the one
-// before it.
-bool haveSameOutputSettings(const std::vector<TYDbTakeInfo>& takes)
-{
-    for (size_t i = 1; i < takes.size(); ++i) {
-        const TYDbTakeInfo& a = takes[i - 1];
-        const TYDbTakeInfo& b = takes[i];
-        if (a.pixelFormat != b.pixelFormat || a.resolution != b.resolution || a.fps != b.fps ||
-            a.videoChannels != b.videoChannels)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 bool ClipManager::takeExistsOnDisk(const TYDbTakeInfo& take)
 {

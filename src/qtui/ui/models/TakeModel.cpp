@@ -48,7 +48,7 @@ QString bareName(const std::string& name)
 
 } // namespace
 
-TakeModel::TakeModel(QObject* parent) : MultiSelectableModel(parent) {}
+TakeModel::TakeModel(QObject* parent) : RecordListModel(parent) {}
 
 void TakeModel::updateModel(const TakeFolder& folder)
 {
@@ -87,52 +87,14 @@ bool TakeModel::getSelectedTakes(std::vector<TYDbTakeInfo>& takes) const
     return true;
 }
 
-void TakeModel::addTake(const TakeItem& item)
-{
-    if (rowOfId(item.info.id) >= 0)
-        return;
-    const int row = rowCount();
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.push_back(item);
-    endInsertRows();
-}
+void TakeModel::addTake(const TakeItem& item) { addRow(item); }
 
 void TakeModel::renameTake(TYInt64 id, const std::string& name)
 {
-    const int row = rowOfId(id);
-    if (row < 0)
-        return;
-    m_rows[size_t(row)].info.name = name;
-    emit dataChanged(index(row), index(row), {ListRole::Name});
+    renameRow(id, [&name](TakeItem& item) { item.info.name = name; });
 }
 
-int TakeModel::removeTake(TYInt64 id)
-{
-    const int row = rowOfId(id);
-    if (row < 0)
-        return -1;
-    beginRemoveRows(QModelIndex(), row, row);
-    m_rows.erase(m_rows.begin() + row);
-    forget(id);
-    endRemoveRows();
-    return row;
-}
-
-int TakeModel::rowOfId(TYInt64 id) const
-{
-    const auto found = std::find_if(m_rows.begin(), m_rows.end(), [id](const TakeItem& row) { return row.info.id == id; });
-    return found == m_rows.end() ? -1 : int(found - m_rows.begin());
-}
-
-TYInt64 TakeModel::idAt(int row) const
-{
-    return row >= 0 && row < rowCount() ? m_rows[size_t(row)].info.id : 0;
-}
-
-int TakeModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
+int TakeModel::removeTake(TYInt64 id) { return removeRow(id); }
 
 QVariant TakeModel::data(const QModelIndex& index, int role) const
 {
@@ -201,21 +163,8 @@ QHash<int, QByteArray> TakeModel::roleNames() const
     return names;
 }
 
-void TakeModel::selectAll()
-{
-    if (!multiSelect())
-        return;
-    QList<TYInt64> all;
-    for (const TakeItem& row : m_rows)
-        all.append(row.info.id);
-    setSelectedIds(std::move(all));
-    emit selectedChanged();
-}
-
 QString TakeModel::currentText() const
 {
-    if (selectedIds().isEmpty())
-        return {};
-    const int row = rowOfId(selectedIds().front());
-    return row < 0 ? QString() : bareName(m_rows[size_t(row)].info.name);
+    const TakeItem* first = firstSelected();
+    return first ? bareName(first->info.name) : QString();
 }

@@ -3,7 +3,7 @@
 // take's facts as display texts made on every request from its codes, and the selection by
 // take id (MultiSelectableModel). Rows keep the order the folder gave them; a proxy sorts.
 
-#include "qtui/ui/models/MultiSelectableModel.h"
+#include "qtui/ui/models/RecordListModel.h"
 #include "qtui/ui/models/TakeItem.h"
 
 #include <QSet>
@@ -14,7 +14,9 @@
 
 class TakeFolder;
 
-class TakeModel : public MultiSelectableModel {
+inline TYInt64 recordId(const TakeItem& item) { return item.info.id; }
+
+class TakeModel : public RecordListModel<TakeItem> {
     Q_OBJECT
 
 public:
@@ -33,20 +35,14 @@ public:
     // The row the take had, -1 when none; its id leaves the selection without selectedChanged.
     int removeTake(TYInt64 id);
 
-    int rowOfId(TYInt64 id) const override;
-    TYInt64 idAt(int row) const override;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
 public slots:
-    void selectAll() override;
     // The first selected take's name without folder, extension or surrounding blanks: the
     // rename dialog's starting text.
     QString currentText() const;
 
 private:
-    std::vector<TakeItem> m_rows;
     QSet<QString> m_journalNames;
 };
