@@ -8,6 +8,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 
 TEST_F(EditorFixture, APlaylistBuiltThroughTheEditorSavesReloadsAndExports)
 {
@@ -166,4 +168,44 @@ TEST_F(EditorFixture, SettingsComeBackFromTheBackupAndRefusedTakesAreReported)
     EXPECT_FALSE(editor.exportPlaylistToCSV(QString::fromStdString(rig.folder / "x.csv")));
     EXPECT_FALSE(std::filesystem::exists(rig.folder / "x.csv"));
     EXPECT_EQ(editor.frameRateInt(), -1);
+}
+
+TEST_F(EditorFixture, NewAssetsGoBeforeOrAfterTheSelectionWhichStaysOnItsAssets)
+{
+    const std::string a = makeClip(rig, "a.mov", 10);
+    const std::string b = makeClip(rig, "b.mov", 10);
+    startPlaylist();
+    editor.addAssets(std::vector<TYDbTakeInfo>(6), std::vector<std::string>(6, a));
+    // Asset k lasts k + 1 frames, so that each can be told apart.
+    for (int row = 0; row < 6; ++row)
+        ASSERT_TRUE(editor.setAssetInOut(row, 0, row));
+    const auto lengths = [&] {
+        std::vector<int> frames;
+        for (int row = 0; row < model.rowCount(); ++row)
+            frames.push_back(int(editor.getPlaylist()->getClip(uint64_t(row))->getClipInOutDuration()));
+        return frames;
+    };
+
+    select({5, 2});
+    editor.setAddAssetBeforeSelected(true);
+    editor.addAssets({TYDbTakeInfo()}, {b});
+    EXPECT_EQ(assetNames(model)[2], "b.mov");
+    EXPECT_EQ(lengths(), (std::vector<int>{1, 2, 10, 3, 4, 5, 6}));
+    QList<int> selected = model.selectedIndices();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (QList<int>{3, 6})) << "the same two assets";
+
+    model.clearSelection();
+    editor.addAssets({TYDbTakeInfo()}, {b});
+    EXPECT_EQ(assetNames(model).front(), "b.mov") << "before nothing selected is the start";
+    editor.setAddAssetBeforeSelected(false);
+    editor.addAssets({TYDbTakeInfo()}, {b});
+    EXPECT_EQ(assetNames(model).back(), "b.mov") << "after nothing selected is the end";
+    EXPECT_EQ(model.rowCount(), 9);
+
+    // Rows 1 and 3 selected: both their assets go, not the one that moves into row 3.
+    select({1, 3});
+    editor.deleteSelectedAssets();
+    EXPECT_EQ(lengths(), (std::vector<int>{10, 2, 3, 4, 5, 6, 10}));
+    EXPECT_TRUE(model.selectedIndices().isEmpty());
 }
