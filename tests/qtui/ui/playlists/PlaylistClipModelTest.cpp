@@ -3,7 +3,7 @@
 // model's announcements, which Qt's model tester checks all along.
 
 #include "../../../playback/PlaybackTestSupport.h"
-#include "../../../support/QtApplication.h"
+#include "../../GuiTestSupport.h"
 
 #include "playback/TessarayPlaylist.h"
 #include "playback/TessaraySinglePlaybackClip.h"
@@ -34,7 +34,7 @@ TessarayPlaylist::TPlaylist countingPlaylist(const std::vector<uint32_t>& length
 QVariant role(const PlaylistClipModel& model, int row, int role) { return model.data(model.index(row), role); }
 
 struct ClipModelFixture : ::testing::Test {
-    ClipModelFixture() { ensureQtApplication(); }
+    QGuiApplication& app = guiApp();
     PlaylistClipModel model{nullptr};
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };

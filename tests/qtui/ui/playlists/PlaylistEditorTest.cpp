@@ -4,85 +4,12 @@
 // list as Python's csv module reads it; and a save into a folder that is not there reported,
 // with the database left alone.
 
-#include "../../../playback/ClipDatabaseRig.h"
-#include "../../../support/RunTool.h"
+#include "PlaylistEditorRig.h"
 
-#include "playback/TessarayPlaylist.h"
-#include "qtui/ui/PopupBox.h"
-#include "qtui/ui/PopupNotifier.h"
-#include "qtui/ui/models/ListRoles.h"
-#include "qtui/ui/models/PlaylistClipModel.h"
-#include "qtui/ui/playlists/PlaylistEditor.h"
-#include "settings/EnumNameTables.h"
-
-#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
+#include <algorithm>
 
-#include <filesystem>
-#include <fstream>
-
-namespace {
-
-// `frames` frames of 720x576 ProRes at 25 fps starting at 10:00:00:00, in the media folder of
-// drive C, with its take row; the file as the database stores it.
-std::string makeClip(ClipDatabaseRig& rig, const std::string& name, int frames)
-{
-    std::filesystem::create_directories(rig.folder / "media");
-    EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' "
-                         "-frames:v " +
-                         std::to_string(frames) + " -c:v prores_ks -profile:v 0 -timecode 10:00:00:00 " +
-                         shellQuote(rig.folder / ("media/" + name))),
-              0);
-    TYDbTakeInfo take;
-    take.name = name;
-    take.path_id = rig.db.addPath("C:\\media\\" + name, rig.db.getDriveId('c'));
-    take.durationFrames = frames;
-    EXPECT_TRUE(rig.db.saveTake(take, false));
-    return "C:\\media\\" + name;
-}
-
-std::vector<std::string> assetNames(const PlaylistClipModel& model)
-{
-    std::vector<std::string> names;
-    for (int row = 0; row < model.rowCount(); ++row)
-        names.push_back(model.data(model.index(row), ListRole::Name).toString().toStdString());
-    return names;
-}
-
-struct EditorFixture : ::testing::Test {
-    EditorFixture() { initEnumNameTables(); }
-
-    // A new, empty playlist "show" kept in the folder "lists" of drive C.
-    void startPlaylist()
-    {
-        std::filesystem::create_directories(rig.folder / "lists");
-        auto playlist = std::make_shared<TessarayPlaylist>();
-        playlist->setName("show");
-        playlist->path_id = rig.db.addPath("C:\\lists\\show.cpl", rig.db.getDriveId('c'));
-        ASSERT_NE(playlist->path_id, 0);
-        ASSERT_TRUE(rig.db.addPlaylist(*playlist));
-        editor.setPlaylist(playlist);
-    }
-
-    void select(std::initializer_list<int> rows)
-    {
-        model.clearSelection();
-        for (int row : rows)
-            model.handleClickByIndex(row);
-    }
-
-    QString lastPopup() const { return popups.popup() ? popups.popup()->message() : QString(); }
-
-    ClipDatabaseRig rig;
-    PopupNotifier popups;
-    PlaylistEditor editor{&rig.db, &popups};
-    PlaylistClipModel& model = *editor.clipModel();
-    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
-};
-
-} // namespace
 
 TEST_F(EditorFixture, APlaylistBuiltThroughTheEditorSavesReloadsAndExports)
 {
@@ -241,4 +168,44 @@ TEST_F(EditorFixture, SettingsComeBackFromTheBackupAndRefusedTakesAreReported)
     EXPECT_FALSE(editor.exportPlaylistToCSV(QString::fromStdString(rig.folder / "x.csv")));
     EXPECT_FALSE(std::filesystem::exists(rig.folder / "x.csv"));
     EXPECT_EQ(editor.frameRateInt(), -1);
+}
+
+TEST_F(EditorFixture, NewAssetsGoBeforeOrAfterTheSelectionWhichStaysOnItsAssets)
+{
+    const std::string a = makeClip(rig, "a.mov", 10);
+    const std::string b = makeClip(rig, "b.mov", 10);
+    startPlaylist();
+    editor.addAssets(std::vector<TYDbTakeInfo>(6), std::vector<std::string>(6, a));
+    // Asset k lasts k + 1 frames, so that each can be told apart.
+    for (int row = 0; row < 6; ++row)
+        ASSERT_TRUE(editor.setAssetInOut(row, 0, row));
+    const auto lengths = [&] {
+        std::vector<int> frames;
+        for (int row = 0; row < model.rowCount(); ++row)
+            frames.push_back(int(editor.getPlaylist()->getClip(uint64_t(row))->getClipInOutDuration()));
+        return frames;
+    };
+
+    select({5, 2});
+    editor.setAddAssetBeforeSelected(true);
+    editor.addAssets({TYDbTakeInfo()}, {b});
+    EXPECT_EQ(assetNames(model)[2], "b.mov");
+    EXPECT_EQ(lengths(), (std::vector<int>{1, 2, 10, 3, 4, 5, 6}));
+    QList<int> selected = model.selectedIndices();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (QList<int>{3, 6})) << "the same two assets";
+
+    model.clearSelection();
+    editor.addAssets({TYDbTakeInfo()}, {b});
+    EXPECT_EQ(assetNames(model).front(), "b.mov") << "before nothing selected is the start";
+    editor.setAddAssetBeforeSelected(false);
+    editor.addAssets({TYDbTakeInfo()}, {b});
+    EXPECT_EQ(assetNames(model).back(), "b.mov") << "after nothing selected is the end";
+    EXPECT_EQ(model.rowCount(), 9);
+
+    // Rows 1 and 3 selected: both their assets go, not the one that moves into row 3.
+    select({1, 3});
+    editor.deleteSelectedAssets();
+    EXPECT_EQ(lengths(), (std::vector<int>{10, 2, 3, 4, 5, 6, 10}));
+    EXPECT_TRUE(model.selectedIndices().isEmpty());
 }
