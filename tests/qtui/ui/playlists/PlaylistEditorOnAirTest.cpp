@@ -40,9 +40,11 @@ TEST(PlaylistEditorOnAir, EditsOfAPlayingPlaylistGoThroughItsEngine)
             select(0);
             editor.deleteSelectedAssets();
         }
+        // However fast the edits went, the channel goes on playing the edited playlist.
+        EXPECT_TRUE(spinUntil([&] { return rig.manager.engine().ticksProcessed() > before; }))
+            << "the channel played on";
     });
     EXPECT_EQ(playlist->getNumClips(), 2u);
     EXPECT_EQ(model.rowCount(), 2);
-    EXPECT_GT(rig.manager.engine().ticksProcessed(), before) << "the channel played on meanwhile";
     editor.removePlaybackEngine(&rig.manager.engine());
 }
