@@ -10,8 +10,8 @@
 // separator, ".." or a control character; paths read from the clip database are used on the
 // disk only when they stay inside their drive's folder. A format changes the clip database only
 // once the drive was formatted, so a failed format keeps the rows of the media still there.
-// Scans, copies and deletions run as media tasks on threads of their own; the page shows one at
-// a time through the process mode and progress, and cancels scans and copies.
+// Scans, recoveries, copies and deletions run as media tasks on threads of their own; the page
+// shows one at a time through the process mode and progress, and cancels all but deletions.
 // GUI thread only.
 
 #include "qtui/ui/PopupBox.h"
