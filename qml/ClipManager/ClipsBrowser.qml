@@ -189,6 +189,17 @@ Item {
                     onClicked: questions.ask(qsTr("Are you sure you want to delete all clips from this folder?"),
                                              function () { browser.clipManager.deleteAllTakesFromCurrentPath() })
                 }
+                PageButton {
+                    objectName: "copyTakesButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    // Offered while no background process runs; the chooser asks for the folder
+                    // the selected takes are copied into.
+                    visible: browser.idle
+                    text: qsTr("copy takes")
+                    enabled: browser.selectedTakes > 0
+                    onClicked: ui.switchToCopyClipsToView(browser.clipManager)
+                }
             }
         }
     }

@@ -26,6 +26,7 @@
 class AloneClipManagerViewController;
 class CaptureGang;
 class ChannelController;
+class ClipManager;
 class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
@@ -195,6 +196,13 @@ public slots:
     // connected its receivers first. Nothing happens before attachSystem().
     void switchToFileManagerView(const QString& buttonText, bool onlyDirectories, bool showDrivesFromDB,
                                  const QString& hint, const QStringList& nameFilters = {}, bool multiselect = false);
+    // The chooser for the clip manager `clipManagerObj` (nothing for another object): media to
+    // add (a folder, or the files marked, is scanned), or the folder that receives a copy of its
+    // current drive, its current folder or its selected takes.
+    void switchToAddMediaView(QObject* clipManagerObj);
+    void switchToCopyDiskToView(QObject* clipManagerObj);
+    void switchToCopyFolderToView(QObject* clipManagerObj);
+    void switchToCopyClipsToView(QObject* clipManagerObj);
 
     // The clip manager page on its clips tab, for the current channel or after selecting the
     // channel `channelIndex` (shown even when the channel cannot be selected now).
@@ -255,6 +263,7 @@ private:
     void createTabs();
     // The file chooser over the system's drives, the disk list following the drive manager.
     void attachFileManager(TessarayDriveMgr& drives);
+    void switchToCopyToView(QObject* clipManagerObj, void (ClipManager::*copy)(QString), const QString& hint);
     bool clipManagerTabShown(int index) const;
     void restoreProject(ChannelUIManager& channel);
     void restoreGangs(ChannelUIManager& channel);

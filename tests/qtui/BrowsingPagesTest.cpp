@@ -225,10 +225,14 @@ TEST_F(BrowsingPagesTest, TheClipsPageGoesDownTheFoldersAndShowsEachTakesFacts)
     ASSERT_TRUE(tap(shownWith("takeItem", "takeName", "A001_C002.mov")));
     EXPECT_EQ(rig.view.selectedTakes().size(), 2u);
     EXPECT_FALSE(button("renameTakeButton")->isEnabled());
+    // The selected takes can be copied while no background process runs.
+    ASSERT_NE(button("copyTakesButton"), nullptr);
+    EXPECT_TRUE(button("copyTakesButton")->isEnabled());
     ASSERT_TRUE(tap(button("selectAllButton")));
     EXPECT_EQ(rig.view.selectedTakes().size(), 5u);
     ASSERT_TRUE(tap(button("selectNoneButton")));
     EXPECT_EQ(rig.view.selectedTakes().size(), 0u);
+    EXPECT_FALSE(button("copyTakesButton")->isEnabled());
 
     // A folder renamed through the name dialog, which starts from the folder's name.
     ASSERT_TRUE(tap(button("renameFolderButton")));

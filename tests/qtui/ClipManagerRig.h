@@ -84,6 +84,7 @@ public:
         m_db.getTakes(takes, pathId);
         return takes;
     }
+    QStringList journalNames() const override { return journals; }
     void selectDrive(TYInt64 id) override
     {
         driveId = id;
@@ -112,10 +113,12 @@ public:
     void onPathRenamed(const TYDbPathInfo& path) override { calls.push_back("pathRenamed " + path.dirpath); }
     void onPathDeleted(TYInt64 pathId, TYInt64) override { calls.push_back("pathDeleted " + std::to_string(pathId)); }
     void update() override { calls.push_back("update"); }
+    void updateTakeModelLayout() override { calls.push_back("updateTakeModelLayout"); }
 
     TYInt64 pathId = 0;
     TYInt64 driveId = 0;
     std::vector<TYDbTakeInfo> selected;
+    QStringList journals;
     std::vector<std::string> calls;
 
 private:

@@ -7,6 +7,7 @@
 #include "GuiTestSupport.h"
 
 #include "library/FileScannerWorker.h"
+#include "library/MediaRecoverer.h"
 #include "library/ProgressReporter.h"
 
 #include <QSignalSpy>
@@ -126,6 +127,75 @@ TEST_F(ClipManagerTasksTest, ACopyShowsCopyingAndACancelReachesItAlone)
     // Nothing runs now: a cancel is no signal at all.
     manager.cancelProcess();
     EXPECT_EQ(copyCanceled.count(), 1);
+}
+
+TEST_F(ClipManagerTasksTest, ARecoveryShowsRecoveringOverTheJournalsMediaFilesAndLooksAtTheTakesAgainWhenItEnds)
+{
+    browser.pathId = addFolder("\\Rec\\", driveE);
+    browser.journals = QStringList{"A.mov_journal", "B.mov_journal"};
+    const TYDbTakeInfo a = addTake(browser.pathId, "A.mov");
+    const TYDbTakeInfo c = addTake(browser.pathId, "C.mov");
+
+    struct Case {
+        const char* what;
+        std::vector<TYDbTakeInfo> selected;
+        bool all;
+        QStringList files; // the recoverer's
+    };
+    const std::vector<Case> cases{
+        {"all", {}, true, {"E:\\Rec\\A.mov", "E:\\Rec\\B.mov"}},
+        {"selected, one with a journal", {c, a}, false, {"E:\\Rec\\A.mov"}},
+        // None of the selection was interrupted: a recovery over nothing, which ends at once.
+        {"selected, none with a journal", {c}, false, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        modes.clear();
+        browser.calls.clear();
+        browser.selected = test.selected;
+        test.all ? manager.recoverAll() : manager.recoverSelected();
+        const auto* recoverer = manager.findChild<MediaRecoverer*>();
+        ASSERT_NE(recoverer, nullptr);
+        EXPECT_EQ(recoverer->fileNames(), test.files);
+        EXPECT_EQ(manager.processMode(), ClipManager::recovering);
+        ASSERT_TRUE(taskEnds());
+        EXPECT_EQ(modes, (std::vector<int>{ClipManager::recovering, ClipManager::noProcess}));
+        EXPECT_EQ(manager.processProgress(), 0.0);
+        EXPECT_EQ(browser.calls, std::vector<std::string>{"updateTakeModelLayout"});
+        // The ended thread goes with the next events.
+        EXPECT_TRUE(processWhileProgressing(
+                [&] {
+                    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                    return !manager.findChild<MediaRecoverer*>();
+                },
+                [] { return 0; }));
+    }
+
+    // Nothing selected, or no folder to name: nothing starts.
+    modes.clear();
+    browser.selected.clear();
+    manager.recoverSelected();
+    browser.pathId = 0;
+    manager.recoverAll();
+    EXPECT_TRUE(modes.empty());
+    EXPECT_EQ(manager.findChild<MediaRecoverer*>(), nullptr);
+}
+
+TEST_F(ClipManagerTasksTest, ACancelDuringARecoveryAsksTheRecoveryAndThenACopy)
+{
+    browser.pathId = addFolder("\\Rec\\", driveE);
+    std::vector<std::string> asked;
+    QObject::connect(&manager, &ClipManager::scanCanceled, [&] { asked.push_back("scan"); });
+    QObject::connect(&manager, &ClipManager::recoveringCanceled, [&] { asked.push_back("recovering"); });
+    QObject::connect(&manager, &ClipManager::copyCanceled, [&] { asked.push_back("copy"); });
+
+    manager.recoverAll();
+    const auto* recoverer = manager.findChild<MediaRecoverer*>();
+    ASSERT_NE(recoverer, nullptr);
+    manager.cancelProcess();
+    EXPECT_EQ(asked, (std::vector<std::string>{"recovering", "copy"}));
+    EXPECT_TRUE(recoverer->cancel);
+    ASSERT_TRUE(taskEnds());
 }
 
 TEST_F(ClipManagerTasksTest, ActionsWithNothingToActOnStartNothing)

@@ -150,6 +150,8 @@ void ChannelUIManager::buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriv
     }
     if (m_playbackManager)
         connect(m_clipManager, &ClipManager::takeListSelected, m_playbackManager, &PlaybackManager::setPlaylistTakes);
+    connect(this, &ChannelUIManager::deleteLastTakes, m_clipManager, &ClipManager::deleteLastRecordedTakes);
+    connect(m_clipManager, &ClipManager::deleteFinished, this, &ChannelUIManager::onDeleteFinished);
     if (!m_captureManager)
         return;
     m_clipManager->setRecordingUnit([this] { return m_captureManager->unit(0); });

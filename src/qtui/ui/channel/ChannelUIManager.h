@@ -342,12 +342,17 @@ signals:
     void remoteCommandReceived();
     // The record side's record state or the playback side's play state changed.
     void workingStateChanged();
+    // The operator confirmed deleting the takes recorded last: the clip manager deletes them.
+    void deleteLastTakes();
 
 private slots:
     void onCaptureError(const QString& encoderSpec, int code, const QString& data);
     void onCaptureWarning(const QString& encoderSpec, int code, const QString& data);
     void showDiskRemovalNotice(const QString& encoderSpec, QChar driveLetter);
     void onFileRewraped(const QString& newPath, const QString& oldPath);
+    // Takes were deleted: the capture side loads again, so that its next take number and its
+    // drives' free space follow what is left on the disks.
+    void onDeleteFinished();
     void onStateChanged();
     void onRecordModeChanged();
     void onRs422ModeChanged();

@@ -237,6 +237,12 @@ void ChannelUIManager::reloadCaptureManager()
     m_capture->load({}, {});
 }
 
+void ChannelUIManager::onDeleteFinished()
+{
+    if (m_capture)
+        m_capture->load({}, {});
+}
+
 void ChannelUIManager::forceInputRun(size_t index)
 {
     if (index == m_number && m_capture)

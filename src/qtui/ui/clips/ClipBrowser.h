@@ -7,6 +7,8 @@
 #include "utils/TYDbTakeInfo.h"
 #include "utils/TYInt64.h"
 
+#include <QStringList>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ public:
     virtual std::vector<TYDbTakeInfo> selectedTakes() const = 0;
     // Every take of the current folder in list order.
     virtual std::vector<TYDbTakeInfo> allTakes() const = 0;
+    // The names of the current folder's journal files ("<take name>_journal"), sorted: the
+    // recordings that were interrupted.
+    virtual QStringList journalNames() const = 0;
     // Makes the drive current in the drive list, as a tap on its row would; nothing for a drive
     // the list does not show.
     virtual void selectDrive(TYInt64 driveId) = 0;
@@ -38,6 +43,8 @@ public:
     virtual void onPathDeleted(TYInt64 pathId, TYInt64 parentPathId) = 0;
     // Reads the drives, folders and takes anew.
     virtual void update() = 0;
+    // The takes' texts may have changed in place (a recovery ended).
+    virtual void updateTakeModelLayout() = 0;
 
 protected:
     ~ClipBrowser() = default;

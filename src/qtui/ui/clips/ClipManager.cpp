@@ -1,6 +1,7 @@
 #include "qtui/ui/clips/ClipManager.h"
 
 #include "base/TessarayDbg.h"
+#include "library/MediaRecoverer.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/QmlModule.h"
@@ -23,7 +24,15 @@ ClipManager::ClipManager(TessarayDriveDB* driveDB, TessarayDriveMgr* driveMgr, D
     connect(m_drives, &TessarayDriveMgr::driveFormatFailed, this, &ClipManager::notifyFormatFailed);
 }
 
-ClipManager::~ClipManager() = default;
+// A recovery still running is a thread child of this manager: it is stopped and waited for, so
+// that no running thread is destroyed.
+ClipManager::~ClipManager()
+{
+    for (MediaRecoverer* recoverer : findChildren<MediaRecoverer*>(QString(), Qt::FindDirectChildrenOnly)) {
+        recoverer->cancel = true;
+        recoverer->wait();
+    }
+}
 
 void ClipManager::registerQmlType(const QmlModule& module)
 {

@@ -10,8 +10,8 @@
 // separator, ".." or a control character; paths read from the clip database are used on the
 // disk only when they stay inside their drive's folder. A format changes the clip database only
 // once the drive was formatted, so a failed format keeps the rows of the media still there.
-// Scans, copies and deletions run as media tasks on threads of their own; the page shows one at
-// a time through the process mode and progress, and cancels scans and copies.
+// Scans, recoveries, copies and deletions run as media tasks on threads of their own; the page
+// shows one at a time through the process mode and progress, and cancels all but deletions.
 // GUI thread only.
 
 #include "qtui/ui/PopupBox.h"
@@ -104,6 +104,9 @@ public:
     // Before the page is shown: makes the channel's primary recording drive and folder current
     // in the browser, until takes were first sent to playback.
     void selectRecordingFolder();
+    // Recovers the interrupted recordings of the current folder named by their journal files
+    // ("<take name>_journal"); nothing starts when the folder cannot be named.
+    void startRecovering(QStringList journalNames);
 
     static void registerQmlType(const QmlModule& module);
 
@@ -168,6 +171,10 @@ public slots:
     void scanFolder(QString path);
     void scanFiles(QStringList files);
     void scanFile(QString path);
+    // Recovers every interrupted recording of the current folder, or those of the selected takes
+    // (a recovery over none when no selected take has a journal); nothing without a selection.
+    void recoverAll();
+    void recoverSelected();
     // Copies the current drive, the current folder or the selected takes into the folder `to`.
     void copyDisk(QString to);
     void copyFolder(QString to);
@@ -179,7 +186,7 @@ public slots:
     void deleteCurrentPath();
     void deleteAllTakesFromCurrentPath();
     void eraseCurrentDisk();
-    // Stops the running scan or copy; a deletion always runs to its end.
+    // Stops the running scan, recovery or copy; a deletion always runs to its end.
     void cancelProcess();
     void setProcessProgress(double progress);
     // The process mode back to none and the progress to 0: the page's progress box closes.

@@ -1,5 +1,5 @@
-// The clip manager's background media tasks: scans, copies and deletions, each a task of the
-// media library on a thread of its own. The page shows one process at a time through the process
+// The clip manager's background media tasks: scans, recoveries, copies and deletions, each a
+// task of the media library on a thread of its own. The page shows one process at a time through the process
 // mode and the progress; the tasks' database changes reach the browser and, relayed, the UI shell.
 
 #include "qtui/ui/clips/ClipManager.h"
@@ -8,6 +8,7 @@
 #include "library/Assetprobe.h"
 #include "library/ClipCopier.h"
 #include "library/MediaDeleter.h"
+#include "library/MediaRecoverer.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/clips/ClipBrowser.h"
@@ -75,6 +76,56 @@ void ClipManager::scanFolder(QString path) { startScan({path}, false, true); }
 void ClipManager::scanFiles(QStringList files) { startScan(files, false, true); }
 
 void ClipManager::scanFile(QString path) { startScan({path}, false, true); }
+
+void ClipManager::recoverAll()
+{
+    TSY_LOG("[Ch%d] %s: Recovering all files in current path", m_channel, "ClipManager::recoverAll");
+    startRecovering(m_browser ? m_browser->journalNames() : QStringList());
+}
+
+void ClipManager::recoverSelected()
+{
+    const std::vector<TYDbTakeInfo> selected = m_browser ? m_browser->selectedTakes() : std::vector<TYDbTakeInfo>();
+    if (selected.empty())
+        return;
+    const QStringList journals = m_browser->journalNames();
+    QStringList names;
+    for (const TYDbTakeInfo& take : selected) {
+        const QString journal = QString::fromStdString(take.name) + QStringLiteral("_journal");
+        if (journals.contains(journal))
+            names << journal;
+    }
+    TSY_LOG("[Ch%d] %s: Recovering selected files in current path", m_channel, "ClipManager::recoverSelected");
+    startRecovering(names);
+}
+
+void ClipManager::startRecovering(QStringList journalNames)
+{
+    std::string folder;
+    if (!m_db->getPathFullName(currentPathId(), folder)) {
+        TSY_LOG("[Ch%d] %s: Failed to get current path!", m_channel, "ClipManager::startRecovering");
+        return;
+    }
+    static constexpr int kJournalSuffix = 8; // "_journal"
+    QStringList files;
+    for (QString name : journalNames) {
+        name.chop(kJournalSuffix);
+        files << QString::fromStdString(folder) + name;
+    }
+    auto* recoverer = new MediaRecoverer(files, this);
+    connect(recoverer, &MediaRecoverer::progressChanged, this, &ClipManager::setProcessProgress);
+    connect(recoverer, &QThread::finished, this, [this] {
+        if (m_browser)
+            m_browser->updateTakeModelLayout();
+        resetProcessProgress();
+    });
+    const auto stop = [recoverer] { recoverer->cancel = true; };
+    connect(this, &ClipManager::recoveringCanceled, recoverer, stop);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, recoverer, stop);
+    connect(recoverer, &QThread::finished, recoverer, &QObject::deleteLater);
+    recoverer->start(QThread::InheritPriority);
+    setProcessMode(recovering);
+}
 
 void ClipManager::startCopy(ClipCopier* copier)
 {

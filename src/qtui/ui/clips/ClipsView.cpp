@@ -50,6 +50,8 @@ std::vector<TYDbTakeInfo> ClipsView::allTakes() const
     return takes;
 }
 
+QStringList ClipsView::journalNames() const { return m_takes->journalNames(); }
+
 void ClipsView::selectOnlyTake(TYInt64 takeId)
 {
     m_takes->selectNone();

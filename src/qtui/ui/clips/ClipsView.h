@@ -39,6 +39,7 @@ public:
     TYInt64 currentDriveId() const override { return DBExplorerView::currentDriveId(); }
     std::vector<TYDbTakeInfo> selectedTakes() const override;
     std::vector<TYDbTakeInfo> allTakes() const override;
+    QStringList journalNames() const override;
     void selectDrive(TYInt64 driveId) override { DBExplorerView::selectDrive(driveId); }
     // Shown at once, so that a take then added to it joins the folder's own takes.
     void setCurrentPath(TYInt64 pathId) override { showPath(pathId); }
@@ -57,7 +58,7 @@ public slots:
     void selectAll();
     void selectNone();
     // The rows' texts changed in place (a recovery ended).
-    void updateTakeModelLayout();
+    void updateTakeModelLayout() override;
     // Listed when it lies in the current folder and is not listed yet.
     void onTakeAdded(const TYDbTakeInfo& info) override;
     void onTakeRenamed(const TYDbTakeInfo& info);

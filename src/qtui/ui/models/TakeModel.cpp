@@ -69,6 +69,13 @@ void TakeModel::updateModel(const TakeFolder& folder)
     restoreSelection();
 }
 
+QStringList TakeModel::journalNames() const
+{
+    QStringList names(m_journalNames.begin(), m_journalNames.end());
+    names.sort();
+    return names;
+}
+
 void TakeModel::getAllTakes(std::vector<TYDbTakeInfo>& takes) const
 {
     takes.clear();

@@ -7,6 +7,7 @@
 #include "qtui/ui/models/TakeItem.h"
 
 #include <QSet>
+#include <QStringList>
 #include <QString>
 
 #include <string>
@@ -29,6 +30,8 @@ public:
     void getAllTakes(std::vector<TYDbTakeInfo>& takes) const;
     // In the order the operator selected them.
     bool getSelectedTakes(std::vector<TYDbTakeInfo>& takes) const;
+    // The folder's "*_journal" names noted at the last reload, sorted.
+    QStringList journalNames() const;
     // Appends the take unless a row has its id.
     void addTake(const TakeItem& item);
     void renameTake(TYInt64 id, const std::string& name);
