@@ -1,7 +1,8 @@
 // The playlist editor's page as the program shows it, over the system's clip database: "edit" on
 // a playlist of the playlists tab opens the editor's page with that playlist's assets, its save
 // as and CSV export pick their files in the file chooser, which asks before it replaces a file,
-// and going back to the clip manager ends the edit; all without a single QML warning.
+// going back to the clip manager ends the edit, and the selected takes become a new playlist in
+// the file the chooser names; all without a single QML warning.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -17,6 +18,8 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/clips/ClipManager.h"
+#include "qtui/ui/clips/ClipsView.h"
 #include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
@@ -83,6 +86,7 @@ protected:
             entry.take.path_id = lists;
             entry.take.durationFrames = frames;
             EXPECT_TRUE(db.saveTake(entry.take, false));
+            takes.push_back(entry.take.id);
             entry.fileName = "C:\\lists\\" + std::string(name);
             clips.push_back(entry);
         }
@@ -170,6 +174,7 @@ protected:
     BayDrives bays;
     UIManager ui;
     ChannelUIManager* channel = nullptr;
+    std::vector<TYInt64> takes; // of the playlist's clips, in order
     std::unique_ptr<QQuickView> view;
     std::unique_ptr<DebugManager> debug;
 };
@@ -237,6 +242,23 @@ TEST_F(EditPlaylistPageTest, EditShowsThePlaylistsAssetsWhoseFilesComeFromTheCho
     ASSERT_TRUE(tap("playlistEditorBack"));
     EXPECT_EQ(ui.top(), static_cast<Controller*>(ui.clipManagerView()));
     EXPECT_FALSE(ui.playlistEditor()->hasPlaylist());
+
+    // Two takes chosen on the clips tab become a new playlist in the file the chooser names.
+    ClipsView& clips = *channel->clipManager()->clipsView();
+    clips.selectDrive(db.getDriveId('c'));
+    clips.showPath(lists);
+    clips.selectTake(takes[0]);
+    clips.selectTake(takes[2]);
+    ASSERT_TRUE(processUntil([&] { return item("newPlaylistButton") != nullptr; }));
+    ASSERT_TRUE(tap("newPlaylistButton"));
+    ASSERT_TRUE(processUntil([&] { return item("FileManager") != nullptr; }));
+    EXPECT_EQ(item("acceptButton")->property("text").toString(), "ok");
+    ASSERT_TRUE(choose("pair"));
+    ASSERT_TRUE(processUntil([&] { return item("PlaylistManager") != nullptr; }));
+    EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(folder / "pair.cpl")), 0);
+    TYDbPlaylistInfo pair;
+    EXPECT_TRUE(db.findPlaylistByName("pair", pair));
+    EXPECT_EQ(pair.duration, 8u);
     ui.stop();
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
