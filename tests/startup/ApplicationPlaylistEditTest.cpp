@@ -8,6 +8,7 @@
 #include "../support/TempFolder.h"
 #include "helpers/DriveEClips.h"
 #include "helpers/ProbeRun.h"
+#include "settings/EnumNameTables.h"
 #include "settings/TessarayXMLConfig.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@ namespace {
 
 TEST(Application, EditOnThePlaylistsTabShowsThePlaylistsAssetsInTheEditor)
 {
+    // The playlist file names its format by the program's texts.
+    initEnumNameTables();
     TempFolder folder;
     prepareProbeFolder(folder.path(), R"({"boards": [{"inputs": [{}], "outputs": [{}]}]})");
     const std::string play = makeDriveEPlayFolder(folder);
@@ -35,6 +38,9 @@ TEST(Application, EditOnThePlaylistsTabShowsThePlaylistsAssetsInTheEditor)
         entry.take.name = name;
         entry.take.path_id = 2;
         entry.take.durationFrames = 5;
+        entry.take.fps = 2;        // 25
+        entry.take.resolution = 8; // PAL progressive
+        entry.take.pixelFormat = 2;
         entry.fileName = std::string("E:\\Play\\") + name;
         clips.push_back(entry);
     }
