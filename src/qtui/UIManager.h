@@ -271,6 +271,10 @@ private:
     void createTabs();
     // The file chooser over the system's drives, the disk list following the drive manager.
     void attachFileManager(TessarayDriveMgr& drives);
+    bool clipManagerTabShown(int index) const;
+    void restoreProject(ChannelUIManager& channel);
+    void restoreGangs(ChannelUIManager& channel);
+    void connectDeckControl(ChannelUIManager& channel);
     // The playlist editor over the system's clip database, for every channel's engine and pages.
     void attachPlaylistEditor();
     void connectPlaylistEditor(ChannelUIManager& channel);
@@ -278,10 +282,6 @@ private:
     void chooseFileFor(QObject* context, const std::function<void(const QString&)>& receiver, bool checkOverwrite,
                        const QString& buttonText, bool showDrivesFromDB, const QString& hint,
                        const QStringList& nameFilters);
-    bool clipManagerTabShown(int index) const;
-    void restoreProject(ChannelUIManager& channel);
-    void restoreGangs(ChannelUIManager& channel);
-    void connectDeckControl(ChannelUIManager& channel);
     // The clip database that holds the projects; the own one is opened on the first call
     // before attachSystem().
     TessarayDriveDB* projectDB();
