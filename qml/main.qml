@@ -2,6 +2,7 @@ import QtQuick 2.15
 import QtQuick.Controls 2.15
 import Tessaray 1.0
 import "Components"
+import "Playlists" as Playlists
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
 // file-name dialog, the operator's messages and the list of keys over it, and handles the keys
@@ -34,6 +35,8 @@ Rectangle {
             return projectManagerPage
         if (ui.fileManager && controller === ui.fileManager)
             return fileManagerPage
+        if (controller === ui.editPlaylistView())
+            return playlistEditorPage
         return null
     }
 
@@ -138,6 +141,16 @@ Rectangle {
         id: fileManagerPage
         FileManagerView {
             manager: ui.fileManager
+        }
+    }
+
+    Component {
+        id: playlistEditorPage
+        Playlists.PlaylistEditorView {
+            editor: ui.playlistEditor
+            onBackClicked: ui.switchBack()
+            onSaveAsClicked: ui.switchToSavePlaylistAsView()
+            onExportClicked: ui.switchToExportPlaylistToCSV()
         }
     }
 

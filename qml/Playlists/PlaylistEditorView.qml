@@ -18,6 +18,9 @@ Item {
     readonly property int firstSelected: selectedCount > 0 ? clips.selectedIndices[0] : -1
 
     signal backClicked()
+    // The file chooser is to pick the file the playlist is saved as, or its CSV export's.
+    signal saveAsClicked()
+    signal exportClicked()
 
     ColumnLayout {
         anchors.fill: parent
@@ -88,6 +91,7 @@ Item {
             model: page.clips
             delegate: Rectangle {
                 objectName: "playlistAsset" + index
+                readonly property string assetName: name
                 width: 200
                 height: assets.height
                 color: selected ? Theme.selectedBackground : Theme.listBackground
@@ -220,29 +224,24 @@ Item {
             }
         }
 
-        // Until the file chooser gives them, the files to save as and export to are typed here.
+        // Save as and the CSV export pick their file in the file chooser.
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
-            TextField {
-                id: targetFile
-                objectName: "targetFileField"
-                Layout.fillWidth: true
-                placeholderText: qsTr("file")
-            }
+            Item { Layout.fillWidth: true }
             PageButton {
                 objectName: "saveAsButton"
                 text: qsTr("save as")
-                enabled: page.editor && page.editor.hasPlaylist && targetFile.text.length > 0
+                enabled: page.editor ? page.editor.hasPlaylist : false
                 Layout.preferredHeight: Theme.buttonHeight
-                onClicked: page.editor.saveAs(targetFile.text)
+                onClicked: page.saveAsClicked()
             }
             PageButton {
                 objectName: "exportCsvButton"
                 text: qsTr("export CSV")
-                enabled: page.editor && page.editor.hasPlaylist && targetFile.text.length > 0
+                enabled: page.editor ? page.editor.hasPlaylist : false
                 Layout.preferredHeight: Theme.buttonHeight
-                onClicked: page.editor.exportPlaylistToCSV(targetFile.text)
+                onClicked: page.exportClicked()
             }
         }
     }

@@ -8,8 +8,9 @@ import "../ClipManager"
 // The clip manager's playlists tab: the drives and folders on the left, the current folder's
 // playlists beside them, and below them the buttons that act on the selected playlists. "play"
 // sends the selection to the channel's playback and goes back to the channels, as the clips
-// tab does with takes. The clips tab's selected takes become a new playlist in the current
-// folder, or go to the end of the one selected playlist.
+// tab does with takes; "edit" opens the selected playlist in the playlist editor's page. The
+// clips tab's selected takes become a new playlist in a file picked in the file chooser, or go
+// to the end of the one selected playlist.
 Item {
     id: page
     objectName: "PlaylistManager"
@@ -123,14 +124,10 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredHeight: Theme.buttonHeight
                     text: qsTr("new from\nselected takes")
-                    enabled: page.clipManager !== null && page.view !== null && page.view.path !== ""
+                    enabled: page.clipManager !== null
                     onClicked: {
-                        if (!page.clipManager.prepareToAddSelectedToPlaylist())
-                            return
-                        const folder = page.view.path
-                        names.ask(qsTr("name of the new playlist"), "", function (name) {
-                            page.clipManager.newPlaylistFromSelected(folder + name + ".cpl")
-                        })
+                        if (page.clipManager.prepareToAddSelectedToPlaylist())
+                            ui.switchToAddNewPlaylistView(page.clipManager)
                     }
                 }
                 PageButton {

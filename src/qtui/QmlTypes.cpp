@@ -2,6 +2,7 @@
 
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/EditPlaylistController.h"
 #include "qtui/EnumProxyQmlTypes.h"
 #include "qtui/PageControllers.h"
 #include "qtui/PerEncoderController.h"
@@ -70,6 +71,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     TabController::registerQmlType(module);
     ClipManagerController::registerQmlType(module);
     AloneClipManagerViewController::registerQmlType(module);
+    EditPlaylistController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
     PerEncoderController::registerQmlType(module);
     EDLController::registerQmlType(module);

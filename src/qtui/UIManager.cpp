@@ -8,6 +8,7 @@
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
 #include "qtui/GlobalLogger.h"
 #include "qtui/SystemMonitor.h"
@@ -99,6 +100,7 @@ UIManager::UIManager(QObject* parent)
     , m_messageLogView(new Controller(this))
     , m_clipManagerView(new ClipManagerController(this))
     , m_aloneClipManager(new AloneClipManagerViewController(this))
+    , m_editPlaylistView(new EditPlaylistController(this))
     , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))
@@ -169,6 +171,7 @@ void UIManager::attachSystem(TessaraySystem& system)
     m_driveDB = &system.getDriveDB();
     m_ownProjectDB.reset();
     connect(&system.getDriveMgr(), &TessarayDriveMgr::drivesChanged, this, &UIManager::onDrivesChanged);
+    attachPlaylistEditor();
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
     attachFileManager(system.getDriveMgr());
 }
@@ -237,6 +240,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
     connect(channel, &ChannelUIManager::activated, this, [this, number] { channelActivated(number); });
     connect(channel, &ChannelUIManager::expanded, this, [this, number] { channelExpanded(number); });
     connectDeckControl(*channel);
+    connectPlaylistEditor(*channel);
     if (!channel->readOnly())
         ++m_inputCount;
     m_globalLogger->addLogger(channel->logger());

@@ -10,6 +10,7 @@
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ClipManagerView.h"
+#include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/preferences/PreferencesManager.h"
 #include "settings/AutomationSettings.h"
 #include "settings/SharedAutomationInfo.h"
@@ -19,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ class ClipManager;
 class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
+class EditPlaylistController;
 class EnterFilenameHelper;
 class FileManager;
 class GlobalLogger;
@@ -75,6 +78,8 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(PlaybackGang* playbackGang READ playbackGang CONSTANT)
     // The file chooser page; null until attachSystem().
     Q_PROPERTY(QObject* fileManager READ fileManagerView CONSTANT)
+    // The program's one playlist editor; null until attachSystem().
+    Q_PROPERTY(PlaylistEditor* playlistEditor READ playlistEditor CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -103,6 +108,7 @@ public:
     // Null until attachSystem().
     TessarayDriveDB* driveDB() const { return m_driveDB; }
     FileManager* fileManager() const { return m_fileManager; }
+    PlaylistEditor* playlistEditor() const { return m_playlistEditor; }
     // The watch of the program's memory and processor load, running from construction.
     SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
@@ -210,6 +216,14 @@ public slots:
     void switchToClipManagerViewByChannel(size_t channelIndex) override;
     void switchToClipManager();
     void switchToClipManagerByChannel(size_t channelIndex);
+    // The edit-playlist page, opened by a playlist manager's "edit".
+    EditPlaylistController* editPlaylistView() const { return m_editPlaylistView; }
+    // The file chooser picks the file of a new playlist made of the clip manager's selected takes.
+    void switchToAddNewPlaylistView(QObject* clipManagerObj);
+    // The file chooser picks where the edited playlist is saved as, or where its CSV list of in
+    // and out timecodes goes; choosing an existing file asks before it is replaced.
+    void switchToSavePlaylistAsView();
+    void switchToExportPlaylistToCSV();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -258,6 +272,8 @@ private slots:
     void onDrivesChanged();
     // Exchanges the list positions of two projects (the project list's reorder).
     void swapProjects(int firstProjectID, int secondProjectID);
+    // A playlist manager's "edit": the editor loads the playlist and its page opens.
+    void onPlaylistEditClicked(const TYDbPlaylistInfo& playlistInfo);
 
 private:
     void createTabs();
@@ -268,6 +284,13 @@ private:
     void restoreProject(ChannelUIManager& channel);
     void restoreGangs(ChannelUIManager& channel);
     void connectDeckControl(ChannelUIManager& channel);
+    // The playlist editor over the system's clip database, for every channel's engine and pages.
+    void attachPlaylistEditor();
+    void connectPlaylistEditor(ChannelUIManager& channel);
+    // Shows the file chooser with its choice going to `receiver` alone.
+    void chooseFileFor(QObject* context, const std::function<void(const QString&)>& receiver, bool checkOverwrite,
+                       const QString& buttonText, bool showDrivesFromDB, const QString& hint,
+                       const QStringList& nameFilters);
     // The clip database that holds the projects; the own one is opened on the first call
     // before attachSystem().
     TessarayDriveDB* projectDB();
@@ -291,6 +314,7 @@ private:
     Controller* m_messageLogView;
     ClipManagerController* m_clipManagerView;
     AloneClipManagerViewController* m_aloneClipManager;
+    EditPlaylistController* m_editPlaylistView;
     TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;
@@ -302,6 +326,7 @@ private:
     EnterFilenameHelper* m_enterFilenameHelper;
     PreferencesManager* m_preferences = nullptr;
     FileManager* m_fileManager = nullptr;
+    PlaylistEditor* m_playlistEditor = nullptr;
     DriveList* m_driveList = nullptr;
     TessarayDriveDB* m_driveDB = nullptr;
     std::unique_ptr<TessarayDriveDB> m_ownProjectDB;

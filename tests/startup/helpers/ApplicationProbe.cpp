@@ -34,6 +34,10 @@
 //                                       the same, then scans the folder E:\Play\ for media
 //                                       from the window, notes the takes it shows then
 //                                       (ClipScanning.h) and quits
+//   ApplicationProbe <folder> edit-playlist
+//                                       the same, then opens the playlist E:\Play\show in the
+//                                       playlist editor from the window (PlaylistEditing.h),
+//                                       notes its assets and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
@@ -65,6 +69,7 @@
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "MeterLevels.h"
+#include "PlaylistEditing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
 #include "WindowPlayback.h"
@@ -173,6 +178,7 @@ int main(int argc, char** argv)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" ||
+        mode == "edit-playlist" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The probe is not named like the program: it names the helper that describes media files.
@@ -207,6 +213,8 @@ int main(int argc, char** argv)
             return browseClipsFromTheWindow(ui);
         if (mode == "scan-clips")
             return scanAFolderFromTheWindow(ui);
+        if (mode == "edit-playlist")
+            return editAPlaylistFromTheWindow(ui);
         if (mode == "meters")
             return noteTheMetersOfTheStrips(ui, files.empty() ? std::string() : files[0]);
         if (mode == "play")

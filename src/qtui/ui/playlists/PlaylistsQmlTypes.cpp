@@ -1,5 +1,6 @@
 #include "qtui/ui/playlists/PlaylistsQmlTypes.h"
 
+#include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 #include "qtui/ui/playlists/PlaylistsView.h"
 
@@ -7,4 +8,5 @@ void registerPlaylistsQmlTypes(const QmlModule& module)
 {
     PlaylistManager::registerQmlType(module);
     PlaylistsView::registerQmlType(module);
+    PlaylistEditor::registerQmlType(module);
 }

@@ -1,0 +1,87 @@
+#include "qtui/UIManager.h"
+
+#include "qtui/EditPlaylistController.h"
+#include "qtui/FileManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/clips/ClipManager.h"
+#include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/playlists/PlaylistEditor.h"
+#include "qtui/ui/playlists/PlaylistManager.h"
+
+void UIManager::attachPlaylistEditor()
+{
+    m_playlistEditor = new PlaylistEditor(m_driveDB, m_popupNotifier, this);
+}
+
+// The channel's engine edits the playlist it plays under its own lock; the clips the channel's
+// clip manager picks as assets go into the edited playlist; its playlists' "edit" opens the
+// editor. Without the system bound there is no editor, and nothing to connect.
+void UIManager::connectPlaylistEditor(ChannelUIManager& channel)
+{
+    PlaylistEditor* const editor = m_playlistEditor;
+    if (!editor)
+        return;
+    if (PlaybackManager* playback = channel.playback()) {
+        TessarayPlaybackMgr* const engine = &playback->engine();
+        editor->addPlaybackEngine(engine);
+        // The engine goes with its playback manager; the editor must not reach it after.
+        connect(playback, &QObject::destroyed, editor, [editor, engine] { editor->removePlaybackEngine(engine); });
+    }
+    if (ClipManager* clips = channel.clipManager()) {
+        connect(clips, &ClipManager::assetListSelected, editor, &PlaylistEditor::addAssets);
+        connect(clips, &ClipManager::stillSequenceSelected, editor, &PlaylistEditor::addStillSequence);
+    }
+    if (PlaylistManager* playlists = channel.playlistManager())
+        connect(playlists, &PlaylistManager::playlistEditClicked, this, &UIManager::onPlaylistEditClicked);
+}
+
+void UIManager::onPlaylistEditClicked(const TYDbPlaylistInfo& playlistInfo)
+{
+    if (!m_playlistEditor)
+        return;
+    m_playlistEditor->openPlaylist(playlistInfo);
+    m_editPlaylistView->open(0);
+}
+
+void UIManager::chooseFileFor(QObject* context, const std::function<void(const QString&)>& receiver,
+                              bool checkOverwrite, const QString& buttonText, bool showDrivesFromDB,
+                              const QString& hint, const QStringList& nameFilters)
+{
+    if (!m_fileManager || !context)
+        return;
+    disconnect(m_fileManager, &FileManager::fileChosen, nullptr, nullptr);
+    disconnect(m_fileManager, &FileManager::filesChosen, nullptr, nullptr);
+    connect(m_fileManager, &FileManager::fileChosen, context, receiver);
+    m_fileManager->setCheckOverwrite(checkOverwrite);
+    switchToFileManagerView(buttonText, false, showDrivesFromDB, hint, nameFilters);
+}
+
+// The clip manager refuses a file that exists already, so the chooser need not ask.
+void UIManager::switchToAddNewPlaylistView(QObject* clipManagerObj)
+{
+    auto* clips = qobject_cast<ClipManager*>(clipManagerObj);
+    if (!clips)
+        return;
+    const auto make = [clips](const QString& file) { clips->newPlaylistFromSelected(file); };
+    chooseFileFor(clips, make, false, QStringLiteral("ok"), true, QStringLiteral("playlist"), {QStringLiteral("*.cpl")});
+}
+
+void UIManager::switchToSavePlaylistAsView()
+{
+    PlaylistEditor* const editor = m_playlistEditor;
+    if (!editor || !editor->hasPlaylist())
+        return;
+    const auto save = [editor](const QString& file) { editor->saveAs(file); };
+    chooseFileFor(editor, save, true, QStringLiteral("save and close"), true, QStringLiteral("playlist"),
+                  {QStringLiteral("*.cpl")});
+}
+
+void UIManager::switchToExportPlaylistToCSV()
+{
+    PlaylistEditor* const editor = m_playlistEditor;
+    if (!editor || !editor->hasPlaylist())
+        return;
+    const auto write = [editor](const QString& file) { editor->exportPlaylistToCSV(file); };
+    chooseFileFor(editor, write, true, QStringLiteral("save and close"), false, QStringLiteral("playlist"),
+                  {QStringLiteral("*.csv")});
+}
