@@ -132,6 +132,12 @@ void FileManager::setMultiselect(bool multiselect)
 
 void FileManager::setUseDriveList(bool useDriveList) { m_diskModel->setShowDrivesFromDB(useDriveList); }
 
+void FileManager::forgetReceivers()
+{
+    disconnect(this, &FileManager::fileChosen, nullptr, nullptr);
+    disconnect(this, &FileManager::filesChosen, nullptr, nullptr);
+}
+
 void FileManager::update()
 {
     // With no folder the disk list is asked for a folder on none of its disks, so that its first

@@ -4,7 +4,7 @@
 // picks, and folder creation, renaming and deletion. The folder last used for a kind of choice
 // (its hint) is remembered in prefs.ini under "file_manager_hint_<hint>".
 //
-// A caller disconnects every receiver of fileChosen and filesChosen, connects its own, turns the
+// A caller drops the receivers of fileChosen and filesChosen (forgetReceivers), connects its own, turns the
 // overwrite check on when it saves (setCheckOverwrite), then sets, in this order, the button
 // text, the hint, the name filters, the folder-only flag, the multi-selection flag and the
 // drive-list flag, reloads the disk list (update()) and pushes the page (UIManager's
@@ -87,6 +87,9 @@ public:
     void setMultiselect(bool multiselect);
     // The disk list shows the drive manager's bays instead of every drive of the drive map.
     void setUseDriveList(bool useDriveList);
+    // Disconnects every receiver of fileChosen and filesChosen, so that the next choice reaches
+    // only the receivers of the use that opens the page next.
+    void forgetReceivers();
     // Ask before an existing file is chosen; cleared each time the page is left.
     void setCheckOverwrite(bool check) { m_checkOverwrite = check; }
     bool checkOverwrite() const { return m_checkOverwrite; }

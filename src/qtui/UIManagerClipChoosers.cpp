@@ -15,16 +15,9 @@ namespace {
 // ("E:\Copy"), which names the drive the rows belong to.
 QString storedForm(const QString& native) { return QString::fromStdString(storedPath(native.toStdString())); }
 
-// The choice reaches this use's receivers only.
-void takeOver(FileManager& chooser)
-{
-    QObject::disconnect(&chooser, &FileManager::fileChosen, nullptr, nullptr);
-    QObject::disconnect(&chooser, &FileManager::filesChosen, nullptr, nullptr);
-}
-
 void chooseFolderFor(FileManager& chooser, ClipManager& clips, void (ClipManager::*action)(QString))
 {
-    takeOver(chooser);
+    chooser.forgetReceivers();
     QObject::connect(&chooser, &FileManager::fileChosen, &clips,
                      [&clips, action](const QString& path) { (clips.*action)(storedForm(path)); });
 }

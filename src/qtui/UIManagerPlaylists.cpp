@@ -49,8 +49,7 @@ void UIManager::chooseFileFor(QObject* context, const std::function<void(const Q
 {
     if (!m_fileManager || !context)
         return;
-    disconnect(m_fileManager, &FileManager::fileChosen, nullptr, nullptr);
-    disconnect(m_fileManager, &FileManager::filesChosen, nullptr, nullptr);
+    m_fileManager->forgetReceivers();
     connect(m_fileManager, &FileManager::fileChosen, context, receiver);
     m_fileManager->setCheckOverwrite(checkOverwrite);
     switchToFileManagerView(buttonText, false, showDrivesFromDB, hint, nameFilters);
