@@ -1,4 +1,5 @@
 #include "library/ProgressReporter.h"
+#include "library/TaskThreads.h"
 
 #include "library/TessarayDriveDB.h"
 
@@ -29,6 +30,11 @@ class CountingTask final : public ProgressReporter {
 
 public:
     explicit CountingTask(uint64_t units) : m_units(units) { runStepsWith(&CountingTask::step); }
+    ~CountingTask() override
+    {
+        if (record)
+            record->deleted = true;
+    }
 
     // Filled on the task's thread, read by the test after the task is gone.
     struct Record {
@@ -36,6 +42,7 @@ public:
         std::atomic<bool> stepInsideStart{false};
         std::atomic<bool> allOnTaskThread{true};
         std::atomic<QThread*> taskThread{nullptr}; // the thread start() ran on
+        std::atomic<bool> deleted{false};
     };
     Record* record = nullptr;
 
@@ -200,6 +207,23 @@ TEST_F(ProgressReporterTest, ACancelFromAnotherThreadEndsARunningTask)
     EXPECT_EQ(finished_, 1);
     EXPECT_LT(progress_.back(), 1.0);
     EXPECT_TRUE(record.allOnTaskThread.load());
+}
+
+TEST_F(ProgressReporterTest, TheTaskThreadsOfACreatorThatGoesEndTheirTasksFirst)
+{
+    CountingTask::Record record;
+    {
+        TaskThreads threads;
+        auto* task = new CountingTask(std::numeric_limits<uint64_t>::max());
+        task->record = &record;
+        QObject::connect(task, &ProgressReporter::progressChanged, &receiver,
+                         [this](double progress) { progress_.push_back(progress); });
+        threads.start(task);
+        ASSERT_TRUE(processUntil([&] { return progress_.size() >= 2; }));
+        // Ended, but its thread may still be on its way out when the creator goes.
+        task->cancel();
+    }
+    EXPECT_TRUE(record.deleted.load());
 }
 
 TEST_F(ProgressReporterTest, ATaskConnectionIsNamedAfterTheTaskAndItsThread)

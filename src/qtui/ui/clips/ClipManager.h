@@ -14,6 +14,7 @@
 // shows one at a time through the process mode and progress, and cancels all but deletions.
 // GUI thread only.
 
+#include "library/TaskThreads.h"
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/clips/ClipsView.h"
 #include "utils/PlaylistEntry.h"
@@ -257,4 +258,5 @@ private:
     QString m_error;
     std::vector<TYDbTakeInfo> m_selection;
     TYInt64 m_formatting = 0; // the drive this manager has a format running on, 0 when none
+    TaskThreads m_tasks; // last: waited for before the rest goes
 };

@@ -42,7 +42,7 @@ void ClipManager::startTask(ProgressReporter* task, int mode)
     setProcessMode(mode);
     connect(task, &ProgressReporter::progressChanged, this, &ClipManager::setProcessProgress);
     connect(task, &ProgressReporter::finished, this, &ClipManager::resetProcessProgress);
-    startOnOwnThread(task);
+    m_tasks.start(task);
 }
 
 void ClipManager::startScan(const QStringList& paths, bool foldersOnly, bool withNotifier)

@@ -166,7 +166,7 @@ void PlaylistManager::deletePlaylists()
     connect(deleter, &ProgressReporter::progressChanged, this, &PlaylistManager::setProcessProgress);
     connect(deleter, &MediaDeleter::playlistDeleted, m_view, &PlaylistsView::onPlaylistDeleted);
     connect(deleter, &ProgressReporter::finished, this, &PlaylistManager::resetProcessProgress);
-    startOnOwnThread(deleter);
+    m_tasks.start(deleter);
 }
 
 void PlaylistManager::scanForPlaylists()
@@ -190,7 +190,7 @@ void PlaylistManager::scanForPlaylists()
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, scanner, &ProgressReporter::cancel);
     connect(scanner, &ProgressReporter::finished, this, &PlaylistManager::resetProcessProgress);
-    startOnOwnThread(scanner);
+    m_tasks.start(scanner);
 }
 
 void PlaylistManager::cancelProcess()

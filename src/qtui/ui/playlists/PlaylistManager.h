@@ -13,6 +13,7 @@
 // separator, "..", a control character or no text is refused. A rename never replaces a file
 // that is there already. GUI thread only.
 
+#include "library/TaskThreads.h"
 #include "qtui/ui/PopupBox.h"
 #include "utils/TYDbPathInfo.h"
 #include "utils/TYDbPlaylistInfo.h"
@@ -107,4 +108,5 @@ private:
     int m_processMode = noProcess;
     double m_processProgress = 0.0;
     std::vector<TYDbPlaylistInfo> m_selection;
+    TaskThreads m_tasks; // last: waited for before the rest goes
 };
