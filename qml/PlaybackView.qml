@@ -9,8 +9,8 @@ import "Playback"
 // The playback page of the current channel: what it plays (its picture) and the state its engine
 // reports, the levels of the played clip's audio channels, the clips of the channel's current
 // folder (a selection of them is loaded in place of what plays at a tap), the transport, the jump
-// to a timecode with the playlist's in and out points, and the ways to the channel's clips and
-// back to capture.
+// to a timecode with the playlist's in and out points, and the ways to the settings of the
+// playlist it plays, to the channel's clips and back to capture.
 Item {
     id: page
     objectName: "PlaybackView"
@@ -94,6 +94,13 @@ Item {
                     if (page.channel.clipManager.playSelectedTakes())
                         page.playback.reloadClip()
                 }
+            }
+            PageButton {
+                objectName: "playlistSettingsButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("playlist settings")
+                enabled: page.playback !== null && page.playback.isLoaded
+                onClicked: page.playback.showPlaylistSettings()
             }
             PageButton {
                 objectName: "clipsButton"

@@ -37,6 +37,8 @@ Rectangle {
             return fileManagerPage
         if (controller === ui.editPlaylistView())
             return playlistEditorPage
+        if (controller === ui.playlistSettingsView())
+            return playlistSettingsPage
         return null
     }
 
@@ -147,10 +149,19 @@ Rectangle {
     Component {
         id: playlistEditorPage
         Playlists.PlaylistEditorView {
+            controller: ui.editPlaylistView()
             editor: ui.playlistEditor
+            channel: ui.currentChannel
             onBackClicked: ui.switchBack()
             onSaveAsClicked: ui.switchToSavePlaylistAsView()
             onExportClicked: ui.switchToExportPlaylistToCSV()
+        }
+    }
+
+    Component {
+        id: playlistSettingsPage
+        Playlists.PlaylistSettingsView {
+            editor: ui.playlistEditor
         }
     }
 

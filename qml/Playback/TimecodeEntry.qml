@@ -6,11 +6,16 @@ import "Timecode.js" as Timecode
 
 // Jumps to a typed timecode of the playlist: the field takes "hh:mm:ss:ff", and "go" hands its
 // frame count at the playlist's base to the playback manager. A text that is no timecode is
-// refused on the line below, and nothing moves.
+// refused on the line below, and nothing moves. Any object with the playback manager's
+// isLoaded, timebase, playlistIsDropTimecode and goToTimecode(frames) can take the count, under
+// its own caption and button text.
 ColumnLayout {
     id: entry
 
     property QtObject playback: null
+    // The texts before the field and on its button.
+    property string caption: qsTr("go to")
+    property string actionText: qsTr("go")
     readonly property bool loaded: playback !== null && playback.isLoaded
 
     spacing: 4
@@ -19,7 +24,7 @@ ColumnLayout {
         spacing: 8
 
         Label {
-            text: qsTr("go to")
+            text: entry.caption
             color: Theme.text
             font.pixelSize: Theme.pixelSize
         }
@@ -39,7 +44,7 @@ ColumnLayout {
         TransportButton {
             objectName: "goToTimecodeButton"
             Layout.fillWidth: false
-            text: qsTr("go")
+            text: entry.actionText
             enabled: entry.loaded && field.text !== ""
             onClicked: entry.go()
         }

@@ -3,13 +3,13 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import "../Components"
 
-// The edit-playlist page: the playlist's format and timing, its assets in playlist order with
-// their own and timeline timecodes, and the buttons that select, trim, move, duplicate and
-// delete assets, save the playlist and export its CSV list. Everything shown comes from the
-// playlist editor; every button calls one of its slots.
+// The playlist editor's assemble tab: the playlist's format and timing, its assets in playlist
+// order with their own and timeline timecodes, and the buttons that select, trim, move,
+// duplicate and delete assets, save the playlist, open its settings and export its CSV list.
+// Everything shown comes from the playlist editor; every button calls one of its slots.
 Item {
     id: page
-    objectName: "PlaylistEditorView"
+    objectName: "AssemblePlaylist"
 
     // The program's one playlist editor.
     property QtObject editor: null
@@ -17,7 +17,6 @@ Item {
     readonly property int selectedCount: clips ? clips.numSelected : 0
     readonly property int firstSelected: selectedCount > 0 ? clips.selectedIndices[0] : -1
 
-    signal backClicked()
     // The file chooser is to pick the file the playlist is saved as, or its CSV export's.
     signal saveAsClicked()
     signal exportClicked()
@@ -31,13 +30,6 @@ Item {
             Layout.fillWidth: true
             spacing: 16
 
-            PageButton {
-                objectName: "playlistEditorBack"
-                text: qsTr("back")
-                Layout.preferredWidth: Theme.buttonWidth
-                Layout.preferredHeight: Theme.buttonHeight
-                onClicked: page.backClicked()
-            }
             Label {
                 objectName: "playlistName"
                 text: page.editor ? page.editor.playlistName : ""
@@ -228,6 +220,13 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
+            PageButton {
+                objectName: "playlistSettingsButton"
+                text: qsTr("settings")
+                enabled: page.editor ? page.editor.hasPlaylist : false
+                Layout.preferredHeight: Theme.buttonHeight
+                onClicked: ui.switchToPlaylistSettingsView()
+            }
             Item { Layout.fillWidth: true }
             PageButton {
                 objectName: "saveAsButton"

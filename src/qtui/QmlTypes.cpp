@@ -3,6 +3,7 @@
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/EditPlaylistController.h"
+#include "qtui/PlaylistSettingsController.h"
 #include "qtui/EnumProxyQmlTypes.h"
 #include "qtui/PageControllers.h"
 #include "qtui/PerEncoderController.h"
@@ -72,6 +73,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     ClipManagerController::registerQmlType(module);
     AloneClipManagerViewController::registerQmlType(module);
     EditPlaylistController::registerQmlType(module);
+    PlaylistSettingsController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
     PerEncoderController::registerQmlType(module);
     EDLController::registerQmlType(module);

@@ -11,6 +11,7 @@
 #include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
 #include "qtui/GlobalLogger.h"
+#include "qtui/PlaylistSettingsController.h"
 #include "qtui/SystemMonitor.h"
 #include "qtui/ui/channel/CaptureGang.h"
 #include "qtui/ui/channel/ChannelLogger.h"
@@ -21,6 +22,7 @@
 #include "qtui/ui/models/ProjectModel.h"
 #include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
+#include "qtui/ui/playlists/AssemblePlaylistTab.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "qtui/ui/remote/RemoteController.h"
@@ -50,6 +52,10 @@ constexpr auto T = FixedTab::Translated;
 const TabRow kClipManagerTabs[] = {
     {"ClipManagerTab", "clip manager", T, "ClipManager.qml"},
     {"PlaylistManagerTab", "playlists manager", T, "PlaylistManager.qml"},
+};
+// After the assemble tab, whose title is the edited playlist's name.
+const TabRow kPlaylistTabs[] = {
+    {"PlaylistPreviewTab", "preview", T, "PlaylistPreview.qml"},
 };
 const TabRow kAssetTabs[] = {
     {"AddAssetTab", "add asset", T, "AddAsset.qml"},
@@ -92,6 +98,7 @@ TimecodeDeviceConfig masterClockSettings()
 UIManager::UIManager(QObject* parent)
     : UIStack(parent)
     , m_clipManagerTabs(new TabManager(this))
+    , m_playlistTabs(new TabManager(this))
     , m_assetTabs(new TabManager(this))
     , m_globalSettings(new GlobalSettings(this))
     , m_overlaySetupTabs(new TabManager(this))
@@ -101,6 +108,7 @@ UIManager::UIManager(QObject* parent)
     , m_clipManagerView(new ClipManagerController(this))
     , m_aloneClipManager(new AloneClipManagerViewController(this))
     , m_editPlaylistView(new EditPlaylistController(this))
+    , m_playlistSettingsView(new PlaylistSettingsController(this))
     , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))
@@ -125,6 +133,8 @@ UIManager::~UIManager() = default;
 void UIManager::createTabs()
 {
     addTabs(m_clipManagerTabs, kClipManagerTabs);
+    m_playlistTabs->addTab(new AssemblePlaylistTab(m_playlistEditor, m_playlistTabs));
+    addTabs(m_playlistTabs, kPlaylistTabs);
     addTabs(m_assetTabs, kAssetTabs);
     addTabs(m_overlaySetupTabs, kOverlaySetupTabs);
     addTabs(m_projectManagerTabs, kProjectManagerTabs);

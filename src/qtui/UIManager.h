@@ -35,6 +35,7 @@ class DriveList;
 class EditPlaylistController;
 class EnterFilenameHelper;
 class FileManager;
+class PlaylistSettingsController;
 class GlobalLogger;
 class GlobalSettings;
 class PlaybackGang;
@@ -61,6 +62,7 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(qulonglong inputCount READ inputCount NOTIFY countChanged)
     Q_PROPERTY(ChannelUIManager* currentChannel READ currentChannel NOTIFY currentChannelChanged)
     Q_PROPERTY(TabManager* clipManagerTabs READ clipManagerTabs CONSTANT)
+    Q_PROPERTY(TabManager* playlistTabs READ playlistTabs CONSTANT)
     Q_PROPERTY(TabManager* assetTabs READ assetTabs CONSTANT)
     Q_PROPERTY(TabManager* overlaySetupTabs READ overlaySetupTabs CONSTANT)
     Q_PROPERTY(GlobalSettings* globalSettings READ globalSettings CONSTANT)
@@ -89,6 +91,8 @@ public:
     size_t inputCount() const { return m_inputCount; }
     ChannelUIManager* currentChannel() const;
     TabManager* clipManagerTabs() const { return m_clipManagerTabs; }
+    // The playlist editor's: 0 assemble (titled with the playlist's name), 1 preview.
+    TabManager* playlistTabs() const { return m_playlistTabs; }
     TabManager* assetTabs() const { return m_assetTabs; }
     TabManager* overlaySetupTabs() const { return m_overlaySetupTabs; }
     GlobalSettings* globalSettings() const override { return m_globalSettings; }
@@ -224,6 +228,13 @@ public slots:
     // and out timecodes goes; choosing an existing file asks before it is replaced.
     void switchToSavePlaylistAsView();
     void switchToExportPlaylistToCSV();
+    // The playlist settings page over the playlist the editor holds.
+    PlaylistSettingsController* playlistSettingsView() const { return m_playlistSettingsView; }
+    void switchToPlaylistSettingsView();
+    // The play page's "playlist settings": the editor takes the current channel's loaded
+    // playlist (the very object the channel plays) unless it edits that one already, and the
+    // settings page opens over it.
+    void editPlaybackPlaylist();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -306,6 +317,7 @@ private:
     int64_t m_currentIndex = -1;
     std::vector<ChannelUIManager*> m_channels;
     TabManager* m_clipManagerTabs;
+    TabManager* m_playlistTabs;
     TabManager* m_assetTabs;
     GlobalSettings* m_globalSettings;
     TabManager* m_overlaySetupTabs;
@@ -315,6 +327,7 @@ private:
     ClipManagerController* m_clipManagerView;
     AloneClipManagerViewController* m_aloneClipManager;
     EditPlaylistController* m_editPlaylistView;
+    PlaylistSettingsController* m_playlistSettingsView;
     TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;

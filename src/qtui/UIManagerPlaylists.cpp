@@ -2,15 +2,20 @@
 
 #include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
+#include "qtui/PlaylistSettingsController.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/clips/ClipManager.h"
+#include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/playlists/AssemblePlaylistTab.h"
 #include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/playlists/PlaylistManager.h"
 
 void UIManager::attachPlaylistEditor()
 {
     m_playlistEditor = new PlaylistEditor(m_driveDB, m_popupNotifier, this);
+    if (auto* assemble = qobject_cast<AssemblePlaylistTab*>(m_playlistTabs->tab(0)))
+        assemble->setEditor(m_playlistEditor);
 }
 
 // The channel's engine edits the playlist it plays under its own lock; the clips the channel's
@@ -26,6 +31,7 @@ void UIManager::connectPlaylistEditor(ChannelUIManager& channel)
         editor->addPlaybackEngine(engine);
         // The engine goes with its playback manager; the editor must not reach it after.
         connect(playback, &QObject::destroyed, editor, [editor, engine] { editor->removePlaybackEngine(engine); });
+        connect(playback, &PlaybackManager::showPlaylistSettings, this, &UIManager::editPlaybackPlaylist);
     }
     if (ClipManager* clips = channel.clipManager()) {
         connect(clips, &ClipManager::assetListSelected, editor, &PlaylistEditor::addAssets);
@@ -83,4 +89,23 @@ void UIManager::switchToExportPlaylistToCSV()
     const auto write = [editor](const QString& file) { editor->exportPlaylistToCSV(file); };
     chooseFileFor(editor, write, true, QStringLiteral("save and close"), false, QStringLiteral("playlist"),
                   {QStringLiteral("*.csv")});
+}
+
+void UIManager::switchToPlaylistSettingsView()
+{
+    if (m_playlistEditor && m_playlistEditor->hasPlaylist())
+        m_playlistSettingsView->open();
+}
+
+void UIManager::editPlaybackPlaylist()
+{
+    const ChannelUIManager* channel = currentChannel();
+    const PlaybackManager* playback = channel ? channel->playback() : nullptr;
+    TessarayPlaylist::TPlaylist played = playback ? playback->currentPlaylist() : nullptr;
+    // With nothing loaded there are no settings to show, and the editor keeps what it edits.
+    if (!m_playlistEditor || !played)
+        return;
+    if (played != m_playlistEditor->getPlaylist())
+        m_playlistEditor->setPlaylist(std::move(played));
+    switchToPlaylistSettingsView();
 }

@@ -2,182 +2,21 @@
 // a playlist of the playlists tab opens the editor's page with that playlist's assets, its save
 // as and CSV export pick their files in the file chooser, which asks before it replaces a file,
 // going back to the clip manager ends the edit, and the selected takes become a new playlist in
-// the file the chooser names; all without a single QML warning.
+// the file the chooser names; the preview tab plays the edited playlist on the channel while it
+// is shown; a recording channel gives its capture up while the editor is open; all without a
+// single QML warning.
 
-#include "../support/RunTool.h"
-#include "../support/TempFolder.h"
-#include "BayDrives.h"
-#include "GuiTestSupport.h"
+#include "../output/OutputTestPeers.h"
+#include "PlaylistPageRig.h"
 
-#include "library/TessarayDriveDB.h"
-#include "qtui/ClipManagerControllers.h"
-#include "qtui/DebugManager.h"
-#include "qtui/EditPlaylistController.h"
-#include "qtui/FileManager.h"
-#include "qtui/Translator.h"
-#include "qtui/UIManager.h"
-#include "qtui/ui/PopupBox.h"
-#include "qtui/ui/channel/ChannelUIManager.h"
-#include "qtui/ui/clips/ClipManager.h"
-#include "qtui/ui/clips/ClipsView.h"
-#include "qtui/ui/playlists/PlaylistEditor.h"
-#include "qtui/ui/playlists/PlaylistManager.h"
-#include "qtui/ui/playlists/PlaylistsView.h"
-#include "settings/EnumNameTables.h"
-#include "settings/TessarayXMLConfig.h"
-#include "system/TessaraySystem.h"
-#include "videoio/VideoIOManager.h"
-
-#include <QQmlContext>
-#include <QQuickItem>
-#include <QQuickView>
-#include <QRegularExpression>
-#include <QTest>
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
+#include "playback/TessarayPlaylist.h"
+#include "qtui/ChannelController.h"
+#include "qtui/PlaylistSettingsController.h"
+#include "qtui/ui/playback/PlaybackManager.h"
 
 namespace {
 
-class EditPlaylistPageTest : public ::testing::Test {
-protected:
-    EditPlaylistPageTest()
-    {
-        initEnumNameTables();
-        opened = db.open(folder / "tessaray.db");
-        ui.attachSystem(system);
-        db.syncDrives();
-        bays.bays = {{0, bay('c', "WORK", 0)}};
-        ui.setDriveList(&bays);
-        channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, &system.getDriveMgr(), &db,
-                                       0, &ui);
-        ui.addChannel(channel);
-    }
-    ~EditPlaylistPageTest() override { view.reset(); }
-
-    // The playlist "show" of three FFmpeg-made ProRes clips of 3, 4 and 5 frames in C:\lists\,
-    // its file and its row; the folder's id.
-    TYInt64 makePlaylist()
-    {
-        std::filesystem::create_directories(folder / "lists");
-        const TYInt64 lists = db.addPath("C:\\lists\\", db.getDriveId('c'));
-        EXPECT_NE(lists, 0);
-        TYDbPlaylistInfo show;
-        show.name = "show";
-        show.path_id = lists;
-        show.frame_rate = 2;
-        show.resolution = 8;
-        show.duration = 12;
-        std::vector<PlaylistClipEntry> clips;
-        for (const auto& [name, frames] : {std::pair{"a.mov", 3}, std::pair{"b.mov", 4}, std::pair{"c.mov", 5}}) {
-            EXPECT_EQ(runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i "
-                                 "'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' -frames:v " +
-                                 std::to_string(frames) + " -c:v prores_ks -profile:v 0 " +
-                                 shellQuote(folder / ("lists/" + std::string(name)))),
-                      0);
-            PlaylistClipEntry entry;
-            entry.position = int64_t(clips.size());
-            entry.take.name = name;
-            entry.take.path_id = lists;
-            entry.take.durationFrames = frames;
-            EXPECT_TRUE(db.saveTake(entry.take, false));
-            takes.push_back(entry.take.id);
-            entry.fileName = "C:\\lists\\" + std::string(name);
-            clips.push_back(entry);
-        }
-        EXPECT_EQ(writePlaylistXMLFile(folder / "lists/show.cpl", show, clips, {}), TSY_OK);
-        EXPECT_TRUE(db.addPlaylist(show));
-        return lists;
-    }
-    bool load()
-    {
-        view = std::make_unique<QQuickView>();
-        view->rootContext()->setContextProperty("translator", &translator);
-        view->rootContext()->setContextProperty("ui", &ui);
-        view->setSource(QUrl("qrc:/qml/main.qml"));
-        if (view->status() != QQuickView::Ready)
-            return false;
-        debug = std::make_unique<DebugManager>(view.get());
-        view->rootContext()->setContextProperty("debug", debug.get());
-        view->resize(1280, 720);
-        view->show();
-        return QTest::qWaitForWindowExposed(view.get(), int(kMustSucceedMs));
-    }
-    // The shown items of that name (delegates are no QObject children of the page), as the
-    // next frame lays them out.
-    QList<QQuickItem*> shown(const std::function<bool(QQuickItem*)>& wanted) const
-    {
-        view->grabWindow();
-        QList<QQuickItem*> found;
-        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
-            if (!item->isVisible())
-                return;
-            if (wanted(item))
-                found << item;
-            for (QQuickItem* child : item->childItems())
-                visit(child);
-        };
-        visit(view->rootObject());
-        return found;
-    }
-    QQuickItem* item(const QString& name) const
-    {
-        const QList<QQuickItem*> found = shown([&](QQuickItem* i) { return i->objectName() == name; });
-        return found.size() == 1 ? found.front() : nullptr;
-    }
-    bool tap(QQuickItem* target)
-    {
-        if (!target || !target->isEnabled())
-            return false;
-        view->grabWindow();
-        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-        return true;
-    }
-    bool tap(const QString& name) { return tap(item(name)); }
-    QStringList assetsShown() const
-    {
-        QStringList names;
-        const QRegularExpression row(QStringLiteral("^playlistAsset\\d+$"));
-        for (QQuickItem* asset : shown([&](QQuickItem* i) { return row.match(i->objectName()).hasMatch(); }))
-            names << asset->property("assetName").toString();
-        return names;
-    }
-    // Chooses `name` in the file chooser the page opened.
-    bool choose(const QString& name)
-    {
-        if (!processUntil([&] { return item("FileManager") != nullptr; }))
-            return false;
-        ui.fileManager()->setFileName(name);
-        return tap("acceptButton");
-    }
-    void dismissPopups()
-    {
-        while (PopupBox* box = ui.popupNotifier()->popup())
-            box->close();
-    }
-
-    QGuiApplication& app = guiApp(); // before the catcher: starting the application may warn
-    WarningCatcher catcher;
-    TempFolder folder;
-    WorkingFolderScope inFolder{folder.path()};
-    Translator translator;
-    VideoIOManager devices;
-    TessaraySystem system{devices};
-    TessarayDriveDB& db = system.getDriveDB();
-    bool opened = false;
-    BayDrives bays;
-    UIManager ui;
-    ChannelUIManager* channel = nullptr;
-    std::vector<TYInt64> takes; // of the playlist's clips, in order
-    std::unique_ptr<QQuickView> view;
-    std::unique_ptr<DebugManager> debug;
-};
+class EditPlaylistPageTest : public PlaylistPageRig {};
 
 TEST_F(EditPlaylistPageTest, EditShowsThePlaylistsAssetsWhoseFilesComeFromTheChooser)
 {
@@ -185,28 +24,13 @@ TEST_F(EditPlaylistPageTest, EditShowsThePlaylistsAssetsWhoseFilesComeFromTheCho
     ASSERT_NE(db.getDriveId('c'), 0);
     ASSERT_NE(ui.playlistEditor(), nullptr);
     const TYInt64 lists = makePlaylist();
+    addChannel();
     ui.start();
     ASSERT_TRUE(load());
     dismissPopups();
-    PlaylistsView& playlists = *channel->playlistManager()->playlistsView();
-    playlists.update();
-    playlists.selectDrive(db.getDriveId('c'));
-    playlists.showPath(lists);
-    ASSERT_TRUE(ui.clipManagerView()->open(1));
-    ASSERT_TRUE(processUntil([&] { return item("PlaylistManager") != nullptr; }));
-
-    // "edit" on the tab's one playlist: the editor's page with its three clips in order.
-    const auto playlistItem = [&] {
-        const QList<QQuickItem*> found = shown([](QQuickItem* i) {
-            return i->objectName() == "playlistItem" && i->property("playlistName").toString() == "show";
-        });
-        return found.value(0);
-    };
-    EXPECT_FALSE(item("editPlaylistButton")->isEnabled());
-    ASSERT_TRUE(tap(playlistItem()));
-    ASSERT_TRUE(tap("editPlaylistButton"));
+    ASSERT_TRUE(editShow(lists));
     EXPECT_EQ(ui.top(), static_cast<Controller*>(ui.editPlaylistView()));
-    ASSERT_TRUE(processUntil([&] { return item("PlaylistEditorView") != nullptr; }));
+    EXPECT_EQ(item("tab0")->property("text").toString(), "show");
     EXPECT_EQ(item("playlistName")->property("text").toString(), "show");
     EXPECT_EQ(assetsShown(), (QStringList{"a.mov", "b.mov", "c.mov"}));
     EXPECT_EQ(ui.playlistEditor()->durationFrames(), 12u);
@@ -239,7 +63,7 @@ TEST_F(EditPlaylistPageTest, EditShowsThePlaylistsAssetsWhoseFilesComeFromTheCho
     EXPECT_EQ(copy.duration, 12u);
 
     // Back to the clip manager: the edit ends.
-    ASSERT_TRUE(tap("playlistEditorBack"));
+    ASSERT_TRUE(tap("backButton"));
     EXPECT_EQ(ui.top(), static_cast<Controller*>(ui.clipManagerView()));
     EXPECT_FALSE(ui.playlistEditor()->hasPlaylist());
 
@@ -262,6 +86,111 @@ TEST_F(EditPlaylistPageTest, EditShowsThePlaylistsAssetsWhoseFilesComeFromTheCho
     ui.stop();
     view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(EditPlaylistPageTest, ThePreviewTabPlaysTheEditedPlaylistOnTheChannelWhileItIsShown)
+{
+    ASSERT_TRUE(opened);
+    const TYInt64 lists = makePlaylist();
+    addChannel();
+    ui.start();
+    ASSERT_EQ(channel->state(), ChannelUIManager::PlaybackState);
+    ASSERT_TRUE(load());
+    dismissPopups();
+    PlaybackManager& playback = *channel->playback();
+    CountingPreview preview;
+    ASSERT_TRUE(playback.videoOutput()->attachPreview(&preview));
+    ASSERT_TRUE(editShow(lists));
+    EXPECT_EQ(item("tab1")->property("text").toString(), "preview");
+    EXPECT_FALSE(playback.isLoaded());
+
+    // The channel plays the very playlist the editor holds, paused on its first frame, and its
+    // pictures reach the channel's preview.
+    ASSERT_TRUE(tap("tab1"));
+    ASSERT_TRUE(processUntil([&] { return item("PlaylistPreview") != nullptr; }));
+    EXPECT_EQ(ui.editPlaylistView()->currentIndex(), 1);
+    ASSERT_TRUE(playback.isLoaded());
+    EXPECT_EQ(playback.currentPlaylist(), ui.playlistEditor()->getPlaylist());
+    EXPECT_EQ(playback.currentClipIndex(), 0u);
+    EXPECT_EQ(playback.playlistCurrentTimecodeFrames(), ui.playlistEditor()->startFrames());
+    const int before = preview.frames;
+    EXPECT_TRUE(processUntil([&] { return preview.frames > before; }));
+    EXPECT_NE(item("transportBar"), nullptr);
+    EXPECT_EQ(item("playlistPreviewTimecode")->property("text").toString(), "00:00:00:00");
+
+    // Back on the assemble tab the channel plays nothing; on the preview again it does, and
+    // closing the editor from there unloads it too.
+    ASSERT_TRUE(tap("tab0"));
+    ASSERT_TRUE(processUntil([&] { return item("AssemblePlaylist") != nullptr; }));
+    EXPECT_FALSE(playback.isLoaded());
+    EXPECT_EQ(assetsShown(), (QStringList{"a.mov", "b.mov", "c.mov"}));
+    ASSERT_TRUE(tap("tab1"));
+    ASSERT_TRUE(playback.isLoaded());
+    ASSERT_TRUE(processUntil([&] { return item("PlaylistPreview") != nullptr; }));
+    ui.editPlaylistView()->setCurrentIndex(0); // the page opens on the assemble tab next time
+    ASSERT_TRUE(tap("tab1"));
+    ASSERT_TRUE(tap("backButton"));
+    EXPECT_EQ(ui.top(), static_cast<Controller*>(ui.clipManagerView()));
+    EXPECT_FALSE(playback.isLoaded());
+    playback.videoOutput()->detachPreview(&preview);
+    ui.stop();
+    view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+// What the editor's page and the settings page do to a recording channel's sides and to the
+// edited playlist as they open and close, step by step.
+TEST_F(EditPlaylistPageTest, ARecordingChannelGivesItsCaptureUpWhileTheEditorIsOpen)
+{
+    ASSERT_TRUE(opened);
+    makePlaylist();
+    TYDbPlaylistInfo show;
+    ASSERT_TRUE(db.findPlaylistByName("show", show));
+    addChannel(true);
+    ui.start();
+    ASSERT_EQ(channel->state(), ChannelUIManager::CaptureState);
+    PlaylistEditor& editor = *ui.playlistEditor();
+    EditPlaylistController& page = *ui.editPlaylistView();
+    fake.calls.clear();
+
+    using Calls = std::vector<std::string>;
+    const PlaybackManager& playback = *channel->playback();
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        Controller* top;
+        Calls calls; // on the capture side
+        bool previewed; // the channel's playback holds the playlist
+        bool held; // the editor still holds it
+    } steps[] = {
+        {"edit from the channels page", [&] { editor.openPlaylist(show); page.open(0); }, &page, {"capture.unload"},
+         false, true},
+        {"to the preview", [&] { page.setCurrentIndex(1); }, &page, {}, true, true},
+        {"to the assemble tab", [&] { page.setCurrentIndex(0); }, &page, {}, false, true},
+        {"covered by the settings", [&] { ui.switchToPlaylistSettingsView(); }, ui.playlistSettingsView(), {},
+         false, true},
+        {"settings closed towards the editor", [&] { ui.switchBack(); }, &page, {}, false, true},
+        {"editor closed from the preview", [&] { page.setCurrentIndex(1); ui.switchBack(); }, ui.channelView(),
+         {"capture.load"}, false, true},
+        {"pushed on the preview", [&] { page.open(1); }, &page, {"capture.unload"}, true, true},
+        {"closed again", [&] { ui.switchBack(); }, ui.channelView(), {"capture.load"}, false, true},
+        {"settings closed towards the channels page", [&] { ui.switchToPlaylistSettingsView(); ui.switchBack(); },
+         ui.channelView(), {}, false, false},
+        {"edit from the clip manager", [&] { ui.clipManagerView()->open(0); editor.openPlaylist(show); page.open(0); },
+         &page, {"capture.unload"}, false, true},
+        {"editor closed towards the clip manager", [&] { ui.switchBack(); }, ui.clipManagerView(), {"capture.load"},
+         false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        fake.calls.clear();
+        step.act();
+        EXPECT_EQ(ui.top(), step.top);
+        EXPECT_EQ(fake.calls, step.calls);
+        EXPECT_EQ(playback.isLoaded() && playback.currentPlaylist() == editor.getPlaylist(), step.previewed);
+        EXPECT_EQ(editor.hasPlaylist(), step.held);
+    }
+    ui.stop();
 }
 
 } // namespace

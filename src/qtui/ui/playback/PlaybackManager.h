@@ -319,6 +319,8 @@ public:
     // Selection and loading; startValue is the clip index the engine starts at.
     bool loadPlaylist(TessarayPlaylist::TPlaylist newPlaylist, uint32_t startValue, bool editMode, bool insertFeed,
                       int output444);
+    // The loaded playlist (shared with the engine that plays it); null while none is.
+    TessarayPlaylist::TPlaylist currentPlaylist() const { return m_playlist; }
     void clearSelection();
     bool cuePlaylist(TessarayPlaylist::TPlaylist playlist);
     void switchToCuedPlaylist();

@@ -86,6 +86,7 @@ void PlaylistEditor::clearPlaylist()
     m_playlist.reset();
     m_clipModel->updateModel(nullptr);
     m_frameRateModel->updateModel(nullptr);
+    emit playlistChanged();
 }
 
 void PlaylistEditor::addPlaybackEngine(TessarayPlaybackMgr* engine)

@@ -183,6 +183,12 @@ void PlaylistEditor::restorePlaylistSettings()
         settings.id = playlist.id;
         settings.path_id = playlist.path_id;
         settings.name = playlist.name;
+        // The points placed since the backup leave their clips first: the record would only
+        // place the backup's, and a point moved to another clip would stay on it as well.
+        playlist.clearPlaylistInPoint();
+        playlist.clearPlaylistOutPoint();
         playlist.assignInfo(settings);
     });
+    m_frameRateModel->updateModel(m_playlist);
+    emit playlistChanged();
 }

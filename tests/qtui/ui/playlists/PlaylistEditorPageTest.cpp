@@ -1,6 +1,6 @@
-// The edit-playlist page over the editor, as the window shows it: it loads without a QML
-// warning, shows the assets, and its buttons select, trim, duplicate, move, delete and save
-// what the editor holds.
+// The edit-playlist page's assemble tab over the editor, as the window shows it: it loads
+// without a QML warning, shows the assets, and its buttons select, trim, duplicate, move, delete
+// and save what the editor holds.
 
 #include "PlaylistEditorRig.h"
 
@@ -34,12 +34,12 @@ TEST_F(EditorFixture, ThePageShowsTheAssetsAndItsButtonsEditThem)
     view.setInitialProperties({{"editor", QVariant::fromValue<QObject*>(&editor)}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.resize(1280, 720);
-    view.setSource(QUrl("qrc:/qml/Playlists/PlaylistEditorView.qml"));
+    view.setSource(QUrl("qrc:/qml/Playlists/AssemblePlaylist.qml"));
     ASSERT_EQ(view.status(), QQuickView::Ready);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     QQuickItem* root = view.rootObject();
-    ASSERT_EQ(root->objectName(), "PlaylistEditorView");
+    ASSERT_EQ(root->objectName(), "AssemblePlaylist");
     const auto tap = [&](const QString& name) {
         QCoreApplication::processEvents();
         QQuickItem* item = findItem(root, name);
