@@ -155,12 +155,14 @@ Item {
             Item { Layout.fillWidth: true }
             CheckBox {
                 objectName: "clipTimecodeDisplay"
+                palette.windowText: Theme.text
                 text: qsTr("clip timecode")
                 checked: page.editor ? page.editor.isClipTimecodeDisplay : false
                 onToggled: page.editor.isClipTimecodeDisplay = checked
             }
             CheckBox {
                 objectName: "addBeforeSelected"
+                palette.windowText: Theme.text
                 text: qsTr("add before selected")
                 checked: page.editor ? page.editor.addAssetBeforeSelected : false
                 onToggled: page.editor.addAssetBeforeSelected = checked

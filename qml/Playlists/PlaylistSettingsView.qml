@@ -82,6 +82,7 @@ Item {
             rowSpacing: 4
             CheckBox {
                 objectName: "dropCheck"
+                palette.windowText: Theme.text
                 text: qsTr("drop frame")
                 enabled: page.ready && page.editor.canDrop
                 checked: page.ready && page.editor.drop
@@ -89,6 +90,7 @@ Item {
             }
             CheckBox {
                 objectName: "usePsfCheck"
+                palette.windowText: Theme.text
                 text: qsTr("use PsF")
                 enabled: page.ready
                 checked: page.ready && page.editor.usePsf
@@ -96,6 +98,7 @@ Item {
             }
             CheckBox {
                 objectName: "soundtrackCheck"
+                palette.windowText: Theme.text
                 text: qsTr("sound track")
                 enabled: page.ready
                 checked: page.ready && page.editor.soundtrackOn
@@ -103,6 +106,7 @@ Item {
             }
             CheckBox {
                 objectName: "transitionsCheck"
+                palette.windowText: Theme.text
                 text: qsTr("transitions")
                 enabled: page.ready
                 checked: page.ready && page.editor.transitionsOn
@@ -110,6 +114,7 @@ Item {
             }
             CheckBox {
                 objectName: "useClipsTimecodeCheck"
+                palette.windowText: Theme.text
                 text: qsTr("use clips' timecode")
                 enabled: page.ready
                 checked: page.ready && page.editor.useClipsTimecode

@@ -29,6 +29,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/TessarayXMLConfig.h"
 #include "system/TessaraySystem.h"
+#include "utils/MediaCodes.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QQmlContext>
@@ -72,6 +73,7 @@ protected:
         show.path_id = lists;
         show.frame_rate = frameRate;
         show.resolution = resolution;
+        show.pixel_format = TsyPixelFormat::YUV10;
         show.duration = 12;
         std::vector<PlaylistClipEntry> clips;
         for (const auto& [name, frames] : {std::pair{"a.mov", 3}, std::pair{"b.mov", 4}, std::pair{"c.mov", 5}}) {
