@@ -5,6 +5,7 @@
 
 #include "base/TessarayDbg.h"
 #include "library/TessarayDriveDB.h"
+#include "qtui/ui/models/PlaylistFrameRateModel.h"
 #include "settings/TessarayXMLConfig.h"
 #include "utils/DriveMap.h"
 #include "utils/PathHelpers.h"
