@@ -37,6 +37,10 @@ Rectangle {
             return fileManagerPage
         if (controller === ui.editPlaylistView())
             return playlistEditorPage
+        if (controller === ui.addAssetView())
+            return addAssetPage
+        if (controller === ui.editAssetView())
+            return editAssetPage
         return null
     }
 
@@ -151,6 +155,23 @@ Rectangle {
             onBackClicked: ui.switchBack()
             onSaveAsClicked: ui.switchToSavePlaylistAsView()
             onExportClicked: ui.switchToExportPlaylistToCSV()
+        }
+    }
+
+    Component {
+        id: addAssetPage
+        Playlists.AddAssetView {
+            controller: ui.addAssetView()
+            channel: ui.currentChannel
+        }
+    }
+
+    Component {
+        id: editAssetPage
+        Playlists.EditAssetView {
+            channel: ui.currentChannel
+            editor: ui.playlistEditor
+            onBackClicked: ui.switchBack()
         }
     }
 

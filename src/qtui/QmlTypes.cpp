@@ -2,6 +2,7 @@
 
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/EditAssetController.h"
 #include "qtui/EditPlaylistController.h"
 #include "qtui/EnumProxyQmlTypes.h"
 #include "qtui/PageControllers.h"
@@ -72,6 +73,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     ClipManagerController::registerQmlType(module);
     AloneClipManagerViewController::registerQmlType(module);
     EditPlaylistController::registerQmlType(module);
+    AddAssetController::registerQmlType(module);
+    EditAssetController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
     PerEncoderController::registerQmlType(module);
     EDLController::registerQmlType(module);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class AddAssetController;
 class AloneClipManagerViewController;
 class CaptureGang;
 class ChannelController;
@@ -32,6 +33,7 @@ class ClipManager;
 class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
+class EditAssetController;
 class EditPlaylistController;
 class EnterFilenameHelper;
 class FileManager;
@@ -224,6 +226,12 @@ public slots:
     // and out timecodes goes; choosing an existing file asks before it is replaced.
     void switchToSavePlaylistAsView();
     void switchToExportPlaylistToCSV();
+    // The playlist editor's add-asset page: the current channel's clips, on its one tab.
+    AddAssetController* addAssetView() const { return m_addAssetView; }
+    void switchToAddAssetView();
+    // The page that marks an asset's in and out on the current channel, opened by the editor's
+    // "edit asset".
+    EditAssetController* editAssetView() const { return m_editAssetView; }
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -274,6 +282,9 @@ private slots:
     void swapProjects(int firstProjectID, int secondProjectID);
     // A playlist manager's "edit": the editor loads the playlist and its page opens.
     void onPlaylistEditClicked(const TYDbPlaylistInfo& playlistInfo);
+    // The editor's "edit asset": the current channel plays the edited playlist itself in edit
+    // mode, cued at that asset, and the edit-asset page opens.
+    void onEditAsset(uint handle);
 
 private:
     void createTabs();
@@ -315,6 +326,8 @@ private:
     ClipManagerController* m_clipManagerView;
     AloneClipManagerViewController* m_aloneClipManager;
     EditPlaylistController* m_editPlaylistView;
+    AddAssetController* m_addAssetView;
+    EditAssetController* m_editAssetView;
     TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;

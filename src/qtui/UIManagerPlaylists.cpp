@@ -11,6 +11,7 @@
 void UIManager::attachPlaylistEditor()
 {
     m_playlistEditor = new PlaylistEditor(m_driveDB, m_popupNotifier, this);
+    connect(m_playlistEditor, &PlaylistEditor::assetToEdit, this, &UIManager::onEditAsset);
 }
 
 // The channel's engine edits the playlist it plays under its own lock; the clips the channel's
