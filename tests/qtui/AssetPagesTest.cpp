@@ -131,6 +131,10 @@ protected:
         PlaybackManager& playback = *channel->playback();
         return tap(button) && processUntil([&] { return playback.clipCurrentTimecodeFrames() == frame; });
     }
+    int drivesShown() const
+    {
+        return qobject_cast<QAbstractItemModel*>(channel->clipManager()->clipsView()->driveModel())->rowCount();
+    }
     void dismissPopups()
     {
         while (PopupBox* box = ui.popupNotifier()->popup())
@@ -178,10 +182,19 @@ TEST_F(AssetPagesTest, AddedTakesJoinThePlaylistAndAnAssetsMarksReachTheEditor)
     ASSERT_TRUE(openEditor());
     ASSERT_EQ(assetNames(), QStringList{"a.mov"});
 
-    // Two takes chosen on the add-asset page come after the playlist's one.
+    // The page reads the drives afresh whenever it comes to the top: pushed, and returned to.
+    bays.bays[1] = bay('e', "MEDIA", 0);
     ui.switchToAddAssetView();
     EXPECT_EQ(ui.top(), static_cast<Controller*>(ui.addAssetView()));
     ASSERT_TRUE(pageShown("AddAssetView"));
+    EXPECT_EQ(drivesShown(), 2);
+    ASSERT_TRUE(ui.messageLogView()->open());
+    bays.bays.erase(1);
+    ui.switchBack();
+    ASSERT_TRUE(pageShown("AddAssetView"));
+    EXPECT_EQ(drivesShown(), 1);
+
+    // Two takes chosen on the page come after the playlist's one.
     EXPECT_FALSE(item("addSelectedAssetsButton")->isEnabled());
     ASSERT_TRUE(showFolder(clips));
     channel->clipManager()->clipsView()->selectTake(takes[1].id);
