@@ -32,6 +32,9 @@ Item {
             Layout.fillWidth: true
             tabs: ui.assetTabs
             currentIndex: page.controller ? page.controller.currentIndex : 0
+            // The one tab is this page.
+            pages: ["AddAsset.qml"]
+            onTabChosen: page.controller.currentIndex = index
             onBackClicked: ui.switchBack()
         }
 

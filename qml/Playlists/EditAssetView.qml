@@ -45,6 +45,7 @@ Item {
             videoItem.analysisManager: page.channel ? page.channel.analysis : null
             videoItem.previewManager: page.channel ? page.channel.preview : null
             videoItem.stereoPreviewManager: page.channel ? page.channel.stereoPreview : null
+            videoItem.overlaySettings: page.channel && page.channel.channelSettings ? page.channel.channelSettings.overlay : null
         }
 
         // The asset being edited, as the editor's clip model has it.
