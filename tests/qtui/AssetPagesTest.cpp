@@ -26,6 +26,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/TessarayXMLConfig.h"
 #include "system/TessaraySystem.h"
+#include "utils/MediaCodes.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QQuickItem>
@@ -80,6 +81,7 @@ protected:
         show.path_id = clips;
         show.frame_rate = 2;
         show.resolution = 8;
+        show.pixel_format = TsyPixelFormat::YUV10;
         show.duration = 10;
         PlaylistClipEntry first;
         first.position = 0;
