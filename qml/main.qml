@@ -39,6 +39,10 @@ Rectangle {
             return playlistEditorPage
         if (controller === ui.playlistSettingsView())
             return playlistSettingsPage
+        if (controller === ui.addAssetView())
+            return addAssetPage
+        if (controller === ui.editAssetView())
+            return editAssetPage
         return null
     }
 
@@ -162,6 +166,23 @@ Rectangle {
         id: playlistSettingsPage
         Playlists.PlaylistSettingsView {
             editor: ui.playlistEditor
+        }
+    }
+
+    Component {
+        id: addAssetPage
+        Playlists.AddAssetView {
+            controller: ui.addAssetView()
+            channel: ui.currentChannel
+        }
+    }
+
+    Component {
+        id: editAssetPage
+        Playlists.EditAssetView {
+            channel: ui.currentChannel
+            editor: ui.playlistEditor
+            onBackClicked: ui.switchBack()
         }
     }
 

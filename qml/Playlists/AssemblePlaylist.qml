@@ -173,6 +173,22 @@ Item {
             Layout.fillWidth: true
             spacing: 8
 
+            // Clips are picked on the channel's clip page; an asset's in and out are marked on
+            // the channel's picture.
+            PageButton {
+                objectName: "addAssetButton"
+                text: qsTr("add asset")
+                enabled: page.editor ? page.editor.hasPlaylist : false
+                Layout.preferredHeight: Theme.buttonHeight
+                onClicked: ui.switchToAddAssetView()
+            }
+            PageButton {
+                objectName: "editAssetButton"
+                text: qsTr("edit asset")
+                enabled: page.selectedCount === 1
+                Layout.preferredHeight: Theme.buttonHeight
+                onClicked: page.editor.editSelectedAsset()
+            }
             PageButton {
                 objectName: "moveLeftButton"
                 text: qsTr("move left")

@@ -68,3 +68,16 @@ void AloneClipManagerViewController::registerQmlType(const QmlModule& module)
 {
     module.uncreatable<AloneClipManagerViewController>("AloneClipManagerViewController");
 }
+
+AddAssetController::AddAssetController(UIManager* manager)
+    : TabController(manager)
+    , m_manager(manager)
+{
+}
+
+void AddAssetController::onActivated(Controller*, bool) { showRecordingFolder(*m_manager); }
+
+void AddAssetController::registerQmlType(const QmlModule& module)
+{
+    module.uncreatable<AddAssetController>("AddAssetController");
+}

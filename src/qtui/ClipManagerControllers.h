@@ -1,7 +1,7 @@
 #pragma once
 // The controllers of the pages that browse the current channel's clips. While the operator
 // browses, a channel in playback gives its output up; closing the clip manager loads what was
-// chosen. Both pages open on the channel's recording folder, read afresh from the clip database.
+// chosen. Every page opens on the channel's recording folder, read afresh from the clip database.
 
 #include "qtui/Controller.h"
 #include "qtui/TabController.h"
@@ -34,6 +34,22 @@ class AloneClipManagerViewController : public Controller {
 
 public:
     explicit AloneClipManagerViewController(UIManager* manager);
+
+    void onActivated(Controller* other, bool returning) override;
+
+    static void registerQmlType(const QmlModule& module);
+
+private:
+    UIManager* m_manager;
+};
+
+// The playlist editor's add-asset page: the channel's clips, whose selection, folder or still
+// sequence the editor takes as new assets. Its one tab is "add asset".
+class AddAssetController : public TabController {
+    Q_OBJECT
+
+public:
+    explicit AddAssetController(UIManager* manager);
 
     void onActivated(Controller* other, bool returning) override;
 

@@ -1,6 +1,7 @@
 #include "qtui/EditPlaylistController.h"
 
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/EditAssetController.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -8,17 +9,7 @@
 #include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
 
-#include <cstring>
-
 namespace {
-
-// The asset editor opens over the playlist editor and edits one of its assets; passing between
-// the two keeps the channel's capture as it is.
-bool isEditAssetPage(const Controller* page)
-{
-    // Compared by class until the UI manager gives the asset editor's controller: then by identity.
-    return page && std::strcmp(page->metaObject()->className(), "EditAssetController") == 0;
-}
 
 bool inCapture(const ChannelUIManager* channel)
 {
@@ -48,12 +39,14 @@ void EditPlaylistController::onChangePlaylistTab(int oldIndex, int newIndex)
     }
 }
 
+// The asset editor opens over the playlist editor and edits one of its assets; passing between
+// the two keeps the channel's capture as it is.
 void EditPlaylistController::onActivated(Controller* other, bool returning)
 {
     if (returning)
         return;
     const ChannelUIManager* channel = m_manager->currentChannel();
-    if (inCapture(channel) && !isEditAssetPage(other))
+    if (inCapture(channel) && other != m_manager->editAssetView())
         if (ChannelCaptureSide* capture = channel->captureSide())
             capture->unload();
     onChangePlaylistTab(-1, currentIndex());
@@ -66,7 +59,7 @@ void EditPlaylistController::onDeactivated(Controller* other, bool covered)
     const ChannelUIManager* channel = m_manager->currentChannel();
     if (currentIndex() == kPreviewTab)
         onChangePlaylistTab(kPreviewTab, -1);
-    if (inCapture(channel) && !isEditAssetPage(other))
+    if (inCapture(channel) && other != m_manager->editAssetView())
         if (ChannelCaptureSide* capture = channel->captureSide())
             capture->load(QString(), QString());
     if (other == m_manager->clipManagerView())

@@ -2,6 +2,7 @@
 
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
+#include "qtui/EditAssetController.h"
 #include "qtui/EditPlaylistController.h"
 #include "qtui/PlaylistSettingsController.h"
 #include "qtui/EnumProxyQmlTypes.h"
@@ -74,6 +75,8 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     AloneClipManagerViewController::registerQmlType(module);
     EditPlaylistController::registerQmlType(module);
     PlaylistSettingsController::registerQmlType(module);
+    AddAssetController::registerQmlType(module);
+    EditAssetController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
     PerEncoderController::registerQmlType(module);
     EDLController::registerQmlType(module);

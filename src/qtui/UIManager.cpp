@@ -6,6 +6,7 @@
 #include "settings/ChannelSpecificSettings.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/CaptureFilenameChannels.h"
+#include "qtui/EditAssetController.h"
 #include "qtui/ChannelController.h"
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/EditPlaylistController.h"
@@ -109,6 +110,8 @@ UIManager::UIManager(QObject* parent)
     , m_aloneClipManager(new AloneClipManagerViewController(this))
     , m_editPlaylistView(new EditPlaylistController(this))
     , m_playlistSettingsView(new PlaylistSettingsController(this))
+    , m_addAssetView(new AddAssetController(this))
+    , m_editAssetView(new EditAssetController(this))
     , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_popupNotifier(new PopupNotifier(this))

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class AddAssetController;
 class AloneClipManagerViewController;
 class CaptureGang;
 class ChannelController;
@@ -32,6 +33,7 @@ class ClipManager;
 class ClipManagerController;
 class ChannelUIManager;
 class DriveList;
+class EditAssetController;
 class EditPlaylistController;
 class EnterFilenameHelper;
 class FileManager;
@@ -235,6 +237,12 @@ public slots:
     // playlist (the very object the channel plays) unless it edits that one already, and the
     // settings page opens over it.
     void editPlaybackPlaylist();
+    // The playlist editor's add-asset page: the current channel's clips, on its one tab.
+    AddAssetController* addAssetView() const { return m_addAssetView; }
+    void switchToAddAssetView();
+    // The page that marks an asset's in and out on the current channel, opened by the editor's
+    // "edit asset".
+    EditAssetController* editAssetView() const { return m_editAssetView; }
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -285,6 +293,9 @@ private slots:
     void swapProjects(int firstProjectID, int secondProjectID);
     // A playlist manager's "edit": the editor loads the playlist and its page opens.
     void onPlaylistEditClicked(const TYDbPlaylistInfo& playlistInfo);
+    // The editor's "edit asset": the current channel plays the edited playlist itself in edit
+    // mode, cued at that asset, and the edit-asset page opens.
+    void onEditAsset(uint handle);
 
 private:
     void createTabs();
@@ -328,6 +339,8 @@ private:
     AloneClipManagerViewController* m_aloneClipManager;
     EditPlaylistController* m_editPlaylistView;
     PlaylistSettingsController* m_playlistSettingsView;
+    AddAssetController* m_addAssetView;
+    EditAssetController* m_editAssetView;
     TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
     size_t m_inputCount = 0;

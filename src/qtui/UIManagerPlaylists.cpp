@@ -16,6 +16,7 @@ void UIManager::attachPlaylistEditor()
     m_playlistEditor = new PlaylistEditor(m_driveDB, m_popupNotifier, this);
     if (auto* assemble = qobject_cast<AssemblePlaylistTab*>(m_playlistTabs->tab(0)))
         assemble->setEditor(m_playlistEditor);
+    connect(m_playlistEditor, &PlaylistEditor::assetToEdit, this, &UIManager::onEditAsset);
 }
 
 // The channel's engine edits the playlist it plays under its own lock; the clips the channel's

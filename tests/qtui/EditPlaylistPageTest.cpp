@@ -11,7 +11,9 @@
 
 #include "playback/TessarayPlaylist.h"
 #include "qtui/ChannelController.h"
+#include "qtui/EditAssetController.h"
 #include "qtui/PlaylistSettingsController.h"
+#include "qtui/ui/models/PlaylistClipModel.h"
 #include "qtui/ui/playback/PlaybackManager.h"
 
 namespace {
@@ -84,7 +86,7 @@ TEST_F(EditPlaylistPageTest, EditShowsThePlaylistsAssetsWhoseFilesComeFromTheCho
     EXPECT_TRUE(db.findPlaylistByName("pair", pair));
     EXPECT_EQ(pair.duration, 8u);
     ui.stop();
-    view.reset();
+    page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
@@ -134,7 +136,7 @@ TEST_F(EditPlaylistPageTest, ThePreviewTabPlaysTheEditedPlaylistOnTheChannelWhil
     EXPECT_FALSE(playback.isLoaded());
     playback.videoOutput()->detachPreview(&preview);
     ui.stop();
-    view.reset();
+    page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
@@ -167,6 +169,13 @@ TEST_F(EditPlaylistPageTest, ARecordingChannelGivesItsCaptureUpWhileTheEditorIsO
          false, true},
         {"to the preview", [&] { page.setCurrentIndex(1); }, &page, {}, true, true},
         {"to the assemble tab", [&] { page.setCurrentIndex(0); }, &page, {}, false, true},
+        {"covered by the asset editor",
+         [&] {
+             editor.clipModel()->handleClickByIndex(0);
+             editor.editSelectedAsset();
+         },
+         ui.editAssetView(), {}, true, true},
+        {"asset editor closed towards the editor", [&] { ui.switchBack(); }, &page, {}, false, true},
         {"covered by the settings", [&] { ui.switchToPlaylistSettingsView(); }, ui.playlistSettingsView(), {},
          false, true},
         {"settings closed towards the editor", [&] { ui.switchBack(); }, &page, {}, false, true},

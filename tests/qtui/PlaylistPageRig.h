@@ -10,14 +10,13 @@
 #include "BayDrives.h"
 #include "ChannelSidesFake.h"
 #include "GuiTestSupport.h"
+#include "MainPageView.h"
 
 #include "library/TessarayDriveDB.h"
 #include "output/NoOutputStreamer.h"
 #include "qtui/ClipManagerControllers.h"
-#include "qtui/DebugManager.h"
 #include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
-#include "qtui/Translator.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -32,11 +31,8 @@
 #include "utils/MediaCodes.h"
 #include "videoio/VideoIOManager.h"
 
-#include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickView>
 #include <QRegularExpression>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +55,7 @@ protected:
         channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, &output, nullptr, &system.getDriveMgr(), &db,
                                        0, &ui);
     }
-    ~PlaylistPageRig() override { view.reset(); }
+    ~PlaylistPageRig() override { page.view.reset(); }
 
     // The playlist "show" of three FFmpeg-made ProRes clips of 3, 4 and 5 frames in C:\lists\,
     // its file and its row (of the raster and rate codes given); the folder's id.
@@ -105,52 +101,11 @@ protected:
         }
         ui.addChannel(channel);
     }
-    bool load()
-    {
-        view = std::make_unique<QQuickView>();
-        view->rootContext()->setContextProperty("translator", &translator);
-        view->rootContext()->setContextProperty("ui", &ui);
-        view->setSource(QUrl("qrc:/qml/main.qml"));
-        if (view->status() != QQuickView::Ready)
-            return false;
-        debug = std::make_unique<DebugManager>(view.get());
-        view->rootContext()->setContextProperty("debug", debug.get());
-        view->resize(1280, 720);
-        view->show();
-        return QTest::qWaitForWindowExposed(view.get(), int(kMustSucceedMs));
-    }
-    // The shown items of that name (delegates are no QObject children of the page), as the
-    // next frame lays them out.
-    QList<QQuickItem*> shown(const std::function<bool(QQuickItem*)>& wanted) const
-    {
-        view->grabWindow();
-        QList<QQuickItem*> found;
-        const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
-            if (!item->isVisible())
-                return;
-            if (wanted(item))
-                found << item;
-            for (QQuickItem* child : item->childItems())
-                visit(child);
-        };
-        visit(view->rootObject());
-        return found;
-    }
-    QQuickItem* item(const QString& name) const
-    {
-        const QList<QQuickItem*> found = shown([&](QQuickItem* i) { return i->objectName() == name; });
-        return found.size() == 1 ? found.front() : nullptr;
-    }
-    bool tap(QQuickItem* target)
-    {
-        if (!target || !target->isEnabled())
-            return false;
-        view->grabWindow();
-        QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-        return true;
-    }
-    bool tap(const QString& name) { return tap(item(name)); }
+    bool load() { return page.load(ui); }
+    QList<QQuickItem*> shown(const std::function<bool(QQuickItem*)>& wanted) const { return page.shown(wanted); }
+    QQuickItem* item(const QString& name) const { return page.item(name); }
+    bool tap(QQuickItem* target) const { return page.tap(target); }
+    bool tap(const QString& name) const { return page.tap(name); }
     QStringList assetsShown() const
     {
         QStringList names;
@@ -202,7 +157,6 @@ protected:
     WarningCatcher catcher;
     TempFolder folder;
     WorkingFolderScope inFolder{folder.path()};
-    Translator translator;
     VideoIOManager devices;
     TessaraySystem system{devices};
     TessarayDriveDB& db = system.getDriveDB();
@@ -213,6 +167,5 @@ protected:
     UIManager ui;
     ChannelUIManager* channel = nullptr;
     std::vector<TYInt64> takes; // of the playlist's clips, in order
-    std::unique_ptr<QQuickView> view;
-    std::unique_ptr<DebugManager> debug;
+    MainPageView page; // after the manager: its view goes first
 };

@@ -101,7 +101,7 @@ TEST_F(PlaylistSettingsPageTest, CancelRestoresTheSettingsAndSaveWritesThemToThe
                       " \"SELECT fps, resolution FROM playlists WHERE name='show'\""),
               std::to_string(TsyRate::Fps50) + "|" + std::to_string(TsyResolution::HD1080i) + "\n");
     ui.stop();
-    view.reset();
+    page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
@@ -151,7 +151,7 @@ TEST_F(PlaylistSettingsPageTest, ThePlayPagesPlaylistSettingsEditTheChannelsOwnP
     EXPECT_EQ(editor.clipModel()->numSelected(), 1);
     ui.switchBackWithoutSaving();
     ui.stop();
-    view.reset();
+    page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 

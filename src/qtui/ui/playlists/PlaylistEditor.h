@@ -143,6 +143,9 @@ public slots:
     // An asset's own in and out points, as frames counted from its first frame (-1 clears a
     // point); false without a playlist, for a row outside it or an in point after the out point.
     bool setAssetInOut(int row, int inFrame, int outFrame);
+    // The playlist's clips were changed elsewhere (a channel's playback marked an asset's in or
+    // out point): the clip model reads them again; the selection stays.
+    void refreshAssets();
     // Writes the playlist file in the folder of the record and then updates its database row;
     // false, reported to the operator, when the folder is unknown or the file cannot be written.
     bool save();

@@ -26,6 +26,12 @@ void PlaylistEditor::modelsTakePlaylist()
     emit playlistChanged();
 }
 
+void PlaylistEditor::refreshAssets()
+{
+    if (m_playlist)
+        modelsTakePlaylist();
+}
+
 void PlaylistEditor::deleteAllAssets()
 {
     if (!m_playlist)
