@@ -193,8 +193,12 @@ void buildAndPlayAPlaylistFromTheWindow(UIManager& ui, const std::vector<std::st
                      [] { return enabled("playPlaylistsButton") || tap(shownItem("playlistItem", "playlistName", kName)); }},
                     {"the selected playlist can be played", [] { return enabled("playPlaylistsButton"); },
                      tapOn("playPlaylistsButton")},
-                    {"the playback page shows the loaded playlist",
-                     [playback] { return playback->isLoaded() && enabled("playButton"); },
+                    // Play acts once the engine holds the playlist's first picture, paused.
+                    {"the playback page shows the playlist cued",
+                     [playback] {
+                         return playback->isLoaded() && enabled("playButton") &&
+                                itemText("playState") == QLatin1String("paused");
+                     },
                      [aired, playback] {
                          // The channel plays on from clip to clip, as its settings can say; no
                          // page offers that setting yet.
