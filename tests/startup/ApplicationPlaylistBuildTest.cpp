@@ -165,7 +165,7 @@ TEST(Application, APlaylistMadeTrimmedAndPlayedFromTheWindowAirsItsRangesFrameEx
         const std::string wanted = folder / (std::string(range.take) + ".yuv");
         ASSERT_EQ(runQuietly("ffmpeg -nostdin -v error -i " + shellQuote(play + "/" + range.take) +
                              " -vf trim=start_frame=" + std::to_string(range.in) + ":end_frame=" +
-                             std::to_string(range.out + 1) + " -f rawvideo -pix_fmt yuv422p10le " + shellQuote(wanted)),
+                             std::to_string(range.out + 1) + ",setpts=PTS-STARTPTS -f rawvideo -pix_fmt yuv422p10le " + shellQuote(wanted)),
                   0);
         PictureFile reference(wanted);
         for (int n = range.in; n <= range.out; ++n) {
