@@ -415,9 +415,11 @@ void TessarayPlaylist::stampTimecode(TessarayFrame& frame) const
         return;
     }
     const TessarayPlaybackClip& current = *m_clips.at(m_currentIndex);
-    // A pre-roll frame lies before the clip's first frame: it counts back from the clip's start
-    // rather than wrapping round to a timecode near the 32-bit limit.
-    const int64_t distance = int64_t(frameNumberOf(frame)) - int64_t(current.getStartFrame());
+    // Counted from the first frame the clip plays (its in point where one is in force), as the
+    // playlist position is, so that the timecode runs on without a jump or a repeat where one
+    // trimmed clip follows another. A pre-roll frame lies before it: it counts back rather than
+    // wrapping round to a timecode near the 32-bit limit.
+    const int64_t distance = int64_t(frameNumberOf(frame)) - int64_t(current.getClipInFrame());
     const int64_t count = int64_t(start_tc_frames) + getClipStartOffset(m_currentIndex) + distance;
     const int32_t base = getTimecodeBase();
     frame.setTimecode(TimecodeSourcePlaylist,

@@ -174,16 +174,22 @@ TEST(PlaylistPlay, FramesCarryThePlaylistTimecodeAtTheRecordsBaseAndDropFrameSty
         uint32_t expected;
         int32_t base;
         bool dropFrame;
+        int64_t in = -1; // the clip's in point; none when negative
     };
-    // The last row is a pre-roll frame before the clip's first frame: it counts back from the
-    // playlist start instead of wrapping round.
+    // A pre-roll frame before the clip's first frame counts back from the playlist start instead
+    // of wrapping round. With an in point the count starts there, where the playlist's position
+    // 0 is, so that a trimmed clip's first frame airs at the playlist's start timecode.
     for (const Case& c : std::vector<Case>{{3, 4, true, 0, 10, 90010, 30, true},
                                            {3, 4, false, 0, 10, 90010, 30, false},
                                            {5, 5, true, 0, 10, 90010, 50, false},
-                                           {2, 8, false, 1000, 995, 89995, 25, false}}) {
+                                           {2, 8, false, 1000, 995, 89995, 25, false},
+                                           {2, 8, false, 1000, 1003, 90000, 25, false, 1003},
+                                           {2, 8, false, 1000, 1010, 90007, 25, false, 1003}}) {
         TessarayPlaylist playlist;
         auto clip = std::make_shared<TessaraySinglePlaybackClip>(nullptr, "tc.mov");
         ASSERT_TRUE(clip->open(-1, nullptr, std::make_shared<CountingReader>(20, c.clipStart)));
+        if (c.in >= 0)
+            clip->setClipInPoint(uint32_t(c.in));
         playlist.appendClip(clip);
         playlist.frame_rate = c.rate;
         playlist.resolution = c.resolution;

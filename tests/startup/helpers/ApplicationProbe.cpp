@@ -38,6 +38,9 @@
 //                                       the same, then opens the playlist E:\Play\show in the
 //                                       playlist editor from the window (PlaylistEditing.h),
 //                                       notes its assets and quits
+//   ApplicationProbe <folder> playlist-build <first> <last> <in> <out>...
+//                                       the same, then makes, trims, saves, exports and plays
+//                                       a playlist from the window (PlaylistBuilding.h) and quits
 //   ApplicationProbe <folder> play      the same, then plays a clip from the window
 //                                       (WindowPlayback.h) and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
@@ -69,6 +72,7 @@
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "MeterLevels.h"
+#include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
@@ -217,6 +221,8 @@ int main(int argc, char** argv)
             return editAPlaylistFromTheWindow(ui);
         if (mode == "meters")
             return noteTheMetersOfTheStrips(ui, files.empty() ? std::string() : files[0]);
+        if (mode == "playlist-build")
+            return buildAndPlayAPlaylistFromTheWindow(ui, files);
         if (mode == "play")
             return playFromTheWindow(ui);
         if (mode == "preview")

@@ -32,94 +32,6 @@ constexpr const char kLastTimecode[] = "10:00:03:24";
 // The page's items a look during play notes.
 constexpr const char* kPageItems[] = {"clipName", "clipPlace", "playState", "clipTimecode", "remainTimecode"};
 
-// Keeps what the output airs once armed: the timecodes in memory and in "aired.txt" with the
-// sound's layout, the pictures and the sound in their files when asked for. Until the played
-// clip moves on from its first frame, the output holds that picture, which a slow machine airs
-// many times over; only the last of those frames is kept, so that the files stay the size of
-// what was played.
-class AiredToDisk final : public vcard::OutputSink {
-public:
-    void arm(bool picturesAndSound)
-    {
-        std::lock_guard hold(m_lock);
-        if (picturesAndSound) {
-            m_video = std::fopen("aired.v210", "wb");
-            m_audio = std::fopen("aired.pcm", "wb");
-        }
-        m_lines = std::fopen("aired.txt", "w");
-    }
-    void capture(const vcard::CardFramePtr& frame) override
-    {
-        std::lock_guard hold(m_lock);
-        if (!m_lines)
-            return;
-        const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
-        const bool held = !m_movedOn && timecode == kFirstTimecode && !m_timecodes.empty() &&
-                          timecode == m_timecodes.back() &&
-                          frame->video.size() == m_lastVideoSize && frame->audio.size() == m_lastAudioSize &&
-                          frame->audioChannels == m_lastChannels;
-        if (held) {
-            for (const auto& [file, at] : {std::pair{m_video, m_lastStart.video}, {m_audio, m_lastStart.audio},
-                                           {m_lines, m_lastStart.lines}})
-                if (file)
-                    std::fseek(file, at, SEEK_SET);
-            m_timecodes.pop_back();
-        } else {
-            m_movedOn = m_movedOn || (!m_timecodes.empty() && m_timecodes.back() == kFirstTimecode);
-            m_lastStart = {m_video ? std::ftell(m_video) : 0, m_audio ? std::ftell(m_audio) : 0, std::ftell(m_lines)};
-        }
-        if (m_video)
-            std::fwrite(frame->video.data(), 1, frame->video.size(), m_video);
-        if (m_audio)
-            std::fwrite(frame->audio.data(), sizeof(int32_t), frame->audio.size(), m_audio);
-        std::fprintf(m_lines, "%s %u %u\n", timecode.c_str(), frame->audioChannels, frame->audioSampleFrames());
-        m_timecodes.push_back(timecode);
-        m_lastVideoSize = frame->video.size();
-        m_lastAudioSize = frame->audio.size();
-        m_lastChannels = frame->audioChannels;
-    }
-    // Closes the files; what was kept stays.
-    void close()
-    {
-        std::lock_guard hold(m_lock);
-        for (std::FILE** file : {&m_video, &m_audio, &m_lines})
-            if (*file) {
-                std::fclose(*file);
-                *file = nullptr;
-            }
-    }
-    std::vector<std::string> timecodes()
-    {
-        std::lock_guard hold(m_lock);
-        return m_timecodes;
-    }
-
-private:
-    // Where the last kept frame starts in each file.
-    struct Offsets {
-        long video = 0;
-        long audio = 0;
-        long lines = 0;
-    };
-
-    std::mutex m_lock;
-    std::FILE* m_video = nullptr;
-    std::FILE* m_audio = nullptr;
-    std::FILE* m_lines = nullptr;
-    std::vector<std::string> m_timecodes;
-    bool m_movedOn = false;
-    Offsets m_lastStart;
-    size_t m_lastVideoSize = 0;
-    size_t m_lastAudioSize = 0;
-    uint32_t m_lastChannels = 0;
-};
-
-QString itemText(const char* name)
-{
-    QQuickItem* item = shownItem(name);
-    return item ? item->property("text").toString() : QString();
-}
-
 bool lookAtThePage()
 {
     if (!saveWindowPicture(QStringLiteral("playing.png")))
@@ -131,28 +43,19 @@ bool lookAtThePage()
     return true;
 }
 
-// A run on the first channel: its output kept, the clock paced to its engine, and the steps that
-// select the take and show it loaded on the playback page.
+// A run on the first channel that selects the take and shows it loaded on the playback page.
 struct PlaybackRun {
-    ChannelUIManager* channel = nullptr;
-    std::shared_ptr<AiredToDisk> aired;
-    std::shared_ptr<ManualClockDriver> clock;
+    AiringRun airing;
     std::vector<Steps::Step> steps;
 };
 
 std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
 {
-    ChannelUIManager* channel = ui.channel(0);
-    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
-    if (!channel || !channel->playback() || !channel->outputManager() || !rig || rig->boards().empty()) {
-        writeResultFile("failed.txt", "no channel with a playback on a board\n");
-        QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+    std::optional<AiringRun> airing = startAiring(ui, kFirstTimecode);
+    if (!airing)
         return std::nullopt;
-    }
+    ChannelUIManager* channel = airing->channel;
     PlaybackManager* playback = channel->playback();
-    auto aired = std::make_shared<AiredToDisk>();
-    rig->boards().front()->output(0).setSink(aired);
-    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), pacedToThePlayback(*channel));
     const auto pageShowsTheClip = [playback] {
         QQuickItem* play = shownItem("playButton");
         return playback->isLoaded() && play && play->isEnabled() && itemText("clipName") == QLatin1String("a.mov");
@@ -172,17 +75,10 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
          tapOn("playTakesButton")},
         {"the playback page shows the loaded clip", pageShowsTheClip, [] { return true; }},
     };
-    return PlaybackRun{channel, aired, clock, std::move(steps)};
+    return PlaybackRun{*airing, std::move(steps)};
 }
 
-void runSteps(UIManager& ui, PlaybackRun run)
-{
-    auto* errors = new ReportedErrors(&ui);
-    new Steps(ui, *errors, std::move(run.steps), [clock = run.clock, aired = run.aired] {
-        clock->stop();
-        aired->close();
-    });
-}
+void runSteps(UIManager& ui, PlaybackRun run) { runAiringSteps(ui, run.airing, std::move(run.steps)); }
 
 // What a transport command changes, which the run waits to see before the next tap: the clip
 // played past 10:00:01:00, the picture held, another picture held, the in and out points the
@@ -283,12 +179,99 @@ bool tapCommand(const Command& command, const std::vector<std::string>& timecode
 
 } // namespace
 
+QString itemText(const char* name)
+{
+    QQuickItem* item = shownItem(name);
+    return item ? item->property("text").toString() : QString();
+}
+
+void AiredToDisk::arm(bool picturesAndSound)
+{
+    std::lock_guard hold(m_lock);
+    if (picturesAndSound) {
+        m_video = std::fopen("aired.v210", "wb");
+        m_audio = std::fopen("aired.pcm", "wb");
+    }
+    m_lines = std::fopen("aired.txt", "w");
+}
+
+void AiredToDisk::capture(const vcard::CardFramePtr& frame)
+{
+    std::lock_guard hold(m_lock);
+    if (!m_lines)
+        return;
+    const std::string timecode = frame->timecode ? frame->timecode->text() : "none";
+    const bool held = !m_movedOn && timecode == m_firstTimecode && !m_timecodes.empty() &&
+                      timecode == m_timecodes.back() &&
+                      frame->video.size() == m_lastVideoSize && frame->audio.size() == m_lastAudioSize &&
+                      frame->audioChannels == m_lastChannels;
+    if (held) {
+        for (const auto& [file, at] : {std::pair{m_video, m_lastStart.video}, {m_audio, m_lastStart.audio},
+                                       {m_lines, m_lastStart.lines}})
+            if (file)
+                std::fseek(file, at, SEEK_SET);
+        m_timecodes.pop_back();
+    } else {
+        m_movedOn = m_movedOn || (!m_timecodes.empty() && m_timecodes.back() == m_firstTimecode);
+        m_lastStart = {m_video ? std::ftell(m_video) : 0, m_audio ? std::ftell(m_audio) : 0, std::ftell(m_lines)};
+    }
+    if (m_video)
+        std::fwrite(frame->video.data(), 1, frame->video.size(), m_video);
+    if (m_audio)
+        std::fwrite(frame->audio.data(), sizeof(int32_t), frame->audio.size(), m_audio);
+    std::fprintf(m_lines, "%s %u %u\n", timecode.c_str(), frame->audioChannels, frame->audioSampleFrames());
+    m_timecodes.push_back(timecode);
+    m_lastVideoSize = frame->video.size();
+    m_lastAudioSize = frame->audio.size();
+    m_lastChannels = frame->audioChannels;
+}
+
+void AiredToDisk::close()
+{
+    std::lock_guard hold(m_lock);
+    for (std::FILE** file : {&m_video, &m_audio, &m_lines})
+        if (*file) {
+            std::fclose(*file);
+            *file = nullptr;
+        }
+}
+
+std::vector<std::string> AiredToDisk::timecodes()
+{
+    std::lock_guard hold(m_lock);
+    return m_timecodes;
+}
+
+std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTimecode)
+{
+    ChannelUIManager* channel = ui.channel(0);
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    if (!channel || !channel->playback() || !channel->outputManager() || !rig || rig->boards().empty()) {
+        writeResultFile("failed.txt", "no channel with a playback on a board\n");
+        QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+        return std::nullopt;
+    }
+    auto aired = std::make_shared<AiredToDisk>(firstTimecode);
+    rig->boards().front()->output(0).setSink(aired);
+    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), pacedToThePlayback(*channel));
+    return AiringRun{channel, aired, clock};
+}
+
+void runAiringSteps(UIManager& ui, const AiringRun& run, std::vector<Steps::Step> steps)
+{
+    auto* errors = new ReportedErrors(&ui);
+    new Steps(ui, *errors, std::move(steps), [clock = run.clock, aired = run.aired] {
+        clock->stop();
+        aired->close();
+    });
+}
+
 void playFromTheWindow(UIManager& ui)
 {
     std::optional<PlaybackRun> run = startPlaybackRun(ui);
     if (!run)
         return;
-    const std::shared_ptr<AiredToDisk> aired = run->aired;
+    const std::shared_ptr<AiredToDisk> aired = run->airing.aired;
     run->steps.insert(run->steps.end(),
                       {
                           {"the play button can be tapped", shows("playButton"),
@@ -317,7 +300,7 @@ void driveTheTransportFromTheWindow(UIManager& ui)
     std::optional<PlaybackRun> run = startPlaybackRun(ui);
     if (!run)
         return;
-    const std::shared_ptr<AiredToDisk> aired = run->aired;
+    const std::shared_ptr<AiredToDisk> aired = run->airing.aired;
     auto taps = std::make_shared<std::string>();
     auto tapped = std::make_shared<Tapped>();
     const auto then = [aired, taps, tapped](const Command& command) {

@@ -21,7 +21,75 @@
 // 10:00:03:20, play, pause. "taps.txt" holds a line per tap: "<button> <frames aired before it>
 // <the in and out points the page shows>".
 
+#include "StripControls.h"
+
+#include "sdk/vcard/OutputSink.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class ChannelUIManager;
+class ManualClockDriver;
 class UIManager;
+
+// Keeps what the output airs once armed: the timecodes in memory and in "aired.txt" with the
+// sound's layout, the pictures and the sound in their files when asked for. Until what is played
+// moves on from its first frame (of timecode `firstTimecode`), the output holds that picture,
+// which a slow machine airs many times over; only the last of those frames is kept, so that the
+// files stay the size of what was played.
+class AiredToDisk final : public vcard::OutputSink {
+public:
+    explicit AiredToDisk(std::string firstTimecode) : m_firstTimecode(std::move(firstTimecode)) {}
+    void arm(bool picturesAndSound);
+    void capture(const vcard::CardFramePtr& frame) override;
+    // Closes the files; what was kept stays.
+    void close();
+    std::vector<std::string> timecodes();
+
+private:
+    // Where the last kept frame starts in each file.
+    struct Offsets {
+        long video = 0;
+        long audio = 0;
+        long lines = 0;
+    };
+
+    const std::string m_firstTimecode;
+    std::mutex m_lock;
+    std::FILE* m_video = nullptr;
+    std::FILE* m_audio = nullptr;
+    std::FILE* m_lines = nullptr;
+    std::vector<std::string> m_timecodes;
+    bool m_movedOn = false;
+    Offsets m_lastStart;
+    size_t m_lastVideoSize = 0;
+    size_t m_lastAudioSize = 0;
+    uint32_t m_lastChannels = 0;
+};
+
+// A run on the first channel: its first output kept (not yet armed), the board's manual clock
+// paced to the channel's playback engine.
+struct AiringRun {
+    ChannelUIManager* channel = nullptr;
+    std::shared_ptr<AiredToDisk> aired;
+    std::shared_ptr<ManualClockDriver> clock;
+};
+
+// The text of the shown item of that name; empty when there is none.
+QString itemText(const char* name);
+
+// Null, with "failed.txt" written and the program quitting, when the first channel has no
+// playback on a board.
+std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTimecode);
+// Runs the steps; at their end the clock stops and the kept files are closed.
+void runAiringSteps(UIManager& ui, const AiringRun& run, std::vector<Steps::Step> steps);
 
 void playFromTheWindow(UIManager& ui);
 void driveTheTransportFromTheWindow(UIManager& ui);
