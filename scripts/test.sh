@@ -55,14 +55,15 @@ configure build/tsan "thread"
 cmake --build build/tsan -j "$jobs" --target tsan_tests
 # The checks of what a file holds run their threads as every other recording and playback does,
 # which the threading suites record here.
-# The whole program playing a 1080 movie, from the window or for an edit controller, runs too
-# slowly under ThreadSanitizer to leave its first frame within a test's time; the playback engine,
-# the outputs, the deck control and the window's recording runs are in the threading suites here.
+# The whole program playing a movie from the window (a clip or a playlist) or for an edit
+# controller runs too slowly under ThreadSanitizer to leave its first frame within a test's time;
+# the playback engine, the outputs, the deck control and the window's recording runs are in the
+# threading suites here.
 # The automation clients' runs (browsing the clip server, driving VDCP) and the channel driving a
 # tape deck from the window are whole-program runs of the same kind as the edit controller's; the
 # deck-control suites run their threads (the master's among them) under ThreadSanitizer.
 window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses'
-window_playback+='|AnAutomationSystemRecords|TheFirstChannelDrivesATapeDeck)'
+window_playback+='|AnAutomationSystemRecords|TheFirstChannelDrivesATapeDeck|APlaylistMadeTrimmedAndPlayed)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
   -E "$shipped_only|$format_checks|$window_playback"
 

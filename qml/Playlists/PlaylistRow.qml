@@ -10,6 +10,7 @@ ItemDelegate {
 
     readonly property string playlistName: model.name
     readonly property string durationText: model.duration
+    readonly property bool isSelected: model.selected
 
     height: Theme.touchRowHeight + 8
     background: Rectangle {

@@ -222,6 +222,7 @@ void TessarayPlaybackClip::resetPlayState()
     m_nextDecoder = 0;
     m_schedPlayQueue.clear();
     m_playedFrames.clear();
+    m_wantedAgain.clear();
 }
 
 TessarayPlaybackClip::FramePtr TessarayPlaybackClip::findFrame(uint32_t frame)
@@ -237,8 +238,11 @@ void TessarayPlaybackClip::scheduleReads()
         return;
     for (const float position : m_schedPlayQueue) {
         const uint32_t number = uint32_t(position);
-        if (m_frames.count(number))
+        if (const FramePtr held = findFrame(number)) {
+            if (held->isDiscarded())
+                m_wantedAgain.insert(number);
             continue;
+        }
         auto frame = std::make_shared<TessarayPlaybackFrame>(uint32_t(getClipIndex()), number);
         m_frames.emplace(number, frame);
         if (getPlayMode() == kPlayModePreroll && number < getStartFrame()) {
@@ -446,6 +450,10 @@ void TessarayPlaybackClip::freeFrame(uint32_t number)
     if (isPlayLog2Enabled())
         TSY_LOG("PlaybackClip[%s]: Freeing frame %u", getName().c_str(), number);
     m_frames.erase(number);
+    // Scheduled again while its flushed read or decode was still out, the frame kept its stale
+    // place and was not read then: now that the stale one is back, it is read afresh.
+    if (m_wantedAgain.erase(number) != 0)
+        scheduleReads();
 }
 
 void TessarayPlaybackClip::removeFromPlayed(uint32_t number)

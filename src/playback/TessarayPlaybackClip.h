@@ -150,6 +150,8 @@ private:
     float m_lastScheduledPosition = 0;
     uint32_t m_schedDepth = 0;
     std::deque<float> m_schedPlayQueue;
+    // Frames scheduled while a flushed read or decode of theirs was still out.
+    std::set<uint32_t> m_wantedAgain;
     std::deque<uint32_t> m_playedFrames;
     std::set<uint32_t> m_badFrames;
     uint32_t m_nextDecoder = 0;

@@ -226,3 +226,20 @@ TEST(InFlight, InterruptionsLeaveNothingInFlight)
         EXPECT_EQ(player.clip.heldFrameCount(), 0u);
     }
 }
+
+TEST(InFlight, FramesScheduledAgainWhileTheirFlushedReadsAreOutAreReadAfresh)
+{
+    Player player;
+    player.reader->holdAt(3);
+    player.clip.initSchedPlayQueue(kFirst);
+    ASSERT_TRUE(spinUntil([&] { return player.reader->isWaiting(); }));
+    // As a cue does when the playlist goes back to the clip's first frame at once.
+    player.clip.flushFrames();
+    player.clip.initSchedPlayQueue(kFirst);
+    player.reader->release();
+    const auto delivered = playOut(player.clip, 20);
+    EXPECT_EQ(numbers(delivered), (std::vector<uint32_t>{100, 101, 102, 103, 104, 105, 106, 107, 108, 109}));
+    for (const auto& d : delivered)
+        expectPictureOf(d);
+    player.clip.deactivate();
+}

@@ -50,7 +50,7 @@ bool enabled(const char* name)
 
 int editorPage(const char* property)
 {
-    QQuickItem* page = shownItem("PlaylistEditorView");
+    QQuickItem* page = shownItem("AssemblePlaylist");
     return page ? page->property(property).toInt() : -1;
 }
 
@@ -187,11 +187,19 @@ void buildAndPlayAPlaylistFromTheWindow(UIManager& ui, const std::vector<std::st
     steps.insert(
             steps.end(),
             {
-                    {"the editor's page is back", shows("playlistEditorBack"), tapOn("playlistEditorBack")},
+                    {"the editor's page is back", shows("PlaylistEditorView"), tapOn("backButton")},
                     {"the playlists tab shows the playlist",
                      [] { return shownItem("playPlaylistsButton") && shownItem("playlistItem", "playlistName", kName); },
-                     [] { return enabled("playPlaylistsButton") || tap(shownItem("playlistItem", "playlistName", kName)); }},
-                    {"the selected playlist can be played", [] { return enabled("playPlaylistsButton"); },
+                     [] { return true; }},
+                    // The list may be read afresh after the tap (its selection with it): the
+                    // playlist is tapped again until it stays selected.
+                    {"the selected playlist can be played",
+                     [] {
+                         QQuickItem* row = shownItem("playlistItem", "playlistName", kName);
+                         if (row && !row->property("isSelected").toBool())
+                             tap(row);
+                         return row && row->property("isSelected").toBool() && enabled("playPlaylistsButton");
+                     },
                      tapOn("playPlaylistsButton")},
                     // Play acts once the engine holds the playlist's first picture, paused.
                     {"the playback page shows the playlist cued",
