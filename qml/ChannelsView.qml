@@ -50,6 +50,11 @@ Item {
                 onClicked: ui.projectManagerView().open(0)
             }
             PageButton {
+                objectName: "setupButton"
+                text: qsTr("setup")
+                onClicked: ui.preferencesView().open()
+            }
+            PageButton {
                 objectName: "singleMultiButton"
                 text: qsTr("single / multi")
                 enabled: ui.channelView().canSwitchToMultiView()

@@ -27,6 +27,8 @@ Rectangle {
             return noCardPage
         if (controller === ui.messageLogView())
             return messageLogPage
+        if (controller === ui.preferencesView())
+            return preferencesPage
         if (controller === ui.clipManagerView())
             return clipManagerPage
         if (controller === ui.clipManager())
@@ -118,6 +120,12 @@ Rectangle {
     Component {
         id: messageLogPage
         MessageLogView {}
+    }
+    Component {
+        id: preferencesPage
+        PreferencesView {
+            channel: ui.currentChannel
+        }
     }
 
     Component {

@@ -194,6 +194,8 @@ public slots:
     ChannelController* channelView() const { return m_channelView; }
     Controller* noCardView() const { return m_noCardView; }
     Controller* messageLogView() const { return m_messageLogView; }
+    // The channel's preference tabs and the setup pages reached from them.
+    Controller* preferencesView() const { return m_preferencesView; }
     ClipManagerController* clipManagerView() const { return m_clipManagerView; }
     // The clips alone, without the clip manager's tabs.
     AloneClipManagerViewController* clipManager() const { return m_aloneClipManager; }
@@ -335,6 +337,7 @@ private:
     ChannelController* m_channelView;
     Controller* m_noCardView;
     Controller* m_messageLogView;
+    Controller* m_preferencesView;
     ClipManagerController* m_clipManagerView;
     AloneClipManagerViewController* m_aloneClipManager;
     EditPlaylistController* m_editPlaylistView;

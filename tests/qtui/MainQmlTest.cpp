@@ -154,7 +154,7 @@ TEST_F(MainQmlTest, WithoutChannelsTheOnlyMessageSaysNoCardAndATapEndsTheProgram
 // The channels page's buttons open the clip manager and the project manager, each page the one
 // of its controller, and each page's back button returns to the channels page; the main page's
 // keys work again once a page has asked for a name.
-TEST_F(MainQmlTest, TheChannelsPageOpensTheClipAndProjectPagesAndTheirBackButtonsReturn)
+TEST_F(MainQmlTest, TheChannelsPageOpensTheClipProjectAndSetupPagesAndTheirBackButtonsReturn)
 {
     addChannels(2);
     ui.start();
@@ -167,6 +167,7 @@ TEST_F(MainQmlTest, TheChannelsPageOpensTheClipAndProjectPagesAndTheirBackButton
     const Case cases[] = {
         {"clipsButton", ui.clipManagerView(), "ClipManagerView"},
         {"projectsButton", ui.projectManagerView(), "ProjectManagerView"},
+        {"setupButton", ui.preferencesView(), "PreferencesView"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);

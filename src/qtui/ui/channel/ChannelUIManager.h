@@ -114,6 +114,7 @@ class ChannelUIManager : public QObject {
     Q_PROPERTY(SeekModeSettings* seekModeSettings READ seekModeSettings CONSTANT)
     Q_PROPERTY(TrimSettings* trim READ trim CONSTANT)
     Q_PROPERTY(TapeCreatorSettings* tapeCreator READ tapeCreator CONSTANT)
+    Q_PROPERTY(TabManager* preferencesTabs READ preferencesTabs CONSTANT)
 
 public:
     enum State {
