@@ -15,5 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t columns = edl ? 0 : 2;
     for (const TessarayEDLSegment& segment : list)
         FUZZ_CHECK(segment.columnCount == columns && segment.columns.size() == columns);
+    if (!edl) {
+        // Reading the whole list gives the same segments, whether or not the file ended early.
+        TessarayEditList whole;
+        readWholeEditListFromCSVFile(whole, path);
+        FUZZ_CHECK(whole.size() == list.size());
+    }
     return 0;
 }

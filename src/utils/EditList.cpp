@@ -57,13 +57,6 @@ std::string trimSpace(const std::string& text)
     return first < last ? std::string(first, last) : std::string();
 }
 
-TessarayTimecodeValue parseTimecode(const std::string& text)
-{
-    TessarayTimecode timecode;
-    timecode.fromString(text);
-    return timecode.value();
-}
-
 // Skips what follows an event up to the next event line, which begins with its event number.
 void skipToNextEvent(std::istream& in)
 {
@@ -81,19 +74,54 @@ bool readEvent(std::istream& in, TessarayEDLSegment& event)
     if (fields.size() < 2)
         return false;
     skipToNextEvent(in);
-    event = TessarayEDLSegment(parseTimecode(fields[0]), parseTimecode(fields[1]), 0);
+    event = TessarayEDLSegment(editListTimecode(fields[0]), editListTimecode(fields[1]), 0);
     return true;
 }
 
-std::string timecodeText(const TessarayTimecodeValue& value)
+enum class CsvRead { CannotOpen, Whole, EndedEarly };
+
+// One segment per line up to the first line with fewer than two fields.
+CsvRead readCsvList(TessarayEditList& list, const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        TSY_LOG("%s: Cannot open CSV file %s", "readEditListFromCSVFile", path.c_str());
+        return CsvRead::CannotOpen;
+    }
+    std::string line;
+    while (readLine(in, line)) {
+        const std::vector<std::string> fields = split(line, ",");
+        if (fields.size() < 2) {
+            // Only blank lines may follow the last segment.
+            std::string rest = line;
+            while (trimSpace(rest).empty() && readLine(in, rest)) {
+            }
+            return trimSpace(rest).empty() ? CsvRead::Whole : CsvRead::EndedEarly;
+        }
+        TessarayEDLSegment segment(editListTimecode(fields[0]), editListTimecode(fields[1]), kCsvColumns);
+        for (size_t c = 0; c < kCsvColumns && c + 2 < fields.size(); ++c)
+            segment.columns[c] = fields[c + 2];
+        list.push_back(segment);
+    }
+    return CsvRead::Whole;
+}
+
+} // namespace
+
+TessarayTimecodeValue editListTimecode(const std::string& text)
+{
+    TessarayTimecode timecode;
+    timecode.fromString(text);
+    return timecode.value();
+}
+
+std::string editListTimecodeText(const TessarayTimecodeValue& value)
 {
     std::string text;
     // Base 30 keeps a drop flag as it is; the text shows the four numbers unchanged.
     TessarayTimecode(value, 30).format(text, {});
     return text;
 }
-
-} // namespace
 
 TessarayEDLSegment::TessarayEDLSegment(const TessarayTimecodeValue& in, const TessarayTimecodeValue& out,
                                        size_t columnCount)
@@ -140,32 +168,31 @@ bool readEditListFromEDLFile(TessarayEditList& list, const std::string& path)
 
 bool readEditListFromCSVFile(TessarayEditList& list, const std::string& path)
 {
-    std::ifstream in(path);
-    if (!in) {
-        TSY_LOG("%s: Cannot open CSV file %s", "readEditListFromCSVFile", path.c_str());
-        return false;
-    }
-    std::string line;
-    while (readLine(in, line)) {
-        const std::vector<std::string> fields = split(line, ",");
-        if (fields.size() < 2)
-            break;
-        TessarayEDLSegment segment(parseTimecode(fields[0]), parseTimecode(fields[1]), kCsvColumns);
-        for (size_t c = 0; c < kCsvColumns && c + 2 < fields.size(); ++c)
-            segment.columns[c] = fields[c + 2];
-        list.push_back(segment);
-    }
-    return true;
+    return readCsvList(list, path) != CsvRead::CannotOpen;
 }
+
+bool readWholeEditListFromCSVFile(TessarayEditList& list, const std::string& path)
+{
+    return readCsvList(list, path) == CsvRead::Whole;
+}
+
+bool isEditListCSVField(const std::string& text) { return text.find_first_of(",\r\n") == std::string::npos; }
 
 bool writeEditListToCSVFile(const TessarayEditList& list, const std::string& path)
 {
+    for (const TessarayEDLSegment& segment : list) {
+        if (!isEditListCSVField(segment.column(0)) || !isEditListCSVField(segment.column(1))) {
+            TSY_LOG("%s: Cannot save CSV file %s: a file name holds a comma or a line break", "writeEditListToCSVFile",
+                    path.c_str());
+            return false;
+        }
+    }
     QSaveFile file(QString::fromStdString(path));
     bool saved = file.open(QIODevice::WriteOnly);
     for (const TessarayEDLSegment& segment : list) {
         if (!saved)
             break;
-        const std::string line = timecodeText(segment.in) + "," + timecodeText(segment.out) + "," +
+        const std::string line = editListTimecodeText(segment.in) + "," + editListTimecodeText(segment.out) + "," +
                                  segment.column(0) + "," + segment.column(1) + "\r\n";
         saved = file.write(line.data(), static_cast<qint64>(line.size())) == static_cast<qint64>(line.size());
     }

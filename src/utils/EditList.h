@@ -29,6 +29,12 @@ using TessarayEditList = std::deque<TessarayEDLSegment>;
 Q_DECLARE_METATYPE(TessarayEDLSegment)
 Q_DECLARE_METATYPE(TessarayEditList)
 
+// The timecode of a list's text "HH:MM:SS:FF" (";" before the frames for drop frame);
+// 00:00:00:00 without drop frame for a text that is not 11 or 12 characters long.
+TessarayTimecodeValue editListTimecode(const std::string& text);
+// A list's text of a timecode, the numbers as they are, ";" before the frames for drop frame.
+std::string editListTimecodeText(const TessarayTimecodeValue& value);
+
 // True for a path ending in ".edl" in any case.
 bool isEdlFileName(const std::string& path);
 // An EDL file by its name, any other file as a comma-separated list.
@@ -38,5 +44,13 @@ bool readEditListFromFile(TessarayEditList& list, const char* path);
 bool readEditListFromEDLFile(TessarayEditList& list, const std::string& path);
 // False only when the file cannot be opened; a line with fewer than two fields ends the list.
 bool readEditListFromCSVFile(TessarayEditList& list, const std::string& path);
-// Saved atomically: a failed save leaves an earlier file as it was.
+// As readEditListFromCSVFile, and false also when a line with fewer than two fields ended the
+// list before the file's end (blank lines at the end excepted): what followed it was not read,
+// so the list is not the file's whole content.
+bool readWholeEditListFromCSVFile(TessarayEditList& list, const std::string& path);
+// True when the text can be a field of a comma-separated list: it holds no comma and no line
+// break, which would shift the fields of its line or split it on reading.
+bool isEditListCSVField(const std::string& text);
+// Saved atomically: a failed save leaves an earlier file as it was. A column that is no
+// comma-separated field (isEditListCSVField) fails the save before anything is written.
 bool writeEditListToCSVFile(const TessarayEditList& list, const std::string& path);

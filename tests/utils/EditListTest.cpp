@@ -183,3 +183,53 @@ TEST(EditList, SegmentsTravelThroughQtSignals)
     EXPECT_NE(QMetaType::type("TessarayEDLSegment"), QMetaType::UnknownType);
     EXPECT_NE(QMetaType::type("std::deque<TessarayEDLSegment>"), QMetaType::UnknownType);
 }
+
+// A list that ends at a short line with more after it is not the file's whole content; blank
+// lines at the end are.
+TEST(EditList, WholeCsvReadingTellsAListCutShort)
+{
+    const struct {
+        const char* name;
+        const char* content;
+        bool whole;
+        size_t segments;
+    } cases[] = {
+        {"every line read", "00:00:01:00,00:00:02:00,a,b\r\n00:00:03:00,00:00:04:00,c,d\r\n", true, 2},
+        {"blank lines at the end", "00:00:01:00,00:00:02:00\n\n \r\n\n", true, 1},
+        {"empty file", "", true, 0},
+        {"a short line before the last", "00:00:01:00,00:00:02:00\n00:00:03:00;00:00:04:00\n00:00:05:00,00:00:06:00\n",
+         false, 1},
+        {"a blank line before the last", "00:00:01:00,00:00:02:00\n\n00:00:05:00,00:00:06:00\n", false, 1},
+        {"a short last line", "00:00:01:00,00:00:02:00\nnotes\n", false, 1},
+    };
+    TempFolder dir;
+    for (const auto& c : cases) {
+        TessarayEditList list;
+        EXPECT_EQ(readWholeEditListFromCSVFile(list, writeText(dir, "x.cdl", c.content)), c.whole) << c.name;
+        EXPECT_EQ(list.size(), c.segments) << c.name;
+    }
+    TessarayEditList list;
+    EXPECT_FALSE(readWholeEditListFromCSVFile(list, dir / "absent.cdl"));
+}
+
+// A name with a comma or a line break would move the fields after it on reading: such a list is
+// not written, and the file saved before stays as it was.
+TEST(EditList, ColumnsThatAreNoFieldsAreNotWritten)
+{
+    TempFolder dir;
+    const std::string path = dir / "list.cdl";
+    TessarayEditList list = {TessarayEDLSegment(tc(0, 0, 1, 0), tc(0, 0, 2, 0), 2)};
+    list[0].columns = {"a.mov", "a_proxy.mov"};
+    ASSERT_TRUE(writeEditListToCSVFile(list, path));
+    const std::string saved = readFileText(path);
+    for (const char* name : {"take,1.mov", "take\n1.mov", "take\r1.mov"}) {
+        for (size_t column : {0u, 1u}) {
+            TessarayEditList bad = list;
+            bad[0].columns[column] = name;
+            EXPECT_FALSE(writeEditListToCSVFile(bad, path)) << name << " in column " << column;
+            EXPECT_EQ(readFileText(path), saved);
+        }
+        EXPECT_FALSE(isEditListCSVField(name));
+    }
+    EXPECT_TRUE(isEditListCSVField("E:\\media\\take 1; v2.mov"));
+}
