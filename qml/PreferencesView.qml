@@ -44,6 +44,13 @@ Item {
             objectName: "setupPages"
             Layout.fillWidth: true
             spacing: 8
+
+            PageButton {
+                objectName: "edlEditorButton"
+                Layout.preferredHeight: Theme.buttonHeight
+                text: qsTr("edit EDL")
+                onClicked: ui.switchToEDLEditorView()
+            }
         }
     }
 

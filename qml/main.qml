@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Tessaray 1.0
 import "Components"
 import "Playlists" as Playlists
+import "Edl" as Edl
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
 // file-name dialog, the operator's messages and the list of keys over it, and handles the keys
@@ -45,6 +46,8 @@ Rectangle {
             return addAssetPage
         if (controller === ui.editAssetView())
             return editAssetPage
+        if (controller === ui.edlEditorView())
+            return edlEditorPage
         return null
     }
 
@@ -191,6 +194,19 @@ Rectangle {
             channel: ui.currentChannel
             editor: ui.playlistEditor
             onBackClicked: ui.switchBack()
+        }
+    }
+
+    Component {
+        id: edlEditorPage
+        Edl.EDLEditorView {
+            editor: ui.edlEditor
+            channel: ui.currentChannel
+            onBackClicked: ui.switchBackWithoutSaving()
+            onOpenClicked: ui.switchToEDLEditorLoadFileView()
+            onSaveAsClicked: ui.switchToEDLEditorSaveFileView()
+            // Its fields and menu may hold the keys; they go back to the main page with it.
+            Component.onDestruction: root.forceActiveFocus()
         }
     }
 

@@ -16,6 +16,7 @@
 #include "qtui/ui/channel/ChannelQmlTypes.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "qtui/ui/clips/ClipsQmlTypes.h"
+#include "qtui/ui/edl/EdlQmlTypes.h"
 #include "qtui/ui/playlists/PlaylistsQmlTypes.h"
 #include "qtui/ui/models/ModelsQmlTypes.h"
 #include "qtui/ui/playback/PlaybackQmlTypes.h"
@@ -94,4 +95,5 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     registerItemsQmlTypes(module);
     registerSettingsQmlTypes(module);
     registerEnumProxyQmlTypes(module);
+    registerEdlQmlTypes(module);
 }

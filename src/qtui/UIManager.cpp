@@ -123,8 +123,11 @@ UIManager::UIManager(QObject* parent)
     , m_enterFilenameHelper(new EnterFilenameHelper(this))
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
     , m_projectModel(new ProjectModel(this))
+    , m_edlEditor(new EDLEditor(this))
+    , m_edlEditorView(new Controller(this))
 {
     createTabs();
+    m_edlEditor->setPopupNotifier(m_popupNotifier);
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
     connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);
     connect(m_projectModel, &ProjectModel::projectsChanged, this, &UIManager::projectsChanged);

@@ -10,6 +10,7 @@
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/ChannelHost.h"
 #include "qtui/ui/channel/ClipManagerView.h"
+#include "qtui/ui/edl/EDLEditor.h"
 #include "qtui/ui/playlists/PlaylistEditor.h"
 #include "qtui/ui/preferences/PreferencesManager.h"
 #include "settings/AutomationSettings.h"
@@ -84,6 +85,8 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(QObject* fileManager READ fileManagerView CONSTANT)
     // The program's one playlist editor; null until attachSystem().
     Q_PROPERTY(PlaylistEditor* playlistEditor READ playlistEditor CONSTANT)
+    // The program's one edit-list editor.
+    Q_PROPERTY(EDLEditor* edlEditor READ edlEditor CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -115,6 +118,7 @@ public:
     TessarayDriveDB* driveDB() const { return m_driveDB; }
     FileManager* fileManager() const { return m_fileManager; }
     PlaylistEditor* playlistEditor() const { return m_playlistEditor; }
+    EDLEditor* edlEditor() const { return m_edlEditor; }
     // The watch of the program's memory and processor load, running from construction.
     SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
@@ -245,6 +249,13 @@ public slots:
     // The page that marks an asset's in and out on the current channel, opened by the editor's
     // "edit asset".
     EditAssetController* editAssetView() const { return m_editAssetView; }
+
+    // The edit-list editor's page. Opening it opens the current channel's edit-list trigger
+    // file in the editor; the file chooser picks a list to open, or where the list is saved.
+    Controller* edlEditorView() const { return m_edlEditorView; }
+    void switchToEDLEditorView();
+    void switchToEDLEditorLoadFileView();
+    void switchToEDLEditorSaveFileView();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -362,6 +373,8 @@ private:
     const TessaraySystem* m_system = nullptr;
     SharedAutomationInfo* m_sharedAutomationInfo;
     ProjectModel* m_projectModel;
+    EDLEditor* m_edlEditor;
+    Controller* m_edlEditorView;
     bool m_useRouting = false;
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;

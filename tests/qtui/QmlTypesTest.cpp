@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"ProxyRemoteMode", true}, TypeCase{"ProxyProcessMode", true},
                                            TypeCase{"ProxyLoadSettingsMode", true},
                                            TypeCase{"ProxySortingMode", true},
-                                           TypeCase{"AudioMeter", true}, TypeCase{"MouseActivity", true}),
+                                           TypeCase{"AudioMeter", true}, TypeCase{"MouseActivity", true},
+                                           TypeCase{"EDLEditor", true}, TypeCase{"EDLModel", true},
+                                           TypeCase{"EDLEntry", false}),
                          [](const ::testing::TestParamInfo<TypeCase>& info) { return std::string(info.param.type); });
 
 TEST(QmlMetaTypesTest, TheValueTypesAreKnownUnderTheNamesTheSignaturesSpell)
