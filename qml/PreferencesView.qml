@@ -44,6 +44,12 @@ Item {
             objectName: "setupPages"
             Layout.fillWidth: true
             spacing: 8
+
+            PageButton {
+                objectName: "tapeCreationButton"
+                text: qsTr("tape creation")
+                onClicked: ui.switchToTapeCreationView()
+            }
         }
     }
 

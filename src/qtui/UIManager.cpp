@@ -123,6 +123,7 @@ UIManager::UIManager(QObject* parent)
     , m_enterFilenameHelper(new EnterFilenameHelper(this))
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
     , m_projectModel(new ProjectModel(this))
+    , m_tapeCreationView(new Controller(this))
 {
     createTabs();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());

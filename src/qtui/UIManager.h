@@ -245,6 +245,11 @@ public slots:
     // The page that marks an asset's in and out on the current channel, opened by the editor's
     // "edit asset".
     EditAssetController* editAssetView() const { return m_editAssetView; }
+    // The current channel's tape creation page, and the chooser of the tape's file (the chosen
+    // path becomes the current channel's tape creator file name).
+    Controller* tapeCreationView() const { return m_tapeCreationView; }
+    void switchToTapeCreationView();
+    void switchToSelectTapeFile();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -366,4 +371,5 @@ private:
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
+    Controller* m_tapeCreationView;
 };
