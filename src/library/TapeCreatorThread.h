@@ -24,11 +24,9 @@ class TapeCreatorThread : public QThread {
 public:
     TapeCreatorThread(const TapeCreatorParams& params, QObject* parent = nullptr);
 
-    const TapeCreatorParams& params() const { return m_params; }
     // Any thread; read before each frame and once after the last. A cancel that comes before the
     // job starts stops it before it creates anything.
     void cancel() { m_cancel.store(true); }
-    bool isCancelled() const { return m_cancel.load(); }
 
 signals:
     void sendError(const QString& error);
