@@ -153,6 +153,8 @@ TEST(TapeCreator, AProResTapeIsBlackSilentAndCarriesItsStartTimecode)
     EXPECT_EQ(ffprobe(path, "-select_streams v:0 -count_frames -show_entries stream=codec_name,nb_read_frames"),
               "codec_name=prores\nnb_read_frames=300\n");
     EXPECT_NE(ffprobe(path, "-show_entries stream_tags=timecode").find("timecode=01:00:00;00"), std::string::npos);
+    EXPECT_EQ(runTool("mediainfo --Inform='Other;%TimeCode_FirstFrame%|%TimeCode_DropFrame%' " + shellQuote(path)),
+              "01:00:00;00|Yes\n");
 
     const std::string stats = runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) +
                                       " -an -vf format=yuv422p,signalstats,metadata=print:file=- -f null - 2>&1");
@@ -167,6 +169,20 @@ TEST(TapeCreator, AProResTapeIsBlackSilentAndCarriesItsStartTimecode)
     std::smatch peak;
     ASSERT_TRUE(std::regex_search(volume, peak, std::regex("max_volume: (\\S+) dB"))) << volume;
     EXPECT_TRUE(peak[1] == "-inf" || std::stod(peak[1]) <= -91.0) << peak[1];
+}
+
+// A wrapping that writes a folder makes it, and its parents, with the movie inside; the folder
+// is the tape's first file.
+TEST(TapeCreator, AFolderTapeIsMadeInANewFolder)
+{
+    TempFolder folder;
+    TapeCreatorParams params = proResTape(folder / "takes/wav", "01:00:00;00", "01:00:00;04");
+    params.wrapper = TsyWrapper::MOVWav;
+    const TapeRun run(params);
+    EXPECT_EQ(run.errors, QStringList());
+    EXPECT_EQ(run.made, QStringList{QString::fromStdString(folder / "takes/wav")});
+    EXPECT_EQ(ffprobe(folder / "takes/wav/wavV0.mov", "-select_streams v:0 -count_frames -show_entries stream=nb_read_frames"),
+              "nb_read_frames=5\n");
 }
 
 // An encoder that holds its first pictures back still gives the tape every frame.
@@ -232,6 +248,13 @@ TEST(TapeCreator, ACancelledTapeAndOneWithoutEncoderLeaveNothingAndACancelIsSile
     const TapeRun refused(sd);
     EXPECT_EQ(refused.errors, QStringList{"failed to write file"});
     EXPECT_TRUE(refused.made.isEmpty());
+
+    // A folder of files goes whole, the folder with it.
+    TapeCreatorParams wav = proResTape(folder / "wav", "01:00:00;00", "01:00:09;29");
+    wav.wrapper = TsyWrapper::MOVWav;
+    const TapeRun cancelledFolder(wav, true);
+    EXPECT_EQ(cancelledFolder.errors, QStringList());
+    EXPECT_TRUE(cancelledFolder.made.isEmpty());
 
     // A cancel before the job starts stops it before it makes anything.
     TapeCreatorThread early(proResTape(folder / "early", "01:00:00;00", "01:00:00;01"));
