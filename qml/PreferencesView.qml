@@ -51,6 +51,11 @@ Item {
                 text: qsTr("edit EDL")
                 onClicked: ui.switchToEDLEditorView()
             }
+            PageButton {
+                objectName: "tapeCreationButton"
+                text: qsTr("tape creation")
+                onClicked: ui.switchToTapeCreationView()
+            }
         }
     }
 

@@ -48,6 +48,8 @@ Rectangle {
             return editAssetPage
         if (controller === ui.edlEditorView())
             return edlEditorPage
+        if (controller === ui.tapeCreationView())
+            return tapeCreationPage
         return null
     }
 
@@ -207,6 +209,13 @@ Rectangle {
             onSaveAsClicked: ui.switchToEDLEditorSaveFileView()
             // Its fields and menu may hold the keys; they go back to the main page with it.
             Component.onDestruction: root.forceActiveFocus()
+        }
+    }
+
+    Component {
+        id: tapeCreationPage
+        TapeCreationView {
+            channel: ui.currentChannel
         }
     }
 

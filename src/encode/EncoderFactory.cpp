@@ -201,8 +201,10 @@ EncoderChoice chooseEncoderFromParams(const TessarayEncoderParams& params)
     case H264Cpu:
     case H264Gpu: {
         using namespace TsyWrapper;
-        const bool carriesH264 = isOneOf(params.wrapper, {MOV, MP4, MOVMono, MOVWav, MOV2And51, MOVDiscrete});
-        choice.encoderClass = carriesH264 ? EncoderClass::H264 : EncoderClass::Uncompressed;
+        // A file of another wrapping cannot hold H.264: raw pictures in it would be labelled as
+        // what they are not, so nothing is made.
+        if (isOneOf(params.wrapper, {MOV, MP4, MOVMono, MOVWav, MOV2And51, MOVDiscrete}))
+            choice.encoderClass = EncoderClass::H264;
         break;
     }
     case DV: choice.encoderClass = EncoderClass::DVC; break;

@@ -61,5 +61,6 @@ bool encoderTakesInput(TessarayCodec codec, TessarayQuality quality, TessarayRes
 // the encode manager ("EncodeMgr[channel:encoder] (name)").
 std::shared_ptr<TessarayVideoEncoder> createEncoder(const TessarayEncoderParams& params, bool insertRecording,
                                                     const std::string& logPrefix);
-// The encoder of a settings record, or empty when the codec is not supported here.
+// The encoder of a settings record, or empty when the codec is not supported here or the
+// record's wrapping cannot carry it (H.264 outside the QuickTime and MP4 wrappings).
 std::shared_ptr<TessarayVideoEncoder> createEncoderFromParams(const TessarayEncoderParams& params);

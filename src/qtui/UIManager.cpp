@@ -125,6 +125,7 @@ UIManager::UIManager(QObject* parent)
     , m_projectModel(new ProjectModel(this))
     , m_edlEditor(new EDLEditor(this))
     , m_edlEditorView(new Controller(this))
+    , m_tapeCreationView(new Controller(this))
 {
     createTabs();
     m_edlEditor->setPopupNotifier(m_popupNotifier);

@@ -256,6 +256,11 @@ public slots:
     void switchToEDLEditorView();
     void switchToEDLEditorLoadFileView();
     void switchToEDLEditorSaveFileView();
+    // The current channel's tape creation page, and the chooser of the tape's file (the chosen
+    // path becomes the current channel's tape creator file name).
+    Controller* tapeCreationView() const { return m_tapeCreationView; }
+    void switchToTapeCreationView();
+    void switchToSelectTapeFile();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -379,4 +384,5 @@ private:
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
+    Controller* m_tapeCreationView;
 };

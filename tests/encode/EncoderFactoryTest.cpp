@@ -62,10 +62,10 @@ TEST(EncoderFactory, ChoosesTheClassByCodecWrapperQualityAndInsert)
         {Codec::XDCAM, Wrap::AVI, -1, false, C::None, C::None}, // AVI cannot carry long GOP
         {Codec::AVCIntra, Wrap::OP1aMXF, -1, false, C::RoviAVCI, C::RoviAVCI},
         {Codec::XAVC, Wrap::OP1aMXF, -1, false, C::RoviAVCI, C::RoviAVCI},
-        {Codec::H264Cpu, Wrap::AVI, -1, false, C::Uncompressed, C::Uncompressed},
+        {Codec::H264Cpu, Wrap::AVI, -1, false, C::Uncompressed, C::None},
         {Codec::H264Cpu, Wrap::MP4, -1, false, C::H264, C::H264},
-        {Codec::H264Gpu, Wrap::OP1aMXF, -1, false, C::Uncompressed, C::Uncompressed},
-        {Codec::H264Gpu, Wrap::AvidMXF, -1, false, C::H264, C::Uncompressed},
+        {Codec::H264Gpu, Wrap::OP1aMXF, -1, false, C::Uncompressed, C::None},
+        {Codec::H264Gpu, Wrap::AvidMXF, -1, false, C::H264, C::None},
         {Codec::DV, Wrap::MOV, -1, false, C::DVC, C::DVC},
         {Codec::MpegIMX, Wrap::OP1aMXF, -1, false, C::IMX, C::IMX},
         {Codec::J2K, Wrap::OP1aMXF, -1, false, C::J2K, C::J2K},
@@ -181,6 +181,8 @@ TEST(EncoderFactory, BuildsTheChosenEncoderUnopened)
     EXPECT_EQ(proResSd->resolution(), TsyResolution::PAL);
 
     EXPECT_TRUE(std::dynamic_pointer_cast<TessarayH264Encoder>(createEncoderFromParams(block(Codec::H264Cpu, Wrap::MP4))));
+    // The library never stands raw pictures in for H.264 in a wrapping that cannot hold it.
+    EXPECT_EQ(createEncoderFromParams(block(Codec::H264Cpu, Wrap::OP1aMXF)), nullptr);
 }
 
 TEST(EncoderFactory, BuildsTheToolkitAndCineFormEncoders)

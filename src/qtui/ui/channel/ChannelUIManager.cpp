@@ -93,6 +93,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
 ChannelUIManager::~ChannelUIManager()
 {
     disconnectProjectSettings();
+    endTapeCreation();
     qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
     m_outputManager.reset();
 }

@@ -62,6 +62,7 @@ class TessarayInputSrc;
 class TessarayOutputStreamer;
 class ChannelHost;
 class ChannelRemoteDeck;
+class TapeCreatorThread;
 
 struct QmlModule;
 
@@ -307,6 +308,13 @@ public slots:
     void remoteTrackArmDisabledChanged();
     Q_INVOKABLE void toggleCharOverlayEnabled();
 
+    // The tape creator's job: refused, with the reason in the tape creator's error, when the
+    // first encoder has no quality or the set-up is incomplete; otherwise started on its own
+    // thread with the channel's input format and first encoder's settings. Cancelling deletes
+    // what the running job wrote; nothing happens without a job.
+    void runTapeCreator();
+    void cancelTapeCreator();
+
 signals:
     void stateChanged();
     void typeChanged();
@@ -402,6 +410,11 @@ private:
     // The clip manager's browser over the drives, whose folder changes it follows.
     void buildClipsView(TessarayDriveMgr& driveMgr, TessarayDriveDB& driveDB, const DriveList& drives);
     void onCaptureStateChanged();
+    // A tape job ended: it is deleted; the newest one's end resets the progress and logs the
+    // success.
+    void onTapeCreationFinished(TapeCreatorThread* job);
+    // Cancels every tape job and waits for it, before the channel goes.
+    void endTapeCreation();
 
     State m_state = InvalidState;
     State m_previousState = InvalidState;
@@ -434,6 +447,7 @@ private:
     SeekModeSettings* m_seekModeSettings;
     TrimSettings* m_trim;
     TapeCreatorSettings* m_tapeCreator;
+    TapeCreatorThread* m_tapeCreatorThread = nullptr; // the newest tape job while it runs
 
     std::unique_ptr<ChannelCaptureHost> m_captureHost;
     CaptureManager* m_captureManager = nullptr;
