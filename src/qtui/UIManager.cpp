@@ -24,6 +24,7 @@
 #include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playlists/AssemblePlaylistTab.h"
+#include "qtui/ui/preferences/RoutingManager.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "qtui/ui/remote/RemoteController.h"
@@ -123,8 +124,11 @@ UIManager::UIManager(QObject* parent)
     , m_enterFilenameHelper(new EnterFilenameHelper(this))
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
     , m_projectModel(new ProjectModel(this))
+    , m_videoRoutingView(new Controller(this))
+    , m_routingManager(new RoutingManager(this))
 {
     createTabs();
+    connectChannelWide();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
     connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);
     connect(m_projectModel, &ProjectModel::projectsChanged, this, &UIManager::projectsChanged);
@@ -188,6 +192,9 @@ void UIManager::attachSystem(TessaraySystem& system)
     attachPlaylistEditor();
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
     attachFileManager(system.getDriveMgr());
+    connect(&system.getDriveMgr(), &TessarayDriveMgr::driveArrived, this, &UIManager::driveArrived);
+    for (const TYDriveInfo& drive : system.getDriveMgr().drives())
+        warnIfFat32(drive.letter, drive.fileSystem);
 }
 
 void UIManager::onDrivesChanged()
@@ -258,6 +265,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
     if (!channel->readOnly())
         ++m_inputCount;
     m_globalLogger->addLogger(channel->logger());
+    connect(channel, &ChannelUIManager::workingStateChanged, this, &UIManager::channelActiveStateChanged);
     emit countChanged();
 }
 
