@@ -17,12 +17,15 @@
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/ProjectSettings.h"
+#include "system/TessarayDriveMgr.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -206,6 +209,27 @@ TEST_F(UIManagerChannelWideTest, WithoutRecordedTakesDeletingTheLastOnesAsksNoth
     addChannels(1, 1);
     ui.deleteLastTakes();
     EXPECT_EQ(ui.popupNotifier()->popup(), nullptr);
+}
+
+TEST_F(UIManagerChannelWideTest, AFat32DriveArrivingIsToldByItsUpperCaseLetterAnotherIsNot)
+{
+    std::filesystem::create_directories(folder / "media/stick");
+    std::filesystem::create_directories(folder / "media/ssd");
+    std::ofstream(folder / "mountinfo") << "30 1 8:17 / " << (folder / "media/stick") << " rw - vfat /dev/sdb1 rw\n"
+                                        << "31 1 8:0 / " << (folder / "media/ssd") << " rw - ntfs /dev/sda1 rw\n";
+    TessarayDriveMgr drives(DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}});
+    ASSERT_EQ(drives.rebuildDriveList(), TSY_S_DRIVES_REBUILT);
+    TYDriveInfo stick, ssd;
+    ASSERT_EQ(drives.getDriveInfo('d', stick), TSY_OK);
+    ASSERT_EQ(drives.getDriveInfo('e', ssd), TSY_OK);
+    ASSERT_TRUE(QObject::connect(&drives, SIGNAL(driveArrived(QChar)), &ui, SLOT(driveArrived(QChar))));
+
+    emit drives.driveArrived(QChar('e'));
+    EXPECT_EQ(ui.popupNotifier()->popup(), nullptr);
+    emit drives.driveArrived(QChar('d'));
+    ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
+    EXPECT_EQ(ui.popupNotifier()->popup()->message(),
+              "Disk D is formatted incorrectly.\nRecording Disks must be formatted as NTFS.");
 }
 
 } // namespace
