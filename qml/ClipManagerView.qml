@@ -40,6 +40,15 @@ Item {
             source: page.currentTab && header.pages.indexOf(page.currentTab.source) >= 0
                     ? Qt.resolvedUrl(header.folders[page.currentTab.source] + page.currentTab.source) : ""
         }
+
+        // Asks before every channel deletes the takes it recorded last.
+        PageButton {
+            objectName: "deleteLastTakesButton"
+            Layout.preferredWidth: Theme.buttonWidth
+            Layout.preferredHeight: Theme.buttonHeight
+            text: qsTr("delete last\ntakes")
+            onClicked: ui.deleteLastTakes()
+        }
     }
 
     Connections {

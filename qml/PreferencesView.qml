@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
 import Tessaray 1.0
 import "Components"
+import "Preferences" as Preferences
 
 // The setup page of the current channel: its preference tabs, each a page of the Preferences
 // folder, and below them the buttons to the setup pages of their own.
@@ -47,16 +48,56 @@ Item {
 
             PageButton {
                 objectName: "edlEditorButton"
-                Layout.preferredHeight: Theme.buttonHeight
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
                 text: qsTr("edit EDL")
                 onClicked: ui.switchToEDLEditorView()
             }
             PageButton {
                 objectName: "tapeCreationButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
                 text: qsTr("tape creation")
                 onClicked: ui.switchToTapeCreationView()
             }
+            PageButton {
+                objectName: "videoRoutingButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("video routing")
+                onClicked: ui.switchToVideoRoutingView()
+            }
+            PageButton {
+                objectName: "copySettingsButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("copy to other\nchannels")
+                enabled: page.channel !== null
+                onClicked: copyMenu.open()
+            }
+            PageButton {
+                objectName: "purgeDatabaseButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("purge database")
+                onClicked: purgeQuestion.ask(qsTr("Are you sure you want to purge all clips from database?"), function () {
+                    purgeQuestion.ask(qsTr("WARNING!!! The program will be restarted, do you wish to continue?"), function () {
+                        if (ui.purgeDatabase())
+                            ui.restart()
+                    })
+                })
+            }
         }
+    }
+
+    Preferences.CopySettingsMenu {
+        id: copyMenu
+        channel: page.channel
+    }
+
+    ConfirmDialog {
+        id: purgeQuestion
+        objectName: "purgeQuestion"
     }
 
     Binding {

@@ -4,6 +4,7 @@ import Tessaray 1.0
 import "Components"
 import "Playlists" as Playlists
 import "Edl" as Edl
+import "Preferences" as Preferences
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
 // file-name dialog, the operator's messages and the list of keys over it, and handles the keys
@@ -50,6 +51,8 @@ Rectangle {
             return edlEditorPage
         if (controller === ui.tapeCreationView())
             return tapeCreationPage
+        if (controller === ui.videoRoutingView())
+            return videoRoutingPage
         return null
     }
 
@@ -217,6 +220,11 @@ Rectangle {
         TapeCreationView {
             channel: ui.currentChannel
         }
+    }
+
+    Component {
+        id: videoRoutingPage
+        Preferences.VideoRoutingView {}
     }
 
     Keys.onPressed: {

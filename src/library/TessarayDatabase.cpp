@@ -114,6 +114,12 @@ bool TessarayDatabase::isOpen() const
     return !m_path.empty();
 }
 
+std::string TessarayDatabase::path() const
+{
+    std::lock_guard guard(m_lock);
+    return m_path;
+}
+
 TessarayDatabase::ThreadConnection* TessarayDatabase::threadConnection(QSqlDatabase& db)
 {
     std::lock_guard guard(m_lock);

@@ -40,6 +40,8 @@ public:
     // Closes every thread's connection and releases their names; nothing happens when closed.
     void close();
     bool isOpen() const;
+    // The file open now; empty while closed.
+    std::string path() const;
 
     // Runs statement `id` of the layout with `values` bound to ?1, ?2 ...; false when the id is
     // unknown, the statement fails (both logged) or the reader finds no row.

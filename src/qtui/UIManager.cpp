@@ -24,6 +24,7 @@
 #include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playlists/AssemblePlaylistTab.h"
+#include "qtui/ui/preferences/RoutingManager.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "qtui/ui/remote/RemoteController.h"
@@ -126,9 +127,12 @@ UIManager::UIManager(QObject* parent)
     , m_edlEditor(new EDLEditor(this))
     , m_edlEditorView(new Controller(this))
     , m_tapeCreationView(new Controller(this))
+    , m_videoRoutingView(new Controller(this))
+    , m_routingManager(new RoutingManager(this))
 {
     createTabs();
     m_edlEditor->setPopupNotifier(m_popupNotifier);
+    connectChannelWide();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
     connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);
     connect(m_projectModel, &ProjectModel::projectsChanged, this, &UIManager::projectsChanged);
@@ -192,6 +196,9 @@ void UIManager::attachSystem(TessaraySystem& system)
     attachPlaylistEditor();
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
     attachFileManager(system.getDriveMgr());
+    connect(&system.getDriveMgr(), &TessarayDriveMgr::driveArrived, this, &UIManager::driveArrived);
+    for (const TYDriveInfo& drive : system.getDriveMgr().drives())
+        warnIfFat32(drive.letter, drive.fileSystem);
 }
 
 void UIManager::onDrivesChanged()
@@ -262,6 +269,7 @@ void UIManager::addChannel(ChannelUIManager* channel)
     if (!channel->readOnly())
         ++m_inputCount;
     m_globalLogger->addLogger(channel->logger());
+    connect(channel, &ChannelUIManager::workingStateChanged, this, &UIManager::channelActiveStateChanged);
     emit countChanged();
 }
 

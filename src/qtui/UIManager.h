@@ -15,6 +15,7 @@
 #include "qtui/ui/preferences/PreferencesManager.h"
 #include "settings/AutomationSettings.h"
 #include "settings/SharedAutomationInfo.h"
+#include "utils/MachineFlags.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,8 @@ class GlobalSettings;
 class PlaybackGang;
 class ProjectModel;
 class ProjectSettings;
+class ProxyLoadSettingsMode;
+class RoutingManager;
 class SystemMonitor;
 class TabController;
 class TabManager;
@@ -87,6 +90,16 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(PlaylistEditor* playlistEditor READ playlistEditor CONSTANT)
     // The program's one edit-list editor.
     Q_PROPERTY(EDLEditor* edlEditor READ edlEditor CONSTANT)
+    // The video routing page's model, and the machine classes its rows are chosen by (set by
+    // the start-up code before the pages are shown).
+    Q_PROPERTY(RoutingManager* routingManager READ routingManager CONSTANT)
+    Q_PROPERTY(bool vj READ vj CONSTANT)
+    Q_PROPERTY(bool vj_4k READ vj_4k CONSTANT)
+    Q_PROPERTY(bool vl3g READ vl3g CONSTANT)
+    Q_PROPERTY(bool vl3g_4k READ vl3g_4k CONSTANT)
+    Q_PROPERTY(bool vlb READ vlb CONSTANT)
+    // Some channel records, pauses a recording or plays.
+    Q_PROPERTY(bool anyChannelActive READ anyChannelActive NOTIFY channelActiveStateChanged)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -145,6 +158,15 @@ public:
     // gets the popup notifier, its log receives what is posted to the global log, and it joins
     // the gangs its prefs.ini keys name (a channel that records in seek-in-file mode joins both).
     void addChannel(ChannelUIManager* channel);
+
+    RoutingManager* routingManager() const { return m_routingManager; }
+    void setMachineFlags(const MachineFlags& flags) { m_machineFlags = flags; }
+    bool vj() const { return m_machineFlags.vj; }
+    bool vj_4k() const { return m_machineFlags.vj_4k; }
+    bool vl3g() const { return m_machineFlags.vl3g; }
+    bool vl3g_4k() const { return m_machineFlags.vl3g_4k; }
+    bool vlb() const { return m_machineFlags.vlb; }
+    bool anyChannelActive() const;
 
     static void registerQmlType(const QmlModule& module);
 
@@ -290,6 +312,26 @@ public slots:
     // Refused while takes of the project exist; its channels go to the project "1".
     Q_INVOKABLE bool deleteProject(qint64 projectId);
 
+    // Channel-wide operations (UIManagerChannelWide.cpp).
+    // The video routing page.
+    Controller* videoRoutingView() const { return m_videoRoutingView; }
+    void switchToVideoRoutingView();
+    // Copies the groups `mode` names (ProxyLoadSettingsMode) from `fromChannel` to every input
+    // channel whose bit is set in `toMask`, but `fromChannel` itself; every channel's project is
+    // saved once at the end.
+    void copyChannelSettingsToOtherChannels(ChannelUIManager* fromChannel, int toMask, ProxyLoadSettingsMode* mode);
+    // Every group but the LUT burn settings.
+    void copyChannelSettings(ChannelUIManager* fromChannel, ChannelUIManager* toChannel);
+    // Asks before every channel deletes the takes it recorded last; nothing without such takes.
+    void deleteLastTakes();
+    void proceedDeleteLastTakes();
+    void cancelDeleteLastTakes();
+    // Empties the clip database and keeps the projects (UIManagerPurge.cpp): refused while a
+    // channel records or plays; the new database is built beside the old one, which stays in
+    // place until the new one holds every project it can take.
+    void onPurgeDatabaseClicked();
+    bool purgeDatabase();
+
 signals:
     void save();
     void cancel();
@@ -301,6 +343,7 @@ signals:
     void projectsChanged();
     // The clip manager page's tab changed, or the page on top.
     void clipManagerTabChanged();
+    void channelActiveStateChanged();
 
 private slots:
     void channelActivated(int index);
@@ -314,6 +357,20 @@ private slots:
     // The editor's "edit asset": the current channel plays the edited playlist itself in edit
     // mode, cued at that asset, and the edit-asset page opens.
     void onEditAsset(uint handle);
+
+    // Channel-wide reactions (UIManagerChannelWide.cpp).
+    // Stops the recording with the largest memory backlog, gang-aware.
+    void stopExpensiveRecording();
+    void onMemoryUsageWarning();
+    void onMemoryUsageFatal();
+    // The card routing changes: the channels give their inputs and outputs up, then take them
+    // again.
+    void onRoutingStarted();
+    void onRoutingFinished();
+    // The character overlay of channel `channelIndex` goes on when `isActive`.
+    void onCharoverlayRequest(size_t channelIndex, bool isInput, bool isActive);
+    // A drive formatted FAT32 gets a notice.
+    void driveArrived(QChar driveLetter);
 
 private:
     void createTabs();
@@ -342,6 +399,12 @@ private:
     // `projectsChanged` reaches QML as this manager's.
     void updateProjectModel();
     std::shared_ptr<ProjectSettings> makeDetachedProject(const std::string& name) const;
+    // Channel-wide operations.
+    void connectChannelWide();
+    void warnIfFat32(char letter, const std::string& fileSystem);
+    // Copies with the channels' saving cut, then saves every channel's project once.
+    void copyWithoutSaving(const std::function<void()>& copy);
+    bool anyChannelRecording() const;
 
     int64_t m_currentIndex = -1;
     std::vector<ChannelUIManager*> m_channels;
@@ -385,4 +448,8 @@ private:
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
     Controller* m_tapeCreationView;
+    // Channel-wide operations.
+    Controller* m_videoRoutingView;
+    RoutingManager* m_routingManager;
+    MachineFlags m_machineFlags;
 };

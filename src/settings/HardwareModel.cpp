@@ -3,9 +3,6 @@
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/DriveList.h"
 
-namespace {
-
-// Linux reports a FAT32 volume as "vfat" (or "msdos"); recording drives must not be FAT32.
 bool isFat32(const std::string& fileSystem)
 {
     const QString name = QString::fromStdString(fileSystem);
@@ -13,8 +10,6 @@ bool isFat32(const std::string& fileSystem)
            name.compare(QLatin1String("vfat"), Qt::CaseInsensitive) == 0 ||
            name.compare(QLatin1String("msdos"), Qt::CaseInsensitive) == 0;
 }
-
-} // namespace
 
 QString freeSpaceText(uint64_t freeBytes)
 {

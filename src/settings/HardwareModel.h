@@ -9,6 +9,7 @@
 #include <QAbstractListModel>
 
 #include <memory>
+#include <string>
 
 class DriveAssignmentSettings;
 class DriveList;
@@ -49,3 +50,5 @@ private:
 
 // The free space text: whole units of 2^30 bytes, right-aligned in three places ("  7 GB").
 QString freeSpaceText(uint64_t freeBytes);
+// Linux reports a FAT32 volume as "vfat" (or "msdos"); recording drives must not be FAT32.
+bool isFat32(const std::string& fileSystem);

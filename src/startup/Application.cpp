@@ -16,6 +16,7 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/preferences/ColorDialog.h"
+#include "qtui/ui/preferences/RoutingManager.h"
 #include "settings/ColorChooser.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -23,6 +24,7 @@
 #include "startup/AssetCheckInHost.h"
 #include "startup/AudioHostSelection.h"
 #include "startup/ChannelLayout.h"
+#include "startup/ChannelLayoutWiring.h"
 #include "startup/CloseFilter.h"
 #include "startup/ColorImageProvider.h"
 #include "startup/CrashRestartSetting.h"
@@ -39,6 +41,7 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
+#include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QApplication>
@@ -103,6 +106,10 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     system.getDriveMgr().rebuildDriveList();
     system.getDriveMgr().logDrives();
     ui.setUseRouting(anyDevice(devices, [](TessarayVideoIODevice& device) { return device.supportsRouting(); }));
+    ui.setMachineFlags(machineFlags(devices));
+    registerDeviceRouters(devices, [&ui](TessarayRouter* router, int position) {
+        ui.routingManager()->addDevice(uint64_t(position), router);
+    });
     initChannelAudio(system);
     initHeadphoneAudio(system);
     initEnumNameTables();

@@ -27,3 +27,14 @@ ProjectMachineFacts projectMachineFacts(const VideoIOManager& devices, const std
         !isVlSingleDeckLink(devices) && !((facts.vlb || facts.vl3g) && syscfg == kSyscfgSingle);
     return facts;
 }
+
+MachineFlags machineFlags(const VideoIOManager& devices)
+{
+    MachineFlags flags;
+    flags.vj = hardwareFamily() == HardwareFamily::VJ;
+    flags.vj_4k = isVj4k(devices);
+    flags.vl3g = isVl3g(devices);
+    flags.vl3g_4k = isVl3g4k(devices);
+    flags.vlb = isVlb(devices);
+    return flags;
+}

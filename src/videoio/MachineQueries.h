@@ -4,6 +4,7 @@
 // some have a GPU for the CUDA encoders) and which encoders a project has.
 
 #include "utils/EncoderQualityTable.h"
+#include "utils/MachineFlags.h"
 #include "utils/ProjectMachineFacts.h"
 
 #include <string>
@@ -15,3 +16,6 @@ QualityMachineFacts qualityMachineFacts(const VideoIOManager& devices);
 
 // The facts a project is built with in hardware mode `syscfg`.
 ProjectMachineFacts projectMachineFacts(const VideoIOManager& devices, const std::string& syscfg);
+
+// The machine classes of the interface's layouts.
+MachineFlags machineFlags(const VideoIOManager& devices);
