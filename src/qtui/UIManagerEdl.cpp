@@ -1,5 +1,6 @@
 #include "qtui/UIManager.h"
 
+#include "qtui/Controller.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "settings/ProjectSettings.h"
 
