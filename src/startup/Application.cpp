@@ -39,6 +39,7 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
+#include "utils/CardConversionPrefs.h"
 #include "videoio/VideoIOManager.h"
 
 #include <QApplication>
@@ -165,6 +166,8 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     DbgInit(DBG_MAIN_PROGRAM_MASK, TSY_LOG_NAME_FORMAT);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     logStartBanner();
+    // The card conversions are the machine's, read once before anything sets up a card.
+    loadConversionPrefs();
     qInstallMessageHandler(qtMessageHandler);
 
     // A widget application, so that the operator's message boxes and the colour chooser can

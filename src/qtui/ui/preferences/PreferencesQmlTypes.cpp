@@ -1,8 +1,10 @@
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
 
+#include "qtui/ui/preferences/ConvTab.h"
 #include "qtui/ui/preferences/PreferencesManager.h"
 
 void registerPreferencesQmlTypes(const QmlModule& module)
 {
     PreferencesManager::registerQmlType(module);
+    ConvTab::registerQmlType(module);
 }
