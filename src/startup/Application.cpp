@@ -16,6 +16,7 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/preferences/ColorDialog.h"
+#include "qtui/ui/preferences/UIModeModel.h"
 #include "settings/ColorChooser.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -94,6 +95,9 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
                TessaraySystem& system, const ApplicationOptions& options)
 {
     g_system = &system;
+    // A stored hardware mode that these cards do not offer gives way to the first one offered,
+    // before anything reads it.
+    { const UIModeModel offeredModes(devices, nullptr); }
     // Takes recorded from now on become rows of the system's clip database.
     SystemCaptureServices captureServices(system);
     setCaptureSystem(&captureServices);

@@ -2,9 +2,11 @@
 
 #include "qtui/ui/preferences/ConvTab.h"
 #include "qtui/ui/preferences/PreferencesManager.h"
+#include "qtui/ui/preferences/UIModeModel.h"
 
 void registerPreferencesQmlTypes(const QmlModule& module)
 {
     PreferencesManager::registerQmlType(module);
     ConvTab::registerQmlType(module);
+    UIModeModel::registerQmlType(module);
 }
