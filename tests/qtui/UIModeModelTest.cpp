@@ -143,8 +143,13 @@ TEST(UIModeModel, AStoredModeThatIsNotOfferedIsReplacedByTheFirstRowAndAClickSto
         int current;
         const char* after;
     } cases[] = {
-        {"normal", 0, ""}, {"", 0, ""}, {"4k", 0, ""}, {"three_encoders", 1, "three_encoders"},
-        {"3d", 2, "3d"},   {"RAW", 0, ""}, {"raw", 3, "raw"},
+        {"normal", 0, ""},
+        {"", 0, ""},
+        {"4k", 0, ""},
+        {"three_encoders", 1, "three_encoders"},
+        {"3d", 2, "3d"},
+        {"RAW", 0, ""}, // names are case-sensitive
+        {"raw", 3, "raw"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -170,13 +175,20 @@ TEST(UIModeModel, AStoredModeThatIsNotOfferedIsReplacedByTheFirstRowAndAClickSto
 TEST(UIModeModel, ModesAreStoredUnderTheirNames)
 {
     const std::pair<Mode, const char*> names[] = {
-        {Mode::Normal, ""},          {Mode::NormalRgb, "3G_rgb"},
-        {Mode::Single, "single"},    {Mode::M3D, "3d"},
-        {Mode::M4K, "4k"},           {Mode::Raw, "raw"},
-        {Mode::DualLink, "duallink"}, {Mode::HighFps, "high_fps"},
-        {Mode::VJ8Inputs, "8_inputs"}, {Mode::OneBFCard, "4i1o_h264"},
-        {Mode::ThreeEncoders, "three_encoders"}, {Mode::LevelB3GRGB, "2i2o_3g_rgb"},
-        {Mode::One4Kout, "one_4k_out"}, {Mode::_6i2o, "6i2o"},
+        {Mode::Normal, ""},
+        {Mode::NormalRgb, "3G_rgb"},
+        {Mode::Single, "single"},
+        {Mode::M3D, "3d"},
+        {Mode::M4K, "4k"},
+        {Mode::Raw, "raw"},
+        {Mode::DualLink, "duallink"},
+        {Mode::HighFps, "high_fps"},
+        {Mode::VJ8Inputs, "8_inputs"},
+        {Mode::OneBFCard, "4i1o_h264"},
+        {Mode::ThreeEncoders, "three_encoders"},
+        {Mode::LevelB3GRGB, "2i2o_3g_rgb"},
+        {Mode::One4Kout, "one_4k_out"},
+        {Mode::_6i2o, "6i2o"},
         {Mode::UHD1i1o, "UHD_1i1o"},
     };
     for (const auto& [mode, name] : names) {

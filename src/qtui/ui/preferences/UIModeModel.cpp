@@ -14,10 +14,9 @@ namespace {
 
 // In the order of UIModeModel::Mode.
 const char* const kModeNames[] = {
-    "",         kSyscfg3GRgb,    kSyscfgSingle,        kSyscfg3d,         kSyscfg4k,
-    kSyscfgRaw, kSyscfgDualLink, kSyscfgHighFps,       kSyscfg8Inputs,    kSyscfg4i1oH264,
-    kSyscfgThreeEncoders,        kSyscfg2i2o3gRgb,     kSyscfgOne4kOut,   kSyscfg6i2o,
-    kSyscfgUhd1i1o,
+    "",                   kSyscfg3GRgb,     kSyscfgSingle,   kSyscfg3d,   kSyscfg4k,
+    kSyscfgRaw,           kSyscfgDualLink,  kSyscfgHighFps,  kSyscfg8Inputs, kSyscfg4i1oH264,
+    kSyscfgThreeEncoders, kSyscfg2i2o3gRgb, kSyscfgOne4kOut, kSyscfg6i2o, kSyscfgUhd1i1o,
 };
 static_assert(std::size(kModeNames) == UIModeModel::UHD1i1o + 1);
 
