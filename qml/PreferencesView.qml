@@ -27,7 +27,7 @@ Item {
             tabs: page.tabs && page.tabs.count() > 0 ? page.tabs : null
             title: qsTr("setup")
             currentIndex: page.currentIndex
-            pages: []
+            pages: ["Conv.qml"]
             onTabChosen: page.currentIndex = index
             onBackClicked: ui.switchBack()
         }

@@ -9,6 +9,8 @@ Item {
 
     property string question: ""
     property var action: null
+    property string acceptText: qsTr("yes")
+    property string rejectText: qsTr("no")
 
     function ask(text, onAccept) {
         question = text
@@ -65,7 +67,7 @@ Item {
                     objectName: "confirmYesButton"
                     width: Theme.buttonWidth
                     height: Theme.buttonHeight
-                    text: qsTr("yes")
+                    text: dialog.acceptText
                     onClicked: dialog.finish(true)
                 }
 
@@ -73,7 +75,7 @@ Item {
                     objectName: "confirmNoButton"
                     width: Theme.buttonWidth
                     height: Theme.buttonHeight
-                    text: qsTr("no")
+                    text: dialog.rejectText
                     onClicked: dialog.finish(false)
                 }
             }

@@ -1,31 +1,27 @@
 #include "settings/ChoiceListModel.h"
 
 ChoiceListModel::ChoiceListModel(ChoiceListAccess access, QObject* parent)
-    : QAbstractListModel(parent), m_access(std::move(access))
+    : BaseSettingsModel(parent), m_access(std::move(access))
 {
 }
 
-int ChoiceListModel::rowCount(const QModelIndex& parent) const
+int ChoiceListModel::count() const
 {
-    return parent.isValid() ? 0 : int(m_access.list().size());
+    return int(m_access.list().size());
 }
 
-QVariant ChoiceListModel::data(const QModelIndex& index, int role) const
+QString ChoiceListModel::text(int row) const
 {
     const std::vector<int32_t>& codes = m_access.list();
-    if (!index.isValid() || index.row() < 0 || size_t(index.row()) >= codes.size())
+    if (row < 0 || size_t(row) >= codes.size())
         return {};
-    const int32_t code = codes[size_t(index.row())];
-    if (role == NameRole)
-        return QString::fromStdString(m_access.text(code));
-    if (role == CurrentRole)
-        return code == m_access.active();
-    return {};
+    return QString::fromStdString(m_access.text(codes[size_t(row)]));
 }
 
-QHash<int, QByteArray> ChoiceListModel::roleNames() const
+bool ChoiceListModel::isCurrent(int row) const
 {
-    return {{NameRole, "name"}, {CurrentRole, "current"}};
+    const std::vector<int32_t>& codes = m_access.list();
+    return row >= 0 && size_t(row) < codes.size() && codes[size_t(row)] == m_access.active();
 }
 
 void ChoiceListModel::handleClickByIndex(int index)
@@ -34,17 +30,4 @@ void ChoiceListModel::handleClickByIndex(int index)
     if (index < 0 || size_t(index) >= codes.size())
         return;
     m_access.apply(codes[size_t(index)]);
-}
-
-void ChoiceListModel::update()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void ChoiceListModel::onDataUpdated()
-{
-    const int rows = rowCount();
-    if (rows > 0)
-        emit dataChanged(index(0), index(rows - 1), {CurrentRole});
 }

@@ -1,11 +1,10 @@
 #pragma once
-// The list model that shows one settings choice list to QML: one row per offered code, with
-// its display text (role "name") and whether it is the active choice (role "current"). It keeps
-// no rows of its own: every call reads the owner's list, so the owner announces a rebuilt list
-// through update() and a new active choice through onDataUpdated(). A click on a row applies
-// that row's code through the owner's setter, which keeps its own guards.
+// The list of one settings object's choice of codes: one row per offered code. It keeps no rows
+// of its own: every call reads the owner's list, so the owner announces a rebuilt list through
+// update() and a new active choice through onDataUpdated(). A click on a row applies that row's
+// code through the owner's setter, which keeps its own guards.
 
-#include <QAbstractListModel>
+#include "settings/BaseSettingsModel.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,33 +18,17 @@ struct ChoiceListAccess {
     std::function<std::string(int32_t)> text;
 };
 
-class ChoiceListModel : public QAbstractListModel {
+class ChoiceListModel : public BaseSettingsModel {
     Q_OBJECT
 
 public:
-    static constexpr int NameRole = Qt::UserRole;
-    static constexpr int CurrentRole = Qt::UserRole + 1;
-
     ChoiceListModel(ChoiceListAccess access, QObject* parent);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     // A row outside the list is ignored.
-    Q_INVOKABLE void handleClickByIndex(int index);
-
-    // Connects the owner's list signal to update() and its active-choice signal to onDataUpdated().
-    template <class Owner>
-    void follow(Owner* owner, void (Owner::*listChanged)(), void (Owner::*activeChanged)())
-    {
-        connect(owner, listChanged, this, &ChoiceListModel::update);
-        connect(owner, activeChanged, this, &ChoiceListModel::onDataUpdated);
-    }
-
-public slots:
-    void update();
-    void onDataUpdated();
+    void handleClickByIndex(int index) override;
+    int count() const override;
+    QString text(int row) const override;
+    bool isCurrent(int row) const override;
 
 private:
     ChoiceListAccess m_access;

@@ -17,6 +17,7 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/preferences/ColorDialog.h"
 #include "qtui/ui/preferences/RoutingManager.h"
+#include "qtui/ui/preferences/UIModeModel.h"
 #include "settings/ColorChooser.h"
 #include "settings/EnumNameTables.h"
 #include "settings/FirstVideoDevice.h"
@@ -41,6 +42,7 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
+#include "utils/CardConversionPrefs.h"
 #include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
 
@@ -96,6 +98,9 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
                TessaraySystem& system, const ApplicationOptions& options)
 {
     g_system = &system;
+    // A stored hardware mode that these cards do not offer gives way to the first one offered,
+    // before anything reads it.
+    { const UIModeModel offeredModes(devices, nullptr); }
     // Takes recorded from now on become rows of the system's clip database.
     SystemCaptureServices captureServices(system);
     setCaptureSystem(&captureServices);
@@ -172,6 +177,8 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     DbgInit(DBG_MAIN_PROGRAM_MASK, TSY_LOG_NAME_FORMAT);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     logStartBanner();
+    // The card conversions are the machine's, read once before anything sets up a card.
+    loadConversionPrefs();
     qInstallMessageHandler(qtMessageHandler);
 
     // A widget application, so that the operator's message boxes and the colour chooser can

@@ -62,6 +62,7 @@ public:
     void addTimecodeHw(std::shared_ptr<TessarayTimecodeHw> driver);
     bool hasTimecodeHw() const { return !m_timecodeHardware.empty(); }
 
+    const VideoIOManager& videoDevices() const { return m_videoDevices; }
     size_t getVideoIODeviceCount() const;
     // Null when `index` is not below the count.
     TessarayVideoIODevice* getVideoIODevice(size_t index) const;

@@ -82,6 +82,11 @@ bool isKnownGpuConfig(const VideoIOManager& devices)
     return holds(kConfigs[kNumberedConfigs], devices);
 }
 
+bool isSixInputHost(const VideoIOManager& devices)
+{
+    return isHwConfig(10, devices);
+}
+
 bool isCudaH264Supported(const VideoIOManager& devices)
 {
     if (cudaContextSlotCount() <= 0)

@@ -1,7 +1,10 @@
 #include "BMDTestRig.h"
 
+#include "base/FourCC.h"
 #include "buffers/TessarayStereoVideoFrameBuffer.h"
 #include "utils/AnalogAudio.h"
+#include "utils/CardConversionPrefs.h"
+#include "utils/Prefs.h"
 #include "videoio/TessarayPreviewHandler.h"
 
 #include <QSignalSpy>
@@ -84,6 +87,47 @@ TEST(TessarayBMDInputSrc, OpenRefusesWhatTheCardCannotDo)
     EXPECT_EQ(source.sourceCode(), 1);
     EXPECT_EQ(source.close(), 0);
     EXPECT_EQ(source.close(), 0);
+}
+
+// An open sets the card's conversions the machine holds: the output conversion, or the
+// simultaneous one when the output conversion is 'none', the input conversion and 24p to 59i.
+TEST(TessarayBMDInputSrc, OpenSetsTheMachinesCardConversions)
+{
+    const struct {
+        const char* name;
+        int32_t output;
+        int32_t simultaneous;
+        int32_t input;
+        bool toInterlaced;
+        int64_t cardOutput;
+    } cases[] = {
+        {"output", int32_t(fourCC("amph")), int32_t(fourCC("none")), int32_t(fourCC("lbup")), true,
+         int64_t(fourCC("amph"))},
+        {"simultaneous after none", int32_t(fourCC("none")), int32_t(fourCC("xcap")), int32_t(fourCC("none")), false,
+         int64_t(fourCC("xcap"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        WorkingFolderScope inFolder(folder.path());
+        writePrefsInt("conv_mode", c.output);
+        writePrefsInt("conv_mode_2", c.simultaneous);
+        writePrefsInt("input_conv_mode", c.input);
+        writePrefsInt("iptoi", c.toInterlaced ? 1 : 0);
+        loadConversionPrefs();
+        CardInput input(CardInput::board());
+        ASSERT_EQ(input.source->open(cardSettings(5, 2), &input.sink), 0);
+        EXPECT_EQ(configured(input.card.get(), bmdDeckLinkConfigVideoOutputConversionMode), c.cardOutput);
+        EXPECT_EQ(configured(input.card.get(), bmdDeckLinkConfigVideoInputConversionMode), c.input);
+        void* out = nullptr;
+        ASSERT_EQ(input.card->QueryInterface(IID_IDeckLinkConfiguration, &out), S_OK);
+        auto configuration =
+            decklink::ComPtr<IDeckLinkConfiguration>::adopt(static_cast<IDeckLinkConfiguration*>(out));
+        bool flag = !c.toInterlaced;
+        ASSERT_EQ(configuration->GetFlag(bmdDeckLinkConfigHD1080p24ToHD1080i5994Conversion, &flag), S_OK);
+        EXPECT_EQ(flag, c.toInterlaced);
+        EXPECT_EQ(input.source->close(), 0);
+    }
 }
 
 TEST(TessarayBMDInputSrc, AnalogAudioFollowsTheFrameCadenceAndSilenceFillsGaps)

@@ -11,6 +11,7 @@
 #include "decode/captions/AncData.h"
 #include "sdk/vcard/MemoryCapture.h"
 #include "videoio/DeckLinkEndpointMakers.h"
+#include "utils/CardConversionPrefs.h"
 #include "utils/FrameGeometry.h"
 #include "utils/Prefs.h"
 
@@ -156,11 +157,13 @@ struct ConversionCase {
     int32_t toInterlaced;
     int32_t inputConversion;
     int64_t expectedOutputConversion;
+    int64_t expectedInputConversion;
 };
 
 class CardConversions : public ::testing::TestWithParam<ConversionCase> {};
 
-// An open sets the card's conversions from prefs.ini and asks for output over SDI.
+// An open sets the card's conversions from prefs.ini, as the start-up read them, and asks for
+// output over SDI.
 TEST_P(CardConversions, AnOpenSetsTheConversionsOfPrefsIni)
 {
     const ConversionCase& row = GetParam();
@@ -170,6 +173,7 @@ TEST_P(CardConversions, AnOpenSetsTheConversionsOfPrefsIni)
     writePrefsInt("conv_mode_2", row.convMode2);
     writePrefsInt("iptoi", row.toInterlaced);
     writePrefsInt("input_conv_mode", row.inputConversion);
+    loadConversionPrefs();
     dltest::ActiveRig rig(dltest::manualBoard(0, 1));
     const auto device = dltest::firstDevice();
     const std::shared_ptr<TessarayOutputStreamer> output = makeStreamer();
@@ -182,7 +186,7 @@ TEST_P(CardConversions, AnOpenSetsTheConversionsOfPrefsIni)
     ASSERT_EQ(configuration->GetInt(bmdDeckLinkConfigVideoOutputConversionMode, &value), S_OK);
     EXPECT_EQ(value, row.expectedOutputConversion);
     ASSERT_EQ(configuration->GetInt(bmdDeckLinkConfigVideoInputConversionMode, &value), S_OK);
-    EXPECT_EQ(value, row.inputConversion);
+    EXPECT_EQ(value, row.expectedInputConversion);
     bool flag = !row.toInterlaced;
     ASSERT_EQ(configuration->GetFlag(bmdDeckLinkConfigHD1080p24ToHD1080i5994Conversion, &flag), S_OK);
     EXPECT_EQ(flag, row.toInterlaced != 0);
@@ -193,12 +197,15 @@ TEST_P(CardConversions, AnOpenSetsTheConversionsOfPrefsIni)
 
 INSTANTIATE_TEST_SUITE_P(
     BMDOutputStreamer, CardConversions,
-    ::testing::Values(ConversionCase{"NoneOfThem", 0, 0, 0, 0, 0},
-                      ConversionCase{"OutputConversion", int32_t(fourCC("ltbx")), int32_t(fourCC("hxsd")), 1,
-                                     int32_t(fourCC("icls")), int64_t(fourCC("ltbx"))},
-                      // 'none' hands over to the second key.
-                      ConversionCase{"SecondWhenTheFirstIsNone", int32_t(fourCC("none")), int32_t(fourCC("hxsd")), 0, 0,
-                                     int64_t(fourCC("hxsd"))}),
+    ::testing::Values(
+        // Codes in no row of their lists read as 'none'.
+        ConversionCase{"NoneOfThem", 0, int32_t(fourCC("hxsd")), 0, int32_t(fourCC("icls")), int64_t(fourCC("none")),
+                       int64_t(fourCC("none"))},
+        ConversionCase{"OutputConversion", int32_t(fourCC("ltbx")), int32_t(fourCC("HWcc")), 1,
+                       int32_t(fourCC("10lb")), int64_t(fourCC("ltbx")), int64_t(fourCC("10lb"))},
+        // 'none' hands over to the simultaneous conversion.
+        ConversionCase{"SecondWhenTheFirstIsNone", int32_t(fourCC("none")), int32_t(fourCC("HWcc")), 0, 0,
+                       int64_t(fourCC("HWcc")), int64_t(fourCC("none"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The two eyes of every frame the owner fills, from the device frames of a stereo output.

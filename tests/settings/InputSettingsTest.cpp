@@ -437,3 +437,42 @@ TEST_F(InputSettingsTest, LegacyXmlReadsWithQuietFallbacksAndWritesBack)
     EXPECT_EQ(first, second);
     EXPECT_STREQ(xmlPath(written, "input/signal_generator/audio_tone/duration").text().get(), "0.8");
 }
+
+// The choice lists of the settings as QML reads them: the shared role ids, a new active value
+// announced as one change of the "current" role over every row, a new set of values as a
+// reset, and an empty list that announces nothing.
+TEST_F(InputSettingsTest, TheChoiceListsAnnounceTheCurrentRoleOverAllRowsAndResetOnANewList)
+{
+    InputSettings input;
+    auto* audio = qobject_cast<BaseSettingsModel*>(input.audioInputs());
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ(audio->roleNames(), (QHash<int, QByteArray>{{257, "name"}, {281, "current"}}));
+    ASSERT_EQ(audio->rowCount(), 4);
+    EXPECT_EQ(audio->data(audio->index(1), 257).toString(), "SDI");
+    EXPECT_EQ(audio->data(audio->index(0), 281), QVariant(true));
+    EXPECT_EQ(audio->data(audio->index(1), 281), QVariant(false));
+    EXPECT_FALSE(audio->data(audio->index(1), 258).isValid());
+    EXPECT_FALSE(audio->data(audio->index(4), 257).isValid());
+
+    QSignalSpy changed(audio, &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(audio, &QAbstractItemModel::modelReset);
+    audio->handleClickByIndex(1);
+    EXPECT_EQ(input.activeAudioInput(), 6);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 0);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 3);
+    EXPECT_EQ(changed[0][2].value<QVector<int>>(), QVector<int>{281});
+    EXPECT_EQ(audio->data(audio->index(1), 281), QVariant(true));
+    audio->handleClickByIndex(4);
+    audio->handleClickByIndex(-1);
+    EXPECT_EQ(input.activeAudioInput(), 6);
+    emit input.supportedAudioInputsChanged();
+    EXPECT_EQ(reset.count(), 1);
+
+    auto* syncs = qobject_cast<BaseSettingsModel*>(input.syncs());
+    ASSERT_NE(syncs, nullptr);
+    ASSERT_EQ(syncs->rowCount(), 0);
+    QSignalSpy syncChanged(syncs, &QAbstractItemModel::dataChanged);
+    syncs->onDataUpdated();
+    EXPECT_EQ(syncChanged.count(), 0);
+}

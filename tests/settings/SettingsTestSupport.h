@@ -49,8 +49,9 @@ inline std::string jqSorted(const std::string& path, int& status)
 inline std::vector<QString> rowNames(QObject* model)
 {
     auto* list = qobject_cast<QAbstractItemModel*>(model);
+    const int nameRole = list->roleNames().key("name", -1);
     std::vector<QString> names;
     for (int row = 0; row < list->rowCount(); ++row)
-        names.push_back(list->data(list->index(row, 0), Qt::UserRole).toString());
+        names.push_back(list->data(list->index(row, 0), nameRole).toString());
     return names;
 }

@@ -9,9 +9,10 @@
 // state and running times; a second take of the same name is refused, the strip naming the
 // file it would overwrite; and three takes recorded one after another from the strip are three
 // rows of the clip database in the working folder, each telling what its file holds, with a
-// thumbnail that is a picture.
+// thumbnail that is a picture. Stored choices the machine cannot take are replaced at start-up.
 
 #include "../support/ChildProgram.h"
+#include "../support/PrefsIniPython.h"
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "../support/Waiting.h"
@@ -82,6 +83,21 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
     EXPECT_EQ(readFileText(folder / "refused.txt"), "exit 1\n");
     EXPECT_NE(readFileText(folder / "refused-stderr.txt").find(kRefusal), std::string::npos);
     EXPECT_NE(log.find(kRefusal), std::string::npos);
+}
+
+// Stored choices the machine cannot take are replaced at start-up: card conversion codes in no
+// row of their lists by the first row, and a hardware mode the cards do not offer by the first
+// mode offered (the default rig offers no 4K mode, and first the normal one, stored as "").
+TEST(Application, StartUpRewritesConversionsAndAHardwareModeTheMachineCannotTake)
+{
+    TempFolder folder;
+    std::ofstream(folder / "prefs.ini") << "[prefs]\nconv_mode=0\nconv_mode_2=1213686627\nhdmi_3d_mode=0\n"
+                                           "syscfg=4k\n";
+    ASSERT_TRUE(endsWithZero(folder, "quit"));
+    WorkingFolderScope inFolder(folder.path());
+    EXPECT_EQ(prefsIniViaPython("[p.get(k) for k in ('conv_mode', 'conv_mode_2', 'input_conv_mode', 'hdmi_3d_mode', "
+                                "'iptoi', 'syscfg')]"),
+              "['1852796517', '1213686627', '1852796517', '1935831912', None, '']\n");
 }
 
 TEST(Application, RestartStartsACopyInTheSameFolder)
