@@ -44,6 +44,14 @@ Item {
             objectName: "setupPages"
             Layout.fillWidth: true
             spacing: 8
+
+            PageButton {
+                objectName: "audioRoutingButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("audio\nrouting")
+                onClicked: ui.audioRoutingView().open(0)
+            }
         }
     }
 
