@@ -133,8 +133,9 @@ Item {
                 Column {
                     id: pair
                     objectName: "routingPair" + index
-                    readonly property QtObject left: model.leftChannel
-                    readonly property QtObject right: model.rightChannel
+                    // None until the routing model has the input's channels.
+                    readonly property QtObject leftSource: model.leftChannel ? model.leftChannel : null
+                    readonly property QtObject rightSource: model.rightChannel ? model.rightChannel : null
                     spacing: 4
 
                     PageButton {
@@ -154,18 +155,18 @@ Item {
                         padding: 0
                         text: qsTr("link")
                         checkable: true
-                        checked: pair.left !== null && pair.left.linked
-                        enabled: pair.left !== null
-                        onClicked: pair.left.linked = !pair.left.linked
+                        checked: pair.leftSource !== null && pair.leftSource.linked
+                        enabled: pair.leftSource !== null
+                        onClicked: pair.leftSource.linked = !pair.leftSource.linked
                     }
                     Row {
                         spacing: 2
                         ChannelColumn {
-                            source: pair.left
+                            source: pair.leftSource
                             channelIndex: 2 * index
                         }
                         ChannelColumn {
-                            source: pair.right
+                            source: pair.rightSource
                             channelIndex: 2 * index + 1
                         }
                     }
@@ -234,57 +235,81 @@ Item {
     }
 
     // The sources a recorded channel may take: an input channel, silence, the test tone, or
-    // none for the last one.
-    Popup {
+    // none for the last one; over the page until one is chosen or the page is tapped beside it.
+    Rectangle {
         id: chooser
         objectName: "sourceChooser"
         property int channelIndex: 0
 
+        function open() { visible = true }
         function choose(type, value) {
             routing.setValueToChannel(channelIndex, type, value)
-            close()
+            visible = false
         }
 
-        x: (page.width - width) / 2
-        y: (page.height - height) / 2
-        modal: true
+        anchors.fill: parent
+        visible: false
+        color: Theme.overlayBackground
 
-        Grid {
-            columns: 8
-            spacing: 4
+        MouseArea {
+            anchors.fill: parent
+            onClicked: chooser.visible = false
+        }
 
-            Repeater {
-                model: routing.size
+        Rectangle {
+            anchors.centerIn: parent
+            width: sources.width + 24
+            height: sources.height + 24
+            color: Theme.boxPanel
+            border.color: Theme.accent
 
+            // Taps on the box stay in it.
+            MouseArea {
+                anchors.fill: parent
+            }
+
+            Grid {
+                id: sources
+                anchors.centerIn: parent
+                columns: 8
+                spacing: 4
+
+                Repeater {
+                    model: routing.size
+
+                    PageButton {
+                        objectName: "inputSource" + index
+                        width: Theme.buttonWidth / 2
+                        height: Theme.buttonHeight
+                        text: index + 1
+                        onClicked: chooser.choose(AudioRoutingModel.Digital, index)
+                    }
+                }
                 PageButton {
-                    objectName: "inputSource" + index
+                    objectName: "silentSource"
                     width: Theme.buttonWidth / 2
                     height: Theme.buttonHeight
-                    text: index + 1
-                    onClicked: chooser.choose(AudioRoutingModel.Digital, index)
+                    padding: 0
+                    text: qsTr("silent")
+                    onClicked: chooser.choose(AudioRoutingModel.Silent, 0)
                 }
-            }
-            PageButton {
-                objectName: "silentSource"
-                width: Theme.buttonWidth
-                height: Theme.buttonHeight
-                text: qsTr("silent")
-                onClicked: chooser.choose(AudioRoutingModel.Silent, 0)
-            }
-            PageButton {
-                objectName: "toneSource"
-                width: Theme.buttonWidth
-                height: Theme.buttonHeight
-                text: qsTr("tone")
-                onClicked: chooser.choose(AudioRoutingModel.ToneGenerator, 1000)
-            }
-            PageButton {
-                objectName: "offSource"
-                width: Theme.buttonWidth
-                height: Theme.buttonHeight
-                text: qsTr("off")
-                enabled: chooser.channelIndex === routing.outSize - 1
-                onClicked: chooser.choose(AudioRoutingModel.Off, 0)
+                PageButton {
+                    objectName: "toneSource"
+                    width: Theme.buttonWidth / 2
+                    height: Theme.buttonHeight
+                    padding: 0
+                    text: qsTr("tone")
+                    onClicked: chooser.choose(AudioRoutingModel.ToneGenerator, 1000)
+                }
+                PageButton {
+                    objectName: "offSource"
+                    width: Theme.buttonWidth / 2
+                    height: Theme.buttonHeight
+                    padding: 0
+                    text: qsTr("off")
+                    enabled: chooser.channelIndex === routing.outSize - 1
+                    onClicked: chooser.choose(AudioRoutingModel.Off, 0)
+                }
             }
         }
     }
