@@ -1,6 +1,7 @@
 // The audio routing page as the operator uses it: opened from the setup page, a channel routed
 // and a fader moved by touch, and "back" keeps them in the project file; a routing the
-// encoder's wrapper cannot record is refused with the reason and never stored.
+// encoder's wrapper cannot record is refused with the reason and never stored. Beside the
+// current strip's meters, the mutes of the first encoder's sides.
 
 #include "../settings/SdiCard.h"
 #include "../support/RunTool.h"
@@ -13,6 +14,9 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/PopupBox.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/record/CaptureManager.h"
+#include "qtui/ui/record/CaptureUnit.h"
+#include "qtui/ui/record/EncoderAudioModel.h"
 #include "settings/AudioRoutingSettings.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/EncodeSettings.h"
@@ -153,6 +157,23 @@ TEST_F(AudioRoutingPageTest, OneChannelInMp4IsRefusedWithTheReasonAndNotStored)
     EXPECT_NE(ui.top(), ui.audioRoutingView());
     ASSERT_EQ(stored().audioRoutingData().size(), 2u);
     EXPECT_EQ(stored().audioRoutingData()[1].source, 0);
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(AudioRoutingPageTest, TheStripsMuteButtonsMuteTheFirstEncodersSides)
+{
+    ui.start();
+    ASSERT_TRUE(page.load(ui));
+    ASSERT_TRUE(page.showsItem("muteLeftButton"));
+    EXPECT_EQ(page.item("muteLeftButton")->property("text").toString(), "mute\nL");
+    EncoderAudioModel& first = *channel->captureManager()->unit(0)->audioModel();
+    ASSERT_TRUE(page.tap("muteRightButton"));
+    EXPECT_TRUE(first.muteRight());
+    EXPECT_FALSE(first.muteLeft());
+    EXPECT_TRUE(page.item("muteRightButton")->property("checked").toBool());
+    ASSERT_TRUE(page.tap("muteRightButton"));
+    EXPECT_FALSE(first.muteRight());
     page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
