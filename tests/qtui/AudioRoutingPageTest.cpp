@@ -85,6 +85,7 @@ protected:
     WorkingFolderScope inFolder{folder.path()};
     SdiCard card;
     TessaraySignalGeneratorSrc source{0, 0};
+    TessaraySignalGeneratorSrc secondSource{1, 0}; // for a test's second channel
     UIManager ui;
     ChannelUIManager* channel = nullptr;
     MainPageView page; // after the manager: its view goes first
@@ -174,6 +175,32 @@ TEST_F(AudioRoutingPageTest, TheStripsMuteButtonsMuteTheFirstEncodersSides)
     EXPECT_TRUE(page.item("muteRightButton")->property("checked").toBool());
     ASSERT_TRUE(page.tap("muteRightButton"));
     EXPECT_FALSE(first.muteRight());
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
+TEST_F(AudioRoutingPageTest, AnotherChannelChosenOnThePageShowsAndKeepsItsOwnRouting)
+{
+    auto* second = new ChannelUIManager(ChannelUIManager::Single, &secondSource, nullptr, nullptr, nullptr, nullptr,
+                                        1, &ui);
+    ui.addChannel(second);
+    AudioRoutingSettings& secondStored = *second->channelSettings()->audioRouting(0);
+    ASSERT_NE(&secondStored, &stored());
+    const TessarayAudioRoutingData secondRouting = secondStored.audioRoutingData();
+    ASSERT_FALSE(secondRouting.empty());
+    ASSERT_NE(secondRouting[0].source, 1);
+    ASSERT_TRUE(openPage());
+    ASSERT_TRUE(route(0, "toneSource"));
+    EXPECT_EQ(caption(0), "T");
+
+    // The edit of the first channel is dropped, never written to the second.
+    ui.setCurrentChannelByIndex(1);
+    ASSERT_EQ(ui.currentChannel(), second);
+    ASSERT_TRUE(processUntil([&] { return caption(0) != "T"; }));
+    ASSERT_TRUE(page.tap("backButton"));
+    EXPECT_EQ(secondStored.audioRoutingData().size(), secondRouting.size());
+    EXPECT_EQ(secondStored.audioRoutingData()[0].source, secondRouting[0].source);
+    EXPECT_NE(stored().audioRoutingData()[0].source, 1);
     page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
