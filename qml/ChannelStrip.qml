@@ -11,13 +11,15 @@ import "Components"
 // channel's log while its logger settings ask for it, so that a refused or stopped take says
 // why; the channel's live picture; and, on the current channel's strip, a level meter for each
 // audio channel of the live input, or of the played clip while the channel plays (a meter on
-// every strip would make four strips taller than the window). A tap makes it the current channel.
+// every strip would make four strips taller than the window), with the first encoder's left and
+// right mutes beside them on the record page. A tap makes it the current channel.
 Frame {
     id: strip
     property ChannelUIManager channel
     property bool current: false
     readonly property CaptureManager capture: channel ? channel.captureManager : null
     readonly property CaptureUnit firstUnit: capture ? capture.unit(0) : null
+    readonly property EncoderAudioModel firstAudio: firstUnit ? firstUnit.audioModel : null
     readonly property bool recording: capture ? capture.isRecording : false
     // An insert edit against the remote deck, from its preroll to the deck's out point.
     readonly property InsertRecordController insert: channel ? channel.insertRecordController() : null
@@ -188,6 +190,7 @@ Frame {
                 videoItem.burnIn: strip.channel && strip.channel.channelSettings ? strip.channel.channelSettings.burnIn(0) : null
             }
             AudioMeters {
+                id: meters
                 objectName: "audioMeters"
                 audioModel: strip.current && strip.channel ? strip.channel.audioModel : null
                 // One line a segment where the strip has room for it, shorter where it has not.
@@ -196,6 +199,28 @@ Frame {
                 Layout.preferredHeight: 119
                 Layout.maximumHeight: 119
                 meterHeight: height
+            }
+            // The first encoder's left or right channels muted on the meters and the monitor.
+            ColumnLayout {
+                visible: meters.visible && strip.firstAudio !== null
+                Layout.fillHeight: true
+                Layout.maximumHeight: 119
+                spacing: 4
+
+                Repeater {
+                    model: [{name: "muteLeftButton", text: qsTr("mute\nL"), side: "muteLeft"},
+                            {name: "muteRightButton", text: qsTr("mute\nR"), side: "muteRight"}]
+
+                    PageButton {
+                        objectName: modelData.name
+                        Layout.preferredWidth: Theme.stripButtonWidth
+                        Layout.fillHeight: true
+                        text: modelData.text
+                        checkable: true
+                        checked: strip.firstAudio !== null && strip.firstAudio[modelData.side]
+                        onClicked: strip.firstAudio[modelData.side] = !strip.firstAudio[modelData.side]
+                    }
+                }
             }
         }
         LogStrip {

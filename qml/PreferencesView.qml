@@ -87,6 +87,13 @@ Item {
                     })
                 })
             }
+            PageButton {
+                objectName: "audioRoutingButton"
+                width: Theme.buttonWidth
+                height: Theme.buttonHeight
+                text: qsTr("audio\nrouting")
+                onClicked: ui.audioRoutingView().open(0)
+            }
         }
     }
 

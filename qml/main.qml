@@ -53,6 +53,8 @@ Rectangle {
             return tapeCreationPage
         if (controller === ui.videoRoutingView())
             return videoRoutingPage
+        if (controller === ui.audioRoutingView())
+            return audioRoutingPage
         return null
     }
 
@@ -225,6 +227,13 @@ Rectangle {
     Component {
         id: videoRoutingPage
         Preferences.VideoRoutingView {}
+    }
+
+    Component {
+        id: audioRoutingPage
+        Preferences.AudioRoutingView {
+            controller: ui.audioRoutingView()
+        }
     }
 
     Keys.onPressed: {

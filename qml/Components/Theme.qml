@@ -74,4 +74,8 @@ QtObject {
     readonly property int stripSpacing: 6
     readonly property int stripButtonWidth: 64
     readonly property int stripLogButtonWidth: 88
+    // The audio routing page: one input channel's column (its source button, and its meter
+    // beside its fader) and the faders' height.
+    readonly property int routingChannelWidth: 32
+    readonly property int routingFaderHeight: 300
 }

@@ -1,6 +1,7 @@
 #include "qtui/QmlTypes.h"
 
 #include "qtui/ChannelController.h"
+#include "qtui/AudioRoutingController.h"
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/EditAssetController.h"
 #include "qtui/EditPlaylistController.h"
@@ -80,6 +81,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     EditAssetController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
     PerEncoderController::registerQmlType(module);
+    AudioRoutingController::registerQmlType(module);
     EDLController::registerQmlType(module);
     WildcardsController::registerQmlType(module);
     registerUiQmlTypes(module);

@@ -55,6 +55,7 @@ void registerSettingsQmlTypes(const QmlModule& module)
     module.creatable<ProjectSettings>("ProjectSettings");
     module.creatable<LoggerSettings>("LoggerSettings");
     module.creatable<AudioRoutingSettings>("AudioRoutingSettings");
+    module.uncreatable<AudioFrequencyModel>("AudioFrequencyModel");
     // Views declare properties of the burn-in types and take QmlPosition from TextBurnSettings;
     // the channel makes every object.
     module.creatable<BurnInSettings>("BurnInSettings");

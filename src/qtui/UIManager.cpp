@@ -5,6 +5,7 @@
 #include "deckctrl/TessarayDeckCtrlSystem.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "library/TessarayDriveDB.h"
+#include "qtui/AudioRoutingController.h"
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/EditAssetController.h"
 #include "qtui/ChannelController.h"
@@ -24,6 +25,7 @@
 #include "qtui/ui/models/Tab.h"
 #include "qtui/ui/models/TabManager.h"
 #include "qtui/ui/playlists/AssemblePlaylistTab.h"
+#include "qtui/ui/preferences/AnalogAudioModel.h"
 #include "qtui/ui/preferences/RoutingManager.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
@@ -32,6 +34,7 @@
 #include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
 #include "system/TessarayTimecodeHw.h"
+#include "utils/AnalogAudio.h"
 #include "utils/AppControl.h"
 #include "utils/MediaCodes.h"
 #include "utils/Prefs.h"
@@ -108,6 +111,7 @@ UIManager::UIManager(QObject* parent)
     , m_noCardView(new Controller(this))
     , m_messageLogView(new Controller(this))
     , m_preferencesView(new Controller(this))
+    , m_audioRoutingView(new AudioRoutingController(this))
     , m_clipManagerView(new ClipManagerController(this))
     , m_aloneClipManager(new AloneClipManagerViewController(this))
     , m_editPlaylistView(new EditPlaylistController(this))
@@ -195,6 +199,7 @@ void UIManager::attachSystem(TessaraySystem& system)
     connect(&system.getDriveMgr(), &TessarayDriveMgr::drivesChanged, this, &UIManager::onDrivesChanged);
     attachPlaylistEditor();
     m_preferences = new PreferencesManager(&system.getDriveMgr(), this);
+    m_analogAudioModel = new AnalogAudioModel(analogAudioEngine(), this);
     attachFileManager(system.getDriveMgr());
     connect(&system.getDriveMgr(), &TessarayDriveMgr::driveArrived, this, &UIManager::driveArrived);
     for (const TYDriveInfo& drive : system.getDriveMgr().drives())

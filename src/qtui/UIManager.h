@@ -28,6 +28,8 @@
 #include <vector>
 
 class AddAssetController;
+class AnalogAudioModel;
+class AudioRoutingController;
 class AloneClipManagerViewController;
 class CaptureGang;
 class ChannelController;
@@ -100,6 +102,8 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(bool vlb READ vlb CONSTANT)
     // Some channel records, pauses a recording or plays.
     Q_PROPERTY(bool anyChannelActive READ anyChannelActive NOTIFY channelActiveStateChanged)
+    // The analog audio devices the system has open; null until attachSystem().
+    Q_PROPERTY(AnalogAudioModel* analogAudioModel READ analogAudioModel CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -132,6 +136,7 @@ public:
     FileManager* fileManager() const { return m_fileManager; }
     PlaylistEditor* playlistEditor() const { return m_playlistEditor; }
     EDLEditor* edlEditor() const { return m_edlEditor; }
+    AnalogAudioModel* analogAudioModel() const { return m_analogAudioModel; }
     // The watch of the program's memory and processor load, running from construction.
     SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
@@ -222,6 +227,8 @@ public slots:
     Controller* messageLogView() const { return m_messageLogView; }
     // The channel's preference tabs and the setup pages reached from them.
     Controller* preferencesView() const { return m_preferencesView; }
+    // The routing and levels of one encoder of the current channel; opened with its encoder.
+    AudioRoutingController* audioRoutingView() const { return m_audioRoutingView; }
     ClipManagerController* clipManagerView() const { return m_clipManagerView; }
     // The clips alone, without the clip manager's tabs.
     AloneClipManagerViewController* clipManager() const { return m_aloneClipManager; }
@@ -417,6 +424,7 @@ private:
     Controller* m_noCardView;
     Controller* m_messageLogView;
     Controller* m_preferencesView;
+    AudioRoutingController* m_audioRoutingView;
     ClipManagerController* m_clipManagerView;
     AloneClipManagerViewController* m_aloneClipManager;
     EditPlaylistController* m_editPlaylistView;
@@ -435,6 +443,7 @@ private:
     PreferencesManager* m_preferences = nullptr;
     FileManager* m_fileManager = nullptr;
     PlaylistEditor* m_playlistEditor = nullptr;
+    AnalogAudioModel* m_analogAudioModel = nullptr;
     DriveList* m_driveList = nullptr;
     TessarayDriveDB* m_driveDB = nullptr;
     std::unique_ptr<TessarayDriveDB> m_ownProjectDB;

@@ -57,7 +57,8 @@ bool isValidNumAudioChannels(TessarayWrapper wrapper, TessarayCodec codec, int c
     }
 }
 
-AudioRoutingSettings::AudioRoutingSettings(QObject* parent) : QObject(parent)
+AudioRoutingSettings::AudioRoutingSettings(QObject* parent)
+    : QObject(parent), m_frequencyModel(new AudioFrequencyModel(this))
 {
     initAudioRoutingData();
     initAudioChannelLevels();
@@ -67,6 +68,7 @@ AudioRoutingSettings::AudioRoutingSettings(QObject* parent) : QObject(parent)
     for (auto changed : {&AudioRoutingSettings::audioRoutingDataChanged, &AudioRoutingSettings::audioChannelLevelsChanged,
                          &AudioRoutingSettings::audioChannelDelaysChanged, &AudioRoutingSettings::audioLabelsChanged})
         connect(this, changed, this, &AudioRoutingSettings::settingsChanged);
+    connect(m_frequencyModel, &AudioFrequencyModel::settingsChanged, this, &AudioRoutingSettings::settingsChanged);
 }
 
 void AudioRoutingSettings::setAudioInput(TessarayAudioInput input)
@@ -186,6 +188,9 @@ void AudioRoutingSettings::readXml(pugi::xml_node element)
         readAudioLabelsXml(labels, read, TrackCount);
         setAudioLabels(read);
     }
+    // Text that is no number asks for bit depth 0, which no row has.
+    if (const std::string bitDepth = xmlText(xmlChild(element, "audio_bit_depth")); !bitDepth.empty())
+        m_frequencyModel->setCurrentBitDepth(xmlInt(bitDepth.c_str()).value_or(0));
 }
 
 void AudioRoutingSettings::writeXml(pugi::xml_node element)
@@ -199,4 +204,5 @@ void AudioRoutingSettings::writeXml(pugi::xml_node element)
     xmlAddTextChild(element, "levels", joinNumbers(m_levels, "%.9g"));
     xmlAddTextChild(element, "delays", joinNumbers(m_delays, "%d"));
     writeAudioLabelsXml(xmlAddChild(element, "audio_labels"), m_labels);
+    xmlAddTextChild(element, "audio_bit_depth", std::to_string(m_frequencyModel->currentBitDepth()));
 }

@@ -8,8 +8,11 @@
 //
 // JSON form (inside the channel's settings), each key read through the property's setter:
 //   {"audioRoutingData": [["digital", 0], ...], "audioChannelLevels": [0, -6.5, ...],
-//    "audioChannelDelays": [0, 40, ...], "audioLabels": [{"short", "full"}, ...]}
+//    "audioChannelDelays": [0, 40, ...], "audioLabels": [{"short", "full"}, ...],
+//    "audioFrequencyModel": {"currentBitDepth": 24}}
+// A file without "audioFrequencyModel" keeps the current choice.
 
+#include "settings/AudioFrequencyModel.h"
 #include "settings/AudioLabelsXml.h"
 #include "settings/AudioValueJson.h"
 #include "settings/JsonAttributes.h"
@@ -38,6 +41,7 @@ class AudioRoutingSettings : public QObject {
                    audioChannelDelaysChanged)
     Q_PROPERTY(bool emptyDelays READ emptyDelays NOTIFY audioChannelDelaysChanged)
     Q_PROPERTY(AudioLabelList audioLabels READ audioLabels WRITE setAudioLabels NOTIFY audioLabelsChanged)
+    Q_PROPERTY(AudioFrequencyModel* audioFrequencyModel READ audioFrequencyModel CONSTANT)
 
 public:
     static constexpr int TrackCount = 32;
@@ -68,6 +72,8 @@ public:
     void setAudioLabels(const AudioLabelList& labels);
 
     TessarayAudioInput audioInput() const { return m_audioInput; }
+    // The sample-rate and bit-depth choice; not taken by copyFrom.
+    AudioFrequencyModel* audioFrequencyModel() const { return m_frequencyModel; }
 
     // Takes every input's routing list, the levels, delays and labels of `other`.
     void copyFrom(const AudioRoutingSettings& other);
@@ -79,11 +85,12 @@ public:
         v.propertyAttribute("audioChannelLevels", m_levels);
         v.propertyAttribute("audioChannelDelays", m_delays);
         v.listPropertyAttribute("audioLabels", m_labels, TrackCount);
+        v.attribute("audioFrequencyModel", m_frequencyModel, QJsonObject());
     }
 
-    // The legacy form: the children "routing", "levels", "delays" and "audio_labels" of the
-    // encoder's "audio" element. Each child is read on its own; one that cannot be read whole
-    // leaves its value as it was.
+    // The legacy form: the children "routing", "levels", "delays", "audio_labels" and
+    // "audio_bit_depth" of the encoder's "audio" element. Each child is read on its own; one
+    // that cannot be read whole leaves its value as it was.
     void readXml(pugi::xml_node element);
     void writeXml(pugi::xml_node element);
 
@@ -113,6 +120,7 @@ private:
     TessarayAudioLevels m_levels;
     TessarayAudioDelays m_delays;
     AudioLabelList m_labels;
+    AudioFrequencyModel* m_frequencyModel;
     TessarayAudioInput m_audioInput = 0;
     TessarayWrapper m_wrapper = -1;
     TessarayCodec m_codec = -1;

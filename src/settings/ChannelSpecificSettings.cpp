@@ -107,6 +107,8 @@ void ChannelSpecificSettings::followInputAndEncoder(AudioRoutingSettings* routin
     hearInput();
     fitEncoder();
     connect(input, &InputSettings::activeAudioInputChanged, routing, hearInput);
+    connect(input, &InputSettings::activeAudioInputChanged, routing->audioFrequencyModel(),
+            &AudioFrequencyModel::reinit);
     connect(encoder, &EncodeSettings::activeWrapperChanged, routing, fitEncoder);
     connect(encoder, &EncodeSettings::activeCodecChanged, routing, fitEncoder);
 }

@@ -5,11 +5,13 @@
 #include "encode/EncoderFactory.h"
 #include "qtui/DebugManager.h"
 #include "sdk/amt/AmtToolkit.h"
+#include "settings/AudioFrequencyModel.h"
 #include "settings/EncodeSettings.h"
 #include "utils/AmtMediaAttributes.h"
 #include "utils/EncoderQualityTable.h"
 #include "utils/InputParamsDB.h"
 #include "utils/RunTimeFiles.h"
+#include "videoio/MachineDevices.h"
 #include "videoio/MachineQueries.h"
 #include "writers/MediaFileWriterFactory.h"
 
@@ -28,6 +30,8 @@ void buildEngineTables(const VideoIOManager& devices)
     inputParamsDB();
     buildEncoderTables(qualityMachineFacts(devices));
     EncodeSettings::setRecordableChoices({hasMediaFileWriter, encoderTakesInput});
+    // These cards record one fixed audio format.
+    AudioFrequencyModel::setChoicesOffered(!isVlb(devices) && !isVlSingleDeckLink(devices));
 }
 
 bool initDnx()

@@ -1,5 +1,6 @@
 // The channel strip's record and stop buttons drive the channel's capture manager: a take of the
-// moving test signal lands in the file its name template names.
+// moving test signal lands in the file its name template names, with the channels of the routing
+// the audio routing page saved.
 
 #include "../capture/CaptureMgrTestRig.h"
 #include "../capture/RecordTestSupport.h"
@@ -12,7 +13,9 @@
 #include "input/FramePeriod.h"
 #include "input/GeneratorClock.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "qtui/AudioRoutingController.h"
 #include "qtui/UIManager.h"
+#include "qtui/ui/preferences/AudioRoutingModel.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureHelpers.h"
 #include "qtui/ui/record/CaptureManager.h"
@@ -34,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -78,6 +82,12 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
         encoders[i]->setEnabled(i == 0);
     }
     channel->channelSettings()->setInputName(std::string("Cam1"));
+    // The audio routing page's save: four recorded channels.
+    AudioRoutingModel routing;
+    routing.setChannels({{AudioRoutingModel::Digital, 0}, {AudioRoutingModel::Digital, 1},
+                         {AudioRoutingModel::Silent, 2}, {AudioRoutingModel::ToneGenerator, 1000}});
+    ui.audioRoutingView()->setModel(&routing);
+    ASSERT_TRUE(ui.audioRoutingView()->save(channel->channelSettings()->audioRouting(0)));
     channel->channelSettings()->driveAssignments(0)->setActivePrimaryDrivePos(3);
     ui.start();
 
@@ -122,6 +132,13 @@ TEST(ChannelStripRecordTest, RecordAndStopOnTheStripRecordTheTakeToTheTemplatesF
     ASSERT_TRUE(framesUntil([&] { return !capture.isRecording() && capture.isLoaded(); }));
     ui.stop();
     EXPECT_GE(capturetest::framesInFile(hostPath(recorded)), 100) << recorded << " planned as " << planned;
+    // The channels of every audio track, one number a line.
+    std::istringstream tracks(runTool("ffprobe -v error -select_streams a -show_entries stream=channels -of csv=p=0 " +
+                                      shellQuote(hostPath(recorded))));
+    int channels = 0;
+    for (int trackChannels = 0; tracks >> trackChannels;)
+        channels += trackChannels;
+    EXPECT_EQ(channels, 4) << "the routing's channels";
 }
 
 } // namespace

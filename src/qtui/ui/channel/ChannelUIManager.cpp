@@ -227,7 +227,8 @@ void ChannelUIManager::buildCaptureManager(TessarayDriveMgr* driveMgr, TessarayD
     connect(this, &ChannelUIManager::numAudioChannelsChanged, m_captureManager,
             &CaptureManager::onNumAudioChannelsChanged);
     connect(this, &ChannelUIManager::driveInfoChanged, m_captureManager, &CaptureManager::updateTimeLefts);
-    connect(this, &ChannelUIManager::audioRoutingDataChanged, m_captureManager, &CaptureManager::updateAudioData);
+    connect(this, &ChannelUIManager::audioRoutingDataChanged, m_captureManager,
+            &CaptureManager::onAudioRoutingDataChanged);
     if (driveMgr)
         connect(driveMgr, &TessarayDriveMgr::driveRemoved, m_captureManager, &CaptureManager::handleDiskRemoval);
     m_captureManager->onNumAudioChannelsChanged();

@@ -19,6 +19,8 @@ float AudioChannel::gain() const { return m_stats->gain(m_index); }
 
 void AudioChannel::setGain(float gain) { m_stats->setGain(m_index, gain); }
 
+void AudioChannel::setMuted(bool muted) { m_stats->setMuted(m_index, muted); }
+
 size_t AudioChannel::channelsUsed() const { return m_stats->channelCount(); }
 
 void AudioChannel::registerQmlType(const QmlModule& module) { module.uncreatable<AudioChannel>("AudioChannel"); }

@@ -32,6 +32,8 @@ public:
     void setGain(float gain);
     size_t channelsUsed() const;
     size_t index() const { return m_index; }
+    // A muted channel reads and plays as silence.
+    void setMuted(bool muted);
 
     static void registerQmlType(const QmlModule& module);
 

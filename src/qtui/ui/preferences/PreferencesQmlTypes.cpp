@@ -1,5 +1,7 @@
 #include "qtui/ui/preferences/PreferencesQmlTypes.h"
 
+#include "qtui/ui/preferences/AnalogAudioModel.h"
+#include "qtui/ui/preferences/AudioRoutingModel.h"
 #include "qtui/ui/preferences/ConvTab.h"
 #include "qtui/ui/preferences/PreferencesManager.h"
 #include "qtui/ui/preferences/RoutingManager.h"
@@ -11,4 +13,6 @@ void registerPreferencesQmlTypes(const QmlModule& module)
     RoutingManager::registerQmlType(module);
     ConvTab::registerQmlType(module);
     UIModeModel::registerQmlType(module);
+    AudioRoutingModel::registerQmlType(module);
+    AnalogAudioModel::registerQmlType(module);
 }

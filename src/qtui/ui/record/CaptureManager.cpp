@@ -5,6 +5,7 @@
 #include "qtui/ui/record/CaptureCheckCodes.h"
 #include "qtui/ui/record/RecordGang.h"
 #include "qtui/ui/record/CaptureUnit.h"
+#include "qtui/ui/record/EncoderAudioModel.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
 #include "qtui/ui/record/TakeEndTimecode.h"
@@ -142,7 +143,7 @@ void CaptureManager::addUnit(size_t globalIndex, const std::string& profile)
 {
     // The engine keeps the encoder's index among all the project's encoders as its owner.
     m_engine->addEncoder(reinterpret_cast<void*>(globalIndex), profile);
-    m_units.push_back(new CaptureUnit(m_engine.get(), m_units.size(), this, this));
+    m_units.push_back(new CaptureUnit(m_engine.get(), m_units.size(), this, this, m_audioModel));
 }
 
 void CaptureManager::setGang(RecordGang* gang)
@@ -419,6 +420,15 @@ void CaptureManager::updateTimeLefts()
         unit->secondaryFile().secondsLeft =
             secondsLeft(drives->secondaryDrive(), unit->secondaryFile().drivePosition);
         emit unit->timeLeftChanged();
+    }
+}
+
+void CaptureManager::onAudioRoutingDataChanged()
+{
+    updateAudioData();
+    for (CaptureUnit* unit : m_units) {
+        if (EncoderAudioModel* model = unit->audioModel())
+            model->rebuild();
     }
 }
 

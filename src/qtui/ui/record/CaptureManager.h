@@ -248,8 +248,10 @@ public slots:
     // The channel connects its drives' changes to it: every unit's time left, with encoders
     // that record to one drive sharing its space.
     void updateTimeLefts();
-    // The channel connects its audio routing changes to it: the headphones hear the chosen
-    // pair of the chosen encoder.
+    // The channel connects its audio routing changes to it: the headphones follow them, and
+    // every unit's audio model takes its encoder's routing again.
+    void onAudioRoutingDataChanged();
+    // The headphones hear the chosen pair of the chosen encoder.
     void updateAudioData();
     // The channel connects its input's audio changes to it: the audio model gets the input's
     // number of channels.

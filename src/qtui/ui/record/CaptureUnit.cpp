@@ -5,6 +5,7 @@
 #include "qtui/ui/record/CaptureTakeRecord.h"
 #include "qtui/ui/record/CaptureTokenValues.h"
 #include "qtui/ui/record/CaptureUnitHost.h"
+#include "qtui/ui/record/EncoderAudioModel.h"
 #include "qtui/ui/record/EncoderParamsFromSettings.h"
 #include "qtui/ui/record/RecordNamePieces.h"
 
@@ -48,9 +49,12 @@ CaptureUnit::CaptureUnit()
     qFatal("This constructor is provided only for qmlRegisterType and should not be used");
 }
 
-CaptureUnit::CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHost* host, QObject* parent)
+CaptureUnit::CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHost* host, QObject* parent,
+                         AudioChannelModel* inputAudio)
     : QObject(parent), m_engine(engine), m_index(index), m_host(host)
 {
+    if (inputAudio)
+        m_audioModel = new EncoderAudioModel(inputAudio, host, index);
     connectEngine();
     if (ChannelSpecificSettings* channel = m_host->channelSettings()) {
         connect(channel, &ChannelSpecificSettings::lowPrimaryDiskSpace, this, &CaptureUnit::lowDiskSpace);
@@ -59,6 +63,8 @@ CaptureUnit::CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHo
     if (EncodeSettings* encoder = encodeSettings())
         connect(encoder, &EncodeSettings::nameChanged, this, &CaptureUnit::nameChanged);
 }
+
+EncoderAudioModel* CaptureUnit::audioModel() const { return m_audioModel; }
 
 void CaptureUnit::connectEngine()
 {

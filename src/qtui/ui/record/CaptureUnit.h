@@ -15,13 +15,16 @@
 #include "capture/RecordParams.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+class AudioChannelModel;
 class CaptureUnitHost;
+class EncoderAudioModel;
 class DriveAssignmentSettings;
 class EncodeSettings;
 class NameTemplateSettings;
@@ -48,12 +51,16 @@ class CaptureUnit : public QObject {
     Q_PROPERTY(QString timeLeft READ timeLeft NOTIFY timeLeftChanged)
     Q_PROPERTY(QString timeLeft2 READ timeLeft2 NOTIFY timeLeftChanged)
     Q_PROPERTY(QObject* channel READ channel CONSTANT)
+    // Which input channels feed the encoder's pairs; null for a unit made without the input model.
+    Q_PROPERTY(EncoderAudioModel* audioModel READ audioModel CONSTANT)
 
 public:
     // Exists only so that the QML type registration can name the class; stops the program.
     CaptureUnit();
-    // `engine` and `host` (the channel's capture manager, also the parent) outlive the unit.
-    CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHost* host, QObject* parent);
+    // `engine` and `host` (the channel's capture manager, also the parent) outlive the unit. The
+    // unit's audio model is made over `inputAudio`, the channel's input audio channels, when given.
+    CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHost* host, QObject* parent,
+                AudioChannelModel* inputAudio = nullptr);
 
     QString name() const;
     bool isRecording() const;
@@ -72,6 +79,7 @@ public:
     QString timeLeft() const;
     QString timeLeft2() const;
     QObject* channel() const;
+    EncoderAudioModel* audioModel() const;
 
     size_t index() const { return m_index; }
     int channelIndex() const;
@@ -166,4 +174,6 @@ private:
     std::string m_enteredFileName;
     std::string m_lastRecordName;
     OperationState m_operationState = Idle;
+    // A child of the input model, which may go first.
+    QPointer<EncoderAudioModel> m_audioModel;
 };

@@ -2,6 +2,7 @@
 
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/CaptureUnit.h"
+#include "qtui/ui/record/EncoderAudioModel.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "qtui/ui/record/HeadphonesAudio.h"
 
@@ -9,6 +10,7 @@ void registerRecordQmlTypes(const QmlModule& module)
 {
     CaptureManager::registerQmlType(module);
     CaptureUnit::registerQmlType(module);
+    module.uncreatable<EncoderAudioModel>("EncoderAudioModel");
     HeadphonesAudio::registerQmlType(module);
     EnterFilenameHelper::registerQmlType(module);
 }
