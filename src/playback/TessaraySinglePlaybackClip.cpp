@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "library/FrameToIrigDB.h"
+#include "library/TakeOfFile.h"
 #include "library/TessarayDriveDB.h"
 #include "playback/ClipThumbnail.h"
 #include "playback/TessarayReaderThread.h"
@@ -100,15 +101,8 @@ bool TessaraySinglePlaybackClip::open(int32_t formatCode, const TYDbTakeInfo* ta
 void TessaraySinglePlaybackClip::registerInDatabase()
 {
     TSY_LOG("PlaybackClip[%s]: Clip not in DB, adding...", getName().c_str());
-    std::string path = getName();
-    trimString(path);
-    const std::string folder = getDirectory(path, true, true) + "\\";
-    const char letter = path.size() > 1 && path[1] == ':' ? path[0] : 0;
-    // A file on no drive the database knows has no folder to be kept under.
-    const TYInt64 driveId = letter ? m_driveDb->getDriveId(letter) : 0;
-    m_takeInfo.path_id = driveId > 0 ? m_driveDb->addPath(folder, driveId) : 0;
     m_takeInfo.proj_id = 0;
-    if (m_takeInfo.path_id <= 0 || !m_driveDb->saveTake(m_takeInfo, true)) {
+    if (!saveTakeOfFile(*m_driveDb, getName(), m_takeInfo, true)) {
         TSY_LOG("PlaybackClip[%s]: add to DB failed", getName().c_str());
         return;
     }

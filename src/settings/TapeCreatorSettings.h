@@ -7,6 +7,7 @@
 // A range whose end lies before its start runs across midnight: the duration wraps to the
 // next day.
 
+#include "utils/TYDbTakeInfo.h"
 #include "utils/TessarayTimecode.h"
 
 #include <QObject>
@@ -65,6 +66,11 @@ public:
     uint32_t maxNumAudioChannel() const { return m_maxAudioChannels; }
     void setMaxNumAudioChannel(uint32_t maximum);
 
+    // The clip-database record of the next tape, prepared by the channel before the job starts
+    // from its project, input and encoder choices; the made file completes it.
+    const TYDbTakeInfo& takeInfo() const { return m_takeInfo; }
+    void setTakeInfo(const TYDbTakeInfo& take) { m_takeInfo = take; }
+
     const QString& fileName() const { return m_fileName; }
     // False, with the reason in error, for a missing file name or an empty range.
     bool validate();
@@ -99,4 +105,5 @@ private:
     uint32_t m_audioChannelCount = 4;
     uint32_t m_minAudioChannels = 0;
     uint32_t m_maxAudioChannels = 32;
+    TYDbTakeInfo m_takeInfo;
 };

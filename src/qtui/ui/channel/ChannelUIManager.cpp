@@ -65,6 +65,7 @@ ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, Tessar
     , m_seekModeSettings(new SeekModeSettings(this))
     , m_trim(new TrimSettings(this))
     , m_tapeCreator(new TapeCreatorSettings(this))
+    , m_driveDB(driveDB)
 {
     QQmlEngine::setObjectOwnership(m_videoOutput.get(), QQmlEngine::CppOwnership);
     if (m_outputManager)

@@ -415,6 +415,12 @@ private:
     void onTapeCreationFinished(TapeCreatorThread* job);
     // Cancels every tape job and waits for it, before the channel goes.
     void endTapeCreation();
+    // The tape creator's take record from the channel's project, input, first encoder and
+    // insert tape id.
+    void prepareTapeTakeInfo();
+    // A tape job made its file: its take, with the record prepared for that job, joins the clip
+    // database and the clip manager's browser.
+    void onTapeFileMade(const QString& file, TYDbTakeInfo take);
 
     State m_state = InvalidState;
     State m_previousState = InvalidState;
@@ -448,6 +454,7 @@ private:
     TrimSettings* m_trim;
     TapeCreatorSettings* m_tapeCreator;
     TapeCreatorThread* m_tapeCreatorThread = nullptr; // the newest tape job while it runs
+    TessarayDriveDB* m_driveDB = nullptr; // the GUI thread's connection; none without a database
 
     std::unique_ptr<ChannelCaptureHost> m_captureHost;
     CaptureManager* m_captureManager = nullptr;

@@ -1,10 +1,12 @@
 // The channel's tape-creation job: the set-up is checked, the job is given the channel's input
 // format and first encoder's settings with the tape creator's timecodes, file name and sound,
-// and its reports go to the tape creator settings the page shows.
+// and its reports go to the tape creator settings the page shows; the made tape joins the clip
+// database as a take of its folder.
 
 #include "qtui/ui/channel/ChannelUIManager.h"
 
 #include "library/TapeCreatorThread.h"
+#include "library/TapeTake.h"
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "settings/DPPDescriptiveSettings.h"
 #include "settings/DPPMetadataSettings.h"
@@ -12,6 +14,7 @@
 #include "settings/EncodeSettings.h"
 #include "settings/InputSettings.h"
 #include "settings/TimecodesModel.h"
+#include "utils/DriveMap.h"
 #include "utils/FrameRate.h"
 
 void ChannelUIManager::runTapeCreator()
@@ -29,6 +32,7 @@ void ChannelUIManager::runTapeCreator()
                                                                m_tapeCreator->duration());
     const InputSettings& input = *m_projectSettings->input();
     m_tapeCreator->setTimebase(getTimecodeBase(input.activeFrameRate(), input.interlaced()));
+    prepareTapeTakeInfo();
 
     TapeCreatorParams params;
     params.resolution = input.activeResolution();
@@ -54,8 +58,45 @@ void ChannelUIManager::runTapeCreator()
     m_tapeCreatorThread = job;
     connect(job, &TapeCreatorThread::progressChanged, m_tapeCreator, &TapeCreatorSettings::onProgressChanged);
     connect(job, &TapeCreatorThread::sendError, m_tapeCreator, &TapeCreatorSettings::setError);
+    // The record prepared for this job: a job started later must not relabel this one's tape.
+    connect(job, &TapeCreatorThread::fileMade, this,
+            [this, take = m_tapeCreator->takeInfo()](const QString& file) { onTapeFileMade(file, take); });
     connect(job, &QThread::finished, this, [this, job] { onTapeCreationFinished(job); });
     job->start();
+}
+
+void ChannelUIManager::prepareTapeTakeInfo()
+{
+    const EncodeSettings& first = *m_projectSettings->encode(0);
+    const InputSettings& input = *m_projectSettings->input();
+    TYDbTakeInfo take;
+    take.proj_id = m_projectId;
+    take.takeNumber = m_driveDB ? m_driveDB->getTakeCountForProject(m_projectId) : 0;
+    take.inputSource = input.activeVideoInput();
+    take.audioSource = input.activeAudioInput();
+    take.masterProxy = first.descriptor().isMaster ? 1 : 0;
+    take.tapeId = m_insertModeSettings->tapeID().toStdString();
+    take.channelNumber = int64_t(m_number) + 1;
+    take.wrapper = first.activeWrapper();
+    take.primaryRedundant = 1;
+    m_tapeCreator->setTakeInfo(take);
+}
+
+void ChannelUIManager::onTapeFileMade(const QString& file, TYDbTakeInfo take)
+{
+    if (!m_driveDB)
+        return;
+    const auto announce = [](const TYDbPathInfo& path, QObject* context) {
+        emit static_cast<ClipManager*>(context)->pathAdded(path);
+    };
+    const std::string stored = storedPath(file.toStdString());
+    if (!registerTapeTake(*m_driveDB, stored, take, m_clipManager ? +announce : nullptr, m_clipManager)) {
+        m_logger->logWarning(
+            tr("Tape Creator: %1 was not added to the clip database").arg(QString::fromStdString(stored)));
+        return;
+    }
+    if (ClipsView* view = m_clipManager ? m_clipManager->clipsView() : nullptr)
+        view->onTakeAdded(take);
 }
 
 void ChannelUIManager::cancelTapeCreator()
