@@ -45,6 +45,8 @@ Rectangle {
             return addAssetPage
         if (controller === ui.editAssetView())
             return editAssetPage
+        if (controller === ui.rewrapView())
+            return rewrapPage
         return null
     }
 
@@ -191,6 +193,13 @@ Rectangle {
             channel: ui.currentChannel
             editor: ui.playlistEditor
             onBackClicked: ui.switchBack()
+        }
+    }
+
+    Component {
+        id: rewrapPage
+        RewrapView {
+            channel: ui.currentChannel
         }
     }
 

@@ -5,6 +5,7 @@
 // pause, cancel current and cancel all act on the running thread.
 
 #include "MediaTaskRig.h"
+#include "../support/ProResFrames.h"
 #include "../support/TextPattern.h"
 
 #include "library/RewrapOutputName.h"
@@ -25,17 +26,13 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFrames = 8;
-// The ProRes frame size of 1280 x 720 pictures: HQ, and Proxy.
+// The ProRes HQ frame size of 1280 x 720 pictures.
 constexpr int kHqSize = 516096;
 
 std::string encode(const TempFolder& folder, const std::string& name, const std::string& videoOptions)
 {
     const std::string path = folder / name;
-    const std::string command = "ffmpeg -v error -y -f lavfi -i 'testsrc2=size=1280x720:rate=25,noise=alls=20:allf=t' "
-                                "-f lavfi -i 'sine=frequency=1000:sample_rate=48000' -t "
-                                + std::to_string(kFrames / 25.0) + " " + videoOptions
-                                + " -c:a pcm_s24le -ac 2 -timecode 10:00:00:00 " + shellQuote(path);
-    EXPECT_EQ(runQuietly(command), 0) << command;
+    makeNoisyMovie(path, kFrames, videoOptions);
     return path;
 }
 
