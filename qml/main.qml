@@ -55,6 +55,8 @@ Rectangle {
             return videoRoutingPage
         if (controller === ui.audioRoutingView())
             return audioRoutingPage
+        if (controller === ui.rewrapView())
+            return rewrapPage
         return null
     }
 
@@ -220,6 +222,13 @@ Rectangle {
     Component {
         id: tapeCreationPage
         TapeCreationView {
+            channel: ui.currentChannel
+        }
+    }
+
+    Component {
+        id: rewrapPage
+        RewrapView {
             channel: ui.currentChannel
         }
     }

@@ -200,6 +200,14 @@ Item {
                     enabled: browser.selectedTakes > 0
                     onClicked: ui.switchToCopyClipsToView(browser.clipManager)
                 }
+                PageButton {
+                    objectName: "rewrapButton"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: Theme.buttonHeight
+                    text: qsTr("rewrap")
+                    enabled: browser.selectedTakes > 0
+                    onClicked: ui.switchToRewrapView()
+                }
             }
         }
     }

@@ -120,6 +120,7 @@ UIManager::UIManager(QObject* parent)
     , m_editAssetView(new EditAssetController(this))
     , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
+    , m_rewrapView(new Controller(this))
     , m_popupNotifier(new PopupNotifier(this))
     , m_captureGang(new CaptureGang(this))
     , m_playbackGang(new PlaybackGang(this))
@@ -174,6 +175,8 @@ void UIManager::switchToClipManagerViewByChannel(size_t channelIndex)
 }
 
 void UIManager::switchToClipManager() { m_aloneClipManager->open(); }
+
+void UIManager::switchToRewrapView() { push(m_rewrapView); }
 
 void UIManager::switchToClipManagerByChannel(size_t channelIndex)
 {

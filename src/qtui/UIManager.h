@@ -234,6 +234,10 @@ public slots:
     AloneClipManagerViewController* clipManager() const { return m_aloneClipManager; }
     TabController* projectManagerView() const { return m_projectManagerView; }
     TabManager* projectManagerTabs() const { return m_projectManagerTabs; }
+    // The rewrap of the current channel's selected takes, and the chooser of its output folder.
+    Controller* rewrapView() const { return m_rewrapView; }
+    void switchToRewrapView();
+    void switchToRewrapFileView();
     // The file chooser (FileManager.h tells a caller's steps); null until attachSystem().
     QObject* fileManagerView() const;
     // Configures the file chooser for one use and shows it: the button text, the hint, the name
@@ -433,6 +437,7 @@ private:
     EditAssetController* m_editAssetView;
     TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
+    Controller* m_rewrapView;
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;
     CaptureGang* m_captureGang;

@@ -1,11 +1,12 @@
 // The file chooser's uses for a channel's clip manager: media chosen for adding are scanned into
-// the clip database, and a destination folder chosen for a copy receives the current drive, the
-// current folder or the selected takes.
+// the clip database, a destination folder chosen for a copy receives the current drive, the
+// current folder or the selected takes, and the folder chosen for a rewrap receives the copies.
 
 #include "qtui/UIManager.h"
 
 #include "library/MediaFileFilters.h"
 #include "qtui/FileManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/clips/ClipManager.h"
 #include "utils/DriveMap.h"
 
@@ -62,4 +63,13 @@ void UIManager::switchToCopyFolderToView(QObject* clipManagerObj)
 void UIManager::switchToCopyClipsToView(QObject* clipManagerObj)
 {
     switchToCopyToView(clipManagerObj, &ClipManager::copyTakes, QStringLiteral("copy_clips"));
+}
+
+void UIManager::switchToRewrapFileView()
+{
+    ChannelUIManager* channel = currentChannel();
+    if (!m_fileManager || !channel || !channel->clipManager())
+        return;
+    chooseFolderFor(*m_fileManager, *channel->clipManager(), &ClipManager::setOutputFolder);
+    switchToFileManagerView(tr("ok"), true, false, QString());
 }

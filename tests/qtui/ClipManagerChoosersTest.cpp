@@ -1,7 +1,8 @@
 // The file chooser's uses for the clip manager as the UI manager sets them up: the folder chosen
 // for "copy takes" receives a copy of the selected takes whose files equal the sources byte for
 // byte (cmp) and whose rows appear at the destination; a later use of the chooser takes its
-// choice over, so that media chosen for adding are scanned and nothing more is copied.
+// choice over, so that media chosen for adding are scanned and nothing more is copied. The folder
+// chosen for a rewrap becomes the current channel's output folder, in the stored form.
 
 #include "ClipManagerRig.h"
 #include "GuiTestSupport.h"
@@ -11,6 +12,7 @@
 #include "library/MediaFileFilters.h"
 #include "qtui/FileManager.h"
 #include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
 #include "system/TessaraySystem.h"
 #include "videoio/VideoIOManager.h"
 
@@ -118,6 +120,26 @@ TEST_F(ClipManagerChoosersTest, TheFolderChosenForACopyReceivesTheSelectedTakesA
                                        ClipManager::noProcess}));
     // Both copies still equal the sources: nothing was copied over them.
     EXPECT_EQ(cmp(folder / "media/Day1/A.mov", folder / "media/Copy/A.mov"), "same\n");
+}
+
+TEST_F(ClipManagerChoosersTest, TheFolderChosenForARewrapIsTheCurrentChannelsOutputFolder)
+{
+    auto* channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, nullptr, nullptr, &driveList, &db, 0, &ui);
+    ui.addChannel(channel);
+    ui.setCurrentChannelByIndex(0);
+    ASSERT_EQ(ui.currentChannel(), channel);
+    FileManager& chooser = *ui.fileManager();
+    fs::create_directories(folder / "media/Out");
+
+    ui.switchToRewrapFileView();
+    ASSERT_EQ(ui.top(), static_cast<Controller*>(&chooser));
+    EXPECT_EQ(chooser.buttonText(), "ok");
+    EXPECT_TRUE(chooser.onlyDirectories());
+    EXPECT_FALSE(chooser.multiselect());
+    emit chooser.fileChosen(QString::fromStdString(fs::canonical(folder / "media/Out").string()));
+    ui.switchBackWithoutSaving();
+    EXPECT_EQ(channel->clipManager()->outputFolder(), "E:\\Out");
+    EXPECT_EQ(manager.outputFolder(), "");
 }
 
 } // namespace

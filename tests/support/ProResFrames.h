@@ -31,3 +31,17 @@ inline std::vector<std::vector<uint8_t>> proresFrames(const TempFolder& folder, 
     EXPECT_EQ(frames.size(), static_cast<size_t>(count));
     return frames;
 }
+
+// A QuickTime movie of `frames` moving noisy 1280 x 720 pictures at 25 fps coded with
+// `videoOptions`, with stereo 24-bit sound and timecode from 10:00:00:00, as ffmpeg writes it;
+// false, with a failure, when ffmpeg fails.
+inline bool makeNoisyMovie(const std::string& path, int frames, const std::string& videoOptions)
+{
+    const std::string command = "ffmpeg -v error -y -f lavfi -i 'testsrc2=size=1280x720:rate=25,noise=alls=20:allf=t' "
+                                "-f lavfi -i 'sine=frequency=1000:sample_rate=48000' -t "
+                                + std::to_string(frames / 25.0) + " " + videoOptions
+                                + " -c:a pcm_s24le -ac 2 -timecode 10:00:00:00 " + shellQuote(path);
+    const int status = runQuietly(command);
+    EXPECT_EQ(status, 0) << command;
+    return status == 0;
+}

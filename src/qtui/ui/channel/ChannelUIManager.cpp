@@ -157,6 +157,7 @@ void ChannelUIManager::buildClipManager(TessarayDriveMgr* driveMgr, TessarayDriv
         connect(m_clipManager, &ClipManager::takeListSelected, m_playbackManager, &PlaybackManager::setPlaylistTakes);
     connect(this, &ChannelUIManager::deleteLastTakes, m_clipManager, &ClipManager::deleteLastRecordedTakes);
     connect(m_clipManager, &ClipManager::deleteFinished, this, &ChannelUIManager::onDeleteFinished);
+    connect(m_clipManager, &ClipManager::fileRewraped, this, &ChannelUIManager::onFileRewraped);
     if (!m_captureManager)
         return;
     m_clipManager->setRecordingUnit([this] { return m_captureManager->unit(0); });

@@ -2,6 +2,7 @@
 
 #include "base/TessarayDbg.h"
 #include "library/MediaRecoverer.h"
+#include "library/RewraperThread.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/QmlModule.h"
@@ -24,10 +25,15 @@ ClipManager::ClipManager(TessarayDriveDB* driveDB, TessarayDriveMgr* driveMgr, D
     connect(m_drives, &TessarayDriveMgr::driveFormatFailed, this, &ClipManager::notifyFormatFailed);
 }
 
-// A recovery still running is a thread child of this manager: it is stopped and waited for, so
-// that no running thread is destroyed.
+// A recovery or a rewrap still running is a thread child of this manager: it is stopped and
+// waited for, so that no running thread is destroyed.
 ClipManager::~ClipManager()
 {
+    if (m_rewraper) {
+        m_rewraper->stop();
+        m_rewraper->wait();
+        delete m_rewraper;
+    }
     for (MediaRecoverer* recoverer : findChildren<MediaRecoverer*>(QString(), Qt::FindDirectChildrenOnly)) {
         recoverer->cancel = true;
         recoverer->wait();

@@ -11,7 +11,9 @@
 // disk only when they stay inside their drive's folder. A format changes the clip database only
 // once the drive was formatted, so a failed format keeps the rows of the media still there.
 // Scans, recoveries, copies and deletions run as media tasks on threads of their own; the page
-// shows one at a time through the process mode and progress, and cancels all but deletions.
+// shows one at a time through the process mode and progress, and cancels all but deletions. A
+// rewrap of the selected takes into the output folder runs beside them, shown by the processing
+// flag, the current file and the last error.
 // GUI thread only.
 
 #include "library/TaskThreads.h"
@@ -38,6 +40,7 @@ class DriveOperations;
 class MediaDeleter;
 class PopupNotifier;
 class ProgressReporter;
+class RewraperThread;
 class TessarayDriveDB;
 class TessarayDriveMgr;
 class TessarayMediaFileReader;
@@ -135,6 +138,8 @@ signals:
     void deleteFinished();
     // A playlist was made or grown from the selected takes: the page shows its playlists.
     void playlistTabRequested();
+    // A take was rewrapped into a new file, which is scanned into the clip database.
+    void fileRewraped(QString newPath, QString oldPath);
 
 public slots:
     void onRecordStarted();
@@ -192,6 +197,12 @@ public slots:
     void setProcessProgress(double progress);
     // The process mode back to none and the progress to 0: the page's progress box closes.
     void resetProcessProgress();
+    // Rewraps the selected takes into the output folder; nothing while a rewrap runs, without
+    // an output folder or without a selection. The controls act on the running rewrap only.
+    void rewrap();
+    void pauseRewrap();
+    void cancelCurrent();
+    void cancelAll();
 
 private slots:
     void notifyEjectFinished();
@@ -202,6 +213,9 @@ private slots:
     // What a task changed in the clip database, shown in the browser.
     void showTakeAdded(TYDbTakeInfo take);
     void showTakeDeleted(TYInt64 takeId);
+    // The rewrap ended: its thread goes and the processing flag is cleared.
+    void endProcessing();
+    void onFileRewraped(QString newPath, QString oldPath);
 
 private:
     enum class TakeSource { Selected, All };
@@ -258,5 +272,6 @@ private:
     QString m_error;
     std::vector<TYDbTakeInfo> m_selection;
     TYInt64 m_formatting = 0; // the drive this manager has a format running on, 0 when none
+    RewraperThread* m_rewraper = nullptr; // the running rewrap, a Qt child
     TaskThreads m_tasks; // last: waited for before the rest goes
 };
