@@ -3,6 +3,7 @@ import QtQuick.Controls 2.15
 import Tessaray 1.0
 import "Components"
 import "Playlists" as Playlists
+import "Playback" as Playback
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
 // file-name dialog, the operator's messages and the list of keys over it, and handles the keys
@@ -45,6 +46,8 @@ Rectangle {
             return addAssetPage
         if (controller === ui.editAssetView())
             return editAssetPage
+        if (controller === ui.trimView())
+            return trimPage
         return null
     }
 
@@ -115,6 +118,11 @@ Rectangle {
     Component {
         id: noCardPage
         NoCardView {}
+    }
+
+    Component {
+        id: trimPage
+        Playback.TrimView {}
     }
 
     Component {

@@ -124,6 +124,7 @@ UIManager::UIManager(QObject* parent)
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
     , m_projectModel(new ProjectModel(this))
 {
+    m_trimView = new Controller(this);
     createTabs();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
     connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);

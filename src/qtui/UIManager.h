@@ -245,6 +245,12 @@ public slots:
     // The page that marks an asset's in and out on the current channel, opened by the editor's
     // "edit asset".
     EditAssetController* editAssetView() const { return m_editAssetView; }
+
+    // The trim page of the current channel's clip; its file chooser names the new file the
+    // trim writes (`trim`'s target).
+    Controller* trimView() const { return m_trimView; }
+    void switchToTrimView();
+    void switchToSelectTrimFile();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -366,4 +372,5 @@ private:
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
+    Controller* m_trimView = nullptr;
 };

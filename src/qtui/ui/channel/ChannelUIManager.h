@@ -62,6 +62,7 @@ class TessarayInputSrc;
 class TessarayOutputStreamer;
 class ChannelHost;
 class ChannelRemoteDeck;
+class TrimThread;
 
 struct QmlModule;
 
@@ -306,6 +307,9 @@ public slots:
     void loadSettingsFromXmlFile(const QString& file);
     void remoteTrackArmDisabledChanged();
     Q_INVOKABLE void toggleCharOverlayEnabled();
+    // Trims the insert clip or the played clip to its in and out points as `trim` says;
+    // refusals and the job's errors go to `trim`'s error, its end to `trim`'s done.
+    void runTrim();
 
 signals:
     void stateChanged();
@@ -367,6 +371,7 @@ private slots:
     void onLutStateChanged();
     void onErrorOpenLutFile() const;
     void onErrorLutFileSelected() const;
+    void onTrimFinished(TrimThread* thread);
 
 private:
     static bool isRemoteView(State state);
@@ -434,6 +439,8 @@ private:
     SeekModeSettings* m_seekModeSettings;
     TrimSettings* m_trim;
     TapeCreatorSettings* m_tapeCreator;
+    // The running trim job; a new one replaces it in the field, each deletes itself when done.
+    TrimThread* m_trimThread = nullptr;
 
     std::unique_ptr<ChannelCaptureHost> m_captureHost;
     CaptureManager* m_captureManager = nullptr;
