@@ -168,3 +168,26 @@ TEST(TrimThread, RefusalsLeaveTheSourceAsItWasAndAnnounceNothing)
     }
     EXPECT_EQ(fileText(folder / "taken.mov"), "someone's file");
 }
+
+TEST(TrimThread, AFrameLargerThanItsPacketEndsTheJobAndRemovesThePartialFile)
+{
+    TempFolder folder;
+    const std::string source = makeClip(folder, "lying.mov", "-c:v prores_ks -profile:v 0 -an");
+    ASSERT_FALSE(source.empty());
+    // The fourth picture's header claims more bytes than its packet holds.
+    std::istringstream positions(runTool("ffprobe -v error -select_streams v:0 -show_entries packet=pos -of csv=p=0 " +
+                                         shellQuote(source)));
+    std::string position;
+    for (int i = 0; i < 4; ++i)
+        std::getline(positions, position);
+    ASSERT_FALSE(position.empty());
+    {
+        std::fstream file(source, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(std::stoll(position));
+        file.write("\x7f\xff\xff\xff", 4);
+    }
+    const TrimResult result = runTrim(source, folder / "partial.mov", false, 0, 9);
+    EXPECT_EQ(result.errors, QStringList{"failed to write file"});
+    EXPECT_TRUE(result.files.isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "partial.mov"));
+}
