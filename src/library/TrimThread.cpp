@@ -318,6 +318,5 @@ void TrimThread::trimInPlace()
         }
         copy.setAutoRemove(false);
     }
-    emit progressChanged(1.0);
     emit fileMade(QString::fromStdString(source));
 }
