@@ -543,6 +543,15 @@ ff -ss 0.08 -i "$out/mov_reader/h264_aac.mov" -c copy "$out/mov_reader/h264_edit
 ff -f lavfi -i testsrc2=s=1440x1080:r=25 -t 0.16 -c:v mpeg2video -pix_fmt yuv420p -b:v 1M -g 3 -bf 1 \
   -flags +ildct+ilme -top 1 "$out/mov_reader/xdcam.mov"
 
+# In-place trim: two bytes choosing the cut, then a movie with sound and timecode, a movie of
+# pictures only (chunks of several samples) and H.264 with sync samples.
+mkdir -p "$out/mov_trim"
+for seed in prores_in24_tmcd.mov h264_aac.mov; do
+  { printf '\x02\x01'; cat "$out/mov_reader/$seed"; } >"$out/mov_trim/$seed"
+done
+ff -f lavfi -i testsrc2=s=64x36:r=25 -t 0.16 -c:v prores_ks -profile:v 0 "$work/pictures.mov"
+{ printf '\x01\x02'; cat "$work/pictures.mov"; } >"$out/mov_trim/pictures.mov"
+
 # Cached readers: scripts of seeks and reads over files of 192 KiB (reads across its windows)
 # and of 104 bytes (reads past its end), as the target reads them.
 mkdir -p "$out/cached_readers"

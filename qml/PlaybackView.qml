@@ -103,6 +103,13 @@ Item {
                 onClicked: page.playback.showPlaylistSettings()
             }
             PageButton {
+                objectName: "trimButton"
+                Layout.preferredHeight: Theme.touchRowHeight
+                text: qsTr("trim")
+                enabled: page.playback !== null && page.playback.isLoaded
+                onClicked: ui.switchToTrimView()
+            }
+            PageButton {
                 objectName: "clipsButton"
                 Layout.preferredHeight: Theme.touchRowHeight
                 text: qsTr("clips")

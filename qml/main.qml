@@ -5,6 +5,7 @@ import "Components"
 import "Playlists" as Playlists
 import "Edl" as Edl
 import "Preferences" as Preferences
+import "Playback" as Playback
 
 // The interface's root: shows the page of the controller on top of ui's view stack, the
 // file-name dialog, the operator's messages and the list of keys over it, and handles the keys
@@ -57,6 +58,8 @@ Rectangle {
             return audioRoutingPage
         if (controller === ui.rewrapView())
             return rewrapPage
+        if (controller === ui.trimView())
+            return trimPage
         return null
     }
 
@@ -127,6 +130,11 @@ Rectangle {
     Component {
         id: noCardPage
         NoCardView {}
+    }
+
+    Component {
+        id: trimPage
+        Playback.TrimView {}
     }
 
     Component {

@@ -5,7 +5,7 @@
 namespace {
 // From the entry's size field: header (8), reserved and data reference (8), reserved (4),
 // flags at 20, time scale, frame duration, frame count at 32 and a reserved byte.
-constexpr size_t kFlagsAt = 20, kFrameCountAt = 32, kTimecodeEntryBytes = 34;
+constexpr size_t kFlagsAt = 20, kFrameDurationAt = 28, kFrameCountAt = 32, kTimecodeEntryBytes = 34;
 } // namespace
 
 MovEntryVerdict interpretMovTimecodeEntry(std::span<const uint8_t> bytes, MovTimecodeEntry& out, std::string* problem)
@@ -21,6 +21,7 @@ MovEntryVerdict interpretMovTimecodeEntry(std::span<const uint8_t> bytes, MovTim
     out.flags = movbytes::be32(entry->data() + kFlagsAt);
     out.dropFrame = (out.flags & 1) != 0;
     out.frameCount = (*entry)[kFrameCountAt];
+    out.frameDuration = movbytes::be32(entry->data() + kFrameDurationAt);
     return MovEntryVerdict::Used;
 }
 

@@ -16,6 +16,8 @@ struct MovTimecodeEntry {
     // Frames per second of the counter; half the video rate when the timecode counts at half
     // rate (30 for 60p).
     int32_t frameCount = 0;
+    // The media time one counter frame lasts, in the track's time scale.
+    uint32_t frameDuration = 0;
 };
 
 // Reads a timecode sample entry. Unsupported for another type; Damaged (with `problem`) when it

@@ -56,6 +56,7 @@ void SampleTable::readSizes(Mp4Source& source, const Atom& stbl, const std::stri
     readEntries(source, stsz, path, 12, 0, count, &head);
     m_sampleCount = count;
     m_fixedSize = be32(head.data() + 4);
+    m_storedFixedSize = m_fixedSize;
     if (m_fixedSize == 1 && pcmFrameSize > 0)
         m_fixedSize = pcmFrameSize;
     if (m_fixedSize != 0)
@@ -89,6 +90,7 @@ void SampleTable::readChunks(Mp4Source& source, const Atom& stbl, const std::str
     uint32_t runs = 0;
     const std::vector<uint8_t> bytes = readEntries(source, required(stbl, "stsc", path), stscPath, 8, 12, runs);
     m_chunkFirstSample.assign(chunks, m_sampleCount);
+    m_chunkDescriptions.assign(chunks, 1);
     uint64_t sample = 0;
     for (uint32_t run = 0; run < runs; ++run) {
         const uint8_t* entry = bytes.data() + 12 * size_t(run);
@@ -103,6 +105,7 @@ void SampleTable::readChunks(Mp4Source& source, const Atom& stbl, const std::str
         // Entries naming chunks past the offset table describe nothing.
         for (uint64_t chunk = firstChunk - 1; chunk < std::min<uint64_t>(nextFirst - 1, chunks); ++chunk) {
             m_chunkFirstSample[chunk] = sample;
+            m_chunkDescriptions[chunk] = be32(entry + 8);
             sample = std::min(sample + perChunk, m_sampleCount);
         }
     }

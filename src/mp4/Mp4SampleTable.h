@@ -20,6 +20,19 @@ struct SampleLocation {
 
 class SampleTable {
 public:
+    // A run of samples of one duration: the run's first sample (0-based), its decode time and
+    // the duration of each of its samples. The last run is the end: no samples, the end time.
+    struct TimeRun {
+        uint64_t firstSample;
+        uint64_t startTime;
+        uint32_t delta;
+    };
+    // A run of samples of one composition offset; the last run marks the end of the table.
+    struct OffsetRun {
+        uint64_t firstSample; // 0-based
+        int32_t offset;
+    };
+
     // Reads the tables of `stbl` ('stsz', 'stsc', 'stco' or 'co64', 'stts', and 'ctts' and
     // 'stss' when present) and checks that every sample lies inside the file. A track of PCM
     // sample frames whose size table gives the fixed size 1 counts one frame of `pcmFrameSize`
@@ -50,17 +63,19 @@ public:
     // Decode time in media time-scale units; empty past the time table's end.
     std::optional<uint64_t> decodeTime(uint64_t sampleId) const;
 
-private:
-    struct TimeRun {
-        uint64_t firstSample; // 0-based
-        uint64_t startTime;
-        uint32_t delta;
-    };
-    struct OffsetRun {
-        uint64_t firstSample; // 0-based
-        int32_t offset;
-    };
+    // What an editor that rebuilds the tables needs: the runs as read, the size field as stored
+    // (1 for PCM sample frames, where fixedSampleSize() gives the frame's bytes), each chunk's
+    // sample description index, and the end of the last sample's time.
+    const std::vector<TimeRun>& timeRuns() const { return m_timeRuns; }
+    const std::vector<OffsetRun>& offsetRuns() const { return m_offsetRuns; }
+    uint32_t storedFixedSize() const { return m_storedFixedSize; }
+    uint32_t chunkDescription(uint32_t chunk) const
+    {
+        return chunk < m_chunkDescriptions.size() ? m_chunkDescriptions[chunk] : 0;
+    }
+    uint64_t endTime() const { return m_timeRuns.empty() ? 0 : m_timeRuns.back().startTime; }
 
+private:
     void readSizes(Mp4Source& source, const Atom& stbl, const std::string& path, uint32_t pcmFrameSize);
     void readChunks(Mp4Source& source, const Atom& stbl, const std::string& path);
     void readTimes(Mp4Source& source, const Atom& stbl, const std::string& path);
@@ -70,9 +85,11 @@ private:
 
     uint64_t m_sampleCount = 0;
     uint32_t m_fixedSize = 0;
+    uint32_t m_storedFixedSize = 0;
     std::vector<uint64_t> m_sizePrefix;      // variable sizes: byte sums, sampleCount + 1 entries
     std::vector<int64_t> m_chunkOffsets;
     std::vector<uint64_t> m_chunkFirstSample; // 0-based, capped at sampleCount
+    std::vector<uint32_t> m_chunkDescriptions;
     std::vector<TimeRun> m_timeRuns;
     std::vector<OffsetRun> m_offsetRuns;
     bool m_hasSyncTable = false;

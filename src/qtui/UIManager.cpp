@@ -135,6 +135,7 @@ UIManager::UIManager(QObject* parent)
     , m_videoRoutingView(new Controller(this))
     , m_routingManager(new RoutingManager(this))
 {
+    m_trimView = new Controller(this);
     createTabs();
     m_edlEditor->setPopupNotifier(m_popupNotifier);
     connectChannelWide();

@@ -294,6 +294,11 @@ public slots:
     Controller* tapeCreationView() const { return m_tapeCreationView; }
     void switchToTapeCreationView();
     void switchToSelectTapeFile();
+    // The trim page of the current channel's clip; its file chooser names the new file the
+    // trim writes (`trim`'s target).
+    Controller* trimView() const { return m_trimView; }
+    void switchToTrimView();
+    void switchToSelectTrimFile();
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -466,4 +471,5 @@ private:
     Controller* m_videoRoutingView;
     RoutingManager* m_routingManager;
     MachineFlags m_machineFlags;
+    Controller* m_trimView = nullptr;
 };

@@ -102,6 +102,17 @@ protected:
         ui.addChannel(channel);
     }
     bool load() { return page.load(ui); }
+    // The channel joins, the interface starts and the play page shows `played` loaded.
+    bool showOnPlayPage(const TessarayPlaylist::TPlaylist& played)
+    {
+        addChannel();
+        ui.start();
+        if (!load())
+            return false;
+        dismissPopups();
+        return channel->playback()->loadPlaylist(played, 0, false, false, 0) &&
+               processUntil([&] { return item("PlaybackView") != nullptr; });
+    }
     QList<QQuickItem*> shown(const std::function<bool(QQuickItem*)>& wanted) const { return page.shown(wanted); }
     QQuickItem* item(const QString& name) const { return page.item(name); }
     bool tap(QQuickItem* target) const { return page.tap(target); }

@@ -114,13 +114,8 @@ TEST_F(PlaylistSettingsPageTest, ThePlayPagesPlaylistSettingsEditTheChannelsOwnP
     TessarayPlaylist::TPlaylist played;
     TessarayPlaylist::loadFromPlaylistInfo(db, show, played);
     ASSERT_NE(played, nullptr);
-    addChannel();
-    ui.start();
-    ASSERT_TRUE(load());
-    dismissPopups();
+    ASSERT_TRUE(showOnPlayPage(played));
     PlaybackManager& playback = *channel->playback();
-    ASSERT_TRUE(playback.loadPlaylist(played, 0, false, false, 0));
-    ASSERT_TRUE(processUntil([&] { return item("PlaybackView") != nullptr; }));
     EXPECT_FALSE(ui.playlistEditor()->hasPlaylist());
 
     ASSERT_TRUE(tap("playlistSettingsButton"));

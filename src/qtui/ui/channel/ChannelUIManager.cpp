@@ -1,6 +1,7 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 
 #include "capture/CaptureSystem.h"
+#include "library/TrimThread.h"
 #include "output/OutputMgrFactory.h"
 #include "qtui/ui/QmlModule.h"
 #include "qtui/ui/channel/ChannelCaptureHost.h"
@@ -98,6 +99,12 @@ ChannelUIManager::~ChannelUIManager()
 {
     disconnectProjectSettings();
     endTapeCreation();
+    // A trim still running ends first: a copy is cut short (its partial file deleted), an
+    // in-place trim completes.
+    for (TrimThread* trim : findChildren<TrimThread*>(QString(), Qt::FindDirectChildrenOnly)) {
+        trim->cancel();
+        trim->wait();
+    }
     qDeleteAll(findChildren<QObject*>(QString(), Qt::FindDirectChildrenOnly));
     m_outputManager.reset();
 }

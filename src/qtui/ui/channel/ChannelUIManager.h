@@ -63,6 +63,7 @@ class TessarayOutputStreamer;
 class ChannelHost;
 class ChannelRemoteDeck;
 class TapeCreatorThread;
+class TrimThread;
 
 struct QmlModule;
 
@@ -307,6 +308,9 @@ public slots:
     void loadSettingsFromXmlFile(const QString& file);
     void remoteTrackArmDisabledChanged();
     Q_INVOKABLE void toggleCharOverlayEnabled();
+    // Trims the insert clip or the played clip to its in and out points as `trim` says;
+    // refusals and the job's errors go to `trim`'s error, its end to `trim`'s done.
+    void runTrim();
 
     // The tape creator's job: refused, with the reason in the tape creator's error, when the
     // first encoder has no quality or the set-up is incomplete; otherwise started on its own
@@ -375,6 +379,7 @@ private slots:
     void onLutStateChanged();
     void onErrorOpenLutFile() const;
     void onErrorLutFileSelected() const;
+    void onTrimFinished(TrimThread* thread);
 
 private:
     static bool isRemoteView(State state);
@@ -455,6 +460,8 @@ private:
     TapeCreatorSettings* m_tapeCreator;
     TapeCreatorThread* m_tapeCreatorThread = nullptr; // the newest tape job while it runs
     TessarayDriveDB* m_driveDB = nullptr; // the GUI thread's connection; none without a database
+    // The running trim job; a new one replaces it in the field, each deletes itself when done.
+    TrimThread* m_trimThread = nullptr;
 
     std::unique_ptr<ChannelCaptureHost> m_captureHost;
     CaptureManager* m_captureManager = nullptr;
