@@ -6,6 +6,7 @@
 #include "buffers/TessarayCachedAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 #include "encode/EncoderFactory.h"
+#include "library/MediaJobErrors.h"
 #include "library/TapeTarget.h"
 #include "system/TessarayFileMgr.h"
 #include "utils/AudioCadence.h"
@@ -25,7 +26,6 @@ namespace {
 
 const char* const kDirectoryExists = "directory exists";
 const char* const kFileExists = "file exists";
-const char* const kWriteFailed = "failed to write file";
 
 // 2002 samples of 3 bytes: the most sound one frame carries at 48 kHz.
 constexpr uint32_t kBytesPerSample = 3;

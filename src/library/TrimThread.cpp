@@ -4,6 +4,7 @@
 #include "buffers/TessarayAudioRoutingData.h"
 #include "encode/ProResGlue.h"
 #include "encode/TessarayEncoderParams.h"
+#include "library/MediaJobErrors.h"
 #include "mp4/MovTrim.h"
 #include "readers/MediaReaderFactory.h"
 #include "readers/TessarayMOVReader.h"
@@ -28,7 +29,6 @@ namespace {
 
 const QString kOpenInputFailed = QStringLiteral("failed to open input file");
 const QString kOpenWriterFailed = QStringLiteral("failed to open writer");
-const QString kWriteFailed = QStringLiteral("failed to write file");
 const QString kUnsupportedWrapper = QStringLiteral("unsupported feature for that wrapping format");
 const QString kOutsideClip = QStringLiteral("in and out points are outside the clip");
 const QString kSourceTarget = QStringLiteral("cannot trim to source file");
@@ -267,7 +267,7 @@ void TrimThread::copyToNewFile()
         for (const WriterFileEntry& file : files)
             std::filesystem::remove(nativePath(file.path), error);
         if (!written)
-            emit sendError(kWriteFailed);
+            emit sendError(QString::fromLatin1(kWriteFailed));
         return;
     }
     emit fileMade(QString::fromStdString(destination));
@@ -313,7 +313,7 @@ void TrimThread::trimInPlace()
         ok = ok && QFile::setPermissions(copy.fileName(), QFile::permissions(sourceName)) &&
              std::rename(copyPath.c_str(), source.c_str()) == 0;
         if (!ok) {
-            emit sendError(kWriteFailed);
+            emit sendError(QString::fromLatin1(kWriteFailed));
             return;
         }
         copy.setAutoRemove(false);
