@@ -48,7 +48,7 @@ public:
     bool isStereo3D() override { return m_parser.stereo(); }
     bool hasCaptions() override { return m_parser.hasCaptions(); }
 
-    // The track parser, for the media library's trim and rewrap.
+    // The track parser, whose error() tells why a movie did not open.
     MovReader& parser() { return m_parser; }
 
 private:

@@ -1,6 +1,5 @@
-// The QuickTime track parser on movies that ffmpeg writes: where long-GOP decoding restarts,
-// the first edit counted in the track's own time scale, and the in-place trim, which refuses to
-// report a write that failed as done.
+// The QuickTime track parser on movies that ffmpeg writes: where long-GOP decoding restarts and
+// the first edit counted in the track's own time scale.
 
 #include "MovTestMovies.h"
 
@@ -32,31 +31,6 @@ TEST(MovParser, DecodeStartsAtTheLastSyncSampleBeforeTheFrame)
     ASSERT_TRUE(parser.open(prores));
     EXPECT_EQ(parser.findDecodeStart(parser.videoTracks().front().trackId, 3, 5), 3);
 }
-
-TEST(MovParser, TrimInPlaceRewritesDurationsAndReportsAFailedWrite)
-{
-    TempFolder folder;
-    const std::string movie = folder / "trim.mov";
-    ASSERT_TRUE(makeWithFfmpeg(noisyPicture("640x360", 10) + noisySound("0.4") +
-                               "-c:v prores_ks -c:a pcm_s24le -timecode 01:00:00:00 " + shellQuote(movie)));
-    MovReader parser;
-    ASSERT_TRUE(parser.open(movie));
-    FILE* readOnly = std::fopen(movie.c_str(), "rb");
-    ASSERT_TRUE(readOnly);
-    EXPECT_FALSE(parser.setDuration(readOnly, 5));
-    std::fclose(readOnly);
-    FILE* file = std::fopen(movie.c_str(), "rb+");
-    ASSERT_TRUE(file);
-    EXPECT_TRUE(parser.setDuration(file, 5));
-    std::fclose(file);
-    EXPECT_EQ(parser.numFrames(), 10); // the tables describe the movie as it was
-    MovReader reopened;
-    ASSERT_TRUE(reopened.open(movie));
-    EXPECT_EQ(reopened.numFrames(), 5);
-    EXPECT_EQ(runTool("ffprobe -v error -show_entries format=duration -of default=nw=1:nk=1 " + shellQuote(movie)),
-              "0.200000\n");
-}
-
 
 TEST(MovParser, AFirstEditSkipsFramesCountedInTheTracksOwnTimeScale)
 {

@@ -5,7 +5,6 @@
 #include "codec/CineFormProbe.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -119,85 +118,4 @@ int32_t MovReader::findDecodeStart(uint32_t trackId, int32_t frame, int32_t next
     if (frame < nextFrame)
         return lastSync >= 0 ? lastSync : std::max(0, frame - kUnsyncedLookBack);
     return std::max(lastSync, nextFrame);
-}
-
-std::vector<MovReader::TrackRef> MovReader::trimmedTracks() const
-{
-    std::vector<TrackRef> tracks;
-    for (const MovVideoTrack& video : m_tracks.video)
-        tracks.push_back({track(video.trackId), true});
-    for (const MovAudioTrack& audio : m_tracks.audio)
-        tracks.push_back({track(audio.trackId), false});
-    if (m_tracks.timecodeTrack != -1)
-        tracks.push_back({track(uint32_t(m_tracks.timecodeTrack)), false});
-    if (m_tracks.hasCaptions)
-        tracks.push_back({track(uint32_t(m_tracks.captionTrack)), false});
-    return tracks;
-}
-
-bool MovReader::setEditStart(FILE* file, int32_t frame)
-{
-    if (!m_movie || m_tracks.video.empty() || frame < 0)
-        return false;
-    const float rate = m_tracks.video.front().frameRate;
-    std::vector<Write> writes;
-    size_t videoIndex = 0;
-    for (const TrackRef& ref : trimmedTracks()) {
-        const float trackRate = ref.video ? m_tracks.video[videoIndex++].frameRate : rate;
-        if (!ref.track->hasEdit)
-            continue;
-        if (ref.track->editVersion != 0 || trackRate <= 0)
-            return false;
-        // Media time counts in the track's media time scale.
-        const uint64_t perFrame = uint64_t(double(ref.track->timeScale) / trackRate + 0.5);
-        writes.push_back({ref.track->firstEditOffset + 4, uint64_t(frame) * perFrame});
-    }
-    return writeAll(file, writes);
-}
-
-bool MovReader::setDuration(FILE* file, int32_t frames)
-{
-    if (!m_movie || m_tracks.video.empty() || frames < 0)
-        return false;
-    const mp4::MovieHeader& header = m_movie->movieHeader();
-    const float rate = m_tracks.video.front().frameRate;
-    if (!header.atom || header.version != 0 || rate <= 0)
-        return false;
-    std::vector<Write> writes;
-    size_t videoIndex = 0;
-    for (const TrackRef& ref : trimmedTracks()) {
-        const float trackRate = ref.video ? m_tracks.video[videoIndex++].frameRate : rate;
-        if (trackRate <= 0)
-            return false;
-        const uint64_t duration = uint64_t(frames) * uint64_t(double(header.timeScale) / trackRate + 0.5);
-        if (ref.track->hasEdit) {
-            if (ref.track->editVersion != 0)
-                return false;
-            writes.push_back({ref.track->firstEditOffset, duration});
-        }
-        if (const mp4::Atom* tkhd = ref.track->trak->find("tkhd")) {
-            if (ref.track->headerVersion != 0)
-                return false;
-            writes.push_back({tkhd->bodyOffset() + 20, duration});
-        }
-    }
-    writes.push_back({header.atom->bodyOffset() + 16, uint64_t(frames) * uint64_t(double(header.timeScale) / rate + 0.5)});
-    return writeAll(file, writes);
-}
-
-bool MovReader::writeAll(FILE* file, const std::vector<Write>& writes)
-{
-    if (!file)
-        return false;
-    for (const Write& write : writes) {
-        if (write.offset < 0 || write.value > std::numeric_limits<uint32_t>::max())
-            return false;
-    }
-    for (const Write& write : writes) {
-        const uint8_t bytes[4] = {uint8_t(write.value >> 24), uint8_t(write.value >> 16), uint8_t(write.value >> 8),
-                                  uint8_t(write.value)};
-        if (fseeko(file, write.offset, SEEK_SET) != 0 || fwrite(bytes, 1, 4, file) != 4)
-            return false;
-    }
-    return fflush(file) == 0;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // A QuickTime movie reduced to what the system plays: the tracks the atom layer chooses
-// (mp4/MovTracks.h), with what a CineForm track's first sample tells. It reads samples for its owner (PCM tracks as runs of sample
-// frames), finds where long-GOP decoding must restart, and trims a movie in place by rewriting
-// its first edits and durations.
+// (mp4/MovTracks.h), with what a CineForm track's first sample tells. It reads samples for its
+// owner (PCM tracks as runs of sample frames) and finds where long-GOP decoding must restart.
 //
 // The atom tree and sample tables come from the MP4 read layer over a 128 KiB cached reader, so
 // opening a movie costs few system reads. Every size, count and offset taken from the file is
@@ -16,7 +15,6 @@
 #include "utils/InputFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,28 +61,9 @@ public:
     // the decoder would deliver `nextFrame` next.
     int32_t findDecodeStart(uint32_t trackId, int32_t frame, int32_t nextFrame) const;
 
-    // In-place trim through `file`, opened "rb+" on the same movie: the first edits start at
-    // `frame`, or the movie, its tracks and their first edits last `frames` frames. Nothing is
-    // written, and the answer is false, when a header or edit list has 64-bit fields or a value
-    // does not fit; a failed write answers false. The tables keep describing the movie as it was.
-    bool setEditStart(FILE* file, int32_t frame);
-    bool setDuration(FILE* file, int32_t frames);
-
 private:
-    struct TrackRef {
-        const mp4::Track* track = nullptr;
-        bool video = false;
-    };
-    struct Write {
-        int64_t offset;
-        uint64_t value;
-    };
-
     void probeCineForm(MovVideoTrack& video);
     const mp4::Track* track(uint32_t trackId) const;
-    // The tracks a trim touches: the video tracks, the audio tracks, the timecode and caption tracks.
-    std::vector<TrackRef> trimmedTracks() const;
-    bool writeAll(FILE* file, const std::vector<Write>& writes);
 
     InputFile m_file;
     std::unique_ptr<CachedReader> m_reader;
