@@ -4,7 +4,6 @@
 #include "qtui/UIManager.h"
 
 #include "base/TessarayDbg.h"
-#include "capture/TessarayCaptureMgr.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ChannelSettingsCopy.h"
 #include "qtui/ProxyLoadSettingsMode.h"
@@ -17,20 +16,10 @@
 
 namespace {
 
-// The frames the channel's capture engine holds for encoding and writing, over its units.
-uint32_t memoryBacklog(const CaptureManager& capture)
+// The channel's record side while it records; null otherwise.
+ChannelCaptureSide* recordingSide(const ChannelUIManager& channel)
 {
-    uint32_t frames = 0;
-    TessarayCaptureMgr* engine = capture.engine();
-    for (size_t i = 0; engine && i < capture.numUnits(); ++i)
-        frames += engine->getNumQueuedEnc(i) + engine->getNumQueuedWrite(i);
-    return frames;
-}
-
-// The channel's capture manager while it records; null otherwise.
-CaptureManager* recordingCapture(const ChannelUIManager& channel)
-{
-    CaptureManager* capture = channel.readOnly() ? nullptr : channel.captureManager();
+    ChannelCaptureSide* capture = channel.readOnly() ? nullptr : channel.captureSide();
     return capture && capture->isRecording() ? capture : nullptr;
 }
 
@@ -60,7 +49,7 @@ bool UIManager::anyChannelActive() const
 bool UIManager::anyChannelRecording() const
 {
     for (const ChannelUIManager* channel : m_channels) {
-        if (recordingCapture(*channel))
+        if (recordingSide(*channel))
             return true;
     }
     return false;
@@ -138,13 +127,13 @@ void UIManager::cancelDeleteLastTakes() { TSY_LOG("Last recorded takes delete ca
 
 void UIManager::stopExpensiveRecording()
 {
-    CaptureManager* costliest = nullptr;
+    ChannelCaptureSide* costliest = nullptr;
     uint32_t largest = 0;
     for (ChannelUIManager* channel : m_channels) {
-        CaptureManager* capture = recordingCapture(*channel);
+        ChannelCaptureSide* capture = recordingSide(*channel);
         if (!capture)
             continue;
-        const uint32_t backlog = memoryBacklog(*capture);
+        const uint32_t backlog = capture->memoryBacklog();
         if (!costliest || backlog > largest) {
             costliest = capture;
             largest = backlog;

@@ -2,8 +2,9 @@
 // staggered switch and its duration, a ganged press that gives every member its record command
 // for the same frame, a staggered record on a clock the test moves, edit points shared by the
 // members, the main page's gang keys over channels that show their input, the gang button of a
-// channel's strip as the operator taps it, and the membership a channel takes up from prefs.ini
-// when it is added.
+// channel's strip as the operator taps it, the membership a channel takes up from prefs.ini
+// when it is added, and the memory alarm that stops the recording holding the most frames
+// together with its gang.
 
 #include "../capture/CaptureMgrTestRig.h"
 #include "../settings/SdiCard.h"
@@ -18,6 +19,7 @@
 #include "input/GeneratorClock.h"
 #include "input/TessaraySignalGeneratorSrc.h"
 #include "qtui/DebugManager.h"
+#include "qtui/SystemMonitor.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/CaptureGang.h"
@@ -25,6 +27,7 @@
 #include "qtui/ui/channel/PlaybackGang.h"
 #include "qtui/ui/channel/StaggeredRun.h"
 #include "qtui/ui/record/CaptureManager.h"
+#include "qtui/ui/record/ChannelCaptureSide.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
@@ -461,5 +464,124 @@ TEST_F(CaptureGangTest, AddedChannelsJoinTheGangsTheirKeysName)
     EXPECT_TRUE(ui.captureGang()->containsChannel(channel(2)));
     EXPECT_TRUE(ui.playbackGang()->containsChannel(channel(2)));
 }
+
+// A channel's record side as the program has it, but for the frames its engine holds, which the
+// test sets: a real backlog only builds up behind a disk slower than the machine.
+class BackloggedSide : public ChannelCaptureSide {
+public:
+    BackloggedSide(ChannelCaptureSide& real, uint32_t backlog) : m_real(real), m_backlog(backlog) {}
+
+    void load(const QString& filename, const QString& tapeId) override { m_real.load(filename, tapeId); }
+    void unload() override { m_real.unload(); }
+    bool isLoaded() const override { return m_real.isLoaded(); }
+    void openOutput() override { m_real.openOutput(); }
+    void closeOutput() override { m_real.closeOutput(); }
+    bool isRecording() const override { return m_real.isRecording(); }
+    bool isRecPaused() const override { return m_real.isRecPaused(); }
+    uint32_t memoryBacklog() const override { return m_backlog; }
+    void stopRecord(bool ignoreGang) override { m_real.stopRecord(ignoreGang); }
+    bool isInsertMode() const override { return m_real.isInsertMode(); }
+    bool isSeekInFileMode() const override { return m_real.isSeekInFileMode(); }
+    void setPreviewMode(PreviewMode mode) override { m_real.setPreviewMode(mode); }
+    void updateInsertSettings() override { m_real.updateInsertSettings(); }
+    void updatePlaythroughAudioRouting() override { m_real.updatePlaythroughAudioRouting(); }
+    void enableAudioPlaythrough() override { m_real.enableAudioPlaythrough(); }
+    void disableAudioPlaythrough() override { m_real.disableAudioPlaythrough(); }
+    bool isCharacterOverlayEnabled() const override { return m_real.isCharacterOverlayEnabled(); }
+    void setCharacterOverlayEnabled(bool on) override { m_real.setCharacterOverlayEnabled(on); }
+    void setLut(bool enabled, const QString& file) override { m_real.setLut(enabled, file); }
+
+private:
+    ChannelCaptureSide& m_real;
+    const uint32_t m_backlog;
+};
+
+struct CostliestCase {
+    const char* what;
+    bool recording;
+    std::vector<uint32_t> backlogs;
+    std::vector<int> gang;
+    // Stop commands each engine holds once the alarm has been handled.
+    std::vector<size_t> stops;
+};
+
+class StopCostliestTest : public CaptureGangTest, public ::testing::WithParamInterface<CostliestCase> {
+protected:
+    // The channels get their own sides back before these go.
+    ~StopCostliestTest() override
+    {
+        for (size_t i = 0; i < sides.size(); ++i)
+            channel(int(i))->setCaptureSide(&capture(int(i)));
+    }
+    // Lets the input deliver a frame at a time, each once every channel's path has taken the
+    // last, until `ready` holds.
+    bool framesUntil(const std::function<bool()>& ready)
+    {
+        return processUntil([&] {
+            if (ready())
+                return true;
+            for (size_t i = 0; i < ui.count(); ++i)
+                if (!pathTookEveryFrame(capture(int(i)), *clock))
+                    return false;
+            const TessarayInputSrcSettings& settings = *sources[0]->settings();
+            clock->advance(frameStartOffset(settings.frameRate, settings.interlaced, ++frame) - clock->now());
+            return ready();
+        });
+    }
+    bool recording(const std::vector<bool>& expected) const
+    {
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (capture(int(i)).isRecording() != expected[i])
+                return false;
+        return true;
+    }
+
+    bool loaded() const
+    {
+        for (size_t i = 0; i < ui.count(); ++i)
+            if (!capture(int(i)).isLoaded())
+                return false;
+        return true;
+    }
+
+    std::vector<std::unique_ptr<BackloggedSide>> sides;
+    uint64_t frame = 0;
+};
+
+TEST_P(StopCostliestTest, TheMemoryAlarmStopsTheRecordingHoldingTheMostFramesWithItsGang)
+{
+    const CostliestCase& c = GetParam();
+    addChannels(int(c.backlogs.size()));
+    ASSERT_TRUE(startHeld());
+    for (size_t i = 0; i < c.backlogs.size(); ++i) {
+        sides.push_back(std::make_unique<BackloggedSide>(capture(int(i)), c.backlogs[i]));
+        channel(int(i))->setCaptureSide(sides.back().get());
+    }
+    const std::vector<bool> everyOne(c.backlogs.size(), c.recording);
+    if (c.recording) {
+        for (size_t i = 0; i < c.backlogs.size(); ++i)
+            capture(int(i)).record();
+        ASSERT_TRUE(framesUntil([&] { return recording(everyOne); }));
+    }
+    for (int member : c.gang)
+        ui.captureGang()->addChannel(channel(member));
+
+    emit ui.systemMonitor()->memoryUsageFatalContinuesGrow();
+    EXPECT_EQ(waitingOnEvery(), c.stops);
+    std::vector<bool> after;
+    for (size_t stops : c.stops)
+        after.push_back(c.recording && stops == 0);
+    // A stopped channel reloads for its next take and shows its input again.
+    EXPECT_TRUE(framesUntil([&] { return recording(after) && loaded(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alarms, StopCostliestTest,
+    ::testing::Values(CostliestCase{"alone", true, {10, 250, 5}, {}, {0, 1, 0}},
+                      CostliestCase{"ganged", true, {10, 250, 5}, {1, 2}, {0, 1, 1}},
+                      CostliestCase{"gangOfTheCheaper", true, {250, 10, 5}, {1, 2}, {1, 0, 0}},
+                      CostliestCase{"beyondSigned", true, {10, 0x80000000u, 5}, {}, {0, 1, 0}},
+                      CostliestCase{"nothingRecords", false, {10, 250, 5}, {}, {0, 0, 0}}),
+    [](const ::testing::TestParamInfo<CostliestCase>& info) { return std::string(info.param.what); });
 
 } // namespace

@@ -40,6 +40,12 @@ struct ChannelSidesFake : ChannelCaptureSide, ClipManagerView {
     void closeOutput() override { calls.push_back("capture.closeOutput"); }
     bool isRecording() const override { return recording; }
     bool isRecPaused() const override { return recPaused; }
+    uint32_t memoryBacklog() const override { return 0; }
+    void stopRecord(bool ignoreGang) override
+    {
+        calls.push_back(ignoreGang ? "capture.stopRecord(alone)" : "capture.stopRecord");
+        recording = false;
+    }
     bool isInsertMode() const override { return insert; }
     bool isSeekInFileMode() const override { return seek; }
     void setPreviewMode(PreviewMode mode) override

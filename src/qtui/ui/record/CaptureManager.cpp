@@ -171,6 +171,14 @@ bool CaptureManager::isLoaded() const { return m_engine->isLoaded(); }
 bool CaptureManager::isIdle() const { return m_engine->isIdle(); }
 bool CaptureManager::isRecording() const { return m_engine->isRecording(); }
 bool CaptureManager::isRecPaused() const { return m_engine->isRecPaused(); }
+
+uint32_t CaptureManager::memoryBacklog() const
+{
+    uint32_t frames = 0;
+    for (const CaptureUnit* unit : m_units)
+        frames += unit->numQueuedEnc() + unit->numQueuedWrite();
+    return frames;
+}
 bool CaptureManager::isWaitingNextSegment() const { return m_engine->isWaitingNextSegment(); }
 bool CaptureManager::isInPreroll() const { return m_engine->isInPreroll(); }
 bool CaptureManager::isStoppingRecording() const { return m_engine->isStoppingRecording(); }

@@ -112,6 +112,7 @@ public:
     bool isIdle() const;
     bool isRecording() const override;
     bool isRecPaused() const override;
+    uint32_t memoryBacklog() const override;
     bool isWaitingNextSegment() const;
     bool isInPreroll() const;
     bool isStoppingRecording() const;
@@ -223,7 +224,7 @@ public slots:
 
     bool startRecord(bool ignoreGang = false);
     bool startRecord(const TessarayEDLSegment& inOutPair, const TessarayTimecodeValue& preroll = {});
-    void stopRecord(bool ignoreGang = false);
+    void stopRecord(bool ignoreGang = false) override;
     void pauseRecord(bool ignoreGang = false);
     void resumeRecord(bool ignoreGang = false);
     void segmentBreak(bool ignoreGang = false);

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class ChannelCaptureSide {
 public:
     // What the preview and the card output show: the input (EE) or the playback (PB).
@@ -22,6 +24,11 @@ public:
     virtual void closeOutput() = 0;
     virtual bool isRecording() const = 0;
     virtual bool isRecPaused() const = 0;
+    // The frames the engine holds, queued for encoding or for writing, over the channel's encoders:
+    // what a take that outruns its disk costs in memory.
+    virtual uint32_t memoryBacklog() const = 0;
+    // Stops the take; unless `ignoreGang`, a ganged channel stops its whole record gang.
+    virtual void stopRecord(bool ignoreGang) = 0;
     virtual bool isInsertMode() const = 0;
     virtual bool isSeekInFileMode() const = 0;
     virtual void setPreviewMode(PreviewMode mode) = 0;
