@@ -215,6 +215,8 @@ Frame {
                         objectName: modelData.name
                         Layout.preferredWidth: Theme.stripButtonWidth
                         Layout.fillHeight: true
+                        // Both lines of the caption stay readable however low the meters are.
+                        Layout.minimumHeight: implicitHeight
                         text: modelData.text
                         checkable: true
                         checked: strip.firstAudio !== null && strip.firstAudio[modelData.side]

@@ -75,7 +75,8 @@ QtObject {
     readonly property int stripButtonWidth: 64
     readonly property int stripLogButtonWidth: 88
     // The audio routing page: one input channel's column (its source button, and its meter
-    // beside its fader) and the faders' height.
-    readonly property int routingChannelWidth: 32
+    // beside its fader), narrow enough for the 16 pairs in a window 1024 pixels wide, and the
+    // faders' height.
+    readonly property int routingChannelWidth: 28
     readonly property int routingFaderHeight: 300
 }

@@ -260,7 +260,7 @@ Item {
             TextField {
                 id: inField
                 objectName: "edlInField"
-                Layout.preferredWidth: Theme.buttonWidth + 80
+                Layout.preferredWidth: Theme.buttonWidth + 40
                 Layout.preferredHeight: Theme.touchRowHeight
                 font.family: Theme.monospace
                 font.pixelSize: Theme.pixelSize
@@ -275,7 +275,7 @@ Item {
             TextField {
                 id: outField
                 objectName: "edlOutField"
-                Layout.preferredWidth: Theme.buttonWidth + 80
+                Layout.preferredWidth: Theme.buttonWidth + 40
                 Layout.preferredHeight: Theme.touchRowHeight
                 font.family: Theme.monospace
                 font.pixelSize: Theme.pixelSize
@@ -290,7 +290,7 @@ Item {
             TextField {
                 id: durationField
                 objectName: "edlDurationField"
-                Layout.preferredWidth: Theme.buttonWidth
+                Layout.preferredWidth: Theme.stripButtonWidth + 16
                 Layout.preferredHeight: Theme.touchRowHeight
                 readOnly: true
                 font.family: Theme.monospace
@@ -301,7 +301,7 @@ Item {
             }
             PageButton {
                 objectName: "edlEnterButton"
-                Layout.preferredWidth: Theme.buttonWidth
+                Layout.preferredWidth: Theme.stripLogButtonWidth
                 Layout.preferredHeight: Theme.buttonHeight
                 text: qsTr("enter")
                 enabled: page.hasSelection
@@ -309,7 +309,7 @@ Item {
             }
             PageButton {
                 objectName: "edlReloadButton"
-                Layout.preferredWidth: Theme.buttonWidth
+                Layout.preferredWidth: Theme.stripLogButtonWidth
                 Layout.preferredHeight: Theme.buttonHeight
                 text: qsTr("cancel")
                 onClicked: page.reloadInputs()

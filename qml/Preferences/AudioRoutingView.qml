@@ -175,6 +175,7 @@ Item {
         }
 
         RowLayout {
+            Layout.fillWidth: true
             spacing: 8
 
             PageButton {
