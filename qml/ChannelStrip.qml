@@ -200,8 +200,9 @@ Frame {
                 Layout.maximumHeight: 119
                 meterHeight: height
             }
-            // The first encoder's left or right channels muted on the meters and the monitor.
-            ColumnLayout {
+            // The first encoder's left or right channels muted on the meters and the monitor, side
+            // by side, so that each has the meters' height for the two lines of its caption.
+            RowLayout {
                 visible: meters.visible && strip.firstAudio !== null
                 Layout.fillHeight: true
                 Layout.maximumHeight: 119
@@ -215,8 +216,6 @@ Frame {
                         objectName: modelData.name
                         Layout.preferredWidth: Theme.stripButtonWidth
                         Layout.fillHeight: true
-                        // Both lines of the caption stay readable however low the meters are.
-                        Layout.minimumHeight: implicitHeight
                         text: modelData.text
                         checkable: true
                         checked: strip.firstAudio !== null && strip.firstAudio[modelData.side]
