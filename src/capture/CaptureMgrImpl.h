@@ -39,6 +39,7 @@
 #include <map>
 #include <mutex>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,10 @@ private:
     void endSegment();
     void clearEditList();
     TessarayTimecode segmentTimecode(const TessarayTimecodeValue& value) const;
+    // The recorded-frame count that completes an insert's segment starting at this frame.
+    std::optional<uint32_t> insertSegmentEnd(const TessarayEDLSegment& segment) const;
+    // Whether the current frame, of match timecode `t`, is the first past the running segment.
+    bool segmentEndReached(const TessarayTimecode& t) const;
 
     // Record commands and the segment policy (RecordCommands.cpp)
     TessarayResult queueEditList(AsyncEventType type, const TessarayEditList& list, bool pauseAtEnd,
@@ -398,6 +403,8 @@ private:
     std::shared_ptr<TessarayEditList> m_editList;
     bool m_pauseAtEndOfList = false;
     bool m_segmentStarted = false;
+    // The recorded-frame count at which an insert's running segment is complete.
+    std::optional<uint32_t> m_segmentEndFrame;
     bool m_takeRecorded = false; // frames of this take reached the record thread: its files may be open
     int m_prerollFrames = 0;
     uint32_t m_timecodeOffset = 0;

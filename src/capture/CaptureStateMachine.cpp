@@ -455,7 +455,7 @@ void MgrImpl::stepRecording()
     if (m_insertParams.insertMode || (m_editListActive && m_segmentStarted)) {
         TessarayTimecode t = matchTimecode();
         t.subtractFrames(m_timecodeOffset, t.tcBase);
-        if (timecodesMatch(t, m_recordStopTimecode)) {
+        if (segmentEndReached(t)) {
             TSY_LOG("%s EDITLIST - Received stop TC [%s], stopping segment %d...", m_logPrefix.c_str(),
                     m_recordStopTimecode.toString({.halveFrames = true}).c_str(), int(m_editSegmentIndex + 1));
             if (m_editListActive)

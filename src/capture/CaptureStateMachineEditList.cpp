@@ -1,5 +1,6 @@
 // Recording an edit list: each segment starts at the frame whose match timecode equals its in
-// point and ends at the one that equals its out point.
+// point and ends at the one that equals its out point; an insert's segment ends too once it has
+// written as many frames as it is long.
 
 #include "capture/CaptureMgrImpl.h"
 
@@ -26,6 +27,7 @@ bool MgrImpl::prepareSegment()
     const TessarayEDLSegment& segment = (*m_editList)[m_editSegmentIndex];
     m_editListActive = true;
     m_segmentStarted = false;
+    m_segmentEndFrame.reset();
     m_recordStartTimecode = segmentTimecode(segment.in);
     m_recordStopTimecode = segmentTimecode(segment.out);
     setState(m_editSegmentIndex > 0 || m_prerollFrames == 0 ? CaptureState::REC_WAIT_EDL_FRAME
@@ -58,8 +60,10 @@ void MgrImpl::startSegment()
             overrides->entries[int(i)] = segment.columns[i];
     }
     frame.overrides = std::move(overrides);
-    if (m_segmentMode != 0) {
+    if (m_segmentMode != 0)
         m_recordedFrames = 0;
+    m_segmentEndFrame = insertSegmentEnd(segment);
+    if (m_segmentMode != 0) {
         loadSegmentSettings();
         recordWithSegments();
     } else {
@@ -69,6 +73,29 @@ void MgrImpl::startSegment()
     raise(&TessarayCaptureMgr::recordStartTimecodeChanged);
     raise(&TessarayCaptureMgr::recordStopTimecodeChanged);
     raise(&TessarayCaptureMgr::isWaitingToRecordNextSegmentChanged);
+}
+
+// An insert writes its frames one after the other from its in point, so the segment's length
+// bounds it: when the match timecode comes late, a frame may carry the out point's timecode
+// again, and it must not be written after the out point's own frame.
+std::optional<uint32_t> MgrImpl::insertSegmentEnd(const TessarayEDLSegment& segment) const
+{
+    const TessarayTimecode in = segmentTimecode(segment.in);
+    if (!m_insertParams.insertMode || in.irig || in.timeMode)
+        return std::nullopt;
+    TessarayTimecode length = segmentTimecode(segment.out);
+    length.subtractFrames(in.toFrames(in.tcBase), in.tcBase); // through midnight too
+    const uint32_t frames = length.toFrames(in.tcBase);
+    if (frames == 0)
+        return std::nullopt;
+    return m_recordedFrames + frames;
+}
+
+bool MgrImpl::segmentEndReached(const TessarayTimecode& t) const
+{
+    if (timecodesMatch(t, m_recordStopTimecode))
+        return true;
+    return m_editListActive && m_segmentStarted && m_segmentEndFrame && m_recordedFrames >= *m_segmentEndFrame;
 }
 
 void MgrImpl::endSegment()
@@ -97,6 +124,7 @@ void MgrImpl::endSegment()
 void MgrImpl::clearEditList()
 {
     m_editListActive = false;
+    m_segmentEndFrame.reset();
     if (m_editList)
         m_editList->clear();
     m_pauseAtEndOfList = false;
