@@ -1,0 +1,48 @@
+#pragma once
+// The Bluefish444 source of one SDI channel. Its video moves from the card on a worker taken
+// from the system thread pool, so the transfer overlaps the audio and timecode work the capture
+// thread does for the same frame. Captures through the card's FIFO.
+
+#include "input/BluefishBaseInputSrc.h"
+
+#include "base/TessarayEvent.h"
+
+#include <atomic>
+
+class BluefishSingleInputSrc final : public BluefishBaseInputSrc {
+    Q_OBJECT
+
+public:
+    BluefishSingleInputSrc(uint64_t deviceIndex, int32_t channelIndex, std::vector<BluefishChannelConfig> channels,
+                           std::shared_ptr<TessarayAllocator> videoAllocator,
+                           std::shared_ptr<TessarayAllocator> audioAllocator);
+    // Waits for a read worker that is still running.
+    ~BluefishSingleInputSrc() override;
+
+    // Starts the read worker, then the capture thread.
+    int32_t start() override;
+    // Stops the capture thread, then ends the read worker.
+    int32_t stop() override;
+
+protected:
+    const char* sourceName() const override { return "BluefishSingleInput"; }
+    void startVideoRead(TessarayVideoFrameBuffer& buffer) override;
+    void finishVideoRead(TessarayVideoFrameBuffer& buffer) override;
+
+private:
+    // The hand-over between the capture thread and the read worker: one transfer at a time.
+    struct ReadRequest {
+        BluefishSingleInputSrc* source = nullptr;
+        std::shared_ptr<TessarayVideoFrameBuffer> buffer;
+        uint32_t requestedBytes = 0;
+        uint32_t transferredBytes = 0;
+        TessarayEvent readDone;
+        TessarayEvent readRequest;
+        TessarayEvent quit;
+        TessarayEvent workerExited;
+    };
+    static void readWorker(void* request);
+
+    ReadRequest m_request;
+    std::atomic<bool> m_workerRunning{false};
+};
