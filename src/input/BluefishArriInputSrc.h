@@ -3,9 +3,9 @@
 // carries one half of the raw frame (1080 lines of 1440 four-byte pixels); both halves land in
 // one two-part picture buffer, link A first. Captures from the card's frame stores.
 
-#include "input/BluefishBaseInputSrc.h"
+#include "input/BluefishTwoPartInputSrc.h"
 
-class BluefishArriInputSrc final : public BluefishBaseInputSrc {
+class BluefishArriInputSrc final : public BluefishTwoPartInputSrc {
     Q_OBJECT
 
 public:
@@ -13,6 +13,8 @@ public:
     BluefishArriInputSrc(uint64_t deviceIndex, int32_t channelIndex, std::vector<BluefishChannelConfig> channels,
                          std::shared_ptr<TessarayAllocator> videoAllocator,
                          std::shared_ptr<TessarayAllocator> audioAllocator);
+    // Stops the capture thread, which calls this class's hooks.
+    ~BluefishArriInputSrc() override;
 
 protected:
     const char* sourceName() const override { return "BluefishARRIInput"; }
@@ -21,7 +23,4 @@ protected:
     uint32_t linePixels() const override { return 1440; }
     uint32_t lineBytes() const override { return linePixels() * 4; }
     uint32_t frameBytes() const override { return lineBytes() * frameLines(); }
-    std::shared_ptr<TessarayVideoFrameBuffer> allocVideoBuffer() override;
-    void startVideoRead(TessarayVideoFrameBuffer& buffer) override;
-    void finishVideoRead(TessarayVideoFrameBuffer& buffer) override;
 };

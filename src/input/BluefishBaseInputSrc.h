@@ -92,7 +92,6 @@ protected:
 
     const std::shared_ptr<TessarayAllocator>& videoAllocator() const;
     const std::shared_ptr<TessarayAllocator>& audioAllocator() const;
-    uint32_t channelCount() const;
     // An asynchronous read of channel `index`'s current capture buffer into `destination`.
     void startChannelRead(uint32_t index, void* destination, uint32_t bytes);
     // Waits for that read; the bytes transferred.

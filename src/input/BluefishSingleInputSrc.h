@@ -1,13 +1,12 @@
 #pragma once
-// The Bluefish444 source of one SDI channel. Its video moves from the card on a worker taken
-// from the system thread pool, so the transfer overlaps the audio and timecode work the capture
-// thread does for the same frame. Captures through the card's FIFO.
+// The Bluefish444 source of one SDI channel. Its video moves from the card on a read worker of
+// its own, so the transfer overlaps the audio and timecode work the capture thread does for the
+// same frame. Captures through the card's FIFO.
 
 #include "input/BluefishBaseInputSrc.h"
 
 #include "base/TessarayEvent.h"
-
-#include <atomic>
+#include "base/TessarayThread.h"
 
 class BluefishSingleInputSrc final : public BluefishBaseInputSrc {
     Q_OBJECT
@@ -16,7 +15,7 @@ public:
     BluefishSingleInputSrc(uint64_t deviceIndex, int32_t channelIndex, std::vector<BluefishChannelConfig> channels,
                            std::shared_ptr<TessarayAllocator> videoAllocator,
                            std::shared_ptr<TessarayAllocator> audioAllocator);
-    // Waits for a read worker that is still running.
+    // Stops what still runs.
     ~BluefishSingleInputSrc() override;
 
     // Starts the read worker, then the capture thread.
@@ -33,16 +32,15 @@ private:
     // The hand-over between the capture thread and the read worker: one transfer at a time.
     struct ReadRequest {
         BluefishSingleInputSrc* source = nullptr;
-        std::shared_ptr<TessarayVideoFrameBuffer> buffer;
+        TessarayVideoFrameBuffer* buffer = nullptr; // held by the capture thread meanwhile
         uint32_t requestedBytes = 0;
         uint32_t transferredBytes = 0;
         TessarayEvent readDone;
         TessarayEvent readRequest;
         TessarayEvent quit;
-        TessarayEvent workerExited;
     };
-    static void readWorker(void* request);
+    static uint32_t readWorker(void* request);
 
     ReadRequest m_request;
-    std::atomic<bool> m_workerRunning{false};
+    TessarayThreadHandle m_worker;
 };
