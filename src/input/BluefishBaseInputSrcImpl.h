@@ -92,6 +92,8 @@ private:
     };
 
     void log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // "name[device:channel]", the capture thread's name.
+    std::string threadName() const;
 
     // open's steps.
     void setupChannels();
@@ -108,6 +110,7 @@ private:
     void stopFifo();
     void primeFrameStores();
     bool waitForNextFrame();
+    bool waitForSync();
     bool fetchAllFrameInfo();
     bool resyncChannels();
     uint32_t bufferIdForReads(const BluefishCardChannel& channel) const;

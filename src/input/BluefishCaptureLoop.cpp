@@ -16,8 +16,9 @@
 #include "video/RgbBufferFunctions.h"
 #include "videoio/BluefishConversions.h"
 
-#include <cmath>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -253,16 +254,14 @@ void BluefishBaseInputSrcImpl::primeFrameStores()
 
 bool BluefishBaseInputSrcImpl::waitForNextFrame()
 {
-    BluefishCardChannel& reference = *m_channels[0];
-    if (!m_fifoRunning) {
-        reference.waitInputSync(m_updateFormat, m_fieldCountNow);
-        return !m_stopRequested;
-    }
+    if (!m_fifoRunning)
+        return waitForSync() && !m_stopRequested;
     for (;;) {
         if (m_stopRequested)
             return false;
         if (m_fifoResyncPending) {
-            reference.waitInputSync(m_updateFormat, m_fieldCountNow);
+            if (!waitForSync())
+                return false;
             m_fifoResyncPending = false;
         }
         if (!fetchAllFrameInfo()) {
@@ -274,6 +273,15 @@ bool BluefishBaseInputSrcImpl::waitForNextFrame()
         m_fifoResyncPending = false;
         return true;
     }
+}
+
+bool BluefishBaseInputSrcImpl::waitForSync()
+{
+    if (m_channels[0]->waitInputSync(m_updateFormat, m_fieldCountNow))
+        return true;
+    // The card went away: its waits return at once, so pace the loop until the source is stopped.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<uint32_t>(m_frameMs, 1)));
+    return false;
 }
 
 bool BluefishBaseInputSrcImpl::fetchAllFrameInfo()
