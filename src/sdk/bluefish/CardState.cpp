@@ -346,7 +346,8 @@ vcard::VideoFormat CardState::configuredFormat(int port) const
 std::optional<vcard::VideoFormat> CardState::signalAt(int port, uint64_t boardTick) const
 {
     auto board = board_.lock();
-    if (!board || port < 0 || port >= board->inputCount())
+    if (!board || port < 0 || port >= board->inputCount()
+        || spec_.inputs[static_cast<size_t>(port)].source == vcard::SourceKind::None)
         return std::nullopt;
     const uint64_t first = firstTick_.load();
     const uint64_t streamTick = boardTick >= first ? boardTick - first : 0;
