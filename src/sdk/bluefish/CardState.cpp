@@ -460,7 +460,7 @@ int CardState::waitInput(uint32_t inputChannel, const std::shared_ptr<WaitToken>
     return waitFor([&] { return hasPort ? portInterrupt_[static_cast<size_t>(port)] : lastTick_; }, token, fieldCount);
 }
 
-int CardState::waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToken>& token, uint32_t& fieldCount)
+vcard::FrameRate CardState::outputRate(uint32_t outputChannel) const
 {
     auto mode = kBlueInvalidMode;
     {
@@ -470,7 +470,12 @@ int CardState::waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToke
             mode = it->second;
     }
     const auto format = formatOfMode(mode);
-    if (!ensureClock(format ? format->rate : configuredFormat(0).rate))
+    return format ? format->rate : configuredFormat(0).rate;
+}
+
+int CardState::waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToken>& token, uint32_t& fieldCount)
+{
+    if (!ensureClock(outputRate(outputChannel)))
         return BLUE_FAIL;
     return waitFor([&] { return lastTick_; }, token, fieldCount);
 }
@@ -580,12 +585,12 @@ int CardState::renderBuffer(uint32_t outputChannel, uint32_t bufferIndex)
 {
     if (bufferIndex >= kBlueCardBuffers)
         return BLUE_INVALID_ARG;
-    {
-        std::lock_guard lock(mutex_);
-        auto& out = output(outputChannel);
-        out.current = bufferIndex;
-        out.fresh = true;
-    }
+    if (!ensureClock(outputRate(outputChannel)))
+        return BLUE_FAIL;
+    std::lock_guard lock(mutex_);
+    auto& out = output(outputChannel);
+    out.current = bufferIndex;
+    out.fresh = true;
     return BLUE_OK;
 }
 

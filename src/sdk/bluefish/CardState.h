@@ -106,6 +106,7 @@ private:
     bool ensureClock(const vcard::FrameRate& rate);
     void releaseClock();
     vcard::VideoFormat configuredFormat(int port) const;
+    vcard::FrameRate outputRate(uint32_t outputChannel) const;
     std::optional<vcard::VideoFormat> signalAt(int port, uint64_t boardTick) const;
     uint32_t inputMode(uint32_t inputChannel) const;
     uint32_t linkType(uint32_t connectorId) const;

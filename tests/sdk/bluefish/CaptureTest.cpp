@@ -1,6 +1,6 @@
 #include "CardRig.h"
 
-#include "sdk/bluefish/BlueHanc.h"
+#include "DecodeRecord.h"
 #include "sdk/vcard/PicturePacker.h"
 #include "sdk/vcard/TestSignalSource.h"
 
@@ -157,11 +157,7 @@ TEST(Capture, AsyncReadsCompleteOnTheirObjectWithPictureAndHancOfTheFrame)
     EXPECT_EQ(card->SystemBufferReadAsync(hanc.data(), kBlueHancBufferBytes, nullptr, kBlueHancTag4K | 3),
               static_cast<int>(kBlueHancBufferBytes));
     std::vector<uint8_t> audio(256256);
-    HancDecodeRecord record;
-    record.audioOutput = audio.data();
-    record.channelMask = 0x3FCFF;
-    record.sampleType = kHancSample24;
-    record.maxSamplesPerChannel = kHancMaxSamples;
+    auto record = bftest::decodeRecord(audio.data(), 0x3FCFF);
     ASSERT_TRUE(hanc_decoder_ex(33, hanc.data(), &record));
     ASSERT_EQ(frame->audioChannels, 16u);
     ASSERT_EQ(record.samplesDecoded, frame->audio.size());

@@ -50,41 +50,33 @@ TEST(Geometry, ModesAndMemoryFormatsGiveTheCardFootprint)
 
 TEST(Geometry, EveryNamedModeHasTheRateAndScanOfItsName)
 {
-    struct Case {
-        uint32_t mode;
-        int width;
-        int height;
-        int64_t num;
-        int64_t den;
-        bool interlaced;
-        bool psf;
-    };
-    const Case cases[] = {
-        {0, 720, 576, 25, 1, true, false},       {1, 720, 486, 30000, 1001, true, false},
-        {4, 1920, 1080, 24000, 1001, false, true}, {9, 1920, 1080, 30000, 1001, true, false},
-        {23, 1920, 1080, 25, 1, false, true},    {27, 1920, 1080, 60000, 1001, false, false},
-        {33, 2048, 1080, 25, 1, false, true},    {41, 2048, 1080, 60, 1, false, false},
-        {16, 1280, 720, 50, 1, false, false},    {14, 2048, 1556, 15, 1, false, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.mode);
-        int w = 0;
-        int h = 0;
+    struct Format {
+        int width = 0;
+        int height = 0;
         int64_t num = 0;
         int64_t den = 0;
         bool interlaced = false;
         bool psf = false;
-        ASSERT_TRUE(BlueVelvetModeFormat(c.mode, w, h, num, den, interlaced, psf));
-        EXPECT_EQ(std::tie(w, h, num, den, interlaced, psf), std::tie(c.width, c.height, c.num, c.den, c.interlaced, c.psf));
+        bool operator==(const Format&) const = default;
+    };
+    const std::pair<uint32_t, Format> cases[] = {
+        {0, {720, 576, 25, 1, true, false}},       {1, {720, 486, 30000, 1001, true, false}},
+        {4, {1920, 1080, 24000, 1001, false, true}}, {9, {1920, 1080, 30000, 1001, true, false}},
+        {23, {1920, 1080, 25, 1, false, true}},    {27, {1920, 1080, 60000, 1001, false, false}},
+        {33, {2048, 1080, 25, 1, false, true}},    {41, {2048, 1080, 60, 1, false, false}},
+        {16, {1280, 720, 50, 1, false, false}},    {14, {2048, 1556, 15, 1, false, true}},
+    };
+    auto formatOf = [](uint32_t mode, Format& f) {
+        return BlueVelvetModeFormat(mode, f.width, f.height, f.num, f.den, f.interlaced, f.psf);
+    };
+    for (const auto& [mode, expected] : cases) {
+        Format f;
+        ASSERT_TRUE(formatOf(mode, f)) << mode;
+        EXPECT_EQ(f, expected) << mode;
     }
-    int w = 0;
-    int h = 0;
-    int64_t num = 0;
-    int64_t den = 0;
-    bool interlaced = false;
-    bool psf = false;
-    EXPECT_FALSE(BlueVelvetModeFormat(44, w, h, num, den, interlaced, psf));
-    EXPECT_FALSE(BlueVelvetModeFormat(32, w, h, num, den, interlaced, psf));
+    Format f;
+    EXPECT_FALSE(formatOf(44, f));
+    EXPECT_FALSE(formatOf(32, f));
 }
 
 TEST(Geometry, VancAreaHoldsTenBitLinesAndFitsTheReadersBuffer)

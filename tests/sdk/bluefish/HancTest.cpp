@@ -1,4 +1,4 @@
-#include "sdk/bluefish/BlueHanc.h"
+#include "DecodeRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -62,11 +62,7 @@ TEST(Hanc, DecodingWhatWasEncodedGivesBackAudioAndTheFourTimecodes)
         auto e = encode(pcm, c.channels, c.samples, c.flags);
 
         std::vector<uint8_t> out(256256, 0xEE);
-        HancDecodeRecord record;
-        record.audioOutput = out.data();
-        record.channelMask = channelMask(c.channels);
-        record.sampleType = kHancSample24;
-        record.maxSamplesPerChannel = kHancMaxSamples;
+        auto record = bftest::decodeRecord(out.data(), channelMask(c.channels));
         ASSERT_TRUE(hanc_decoder_ex(33, e.buffer.data(), &record));
         EXPECT_EQ(record.samplesDecoded, c.channels * c.samples);
         EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), out.begin()));
@@ -85,11 +81,7 @@ TEST(Hanc, DecoderPicksTheMaskedChannelsInTheSampleTypeAsked)
 
     // Channels 1 and 6, 16-bit: the top two bytes of each sample.
     std::vector<uint8_t> out(100);
-    HancDecodeRecord record;
-    record.audioOutput = out.data();
-    record.channelMask = 1u << 1 | 1u << 6;
-    record.sampleType = kHancSample16;
-    record.maxSamplesPerChannel = 4; // room for four a channel
+    auto record = bftest::decodeRecord(out.data(), 1u << 1 | 1u << 6, kHancSample16, 4); // room for four a channel
     ASSERT_TRUE(hanc_decoder_ex(33, e.buffer.data(), &record));
     EXPECT_EQ(record.samplesDecoded, 8u);
     for (uint32_t s = 0; s < 4; ++s) {
@@ -153,11 +145,7 @@ TEST(Hanc, RefusesRecordsAndDataItCannotHold)
         auto copy = std::vector<uint8_t>(bytes, bytes + kBlueHancBufferBytes);
         copy[d.at] = d.value;
         std::vector<uint8_t> out(256256);
-        HancDecodeRecord r;
-        r.audioOutput = out.data();
-        r.channelMask = 3;
-        r.sampleType = kHancSample24;
-        r.maxSamplesPerChannel = kHancMaxSamples;
+        auto r = bftest::decodeRecord(out.data(), 3);
         EXPECT_FALSE(decodeHanc(copy.data(), copy.size(), r));
         EXPECT_EQ(r.samplesDecoded, 0u);
         EXPECT_EQ(r.timecode(0), kHancNoTimecode);
