@@ -439,11 +439,12 @@ int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::sha
                        uint32_t& fieldCount)
 {
     std::unique_lock lock(mutex_);
-    const auto before = interrupt();
-    ++waiting_;
+    Waiter waiter{&interrupt, interrupt()};
+    waiters_.push_back(&waiter);
     waitersChanged_.notify_all();
-    interrupt_.wait(lock, [&] { return interrupt() > before || !token->open || !ticker_; });
-    --waiting_;
+    interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
+    std::erase(waiters_, &waiter);
+    const auto before = waiter.before;
     const auto now = interrupt();
     if (now <= before)
         return BLUE_SHUT_DOWN;
@@ -490,7 +491,7 @@ void CardState::close(WaitToken& token)
 size_t CardState::waiters() const
 {
     std::lock_guard lock(mutex_);
-    return waiting_;
+    return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; }));
 }
 
 bool CardState::waitForWaiters(size_t n)
@@ -498,7 +499,9 @@ bool CardState::waitForWaiters(size_t n)
     if (board_.expired())
         return false;
     std::unique_lock lock(mutex_);
-    waitersChanged_.wait(lock, [&] { return waiting_ >= n; });
+    waitersChanged_.wait(lock, [&] {
+        return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; })) >= n;
+    });
     return true;
 }
 
@@ -618,6 +621,11 @@ void CardState::runTick(uint64_t boardTick)
     airOutputs(boardTick);
     std::lock_guard lock(mutex_);
     lastTick_ = static_cast<int64_t>(boardTick);
+    // Threads this tick releases stop counting as waiting now, before they run again.
+    for (auto* w : waiters_) {
+        if ((*w->interrupt)() > w->before)
+            w->woken = true;
+    }
     interrupt_.notify_all();
 }
 

@@ -47,6 +47,8 @@ TEST(Capture, InputSyncComesOncePerTickAndLostTicksMakeTheFieldCountJump)
         auto waiter = std::async(std::launch::async, [&] { return input->WaitVideoInputSync(bufFrame, count); });
         ASSERT_TRUE(spinUntil([&] { return bluefish::syncWaiters(rig.board()) >= 1; }));
         EXPECT_EQ(rig.board().advance(ticks), ticks);
+        // A thread the tick released no longer counts as waiting, whether or not it ran yet.
+        EXPECT_EQ(bluefish::syncWaiters(rig.board()), 0u);
         EXPECT_EQ(waiter.get(), BLUE_OK);
         EXPECT_EQ(count, field);
     }
