@@ -372,6 +372,10 @@ uint32_t CardState::linkType(uint32_t connectorId) const
         return 1;
     if (const int forced = spec_.inputs[static_cast<size_t>(port)].linkType; forced > 0)
         return static_cast<uint32_t>(forced);
+    // RGB takes both links of a 3G pair; a dual-link pair of HD links says so in the rig.
+    const auto memoryFormat = inputValue(static_cast<uint32_t>(2 + port), bpInputMemoryFormat, kDefaultMemoryFormat);
+    if (memoryFormat == bmfRgb10 || memoryFormat == bmfRgb12)
+        return 3;
     const auto format = configuredFormat(port);
     const bool fast = format.rate.num >= 50 * format.rate.den;
     return format.height >= 1080 && !format.interlaced && fast ? 2 : 1;

@@ -250,3 +250,26 @@ TEST(Capture, DetachReleasesAThreadWaitingForTheCard)
     EXPECT_EQ(rig.board().advance(1), 0u);
     EXPECT_EQ(card->WaitVideoInputSync(bufFrame, count), BLUE_FAIL); // detached
 }
+
+TEST(Capture, RgbMemoryFormatsCarryTheSignalAsCardRgbWords)
+{
+    CardRig rig;
+    auto card = attached();
+    ASSERT_EQ(set(*card, bpInputMemoryFormat, bmfRgb10), BLUE_OK);
+    ASSERT_EQ(card->RenderBufferCapture(kBlueImageTag | 0), BLUE_OK);
+    rig.board().advance(1);
+    const auto host = readBuffer(*card, kBlueImageTag | 0, BlueVelvetGolden(8, bmfRgb10, bufFrame));
+
+    // The bars start with grey (equal chroma): red, green and blue all equal the luma; each
+    // little-endian word holds red at bits 22-31, green 12-21, blue 2-11.
+    const auto frame = sent("1080i50", vcard::PixelLayout::V210, 0);
+    vcard::PlanarLine line(1920);
+    vcard::unpackLine(vcard::PixelLayout::V210, frame->video.data(), line);
+    ASSERT_EQ(line.cb[0], 512);
+    ASSERT_EQ(line.cr[0], 512);
+    const uint32_t y = line.y[0];
+    const uint32_t word = host[0] | host[1] << 8 | host[2] << 16 | static_cast<uint32_t>(host[3]) << 24;
+    EXPECT_EQ(word, y << 22 | y << 12 | y << 2);
+    // The row is 1920 words.
+    EXPECT_EQ(BlueVelvetLineBytes(8, bmfRgb10), 1920u * 4);
+}
