@@ -25,6 +25,16 @@ std::vector<uint8_t> readBuffer(BlueVelvet4& card, uint32_t tag, uint32_t bytes)
     return host;
 }
 
+// A card object on input A that captured the board's first tick into the buffer of `tag`.
+bftest::Card capturedOnce(CardRig& rig, uint32_t memoryFormat, uint32_t tag)
+{
+    auto card = attached();
+    EXPECT_EQ(set(*card, bpInputMemoryFormat, memoryFormat), BLUE_OK);
+    EXPECT_EQ(card->RenderBufferCapture(tag), BLUE_OK);
+    rig.board().advance(1);
+    return card;
+}
+
 bool samePicture(const std::vector<uint8_t>& host, const vcard::CardFrame& frame)
 {
     return host.size() >= frame.video.size() && std::equal(frame.video.begin(), frame.video.end(), host.begin());
@@ -136,10 +146,7 @@ TEST(Capture, FrameStoreCapturesTheNextFrameIntoTheBufferAsked)
 TEST(Capture, AsyncReadsCompleteOnTheirObjectWithPictureAndHancOfTheFrame)
 {
     CardRig rig;
-    auto card = attached();
-    ASSERT_EQ(set(*card, bpInputMemoryFormat, bmfV210), BLUE_OK);
-    ASSERT_EQ(card->RenderBufferCapture(kBlueImageTag4K | 3), BLUE_OK);
-    rig.board().advance(1);
+    auto card = capturedOnce(rig, bmfV210, kBlueImageTag4K | 3);
 
     const auto golden = BlueVelvetGolden(8, bmfV210, bufFrame);
     std::vector<uint8_t> picture(golden);
@@ -254,10 +261,7 @@ TEST(Capture, DetachReleasesAThreadWaitingForTheCard)
 TEST(Capture, RgbMemoryFormatsCarryTheSignalAsCardRgbWords)
 {
     CardRig rig;
-    auto card = attached();
-    ASSERT_EQ(set(*card, bpInputMemoryFormat, bmfRgb10), BLUE_OK);
-    ASSERT_EQ(card->RenderBufferCapture(kBlueImageTag | 0), BLUE_OK);
-    rig.board().advance(1);
+    auto card = capturedOnce(rig, bmfRgb10, kBlueImageTag | 0);
     const auto host = readBuffer(*card, kBlueImageTag | 0, BlueVelvetGolden(8, bmfRgb10, bufFrame));
 
     // The bars start with grey (equal chroma): red, green and blue all equal the luma; each
