@@ -121,13 +121,22 @@ Scope propertyScope(int32_t property)
 
 // Takes the ticks of the board's clock and runs each on its own thread, in order, so that the
 // clock thread only hands them over; a manual clock's advance returns once the tick is done.
+// The thread holds the ticker, so that the ticker outlives the tick it runs even when that tick
+// lets go of the last card object.
 class CardState::Ticker final : public vcard::TickListener {
 public:
-    explicit Ticker(std::weak_ptr<CardState> state) : state_(std::move(state))
+    static std::shared_ptr<Ticker> start(std::weak_ptr<CardState> state)
     {
-        thread_ = std::thread([this] { run(); });
+        std::shared_ptr<Ticker> ticker(new Ticker(std::move(state)));
+        ticker->thread_ = std::thread([ticker] { ticker->run(); });
+        return ticker;
     }
-    ~Ticker() override { stop(); }
+    ~Ticker() override
+    {
+        // Only the thread itself can hold the last reference, once it has left run().
+        if (thread_.joinable())
+            thread_.detach();
+    }
 
     void onTick(uint64_t boardTick) override
     {
@@ -155,6 +164,8 @@ public:
     }
 
 private:
+    explicit Ticker(std::weak_ptr<CardState> state) : state_(std::move(state)) {}
+
     void run()
     {
         std::unique_lock lock(mutex_);
@@ -411,7 +422,7 @@ bool CardState::ensureClock(const vcard::FrameRate& rate)
         board = heldBoard_;
         if (!board)
             return false;
-        ticker = std::make_shared<Ticker>(weak_from_this());
+        ticker = Ticker::start(weak_from_this());
         ticker_ = ticker;
         firstTick_.store(std::numeric_limits<uint64_t>::max()); // set by the first tick
     }
