@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 constexpr uint64_t kHancNoTimecode = ~uint64_t{0};
 constexpr uint32_t kHancMaxChannels = 16;
@@ -95,3 +96,13 @@ uint32_t bfcEncodeHancFrameEx(BfcHandle handle, uint32_t cardType, HancStreamRec
 bool hanc_decoder_ex(uint32_t cardType, const uint32_t* hancBuffer, HancDecodeRecord* record);
 // The same over `size` bytes of outside data.
 bool decodeHanc(const uint8_t* data, size_t size, HancDecodeRecord& record);
+
+// The checked header of HANC data: nothing when the data is not in this layout or its samples
+// run past `size`.
+struct HancView {
+    uint64_t timecodes[4];
+    uint32_t channels;
+    uint32_t samples;  // a channel
+    const uint8_t* pcm; // channels x samples x 3 bytes
+};
+std::optional<HancView> parseHanc(const uint8_t* data, size_t size);

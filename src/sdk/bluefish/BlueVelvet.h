@@ -69,8 +69,11 @@ public:
     int RenderBufferUpdate(uint32_t tag);
 
     // ---- transfers between host memory and card buffers by tag (image, HANC, VANC). With a
-    // completion object the transfer runs on the library's workers and completes on it;
-    // without, it is done on return. 0 when started (or done).
+    // completion object the transfer runs on the library's workers and completes on it (0 when
+    // started); without, it is done on return and the result is the bytes transferred (0 for a
+    // VANC read of a frame without ancillary data). Negative on failure. Reads act on the input
+    // channel; picture reads follow properties 65-67 when 67 (the host pitch) is set: 66 lines
+    // of 65 bytes, each 67 bytes after the last, within `bytes`. Writes act on the output channel.
     int SystemBufferReadAsync(void* memory, uint32_t bytes, OVERLAPPED* overlapped, uint32_t tag, uint32_t offset = 0);
     int SystemBufferWriteAsync(void* memory, uint32_t bytes, OVERLAPPED* overlapped, uint32_t tag, uint32_t offset = 0);
     uint32_t cardBufferCount() const { return kBlueCardBuffers; }
