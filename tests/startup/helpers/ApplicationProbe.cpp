@@ -17,6 +17,8 @@
 //   ApplicationProbe <folder> record-every <seconds>
 //                                       the same, then records such a take of that many
 //                                       seconds and quits
+//   ApplicationProbe <folder> strips    the same, then notes the channel strips the window shows
+//                                       (StripListing.h) and quits
 //   ApplicationProbe <folder> set-up-input <resolution> <rate> <codec>
 //                                       the same, then sets the first channel up to record its
 //                                       card input (InputRecording.h) and quits
@@ -82,6 +84,7 @@
 #include "MeterLevels.h"
 #include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
+#include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
 #include "WindowPlayback.h"
@@ -189,7 +192,7 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "strips" ||
         mode == "edit-playlist" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -217,6 +220,8 @@ int main(int argc, char** argv)
             return setUpEveryStrip(ui);
         if (mode == "record-every")
             return recordOnEveryStrip(ui, number);
+        if (mode == "strips")
+            return noteTheStrips(ui);
         if (mode == "set-up-input")
             return setUpTheFirstInput(ui, number, files.size() > 1 ? std::atoi(files[1].c_str()) : -1,
                                       files.size() > 2 ? files[2] : std::string());
