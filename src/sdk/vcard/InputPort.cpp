@@ -33,6 +33,12 @@ bool InputPort::inEvent(ScriptEvent::Kind kind, uint64_t tick) const
     return false;
 }
 
+bool InputPort::skips(uint64_t tick) const
+{
+    std::lock_guard lock(mutex_);
+    return inEvent(ScriptEvent::Kind::Skip, tick);
+}
+
 std::optional<VideoFormat> InputPort::signalFormat(uint64_t tick, const VideoFormat& configured) const
 {
     std::lock_guard lock(mutex_);

@@ -54,6 +54,8 @@ public:
     void setScript(std::vector<ScriptEvent> script);
     // What the wire carries at `tick` when the input expects `configured` (nothing: no signal).
     std::optional<VideoFormat> signalFormat(uint64_t tick, const VideoFormat& configured) const;
+    // Whether the card loses stream tick `tick` (a scripted skip).
+    bool skips(uint64_t tick) const;
     // Called on the delivery thread of the stream that reads the input.
     Capture capture(const CaptureRequest& request);
 

@@ -6,6 +6,7 @@
 #include "sdk/vcard/LoopbackSource.h"
 #include "sdk/vcard/ManualClock.h"
 #include "sdk/vcard/MemoryCapture.h"
+#include "sdk/vcard/QuadrantSource.h"
 #include "sdk/vcard/RigFile.h"
 #include "sdk/vcard/TestSignalSource.h"
 #include "utils/Prefs.h"
@@ -68,6 +69,8 @@ std::shared_ptr<Rig> Rig::create(const RigDescription& spec, std::string& error)
                 error = "board " + std::to_string(b) + " input " + std::to_string(i) + ": " + error;
                 return nullptr;
             }
+            if (board.inputs[i].quadrant >= 0)
+                source = std::make_unique<QuadrantSource>(std::move(source), board.inputs[i].quadrant);
             inputs.push_back(std::make_unique<InputPort>(static_cast<int>(i), std::move(source), board.inputs[i].format,
                                                          board.inputs[i].script));
         }

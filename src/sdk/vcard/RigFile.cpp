@@ -180,6 +180,45 @@ ScriptEvent eventFrom(const QJsonValue& value, const std::string& where)
     return e;
 }
 
+std::vector<uint32_t> idsFrom(Reader& r, const char* key, uint32_t high)
+{
+    std::vector<uint32_t> ids;
+    const auto list = r.array(key);
+    if (list.size() > 64)
+        throw RigError{r.at(key) + ": more than 64 entries"};
+    for (int i = 0; i < list.size(); ++i) {
+        const double n = list[i].toDouble(-1);
+        if (!list[i].isDouble() || n < 0 || n > high || n != std::trunc(n))
+            throw RigError{r.at(key) + "[" + std::to_string(i) + "]: must be a whole number from 0 to " + std::to_string(high)};
+        ids.push_back(static_cast<uint32_t>(n));
+    }
+    return ids;
+}
+
+CardIdentity identityFrom(const QJsonValue& value, const std::string& where)
+{
+    Reader r(value, where);
+    CardIdentity id;
+    auto whole = [&](const char* key, int32_t fallback, double low, double high) {
+        return static_cast<int32_t>(r.number(key, fallback, low, high));
+    };
+    id.cardType = whole("cardType", id.cardType, 0, 255);
+    id.hdSubType = whole("hdSubType", id.hdSubType, 0, 255);
+    id.cardMode = whole("cardMode", id.cardMode, 1, 6);
+    id.firmwareVersion = whole("firmwareVersion", id.firmwareVersion, 0, 65535);
+    id.videoModes = idsFrom(r, "videoModes", 41);
+    id.memoryFormats = idsFrom(r, "memoryFormats", 26);
+    id.aesChannels = whole("aesChannels", id.aesChannels, -1, 16);
+    id.sdiAudioInput = whole("sdiAudioInput", id.sdiAudioInput, -1, 255);
+    id.svideoInput = whole("svideoInput", id.svideoInput, -1, 255);
+    id.componentInput = whole("componentInput", id.componentInput, -1, 255);
+    id.coreTemperature = static_cast<uint32_t>(whole("coreTemperature", static_cast<int32_t>(id.coreTemperature), 0, 255));
+    id.boardTemperature = static_cast<uint32_t>(whole("boardTemperature", static_cast<int32_t>(id.boardTemperature), 0, 255));
+    id.fan = static_cast<uint32_t>(whole("fan", static_cast<int32_t>(id.fan), 0, 255));
+    r.finish();
+    return id;
+}
+
 InputDescription inputFrom(const QJsonValue& value, const std::string& where, int outputs)
 {
     Reader r(value, where);
@@ -207,6 +246,8 @@ InputDescription inputFrom(const QJsonValue& value, const std::string& where, in
         if (in.loopbackOutput >= outputs)
             throw RigError{r.at("output") + ": the board has no output " + std::to_string(in.loopbackOutput)};
     }
+    in.quadrant = static_cast<int>(r.number("quadrant", in.quadrant, -1, 3));
+    in.linkType = static_cast<int>(r.number("link", in.linkType, 0, 3));
     eachOf(r.array("script"), r.at("script"),
            [&](const QJsonValue& v, const std::string& w) { in.script.push_back(eventFrom(v, w)); });
     r.finish();
@@ -244,6 +285,8 @@ BoardDescription boardFrom(const QJsonValue& value, const std::string& where)
     b.formatDetection = r.flag("formatDetection", b.formatDetection);
     b.genlocked = r.flag("genlocked", b.genlocked);
     b.stereo3D = r.flag("stereo3D", b.stereo3D);
+    if (const auto identity = r.take("identity"))
+        b.identity = identityFrom(*identity, r.at("identity"));
     const auto outputs = r.array("outputs");
     eachOf(outputs, r.at("outputs"), [&](const QJsonValue& v, const std::string& w) { b.outputs.push_back(outputFrom(v, w)); });
     eachOf(r.array("inputs"), r.at("inputs"), [&](const QJsonValue& v, const std::string& w) {

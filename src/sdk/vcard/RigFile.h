@@ -15,6 +15,10 @@
 //         "formatDetection": true,             // the board reports format changes
 //         "genlocked": true,                   // the reference input is locked
 //         "stereo3D": false,                   // inputs can carry a right eye
+//         "identity": { "cardType": 33, "cardMode": 1, "firmwareVersion": 30,   // maker "bluefish":
+//                       "videoModes": [8, 11], "memoryFormats": [3, 8],       // what the card reports
+//                       "aesChannels": 8, "sdiAudioInput": 1, "svideoInput": -1, "componentInput": 0,
+//                       "coreTemperature": 45, "boardTemperature": 35, "fan": 4 },
 //         "inputs": [
 //           { "source": "bars", "timecode": "01:00:00:00", "format": "auto",
 //             "script": [ { "at": 100, "event": "loss", "ticks": 20 },
@@ -22,7 +26,9 @@
 //                         { "at": 300, "event": "skip", "ticks": 2 } ] },
 //           { "source": "file", "path": "/media/clip.mov" },
 //           { "source": "loopback", "output": 0 },
-//           { "source": "none" }
+//           { "source": "none" },
+//           { "source": "bars", "format": "2048x1080p25", "quadrant": 1, "link": 2 }  // square division;
+//                                               // "link": the link type a Bluefish-shaped card reports
 //         ],
 //         "outputs": [ { "sink": "memory", "depth": 4 }, { "sink": "disk", "folder": "/tmp/aired" } ]
 //       }
