@@ -74,6 +74,12 @@ void BluefishBaseInputSrcImpl::log(const char* format, ...) const
     DbgWriteLine(text, 0, 0, __FILE__, __LINE__);
 }
 
+std::string BluefishBaseInputSrcImpl::threadName() const
+{
+    return std::string(m_owner.sourceName()) + "[" + std::to_string(m_owner.deviceIndex()) + ":" +
+           std::to_string(m_owner.inputIndex()) + "]";
+}
+
 int32_t BluefishBaseInputSrcImpl::open(const TessarayInputSrcSettings& settings, TessarayInputSink* sink)
 {
     m_sink = sink;
@@ -99,8 +105,7 @@ int32_t BluefishBaseInputSrcImpl::open(const TessarayInputSrcSettings& settings,
         return audio;
     }
 
-    m_threadName = std::string(m_owner.sourceName()) + "[" + std::to_string(m_owner.deviceIndex()) + ":" +
-                   std::to_string(m_owner.inputIndex()) + "]";
+    m_threadName = threadName();
     const size_t videoChunk = size_t(std::max(m_settings.height, 0)) *
                               size_t(std::max(getPitch(m_settings.pixelFormat, m_settings.width, false), 0));
     auto video = std::make_shared<TessarayMediaAllocator>(videoChunk, kAllocatorAlignment, kAllocatorChunks);
@@ -259,6 +264,8 @@ void BluefishBaseInputSrcImpl::resetRawVideoTypeAndDetach()
 int32_t BluefishBaseInputSrcImpl::close()
 {
     log("closing...");
+    // A capture thread left running would go on over detached card objects.
+    stop();
     m_open = false;
     if (auto device = m_owner.channelTimecodeDevice())
         device->close();
@@ -289,8 +296,7 @@ int32_t BluefishBaseInputSrcImpl::start()
         log("thread already running");
         return TSY_E_FAIL;
     }
-    m_threadName = std::string(m_owner.sourceName()) + "[" + std::to_string(m_owner.deviceIndex()) + ":" +
-                   std::to_string(m_owner.inputIndex()) + "]";
+    m_threadName = threadName();
     m_started.reset();
     m_stopRequested = false;
     m_thread = startNamedThread(m_threadName.c_str(), &BluefishBaseInputSrcImpl::threadEntry, this, nullptr);

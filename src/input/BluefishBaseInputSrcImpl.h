@@ -85,8 +85,15 @@ private:
         TessarayTimecode vanc;
         uint32_t userBits = 0;
     };
+    // A captured pair with the timecodes read from the card for the same frame.
+    struct QueuedFrame {
+        BluefishCapturedPair pair;
+        CardTimecodes card;
+    };
 
     void log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    // "name[device:channel]", the capture thread's name.
+    std::string threadName() const;
 
     // open's steps.
     void setupChannels();
@@ -103,6 +110,7 @@ private:
     void stopFifo();
     void primeFrameStores();
     bool waitForNextFrame();
+    bool waitForSync();
     bool fetchAllFrameInfo();
     bool resyncChannels();
     uint32_t bufferIdForReads(const BluefishCardChannel& channel) const;
@@ -110,9 +118,8 @@ private:
     void rotateCaptureBuffers();
     uint32_t checkDrops();
     // Good and bad frame steps; false when the iteration ends at once (no video buffer).
-    bool goodFrame(BluefishCapturedPair& taken, bool& tookPair, CardTimecodes& card,
-                   const IterationTimecodes& timecodes);
-    void badFrame(BluefishCapturedPair& taken, bool& tookPair, bool signalValid);
+    bool goodFrame(QueuedFrame& taken, bool& tookPair, const IterationTimecodes& timecodes);
+    void badFrame(QueuedFrame& taken, bool& tookPair, bool signalValid);
     void sendFillerFrames(uint64_t firstId, const IterationTimecodes& timecodes, const TessarayTimecode& lastExternal);
     std::shared_ptr<TessarayVideoFrameBuffer> blackBuffer();
     std::shared_ptr<TessarayVideoFrameBuffer> heldOrBlack();
@@ -214,8 +221,8 @@ private:
     uint32_t m_frameMs = 0;
     uint32_t m_cardStatus = 0;
 
-    // Captured pairs wait one iteration here; at most a few.
-    std::deque<BluefishCapturedPair> m_captureQueue;
+    // Captured pairs wait one iteration here: one is taken for each one queued.
+    std::deque<QueuedFrame> m_captureQueue;
     // The capture thread's own, for its lifetime.
     std::shared_ptr<TessarayFrame> m_pending;
     std::shared_ptr<TessarayVideoFrameBuffer> m_hold;

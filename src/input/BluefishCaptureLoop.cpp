@@ -16,8 +16,9 @@
 #include "video/RgbBufferFunctions.h"
 #include "videoio/BluefishConversions.h"
 
-#include <cmath>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -93,27 +94,26 @@ void BluefishBaseInputSrcImpl::captureLoop()
         if (!m_fifoCapture)
             issueFrameStoreCapture();
 
-        BluefishCapturedPair taken;
+        QueuedFrame taken;
         bool tookPair = false;
         if (!m_captureQueue.empty()) {
             taken = std::move(m_captureQueue.front());
             m_captureQueue.pop_front();
             tookPair = true;
-            m_owner.onQueuedPairTaken(taken);
+            m_owner.onQueuedPairTaken(taken.pair);
         }
-        CardTimecodes card;
         if (signalMatchesSettings()) {
-            if (!goodFrame(taken, tookPair, card, timecodes))
+            if (!goodFrame(taken, tookPair, timecodes))
                 continue;
         } else {
             badFrame(taken, tookPair, m_signalValid);
         }
-        if (tookPair && taken.video) {
+        if (tookPair && taken.pair.video) {
             m_owner.onBeforeFrameBuild();
-            m_pending = std::make_shared<TessarayFrame>(m_frameCounter, taken.video, taken.audio);
-            fillFrame(*m_pending, timecodes, card);
+            m_pending = std::make_shared<TessarayFrame>(m_frameCounter, taken.pair.video, taken.pair.audio);
+            fillFrame(*m_pending, timecodes, taken.card);
             if (readSignalLossBehavior() == kHoldLastFrame && m_streaming)
-                m_hold = taken.video;
+                m_hold = taken.pair.video;
             ++m_frameCounter;
         }
         if (!m_fifoCapture || !m_fifoRunning)
@@ -254,16 +254,14 @@ void BluefishBaseInputSrcImpl::primeFrameStores()
 
 bool BluefishBaseInputSrcImpl::waitForNextFrame()
 {
-    BluefishCardChannel& reference = *m_channels[0];
-    if (!m_fifoRunning) {
-        reference.waitInputSync(m_updateFormat, m_fieldCountNow);
-        return !m_stopRequested;
-    }
+    if (!m_fifoRunning)
+        return waitForSync() && !m_stopRequested;
     for (;;) {
         if (m_stopRequested)
             return false;
         if (m_fifoResyncPending) {
-            reference.waitInputSync(m_updateFormat, m_fieldCountNow);
+            if (!waitForSync())
+                return false;
             m_fifoResyncPending = false;
         }
         if (!fetchAllFrameInfo()) {
@@ -275,6 +273,15 @@ bool BluefishBaseInputSrcImpl::waitForNextFrame()
         m_fifoResyncPending = false;
         return true;
     }
+}
+
+bool BluefishBaseInputSrcImpl::waitForSync()
+{
+    if (m_channels[0]->waitInputSync(m_updateFormat, m_fieldCountNow))
+        return true;
+    // The card went away: its waits return at once, so pace the loop until the source is stopped.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max<uint32_t>(m_frameMs, 1)));
+    return false;
 }
 
 bool BluefishBaseInputSrcImpl::fetchAllFrameInfo()
@@ -337,8 +344,7 @@ uint32_t BluefishBaseInputSrcImpl::checkDrops()
     return frameStoreDrops(m_fieldCountPrevious, m_fieldCountNow);
 }
 
-bool BluefishBaseInputSrcImpl::goodFrame(BluefishCapturedPair& taken, bool& tookPair, CardTimecodes& card,
-                                         const IterationTimecodes& timecodes)
+bool BluefishBaseInputSrcImpl::goodFrame(QueuedFrame& taken, bool& tookPair, const IterationTimecodes& timecodes)
 {
     m_hadSignal = true;
     const uint32_t drops = checkDrops();
@@ -363,6 +369,7 @@ bool BluefishBaseInputSrcImpl::goodFrame(BluefishCapturedPair& taken, bool& took
     m_channels[0]->readSync(m_hancBuffer.data(), kBlueHancBufferBytes, bufferId, kBlueHancTag);
     m_vancReadResult =
         m_channels[0]->readSync(m_vancBuffer.data(), kBlueVancBufferBytes, bufferId, kBlueVancTag) == BLUE_OK ? 1 : 0;
+    CardTimecodes card;
     std::shared_ptr<TessarayAudioFrameBuffer> audio = decodeHancAudio(card);
     m_owner.finishVideoRead(*video);
     if (m_settings.pixelFormat == TsyPixelFormat::RGB10) {
@@ -382,12 +389,12 @@ bool BluefishBaseInputSrcImpl::goodFrame(BluefishCapturedPair& taken, bool& took
         recreateDelayLine();
         pair = {heldOrBlack(), silence(m_frameCounter)};
     }
-    m_captureQueue.push_back(std::move(pair));
+    m_captureQueue.push_back({std::move(pair), card});
     m_filler = false;
     return true;
 }
 
-void BluefishBaseInputSrcImpl::badFrame(BluefishCapturedPair& taken, bool& tookPair, bool signalValid)
+void BluefishBaseInputSrcImpl::badFrame(QueuedFrame& taken, bool& tookPair, bool signalValid)
 {
     if (m_settings.audioInput == 8) {
         const uint32_t bytes =
@@ -402,7 +409,7 @@ void BluefishBaseInputSrcImpl::badFrame(BluefishCapturedPair& taken, bool& tookP
         tookPair = false;
     } else {
         queued = {m_hadSignal ? heldOrBlack() : blackBuffer(), silence(m_frameCounter)};
-        m_captureQueue.push_back(queued);
+        m_captureQueue.push_back({queued, {}});
         queuedOne = true;
     }
     if (!m_streaming) {
@@ -415,8 +422,9 @@ void BluefishBaseInputSrcImpl::badFrame(BluefishCapturedPair& taken, bool& tookP
     if (readSignalLossBehavior() == 0) {
         m_sink->streamStopped();
     } else {
-        taken.video = queuedOne && queued.video ? queued.video : blackBuffer();
-        taken.audio = m_frameCounter ? silence(m_frameCounter - 1) : nullptr;
+        taken.pair.video = queuedOne && queued.video ? queued.video : blackBuffer();
+        taken.pair.audio = m_frameCounter ? silence(m_frameCounter - 1) : nullptr;
+        taken.card = {};
         tookPair = true;
         m_sink->streamLost();
     }

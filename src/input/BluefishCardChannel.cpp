@@ -38,9 +38,9 @@ bool BluefishCardChannel::queryProperty(uint32_t property, uint32_t& value)
     return true;
 }
 
-void BluefishCardChannel::waitInputSync(uint32_t updateFormat, uint32_t& fieldCount)
+bool BluefishCardChannel::waitInputSync(uint32_t updateFormat, uint32_t& fieldCount)
 {
-    m_card->WaitVideoInputSync(updateFormat, fieldCount);
+    return m_card->WaitVideoInputSync(updateFormat, fieldCount) == BLUE_OK;
 }
 
 int BluefishCardChannel::startFifo()

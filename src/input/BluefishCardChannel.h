@@ -26,8 +26,8 @@ public:
     int setProperty(uint32_t property, uint32_t value);
     // `value` goes in (some queries read an argument) and comes back; false when refused.
     bool queryProperty(uint32_t property, uint32_t& value);
-    // Returns at the next input frame with the card's field count.
-    void waitInputSync(uint32_t updateFormat, uint32_t& fieldCount);
+    // Returns at the next input frame with the card's field count; false when the card is gone.
+    bool waitInputSync(uint32_t updateFormat, uint32_t& fieldCount);
     int startFifo();
     int stopFifo();
     int captureInto(uint32_t bufferIndex);

@@ -12,6 +12,11 @@ uint64_t chooseSdiTimecodeWord(const std::array<uint64_t, 3>& words, bool forceR
 
 TessarayTimecode decodeTimecodeWord(uint64_t word, int32_t base, uint32_t& userBits)
 {
+    // An empty word would decode to impossible digits.
+    if (word == kNoTimecodeWord) {
+        userBits = 0;
+        return TessarayTimecode(0, false, base);
+    }
     const RP188Timecode digits = unpackRP188Timecode(word);
     // Only the last binary group is the frame's user bits here.
     userBits = uint32_t(word >> 60) & 0xF;

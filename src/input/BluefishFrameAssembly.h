@@ -18,6 +18,7 @@ constexpr uint64_t kNoTimecodeWord = ~uint64_t(0);
 uint64_t chooseSdiTimecodeWord(const std::array<uint64_t, 3>& words, bool forceRP188);
 
 // A timecode word at `base`: the drop flag only at base 30 or 60; `userBits` gets word bits 60-63.
+// An empty word gives 00:00:00:00 and no user bits.
 TessarayTimecode decodeTimecodeWord(uint64_t word, int32_t base, uint32_t& userBits);
 
 // Moves the milliseconds of an IRIG value to the nearer frame boundary of frames `frameMs` long

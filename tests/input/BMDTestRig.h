@@ -52,15 +52,4 @@ struct CardInput {
     RecordingSink sink;
 };
 
-// signal_loss_behavior for one test, written to a prefs.ini of its own.
-class LossBehavior {
-public:
-    explicit LossBehavior(int32_t behavior) : m_scope(m_folder.path()) { storeSignalLossBehavior(behavior); }
-    ~LossBehavior() { storeSignalLossBehavior(2); }
-
-private:
-    TempFolder m_folder;
-    WorkingFolderScope m_scope;
-};
-
 } // namespace inputtest

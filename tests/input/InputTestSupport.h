@@ -3,9 +3,11 @@
 // with a fixed value, and running the outside tools that make and check media.
 
 #include "../support/RunTool.h"
+#include "../support/TempFolder.h"
 #include "../support/Waiting.h"
 
 #include "buffers/TessarayFrame.h"
+#include "input/SignalLossBehavior.h"
 #include "videoio/TessarayInputSrc.h"
 #include "videoio/TessarayTimecodeDevice.h"
 
@@ -82,6 +84,17 @@ private:
     std::vector<std::shared_ptr<TessarayFrame>> m_frames;
     std::vector<Arrival> m_arrivals;
     int m_stopped = 0, m_dropped = 0, m_lost = 0, m_missed = 0;
+};
+
+// signal_loss_behavior for one test, written to a prefs.ini of its own.
+class LossBehavior {
+public:
+    explicit LossBehavior(int32_t behavior) : m_scope(m_folder.path()) { storeSignalLossBehavior(behavior); }
+    ~LossBehavior() { storeSignalLossBehavior(2); }
+
+private:
+    TempFolder m_folder;
+    WorkingFolderScope m_scope;
 };
 
 class FixedTimecodeDevice final : public TessarayTimecodeDevice {
