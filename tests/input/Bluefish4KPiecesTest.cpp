@@ -2,6 +2,8 @@
 #include "input/V210HalfJoin.h"
 #include "utils/V210Pack.h"
 
+#include "V210Sample.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,13 +12,8 @@
 
 namespace {
 
-// The ten-bit sample `index` of a packed v210 line.
-uint32_t v210Sample(const uint8_t* line, uint32_t index)
-{
-    uint32_t word;
-    std::memcpy(&word, line + index / 12 * 16 + index % 12 / 3 * 4, 4);
-    return (word >> (index % 3 * 10)) & 0x3FF;
-}
+using inputtest::v210Sample;
+
 
 struct PlanarLine {
     std::vector<uint16_t> y, cb, cr;
