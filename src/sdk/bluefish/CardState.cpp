@@ -121,13 +121,22 @@ Scope propertyScope(int32_t property)
 
 // Takes the ticks of the board's clock and runs each on its own thread, in order, so that the
 // clock thread only hands them over; a manual clock's advance returns once the tick is done.
+// The thread holds the ticker, so that the ticker outlives the tick it runs even when that tick
+// lets go of the last card object.
 class CardState::Ticker final : public vcard::TickListener {
 public:
-    explicit Ticker(std::weak_ptr<CardState> state) : state_(std::move(state))
+    static std::shared_ptr<Ticker> start(std::weak_ptr<CardState> state)
     {
-        thread_ = std::thread([this] { run(); });
+        std::shared_ptr<Ticker> ticker(new Ticker(std::move(state)));
+        ticker->thread_ = std::thread([ticker] { ticker->run(); });
+        return ticker;
     }
-    ~Ticker() override { stop(); }
+    ~Ticker() override
+    {
+        // Only the thread itself can hold the last reference, once it has left run().
+        if (thread_.joinable())
+            thread_.detach();
+    }
 
     void onTick(uint64_t boardTick) override
     {
@@ -155,6 +164,8 @@ public:
     }
 
 private:
+    explicit Ticker(std::weak_ptr<CardState> state) : state_(std::move(state)) {}
+
     void run()
     {
         std::unique_lock lock(mutex_);
@@ -372,6 +383,10 @@ uint32_t CardState::linkType(uint32_t connectorId) const
         return 1;
     if (const int forced = spec_.inputs[static_cast<size_t>(port)].linkType; forced > 0)
         return static_cast<uint32_t>(forced);
+    // RGB takes both links of a 3G pair; a dual-link pair of HD links says so in the rig.
+    const auto memoryFormat = inputValue(static_cast<uint32_t>(2 + port), bpInputMemoryFormat, kDefaultMemoryFormat);
+    if (memoryFormat == bmfRgb10 || memoryFormat == bmfRgb12)
+        return 3;
     const auto format = configuredFormat(port);
     const bool fast = format.rate.num >= 50 * format.rate.den;
     return format.height >= 1080 && !format.interlaced && fast ? 2 : 1;
@@ -407,7 +422,7 @@ bool CardState::ensureClock(const vcard::FrameRate& rate)
         board = heldBoard_;
         if (!board)
             return false;
-        ticker = std::make_shared<Ticker>(weak_from_this());
+        ticker = Ticker::start(weak_from_this());
         ticker_ = ticker;
         firstTick_.store(std::numeric_limits<uint64_t>::max()); // set by the first tick
     }
@@ -439,11 +454,12 @@ int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::sha
                        uint32_t& fieldCount)
 {
     std::unique_lock lock(mutex_);
-    const auto before = interrupt();
-    ++waiting_;
+    Waiter waiter{&interrupt, interrupt()};
+    waiters_.push_back(&waiter);
     waitersChanged_.notify_all();
-    interrupt_.wait(lock, [&] { return interrupt() > before || !token->open || !ticker_; });
-    --waiting_;
+    interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
+    std::erase(waiters_, &waiter);
+    const auto before = waiter.before;
     const auto now = interrupt();
     if (now <= before)
         return BLUE_SHUT_DOWN;
@@ -490,7 +506,7 @@ void CardState::close(WaitToken& token)
 size_t CardState::waiters() const
 {
     std::lock_guard lock(mutex_);
-    return waiting_;
+    return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; }));
 }
 
 bool CardState::waitForWaiters(size_t n)
@@ -498,7 +514,9 @@ bool CardState::waitForWaiters(size_t n)
     if (board_.expired())
         return false;
     std::unique_lock lock(mutex_);
-    waitersChanged_.wait(lock, [&] { return waiting_ >= n; });
+    waitersChanged_.wait(lock, [&] {
+        return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; })) >= n;
+    });
     return true;
 }
 
@@ -618,6 +636,11 @@ void CardState::runTick(uint64_t boardTick)
     airOutputs(boardTick);
     std::lock_guard lock(mutex_);
     lastTick_ = static_cast<int64_t>(boardTick);
+    // Threads this tick releases stop counting as waiting now, before they run again.
+    for (auto* w : waiters_) {
+        if ((*w->interrupt)() > w->before)
+            w->woken = true;
+    }
     interrupt_.notify_all();
 }
 

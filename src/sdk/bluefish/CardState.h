@@ -134,7 +134,13 @@ private:
     std::map<uint32_t, InputChannel> inputs_;
     std::map<uint32_t, OutputChannel> outputs_;
     int attached_ = 0;
-    size_t waiting_ = 0;
+    // A thread in a sync wait: what it waits on, the interrupt it saw, whether a tick released it.
+    struct Waiter {
+        const std::function<int64_t()>* interrupt;
+        int64_t before;
+        bool woken = false;
+    };
+    std::vector<Waiter*> waiters_;
     int64_t lastTick_ = -1;
     std::vector<int64_t> portInterrupt_; // the last tick each input port interrupted at
     // The board tick of the first tick since the card took the clock.

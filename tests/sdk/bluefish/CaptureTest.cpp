@@ -25,6 +25,16 @@ std::vector<uint8_t> readBuffer(BlueVelvet4& card, uint32_t tag, uint32_t bytes)
     return host;
 }
 
+// A card object on input A that captured the board's first tick into the buffer of `tag`.
+bftest::Card capturedOnce(CardRig& rig, uint32_t memoryFormat, uint32_t tag)
+{
+    auto card = attached();
+    EXPECT_EQ(set(*card, bpInputMemoryFormat, memoryFormat), BLUE_OK);
+    EXPECT_EQ(card->RenderBufferCapture(tag), BLUE_OK);
+    rig.board().advance(1);
+    return card;
+}
+
 bool samePicture(const std::vector<uint8_t>& host, const vcard::CardFrame& frame)
 {
     return host.size() >= frame.video.size() && std::equal(frame.video.begin(), frame.video.end(), host.begin());
@@ -47,6 +57,8 @@ TEST(Capture, InputSyncComesOncePerTickAndLostTicksMakeTheFieldCountJump)
         auto waiter = std::async(std::launch::async, [&] { return input->WaitVideoInputSync(bufFrame, count); });
         ASSERT_TRUE(spinUntil([&] { return bluefish::syncWaiters(rig.board()) >= 1; }));
         EXPECT_EQ(rig.board().advance(ticks), ticks);
+        // A thread the tick released no longer counts as waiting, whether or not it ran yet.
+        EXPECT_EQ(bluefish::syncWaiters(rig.board()), 0u);
         EXPECT_EQ(waiter.get(), BLUE_OK);
         EXPECT_EQ(count, field);
     }
@@ -134,10 +146,7 @@ TEST(Capture, FrameStoreCapturesTheNextFrameIntoTheBufferAsked)
 TEST(Capture, AsyncReadsCompleteOnTheirObjectWithPictureAndHancOfTheFrame)
 {
     CardRig rig;
-    auto card = attached();
-    ASSERT_EQ(set(*card, bpInputMemoryFormat, bmfV210), BLUE_OK);
-    ASSERT_EQ(card->RenderBufferCapture(kBlueImageTag4K | 3), BLUE_OK);
-    rig.board().advance(1);
+    auto card = capturedOnce(rig, bmfV210, kBlueImageTag4K | 3);
 
     const auto golden = BlueVelvetGolden(8, bmfV210, bufFrame);
     std::vector<uint8_t> picture(golden);
@@ -247,4 +256,24 @@ TEST(Capture, DetachReleasesAThreadWaitingForTheCard)
     watcher.reset();
     EXPECT_EQ(rig.board().advance(1), 0u);
     EXPECT_EQ(card->WaitVideoInputSync(bufFrame, count), BLUE_FAIL); // detached
+}
+
+TEST(Capture, RgbMemoryFormatsCarryTheSignalAsCardRgbWords)
+{
+    CardRig rig;
+    auto card = capturedOnce(rig, bmfRgb10, kBlueImageTag | 0);
+    const auto host = readBuffer(*card, kBlueImageTag | 0, BlueVelvetGolden(8, bmfRgb10, bufFrame));
+
+    // The bars start with grey (equal chroma): red, green and blue all equal the luma; each
+    // little-endian word holds red at bits 22-31, green 12-21, blue 2-11.
+    const auto frame = sent("1080i50", vcard::PixelLayout::V210, 0);
+    vcard::PlanarLine line(1920);
+    vcard::unpackLine(vcard::PixelLayout::V210, frame->video.data(), line);
+    ASSERT_EQ(line.cb[0], 512);
+    ASSERT_EQ(line.cr[0], 512);
+    const uint32_t y = line.y[0];
+    const uint32_t word = host[0] | host[1] << 8 | host[2] << 16 | static_cast<uint32_t>(host[3]) << 24;
+    EXPECT_EQ(word, y << 22 | y << 12 | y << 2);
+    // The row is 1920 words.
+    EXPECT_EQ(BlueVelvetLineBytes(8, bmfRgb10), 1920u * 4);
 }

@@ -156,6 +156,10 @@ TEST(Card, InputModeAndLinkTypeComeFromTheSignal)
         EXPECT_EQ(query(*card, bpInputVideoMode), c.mode);
         EXPECT_EQ(query(*card, bpInputLinkType, c.connector), c.link);
     }
+    // RGB on input A takes both links of its pair.
+    auto rgb = attached(1, 2);
+    ASSERT_EQ(set(*rgb, bpInputMemoryFormat, bmfRgb10), BLUE_OK);
+    EXPECT_EQ(query(*rgb, bpInputLinkType, 202), 3u);
 }
 
 TEST(Card, RigFileNamesTheCardsIdentityAndTheQuadrantInputs)
