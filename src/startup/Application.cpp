@@ -46,6 +46,7 @@
 #include "utils/CardConversionPrefs.h"
 #include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
+#include "videoio/bluefish/BluefishCardLibraryImpl.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -227,6 +228,7 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     // which the device layer cannot see.
     registerDeckLinkInputMaker();
     registerDeckLinkOutputMaker();
+    registerBluefishCardLibrary();
     devices.scanAJA();
     devices.scanBluefish();
     devices.scanDeckLink();
