@@ -74,13 +74,8 @@ void BluefishBaseInputSrcImpl::captureLoop()
         }
         m_cardStatus = 0;
         m_channels[0]->queryProperty(bpCardStatus, m_cardStatus);
-        if (!m_pending && m_hadSignal) {
-            m_pending = std::make_shared<TessarayFrame>(m_frameCounter);
-            m_pending->setTimecode(TimecodeSourceAdrienne, timecodes.ltc);
-            m_pending->setTimecode(TimecodeSourceIrigSystime, timecodes.systemTime);
-            m_pending->setCaptureTime(timecodes.utc);
-            m_pending->setTimeOfDayKey(TimecodeSourceIrigSystime);
-        }
+        // Only frames with a picture are delivered: the capture engine ends a recording at a
+        // frame without one.
         uint64_t fillerStart = 0;
         TessarayTimecode lastExternal;
         if (m_pending) {
@@ -250,6 +245,8 @@ void BluefishBaseInputSrcImpl::primeFrameStores()
     reference.waitInputSync(m_updateFormat, m_fieldCountNow);
     issueFrameStoreCapture();
     m_fieldCountAtStart = m_fieldCountNow;
+    // The fields that went by while priming are no drops.
+    m_fieldCountPrevious = m_fieldCountNow;
 }
 
 bool BluefishBaseInputSrcImpl::waitForNextFrame()
@@ -439,7 +436,12 @@ void BluefishBaseInputSrcImpl::sendFillerFrames(uint64_t firstId, const Iteratio
     TessarayTimecode external = lastExternal;
     for (uint32_t k = 0; k < kFillerFrames; ++k) {
         const uint64_t id = firstId + k;
-        auto frame = std::make_shared<TessarayFrame>(id, heldOrBlack(), silence(id));
+        std::shared_ptr<TessarayVideoFrameBuffer> video = heldOrBlack();
+        if (!video) {
+            m_sink->framesDropped();
+            continue;
+        }
+        auto frame = std::make_shared<TessarayFrame>(id, std::move(video), silence(id));
         frame->setCaptureTime(timecodes.utc);
         frame->setTimecode(TimecodeSourceSdi, TessarayTimecode(0, false, base));
         ++ltc;
