@@ -248,7 +248,8 @@ bool captureFrame(Bluefish4KInputState& state, IterationStamps& stamps, int32_t 
     std::shared_ptr<TessarayAudioFrameBuffer> audio = extractAudio(state);
     times.audioExtract = msSince(stage);
 
-    const uint64_t* words = state.decodeRecord.timecodes;
+    const HancDecodeRecord& record = state.decodeRecord;
+    const uint64_t words[4] = {record.timecode(0), record.timecode(1), record.timecode(2), record.timecode(3)};
     const uint64_t* sdi = std::find_if(words, words + 3, present);
     if (sdi != words + 3) {
         stamps.sdi = timecodeOf(*sdi, base);

@@ -75,7 +75,8 @@ std::shared_ptr<TessarayAudioFrameBuffer> BluefishBaseInputSrcImpl::decodeHancAu
     std::shared_ptr<TessarayAudioFrameBuffer> audio = assembleAudio(m_decodedAudio.data(), totalSamples);
 
     const int32_t base = getTimecodeBase(m_settings.frameRate, m_settings.interlaced);
-    const uint64_t* words = m_hancRecord.timecodes;
+    const uint64_t words[4] = {m_hancRecord.timecode(0), m_hancRecord.timecode(1), m_hancRecord.timecode(2),
+                               m_hancRecord.timecode(3)};
     const uint64_t sdiWord = chooseSdiTimecodeWord({words[0], words[1], words[2]}, m_settings.forceRP188);
     card.sdi = decodeTimecodeWord(sdiWord, base, card.userBits);
     m_sdiDropFrame = card.sdi.dropFrame;

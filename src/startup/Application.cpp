@@ -39,6 +39,7 @@
 #include "startup/SystemReport.h"
 #include "startup/TessarayDriveList.h"
 #include "system/TessarayAdrienneLTCHw.h"
+#include "system/TessarayCardOverheatingGuard.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
@@ -116,6 +117,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     registerDeviceRouters(devices, [&ui](TessarayRouter* router, int position) {
         ui.routingManager()->addDevice(uint64_t(position), router);
     });
+    connectOverheatingGuards(
+        devices, [](TessarayVideoIODevice& device) -> QObject* { return device.overheatingGuard(); }, &ui);
     initChannelAudio(system);
     initHeadphoneAudio(system);
     initEnumNameTables();
