@@ -22,7 +22,7 @@ struct PropertyWrite {
     bool operator==(const PropertyWrite&) const = default;
 };
 
-// Every successful property write on the board's card, in order.
+// The successful property writes on the board's card, in order (the latest few thousand).
 std::vector<PropertyWrite> propertyWrites(const vcard::Board& board);
 void clearPropertyWrites(const vcard::Board& board);
 // The value last written, nothing when never written.

@@ -277,3 +277,19 @@ TEST(Capture, RgbMemoryFormatsCarryTheSignalAsCardRgbWords)
     // The row is 1920 words.
     EXPECT_EQ(BlueVelvetLineBytes(8, bmfRgb10), 1920u * 4);
 }
+
+TEST(Capture, OnARealClockEachWaitReturnsAtALaterInterrupt)
+{
+    auto board = bftest::cardBoard("720p60");
+    board.manualClock = false;
+    CardRig rig(board);
+    auto card = attached();
+    uint32_t last = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t count = 0;
+        ASSERT_EQ(card->WaitVideoInputSync(bufFrame, count), BLUE_OK);
+        EXPECT_EQ(count % 2, 0u);
+        EXPECT_GT(count, last);
+        last = count;
+    }
+}
