@@ -17,6 +17,7 @@
 #include "settings/SharedAutomationInfo.h"
 #include "utils/MachineFlags.h"
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -188,6 +189,12 @@ public slots:
     // An entry of every channel's log.
     void systemError(const QString& message);
     void systemWarning(const QString& message);
+
+    // A video card's overheating guard (UIManagerOverheating.cpp). A card past its temperature
+    // limit: every channel that records stops at once, each on its own, and the operator is told.
+    void showPanicOverheatingMessage();
+    // A card's fan stands: a warning, posted again only once the last one is closed.
+    void showOverheatingMessage();
 
     // Project `name` as a copy of the file of project `projectId`.
     void copyProjectTo(const QString& name, int projectId);
@@ -445,6 +452,7 @@ private:
     Controller* m_rewrapView;
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;
+    QPointer<PopupBox> m_overheatingWarning;
     CaptureGang* m_captureGang;
     PlaybackGang* m_playbackGang;
     SystemMonitor* m_systemMonitor;

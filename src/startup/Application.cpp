@@ -39,12 +39,14 @@
 #include "startup/SystemReport.h"
 #include "startup/TessarayDriveList.h"
 #include "system/TessarayAdrienneLTCHw.h"
+#include "system/TessarayCardOverheatingGuard.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
 #include "utils/CardConversionPrefs.h"
 #include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
+#include "videoio/bluefish/BluefishCardLibraryImpl.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -115,6 +117,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     registerDeviceRouters(devices, [&ui](TessarayRouter* router, int position) {
         ui.routingManager()->addDevice(uint64_t(position), router);
     });
+    connectOverheatingGuards(
+        devices, [](TessarayVideoIODevice& device) -> QObject* { return device.overheatingGuard(); }, &ui);
     initChannelAudio(system);
     initHeadphoneAudio(system);
     initEnumNameTables();
@@ -224,6 +228,7 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     // which the device layer cannot see.
     registerDeckLinkInputMaker();
     registerDeckLinkOutputMaker();
+    registerBluefishCardLibrary();
     devices.scanAJA();
     devices.scanBluefish();
     devices.scanDeckLink();

@@ -1,6 +1,7 @@
 // The UI manager's operations over all channels: the settings copy and its masks, the routing
 // change that stops and restarts the channels, the character-overlay requests of the routing
-// page, the memory alarms without a recording, and the question before the last takes go.
+// page, the memory alarms without a recording, the question before the last takes go, and the
+// answers to an overheating video card.
 
 #include "ChannelSidesFake.h"
 #include "GuiTestSupport.h"
@@ -230,6 +231,72 @@ TEST_F(UIManagerChannelWideTest, AFat32DriveArrivingIsToldByItsUpperCaseLetterAn
     ASSERT_NE(ui.popupNotifier()->popup(), nullptr);
     EXPECT_EQ(ui.popupNotifier()->popup()->message(),
               "Disk D is formatted incorrectly.\nRecording Disks must be formatted as NTFS.");
+}
+
+TEST_F(UIManagerChannelWideTest, AnOverheatedCardStopsEveryTakeAloneAndSaysWhere)
+{
+    const struct {
+        const char* what;
+        bool recording[4];
+        bool paused[4];
+        const char* message;
+    } cases[] = {
+        {"none", {false, false, false, true}, {}, "A video card has overheated!"},
+        {"some",
+         {true, false, true, true},
+         {false, true, false, false},
+         "A video card has overheated!\nRecording was stopped on channel(s) 1, 2, 3."},
+        {"one", {false, true, false, false}, {}, "A video card has overheated!\nRecording was stopped on channel(s) 2."},
+    };
+    for (const auto& c : cases) {
+        TempFolder rowFolder;
+        WorkingFolderScope inRowFolder(rowFolder.path());
+        // The sides outlive the channels, which still reach them as they go.
+        ChannelSidesFake sides[4];
+        std::deque<std::unique_ptr<TessaraySignalGeneratorSrc>> rowSources;
+        UIManager rowUi;
+        for (int i = 0; i < 4; ++i) {
+            // The last channel only plays: it has no take to stop.
+            TessarayInputSrc* source =
+                i < 3 ? rowSources.emplace_back(std::make_unique<TessaraySignalGeneratorSrc>(uint64_t(i), 0)).get()
+                      : nullptr;
+            auto* channel = new ChannelUIManager(ChannelUIManager::Single, source, nullptr, nullptr, nullptr, nullptr,
+                                                 uint64_t(i), &rowUi);
+            rowUi.addChannel(channel);
+            sides[i].recording = c.recording[i];
+            sides[i].recPaused = c.paused[i];
+            channel->setCaptureSide(&sides[i]);
+        }
+        rowUi.showPanicOverheatingMessage();
+        for (int i = 0; i < 4; ++i) {
+            const bool stops = i < 3 && (c.recording[i] || c.paused[i]);
+            EXPECT_EQ(sides[i].calls, stops ? std::vector<std::string>{"capture.stopRecord(alone)"}
+                                            : std::vector<std::string>{})
+                << c.what << " channel " << i;
+        }
+        PopupBox* box = rowUi.popupNotifier()->popup();
+        ASSERT_NE(box, nullptr) << c.what;
+        EXPECT_EQ(box->type(), PopupBox::TYPE_ERROR);
+        EXPECT_EQ(box->message(), c.message);
+        rowUi.stop();
+    }
+}
+
+TEST_F(UIManagerChannelWideTest, AStandingFanWarnsWithOneBoxAtATime)
+{
+    addChannels(1, 0);
+    ui.showOverheatingMessage();
+    PopupBox* first = ui.popupNotifier()->popup();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->type(), PopupBox::TYPE_NOTICE);
+    EXPECT_EQ(first->message(), "Warning! A video card's fan has stopped; the card may overheat.");
+    ui.showOverheatingMessage();
+    EXPECT_EQ(ui.popupNotifier()->popup(), first);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ui.popupNotifier()->popup(), nullptr);
+    ui.showOverheatingMessage();
+    EXPECT_NE(ui.popupNotifier()->popup(), nullptr);
 }
 
 } // namespace

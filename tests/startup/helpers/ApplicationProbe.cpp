@@ -17,6 +17,15 @@
 //   ApplicationProbe <folder> record-every <seconds>
 //                                       the same, then records such a take of that many
 //                                       seconds and quits
+//   ApplicationProbe <folder> strips    the same, then notes the channel strips the window shows
+//                                       (StripListing.h) and quits
+//   ApplicationProbe <folder> set-up-input <resolution> <rate> <codec>
+//                                       the same, then sets the first channel up to record its
+//                                       card input (InputRecording.h) and quits
+//   ApplicationProbe <folder> record-input <frames>
+//                                       the same, then records a take of that many frames from
+//                                       it, or with 0 until something else stops the take, and
+//                                       quits
 //   ApplicationProbe <folder> set-up-play-every
 //                                       the same, then sets every channel up to play a
 //                                       1080p59.94 movie (EveryChannelPlaying.h) and quits
@@ -71,9 +80,11 @@
 #include "DeckControl.h"
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
+#include "InputRecording.h"
 #include "MeterLevels.h"
 #include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
+#include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
 #include "WindowPlayback.h"
@@ -181,7 +192,7 @@ int main(int argc, char** argv)
     if (deckControlled)
         setenv("QT_XCB_GL_INTEGRATION", "none", 0);
     // A run that hangs ends with its test, which its time limit stops.
-    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" ||
+    if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "strips" ||
         mode == "edit-playlist" ||
         mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -209,6 +220,13 @@ int main(int argc, char** argv)
             return setUpEveryStrip(ui);
         if (mode == "record-every")
             return recordOnEveryStrip(ui, number);
+        if (mode == "strips")
+            return noteTheStrips(ui);
+        if (mode == "set-up-input")
+            return setUpTheFirstInput(ui, number, files.size() > 1 ? std::atoi(files[1].c_str()) : -1,
+                                      files.size() > 2 ? files[2] : std::string());
+        if (mode == "record-input")
+            return recordFromTheFirstInput(ui, number);
         if (mode == "set-up-play-every")
             return setUpEveryChannelToPlay(ui);
         if (mode == "play-every")

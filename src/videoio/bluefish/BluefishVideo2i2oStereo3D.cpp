@@ -1,0 +1,28 @@
+#include "videoio/bluefish/BluefishVideo2i2oStereo3D.h"
+
+#include "input/Bluefish3DInputSrc.h"
+
+namespace bluefish444 {
+
+namespace {
+
+// One 2K eye of 8-bit RGBA.
+constexpr size_t kStereoVideoFrameBytes = 8847360;
+
+} // namespace
+
+BluefishVideo2i2o_stereo3d::BluefishVideo2i2o_stereo3d(uint64_t deviceIndex, int32_t cardIndex,
+                                                       std::shared_ptr<const BluefishDeviceInfo> deviceInfo)
+    : BluefishVideoIO(deviceIndex, cardIndex, std::move(deviceInfo), 2)
+{
+}
+
+void BluefishVideo2i2o_stereo3d::createConnections()
+{
+    // The source alone holds its frame memory; it is not one of the device's 4K allocators.
+    InputPair pair = inputPair(kStereoVideoFrameBytes);
+    m_inputs.push_back(std::make_shared<Bluefish3DInputSrc>(m_deviceIndex, 0, std::move(pair.channels),
+                                                            std::move(pair.video), std::move(pair.audio)));
+}
+
+} // namespace bluefish444

@@ -1,0 +1,125 @@
+#include "InputRecording.h"
+
+#include "ManualClockDriver.h"
+#include "StripControls.h"
+#include "WindowItems.h"
+
+#include "encode/ProResGlue.h"
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "qtui/ui/record/CaptureManager.h"
+#include "sdk/vcard/Rig.h"
+#include "settings/EncodeSettings.h"
+#include "settings/ProjectSettings.h"
+#include "utils/MediaCodes.h"
+
+#include <QQuickItem>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// While the run waits for the take to be stopped by something else, the board ticks at about
+// this pace: the take stays live without the files growing large.
+constexpr std::chrono::milliseconds kIdleTick{250};
+
+ChannelUIManager* firstRecordingChannel(UIManager& ui)
+{
+    const std::vector<ChannelUIManager*> channels =
+        channelsWhere(ui, [](const ChannelUIManager& channel) { return channel.captureManager() != nullptr; });
+    return channels.empty() ? nullptr : channels.front();
+}
+
+void quitFailed(UIManager& ui, const char* why)
+{
+    writeResultFile("failed.txt", std::string(why) + "\n");
+    QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+}
+
+} // namespace
+
+void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std::string& codec)
+{
+    ChannelUIManager* channel = firstRecordingChannel(ui);
+    if (!channel || (codec != "prores" && codec != "uncompressed"))
+        return quitFailed(ui, "no recording channel, or an unknown codec");
+    setUpInput(*channel, resolution, frameRate);
+    chooseProRes(*channel, TsyProResQuality::HQ);
+    if (codec == "uncompressed") {
+        EncodeSettings& encoder = *channel->projectSettingsObject()->encoderList().front();
+        encoder.setActiveCodec(TsyCodec::Uncompressed);
+        encoder.setActiveQuality(kUncompressedQuality);
+        encoder.setActiveWrapper(TsyWrapper::MOV);
+    }
+    writeResultFile("set-up.txt", "done\n");
+    QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
+}
+
+void recordFromTheFirstInput(UIManager& ui, int frames)
+{
+    ChannelUIManager* channel = firstRecordingChannel(ui);
+    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
+    if (!channel || !rig || rig->boards().empty())
+        return quitFailed(ui, "no channel on a board");
+    CaptureManager* capture = channel->captureManager();
+    auto* errors = new ReportedErrors(&ui);
+    errors->watch(*capture, false);
+    capture->load();
+    const size_t encoders = channel->projectSettingsObject()->numEncoders();
+    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [capture, encoders, frames] {
+        if (frames == 0 && capture->isRecording())
+            std::this_thread::sleep_for(kIdleTick);
+        return readyForTheNextFrame(*capture, encoders);
+    });
+    auto list = std::make_shared<std::string>();
+    auto elapsed = std::make_shared<uint32_t>(0);
+    const auto recording = [capture] { return capture->isRecording(); };
+    const auto notRecording = [capture] { return !capture->isRecording(); };
+    const auto note = [capture, list, elapsed] {
+        *list = capture->recordFileListXml();
+        *elapsed = elapsedFrames(*capture);
+    };
+    std::vector<Steps::Step> steps = {
+        {"the channel is ready for a take", [channel] { return readyForATake(*channel); },
+         [channel] { return clickStripButton(*channel, "recordButton"); }},
+        {"the take starts", recording, [] { return true; }},
+    };
+    if (frames > 0)
+        steps.push_back({"the take records its frames",
+                         [capture, frames] {
+                             return elapsedFrames(*capture) >= uint32_t(frames) &&
+                                    !capture->recordFileListXml().empty();
+                         },
+                         [channel, note] {
+                             note();
+                             return clickStripButton(*channel, "stopButton");
+                         },
+                         notRecording});
+    else
+        // The list is noted while the take runs: once it stops, the channel may load anew.
+        steps.push_back({"the take has a file list", [capture] { return !capture->recordFileListXml().empty(); },
+                         [note] {
+                             note();
+                             return true;
+                         },
+                         notRecording});
+    steps.push_back({"the take stops", notRecording, [list, elapsed, capture, errors] {
+                         writeResultFile("list.xml", *list);
+                         writeResultFile("takes.txt", std::to_string(*elapsed) + " " +
+                                                          std::to_string(errors->drops(*capture)) + "\n" +
+                                                          firstBoardClockLine());
+                         return true;
+                     }});
+    if (frames == 0)
+        steps.push_back({"the window tells the operator", [] { return shownItem("popupText") != nullptr; }, [] {
+                             writeResultFile("popup.txt",
+                                             shownItem("popupText")->property("text").toString().toStdString() + "\n");
+                             return true;
+                         }});
+    // The steps hold the channel and its capture manager, which live as long as the program does.
+    new Steps(ui, *errors, std::move(steps), [clock] { clock->stop(); });
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Records a take from the first channel's card input the way an operator does, in two runs of
+// the program, for the checks of a card's whole road from its input to the file. The first run
+// sets the first channel up and quits, so that the second starts with the channel in that
+// set-up (a board's clock takes the rate of its first stream): 10-bit pictures of the
+// resolution and rate given (the codes of utils/MediaCodes.h), recorded on the drive a new
+// project records to (the working folder's, C:) in a QuickTime movie, as ProRes HQ ("prores")
+// or as uncompressed 10-bit pictures ("uncompressed"), recording on when the input drops a
+// frame; it writes "set-up.txt". The second run clicks the strip's record button once the
+// channel has loaded, and either
+// - (`frames` > 0) clicks its stop button once the take has that many frames, or
+// - (`frames` == 0) waits until something else stops the take, with the board's clock ticking
+//   slowly meanwhile (a take that stops without a click is what that run is for), then notes
+//   the message the window shows into "popup.txt".
+// The first board runs on a manual clock, which a thread of its own advances a frame at a time,
+// each once the last is all but written. The working folder gets "list.xml" (the take's record
+// file list), "takes.txt" ("<elapsed frames at the stop> <dropped-frame reports>", then the
+// first board's clock line) and "recorded.txt" or "failed.txt" (StripControls.h); the program
+// quits at the end either way.
+
+#include <string>
+
+class UIManager;
+
+void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std::string& codec);
+void recordFromTheFirstInput(UIManager& ui, int frames);

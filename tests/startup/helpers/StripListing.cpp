@@ -1,0 +1,30 @@
+#include "StripListing.h"
+
+#include "StripControls.h"
+
+#include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+
+#include <QVariant>
+
+#include <string>
+
+void noteTheStrips(UIManager& ui)
+{
+    auto* errors = new ReportedErrors(&ui);
+    const auto everyStripShown = [&ui] {
+        for (size_t i = 0; i < ui.count(); ++i)
+            if (!ui.channel(i) || !stripItem(*ui.channel(i), "recordButton"))
+                return false;
+        return ui.count() > 0;
+    };
+    const auto note = [&ui] {
+        std::string lines;
+        for (size_t i = 0; i < ui.count(); ++i)
+            lines += "V" + std::to_string(ui.channel(i)->number() + 1) + " " +
+                     ui.channel(i)->property("inputFormat").toString().toStdString() + "\n";
+        writeResultFile("strips.txt", lines);
+        return true;
+    };
+    new Steps(ui, *errors, {{"the window shows a strip for every channel", everyStripShown, note}}, {});
+}
