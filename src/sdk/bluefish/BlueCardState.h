@@ -35,6 +35,9 @@ void setCardHealth(const vcard::Board& board, uint32_t coreTemperature, uint32_t
 
 // Threads blocked in an input or output sync wait of the board.
 size_t syncWaiters(const vcard::Board& board);
+// Sync waits begun on the board since its card state was made (each input or output sync wait
+// counts at its start): a test ticks once per new wait.
+uint64_t syncWaitsBegun(const vcard::Board& board);
 // Returns once at least n threads wait on the board (true), or when the board's card went away
 // (false). Lets manual-clock tests tick only when the capture threads are ready.
 bool waitForSyncWaiters(const vcard::Board& board, size_t n);

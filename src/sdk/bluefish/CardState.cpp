@@ -460,6 +460,7 @@ int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::sha
     std::unique_lock lock(mutex_);
     Waiter waiter{&interrupt, interrupt()};
     waiters_.push_back(&waiter);
+    ++waitsBegun_;
     waitersChanged_.notify_all();
     interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
     std::erase(waiters_, &waiter);
@@ -511,6 +512,12 @@ size_t CardState::waiters() const
 {
     std::lock_guard lock(mutex_);
     return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; }));
+}
+
+uint64_t CardState::waitsBegun() const
+{
+    std::lock_guard lock(mutex_);
+    return waitsBegun_;
 }
 
 bool CardState::waitForWaiters(size_t n)

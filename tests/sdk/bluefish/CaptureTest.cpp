@@ -52,6 +52,7 @@ TEST(Capture, InputSyncComesOncePerTickAndLostTicksMakeTheFieldCountJump)
 
     // Ticks 0 and 1, then 2 and 3 lost on input A (not on input B), then ticks 4 and 5.
     const std::pair<uint64_t, uint32_t> steps[] = {{1, 2}, {1, 4}, {3, 10}, {1, 12}};
+    uint64_t begun = 0; // waits begun on the board
     for (const auto& [ticks, field] : steps) {
         uint32_t count = 0;
         auto waiter = std::async(std::launch::async, [&] { return input->WaitVideoInputSync(bufFrame, count); });
@@ -59,6 +60,7 @@ TEST(Capture, InputSyncComesOncePerTickAndLostTicksMakeTheFieldCountJump)
         EXPECT_EQ(rig.board().advance(ticks), ticks);
         // A thread the tick released no longer counts as waiting, whether or not it ran yet.
         EXPECT_EQ(bluefish::syncWaiters(rig.board()), 0u);
+        EXPECT_EQ(bluefish::syncWaitsBegun(rig.board()), ++begun);
         EXPECT_EQ(waiter.get(), BLUE_OK);
         EXPECT_EQ(count, field);
     }
