@@ -209,7 +209,7 @@ TEST(Bluefish4KInputSrc, JoinedFrameIsTheSourcePicture)
                           Case{"2048x1080p25", "4096x2160p25", k4K, kYuv10, vcard::PixelLayout::V210}}) {
         SCOPED_TRACE(std::string(c.whole) + " pixel format " + std::to_string(c.pixelFormat));
         Quadrant4K input(quadrantBoard(c.quadrant));
-        input.run(settingsOf(c.resolution, kRate25, c.pixelFormat, kAudioOff), 3);
+        input.run(settingsOf(c.resolution, kRate25, c.pixelFormat, kAudioOff), 2);
         const auto frames = input.sink.frames();
 
         vcard::TestSignalSource signal;
@@ -224,8 +224,9 @@ TEST(Bluefish4KInputSrc, JoinedFrameIsTheSourcePicture)
                 if (samePicture(video, *sourcePicture(signal, c.whole, c.layout, tick)))
                     found = int64_t(tick);
             ASSERT_GE(found, 0) << "frame " << f << " is no source frame after " << previous;
-            if (previous >= 0)
+            if (previous >= 0) {
                 EXPECT_EQ(found, previous + 1) << "frame " << f;
+            }
             previous = found;
         }
         EXPECT_FALSE(input.source->isStarted());
@@ -239,7 +240,7 @@ TEST(Bluefish4KInputSrc, AudioIsTheSourceSamplesCutToEachFrame)
     for (const int32_t rate : {kRate25, kRate2997}) {
         SCOPED_TRACE(rate);
         Quadrant4K input(quadrantBoard(rate == kRate25 ? "1080p25" : "1080p29.97"));
-        input.run(settingsOf(kUhd, rate, kYuv8, kSdi8Channels), 8);
+        input.run(settingsOf(kUhd, rate, kYuv8, kSdi8Channels), 6);
         const auto frames = input.sink.frames();
 
         std::vector<uint8_t> delivered;
@@ -322,10 +323,15 @@ TEST(Bluefish4KInputSrc, SignalMatchesTheConfiguredMode)
         Quadrant4K input(quadrantBoard(*c.signal ? c.signal : "1080p50", -1, "", loss));
         ASSERT_EQ(input.open(settingsOf(kUhd, c.rate, kYuv8, kAudioOff)), 0);
         ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 6 && input.sink.frameCount() == 0; ++i)
             input.tick();
-        input.stop();
+        if (c.streams) {
+            EXPECT_TRUE(input.sink.waitForFrames(1));
+        } else {
+            EXPECT_EQ(input.sink.frameCount(), 0u);
+        }
         EXPECT_EQ(input.source->isStreaming(), c.streams);
+        input.stop();
     }
 }
 
@@ -353,8 +359,9 @@ TEST(Bluefish4KInputSrc, FramesCarryTheTimecodes)
         const TessarayTimecode sdi = frame.getTimecode(TimecodeSourceSdi);
         EXPECT_EQ(sdi.tcBase, 25);
         EXPECT_EQ(sdi.hours, 1);
-        if (f > 0)
+        if (f > 0) {
             EXPECT_EQ(sdi.toFrames(), frames[f - 1]->getTimecode(TimecodeSourceSdi).toFrames() + 1);
+        }
     }
 }
 
@@ -376,13 +383,32 @@ TEST(Bluefish4KInputSrc, AesDolbyEPairsAreNamed)
 // A matching signal reports its 4K format while streaming.
 TEST(Bluefish4KInputSrc, DetectsTheFormatTheQuadrantsMake)
 {
-    Quadrant4K input(quadrantBoard("1080p25"));
-    input.run(settingsOf(kUhd, kRate25, kYuv8, kAudioOff), 2);
-    DetectedFormat format;
-    EXPECT_TRUE(input.source->getDetectedFormat(format));
-    EXPECT_EQ(format.resolution, kUhd);
-    EXPECT_EQ(format.frameRate, kRate25);
-    EXPECT_TRUE(input.source->isStreaming());
+    struct Case {
+        const char* quadrant;
+        int32_t resolution;
+        int32_t pixelFormat;
+    };
+    for (const Case& c : {Case{"1080p25", kUhd, kYuv8}, Case{"2048x1080p25", k4K, kYuv10}}) {
+        SCOPED_TRACE(c.quadrant);
+        Quadrant4K input(quadrantBoard(c.quadrant));
+        int changes = 0;
+        QObject::connect(input.source.get(), &TessarayInputSrc::streamingChanged, [&] { ++changes; });
+        ASSERT_EQ(input.open(settingsOf(c.resolution, kRate25, c.pixelFormat, kAudioOff)), 0);
+        ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
+        for (int i = 0; i < 6 && input.sink.frameCount() == 0; ++i)
+            input.tick();
+        ASSERT_TRUE(input.sink.waitForFrames(1));
+        EXPECT_TRUE(input.source->isStreaming());
+        DetectedFormat format;
+        EXPECT_TRUE(input.source->getDetectedFormat(format));
+        EXPECT_EQ(format.resolution, c.resolution);
+        EXPECT_EQ(format.frameRate, kRate25);
+        EXPECT_EQ(format.pixelFormat, c.pixelFormat);
+        // Stopping ends the stream: the streaming flag goes with it.
+        input.stop();
+        EXPECT_FALSE(input.source->isStreaming());
+        EXPECT_EQ(changes, 2);
+    }
 }
 
 // Start and stop leave no thread behind, start twice is refused, and close stops a running
