@@ -788,3 +788,9 @@ ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c
   -g 2 -c:a pcm_s24le -timecode 10:00:00:00 "$out/media_import/xdcam.mxf"
 ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c:v libx264 -c:a aac \
   -f mp4 "$out/media_import/avc.mp4"
+
+# HANC data: a selector byte, then the header (four timecode words, the third absent), two
+# channels of two 24-bit samples.
+mkdir -p "$out/hanc_decode"
+printf '\x02TSYH\x01\x00\x00\x00\x05\x01\x00\x03\x00\x02\x00\x01\x04\x04\x03\x00\x02\x00\x01\x00%s\x09\x08\x07\x06\x05\x04\x03\x02\x02\x00\x00\x00\x02\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c' \
+  "$(printf '\xff%.0s' 1 2 3 4 5 6 7 8)" > "$out/hanc_decode/two_channels.bin"

@@ -120,12 +120,12 @@ bool decodeHanc(const uint8_t* data, size_t size, HancDecodeRecord& record)
     record.samplesDecoded = 0;
     const auto view = parseHanc(data, size);
     if (!view) {
-        for (auto& word : record.timecodes)
-            word = kHancNoTimecode;
+        for (int i = 0; i < 4; ++i)
+            record.setTimecode(i, kHancNoTimecode);
         return false;
     }
     for (int i = 0; i < 4; ++i)
-        record.timecodes[i] = view->timecodes[i];
+        record.setTimecode(i, view->timecodes[i]);
     if (!record.audioOutput)
         return true;
     // Every channel of the mask gets its place; channels the data lacks are silent.

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 constexpr uint64_t kHancNoTimecode = ~uint64_t{0};
@@ -31,6 +32,8 @@ constexpr uint32_t kHancSample16 = 8;   // 2 bytes a sample (the top 16 bits)
 constexpr uint32_t kHancAudioEnable = 0x1;
 constexpr uint32_t kHancAudioGroup1 = 0x4;
 
+// Both records keep the byte offsets their users rely on, so some 64-bit fields sit on 4-byte
+// boundaries: assign and read them by value, never through a pointer or reference.
 #pragma pack(push, 4)
 
 // What an output hands the encoder for one frame.
@@ -52,7 +55,9 @@ struct HancDecodeRecord {
     uint32_t channelMask = 0;          // byte 8: bit n for channel n < 8, bit n + 2 for 8 <= n < 16
     uint32_t sampleType = 0;           // byte 12: kHancSample24 or kHancSample16
     uint32_t samplesDecoded = 0;       // byte 16: samples written, all channels together
-    uint64_t timecodes[4] = {};        // bytes 20, 28, 36, 44: the four timecode words
+    // Bytes 20-51: the four timecode words. They sit on 4-byte boundaries, so they are read and
+    // written by value through timecode() and setTimecode(), never through a pointer.
+    uint8_t timecodeWords[32] = {};
     uint8_t reserved0[24] = {};
     uint64_t cleared = 0;              // byte 76: zeroed before every decode
     uint8_t reserved1[8] = {};
@@ -61,6 +66,14 @@ struct HancDecodeRecord {
     uint32_t reserved160 = 0;          // byte 160
     uint32_t maxSamplesPerChannel = 0; // byte 164: the room of audioOutput in samples a channel
     uint8_t reserved3[496] = {};
+
+    uint64_t timecode(int i) const
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, timecodeWords + 8 * i, sizeof word);
+        return word;
+    }
+    void setTimecode(int i, uint64_t word) { std::memcpy(timecodeWords + 8 * i, &word, sizeof word); }
 };
 
 #pragma pack(pop)
@@ -74,7 +87,7 @@ static_assert(offsetof(HancStreamRecord, sdVitcTimeCode) == 64);
 static_assert(offsetof(HancStreamRecord, rp188LtcTimeCode) == 72);
 static_assert(sizeof(HancDecodeRecord) == 664);
 static_assert(offsetof(HancDecodeRecord, samplesDecoded) == 16);
-static_assert(offsetof(HancDecodeRecord, timecodes) == 20);
+static_assert(offsetof(HancDecodeRecord, timecodeWords) == 20);
 static_assert(offsetof(HancDecodeRecord, cleared) == 76);
 static_assert(offsetof(HancDecodeRecord, aesAudio) == 92);
 static_assert(offsetof(HancDecodeRecord, reserved160) == 160);

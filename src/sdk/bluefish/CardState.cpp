@@ -11,6 +11,7 @@ namespace bluefish {
 namespace {
 
 constexpr uint32_t kDefaultMemoryFormat = bmfYuv422_8;
+constexpr size_t kMaxWrites = 8192;
 
 bool readOnly(int32_t property)
 {
@@ -121,13 +122,22 @@ Scope propertyScope(int32_t property)
 
 // Takes the ticks of the board's clock and runs each on its own thread, in order, so that the
 // clock thread only hands them over; a manual clock's advance returns once the tick is done.
+// The thread holds the ticker, so that the ticker outlives the tick it runs even when that tick
+// lets go of the last card object.
 class CardState::Ticker final : public vcard::TickListener {
 public:
-    explicit Ticker(std::weak_ptr<CardState> state) : state_(std::move(state))
+    static std::shared_ptr<Ticker> start(std::weak_ptr<CardState> state)
     {
-        thread_ = std::thread([this] { run(); });
+        std::shared_ptr<Ticker> ticker(new Ticker(std::move(state)));
+        ticker->thread_ = std::thread([ticker] { ticker->run(); });
+        return ticker;
     }
-    ~Ticker() override { stop(); }
+    ~Ticker() override
+    {
+        // Only the thread itself can hold the last reference, once it has left run().
+        if (thread_.joinable())
+            thread_.detach();
+    }
 
     void onTick(uint64_t boardTick) override
     {
@@ -155,6 +165,8 @@ public:
     }
 
 private:
+    explicit Ticker(std::weak_ptr<CardState> state) : state_(std::move(state)) {}
+
     void run()
     {
         std::unique_lock lock(mutex_);
@@ -253,6 +265,9 @@ int CardState::setProperty(uint32_t inputChannel, uint32_t outputChannel, int32_
     std::lock_guard lock(mutex_);
     const auto key = channelKey(propertyScope(property), inputChannel, outputChannel);
     values_[{key, property}] = value;
+    // The record is for checks of what was set; a long-running program keeps only the latest.
+    if (writes_.size() >= kMaxWrites)
+        writes_.erase(writes_.begin(), writes_.begin() + kMaxWrites / 2);
     writes_.push_back({static_cast<int32_t>(key), property, value});
     return BLUE_OK;
 }
@@ -346,7 +361,8 @@ vcard::VideoFormat CardState::configuredFormat(int port) const
 std::optional<vcard::VideoFormat> CardState::signalAt(int port, uint64_t boardTick) const
 {
     auto board = board_.lock();
-    if (!board || port < 0 || port >= board->inputCount())
+    if (!board || port < 0 || port >= board->inputCount()
+        || spec_.inputs[static_cast<size_t>(port)].source == vcard::SourceKind::None)
         return std::nullopt;
     const uint64_t first = firstTick_.load();
     const uint64_t streamTick = boardTick >= first ? boardTick - first : 0;
@@ -371,6 +387,10 @@ uint32_t CardState::linkType(uint32_t connectorId) const
         return 1;
     if (const int forced = spec_.inputs[static_cast<size_t>(port)].linkType; forced > 0)
         return static_cast<uint32_t>(forced);
+    // RGB takes both links of a 3G pair; a dual-link pair of HD links says so in the rig.
+    const auto memoryFormat = inputValue(static_cast<uint32_t>(2 + port), bpInputMemoryFormat, kDefaultMemoryFormat);
+    if (memoryFormat == bmfRgb10 || memoryFormat == bmfRgb12)
+        return 3;
     const auto format = configuredFormat(port);
     const bool fast = format.rate.num >= 50 * format.rate.den;
     return format.height >= 1080 && !format.interlaced && fast ? 2 : 1;
@@ -406,7 +426,7 @@ bool CardState::ensureClock(const vcard::FrameRate& rate)
         board = heldBoard_;
         if (!board)
             return false;
-        ticker = std::make_shared<Ticker>(weak_from_this());
+        ticker = Ticker::start(weak_from_this());
         ticker_ = ticker;
         firstTick_.store(std::numeric_limits<uint64_t>::max()); // set by the first tick
     }
@@ -438,11 +458,13 @@ int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::sha
                        uint32_t& fieldCount)
 {
     std::unique_lock lock(mutex_);
-    const auto before = interrupt();
-    ++waiting_;
+    Waiter waiter{&interrupt, interrupt()};
+    waiters_.push_back(&waiter);
+    ++waitsBegun_;
     waitersChanged_.notify_all();
-    interrupt_.wait(lock, [&] { return interrupt() > before || !token->open || !ticker_; });
-    --waiting_;
+    interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
+    std::erase(waiters_, &waiter);
+    const auto before = waiter.before;
     const auto now = interrupt();
     if (now <= before)
         return BLUE_SHUT_DOWN;
@@ -459,7 +481,7 @@ int CardState::waitInput(uint32_t inputChannel, const std::shared_ptr<WaitToken>
     return waitFor([&] { return hasPort ? portInterrupt_[static_cast<size_t>(port)] : lastTick_; }, token, fieldCount);
 }
 
-int CardState::waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToken>& token, uint32_t& fieldCount)
+vcard::FrameRate CardState::outputRate(uint32_t outputChannel) const
 {
     auto mode = kBlueInvalidMode;
     {
@@ -469,7 +491,12 @@ int CardState::waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToke
             mode = it->second;
     }
     const auto format = formatOfMode(mode);
-    if (!ensureClock(format ? format->rate : configuredFormat(0).rate))
+    return format ? format->rate : configuredFormat(0).rate;
+}
+
+int CardState::waitOutput(uint32_t outputChannel, const std::shared_ptr<WaitToken>& token, uint32_t& fieldCount)
+{
+    if (!ensureClock(outputRate(outputChannel)))
         return BLUE_FAIL;
     return waitFor([&] { return lastTick_; }, token, fieldCount);
 }
@@ -484,7 +511,13 @@ void CardState::close(WaitToken& token)
 size_t CardState::waiters() const
 {
     std::lock_guard lock(mutex_);
-    return waiting_;
+    return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; }));
+}
+
+uint64_t CardState::waitsBegun() const
+{
+    std::lock_guard lock(mutex_);
+    return waitsBegun_;
 }
 
 bool CardState::waitForWaiters(size_t n)
@@ -492,7 +525,9 @@ bool CardState::waitForWaiters(size_t n)
     if (board_.expired())
         return false;
     std::unique_lock lock(mutex_);
-    waitersChanged_.wait(lock, [&] { return waiting_ >= n; });
+    waitersChanged_.wait(lock, [&] {
+        return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; })) >= n;
+    });
     return true;
 }
 
@@ -579,12 +614,12 @@ int CardState::renderBuffer(uint32_t outputChannel, uint32_t bufferIndex)
 {
     if (bufferIndex >= kBlueCardBuffers)
         return BLUE_INVALID_ARG;
-    {
-        std::lock_guard lock(mutex_);
-        auto& out = output(outputChannel);
-        out.current = bufferIndex;
-        out.fresh = true;
-    }
+    if (!ensureClock(outputRate(outputChannel)))
+        return BLUE_FAIL;
+    std::lock_guard lock(mutex_);
+    auto& out = output(outputChannel);
+    out.current = bufferIndex;
+    out.fresh = true;
     return BLUE_OK;
 }
 
@@ -612,6 +647,11 @@ void CardState::runTick(uint64_t boardTick)
     airOutputs(boardTick);
     std::lock_guard lock(mutex_);
     lastTick_ = static_cast<int64_t>(boardTick);
+    // Threads this tick releases stop counting as waiting now, before they run again.
+    for (auto* w : waiters_) {
+        if ((*w->interrupt)() > w->before)
+            w->woken = true;
+    }
     interrupt_.notify_all();
 }
 

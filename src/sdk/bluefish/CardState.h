@@ -67,6 +67,7 @@ public:
     // Closes a card object's token: its waits return.
     void close(WaitToken& token);
     size_t waiters() const;
+    uint64_t waitsBegun() const;
     bool waitForWaiters(size_t n);
 
     // ---- capture
@@ -106,6 +107,7 @@ private:
     bool ensureClock(const vcard::FrameRate& rate);
     void releaseClock();
     vcard::VideoFormat configuredFormat(int port) const;
+    vcard::FrameRate outputRate(uint32_t outputChannel) const;
     std::optional<vcard::VideoFormat> signalAt(int port, uint64_t boardTick) const;
     uint32_t inputMode(uint32_t inputChannel) const;
     uint32_t linkType(uint32_t connectorId) const;
@@ -133,7 +135,14 @@ private:
     std::map<uint32_t, InputChannel> inputs_;
     std::map<uint32_t, OutputChannel> outputs_;
     int attached_ = 0;
-    size_t waiting_ = 0;
+    // A thread in a sync wait: what it waits on, the interrupt it saw, whether a tick released it.
+    struct Waiter {
+        const std::function<int64_t()>* interrupt;
+        int64_t before;
+        bool woken = false;
+    };
+    std::vector<Waiter*> waiters_;
+    uint64_t waitsBegun_ = 0;
     int64_t lastTick_ = -1;
     std::vector<int64_t> portInterrupt_; // the last tick each input port interrupted at
     // The board tick of the first tick since the card took the clock.

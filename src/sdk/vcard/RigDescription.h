@@ -33,7 +33,8 @@ struct InputDescription {
     // quadrant's format. -1: the whole picture.
     int quadrant = -1;
     // What a Bluefish-shaped card answers for the input's link: 1 single link, 2 3G, 3 dual
-    // link; 0 follows the format (2 for 1080 and 2K at 50 fps and above, else 1).
+    // link; 0 follows the input's memory format and the signal (3 for RGB, 2 for 1080 and 2K
+    // at 50 fps and above, else 1).
     int linkType = 0;
 };
 
