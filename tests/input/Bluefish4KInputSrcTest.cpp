@@ -74,7 +74,8 @@ std::vector<BluefishChannelConfig> quadrantChannels(uint32_t card = 1)
     constexpr uint32_t kSdiIn[] = {5, 6, 7, 8}, kMemIn[] = {15, 16, 22, 23};
     std::vector<BluefishChannelConfig> channels;
     for (size_t n = 0; n < 4; ++n) {
-        BluefishChannelConfig channel{card, kInput[n], kOutput[n], kConnector[n], {{kSdiIn[n], kMemIn[n], 0x3000}}, {}, 0};
+        BluefishChannelConfig channel{card,           kInput[n], kOutput[n], kConnector[n],
+                                      {{kSdiIn[n], kMemIn[n], 0x3000}}, {},        0};
         if (n == 0)
             for (uint32_t i = 0; i < 8; ++i)
                 channel.audioRoutes.push_back({0, i, i});
@@ -87,7 +88,8 @@ std::vector<BluefishChannelConfig> quadrantChannels(uint32_t card = 1)
 // call that waits for the card's interrupt (open, start, each capture) gets one tick.
 class Quadrant4K {
 public:
-    explicit Quadrant4K(const vcard::RigDescription& spec, std::vector<BluefishChannelConfig> channels = quadrantChannels())
+    explicit Quadrant4K(const vcard::RigDescription& spec,
+                        std::vector<BluefishChannelConfig> channels = quadrantChannels())
         : rig(spec)
         , video(std::make_shared<TessarayMediaAllocator>(0x1950000, 4096, 4))
         , audio(std::make_shared<TessarayMediaAllocator>(256256, 4096, 8))
@@ -98,21 +100,24 @@ public:
 
     vcard::Board& board() { return rig.board(); }
 
-    // Ticks once a thread waits for the card's interrupt.
+    // Ticks once a thread has begun a wait for the card's interrupt since the last tick (a thread
+    // that tick woke counts as waiting until it runs again, so the waiters alone do not tell).
     void tick()
     {
-        ASSERT_TRUE(bluefish::waitForSyncWaiters(board(), 1));
+        // A tick the card loses wakes nobody: the thread goes on waiting in the same wait.
+        const auto bound = ticksMayBeLost ? std::chrono::milliseconds(1000) : kMustSucceed;
+        const bool waited = spinUntil([&] { return newWait(); }, bound);
+        ASSERT_TRUE(waited || (ticksMayBeLost && bluefish::syncWaiters(board()) > 0));
         advance();
     }
-    // A thread the tick woke counts as waiting until it runs again; until it has left the wait,
-    // another tick would count as one it lost. It is given a while to leave (it may be back in
-    // its next wait by the time this looks again, which is as good).
+    bool newWait() const
+    {
+        return bluefish::syncWaitsBegun(rig.board()) > m_waitsTicked && bluefish::syncWaiters(rig.board()) > 0;
+    }
     void advance()
     {
+        m_waitsTicked = bluefish::syncWaitsBegun(board());
         board().advance(1);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (bluefish::syncWaiters(board()) > 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
     }
     // `call` runs on a thread of its own while the board ticks for its waits.
     int32_t whileTicking(const std::function<int32_t()>& call)
@@ -124,7 +129,7 @@ public:
             return r;
         });
         while (!done) {
-            if (bluefish::syncWaiters(board()) > 0)
+            if (newWait())
                 advance();
             pauseBetweenPolls();
         }
@@ -156,6 +161,11 @@ public:
     std::shared_ptr<TessarayAllocator> audio;
     std::shared_ptr<Bluefish4KInputSrc> source;
     RecordingSink sink;
+    // The rig's script makes the card lose ticks.
+    bool ticksMayBeLost = false;
+
+private:
+    uint64_t m_waitsTicked = 0; // the waits begun when the board last ticked
 };
 
 // The 4K test signal the quadrants are cut from, rendered for `tick`.
@@ -277,6 +287,7 @@ TEST(Bluefish4KInputSrc, AudioIsTheSourceSamplesCutToEachFrame)
 TEST(Bluefish4KInputSrc, SkippedTicksAreReportedAsDrops)
 {
     Quadrant4K input(quadrantBoard("1080p25", -1, "", {{vcard::ScriptEvent::Kind::Skip, 6, 2, {}}}));
+    input.ticksMayBeLost = true;
     LogCapture log;
     input.run(settingsOf(kUhd, kRate25, kYuv8, kAudioOff), 8);
     const std::string text = log.text();
