@@ -248,19 +248,17 @@ bool captureFrame(Bluefish4KInputState& state, IterationStamps& stamps, int32_t 
     std::shared_ptr<TessarayAudioFrameBuffer> audio = extractAudio(state);
     times.audioExtract = msSince(stage);
 
-    const HancDecodeRecord& decoded = state.decodeRecord;
-    for (int i = 0; i < 3; ++i) {
-        const uint64_t word = decoded.timecode(i);
-        if (present(word)) {
-            stamps.sdi = timecodeOf(word, base);
-            stamps.userBits = uint32_t(word >> 60) & 0xF;
-            break;
-        }
+    const HancDecodeRecord& record = state.decodeRecord;
+    const uint64_t words[4] = {record.timecode(0), record.timecode(1), record.timecode(2), record.timecode(3)};
+    const uint64_t* sdi = std::find_if(words, words + 3, present);
+    if (sdi != words + 3) {
+        stamps.sdi = timecodeOf(*sdi, base);
+        stamps.userBits = uint32_t(*sdi >> 60) & 0xF;
     }
     if (stamps.userBits == 0)
         stamps.userBits = queryCardProperty(first, bpInputUserBits) & 1;
-    if (present(decoded.timecode(3)))
-        stamps.extLtc = timecodeOf(decoded.timecode(3), base);
+    if (present(words[3]))
+        stamps.extLtc = timecodeOf(words[3], base);
     if (const std::shared_ptr<TessarayTimecodeDevice> device = state.owner.timecodeDevice())
         stamps.ltc = TessarayTimecode(device->read(), base);
 
