@@ -89,9 +89,10 @@ std::vector<BluefishChannelConfig> quadrantChannels(uint32_t card = 1)
 class Quadrant4K {
 public:
     explicit Quadrant4K(const vcard::RigDescription& spec,
-                        std::vector<BluefishChannelConfig> channels = quadrantChannels())
+                        std::vector<BluefishChannelConfig> channels = quadrantChannels(),
+                        std::shared_ptr<TessarayAllocator> videoAllocator = nullptr)
         : rig(spec)
-        , video(std::make_shared<TessarayMediaAllocator>(0x1950000, 4096, 4))
+        , video(videoAllocator ? videoAllocator : std::make_shared<TessarayMediaAllocator>(0x1950000, 4096, 4))
         , audio(std::make_shared<TessarayMediaAllocator>(256256, 4096, 8))
         , source(std::make_shared<Bluefish4KInputSrc>(0, 0, std::move(channels), video, audio))
     {
@@ -294,6 +295,31 @@ TEST(Bluefish4KInputSrc, SkippedTicksAreReportedAsDrops)
     EXPECT_GE(input.sink.dropped(), 1);
     EXPECT_NE(text.find("Bluefish4kInput[0:0]: Error: dropped 2 frames"), std::string::npos) << text;
     EXPECT_NE(text.find("video alloc = "), std::string::npos);
+}
+
+// An allocator that has nothing to give.
+class EmptyAllocator final : public TessarayAllocator {
+public:
+    void* alloc(size_t) override { return nullptr; }
+    void free(void*) override {}
+};
+
+// Without memory for a frame the frame is reported dropped and capture goes on.
+TEST(Bluefish4KInputSrc, AFrameWithoutMemoryIsDropped)
+{
+    Quadrant4K input(quadrantBoard("1080p25"), quadrantChannels(), std::make_shared<EmptyAllocator>());
+    LogCapture log;
+    ASSERT_EQ(input.open(settingsOf(kUhd, kRate25, kYuv8, kAudioOff)), 0);
+    ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
+    for (int i = 0; i < 5; ++i)
+        input.tick();
+    ASSERT_TRUE(spinUntil([&] { return input.sink.dropped() >= 2; }));
+    input.stop();
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Bluefish4kInput[0:0]: cannot allocate video frame buffer (size=16588800)"), std::string::npos);
+    EXPECT_NE(text.find("video frame alloc FAILURE!"), std::string::npos);
+    EXPECT_EQ(text.find("]: video frame alloc FAILURE!"), std::string::npos) << "the line has no prefix";
+    EXPECT_EQ(input.sink.frameCount(), 0u);
 }
 
 // Four inputs that do not all carry the configured mode give no picture, and no format.
