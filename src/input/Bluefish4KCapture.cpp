@@ -194,27 +194,17 @@ void finishJoin(Bluefish4KInputState& state, bool joining)
             worker.finish();
 }
 
-// The timecodes and time of day an iteration gives the frame it delivers.
-struct IterationStamps {
-    TessarayTimecode sdi;
-    TessarayTimecode extLtc;
-    TessarayTimecode ltc;
-    TessarayTimecode timeOfDay;
-    SystemTime utc;
-    uint32_t userBits = 0;
-};
-
-IterationStamps stampsOfIteration(int32_t base)
+Bluefish4KFrameStamps stampsOfIteration(int32_t base)
 {
-    IterationStamps stamps;
+    Bluefish4KFrameStamps stamps;
     stamps.sdi = stamps.extLtc = stamps.ltc = TessarayTimecode(0u, false, base);
     stamps.utc = systemTimeUtcNow();
     stamps.timeOfDay.setIrigFromSystemTime(systemTimeLocalNow());
     return stamps;
 }
 
-// Steps 11.3 to 11.10 of a matching frame: false when no video buffer could be had.
-bool captureFrame(Bluefish4KInputState& state, IterationStamps& stamps, int32_t base)
+// Captures a matching frame into the queue: false when no video buffer could be had.
+bool captureFrame(Bluefish4KInputState& state, Bluefish4KFrameStamps stamps, int32_t base)
 {
     Bluefish4KStageTimes& times = state.stageTimes;
     BlueVelvet4& first = *state.sdks[0];
@@ -270,14 +260,15 @@ bool captureFrame(Bluefish4KInputState& state, IterationStamps& stamps, int32_t 
     video->setUsedLength(state.geometry.frameBytes);
     times.readEnd = msSince(stage);
 
-    state.frameQueue.emplace_back(std::move(video), std::move(audio));
+    state.frameQueue.push_back({std::move(video), std::move(audio), stamps});
     return true;
 }
 
-void deliver(Bluefish4KInputState& state, Bluefish4KFramePair pair, const IterationStamps& stamps)
+void deliver(Bluefish4KInputState& state, Bluefish4KCapturedFrame captured)
 {
     const auto stage = Clock::now();
-    auto frame = std::make_shared<TessarayFrame>(state.frameCounter, std::move(pair.first), std::move(pair.second));
+    const Bluefish4KFrameStamps& stamps = captured.stamps;
+    auto frame = std::make_shared<TessarayFrame>(state.frameCounter, std::move(captured.video), std::move(captured.audio));
     frame->setTimecode(TimecodeSourceSdi, stamps.sdi);
     frame->setTimecode(TimecodeSourceExtLtc, stamps.extLtc);
     frame->setTimecode(TimecodeSourceAdrienne, stamps.ltc);
@@ -345,27 +336,26 @@ uint32_t runBluefish4KCapture(void* arg)
     while (!state.quit) {
         waitSync(state, state.updateFormat);
 
-        std::optional<Bluefish4KFramePair> taken;
+        std::optional<Bluefish4KCapturedFrame> taken;
         if (!state.frameQueue.empty()) {
             taken = std::move(state.frameQueue.front());
             state.frameQueue.pop_front();
         }
-        const bool joining = taken && join && taken->first;
+        const bool joining = taken && join && taken->video;
         if (joining) {
             for (size_t j = 0; j < kBluefish4KJoinWorkers; ++j) {
-                state.joinJobs[j].firstLine = taken->first->data() + j * joinLines * size_t(state.geometry.pitch);
+                state.joinJobs[j].firstLine = taken->video->data() + j * joinLines * size_t(state.geometry.pitch);
                 state.joinWorkers[j].begin();
             }
         }
 
-        IterationStamps stamps = stampsOfIteration(base);
         if (!signalMatches(state)) {
             setStreaming(state, false);
         } else {
             if (state.fieldCount > state.previousFieldCount + 2)
                 reportDrops(state);
             setStreaming(state, true);
-            if (!captureFrame(state, stamps, base)) {
+            if (!captureFrame(state, stampsOfIteration(base), base)) {
                 TSY_LOG("video frame alloc FAILURE!");
                 state.sink->framesDropped();
                 // The joiners may still be writing into the frame that is given up.
@@ -376,7 +366,7 @@ uint32_t runBluefish4KCapture(void* arg)
 
         if (taken) {
             finishJoin(state, joining);
-            deliver(state, std::move(*taken), stamps);
+            deliver(state, std::move(*taken));
         }
         requestCapture(state, state.nextBuffer);
         advanceRing(state);

@@ -13,6 +13,7 @@
 #include "base/TessarayThread.h"
 #include "sdk/bluefish/BlueHanc.h"
 #include "sdk/bluefish/BlueVelvet.h"
+#include "utils/SystemTime.h"
 #include "utils/TessarayTimecode.h"
 
 #include <array>
@@ -83,8 +84,23 @@ struct Bluefish4KJoinJob {
     uint32_t lineCount = 0;
 };
 
-using Bluefish4KFramePair =
-    std::pair<std::shared_ptr<TessarayVideoFrameBuffer>, std::shared_ptr<TessarayAudioFrameBuffer>>;
+// The timecodes and time of day read with a captured picture.
+struct Bluefish4KFrameStamps {
+    TessarayTimecode sdi;
+    TessarayTimecode extLtc;
+    TessarayTimecode ltc;
+    TessarayTimecode timeOfDay;
+    SystemTime utc;
+    uint32_t userBits = 0;
+};
+
+// A captured frame waiting one iteration for its picture to be joined. Its timecodes travel
+// with it, so the frame handed on carries the timecode of its own picture.
+struct Bluefish4KCapturedFrame {
+    std::shared_ptr<TessarayVideoFrameBuffer> video;
+    std::shared_ptr<TessarayAudioFrameBuffer> audio;
+    Bluefish4KFrameStamps stamps;
+};
 
 // A card property as a 32-bit value: the card's result (0 success), and the value read.
 inline int setCardProperty(BlueVelvet4& card, int32_t property, uint32_t value)
@@ -163,7 +179,7 @@ struct Bluefish4KInputState {
     std::array<SignalledWorker, kBluefish4KJoinWorkers> joinWorkers;
     std::vector<Bluefish4KDmaJob> dmaJobs;
     std::vector<std::unique_ptr<SignalledWorker>> dmaWorkers;
-    std::deque<Bluefish4KFramePair> frameQueue;
+    std::deque<Bluefish4KCapturedFrame> frameQueue;
 };
 
 // The capture thread's body (Bluefish4KCapture.cpp).

@@ -205,7 +205,8 @@ bool samePicture(const TessarayVideoFrameBuffer& frame, const vcard::CardFrame& 
 
 } // namespace
 
-// Each delivered frame is one source frame, whole, in the order the source sent them.
+// Each delivered frame is one source frame, whole, in the order the source sent them, with its
+// own timecode.
 TEST(Bluefish4KInputSrc, JoinedFrameIsTheSourcePicture)
 {
     struct Case {
@@ -235,6 +236,8 @@ TEST(Bluefish4KInputSrc, JoinedFrameIsTheSourcePicture)
                 if (samePicture(video, *sourcePicture(signal, c.whole, c.layout, tick)))
                     found = int64_t(tick);
             ASSERT_GE(found, 0) << "frame " << f << " is no source frame after " << previous;
+            // The timecode is the one the card read with this picture (the source starts at 01:00:00:00).
+            EXPECT_EQ(frames[f]->getTimecode(TimecodeSourceSdi).toFrames(), 3600 * 25 + found) << "frame " << f;
             if (previous >= 0) {
                 EXPECT_EQ(found, previous + 1) << "frame " << f;
             }
