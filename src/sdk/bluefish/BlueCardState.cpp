@@ -44,6 +44,12 @@ size_t syncWaiters(const vcard::Board& board)
     return state ? state->waiters() : 0;
 }
 
+uint64_t syncWaitsBegun(const vcard::Board& board)
+{
+    const auto state = cardStateOf(board);
+    return state ? state->waitsBegun() : 0;
+}
+
 bool waitForSyncWaiters(const vcard::Board& board, size_t n)
 {
     const auto state = cardStateOf(board);

@@ -22,7 +22,7 @@ struct PropertyWrite {
     bool operator==(const PropertyWrite&) const = default;
 };
 
-// Every successful property write on the board's card, in order.
+// The successful property writes on the board's card, in order (the latest few thousand).
 std::vector<PropertyWrite> propertyWrites(const vcard::Board& board);
 void clearPropertyWrites(const vcard::Board& board);
 // The value last written, nothing when never written.
@@ -35,6 +35,9 @@ void setCardHealth(const vcard::Board& board, uint32_t coreTemperature, uint32_t
 
 // Threads blocked in an input or output sync wait of the board.
 size_t syncWaiters(const vcard::Board& board);
+// Sync waits begun on the board since its card state was made (each input or output sync wait
+// counts at its start): a test ticks once per new wait.
+uint64_t syncWaitsBegun(const vcard::Board& board);
 // Returns once at least n threads wait on the board (true), or when the board's card went away
 // (false). Lets manual-clock tests tick only when the capture threads are ready.
 bool waitForSyncWaiters(const vcard::Board& board, size_t n);

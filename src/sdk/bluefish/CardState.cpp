@@ -11,6 +11,7 @@ namespace bluefish {
 namespace {
 
 constexpr uint32_t kDefaultMemoryFormat = bmfYuv422_8;
+constexpr size_t kMaxWrites = 8192;
 
 bool readOnly(int32_t property)
 {
@@ -264,6 +265,9 @@ int CardState::setProperty(uint32_t inputChannel, uint32_t outputChannel, int32_
     std::lock_guard lock(mutex_);
     const auto key = channelKey(propertyScope(property), inputChannel, outputChannel);
     values_[{key, property}] = value;
+    // The record is for checks of what was set; a long-running program keeps only the latest.
+    if (writes_.size() >= kMaxWrites)
+        writes_.erase(writes_.begin(), writes_.begin() + kMaxWrites / 2);
     writes_.push_back({static_cast<int32_t>(key), property, value});
     return BLUE_OK;
 }
@@ -456,6 +460,7 @@ int CardState::waitFor(const std::function<int64_t()>& interrupt, const std::sha
     std::unique_lock lock(mutex_);
     Waiter waiter{&interrupt, interrupt()};
     waiters_.push_back(&waiter);
+    ++waitsBegun_;
     waitersChanged_.notify_all();
     interrupt_.wait(lock, [&] { return interrupt() > waiter.before || !token->open || !ticker_; });
     std::erase(waiters_, &waiter);
@@ -507,6 +512,12 @@ size_t CardState::waiters() const
 {
     std::lock_guard lock(mutex_);
     return static_cast<size_t>(std::count_if(waiters_.begin(), waiters_.end(), [](const Waiter* w) { return !w->woken; }));
+}
+
+uint64_t CardState::waitsBegun() const
+{
+    std::lock_guard lock(mutex_);
+    return waitsBegun_;
 }
 
 bool CardState::waitForWaiters(size_t n)

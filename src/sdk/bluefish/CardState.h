@@ -67,6 +67,7 @@ public:
     // Closes a card object's token: its waits return.
     void close(WaitToken& token);
     size_t waiters() const;
+    uint64_t waitsBegun() const;
     bool waitForWaiters(size_t n);
 
     // ---- capture
@@ -141,6 +142,7 @@ private:
         bool woken = false;
     };
     std::vector<Waiter*> waiters_;
+    uint64_t waitsBegun_ = 0;
     int64_t lastTick_ = -1;
     std::vector<int64_t> portInterrupt_; // the last tick each input port interrupted at
     // The board tick of the first tick since the card took the clock.

@@ -52,6 +52,7 @@ TEST(Capture, InputSyncComesOncePerTickAndLostTicksMakeTheFieldCountJump)
 
     // Ticks 0 and 1, then 2 and 3 lost on input A (not on input B), then ticks 4 and 5.
     const std::pair<uint64_t, uint32_t> steps[] = {{1, 2}, {1, 4}, {3, 10}, {1, 12}};
+    uint64_t begun = 0; // waits begun on the board
     for (const auto& [ticks, field] : steps) {
         uint32_t count = 0;
         auto waiter = std::async(std::launch::async, [&] { return input->WaitVideoInputSync(bufFrame, count); });
@@ -59,6 +60,7 @@ TEST(Capture, InputSyncComesOncePerTickAndLostTicksMakeTheFieldCountJump)
         EXPECT_EQ(rig.board().advance(ticks), ticks);
         // A thread the tick released no longer counts as waiting, whether or not it ran yet.
         EXPECT_EQ(bluefish::syncWaiters(rig.board()), 0u);
+        EXPECT_EQ(bluefish::syncWaitsBegun(rig.board()), ++begun);
         EXPECT_EQ(waiter.get(), BLUE_OK);
         EXPECT_EQ(count, field);
     }
@@ -276,4 +278,20 @@ TEST(Capture, RgbMemoryFormatsCarryTheSignalAsCardRgbWords)
     EXPECT_EQ(word, y << 22 | y << 12 | y << 2);
     // The row is 1920 words.
     EXPECT_EQ(BlueVelvetLineBytes(8, bmfRgb10), 1920u * 4);
+}
+
+TEST(Capture, OnARealClockEachWaitReturnsAtALaterInterrupt)
+{
+    auto board = bftest::cardBoard("720p60");
+    board.manualClock = false;
+    CardRig rig(board);
+    auto card = attached();
+    uint32_t last = 0;
+    for (int i = 0; i < 4; ++i) {
+        uint32_t count = 0;
+        ASSERT_EQ(card->WaitVideoInputSync(bufFrame, count), BLUE_OK);
+        EXPECT_EQ(count % 2, 0u);
+        EXPECT_GT(count, last);
+        last = count;
+    }
 }

@@ -198,3 +198,16 @@ TEST(Card, RigFileNamesTheCardsIdentityAndTheQuadrantInputs)
         EXPECT_FALSE(why.empty());
     }
 }
+
+TEST(Card, TheRecordOfWritesKeepsTheLatestOnly)
+{
+    CardRig rig;
+    auto card = attached();
+    for (uint32_t i = 0; i < 20000; ++i)
+        ASSERT_EQ(set(*card, bpFifoRestart, i), BLUE_OK);
+    const auto writes = bluefish::propertyWrites(rig.board());
+    ASSERT_FALSE(writes.empty());
+    EXPECT_LE(writes.size(), 8192u);
+    EXPECT_EQ(writes.back().value, 19999u);
+    EXPECT_EQ(writes.front().value + writes.size() - 1, 19999u); // the latest, without gaps
+}
