@@ -85,8 +85,7 @@ bool signalMatches(Bluefish4KInputState& state)
         return true;
     const uint32_t segmented = getBluefishVideoMode(state.settings.resolution == kBluefish4KResolution ? 6 : 5,
                                                     state.settings.frameRate, true);
-    // Without a segmented form the check below would take a lost signal for a match.
-    if (segmented >= state.invalidMode || commonMode(state) != segmented)
+    if (commonMode(state) != segmented)
         return false;
     state.configuredMode = segmented;
     return true;

@@ -38,6 +38,9 @@ constexpr int32_t kRate2997 = 3;
 constexpr int32_t kYuv8 = 1;
 constexpr int32_t kYuv10 = 2;
 constexpr int32_t kSdi8Channels = 2;
+constexpr int32_t kRate50 = 5;
+constexpr int32_t kAes4Channels = 5;
+constexpr int32_t kAnalogAudio = 8;
 constexpr int32_t kAudioOff = 0;
 
 TessarayInputSrcSettings settingsOf(int32_t resolution, int32_t rate, int32_t pixelFormat, int32_t audioInput)
@@ -99,7 +102,17 @@ public:
     void tick()
     {
         ASSERT_TRUE(bluefish::waitForSyncWaiters(board(), 1));
+        advance();
+    }
+    // A thread the tick woke counts as waiting until it runs again; until it has left the wait,
+    // another tick would count as one it lost. It is given a while to leave (it may be back in
+    // its next wait by the time this looks again, which is as good).
+    void advance()
+    {
         board().advance(1);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (bluefish::syncWaiters(board()) > 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
     }
     // `call` runs on a thread of its own while the board ticks for its waits.
     int32_t whileTicking(const std::function<int32_t()>& call)
@@ -112,7 +125,7 @@ public:
         });
         while (!done) {
             if (bluefish::syncWaiters(board()) > 0)
-                board().advance(1);
+                advance();
             pauseBetweenPolls();
         }
         return result.get();
@@ -287,6 +300,77 @@ TEST(Bluefish4KInputSrc, AnInputInAnotherModeStopsCapture)
     EXPECT_EQ(format.resolution, 5);
     EXPECT_EQ(format.frameRate, 2);
     EXPECT_EQ(format.pixelFormat, 1);
+}
+
+// Which signals count as the configured mode: an interlaced 1080 signal as the progressive
+// mode of its frame rate, and the segmented form of the configured mode; nothing else, and
+// never no signal at all.
+TEST(Bluefish4KInputSrc, SignalMatchesTheConfiguredMode)
+{
+    struct Case {
+        const char* signal; // "" for none
+        int32_t rate;
+        bool streams;
+    };
+    for (const Case& c : {Case{"1080p25", kRate25, true}, Case{"1080i50", kRate25, true},
+                          Case{"1080psf25", kRate25, true}, Case{"1080p29.97", kRate25, false},
+                          Case{"1080i50", kRate50, false}, Case{"", kRate50, false}}) {
+        SCOPED_TRACE(std::string(c.signal) + " at rate " + std::to_string(c.rate));
+        std::vector<vcard::ScriptEvent> loss;
+        if (!*c.signal)
+            loss.push_back({vcard::ScriptEvent::Kind::Loss, 0, 1000, {}});
+        Quadrant4K input(quadrantBoard(*c.signal ? c.signal : "1080p50", -1, "", loss));
+        ASSERT_EQ(input.open(settingsOf(kUhd, c.rate, kYuv8, kAudioOff)), 0);
+        ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
+        for (int i = 0; i < 3; ++i)
+            input.tick();
+        input.stop();
+        EXPECT_EQ(input.source->isStreaming(), c.streams);
+    }
+}
+
+// Frames carry the signal's timecode, the LTC reader's, the time of day, and no audio when the
+// audio input is not one of the card's.
+TEST(Bluefish4KInputSrc, FramesCarryTheTimecodes)
+{
+    Quadrant4K input(quadrantBoard("1080p25"));
+    TessarayTimecodeValue ltc;
+    ltc.hours = 7;
+    ltc.frames = 3;
+    input.source->setTimecodeDevice(std::make_shared<inputtest::FixedTimecodeDevice>(ltc));
+    input.run(settingsOf(kUhd, kRate25, kYuv8, kAnalogAudio), 4);
+    const auto frames = input.sink.frames();
+    for (size_t f = 0; f < frames.size(); ++f) {
+        SCOPED_TRACE(f);
+        const TessarayFrame& frame = *frames[f];
+        EXPECT_FALSE(frame.audioBuffer());
+        EXPECT_EQ(frame.timecodeKey(), TimecodeSourceSdi);
+        EXPECT_EQ(frame.timeOfDayKey(), TimecodeSourceIrigSystime);
+        EXPECT_TRUE(frame.getTimecode(TimecodeSourceIrigSystime).isIrig());
+        const TessarayTimecode adrienne = frame.getTimecode(TimecodeSourceAdrienne);
+        EXPECT_EQ(adrienne.hours, 7);
+        EXPECT_EQ(adrienne.frames, 3);
+        const TessarayTimecode sdi = frame.getTimecode(TimecodeSourceSdi);
+        EXPECT_EQ(sdi.tcBase, 25);
+        EXPECT_EQ(sdi.hours, 1);
+        if (f > 0)
+            EXPECT_EQ(sdi.toFrames(), frames[f - 1]->getTimecode(TimecodeSourceSdi).toFrames() + 1);
+    }
+}
+
+// Dolby E on AES pairs is switched on for the pairs of the mask, and said so.
+TEST(Bluefish4KInputSrc, AesDolbyEPairsAreNamed)
+{
+    Quadrant4K input(quadrantBoard("1080p25"));
+    TessarayInputSrcSettings settings(kUhd, kRate25, false, kYuv8, 0, kAes4Channels, 0x8001, 4, 0b0101, {}, {}, 0, 0,
+                                      0, 21, false);
+    LogCapture log;
+    ASSERT_EQ(input.open(settings), 0);
+    EXPECT_NE(log.text().find("Bluefish4kInput[0:0]: Enabling AES Dolby E support on channel pairs (1,2) (5,6)\n"),
+              std::string::npos);
+    EXPECT_EQ(bluefish::propertyValue(input.board(), 2, bpAesDolbyE).value_or(
+                  bluefish::propertyValue(input.board(), bluefish::kCardWide, bpAesDolbyE).value_or(0)),
+              0b0101u);
 }
 
 // A matching signal reports its 4K format while streaming.

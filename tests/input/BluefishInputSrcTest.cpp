@@ -347,3 +347,24 @@ TEST(BluefishBaseInputSrc, AMismatchedSignalGivesBlackAndNoStream)
     for (const auto& frame : input.sink.frames())
         EXPECT_TRUE(isBlack(*frame->videoBuffer()));
 }
+
+TEST(BluefishBaseInputSrc, TheDetectedPixelFormatFollowsTheLinkType)
+{
+    struct Row {
+        int linkType;
+        int32_t pixelFormat;
+        int32_t detected;
+    };
+    for (const Row row : {Row{3, TsyPixelFormat::YUV10, TsyPixelFormat::RGB12}, Row{3, TsyPixelFormat::RGB10, 1},
+                          Row{2, TsyPixelFormat::RGB10, TsyPixelFormat::YUV10}, Row{1, TsyPixelFormat::YUV10, 1}}) {
+        vcard::RigDescription spec = bluefishBoard("1080p25");
+        spec.boards[0].inputs[0].linkType = row.linkType;
+        BluefishInput<BluefishSingleInputSrc> input(spec, {bluefishChannel(0)});
+        ASSERT_EQ(input.open(bluefishSettings(5, 2, row.pixelFormat)), 0);
+        input.run(2);
+        input.stop();
+        DetectedFormat detected;
+        EXPECT_TRUE(input.source->getDetectedFormat(detected));
+        EXPECT_EQ(detected.pixelFormat, row.detected) << row.linkType << " " << row.pixelFormat;
+    }
+}

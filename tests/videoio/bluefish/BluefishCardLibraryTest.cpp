@@ -51,9 +51,21 @@ TEST(BluefishCardLibrary, ReadsEachCardAndMakesTheDeviceOfEachKind)
 TEST(BluefishCardLibrary, DiscoveryFindsTheRigsCardsOnceRegistered)
 {
     ensureQtApplication();
-    overrideLogicalProcessorCount(8); // a VL3g machine lays out card 1 in the normal configuration
+    // A VL3g machine lays out card 1 in the normal configuration; the machine and the library
+    // are the host's again when the test ends, however it ends.
+    struct Registration {
+        Registration()
+        {
+            overrideLogicalProcessorCount(8);
+            registerBluefishCardLibrary();
+        }
+        ~Registration()
+        {
+            setBluefishCardLibrary(nullptr);
+            overrideLogicalProcessorCount(0);
+        }
+    } registration;
     ActiveRig rig(vcard::RigDescription{{bluefishBoard(cardOfMode(1))}});
-    registerBluefishCardLibrary();
     {
         VideoIOManager manager;
         LogCapture log;
@@ -66,6 +78,4 @@ TEST(BluefishCardLibrary, DiscoveryFindsTheRigsCardsOnceRegistered)
         EXPECT_EQ(device.vendorType(), kVendorBluefish);
         EXPECT_EQ(device.inputs().size(), 2u); // opened: both inputs built
     }
-    setBluefishCardLibrary(nullptr);
-    overrideLogicalProcessorCount(0);
 }
