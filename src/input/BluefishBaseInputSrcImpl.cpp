@@ -144,8 +144,6 @@ void BluefishBaseInputSrcImpl::setupChannels()
     m_frameLines = BlueVelvetFrameLines(m_videoMode, m_updateFormat);
     m_lineBytes = BlueVelvetLineBytes(m_videoMode, m_memoryFormat);
     m_frameBytes = BlueVelvetGolden(m_videoMode, m_memoryFormat, m_updateFormat);
-    m_vancBytes = BlueVelvetVANCGoldenValue(uint32_t(m_cardType), m_videoMode, m_memoryFormat, m_updateFormat != 1);
-    m_imageBytes = m_frameLines * m_lineBytes;
     m_owner.onChannelsConfigured();
 }
 
@@ -231,7 +229,6 @@ int32_t BluefishBaseInputSrcImpl::setupAudio()
         return TSY_E_FAIL;
     }
     m_channelMask = hancChannelMask(m_audioChannels);
-    m_audioBytesBound = m_audioChannels * m_bytesPerSample * kHancMaxSamples;
     m_hancRecord.audioOutput = m_decodedAudio.data();
     m_hancRecord.channelMask = m_channelMask;
     m_hancRecord.sampleType = m_bytesPerSample == 3 ? kHancSample24 : kHancSample16;
@@ -275,11 +272,11 @@ int32_t BluefishBaseInputSrcImpl::close()
         m_analogEngine.reset();
     }
     m_frameCounter = 0;
-    m_frameBytes = m_vancBytes = m_linePixels = m_frameLines = m_lineBytes = m_imageBytes = 0;
-    m_audioChannels = m_audioBytesBound = 0;
+    m_frameBytes = m_linePixels = m_frameLines = m_lineBytes = 0;
+    m_audioChannels = 0;
     m_fifoResyncPending = false;
     m_fifoDropBaseline = 0;
-    m_fieldCountAtStart = m_fieldCountNow = m_fieldCountPrevious = 0;
+    m_fieldCountNow = m_fieldCountPrevious = 0;
     m_captureBuffer = m_previousBuffer = m_previousButOneBuffer = 0;
     m_audioInputPort = kAudioPortNotSet;
     m_channelMask = 0;

@@ -182,15 +182,12 @@ private:
 
     // Geometry.
     uint32_t m_frameBytes = 0;
-    uint32_t m_vancBytes = 0;
     uint32_t m_linePixels = 0;
     uint32_t m_frameLines = 0;
     uint32_t m_lineBytes = 0;
-    uint32_t m_imageBytes = 0;
 
     // Audio configuration.
     uint32_t m_audioChannels = 0;
-    uint32_t m_audioBytesBound = 0;
     uint32_t m_bytesPerSample = 3;
     uint32_t m_aesFlag = 0;
     uint32_t m_audioInputPort = 10;
@@ -209,7 +206,6 @@ private:
     CaptionDecoder m_captions;
 
     // Frame-store counters.
-    uint32_t m_fieldCountAtStart = 0;
     uint32_t m_fieldCountNow = 0;
     uint32_t m_fieldCountPrevious = 0;
     uint32_t m_captureBuffer = 0;
@@ -219,7 +215,6 @@ private:
     uint32_t m_frameCounter = 0;
     uint32_t m_lastAudioWarning = ~0u;
     uint32_t m_frameMs = 0;
-    uint32_t m_cardStatus = 0;
 
     // Captured pairs wait one iteration here: one is taken for each one queued.
     std::deque<QueuedFrame> m_captureQueue;

@@ -72,8 +72,6 @@ void BluefishBaseInputSrcImpl::captureLoop()
             m_pending.reset();
             continue;
         }
-        m_cardStatus = 0;
-        m_channels[0]->queryProperty(bpCardStatus, m_cardStatus);
         // Only frames with a picture are delivered: the capture engine ends a recording at a
         // frame without one.
         uint64_t fillerStart = 0;
@@ -175,11 +173,10 @@ bool BluefishBaseInputSrcImpl::detectSignal(uint32_t& mode, uint32_t& linkType)
 
     if (m_fifoCapture && !valid && m_fifoRunning) {
         m_fifoResyncPending = false;
-        m_fieldCountAtStart = m_fieldCountNow = m_fieldCountPrevious = 0;
+        m_fieldCountNow = m_fieldCountPrevious = 0;
         stopFifo();
         reference.waitInputSync(m_updateFormat, m_fieldCountNow);
         reference.waitInputSync(m_updateFormat, m_fieldCountNow);
-        m_fieldCountAtStart = m_fieldCountNow;
     } else if (m_fifoCapture && valid && !m_fifoRunning) {
         startFifo();
     }
@@ -199,7 +196,7 @@ void BluefishBaseInputSrcImpl::startFifo()
 {
     BluefishCardChannel& reference = *m_channels[0];
     m_fifoResyncPending = false;
-    m_fieldCountAtStart = m_fieldCountNow = m_fieldCountPrevious = 0;
+    m_fieldCountNow = m_fieldCountPrevious = 0;
     m_captureBuffer = m_previousBuffer = m_previousButOneBuffer = 0;
     m_fifoDropBaseline = 0;
     reference.waitInputSync(m_updateFormat, m_fieldCountNow);
@@ -222,7 +219,6 @@ void BluefishBaseInputSrcImpl::startFifo()
         log("FIFO started!");
     }
     m_fifoResyncPending = true;
-    m_fieldCountAtStart = m_fieldCountNow;
 }
 
 void BluefishBaseInputSrcImpl::stopFifo()
@@ -237,14 +233,13 @@ void BluefishBaseInputSrcImpl::primeFrameStores()
 {
     BluefishCardChannel& reference = *m_channels[0];
     m_fifoResyncPending = false;
-    m_fieldCountAtStart = m_fieldCountNow = m_fieldCountPrevious = 0;
+    m_fieldCountNow = m_fieldCountPrevious = 0;
     m_captureBuffer = m_previousBuffer = m_previousButOneBuffer = 0;
     stopFifo();
     reference.waitInputSync(m_updateFormat, m_fieldCountNow);
     issueFrameStoreCapture();
     reference.waitInputSync(m_updateFormat, m_fieldCountNow);
     issueFrameStoreCapture();
-    m_fieldCountAtStart = m_fieldCountNow;
     // The fields that went by while priming are no drops.
     m_fieldCountPrevious = m_fieldCountNow;
 }

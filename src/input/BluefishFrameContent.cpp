@@ -75,9 +75,8 @@ std::shared_ptr<TessarayAudioFrameBuffer> BluefishBaseInputSrcImpl::decodeHancAu
     std::shared_ptr<TessarayAudioFrameBuffer> audio = assembleAudio(m_decodedAudio.data(), totalSamples);
 
     const int32_t base = getTimecodeBase(m_settings.frameRate, m_settings.interlaced);
-    const uint64_t words[4] = {m_hancRecord.timecode(0), m_hancRecord.timecode(1), m_hancRecord.timecode(2),
-                               m_hancRecord.timecode(3)};
-    const uint64_t sdiWord = chooseSdiTimecodeWord({words[0], words[1], words[2]}, m_settings.forceRP188);
+    const uint64_t sdiWord = chooseSdiTimecodeWord(
+        {m_hancRecord.timecode(0), m_hancRecord.timecode(1), m_hancRecord.timecode(2)}, m_settings.forceRP188);
     card.sdi = decodeTimecodeWord(sdiWord, base, card.userBits);
     m_sdiDropFrame = card.sdi.dropFrame;
     if (card.userBits == 0) {
@@ -86,7 +85,7 @@ std::shared_ptr<TessarayAudioFrameBuffer> BluefishBaseInputSrcImpl::decodeHancAu
         card.userBits = userBits & 1;
     }
     uint32_t unused = 0;
-    card.externalLtc = decodeTimecodeWord(words[3], base, unused);
+    card.externalLtc = decodeTimecodeWord(m_hancRecord.timecode(3), base, unused);
     return audio;
 }
 

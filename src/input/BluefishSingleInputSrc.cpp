@@ -1,6 +1,5 @@
 #include "input/BluefishSingleInputSrc.h"
 
-#include "base/TessarayEventWait.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
 
 #include <algorithm>
@@ -12,7 +11,6 @@ BluefishSingleInputSrc::BluefishSingleInputSrc(uint64_t deviceIndex, int32_t cha
     : BluefishBaseInputSrc(deviceIndex, channelIndex, std::move(channels), std::move(videoAllocator),
                            std::move(audioAllocator), true)
 {
-    m_request.source = this;
 }
 
 BluefishSingleInputSrc::~BluefishSingleInputSrc()
@@ -22,10 +20,12 @@ BluefishSingleInputSrc::~BluefishSingleInputSrc()
 
 int32_t BluefishSingleInputSrc::start()
 {
-    if (!m_worker) {
-        m_request.quit.reset();
-        m_worker = startNamedThread("BluefishRead", &BluefishSingleInputSrc::readWorker, &m_request, nullptr);
-        if (!m_worker)
+    if (!m_reader.running()) {
+        const bool launched = m_reader.launch("BluefishRead", [this] {
+            startChannelRead(0, m_readBuffer->data(), m_requestedBytes);
+            m_transferredBytes = waitChannelRead(0);
+        });
+        if (!launched)
             return TSY_E_FAIL;
     }
     return BluefishBaseInputSrc::start();
@@ -34,39 +34,22 @@ int32_t BluefishSingleInputSrc::start()
 int32_t BluefishSingleInputSrc::stop()
 {
     BluefishBaseInputSrc::stop();
-    m_request.quit.set();
-    m_worker.join();
-    return 0;
-}
-
-uint32_t BluefishSingleInputSrc::readWorker(void* request)
-{
-    auto& r = *static_cast<ReadRequest*>(request);
-    for (;;) {
-        const TessarayResult woken = waitForAnyEvent({&r.quit, &r.readRequest}, TSY_INFINITE);
-        if (woken == 0)
-            break;
-        if (woken != 1)
-            continue;
-        r.source->startChannelRead(0, r.buffer->data(), r.requestedBytes);
-        r.transferredBytes = r.source->waitChannelRead(0);
-        r.readDone.set();
-    }
+    m_reader.quit();
     return 0;
 }
 
 void BluefishSingleInputSrc::startVideoRead(TessarayVideoFrameBuffer& buffer)
 {
-    m_request.buffer = &buffer;
-    m_request.requestedBytes = frameBytes();
-    m_request.transferredBytes = 0;
-    m_request.readRequest.set();
+    m_readBuffer = &buffer;
+    m_requestedBytes = frameBytes();
+    m_transferredBytes = 0;
+    m_reader.begin();
 }
 
 void BluefishSingleInputSrc::finishVideoRead(TessarayVideoFrameBuffer& buffer)
 {
-    m_request.readDone.wait(TSY_INFINITE);
-    m_request.buffer = nullptr;
+    m_reader.finish();
+    m_readBuffer = nullptr;
     // The card buffer may be larger than the picture; the picture is what the frame carries.
-    buffer.setUsedLength(std::min<uint64_t>(m_request.transferredBytes, buffer.size()));
+    buffer.setUsedLength(std::min<uint64_t>(m_transferredBytes, buffer.size()));
 }

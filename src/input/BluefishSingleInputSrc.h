@@ -4,9 +4,7 @@
 // same frame. Captures through the card's FIFO.
 
 #include "input/BluefishBaseInputSrc.h"
-
-#include "base/TessarayEvent.h"
-#include "base/TessarayThread.h"
+#include "input/SignalledWorker.h"
 
 class BluefishSingleInputSrc final : public BluefishBaseInputSrc {
     Q_OBJECT
@@ -29,18 +27,10 @@ protected:
     void finishVideoRead(TessarayVideoFrameBuffer& buffer) override;
 
 private:
-    // The hand-over between the capture thread and the read worker: one transfer at a time.
-    struct ReadRequest {
-        BluefishSingleInputSrc* source = nullptr;
-        TessarayVideoFrameBuffer* buffer = nullptr; // held by the capture thread meanwhile
-        uint32_t requestedBytes = 0;
-        uint32_t transferredBytes = 0;
-        TessarayEvent readDone;
-        TessarayEvent readRequest;
-        TessarayEvent quit;
-    };
-    static uint32_t readWorker(void* request);
-
-    ReadRequest m_request;
-    TessarayThreadHandle m_worker;
+    // The transfer handed to the read worker; the capture thread touches it only between a
+    // finished read and the next start.
+    TessarayVideoFrameBuffer* m_readBuffer = nullptr;
+    uint32_t m_requestedBytes = 0;
+    uint32_t m_transferredBytes = 0;
+    SignalledWorker m_reader;
 };

@@ -368,3 +368,23 @@ TEST(BluefishBaseInputSrc, TheDetectedPixelFormatFollowsTheLinkType)
         EXPECT_EQ(detected.pixelFormat, row.detected) << row.linkType << " " << row.pixelFormat;
     }
 }
+
+TEST(BluefishTwoPartSources, AStereoPairInTwoFormatsHasNoSignal)
+{
+    vcard::RigDescription spec = bluefishBoard("1080p25");
+    spec.boards[0].inputs[1].format = vcard::parseVideoFormat("720p50");
+    BluefishInput<Bluefish3DInputSrc> input(spec, {bluefishChannel(0), bluefishChannel(1)});
+    ASSERT_EQ(input.open(bluefishSettings(5, 2, 1)), 0);
+    input.run(3);
+    input.stop();
+    DetectedFormat detected;
+    EXPECT_FALSE(input.source->getDetectedFormat(detected));
+    EXPECT_EQ(detected.resolution, 5);
+    EXPECT_FALSE(input.source->isStreaming());
+    for (const auto& frame : input.sink.frames()) {
+        const auto video = frame->videoBuffer();
+        EXPECT_TRUE(isBlack(*video));
+        ASSERT_TRUE(video->isStereo());
+        EXPECT_EQ(std::memcmp(video->rightEyeData(), video->data(), video->size()), 0);
+    }
+}

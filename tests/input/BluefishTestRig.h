@@ -61,14 +61,10 @@ auto whileTicking(vcard::Board& board, Work work)
 {
     auto done = std::async(std::launch::async, std::move(work));
     while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-        // A thread woken by the last tick counts as waiting until it runs again: look twice.
-        if (bluefish::syncWaiters(board) > 0) {
+        if (bluefish::syncWaiters(board) > 0)
+            board.advance(1);
+        else
             pauseBetweenPolls();
-            if (bluefish::syncWaiters(board) > 0)
-                board.advance(1);
-        } else {
-            pauseBetweenPolls();
-        }
     }
     return done.get();
 }
