@@ -279,6 +279,9 @@ int32_t Bluefish4KInputSrc::stop()
         state.thread.join();
         state.running = false;
     }
+    // No frame comes after a stop, whatever the signal does.
+    if (state.streaming.exchange(false))
+        emit streamingChanged();
     return 0;
 }
 

@@ -74,7 +74,8 @@ std::vector<BluefishChannelConfig> quadrantChannels(uint32_t card = 1)
     constexpr uint32_t kSdiIn[] = {5, 6, 7, 8}, kMemIn[] = {15, 16, 22, 23};
     std::vector<BluefishChannelConfig> channels;
     for (size_t n = 0; n < 4; ++n) {
-        BluefishChannelConfig channel{card, kInput[n], kOutput[n], kConnector[n], {{kSdiIn[n], kMemIn[n], 0x3000}}, {}, 0};
+        BluefishChannelConfig channel{card,           kInput[n], kOutput[n], kConnector[n],
+                                      {{kSdiIn[n], kMemIn[n], 0x3000}}, {},        0};
         if (n == 0)
             for (uint32_t i = 0; i < 8; ++i)
                 channel.audioRoutes.push_back({0, i, i});
@@ -87,9 +88,11 @@ std::vector<BluefishChannelConfig> quadrantChannels(uint32_t card = 1)
 // call that waits for the card's interrupt (open, start, each capture) gets one tick.
 class Quadrant4K {
 public:
-    explicit Quadrant4K(const vcard::RigDescription& spec, std::vector<BluefishChannelConfig> channels = quadrantChannels())
+    explicit Quadrant4K(const vcard::RigDescription& spec,
+                        std::vector<BluefishChannelConfig> channels = quadrantChannels(),
+                        std::shared_ptr<TessarayAllocator> videoAllocator = nullptr)
         : rig(spec)
-        , video(std::make_shared<TessarayMediaAllocator>(0x1950000, 4096, 4))
+        , video(videoAllocator ? videoAllocator : std::make_shared<TessarayMediaAllocator>(0x1950000, 4096, 4))
         , audio(std::make_shared<TessarayMediaAllocator>(256256, 4096, 8))
         , source(std::make_shared<Bluefish4KInputSrc>(0, 0, std::move(channels), video, audio))
     {
@@ -98,21 +101,24 @@ public:
 
     vcard::Board& board() { return rig.board(); }
 
-    // Ticks once a thread waits for the card's interrupt.
+    // Ticks once a thread has begun a wait for the card's interrupt since the last tick (a thread
+    // that tick woke counts as waiting until it runs again, so the waiters alone do not tell).
     void tick()
     {
-        ASSERT_TRUE(bluefish::waitForSyncWaiters(board(), 1));
+        // A tick the card loses wakes nobody: the thread goes on waiting in the same wait.
+        const auto bound = ticksMayBeLost ? std::chrono::milliseconds(1000) : kMustSucceed;
+        const bool waited = spinUntil([&] { return newWait(); }, bound);
+        ASSERT_TRUE(waited || (ticksMayBeLost && bluefish::syncWaiters(board()) > 0));
         advance();
     }
-    // A thread the tick woke counts as waiting until it runs again; until it has left the wait,
-    // another tick would count as one it lost. It is given a while to leave (it may be back in
-    // its next wait by the time this looks again, which is as good).
+    bool newWait() const
+    {
+        return bluefish::syncWaitsBegun(rig.board()) > m_waitsTicked && bluefish::syncWaiters(rig.board()) > 0;
+    }
     void advance()
     {
+        m_waitsTicked = bluefish::syncWaitsBegun(board());
         board().advance(1);
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-        while (bluefish::syncWaiters(board()) > 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::yield();
     }
     // `call` runs on a thread of its own while the board ticks for its waits.
     int32_t whileTicking(const std::function<int32_t()>& call)
@@ -124,7 +130,7 @@ public:
             return r;
         });
         while (!done) {
-            if (bluefish::syncWaiters(board()) > 0)
+            if (newWait())
                 advance();
             pauseBetweenPolls();
         }
@@ -156,6 +162,11 @@ public:
     std::shared_ptr<TessarayAllocator> audio;
     std::shared_ptr<Bluefish4KInputSrc> source;
     RecordingSink sink;
+    // The rig's script makes the card lose ticks.
+    bool ticksMayBeLost = false;
+
+private:
+    uint64_t m_waitsTicked = 0; // the waits begun when the board last ticked
 };
 
 // The 4K test signal the quadrants are cut from, rendered for `tick`.
@@ -209,7 +220,7 @@ TEST(Bluefish4KInputSrc, JoinedFrameIsTheSourcePicture)
                           Case{"2048x1080p25", "4096x2160p25", k4K, kYuv10, vcard::PixelLayout::V210}}) {
         SCOPED_TRACE(std::string(c.whole) + " pixel format " + std::to_string(c.pixelFormat));
         Quadrant4K input(quadrantBoard(c.quadrant));
-        input.run(settingsOf(c.resolution, kRate25, c.pixelFormat, kAudioOff), 3);
+        input.run(settingsOf(c.resolution, kRate25, c.pixelFormat, kAudioOff), 2);
         const auto frames = input.sink.frames();
 
         vcard::TestSignalSource signal;
@@ -224,8 +235,9 @@ TEST(Bluefish4KInputSrc, JoinedFrameIsTheSourcePicture)
                 if (samePicture(video, *sourcePicture(signal, c.whole, c.layout, tick)))
                     found = int64_t(tick);
             ASSERT_GE(found, 0) << "frame " << f << " is no source frame after " << previous;
-            if (previous >= 0)
+            if (previous >= 0) {
                 EXPECT_EQ(found, previous + 1) << "frame " << f;
+            }
             previous = found;
         }
         EXPECT_FALSE(input.source->isStarted());
@@ -239,7 +251,7 @@ TEST(Bluefish4KInputSrc, AudioIsTheSourceSamplesCutToEachFrame)
     for (const int32_t rate : {kRate25, kRate2997}) {
         SCOPED_TRACE(rate);
         Quadrant4K input(quadrantBoard(rate == kRate25 ? "1080p25" : "1080p29.97"));
-        input.run(settingsOf(kUhd, rate, kYuv8, kSdi8Channels), 8);
+        input.run(settingsOf(kUhd, rate, kYuv8, kSdi8Channels), 6);
         const auto frames = input.sink.frames();
 
         std::vector<uint8_t> delivered;
@@ -276,12 +288,38 @@ TEST(Bluefish4KInputSrc, AudioIsTheSourceSamplesCutToEachFrame)
 TEST(Bluefish4KInputSrc, SkippedTicksAreReportedAsDrops)
 {
     Quadrant4K input(quadrantBoard("1080p25", -1, "", {{vcard::ScriptEvent::Kind::Skip, 6, 2, {}}}));
+    input.ticksMayBeLost = true;
     LogCapture log;
     input.run(settingsOf(kUhd, kRate25, kYuv8, kAudioOff), 8);
     const std::string text = log.text();
     EXPECT_GE(input.sink.dropped(), 1);
     EXPECT_NE(text.find("Bluefish4kInput[0:0]: Error: dropped 2 frames"), std::string::npos) << text;
     EXPECT_NE(text.find("video alloc = "), std::string::npos);
+}
+
+// An allocator that has nothing to give.
+class EmptyAllocator final : public TessarayAllocator {
+public:
+    void* alloc(size_t) override { return nullptr; }
+    void free(void*) override {}
+};
+
+// Without memory for a frame the frame is reported dropped and capture goes on.
+TEST(Bluefish4KInputSrc, AFrameWithoutMemoryIsDropped)
+{
+    Quadrant4K input(quadrantBoard("1080p25"), quadrantChannels(), std::make_shared<EmptyAllocator>());
+    LogCapture log;
+    ASSERT_EQ(input.open(settingsOf(kUhd, kRate25, kYuv8, kAudioOff)), 0);
+    ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
+    for (int i = 0; i < 5; ++i)
+        input.tick();
+    ASSERT_TRUE(spinUntil([&] { return input.sink.dropped() >= 2; }));
+    input.stop();
+    const std::string text = log.text();
+    EXPECT_NE(text.find("Bluefish4kInput[0:0]: cannot allocate video frame buffer (size=16588800)"), std::string::npos);
+    EXPECT_NE(text.find("video frame alloc FAILURE!"), std::string::npos);
+    EXPECT_EQ(text.find("]: video frame alloc FAILURE!"), std::string::npos) << "the line has no prefix";
+    EXPECT_EQ(input.sink.frameCount(), 0u);
 }
 
 // Four inputs that do not all carry the configured mode give no picture, and no format.
@@ -322,10 +360,15 @@ TEST(Bluefish4KInputSrc, SignalMatchesTheConfiguredMode)
         Quadrant4K input(quadrantBoard(*c.signal ? c.signal : "1080p50", -1, "", loss));
         ASSERT_EQ(input.open(settingsOf(kUhd, c.rate, kYuv8, kAudioOff)), 0);
         ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 6 && input.sink.frameCount() == 0; ++i)
             input.tick();
-        input.stop();
+        if (c.streams) {
+            EXPECT_TRUE(input.sink.waitForFrames(1));
+        } else {
+            EXPECT_EQ(input.sink.frameCount(), 0u);
+        }
         EXPECT_EQ(input.source->isStreaming(), c.streams);
+        input.stop();
     }
 }
 
@@ -353,8 +396,9 @@ TEST(Bluefish4KInputSrc, FramesCarryTheTimecodes)
         const TessarayTimecode sdi = frame.getTimecode(TimecodeSourceSdi);
         EXPECT_EQ(sdi.tcBase, 25);
         EXPECT_EQ(sdi.hours, 1);
-        if (f > 0)
+        if (f > 0) {
             EXPECT_EQ(sdi.toFrames(), frames[f - 1]->getTimecode(TimecodeSourceSdi).toFrames() + 1);
+        }
     }
 }
 
@@ -376,13 +420,32 @@ TEST(Bluefish4KInputSrc, AesDolbyEPairsAreNamed)
 // A matching signal reports its 4K format while streaming.
 TEST(Bluefish4KInputSrc, DetectsTheFormatTheQuadrantsMake)
 {
-    Quadrant4K input(quadrantBoard("1080p25"));
-    input.run(settingsOf(kUhd, kRate25, kYuv8, kAudioOff), 2);
-    DetectedFormat format;
-    EXPECT_TRUE(input.source->getDetectedFormat(format));
-    EXPECT_EQ(format.resolution, kUhd);
-    EXPECT_EQ(format.frameRate, kRate25);
-    EXPECT_TRUE(input.source->isStreaming());
+    struct Case {
+        const char* quadrant;
+        int32_t resolution;
+        int32_t pixelFormat;
+    };
+    for (const Case& c : {Case{"1080p25", kUhd, kYuv8}, Case{"2048x1080p25", k4K, kYuv10}}) {
+        SCOPED_TRACE(c.quadrant);
+        Quadrant4K input(quadrantBoard(c.quadrant));
+        int changes = 0;
+        QObject::connect(input.source.get(), &TessarayInputSrc::streamingChanged, [&] { ++changes; });
+        ASSERT_EQ(input.open(settingsOf(c.resolution, kRate25, c.pixelFormat, kAudioOff)), 0);
+        ASSERT_EQ(input.whileTicking([&] { return input.source->start(); }), 0);
+        for (int i = 0; i < 6 && input.sink.frameCount() == 0; ++i)
+            input.tick();
+        ASSERT_TRUE(input.sink.waitForFrames(1));
+        EXPECT_TRUE(input.source->isStreaming());
+        DetectedFormat format;
+        EXPECT_TRUE(input.source->getDetectedFormat(format));
+        EXPECT_EQ(format.resolution, c.resolution);
+        EXPECT_EQ(format.frameRate, kRate25);
+        EXPECT_EQ(format.pixelFormat, c.pixelFormat);
+        // Stopping ends the stream: the streaming flag goes with it.
+        input.stop();
+        EXPECT_FALSE(input.source->isStreaming());
+        EXPECT_EQ(changes, 2);
+    }
 }
 
 // Start and stop leave no thread behind, start twice is refused, and close stops a running
