@@ -49,7 +49,9 @@ protected:
         guard.setMonitor(&card);
         guard.start();
     }
-    void debugLog(bool on) { std::ofstream(work / "prefs.ini") << "[debug]\ncoretemp_log=" << (on ? 1 : 0) << "\n"; }
+    // Off is a missing key rather than 0: prefs.ini is read through a cache that knows a file
+    // anew by its time and size, and a rewrite within the same tick must change the size.
+    void debugLog(bool on) { std::ofstream(work / "prefs.ini") << (on ? "[debug]\ncoretemp_log=1\n" : "[debug]\n"); }
 
     TempFolder work;
     WorkingFolderScope scope;

@@ -74,6 +74,7 @@
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
 // the card the run has, as prefs.ini's "vcard_rig" would name it, so that the folder needs no
 // prefs.ini; without one the card is the built-in default.
+#include "CardClockPace.h"
 #include "ChannelPreview.h"
 #include "ClipBrowsing.h"
 #include "ClipScanning.h"
@@ -264,5 +265,12 @@ int main(int argc, char** argv)
                 ui.quit();
         });
     };
-    return runApplication(argc, argv, options);
+    // A card whose inputs wait for a tick as the program sets them up has its clock ticking
+    // from the start.
+    const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "record-input";
+    if (ticking)
+        startCardClock();
+    const int code = runApplication(argc, argv, options);
+    stopCardClock();
+    return code;
 }

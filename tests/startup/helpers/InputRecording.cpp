@@ -1,6 +1,6 @@
 #include "InputRecording.h"
 
-#include "ManualClockDriver.h"
+#include "CardClockPace.h"
 #include "StripControls.h"
 #include "WindowItems.h"
 
@@ -8,7 +8,6 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/record/CaptureManager.h"
-#include "sdk/vcard/Rig.h"
 #include "settings/EncodeSettings.h"
 #include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
@@ -25,7 +24,7 @@ namespace {
 
 // While the run waits for the take to be stopped by something else, the board ticks at about
 // this pace: the take stays live without the files growing large.
-constexpr std::chrono::milliseconds kIdleTick{250};
+constexpr std::chrono::milliseconds kSlowTick{250};
 
 ChannelUIManager* firstRecordingChannel(UIManager& ui)
 {
@@ -62,19 +61,20 @@ void setUpTheFirstInput(UIManager& ui, int resolution, int frameRate, const std:
 void recordFromTheFirstInput(UIManager& ui, int frames)
 {
     ChannelUIManager* channel = firstRecordingChannel(ui);
-    const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
-    if (!channel || !rig || rig->boards().empty())
+    if (!channel)
         return quitFailed(ui, "no channel on a board");
     CaptureManager* capture = channel->captureManager();
     auto* errors = new ReportedErrors(&ui);
     errors->watch(*capture, false);
     capture->load();
     const size_t encoders = channel->projectSettingsObject()->numEncoders();
-    auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), [capture, encoders, frames] {
-        if (frames == 0 && capture->isRecording())
-            std::this_thread::sleep_for(kIdleTick);
+    // Until the record click the clock keeps its own pace; from then on it ticks once the last
+    // frame is all but written, slowly when the take waits to be stopped by something else.
+    const auto takePace = [capture, encoders, frames] {
+        if (frames == 0)
+            std::this_thread::sleep_for(kSlowTick);
         return readyForTheNextFrame(*capture, encoders);
-    });
+    };
     auto list = std::make_shared<std::string>();
     auto elapsed = std::make_shared<uint32_t>(0);
     const auto recording = [capture] { return capture->isRecording(); };
@@ -85,7 +85,10 @@ void recordFromTheFirstInput(UIManager& ui, int frames)
     };
     std::vector<Steps::Step> steps = {
         {"the channel is ready for a take", [channel] { return readyForATake(*channel); },
-         [channel] { return clickStripButton(*channel, "recordButton"); }},
+         [channel, takePace] {
+             setCardClockCondition(takePace);
+             return clickStripButton(*channel, "recordButton");
+         }},
         {"the take starts", recording, [] { return true; }},
     };
     if (frames > 0)
@@ -121,5 +124,5 @@ void recordFromTheFirstInput(UIManager& ui, int frames)
                              return true;
                          }});
     // The steps hold the channel and its capture manager, which live as long as the program does.
-    new Steps(ui, *errors, std::move(steps), [clock] { clock->stop(); });
+    new Steps(ui, *errors, std::move(steps), [] { setCardClockCondition({}); });
 }

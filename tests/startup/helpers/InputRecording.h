@@ -12,8 +12,9 @@
 // - (`frames` == 0) waits until something else stops the take, with the board's clock ticking
 //   slowly meanwhile (a take that stops without a click is what that run is for), then notes
 //   the message the window shows into "popup.txt".
-// The first board runs on a manual clock, which a thread of its own advances a frame at a time,
-// each once the last is all but written. The working folder gets "list.xml" (the take's record
+// The first board runs on a manual clock, ticked from the start at its own pace
+// (CardClockPace.h); from the record click on a frame at a time, each once the last is all but
+// written. The working folder gets "list.xml" (the take's record
 // file list), "takes.txt" ("<elapsed frames at the stop> <dropped-frame reports>", then the
 // first board's clock line) and "recorded.txt" or "failed.txt" (StripControls.h); the program
 // quits at the end either way.
