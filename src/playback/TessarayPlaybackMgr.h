@@ -221,8 +221,10 @@ public:
 
     // The clock.
     void frameSync() override;
-    // Ticks run to the end, and ticks dropped because one was running, one waiting and the most
-    // owed already.
+    // Ticks that came, ticks run to the end, and ticks dropped because one was running, one
+    // waiting and the most owed already (or no job could start): once the last two add up to the
+    // first, every tick that came has been handled.
+    uint64_t ticksReceived() const { return m_ticksReceived.load(); }
     uint64_t ticksProcessed() const { return m_ticksProcessed.load(); }
     uint64_t ticksDropped() const { return m_ticksDropped.load(); }
 
@@ -296,6 +298,9 @@ private:
     // The tick.
     static void frameSyncJob(void* self);
     void processFrameSync();
+    // A tick of the manager's own a frame from now, for a cue whose first picture is still being
+    // decoded: the card's output ticks only for frames it was given, so none would come again.
+    void tickAgainWhileCueing();
     // What the tick does with the frame it sends: mutes its audio, holds the position (the same
     // frame again), plays its audio backwards, tags it for the timing trace.
     struct SchedPlayOptions {
@@ -392,6 +397,7 @@ private:
     std::condition_variable m_tickDone;
     int32_t m_pendingTicks = 0;
     int32_t m_ticksOwed = 0;
+    std::atomic<uint64_t> m_ticksReceived{0};
     std::atomic<uint64_t> m_ticksProcessed{0};
     std::atomic<uint64_t> m_ticksDropped{0};
 };

@@ -11,6 +11,9 @@
 #include "buffers/TessarayMediaAllocator.h"
 #include "utils/PrefsFlags.h"
 
+#include <QTimer>
+
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -65,6 +68,7 @@ std::string fileNameOf(const std::string& path)
 
 void TessarayPlaybackMgr::frameSync()
 {
+    ++m_ticksReceived;
     {
         std::lock_guard hold(m_tickLock);
         if (m_pendingTicks >= kMaxPendingTicks) {
@@ -81,6 +85,7 @@ void TessarayPlaybackMgr::frameSync()
     if (m_pool.acquire()->run(this, &TessarayPlaybackMgr::frameSyncJob) == 0) {
         TSY_LOG("PlaybackMgr[%d]: frame tick not started", int(m_channel));
         std::lock_guard hold(m_tickLock);
+        ++m_ticksDropped;
         --m_pendingTicks;
         m_tickDone.notify_all();
     }
@@ -161,6 +166,8 @@ void TessarayPlaybackMgr::processFrameSync()
             if (isFirstFrameReady()) {
                 schedPlay({.mute = true, .hold = true});
                 setState(StatePaused);
+            } else if (m_outputOpen) {
+                tickAgainWhileCueing();
             }
             break;
         }
@@ -222,6 +229,18 @@ void TessarayPlaybackMgr::processFrameSync()
         if (waitRaised)
             TSY_LOG("PlaybackMgr[%d]: jump frame wait increased to %d frames", int(m_channel), m_frameJumpWait);
     }
+}
+
+void TessarayPlaybackMgr::tickAgainWhileCueing()
+{
+    // Timers start on the manager's own thread, not on the tick's.
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QTimer::singleShot(1000 / std::max(getTimecodeRate(), 1), Qt::PreciseTimer, this,
+                                   [this] { frameSync(); });
+            },
+            Qt::QueuedConnection);
 }
 
 bool TessarayPlaybackMgr::isFirstFrameReady() const

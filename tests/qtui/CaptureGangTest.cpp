@@ -29,6 +29,8 @@
 #include "qtui/ui/record/CaptureManager.h"
 #include "qtui/ui/record/ChannelCaptureSide.h"
 #include "qtui/ui/record/ChannelPrefsKeys.h"
+#include "settings/ChannelSpecificSettings.h"
+#include "settings/DriveAssignmentSettings.h"
 #include "settings/EncodeSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/InputSettings.h"
@@ -137,6 +139,8 @@ protected:
     {
         guiApp();
         initEnumNameTables();
+        // Takes go to the drives' temporary folders, never to the machine's own root.
+        ui.setDriveList(&drives);
         ui.captureGang()->setTimerMaker(stagger.timerMaker());
     }
     // The channels stop as the program stops them, before they go.
@@ -151,6 +155,9 @@ protected:
             ui.addChannel(new ChannelUIManager(ChannelUIManager::Single, sources.back().get(), nullptr, nullptr,
                                                nullptr, nullptr, uint64_t(i), &ui));
             useTestSignal(*channel(i)->projectSettingsObject());
+            // Every encoder records to drive E:, a folder of the test's own.
+            for (size_t k = 0; DriveAssignmentSettings* drive = channel(i)->channelSettings()->driveAssignments(k); ++k)
+                drive->setActivePrimaryDrivePos(3);
         }
     }
     static void useTestSignal(ProjectSettings& project)
@@ -212,6 +219,7 @@ protected:
     std::shared_ptr<ManualGeneratorClock> clock = std::make_shared<ManualGeneratorClock>();
     std::vector<std::unique_ptr<TessaraySignalGeneratorSrc>> sources;
     ManualStaggerClock stagger;
+    FolderDrives drives;
     UIManager ui;
 };
 

@@ -7,6 +7,5 @@
 
 class ChannelUIManager;
 
-// The condition to tick on; it counts the output's ticks from this call on. The channel must
-// have a playback and an output manager, and outlive the condition.
+// The condition to tick on. The channel must have a playback and outlive the condition.
 std::function<bool()> pacedToThePlayback(ChannelUIManager& channel);
