@@ -93,8 +93,9 @@ TEST_P(BluefishSingleCapture, FramesCarryTheSourcesPictureToneAndTimecode)
         if (!tick)
             continue; // the stream's first frame is a replacement
         ++matched;
-        if (previous)
+        if (previous) {
             EXPECT_EQ(*tick, *previous + 1) << "frame " << frame->frameId();
+        }
         previous = tick;
         EXPECT_EQ(video->usedLength(), video->size());
         const auto expected = signalFrame(row.format, row.layout, 8, *tick, row.start);
