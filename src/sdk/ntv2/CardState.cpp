@@ -160,7 +160,8 @@ vcard::VideoFormat CardState::capturePicture(const ChannelState& channel) const
 
 NTV2VideoFormat CardState::inputFormat(uint32_t sdi)
 {
-    if (sdi >= kNTV2MaxChannels || int(sdi) >= board_->inputCount())
+    if (sdi >= kNTV2MaxChannels || int(sdi) >= board_->inputCount()
+        || board_->spec().inputs[sdi].source == vcard::SourceKind::None)
         return kNTV2FormatUnknown;
     vcard::VideoFormat configured = kNoPicture;
     NTV2VideoFormat own = kNTV2FormatUnknown;
@@ -220,7 +221,7 @@ std::optional<CapturedFrame> CardState::takeInput(NTV2Channel channel, uint8_t* 
         out.videoBytes = uint32_t(std::min<size_t>(videoBytes, frame->video.size()));
         std::memcpy(video, frame->video.data(), out.videoBytes);
     }
-    if (audio) {
+    if (audio && !frame->audio.empty()) {
         out.audioBytes = uint32_t(std::min<size_t>(audioBytes / 4, frame->audio.size()) * 4);
         std::memcpy(audio, frame->audio.data(), out.audioBytes);
     }
