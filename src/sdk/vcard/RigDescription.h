@@ -1,6 +1,7 @@
 #pragma once
 // The description of a rig of virtual boards, as read from a rig file (see RigFile.h).
 
+#include "sdk/vcard/AjaIdentity.h"
 #include "sdk/vcard/InputPort.h"
 
 #include <string>
@@ -48,6 +49,7 @@ struct BoardDescription {
     bool stereo3D = false;
     std::vector<InputDescription> inputs;
     std::vector<OutputDescription> outputs;
+    AjaIdentity aja; // boards of maker "aja"
 };
 
 struct RigDescription {
