@@ -36,7 +36,7 @@ constexpr NTV2Channel kNTV2MaxChannels = 8;
 constexpr NTV2FrameBufferFormat kNTV2FbfYuv10 = 0; // v210
 constexpr NTV2FrameBufferFormat kNTV2FbfYuv8 = 1;  // 8-bit 4:2:2, Cb Y Cr Y
 constexpr NTV2FrameBufferFormat kNTV2FbfRgb10 = 4;
-constexpr NTV2FrameBufferFormat kNTV2FbfRgb8 = 20;
+constexpr NTV2FrameBufferFormat kNTV2FbfArgb8 = 20; // 8-bit ARGB, 4 bytes a pixel
 constexpr NTV2FrameBufferFormat kNTV2FbfInvalid = 26;
 
 constexpr NTV2InputSource kNTV2InputSourceAnalog = 1;
