@@ -1,6 +1,7 @@
 #include "sdk/ntv2/CardState.h"
 
 #include "base/TessarayDbg.h"
+#include "sdk/ntv2/Quadrants.h"
 #include "sdk/ntv2/Rp188.h"
 #include "sdk/ntv2/VideoFormatTable.h"
 
@@ -371,10 +372,18 @@ void CardState::onTick(uint64_t boardTick)
             }
             airTick(c, aired);
         }
+        const auto airedOn = [&](NTV2Channel c) {
+            return std::find_if(aired.begin(), aired.end(), [&](const Aired& a) { return a.channel == c; });
+        };
         for (int port = 0; port < board_->outputCount() && port < int(kNTV2MaxChannels); ++port) {
             const auto from = channelOnPort(port);
-            const auto it = std::find_if(aired.begin(), aired.end(), [&](const auto& a) { return from && a.channel == *from; });
-            if (it != aired.end()) {
+            // A 4K picture of the first frame store of a group of four goes out in quadrants on
+            // the outputs the group's frame stores reach.
+            const auto head = from ? airedOn(*from - *from % 4) : aired.end();
+            const auto it = from ? airedOn(*from) : aired.end();
+            if (head != aired.end() && isQuadPicture(*head->frame)) {
+                toPorts.push_back({port, {head->channel, quadrantOf(*head->frame, int(*from % 4)), head->repeated}});
+            } else if (it != aired.end()) {
                 toPorts.push_back({port, *it});
             } else if (channels[port].output.state == kNTV2AutoCircRunning && channels[port].output.onAir) {
                 // The channel plays, but no route leads from its frame store to its output.

@@ -287,3 +287,46 @@ TEST(AutoCirculate, Rp188WordsOfTimecodes)
     EXPECT_FALSE(ntv2::timecodeOf(NTV2_RP188(), vcard::FrameRate{25, 1})); // all ones: none
     EXPECT_FALSE(ntv2::timecodeOf(NTV2_RP188(0, 0x00000009 | 0x200, 0), vcard::FrameRate{25, 1})); // frame 29 at 25
 }
+
+TEST(AutoCirculate, FourKPictureGoesOutInQuadrantsOnTheLinksOfItsFrameStores)
+{
+    ActiveRig rig(ajaBoard(4, 4));
+    auto& board = rig.board();
+    CNTV2Card card;
+    configure(card, 0, 85); // UHD p25
+    CNTV2SignalRouter router;
+    router.AddConnection(GetSDIOut1InputSelectEntry(), ntv2FrameStoreCrosspoint(0, false));
+    router.AddConnection(GetSDIOut2InputSelectEntry(), ntv2FrameStoreCrosspoint(1, false));
+    router.AddConnection(GetSDIOut3InputSelectEntry(), ntv2FrameStoreCrosspoint(2, false));
+    router.AddConnection(GetSDIOut4InputSelectEntry(), ntv2FrameStoreCrosspoint(3, false));
+    ASSERT_TRUE(card.ApplySignalRoute(router, true));
+    constexpr NTV2Crosspoint kOutput1 = 0;
+    ASSERT_TRUE(card.InitAutoCirculate(kOutput1, 0, 5, 1, kNTV2AudioSystemNone, false, true));
+
+    // Each quadrant of the picture has its own luma value.
+    constexpr uint32_t kRow = 3840 * 2;
+    std::vector<uint8_t> picture(size_t(kRow) * 2160);
+    for (uint32_t y = 0; y < 2160; ++y) {
+        for (uint32_t x = 0; x < kRow; ++x)
+            picture[size_t(y) * kRow + x] = x % 2 ? uint8_t(0x20 + 0x10 * ((y >= 1080) * 2 + (x >= kRow / 2))) : 0x80;
+    }
+    AUTOCIRCULATE_TRANSFER_STRUCT rec;
+    rec.channelSpec = kOutput1;
+    rec.videoBuffer = picture.data();
+    rec.videoBufferSize = uint32_t(picture.size());
+    rec.rp188 = {0, 0x00000003, 0x00010000};
+    AutoCircVidProcInfo vidProc;
+    ASSERT_TRUE(card.TransferWithAutoCirculate(&rec, &vidProc));
+    ASSERT_TRUE(card.StartAutoCirculate(kOutput1));
+    board.advance(1);
+    for (int q = 0; q < 4; ++q) {
+        const auto aired = memoryOf(board, q)->frames();
+        ASSERT_EQ(aired.size(), 1u) << q;
+        EXPECT_EQ(aired[0]->format.width, 1920) << q;
+        EXPECT_EQ(aired[0]->format.height, 1080) << q;
+        EXPECT_EQ(aired[0]->video[1], 0x20 + 0x10 * q) << q;
+        EXPECT_EQ(aired[0]->video[aired[0]->video.size() - 1], 0x20 + 0x10 * q) << q;
+        ASSERT_TRUE(aired[0]->timecode);
+        EXPECT_EQ(aired[0]->timecode->text(), "01:00:00:03");
+    }
+}
