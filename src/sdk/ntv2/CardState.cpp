@@ -19,6 +19,9 @@ constexpr size_t kAirQueueDepth = 8;
 // not run, or a manual clock nobody advances), as a driver's interrupt wait times out.
 constexpr int64_t kWaitPeriods = 4;
 constexpr auto kMinWait = std::chrono::milliseconds(100);
+// How long a manual tick waits for the threads it woke to come back to their waits; one that
+// does not (it ended) lets the tick go on after this.
+constexpr auto kSettleLimit = std::chrono::seconds(2);
 
 std::mutex g_registryMutex;
 std::vector<std::pair<std::weak_ptr<vcard::Board>, std::shared_ptr<CardState>>> g_states;
@@ -293,9 +296,12 @@ bool CardState::waitForTick(uint64_t session)
         vcard::frameStart(rate_.value_or(vcard::FrameRate{25, 1}), kWaitPeriods));
     limit = std::max<std::chrono::milliseconds>(limit, kMinWait);
     ++waiters;
+    ++waitingSince_[seen];
     waitersCv_.notify_all();
     tickCv_.wait_for(lock, limit, [&] { return ticks_ != seen || !sessions_.count(session); });
     --waiters;
+    if (--waitingSince_[seen] == 0)
+        waitingSince_.erase(seen);
     return ticks_ != seen && sessions_.count(session);
 }
 
@@ -360,6 +366,7 @@ void CardState::onTick(uint64_t boardTick)
     {
         std::lock_guard lock(mutex);
         ++ticks_;
+        settleTarget_ = waiters;
         for (NTV2Channel c = 0; c < kNTV2MaxChannels; ++c) {
             auto& in = channels[c].input;
             if (in.state == kNTV2AutoCircRunning) {
@@ -407,6 +414,15 @@ void CardState::onTick(uint64_t boardTick)
 
 void CardState::settle()
 {
+    // A manual tick is done when every thread it woke has done its work and waits again (and
+    // the frames it aired reached their sinks), so tests and paced runs see whole frames.
+    {
+        std::unique_lock lock(mutex);
+        waitersCv_.wait_for(lock, kSettleLimit, [&] {
+            const auto it = waitingSince_.find(ticks_);
+            return settleTarget_ == 0 || (it != waitingSince_.end() && it->second >= settleTarget_);
+        });
+    }
     airer_->waitIdle();
 }
 

@@ -244,11 +244,12 @@ TEST(AutoCirculate, WaitsReturnAtTheNextTickAndWhenTheCardCloses)
         while (!card.WaitForInputVerticalInterrupt(0)) {
         }
         ++woken;
+        card.WaitForInputVerticalInterrupt(0); // back to waiting: the tick is done
     });
     ntv2::waitForInterruptWaiters(board, 1);
-    board.advance(1);
-    waiter.join();
+    board.advance(1); // returns once the woken thread waits again
     EXPECT_EQ(woken.load(), 1);
+    waiter.join();
 
     // Without ticks a wait gives up, so a thread that polls a card never hangs.
     EXPECT_FALSE(card.WaitForOutputVerticalInterrupt(0));
