@@ -39,7 +39,7 @@ public:
     CNTV2Card& card() override { return m_card; }
     const std::map<uint32_t, AJAFormatInfo>& formatInfo() const override { return m_tables.formatInfo; }
     uint32_t getAJAVideoFormat(int32_t resolution, int32_t frameRate, bool psf) const override;
-    bool is4KMode() const { return m_4K; }
+    bool is4KMode() const override { return m_4K; }
 
     const AJAFormatTables& tables() const { return m_tables; }
 
