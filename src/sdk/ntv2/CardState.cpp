@@ -135,11 +135,10 @@ bool CardState::setChannelFormat(NTV2Channel channel, NTV2VideoFormat format)
         std::lock_guard lock(mutex);
         for (NTV2Channel c = 0; c < kNTV2MaxChannels; ++c) {
             const auto other = c == channel ? std::nullopt : wireFormat(channels[c].format);
-            if (other && !(other->rate == picture->rate)) {
-                TSY_LOG("%s: channel %u runs %s; channel %u cannot run %s at another frame rate", board_->name().c_str(),
-                        c, vcard::videoFormatName(*other).c_str(), channel, vcard::videoFormatName(*picture).c_str());
-                return false;
-            }
+            if (other && !(other->rate == picture->rate))
+                TSY_LOG("%s: channel %u runs %s; the board's one clock now ticks at the rate of channel %u's %s",
+                        board_->name().c_str(), c, vcard::videoFormatName(*other).c_str(), channel,
+                        vcard::videoFormatName(*picture).c_str());
         }
         channels[channel].format = format;
         rate_ = picture->rate;

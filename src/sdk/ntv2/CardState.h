@@ -84,7 +84,7 @@ public:
     }
 
     // Sets a channel's format and runs the board's clock at its rate; false when the format is
-    // unknown or another channel holds a format of another rate.
+    // unknown. The board has one clock: channels of another rate go on at the new one.
     bool setChannelFormat(NTV2Channel channel, NTV2VideoFormat format);
     // The format of the signal at SDI input `sdi` (0-7).
     NTV2VideoFormat inputFormat(uint32_t sdi);

@@ -54,9 +54,8 @@ public:
     bool SetTaskMode(NTV2TaskMode mode);
     bool SetMultiFormatMode(bool enable);
 
-    // Channel set-up. A video format sets the channel's picture and the board's frame rate:
-    // every channel of a board runs at one rate, so a format of another rate is refused while
-    // another channel is set to a format.
+    // Channel set-up. A video format sets the channel's picture and the board's frame rate: the
+    // board has one clock, so every channel ticks at the rate of the format set last.
     bool SetVideoFormat(NTV2VideoFormat format, bool retailMode, bool keepVancSettings, NTV2Channel channel);
     bool GetVideoFormat(NTV2VideoFormat& out, NTV2Channel channel) const;
     bool SetFrameBufferFormat(NTV2Channel channel, NTV2FrameBufferFormat format, bool retailMode = false);

@@ -142,19 +142,22 @@ TEST(Device, FormatsSizesAndStandards)
     EXPECT_FALSE(IsRGBFormat(kNTV2FbfYuv8));
 }
 
-TEST(Device, ChannelsRunAtOneFrameRate)
+TEST(Device, TheBoardTicksAtTheRateOfTheFormatSetLast)
 {
     ActiveRig rig(ajaBoard());
     CNTV2Card card;
     ASSERT_TRUE(card.Open(0));
-    EXPECT_TRUE(card.SetVideoFormat(1, false, false, 0));  // 1080i50: 25 frames
-    EXPECT_TRUE(card.SetVideoFormat(10, false, false, 1)); // 1080p25
-    EXPECT_FALSE(card.SetVideoFormat(8, false, false, 2)); // 29.97 while others run 25
-    EXPECT_TRUE(card.SetVideoFormat(33, false, false, 1)); // PAL is 25 too
+    EXPECT_TRUE(card.SetVideoFormat(1, false, false, 0)); // 1080i50: 25 frames
+    EXPECT_EQ(rig.board().hardwareTime(25), 0);
+    rig.board().advance(2);
+    EXPECT_EQ(rig.board().hardwareTime(25), 1); // the start of the second tick, in 1/25 s
+    EXPECT_TRUE(card.SetVideoFormat(12, false, false, 1)); // 1080p24 on another channel
+    rig.board().advance(2);
+    EXPECT_EQ(rig.board().hardwareTime(24), 1);
     EXPECT_FALSE(card.SetVideoFormat(0, false, false, 3));
     NTV2VideoFormat f = 0;
-    EXPECT_TRUE(card.GetVideoFormat(f, 2));
-    EXPECT_EQ(f, kNTV2FormatUnknown);
+    EXPECT_TRUE(card.GetVideoFormat(f, 0));
+    EXPECT_EQ(f, 1u); // the first channel keeps its format
     const auto calls = ntv2::recordedCalls(rig.board());
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], "SetVideoFormat(1,0,0,0)");
