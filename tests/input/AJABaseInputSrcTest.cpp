@@ -1,0 +1,222 @@
+#include "AJATestRig.h"
+
+#include <gtest/gtest.h>
+
+using namespace inputtest;
+using Kind = vcard::ScriptEvent::Kind;
+
+namespace {
+
+// The tick of the test signal whose picture the frame shows; -1 when none of the first ones.
+int64_t tickOf(const TessarayFrame& frame, const std::string& format, vcard::PixelLayout layout)
+{
+    for (uint64_t tick = 0; tick < 16; ++tick)
+        if (samePicture(frame, *referenceFrame(format, layout, 0, tick)))
+            return int64_t(tick);
+    return -1;
+}
+
+// The card's 32-bit samples as the three most significant bytes of each.
+std::vector<uint8_t> topThreeBytes(const std::vector<int32_t>& samples)
+{
+    std::vector<uint8_t> bytes;
+    for (int32_t sample : samples) {
+        const auto word = uint32_t(sample);
+        bytes.push_back(uint8_t(word >> 8));
+        bytes.push_back(uint8_t(word >> 16));
+        bytes.push_back(uint8_t(word >> 24));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// Every frame shows the signal's picture, carries its tone as 24-bit samples and its RP188
+// timecode: drop frame at 29.97, and at 720p the second frame of each timecode frame pair.
+TEST(AJABaseInputSrc, FramesCarryTheSignalsPictureToneAndTimecode)
+{
+    const struct {
+        const char* name;
+        int32_t resolution, frameRate, audioInput, pixelFormat;
+        const char* signal;
+        vcard::PixelLayout layout;
+        uint32_t channels;
+        uint32_t bytesPerPixel;
+        const char* start;
+    } cases[] = {
+        {"1080i50, 8 channels", 4, 5, 2, 1, "1080i50", vcard::PixelLayout::Uyvy8, 8, 2, "10:00:00:00"},
+        {"1080p25 10-bit, 16 channels", 5, 2, 6, 2, "1080p25", vcard::PixelLayout::V210, 16, 3, "23:59:59:23"},
+        {"1080i59.94 across a dropped minute", 4, 6, 1, 1, "1080i59.94", vcard::PixelLayout::Uyvy8, 2, 2,
+         "00:00:59;27"},
+        {"720p59.94 frame pairs", 3, 6, 1, 1, "720p59.94", vcard::PixelLayout::Uyvy8, 2, 2, "00:09:59;56"},
+        {"720p50 frame pairs", 3, 5, 4, 1, "720p50", vcard::PixelLayout::Uyvy8, 2, 2, "00:00:00:47"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vcard::BoardDescription board = ajaBoard();
+        board.inputs[0].startTimecode = c.start;
+        AJAInput input(board);
+        ASSERT_NO_FATAL_FAILURE(input.capture(ajaSettings(c.resolution, c.frameRate, c.audioInput, c.pixelFormat), 5));
+        input.source->stop();
+
+        const auto frames = input.sink.frames();
+        ASSERT_GE(frames.size(), 5u);
+        const int64_t first = tickOf(*frames[0], c.signal, c.layout);
+        ASSERT_GE(first, 0) << "the first frame shows no picture of the signal";
+        for (size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE(i);
+            const TessarayFrame& frame = *frames[i];
+            const auto reference = referenceFrame(c.signal, c.layout, c.channels, uint64_t(first) + i, c.start);
+            EXPECT_EQ(frame.frameId(), i);
+            EXPECT_TRUE(samePicture(frame, *reference));
+            const auto video = std::static_pointer_cast<TessarayVideoFrameBuffer>(frame.videoBuffer());
+            EXPECT_EQ(video->lines(), reference->format.height);
+            EXPECT_EQ(video->pitch(), reference->format.width * c.bytesPerPixel);
+            EXPECT_EQ(video->usedLength(), video->size());
+
+            const auto audio = frame.audioBuffer();
+            ASSERT_TRUE(audio);
+            EXPECT_EQ(audio->channelCount(), c.channels);
+            EXPECT_EQ(audio->bytesPerSample(), 3u);
+            EXPECT_EQ(audio->sampleCount(), reference->audioSampleFrames());
+            const std::vector<uint8_t> tone = topThreeBytes(reference->audio);
+            ASSERT_EQ(audio->usedLength(), tone.size());
+            EXPECT_EQ(std::memcmp(audio->data(), tone.data(), tone.size()), 0);
+
+            ASSERT_TRUE(reference->timecode);
+            EXPECT_EQ(frame.timecodeKey(), 1);
+            EXPECT_EQ(frame.getTimecode(1).toString(), reference->timecode->text());
+        }
+    }
+}
+
+TEST(AJABaseInputSrc, OpenRefusesWhatTheCardCannotCapture)
+{
+    const struct {
+        const char* name;
+        int32_t channel;
+        TessarayInputSrcSettings settings;
+        bool can4K;
+    } cases[] = {
+        {"no card format for 2K", 0, ajaSettings(6, 0), true},
+        {"RGB frame buffers", 0, ajaSettings(5, 2, 2, 3), true},
+        {"4K on a card without", 0, ajaSettings(16, 2), false},
+        {"4K format without links", 0, ajaSettings(16, 4), true},
+        {"4K on link 2", 1, ajaSettings(16, 2), true},
+        {"an input the card lacks", 5, ajaSettings(5, 2), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vcard::BoardDescription board = ajaBoard();
+        board.aja.can4K = c.can4K;
+        AJAInput input(board, c.channel);
+        EXPECT_EQ(input.source->open(c.settings, &input.sink), TSY_E_FAIL);
+        EXPECT_FALSE(input.source->isOpen());
+    }
+}
+
+// The source follows the signal: loss stops AutoCirculate and clears streaming, the return of
+// the configured format starts it again and frames go on with the signal's own pictures.
+TEST(AJABaseInputSrc, SignalLossStopsCaptureUntilTheFormatReturns)
+{
+    vcard::BoardDescription board = ajaBoard();
+    board.inputs[0].script = {{Kind::Loss, 4, 6, {}}};
+    AJAInput input(board);
+    ASSERT_NO_FATAL_FAILURE(input.capture(ajaSettings(5, 2), 2));
+
+    // Streaming as the ticks go by: on, off through the loss, on again.
+    std::vector<bool> streaming{input.source->isStreaming()};
+    for (int i = 0; i < 40 && !(streaming.size() > 2 && streaming.back() && !streaming[streaming.size() - 2]); ++i) {
+        ASSERT_NO_FATAL_FAILURE(input.tick());
+        if (input.source->isStreaming() != streaming.back())
+            streaming.push_back(input.source->isStreaming());
+    }
+    EXPECT_EQ(streaming, (std::vector<bool>{true, false, true}));
+    const size_t before = input.sink.frameCount();
+    ASSERT_NO_FATAL_FAILURE(input.tickUntil(before + 2));
+    input.source->stop();
+    EXPECT_FALSE(input.source->isStreaming());
+
+    for (const auto& frame : input.sink.frames())
+        EXPECT_GE(tickOf(*frame, "1080p25", vcard::PixelLayout::Uyvy8), 0) << "a frame without the signal's picture";
+    EXPECT_EQ(input.sink.dropped(), 0);
+    const auto calls = ntv2::recordedCalls(input.rig.board());
+    const auto firstStart = std::find(calls.begin(), calls.end(), "AutoCirculateStart(0,0)");
+    const auto stop = std::find(firstStart, calls.end(), "AutoCirculateStop(0,0)");
+    EXPECT_NE(std::find(stop, calls.end(), "AutoCirculateStart(0,0)"), calls.end()) << "not started again";
+}
+
+TEST(AJABaseInputSrc, DetectedFormatNeedsTheDevicesTableEntry)
+{
+    for (bool known : {true, false}) {
+        SCOPED_TRACE(known ? "known" : "not in the table");
+        AJAInput input(ajaBoard());
+        if (!known)
+            input.owner.info().erase(1);
+        DetectedFormat format;
+        EXPECT_FALSE(input.source->getDetectedFormat(format));
+        ASSERT_NO_FATAL_FAILURE(input.capture(ajaSettings(4, 5), 1));
+        EXPECT_TRUE(input.source->isStreaming());
+        EXPECT_EQ(input.source->getDetectedFormat(format), known);
+        const DetectedFormat expected = known ? DetectedFormat{4, 5, 1, false} : DetectedFormat{};
+        EXPECT_EQ(format.resolution, expected.resolution);
+        EXPECT_EQ(format.frameRate, expected.frameRate);
+        EXPECT_EQ(format.pixelFormat, expected.pixelFormat);
+        EXPECT_EQ(format.flag, expected.flag);
+    }
+}
+
+TEST(AJABaseInputSrc, StartStopAndCloseLeaveNoThreadOrSinkBehind)
+{
+    AJAInput input(ajaBoard());
+    ASSERT_NO_FATAL_FAILURE(input.capture(ajaSettings(5, 2), 2));
+    EXPECT_TRUE(input.source->isStarted());
+    EXPECT_EQ(input.source->start(), TSY_E_FAIL);
+    EXPECT_EQ(input.source->stop(), 0);
+    EXPECT_FALSE(input.source->isStarted());
+    EXPECT_FALSE(input.source->isStreaming());
+    EXPECT_EQ(input.source->stop(), 0);
+
+    // A new thread counts its frames from 0 again.
+    const size_t before = input.sink.frameCount();
+    ASSERT_EQ(input.source->start(), 0);
+    ASSERT_NO_FATAL_FAILURE(input.tickUntil(before + 2));
+    EXPECT_EQ(input.sink.frames()[before]->frameId(), 0u);
+
+    // A closed source hands nothing more to its old sink, though its thread goes on.
+    EXPECT_EQ(input.source->close(), 0);
+    const size_t closed = input.sink.frameCount();
+    input.tick(4);
+    EXPECT_EQ(input.sink.frameCount(), closed);
+    EXPECT_TRUE(input.source->isStarted());
+    // The destructor stops the running thread.
+    input.source.reset();
+}
+
+// The four links of a UHD picture: links 5-8 for the device's 4K source on channel 4.
+TEST(AJABaseInputSrc, FourKPictureComesOverFourLinks)
+{
+    for (int32_t audioInput : {2, 0}) {
+        SCOPED_TRACE(audioInput ? "audio on" : "audio off");
+        AJAInput input(ajaBoard(8, 8), 4);
+        ASSERT_NO_FATAL_FAILURE(input.capture(ajaSettings(16, 2, audioInput), 2));
+        input.source->stop();
+        EXPECT_TRUE(input.source->is4KMode());
+        EXPECT_EQ(input.source->audioEnabled(), audioInput != 0);
+        const auto frames = input.sink.frames();
+        const int64_t first = tickOf(*frames[0], "2160p25", vcard::PixelLayout::Uyvy8);
+        ASSERT_GE(first, 0);
+        const auto reference =
+            referenceFrame("2160p25", vcard::PixelLayout::Uyvy8, audioInput ? 8 : 0, uint64_t(first) + 1);
+        EXPECT_TRUE(samePicture(*frames[1], *reference));
+        const auto audio = frames[1]->audioBuffer();
+        if (audioInput) {
+            ASSERT_TRUE(audio);
+            const std::vector<uint8_t> tone = topThreeBytes(reference->audio);
+            ASSERT_EQ(audio->usedLength(), tone.size());
+            EXPECT_EQ(std::memcmp(audio->data(), tone.data(), tone.size()), 0);
+        } else {
+            EXPECT_FALSE(audio);
+        }
+    }
+}
