@@ -220,3 +220,64 @@ TEST(AJABaseInputSrc, FourKPictureComesOverFourLinks)
         }
     }
 }
+
+// What open programmes, in order: the channel (or the four links), the audio system, the routes
+// and the AutoCirculate ring.
+TEST(AJABaseInputSrc, OpenProgrammesTheCardChannelAudioRoutesAndRing)
+{
+    using Calls = std::vector<std::string>;
+    using Routes = std::vector<CNTV2SignalRouter::Connection>;
+    const struct {
+        const char* name;
+        int32_t channel;
+        TessarayInputSrcSettings settings;
+        bool bidirectional;
+        Calls calls;
+        Routes routes;
+    } cases[] = {
+        {"channel 1, AES 4 channels, connector turned to receive", 1, ajaSettings(4, 5, 5), true,
+         {"EnableChannel(1)", "SetSDITransmitEnable(1,0)", "SetReference(2)", "SetVideoFormat(1,0,0,1)",
+          "SetFrameBufferFormat(1,1,0)", "SetAudioSystemInputSource(1,1,1)", "SetNumberAudioChannels(4,1)",
+          "SetAudioRate(0,1)", "SetAudioBufferSize(1,1)", "SetAudioLoopBack(0,1)", "ApplySignalRoute(0)",
+          "Connect(2,2)", "AutoCirculateStop(1,0)", "AutoCirculateInitForInput(1,8,1,1,1)"},
+         {{2, 2}}},
+        {"channel 0, 10-bit, audio off: a ring without audio", 0, ajaSettings(5, 2, 0, 2), false,
+         {"EnableChannel(0)", "SetReference(1)", "SetVideoFormat(10,0,0,0)", "SetFrameBufferFormat(0,0,0)",
+          "SetAudioSystemInputSource(0,0,0)", "SetNumberAudioChannels(0,0)", "SetAudioRate(0,0)",
+          "SetAudioBufferSize(1,0)", "SetAudioLoopBack(0,0)", "ApplySignalRoute(0)", "Connect(1,1)",
+          "AutoCirculateStop(0,0)", "AutoCirculateInitForInput(0,8,8,1,1)"},
+         {{1, 1}}},
+        {"UHD on links 5-8, audio off", 4, ajaSettings(16, 2, 0), false,
+         {"EnableChannel(4)", "SetFrameBufferFormat(4,1,0)", "SetMode(4,1,0)", "EnableChannel(5)",
+          "SetFrameBufferFormat(5,1,0)", "SetMode(5,1,0)", "EnableChannel(6)", "SetFrameBufferFormat(6,1,0)",
+          "SetMode(6,1,0)", "EnableChannel(7)", "SetFrameBufferFormat(7,1,0)", "SetMode(7,1,0)", "SetReference(8)",
+          "SetVideoFormat(10,0,0,4)", "SetAudioSystemInputSource(4,0,4)", "SetNumberAudioChannels(0,4)",
+          "SetAudioRate(0,4)", "SetAudioBufferSize(1,4)", "SetAudioLoopBack(0,4)", "ApplySignalRoute(1)",
+          "Connect(5,69)", "Connect(6,70)", "Connect(7,73)", "Connect(8,74)", "StopAutoCirculate(14)",
+          "StopAutoCirculate(15)", "StopAutoCirculate(16)", "StopAutoCirculate(17)",
+          "InitAutoCirculate(14,0,4,1,4,0,1,0,0,0,0,0,0)"},
+         {{5, 69}, {6, 70}, {7, 73}, {8, 74}}},
+        {"UHD on links 1-4 with audio, turned to receive", 0, ajaSettings(16, 2, 2), true,
+         {"EnableChannel(0)", "SetSDITransmitEnable(0,0)", "SetFrameBufferFormat(0,1,0)", "SetMode(0,1,0)",
+          "EnableChannel(1)", "SetSDITransmitEnable(1,0)", "SetFrameBufferFormat(1,1,0)", "SetMode(1,1,0)",
+          "EnableChannel(2)", "SetSDITransmitEnable(2,0)", "SetFrameBufferFormat(2,1,0)", "SetMode(2,1,0)",
+          "EnableChannel(3)", "SetSDITransmitEnable(3,0)", "SetFrameBufferFormat(3,1,0)", "SetMode(3,1,0)",
+          "SetReference(1)", "SetVideoFormat(10,0,0,0)", "SetAudioSystemInputSource(0,0,0)",
+          "SetNumberAudioChannels(8,0)", "SetAudioRate(0,0)", "SetAudioBufferSize(1,0)", "SetAudioLoopBack(0,0)",
+          "ApplySignalRoute(1)", "Connect(1,1)", "Connect(2,2)", "Connect(3,48)", "Connect(4,49)",
+          "StopAutoCirculate(2)", "StopAutoCirculate(3)", "StopAutoCirculate(8)", "StopAutoCirculate(9)",
+          "InitAutoCirculate(2,0,4,1,0,1,1,0,0,0,0,0,0)"},
+         {{1, 1}, {2, 2}, {3, 48}, {4, 49}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vcard::BoardDescription board = ajaBoard(8, 8);
+        board.aja.bidirectionalSdi = c.bidirectional;
+        AJAInput input(board, c.channel);
+        ntv2::clearRecordedCalls(input.rig.board());
+        ASSERT_EQ(input.source->open(c.settings, &input.sink), 0);
+        EXPECT_TRUE(input.source->isOpen());
+        EXPECT_EQ(ntv2::recordedCalls(input.rig.board()), c.calls);
+        EXPECT_EQ(ntv2::routes(input.rig.board()), c.routes);
+    }
+}
