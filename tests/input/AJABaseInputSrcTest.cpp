@@ -209,6 +209,8 @@ TEST(AJABaseInputSrc, FourKPictureComesOverFourLinks)
         const auto reference =
             referenceFrame("2160p25", vcard::PixelLayout::Uyvy8, audioInput ? 8 : 0, uint64_t(first) + 1);
         EXPECT_TRUE(samePicture(*frames[1], *reference));
+        ASSERT_TRUE(reference->timecode);
+        EXPECT_EQ(frames[1]->getTimecode(1).toString(), reference->timecode->text());
         const auto audio = frames[1]->audioBuffer();
         if (audioInput) {
             ASSERT_TRUE(audio);
