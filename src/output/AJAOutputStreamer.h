@@ -61,15 +61,18 @@ private:
     bool initVideo();
     bool initAudio();
     bool initRouting();
+    bool initRouting4K();
     void initAutoCirculate();
-    int32_t startThread();
+    bool startThread();
     static uint32_t threadEntry(void* self);
     void playout();
-    void playout4K();
+    bool waitForInterrupt();
+    // Whether the card's playout ring takes another frame.
+    bool ringHasRoom();
     // Hands one frame to the card with its audio and RP188 timecode.
     void transfer(const TessarayFrame& frame);
-    void transfer4K(const TessarayFrame& frame);
-    // Fills the card's audio block from the frame; the bytes it holds.
+    // Fills the card's audio block from the frame (silence when it is muted or has none); the
+    // bytes it holds.
     uint32_t fillAudio(const TessarayFrame& frame);
 
     AJACardOwner& m_device;
@@ -104,7 +107,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_open{false};
+    std::atomic<bool> m_interlaced{false};
     TessarayFrameQueue m_queue;
     void* m_audioBuffer = nullptr;
     uint64_t m_framesRefused = 0;
+    uint64_t m_framesTransferred = 0;
 };

@@ -26,6 +26,8 @@ public:
     virtual const std::map<uint32_t, AJAFormatInfo>& formatInfo() const = 0;
     // The card video format of a resolution, frame rate and PsF flag; 0 when the card has none.
     virtual uint32_t getAJAVideoFormat(int32_t resolution, int32_t frameRate, bool psf) const = 0;
+    // True in the 4K configuration: the card's outputs carry one 4K picture over four links.
+    virtual bool is4KMode() const = 0;
 
 protected:
     AJACardOwner() = default;

@@ -27,3 +27,30 @@ TEST(AJARP188, WordsGiveTheTimeOfDayOrNothing)
         EXPECT_EQ(unpackAJARP188(c.low, c.high), c.expected);
     }
 }
+
+TEST(AJARP188, TimecodesPackIntoTheWordsTheCardAirs)
+{
+    const struct {
+        const char* name;
+        AJARP188Fields fields;
+        bool framePairs;
+        AJARP188Words expected;
+    } cases[] = {
+        {"01:23:45:12", {1, 23, 45, 12, false}, false, {0, 0x04050102, 0x00010203}},
+        {"01:23:45:25 at 720p50", {1, 23, 45, 25, false}, true, {kAJARP188SecondField, 0x04050102, 0x00010203}},
+        {"01:23:45:24 at 720p50", {1, 23, 45, 24, false}, true, {0, 0x04050102, 0x00010203}},
+        {"23:59:59;29 drop", {23, 59, 59, 29, true}, false, {0, 0x05090609, 0x02030509}},
+        {"midnight", {0, 0, 0, 0, false}, false, {0, 0, 0}},
+        {"59 frames at 720p59.94", {0, 0, 0, 59, true}, true, {kAJARP188SecondField, 0x00000609, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AJARP188Words words = packAJARP188(c.fields, c.framePairs);
+        EXPECT_EQ(words, c.expected);
+        // What the card airs reads back as the timecode (its pair's frame at 720p).
+        AJARP188Fields back = c.fields;
+        if (c.framePairs)
+            back.frames /= 2;
+        EXPECT_EQ(unpackAJARP188(words.low, words.high), back);
+    }
+}
