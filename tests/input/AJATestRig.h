@@ -50,6 +50,8 @@ public:
                 return format;
         return 0;
     }
+    // The source takes its mode from the resolution it is opened with.
+    bool is4KMode() const override { return false; }
     // What the source may look formats up in (a test may take entries away).
     std::map<uint32_t, AJAFormatInfo>& info() { return m_info; }
 
