@@ -283,3 +283,22 @@ TEST(AJABaseInputSrc, OpenProgrammesTheCardChannelAudioRoutesAndRing)
         EXPECT_EQ(ntv2::routes(input.rig.board()), c.routes);
     }
 }
+
+// A link format outside the quadrant table is compared as it is: a 1080i50 signal on the links
+// of a UHD input never starts capture, though the source reports what it sees.
+TEST(AJABaseInputSrc, FourKInputIgnoresASignalThatIsNoQuadrant)
+{
+    vcard::BoardDescription board = ajaBoard(8, 8);
+    board.inputs[4].format = vcard::parseVideoFormat("1080i50");
+    AJAInput input(board, 4);
+    ASSERT_EQ(input.source->open(ajaSettings(16, 2), &input.sink), 0);
+    ASSERT_EQ(input.source->start(), 0);
+    ASSERT_NO_FATAL_FAILURE(input.tick(6));
+    EXPECT_FALSE(input.source->isStreaming());
+    EXPECT_EQ(input.sink.frameCount(), 0u);
+    DetectedFormat format;
+    EXPECT_TRUE(input.source->getDetectedFormat(format));
+    EXPECT_EQ(format.resolution, 4);
+    EXPECT_EQ(format.frameRate, 5);
+    input.source->stop();
+}
