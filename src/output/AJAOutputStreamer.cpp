@@ -416,8 +416,6 @@ void AJAOutputStreamer::playout()
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastSync = Clock::now();
-    // A frame the ring had no room for waits here for the next interrupt, ahead of the queue.
-    std::shared_ptr<TessarayFrame> held;
     while (!m_stop) {
         if (!waitForInterrupt())
             continue;
@@ -430,11 +428,13 @@ void AJAOutputStreamer::playout()
             }
             owner->frameSync();
         }
-        if (!held)
-            held = m_queue.popFront();
-        while (held && ringHasRoom()) {
-            transfer(*held);
-            held = m_queue.popFront();
+        // A frame leaves the queue only when the ring takes it: one taken out and then kept back
+        // for a full ring would be lost to the next interrupt, or outlive a flush.
+        while (ringHasRoom()) {
+            const std::shared_ptr<TessarayFrame> frame = m_queue.popFront();
+            if (!frame)
+                break;
+            transfer(*frame);
         }
     }
     m_card.AutoCirculateStop(channel, false);

@@ -221,6 +221,32 @@ TEST(AJAOutputStreamer, FramesSentAheadAirInOrderAndTooManyAreRefused)
     }
 }
 
+// What the card's ring has taken still airs; what waits behind it goes.
+TEST(AJAOutputStreamer, FlushDropsTheFramesTheRingHasNotTaken)
+{
+    Playout playout;
+    constexpr int kSent = 10;
+    for (int k = 0; k < kSent; ++k) {
+        FrameFeeder::Prepared p;
+        p.picture.assign(kPalFrameBytes, uint8_t(0x40 + k));
+        playout.feeder.add(std::move(p));
+    }
+    playout.feeder.burst(kSent);
+    ASSERT_EQ(playout.output.open(pal(0), &playout.feeder), 0);
+    ASSERT_EQ(playout.output.run(), 0);
+    ASSERT_TRUE(ajatest::tick(playout.rig.board(), playout.feeder));
+    ASSERT_TRUE(spinUntil([&] { return ntv2::interruptWaiters(playout.rig.board()) >= 1; }));
+    EXPECT_EQ(playout.output.flush(), 0);
+    playout.play(12);
+
+    std::vector<uint8_t> firsts;
+    for (const vcard::CardFramePtr& frame : fromPicture(playout.ring->frames(), std::vector<uint8_t>(kPalFrameBytes, 0x40)))
+        if (firsts.empty() || firsts.back() != frame->video.front())
+            firsts.push_back(frame->video.front());
+    EXPECT_EQ(firsts, (std::vector<uint8_t>{0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47}))
+        << "the eight frames in the ring, then the last of them again";
+}
+
 TEST(AJAOutputStreamer, OpenRefusesWhatTheCardCannotPlay)
 {
     const struct {
