@@ -1,6 +1,7 @@
 #include "sdk/ntv2/CardState.h"
 
 #include "base/TessarayDbg.h"
+#include "sdk/ntv2/Quadrants.h"
 #include "sdk/ntv2/Rp188.h"
 #include "sdk/ntv2/VideoFormatTable.h"
 
@@ -18,6 +19,9 @@ constexpr size_t kAirQueueDepth = 8;
 // not run, or a manual clock nobody advances), as a driver's interrupt wait times out.
 constexpr int64_t kWaitPeriods = 4;
 constexpr auto kMinWait = std::chrono::milliseconds(100);
+// How long a manual tick waits for the threads it woke to come back to their waits; one that
+// does not (it ended) lets the tick go on after this.
+constexpr auto kSettleLimit = std::chrono::seconds(2);
 
 std::mutex g_registryMutex;
 std::vector<std::pair<std::weak_ptr<vcard::Board>, std::shared_ptr<CardState>>> g_states;
@@ -160,7 +164,8 @@ vcard::VideoFormat CardState::capturePicture(const ChannelState& channel) const
 
 NTV2VideoFormat CardState::inputFormat(uint32_t sdi)
 {
-    if (sdi >= kNTV2MaxChannels || int(sdi) >= board_->inputCount())
+    if (sdi >= kNTV2MaxChannels || int(sdi) >= board_->inputCount()
+        || board_->spec().inputs[sdi].source == vcard::SourceKind::None)
         return kNTV2FormatUnknown;
     vcard::VideoFormat configured = kNoPicture;
     NTV2VideoFormat own = kNTV2FormatUnknown;
@@ -220,7 +225,7 @@ std::optional<CapturedFrame> CardState::takeInput(NTV2Channel channel, uint8_t* 
         out.videoBytes = uint32_t(std::min<size_t>(videoBytes, frame->video.size()));
         std::memcpy(video, frame->video.data(), out.videoBytes);
     }
-    if (audio) {
+    if (audio && !frame->audio.empty()) {
         out.audioBytes = uint32_t(std::min<size_t>(audioBytes / 4, frame->audio.size()) * 4);
         std::memcpy(audio, frame->audio.data(), out.audioBytes);
     }
@@ -291,9 +296,12 @@ bool CardState::waitForTick(uint64_t session)
         vcard::frameStart(rate_.value_or(vcard::FrameRate{25, 1}), kWaitPeriods));
     limit = std::max<std::chrono::milliseconds>(limit, kMinWait);
     ++waiters;
+    ++waitingSince_[seen];
     waitersCv_.notify_all();
     tickCv_.wait_for(lock, limit, [&] { return ticks_ != seen || !sessions_.count(session); });
     --waiters;
+    if (--waitingSince_[seen] == 0)
+        waitingSince_.erase(seen);
     return ticks_ != seen && sessions_.count(session);
 }
 
@@ -358,6 +366,7 @@ void CardState::onTick(uint64_t boardTick)
     {
         std::lock_guard lock(mutex);
         ++ticks_;
+        settleTarget_ = waiters;
         for (NTV2Channel c = 0; c < kNTV2MaxChannels; ++c) {
             auto& in = channels[c].input;
             if (in.state == kNTV2AutoCircRunning) {
@@ -370,10 +379,18 @@ void CardState::onTick(uint64_t boardTick)
             }
             airTick(c, aired);
         }
+        const auto airedOn = [&](NTV2Channel c) {
+            return std::find_if(aired.begin(), aired.end(), [&](const Aired& a) { return a.channel == c; });
+        };
         for (int port = 0; port < board_->outputCount() && port < int(kNTV2MaxChannels); ++port) {
             const auto from = channelOnPort(port);
-            const auto it = std::find_if(aired.begin(), aired.end(), [&](const auto& a) { return from && a.channel == *from; });
-            if (it != aired.end()) {
+            // A 4K picture of the first frame store of a group of four goes out in quadrants on
+            // the outputs the group's frame stores reach.
+            const auto head = from ? airedOn(*from - *from % 4) : aired.end();
+            const auto it = from ? airedOn(*from) : aired.end();
+            if (head != aired.end() && isQuadPicture(*head->frame)) {
+                toPorts.push_back({port, {head->channel, quadrantOf(*head->frame, int(*from % 4)), head->repeated}});
+            } else if (it != aired.end()) {
                 toPorts.push_back({port, *it});
             } else if (channels[port].output.state == kNTV2AutoCircRunning && channels[port].output.onAir) {
                 // The channel plays, but no route leads from its frame store to its output.
@@ -397,6 +414,15 @@ void CardState::onTick(uint64_t boardTick)
 
 void CardState::settle()
 {
+    // A manual tick is done when every thread it woke has done its work and waits again (and
+    // the frames it aired reached their sinks), so tests and paced runs see whole frames.
+    {
+        std::unique_lock lock(mutex);
+        waitersCv_.wait_for(lock, kSettleLimit, [&] {
+            const auto it = waitingSince_.find(ticks_);
+            return settleTarget_ == 0 || (it != waitingSince_.end() && it->second >= settleTarget_);
+        });
+    }
     airer_->waitIdle();
 }
 

@@ -143,6 +143,8 @@ private:
     std::set<uint64_t> sessions_;
     uint64_t nextSession_ = 1;
     uint64_t ticks_ = 0; // ticks seen
+    std::map<uint64_t, int> waitingSince_; // threads in a wait, by the tick count they saw
+    int settleTarget_ = 0;                 // threads that were waiting when the last tick came
     std::optional<vcard::FrameRate> rate_;
 };
 
