@@ -418,10 +418,19 @@ TEST(AJAOutputStreamer, FourKModePlaysOverFourLinksAndLogsEachFrameSync)
         EXPECT_TRUE(routed(board, GetSDIOut1InputSelectEntry() + 2 * link, ntv2FrameStoreCrosspoint(link, false)))
             << link;
 
+    std::vector<std::shared_ptr<vcard::MemoryCapture>> links{playout.ring};
+    for (int port = 1; port < 4; ++port)
+        links.push_back(playout.rig.capture(port));
     SeededRandom random(4);
     std::vector<std::vector<uint8_t>> sounds;
     FrameFeeder::Prepared p;
-    p.picture.assign(4096 * 2 * 16, 0x77);
+    // Each quadrant of the picture has its own value.
+    constexpr size_t kRowBytes = 4096 * 2;
+    p.picture.resize(kRowBytes * 2160);
+    for (size_t y = 0; y < 2160; ++y)
+        for (size_t half = 0; half < 2; ++half)
+            std::fill_n(p.picture.begin() + y * kRowBytes + half * kRowBytes / 2, kRowBytes / 2,
+                        uint8_t(0x11 * (1 + half + 2 * (y / 1080))));
     p.audio = randomAudio(random, sounds);
     p.timecode = TessarayTimecode(2, 0, 0, 3, false, 25);
     playout.feeder.add(std::move(p));
@@ -434,10 +443,18 @@ TEST(AJAOutputStreamer, FourKModePlaysOverFourLinksAndLogsEachFrameSync)
          at = text.find("AJAOutput[0:0]: time since last frame sync = ", at + 1))
         ++lines;
     EXPECT_EQ(lines, size_t(kTicks));
+    for (size_t link = 0; link < links.size(); ++link) {
+        SCOPED_TRACE(link);
+        const auto aired = links[link]->frames();
+        ASSERT_FALSE(aired.empty());
+        const std::vector<uint8_t>& video = aired.back()->video;
+        ASSERT_EQ(video.size(), kRowBytes / 2 * 1080);
+        EXPECT_EQ(std::count(video.begin(), video.end(), uint8_t(0x11 * (link + 1))), std::ptrdiff_t(video.size()))
+            << "link " << link + 1 << " carries its quadrant";
+    }
     const vcard::CardFrame& aired = *playout.ring->frames().back();
     ASSERT_TRUE(aired.timecode);
     EXPECT_EQ(aired.timecode->text(), "02:00:00:03");
-    EXPECT_EQ(aired.video.front(), 0x77);
     ASSERT_EQ(aired.audioChannels, kSourceChannels);
     ASSERT_EQ(aired.audioSampleFrames(), kSamples);
     EXPECT_EQ(aired.audio[kSamples * kSourceChannels - 1], cardSample(&sounds[0][(kSamples * kSourceChannels - 1) * 3]));
