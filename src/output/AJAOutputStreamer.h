@@ -59,7 +59,7 @@ private:
     struct CardRecords;
 
     bool initVideo();
-    bool initAudio();
+    void initAudio();
     bool initRouting();
     bool initRouting4K();
     void initAutoCirculate();

@@ -292,10 +292,11 @@ TEST(AJAOutputStreamer, OpenFailsWhenTheCardRefusesTheFormat)
     AJAOutputStreamer first(0, 0, owner, frames(), audioBlocks());
     ASSERT_EQ(first.open(pal(), nullptr), 0);
     AJAOutputStreamer second(0, 1, owner, frames(), audioBlocks());
+    ASSERT_EQ(second.open(pal(), nullptr), 0);
     LogCapture log;
     EXPECT_EQ(second.open(settingsOf(4, 6), nullptr), -1);
     EXPECT_NE(log.text().find("AJAOutput[0:1]: Failed to init video"), std::string::npos);
-    EXPECT_FALSE(second.isOpen());
+    EXPECT_FALSE(second.isOpen()) << "a failed open undoes an earlier one";
 }
 
 TEST(AJAOutputStreamer, FramesAreTakenOnlyWhileRunningAndOpen)
