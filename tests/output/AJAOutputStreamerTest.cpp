@@ -110,57 +110,73 @@ struct Playout {
     AJAOutputStreamer output;
 };
 
+// PAL pictures that FFmpeg made, in the card's 8-bit and 10-bit layouts.
 TEST(AJAOutputStreamer, AirsFramesInOrderWithTheirPictureAudioAndTimecodeThenRepeatsTheLast)
 {
-    TempFolder folder;
-    int status = 0;
-    runTool("ffmpeg -v error -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' -frames:v 4 "
-            "-pix_fmt uyvy422 -f rawvideo -y " + folder / "pictures.uyvy", &status);
-    ASSERT_EQ(status, 0);
-    const std::vector<uint8_t> pictures = readFileBytes(folder / "pictures.uyvy");
-    constexpr int kFrames = 4;
-    ASSERT_EQ(pictures.size(), size_t(kFrames) * kPalFrameBytes);
+    const struct {
+        const char* name;
+        int32_t pixelFormat;
+        const char* ffmpegFormat;
+        size_t frameBytes;
+    } layouts[] = {
+        {"8-bit", 1, "-pix_fmt uyvy422", kPalFrameBytes},
+        {"v210", 2, "-c:v v210", 1920 * 576},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        TempFolder folder;
+        int status = 0;
+        runTool("ffmpeg -v error -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' -frames:v 4 " +
+                    std::string(layout.ffmpegFormat) + " -f rawvideo -y " + folder / "pictures.raw",
+                &status);
+        ASSERT_EQ(status, 0);
+        const std::vector<uint8_t> pictures = readFileBytes(folder / "pictures.raw");
+        constexpr int kFrames = 4;
+        const size_t bytes = layout.frameBytes;
+        ASSERT_EQ(pictures.size(), kFrames * bytes);
+        const auto picture = [&](int k) { return pictures.begin() + std::ptrdiff_t(k * bytes); };
 
-    Playout playout;
-    SeededRandom random(132);
-    std::vector<std::vector<uint8_t>> sounds;
-    for (int k = 0; k < kFrames; ++k) {
-        FrameFeeder::Prepared p;
-        p.picture.assign(pictures.begin() + k * kPalFrameBytes, pictures.begin() + (k + 1) * kPalFrameBytes);
-        p.audio = randomAudio(random, sounds);
-        p.timecode = TessarayTimecode(10, 0, 0, k, false, 25);
-        p.muted = k == 2;
-        playout.feeder.add(std::move(p));
-    }
-    ASSERT_EQ(playout.output.open(pal(), &playout.feeder), 0);
-    EXPECT_TRUE(playout.output.isOpen());
-    EXPECT_FALSE(playout.output.is4K());
-    playout.play(kFrames + 4); // the last frames air after the ticks that sent them
-    EXPECT_EQ(playout.output.close(), 0);
-    EXPECT_EQ(playout.feeder.results(), std::vector<int32_t>(kFrames, 0));
+        Playout playout;
+        SeededRandom random(132);
+        std::vector<std::vector<uint8_t>> sounds;
+        for (int k = 0; k < kFrames; ++k) {
+            FrameFeeder::Prepared p;
+            p.picture.assign(picture(k), picture(k + 1));
+            p.audio = randomAudio(random, sounds);
+            p.timecode = TessarayTimecode(10, 0, 0, k, false, 25);
+            p.muted = k == 2;
+            playout.feeder.add(std::move(p));
+        }
+        ASSERT_EQ(playout.output.open(settingsOf(1, 5, 8, layout.pixelFormat), &playout.feeder), 0);
+        EXPECT_TRUE(playout.output.isOpen());
+        EXPECT_FALSE(playout.output.is4K());
+        playout.play(kFrames + 4); // the last frames air after the ticks that sent them
+        EXPECT_EQ(playout.output.close(), 0);
+        EXPECT_EQ(playout.feeder.results(), std::vector<int32_t>(kFrames, 0));
 
-    const auto aired = fromPicture(playout.ring->frames(), std::vector<uint8_t>(pictures.begin(), pictures.begin() + kPalFrameBytes));
-    ASSERT_GE(aired.size(), size_t(kFrames + 1));
-    for (int k = 0; k < kFrames; ++k) {
-        SCOPED_TRACE(k);
-        const vcard::CardFrame& frame = *aired[k];
-        EXPECT_TRUE(std::equal(frame.video.begin(), frame.video.end(), pictures.begin() + k * kPalFrameBytes));
-        ASSERT_TRUE(frame.timecode);
-        EXPECT_EQ(frame.timecode->text(), "10:00:00:0" + std::to_string(k));
-        ASSERT_EQ(frame.audioChannels, kCardChannels);
-        ASSERT_EQ(frame.audioSampleFrames(), kSamples);
-        bool equal = true;
-        for (uint32_t s = 0; s < kSamples; ++s)
-            for (uint32_t c = 0; c < kCardChannels; ++c) {
-                const int32_t expected =
-                    k == 2 || c >= kSourceChannels ? 0 : cardSample(&sounds[k][(s * kSourceChannels + c) * 3]);
-                equal = equal && frame.audio[s * kCardChannels + c] == expected;
-            }
-        EXPECT_TRUE(equal) << (k == 2 ? "a muted frame airs silence" : "the source channels on top, the rest silent");
+        const auto aired = fromPicture(playout.ring->frames(), std::vector<uint8_t>(picture(0), picture(1)));
+        ASSERT_GE(aired.size(), size_t(kFrames + 1));
+        for (int k = 0; k < kFrames; ++k) {
+            SCOPED_TRACE(k);
+            const vcard::CardFrame& frame = *aired[k];
+            EXPECT_TRUE(std::equal(frame.video.begin(), frame.video.end(), picture(k), picture(k + 1)));
+            ASSERT_TRUE(frame.timecode);
+            EXPECT_EQ(frame.timecode->text(), "10:00:00:0" + std::to_string(k));
+            ASSERT_EQ(frame.audioChannels, kCardChannels);
+            ASSERT_EQ(frame.audioSampleFrames(), kSamples);
+            bool equal = true;
+            for (uint32_t s = 0; s < kSamples; ++s)
+                for (uint32_t c = 0; c < kCardChannels; ++c) {
+                    const int32_t expected =
+                        k == 2 || c >= kSourceChannels ? 0 : cardSample(&sounds[k][(s * kSourceChannels + c) * 3]);
+                    equal = equal && frame.audio[s * kCardChannels + c] == expected;
+                }
+            EXPECT_TRUE(equal) << (k == 2 ? "a muted frame airs silence" : "the source channels on top, the rest silent");
+        }
+        // With nothing more sent the card shows the last frame again.
+        for (size_t k = kFrames; k < aired.size(); ++k)
+            EXPECT_EQ(aired[k]->video, aired[kFrames - 1]->video) << k;
     }
-    // With nothing more sent the card shows the last frame again.
-    for (size_t k = kFrames; k < aired.size(); ++k)
-        EXPECT_EQ(aired[k]->video, aired[kFrames - 1]->video) << k;
 }
 
 TEST(AJAOutputStreamer, TimecodesAirAsTheirRp188)
