@@ -20,9 +20,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
+struct AUTOCIRCULATE_STATUS;
 class TessarayAllocator;
+class TessarayAudioFrameBuffer;
 class TessarayTimecode;
 class TessarayVideoFrameBuffer;
 
@@ -62,6 +65,9 @@ public:
 private:
     struct Records; // the card's transfer and status records
 
+    bool chooseFormats();
+    // Enables a channel for capture; an SDI connector that can also transmit is set to receive.
+    void prepareChannel(uint32_t channel, bool sdi);
     bool initVideo();
     bool initVideo4K();
     void initAudio();
@@ -74,8 +80,12 @@ private:
     void detectFormat(uint32_t inputFormat, bool frameBufferRead, uint32_t frameBufferFormat);
     void startAutoCirculate();
     void stopAutoCirculate();
+    AUTOCIRCULATE_STATUS readStatus();
     bool framesWaiting();
-    void transfer();
+    // false when no frame was transferred (no host buffer, or the card refused).
+    bool transfer();
+    std::shared_ptr<TessarayVideoFrameBuffer> takeVideoBuffer();
+    std::shared_ptr<TessarayAudioFrameBuffer> convertAudio(uint32_t audioBytes);
     void deliver(const std::shared_ptr<TessarayVideoFrameBuffer>& video, uint32_t audioBytes,
                  const uint32_t rp188[3]);
     TessarayTimecode timecodeOf(const uint32_t rp188[3]) const;
@@ -86,6 +96,7 @@ private:
     std::shared_ptr<TessarayAllocator> m_audioAllocator;
     uint8_t* m_audioBlock = nullptr; // the card writes each frame's audio here
     TessarayInputSink* m_sink = nullptr;
+    std::mutex m_sinkLock; // m_sink, held while a frame is handed over
     AJACardOwner& m_device;
     CNTV2Card& m_card;
     uint32_t m_channel;

@@ -111,6 +111,8 @@ int32_t AJAOutputStreamer::open(const TessarayOutputStreamerSettings& settings,
                                 TessarayOutputStreamerCallback* callback)
 {
     TessarayOutputStreamer::open(settings, callback);
+    // A failed open leaves the channel half programmed: no frames until one succeeds.
+    m_open = false;
     int32_t width = 0;
     int32_t height = 0;
     bool scanInterlaced = false;
@@ -125,10 +127,7 @@ int32_t AJAOutputStreamer::open(const TessarayOutputStreamerSettings& settings,
         AJA_LOG("Failed to init video");
         return -1;
     }
-    if (!initAudio()) {
-        AJA_LOG("Failed to init audio");
-        return -1;
-    }
+    initAudio();
     if (!(m_fourKMode ? initRouting4K() : initRouting())) {
         AJA_LOG("Failed to init routing");
         return -1;
@@ -191,7 +190,7 @@ bool AJAOutputStreamer::initVideo()
     return true;
 }
 
-bool AJAOutputStreamer::initAudio()
+void AJAOutputStreamer::initAudio()
 {
     m_audioEnabled = getSettings()->audioChannels != 0;
     m_cardAudioChannels = uint16_t(NTV2DeviceGetMaxAudioChannels(m_deviceId));
@@ -214,7 +213,6 @@ bool AJAOutputStreamer::initAudio()
         m_card.SetSDIOutputDS2AudioSystem(channel, m_audioSystem);
     }
     m_card.SetAudioLoopBack(0, m_audioSystem);
-    return true;
 }
 
 bool AJAOutputStreamer::initRouting()
@@ -416,8 +414,6 @@ void AJAOutputStreamer::playout()
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastSync = Clock::now();
-    // A frame the ring had no room for waits here for the next interrupt, ahead of the queue.
-    std::shared_ptr<TessarayFrame> held;
     while (!m_stop) {
         if (!waitForInterrupt())
             continue;
@@ -430,11 +426,13 @@ void AJAOutputStreamer::playout()
             }
             owner->frameSync();
         }
-        if (!held)
-            held = m_queue.popFront();
-        while (held && ringHasRoom()) {
-            transfer(*held);
-            held = m_queue.popFront();
+        // A frame leaves the queue only when the ring takes it: one taken out and then kept back
+        // for a full ring would be lost to the next interrupt, or outlive a flush.
+        while (ringHasRoom()) {
+            const std::shared_ptr<TessarayFrame> frame = m_queue.popFront();
+            if (!frame)
+                break;
+            transfer(*frame);
         }
     }
     m_card.AutoCirculateStop(channel, false);

@@ -45,7 +45,8 @@ public:
     bool isOpen() const override;
     // Refuses further frames; the card keeps its programme and a running thread runs on. 0.
     int32_t close() override;
-    // 0 queued; -3 running but not open; -8 empty frame; -9 not running; -11 the queue is full.
+    // 0 queued; -3 running but not open; -8 no frame or no picture; -9 not running; -11 more than
+    // a ring of frames waits already (the frame is dropped).
     int32_t sendFrame(std::shared_ptr<TessarayFrame> frame) override;
     int32_t flush() override;
     int32_t run() override;
@@ -59,7 +60,7 @@ private:
     struct CardRecords;
 
     bool initVideo();
-    bool initAudio();
+    void initAudio();
     bool initRouting();
     bool initRouting4K();
     void initAutoCirculate();

@@ -110,57 +110,73 @@ struct Playout {
     AJAOutputStreamer output;
 };
 
+// PAL pictures that FFmpeg made, in the card's 8-bit and 10-bit layouts.
 TEST(AJAOutputStreamer, AirsFramesInOrderWithTheirPictureAudioAndTimecodeThenRepeatsTheLast)
 {
-    TempFolder folder;
-    int status = 0;
-    runTool("ffmpeg -v error -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' -frames:v 4 "
-            "-pix_fmt uyvy422 -f rawvideo -y " + folder / "pictures.uyvy", &status);
-    ASSERT_EQ(status, 0);
-    const std::vector<uint8_t> pictures = readFileBytes(folder / "pictures.uyvy");
-    constexpr int kFrames = 4;
-    ASSERT_EQ(pictures.size(), size_t(kFrames) * kPalFrameBytes);
+    const struct {
+        const char* name;
+        int32_t pixelFormat;
+        const char* ffmpegFormat;
+        size_t frameBytes;
+    } layouts[] = {
+        {"8-bit", 1, "-pix_fmt uyvy422", kPalFrameBytes},
+        {"v210", 2, "-c:v v210", 1920 * 576},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        TempFolder folder;
+        int status = 0;
+        runTool("ffmpeg -v error -f lavfi -i 'testsrc2=size=720x576:rate=25,noise=alls=20:allf=t' -frames:v 4 " +
+                    std::string(layout.ffmpegFormat) + " -f rawvideo -y " + folder / "pictures.raw",
+                &status);
+        ASSERT_EQ(status, 0);
+        const std::vector<uint8_t> pictures = readFileBytes(folder / "pictures.raw");
+        constexpr int kFrames = 4;
+        const size_t bytes = layout.frameBytes;
+        ASSERT_EQ(pictures.size(), kFrames * bytes);
+        const auto picture = [&](int k) { return pictures.begin() + std::ptrdiff_t(k * bytes); };
 
-    Playout playout;
-    SeededRandom random(132);
-    std::vector<std::vector<uint8_t>> sounds;
-    for (int k = 0; k < kFrames; ++k) {
-        FrameFeeder::Prepared p;
-        p.picture.assign(pictures.begin() + k * kPalFrameBytes, pictures.begin() + (k + 1) * kPalFrameBytes);
-        p.audio = randomAudio(random, sounds);
-        p.timecode = TessarayTimecode(10, 0, 0, k, false, 25);
-        p.muted = k == 2;
-        playout.feeder.add(std::move(p));
-    }
-    ASSERT_EQ(playout.output.open(pal(), &playout.feeder), 0);
-    EXPECT_TRUE(playout.output.isOpen());
-    EXPECT_FALSE(playout.output.is4K());
-    playout.play(kFrames + 4); // the last frames air after the ticks that sent them
-    EXPECT_EQ(playout.output.close(), 0);
-    EXPECT_EQ(playout.feeder.results(), std::vector<int32_t>(kFrames, 0));
+        Playout playout;
+        SeededRandom random(132);
+        std::vector<std::vector<uint8_t>> sounds;
+        for (int k = 0; k < kFrames; ++k) {
+            FrameFeeder::Prepared p;
+            p.picture.assign(picture(k), picture(k + 1));
+            p.audio = randomAudio(random, sounds);
+            p.timecode = TessarayTimecode(10, 0, 0, k, false, 25);
+            p.muted = k == 2;
+            playout.feeder.add(std::move(p));
+        }
+        ASSERT_EQ(playout.output.open(settingsOf(1, 5, 8, layout.pixelFormat), &playout.feeder), 0);
+        EXPECT_TRUE(playout.output.isOpen());
+        EXPECT_FALSE(playout.output.is4K());
+        playout.play(kFrames + 4); // the last frames air after the ticks that sent them
+        EXPECT_EQ(playout.output.close(), 0);
+        EXPECT_EQ(playout.feeder.results(), std::vector<int32_t>(kFrames, 0));
 
-    const auto aired = fromPicture(playout.ring->frames(), std::vector<uint8_t>(pictures.begin(), pictures.begin() + kPalFrameBytes));
-    ASSERT_GE(aired.size(), size_t(kFrames + 1));
-    for (int k = 0; k < kFrames; ++k) {
-        SCOPED_TRACE(k);
-        const vcard::CardFrame& frame = *aired[k];
-        EXPECT_TRUE(std::equal(frame.video.begin(), frame.video.end(), pictures.begin() + k * kPalFrameBytes));
-        ASSERT_TRUE(frame.timecode);
-        EXPECT_EQ(frame.timecode->text(), "10:00:00:0" + std::to_string(k));
-        ASSERT_EQ(frame.audioChannels, kCardChannels);
-        ASSERT_EQ(frame.audioSampleFrames(), kSamples);
-        bool equal = true;
-        for (uint32_t s = 0; s < kSamples; ++s)
-            for (uint32_t c = 0; c < kCardChannels; ++c) {
-                const int32_t expected =
-                    k == 2 || c >= kSourceChannels ? 0 : cardSample(&sounds[k][(s * kSourceChannels + c) * 3]);
-                equal = equal && frame.audio[s * kCardChannels + c] == expected;
-            }
-        EXPECT_TRUE(equal) << (k == 2 ? "a muted frame airs silence" : "the source channels on top, the rest silent");
+        const auto aired = fromPicture(playout.ring->frames(), std::vector<uint8_t>(picture(0), picture(1)));
+        ASSERT_GE(aired.size(), size_t(kFrames + 1));
+        for (int k = 0; k < kFrames; ++k) {
+            SCOPED_TRACE(k);
+            const vcard::CardFrame& frame = *aired[k];
+            EXPECT_TRUE(std::equal(frame.video.begin(), frame.video.end(), picture(k), picture(k + 1)));
+            ASSERT_TRUE(frame.timecode);
+            EXPECT_EQ(frame.timecode->text(), "10:00:00:0" + std::to_string(k));
+            ASSERT_EQ(frame.audioChannels, kCardChannels);
+            ASSERT_EQ(frame.audioSampleFrames(), kSamples);
+            bool equal = true;
+            for (uint32_t s = 0; s < kSamples; ++s)
+                for (uint32_t c = 0; c < kCardChannels; ++c) {
+                    const int32_t expected =
+                        k == 2 || c >= kSourceChannels ? 0 : cardSample(&sounds[k][(s * kSourceChannels + c) * 3]);
+                    equal = equal && frame.audio[s * kCardChannels + c] == expected;
+                }
+            EXPECT_TRUE(equal) << (k == 2 ? "a muted frame airs silence" : "the source channels on top, the rest silent");
+        }
+        // With nothing more sent the card shows the last frame again.
+        for (size_t k = kFrames; k < aired.size(); ++k)
+            EXPECT_EQ(aired[k]->video, aired[kFrames - 1]->video) << k;
     }
-    // With nothing more sent the card shows the last frame again.
-    for (size_t k = kFrames; k < aired.size(); ++k)
-        EXPECT_EQ(aired[k]->video, aired[kFrames - 1]->video) << k;
 }
 
 TEST(AJAOutputStreamer, TimecodesAirAsTheirRp188)
@@ -221,6 +237,32 @@ TEST(AJAOutputStreamer, FramesSentAheadAirInOrderAndTooManyAreRefused)
     }
 }
 
+// What the card's ring has taken still airs; what waits behind it goes.
+TEST(AJAOutputStreamer, FlushDropsTheFramesTheRingHasNotTaken)
+{
+    Playout playout;
+    constexpr int kSent = 10;
+    for (int k = 0; k < kSent; ++k) {
+        FrameFeeder::Prepared p;
+        p.picture.assign(kPalFrameBytes, uint8_t(0x40 + k));
+        playout.feeder.add(std::move(p));
+    }
+    playout.feeder.burst(kSent);
+    ASSERT_EQ(playout.output.open(pal(0), &playout.feeder), 0);
+    ASSERT_EQ(playout.output.run(), 0);
+    ASSERT_TRUE(ajatest::tick(playout.rig.board(), playout.feeder));
+    ASSERT_TRUE(spinUntil([&] { return ntv2::interruptWaiters(playout.rig.board()) >= 1; }));
+    EXPECT_EQ(playout.output.flush(), 0);
+    playout.play(12);
+
+    std::vector<uint8_t> firsts;
+    for (const vcard::CardFramePtr& frame : fromPicture(playout.ring->frames(), std::vector<uint8_t>(kPalFrameBytes, 0x40)))
+        if (firsts.empty() || firsts.back() != frame->video.front())
+            firsts.push_back(frame->video.front());
+    EXPECT_EQ(firsts, (std::vector<uint8_t>{0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47}))
+        << "the eight frames in the ring, then the last of them again";
+}
+
 TEST(AJAOutputStreamer, OpenRefusesWhatTheCardCannotPlay)
 {
     const struct {
@@ -266,10 +308,11 @@ TEST(AJAOutputStreamer, OpenFailsWhenTheCardRefusesTheFormat)
     AJAOutputStreamer first(0, 0, owner, frames(), audioBlocks());
     ASSERT_EQ(first.open(pal(), nullptr), 0);
     AJAOutputStreamer second(0, 1, owner, frames(), audioBlocks());
+    ASSERT_EQ(second.open(pal(), nullptr), 0);
     LogCapture log;
     EXPECT_EQ(second.open(settingsOf(4, 6), nullptr), -1);
     EXPECT_NE(log.text().find("AJAOutput[0:1]: Failed to init video"), std::string::npos);
-    EXPECT_FALSE(second.isOpen());
+    EXPECT_FALSE(second.isOpen()) << "a failed open undoes an earlier one";
 }
 
 TEST(AJAOutputStreamer, FramesAreTakenOnlyWhileRunningAndOpen)
@@ -392,10 +435,19 @@ TEST(AJAOutputStreamer, FourKModePlaysOverFourLinksAndLogsEachFrameSync)
         EXPECT_TRUE(routed(board, GetSDIOut1InputSelectEntry() + 2 * link, ntv2FrameStoreCrosspoint(link, false)))
             << link;
 
+    std::vector<std::shared_ptr<vcard::MemoryCapture>> links{playout.ring};
+    for (int port = 1; port < 4; ++port)
+        links.push_back(playout.rig.capture(port));
     SeededRandom random(4);
     std::vector<std::vector<uint8_t>> sounds;
     FrameFeeder::Prepared p;
-    p.picture.assign(4096 * 2 * 16, 0x77);
+    // Each quadrant of the picture has its own value.
+    constexpr size_t kRowBytes = 4096 * 2;
+    p.picture.resize(kRowBytes * 2160);
+    for (size_t y = 0; y < 2160; ++y)
+        for (size_t half = 0; half < 2; ++half)
+            std::fill_n(p.picture.begin() + y * kRowBytes + half * kRowBytes / 2, kRowBytes / 2,
+                        uint8_t(0x11 * (1 + half + 2 * (y / 1080))));
     p.audio = randomAudio(random, sounds);
     p.timecode = TessarayTimecode(2, 0, 0, 3, false, 25);
     playout.feeder.add(std::move(p));
@@ -408,10 +460,18 @@ TEST(AJAOutputStreamer, FourKModePlaysOverFourLinksAndLogsEachFrameSync)
          at = text.find("AJAOutput[0:0]: time since last frame sync = ", at + 1))
         ++lines;
     EXPECT_EQ(lines, size_t(kTicks));
+    for (size_t link = 0; link < links.size(); ++link) {
+        SCOPED_TRACE(link);
+        const auto aired = links[link]->frames();
+        ASSERT_FALSE(aired.empty());
+        const std::vector<uint8_t>& video = aired.back()->video;
+        ASSERT_EQ(video.size(), kRowBytes / 2 * 1080);
+        EXPECT_EQ(std::count(video.begin(), video.end(), uint8_t(0x11 * (link + 1))), std::ptrdiff_t(video.size()))
+            << "link " << link + 1 << " carries its quadrant";
+    }
     const vcard::CardFrame& aired = *playout.ring->frames().back();
     ASSERT_TRUE(aired.timecode);
     EXPECT_EQ(aired.timecode->text(), "02:00:00:03");
-    EXPECT_EQ(aired.video.front(), 0x77);
     ASSERT_EQ(aired.audioChannels, kSourceChannels);
     ASSERT_EQ(aired.audioSampleFrames(), kSamples);
     EXPECT_EQ(aired.audio[kSamples * kSourceChannels - 1], cardSample(&sounds[0][(kSamples * kSourceChannels - 1) * 3]));
