@@ -45,6 +45,7 @@
 #include "utils/CardConversionPrefs.h"
 #include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
+#include "videoio/aja/AJADiscovery.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -224,6 +225,7 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     // which the device layer cannot see.
     registerDeckLinkInputMaker();
     registerDeckLinkOutputMaker();
+    registerAjaScanner();
     devices.scanAJA();
     devices.scanBluefish();
     devices.scanDeckLink();
