@@ -303,7 +303,8 @@ TEST(AJAOutputStreamer, OpenRefusesWhatTheCardCannotPlay)
 // not reported open while it plays something else.
 TEST(AJAOutputStreamer, OpenFailsWhenTheCardRefusesTheFormat)
 {
-    AjaRig rig;
+    // The card takes PAL alone.
+    AjaRig rig(4, [](vcard::BoardDescription& b) { b.aja.videoFormats = {33}; });
     CardOwner owner;
     AJAOutputStreamer first(0, 0, owner, frames(), audioBlocks());
     ASSERT_EQ(first.open(pal(), nullptr), 0);
