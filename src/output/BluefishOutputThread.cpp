@@ -62,6 +62,9 @@ void OutputThread::startThread()
     if (isActive())
         return;
     TSY_LOG("BluefishOutputThread[%d:%d]: OutputThread::startThread()", cardIndex(), int(channelIndex()));
+    // Set before the thread starts: a stop that comes before the thread's first step must not
+    // be undone by it.
+    setRunningFlag(true);
     start(QThread::InheritPriority);
 }
 
@@ -90,15 +93,16 @@ void OutputThread::run()
     m_isSD = isSDResolution(m_settings.resolution);
     if (!initialise()) {
         TSY_LOG("BluefishOutputThread[%d:%d]: init failed - exiting thread!", card, channel);
+        setRunningFlag(false);
         return;
     }
     m_pcmBuffer.reset(static_cast<uint8_t*>(alignedMalloc(kPcmBufferBytes, kWorkingBlockAlignment)));
     m_hancBuffer.reset(static_cast<uint8_t*>(alignedMalloc(kBlueHancBufferBytes, kWorkingBlockAlignment)));
     if (!m_pcmBuffer || !m_hancBuffer) {
         TSY_LOG("BluefishOutputThread[%d:%d]: init failed - exiting thread!", card, channel);
+        setRunningFlag(false);
         return;
     }
-    setRunningFlag(true);
     configureEmbeddedAudio();
 
     m_hancRecord = std::make_unique<HancStreamRecord>();
@@ -114,6 +118,7 @@ void OutputThread::run()
         if (sdk()->WaitVideoOutputSync(m_updateType, fieldCount) < 0) {
             // The card is gone: nothing paces the loop any more.
             TSY_LOG("BluefishOutputThread[%d:%d]: the card stopped answering - ending playout", card, channel);
+            setRunningFlag(false);
             break;
         }
         emit frameSync();
