@@ -8,6 +8,7 @@
 #include "sdk/bluefish/BlueTypes.h"
 #include "utils/FrameGeometry.h"
 #include "utils/TessarayTimecode.h"
+#include "video/ConvertFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -283,4 +284,55 @@ TEST(BluefishVideoOutputStreamer, HandsOutFramesOfTheOutputsRaster)
         EXPECT_EQ(frame->size(), uint64_t(c.lines) * c.pitch);
         out.freeVideoFrame(frame);
     }
+}
+
+TEST(BluefishVideoOutputStreamer, ASingleFieldAirsLineDoubled)
+{
+    for (int32_t field : {1, 2}) {
+        SCOPED_TRACE(field);
+        BluefishOutputRig rig;
+        VideoOutputStreamer out(0, 0, 1, 3, 4);
+        const auto settings = settingsOf(TsyResolution::HD1080i, TsyRate::Fps50);
+        ASSERT_EQ(out.open(settings, nullptr), 0);
+        auto frame = renderedFrame(out, 3, 0);
+        ASSERT_TRUE(frame);
+        frame->setFieldSelect(field);
+        ASSERT_EQ(out.run(), 0);
+        ASSERT_EQ(out.sendFrame(frame), 0);
+        rig.tick();
+        rig.tick();
+        EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
+        const auto aired = rig.capture(0).frames();
+        ASSERT_FALSE(aired.empty());
+        const auto source = pictureOf(*frame);
+        const auto& shown = aired[0]->video;
+        const auto pitch = size_t(settings.rowBytes);
+        ASSERT_EQ(shown.size(), source.size());
+        for (size_t line = 0; line < size_t(settings.height); ++line) {
+            const size_t from = (line & ~size_t(1)) + size_t(field - 1);
+            ASSERT_EQ(std::memcmp(&shown[line * pitch], &source[from * pitch], pitch), 0) << "line " << line;
+        }
+    }
+}
+
+TEST(BluefishVideoOutputStreamer, A4KOutputAirsAs1080p)
+{
+    BluefishOutputRig rig;
+    VideoOutputStreamer out(0, 0, 1, 3, 4);
+    ASSERT_EQ(out.open(settingsOf(TsyResolution::DCI4K, TsyRate::Fps23_98), nullptr), 0);
+    auto frame = renderedFrame(out, 5, 0);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(out.run(), 0);
+    ASSERT_EQ(out.sendFrame(frame), 0);
+    rig.tick();
+    rig.tick();
+    EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
+    const auto aired = rig.capture(0).frames();
+    ASSERT_FALSE(aired.empty());
+    EXPECT_EQ(aired[0]->format, *vcard::parseVideoFormat("1080p23.98"));
+    // The picture is the 4K frame cropped to 16:9 and halved.
+    std::vector<uint8_t> expected(size_t(getPitch(TsyPixelFormat::YUV8, 1920)) * 1080);
+    ASSERT_TRUE(ConvertFrame(frame->videoBuffer()->data(), expected.data(), TsyPixelFormat::YUV8, TsyPixelFormat::YUV8,
+                             TsyResolution::DCI4K, TsyResolution::HD1080p, 4, 1));
+    EXPECT_TRUE(aired[0]->video == expected);
 }
