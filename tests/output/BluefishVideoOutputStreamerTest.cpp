@@ -81,6 +81,19 @@ int32_t expectedSample(uint32_t sampleFrame, uint32_t channel, uint8_t seed)
     return int32_t(v << 8);
 }
 
+// Runs the streamer with `frame` queued, ticks until that frame has aired and stops it; what
+// output A aired.
+std::vector<vcard::CardFramePtr> playOne(const BluefishOutputRig& rig, VideoOutputStreamer& out,
+                                         std::shared_ptr<TessarayFrame> frame)
+{
+    EXPECT_EQ(out.run(), 0);
+    EXPECT_EQ(out.sendFrame(std::move(frame)), 0);
+    rig.tick();
+    rig.tick();
+    EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
+    return rig.capture(0).frames();
+}
+
 } // namespace
 
 TEST(BluefishVideoOutputStreamer, RefusesCallsOutOfItsStateWithTheirCodes)
@@ -172,12 +185,7 @@ TEST(BluefishVideoOutputStreamer, AFrameWithoutAudioStillCarriesItsTimecode)
     auto muted = renderedFrame(out, 7);
     ASSERT_TRUE(muted);
     muted->setAudioMuted(true);
-    ASSERT_EQ(out.run(), 0);
-    ASSERT_EQ(out.sendFrame(muted), 0);
-    rig.tick();
-    rig.tick();
-    EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
-    const auto aired = rig.capture(0).frames();
+    const auto aired = playOne(rig, out, muted);
     ASSERT_FALSE(aired.empty());
     ASSERT_TRUE(aired[0]->timecode);
     EXPECT_EQ(aired[0]->timecode->text(), "10:20:30:07");
@@ -297,12 +305,7 @@ TEST(BluefishVideoOutputStreamer, ASingleFieldAirsLineDoubled)
         auto frame = renderedFrame(out, 3, 0);
         ASSERT_TRUE(frame);
         frame->setFieldSelect(field);
-        ASSERT_EQ(out.run(), 0);
-        ASSERT_EQ(out.sendFrame(frame), 0);
-        rig.tick();
-        rig.tick();
-        EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
-        const auto aired = rig.capture(0).frames();
+        const auto aired = playOne(rig, out, frame);
         ASSERT_FALSE(aired.empty());
         const auto source = pictureOf(*frame);
         const auto& shown = aired[0]->video;
@@ -322,12 +325,7 @@ TEST(BluefishVideoOutputStreamer, A4KOutputAirsAs1080p)
     ASSERT_EQ(out.open(settingsOf(TsyResolution::DCI4K, TsyRate::Fps23_98), nullptr), 0);
     auto frame = renderedFrame(out, 5, 0);
     ASSERT_TRUE(frame);
-    ASSERT_EQ(out.run(), 0);
-    ASSERT_EQ(out.sendFrame(frame), 0);
-    rig.tick();
-    rig.tick();
-    EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
-    const auto aired = rig.capture(0).frames();
+    const auto aired = playOne(rig, out, frame);
     ASSERT_FALSE(aired.empty());
     EXPECT_EQ(aired[0]->format, *vcard::parseVideoFormat("1080p23.98"));
     // The picture is the 4K frame cropped to 16:9 and halved.
