@@ -9,6 +9,7 @@
 #include "utils/FrameGeometry.h"
 #include "utils/TessarayTimecode.h"
 #include "video/ConvertFrame.h"
+#include "video/TessarayCSC.h"
 
 #include <gtest/gtest.h>
 
@@ -333,4 +334,36 @@ TEST(BluefishVideoOutputStreamer, A4KOutputAirsAs1080p)
     ASSERT_TRUE(ConvertFrame(frame->videoBuffer()->data(), expected.data(), TsyPixelFormat::YUV8, TsyPixelFormat::YUV8,
                              TsyResolution::DCI4K, TsyResolution::HD1080p, 4, 1));
     EXPECT_TRUE(aired[0]->video == expected);
+}
+
+TEST(BluefishVideoOutputStreamer, AnRgbOutputAirsConvertedToTenBitFourTwoTwo)
+{
+    BluefishOutputRig rig;
+    VideoOutputStreamer out(0, 0, 1, 3, 4);
+    ASSERT_EQ(out.open(settingsOf(TsyResolution::HD1080p, TsyRate::Fps25, TsyPixelFormat::RGB10), nullptr), 0);
+    auto frame = renderedFrame(out, 9, 0);
+    ASSERT_TRUE(frame);
+    const auto aired = playOne(rig, out, frame);
+    ASSERT_FALSE(aired.empty());
+    EXPECT_EQ(aired[0]->layout, vcard::PixelLayout::V210);
+    const int32_t pitch = (1920 + 47) / 48 * 128;
+    std::vector<uint8_t> expected(size_t(pitch) * 1080);
+    TessarayCSC converter(1920, 1080, false, R210, V210);
+    converter.setDestination(expected.data(), pitch);
+    converter.convert(frame->videoBuffer()->data(), getPitch(TsyPixelFormat::RGB10, 1920));
+    EXPECT_TRUE(aired[0]->video == expected);
+}
+
+// The sanitizers see a transfer that reads past the picture's memory.
+TEST(BluefishVideoOutputStreamer, APictureShorterThanTheCardFrameIsNotReadPastItsEnd)
+{
+    BluefishOutputRig rig;
+    VideoOutputStreamer out(0, 0, 1, 3, 4);
+    const auto settings = settingsOf(TsyResolution::HD1080p, TsyRate::Fps25);
+    ASSERT_EQ(out.open(settings, nullptr), 0);
+    std::vector<uint8_t> lines(size_t(settings.rowBytes) * 10, 0x55);
+    auto video = std::make_shared<TessarayVideoFrameBuffer>(lines.data(), 10u, uint32_t(settings.rowBytes), nullptr,
+                                                            false, nullptr);
+    const auto aired = playOne(rig, out, std::make_shared<TessarayFrame>(1, video, nullptr));
+    EXPECT_FALSE(aired.empty());
 }
