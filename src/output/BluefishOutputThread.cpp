@@ -70,8 +70,11 @@ void OutputThread::startThread()
 
 void OutputThread::stopThread()
 {
-    if (!isRunning())
+    if (!isRunning()) {
+        // A thread whose loop has ended may still be finishing: the object goes only after it.
+        wait();
         return;
+    }
     TSY_LOG("BluefishOutputThread[%d:%d]: OutputThread::stopThread()", cardIndex(), int(channelIndex()));
     setRunningFlag(false);
     wait();
