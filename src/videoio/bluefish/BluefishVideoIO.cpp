@@ -4,6 +4,8 @@
 #include "input/Bluefish4KInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/BluefishVideoOutputStreamer.h"
+#include "output/NoOutputStreamer.h"
 #include "sdk/bluefish/BlueVelvet.h"
 #include "system/TessarayCardOverheatingGuard.h"
 #include "videoio/BluefishCardStateMonitorImpl.h"
@@ -29,6 +31,9 @@ constexpr TessarayVideoInput kSdiInput = 0, kComponentInput = 2, kSVideoInput = 
 constexpr TessarayAudioInput kSdi2ch = 1, kSdi8ch = 2, kAes2ch = 4, kAes4ch = 5, kSdi16ch = 6, kAes8ch = 7;
 
 constexpr int32_t kMaxCardInputs = 4;
+// What the device's output streamers report: Bluefish444 streamers of model 4; the streamers
+// in place of the outputs a 4-input card lacks are of model 6.
+constexpr int32_t kBluefishVendor = 3, kOutputModel = 4, kMissingOutputModel = 6;
 constexpr size_t kInputPairFrames = 16;
 
 } // namespace
@@ -304,6 +309,7 @@ void BluefishVideoIO::createMode1()
                                                  getBluefishSecondLinkOutputElement(0), 2));
     m_inputs.push_back(std::make_shared<Bluefish4KInputSrc>(m_deviceIndex, 0, std::move(quadrants),
                                                             m_videoAllocators.back(), m_audioAllocators.back()));
+    addThreadOutput(0);
 }
 
 void BluefishVideoIO::createNormal()
@@ -318,25 +324,47 @@ void BluefishVideoIO::createNormal()
             channel.audioRoutes = bluefishAudioRoutes(0, 4, 4);
         addGeneratedSingleInput(n, channel);
     }
+    for (int32_t n = 0; n < m_deviceInfo->outputCount(); ++n)
+        addThreadOutput(uint64_t(n));
+    // A 4-input card alone still gives each input's channel an output streamer.
+    if (m_deviceInfo->outputCount() == 0 && m_deviceInfo->cardMode() == 4 && m_mode != 6)
+        for (int32_t n = 0; n < m_deviceInfo->inputCount(); ++n)
+            addNoOutput(uint64_t(n), kMissingOutputModel);
 }
 
 void BluefishVideoIO::createDualLink()
 {
     addSingleInput(0, dualLinkInputChannel(uint32_t(m_cardIndex), getBluefishSdiInputElement(1),
                                            getBluefishSdiOutputElement(1), 1));
+    addThreadOutput(0);
 }
 
 void BluefishVideoIO::createThreeG()
 {
-    for (int32_t n = 0; n < m_deviceInfo->inputCount(); ++n)
+    for (int32_t n = 0; n < m_deviceInfo->inputCount(); ++n) {
         addSingleInput(n, threeGInputChannel(uint32_t(m_cardIndex), n));
+        addThreadOutput(uint64_t(n));
+    }
 }
 
 void BluefishVideoIO::createIngest()
 {
     const int32_t inputs = std::min(m_deviceInfo->inputCount(), kMaxCardInputs);
-    for (int32_t n = 0; n < inputs; ++n)
+    for (int32_t n = 0; n < inputs; ++n) {
         addGeneratedSingleInput(n, captureOnlyInputChannel(uint32_t(m_cardIndex), n));
+        addNoOutput(0, kOutputModel);
+    }
+}
+
+void BluefishVideoIO::addThreadOutput(uint64_t channelIndex)
+{
+    m_outputs.push_back(std::make_shared<VideoOutputStreamer>(m_deviceIndex, channelIndex, m_cardIndex,
+                                                              kBluefishVendor, kOutputModel));
+}
+
+void BluefishVideoIO::addNoOutput(uint64_t channelIndex, int32_t kind)
+{
+    m_outputs.push_back(std::make_shared<NoOutputStreamer>(m_deviceIndex, channelIndex, kBluefishVendor, kind));
 }
 
 } // namespace bluefish444

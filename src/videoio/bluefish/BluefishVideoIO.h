@@ -99,6 +99,11 @@ private:
     void createDualLink();
     void createThreeG();
     void createIngest();
+
+    // Appends the thread-played output streamer of card output `channelIndex`.
+    void addThreadOutput(uint64_t channelIndex);
+    // Appends an output streamer of `kind` that drives no card output.
+    void addNoOutput(uint64_t channelIndex, int32_t kind);
 };
 
 } // namespace bluefish444

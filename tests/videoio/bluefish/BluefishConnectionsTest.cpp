@@ -4,6 +4,8 @@
 #include "input/BluefishArriInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/BluefishVideoOutputStreamer.h"
+#include "output/NoOutputStreamer.h"
 #include "videoio/bluefish/BluefishVideo2i2oArri.h"
 #include "videoio/bluefish/BluefishVideo2i2oStereo3D.h"
 #include "videoio/bluefish/BluefishVideoIO.h"
@@ -96,7 +98,7 @@ TEST(BluefishConnections, NormalModeGeneratesEachInputOfTheCard)
     ASSERT_TRUE(device.open());
     expectSingleInputs(device, {onCard(kDefaultInputs[0], 1, routes(0, 0, 4)), onCard(kDefaultInputs[1], 1, routes(0, 4, 4))},
                        true);
-    EXPECT_TRUE(device.outputs().empty());
+    EXPECT_EQ(device.outputs().size(), 2u); // one output streamer per card output
     EXPECT_TRUE(recorder.requests.empty());
     EXPECT_TRUE(device.videoAllocators().empty());
 }
@@ -189,7 +191,7 @@ TEST(BluefishConnections, LayoutsWithoutInputsBuildNothing)
         int32_t mode;
     };
     // 4K playback cards, a card without connections in the 4K layout, and unknown modes.
-    const Row rows[] = {{3, 0}, {5, 0}, {6, 0}, {1, 7}, {1, -1}, {3, 2}};
+    const Row rows[] = {{3, 0}, {5, 0}, {6, 0}, {1, 7}, {1, -1}};
     for (const Row& row : rows) {
         AllocatorRecorder recorder;
         BluefishCards cards(cardOfMode(row.cardMode));
@@ -239,5 +241,54 @@ TEST(BluefishConnections, StereoAndArriDevicesPairTheFirstTwoInputs)
         EXPECT_EQ(recorder.requests[1].allocator->name(), "bfAudioAlloc");
         EXPECT_TRUE(device->videoAllocators().empty());
         EXPECT_TRUE(device->outputs().empty());
+    }
+}
+
+TEST(BluefishConnections, EachModeBuildsItsOutputStreamers)
+{
+    struct Output {
+        bool played; // by the card's output thread, else a streamer that drives no output
+        uint64_t channel;
+        int32_t model;
+    };
+    const Output a{true, 0, 4}, b{true, 1, 4}, c{true, 2, 4}, d{true, 3, 4};
+    struct Row {
+        const char* what;
+        int32_t cardMode;
+        size_t cards;
+        int32_t mode;
+        std::vector<Output> outputs;
+    };
+    const Row rows[] = {
+        {"2-input 2-output card", 1, 1, 2, {a, b}},
+        {"4-output card", 3, 1, 2, {a, b, c, d}},
+        // A 4-input card alone gives each input's channel a streamer of model 6; beside a
+        // 2-input card it gives none.
+        {"4-input card", 4, 1, 2, {{false, 0, 6}, {false, 1, 6}, {false, 2, 6}, {false, 3, 6}}},
+        {"4-input card beside another", 4, 1, 6, {}},
+        {"dual link", 1, 1, 3, {a}},
+        {"3G links", 1, 1, 4, {a, b}},
+        {"ingest", 4, 1, 5, {{false, 0, 4}, {false, 0, 4}, {false, 0, 4}, {false, 0, 4}}},
+        {"quad link 4K", 1, 4, 1, {a}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BluefishCards cards(cardOfMode(row.cardMode), row.cards);
+        BluefishVideoIO device(5, 1, cards.info(), row.mode);
+        ASSERT_TRUE(device.open());
+        ASSERT_EQ(device.outputs().size(), row.outputs.size());
+        for (size_t i = 0; i < row.outputs.size(); ++i) {
+            SCOPED_TRACE(i);
+            TessarayOutputStreamer* output = device.outputs()[i].get();
+            const Output& expected = row.outputs[i];
+            if (expected.played)
+                EXPECT_NE(dynamic_cast<bluefish444::VideoOutputStreamer*>(output), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<NoOutputStreamer*>(output), nullptr);
+            EXPECT_EQ(output->getChannelIndex(), expected.channel);
+            EXPECT_EQ(output->getDeviceIndex(), 5u);
+            EXPECT_EQ(output->vendor(), 3);
+            EXPECT_EQ(output->model(), expected.model);
+        }
     }
 }
