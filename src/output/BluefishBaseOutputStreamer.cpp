@@ -1,0 +1,100 @@
+#include "output/BluefishBaseOutputStreamer.h"
+
+#include "output/BluefishBaseOutputStreamerImpl.h"
+
+#include "buffers/TessarayAllocator.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
+
+BluefishBaseOutputStreamer::BluefishBaseOutputStreamer(uint64_t deviceIndex, uint64_t channelIndex, int32_t vendor,
+                                                       int32_t model, std::vector<BluefishOutputChannelInfo> channels,
+                                                       std::shared_ptr<TessarayAllocator> videoAllocator,
+                                                       std::shared_ptr<TessarayAllocator> audioAllocator)
+    : TessarayOutputStreamer(deviceIndex, channelIndex, vendor, model),
+      m_impl(std::make_unique<BluefishBaseOutputStreamerImpl>(*this, std::move(channels), std::move(videoAllocator),
+                                                              std::move(audioAllocator)))
+{
+}
+
+BluefishBaseOutputStreamer::~BluefishBaseOutputStreamer() = default;
+
+int32_t BluefishBaseOutputStreamer::open(const TessarayOutputStreamerSettings& settings,
+                                         TessarayOutputStreamerCallback* callback)
+{
+    TessarayOutputStreamer::open(settings, callback);
+    return m_impl->openCards(settings);
+}
+
+int32_t BluefishBaseOutputStreamer::close()
+{
+    const int32_t result = m_impl->close();
+    if (result == 0)
+        TessarayOutputStreamer::close();
+    return result;
+}
+
+int32_t BluefishBaseOutputStreamer::sendFrame(std::shared_ptr<TessarayFrame> frame)
+{
+    return m_impl->sendFrame(std::move(frame));
+}
+
+int32_t BluefishBaseOutputStreamer::flush()
+{
+    m_impl->flush();
+    return 0;
+}
+
+int32_t BluefishBaseOutputStreamer::run()
+{
+    return m_impl->run();
+}
+
+int32_t BluefishBaseOutputStreamer::stop()
+{
+    m_impl->stop();
+    return 0;
+}
+
+bool BluefishBaseOutputStreamer::isRunning()
+{
+    return m_impl->isRunning();
+}
+
+TessarayVideoFrameBuffer* BluefishBaseOutputStreamer::allocVideoFrame()
+{
+    return m_impl->allocVideoFrame();
+}
+
+void BluefishBaseOutputStreamer::freeVideoFrame(TessarayVideoFrameBuffer* frame)
+{
+    delete frame;
+}
+
+void BluefishBaseOutputStreamer::writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes)
+{
+    m_impl->writeChannel(channel, memory, bytes);
+}
+
+uint32_t BluefishBaseOutputStreamer::linesPerFrame() const
+{
+    return m_impl->linesPerFrame;
+}
+
+uint32_t BluefishBaseOutputStreamer::bytesPerLine() const
+{
+    return m_impl->bytesPerLine;
+}
+
+uint32_t BluefishBaseOutputStreamer::bytesPerFrame() const
+{
+    return m_impl->bytesPerFrame;
+}
+
+const std::shared_ptr<TessarayAllocator>& BluefishBaseOutputStreamer::videoAllocator() const
+{
+    return m_impl->videoAllocator;
+}
+
+std::string BluefishBaseOutputStreamer::logPrefix()
+{
+    return outputName() + "[" + std::to_string(getDeviceIndex()) + ":" + std::to_string(getChannelIndex()) + "]";
+}
