@@ -69,6 +69,11 @@ void BluefishBaseOutputStreamer::freeVideoFrame(TessarayVideoFrameBuffer* frame)
     delete frame;
 }
 
+const std::vector<BluefishOutputChannelInfo>& BluefishBaseOutputStreamer::channels() const
+{
+    return m_impl->channels();
+}
+
 void BluefishBaseOutputStreamer::writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes)
 {
     m_impl->writeChannel(channel, memory, bytes);

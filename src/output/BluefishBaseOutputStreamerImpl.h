@@ -51,6 +51,7 @@ public:
     void writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes);
 
     std::string prefix() const;
+    const std::vector<BluefishOutputChannelInfo>& channels() const { return m_channels; }
 
     uint32_t linesPerFrame = 0;
     uint32_t bytesPerLine = 0;

@@ -12,4 +12,6 @@ struct BluefishOutputChannelInfo {
     int32_t routingDestination = 0; // the SDI output element
     int32_t routingSource = 0;      // the output memory interface element
     int32_t channelValue = 0;
+
+    bool operator==(const BluefishOutputChannelInfo&) const = default;
 };

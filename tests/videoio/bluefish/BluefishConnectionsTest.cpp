@@ -4,6 +4,7 @@
 #include "input/BluefishArriInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/Bluefish3DOutputStreamer.h"
 #include "videoio/bluefish/BluefishVideo2i2oArri.h"
 #include "videoio/bluefish/BluefishVideo2i2oStereo3D.h"
 #include "videoio/bluefish/BluefishVideoIO.h"
@@ -238,6 +239,18 @@ TEST(BluefishConnections, StereoAndArriDevicesPairTheFirstTwoInputs)
         EXPECT_EQ(recorder.requests[0].allocator->name(), "bfVideoAlloc");
         EXPECT_EQ(recorder.requests[1].allocator->name(), "bfAudioAlloc");
         EXPECT_TRUE(device->videoAllocators().empty());
-        EXPECT_TRUE(device->outputs().empty());
+        if (!row.stereo) {
+            EXPECT_TRUE(device->outputs().empty());
+            continue;
+        }
+        // The stereo output plays the two eyes out of outputs A and B, each tagged with the
+        // connector of the same-lettered input.
+        ASSERT_EQ(device->outputs().size(), 1u);
+        const auto* output = dynamic_cast<const Bluefish3DOutputStreamer*>(device->outputs()[0].get());
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->vendor(), 3);
+        EXPECT_EQ(output->model(), 4);
+        EXPECT_EQ(output->channels(),
+                  (std::vector<BluefishOutputChannelInfo>{{1, 0, 9, 13, 202}, {1, 1, 10, 14, 203}}));
     }
 }
