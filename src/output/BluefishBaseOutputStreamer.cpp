@@ -4,6 +4,8 @@
 
 #include "buffers/TessarayAllocator.h"
 #include "buffers/TessarayVideoFrameBuffer.h"
+#include "utils/PixelValues.h"
+#include "videoio/BluefishConversions.h"
 
 BluefishBaseOutputStreamer::BluefishBaseOutputStreamer(uint64_t deviceIndex, uint64_t channelIndex, int32_t vendor,
                                                        int32_t model, std::vector<BluefishOutputChannelInfo> channels,
@@ -74,9 +76,41 @@ const std::vector<BluefishOutputChannelInfo>& BluefishBaseOutputStreamer::channe
     return m_impl->channels();
 }
 
+std::string BluefishBaseOutputStreamer::threadName()
+{
+    return logPrefix();
+}
+
+uint32_t BluefishBaseOutputStreamer::outputVideoMode(const TessarayOutputStreamerSettings& settings) const
+{
+    return getBluefishVideoMode(settings.resolution, settings.frameRate, settings.usePsF);
+}
+
+std::unique_ptr<TessarayVideoFrameBuffer> BluefishBaseOutputStreamer::blackPicture(TessarayPixelFormat_t pixelFormat)
+{
+    std::unique_ptr<TessarayVideoFrameBuffer> black(allocVideoFrame());
+    if (!black)
+        return nullptr;
+    fillBlack(black->data(), bytesPerFrame(), pixelFormat);
+    if (uint8_t* right = black->rightEyeData())
+        fillBlack(right, bytesPerFrame(), pixelFormat);
+    black->setUsedLength(bytesPerFrame());
+    return black;
+}
+
+void BluefishBaseOutputStreamer::setPropertyOnEveryChannel(int32_t property, uint32_t value)
+{
+    m_impl->setPropertyOnEveryChannel(property, value);
+}
+
 void BluefishBaseOutputStreamer::writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes)
 {
     m_impl->writeChannel(channel, memory, bytes);
+}
+
+uint32_t BluefishBaseOutputStreamer::goldenValue() const
+{
+    return m_impl->golden;
 }
 
 uint32_t BluefishBaseOutputStreamer::linesPerFrame() const

@@ -11,6 +11,7 @@
 // thread (sendFrame, flush); the queue lock is held only to push, pop or clear.
 
 #include "output/BluefishOutputChannelInfo.h"
+#include "utils/MediaCodes.h"
 #include "videoio/TessarayOutputStreamer.h"
 
 #include <cstdint>
@@ -54,8 +55,17 @@ public:
 
     // The streamer's name in log lines and its thread's name.
     virtual std::string outputName() const = 0;
-    // Called once at open when every channel is configured and the frame geometry is known.
-    virtual void onChannelsReady() {}
+    // The output thread's name; by default the log line prefix.
+    virtual std::string threadName();
+    // The card's video mode for the settings; kBluefishNoVideoMode (44) when there is none.
+    virtual uint32_t outputVideoMode(const TessarayOutputStreamerSettings& settings) const;
+    // Called once at open when every channel is configured and the frame geometry is known;
+    // false fails the open.
+    virtual bool onChannelsReady() { return true; }
+    // The black picture the open primes the four card buffers with; null when there is no memory.
+    virtual std::unique_ptr<TessarayVideoFrameBuffer> blackPicture(TessarayPixelFormat_t pixelFormat);
+    // The bytes a frame's picture must hold at least to be sent.
+    virtual uint64_t pictureBytes() const { return bytesPerFrame(); }
     // Starts the DMA of one picture into the current card buffer of the channels it serves
     // (writeChannel); the base waits for every channel's DMA. `buffer` holds at least one card
     // frame. 0.
@@ -65,6 +75,9 @@ protected:
     // Starts an asynchronous write of `bytes` bytes at `memory` into the current card buffer of
     // channel `channel` (an index into the channel list).
     void writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes);
+    // Sets card property `property` to `value` on the card object of every channel.
+    void setPropertyOnEveryChannel(int32_t property, uint32_t value);
+    uint32_t goldenValue() const;
     uint32_t linesPerFrame() const;
     uint32_t bytesPerLine() const;
     uint32_t bytesPerFrame() const;

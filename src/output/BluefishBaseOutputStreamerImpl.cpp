@@ -10,7 +10,6 @@
 #include "buffers/TessarayStereoVideoFrameBuffer.h"
 #include "input/AudioSampleConversion.h"
 #include "sdk/bluefish/BlueVelvet.h"
-#include "utils/PixelValues.h"
 #include "videoio/BluefishConversions.h"
 #include "videoio/BluefishCrosspoints.h"
 #include "videoio/BluefishRP188.h"
@@ -34,12 +33,6 @@ constexpr uint32_t kHancTag = 0x46000;
 constexpr uint32_t kTagIndexMask = 0xFFF;
 // Property 47's extra bit the outputs set beside the embedded-audio flags.
 constexpr uint32_t kEmbeddedAudioOutputBit = 0x40;
-
-// Card property ids.
-constexpr int32_t kPropMemoryFormat = 6, kPropVideoMode = 7, kPropUpdateFormat = 8, kPropAudioChannelRoute = 36,
-                  kPropBlackOutput = 41, kPropDefaultOutputChannel = 44, kPropEmbeddedAudio = 47,
-                  kPropImageLineBytes = 49, kPropImageLines = 50, kPropVideoEngine = 56, kPropImagePitch = 63,
-                  kPropCrosspoint = 71, kPropAudioOutputEnable = 111, kPropChannelValue = 119;
 
 int setProperty(BlueVelvet4& card, int32_t property, uint32_t value)
 {
@@ -155,13 +148,13 @@ bool BluefishBaseOutputStreamerImpl::setFailed(const char* what, uint32_t output
 bool BluefishBaseOutputStreamerImpl::setupChannels(const TessarayOutputStreamerSettings& settings)
 {
     const std::string name = prefix();
-    m_videoMode = getBluefishVideoMode(settings.resolution, settings.frameRate, settings.usePsF);
+    m_videoMode = m_owner.outputVideoMode(settings);
     m_memoryFormat = getBluefishMemoryFormat(settings.pixelFormat);
     for (size_t i = 0; i < m_channels.size(); ++i) {
         BlueVelvet4& card = *m_cards[i];
         const BluefishOutputChannelInfo& channel = m_channels[i];
         const auto output = uint32_t(channel.outputChannel);
-        if (const int err = setProperty(card, kPropDefaultOutputChannel, output); err != 0) {
+        if (const int err = setProperty(card, bpDefaultOutputChannel, output); err != 0) {
             TSY_LOG("%s: Failed to set default output channel to %u, err=%d", name.c_str(), output, err);
             return false;
         }
@@ -170,55 +163,52 @@ bool BluefishBaseOutputStreamerImpl::setupChannels(const TessarayOutputStreamerS
             return false;
         }
         const auto source = uint32_t(channel.routingSource);
-        setProperty(card, kPropCrosspoint,
+        setProperty(card, bpCrosspoint,
                     bluefishCrosspointWord(source, uint32_t(channel.routingDestination), BluefishLink::Single));
         if (i == 0)
-            setProperty(card, kPropCrosspoint,
+            setProperty(card, bpCrosspoint,
                         bluefishCrosspointWord(source, kAesAnalogAudioOutput, BluefishLink::Single));
-        setProperty(card, kPropChannelValue, uint32_t(channel.channelValue));
-        setProperty(card, kPropVideoMode, m_videoMode);
-        if (queryProperty(card, kPropVideoMode) != m_videoMode || m_videoMode == kBluefishNoVideoMode) {
+        setProperty(card, bpOutputChannelValue, uint32_t(channel.channelValue));
+        setProperty(card, bpOutputVideoMode, m_videoMode);
+        if (queryProperty(card, bpOutputVideoMode) != m_videoMode || m_videoMode == kBluefishNoVideoMode) {
             TSY_LOG("%s: Can't set video mode on output %u; FIFO running already?", name.c_str(), output);
             return false;
         }
-        if (const int err = setProperty(card, kPropUpdateFormat, m_updateFormat); err != 0)
+        if (const int err = setProperty(card, bpOutputUpdateFormat, m_updateFormat); err != 0)
             return setFailed("update format", output, m_updateFormat, err);
-        if (const int err = setProperty(card, kPropMemoryFormat, m_memoryFormat); err != 0)
+        if (const int err = setProperty(card, bpOutputMemoryFormat, m_memoryFormat); err != 0)
             return setFailed("memory format", output, m_memoryFormat, err);
-        if (const int err = setProperty(card, kPropVideoEngine, m_videoEngine); err != 0)
+        if (const int err = setProperty(card, bpOutputVideoEngine, m_videoEngine); err != 0)
             return setFailed("video engine", output, m_videoEngine, err);
-        setProperty(card, kPropBlackOutput, 0);
+        setProperty(card, bpOutputBlackGenerator, 0);
     }
     m_cards[0]->WaitVideoOutputSync(m_updateFormat, m_fieldCount);
 
     m_pixelsPerLine = BlueVelvetLinePixels(m_videoMode);
     linesPerFrame = BlueVelvetFrameLines(m_videoMode, m_updateFormat);
     bytesPerLine = BlueVelvetLineBytes(m_videoMode, m_memoryFormat);
-    m_golden = BlueVelvetGolden(m_videoMode, m_memoryFormat, m_updateFormat);
+    golden = BlueVelvetGolden(m_videoMode, m_memoryFormat, m_updateFormat);
     bytesPerFrame = linesPerFrame * bytesPerLine;
-    TSY_LOG("%s: golden: %lu, size: %lu, res: %lu x %lu", name.c_str(), static_cast<unsigned long>(m_golden),
+    TSY_LOG("%s: golden: %lu, size: %lu, res: %lu x %lu", name.c_str(), static_cast<unsigned long>(golden),
             static_cast<unsigned long>(bytesPerFrame), static_cast<unsigned long>(m_pixelsPerLine),
             static_cast<unsigned long>(linesPerFrame));
     if (bytesPerFrame == 0)
         return false;
     for (auto& overlapped : m_overlapped)
         overlapped->reset();
-    m_owner.onChannelsReady();
+    if (!m_owner.onChannelsReady())
+        return false;
     primeBuffers(settings);
     return true;
 }
 
 void BluefishBaseOutputStreamerImpl::primeBuffers(const TessarayOutputStreamerSettings& settings)
 {
-    std::unique_ptr<TessarayVideoFrameBuffer> black(m_owner.allocVideoFrame());
+    const std::unique_ptr<TessarayVideoFrameBuffer> black = m_owner.blackPicture(settings.pixelFormat);
     if (!black) {
         TSY_LOG("%s: no frame memory to start the outputs black", prefix().c_str());
         return;
     }
-    fillBlack(black->data(), bytesPerFrame, settings.pixelFormat);
-    if (uint8_t* right = black->rightEyeData())
-        fillBlack(right, bytesPerFrame, settings.pixelFormat);
-    black->setUsedLength(bytesPerFrame);
     for (m_bufferIndex = 0; m_bufferIndex < kCardBuffers; ++m_bufferIndex) {
         m_owner.writeVideoFrame(*black);
         waitForPictureDmas();
@@ -232,13 +222,13 @@ bool BluefishBaseOutputStreamerImpl::setupAudio(const TessarayOutputStreamerSett
     m_embeddedAudioFlags = bluefishEmbeddedAudioFlags(settings.audioChannels);
     for (size_t i = 1; i < m_cards.size(); ++i) {
         BlueVelvet4& card = *m_cards[i];
-        if (setProperty(card, kPropEmbeddedAudio, m_embeddedAudioFlags | kEmbeddedAudioOutputBit) != 0) {
+        if (setProperty(card, bpOutputEmbeddedAudio, m_embeddedAudioFlags | kEmbeddedAudioOutputBit) != 0) {
             TSY_LOG("%s: Failed to set embedded audio properties", prefix().c_str());
             return false;
         }
-        setProperty(card, kPropAudioOutputEnable, queryProperty(card, kPropAudioOutputEnable) | 1);
+        setProperty(card, bpOutputAudioEnable, queryProperty(card, bpOutputAudioEnable) | 1);
         for (uint32_t k = 0; k < 8; ++k)
-            setProperty(card, kPropAudioChannelRoute, 0x80000000u | (k << 23) | ((k + 1) << 16));
+            setProperty(card, bpOutputAudioRoute, 0x80000000u | (k << 23) | ((k + 1) << 16));
     }
     m_hanc = HancStreamRecord{};
     std::fill(std::begin(m_hanc.audioBlockNumbers), std::end(m_hanc.audioBlockNumbers), -1);
@@ -252,11 +242,11 @@ void BluefishBaseOutputStreamerImpl::closeChannels()
     for (auto& overlapped : m_overlapped)
         overlapped->reset();
     for (const BluefishSdk& card : m_cards) {
-        setProperty(*card, kPropBlackOutput, 1);
-        setProperty(*card, kPropImageLineBytes, 0);
-        setProperty(*card, kPropImageLines, 0);
-        setProperty(*card, kPropImagePitch, 0);
-        setProperty(*card, kPropChannelValue, 0);
+        setProperty(*card, bpOutputBlackGenerator, 1);
+        setProperty(*card, bpOutputProperty49, 0);
+        setProperty(*card, bpOutputProperty50, 0);
+        setProperty(*card, bpOutputProperty63, 0);
+        setProperty(*card, bpOutputChannelValue, 0);
     }
 }
 
@@ -279,7 +269,7 @@ int32_t BluefishBaseOutputStreamerImpl::close()
     m_open = false;
     closeChannels();
     detachAll();
-    m_golden = m_pixelsPerLine = linesPerFrame = bytesPerLine = bytesPerFrame = 0;
+    golden = m_pixelsPerLine = linesPerFrame = bytesPerLine = bytesPerFrame = 0;
     m_fieldCount = m_servedFieldCount = m_bufferIndex = 0;
     m_hanc = HancStreamRecord{};
     return 0;
@@ -311,7 +301,7 @@ int32_t BluefishBaseOutputStreamerImpl::run()
         TSY_LOG("%s: thread already running", prefix().c_str());
         return -1;
     }
-    m_threadName = m_owner.logPrefix();
+    m_threadName = m_owner.threadName();
     m_started.reset();
     m_quit.store(false);
     m_thread = startNamedThread(m_threadName.c_str(), &BluefishBaseOutputStreamerImpl::threadEntry, this, nullptr);
@@ -408,9 +398,10 @@ void BluefishBaseOutputStreamerImpl::serveFrame()
     if (!frame)
         return;
     const auto* picture = dynamic_cast<const TessarayVideoFrameBuffer*>(frame->videoBuffer().get());
-    if (!picture || !picture->data() || picture->size() < bytesPerFrame) {
+    if (!picture || !picture->data() || picture->size() < m_owner.pictureBytes()) {
         // The card would read past the picture; the output keeps its current buffer.
-        TSY_LOG("%s: frame without a picture of %u bytes not sent", prefix().c_str(), bytesPerFrame);
+        TSY_LOG("%s: frame without a picture of %llu bytes not sent", prefix().c_str(),
+                static_cast<unsigned long long>(m_owner.pictureBytes()));
         return;
     }
 
@@ -440,6 +431,12 @@ void BluefishBaseOutputStreamerImpl::waitForPictureDmas()
         GetOverlappedResult(m_cards[i]->GetWindowsDriverHandle(), m_overlapped[i].get(), &bytes, true);
         m_overlapped[i]->reset();
     }
+}
+
+void BluefishBaseOutputStreamerImpl::setPropertyOnEveryChannel(int32_t property, uint32_t value)
+{
+    for (const BluefishSdk& card : m_cards)
+        setProperty(*card, property, value);
 }
 
 void BluefishBaseOutputStreamerImpl::writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes)

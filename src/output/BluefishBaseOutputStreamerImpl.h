@@ -49,10 +49,12 @@ public:
     bool isRunning() const { return m_running.load(); }
     TessarayVideoFrameBuffer* allocVideoFrame();
     void writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes);
+    void setPropertyOnEveryChannel(int32_t property, uint32_t value);
 
     std::string prefix() const;
     const std::vector<BluefishOutputChannelInfo>& channels() const { return m_channels; }
 
+    uint32_t golden = 0;
     uint32_t linesPerFrame = 0;
     uint32_t bytesPerLine = 0;
     uint32_t bytesPerFrame = 0;
@@ -95,7 +97,6 @@ private:
     TessarayThreadHandle m_thread;
     TessarayEvent m_started;
     std::shared_ptr<TessarayAllocator> m_audioAllocator;
-    uint32_t m_golden = 0;
     uint32_t m_pixelsPerLine = 0;
     BluefishDmaBlock m_hancBuffer;
     BluefishDmaBlock m_audioStaging;

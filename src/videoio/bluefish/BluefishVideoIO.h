@@ -22,6 +22,7 @@
 class TessarayAllocator;
 class TessarayCardOverheatingGuard;
 struct BluefishChannelConfig;
+struct BluefishOutputChannelInfo;
 
 namespace bluefish444 {
 
@@ -73,6 +74,8 @@ protected:
     // Appends a single input of the channel behind a test-signal generator.
     void addGeneratedSingleInput(int32_t channelIndex, const BluefishChannelConfig& channel);
     void addSingleInput(int32_t channelIndex, const BluefishChannelConfig& channel);
+    // Appends the 4K quadrant output of the four channels over the 4K allocators in use.
+    void add4KOutput(std::vector<BluefishOutputChannelInfo> quadrants);
 
     // What a source of the card's first two inputs as one pair gets: the two channel records
     // and frame memory of its own, 16 frames of `videoFrameBytes` and of audio.

@@ -5,6 +5,7 @@
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
 #include "output/Bluefish3DOutputStreamer.h"
+#include "output/Bluefish4KOutputStreamer.h"
 #include "videoio/bluefish/BluefishVideo2i2oArri.h"
 #include "videoio/bluefish/BluefishVideo2i2oStereo3D.h"
 #include "videoio/bluefish/BluefishVideoIO.h"
@@ -61,7 +62,8 @@ void expectSingleInputs(const BluefishVideoIO& device, const Channels& expected,
     }
 }
 
-void expect4KAllocators(const BluefishVideoIO& device, const AllocatorRecorder& recorder, size_t count)
+void expect4KAllocators(const BluefishVideoIO& device, const AllocatorRecorder& recorder, size_t count,
+                        const char* use = "Input")
 {
     ASSERT_EQ(recorder.requests.size(), 2u);
     EXPECT_EQ(recorder.requests[0].frameSize, 0x1950000u);
@@ -70,8 +72,8 @@ void expect4KAllocators(const BluefishVideoIO& device, const AllocatorRecorder& 
         EXPECT_EQ(request.alignment, 4096u);
         EXPECT_EQ(request.count, count);
     }
-    EXPECT_EQ(recorder.requests[0].allocator->name(), "bf4KInputVideoAlloc");
-    EXPECT_EQ(recorder.requests[1].allocator->name(), "bf4KInputAudioAlloc");
+    EXPECT_EQ(recorder.requests[0].allocator->name(), std::string("bf4K") + use + "VideoAlloc");
+    EXPECT_EQ(recorder.requests[1].allocator->name(), std::string("bf4K") + use + "AudioAlloc");
     ASSERT_EQ(device.videoAllocators().size(), 1u);
     ASSERT_EQ(device.audioAllocators().size(), 1u);
     EXPECT_EQ(device.videoAllocators()[0], recorder.requests[0].allocator);
@@ -161,6 +163,7 @@ TEST(BluefishConnections, FourKInputsGetTheirQuadrantsAndSharedMemory)
         int32_t mode;
         Channels quadrants;
         size_t frames;
+        const char* allocatorUse = "Input";
     };
     const Row rows[] = {
         {"the 4-input card", 4, 1, 0,
@@ -169,7 +172,7 @@ TEST(BluefishConnections, FourKInputsGetTheirQuadrantsAndSharedMemory)
         {"two 2-input cards", 1, 2, 0,
          {onCard(kDefaultInputs[0], 1, routes(0, 0, 8)), onCard(kDefaultInputs[0], 2, routes(8, 0, 8)),
           onCard(kDefaultInputs[1], 1), onCard(kDefaultInputs[1], 2)},
-         32},
+         32, "Output"},
         {"quad link over four cards", 1, 4, 1, quadLink, 32},
     };
     for (const Row& row : rows) {
@@ -179,7 +182,41 @@ TEST(BluefishConnections, FourKInputsGetTheirQuadrantsAndSharedMemory)
         BluefishVideoIO device(0, 1, cards.info(), row.mode);
         ASSERT_TRUE(device.open());
         EXPECT_EQ(quadrantsOf(device), row.quadrants);
-        expect4KAllocators(device, recorder, row.frames);
+        expect4KAllocators(device, recorder, row.frames, row.allocatorUse);
+    }
+}
+
+TEST(BluefishConnections, FourKOutputsPlayTheirQuadrantsOverTheSharedMemory)
+{
+    using Outputs = std::vector<BluefishOutputChannelInfo>;
+    struct Row {
+        const char* what;
+        int32_t cardMode;
+        size_t cards;
+        Outputs quadrants;
+        size_t frames;
+        size_t inputs;
+    };
+    const Row rows[] = {
+        {"the 4-output card", 3, 1, {{1, 0, 9, 13, 0}, {1, 1, 10, 14, 0}, {1, 6, 11, 24, 0}, {1, 7, 12, 25, 0}}, 8, 0},
+        // Outputs A of both cards carry the top quadrants, outputs B the bottom ones.
+        {"two 2-input cards", 1, 2, {{1, 0, 9, 13, 0}, {2, 0, 9, 13, 0}, {1, 1, 10, 14, 0}, {2, 1, 10, 14, 0}}, 32, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AllocatorRecorder recorder;
+        BluefishCards cards(cardOfMode(row.cardMode), row.cards);
+        BluefishVideoIO device(0, 1, cards.info(), 0);
+        ASSERT_TRUE(device.open());
+        EXPECT_EQ(device.inputs().size(), row.inputs);
+        ASSERT_EQ(device.outputs().size(), 1u);
+        const auto* output = dynamic_cast<const Bluefish4KOutputStreamer*>(device.outputs()[0].get());
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->vendor(), 3);
+        EXPECT_EQ(output->model(), 7);
+        EXPECT_TRUE(output->is4K());
+        EXPECT_EQ(output->channels(), row.quadrants);
+        expect4KAllocators(device, recorder, row.frames, "Output");
     }
 }
 
@@ -189,8 +226,9 @@ TEST(BluefishConnections, LayoutsWithoutInputsBuildNothing)
         int32_t cardMode;
         int32_t mode;
     };
-    // 4K playback cards, a card without connections in the 4K layout, and unknown modes.
-    const Row rows[] = {{3, 0}, {5, 0}, {6, 0}, {1, 7}, {1, -1}, {3, 2}};
+    // The 4K playback card of two-sample interleave, a card without connections in the 4K
+    // layout, and unknown modes.
+    const Row rows[] = {{5, 0}, {6, 0}, {1, 7}, {1, -1}, {3, 2}};
     for (const Row& row : rows) {
         AllocatorRecorder recorder;
         BluefishCards cards(cardOfMode(row.cardMode));
