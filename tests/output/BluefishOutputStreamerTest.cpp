@@ -4,8 +4,7 @@
 #include "output/Bluefish3DOutputStreamer.h"
 #include "output/BluefishBaseOutputStreamerImpl.h"
 
-#include "../sdk/bluefish/CardRig.h"
-#include "../support/Waiting.h"
+#include "BluefishOutputRig.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
@@ -55,38 +54,6 @@ std::vector<uint8_t> picture(uint8_t seed)
     for (size_t i = 0; i < p.size(); ++i)
         p[i] = static_cast<uint8_t>(16 + (i * 13 + seed) % 200);
     return p;
-}
-
-// Ticks the board once the output thread waits for the card's next interrupt.
-void tick(vcard::Board& board)
-{
-    ASSERT_TRUE(spinUntil([&] { return bluefish::syncWaiters(board) >= 1; }));
-    board.advance(1);
-}
-
-// Opens on another thread: the set-up waits for one output interrupt.
-int32_t openTicked(BluefishBaseOutputStreamer& streamer, vcard::Board& board, TessarayOutputStreamerSettings settings,
-                   TessarayOutputStreamerCallback* callback)
-{
-    auto opened = std::async(std::launch::async, [&] { return streamer.open(settings, callback); });
-    if (spinUntil([&] {
-            return bluefish::syncWaiters(board) >= 1 || opened.wait_for(std::chrono::seconds(0)) ==
-                                                               std::future_status::ready;
-        }) &&
-        opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        board.advance(1);
-    return opened.get();
-}
-
-// Stops the streamer, ticking while its thread still waits for the card.
-void stopTicked(BluefishBaseOutputStreamer& streamer, vcard::Board& board)
-{
-    auto stopped = std::async(std::launch::async, [&] { return streamer.stop(); });
-    while (stopped.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-        if (bluefish::syncWaiters(board) >= 1)
-            board.advance(1);
-    }
-    EXPECT_EQ(stopped.get(), 0);
 }
 
 // Lends at most `limit` blocks at a time and counts those out.
@@ -153,6 +120,7 @@ void expectAudio(const vcard::CardFrame& aired, const SentFrame& sent)
 } // namespace bfout
 
 using namespace bfout;
+using namespace bfoutrig;
 
 TEST(BluefishStereoOutput, EachFrameAirsItsTwoEyesOnTheTwoOutputsWithItsAudioAndTimecode)
 {
