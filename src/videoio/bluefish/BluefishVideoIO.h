@@ -9,8 +9,8 @@
 // 5 up to four inputs for H.264 ingest, 6 the 4-input card beside a 2-input card.
 //
 // Made, opened and asked on the thread that runs discovery and the settings; the sources it
-// builds are opened and started by the channel engines. The stereo and 4K layouts also build their output
-// streamers, sharing the frame memory of their inputs.
+// builds are opened and started by the channel engines. The stereo and 4K layouts also build
+// their output streamers, sharing the frame memory of their inputs.
 
 #include "videoio/BluefishCardProperty.h"
 #include "videoio/BluefishDeviceInfo.h"
