@@ -47,7 +47,7 @@ Bluefish4KOutputStreamer::Bluefish4KOutputStreamer(uint64_t deviceIndex, uint64_
 int32_t Bluefish4KOutputStreamer::open(const TessarayOutputStreamerSettings& settings,
                                        TessarayOutputStreamerCallback* callback)
 {
-    if (channels().size() < 4) {
+    if (channels().size() < requiredChannels()) {
         TSY_LOG("%s: Error: Bluefish sdk count should be 4", logPrefix().c_str());
         return -1;
     }
@@ -75,6 +75,16 @@ uint32_t Bluefish4KOutputStreamer::outputVideoMode(const TessarayOutputStreamerS
 
 bool Bluefish4KOutputStreamer::onChannelsReady()
 {
+    if (!prepare4KGeometry())
+        return false;
+    setPropertyOnEveryChannel(bpOutputProperty49, bytesPerLine());
+    setPropertyOnEveryChannel(bpOutputProperty50, linesPerFrame());
+    setPropertyOnEveryChannel(bpOutputProperty63, m_lineBytes4K);
+    return true;
+}
+
+bool Bluefish4KOutputStreamer::prepare4KGeometry()
+{
     const TessarayOutputStreamerSettings& settings = *getSettings();
     m_resolution = settings.resolution;
     m_pixelFormat = settings.pixelFormat;
@@ -98,9 +108,6 @@ bool Bluefish4KOutputStreamer::onChannelsReady()
                 m_sourceWidth, m_sourceHeight);
         return false;
     }
-    setPropertyOnEveryChannel(bpOutputProperty49, bytesPerLine());
-    setPropertyOnEveryChannel(bpOutputProperty50, linesPerFrame());
-    setPropertyOnEveryChannel(bpOutputProperty63, m_lineBytes4K);
     return true;
 }
 
@@ -127,7 +134,7 @@ TessarayVideoFrameBuffer* Bluefish4KOutputStreamer::allocVideoFrame()
 int32_t Bluefish4KOutputStreamer::writeVideoFrame(const TessarayVideoFrameBuffer& buffer)
 {
     if (buffer.data() == m_staging.data.get()) {
-        writeQuadrants(m_staging.data.get());
+        writePicture(m_staging.data.get());
         return 0;
     }
     if (buffer.size() != m_sourceFrameBytes)
@@ -135,16 +142,16 @@ int32_t Bluefish4KOutputStreamer::writeVideoFrame(const TessarayVideoFrameBuffer
                 uint32_t(m_sourceFrameBytes));
     if (m_resolution != TsyResolution::DCI4K && m_resolution != TsyResolution::UHD) {
         centre(buffer);
-        writeQuadrants(m_staging.data.get());
-    } else if (m_resolution == TsyResolution::DCI4K && m_pixelFormat == TsyPixelFormat::YUV10 &&
+        writePicture(m_staging.data.get());
+    } else if (splitsDci4KV210() && m_resolution == TsyResolution::DCI4K && m_pixelFormat == TsyPixelFormat::YUV10 &&
                buffer.pitch() >= kDci4KV210Pitch) {
         regroupRightHalves(buffer);
-        writeQuadrants(m_staging.data.get());
+        writePicture(m_staging.data.get());
     } else if (buffer.size() >= m_frameBytes4K) {
-        writeQuadrants(buffer.data());
+        writePicture(buffer.data());
     } else {
         // The card would read past the picture: the black staging frame goes instead.
-        writeQuadrants(m_staging.data.get());
+        writePicture(m_staging.data.get());
     }
     return 0;
 }
@@ -171,7 +178,7 @@ void Bluefish4KOutputStreamer::regroupRightHalves(const TessarayVideoFrameBuffer
     }
 }
 
-void Bluefish4KOutputStreamer::writeQuadrants(const uint8_t* picture)
+void Bluefish4KOutputStreamer::writePicture(const uint8_t* picture)
 {
     const uint32_t top = m_lineBytes4K * linesPerFrame(); // the bytes of the top half
     const uint32_t half = bytesPerLine();                 // a quadrant line: half a 4K line

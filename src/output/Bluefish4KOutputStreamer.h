@@ -10,7 +10,7 @@
 #include "output/BluefishBaseOutputStreamer.h"
 #include "output/BluefishBaseOutputStreamerImpl.h"
 
-class Bluefish4KOutputStreamer final : public BluefishBaseOutputStreamer {
+class Bluefish4KOutputStreamer : public BluefishBaseOutputStreamer {
     Q_OBJECT
 
 public:
@@ -20,7 +20,7 @@ public:
                              std::shared_ptr<TessarayAllocator> videoAllocator,
                              std::shared_ptr<TessarayAllocator> audioAllocator);
 
-    // As the base; -1 without four channels.
+    // As the base; -1 with fewer channels than the output needs.
     int32_t open(const TessarayOutputStreamerSettings& settings, TessarayOutputStreamerCallback* callback) override;
     // One picture of the settings' own size and pitch; null (logged) when the allocator has none.
     TessarayVideoFrameBuffer* allocVideoFrame() override;
@@ -35,11 +35,20 @@ public:
     uint64_t pictureBytes() const override { return m_sourceFrameBytes; }
     int32_t writeVideoFrame(const TessarayVideoFrameBuffer& buffer) override;
 
+protected:
+    // The channels the output drives.
+    virtual size_t requiredChannels() const { return 4; }
+    // Whether a 4096-wide v210 picture is re-grouped so that each right half starts a group.
+    virtual bool splitsDci4KV210() const { return true; }
+    // Starts the DMAs of the 4K picture at `picture`: by default its four quadrants.
+    virtual void writePicture(const uint8_t* picture);
+    // The 4K and source geometry of the open; false (logged) when the picture does not fit.
+    bool prepare4KGeometry();
+    uint32_t frameBytes4K() const { return m_frameBytes4K; }
+
 private:
     void centre(const TessarayVideoFrameBuffer& buffer);
     void regroupRightHalves(const TessarayVideoFrameBuffer& buffer);
-    // The four quadrant DMAs of the 4K picture at `picture`.
-    void writeQuadrants(const uint8_t* picture);
 
     BluefishDmaBlock m_staging;
     TessarayResolution_t m_resolution = -1;

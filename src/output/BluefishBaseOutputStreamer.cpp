@@ -98,6 +98,61 @@ std::unique_ptr<TessarayVideoFrameBuffer> BluefishBaseOutputStreamer::blackPictu
     return black;
 }
 
+bool BluefishBaseOutputStreamer::acceptsCard(uint32_t)
+{
+    return true;
+}
+
+bool BluefishBaseOutputStreamer::configureChannel(size_t channel)
+{
+    return m_impl->configureRoutedChannel(channel);
+}
+
+bool BluefishBaseOutputStreamer::configureAudio()
+{
+    return m_impl->configureEmbeddedAudio();
+}
+
+int BluefishBaseOutputStreamer::setCardProperty(size_t channel, int32_t property, uint32_t value)
+{
+    return m_impl->setCardProperty(channel, property, value);
+}
+
+uint32_t BluefishBaseOutputStreamer::queryCardProperty(size_t channel, int32_t property)
+{
+    return m_impl->queryCardProperty(channel, property);
+}
+
+int BluefishBaseOutputStreamer::stopPlayback(size_t channel)
+{
+    return m_impl->stopPlayback(channel);
+}
+
+uint32_t BluefishBaseOutputStreamer::videoMode() const
+{
+    return m_impl->videoMode();
+}
+
+uint32_t BluefishBaseOutputStreamer::memoryFormat() const
+{
+    return m_impl->memoryFormat();
+}
+
+uint32_t BluefishBaseOutputStreamer::updateFormat() const
+{
+    return m_impl->updateFormat();
+}
+
+uint32_t BluefishBaseOutputStreamer::videoEngine() const
+{
+    return m_impl->videoEngine();
+}
+
+uint32_t BluefishBaseOutputStreamer::embeddedAudioFlags() const
+{
+    return m_impl->embeddedAudioFlags();
+}
+
 void BluefishBaseOutputStreamer::setPropertyOnEveryChannel(int32_t property, uint32_t value)
 {
     m_impl->setPropertyOnEveryChannel(property, value);

@@ -66,6 +66,19 @@ public:
     virtual std::unique_ptr<TessarayVideoFrameBuffer> blackPicture(TessarayPixelFormat_t pixelFormat);
     // The bytes a frame's picture must hold at least to be sent.
     virtual uint64_t pictureBytes() const { return bytesPerFrame(); }
+    // Whether the card of type `cardType` can play this output; false fails the open (the
+    // streamer logs why) with every card detached.
+    virtual bool acceptsCard(uint32_t cardType);
+    // Sets up channel `channel` (an index into the channel list) for the open's video mode and
+    // memory format; false (logged) fails the open. By default: the routed SDI output.
+    virtual bool configureChannel(size_t channel);
+    // Whether the open waits for one output interrupt before it reads the frame geometry.
+    virtual bool waitsForInterruptAtOpen() const { return true; }
+    // Switches on the embedded audio; false (logged) fails the open. By default: on every channel
+    // but the first.
+    virtual bool configureAudio();
+    // The sample count the HANC data of a frame carrying `samples` audio samples is made for.
+    virtual uint32_t hancSampleCount(uint32_t samples) const { return samples; }
     // Starts the DMA of one picture into the current card buffer of the channels it serves
     // (writeChannel); the base waits for every channel's DMA. `buffer` holds at least one card
     // frame. 0.
@@ -77,6 +90,18 @@ protected:
     void writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes);
     // Sets card property `property` to `value` on the card object of every channel.
     void setPropertyOnEveryChannel(int32_t property, uint32_t value);
+    // The card object of channel `channel`: set gives the card library's result, query 0 when
+    // the query fails.
+    int setCardProperty(size_t channel, int32_t property, uint32_t value);
+    uint32_t queryCardProperty(size_t channel, int32_t property);
+    // Stops the playback of channel `channel`; the card library's result.
+    int stopPlayback(size_t channel);
+    // What the open chose, valid from configureChannel on.
+    uint32_t videoMode() const;
+    uint32_t memoryFormat() const;
+    uint32_t updateFormat() const;
+    uint32_t videoEngine() const;
+    uint32_t embeddedAudioFlags() const;
     uint32_t goldenValue() const;
     uint32_t linesPerFrame() const;
     uint32_t bytesPerLine() const;

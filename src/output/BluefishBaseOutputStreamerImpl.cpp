@@ -122,6 +122,10 @@ int32_t BluefishBaseOutputStreamerImpl::openCards(const TessarayOutputStreamerSe
         }
     }
     m_cardType = uint32_t(m_cards[0]->QueryCardType(m_channels[0].cardId));
+    if (!m_owner.acceptsCard(m_cardType)) {
+        detachAll();
+        return -1;
+    }
     if (!setupChannels(settings)) {
         TSY_LOG("%s: init channels failed", name.c_str());
         detachAll();
@@ -151,38 +155,11 @@ bool BluefishBaseOutputStreamerImpl::setupChannels(const TessarayOutputStreamerS
     m_videoMode = m_owner.outputVideoMode(settings);
     m_memoryFormat = getBluefishMemoryFormat(settings.pixelFormat);
     for (size_t i = 0; i < m_channels.size(); ++i) {
-        BlueVelvet4& card = *m_cards[i];
-        const BluefishOutputChannelInfo& channel = m_channels[i];
-        const auto output = uint32_t(channel.outputChannel);
-        if (const int err = setProperty(card, bpDefaultOutputChannel, output); err != 0) {
-            TSY_LOG("%s: Failed to set default output channel to %u, err=%d", name.c_str(), output, err);
+        if (!m_owner.configureChannel(i))
             return false;
-        }
-        if (const int err = card.VideoPlaybackStop(0, 0); err != 0) {
-            TSY_LOG("%s: Failed to stop video playback on output %u, err=%d", name.c_str(), output, err);
-            return false;
-        }
-        const auto source = uint32_t(channel.routingSource);
-        setProperty(card, bpCrosspoint,
-                    bluefishCrosspointWord(source, uint32_t(channel.routingDestination), BluefishLink::Single));
-        if (i == 0)
-            setProperty(card, bpCrosspoint,
-                        bluefishCrosspointWord(source, kAesAnalogAudioOutput, BluefishLink::Single));
-        setProperty(card, bpOutputChannelValue, uint32_t(channel.channelValue));
-        setProperty(card, bpOutputVideoMode, m_videoMode);
-        if (queryProperty(card, bpOutputVideoMode) != m_videoMode || m_videoMode == kBluefishNoVideoMode) {
-            TSY_LOG("%s: Can't set video mode on output %u; FIFO running already?", name.c_str(), output);
-            return false;
-        }
-        if (const int err = setProperty(card, bpOutputUpdateFormat, m_updateFormat); err != 0)
-            return setFailed("update format", output, m_updateFormat, err);
-        if (const int err = setProperty(card, bpOutputMemoryFormat, m_memoryFormat); err != 0)
-            return setFailed("memory format", output, m_memoryFormat, err);
-        if (const int err = setProperty(card, bpOutputVideoEngine, m_videoEngine); err != 0)
-            return setFailed("video engine", output, m_videoEngine, err);
-        setProperty(card, bpOutputBlackGenerator, 0);
     }
-    m_cards[0]->WaitVideoOutputSync(m_updateFormat, m_fieldCount);
+    if (m_owner.waitsForInterruptAtOpen())
+        m_cards[0]->WaitVideoOutputSync(m_updateFormat, m_fieldCount);
 
     m_pixelsPerLine = BlueVelvetLinePixels(m_videoMode);
     linesPerFrame = BlueVelvetFrameLines(m_videoMode, m_updateFormat);
@@ -199,6 +176,42 @@ bool BluefishBaseOutputStreamerImpl::setupChannels(const TessarayOutputStreamerS
     if (!m_owner.onChannelsReady())
         return false;
     primeBuffers(settings);
+    return true;
+}
+
+bool BluefishBaseOutputStreamerImpl::configureRoutedChannel(size_t i)
+{
+    const std::string name = prefix();
+    BlueVelvet4& card = *m_cards[i];
+    const BluefishOutputChannelInfo& channel = m_channels[i];
+    const auto output = uint32_t(channel.outputChannel);
+    if (const int err = setProperty(card, bpDefaultOutputChannel, output); err != 0) {
+        TSY_LOG("%s: Failed to set default output channel to %u, err=%d", name.c_str(), output, err);
+        return false;
+    }
+    if (const int err = card.VideoPlaybackStop(0, 0); err != 0) {
+        TSY_LOG("%s: Failed to stop video playback on output %u, err=%d", name.c_str(), output, err);
+        return false;
+    }
+    const auto source = uint32_t(channel.routingSource);
+    setProperty(card, bpCrosspoint,
+                bluefishCrosspointWord(source, uint32_t(channel.routingDestination), BluefishLink::Single));
+    if (i == 0)
+        setProperty(card, bpCrosspoint,
+                    bluefishCrosspointWord(source, kAesAnalogAudioOutput, BluefishLink::Single));
+    setProperty(card, bpOutputChannelValue, uint32_t(channel.channelValue));
+    setProperty(card, bpOutputVideoMode, m_videoMode);
+    if (queryProperty(card, bpOutputVideoMode) != m_videoMode || m_videoMode == kBluefishNoVideoMode) {
+        TSY_LOG("%s: Can't set video mode on output %u; FIFO running already?", name.c_str(), output);
+        return false;
+    }
+    if (const int err = setProperty(card, bpOutputUpdateFormat, m_updateFormat); err != 0)
+        return setFailed("update format", output, m_updateFormat, err);
+    if (const int err = setProperty(card, bpOutputMemoryFormat, m_memoryFormat); err != 0)
+        return setFailed("memory format", output, m_memoryFormat, err);
+    if (const int err = setProperty(card, bpOutputVideoEngine, m_videoEngine); err != 0)
+        return setFailed("video engine", output, m_videoEngine, err);
+    setProperty(card, bpOutputBlackGenerator, 0);
     return true;
 }
 
@@ -220,6 +233,17 @@ bool BluefishBaseOutputStreamerImpl::setupAudio(const TessarayOutputStreamerSett
 {
     m_audioChannels = uint32_t(std::max(settings.audioChannels, 0));
     m_embeddedAudioFlags = bluefishEmbeddedAudioFlags(settings.audioChannels);
+    if (!m_owner.configureAudio())
+        return false;
+    m_hanc = HancStreamRecord{};
+    std::fill(std::begin(m_hanc.audioBlockNumbers), std::end(m_hanc.audioBlockNumbers), -1);
+    m_hanc.hancBuffer = reinterpret_cast<uint32_t*>(m_hancBuffer.data.get());
+    m_hanc.videoMode = m_videoMode;
+    return true;
+}
+
+bool BluefishBaseOutputStreamerImpl::configureEmbeddedAudio()
+{
     for (size_t i = 1; i < m_cards.size(); ++i) {
         BlueVelvet4& card = *m_cards[i];
         if (setProperty(card, bpOutputEmbeddedAudio, m_embeddedAudioFlags | kEmbeddedAudioOutputBit) != 0) {
@@ -230,11 +254,22 @@ bool BluefishBaseOutputStreamerImpl::setupAudio(const TessarayOutputStreamerSett
         for (uint32_t k = 0; k < 8; ++k)
             setProperty(card, bpOutputAudioRoute, 0x80000000u | (k << 23) | ((k + 1) << 16));
     }
-    m_hanc = HancStreamRecord{};
-    std::fill(std::begin(m_hanc.audioBlockNumbers), std::end(m_hanc.audioBlockNumbers), -1);
-    m_hanc.hancBuffer = reinterpret_cast<uint32_t*>(m_hancBuffer.data.get());
-    m_hanc.videoMode = m_videoMode;
     return true;
+}
+
+int BluefishBaseOutputStreamerImpl::setCardProperty(size_t channel, int32_t property, uint32_t value)
+{
+    return channel < m_cards.size() ? setProperty(*m_cards[channel], property, value) : -1;
+}
+
+uint32_t BluefishBaseOutputStreamerImpl::queryCardProperty(size_t channel, int32_t property)
+{
+    return channel < m_cards.size() ? queryProperty(*m_cards[channel], property) : 0;
+}
+
+int BluefishBaseOutputStreamerImpl::stopPlayback(size_t channel)
+{
+    return channel < m_cards.size() ? m_cards[channel]->VideoPlaybackStop(0, 0) : -1;
 }
 
 void BluefishBaseOutputStreamerImpl::closeChannels()
@@ -412,8 +447,8 @@ void BluefishBaseOutputStreamerImpl::serveFrame()
     stageAudio(*frame, channels, samples);
 
     m_owner.writeVideoFrame(*picture);
-    encode_hanc_frame_ex(m_cardType, &m_hanc, m_audioStaging.data.get(), channels, samples, m_sampleType,
-                         m_embeddedAudioFlags);
+    encode_hanc_frame_ex(m_cardType, &m_hanc, m_audioStaging.data.get(), channels, m_owner.hancSampleCount(samples),
+                         m_sampleType, m_embeddedAudioFlags);
     for (const BluefishSdk& card : m_cards)
         card->SystemBufferWriteAsync(m_hancBuffer.data.get(), uint32_t(kHancBufferBytes), nullptr,
                                      hancTag(m_bufferIndex));

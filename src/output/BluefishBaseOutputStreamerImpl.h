@@ -50,6 +50,18 @@ public:
     TessarayVideoFrameBuffer* allocVideoFrame();
     void writeChannel(size_t channel, const uint8_t* memory, uint32_t bytes);
     void setPropertyOnEveryChannel(int32_t property, uint32_t value);
+    int setCardProperty(size_t channel, int32_t property, uint32_t value);
+    uint32_t queryCardProperty(size_t channel, int32_t property);
+    int stopPlayback(size_t channel);
+    // Channel `i` as an SDI output routed from its output memory; false (logged) on a refusal.
+    bool configureRoutedChannel(size_t i);
+    // Embedded audio on every channel but the first; false (logged) on a refusal.
+    bool configureEmbeddedAudio();
+    uint32_t videoMode() const { return m_videoMode; }
+    uint32_t memoryFormat() const { return m_memoryFormat; }
+    uint32_t updateFormat() const { return m_updateFormat; }
+    uint32_t videoEngine() const { return m_videoEngine; }
+    uint32_t embeddedAudioFlags() const { return m_embeddedAudioFlags; }
 
     std::string prefix() const;
     const std::vector<BluefishOutputChannelInfo>& channels() const { return m_channels; }

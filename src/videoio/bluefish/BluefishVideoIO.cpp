@@ -4,6 +4,7 @@
 #include "input/Bluefish4KInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/Bluefish4K2SIOutputStreamer.h"
 #include "output/Bluefish4KOutputStreamer.h"
 #include "sdk/bluefish/BlueVelvet.h"
 #include "system/TessarayCardOverheatingGuard.h"
@@ -292,6 +293,14 @@ void BluefishVideoIO::createMode0()
         add4KAllocators(8, "bf4KOutputVideoAlloc", "bf4KOutputAudioAlloc");
         add4KOutput({defaultOutputChannel(card, 0, 1), defaultOutputChannel(card, 1, 2),
                      defaultOutputChannel(card, 2, 3), defaultOutputChannel(card, 3, 4)});
+        return;
+    case 5:
+        // The card's firmware divides the picture among its outputs itself.
+        add4KAllocators(8, "bf4K2SIOutputVideoAlloc", "bf4K2SIOutputAudioAlloc");
+        m_outputs.push_back(std::make_shared<Bluefish4K2SIOutputStreamer>(m_deviceIndex, 0, m_cardIndex,
+                                                                          kVendorBluefish, kModelBluefish1o,
+                                                                          m_videoAllocators.back(),
+                                                                          m_audioAllocators.back()));
         return;
     case 4:
         add4KAllocators(8, "bf4KInputVideoAlloc", "bf4KInputAudioAlloc");

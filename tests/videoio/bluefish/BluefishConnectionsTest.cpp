@@ -196,11 +196,15 @@ TEST(BluefishConnections, FourKOutputsPlayTheirQuadrantsOverTheSharedMemory)
         Outputs quadrants;
         size_t frames;
         size_t inputs;
+        int model = 7;
+        const char* allocatorUse = "Output";
     };
     const Row rows[] = {
         {"the 4-output card", 3, 1, {{1, 0, 9, 13, 0}, {1, 1, 10, 14, 0}, {1, 6, 11, 24, 0}, {1, 7, 12, 25, 0}}, 8, 0},
         // Outputs A of both cards carry the top quadrants, outputs B the bottom ones.
         {"two 2-input cards", 1, 2, {{1, 0, 9, 13, 0}, {2, 0, 9, 13, 0}, {1, 1, 10, 14, 0}, {2, 1, 10, 14, 0}}, 32, 1},
+        // Two card objects on the card's first output, which divides the picture itself.
+        {"the two-sample-interleave card", 5, 1, {{1, 0, 9, 15, 0}, {1, 0, 10, 16, 0}}, 8, 0, 8, "2SIOutput"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -213,10 +217,10 @@ TEST(BluefishConnections, FourKOutputsPlayTheirQuadrantsOverTheSharedMemory)
         const auto* output = dynamic_cast<const Bluefish4KOutputStreamer*>(device.outputs()[0].get());
         ASSERT_NE(output, nullptr);
         EXPECT_EQ(output->vendor(), 3);
-        EXPECT_EQ(output->model(), 7);
+        EXPECT_EQ(output->model(), row.model);
         EXPECT_TRUE(output->is4K());
         EXPECT_EQ(output->channels(), row.quadrants);
-        expect4KAllocators(device, recorder, row.frames, "Output");
+        expect4KAllocators(device, recorder, row.frames, row.allocatorUse);
     }
 }
 
@@ -226,9 +230,8 @@ TEST(BluefishConnections, LayoutsWithoutInputsBuildNothing)
         int32_t cardMode;
         int32_t mode;
     };
-    // The 4K playback card of two-sample interleave, a card without connections in the 4K
-    // layout, and unknown modes.
-    const Row rows[] = {{5, 0}, {6, 0}, {1, 7}, {1, -1}, {3, 2}};
+    // A card without connections in the 4K layout, and unknown modes.
+    const Row rows[] = {{6, 0}, {1, 7}, {1, -1}, {3, 2}};
     for (const Row& row : rows) {
         AllocatorRecorder recorder;
         BluefishCards cards(cardOfMode(row.cardMode));
