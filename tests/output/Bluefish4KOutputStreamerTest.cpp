@@ -3,11 +3,13 @@
 // told the quadrant's line bytes and lines and the 4K pitch (the board model itself reads a
 // transfer packed), so a quadrant's aired bytes are the 4K frame's bytes from that first byte.
 
+#include "output/Bluefish4K2SIOutputStreamer.h"
 #include "output/Bluefish4KOutputStreamer.h"
 #include "output/V210RegroupLine.h"
 
 #include "BluefishOutputRig.h"
 
+#include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
 #include "utils/MediaCodes.h"
@@ -169,4 +171,74 @@ TEST(V210RegroupLine, PixelsFromAnEvenPixelOnFillFreshGroups)
         regroupV210Line(line.data(), firstPixel, 7, regrouped.data());
         EXPECT_EQ(regrouped, countingV210(42, 1, 16 * 7, firstPixel));
     }
+}
+
+namespace bf4k {
+
+// A card of `cardType` whose firmware plays 4K by two-sample interleave, its output channels on.
+vcard::BoardDescription interleaveCard(int32_t cardType)
+{
+    vcard::BoardDescription board = bftest::cardBoard("1080p25", 0, 1);
+    board.identity.cardType = cardType;
+    board.identity.cardMode = 5;
+    return board;
+}
+
+} // namespace bf4k
+
+TEST(Bluefish4K2SIOutput, TheWholeFrameGoesOutInOneTransferWithTheNominalAudio)
+{
+    bftest::CardRig rig(interleaveCard(35));
+    vcard::Board& board = rig.board();
+    auto card = bftest::attached();
+    ASSERT_EQ(bftest::set(*card, 113, 0xF), BLUE_OK);
+    Bluefish4K2SIOutputStreamer streamer(0, 0, 1, 3, 8, std::make_shared<TessarayMediaAllocator>(0, 4096, 0), nullptr);
+    // The open waits for no interrupt.
+    TessarayOutputStreamerSettings settings = v210(TsyResolution::UHD);
+    settings.audioChannels = 2;
+    ASSERT_EQ(streamer.open(settings, nullptr), 0);
+    ASSERT_EQ(streamer.run(), 0);
+
+    const auto picture = countingV210(3840, 2160, kV210LineUhd);
+    auto video = std::make_shared<TessarayVideoFrameBuffer>(const_cast<uint8_t*>(picture.data()), 2160, kV210LineUhd,
+                                                            nullptr, false, nullptr);
+    // Fewer samples than a 25 fps frame holds: the HANC data is still made for 1920.
+    std::vector<uint8_t> samples(2 * 100 * 3, 0x40);
+    auto audio = std::make_shared<TessarayAudioFrameBuffer>(samples.data(), 2, 100, 3, nullptr, 0, false, nullptr);
+    ASSERT_EQ(streamer.sendFrame(std::make_shared<TessarayFrame>(1, video, audio)), 0);
+    for (int t = 0; t < 3; ++t)
+        tick(board);
+    const auto aired = board.output(0).lastAired();
+    ASSERT_TRUE(aired);
+    // The board model reads the one transfer packed: the 4K frame's first bytes.
+    EXPECT_TRUE(std::equal(aired->video.begin(), aired->video.end(), picture.begin()));
+    EXPECT_EQ(aired->audioSampleFrames(), 1920u);
+    stopTicked(streamer, board);
+    EXPECT_EQ(streamer.close(), 0);
+}
+
+TEST(Bluefish4K2SIOutput, ACardThatCannotInterleaveRefusesToOpen)
+{
+    struct Row {
+        int32_t cardType;
+        uint32_t outputChannels;
+    };
+    for (const Row& row : {Row{33, 0xF}, Row{35, 0}}) {
+        SCOPED_TRACE(row.cardType);
+        bftest::CardRig rig(interleaveCard(row.cardType));
+        auto card = bftest::attached();
+        ASSERT_EQ(bftest::set(*card, 113, row.outputChannels), BLUE_OK);
+        Bluefish4K2SIOutputStreamer streamer(0, 0, 1, 3, 8, std::make_shared<TessarayMediaAllocator>(0, 4096, 0),
+                                             nullptr);
+        EXPECT_EQ(streamer.open(v210(TsyResolution::UHD), nullptr), -1);
+        EXPECT_EQ(streamer.close(), -3);
+    }
+}
+
+TEST(Bluefish4K2SIOutput, TheNominalSamplesFollowTheFrameRateOfTheMode)
+{
+    const std::pair<uint32_t, uint32_t> cases[] = {{4, 2002}, {22, 2000}, {9, 1602}, {38, 1600}, {26, 960},
+                                                   {2, 801},  {41, 800},  {11, 1920}, {8, 1920}};
+    for (const auto& [mode, samples] : cases)
+        EXPECT_EQ(bluefishNominalSamples(mode), samples) << mode;
 }
