@@ -7,7 +7,7 @@
 #include "output/Bluefish4KOutputStreamer.h"
 #include "output/V210RegroupLine.h"
 
-#include "BluefishOutputRig.h"
+#include "BluefishStreamerTicks.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"

@@ -4,7 +4,7 @@
 #include "output/Bluefish3DOutputStreamer.h"
 #include "output/BluefishBaseOutputStreamerImpl.h"
 
-#include "BluefishOutputRig.h"
+#include "BluefishStreamerTicks.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
