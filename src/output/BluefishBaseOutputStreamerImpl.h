@@ -102,7 +102,7 @@ private:
     uint32_t m_sampleType = kHancSample24;
     uint32_t m_embeddedAudioFlags = 0;
     uint32_t m_audioChannels = 0;
-    bool m_open = false;
+    std::atomic<bool> m_open{false};
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_quit{false};
     std::string m_threadName;
