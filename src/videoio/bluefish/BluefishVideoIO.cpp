@@ -4,6 +4,8 @@
 #include "input/Bluefish4KInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/Bluefish4K2SIOutputStreamer.h"
+#include "output/Bluefish4KOutputStreamer.h"
 #include "output/BluefishVideoOutputStreamer.h"
 #include "output/NoOutputStreamer.h"
 #include "sdk/bluefish/BlueVelvet.h"
@@ -278,14 +280,33 @@ void BluefishVideoIO::createMode0()
     std::vector<BluefishChannelConfig> quadrants;
     switch (m_deviceInfo->cardMode()) {
     case 1: {
-        // Two 2-input cards: the first inputs of both carry the audio, 16 channels in all.
-        add4KAllocators(32, "bf4KInputVideoAlloc", "bf4KInputAudioAlloc");
+        // Two 2-input cards: the first inputs of both carry the audio, 16 channels in all. The
+        // 4K input and output share the frame memory, named for the output.
+        add4KAllocators(32, "bf4KOutputVideoAlloc", "bf4KOutputAudioAlloc");
         quadrants = {defaultInputChannel(card, 0), defaultInputChannel(card + 1, 0), defaultInputChannel(card, 1),
                      defaultInputChannel(card + 1, 1)};
         quadrants[0].audioRoutes = bluefishAudioRoutes(0, 0, 8);
         quadrants[1].audioRoutes = bluefishAudioRoutes(8, 0, 8);
-        break;
+        m_inputs.push_back(std::make_shared<Bluefish4KInputSrc>(m_deviceIndex, 0, std::move(quadrants),
+                                                                m_videoAllocators.back(), m_audioAllocators.back()));
+        // The 4K output's quadrants alternate between the two cards' outputs A, then B.
+        add4KOutput({defaultOutputChannel(card, 0, 1), defaultOutputChannel(card + 1, 0, 3),
+                     defaultOutputChannel(card, 1, 2), defaultOutputChannel(card + 1, 1, 4)});
+        return;
     }
+    case 3:
+        add4KAllocators(8, "bf4KOutputVideoAlloc", "bf4KOutputAudioAlloc");
+        add4KOutput({defaultOutputChannel(card, 0, 1), defaultOutputChannel(card, 1, 2),
+                     defaultOutputChannel(card, 2, 3), defaultOutputChannel(card, 3, 4)});
+        return;
+    case 5:
+        // The card's firmware divides the picture among its outputs itself.
+        add4KAllocators(8, "bf4K2SIOutputVideoAlloc", "bf4K2SIOutputAudioAlloc");
+        m_outputs.push_back(std::make_shared<Bluefish4K2SIOutputStreamer>(m_deviceIndex, 0, m_cardIndex,
+                                                                          kVendorBluefish, kModelBluefish1o,
+                                                                          m_videoAllocators.back(),
+                                                                          m_audioAllocators.back()));
+        return;
     case 4:
         add4KAllocators(8, "bf4KInputVideoAlloc", "bf4KInputAudioAlloc");
         for (int32_t n = 0; n < kMaxCardInputs; ++n)
@@ -293,11 +314,17 @@ void BluefishVideoIO::createMode0()
         quadrants[0].audioRoutes = bluefishAudioRoutes(0, 0, 8);
         break;
     default:
-        // The 4-output and 1-output cards play 4K only, and outputs are not built here.
         return;
     }
     m_inputs.push_back(std::make_shared<Bluefish4KInputSrc>(m_deviceIndex, 0, std::move(quadrants),
                                                             m_videoAllocators.back(), m_audioAllocators.back()));
+}
+
+void BluefishVideoIO::add4KOutput(std::vector<BluefishOutputChannelInfo> quadrants)
+{
+    m_outputs.push_back(std::make_shared<Bluefish4KOutputStreamer>(m_deviceIndex, 0, kVendorBluefish, kModelBluefish4o,
+                                                                   std::move(quadrants), m_videoAllocators.back(),
+                                                                   m_audioAllocators.back()));
 }
 
 void BluefishVideoIO::createMode1()
