@@ -5,6 +5,7 @@
 #include "output/BluefishBaseOutputStreamerImpl.h"
 
 #include "BluefishStreamerTicks.h"
+#include "OutputTestPeers.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
@@ -22,12 +23,6 @@ namespace bfout {
 constexpr uint32_t kHdFrameBytes = 1920 * 2 * 1080; // 1080p 8-bit 4:2:2
 constexpr uint32_t kHdSamples = 1920;
 constexpr uint32_t kHdChannels = 2;
-
-class CountingCallback final : public TessarayOutputStreamerCallback {
-public:
-    void frameSync() override { ++syncs; }
-    std::atomic<int> syncs{0};
-};
 
 TessarayOutputStreamerSettings hd25(int32_t audioChannels)
 {
@@ -128,7 +123,7 @@ TEST(BluefishStereoOutput, EachFrameAirsItsTwoEyesOnTheTwoOutputsWithItsAudioAnd
     vcard::Board& board = rig.board();
     auto allocator = std::make_shared<TessarayMediaAllocator>(kHdFrameBytes, 4096, 16);
     Bluefish3DOutputStreamer streamer(0, 0, 3, 4, stereoChannels(), allocator, nullptr);
-    CountingCallback callback;
+    CountingSource callback;
     ASSERT_EQ(openTicked(streamer, board, hd25(kHdChannels), &callback), 0);
     EXPECT_TRUE(streamer.isOpen());
     EXPECT_TRUE(streamer.isStereo3D());
@@ -173,7 +168,7 @@ TEST(BluefishStereoOutput, EachFrameAirsItsTwoEyesOnTheTwoOutputsWithItsAudioAnd
     tick(board);
     EXPECT_GT(board.output(0).stats().repeated, repeated);
     EXPECT_TRUE(board.output(1).lastAired()->video == sent.back().right);
-    EXPECT_GT(callback.syncs.load(), int(sent.size()));
+    EXPECT_GT(callback.ticks.load(), int(sent.size()));
 
     stopTicked(streamer, board);
     EXPECT_FALSE(streamer.isRunning());

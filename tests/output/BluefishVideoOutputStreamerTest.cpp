@@ -1,6 +1,7 @@
 #include "output/BluefishVideoOutputStreamer.h"
 
 #include "BluefishOutputRig.h"
+#include "OutputTestPeers.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
@@ -21,12 +22,6 @@ using bluefish444::VideoOutputStreamer;
 using outputtest::BluefishOutputRig;
 
 namespace {
-
-class CountingCallback final : public TessarayOutputStreamerCallback {
-public:
-    void frameSync() override { ++syncs; }
-    std::atomic<int> syncs{0};
-};
 
 TessarayOutputStreamerSettings settingsOf(int32_t resolution, int32_t rate, int32_t pixelFormat = TsyPixelFormat::YUV8)
 {
@@ -101,7 +96,7 @@ TEST(BluefishVideoOutputStreamer, RefusesCallsOutOfItsStateWithTheirCodes)
 {
     BluefishOutputRig rig;
     VideoOutputStreamer out(0, 0, 1, 3, 4);
-    CountingCallback callback;
+    CountingSource callback;
     const auto settings = settingsOf(TsyResolution::HD1080p, TsyRate::Fps25);
     auto frame = std::make_shared<TessarayFrame>(1);
 
@@ -138,7 +133,7 @@ TEST(BluefishVideoOutputStreamer, FramesAirInOrderWithTheirPictureAudioAndTimeco
 {
     BluefishOutputRig rig;
     VideoOutputStreamer out(0, 1, 1, 3, 4); // output B
-    CountingCallback callback;
+    CountingSource callback;
     ASSERT_EQ(out.open(settingsOf(TsyResolution::HD1080p, TsyRate::Fps25), &callback), 0);
     std::vector<std::shared_ptr<TessarayFrame>> sent;
     for (uint8_t seed = 1; seed <= 2; ++seed)
@@ -151,7 +146,7 @@ TEST(BluefishVideoOutputStreamer, FramesAirInOrderWithTheirPictureAudioAndTimeco
     // A frame taken at one interrupt airs from the next; with the queue empty the output is black.
     for (int i = 0; i < 4; ++i)
         rig.tick();
-    EXPECT_GE(callback.syncs.load(), 4);
+    EXPECT_GE(callback.ticks.load(), 4);
     EXPECT_EQ(rig.stopTicking([&] { return out.stop(); }), 0);
 
     const auto aired = rig.capture(1).frames();
