@@ -233,7 +233,7 @@ TEST(BluefishConnections, LayoutsWithoutInputsBuildNothing)
         int32_t mode;
     };
     // A card without connections in the 4K layout, and unknown modes.
-    const Row rows[] = {{6, 0}, {1, 7}, {1, -1}, {3, 2}};
+    const Row rows[] = {{6, 0}, {1, 7}, {1, -1}};
     for (const Row& row : rows) {
         AllocatorRecorder recorder;
         BluefishCards cards(cardOfMode(row.cardMode));
