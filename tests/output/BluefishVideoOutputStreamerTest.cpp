@@ -22,7 +22,7 @@ using outputtest::BluefishOutputRig;
 
 namespace {
 
-class CountingCallback final : public TessarayOutputStreamerCallback {
+class FrameSyncCounter final : public TessarayOutputStreamerCallback {
 public:
     void frameSync() override { ++syncs; }
     std::atomic<int> syncs{0};
@@ -101,7 +101,7 @@ TEST(BluefishVideoOutputStreamer, RefusesCallsOutOfItsStateWithTheirCodes)
 {
     BluefishOutputRig rig;
     VideoOutputStreamer out(0, 0, 1, 3, 4);
-    CountingCallback callback;
+    FrameSyncCounter callback;
     const auto settings = settingsOf(TsyResolution::HD1080p, TsyRate::Fps25);
     auto frame = std::make_shared<TessarayFrame>(1);
 
@@ -138,7 +138,7 @@ TEST(BluefishVideoOutputStreamer, FramesAirInOrderWithTheirPictureAudioAndTimeco
 {
     BluefishOutputRig rig;
     VideoOutputStreamer out(0, 1, 1, 3, 4); // output B
-    CountingCallback callback;
+    FrameSyncCounter callback;
     ASSERT_EQ(out.open(settingsOf(TsyResolution::HD1080p, TsyRate::Fps25), &callback), 0);
     std::vector<std::shared_ptr<TessarayFrame>> sent;
     for (uint8_t seed = 1; seed <= 2; ++seed)
