@@ -1,13 +1,15 @@
 // The Bluefish444 4K quadrant output on a 4-output Bluefish-shaped board with a manual clock.
 // Each channel's DMA starts at its quadrant's first byte of the 4K picture and the card is
-// told the quadrant's line bytes and lines and the 4K pitch (the board model itself reads a
-// transfer packed), so a quadrant's aired bytes are the 4K frame's bytes from that first byte.
+// told the quadrant's line bytes and lines and the 4K pitch, so that it reads each of the
+// quadrant's lines a 4K line after the last: a quadrant airs its quarter of the 4K frame.
 
 #include "output/Bluefish4K2SIOutputStreamer.h"
 #include "output/Bluefish4KOutputStreamer.h"
 #include "output/V210RegroupLine.h"
 
 #include "BluefishStreamerTicks.h"
+
+#include "../support/FfmpegPictures.h"
 
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
@@ -100,18 +102,22 @@ std::vector<vcard::CardFramePtr> playOnce(TessarayResolution_t resolution, const
     return aired;
 }
 
-// The bytes a quadrant airs: the 4K frame's bytes from the quadrant's first byte.
+// The bytes a quadrant airs: the halves of the 4K frame's lines from the quadrant's first byte.
 void expectQuadrants(const std::vector<vcard::CardFramePtr>& aired, const std::vector<uint8_t>& frame4K,
                      uint32_t lineBytes4K, uint32_t lines2K)
 {
     const size_t top = size_t(lineBytes4K) * lines2K;
-    const size_t starts[] = {0, lineBytes4K / 2, top, top + lineBytes4K / 2};
+    const size_t half = lineBytes4K / 2;
+    const size_t starts[] = {0, half, top, top + half};
     for (size_t k = 0; k < 4; ++k) {
         SCOPED_TRACE(testing::Message() << "quadrant " << k);
         ASSERT_TRUE(aired[k]);
         const std::vector<uint8_t>& video = aired[k]->video;
-        ASSERT_LE(starts[k] + video.size(), frame4K.size());
-        EXPECT_TRUE(std::equal(video.begin(), video.end(), frame4K.begin() + std::ptrdiff_t(starts[k])));
+        ASSERT_EQ(video.size(), half * lines2K);
+        for (size_t line = 0; line < lines2K; ++line)
+            ASSERT_TRUE(std::equal(video.begin() + std::ptrdiff_t(line * half), video.begin() + std::ptrdiff_t((line + 1) * half),
+                                   frame4K.begin() + std::ptrdiff_t(starts[k] + line * lineBytes4K)))
+                << "line " << line;
     }
 }
 
@@ -151,6 +157,44 @@ TEST(Bluefish4KOutput, TheRightHalfOfA4096WideV210LineStartsAFreshGroupAtPixel20
     EXPECT_TRUE(std::equal(rightHalf.begin(), rightHalf.end(), aired[1]->video.begin()));
 }
 
+TEST(Bluefish4KOutput, EachQuadrantAirsWhatFfmpegCropsOfThe4KFrame)
+{
+    const struct {
+        TessarayResolution_t resolution;
+        const char* size;
+        uint32_t lines;
+        uint32_t pitch;
+        int width2K;
+        uint32_t pitch2K;
+    } rows[] = {
+        {TsyResolution::UHD, "3840x2160", 2160, kV210LineUhd, 1920, kV210Line1080},
+        {TsyResolution::DCI4K, "4096x2160", 2160, kV210Line4K, 2048, kV210Line2K},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        TempFolder folder;
+        const std::string source = folder / "source.v210";
+        const std::vector<uint8_t> picture = noisyPicture(source, row.size, kV210);
+        ASSERT_EQ(picture.size(), size_t(row.lines) * row.pitch);
+        const auto aired = playOnce(row.resolution, picture, row.lines, row.pitch);
+        // Top left, top right, bottom left, bottom right: the card's outputs one to four.
+        const std::string size = std::to_string(row.width2K) + ":1080:";
+        const std::string crops[] = {"crop=" + size + "0:0", "crop=" + size + std::to_string(row.width2K) + ":0",
+                                     "crop=" + size + "0:1080", "crop=" + size + std::to_string(row.width2K) + ":1080"};
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(crops[k]);
+            ASSERT_TRUE(aired[k]);
+            const std::vector<uint8_t> quadrant = filteredPicture(source, row.size, kV210, crops[k]);
+            ASSERT_EQ(quadrant.size(), size_t(row.pitch2K) * 1080);
+            // What a 2048-wide line holds past its last pixel is no picture: ffmpeg reads the
+            // quadrant and writes it again with its own padding.
+            const std::string airedFile = folder / "quadrant.v210";
+            writeFileBytes(airedFile, aired[k]->video);
+            EXPECT_TRUE(filteredPicture(airedFile, std::to_string(row.width2K) + "x1080", kV210, "null") == quadrant);
+        }
+    }
+}
+
 TEST(Bluefish4KOutput, FewerThanFourChannelsRefuseToOpen)
 {
     bftest::CardRig rig(bftest::cardBoard("1080p25", 0, 4));
@@ -176,19 +220,35 @@ TEST(V210RegroupLine, PixelsFromAnEvenPixelOnFillFreshGroups)
 namespace bf4k {
 
 // A card of `cardType` whose firmware plays 4K by two-sample interleave, its output channels on.
-vcard::BoardDescription interleaveCard(int32_t cardType)
+vcard::BoardDescription interleaveCard(int32_t cardType, int outputs = 1)
 {
-    vcard::BoardDescription board = bftest::cardBoard("1080p25", 0, 1);
+    vcard::BoardDescription board = bftest::cardBoard("1080p25", 0, outputs);
     board.identity.cardType = cardType;
     board.identity.cardMode = 5;
     return board;
+}
+
+// What ffmpeg makes of the UHD picture at `path` for link `link` (0 to 3) of the two-sample
+// interleave: the even lines (ffmpeg's top field, lines counted from 0) for links 0 and 1, the
+// odd ones for 2 and 3; of each line the even pairs of pixels for links 0 and 2, the odd ones
+// for 1 and 3. That is the division because a 4:2:2 pixel pair (Cb Y Cr Y) is the smallest
+// whole sample group: every link gets whole pairs, and taking every other line and every other
+// pair leaves each link a whole picture of half the width and height whose neighbouring samples
+// are those of the 4K picture. A line cut into two-pixel tiles (`untile`), every other tile
+// kept (`select`) and the kept ones set side by side again (`tile`) is a line of every other
+// pair.
+std::vector<uint8_t> interleaveLink(const std::string& path, int link)
+{
+    return filteredPicture(path, "3840x2160", kV210,
+                           std::string("field=type=") + (link < 2 ? "top" : "bottom") +
+                               ",untile=1920x1,select='eq(mod(n\\,2)\\," + std::to_string(link % 2) + ")',tile=960x1");
 }
 
 } // namespace bf4k
 
 TEST(Bluefish4K2SIOutput, TheWholeFrameGoesOutInOneTransferWithTheNominalAudio)
 {
-    bftest::CardRig rig(interleaveCard(35));
+    bftest::CardRig rig(interleaveCard(35, 4));
     vcard::Board& board = rig.board();
     auto card = bftest::attached();
     ASSERT_EQ(bftest::set(*card, 113, 0xF), BLUE_OK);
@@ -199,7 +259,10 @@ TEST(Bluefish4K2SIOutput, TheWholeFrameGoesOutInOneTransferWithTheNominalAudio)
     ASSERT_EQ(streamer.open(settings, nullptr), 0);
     ASSERT_EQ(streamer.run(), 0);
 
-    const auto picture = countingV210(3840, 2160, kV210LineUhd);
+    TempFolder folder;
+    const std::string source = folder / "uhd.v210";
+    const std::vector<uint8_t> picture = noisyPicture(source, "3840x2160", kV210);
+    ASSERT_EQ(picture.size(), size_t(kV210LineUhd) * 2160);
     auto video = std::make_shared<TessarayVideoFrameBuffer>(const_cast<uint8_t*>(picture.data()), 2160, kV210LineUhd,
                                                             nullptr, false, nullptr);
     // Fewer samples than a 25 fps frame holds: the HANC data is still made for 1920.
@@ -208,11 +271,16 @@ TEST(Bluefish4K2SIOutput, TheWholeFrameGoesOutInOneTransferWithTheNominalAudio)
     ASSERT_EQ(streamer.sendFrame(std::make_shared<TessarayFrame>(1, video, audio)), 0);
     for (int t = 0; t < 3; ++t)
         tick(board);
-    const auto aired = board.output(0).lastAired();
-    ASSERT_TRUE(aired);
-    // The board model reads the one transfer packed: the 4K frame's first bytes.
-    EXPECT_TRUE(std::equal(aired->video.begin(), aired->video.end(), picture.begin()));
-    EXPECT_EQ(aired->audioSampleFrames(), 1920u);
+    // The card's firmware divides the one transfer among its four links.
+    for (int link = 0; link < 4; ++link) {
+        SCOPED_TRACE(testing::Message() << "link " << link);
+        const auto aired = board.output(link).lastAired();
+        ASSERT_TRUE(aired);
+        const std::vector<uint8_t> divided = interleaveLink(source, link);
+        ASSERT_EQ(divided.size(), size_t(kV210Line1080) * 1080);
+        EXPECT_TRUE(aired->video == divided);
+        EXPECT_EQ(aired->audioSampleFrames(), 1920u);
+    }
     stopTicked(streamer, board);
     EXPECT_EQ(streamer.close(), 0);
 }

@@ -7,6 +7,8 @@
 #include "BluefishStreamerTicks.h"
 #include "OutputTestPeers.h"
 
+#include "../support/FfmpegPictures.h"
+
 #include "buffers/TessarayAudioFrameBuffer.h"
 #include "buffers/TessarayFrame.h"
 #include "buffers/TessarayMediaAllocator.h"
@@ -198,6 +200,44 @@ TEST(BluefishStereoOutput, AFrameWithOnePictureShowsItOnBothOutputsAndAShortPict
     EXPECT_TRUE(board.output(0).lastAired()->video == mono);
     EXPECT_TRUE(board.output(1).lastAired()->video == mono);
 
+    stopTicked(streamer, board);
+    EXPECT_EQ(streamer.close(), 0);
+}
+
+TEST(BluefishStereoOutput, EachEyeOfATopAndBottomPictureAirsAsFfmpegCropsIt)
+{
+    // A stereo picture with the left eye on top: its halves are the two eyes.
+    TempFolder folder;
+    const std::string source = folder / "stereo.uyvy";
+    const std::vector<uint8_t> stereo = noisyPicture(source, "1920x2160", kUyvy);
+    ASSERT_EQ(stereo.size(), 2 * size_t(kHdFrameBytes));
+    SentFrame sent;
+    sent.left.assign(stereo.begin(), stereo.begin() + kHdFrameBytes);
+    sent.right.assign(stereo.begin() + kHdFrameBytes, stereo.end());
+    sent.audio.assign(kHdChannels * kHdSamples * 3, 0);
+    sent.timecode = "10:00:00:00";
+
+    bftest::CardRig rig(bftest::cardBoard("1080p25", 2, 2));
+    vcard::Board& board = rig.board();
+    auto allocator = std::make_shared<TessarayMediaAllocator>(kHdFrameBytes, 4096, 8);
+    Bluefish3DOutputStreamer streamer(0, 0, 3, 4, stereoChannels(), allocator, nullptr);
+    ASSERT_EQ(openTicked(streamer, board, hd25(kHdChannels), nullptr), 0);
+    ASSERT_EQ(streamer.run(), 0);
+    ASSERT_EQ(streamer.sendFrame(stereoFrame(streamer, sent, 1)), 0);
+    for (int t = 0; t < 3; ++t)
+        tick(board);
+    const struct {
+        int output;
+        const char* crop;
+    } eyes[] = {{0, "crop=1920:1080:0:0"}, {1, "crop=1920:1080:0:1080"}};
+    for (const auto& eye : eyes) {
+        SCOPED_TRACE(eye.crop);
+        const auto aired = board.output(eye.output).lastAired();
+        ASSERT_TRUE(aired);
+        const std::vector<uint8_t> cropped = filteredPicture(source, "1920x2160", kUyvy, eye.crop);
+        ASSERT_EQ(cropped.size(), size_t(kHdFrameBytes));
+        EXPECT_TRUE(aired->video == cropped);
+    }
     stopTicked(streamer, board);
     EXPECT_EQ(streamer.close(), 0);
 }
