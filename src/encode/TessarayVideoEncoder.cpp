@@ -2,29 +2,6 @@
 
 #include "utils/FrameGeometry.h"
 
-namespace {
-
-int32_t bytesPerPixelOf(TessarayPixelFormat_t format)
-{
-    switch (format) {
-    case TsyPixelFormat::YUV8:
-        return 2;
-    case TsyPixelFormat::YUV10:
-    case TsyPixelFormat::YUV10Unpacked:
-    case TsyPixelFormat::ARRIRAW:
-        return 3;
-    case TsyPixelFormat::RGB10:
-    case 4: // the 8-bit 4:4:4:4 layout
-        return 4;
-    case TsyPixelFormat::RGB12:
-        return 8;
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 TessarayVideoEncoder::TessarayVideoEncoder(TessarayResolution_t resolution, TessarayPixelFormat_t pixelFormat,
                                            int32_t quality)
     : m_resolution(resolution)
@@ -58,7 +35,7 @@ int TessarayVideoEncoder::encode(std::shared_ptr<TessarayFrameBuffer> input, Tes
 
 void TessarayVideoEncoder::computeGeometry()
 {
-    m_bytesPerPixel = bytesPerPixelOf(m_pixelFormat);
+    m_bytesPerPixel = getBytesPerPixel(m_pixelFormat);
     // A format of unknown pixel size has no pitch: such an encoder encodes nothing.
     m_pitch = m_width > 0 && m_bytesPerPixel > 0 ? getPitch(m_pixelFormat, m_width) : 0;
     m_frameSize = m_height * m_pitch;

@@ -47,6 +47,7 @@
 #include "videoio/MachineQueries.h"
 #include "videoio/VideoIOManager.h"
 #include "videoio/bluefish/BluefishCardLibraryImpl.h"
+#include "videoio/aja/AJADiscovery.h"
 
 #include <QApplication>
 #include <QOpenGLContext>
@@ -229,6 +230,7 @@ int runApplication(int& argc, char** argv, const ApplicationOptions& options)
     registerDeckLinkInputMaker();
     registerDeckLinkOutputMaker();
     registerBluefishCardLibrary();
+    registerAjaScanner();
     devices.scanAJA();
     devices.scanBluefish();
     devices.scanDeckLink();

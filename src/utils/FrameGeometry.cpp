@@ -134,6 +134,25 @@ bool isInterlacedFormat(TessarayResolution_t resolution, TessarayFramerate_t rat
     }
 }
 
+int32_t getBytesPerPixel(TessarayPixelFormat_t format)
+{
+    switch (format) {
+    case TsyPixelFormat::YUV8:
+        return 2;
+    case TsyPixelFormat::YUV10:
+    case TsyPixelFormat::YUV10Unpacked:
+    case TsyPixelFormat::ARRIRAW:
+        return 3;
+    case TsyPixelFormat::RGB10:
+    case 4: // the 8-bit 4:4:4:4 layout
+        return 4;
+    case TsyPixelFormat::RGB12:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 int32_t getPitch(TessarayPixelFormat_t format, int32_t width, bool unpacked)
 {
     switch (format) {

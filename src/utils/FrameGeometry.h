@@ -19,6 +19,8 @@ TessarayResolution_t getHoldingResolutionCode(int32_t width, int32_t height, boo
 // The scan of a (resolution, rate) pair for callers that have no interlaced flag of their own.
 bool isInterlacedFormat(TessarayResolution_t resolution, TessarayFramerate_t rate);
 
+// Bytes a pixel takes in an unpacked host picture (10-bit YUV counts 3); 0 for an unknown code.
+int32_t getBytesPerPixel(TessarayPixelFormat_t format);
 // Line pitch in bytes. `unpacked` selects the unpacked 10-bit layout (3 bytes a pixel) for
 // YUV10. An unknown format logs a line and gives the fallback width x 2 (CineForm: 0).
 int32_t getPitch(TessarayPixelFormat_t format, int32_t width, bool unpacked = false);

@@ -13,6 +13,7 @@
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "helpers/AiredFrames.h"
 #include "helpers/DriveEClips.h"
 #include "helpers/ProbeRun.h"
 
@@ -30,6 +31,8 @@
 #include <vector>
 
 namespace {
+
+using namespace airedframes;
 
 constexpr int kClipFrames = 100;
 constexpr size_t kClipPicture = 1920 * 1080 * 2 * sizeof(uint16_t); // a yuv422p10le picture
@@ -72,37 +75,6 @@ void preparePlaybackFolder(const TempFolder& folder)
     return ::testing::AssertionSuccess();
 }
 
-// One line of "aired.txt".
-struct AiredFrame {
-    std::string timecode;
-    uint32_t channels = 0;
-    uint32_t samples = 0;
-};
-
-std::vector<AiredFrame> airedFrames(const std::string& path)
-{
-    std::vector<AiredFrame> frames;
-    std::istringstream lines(readFileText(path));
-    AiredFrame frame;
-    while (lines >> frame.timecode >> frame.channels >> frame.samples)
-        frames.push_back(frame);
-    return frames;
-}
-
-// "hh:mm:ss:ff" of frame `n` of the clip.
-std::string clipTimecode(int n)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "10:00:%02d:%02d", n / 25, n % 25);
-    return text;
-}
-
-// The clip frame that a "10:00:ss:ff" timecode names.
-int clipFrame(const std::string& timecode)
-{
-    return std::stoi(timecode.substr(6, 2)) * 25 + std::stoi(timecode.substr(9, 2));
-}
-
 // The bytes a command writes, read a block at a time.
 class Pipe {
 public:
@@ -130,12 +102,8 @@ TEST(Application, AClipSelectedInTheWindowPlaysToTheCardsOutputFrameForFrame)
     // what the output aired before play began.
     const std::vector<AiredFrame> aired = airedFrames(folder / "aired.txt");
     const std::string pictures = shellQuote(folder / "aired.v210");
-    EXPECT_EQ(runTool("ffprobe -v error -f v210 -video_size 1920x1080 -count_frames -show_entries "
-                      "stream=nb_read_frames -of csv=p=0 " + pictures),
-              std::to_string(aired.size()) + "\n");
-    size_t start = 0;
-    while (start + 1 < aired.size() && aired[start + 1].timecode == clipTimecode(0))
-        ++start;
+    EXPECT_EQ(probedPictureCount(folder / "aired.v210"), std::to_string(aired.size()) + "\n");
+    const size_t start = clipRunStart(aired);
     ASSERT_GE(aired.size(), start + kClipFrames) << readFileText(folder / "aired.txt");
     std::string timecodes, expectedTimecodes;
     for (int n = 0; n < kClipFrames; ++n) {

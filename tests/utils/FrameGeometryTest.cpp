@@ -123,6 +123,16 @@ TEST(FrameGeometry, PitchOfOurPixelFormats)
         EXPECT_EQ(getPitch(row.format, row.width, row.unpacked), row.pitch) << row.format << " at " << row.width;
 }
 
+TEST(FrameGeometry, BytesPerPixelOfOurPixelFormats)
+{
+    const struct {
+        TessarayPixelFormat_t format;
+        int32_t bytes;
+    } rows[] = {{1, 2}, {2, 3}, {3, 4}, {4, 4}, {5, 3}, {6, 3}, {7, 8}, {0, 0}, {8, 0}, {-1, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(getBytesPerPixel(row.format), row.bytes) << row.format;
+}
+
 TEST(FrameGeometry, PitchOfInterfacePixelFormats)
 {
     const struct {

@@ -138,10 +138,15 @@ std::vector<uint8_t> cardPicture(const vcard::CardFrame& frame, uint32_t memoryF
     return picture;
 }
 
+bool carriedOnTheWire(uint32_t memoryFormat)
+{
+    return memoryFormat == bmfYuv422_8 || memoryFormat == bmfYuv422_8Alt || memoryFormat == bmfV210;
+}
+
 vcard::CardFramePtr frameOfPicture(const std::vector<uint8_t>& picture, const vcard::VideoFormat& format,
                                    uint32_t memoryFormat)
 {
-    const bool carried = memoryFormat == bmfYuv422_8 || memoryFormat == bmfYuv422_8Alt || memoryFormat == bmfV210;
+    const bool carried = carriedOnTheWire(memoryFormat);
     auto frame = vcard::makeBlackFrame(format, carried ? layoutFor(memoryFormat) : vcard::PixelLayout::Uyvy8, 0, 0);
     if (carried && picture.size() >= frame->video.size())
         std::memcpy(frame->video.data(), picture.data(), frame->video.size());

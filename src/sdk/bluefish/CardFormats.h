@@ -20,6 +20,8 @@ vcard::PixelLayout layoutFor(uint32_t memoryFormat);
 // The picture of a frame as a card buffer holds it in `memoryFormat` (empty for an unknown
 // format): lines of BlueVelvetLineBytes bytes.
 std::vector<uint8_t> cardPicture(const vcard::CardFrame& frame, uint32_t memoryFormat);
+// The memory formats whose pictures the wire carries as they are (8-bit and 10-bit 4:2:2).
+bool carriedOnTheWire(uint32_t memoryFormat);
 // A frame of `format` from a card picture; black where the picture is short or its format is
 // one the wire does not carry.
 vcard::CardFramePtr frameOfPicture(const std::vector<uint8_t>& picture, const vcard::VideoFormat& format,

@@ -29,13 +29,27 @@ Area areaOf(uint32_t tag)
     }
 }
 
-// Where a read puts card bytes: packed, or `lines` lines of `lineBytes` bytes, each `pitch`
-// bytes after the last in host memory (the quadrant reads).
+// Where a transfer's card bytes lie in host memory: packed, or `lines` lines of `lineBytes`
+// bytes, each `pitch` bytes after the last (the quadrant transfers).
 struct Placement {
     uint32_t lineBytes = 0;
     uint32_t lines = 0;
     uint32_t pitch = 0;
 };
+
+// Calls `line(k, at, n)` for each line k of a strided transfer of `bytes` host bytes: n bytes
+// at host offset `at`.
+template <typename Line>
+void forEachLine(const Placement& at, uint32_t bytes, Line line)
+{
+    const uint32_t lines = at.lines ? at.lines : UINT32_MAX;
+    for (uint32_t k = 0; k < lines; ++k) {
+        const uint64_t host = static_cast<uint64_t>(k) * at.pitch;
+        if (host >= bytes)
+            break;
+        line(k, static_cast<size_t>(host), static_cast<size_t>(std::min<uint64_t>(at.lineBytes, bytes - host)));
+    }
+}
 
 uint32_t place(const std::vector<uint8_t>& card, uint32_t offset, uint8_t* host, uint32_t bytes, const Placement& at)
 {
@@ -49,15 +63,24 @@ uint32_t place(const std::vector<uint8_t>& card, uint32_t offset, uint8_t* host,
         cardAt(offset, bytes, host);
         return bytes;
     }
-    const uint32_t lines = at.lines ? at.lines : UINT32_MAX;
-    for (uint32_t k = 0; k < lines; ++k) {
-        const uint64_t to = static_cast<uint64_t>(k) * at.pitch;
-        if (to >= bytes)
-            break;
-        const auto n = static_cast<size_t>(std::min<uint64_t>(at.lineBytes, bytes - to));
+    forEachLine(at, bytes, [&](uint32_t k, size_t to, size_t n) {
         cardAt(offset + static_cast<size_t>(k) * at.lineBytes, n, host + to);
-    }
+    });
     return bytes;
+}
+
+// The card bytes a write takes from host memory as `at` places them, the lines one after
+// another on the card.
+std::vector<uint8_t> gather(const uint8_t* host, uint32_t offset, uint32_t bytes, const Placement& at)
+{
+    if (at.pitch == 0 || at.lineBytes == 0) {
+        std::vector<uint8_t> card(static_cast<size_t>(offset) + bytes);
+        std::memcpy(card.data() + offset, host, bytes);
+        return card;
+    }
+    std::vector<uint8_t> card(offset);
+    forEachLine(at, bytes, [&](uint32_t, size_t from, size_t n) { card.insert(card.end(), host + from, host + from + n); });
+    return card;
 }
 
 // Runs a transfer now, or on the transfer threads completing on `overlapped`.
@@ -270,10 +293,15 @@ int CardSession::write(void* memory, uint32_t bytes, OVERLAPPED* overlapped, uin
     const auto state = h.state;
     const uint32_t channel = h.output;
     const auto* host = static_cast<const uint8_t*>(memory);
+    // A picture is read with the line bytes, lines and pitch the output channel was told.
+    Placement at;
+    if (area == Area::Picture) {
+        const auto told = [&](int32_t property) { return state->value(static_cast<int32_t>(channel), property).value_or(0); };
+        at = {told(bpOutputProperty49), told(bpOutputProperty50), told(bpOutputProperty63)};
+    }
     return transfer(overlapped, [=]() -> uint32_t {
-        std::vector<uint8_t> card(static_cast<size_t>(offset) + bytes);
-        std::memcpy(card.data() + offset, host, bytes);
-        return state->writeOutput(channel, index, area == Area::Hanc, std::move(card)) == BLUE_OK ? bytes : 0;
+        return state->writeOutput(channel, index, area == Area::Hanc, gather(host, offset, bytes, at)) == BLUE_OK ? bytes
+                                                                                                                  : 0;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "sdk/bluefish/BlueVelvet.h"
 #include "sdk/bluefish/CardFormats.h"
+#include "sdk/bluefish/TwoSampleInterleave.h"
 #include "sdk/vcard/Rig.h"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr uint32_t kDefaultMemoryFormat = bmfYuv422_8;
 constexpr size_t kMaxWrites = 8192;
+// The card mode of the firmware that plays 4K by two-sample interleave.
+constexpr int32_t kInterleaveCardMode = 5;
 
 bool readOnly(int32_t property)
 {
@@ -757,11 +760,25 @@ void CardState::airOutputs(uint64_t)
         }
     }
     static const std::vector<uint8_t> kNothing;
-    for (const auto& a : airings) {
-        auto frame = frameOfPicture(a.black || !a.picture ? kNothing : *a.picture, a.format, a.memoryFormat);
+    const auto airOn = [&](int port, const std::vector<uint8_t>& picture, const Airing& a) {
+        auto frame = frameOfPicture(picture, a.format, a.memoryFormat);
         if (a.hanc)
             frameFromHanc(*a.hanc, *frame);
-        board->output(a.port).air(frame, a.repeated);
+        board->output(port).air(frame, a.repeated);
+    };
+    for (const auto& a : airings) {
+        const std::vector<uint8_t>& picture = a.black || !a.picture ? kNothing : *a.picture;
+        // The two-sample-interleave firmware takes a 4K picture on its first output channel and
+        // sends it out over its four links, each in the channel's video mode.
+        if (spec_.identity.cardMode == kInterleaveCardMode && a.port == 0 && carriedOnTheWire(a.memoryFormat)) {
+            const auto links = interleavedLinks(picture, 2 * a.format.width, 2 * a.format.height, layoutFor(a.memoryFormat));
+            if (!links.empty()) {
+                for (int k = 0; k < static_cast<int>(links.size()) && k < board->outputCount(); ++k)
+                    airOn(k, links[static_cast<size_t>(k)], a);
+                continue;
+            }
+        }
+        airOn(a.port, picture, a);
     }
 }
 

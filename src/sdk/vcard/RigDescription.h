@@ -1,6 +1,7 @@
 #pragma once
 // The description of a rig of virtual boards, as read from a rig file (see RigFile.h).
 
+#include "sdk/vcard/AjaIdentity.h"
 #include "sdk/vcard/InputPort.h"
 
 #include <string>
@@ -75,6 +76,7 @@ struct BoardDescription {
     CardIdentity identity; // boards of maker "bluefish"
     std::vector<InputDescription> inputs;
     std::vector<OutputDescription> outputs;
+    AjaIdentity aja; // boards of maker "aja"
 };
 
 struct RigDescription {

@@ -269,6 +269,44 @@ OutputDescription outputFrom(const QJsonValue& value, const std::string& where)
     return out;
 }
 
+AjaIdentity ajaFrom(const QJsonValue& value, const std::string& where)
+{
+    Reader r(value, where);
+    AjaIdentity a;
+    a.deviceId = static_cast<uint32_t>(r.number("deviceId", a.deviceId, 1, 0xFFFFFFFF));
+    const auto formats = r.array("videoFormats");
+    if (formats.size() > 256)
+        throw RigError{r.at("videoFormats") + ": more than 256 entries"};
+    for (int i = 0; i < formats.size(); ++i) {
+        const double f = formats[i].toDouble(-1);
+        if (!formats[i].isDouble() || f < 1 || f > 1000 || f != std::trunc(f))
+            throw RigError{r.at("videoFormats") + "[" + std::to_string(i) + "]: must be a whole number from 1 to 1000"};
+        a.videoFormats.push_back(static_cast<uint32_t>(f));
+    }
+    if (r.take("audioSources")) {
+        a.audioSources.clear();
+        const auto list = r.array("audioSources");
+        for (int i = 0; i < list.size(); ++i) {
+            const auto name = list[i].toString().toStdString();
+            if (name != "isdi" && name != "iaes" && name != "ialg")
+                throw RigError{r.at("audioSources") + "[" + std::to_string(i) + "]: unknown audio source '" + name
+                               + "' (isdi, iaes, ialg)"};
+            a.audioSources.push_back(name);
+        }
+    }
+    a.aesChannels = static_cast<uint32_t>(r.number("aesChannels", a.aesChannels, 0, 16));
+    a.upConverters = static_cast<uint32_t>(r.number("upConverters", a.upConverters, 0, 8));
+    a.downConverters = static_cast<uint32_t>(r.number("downConverters", a.downConverters, 0, 8));
+    a.multiFormat = r.flag("multiFormat", a.multiFormat);
+    a.bidirectionalSdi = r.flag("bidirectionalSdi", a.bidirectionalSdi);
+    a.audioDelay = r.flag("audioDelay", a.audioDelay);
+    a.can4K = r.flag("can4K", a.can4K);
+    a.audioStreams = static_cast<int>(r.number("audioStreams", a.audioStreams, -1, 8));
+    a.cscs = static_cast<int>(r.number("cscs", a.cscs, -1, 8));
+    r.finish();
+    return a;
+}
+
 BoardDescription boardFrom(const QJsonValue& value, const std::string& where)
 {
     Reader r(value, where);
@@ -294,6 +332,8 @@ BoardDescription boardFrom(const QJsonValue& value, const std::string& where)
     });
     if (b.inputs.empty() && b.outputs.empty())
         throw RigError{where + ": a board needs at least one input or output"};
+    if (const auto aja = r.take("aja"))
+        b.aja = ajaFrom(*aja, r.at("aja"));
     r.finish();
     return b;
 }

@@ -30,7 +30,11 @@
 //           { "source": "bars", "format": "2048x1080p25", "quadrant": 1, "link": 2 }  // square division;
 //                                               // "link": the link type a Bluefish-shaped card reports
 //         ],
-//         "outputs": [ { "sink": "memory", "depth": 4 }, { "sink": "disk", "folder": "/tmp/aired" } ]
+//         "outputs": [ { "sink": "memory", "depth": 4 }, { "sink": "disk", "folder": "/tmp/aired" } ],
+//         "aja": { "deviceId": 274093057, "videoFormats": [1, 10, 18], "audioSources": ["isdi", "iaes"],
+//                  "aesChannels": 8, "upConverters": 0, "downConverters": 0, "multiFormat": true,
+//                  "bidirectionalSdi": false, "audioDelay": true, "can4K": true,
+//                  "audioStreams": -1, "cscs": -1 }   // what an "aja" board reports (AjaIdentity.h)
 //       }
 //     ]
 //   }

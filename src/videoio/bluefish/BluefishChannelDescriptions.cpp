@@ -75,4 +75,10 @@ BluefishChannelConfig captureOnlyInputChannel(uint32_t cardIndex, int32_t n)
     return config;
 }
 
+BluefishOutputChannelInfo defaultOutputChannel(uint32_t cardIndex, int32_t n, int32_t channelValue)
+{
+    return {int32_t(cardIndex), int32_t(getBluefishOutputChannel(n)), int32_t(getBluefishSdiOutputElement(n)),
+            int32_t(getBluefishOutputMemElement(n)), channelValue};
+}
+
 } // namespace bluefish444

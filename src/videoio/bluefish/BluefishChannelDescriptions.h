@@ -3,6 +3,7 @@
 // captures, how the card's crosspoints route it and where its embedded audio goes.
 
 #include "input/BluefishChannelConfig.h"
+#include "output/BluefishOutputChannelInfo.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,5 +30,9 @@ BluefishChannelConfig threeGInputChannel(uint32_t cardIndex, int32_t n);
 
 // Card input n captured only (no route to an output), for inputs that play nothing out.
 BluefishChannelConfig captureOnlyInputChannel(uint32_t cardIndex, int32_t n);
+
+// Card output n (0 to 3) of card `cardIndex`: its output channel, routed from its output memory
+// to its SDI output, with `channelValue` (the stereo eye's connector id or the 4K link number).
+BluefishOutputChannelInfo defaultOutputChannel(uint32_t cardIndex, int32_t n, int32_t channelValue);
 
 } // namespace bluefish444

@@ -4,6 +4,10 @@
 #include "input/Bluefish4KInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/Bluefish4K2SIOutputStreamer.h"
+#include "output/Bluefish4KOutputStreamer.h"
+#include "output/BluefishVideoOutputStreamer.h"
+#include "output/NoOutputStreamer.h"
 #include "sdk/bluefish/BlueVelvet.h"
 #include "system/TessarayCardOverheatingGuard.h"
 #include "videoio/BluefishCardStateMonitorImpl.h"
@@ -29,6 +33,9 @@ constexpr TessarayVideoInput kSdiInput = 0, kComponentInput = 2, kSVideoInput = 
 constexpr TessarayAudioInput kSdi2ch = 1, kSdi8ch = 2, kAes2ch = 4, kAes4ch = 5, kSdi16ch = 6, kAes8ch = 7;
 
 constexpr int32_t kMaxCardInputs = 4;
+// What the device's output streamers report: Bluefish444 streamers of model 4; the streamers
+// in place of the outputs a 4-input card lacks are of model 6.
+constexpr int32_t kBluefishVendor = 3, kOutputModel = 4, kMissingOutputModel = 6;
 constexpr size_t kInputPairFrames = 16;
 
 } // namespace
@@ -273,14 +280,33 @@ void BluefishVideoIO::createMode0()
     std::vector<BluefishChannelConfig> quadrants;
     switch (m_deviceInfo->cardMode()) {
     case 1: {
-        // Two 2-input cards: the first inputs of both carry the audio, 16 channels in all.
-        add4KAllocators(32, "bf4KInputVideoAlloc", "bf4KInputAudioAlloc");
+        // Two 2-input cards: the first inputs of both carry the audio, 16 channels in all. The
+        // 4K input and output share the frame memory, named for the output.
+        add4KAllocators(32, "bf4KOutputVideoAlloc", "bf4KOutputAudioAlloc");
         quadrants = {defaultInputChannel(card, 0), defaultInputChannel(card + 1, 0), defaultInputChannel(card, 1),
                      defaultInputChannel(card + 1, 1)};
         quadrants[0].audioRoutes = bluefishAudioRoutes(0, 0, 8);
         quadrants[1].audioRoutes = bluefishAudioRoutes(8, 0, 8);
-        break;
+        m_inputs.push_back(std::make_shared<Bluefish4KInputSrc>(m_deviceIndex, 0, std::move(quadrants),
+                                                                m_videoAllocators.back(), m_audioAllocators.back()));
+        // The 4K output's quadrants alternate between the two cards' outputs A, then B.
+        add4KOutput({defaultOutputChannel(card, 0, 1), defaultOutputChannel(card + 1, 0, 3),
+                     defaultOutputChannel(card, 1, 2), defaultOutputChannel(card + 1, 1, 4)});
+        return;
     }
+    case 3:
+        add4KAllocators(8, "bf4KOutputVideoAlloc", "bf4KOutputAudioAlloc");
+        add4KOutput({defaultOutputChannel(card, 0, 1), defaultOutputChannel(card, 1, 2),
+                     defaultOutputChannel(card, 2, 3), defaultOutputChannel(card, 3, 4)});
+        return;
+    case 5:
+        // The card's firmware divides the picture among its outputs itself.
+        add4KAllocators(8, "bf4K2SIOutputVideoAlloc", "bf4K2SIOutputAudioAlloc");
+        m_outputs.push_back(std::make_shared<Bluefish4K2SIOutputStreamer>(m_deviceIndex, 0, m_cardIndex,
+                                                                          kVendorBluefish, kModelBluefish1o,
+                                                                          m_videoAllocators.back(),
+                                                                          m_audioAllocators.back()));
+        return;
     case 4:
         add4KAllocators(8, "bf4KInputVideoAlloc", "bf4KInputAudioAlloc");
         for (int32_t n = 0; n < kMaxCardInputs; ++n)
@@ -288,11 +314,17 @@ void BluefishVideoIO::createMode0()
         quadrants[0].audioRoutes = bluefishAudioRoutes(0, 0, 8);
         break;
     default:
-        // The 4-output and 1-output cards play 4K only, and outputs are not built here.
         return;
     }
     m_inputs.push_back(std::make_shared<Bluefish4KInputSrc>(m_deviceIndex, 0, std::move(quadrants),
                                                             m_videoAllocators.back(), m_audioAllocators.back()));
+}
+
+void BluefishVideoIO::add4KOutput(std::vector<BluefishOutputChannelInfo> quadrants)
+{
+    m_outputs.push_back(std::make_shared<Bluefish4KOutputStreamer>(m_deviceIndex, 0, kVendorBluefish, kModelBluefish4o,
+                                                                   std::move(quadrants), m_videoAllocators.back(),
+                                                                   m_audioAllocators.back()));
 }
 
 void BluefishVideoIO::createMode1()
@@ -304,6 +336,7 @@ void BluefishVideoIO::createMode1()
                                                  getBluefishSecondLinkOutputElement(0), 2));
     m_inputs.push_back(std::make_shared<Bluefish4KInputSrc>(m_deviceIndex, 0, std::move(quadrants),
                                                             m_videoAllocators.back(), m_audioAllocators.back()));
+    addThreadOutput(0);
 }
 
 void BluefishVideoIO::createNormal()
@@ -318,25 +351,47 @@ void BluefishVideoIO::createNormal()
             channel.audioRoutes = bluefishAudioRoutes(0, 4, 4);
         addGeneratedSingleInput(n, channel);
     }
+    for (int32_t n = 0; n < m_deviceInfo->outputCount(); ++n)
+        addThreadOutput(uint64_t(n));
+    // A 4-input card alone still gives each input's channel an output streamer.
+    if (m_deviceInfo->outputCount() == 0 && m_deviceInfo->cardMode() == 4 && m_mode != 6)
+        for (int32_t n = 0; n < m_deviceInfo->inputCount(); ++n)
+            addNoOutput(uint64_t(n), kMissingOutputModel);
 }
 
 void BluefishVideoIO::createDualLink()
 {
     addSingleInput(0, dualLinkInputChannel(uint32_t(m_cardIndex), getBluefishSdiInputElement(1),
                                            getBluefishSdiOutputElement(1), 1));
+    addThreadOutput(0);
 }
 
 void BluefishVideoIO::createThreeG()
 {
-    for (int32_t n = 0; n < m_deviceInfo->inputCount(); ++n)
+    for (int32_t n = 0; n < m_deviceInfo->inputCount(); ++n) {
         addSingleInput(n, threeGInputChannel(uint32_t(m_cardIndex), n));
+        addThreadOutput(uint64_t(n));
+    }
 }
 
 void BluefishVideoIO::createIngest()
 {
     const int32_t inputs = std::min(m_deviceInfo->inputCount(), kMaxCardInputs);
-    for (int32_t n = 0; n < inputs; ++n)
+    for (int32_t n = 0; n < inputs; ++n) {
         addGeneratedSingleInput(n, captureOnlyInputChannel(uint32_t(m_cardIndex), n));
+        addNoOutput(0, kOutputModel);
+    }
+}
+
+void BluefishVideoIO::addThreadOutput(uint64_t channelIndex)
+{
+    m_outputs.push_back(std::make_shared<VideoOutputStreamer>(m_deviceIndex, channelIndex, m_cardIndex,
+                                                              kBluefishVendor, kOutputModel));
+}
+
+void BluefishVideoIO::addNoOutput(uint64_t channelIndex, int32_t kind)
+{
+    m_outputs.push_back(std::make_shared<NoOutputStreamer>(m_deviceIndex, channelIndex, kBluefishVendor, kind));
 }
 
 } // namespace bluefish444

@@ -9,7 +9,8 @@
 // 5 up to four inputs for H.264 ingest, 6 the 4-input card beside a 2-input card.
 //
 // Made, opened and asked on the thread that runs discovery and the settings; the sources it
-// builds are opened and started by the channel engines. Output streamers are not built here.
+// builds are opened and started by the channel engines. The stereo and 4K layouts also build
+// their output streamers, sharing the frame memory of their inputs.
 
 #include "videoio/BluefishCardProperty.h"
 #include "videoio/BluefishDeviceInfo.h"
@@ -22,6 +23,7 @@
 class TessarayAllocator;
 class TessarayCardOverheatingGuard;
 struct BluefishChannelConfig;
+struct BluefishOutputChannelInfo;
 
 namespace bluefish444 {
 
@@ -73,6 +75,8 @@ protected:
     // Appends a single input of the channel behind a test-signal generator.
     void addGeneratedSingleInput(int32_t channelIndex, const BluefishChannelConfig& channel);
     void addSingleInput(int32_t channelIndex, const BluefishChannelConfig& channel);
+    // Appends the 4K quadrant output of the four channels over the 4K allocators in use.
+    void add4KOutput(std::vector<BluefishOutputChannelInfo> quadrants);
 
     // What a source of the card's first two inputs as one pair gets: the two channel records
     // and frame memory of its own, 16 frames of `videoFrameBytes` and of audio.
@@ -99,6 +103,11 @@ private:
     void createDualLink();
     void createThreeG();
     void createIngest();
+
+    // Appends the thread-played output streamer of card output `channelIndex`.
+    void addThreadOutput(uint64_t channelIndex);
+    // Appends an output streamer of `kind` that drives no card output.
+    void addNoOutput(uint64_t channelIndex, int32_t kind);
 };
 
 } // namespace bluefish444

@@ -213,6 +213,13 @@ int main(int argc, char** argv)
     const std::vector<std::string> files(argv + std::min(argc, 3), argv + argc);
     options.started = [mode, number, files](UIManager& ui) {
         writeStarted(mode.empty() ? "restarted.txt" : "started.txt", ui);
+        // The clock that ticked through the start-up gives the board over to the playing run's,
+        // which paces it to the playback (WindowPlayback.h), and takes it back once the program
+        // quits: the outputs' threads wait for the card's interrupts as they stop.
+        if (mode == "play") {
+            stopCardClock();
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { startCardClock(); });
+        }
         if (mode == "record")
             return recordFromTheFirstStrip(ui);
         if (mode == "record-takes")
@@ -269,6 +276,9 @@ int main(int argc, char** argv)
     // from the start.
     const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "record-input";
     if (ticking)
+        startCardClock();
+    // So do a Bluefish444-shaped card's inputs when the program then plays.
+    if (mode == "play")
         startCardClock();
     const int code = runApplication(argc, argv, options);
     stopCardClock();

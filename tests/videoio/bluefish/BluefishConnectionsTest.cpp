@@ -4,6 +4,10 @@
 #include "input/BluefishArriInputSrc.h"
 #include "input/BluefishSingleInputSrc.h"
 #include "input/TessaraySignalGeneratorSrc.h"
+#include "output/Bluefish3DOutputStreamer.h"
+#include "output/Bluefish4KOutputStreamer.h"
+#include "output/BluefishVideoOutputStreamer.h"
+#include "output/NoOutputStreamer.h"
 #include "videoio/bluefish/BluefishVideo2i2oArri.h"
 #include "videoio/bluefish/BluefishVideo2i2oStereo3D.h"
 #include "videoio/bluefish/BluefishVideoIO.h"
@@ -60,7 +64,8 @@ void expectSingleInputs(const BluefishVideoIO& device, const Channels& expected,
     }
 }
 
-void expect4KAllocators(const BluefishVideoIO& device, const AllocatorRecorder& recorder, size_t count)
+void expect4KAllocators(const BluefishVideoIO& device, const AllocatorRecorder& recorder, size_t count,
+                        const char* use = "Input")
 {
     ASSERT_EQ(recorder.requests.size(), 2u);
     EXPECT_EQ(recorder.requests[0].frameSize, 0x1950000u);
@@ -69,8 +74,8 @@ void expect4KAllocators(const BluefishVideoIO& device, const AllocatorRecorder& 
         EXPECT_EQ(request.alignment, 4096u);
         EXPECT_EQ(request.count, count);
     }
-    EXPECT_EQ(recorder.requests[0].allocator->name(), "bf4KInputVideoAlloc");
-    EXPECT_EQ(recorder.requests[1].allocator->name(), "bf4KInputAudioAlloc");
+    EXPECT_EQ(recorder.requests[0].allocator->name(), std::string("bf4K") + use + "VideoAlloc");
+    EXPECT_EQ(recorder.requests[1].allocator->name(), std::string("bf4K") + use + "AudioAlloc");
     ASSERT_EQ(device.videoAllocators().size(), 1u);
     ASSERT_EQ(device.audioAllocators().size(), 1u);
     EXPECT_EQ(device.videoAllocators()[0], recorder.requests[0].allocator);
@@ -96,7 +101,7 @@ TEST(BluefishConnections, NormalModeGeneratesEachInputOfTheCard)
     ASSERT_TRUE(device.open());
     expectSingleInputs(device, {onCard(kDefaultInputs[0], 1, routes(0, 0, 4)), onCard(kDefaultInputs[1], 1, routes(0, 4, 4))},
                        true);
-    EXPECT_TRUE(device.outputs().empty());
+    EXPECT_EQ(device.outputs().size(), 2u); // one output streamer per card output
     EXPECT_TRUE(recorder.requests.empty());
     EXPECT_TRUE(device.videoAllocators().empty());
 }
@@ -160,6 +165,7 @@ TEST(BluefishConnections, FourKInputsGetTheirQuadrantsAndSharedMemory)
         int32_t mode;
         Channels quadrants;
         size_t frames;
+        const char* allocatorUse = "Input";
     };
     const Row rows[] = {
         {"the 4-input card", 4, 1, 0,
@@ -168,7 +174,7 @@ TEST(BluefishConnections, FourKInputsGetTheirQuadrantsAndSharedMemory)
         {"two 2-input cards", 1, 2, 0,
          {onCard(kDefaultInputs[0], 1, routes(0, 0, 8)), onCard(kDefaultInputs[0], 2, routes(8, 0, 8)),
           onCard(kDefaultInputs[1], 1), onCard(kDefaultInputs[1], 2)},
-         32},
+         32, "Output"},
         {"quad link over four cards", 1, 4, 1, quadLink, 32},
     };
     for (const Row& row : rows) {
@@ -178,7 +184,45 @@ TEST(BluefishConnections, FourKInputsGetTheirQuadrantsAndSharedMemory)
         BluefishVideoIO device(0, 1, cards.info(), row.mode);
         ASSERT_TRUE(device.open());
         EXPECT_EQ(quadrantsOf(device), row.quadrants);
-        expect4KAllocators(device, recorder, row.frames);
+        expect4KAllocators(device, recorder, row.frames, row.allocatorUse);
+    }
+}
+
+TEST(BluefishConnections, FourKOutputsPlayTheirQuadrantsOverTheSharedMemory)
+{
+    using Outputs = std::vector<BluefishOutputChannelInfo>;
+    struct Row {
+        const char* what;
+        int32_t cardMode;
+        size_t cards;
+        Outputs quadrants;
+        size_t frames;
+        size_t inputs;
+        int model = 7;
+        const char* allocatorUse = "Output";
+    };
+    const Row rows[] = {
+        {"the 4-output card", 3, 1, {{1, 0, 9, 13, 0}, {1, 1, 10, 14, 0}, {1, 6, 11, 24, 0}, {1, 7, 12, 25, 0}}, 8, 0},
+        // Outputs A of both cards carry the top quadrants, outputs B the bottom ones.
+        {"two 2-input cards", 1, 2, {{1, 0, 9, 13, 0}, {2, 0, 9, 13, 0}, {1, 1, 10, 14, 0}, {2, 1, 10, 14, 0}}, 32, 1},
+        // Two card objects on the card's first output, which divides the picture itself.
+        {"the two-sample-interleave card", 5, 1, {{1, 0, 9, 15, 0}, {1, 0, 10, 16, 0}}, 8, 0, 8, "2SIOutput"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        AllocatorRecorder recorder;
+        BluefishCards cards(cardOfMode(row.cardMode), row.cards);
+        BluefishVideoIO device(0, 1, cards.info(), 0);
+        ASSERT_TRUE(device.open());
+        EXPECT_EQ(device.inputs().size(), row.inputs);
+        ASSERT_EQ(device.outputs().size(), 1u);
+        const auto* output = dynamic_cast<const Bluefish4KOutputStreamer*>(device.outputs()[0].get());
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->vendor(), 3);
+        EXPECT_EQ(output->model(), row.model);
+        EXPECT_TRUE(output->is4K());
+        EXPECT_EQ(output->channels(), row.quadrants);
+        expect4KAllocators(device, recorder, row.frames, row.allocatorUse);
     }
 }
 
@@ -188,8 +232,8 @@ TEST(BluefishConnections, LayoutsWithoutInputsBuildNothing)
         int32_t cardMode;
         int32_t mode;
     };
-    // 4K playback cards, a card without connections in the 4K layout, and unknown modes.
-    const Row rows[] = {{3, 0}, {5, 0}, {6, 0}, {1, 7}, {1, -1}, {3, 2}};
+    // A card without connections in the 4K layout, and unknown modes.
+    const Row rows[] = {{6, 0}, {1, 7}, {1, -1}};
     for (const Row& row : rows) {
         AllocatorRecorder recorder;
         BluefishCards cards(cardOfMode(row.cardMode));
@@ -238,6 +282,67 @@ TEST(BluefishConnections, StereoAndArriDevicesPairTheFirstTwoInputs)
         EXPECT_EQ(recorder.requests[0].allocator->name(), "bfVideoAlloc");
         EXPECT_EQ(recorder.requests[1].allocator->name(), "bfAudioAlloc");
         EXPECT_TRUE(device->videoAllocators().empty());
-        EXPECT_TRUE(device->outputs().empty());
+        if (!row.stereo) {
+            EXPECT_TRUE(device->outputs().empty());
+            continue;
+        }
+        // The stereo output plays the two eyes out of outputs A and B, each tagged with the
+        // connector of the same-lettered input.
+        ASSERT_EQ(device->outputs().size(), 1u);
+        const auto* output = dynamic_cast<const Bluefish3DOutputStreamer*>(device->outputs()[0].get());
+        ASSERT_NE(output, nullptr);
+        EXPECT_EQ(output->vendor(), 3);
+        EXPECT_EQ(output->model(), 4);
+        EXPECT_EQ(output->channels(),
+                  (std::vector<BluefishOutputChannelInfo>{{1, 0, 9, 13, 202}, {1, 1, 10, 14, 203}}));
+    }
+}
+
+TEST(BluefishConnections, EachModeBuildsItsOutputStreamers)
+{
+    struct Output {
+        bool played; // by the card's output thread, else a streamer that drives no output
+        uint64_t channel;
+        int32_t model;
+    };
+    const Output a{true, 0, 4}, b{true, 1, 4}, c{true, 2, 4}, d{true, 3, 4};
+    struct Row {
+        const char* what;
+        int32_t cardMode;
+        size_t cards;
+        int32_t mode;
+        std::vector<Output> outputs;
+    };
+    const Row rows[] = {
+        {"2-input 2-output card", 1, 1, 2, {a, b}},
+        {"4-output card", 3, 1, 2, {a, b, c, d}},
+        // A 4-input card alone gives each input's channel a streamer of model 6; beside a
+        // 2-input card it gives none.
+        {"4-input card", 4, 1, 2, {{false, 0, 6}, {false, 1, 6}, {false, 2, 6}, {false, 3, 6}}},
+        {"4-input card beside another", 4, 1, 6, {}},
+        {"dual link", 1, 1, 3, {a}},
+        {"3G links", 1, 1, 4, {a, b}},
+        {"ingest", 4, 1, 5, {{false, 0, 4}, {false, 0, 4}, {false, 0, 4}, {false, 0, 4}}},
+        {"quad link 4K", 1, 4, 1, {a}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BluefishCards cards(cardOfMode(row.cardMode), row.cards);
+        BluefishVideoIO device(5, 1, cards.info(), row.mode);
+        ASSERT_TRUE(device.open());
+        ASSERT_EQ(device.outputs().size(), row.outputs.size());
+        for (size_t i = 0; i < row.outputs.size(); ++i) {
+            SCOPED_TRACE(i);
+            TessarayOutputStreamer* output = device.outputs()[i].get();
+            const Output& expected = row.outputs[i];
+            if (expected.played)
+                EXPECT_NE(dynamic_cast<bluefish444::VideoOutputStreamer*>(output), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<NoOutputStreamer*>(output), nullptr);
+            EXPECT_EQ(output->getChannelIndex(), expected.channel);
+            EXPECT_EQ(output->getDeviceIndex(), 5u);
+            EXPECT_EQ(output->vendor(), 3);
+            EXPECT_EQ(output->model(), expected.model);
+        }
     }
 }
