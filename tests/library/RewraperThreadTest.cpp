@@ -265,8 +265,9 @@ TEST_F(RewraperThreadTest, APauseHoldsTheTakeWhereItIsAndTheResumeGoesOnWithoutL
     std::atomic<int> frames{0};
     QObject::connect(&thread, &RewraperThread::progressChanged, &thread,
                      [&](double) {
-                         if (++frames == 2)
+                         if (++frames == 2) {
                              EXPECT_TRUE(thread.togglePause());
+                         }
                      },
                      Qt::DirectConnection);
     thread.start();

@@ -98,18 +98,20 @@ TEST(MovTrim, KeepsExactlyTheFramesOfTheRunAndTheFileSize)
             const uint32_t frames = cut.out - cut.in + 1;
             const std::string label = std::string(source.name) + " " + std::to_string(cut.in) + ".." + std::to_string(cut.out);
             EXPECT_EQ(std::filesystem::file_size(trimmed), std::filesystem::file_size(original)) << label;
-            if (source.exactTables)
+            if (source.exactTables) {
                 EXPECT_EQ(probeValue(trimmed, "-select_streams v:0 -show_entries stream=nb_frames"),
                           std::to_string(frames))
                     << label;
+            }
             const std::vector<std::string> pictures = pictureHashes(trimmed);
             EXPECT_EQ(pictures, std::vector<std::string>(sourcePictures.begin() + cut.in,
                                                          sourcePictures.begin() + cut.out + 1))
                 << label;
-            if (source.sound && intra)
+            if (source.sound && intra) {
                 EXPECT_EQ(probeValue(trimmed, "-select_streams a:0 -show_entries stream=duration_ts"),
                           std::to_string(frames * 1920))
                     << label;
+            }
             if (!sourceTimecode.empty()) {
                 // The timecode of the first frame kept.
                 const std::string expected = runTool("python3 -c 'import sys\nh,m,s,f=map(int,sys.argv[1].split(\":\"))\n"

@@ -410,8 +410,9 @@ TEST(EDLEditor, FailedOpenAndSaveLeaveTheFilesAlone)
         EXPECT_EQ(rig.editor.filepath(), "") << c.name;
         EXPECT_TRUE(rig.editor.dirtyState()) << c.name;
         EXPECT_FALSE(rig.editor.canUndo()) << c.name;
-        if (c.content)
+        if (c.content) {
             EXPECT_EQ(readFileText(path), c.content) << c.name;
+        }
     }
 
     EditorRig rig(2, 0);

@@ -171,8 +171,9 @@ TEST_F(TapeCreationPageTest, ATapeJoinsItsFolderInTheClipDatabase)
                   "10|900009\n");
         TYDbTakeInfo take;
         ASSERT_TRUE(db.findTakeByFile("C:\\tapes\\day1\\" + name + ".mov", take, false));
-        if (known)
+        if (known) {
             EXPECT_EQ(take.id, old.id);
+        }
         TYDbThumbnailInfo thumbnail{take.id, {}};
         ASSERT_TRUE(db.getThumbnail(thumbnail));
         EXPECT_EQ(thumbnail.image.size(), QSize(240, 135));

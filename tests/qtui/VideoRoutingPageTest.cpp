@@ -69,8 +69,9 @@ TEST(VideoRoutingPageTest, TheSetupPageOpensTheRoutingWhichMovesAChannelAndSaves
     ASSERT_TRUE(page.tap("channel2_outAButton"));
     EXPECT_TRUE(processUntil([&] { return checked(page, "channel2_outAButton"); }));
     EXPECT_FALSE(checked(page, "channel1_outAButton"));
-    if (const char* shot = std::getenv("TSY_ROUTING_SHOT"))
+    if (const char* shot = std::getenv("TSY_ROUTING_SHOT")) {
         EXPECT_TRUE(page.view->grabWindow().save(QString::fromLocal8Bit(shot), "PNG")) << shot;
+    }
 
     ASSERT_TRUE(page.tap("routingSaveButton"));
     EXPECT_TRUE(processUntil([&] { return ui.top() == ui.preferencesView(); }));

@@ -114,8 +114,9 @@ TEST(AutoCirculate, InputFormatIsTheSignalsFormat)
         {2, 10, 0},   // signal lost
     };
     for (const auto& c : cases) {
-        if (c.configured)
+        if (c.configured) {
             ASSERT_TRUE(card.SetVideoFormat(c.configured, false, false, c.channel));
+        }
         EXPECT_EQ(card.GetInputVideoFormat(NTV2ChannelToInputSource(c.channel)), c.expected) << c.channel;
     }
     // Bars follow the channel, and the channel's own value of a picture two values share wins.

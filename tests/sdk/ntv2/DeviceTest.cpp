@@ -134,8 +134,9 @@ TEST(Device, FormatsSizesAndStandards)
     for (const auto& c : cases) {
         EXPECT_EQ(GetVideoWriteSize(c.format, c.fbf, false, false), c.writeSize) << c.format;
         EXPECT_EQ(GetNTV2StandardFromVideoFormat(c.format), c.standard) << c.format;
-        if (c.name)
+        if (c.name) {
             EXPECT_EQ(NTV2VideoFormatToString(c.format), c.name);
+        }
     }
     EXPECT_GT(GetVideoWriteSize(1, kNTV2FbfYuv8, true, false), GetVideoWriteSize(1, kNTV2FbfYuv8, false, false));
     EXPECT_TRUE(IsRGBFormat(kNTV2FbfRgb10));
