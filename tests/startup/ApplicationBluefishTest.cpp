@@ -9,6 +9,8 @@
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "helpers/PictureDigests.h"
+#include "helpers/ProbeRanWell.h"
 #include "helpers/ProbeRun.h"
 #include "helpers/RecordedTake.h"
 #include "utils/MediaCodes.h"
@@ -55,21 +57,6 @@ std::string probedTimecode(const std::string& path)
     std::string text = runTool("ffprobe -v error -show_entries stream_tags=timecode:format_tags=timecode -of "
                                "default=nw=1:nk=1 " + shellQuote(path));
     return text.substr(0, text.find('\n'));
-}
-
-// The MD5 of every picture of a movie as 10-bit 4:2:2, in order.
-std::vector<std::string> pictureDigests(const std::string& path)
-{
-    std::vector<std::string> digests;
-    std::istringstream lines(
-        runTool("ffmpeg -nostdin -v error -i " + shellQuote(path) + " -map 0:v:0 -pix_fmt yuv422p10le -f framemd5 -"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        digests.push_back(line.substr(line.rfind(',') + 1));
-        digests.back().erase(0, digests.back().find_first_not_of(' '));
-    }
-    return digests;
 }
 
 // The luma of a movie's first `count` pictures at 1920x1080, as 10-bit samples.
@@ -143,22 +130,6 @@ std::string logText(const TempFolder& folder)
         for (const auto& entry : std::filesystem::directory_iterator(folder / "logs"))
             text += readFileText(entry.path().string());
     return text;
-}
-
-// Runs the probe in the folder with `args`; it must end with 0, without a failed step and
-// without a single QML warning.
-::testing::AssertionResult ranWell(const TempFolder& folder, const std::vector<std::string>& args)
-{
-    const ProbeResult run = runProbe(TSY_APPLICATION_PROBE, TSY_XVFB, folder.path(), args);
-    const std::string errors = readFileText(folder / "stderr.txt");
-    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0)
-        return ::testing::AssertionFailure() << args[0] << ": wait status " << run.status << "\n" << errors;
-    if (std::filesystem::exists(folder / "failed.txt"))
-        return ::testing::AssertionFailure() << args[0] << ": " << readFileText(folder / "failed.txt") << errors;
-    for (const char* warning : {"qrc:/", "QML"})
-        if (errors.find(warning) != std::string::npos)
-            return ::testing::AssertionFailure() << args[0] << ": a QML warning:\n" << errors;
-    return ::testing::AssertionSuccess();
 }
 
 // Sets the first channel up for `codec` at the rate and size of `resolution` and records a take

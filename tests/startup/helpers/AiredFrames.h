@@ -1,0 +1,61 @@
+#pragma once
+// What a play run of the probe kept of the frames the card's output aired (WindowPlayback.h): a
+// line of "aired.txt" per frame, and the sound of "aired.pcm" beside ffmpeg's decode of a movie.
+
+#include "../../support/RunTool.h"
+#include "../../support/TempFolder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// One line of "aired.txt".
+struct AiredFrame {
+    std::string timecode;
+    uint32_t channels = 0;
+    uint32_t samples = 0;
+};
+
+inline std::vector<AiredFrame> airedFrames(const std::string& path)
+{
+    std::vector<AiredFrame> frames;
+    std::istringstream lines(readFileText(path));
+    AiredFrame frame;
+    while (lines >> frame.timecode >> frame.channels >> frame.samples)
+        frames.push_back(frame);
+    return frames;
+}
+
+// How many of the first `samples` samples of the movie's first sound channel, as ffmpeg decodes
+// them to 32 bits, differ from the first channel that aired from frame `start` on ("aired.pcm"
+// in `folder`); -1 when either holds fewer.
+inline long airedSoundDifference(const std::string& folder, const std::vector<AiredFrame>& aired, size_t start,
+                                 size_t samples, const std::string& movie)
+{
+    if (start >= aired.size() || aired[start].channels == 0)
+        return -1;
+    size_t before = 0;
+    for (size_t i = 0; i < start; ++i)
+        before += size_t(aired[i].channels) * aired[i].samples;
+    const uint32_t channels = aired[start].channels;
+    std::vector<int32_t> sound(samples * channels);
+    std::ifstream pcm(folder + "/aired.pcm", std::ios::binary);
+    pcm.seekg(std::streamoff(before * sizeof(int32_t)));
+    if (!pcm.read(reinterpret_cast<char*>(sound.data()), std::streamsize(sound.size() * sizeof(int32_t))))
+        return -1;
+    std::vector<int32_t> wanted(samples);
+    FILE* decoded = popen(("exec </dev/null; ffmpeg -nostdin -v error -i " + shellQuote(movie) + " -f s32le -c:a pcm_s32le -").c_str(), "r");
+    if (!decoded)
+        return -1;
+    const size_t got = std::fread(wanted.data(), sizeof(int32_t), wanted.size(), decoded);
+    pclose(decoded);
+    if (got != wanted.size())
+        return -1;
+    long differing = 0;
+    for (size_t n = 0; n < samples; ++n)
+        differing += sound[n * channels] != wanted[n];
+    return differing;
+}
