@@ -477,8 +477,22 @@ void InputSettings::initResolutions()
           TsyResolution::NTSCp})
         if (card->supportsResolution(m_activeVideoInput, resolution))
             m_resolutions.push_back(resolution);
-    if (!offers(m_resolutions, m_activeResolution) && !m_resolutions.empty())
-        storeAndNotify(this, m_activeResolution, m_resolutions.front(), &InputSettings::activeResolutionChanged);
+    // A card may list a resolution it takes at no frame rate at all; a channel left on one
+    // would capture nothing, so the first resolution the card has a rate for is taken instead.
+    const auto capturable = [this, card](TessarayResolution_t resolution) {
+        const std::vector<TessarayFramerate_t> rates = frameRatesOf(resolution);
+        return std::any_of(rates.begin(), rates.end(), [&](TessarayFramerate_t rate) {
+            return card->supportsFrameRate(m_activeVideoInput, resolution, rate);
+        });
+    };
+    const bool offered = offers(m_resolutions, m_activeResolution);
+    if (!offered || !capturable(m_activeResolution)) {
+        const auto first = std::find_if(m_resolutions.begin(), m_resolutions.end(), capturable);
+        if (first != m_resolutions.end())
+            storeAndNotify(this, m_activeResolution, *first, &InputSettings::activeResolutionChanged);
+        else if (!offered && !m_resolutions.empty())
+            storeAndNotify(this, m_activeResolution, m_resolutions.front(), &InputSettings::activeResolutionChanged);
+    }
     emit supportedResolutionsChanged();
 }
 

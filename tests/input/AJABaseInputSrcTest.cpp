@@ -1,5 +1,7 @@
 #include "AJATestRig.h"
 
+#include "sdk/ntv2/Rp188.h"
+
 #include <gtest/gtest.h>
 
 using namespace inputtest;
@@ -87,6 +89,57 @@ TEST(AJABaseInputSrc, FramesCarryTheSignalsPictureToneAndTimecode)
             EXPECT_EQ(frame.timecodeKey(), 1);
             EXPECT_EQ(frame.getTimecode(1).toString(), reference->timecode->text());
         }
+    }
+}
+
+// The input looped back from the card's second connector, on which frames air with the RP188
+// words of each case: a signal without RP188, or with a digit that is no decimal digit, gives
+// frames the timecode 00:00:00:00 rather than digits read out of the words, while valid words
+// come through as they were sent.
+TEST(AJABaseInputSrc, FramesWithoutValidRp188CarryMidnight)
+{
+    const auto rate = vcard::parseVideoFormat("1080i50")->rate;
+    const struct {
+        const char* name;
+        NTV2TimeCodes sent;
+        const char* carried;
+    } cases[] = {
+        {"valid words", {{NTV2ChannelToTimecodeSource(1, false), ntv2::rp188Of({10, 20, 30, 12, false, 0}, rate)}},
+         "10:20:30:12"},
+        {"no RP188", {}, "00:00:00:00"},
+        {"a seconds digit of twelve", {{NTV2ChannelToTimecodeSource(1, false), NTV2_RP188(0, 0x000C0003, 0x00010000)}},
+         "00:00:00:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        vcard::BoardDescription board = ajaBoard(1, 2);
+        board.inputs[0].source = vcard::SourceKind::Loopback;
+        board.inputs[0].loopbackOutput = 1;
+        AJAInput input(board);
+        CNTV2Card output;
+        ASSERT_TRUE(output.Open(0));
+        ASSERT_TRUE(output.SetVideoFormat(1, false, false, 1)); // 1080i50
+        ASSERT_TRUE(output.SetFrameBufferFormat(1, kNTV2FbfYuv8));
+        CNTV2SignalRouter router;
+        router.AddConnection(GetSDIOut2InputSelectEntry(), ntv2FrameStoreCrosspoint(1, false));
+        ASSERT_TRUE(output.ApplySignalRoute(router, false));
+        ASSERT_TRUE(output.AutoCirculateInitForOutput(1, 4, kNTV2AudioSystemNone));
+        std::vector<uint8_t> picture(size_t(1920) * 2 * 1080, 0x50);
+        AUTOCIRCULATE_TRANSFER transfer;
+        transfer.SetVideoBuffer(picture.data(), uint32_t(picture.size()));
+        transfer.SetOutputTimeCodes(c.sent);
+        ASSERT_TRUE(output.AutoCirculateTransfer(1, transfer));
+        ASSERT_TRUE(output.AutoCirculateStart(1));
+        // The frame airs, and the card shows it again at every tick after.
+        ASSERT_EQ(input.rig.board().advance(1), 1u);
+
+        ASSERT_NO_FATAL_FAILURE(input.capture(ajaSettings(4, 5), 3));
+        input.source->stop();
+        for (const auto& frame : input.sink.frames()) {
+            EXPECT_EQ(frame->videoBuffer()->data()[0], 0x50) << "not the aired picture";
+            EXPECT_EQ(frame->getTimecode(1).toString(), c.carried);
+        }
+        output.Close();
     }
 }
 

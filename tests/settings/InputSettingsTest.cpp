@@ -101,6 +101,34 @@ TEST_F(InputSettingsTest, TheFirstCardDecidesTheChoicesAndANewStandardCascades)
     EXPECT_EQ(settings.count(), 0);
 }
 
+// A card may list resolutions it takes at no rate (one that knows every resolution but has the
+// formats of a few): a new channel starts on the first resolution it can capture at some rate.
+TEST_F(InputSettingsTest, ANewChannelStartsOnTheFirstResolutionTheCardHasARateFor)
+{
+    using namespace TsyResolution;
+    using Rates = std::map<int32_t, std::set<int32_t>>;
+    const struct {
+        const char* name;
+        std::set<int32_t> resolutions;
+        Rates rates;
+        int32_t resolution;
+        int32_t frameRate;
+    } cases[] = {
+        {"only 1080p25 of many listed", {DCI4K, UHD, DCI2K, HD1080p, PAL},
+         Rates{{DCI4K, {}}, {UHD, {}}, {DCI2K, {}}, {HD1080p, {TsyRate::Fps25}}, {PAL, {}}}, HD1080p, TsyRate::Fps25},
+        {"the first listed has rates", {UHD, HD1080p}, Rates{{HD1080p, {}}}, UHD, TsyRate::Fps23_98},
+        {"none has a rate: the first listed", {UHD, HD1080p}, Rates{{UHD, {}}, {HD1080p, {}}}, UHD, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card.resolutions = c.resolutions;
+        card.rates = c.rates;
+        InputSettings input;
+        EXPECT_EQ(input.activeResolution(), c.resolution);
+        EXPECT_EQ(input.activeFrameRate(), c.frameRate);
+    }
+}
+
 TEST_F(InputSettingsTest, CardsWithoutSdiOrWithoutAnyDeviceLeaveTheChoicesOpen)
 {
     card.videoInputs = {1};

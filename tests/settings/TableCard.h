@@ -1,10 +1,11 @@
 #pragma once
 // A card for the settings tests whose capabilities are tables: SDI (input 0) takes the listed
-// resolutions, each at every rate the input-parameter table knows, and the listed pixel
-// formats, audio inputs and sync sources.
+// resolutions, each at every rate the input-parameter table knows unless `rates` names its
+// rates (possibly none), and the listed pixel formats, audio inputs and sync sources.
 
 #include "videoio/TessarayVideoIODevice.h"
 
+#include <map>
 #include <set>
 
 class TableCard final : public TessarayVideoIODevice {
@@ -19,9 +20,11 @@ public:
     {
         return input == 0 && resolutions.count(resolution) > 0;
     }
-    bool supportsFrameRate(TessarayVideoInput input, TessarayResolution_t resolution, TessarayFramerate_t) const override
+    bool supportsFrameRate(TessarayVideoInput input, TessarayResolution_t resolution,
+                           TessarayFramerate_t rate) const override
     {
-        return supportsResolution(input, resolution);
+        const auto listed = rates.find(resolution);
+        return supportsResolution(input, resolution) && (listed == rates.end() || listed->second.count(rate) > 0);
     }
     bool supportsPixelFormat(TessarayVideoInput, TessarayResolution_t, TessarayFramerate_t,
                              TessarayPixelFormat_t format) const override
@@ -37,4 +40,5 @@ public:
     std::set<int32_t> pixelFormats{TsyPixelFormat::YUV8, TsyPixelFormat::YUV10};
     std::set<int32_t> audioInputs{6, 2, 3, 7};
     std::set<int32_t> syncSources;
+    std::map<int32_t, std::set<int32_t>> rates;
 };

@@ -13,6 +13,7 @@
 #include "../support/TempFolder.h"
 #include "helpers/AiredFrames.h"
 #include "helpers/DriveEClips.h"
+#include "helpers/PictureDigests.h"
 #include "helpers/ProbeRanWell.h"
 #include "utils/MediaCodes.h"
 
@@ -31,8 +32,6 @@
 namespace {
 namespace bfplayout {
 
-using namespace airedframes;
-using probecheck::ranWell;
 
 constexpr int kClipFrames = 100;
 constexpr size_t kSamplesPerFrame = 48000 / 25;
@@ -98,9 +97,9 @@ TEST(Application, BluefishAClipPlayedFromTheWindowAirsOnTheCardsOutputBitForBit)
     // output's thread, which a loaded machine may let come late for an interrupt: the card then
     // airs the frame before once more and the late one is passed over, as on a card that ticks
     // in real time.
-    const std::vector<std::string> wanted = pictureDigestsOf("-i " + shellQuote(folder / "e/Play/a.mov"));
+    const std::vector<std::string> wanted = pictureDigests(folder / "e/Play/a.mov");
     ASSERT_EQ(wanted.size(), size_t(kClipFrames));
-    const std::vector<std::string> played = pictureDigestsOf("-f v210 -video_size 1920x1080 -i " + shellQuote(folder / "aired.v210"));
+    const std::vector<std::string> played = pictureDigests(folder / "aired.v210", "yuv422p10le", "-f v210 -video_size 1920x1080");
     ASSERT_EQ(played.size(), aired.size());
     std::vector<int> frames;
     for (size_t i = start; i < aired.size(); ++i) {

@@ -9,8 +9,9 @@
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
-#include "helpers/AiredFrames.h"
+#include "helpers/PictureDigests.h"
 #include "helpers/ProbeRanWell.h"
+#include "helpers/ProbeRun.h"
 #include "helpers/RecordedTake.h"
 #include "utils/MediaCodes.h"
 
@@ -34,7 +35,6 @@
 namespace {
 namespace cardroad {
 
-using probecheck::ranWell;
 
 constexpr int kClipFrames = 30;
 constexpr const char* kClipTimecode = "10:00:00:00";
@@ -58,12 +58,6 @@ std::string probedTimecode(const std::string& path)
     std::string text = runTool("ffprobe -v error -show_entries stream_tags=timecode:format_tags=timecode -of "
                                "default=nw=1:nk=1 " + shellQuote(path));
     return text.substr(0, text.find('\n'));
-}
-
-// The MD5 of every picture of a movie as 10-bit 4:2:2, in order.
-std::vector<std::string> pictureDigests(const std::string& path)
-{
-    return airedframes::pictureDigestsOf("-i " + shellQuote(path));
 }
 
 // The luma of a movie's first `count` pictures at 1920x1080, as 10-bit samples.

@@ -32,7 +32,6 @@
 
 namespace {
 
-using namespace airedframes;
 
 constexpr int kClipFrames = 100;
 constexpr size_t kClipPicture = 1920 * 1080 * 2 * sizeof(uint16_t); // a yuv422p10le picture
@@ -131,24 +130,9 @@ TEST(Application, AClipSelectedInTheWindowPlaysToTheCardsOutputFrameForFrame)
     }
 
     // The tone on the first channel sample for sample, its 24 bits in the top of each sample.
-    size_t before = 0;
-    for (size_t i = 0; i < start; ++i)
-        before += size_t(aired[i].channels) * aired[i].samples;
-    const uint32_t channels = aired[start].channels;
-    ASSERT_GE(channels, 1u);
-    std::vector<uint8_t> sound(size_t(kClipFrames) * kClipSamplesPerFrame * channels * sizeof(int32_t));
-    std::ifstream pcm(folder / "aired.pcm", std::ios::binary);
-    pcm.seekg(std::streamoff(before * sizeof(int32_t)));
-    ASSERT_TRUE(pcm.read(reinterpret_cast<char*>(sound.data()), std::streamsize(sound.size())));
-    Pipe tone("ffmpeg -nostdin -v error -i " + shellQuote(folder / "e/Play/a.mov") + " -f s32le -c:a pcm_s32le -");
-    std::vector<uint8_t> wanted(size_t(kClipFrames) * kClipSamplesPerFrame * sizeof(int32_t));
-    ASSERT_TRUE(tone.read(wanted));
-    const auto* samples = reinterpret_cast<const int32_t*>(sound.data());
-    const auto* expected = reinterpret_cast<const int32_t*>(wanted.data());
-    size_t differing = 0;
-    for (size_t n = 0; n < wanted.size() / sizeof(int32_t); ++n)
-        differing += samples[n * channels] != expected[n];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(airedSoundDifference(folder.path(), aired, start, size_t(kClipFrames) * kClipSamplesPerFrame,
+                                   folder / "e/Play/a.mov"),
+              0);
 
     if (!run.drawn) {
         std::cerr << "No X server (Xvfb) was found when the tests were configured: the window was not drawn.\n";

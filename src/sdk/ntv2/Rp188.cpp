@@ -30,6 +30,11 @@ std::optional<vcard::CardTimecode> timecodeOf(const NTV2_RP188& rp188, const vca
 {
     if (!rp188.IsValid())
         return std::nullopt;
+    // A units digit above 9 is no decimal digit: such words carry no timecode, rather than one
+    // made of what the digits add up to.
+    for (const uint32_t units : {rp188.fLo, rp188.fLo >> 16, rp188.fHi, rp188.fHi >> 16})
+        if ((units & 0xF) > 9)
+            return std::nullopt;
     const int base = vcard::timecodeBase(rate);
     const bool pairs = base > 30;
     vcard::CardTimecode tc;

@@ -12,7 +12,8 @@ namespace ntv2 {
 constexpr uint32_t kRp188SecondFrameBit = 1u << 22;
 
 NTV2_RP188 rp188Of(const vcard::CardTimecode& timecode, const vcard::FrameRate& rate);
-// Nothing for all-ones words or digits out of range at the rate's base.
+// Nothing for all-ones words, a units digit that is no decimal digit, or fields out of range at
+// the rate's base.
 std::optional<vcard::CardTimecode> timecodeOf(const NTV2_RP188& rp188, const vcard::FrameRate& rate);
 
 } // namespace ntv2

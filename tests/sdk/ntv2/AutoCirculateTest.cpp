@@ -288,6 +288,9 @@ TEST(AutoCirculate, Rp188WordsOfTimecodes)
     }
     EXPECT_FALSE(ntv2::timecodeOf(NTV2_RP188(), vcard::FrameRate{25, 1})); // all ones: none
     EXPECT_FALSE(ntv2::timecodeOf(NTV2_RP188(0, 0x00000009 | 0x200, 0), vcard::FrameRate{25, 1})); // frame 29 at 25
+    // A units digit above 9 in any field: no timecode, not one of what the digits add up to.
+    for (const auto& [lo, hi] : {std::pair{0x0000000Cu, 0u}, {0x000A0000u, 0u}, {0u, 0x0000000Fu}, {0u, 0x000B0000u}})
+        EXPECT_FALSE(ntv2::timecodeOf(NTV2_RP188(0, lo, hi), vcard::FrameRate{25, 1})) << std::hex << lo << " " << hi;
 }
 
 TEST(AutoCirculate, FourKPictureGoesOutInQuadrantsOnTheLinksOfItsFrameStores)

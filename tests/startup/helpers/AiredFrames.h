@@ -1,7 +1,7 @@
 #pragma once
-// What a playing run of the probe noted of the frames the card's output aired ("aired.txt",
-// WindowPlayback.h), the timecodes of the clip it plays (25 frames a second from 10:00:00:00),
-// and what ffprobe and ffmpeg read of the pictures.
+// What a play run of the probe kept of the frames the card's output aired (WindowPlayback.h): a
+// line of "aired.txt" per frame, the timecodes of the clip it plays (25 frames a second from
+// 10:00:00:00), and the sound of "aired.pcm" beside ffmpeg's decode of a movie.
 
 #include "../../support/RunTool.h"
 #include "../../support/TempFolder.h"
@@ -9,11 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace airedframes {
 
 // One line of "aired.txt".
 struct AiredFrame {
@@ -65,20 +64,33 @@ inline size_t clipRunStart(const std::vector<AiredFrame>& aired)
     return start;
 }
 
-// The MD5 of each picture ffmpeg reads from `input` (its input options and file), as 10-bit
-// 4:2:2, in order.
-inline std::vector<std::string> pictureDigestsOf(const std::string& input)
+// How many of the first `samples` samples of the movie's first sound channel, as ffmpeg decodes
+// them to 32 bits, differ from the first channel that aired from frame `start` on ("aired.pcm"
+// in `folder`); -1 when either holds fewer.
+inline long airedSoundDifference(const std::string& folder, const std::vector<AiredFrame>& aired, size_t start,
+                                 size_t samples, const std::string& movie)
 {
-    std::vector<std::string> digests;
-    std::istringstream lines(
-        runTool("ffmpeg -nostdin -v error " + input + " -map 0:v:0 -pix_fmt yuv422p10le -f framemd5 -"));
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        digests.push_back(line.substr(line.rfind(',') + 1));
-        digests.back().erase(0, digests.back().find_first_not_of(' '));
-    }
-    return digests;
+    if (start >= aired.size() || aired[start].channels == 0)
+        return -1;
+    size_t before = 0;
+    for (size_t i = 0; i < start; ++i)
+        before += size_t(aired[i].channels) * aired[i].samples;
+    const uint32_t channels = aired[start].channels;
+    std::vector<int32_t> sound(samples * channels);
+    std::ifstream pcm(folder + "/aired.pcm", std::ios::binary);
+    pcm.seekg(std::streamoff(before * sizeof(int32_t)));
+    if (!pcm.read(reinterpret_cast<char*>(sound.data()), std::streamsize(sound.size() * sizeof(int32_t))))
+        return -1;
+    std::vector<int32_t> wanted(samples);
+    FILE* decoded = popen(("exec </dev/null; ffmpeg -nostdin -v error -i " + shellQuote(movie) + " -f s32le -c:a pcm_s32le -").c_str(), "r");
+    if (!decoded)
+        return -1;
+    const size_t got = std::fread(wanted.data(), sizeof(int32_t), wanted.size(), decoded);
+    pclose(decoded);
+    if (got != wanted.size())
+        return -1;
+    long differing = 0;
+    for (size_t n = 0; n < samples; ++n)
+        differing += sound[n * channels] != wanted[n];
+    return differing;
 }
-
-} // namespace airedframes

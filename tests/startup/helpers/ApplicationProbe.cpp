@@ -50,8 +50,10 @@
 //   ApplicationProbe <folder> playlist-build <first> <last> <in> <out>...
 //                                       the same, then makes, trims, saves, exports and plays
 //                                       a playlist from the window (PlaylistBuilding.h) and quits
-//   ApplicationProbe <folder> play      the same, then plays a clip from the window
-//                                       (WindowPlayback.h) and quits
+//   ApplicationProbe <folder> play [<output>]
+//                                       the same, then plays a clip from the window, keeping
+//                                       what the board's output of that number (0 unless
+//                                       given) airs (WindowPlayback.h), and quits
 //   ApplicationProbe <folder> preview   the same, then looks at the first channel's picture
 //                                       with and without look-up tables (ChannelPreview.h)
 //                                       and quits
@@ -208,7 +210,7 @@ int main(int argc, char** argv)
     if (mode == "refused")
         options.refusalTimeout = std::chrono::milliseconds(0);
     // What follows the mode: the seconds of a take on every strip, the takes to record, the
-    // movies to play, or the tone to measure.
+    // movies to play, the output to keep, or the tone to measure.
     const int number = argc > 3 ? std::atoi(argv[3]) : 0;
     const std::vector<std::string> files(argv + std::min(argc, 3), argv + argc);
     options.started = [mode, number, files](UIManager& ui) {
@@ -250,7 +252,7 @@ int main(int argc, char** argv)
         if (mode == "playlist-build")
             return buildAndPlayAPlaylistFromTheWindow(ui, files);
         if (mode == "play")
-            return playFromTheWindow(ui);
+            return playFromTheWindow(ui, number);
         if (mode == "preview")
             return lookAtThePreview(ui);
         if (mode == "analysis")

@@ -1,6 +1,6 @@
 #pragma once
-// Runs the program probe (ProbeRun.h) in a prepared folder for a program test: the run must
-// end with 0, without a failed step and without a single QML warning.
+// Whether a run of the program probe in a test's folder went well: it ended with 0, without a
+// failed step ("failed.txt") and without a single QML warning on its standard error.
 
 #include "ProbeRun.h"
 
@@ -11,8 +11,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-namespace probecheck {
 
 inline ::testing::AssertionResult ranWell(const TempFolder& folder, const std::vector<std::string>& args)
 {
@@ -27,5 +25,3 @@ inline ::testing::AssertionResult ranWell(const TempFolder& folder, const std::v
             return ::testing::AssertionFailure() << args[0] << ": a QML warning:\n" << errors;
     return ::testing::AssertionSuccess();
 }
-
-} // namespace probecheck

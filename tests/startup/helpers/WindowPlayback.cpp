@@ -49,16 +49,20 @@ struct PlaybackRun {
     std::vector<Steps::Step> steps;
 };
 
-std::optional<PlaybackRun> startPlaybackRun(UIManager& ui)
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0)
 {
-    std::optional<AiringRun> airing = startAiring(ui, kFirstTimecode);
+    std::optional<AiringRun> airing = startAiring(ui, kFirstTimecode, output);
     if (!airing)
         return std::nullopt;
     ChannelUIManager* channel = airing->channel;
     PlaybackManager* playback = channel->playback();
+    // Cued: the engine takes a play command only once the clip's first picture holds, which the
+    // page shows as its pause button lit; a card whose clock waits for the engine cues slowly.
     const auto pageShowsTheClip = [playback] {
         QQuickItem* play = shownItem("playButton");
-        return playback->isLoaded() && play && play->isEnabled() && itemText("clipName") == QLatin1String("a.mov");
+        QQuickItem* pause = shownItem("pauseButton");
+        return playback->isLoaded() && play && play->isEnabled() && pause && pause->property("checked").toBool() &&
+               itemText("clipName") == QLatin1String("a.mov");
     };
     std::vector<Steps::Step> steps = {
         {"the first strip shows its PLAY button", [channel] { return stripItem(*channel, "playPageButton"); },
@@ -242,17 +246,18 @@ std::vector<std::string> AiredToDisk::timecodes()
     return m_timecodes;
 }
 
-std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTimecode)
+std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTimecode, int output)
 {
     ChannelUIManager* channel = ui.channel(0);
     const std::shared_ptr<vcard::Rig> rig = vcard::activeRig();
-    if (!channel || !channel->playback() || !channel->outputManager() || !rig || rig->boards().empty()) {
-        writeResultFile("failed.txt", "no channel with a playback on a board\n");
+    if (!channel || !channel->playback() || !channel->outputManager() || !rig || rig->boards().empty() ||
+        output < 0 || output >= rig->boards().front()->outputCount()) {
+        writeResultFile("failed.txt", "no channel with a playback on a board with that output\n");
         QTimer::singleShot(0, &ui, [&ui] { ui.quit(); });
         return std::nullopt;
     }
     auto aired = std::make_shared<AiredToDisk>(firstTimecode);
-    rig->boards().front()->output(0).setSink(aired);
+    rig->boards().front()->output(output).setSink(aired);
     auto clock = std::make_shared<ManualClockDriver>(rig->boards().front(), pacedToThePlayback(*channel));
     return AiringRun{channel, aired, clock};
 }
@@ -266,9 +271,9 @@ void runAiringSteps(UIManager& ui, const AiringRun& run, std::vector<Steps::Step
     });
 }
 
-void playFromTheWindow(UIManager& ui)
+void playFromTheWindow(UIManager& ui, int output)
 {
-    std::optional<PlaybackRun> run = startPlaybackRun(ui);
+    std::optional<PlaybackRun> run = startPlaybackRun(ui, output);
     if (!run)
         return;
     const std::shared_ptr<AiredToDisk> aired = run->airing.aired;

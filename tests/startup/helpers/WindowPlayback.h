@@ -3,7 +3,8 @@
 // on the first strip's PLAY opens the clip page (nothing is chosen yet), taps on drive E:, on
 // the folder "Play" and on the take "a.mov" select it, a tap on the page's "play" sends it to
 // the channel's playback and shows the playback page, and a tap on its play button plays it.
-// From that tap on, every frame the first output airs is kept in the working folder:
+// From that tap on, every frame the board's output `output` (the first unless the run names
+// another, for a card whose first connectors are inputs) airs is kept in the working folder:
 // "aired.v210" (the pictures as the card holds them), "aired.pcm" (the sound, interleaved 32-bit
 // samples) and "aired.txt" (a line per frame: "<timecode> <channels> <sample frames>"). Once the
 // page says it plays and its timecode has run a second, the window goes to "playing.png" (where
@@ -74,8 +75,8 @@ private:
     uint32_t m_lastChannels = 0;
 };
 
-// A run on the first channel: its first output kept (not yet armed), the board's manual clock
-// paced to the channel's playback engine.
+// A run on the first channel: the board's output it plays on kept (not yet armed), the board's
+// manual clock paced to the channel's playback engine.
 struct AiringRun {
     ChannelUIManager* channel = nullptr;
     std::shared_ptr<AiredToDisk> aired;
@@ -86,10 +87,10 @@ struct AiringRun {
 QString itemText(const char* name);
 
 // Null, with "failed.txt" written and the program quitting, when the first channel has no
-// playback on a board.
-std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTimecode);
+// playback on a board or the board has no output `output`.
+std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTimecode, int output = 0);
 // Runs the steps; at their end the clock stops and the kept files are closed.
 void runAiringSteps(UIManager& ui, const AiringRun& run, std::vector<Steps::Step> steps);
 
-void playFromTheWindow(UIManager& ui);
+void playFromTheWindow(UIManager& ui, int output = 0);
 void driveTheTransportFromTheWindow(UIManager& ui);
