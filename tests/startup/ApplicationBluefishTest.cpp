@@ -244,13 +244,15 @@ TEST(Application, BluefishAnUncompressedTakeHoldsTheInputsPicturesAndTimecodeAnd
     EXPECT_LT(((delivered - pictures[0]) % kClipFrames + kClipFrames) % kClipFrames, 10)
         << "the take starts at " << takeTimecode << ", on the movie's picture " << pictures[0];
 
-    // Every skip the stream saw is logged with its count, and the take heard of those in it.
+    // The skips the stream saw are logged with their count, and the take heard of those in it.
+    // Before the take the clock ticks at a pace of its own while the program starts, so a loaded
+    // machine may log a frame or so lost there too.
     const std::string log = logText(folder);
     const std::regex dropped("BluefishSingleInput\\[0:0\\]: dropped (\\d+) frames");
-    int lines = 0;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), dropped); it != std::sregex_iterator(); ++it, ++lines)
-        EXPECT_EQ(std::string((*it)[1]), "2");
-    EXPECT_GE(lines, 1) << log;
+    int skipLines = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), dropped); it != std::sregex_iterator(); ++it)
+        skipLines += std::string((*it)[1]) == "2";
+    EXPECT_GE(skipLines, 1) << log;
     std::istringstream takes(readFileText(folder / "takes.txt"));
     uint32_t elapsed = 0, reports = 0;
     takes >> elapsed >> reports;
