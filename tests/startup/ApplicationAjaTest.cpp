@@ -89,8 +89,9 @@ TEST(Application, AjaAnUncompressedTakeHoldsTheInputsPicturesBitForBit)
     for (size_t i = 0; i < taken.size(); ++i) {
         const auto found = sourceFrame.find(taken[i]);
         ASSERT_NE(found, sourceFrame.end()) << "picture " << i << " is none of the movie's (" << video.output << ")";
-        if (previous >= 0)
+        if (previous >= 0) {
             EXPECT_EQ(found->second, (previous + 1) % kSourceFrames) << "picture " << i;
+        }
         previous = found->second;
     }
 }
