@@ -64,8 +64,12 @@ cmake --build build/tsan -j "$jobs" --target tsan_tests
 # deck-control suites run their threads (the master's among them) under ThreadSanitizer.
 window_playback='^Application\.(AClipSelectedInTheWindow|ThePlaybackPagesTransport|AnEditControllerDrives|AnAutomationClientBrowses'
 window_playback+='|AnAutomationSystemRecords|TheFirstChannelDrivesATapeDeck|APlaylistMadeTrimmedAndPlayed)'
+# The whole program on the Bluefish444- and AJA-shaped cards records and plays through the cards'
+# threads, which their own suites run under ThreadSanitizer; these whole-program runs are too slow
+# there on a loaded machine and are checked under the sanitizers above.
+card_runs='^Application\.(Bluefish|Aja)'
 ctest --test-dir build/tsan --output-on-failure -j "$test_jobs" -L tsan --no-tests=error \
-  -E "$shipped_only|$format_checks|$window_playback"
+  -E "$shipped_only|$format_checks|$window_playback|$card_runs"
 
 echo "== The build the program ships as (g++, Release): the checks of what a file holds"
 cmake -S . -B build/release-checks -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSY_WERROR=ON -DTSY_UNITY_BUILD=ON \

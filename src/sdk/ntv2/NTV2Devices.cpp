@@ -49,7 +49,9 @@ std::string NTV2GetSupportedDeviceIDsText()
     for (const auto id : ids) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "0x%08X", id);
-        text += (text.empty() ? "" : " ") + std::string(hex);
+        if (!text.empty())
+            text += ' ';
+        text += hex;
     }
     return text;
 }
