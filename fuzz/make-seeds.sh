@@ -794,3 +794,19 @@ ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c
 mkdir -p "$out/hanc_decode"
 printf '\x02TSYH\x01\x00\x00\x00\x05\x01\x00\x03\x00\x02\x00\x01\x04\x04\x03\x00\x02\x00\x01\x00%s\x09\x08\x07\x06\x05\x04\x03\x02\x02\x00\x00\x00\x02\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c' \
   "$(printf '\xff%.0s' 1 2 3 4 5 6 7 8)" > "$out/hanc_decode/two_channels.bin"
+
+# RP188 words of an AJA frame, low word then high word: 10:00:00:00, 12:34:56;29 drop-frame,
+# 23:59:59:29, and the all-ones words a card reports with no timecode.
+mkdir -p "$out/aja_rp188"
+python3 - "$out/aja_rp188" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+def words(h, m, s, f, drop=False):
+    low = (f % 10) | (f // 10) << 8 | (1 << 10 if drop else 0) | (s % 10) << 16 | (s // 10) << 24
+    high = (m % 10) | (m // 10) << 8 | (h % 10) << 16 | (h // 10) << 24
+    return struct.pack("<II", low, high)
+open(folder + "/ten_hours.bin", "wb").write(words(10, 0, 0, 0))
+open(folder + "/drop_frame.bin", "wb").write(words(12, 34, 56, 29, True))
+open(folder + "/end_of_day.bin", "wb").write(words(23, 59, 59, 29))
+open(folder + "/no_timecode.bin", "wb").write(b"\xff" * 8)
+PY
