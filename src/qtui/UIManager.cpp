@@ -13,6 +13,7 @@
 #include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
 #include "qtui/GlobalLogger.h"
+#include "qtui/MasterClockModes.h"
 #include "qtui/PlaylistSettingsController.h"
 #include "qtui/SystemMonitor.h"
 #include "qtui/ui/channel/CaptureGang.h"
@@ -88,8 +89,7 @@ void addTabs(TabManager* manager, std::span<const TabRow> rows)
         manager->addTab(new FixedTab(row.kind, row.title, row.translation, row.source, manager));
 }
 
-// The master clock runs on a 30-frame timecode base: 59.94 interlaced. Its device and generator
-// modes stay at their first value until the automation pages can choose them.
+// The master clock runs on a 30-frame timecode base: 59.94 interlaced.
 TimecodeDeviceConfig masterClockSettings()
 {
     TimecodeDeviceConfig config;
@@ -140,6 +140,10 @@ UIManager::UIManager(QObject* parent)
     m_edlEditor->setPopupNotifier(m_popupNotifier);
     connectChannelWide();
     m_enterFilenameHelper->setChannels(std::make_unique<CaptureFilenameChannels>());
+    connect(m_sharedAutomationInfo, &SharedAutomationInfo::masterClockDeviceModeChanged, this,
+            &UIManager::reopenMasterClock);
+    connect(m_sharedAutomationInfo, &SharedAutomationInfo::masterClockGenModeChanged, this,
+            &UIManager::reopenMasterClock);
     connect(m_projectModel, &ProjectModel::swapped, this, &UIManager::swapProjects);
     connect(m_projectModel, &ProjectModel::projectsChanged, this, &UIManager::projectsChanged);
     connect(m_clipManagerView, &TabController::currentIndexChanged, this, &UIManager::clipManagerTabChanged);
@@ -231,13 +235,35 @@ void UIManager::setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device
     m_timecodeDevice = std::move(device);
     if (!m_timecodeDevice)
         return;
-    const TessarayResult result = m_timecodeDevice->open(masterClockSettings());
-    if (result != TSY_OK)
-        TSY_LOG("UIManager::setTimecodeDevice: the master timecode device did not open (0x%08x)\n",
-                uint32_t(result));
+    const int32_t capabilities = m_timecodeDevice->getCapabilities();
+    m_sharedAutomationInfo->setMasterClockDeviceModes(masterClockDeviceModesOf(capabilities));
+    m_sharedAutomationInfo->setMasterClockGenModes(masterClockGenModesOf(capabilities));
+    openMasterClock();
 }
 
-void UIManager::setTimecodeHw(std::unique_ptr<TessarayTimecodeHw> pool) { m_timecodeHw = std::move(pool); }
+void UIManager::openMasterClock()
+{
+    TimecodeDeviceConfig config = masterClockSettings();
+    config.mode = m_sharedAutomationInfo->masterClockDeviceMode();
+    config.genMode = m_sharedAutomationInfo->masterClockGenMode();
+    const TessarayResult result = m_timecodeDevice->open(config);
+    if (result != TSY_OK) {
+        TSY_LOG("UIManager::setTimecodeDevice: the master timecode device did not open (0x%08x)\n",
+                uint32_t(result));
+        return;
+    }
+    m_timecodeDevice->startGenerator();
+}
+
+void UIManager::reopenMasterClock()
+{
+    if (!m_timecodeDevice || !m_timecodeDevice->isOpen())
+        return;
+    m_timecodeDevice->close();
+    openMasterClock();
+}
+
+void UIManager::setTimecodeHw(std::shared_ptr<TessarayTimecodeHw> pool) { m_timecodeHw = std::move(pool); }
 
 std::shared_ptr<TessarayTimecodeDevice> UIManager::acquireTimecodeDevice(size_t index)
 {

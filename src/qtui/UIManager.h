@@ -148,11 +148,12 @@ public:
     // Announces the value even when it did not change.
     void setUseRouting(bool useRouting);
     // The master timecode device, shared with the start-up code; a device is opened at once with
-    // the master clock's settings. An empty pointer clears it.
+    // the master clock's settings and the automation settings' modes, offered as far as the
+    // device has them, and re-opened when a mode changes. An empty pointer clears it.
     void setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device);
     std::shared_ptr<TessarayTimecodeDevice> timecodeDevice() const { return m_timecodeDevice; }
-    // Takes the pool of per-channel timecode devices over.
-    void setTimecodeHw(std::unique_ptr<TessarayTimecodeHw> pool);
+    // Keeps the pool of per-channel timecode devices (shared with the system object).
+    void setTimecodeHw(std::shared_ptr<TessarayTimecodeHw> pool);
     // The pool's device `index`, marked in use; empty without a pool, past the pool's end, or
     // when the device is in use already.
     std::shared_ptr<TessarayTimecodeDevice> acquireTimecodeDevice(size_t index);
@@ -396,6 +397,10 @@ private slots:
     void driveArrived(QChar driveLetter);
 
 private:
+    // The master timecode device with the automation settings' modes, its generator switched on.
+    void openMasterClock();
+    void reopenMasterClock();
+
     void createTabs();
     // The file chooser over the system's drives, the disk list following the drive manager.
     void attachFileManager(TessarayDriveMgr& drives);
@@ -473,7 +478,7 @@ private:
     bool m_useRouting = false;
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
-    std::unique_ptr<TessarayTimecodeHw> m_timecodeHw;
+    std::shared_ptr<TessarayTimecodeHw> m_timecodeHw;
     Controller* m_tapeCreationView;
     // Channel-wide operations.
     Controller* m_videoRoutingView;

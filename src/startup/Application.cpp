@@ -137,6 +137,7 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     auto ltcBoard = std::make_shared<TessarayAdrienneLTCHw>();
     if (ltcBoard->init() >= 0) {
         ui.setTimecodeDevice(ltcBoard->acquireDevice(0));
+        ui.setTimecodeHw(ltcBoard);
         system.addTimecodeHw(ltcBoard);
     }
     auto deckControl = std::make_shared<TessarayDeckCtrlSystem>(&system.getDriveDB(), 1, 0, readAmpListenPort());

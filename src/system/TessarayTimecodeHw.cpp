@@ -20,3 +20,11 @@ void TessarayTimecodeHw::addDevice(std::shared_ptr<TessarayTimecodeDevice> devic
 {
     m_devices.push_back({std::move(device), false});
 }
+
+int32_t TessarayTimecodeHw::getCapabilities() const
+{
+    int32_t capabilities = 0;
+    for (const Entry& entry : m_devices)
+        capabilities |= entry.device->getCapabilities();
+    return capabilities;
+}

@@ -25,6 +25,8 @@ public:
     void releaseDevice(const std::shared_ptr<TessarayTimecodeDevice>& device);
     void addDevice(std::shared_ptr<TessarayTimecodeDevice> device);
     size_t deviceCount() const { return m_devices.size(); }
+    // The master-clock modes of every pooled device together; 0 for an empty pool.
+    int32_t getCapabilities() const;
 
 protected:
     TessarayTimecodeHw() = default;

@@ -11,7 +11,7 @@ TEST(AdrienneLTCHwTest, TheBoardLibraryIsMissingSoInitFailsCleanly)
     TessarayAdrienneLTCHw driver;
     LogCapture log;
     EXPECT_EQ(driver.init(), TSY_E_LTC_DLL_MISSING);
-    EXPECT_NE(log.text().find("AdrienneLTCHw: Unable to load aec_nttc.dll"), std::string::npos);
+    EXPECT_NE(log.text().find("AdrienneLTCHw: Unable to load libaec_nttc.so"), std::string::npos);
     EXPECT_EQ(driver.deviceCount(), 0u);
     EXPECT_EQ(driver.acquireDevice(0), nullptr);
 }

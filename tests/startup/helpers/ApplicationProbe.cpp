@@ -11,6 +11,9 @@
 //   ApplicationProbe <folder> record-takes <count>
 //                                       the same, then records that many takes one after
 //                                       another from the first strip (TakeSeries.h) and quits
+//   ApplicationProbe <folder> set-up-master-clock <resolution> <rate> <codec>
+//                                       as set-up-input, with the first channel's timecode
+//                                       taken from the master clock
 //   ApplicationProbe <folder> set-up-every
 //                                       the same, then sets every channel up for a take on
 //                                       every strip at once (EveryStripRecording.h) and quits
@@ -94,6 +97,10 @@
 
 #include "library/FileScannerWorker.h"
 #include "qtui/UIManager.h"
+#include "qtui/ui/channel/ChannelUIManager.h"
+#include "buffers/TimecodeSource.h"
+#include "settings/AutomationSettings.h"
+#include "settings/ProjectSettings.h"
 #include "sdk/vcard/Rig.h"
 #include "startup/Application.h"
 
@@ -226,6 +233,12 @@ int main(int argc, char** argv)
             return recordFromTheFirstStrip(ui);
         if (mode == "record-takes")
             return recordTakesFromTheFirstStrip(ui, number);
+        if (mode == "set-up-master-clock") {
+            if (ChannelUIManager* channel = ui.channel(0))
+                channel->projectSettingsObject()->automation()->setTcSource(TimecodeSourceAdrienne);
+            return setUpTheFirstInput(ui, number, files.size() > 1 ? std::atoi(files[1].c_str()) : -1,
+                                      files.size() > 2 ? files[2] : std::string());
+        }
         if (mode == "set-up-every")
             return setUpEveryStrip(ui);
         if (mode == "record-every")
@@ -276,7 +289,7 @@ int main(int argc, char** argv)
     };
     // A card whose inputs wait for a tick as the program sets them up has its clock ticking
     // from the start.
-    const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "record-input";
+    const bool ticking = mode == "strips" || mode == "set-up-input" || mode == "set-up-master-clock" || mode == "record-input";
     if (ticking)
         startCardClock();
     // So do a Bluefish444-shaped card's inputs when the program then plays.
