@@ -794,3 +794,18 @@ ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c
 mkdir -p "$out/hanc_decode"
 printf '\x02TSYH\x01\x00\x00\x00\x05\x01\x00\x03\x00\x02\x00\x01\x04\x04\x03\x00\x02\x00\x01\x00%s\x09\x08\x07\x06\x05\x04\x03\x02\x02\x00\x00\x00\x02\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c' \
   "$(printf '\xff%.0s' 1 2 3 4 5 6 7 8)" > "$out/hanc_decode/two_channels.bin"
+
+# Replay files of the jog/shuttle keypad: reports with and without the report ID, an empty one,
+# a report of two events, a failed read and a record cut short.
+mkdir -p "$out/jog_report"
+python3 - "$out/jog_report" <<'PY'
+import sys
+def replay(name, *records):
+    data = b""
+    for record in records:
+        data += b"\xff" if record is None else bytes([len(record)]) + bytes(record)
+    open(f"{sys.argv[1]}/{name}", "wb").write(data)
+replay("keys", [0x00, 0x4D], [0x41], [0x00, 0x52], [0x80], [0x81])
+replay("odd", [0x00], [], [0x00, 0x01, 0x02], None, [0x07])
+open(f"{sys.argv[1]}/cut", "wb").write(bytes([5, 0x00, 0x4D]))
+PY

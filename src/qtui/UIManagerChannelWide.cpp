@@ -6,6 +6,7 @@
 #include "base/TessarayDbg.h"
 #include "library/TessarayDriveDB.h"
 #include "qtui/ChannelSettingsCopy.h"
+#include "qtui/Controller.h"
 #include "qtui/ProxyLoadSettingsMode.h"
 #include "qtui/SystemMonitor.h"
 #include "qtui/ui/PopupBox.h"
