@@ -6,6 +6,7 @@
 #include "ChannelSidesFake.h"
 #include "GuiTestSupport.h"
 
+#include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "output/NoOutputStreamer.h"
 #include "qtui/TessarayJogShuttle.h"
@@ -17,6 +18,7 @@
 #include "settings/EnumNameTables.h"
 #include "settings/RemoteCtrlSettings.h"
 #include "system/ScriptedHidDevice.h"
+#include "utils/Prefs.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -50,7 +52,8 @@ struct JogRig {
     std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
 
     // `channels`: how many channels the interface has; those after the first have no sides.
-    explicit JogRig(State state, bool deckMaster = false, int channels = 1)
+    // With `programOpener` the keypad is found as the program finds it, and not opened yet.
+    explicit JogRig(State state, bool deckMaster = false, int channels = 1, bool programOpener = false)
     {
         guiApp();
         initEnumNameTables();
@@ -70,13 +73,14 @@ struct JogRig {
             channel->switchToPlaybackView();
         }
         fake.recording = state == State::Recording;
-        jog = std::make_unique<TessarayJogShuttle>(&ui, [this](unsigned short vendorId, unsigned short productId) {
+        HidDeviceOpener scripted = [this](unsigned short vendorId, unsigned short productId) {
             EXPECT_EQ(vendorId, 0x0461);
             EXPECT_EQ(productId, 0x0020);
             auto made = std::make_unique<ScriptedHidDevice>(std::vector<HidRead>{}, L"maker", L"jog", L"");
             device = made.get();
             return made;
-        });
+        };
+        jog = std::make_unique<TessarayJogShuttle>(&ui, programOpener ? HidDeviceOpener() : scripted);
         const QMetaObject& meta = TessarayJogShuttle::staticMetaObject;
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
             const QMetaMethod method = meta.method(i);
@@ -84,7 +88,8 @@ struct JogRig {
                 spies[method.name().toStdString()] = std::make_unique<QSignalSpy>(jog.get(), method);
         }
         spies["ui.showLockMessage"] = std::make_unique<QSignalSpy>(&ui, &UIManager::showLockMessage);
-        EXPECT_EQ(jog->open(), TSY_OK);
+        if (!programOpener)
+            EXPECT_EQ(jog->open(), TSY_OK);
     }
     ~JogRig()
     {
@@ -253,4 +258,35 @@ TEST(TessarayJogShuttleTest, TheReaderSkipsEmptyReportsAndReportsEachRunOfFailur
     std::vector<HidRead> many(500, HidRead{{0x00, 0x4D}});
     rig.device->feed(many);
     rig.jog.reset();
+}
+
+// On a machine without the keypad, prefs.ini may name a replay file of its reports, here written by
+// Python from the record layout alone: a count byte, then the report's bytes.
+TEST(TessarayJogShuttleTest, AReplayFileNamedInPrefsStandsInForTheKeypad)
+{
+    JogRig rig(State::Playback, false, 1, true);
+    const std::string replay = rig.folder / "jog.bin";
+    const auto writeReplay = [&](const std::string& records) {
+        int status = -1;
+        runTool("python3 -c " +
+                        shellQuote("import sys\n"
+                                   "records = " + records + "\n"
+                                   "open(sys.argv[1], 'wb').write(b''.join(bytes([len(r)]) + r for r in records))\n") +
+                        " " + shellQuote(replay),
+                &status);
+        return status == 0;
+    };
+    ASSERT_TRUE(writeReplay("[b'\\x00\\x04', b'\\x00', b'\\x00\\x4d']"));
+    writePrefsValue("jog_shuttle_replay", QString::fromStdString(replay));
+    ASSERT_EQ(rig.jog->open(), TSY_OK);
+    ASSERT_TRUE(processUntil([&] { return rig.spies["playButtonClicked"]->size() == 1; }));
+    EXPECT_EQ(rig.take(), (Lines{"playButtonClicked", "shuttleForward 1"}));
+
+    // A file cut short inside a record finds no keypad.
+    ASSERT_TRUE(writeReplay("[b'\\x00\\x04']"));
+    std::vector<uint8_t> cut = readFileBytes(replay);
+    cut.push_back(2);
+    writeFileBytes(replay, cut);
+    TessarayJogShuttle second(&rig.ui);
+    EXPECT_EQ(second.open(), TSY_E_FAIL);
 }
