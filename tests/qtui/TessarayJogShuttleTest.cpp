@@ -9,6 +9,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "output/NoOutputStreamer.h"
+#include "qtui/ChannelController.h"
 #include "qtui/TessarayJogShuttle.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelLogger.h"
@@ -150,6 +151,7 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
         {"shifted loop key", State::Playback, false, {0x41, 0x47}, {"setRLoopMode"}},
         {"no input to go back to", State::Playback, false, {0x49, 0x48}, {}},
         {"unknown event", State::Playback, false, {0x99, 0x41, 0x99}, {}},
+        {"a deck master's own playback", State::Playback, true, {0x06, 0x4D}, {"playButtonClicked", "shuttleForward 4"}},
         {"shuttle drives the deck", State::Capture, true, {0x06, 0xFA},
          {"remoteShuttleForward 10", "remoteShuttleReverse 8"}},
         {"deck transport", State::Capture, true, {0x4D, 0x4C, 0x01},
@@ -184,6 +186,16 @@ TEST(TessarayJogShuttleTest, TheLockKeyAloneWorksWhileLockedAndTheShiftLampFollo
     // The on-air key flips the interface's on-air lock.
     rig.press({0x41, 0x42});
     EXPECT_TRUE(rig.ui.onAir());
+    rig.press({0x41, 0x42});
+    EXPECT_FALSE(rig.ui.onAir());
+
+    // Away from the channels page neither lock goes on, and the back key leaves the page.
+    rig.ui.switchToRewrapView();
+    ASSERT_NE(rig.ui.top(), rig.ui.channelView());
+    EXPECT_EQ(rig.press({0x41, 0x52, 0x41, 0x42, 0x48}), Lines{"switchBack"});
+    EXPECT_FALSE(rig.ui.locked());
+    EXPECT_FALSE(rig.ui.onAir());
+    ASSERT_TRUE(processUntil([&] { return rig.ui.top() == rig.ui.channelView(); }));
 
     // Shift twice stays shifted; the next key is shifted and puts the shift lamp out.
     const size_t before = rig.device->writes().size();
