@@ -151,6 +151,8 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
         {"shifted loop key", State::Playback, false, {0x41, 0x47}, {"setRLoopMode"}},
         {"no input to go back to", State::Playback, false, {0x49, 0x48}, {}},
         {"unknown event", State::Playback, false, {0x99, 0x41, 0x99}, {}},
+        {"page keys", State::Playback, false, {0x41, 0x51, 0x41, 0x53},
+         {"switchToClipManagerView", "switchToPlaylistManagerView"}},
         {"a deck master's own playback", State::Playback, true, {0x06, 0x4D}, {"playButtonClicked", "shuttleForward 4"}},
         {"shuttle drives the deck", State::Capture, true, {0x06, 0xFA},
          {"remoteShuttleForward 10", "remoteShuttleReverse 8"}},
@@ -188,6 +190,11 @@ TEST(TessarayJogShuttleTest, TheLockKeyAloneWorksWhileLockedAndTheShiftLampFollo
     EXPECT_TRUE(rig.ui.onAir());
     rig.press({0x41, 0x42});
     EXPECT_FALSE(rig.ui.onAir());
+    // The shifted view key flips the channel's full screen.
+    QSignalSpy fullscreen(rig.channel, &ChannelUIManager::fullscreenChanged);
+    rig.press({0x41, 0x46});
+    EXPECT_TRUE(rig.channel->fullscreen());
+    EXPECT_EQ(fullscreen.size(), 1);
 
     // Away from the channels page neither lock goes on, and the back key leaves the page.
     rig.ui.switchToRewrapView();
