@@ -810,3 +810,18 @@ open(folder + "/drop_frame.bin", "wb").write(words(12, 34, 56, 29, True))
 open(folder + "/end_of_day.bin", "wb").write(words(23, 59, 59, 29))
 open(folder + "/no_timecode.bin", "wb").write(b"\xff" * 8)
 PY
+
+# Replay files of the jog/shuttle keypad: reports with and without the report ID, an empty one,
+# a report of two events, a failed read and a record cut short.
+mkdir -p "$out/jog_report"
+python3 - "$out/jog_report" <<'PY'
+import sys
+def replay(name, *records):
+    data = b""
+    for record in records:
+        data += b"\xff" if record is None else bytes([len(record)]) + bytes(record)
+    open(f"{sys.argv[1]}/{name}", "wb").write(data)
+replay("keys", [0x00, 0x4D], [0x41], [0x00, 0x52], [0x80], [0x81])
+replay("odd", [0x00], [], [0x00, 0x01, 0x02], None, [0x07])
+open(f"{sys.argv[1]}/cut", "wb").write(bytes([5, 0x00, 0x4D]))
+PY

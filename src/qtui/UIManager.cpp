@@ -173,6 +173,8 @@ bool UIManager::clipManagerTabShown(int index) const
 
 void UIManager::switchToClipManagerView() { m_clipManagerView->open(0); }
 
+void UIManager::switchToPlaylistManagerView() { m_clipManagerView->open(1); }
+
 void UIManager::switchToClipManagerViewByChannel(size_t channelIndex)
 {
     setCurrentChannelByIndex(channelIndex);
@@ -422,6 +424,23 @@ void UIManager::stop()
 void UIManager::quit() { quitApplication(); }
 
 void UIManager::restart() { restartApplication(); }
+
+// Either lock is only switched on from the channels page, so that no settings page is left locked.
+void UIManager::setLocked(bool locked)
+{
+    if ((locked && top() != m_channelView) || locked == m_locked)
+        return;
+    m_locked = locked;
+    emit lockedChanged();
+}
+
+void UIManager::setOnAir(bool onAir)
+{
+    if ((onAir && top() != m_channelView) || onAir == m_onAir)
+        return;
+    m_onAir = onAir;
+    emit onAirChanged();
+}
 
 void UIManager::systemError(const QString& message) { m_globalLogger->logError(message); }
 

@@ -105,6 +105,10 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     Q_PROPERTY(bool anyChannelActive READ anyChannelActive NOTIFY channelActiveStateChanged)
     // The analog audio devices the system has open; null until attachSystem().
     Q_PROPERTY(AnalogAudioModel* analogAudioModel READ analogAudioModel CONSTANT)
+    // The screen lock and the on-air lock; either is only switched on while the channels page is
+    // on top, and switched off at any time.
+    Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY lockedChanged)
+    Q_PROPERTY(bool onAir READ onAir WRITE setOnAir NOTIFY onAirChanged)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -138,6 +142,10 @@ public:
     PlaylistEditor* playlistEditor() const { return m_playlistEditor; }
     EDLEditor* edlEditor() const { return m_edlEditor; }
     AnalogAudioModel* analogAudioModel() const { return m_analogAudioModel; }
+    // -1 before the first channel is current.
+    int64_t currentChannelIndex() const { return m_currentIndex; }
+    bool locked() const { return m_locked; }
+    bool onAir() const { return m_onAir; }
     // The watch of the program's memory and processor load, running from construction.
     SystemMonitor* systemMonitor() const { return m_systemMonitor; }
 
@@ -178,6 +186,8 @@ public:
     static void registerQmlType(const QmlModule& module);
 
 public slots:
+    void setLocked(bool locked);
+    void setOnAir(bool onAir);
     // Nothing happens while the top page refuses channel switching, for the current index,
     // or for an index that is not a position of the channel list.
     void setCurrentChannelByIndex(size_t index);
@@ -266,6 +276,8 @@ public slots:
     // The clip manager page on its clips tab, for the current channel or after selecting the
     // channel `channelIndex` (shown even when the channel cannot be selected now).
     void switchToClipManagerView();
+    // The clip manager page on its playlists tab.
+    void switchToPlaylistManagerView();
     void switchToClipManagerViewByChannel(size_t channelIndex) override;
     void switchToClipManager();
     void switchToClipManagerByChannel(size_t channelIndex);
@@ -368,6 +380,10 @@ signals:
     // The clip manager page's tab changed, or the page on top.
     void clipManagerTabChanged();
     void channelActiveStateChanged();
+    void lockedChanged();
+    void onAirChanged();
+    // A key of a hardware controller was pressed while the screen is locked.
+    void showLockMessage();
 
 private slots:
     void channelActivated(int index);
@@ -435,6 +451,8 @@ private:
     bool anyChannelRecording() const;
 
     int64_t m_currentIndex = -1;
+    bool m_locked = false;
+    bool m_onAir = false;
     std::vector<ChannelUIManager*> m_channels;
     TabManager* m_clipManagerTabs;
     TabManager* m_playlistTabs;

@@ -41,7 +41,7 @@
 #include "system/TessarayAdrienneLTCHw.h"
 #include "system/TessarayCardOverheatingGuard.h"
 #include "system/TessarayDriveMgr.h"
-#include "system/TessarayJogShuttle.h"
+#include "qtui/TessarayJogShuttle.h"
 #include "system/TessaraySystem.h"
 #include "utils/CardConversionPrefs.h"
 #include "videoio/MachineQueries.h"

@@ -18,7 +18,7 @@
 #include "output/VirtualOutputStreamer.h"
 #include "playback/TessarayPlaybackMgr.h"
 #include "system/TessarayDriveMgr.h"
-#include "system/TessarayJogShuttle.h"
+#include "qtui/TessarayJogShuttle.h"
 #include "videoio/CompositeOutputStreamer.h"
 
 #include <QMetaMethod>
