@@ -794,3 +794,28 @@ ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c
 mkdir -p "$out/hanc_decode"
 printf '\x02TSYH\x01\x00\x00\x00\x05\x01\x00\x03\x00\x02\x00\x01\x04\x04\x03\x00\x02\x00\x01\x00%s\x09\x08\x07\x06\x05\x04\x03\x02\x02\x00\x00\x00\x02\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c' \
   "$(printf '\xff%.0s' 1 2 3 4 5 6 7 8)" > "$out/hanc_decode/two_channels.bin"
+
+# A GPS receiver's answers: "session started", then satellite data and a position record in
+# chunks of 64 bytes, each chunk behind its length byte (less one), the position once more as a
+# bulk packet behind a "data waiting" note.
+mkdir -p "$out/garmin_packets"
+python3 - "$out/garmin_packets" <<'PY'
+import math, struct, sys
+def packet(kind, pid, data=b""):
+    return struct.pack("<B3xH2xI", kind, pid, len(data)) + data
+def chunks(p):
+    out = b""
+    for i in range(0, len(p), 64):
+        c = p[i:i + 64]
+        out += bytes([len(c) - 1]) + c
+    return out
+position = struct.pack("<4fhd2d4fhi", 120.0, 3.0, 2.0, 4.0, 3, 3600.0, math.pi / 4, -math.pi / 36,
+                       0.5, 0.25, 0.0, 118.0, 18, 12000)
+session = chunks(packet(0, 6, b"\1\0\0\0"))
+pair = chunks(packet(20, 114, bytes(84))) + chunks(packet(20, 51, position))
+bulk = chunks(packet(0, 2)) + struct.pack(">H", 12 + len(position)) + packet(20, 51, position)
+open(sys.argv[1] + "/session_pairs.bin", "wb").write(session + pair + chunks(packet(20, 114, bytes(84))) + bulk)
+PY
+
+mkdir -p "$out/garmin_replay"
+python3 "$root/tests/system/data/garmin_journey.py" "$out/garmin_replay/journey.bin" 51.5 -0.125 35

@@ -90,6 +90,7 @@
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
+#include "TrackRecording.h"
 #include "WindowPlayback.h"
 
 #include "library/FileScannerWorker.h"
@@ -226,6 +227,8 @@ int main(int argc, char** argv)
             return recordFromTheFirstStrip(ui);
         if (mode == "record-takes")
             return recordTakesFromTheFirstStrip(ui, number);
+        if (mode == "record-track")
+            return recordATrackFromTheFirstStrip(ui);
         if (mode == "set-up-every")
             return setUpEveryStrip(ui);
         if (mode == "record-every")
