@@ -817,5 +817,15 @@ bulk = chunks(packet(0, 2)) + struct.pack(">H", 12 + len(position)) + packet(20,
 open(sys.argv[1] + "/session_pairs.bin", "wb").write(session + pair + chunks(packet(20, 114, bytes(84))) + bulk)
 PY
 
+# Keypad reports: a key of column 2 pressed and moved from row 0 to row 2, then the jog and the
+# shuttle moved, each report behind its length byte (the last of a keypad's full read length).
+mkdir -p "$out/keypad_reports"
+python3 - "$out/keypad_reports/keys_jog_shuttle.bin" <<'PY'
+import sys
+def report(keys, jog=0, shuttle=0, length=9):
+    body = bytes([0, 0, 0, *keys, jog, shuttle]).ljust(length, b"\0")
+    return bytes([len(body)]) + body
+open(sys.argv[1], "wb").write(report([0, 0, 1, 0]) + report([0, 0, 4, 0]) + report([7, 0, 4, 2], 0xFF, 3, 33))
+PY
 mkdir -p "$out/garmin_replay"
 python3 "$root/tests/system/data/garmin_journey.py" "$out/garmin_replay/journey.bin" 51.5 -0.125 35
