@@ -109,11 +109,16 @@ bool GarminReceiver::openGps()
         }
         return false;
     case GarminTransport::OpenResult::OpenFailed:
-        TSY_LOG("CreateFile USB: failed \n \n");
+        // Once for each spell of refusals, not ten times a second while it lasts.
+        if (!m_openFailureLogged) {
+            TSY_LOG("CreateFile USB: failed \n \n");
+            m_openFailureLogged = true;
+        }
         return false;
     case GarminTransport::OpenResult::Opened:
         break;
     }
+    m_openFailureLogged = false;
     m_connected = true;
     m_usbPacketSize = m_transport->packetSize();
     sendPacket({kGarminUsbLayer, kGarminStartSession, {}});

@@ -67,6 +67,7 @@ private:
     bool m_announced = false;
     bool m_notFoundLogged = false;
     bool m_plugInLogged = false;
+    bool m_openFailureLogged = false;
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
     TessarayThreadHandle m_thread;

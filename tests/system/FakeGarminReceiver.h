@@ -43,6 +43,7 @@ inline FakeGarminPacket garminSatellites()
 struct FakeGarminState {
     std::mutex lock;
     bool present = true;
+    bool refuses = false; // attached but cannot be opened
     uint32_t packetSize = 64;
     std::deque<std::vector<FakeGarminPacket>> answers;
     std::deque<std::vector<uint8_t>> chunks; // what the asynchronous reads return next
@@ -78,6 +79,8 @@ public:
         ++m_state->searches;
         if (!m_state->present)
             return OpenResult::NotFound;
+        if (m_state->refuses)
+            return OpenResult::OpenFailed;
         ++m_state->opens;
         return OpenResult::Opened;
     }

@@ -197,26 +197,36 @@ private:
 
 TEST_F(GarminThread, WithoutAReceiverSearchesQuietlyAndKeepsNoPosition)
 {
-    Rig rig;
-    rig.state->present = false;
-    watch(rig.receiver);
-    LogCapture log;
-    ASSERT_EQ(rig.receiver.startGarminThread(), TSY_OK);
-    // Several searches pass while the receiver stays away.
-    ASSERT_TRUE(spinUntil([&] {
-        const std::lock_guard hold(rig.state->lock);
-        return rig.state->searches >= 4;
-    }));
-    rig.receiver.stop();
-    const std::string text = log.text();
-    EXPECT_EQ(countOf(text, "couldn't find garmin (no more items)"), 1u) << text;
-    EXPECT_EQ(countOf(text, "no garmin - plug in"), 1u) << text;
-    const GpsPosition p = gpsPosition();
-    EXPECT_EQ(p.latitude, kGpsNoPosition);
-    EXPECT_EQ(p.longitude, kGpsNoPosition);
-    EXPECT_EQ(p.altitude, kGpsNoPosition);
-    EXPECT_EQ(p.fix, 0);
-    EXPECT_TRUE(news().empty());
+    struct Case {
+        bool present;
+        bool refuses;
+        const char* loggedOnce;
+    } cases[] = {{false, false, "couldn't find garmin (no more items)"}, {true, true, "CreateFile USB: failed"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loggedOnce);
+        Rig rig;
+        rig.state->present = c.present;
+        rig.state->refuses = c.refuses;
+        watch(rig.receiver);
+        LogCapture log;
+        ASSERT_EQ(rig.receiver.startGarminThread(), TSY_OK);
+        // Several searches pass while the receiver stays away.
+        ASSERT_TRUE(spinUntil([&] {
+            const std::lock_guard hold(rig.state->lock);
+            return rig.state->searches >= 4;
+        }));
+        rig.receiver.stop();
+        const std::string text = log.text();
+        EXPECT_EQ(countOf(text, c.loggedOnce), 1u) << text;
+        EXPECT_EQ(countOf(text, "no garmin - plug in"), 1u) << text;
+        const GpsPosition p = gpsPosition();
+        EXPECT_EQ(p.latitude, kGpsNoPosition);
+        EXPECT_EQ(p.longitude, kGpsNoPosition);
+        EXPECT_EQ(p.altitude, kGpsNoPosition);
+        EXPECT_EQ(p.fix, 0);
+        EXPECT_TRUE(news().empty());
+        EXPECT_FALSE(rig.receiver.isGpsConnected());
+    }
 }
 
 TEST_F(GarminThread, PublishesFixesInDegreesAndRecoversAReceiverUnpluggedAndPluggedAgain)
