@@ -825,3 +825,38 @@ replay("keys", [0x00, 0x4D], [0x41], [0x00, 0x52], [0x80], [0x81])
 replay("odd", [0x00], [], [0x00, 0x01, 0x02], None, [0x07])
 open(f"{sys.argv[1]}/cut", "wb").write(bytes([5, 0x00, 0x4D]))
 PY
+
+# A GPS receiver's answers: "session started", then satellite data and a position record in
+# chunks of 64 bytes, each chunk behind its length byte (less one), the position once more as a
+# bulk packet behind a "data waiting" note.
+mkdir -p "$out/garmin_packets"
+python3 - "$out/garmin_packets" <<'PY'
+import math, struct, sys
+def packet(kind, pid, data=b""):
+    return struct.pack("<B3xH2xI", kind, pid, len(data)) + data
+def chunks(p):
+    out = b""
+    for i in range(0, len(p), 64):
+        c = p[i:i + 64]
+        out += bytes([len(c) - 1]) + c
+    return out
+position = struct.pack("<4fhd2d4fhi", 120.0, 3.0, 2.0, 4.0, 3, 3600.0, math.pi / 4, -math.pi / 36,
+                       0.5, 0.25, 0.0, 118.0, 18, 12000)
+session = chunks(packet(0, 6, b"\1\0\0\0"))
+pair = chunks(packet(20, 114, bytes(84))) + chunks(packet(20, 51, position))
+bulk = chunks(packet(0, 2)) + struct.pack(">H", 12 + len(position)) + packet(20, 51, position)
+open(sys.argv[1] + "/session_pairs.bin", "wb").write(session + pair + chunks(packet(20, 114, bytes(84))) + bulk)
+PY
+
+# Keypad reports: a key of column 2 pressed and moved from row 0 to row 2, then the jog and the
+# shuttle moved, each report behind its length byte (the last of a keypad's full read length).
+mkdir -p "$out/keypad_reports"
+python3 - "$out/keypad_reports/keys_jog_shuttle.bin" <<'PY'
+import sys
+def report(keys, jog=0, shuttle=0, length=9):
+    body = bytes([0, 0, 0, *keys, jog, shuttle]).ljust(length, b"\0")
+    return bytes([len(body)]) + body
+open(sys.argv[1], "wb").write(report([0, 0, 1, 0]) + report([0, 0, 4, 0]) + report([7, 0, 4, 2], 0xFF, 3, 33))
+PY
+mkdir -p "$out/garmin_replay"
+python3 "$root/tests/system/data/garmin_journey.py" "$out/garmin_replay/journey.bin" 51.5 -0.125 35

@@ -232,6 +232,14 @@ void UIManager::setUseRouting(bool useRouting)
     emit useRoutingChanged();
 }
 
+void UIManager::setGarmin(bool open)
+{
+    if (m_garmin == open)
+        return;
+    m_garmin = open;
+    emit garminChanged();
+}
+
 void UIManager::setTimecodeDevice(std::shared_ptr<TessarayTimecodeDevice> device)
 {
     m_timecodeDevice = std::move(device);

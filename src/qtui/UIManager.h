@@ -79,6 +79,8 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     // Null until attachSystem().
     Q_PROPERTY(PreferencesManager* preferences READ preferences CONSTANT)
     Q_PROPERTY(bool useRouting READ useRouting NOTIFY useRoutingChanged)
+    // True while a GPS receiver is open.
+    Q_PROPERTY(bool garmin READ garmin NOTIFY garminChanged)
     Q_PROPERTY(SharedAutomationInfo* sharedAutomationInfo READ sharedAutomationInfo CONSTANT)
     // The projects of the hardware mode, for the project pages.
     Q_PROPERTY(ProjectModel* projectModel READ projectModel CONSTANT)
@@ -126,6 +128,7 @@ public:
     PopupNotifier* popupNotifier() const { return m_popupNotifier; }
     PreferencesManager* preferences() const { return m_preferences; }
     bool useRouting() const { return m_useRouting; }
+    bool garmin() const { return m_garmin; }
     SharedAutomationInfo* sharedAutomationInfo() const { return m_sharedAutomationInfo; }
     ProjectModel* projectModel() const { return m_projectModel; }
     bool inClipManagerTab() const { return clipManagerTabShown(0); }
@@ -155,6 +158,8 @@ public:
     void attachSystem(TessaraySystem& system);
     // Announces the value even when it did not change.
     void setUseRouting(bool useRouting);
+    // Whether a GPS receiver is open; announced only on a change. On the interface's thread.
+    void setGarmin(bool open);
     // The master timecode device, shared with the start-up code; a device is opened at once with
     // the master clock's settings and the automation settings' modes, offered as far as the
     // device has them, and re-opened when a mode changes. An empty pointer clears it.
@@ -375,6 +380,7 @@ signals:
     void currentChannelAboutToBeChanged();
     void currentChannelChanged();
     void useRoutingChanged();
+    void garminChanged();
     // The list of projects changed.
     void projectsChanged();
     // The clip manager page's tab changed, or the page on top.
@@ -494,6 +500,7 @@ private:
     EDLEditor* m_edlEditor;
     Controller* m_edlEditorView;
     bool m_useRouting = false;
+    bool m_garmin = false;
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::shared_ptr<TessarayTimecodeHw> m_timecodeHw;

@@ -30,6 +30,7 @@
 #include "startup/ColorImageProvider.h"
 #include "startup/CrashRestartSetting.h"
 #include "startup/ErrorBox.h"
+#include "startup/GarminAvailableNotification.h"
 #include "startup/KeyboardHandler.h"
 #include "startup/NvidiaProfile.h"
 #include "startup/QmlUtilityTypes.h"
@@ -38,6 +39,8 @@
 #include "startup/SystemCaptureServices.h"
 #include "startup/SystemReport.h"
 #include "startup/TessarayDriveList.h"
+#include "system/GarminReceiver.h"
+#include "system/SystemGarminTransport.h"
 #include "system/TessarayAdrienneLTCHw.h"
 #include "system/TessarayCardOverheatingGuard.h"
 #include "system/TessarayDriveMgr.h"
@@ -140,6 +143,10 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
         ui.setTimecodeHw(ltcBoard);
         system.addTimecodeHw(ltcBoard);
     }
+    GarminReceiver gps(makeGarminTransport());
+    gps.setGpsPositionCallback(GarminAvailableNotification(&ui));
+    if (gps.startGarminThread() < 0)
+        TSY_LOG("Failed to start the GPS thread");
     auto deckControl = std::make_shared<TessarayDeckCtrlSystem>(&system.getDriveDB(), 1, 0, readAmpListenPort());
     ui.setDeckCtrlSystem(deckControl);
 
@@ -166,6 +173,7 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     app.exec();
 
     ui.stop();
+    gps.stop();
     deckControl->stopTcpControl();
     deckControl->shutdown();
     // No channel records any more.

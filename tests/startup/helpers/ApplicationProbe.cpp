@@ -93,6 +93,7 @@
 #include "StripListing.h"
 #include "StripRecording.h"
 #include "TakeSeries.h"
+#include "TrackRecording.h"
 #include "WindowPlayback.h"
 
 #include "library/FileScannerWorker.h"
@@ -239,6 +240,8 @@ int main(int argc, char** argv)
             return setUpTheFirstInput(ui, number, files.size() > 1 ? std::atoi(files[1].c_str()) : -1,
                                       files.size() > 2 ? files[2] : std::string());
         }
+        if (mode == "record-track")
+            return recordATrackFromTheFirstStrip(ui);
         if (mode == "set-up-every")
             return setUpEveryStrip(ui);
         if (mode == "record-every")
