@@ -794,3 +794,10 @@ ff -f lavfi -i testsrc2=s=1280x720:r=25 -f lavfi -i anoisesrc=r=48000 -t 0.08 -c
 mkdir -p "$out/hanc_decode"
 printf '\x02TSYH\x01\x00\x00\x00\x05\x01\x00\x03\x00\x02\x00\x01\x04\x04\x03\x00\x02\x00\x01\x00%s\x09\x08\x07\x06\x05\x04\x03\x02\x02\x00\x00\x00\x02\x00\x00\x00\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0a\x0b\x0c' \
   "$(printf '\xff%.0s' 1 2 3 4 5 6 7 8)" > "$out/hanc_decode/two_channels.bin"
+
+# A disk's sysfs device path naming its ATA port, and disk serials as the disk list holds them
+# (plain, and as hexadecimal pairs padded with blanks).
+mkdir -p "$out/disk_port_text"
+printf '/sys/devices/pci0000:00/0000:00:1f.2/ata3/host2/target2:0:0/2:0:0:0' > "$out/disk_port_text/ata_path"
+printf 'WD-WCC4E1234567 ' > "$out/disk_port_text/serial"
+printf '202020202057442D574D43344E3044324B585A39' > "$out/disk_port_text/hex_serial"
