@@ -25,6 +25,9 @@ constexpr int32_t kStepPerDegree = 11;
 constexpr int32_t kLowestSpeed = 10;
 constexpr int32_t kHighestSpeed = 255;
 
+// In the working folder.
+constexpr const char* kLogFileName = "fanlog.txt";
+
 constexpr int kStartDelayMs = 2000;
 constexpr int kCycleMs = 10000;
 
@@ -120,7 +123,7 @@ void FanControl::writeLogLine(int32_t automaticSpeed)
     if (!isFanLogEnabled())
         return;
     if (!m_log)
-        m_log = std::fopen(m_options.logPath.c_str(), "w");
+        m_log = std::fopen(kLogFileName, "w");
     if (!m_log)
         return;
     std::fprintf(m_log, "%d\t%d\n", static_cast<int>(m_temperature), static_cast<int>(automaticSpeed));

@@ -13,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 
 // The hardware monitor's index and data ports.
@@ -35,7 +34,6 @@ class FanControl {
 public:
     struct Options {
         std::function<int32_t()> mode = idleFanSpeedMode;
-        std::string logPath = "fanlog.txt";
         // Waits `ms`; false when the regulation is to end.
         std::function<bool(int ms)> pause;
     };
@@ -53,7 +51,6 @@ public:
 
     int32_t fanTemperature() const { return m_temperature; }
     int32_t getFanSpeed() const { return m_speed; }
-    int32_t fanMode() const { return m_mode; }
 
 private:
     void selectRegister(uint8_t bank, uint8_t reg);
@@ -64,7 +61,7 @@ private:
     Options m_options;
     std::atomic<int32_t> m_temperature{-1};
     std::atomic<int32_t> m_speed{-1};
-    std::atomic<int32_t> m_mode{-1};
+    int32_t m_mode = -1;
     bool m_modeApplied = false;
     std::FILE* m_log = nullptr;
 };
