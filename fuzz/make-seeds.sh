@@ -860,3 +860,10 @@ open(sys.argv[1], "wb").write(report([0, 0, 1, 0]) + report([0, 0, 4, 0]) + repo
 PY
 mkdir -p "$out/garmin_replay"
 python3 "$root/tests/system/data/garmin_journey.py" "$out/garmin_replay/journey.bin" 51.5 -0.125 35
+
+# A disk's sysfs device path naming its ATA port, and disk serials as the disk list holds them
+# (plain, and as hexadecimal pairs padded with blanks).
+mkdir -p "$out/disk_port_text"
+printf '/sys/devices/pci0000:00/0000:00:1f.2/ata3/host2/target2:0:0/2:0:0:0' > "$out/disk_port_text/ata_path"
+printf 'WD-WCC4E1234567 ' > "$out/disk_port_text/serial"
+printf '202020202057442D574D43344E3044324B585A39' > "$out/disk_port_text/hex_serial"

@@ -41,6 +41,7 @@
 #include "startup/TessarayDriveList.h"
 #include "system/GarminReceiver.h"
 #include "system/SystemGarminTransport.h"
+#include "system/FanControl.h"
 #include "system/TessarayAdrienneLTCHw.h"
 #include "system/TessarayCardOverheatingGuard.h"
 #include "system/TessarayDriveMgr.h"
@@ -137,6 +138,8 @@ void runSystem(QApplication& app, VideoIOManager& devices, UIManager& ui, QQuick
     // Clips meant for the asset service are checked in as they are finished, until the loop ends.
     const AssetCheckIn checkIn(*system.threadPool(), checkInHost(ui));
 
+    // Regulates the case fan until the loop has ended and this scope is left.
+    const std::unique_ptr<FanControlThread> fanControl = startFanControl();
     auto ltcBoard = std::make_shared<TessarayAdrienneLTCHw>();
     if (ltcBoard->init() >= 0) {
         ui.setTimecodeDevice(ltcBoard->acquireDevice(0));

@@ -5,21 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The first line of a sysfs attribute, trailing blanks removed; empty when it is not there.
 std::string attribute(const fs::path& file)
 {
-    std::ifstream in(file);
-    std::string text;
-    std::getline(in, text);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.pop_back();
-    return text;
+    return sysfsAttribute(file.string());
 }
 
 // The serial number of a USB disk lives on the USB device, an ancestor of the disk's device.
@@ -64,6 +59,39 @@ void readScsiAddress(const std::string& name, DiskIdentity& disk)
 
 } // namespace
 
+std::string sysfsAttribute(const std::string& file)
+{
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+bool readBlockNumbers(const std::string& folder, unsigned& major, unsigned& minor)
+{
+    char tail = 0;
+    return std::sscanf(sysfsAttribute(folder + "/dev").c_str(), "%u:%u%c", &major, &minor, &tail) == 2;
+}
+
+int32_t ataPortOfDevicePath(const std::string& devicePath)
+{
+    // The kernel numbers its ATA ports from 1 in the folder names of their devices.
+    constexpr std::string_view marker = "/ata";
+    constexpr int32_t kMaxPort = 0xFFFF;
+    for (size_t at = devicePath.find(marker); at != std::string::npos; at = devicePath.find(marker, at + 1)) {
+        size_t end = at + marker.size();
+        int32_t number = 0;
+        while (end < devicePath.size() && devicePath[end] >= '0' && devicePath[end] <= '9' && number <= kMaxPort)
+            number = number * 10 + (devicePath[end++] - '0');
+        const bool wholeName = end == devicePath.size() || devicePath[end] == '/';
+        if (end > at + marker.size() && wholeName && number >= 1 && number <= kMaxPort)
+            return number - 1;
+    }
+    return -1;
+}
+
 DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsigned minor)
 {
     DiskIdentity disk;
@@ -78,6 +106,7 @@ DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsi
     const fs::path device = fs::canonical(block / "device", error);
     const std::string where = error ? block.string() : device.string();
     disk.busType = busOf(where);
+    disk.ataPort = ataPortOfDevicePath(where);
     disk.removable = attribute(block / "removable") == "1";
     disk.solidState = attribute(block / "queue/rotational") == "0";
     std::error_code noSlaves;

@@ -23,6 +23,7 @@ struct DiskIdentity {
     uint8_t scsiPath = 255;
     uint8_t scsiTarget = 255;
     uint8_t scsiLun = 255;
+    int32_t ataPort = -1;   // the port (from 0) of an ATA controller the disk hangs on; -1: none
     bool removable = false;
     bool solidState = false;
     bool multiDisk = false; // spans, stripes or mirrors several disks (RAID, LVM over several)
@@ -31,6 +32,14 @@ struct DiskIdentity {
 // The disk holding the block device `major`:`minor` (a partition or a whole disk) under
 // `sysfsRoot` ("/sys"); `found` false when sysfs has no such device.
 DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsigned minor);
+
+// The first line of a sysfs attribute file, trailing blanks removed; empty when it is not there.
+std::string sysfsAttribute(const std::string& file);
+// The "major:minor" numbers in the "dev" attribute of the block device folder `folder`.
+bool readBlockNumbers(const std::string& folder, unsigned& major, unsigned& minor);
+
+// The ATA port (from 0) of a sysfs device path: "/ata3/" names port 2. -1 when the path names none.
+int32_t ataPortOfDevicePath(const std::string& devicePath);
 
 // The name of a bus code; "Unknown" for 0 and every code above 15.
 const char* busTypeName(int32_t code);

@@ -124,15 +124,6 @@ std::string fileInput(const std::string& path, const std::string& timecode, cons
            (more.empty() ? "" : ", " + more);
 }
 
-std::string logText(const TempFolder& folder)
-{
-    std::string text;
-    if (std::filesystem::exists(folder / "logs"))
-        for (const auto& entry : std::filesystem::directory_iterator(folder / "logs"))
-            text += readFileText(entry.path().string());
-    return text;
-}
-
 // Sets the first channel up for `codec` at the rate and size of `resolution` and records a take
 // of `frames` (0: until something else stops it).
 ::testing::AssertionResult recorded(const TempFolder& folder, int resolution, const char* codec, int frames)
@@ -171,7 +162,7 @@ TEST(Application, BluefishListsTheCardsDevicesAndChannels)
     const std::string strips = readFileText(folder / "strips.txt");
     EXPECT_TRUE(std::regex_match(strips, std::regex("V1 [^\n]+\nV2 [^\n]+\n"))) << strips;
     // One device drives the card; each input streams from its own card channel.
-    const std::string log = logText(folder);
+    const std::string log = probeLogText(folder);
     for (const char* line : {"found 1 Bluefish devices", "Bluefish card 1: Super Nova with 2i2o firmware version 30",
                              "1 video i/o device(s) found!", "BluefishSingleInput[0:0]: FIFO started!",
                              "BluefishSingleInput[0:1]: FIFO started!", "UI Manager init done"})
@@ -247,7 +238,7 @@ TEST(Application, BluefishAnUncompressedTakeHoldsTheInputsPicturesAndTimecodeAnd
     // The skips the stream saw are logged with their count, and the take heard of those in it.
     // Before the take the clock ticks at a pace of its own while the program starts, so a loaded
     // machine may log a frame or so lost there too.
-    const std::string log = logText(folder);
+    const std::string log = probeLogText(folder);
     const std::regex dropped("BluefishSingleInput\\[0:0\\]: dropped (\\d+) frames");
     int skipLines = 0;
     for (auto it = std::sregex_iterator(log.begin(), log.end(), dropped); it != std::sregex_iterator(); ++it)
@@ -333,7 +324,7 @@ TEST(Application, BluefishAnOverheatedCardHasItsRecordingStoppedAndTheOperatorTo
     prepareProbeFolder(folder.path(), bluefishRig("", R"("coreTemperature": 95, "boardTemperature": 50)"));
     ASSERT_TRUE(recorded(folder, TsyResolution::HD1080p, "prores", 0));
 
-    const std::string log = logText(folder);
+    const std::string log = probeLogText(folder);
     for (const char* line : {"critical overheating! Core temperature: 95 Board temperature: 50",
                              "recording stopped on channel(s) 1"})
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;

@@ -38,14 +38,6 @@
 
 namespace {
 
-std::string logText(const TempFolder& folder)
-{
-    std::string text;
-    for (const auto& entry : std::filesystem::directory_iterator(folder / "logs"))
-        text += readFileText(entry.path().string());
-    return text;
-}
-
 // Runs the probe in `folder` until it has quit or restarted; a failure names the probe's errors.
 ::testing::AssertionResult endsWithZero(const TempFolder& folder, const char* mode)
 {
@@ -63,7 +55,7 @@ TEST(Application, StartsOnTheDefaultRigAndQuitsCleanly)
     const std::string here = std::filesystem::canonical(folder.path()).string();
     EXPECT_EQ(readFileText(folder / "started.txt"), "channels 4 " + here + "\n");
 
-    const std::string log = logText(folder);
+    const std::string log = probeLogText(folder);
     for (const char* line : {"--------------------- START -------------------------", "Version 5.20 build 20164 Release",
                              " hardware.", "USB devices available:", "4 video i/o device(s) found!",
                              "UI Manager init done", "--------------------- NORMAL EXIT -------------------------",
@@ -109,7 +101,7 @@ TEST(Application, RestartStartsACopyInTheSameFolder)
     ASSERT_TRUE(spinUntil([&] { return std::filesystem::exists(restarted); }, std::chrono::minutes(10)));
     const std::string here = std::filesystem::canonical(folder.path()).string();
     EXPECT_EQ(readFileText(restarted), "channels 4 " + here + "\n");
-    EXPECT_NE(logText(folder).find("--------------------- RESTARTING -------------------------"), std::string::npos);
+    EXPECT_NE(probeLogText(folder).find("--------------------- RESTARTING -------------------------"), std::string::npos);
 }
 
 // One strip item as a look at the strip noted it: where it is in the window, and its text.
@@ -307,7 +299,7 @@ TEST(Application, EveryTakeRecordedFromTheWindowIsARowOfTheClipDatabase)
     EXPECT_EQ(runTool("identify -format '%m' " + shellQuote(picture)), "PNG");
 
     // Every take reached the database.
-    EXPECT_EQ(logText(folder).find("FAILED to add file"), std::string::npos);
+    EXPECT_EQ(probeLogText(folder).find("FAILED to add file"), std::string::npos);
 }
 
 } // namespace

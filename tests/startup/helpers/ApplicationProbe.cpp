@@ -6,6 +6,8 @@
 //   ApplicationProbe <folder> refused   that second copy: it gives up the lock at once, and its
 //                                       refusal box closes itself at once
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
+//   ApplicationProbe <folder> machine <n>  starts as on a machine with <n> logical processors and
+//                                       quits
 //   ApplicationProbe <folder> record    the same, then records a take from the first strip
 //                                       (StripRecording.h) and quits
 //   ApplicationProbe <folder> record-takes <count>
@@ -96,6 +98,7 @@
 #include "TrackRecording.h"
 #include "WindowPlayback.h"
 
+#include "base/SystemInfo.h"
 #include "library/FileScannerWorker.h"
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
@@ -298,6 +301,10 @@ int main(int argc, char** argv)
     // So do a Bluefish444-shaped card's inputs when the program then plays.
     if (mode == "play")
         startCardClock();
+    // A machine with as many logical processors as the number says, which decides the
+    // machine-class defaults (the start-up's fan regulation among them); it then quits.
+    if (mode == "machine")
+        overrideLogicalProcessorCount(number);
     const int code = runApplication(argc, argv, options);
     stopCardClock();
     return code;

@@ -18,9 +18,20 @@
 #include "../../support/TempFolder.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+// What the program wrote to its log files in its working folder `folder`; empty without any.
+inline std::string probeLogText(const TempFolder& folder)
+{
+    std::string text;
+    if (std::filesystem::exists(folder / "logs"))
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "logs"))
+            text += readFileText(entry.path().string());
+    return text;
+}
 
 // Writes `rig` as the rig file.
 inline void prepareProbeFolder(const std::string& folder, const std::string& rig)

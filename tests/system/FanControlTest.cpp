@@ -1,0 +1,241 @@
+#include "system/FanControl.h"
+
+#include "base/SystemInfo.h"
+#include "utils/PrefsFlags.h"
+
+#include "../support/LogCapture.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "../support/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A super-I/O hardware monitor as its ports present it: an index port selecting a register of
+// the current bank, a data port reading or writing it, and register 0x4E, reachable in every
+// bank, choosing the bank. Bank 1 register 0x50 reads the temperature; bank 0 register 0x03 is
+// the fan speed, which the chip obeys only after bank 0 register 0x04 has been given 1.
+class SimulatedMonitorChip : public FanPortIo {
+public:
+    explicit SimulatedMonitorChip(bool available = true) : m_available(available) {}
+
+    bool initialize() override { return m_available; }
+    uint8_t readPort(uint16_t port) override
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_accesses.push_back({'r', port, 0});
+        if (port != kFanDataPort)
+            return 0xFF;
+        if (m_bank == 1 && m_index == 0x50)
+            return temperature;
+        return m_registers[{m_bank, m_index}];
+    }
+    void writePort(uint16_t port, uint8_t value) override
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_accesses.push_back({'w', port, value});
+        if (port == kFanIndexPort) {
+            m_index = value;
+            return;
+        }
+        if (port != kFanDataPort)
+            return;
+        if (m_index == 0x4E) {
+            m_bank = value;
+            return;
+        }
+        m_registers[{m_bank, m_index}] = value;
+        if (m_bank == 0 && m_index == 0x03 && m_registers[{0, 0x04}] == 0x01)
+            m_speeds.push_back(value);
+    }
+
+    std::vector<int> speeds()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return m_speeds;
+    }
+    struct Access {
+        char kind;
+        uint16_t port;
+        uint8_t value;
+        bool operator==(const Access&) const = default;
+    };
+    std::vector<Access> takeAccesses()
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        return std::exchange(m_accesses, {});
+    }
+
+    uint8_t temperature = 0;
+
+private:
+    std::mutex m_lock;
+    bool m_available;
+    uint8_t m_bank = 0;
+    uint8_t m_index = 0;
+    std::map<std::pair<uint8_t, uint8_t>, uint8_t> m_registers;
+    std::vector<int> m_speeds;
+    std::vector<Access> m_accesses;
+};
+
+struct Cycle {
+    int mode;
+    uint8_t temperature;
+};
+
+class FanControlTest : public ::testing::Test {
+protected:
+    FanControlTest() : scope(work.path()) {}
+    ~FanControlTest() override { overrideLogicalProcessorCount(0); }
+
+    void fanLog(bool on) { std::ofstream(work / "prefs.ini") << (on ? "[prefs]\nfan_log=1\n" : "[prefs]\n"); }
+
+    // Runs the regulation on this thread over `cycles`, one per pause, then ends it.
+    uint32_t regulate(SimulatedMonitorChip& chip, int initialMode, const std::vector<Cycle>& cycles)
+    {
+        size_t next = 0;
+        bool started = false;
+        FanControl::Options options;
+        options.mode = [&] {
+            if (!started) {
+                started = true;
+                return initialMode;
+            }
+            chip.temperature = cycles[next].temperature;
+            return cycles[next++].mode;
+        };
+        options.pause = [&](int) { return next < cycles.size(); };
+        FanControl control(chip, options);
+        return control.run();
+    }
+
+    TempFolder work;
+    WorkingFolderScope scope;
+};
+
+TEST_F(FanControlTest, SpeedFollowsModeAndTemperature)
+{
+    const struct {
+        const char* name;
+        int initialMode;
+        std::vector<Cycle> cycles;
+        std::vector<int> speeds; // every value the speed register received, in order
+    } cases[] = {
+        {"automatic at the set point", 0, {{0, 95}, {0, 95}, {0, 95}}, {112}},
+        {"automatic when hot", 0, {{0, 100}, {0, 100}, {0, 100}, {0, 100}, {0, 100}}, {112, 167, 222, 255}},
+        {"automatic when cool", 0, {{0, 90}, {0, 90}, {0, 90}, {0, 90}}, {112, 57, 10}},
+        {"automatic steps back", 0, {{0, 97}, {0, 94}}, {112, 134, 123}},
+        {"fixed modes written once each", 1, {{1, 40}, {3, 40}, {3, 40}, {1, 40}, {1, 40}}, {10, 255, 10}},
+        {"unknown modes are medium", 2, {{2, 40}, {7, 40}, {-1, 40}}, {112, 112, 112}},
+        {"a fixed mode returns after the automatic one", 1, {{0, 100}, {1, 100}}, {10, 65, 10}},
+        {"automatic after a fixed mode starts from it", 3, {{0, 90}}, {255, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedMonitorChip chip;
+        EXPECT_EQ(regulate(chip, c.initialMode, c.cycles), 1u);
+        EXPECT_EQ(chip.speeds(), c.speeds);
+    }
+}
+
+TEST_F(FanControlTest, RegistersAreReachedThroughTheIndexAndDataPorts)
+{
+    using A = SimulatedMonitorChip::Access;
+    SimulatedMonitorChip chip;
+    chip.temperature = 61;
+    FanControl control(chip, {});
+    EXPECT_EQ(control.readFanTemperature(), 61);
+    EXPECT_EQ(chip.takeAccesses(), (std::vector<A>{{'w', 0x295, 0x4E}, {'w', 0x296, 0x01}, {'w', 0x295, 0x50},
+                                                   {'r', 0x296, 0}}));
+    control.setFanSpeed(77);
+    EXPECT_EQ(chip.takeAccesses(), (std::vector<A>{{'w', 0x295, 0x4E}, {'w', 0x296, 0x00}, {'w', 0x295, 0x04},
+                                                   {'w', 0x296, 0x01}, {'w', 0x295, 0x03}, {'w', 0x296, 77}}));
+    EXPECT_EQ(control.getFanSpeed(), 77);
+    EXPECT_EQ(control.fanTemperature(), 61);
+}
+
+TEST_F(FanControlTest, LogHoldsOneLinePerCycleWhileSwitchedOn)
+{
+    const struct {
+        const char* name;
+        bool on;
+        int initialMode;
+        std::vector<Cycle> cycles;
+        const char* fields; // what awk reads from the file; nullptr: no file
+    } cases[] = {
+        {"fixed mode logs the starting automatic speed", true, 1, {{1, 40}, {1, 45}}, "40 10\n45 10\n"},
+        {"automatic mode logs its speed", true, 0, {{0, 100}, {0, 100}, {0, 90}}, "100 167\n100 222\n90 167\n"},
+        {"switched off", false, 0, {{0, 100}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(work / "fanlog.txt");
+        fanLog(c.on);
+        SimulatedMonitorChip chip;
+        regulate(chip, c.initialMode, c.cycles);
+        if (!c.fields) {
+            EXPECT_FALSE(std::filesystem::exists(work / "fanlog.txt"));
+            continue;
+        }
+        int status = -1;
+        EXPECT_EQ(runTool("awk -F '\\t' 'NF == 2 { print $1, $2 }' " + shellQuote(work / "fanlog.txt"),
+                          &status),
+                  c.fields);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(readFileText(work / "fanlog.txt").size(), std::string(c.fields).size());
+    }
+}
+
+TEST_F(FanControlTest, WithoutPortIoNothingIsTouched)
+{
+    SimulatedMonitorChip chip(false);
+    LogCapture log;
+    EXPECT_EQ(regulate(chip, 3, {{3, 40}}), 1u);
+    EXPECT_NE(log.text().find("no winbond io - are you running win64 ?"), std::string::npos);
+    EXPECT_TRUE(chip.speeds().empty());
+    EXPECT_TRUE(chip.takeAccesses().empty());
+}
+
+TEST_F(FanControlTest, ThreadRegulatesUntilItIsDestroyed)
+{
+    auto owned = std::make_unique<SimulatedMonitorChip>();
+    SimulatedMonitorChip& chip = *owned; // lives as long as the thread
+    LogCapture log;
+    {
+        FanControl::Options options;
+        options.mode = [] { return 1; };
+        FanControlThread thread(std::move(owned), options);
+        ASSERT_TRUE(spinUntil([&] { return !chip.speeds().empty(); }));
+        EXPECT_EQ(thread.control().getFanSpeed(), 10);
+        EXPECT_EQ(chip.speeds(), std::vector<int>{10});
+    }
+    EXPECT_NE(log.text().find("Fan thread exiting."), std::string::npos);
+}
+
+TEST_F(FanControlTest, RunsOnlyWhereWantedAndEndsAtOnceWithoutTheChip)
+{
+    const struct {
+        bool winbondOff;
+        int processors;
+        bool wanted;
+    } cases[] = {{false, 16, true}, {true, 16, false}, {false, 8, false}, {false, 24, false}, {false, 4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "winbond_off " << c.winbondOff << ", " << c.processors << " processors");
+        prefsFlags().setEnabled(PrefsFlag::Winbond, !c.winbondOff);
+        overrideLogicalProcessorCount(c.processors);
+        EXPECT_EQ(isFanControlWanted(), c.wanted);
+        LogCapture log;
+        EXPECT_EQ(startFanControl() != nullptr, c.wanted);
+        EXPECT_EQ(log.text().find("no winbond io") != std::string::npos, c.wanted);
+    }
+    prefsFlags().setEnabled(PrefsFlag::Winbond, true);
+}
+
+} // namespace
