@@ -89,8 +89,9 @@ struct JogRig {
                 spies[method.name().toStdString()] = std::make_unique<QSignalSpy>(jog.get(), method);
         }
         spies["ui.showLockMessage"] = std::make_unique<QSignalSpy>(&ui, &UIManager::showLockMessage);
-        if (!programOpener)
+        if (!programOpener) {
             EXPECT_EQ(jog->open(), TSY_OK);
+        }
     }
     ~JogRig()
     {

@@ -103,8 +103,9 @@ TEST(GarminReceiver, OpensASessionAndCompletesAPositionFromEitherOrderOfThePair)
         EXPECT_EQ(reading->position.fix, 3);
         EXPECT_EQ(reading->satellites[0], 0x5A);
         EXPECT_EQ(rig.state->requests(), c.requests);
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        }
         // The session start, then the empty command before any request.
         ASSERT_GE(rig.state->writes.size(), 2u);
         EXPECT_EQ(rig.state->writes[0], encodeGarminPacket({kGarminUsbLayer, kGarminStartSession, {}}));
