@@ -106,7 +106,7 @@ void BM_LibavformatMxfMuxerSameFrames(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the ProRes frame");
         return;
     }
-    const mxf_muxer_peer::Take take{AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, 1920, 1080, kFrames, kChannels};
+    const mxf_muxer_peer::Take take{AV_CODEC_ID_PRORES, FF_PROFILE_PRORES_HQ, 1920, 1080, kFrames, kChannels, false};
     const std::string path = folder().file("peer.mxf");
     const peer_ratio::LoopClock clock;
     for (auto _ : state)

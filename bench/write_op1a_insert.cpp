@@ -1,10 +1,11 @@
 // Inserts into an OP1a file on tmpfs: 250 frames of 1080p DNxHR LB with eight mono 24-bit sound
 // tracks, every picture and sound element overwritten in place; beside it libavformat's MXF
-// muxer writing the same pictures and as much sound from memory into a new file on the same
-// tmpfs (it has no insert in place, so this is the nearest work it does). Also the AES3 packing
-// of one frame's eight channels (D-10 sound). Frames per second are reported, and libavformat's
-// time a take over ours ("ratio", above 1 when ours is faster). The files are written in a
-// scratch folder that goes when the program ends. Built in CI, never run as a test:
+// muxer writing the same pictures and sound from memory (the sound split into its tracks each
+// frame, as ours splits it) into a new file on the same tmpfs: it has no insert in place, so this
+// is the nearest work it does. Also the AES3 packing of one frame's eight channels (D-10 sound).
+// Frames per second are reported, and libavformat's time a take over ours ("ratio", above 1 when
+// ours is faster). The files are written in a scratch folder that goes when the program ends.
+// Built in CI, never run as a test:
 //   build/rel/bench/bench_write_op1a_insert --benchmark_min_time=1
 
 #include "MxfMuxerPeer.h"
@@ -106,13 +107,14 @@ void BM_LibavformatMxfMuxerSameFrames(benchmark::State& state)
         state.SkipWithError("ffmpeg could not make the take");
         return;
     }
-    // A track's share of the frame's sound.
-    const std::vector<uint8_t> pcm = sound(), track(pcm.begin(), pcm.begin() + kSamples * 3);
-    const mxf_muxer_peer::Take take{AV_CODEC_ID_DNXHD, FF_PROFILE_DNXHR_LB, 1920, 1080, int(kFrames), int(kChannels)};
+    // The frame's sound interleaved, as the insert writer is given it.
+    const std::vector<uint8_t> pcm = sound();
+    const mxf_muxer_peer::Take take{AV_CODEC_ID_DNXHD, FF_PROFILE_DNXHR_LB, 1920, 1080, int(kFrames), int(kChannels),
+                                    true};
     const std::string path = folder().file("peer.mxf");
     const peer_ratio::LoopClock clock;
     for (auto _ : state) {
-        if (!mxf_muxer_peer::write(path, take, picture, track)) {
+        if (!mxf_muxer_peer::write(path, take, picture, pcm)) {
             state.SkipWithError("libavformat could not write the take");
             return;
         }
