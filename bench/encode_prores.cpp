@@ -3,8 +3,10 @@
 // and with its worker pool, next to FFmpeg's prores_ks and prores_aw encoders driven directly
 // after libavcodec's v210 decoder brought the picture to their planes, with the same thread
 // counts; FFmpeg's rows print their time over ours ("ratio", above 1 when ours is faster). Each
-// run also reports the frame's bytes and its PSNR (10-bit peak) after FFmpeg's decoder, so speed
-// is compared at known quality.
+// run also reports the frame's bytes and its PSNR (10-bit peak) after FFmpeg's decoder, and
+// FFmpeg's rows set them beside ours: "bytes_ratio" (their bytes over ours) and "psnr_gain" (their
+// PSNR less ours, in dB). The encoders do not spend the same bytes (prores_aw has no rate control
+// and spends far more on noise), so a speed is read together with what it bought.
 
 #include "PeerRatio.h"
 #include "RawCoder.h"
@@ -143,6 +145,17 @@ double processMilliseconds()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// What our frame of a case came to, for FFmpeg's rows of the case to set beside theirs.
+struct Coded {
+    double bytes, psnr;
+};
+
+std::map<std::string, Coded>& oursCoded()
+{
+    static std::map<std::string, Coded> coded;
+    return coded;
+}
+
 void setCounters(benchmark::State& state, double bytes, double psnr, double cpuStart)
 {
     state.counters["cpu_ms_per_frame"] = (processMilliseconds() - cpuStart) / double(std::max<int64_t>(state.iterations(), 1));
@@ -179,6 +192,7 @@ void BM_OursProResHq(benchmark::State& state)
     // The PSNR's decoding is left out of the processor time.
     const double psnr = psnrAfterFfmpeg(output.data(), size, p);
     setCounters(state, size, psnr, cpuStart + (processMilliseconds() - cpuEnd));
+    oursCoded()[caseName(state)] = {double(size), psnr};
     destroyProResEncoder(&encoder);
 }
 
@@ -239,6 +253,11 @@ void ffmpegProResHq(benchmark::State& state, const char* name)
         const double cpuEnd = processMilliseconds();
         const double psnr = psnrAfterFfmpeg(last.data(), int(last.size()), p);
         setCounters(state, double(last.size()), psnr, cpuStart + (processMilliseconds() - cpuEnd));
+        const auto ours = oursCoded().find(caseName(state));
+        if (ours != oursCoded().end() && ours->second.bytes > 0) {
+            state.counters["bytes_ratio"] = double(last.size()) / ours->second.bytes;
+            state.counters["psnr_gain"] = psnr - ours->second.psnr;
+        }
     }
     av_packet_free(&packet);
     av_frame_free(&planes);

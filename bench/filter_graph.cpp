@@ -1,12 +1,13 @@
 // The filter graph's per-frame costs: a 3D LUT on 1080p and UHD 10-bit pictures, single-threaded
-// against FFmpeg's lut3d filter through libavfilter on the same packed picture, each
-// interpolation against its namesake (lut3d's tetrahedral one has an AVX2 kernel). FFmpeg works
-// on planar RGB, so its r210 row unpacks and packs with libavcodec's r210 decoder and encoder
-// around the filter, and its v210 row with the v210 decoder and encoder and libswscale between
-// 4:2:2 and RGB (BT.601, as ours); both print their time over our AVX2 kernels' ("ratio", above
-// 1 when ours is faster). A third row gives lut3d alone on planar 16-bit RGB, its fastest form.
-// Then frames per second through a chain of four threaded filters. Built in CI, never run as a
-// test:
+// against FFmpeg's lut3d filter through libavfilter on the same picture, each interpolation
+// against its namesake, FFmpeg's rows printing their time over our AVX2 kernels' ("ratio", above
+// 1 when ours is faster). lut3d has no packed 10-bit RGB layout; its fastest is planar 16-bit RGB
+// (where its tetrahedral interpolation has an AVX2 kernel), so its r210 row is given the r210
+// picture's samples there, unpacked and widened once before the timing, and times the filter
+// alone. Its v210 row has no such way round: it unpacks and packs with libavcodec's v210 decoder
+// and encoder around the filter and converts between 4:2:2 and RGB with libswscale (BT.601, as
+// ours). Then frames per second through a chain of four threaded filters. Built in CI, never run
+// as a test:
 //   build/release/bench/bench_filter_graph --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"
@@ -163,19 +164,42 @@ using Packet = std::unique_ptr<AVPacket, PacketFree>;
 
 // How FFmpeg's row of a layout gets its picture to lut3d and back.
 struct FfmpegLayout {
-    AVCodecID packing;       // the decoder and encoder of the packed picture; none for planes
-    AVPixelFormat planes;    // what the decoder gives, the encoder takes and the buffer source has
-    const char* toFilter;    // the conversion in front of lut3d, or empty
-    const char* fromFilter;  // the conversion after it, or empty
-    LutProcessingType ours;  // the layout of ours the row is compared with, if it packs
+    AVCodecID packing;      // libavcodec's decoder (and, when packed each frame, encoder) of the picture
+    AVPixelFormat unpacked; // what the decoder gives
+    AVPixelFormat planes;   // what the buffer source has (and the encoder takes)
+    bool packsEachFrame;    // false: the picture is unpacked into `planes` once, outside the timing
+    const char* toFilter;   // the conversion in front of lut3d, or empty
+    const char* fromFilter; // the conversion after it, or empty
+    LutProcessingType ours; // the layout of ours the row is compared with
 };
 
 constexpr FfmpegLayout kFfmpegLayouts[] = {
-    {AV_CODEC_ID_R210, AV_PIX_FMT_GBRP10LE, "", "", LutRgb10},
-    {AV_CODEC_ID_V210, AV_PIX_FMT_YUV422P10LE, "scale=in_color_matrix=bt601,format=gbrp10le,",
-     ",scale=out_color_matrix=bt601,format=yuv422p10le", LutYuv10},
-    {AV_CODEC_ID_NONE, AV_PIX_FMT_GBRP16LE, "", "", LutTableOnly},
+    {AV_CODEC_ID_R210, AV_PIX_FMT_GBRP10LE, AV_PIX_FMT_GBRP16LE, false, "", "", LutRgb10},
+    {AV_CODEC_ID_V210, AV_PIX_FMT_YUV422P10LE, AV_PIX_FMT_YUV422P10LE, true,
+     "scale=in_color_matrix=bt601,format=gbrp10le,", ",scale=out_color_matrix=bt601,format=yuv422p10le", LutYuv10},
 };
+
+// The planes of `tenBit` (10-bit planar RGB) as 16-bit samples in a new picture; null when it
+// cannot be allocated.
+Frame widenedTo16Bits(const AVFrame* tenBit)
+{
+    Frame wide(av_frame_alloc());
+    if (!wide)
+        return wide;
+    wide->width = tenBit->width;
+    wide->height = tenBit->height;
+    wide->format = AV_PIX_FMT_GBRP16LE;
+    if (av_frame_get_buffer(wide.get(), 64) < 0)
+        return nullptr;
+    for (int plane = 0; plane < 3; ++plane)
+        for (int y = 0; y < tenBit->height; ++y) {
+            const auto* from = reinterpret_cast<const uint16_t*>(tenBit->data[plane] + ptrdiff_t(y) * tenBit->linesize[plane]);
+            auto* to = reinterpret_cast<uint16_t*>(wide->data[plane] + ptrdiff_t(y) * wide->linesize[plane]);
+            for (int x = 0; x < tenBit->width; ++x)
+                to[x] = static_cast<uint16_t>(from[x] << 6 | from[x] >> 4);
+        }
+    return wide;
+}
 
 // A buffer source, the chain and a buffer sink on one thread; false when a step fails.
 bool buildGraph(AVFilterGraph* graph, const std::string& sourceArgs, const std::string& chain, AVFilterContext*& source,
@@ -202,18 +226,17 @@ bool buildGraph(AVFilterGraph* graph, const std::string& sourceArgs, const std::
     return built;
 }
 
-// FFmpeg's lut3d on one thread with the same cube: the packed picture decoded, handed over by
-// reference to a buffer source, lut3d (between conversions where the layout needs them), a
-// buffer sink, the result encoded into the packed layout again. Arguments: layout (0 r210, 1
-// v210, 2 planar 16-bit RGB alone), UHD (0 1080p, 1 UHD), interpolation (0 trilinear, 1
-// tetrahedral).
+// FFmpeg's lut3d on one thread with the same cube, given the same random bytes as ours: the
+// picture handed over by reference to a buffer source, lut3d (between conversions where the layout
+// needs them), a buffer sink; where the row packs each frame, the packed picture decoded before and
+// the result encoded into it again. Arguments: layout (0 r210, 1 v210), UHD (0 1080p, 1 UHD),
+// interpolation (0 trilinear, 1 tetrahedral).
 void BM_FfmpegLut3d(benchmark::State& state)
 {
     const FfmpegLayout& layout = kFfmpegLayouts[state.range(0)];
     const bool uhd = state.range(1) != 0;
     const LutInterpolation interpolation = state.range(2) ? LutInterpolation::Tetrahedral : LutInterpolation::Trilinear;
     const Size size = uhd ? Size{3840, 2160} : Size{1920, 1080};
-    const bool packs = layout.packing != AV_CODEC_ID_NONE;
     const std::string cube = writeMixingCube();
     std::unique_ptr<AVFilterGraph, GraphFree> graph(avfilter_graph_alloc());
     AVFilterContext *source = nullptr, *sink = nullptr;
@@ -225,31 +248,26 @@ void BM_FfmpegLut3d(benchmark::State& state)
                               layout.fromFilter;
     bool ready = graph && buildGraph(graph.get(), sourceArgs, chain, source, sink);
     std::filesystem::remove(cube);
-    CodecContext decoder = packs ? openRawCoder(layout.packing, false, size.width, size.height, layout.planes) : nullptr;
-    CodecContext encoder = packs ? openRawCoder(layout.packing, true, size.width, size.height, layout.planes) : nullptr;
+    CodecContext decoder = openRawCoder(layout.packing, false, size.width, size.height, layout.unpacked);
+    CodecContext encoder =
+        layout.packsEachFrame ? openRawCoder(layout.packing, true, size.width, size.height, layout.planes) : nullptr;
     Frame frame(av_frame_alloc()), result(av_frame_alloc());
     Packet packed(av_packet_alloc()), coded(av_packet_alloc());
-    const int32_t pitch = packs ? getPitch(layout.ours == LutRgb10 ? TsyPixelFormat::RGB10 : TsyPixelFormat::YUV10,
-                                           size.width)
-                                : 0;
+    const int32_t pitch =
+        getPitch(layout.ours == LutRgb10 ? TsyPixelFormat::RGB10 : TsyPixelFormat::YUV10, size.width);
     std::mt19937 random(1);
-    ready = ready && frame && result && packed && coded && (!packs || (decoder && encoder));
-    if (ready && packs) {
-        // The same random bytes ours is given.
-        ready = av_new_packet(packed.get(), pitch * size.height) >= 0;
-        for (int i = 0; ready && i < packed->size; ++i)
-            packed->data[i] = static_cast<uint8_t>(random());
-    } else if (ready) {
-        frame->width = size.width;
-        frame->height = size.height;
-        frame->format = layout.planes;
-        ready = av_frame_get_buffer(frame.get(), 64) >= 0;
-        for (int plane = 0; ready && plane < 3; ++plane)
-            for (int y = 0; y < size.height; ++y) {
-                auto* line = reinterpret_cast<uint16_t*>(frame->data[plane] + ptrdiff_t(y) * frame->linesize[plane]);
-                for (int x = 0; x < size.width; ++x)
-                    line[x] = static_cast<uint16_t>(random() << 6); // 10-bit values, as ours
-            }
+    ready = ready && frame && result && packed && coded && decoder && (encoder || !layout.packsEachFrame) &&
+            av_new_packet(packed.get(), pitch * size.height) >= 0;
+    for (int i = 0; ready && i < packed->size; ++i)
+        packed->data[i] = static_cast<uint8_t>(random());
+    // The packed picture into the decoder's planes; false when it fails.
+    const auto unpack = [&] {
+        av_frame_unref(frame.get());
+        return avcodec_send_packet(decoder.get(), packed.get()) >= 0 &&
+               avcodec_receive_frame(decoder.get(), frame.get()) >= 0;
+    };
+    if (ready && !layout.packsEachFrame) {
+        ready = unpack() && (frame = widenedTo16Bits(frame.get()));
     }
     if (!ready) {
         state.SkipWithError("FFmpeg lut3d setup failed");
@@ -257,18 +275,15 @@ void BM_FfmpegLut3d(benchmark::State& state)
     }
     // One picture through the row; false when a step fails.
     const auto filterOne = [&](int64_t pts) {
-        if (packs) {
-            av_frame_unref(frame.get());
-            if (avcodec_send_packet(decoder.get(), packed.get()) < 0 ||
-                avcodec_receive_frame(decoder.get(), frame.get()) < 0)
-                return false;
-        }
+        if (layout.packsEachFrame && !unpack())
+            return false;
         frame->pts = pts;
         if (av_buffersrc_add_frame_flags(source, frame.get(), AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
             av_buffersink_get_frame(sink, result.get()) < 0)
             return false;
-        const bool encoded = !packs || (avcodec_send_frame(encoder.get(), result.get()) >= 0 &&
-                                        avcodec_receive_packet(encoder.get(), coded.get()) >= 0);
+        const bool encoded = !layout.packsEachFrame || (avcodec_send_frame(encoder.get(), result.get()) >= 0 &&
+                                                        avcodec_receive_packet(encoder.get(), coded.get()) >= 0);
+        benchmark::DoNotOptimize(result->data[0]);
         av_packet_unref(coded.get());
         av_frame_unref(result.get());
         return encoded;
@@ -283,13 +298,12 @@ void BM_FfmpegLut3d(benchmark::State& state)
     }
     const double seconds = secondsSince(start) / double(std::max<int64_t>(state.iterations(), 1));
     state.SetItemsProcessed(state.iterations());
-    if (packs)
-        peer_ratio::reportPeerSeconds(state, caseName(layout.ours, uhd, interpolation), seconds);
+    peer_ratio::reportPeerSeconds(state, caseName(layout.ours, uhd, interpolation), seconds);
 }
 
 void ffmpegCases(benchmark::internal::Benchmark* b)
 {
-    for (int layout : {0, 1, 2})
+    for (int layout : {0, 1})
         for (int uhd : {0, 1})
             for (int tetrahedral : {0, 1})
                 b->Args({layout, uhd, tetrahedral});

@@ -1,8 +1,8 @@
 // MPEG-2 decoding in frames per second, ours next to FFmpeg's mpeg2video decoder, on one thread
-// and on four (our slice workers, FFmpeg's slice threads), on two streams: 1080i XDCAM HD 422
-// (50 Mbit/s long GOP, 4:2:2, B pictures) made at start by our XDCAM encoder, and IMX 50
-// (intra-only 4:2:2, 720x608) made at start by libavcodec's encoder with the D-10 settings, both
-// from moving, noisy pictures. Both decoders take the same access units from memory (FFmpeg's
+// and on four (our slice workers, FFmpeg's slice threads), on two streams that libavcodec's
+// encoder makes at start from moving, noisy pictures: 1080i XDCAM HD 422 (50 Mbit/s constant
+// rate, a twelve-frame GOP with two B pictures between references, 4:2:2, field DCT) and IMX 50
+// (intra-only 4:2:2, 720x608, the D-10 settings). Both decoders take the same access units from memory (FFmpeg's
 // packets are made once, outside the timed loop) and leave their pictures in their own planar
 // stores: neither converts to another layout. Each iteration decodes the twelve frames from the
 // start after a reset, as a reader seeking to a GOP does. The ratio of the frame times (peer
@@ -10,8 +10,6 @@
 
 #include "EncodeBenchSupport.h"
 #include "base/TSYThreadPoolImpl.h"
-#include "buffers/TessarayFrameBuffer.h"
-#include "encode/TessarayXDCAMEncoder.h"
 #include "video/Mpeg2Decoder.h"
 #include "video/Mpeg2SliceJobs.h"
 #include "video/VideoThreadPool.h"
@@ -24,7 +22,6 @@ extern "C" {
 
 #include <cmath>
 #include <cstdio>
-#include <list>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,86 +41,71 @@ uint8_t sample(int x, int y, int n, double mean, double swing, double phaseShift
     return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-// One GOP of 1080i25 XDCAM HD 422 access units.
+// XDCAM HD 422 as recorders code it: 1080i25 4:2:2 at a constant 50 Mbit/s, 4:2:2 profile at
+// high level, a twelve-frame GOP with two B pictures between references, field DCT and motion.
+void configureXdcamHd(AVCodecContext* context)
+{
+    context->bit_rate = context->rc_min_rate = context->rc_max_rate = 50000000;
+    context->rc_buffer_size = 17825792;
+    context->gop_size = kFrames;
+    context->max_b_frames = 2;
+    context->profile = 0; // 4:2:2
+    context->level = 2;   // high
+    context->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
+}
+
+// The access units libavcodec's encoder makes of twelve moving, noisy 4:2:2 pictures, in coded
+// order; `seed` starts the noise.
+Units ffmpegStream(int width, int height, void (*configure)(AVCodecContext*), unsigned seed)
+{
+    Units out;
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    context->width = width;
+    context->height = height;
+    context->pix_fmt = AV_PIX_FMT_YUV422P;
+    context->time_base = AVRational{1, 25};
+    configure(context);
+    const bool opened = avcodec_open2(context, codec, nullptr) == 0;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    frame->format = context->pix_fmt;
+    frame->width = context->width;
+    frame->height = context->height;
+    const bool allocated = av_frame_get_buffer(frame, 0) == 0;
+    std::minstd_rand noise(seed);
+    for (int n = 0; opened && allocated && n <= kFrames; ++n) {
+        if (n < kFrames) {
+            av_frame_make_writable(frame); // the encoder may still hold the last picture
+            for (int plane = 0; plane < 3; ++plane)
+                for (int y = 0; y < context->height; ++y)
+                    for (int x = 0; x < (plane ? context->width / 2 : context->width); ++x)
+                        frame->data[plane][y * frame->linesize[plane] + x] =
+                            plane ? sample(2 * x, y, n, 128, 50, plane * 0.8, noise) : sample(x, y, n, 120, 90, 0, noise);
+            frame->pts = n;
+        }
+        avcodec_send_frame(context, n < kFrames ? frame : nullptr);
+        while (avcodec_receive_packet(context, packet) == 0) {
+            out.emplace_back(packet->data, packet->data + packet->size);
+            av_packet_unref(packet);
+        }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&context);
+    return out;
+}
+
 const Units& xdcamStream()
 {
-    static const Units units = [] {
-        TessarayEncoderParams params{.resolution = TsyResolution::HD1080i,
-                                     .frameRate = TsyRate::Fps25,
-                                     .codec = TsyCodec::XDCAM,
-                                     .quality = 1139,
-                                     .pixelFormat = TsyPixelFormat::YUV8};
-        TessarayXDCAMEncoder encoder(params, false);
-        const auto allocator = encode_bench::allocator();
-        std::list<TessarayFrameBuffer> outputs;
-        std::vector<uint8_t> picture(size_t(encoder.pitch()) * size_t(encoder.height()));
-        std::minstd_rand noise(7);
-        for (int n = 0; n < kFrames; ++n) {
-            for (int y = 0; y < encoder.height(); ++y)
-                for (int x = 0; x < encoder.width() / 2; ++x) {
-                    uint8_t* p = picture.data() + size_t(y) * size_t(encoder.pitch()) + 4 * size_t(x);
-                    p[0] = sample(2 * x, y, n, 128, 50, 0.3, noise);
-                    p[1] = sample(2 * x, y, n, 120, 90, 0, noise);
-                    p[2] = sample(2 * x, y, n, 128, 50, 1.1, noise);
-                    p[3] = sample(2 * x + 1, y, n, 120, 90, 0, noise);
-                }
-            outputs.emplace_back(nullptr, 0, nullptr, false, allocator);
-            uint32_t size = 0;
-            encoder.encodeRaw(picture.data(), outputs.back(), size, n, "", 0);
-        }
-        TessarayFrameBuffer none(nullptr, 0, nullptr, false, allocator);
-        uint32_t size = 0;
-        encoder.encodeRaw(nullptr, none, size, kFrames, "", 0);
-        Units out;
-        for (const TessarayFrameBuffer& o : outputs)
-            out.emplace_back(o.data(), o.data() + o.usedLength());
-        return out;
-    }();
+    static const Units units = ffmpegStream(1920, 1080, configureXdcamHd, 7);
     return units;
 }
 
 // Twelve IMX 50 frames: 720x608 4:2:2 intra pictures at 50 Mbit/s, interlaced coding.
 const Units& imxStream()
 {
-    static const Units units = [] {
-        Units out;
-        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        context->width = 720;
-        context->height = 608;
-        context->pix_fmt = AV_PIX_FMT_YUV422P;
-        context->time_base = AVRational{1, 25};
-        encode_bench::configureD10(context);
-        const bool opened = avcodec_open2(context, codec, nullptr) == 0;
-        AVFrame* frame = av_frame_alloc();
-        AVPacket* packet = av_packet_alloc();
-        frame->format = context->pix_fmt;
-        frame->width = context->width;
-        frame->height = context->height;
-        const bool allocated = av_frame_get_buffer(frame, 0) == 0;
-        std::minstd_rand noise(11);
-        for (int n = 0; opened && allocated && n <= kFrames; ++n) {
-            if (n < kFrames) {
-                av_frame_make_writable(frame); // the encoder may still hold the last picture
-                for (int plane = 0; plane < 3; ++plane)
-                    for (int y = 0; y < context->height; ++y)
-                        for (int x = 0; x < (plane ? context->width / 2 : context->width); ++x)
-                            frame->data[plane][y * frame->linesize[plane] + x] =
-                                plane ? sample(2 * x, y, n, 128, 50, plane * 0.8, noise)
-                                      : sample(x, y, n, 120, 90, 0, noise);
-                frame->pts = n;
-            }
-            avcodec_send_frame(context, n < kFrames ? frame : nullptr);
-            while (avcodec_receive_packet(context, packet) == 0) {
-                out.emplace_back(packet->data, packet->data + packet->size);
-                av_packet_unref(packet);
-            }
-        }
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        avcodec_free_context(&context);
-        return out;
-    }();
+    static const Units units = ffmpegStream(720, 608, encode_bench::configureD10, 11);
     return units;
 }
 

@@ -1,17 +1,19 @@
-// Reading a 1000-frame OP1a file (long-GOP MPEG-2 with PCM sound, made by ffmpeg): the index and
-// every frame's picture and sound, in frames per second. Through the MXF layer (partitions, index
-// segments, then each content package read whole where its index entry puts it and its picture
-// found in memory), through the OP1a package index (built, then every frame's content package
-// read whole and its picture found in memory), each timed in the same iteration as
-// libavformat's MXF demuxer reading every packet of the same file; the counters give both rates
-// and libavformat's time over ours as the ratio (above 1: ours is faster). All read from the page
-// cache.
+// Reading an OP1a file that ffmpeg wrote (ten seconds of 1080i25 long-GOP MPEG-2 at 50 Mbit/s
+// with four mono sound tracks): the index and every frame's picture and sound, in frames per
+// second. Through the MXF layer (partitions, index segments, then each content package read
+// whole where its index entry puts it and its picture and sound elements found in memory), and
+// through the OP1a package index (built, then every frame's content package read whole and its
+// elements found in memory), each timed in the same iteration as libavformat's MXF demuxer opening
+// the same file and reading every packet, picture and sound (it needs no stream probing to do so,
+// so none is timed). The counters give both rates and libavformat's time over ours as the ratio
+// (above 1: ours is faster). All read from the page cache.
 
 #include "mxf/Klv.h"
 #include "mxf/MxfKeys.h"
 #include "mxf/Op1aPackageIndex.h"
 #include "mxf/PartitionContents.h"
 #include "mxf/PartitionDiscovery.h"
+#include "XdcamHdMxf.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -21,34 +23,16 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kFrames = 1000;
+constexpr int kFrames = xdcam_hd_mxf::kFrames;
 
-const std::string& testFile()
-{
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "tsy-bench-mxf-read.mxf").string();
-        // 40 s at 25 frames a second.
-        const std::string command = "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=640x360:r=25 -f lavfi "
-                                    "-i sine=r=48000 -t 40 -c:v mpeg2video -g 12 -bf 2 -b:v 8M -pix_fmt yuv422p "
-                                    "-profile:v 0 -level:v 2 "
-                                    "-c:a pcm_s24le -f mxf '"
-            + file + "'";
-        if (std::system(command.c_str()) != 0)
-            std::abort();
-        return file;
-    }();
-    return path;
-}
-
-// Reads the content package from `start` to `end` in one read and finds its picture element.
-bool readPicture(mxf::MxfFile& file, int64_t start, int64_t end, std::vector<uint8_t>& buffer)
+// Reads the content package from `start` to `end` in one read and finds its picture element and
+// every sound element in it; false unless there are the picture and one element a sound track.
+bool readElements(mxf::MxfFile& file, int64_t start, int64_t end, std::vector<uint8_t>& buffer)
 {
     using namespace mxf;
     const auto span = size_t(end - start);
@@ -59,23 +43,25 @@ bool readPicture(mxf::MxfFile& file, int64_t start, int64_t end, std::vector<uin
     Key key;
     uint8_t llen;
     uint64_t length;
+    int pictures = 0, sounds = 0;
     for (size_t at = 0; at < span; at += 16 + llen + length) {
         if (!decodeKl(buffer.data() + at, span - at, &key, &llen, &length) || length > span - at - 16 - llen)
             return false;
-        if (key.bytes[12] == kGcPictureItem) {
+        const bool picture = key.bytes[12] == kGcPictureItem, sound = key.bytes[12] == kGcSoundItem;
+        if ((picture || sound) && length > 0)
             benchmark::DoNotOptimize(buffer[at + 16 + llen]);
-            return true;
-        }
+        pictures += picture;
+        sounds += sound;
     }
-    return false;
+    return pictures == 1 && sounds == xdcam_hd_mxf::kSoundTracks;
 }
 
 // Opens the file, reads its partitions and index, then reads every frame's content package in
-// one read and finds its picture element in it.
+// one read and finds its elements in it.
 int64_t readWithLayer(std::vector<uint8_t>& buffer)
 {
     using namespace mxf;
-    auto file = MxfFile::openRead(testFile());
+    auto file = MxfFile::openRead(xdcam_hd_mxf::path());
     std::vector<Partition> partitions;
     if (!file || !discoverPartitions(*file, &partitions))
         return -1;
@@ -106,7 +92,7 @@ int64_t readWithLayer(std::vector<uint8_t>& buffer)
                 end = piece.fileEnd;
         if (i + 1 < positions.size() && positions[i + 1] > start)
             end = std::min(end, positions[i + 1]);
-        if (!readPicture(*file, start, end, buffer))
+        if (!readElements(*file, start, end, buffer))
             return -1;
         ++frames;
     }
@@ -114,11 +100,11 @@ int64_t readWithLayer(std::vector<uint8_t>& buffer)
 }
 
 // Opens the file, builds the package index of its essence, then reads every frame's content
-// package in one read and finds its picture element in it.
+// package in one read and finds its elements in it.
 int64_t readWithPackageIndex(std::vector<uint8_t>& buffer)
 {
     using namespace mxf;
-    auto file = MxfFile::openRead(testFile());
+    auto file = MxfFile::openRead(xdcam_hd_mxf::path());
     std::vector<Partition> partitions;
     if (!file || !discoverPartitions(*file, &partitions))
         return -1;
@@ -129,7 +115,7 @@ int64_t readWithPackageIndex(std::vector<uint8_t>& buffer)
     if (essence == partitions.end() || !index.build(*file, partitions, essence->bodySid, -1, &error))
         return -1;
     for (size_t frame = 0; frame < index.packageCount(); ++frame) {
-        if (!readPicture(*file, index.packageStart(frame), index.packageEnd(frame), buffer))
+        if (!readElements(*file, index.packageStart(frame), index.packageEnd(frame), buffer))
             return -1;
     }
     return int64_t(index.packageCount());
@@ -139,8 +125,7 @@ int64_t readWithPackageIndex(std::vector<uint8_t>& buffer)
 int64_t readWithLibavformat(AVPacket* packet)
 {
     AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, testFile().c_str(), nullptr, nullptr) < 0
-        || avformat_find_stream_info(context, nullptr) < 0)
+    if (avformat_open_input(&context, xdcam_hd_mxf::path().c_str(), nullptr, nullptr) < 0)
         return -1;
     int64_t frames = 0;
     while (av_read_frame(context, packet) >= 0) {
@@ -156,7 +141,10 @@ int64_t readWithLibavformat(AVPacket* packet)
 void compareWithLibavformat(benchmark::State& state, int64_t (*ours)(std::vector<uint8_t>&))
 {
     using Clock = std::chrono::steady_clock;
-    testFile();
+    if (xdcam_hd_mxf::path().empty()) {
+        state.SkipWithError("ffmpeg could not write the file");
+        return;
+    }
     // Its complaints about the last entries' temporal offsets are not what is measured.
     av_log_set_level(AV_LOG_QUIET);
     AVPacket* packet = av_packet_alloc();

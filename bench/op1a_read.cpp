@@ -1,10 +1,12 @@
-// Reading a 1080i MPEG-2 long-GOP OP1a file at 50 Mb/s with two sound tracks (made by ffmpeg from
-// a moving, noisy picture): through the OP1a reader, every frame's stored picture and sound into
-// page-pool blocks, and through libavformat's MXF demuxer, every packet of the same file. Each
-// iteration times both; the counters give both rates in frames per second and ours over
-// libavformat's as the ratio. All read from the page cache.
+// Reading an OP1a file that ffmpeg wrote (ten seconds of 1080i25 long-GOP MPEG-2 at 50 Mbit/s
+// with four mono sound tracks, from a moving, noisy picture): through the OP1a reader, every
+// frame's stored picture and sound into page-pool blocks, and through libavformat's MXF demuxer,
+// every packet of the same file. Each iteration times both; the counters give both rates in
+// frames per second and libavformat's time over ours as the ratio (above 1: ours is faster). All
+// read from the page cache.
 
 #include "readers/TessarayOP1AReader.h"
+#include "XdcamHdMxf.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -13,36 +15,16 @@ extern "C" {
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 namespace {
 
-// Ten seconds at 25 frames a second.
-constexpr uint32_t kFrames = 250;
-
-const std::string& testFile()
-{
-    static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "tsy-bench-op1a-read.mxf").string();
-        const std::string command =
-            "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25,noise=alls=20:allf=t -f lavfi -i "
-            "sine=r=48000 -t " + std::to_string(kFrames / 25) +
-            " -map 0:v -map 1:a -map 1:a -c:v mpeg2video -pix_fmt yuv422p -g 12 -bf 2 -b:v 50M -minrate 50M "
-            "-maxrate 50M -bufsize 17M -flags +ildct+ilme -top 1 -c:a pcm_s24le -f mxf '" + file + "'";
-        if (std::system(command.c_str()) != 0)
-            std::abort();
-        return file;
-    }();
-    return path;
-}
+constexpr uint32_t kFrames = xdcam_hd_mxf::kFrames;
 
 // Frames read by the OP1a reader, pictures stored (raw mode) with their sound.
 bool readStoredFrames()
 {
     TessarayOP1AReader reader(true);
-    if (!reader.open(testFile()) || reader.getNumFrames() != kFrames)
+    if (!reader.open(xdcam_hd_mxf::path()) || reader.getNumFrames() != kFrames)
         return false;
     for (uint32_t frame = 0; frame < kFrames; ++frame) {
         TessarayFrameBuffer* picture = nullptr;
@@ -60,7 +42,7 @@ bool readStoredFrames()
 bool readDemuxedPackets(AVPacket* packet)
 {
     AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, testFile().c_str(), nullptr, nullptr) < 0)
+    if (avformat_open_input(&context, xdcam_hd_mxf::path().c_str(), nullptr, nullptr) < 0)
         return false;
     uint32_t pictures = 0;
     while (av_read_frame(context, packet) >= 0) {
@@ -75,7 +57,10 @@ bool readDemuxedPackets(AVPacket* packet)
 void BM_Op1aReaderAgainstLibavformat(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    testFile();
+    if (xdcam_hd_mxf::path().empty()) {
+        state.SkipWithError("ffmpeg could not write the file");
+        return;
+    }
     av_log_set_level(AV_LOG_QUIET);
     AVPacket* packet = av_packet_alloc();
     Clock::duration ours{}, theirs{};
