@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string_view>
 #include <system_error>
 
@@ -109,9 +108,6 @@ DiskIdentity readDiskIdentity(const std::string& sysfsRoot, unsigned major, unsi
     disk.ataPort = ataPortOfDevicePath(where);
     disk.removable = attribute(block / "removable") == "1";
     disk.solidState = attribute(block / "queue/rotational") == "0";
-    std::error_code noSlaves;
-    const auto slaves = fs::directory_iterator(block / "slaves", noSlaves);
-    disk.multiDisk = !noSlaves && std::distance(slaves, fs::directory_iterator()) > 1;
     if (error)
         return disk;
     disk.model = attribute(device / "model").substr(0, 20);

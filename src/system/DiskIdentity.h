@@ -10,6 +10,7 @@
 constexpr int32_t kBusScsi = 1;
 constexpr int32_t kBusAta = 3;
 constexpr int32_t kBusUsb = 7;
+constexpr int32_t kBusSas = 10;
 constexpr int32_t kBusSata = 11;
 constexpr int32_t kBusFileBackedVirtual = 15;
 
@@ -26,7 +27,6 @@ struct DiskIdentity {
     int32_t ataPort = -1;   // the port (from 0) of an ATA controller the disk hangs on; -1: none
     bool removable = false;
     bool solidState = false;
-    bool multiDisk = false; // spans, stripes or mirrors several disks (RAID, LVM over several)
 };
 
 // The disk holding the block device `major`:`minor` (a partition or a whole disk) under

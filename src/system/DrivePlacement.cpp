@@ -53,6 +53,29 @@ int32_t placeUsbDisk(uint32_t serial, const std::vector<DrivePosition>& listed, 
     return port;
 }
 
+int32_t vjBayOfPort(int32_t port, bool oldVjMapping)
+{
+    static constexpr std::array<int32_t, 6> firstBays = {1, 2, 4, 3, 5, 8};
+    // Ports 6 to 13: the eSATA ports and the further internal bays swapped places on the newer
+    // chassis.
+    static constexpr std::array<int32_t, 8> newerBays = {6, 7, 9, 10, 12, 13, 14, 15};
+    static constexpr std::array<int32_t, 8> olderBays = {12, 13, 14, 15, 6, 7, 9, 10};
+    if (port >= 0 && port < int32_t(firstBays.size()))
+        return firstBays[size_t(port)];
+    const size_t later = size_t(port) - firstBays.size();
+    if (port < 0 || later >= newerBays.size())
+        return 0;
+    return oldVjMapping ? olderBays[later] : newerBays[later];
+}
+
+int32_t vlBayOfPort(int32_t port)
+{
+    static constexpr std::array<int32_t, 6> bays = {1, 2, 3, 5, 12, 8};
+    if (port < 0 || port >= int32_t(bays.size()))
+        return 0;
+    return bays[size_t(port)];
+}
+
 bool isInternalSataPosition(int32_t code)
 {
     return code >= 1 && code <= 11;

@@ -19,6 +19,8 @@ constexpr int32_t kFirstNetworkPosition = 24;
 constexpr int32_t kMultiDiskPosition = 76;
 // Fixed drives placed by letter: 50 + index of the letter (A = 0).
 constexpr int32_t kLetterPositionA = 50;
+// The bay a second volume of the system disk goes to, since "SATA OS" holds the system itself.
+constexpr int32_t kSecondSystemVolumePosition = 11;
 
 // The display name of a position code; "unknown" for codes without one.
 const char* drivePositionName(int32_t code);
@@ -47,6 +49,14 @@ private:
 // already: the remembered port when it is free, else the first free one; 0 when both are taken.
 // A port given to a non-zero serial is remembered.
 int32_t placeUsbDisk(uint32_t serial, const std::vector<DrivePosition>& listed, UsbSlotMemory& memory);
+
+// The bay of the SATA disk on controller port `port` (the port table's index) of the 24- to
+// 48-processor chassis; `oldVjMapping` gives ports 6 to 13 the older chassis' bays. 0 for a port
+// without a bay, and for 255 (port unknown).
+int32_t vjBayOfPort(int32_t port, bool oldVjMapping);
+// The bay of the disk on ATA port `port` (from 0) of the eight-processor machine; 0 for a port
+// without a bay.
+int32_t vlBayOfPort(int32_t port);
 
 // True for the internal SATA bays (1 to 11).
 bool isInternalSataPosition(int32_t code);

@@ -16,5 +16,7 @@ public:
 
 // The port I/O of this workstation. No board here is known to carry the chip, and writing to
 // fixed I/O ports of a board that has something else there could upset that device, so it
-// reports port I/O as unavailable and the fan stays under the firmware's control.
+// reports port I/O as unavailable and the fan stays under the firmware's control. The prefs.ini
+// key "fan_monitor_temperatures" ("100,100,90") puts a simulated chip in its place, whose
+// temperature reads give those values in turn.
 std::unique_ptr<FanPortIo> makeWorkstationFanPortIo();

@@ -40,6 +40,8 @@ struct TYDriveInfo {
     uint64_t totalBytes = 0;
     uint64_t freeBytesToCaller = 0;
     uint64_t totalFreeBytes = 0;
+    std::string ataSerial; // the disk's own serial, as the controller port table compares it
+    int32_t volumeType = 0; // the volume's kind (VdsDiskList's kVolume... codes); 0 unknown
 };
 
 // True when the record has no bay position (as a default-initialised record has none).

@@ -109,7 +109,10 @@ TessarayResult getDiskFreeSpace(const std::string& path, DiskSpace& space)
 TessarayDriveMgr::TessarayDriveMgr(QObject* parent) : TessarayDriveMgr(DriveSources{}, parent) {}
 
 TessarayDriveMgr::TessarayDriveMgr(DriveSources sources, QObject* parent)
-    : QObject(parent), m_sources(std::move(sources))
+    : QObject(parent),
+      m_sources(std::move(sources)),
+      m_vdsDisks(m_sources.sysfsRoot, m_sources.mountInfoPath),
+      m_diskPorts(m_sources.sysfsRoot)
 {
 }
 
@@ -152,17 +155,38 @@ std::vector<char> TessarayDriveMgr::assignVolumeLetters(const std::vector<MountE
     return given;
 }
 
-void TessarayDriveMgr::place(TYDriveInfo& drive, bool multiDisk)
+int32_t TessarayDriveMgr::sataBay(const TYDriveInfo& drive, int32_t ataPort)
 {
+    if (isVjMachine() && (drive.busType == kBusSata || drive.busType == kBusSas))
+        return vjBayOfPort(m_diskPorts.portForSerial(drive.ataSerial), isOldVjDriveMapping());
+    if (!isVlMachine() || (drive.busType != kBusAta && drive.busType != kBusSata))
+        return 0;
+    // A disk the table does not know (no serial to compare) is found by its own ATA port.
+    const uint8_t port = m_diskPorts.portForSerial(drive.ataSerial);
+    const int32_t bay = vlBayOfPort(port != kNoDiskPort ? port : ataPort);
+    if (bay != kSystemDrivePosition)
+        return bay;
+    TSY_LOG("OS drive has more than one partition. Use TY_DRIVE_SATA3_C for the second partition.");
+    return kSecondSystemVolumePosition;
+}
+
+void TessarayDriveMgr::place(TYDriveInfo& drive, int32_t ataPort)
+{
+    const int32_t letterPosition = kLetterPositionA + (drive.letter - 'a');
+    // C: is the working folder, the default recording drive: no bay takes it from its letter's
+    // position when that folder is a volume's mount point.
+    const bool systemDrive = drive.letter == systemDriveLetter();
+    const bool multiDisk = drive.volumeType >= kVolumeSpan && drive.volumeType <= kVolumeParity;
+    int32_t position = letterPosition;
     if (m_useWindowsDriveMapping)
-        drive.position.position = kLetterPositionA + (drive.letter - 'a');
-    else if (multiDisk)
-        drive.position.position = kMultiDiskPosition;
+        position = letterPosition;
+    else if (multiDisk && !systemDrive)
+        position = kMultiDiskPosition;
     else if (drive.busType == kBusUsb)
-        drive.position.position = placeUsbDisk(drive.volumeSerial, m_positionList, usbSlots);
-    else
-        drive.position.position = kLetterPositionA + (drive.letter - 'a');
-    drive.position.letter = drive.letter;
+        position = placeUsbDisk(drive.volumeSerial, m_positionList, usbSlots);
+    else if (const int32_t bay = systemDrive ? 0 : sataBay(drive, ataPort); bay != 0)
+        position = bay;
+    drive.position = {position, drive.letter};
 }
 
 void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
@@ -174,11 +198,24 @@ void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
     drive.label = tags.label;
     drive.volumeUuid = tags.uuid;
     drive.volumeSerial = serialOfUuid(tags.uuid);
+    std::string serial;
+    if (m_vdsDisks.lookup(volume.mountPoint, drive.productId, drive.productRevision, serial, drive.busType,
+                          drive.volumeType) == 0) {
+        drive.ataSerial = serial;
+        drive.serialNumber = withoutWhiteSpace(serial);
+    }
+    // The disk's own description holds over the list's, where it has something to say.
     const DiskIdentity disk = readDiskIdentity(m_sources.sysfsRoot, volume.major, volume.minor);
-    drive.productId = disk.model;
-    drive.productRevision = disk.revision;
-    drive.serialNumber = withoutWhiteSpace(disk.serialNumber);
-    drive.busType = disk.busType;
+    if (!disk.model.empty())
+        drive.productId = disk.model;
+    if (!disk.revision.empty())
+        drive.productRevision = disk.revision;
+    if (!disk.serialNumber.empty()) {
+        drive.serialNumber = withoutWhiteSpace(disk.serialNumber);
+        drive.ataSerial = diskListSerial(disk.serialNumber).substr(0, kDiskPortSerialLength);
+    }
+    if (disk.found)
+        drive.busType = disk.busType;
     drive.scsiPort = disk.scsiPort;
     drive.scsiPath = disk.scsiPath;
     drive.scsiTarget = disk.scsiTarget;
@@ -187,7 +224,7 @@ void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
         drive.flags = (drive.flags & ~kDriveFixed) | kDriveRemovable | kDriveRemovableMedia;
     if (disk.solidState)
         drive.flags |= kDriveSolidState;
-    place(drive, disk.multiDisk);
+    place(drive, disk.ataPort);
     if (drive.position.position != 0 && drive.position.position != kSystemDrivePosition)
         m_positionList.push_back(drive.position);
     m_drives.push_back(drive);
@@ -196,6 +233,9 @@ void TessarayDriveMgr::addVolume(const MountEntry& volume, char letter)
 TessarayResult TessarayDriveMgr::rebuildDriveList()
 {
     std::lock_guard guard(m_listLock);
+    // Without a disk list every volume is still listed, identified from its own disk alone.
+    if (m_vdsDisks.refresh() != TSY_OK)
+        TSY_LOG("TessarayDriveMgr::rebuildDriveList: the disk list cannot be read");
     m_drives.clear();
     m_positionList.clear();
     const std::vector<MountEntry> table = readMountTable(m_sources.mountInfoPath);

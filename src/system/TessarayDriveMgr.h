@@ -7,20 +7,26 @@
 // folder is where the program keeps its takes by default, not the machine's system disk, so it
 // is offered for recording. Volumes mounted under the mount roots ("/media", "/mnt",
 // "/run/media") are listed too: a volume at a folder prefs.ini binds keeps that letter, any
-// other gets the next free letter for as long as it stays mounted. USB disks go to the USB
-// ports, volumes on several disks to the multi-disk position, others to the position of their
-// letter; with the letter mapping switched on, every drive goes to the position of its letter.
+// other gets the next free letter for as long as it stays mounted. Each volume is traced to its
+// disk through the disk list, refreshed at every rebuild. USB disks go to the USB ports, volumes
+// spanning, striping, mirroring or parity-protecting several disks to the multi-disk position,
+// SATA disks on the 24- to 48-processor chassis and on the eight-processor machine to the bay of
+// the controller port the port table finds their serial on; every other drive, and a disk whose
+// port has no bay, goes to the position of its letter. With the letter mapping switched on,
+// every drive goes to the position of its letter.
 // A bound folder on a network share is a network drive ("Network 1", "Network 2" in letter
 // order); its network path is the share ("//server/media", "server:/export") followed by the
 // folder's place within it.
 
 #include "base/TessarayCritSec.h"
 #include "base/TessarayResult.h"
+#include "system/DiskPortInfo.h"
 #include "system/DrivePlacement.h"
 #include "system/MountTable.h"
 #include "system/MountWatcher.h"
 #include "system/TYDriveInfo.h"
 #include "system/TessarayUnplug.h"
+#include "system/VdsDiskList.h"
 
 #include <QChar>
 #include <QObject>
@@ -162,7 +168,11 @@ private:
     void addVolume(const MountEntry& volume, char letter);
     // Tells the notifications, or the manager itself when detached, of a volume event.
     void report(char letter, int32_t kind);
-    void place(TYDriveInfo& drive, bool multiDisk);
+    // Sets the position of a found volume's drive; `ataPort` is its disk's ATA port (-1: none).
+    void place(TYDriveInfo& drive, int32_t ataPort);
+    // The internal bay of a SATA disk by its controller port; 0 when this machine has no bay
+    // table or the port has no bay.
+    int32_t sataBay(const TYDriveInfo& drive, int32_t ataPort);
 
     const DriveSources m_sources;
     TessarayCritSec m_listLock; // recursive: a rebuild may run inside a lookup
@@ -173,4 +183,6 @@ private:
     std::atomic<bool> m_useWindowsDriveMapping{false};
     std::atomic<bool> m_sataTargetIdMode{false};
     std::unique_ptr<MountWatcher> m_watcher;
+    VdsDiskList m_vdsDisks;   // under the list lock
+    DiskPortInfo m_diskPorts; // under the list lock
 };

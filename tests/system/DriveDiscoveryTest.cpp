@@ -1,9 +1,11 @@
 // The drives the manager finds mounted: the mount table, the disk behind each volume in a fake
 // sysfs tree, the letters volumes get, the USB ports, and volumes coming and going.
+#include "base/SystemInfo.h"
 #include "system/DiskIdentity.h"
 #include "system/DrivePlacement.h"
 #include "system/MountTable.h"
 #include "system/TessarayDriveMgr.h"
+#include "system/VdsDiskList.h"
 #include "utils/DriveMap.h"
 
 #include "../support/LogCapture.h"
@@ -61,8 +63,9 @@ TEST(MountTableTest, OnlyBlockDevicesUnderAMountRootAreRecordingVolumes)
     }
 }
 
-// A sysfs tree with a USB stick (8:17, partition of sdb), a SATA solid-state disk (8:0) and a
-// RAID volume on two disks (9:0).
+// A sysfs tree laid out as the kernel lays it out, with a USB stick (8:17, partition of sdb), a
+// SATA solid-state disk (8:0) and a RAID stripe (9:0) over partitions of two SATA disks; each
+// block device is found by its numbers and by its name, each disk among the machine's disks.
 class FakeSysfs {
 public:
     explicit FakeSysfs(const std::string& root) : m_root(root)
@@ -77,7 +80,8 @@ public:
         write(stick / "block/sdb/queue/rotational", "1\n");
         write(stick / "block/sdb/sdb1/partition", "1\n");
         fs::create_directory_symlink(stick, stick / "block/sdb/device");
-        link("8:17", stick / "block/sdb/sdb1");
+        block("sdb", stick / "block/sdb", "8:16", true);
+        block("sdb1", stick / "block/sdb/sdb1", "8:17", false);
 
         const fs::path sata = m_root / "devices/pci0000:00/0000:00:17.0/ata3/host2/target2:0:1/2:0:1:0";
         write(sata / "model", "Samsung SSD 870 EVO 1TB\n");
@@ -86,12 +90,33 @@ public:
         write(sata / "block/sda/removable", "0\n");
         write(sata / "block/sda/queue/rotational", "0\n");
         fs::create_directory_symlink(sata, sata / "block/sda/device");
-        link("8:0", sata / "block/sda");
+        block("sda", sata / "block/sda", "8:0", true);
 
+        sataDisk("sdd", 9, 96, "ZDH1ABCD");
+        sataDisk("sde", 10, 112, "ZDH1EFGH");
         const fs::path raid = m_root / "devices/virtual/block/md0";
-        write(raid / "slaves/sdd1/partition", "1\n");
-        write(raid / "slaves/sde1/partition", "1\n");
-        link("9:0", raid);
+        write(raid / "md/level", "raid0\n");
+        fs::create_directories(raid / "slaves");
+        for (const char* member : {"sdd1", "sde1"})
+            fs::create_directory_symlink(m_root / "class/block" / member, raid / "slaves" / member);
+        block("md0", raid, "9:0", true);
+    }
+
+    // A SATA disk on ATA port `ata` (the kernel's number, from 1), 8:`minor`, with one partition
+    // (8:`minor` + 1) named after it; no serial when `serial` is empty.
+    void sataDisk(const std::string& name, int ata, unsigned minor, const std::string& serial)
+    {
+        const std::string host = std::to_string(ata - 1);
+        const fs::path device = m_root / "devices/pci0000:00/0000:00:17.0" / ("ata" + std::to_string(ata)) /
+                                ("host" + host) / ("target" + host + ":0:0") / (host + ":0:0:0");
+        write(device / "model", "ST4000VN008-2DR166\n");
+        if (!serial.empty())
+            write(device / "serial", serial + "\n");
+        const fs::path disk = device / "block" / name;
+        write(disk / (name + "1") / "partition", "1\n");
+        fs::create_directory_symlink(device, disk / "device");
+        block(name, disk, "8:" + std::to_string(minor), true);
+        block(name + "1", disk / (name + "1"), "8:" + std::to_string(minor + 1), false);
     }
 
 private:
@@ -100,10 +125,15 @@ private:
         fs::create_directories(file.parent_path());
         std::ofstream(file) << text;
     }
-    void link(const std::string& device, const fs::path& target)
+    void block(const std::string& name, const fs::path& folder, const std::string& numbers, bool wholeDisk)
     {
-        fs::create_directories(m_root / "dev/block");
-        fs::create_directory_symlink(target, m_root / "dev/block" / device);
+        write(folder / "dev", numbers + "\n");
+        for (const char* index : {"dev/block", "class/block", "block"})
+            fs::create_directories(m_root / index);
+        fs::create_directory_symlink(folder, m_root / "dev/block" / numbers);
+        fs::create_directory_symlink(folder, m_root / "class/block" / name);
+        if (wholeDisk)
+            fs::create_directory_symlink(folder, m_root / "block" / name);
     }
     fs::path m_root;
 };
@@ -132,10 +162,19 @@ TEST(DiskIdentityTest, TheDiskOfAPartitionAndOfAWholeDiskFromSysfs)
     EXPECT_EQ(ssd.scsiPath, 0);
     EXPECT_EQ(ssd.scsiTarget, 1);
     EXPECT_EQ(ssd.scsiLun, 0);
+    EXPECT_EQ(ssd.ataPort, 2);
     EXPECT_TRUE(ssd.solidState);
 
-    EXPECT_FALSE(ssd.multiDisk);
-    EXPECT_TRUE(readDiskIdentity(folder.path(), 9, 0).multiDisk);
+    // The stripe over two disks is a volume of the disk its last part is on.
+    VdsDiskList disks(folder.path(), folder / "no-mountinfo");
+    ASSERT_EQ(disks.refresh(), TSY_OK);
+    std::string kinds;
+    for (const VdsDisk& disk : disks.disks()) {
+        kinds += disk.diskId + ":";
+        for (const VdsVolume& volume : disk.volumes)
+            kinds += std::to_string(volume.type) + ",";
+    }
+    EXPECT_EQ(kinds, "sda:10,sdb:10,sdd:10,sde:10,12,");
 
     const DiskIdentity unknown = readDiskIdentity(folder.path(), 9, 9);
     EXPECT_FALSE(unknown.found);
@@ -216,12 +255,34 @@ TEST(DrivePlacementTest, TheOldMappingListsTheInternalBaysInTheOldChassisOrder)
     }
 }
 
+TEST(DrivePlacementTest, BaysOfControllerPortsOnBothChassis)
+{
+    const struct {
+        int32_t port;
+        int32_t vj;    // the newer large chassis
+        int32_t vjOld; // with the old bay mapping
+        int32_t vl;
+    } cases[] = {
+        {0, 1, 1, 1},     {1, 2, 2, 2},     {2, 4, 4, 3},     {3, 3, 3, 5},    {4, 5, 5, 12},
+        {5, 8, 8, 8},     {6, 6, 12, 0},    {7, 7, 13, 0},    {8, 9, 14, 0},   {9, 10, 15, 0},
+        {10, 12, 6, 0},   {11, 13, 7, 0},   {12, 14, 9, 0},   {13, 15, 10, 0}, {14, 0, 0, 0},
+        {15, 0, 0, 0},    {255, 0, 0, 0},   {-1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vjBayOfPort(c.port, false), c.vj) << c.port;
+        EXPECT_EQ(vjBayOfPort(c.port, true), c.vjOld) << c.port;
+        EXPECT_EQ(vlBayOfPort(c.port), c.vl) << c.port;
+    }
+}
+
 // A manager reading a fake mount table and the fake sysfs tree, in a working folder whose
-// prefs.ini binds E: to one of the mount points.
+// prefs.ini binds E: to one of the mount points, on a machine that is neither of the two chassis
+// with bay tables (tests that want one say so).
 class DriveDiscoveryTest : public ::testing::Test {
 protected:
     DriveDiscoveryTest() : sysfs(folder / "sys"), inFolder(folder.path())
     {
+        overrideLogicalProcessorCount(4);
         fs::create_directories(folder / "media/stick");
         fs::create_directories(folder / "media/ssd");
         fs::create_directories(folder / "media/bound");
@@ -232,6 +293,8 @@ protected:
         QObject::connect(&manager, &TessarayDriveMgr::driveArrived, [this](QChar l) { arrived += l.toLatin1(); });
         QObject::connect(&manager, &TessarayDriveMgr::driveRemoved, [this](QChar l) { removed += l.toLatin1(); });
     }
+
+    ~DriveDiscoveryTest() override { overrideLogicalProcessorCount(0); }
 
     std::string stickLine() const { return "30 1 8:17 / " + (folder / "media/stick") + " rw - vfat /dev/sdb1 rw"; }
     std::string ssdLine() const { return "31 1 8:0 / " + (folder / "media/ssd") + " rw - ext4 /dev/sda rw"; }
@@ -275,6 +338,70 @@ TEST_F(DriveDiscoveryTest, FoundVolumesTakeTheNextFreeLettersAndBoundFoldersKeep
     EXPECT_EQ(nativePath("D:\\clips\\take.mov"), folder / "media/stick/clips/take.mov");
     EXPECT_EQ(manager.getPositionList(),
               (std::vector<DrivePosition>{{kUsbPortA, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {kMultiDiskPosition, 'g'}}));
+}
+
+TEST_F(DriveDiscoveryTest, SataDisksGoToTheBaysOfTheirControllerPortsOnTheChassisThatHaveThem)
+{
+    sysfs.sataDisk("sdf", 6, 128, "WD-WX61AA0DNX12"); // ATA port 5, the system disk's bay
+    sysfs.sataDisk("sdg", 2, 144, "");                // port 1; no serial to find it by
+    sysfs.sataDisk("sdh", 8, 160, "WD-WX61AA0DNX34"); // port 7, which leads to no bay
+    std::vector<std::string> lines = {stickLine(), ssdLine(), boundLine(), raidLine()};
+    const std::pair<const char*, const char*> volumes[] = {
+        {"media/second", "8:129"}, {"media/noserial", "8:145"}, {"media/port7", "8:161"}};
+    for (const auto& [at, numbers] : volumes) {
+        fs::create_directories(folder / at);
+        lines.push_back("36 1 " + std::string(numbers) + " / " + (folder / at) + " rw - ext4 /dev/x rw");
+    }
+    writeTable(lines); // letters D stick, F ssd, G stripe, H port 5, I port 1, J port 7; E is bound
+    const struct {
+        int processors;
+        std::vector<DrivePosition> positions;
+        bool secondSystemVolume; // logged
+    } cases[] = {
+        // Port 2 is "SATA 3G A", port 1 "SATA 6G B"; port 5's "SATA OS" holds the system, so another
+        // volume there goes to "SATA 3G C".
+        {8, {{2, 'i'}, {3, 'f'}, {11, 'h'}, {16, 'd'}, {52, 'c'}, {54, 'e'}, {59, 'j'}, {76, 'g'}}, true},
+        // The controllers of the large chassis tell no port here: every disk keeps its letter's.
+        {24, {{16, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {57, 'h'}, {58, 'i'}, {59, 'j'}, {76, 'g'}}, false},
+        {4, {{16, 'd'}, {52, 'c'}, {54, 'e'}, {55, 'f'}, {57, 'h'}, {58, 'i'}, {59, 'j'}, {76, 'g'}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.processors << " processors");
+        overrideLogicalProcessorCount(c.processors);
+        LogCapture log;
+        // A manager of its own: the last one's port table would stand for a second.
+        TessarayDriveMgr machine{DriveSources{folder / "mountinfo", folder / "sys", {folder / "media"}}};
+        machine.rebuildDriveList();
+        EXPECT_EQ(machine.getPositionList(), c.positions);
+        const std::string text = log.text();
+        EXPECT_EQ(text.find("OS drive has more than one partition. Use TY_DRIVE_SATA3_C for the second partition.") !=
+                      std::string::npos,
+                  c.secondSystemVolume);
+    }
+}
+
+TEST_F(DriveDiscoveryTest, AVolumeTakesItsKindAndItsDisksSerialFromTheDiskList)
+{
+    manager.rebuildDriveList();
+    const struct {
+        char letter;
+        int32_t volumeType;
+        const char* ataSerial;
+        const char* productId;
+    } cases[] = {
+        {'f', kVolumeSimple, "S5Y1NF0R", "Samsung SSD 870 EVO "},
+        {'d', kVolumeSimple, "4C530001160729110", "Cruzer Blade"},
+        // The stripe's own device has no identity: the disk holding its last part gives it.
+        {'g', kVolumeStripe, "ZDH1EFGH", "ST4000VN008-2DR166"},
+        {'e', 0, "", ""}, // a bound folder's volume on a disk sysfs does not show
+    };
+    for (const auto& c : cases) {
+        TYDriveInfo info;
+        ASSERT_EQ(manager.getDriveInfo(c.letter, info), TSY_OK) << c.letter;
+        EXPECT_EQ(info.volumeType, c.volumeType) << c.letter;
+        EXPECT_EQ(info.ataSerial, c.ataSerial) << c.letter;
+        EXPECT_EQ(info.productId, c.productId) << c.letter;
+    }
 }
 
 TEST(MountTableTest, TheMountHoldingAPathIsTheDeepestLatestOne)

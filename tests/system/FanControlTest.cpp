@@ -1,4 +1,5 @@
 #include "system/FanControl.h"
+#include "system/SimulatedFanMonitor.h"
 
 #include "base/SystemInfo.h"
 #include "utils/PrefsFlags.h"
@@ -11,56 +12,31 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// A super-I/O hardware monitor as its ports present it: an index port selecting a register of
-// the current bank, a data port reading or writing it, and register 0x4E, reachable in every
-// bank, choosing the bank. Bank 1 register 0x50 reads the temperature; bank 0 register 0x03 is
-// the fan speed, which the chip obeys only after bank 0 register 0x04 has been given 1.
+// The simulated hardware monitor, with every port access it gets noted.
 class SimulatedMonitorChip : public FanPortIo {
 public:
-    explicit SimulatedMonitorChip(bool available = true) : m_available(available) {}
+    explicit SimulatedMonitorChip(bool available = true) : m_chip({0}, available) {}
 
-    bool initialize() override { return m_available; }
+    bool initialize() override { return m_chip.initialize(); }
     uint8_t readPort(uint16_t port) override
     {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        m_accesses.push_back({'r', port, 0});
-        if (port != kFanDataPort)
-            return 0xFF;
-        if (m_bank == 1 && m_index == 0x50)
-            return temperature;
-        return m_registers[{m_bank, m_index}];
+        note({'r', port, 0});
+        return m_chip.readPort(port);
     }
     void writePort(uint16_t port, uint8_t value) override
     {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        m_accesses.push_back({'w', port, value});
-        if (port == kFanIndexPort) {
-            m_index = value;
-            return;
-        }
-        if (port != kFanDataPort)
-            return;
-        if (m_index == 0x4E) {
-            m_bank = value;
-            return;
-        }
-        m_registers[{m_bank, m_index}] = value;
-        if (m_bank == 0 && m_index == 0x03 && m_registers[{0, 0x04}] == 0x01)
-            m_speeds.push_back(value);
+        note({'w', port, value});
+        m_chip.writePort(port, value);
     }
 
-    std::vector<int> speeds()
-    {
-        const std::lock_guard<std::mutex> hold(m_lock);
-        return m_speeds;
-    }
+    std::vector<int> speeds() const { return m_chip.speeds(); }
+    void setTemperature(uint8_t temperature) { m_chip.setTemperature(temperature); }
     struct Access {
         char kind;
         uint16_t port;
@@ -73,15 +49,15 @@ public:
         return std::exchange(m_accesses, {});
     }
 
-    uint8_t temperature = 0;
-
 private:
+    void note(const Access& access)
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_accesses.push_back(access);
+    }
+
+    SimulatedFanMonitor m_chip;
     std::mutex m_lock;
-    bool m_available;
-    uint8_t m_bank = 0;
-    uint8_t m_index = 0;
-    std::map<std::pair<uint8_t, uint8_t>, uint8_t> m_registers;
-    std::vector<int> m_speeds;
     std::vector<Access> m_accesses;
 };
 
@@ -108,7 +84,7 @@ protected:
                 started = true;
                 return initialMode;
             }
-            chip.temperature = cycles[next].temperature;
+            chip.setTemperature(cycles[next].temperature);
             return cycles[next++].mode;
         };
         options.pause = [&](int) { return next < cycles.size(); };
@@ -149,7 +125,7 @@ TEST_F(FanControlTest, RegistersAreReachedThroughTheIndexAndDataPorts)
 {
     using A = SimulatedMonitorChip::Access;
     SimulatedMonitorChip chip;
-    chip.temperature = 61;
+    chip.setTemperature(61);
     FanControl control(chip, {});
     EXPECT_EQ(control.readFanTemperature(), 61);
     EXPECT_EQ(chip.takeAccesses(), (std::vector<A>{{'w', 0x295, 0x4E}, {'w', 0x296, 0x01}, {'w', 0x295, 0x50},
@@ -236,6 +212,32 @@ TEST_F(FanControlTest, RunsOnlyWhereWantedAndEndsAtOnceWithoutTheChip)
         EXPECT_EQ(log.text().find("no winbond io") != std::string::npos, c.wanted);
     }
     prefsFlags().setEnabled(PrefsFlag::Winbond, true);
+}
+
+TEST_F(FanControlTest, TheSimulatedMonitorStandsInForThePortsWhenPrefsListItsTemperatures)
+{
+    const struct {
+        const char* prefs;
+        std::vector<int> readings; // empty: no port I/O
+    } cases[] = {
+        {"fan_monitor_temperatures=100,90\n", {100, 90, 90}}, // the last one repeats
+        {"fan_monitor_temperatures=0,255\n", {0, 255}},
+        {"fan_monitor_temperatures=256\n", {}},
+        {"fan_monitor_temperatures=-1\n", {}},
+        {"fan_monitor_temperatures=hot\n", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefs);
+        std::ofstream(work / "prefs.ini") << "[prefs]\n" << c.prefs;
+        const std::unique_ptr<FanPortIo> ports = makeWorkstationFanPortIo();
+        ASSERT_EQ(ports->initialize(), !c.readings.empty());
+        FanControl control(*ports, {});
+        std::vector<int> readings;
+        for (size_t i = 0; i < c.readings.size(); ++i)
+            readings.push_back(control.readFanTemperature());
+        EXPECT_EQ(readings, c.readings);
+    }
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 //   ApplicationProbe <folder> restart   the same, then restarts from the interface
 //   ApplicationProbe <folder> machine <n>  starts as on a machine with <n> logical processors and
 //                                       quits
+//   ApplicationProbe <folder> fan-log <n>  starts as on a machine whose case fan the program
+//                                       regulates and quits once "fanlog.txt" holds <n> lines
 //   ApplicationProbe <folder> record    the same, then records a take from the first strip
 //                                       (StripRecording.h) and quits
 //   ApplicationProbe <folder> record-takes <count>
@@ -120,6 +122,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/prctl.h>
@@ -208,7 +211,8 @@ int main(int argc, char** argv)
     // A run that hangs ends with its test, which its time limit stops.
     if (mode.starts_with("record") || mode.ends_with("-every") || mode == "refused" || mode == "browse-clips" || mode == "scan-clips" || mode == "strips" ||
         mode == "edit-playlist" ||
-        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled)
+        mode == "preview" || mode == "analysis" || mode == "meters" || mode.starts_with("play") || deckControlled ||
+        mode == "fan-log")
         prctl(PR_SET_PDEATHSIG, SIGKILL);
     // The probe is not named like the program: it names the helper that describes media files.
     FileScannerWorker::setHelperProgram(TSY_ASSETPROBE);
@@ -286,6 +290,21 @@ int main(int argc, char** argv)
             return driveTheTransportFromTheWindow(ui);
         if (mode == "quit")
             return startRefusedCopy(ui);
+        if (mode == "fan-log") {
+            auto* poll = new QTimer(&ui);
+            QObject::connect(poll, &QTimer::timeout, &ui, [poll, number, &ui] {
+                std::ifstream log("fanlog.txt");
+                int lines = 0;
+                for (std::string line; std::getline(log, line);)
+                    ++lines;
+                if (lines >= number) {
+                    poll->stop();
+                    ui.quit();
+                }
+            });
+            poll->start(100);
+            return;
+        }
         QTimer::singleShot(0, &ui, [mode, &ui] {
             if (mode == "restart")
                 ui.restart();
@@ -305,6 +324,9 @@ int main(int argc, char** argv)
     // machine-class defaults (the start-up's fan regulation among them); it then quits.
     if (mode == "machine")
         overrideLogicalProcessorCount(number);
+    // One whose case fan the program regulates, as neither of the two chassis with their own.
+    if (mode == "fan-log")
+        overrideLogicalProcessorCount(16);
     const int code = runApplication(argc, argv, options);
     stopCardClock();
     return code;
