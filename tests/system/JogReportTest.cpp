@@ -100,6 +100,16 @@ TEST(JogReportTest, AReplayFileWrittenByPythonReplaysItsReportsInOrder)
     cut.push_back(0x00);
     EXPECT_FALSE(parseHidReplay(cut));
     EXPECT_TRUE(parseHidReplay(Bytes{})->empty());
+    // A file still being written gives its whole records, and leaves the cut one for later.
+    const std::vector<HidReplayRecord> whole = parseHidReplayPrefix(cut);
+    ASSERT_EQ(whole.size(), reads->size());
+    size_t taken = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].read.bytes, (*reads)[i].bytes);
+        EXPECT_EQ(whole[i].read.fails, (*reads)[i].fails);
+        taken += whole[i].bytes;
+    }
+    EXPECT_EQ(taken, file.size());
 }
 
 TEST(JogReportTest, TheScriptedDeviceCutsLongReportsKeepsWritesAndWaitsToBeFed)
