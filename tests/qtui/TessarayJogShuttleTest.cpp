@@ -17,6 +17,7 @@
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/models/LogEntryModel.h"
+#include "qtui/ui/playback/PlaybackManager.h"
 #include "qtui/ui/record/CaptureManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/EnumNameTables.h"
@@ -200,6 +201,9 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
          {"remotePauseButtonClicked", "remotePlayButtonClicked", "remoteShuttleForward 0"}},
         {"deck edit points", State::Capture, true, {0x4F, 0x55, 0x41, 0x4F},
          {"remoteResetInButtonClicked", "remoteSetInButtonClicked", "remoteSetOutButtonClicked"}},
+        {"cue keys on playback", State::Playback, false, {0x50, 0x54}, {"cued", "cued"}},
+        {"no local cue while the deck is driven", State::Playback, true, {0x50, 0x54}, {}, true},
+        {"no cue on capture", State::Capture, false, {0x50, 0x54}, {}},
         {"record needs a channel key first", State::Capture, false, {0x49}, {}},
         {"channel key then record", State::Capture, false, {0x42, 0x49}, {"setCurrentChannelByIndex 0", "startRecord"}},
         {"channel key then play shows playback", State::Capture, false, {0x42, 0x4D},
@@ -214,7 +218,12 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
         SCOPED_TRACE(row.name);
         JogRig rig(row.state, row.deckMaster);
         rig.channel->setShowRemoteRecorder(row.remoteRecorder);
-        EXPECT_EQ(rig.press(row.events), row.emitted);
+        // The cue keys act on the playback itself, which says so.
+        QSignalSpy cues(rig.channel->playback(), &PlaybackManager::playbackAction);
+        Lines seen = rig.press(row.events);
+        seen.insert(seen.end(), size_t(cues.size()), "cued");
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, row.emitted);
     }
 }
 
