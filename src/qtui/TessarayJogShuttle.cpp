@@ -17,15 +17,13 @@
 #include "qtui/ui/remote/RemoteController.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/RemoteCtrlSettings.h"
+#include "system/HidReplayFile.h"
 #include "system/JogReport.h"
-#include "system/ScriptedHidDevice.h"
 #include "utils/Prefs.h"
 
 #include <QString>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -33,6 +31,11 @@ constexpr unsigned short kVendorId = 0x0461;
 constexpr unsigned short kProductId = 0x0020;
 // A read waits this long, so that a request to stop is seen within it.
 constexpr int kReadTimeoutMs = 250;
+// A lost keypad is looked for this often.
+constexpr int kLookAgainMs = 1000;
+// Reads failing this many times in a row, with no report or quiet wait between them, are a
+// keypad that is gone: an unplugged one fails every read at once.
+constexpr int kFailuresOfAGoneKeypad = 3;
 constexpr unsigned long kLampTestMs = 500;
 
 constexpr uint8_t kShiftLed = 0x10;
@@ -55,25 +58,18 @@ std::string text(const std::optional<std::wstring>& value)
 }
 
 // Without a keypad on the machine, a replay file of its reports may stand in for it.
-std::unique_ptr<HidDevice> openConfiguredDevice(unsigned short vendorId, unsigned short productId)
+HidDeviceOpener configuredOpener()
 {
     const std::string replay = readPrefsString("jog_shuttle_replay");
     if (replay.empty())
-        return openHidapiDevice(vendorId, productId);
-    std::ifstream file(replay, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    auto reads = file.bad() ? std::nullopt : parseHidReplay(bytes);
-    if (!file.is_open() || !reads) {
-        TSY_LOG("JogShuttle: cannot replay \"%s\": the file is missing or cut short", replay.c_str());
-        return nullptr;
-    }
-    return std::make_unique<ScriptedHidDevice>(std::move(*reads), L"replay", L"replay", L"replay");
+        return openHidapiDevice;
+    return followHidReplay(replay);
 }
 
 } // namespace
 
 TessarayJogShuttle::TessarayJogShuttle(UIManager* uiManager, HidDeviceOpener openDevice)
-    : m_uiManager(uiManager), m_openDevice(openDevice ? std::move(openDevice) : HidDeviceOpener(openConfiguredDevice)),
+    : m_uiManager(uiManager), m_openDevice(std::move(openDevice)),
       m_speedometer(new JogSpeedometer(this))
 {
     connect(this, &TessarayJogShuttle::switchBack, uiManager, &UIManager::switchBack, Qt::QueuedConnection);
@@ -105,21 +101,24 @@ TessarayJogShuttle::~TessarayJogShuttle()
 
 TessarayResult TessarayJogShuttle::open()
 {
-    m_device = m_openDevice(kVendorId, kProductId);
-    if (!m_device) {
+    if (!m_openDevice)
+        m_openDevice = configuredOpener();
+    const std::shared_ptr<HidDevice> found = m_openDevice(kVendorId, kProductId);
+    if (!found) {
         TSY_LOG("JogShuttle: unable to open device");
         return TSY_E_FAIL;
     }
-    if (const auto maker = m_device->manufacturer())
+    setDevice(found);
+    if (const auto maker = found->manufacturer())
         TSY_LOG("JogShuttle: Manufacturer String: %s", text(maker).c_str());
     else
         TSY_LOG("JogShuttle: Unable to read manufacturer string");
-    if (const auto product = m_device->product())
+    if (const auto product = found->product())
         TSY_LOG("JogShuttle: Product String: %s", text(product).c_str());
     else
         TSY_LOG("JogShuttle: Unable to read product string");
     // A keypad without a readable serial number works all the same: it is kept.
-    if (const auto serial = m_device->serialNumber())
+    if (const auto serial = found->serialNumber())
         TSY_LOG("JogShuttle: Serial Number: (%d) %s", int(serial->size()), text(serial).c_str());
     else
         TSY_LOG("JogShuttle: Unable to read serial number string");
@@ -141,15 +140,30 @@ void TessarayJogShuttle::close()
     if (isRunning()) {
         m_stopRequested = true;
         wait();
-        allLedsOff();
+        // A keypad gone at the end has no lamps to put out.
+        if (device())
+            allLedsOff();
     }
-    m_device.reset();
+    setDevice(nullptr);
+}
+
+std::shared_ptr<HidDevice> TessarayJogShuttle::device() const
+{
+    std::lock_guard lock(m_deviceLock);
+    return m_device;
+}
+
+void TessarayJogShuttle::setDevice(std::shared_ptr<HidDevice> device)
+{
+    std::lock_guard lock(m_deviceLock);
+    m_device = std::move(device);
 }
 
 TessarayResult TessarayJogShuttle::setLed(uint8_t ledId, uint8_t state)
 {
     const unsigned char command[2] = {0x00, uint8_t((ledId & 0xF0) | (state & 0x0F))};
-    if (m_device && m_device->write(command, sizeof command) == int(sizeof command))
+    const std::shared_ptr<HidDevice> keypad = device();
+    if (keypad && keypad->write(command, sizeof command) == int(sizeof command))
         return TSY_OK;
     TSY_LOG("JogShuttle: Failed to set LED 0x%02x to %d", (ledId >> 4) & 0xF, int(state));
     return TSY_E_FAIL;
@@ -172,12 +186,31 @@ void TessarayJogShuttle::run()
     m_failureReported = false;
     // Larger than any report, so that a report of more than one event is seen whole.
     unsigned char report[64];
+    std::shared_ptr<HidDevice> keypad = device();
+    int failedInARow = 0;
     while (!m_stopRequested) {
-        const int got = m_device->read(report, sizeof report, kReadTimeoutMs);
+        if (!keypad) {
+            keypad = findAgain();
+            continue;
+        }
+        const int got = keypad->read(report, sizeof report, kReadTimeoutMs);
+        failedInARow = got < 0 ? failedInARow + 1 : 0;
         if (got == 0)
             continue;
-        const JogReport parsed = got < 0 ? JogReport{JogReport::Kind::Malformed}
-                                         : parseJogReport({report, size_t(got)});
+        if (got < 0) {
+            reportFailure();
+            if (failedInARow < kFailuresOfAGoneKeypad)
+                continue;
+            // Unplugged, most likely: closed here, and looked for again.
+            if (!m_lossReported)
+                TSY_LOG("JogShuttle: the device is gone; looking for it again");
+            m_lossReported = true;
+            setDevice(nullptr);
+            keypad.reset();
+            failedInARow = 0;
+            continue;
+        }
+        const JogReport parsed = parseJogReport({report, size_t(got)});
         if (parsed.kind == JogReport::Kind::Empty)
             continue;
         if (parsed.kind == JogReport::Kind::Malformed) {
@@ -188,6 +221,22 @@ void TessarayJogShuttle::run()
         const uint8_t event = parsed.event;
         QMetaObject::invokeMethod(this, [this, event] { handleEvent(event); }, Qt::QueuedConnection);
     }
+}
+
+std::shared_ptr<HidDevice> TessarayJogShuttle::findAgain()
+{
+    for (int waited = 0; waited < kLookAgainMs && !m_stopRequested; waited += kReadTimeoutMs)
+        QThread::msleep(kReadTimeoutMs);
+    if (m_stopRequested)
+        return nullptr;
+    std::shared_ptr<HidDevice> found = m_openDevice(kVendorId, kProductId);
+    if (!found)
+        return nullptr;
+    TSY_LOG("JogShuttle: the device is back");
+    m_lossReported = false;
+    setDevice(found);
+    QMetaObject::invokeMethod(this, [this] { syncLamps(); }, Qt::QueuedConnection);
+    return found;
 }
 
 void TessarayJogShuttle::reportFailure()
@@ -491,6 +540,18 @@ void TessarayJogShuttle::onJogStop()
         emit remoteJogForward(0.0f);
     else if (isLocalTarget())
         emit pauseButtonClicked();
+}
+
+void TessarayJogShuttle::syncLamps()
+{
+    allLedsOff();
+    if (m_shiftActive)
+        setLed(kShiftLed, 1);
+    if (m_litChannel >= 0 && m_litChannel < int64_t(kChannelLeds.size()))
+        setLed(kChannelLeds[size_t(m_litChannel)], 1);
+    setViewLed();
+    playModeChanged();
+    captureStateChanged();
 }
 
 void TessarayJogShuttle::setViewLed() { setLed(kViewLed, m_uiManager->channelView()->isSingleView() ? 1 : 0); }

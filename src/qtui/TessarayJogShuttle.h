@@ -10,6 +10,8 @@
 // writes, the re-wiring and every emission run there, where the interface state the table decides
 // on belongs. So the reader never waits for the interface thread, and stopping it at shutdown
 // cannot hang on it; a channel switch or view toggle is complete before the next event runs.
+// A keypad whose reads keep failing is taken for unplugged: the reader closes it and looks for it
+// again now and then; once found, the lamps are set to the channel's state again.
 
 #include "base/TessarayResult.h"
 #include "system/HidDevice.h"
@@ -21,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class CaptureManager;
 class ChannelUIManager;
@@ -32,7 +35,8 @@ class TessarayJogShuttle : public QThread {
     Q_OBJECT
 public:
     // `uiManager`: the interface root the keypad's commands go to. `openDevice` finds the keypad;
-    // by default the replay file that prefs.ini's "jog_shuttle_replay" names, else hidapi.
+    // by default (read at open) the replay file that prefs.ini's "jog_shuttle_replay" names,
+    // followed as it grows, else hidapi.
     explicit TessarayJogShuttle(UIManager* uiManager, HidDeviceOpener openDevice = {});
     // Stops the reader thread, puts the lamps out and closes the keypad.
     ~TessarayJogShuttle() override;
@@ -117,8 +121,14 @@ private:
     using EmitSpeed = void (TessarayJogShuttle::*)(float);
 
     void close();
+    std::shared_ptr<HidDevice> device() const;
+    void setDevice(std::shared_ptr<HidDevice> device);
     // The reader's failure path: reported once until the next good event.
     void reportFailure();
+    // The reader's look for a lost keypad, after a pause; null while it is still missing.
+    std::shared_ptr<HidDevice> findAgain();
+    // Every lamp as the channel's state has it, for a keypad found again.
+    void syncLamps();
     void act(int code);
     // The two targets of a transport event; neither when the channel is in no state for it.
     bool isRemoteTarget() const;
@@ -132,12 +142,16 @@ private:
     void setViewLed();
 
     UIManager* m_uiManager;
+    // Set before the reader starts; then the reader's.
     HidDeviceOpener m_openDevice;
-    std::unique_ptr<HidDevice> m_device;
+    // Lamp writes come from the interface thread while the reader may replace the keypad.
+    mutable std::mutex m_deviceLock;
+    std::shared_ptr<HidDevice> m_device;
     JogSpeedometer* m_speedometer;
     std::atomic<bool> m_stopRequested{false};
     // Reader thread only.
     bool m_failureReported = false;
+    bool m_lossReported = false;
     // Interface thread only, from here on.
     bool m_shiftActive = false;
     int m_lastEvent = -1;

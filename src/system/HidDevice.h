@@ -1,8 +1,8 @@
 #pragma once
 // One open USB HID device, as the peripheral controllers use it: input reports read with a time
 // limit, output reports written, and the descriptor strings. openHidapiDevice opens a real one
-// through hidapi; ScriptedHidDevice (ScriptedHidDevice.h) replays reports for tests and for
-// machines without the device.
+// through hidapi; ScriptedHidDevice (ScriptedHidDevice.h) replays reports for tests, and
+// HidReplayFile (HidReplayFile.h) follows a file of reports on machines without the device.
 //
 // Threads: one thread may read while another writes; each call is whole.
 

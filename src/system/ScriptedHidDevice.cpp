@@ -10,21 +10,36 @@ constexpr uint8_t kFailedReadRecord = 0xFF;
 
 } // namespace
 
+std::vector<HidReplayRecord> parseHidReplayPrefix(std::span<const uint8_t> file)
+{
+    std::vector<HidReplayRecord> records;
+    size_t at = 0;
+    while (at < file.size()) {
+        const uint8_t count = file[at];
+        if (count == kFailedReadRecord) {
+            records.push_back({{{}, true}, 1});
+            ++at;
+            continue;
+        }
+        if (count > file.size() - at - 1)
+            break;
+        const auto start = file.begin() + long(at + 1);
+        records.push_back({{{start, start + count}, false}, size_t(count) + 1});
+        at += size_t(count) + 1;
+    }
+    return records;
+}
+
 std::optional<std::vector<HidRead>> parseHidReplay(std::span<const uint8_t> file)
 {
     std::vector<HidRead> reads;
-    size_t at = 0;
-    while (at < file.size()) {
-        const uint8_t count = file[at++];
-        if (count == kFailedReadRecord) {
-            reads.push_back({{}, true});
-            continue;
-        }
-        if (count > file.size() - at)
-            return std::nullopt;
-        reads.push_back({{file.begin() + long(at), file.begin() + long(at + count)}, false});
-        at += count;
+    size_t used = 0;
+    for (HidReplayRecord& record : parseHidReplayPrefix(file)) {
+        used += record.bytes;
+        reads.push_back(std::move(record.read));
     }
+    if (used != file.size())
+        return std::nullopt;
     return reads;
 }
 

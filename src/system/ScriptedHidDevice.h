@@ -1,7 +1,7 @@
 #pragma once
 // A HID device that plays back a script of input reports and keeps the output reports written to
-// it. Tests feed it report by report; on a machine without the device, a replay file named in
-// prefs.ini gives the script (see parseHidReplay).
+// it. Tests feed it report by report. The records of a replay file, which stands in for a device
+// on a machine without one (HidReplayFile.h), are read by parseHidReplay.
 //
 // A read takes the next report of the script at once; with the script played out it waits for
 // more until its time limit. Any thread may feed, read and write.
@@ -26,6 +26,14 @@ struct HidRead {
 // A replay file: one record per read, a count byte followed by that many report bytes; the count
 // 0xFF stands for a failed read and has no bytes. None when a record runs past the end.
 std::optional<std::vector<HidRead>> parseHidReplay(std::span<const uint8_t> file);
+
+// The whole records at the start of a replay file that is still being written, and the bytes
+// each takes in it; a record cut short at the end is left for when the rest has come.
+struct HidReplayRecord {
+    HidRead read;
+    size_t bytes = 0;
+};
+std::vector<HidReplayRecord> parseHidReplayPrefix(std::span<const uint8_t> file);
 
 class ScriptedHidDevice final : public HidDevice {
 public:

@@ -8,6 +8,8 @@
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
+#include "input/GeneratorClock.h"
+#include "input/TessaraySignalGeneratorSrc.h"
 #include "output/NoOutputStreamer.h"
 #include "qtui/ChannelController.h"
 #include "qtui/TessarayJogShuttle.h"
@@ -15,6 +17,8 @@
 #include "qtui/ui/channel/ChannelLogger.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "qtui/ui/models/LogEntryModel.h"
+#include "qtui/ui/playback/PlaybackManager.h"
+#include "qtui/ui/record/CaptureManager.h"
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/EnumNameTables.h"
 #include "settings/RemoteCtrlSettings.h"
@@ -27,8 +31,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,19 +53,29 @@ struct JogRig {
     WorkingFolderScope inFolder{folder.path()};
     ChannelSidesFake fake;
     NoOutputStreamer output{0, 0, 0, 0};
+    std::shared_ptr<ManualGeneratorClock> clock = std::make_shared<ManualGeneratorClock>();
+    TessaraySignalGeneratorSrc source{0, 0};
     UIManager ui;
     ChannelUIManager* channel = nullptr;
     ScriptedHidDevice* device = nullptr;
+    // The keypads the next looks find, in order; a look finds none when there is none left.
+    std::mutex plugged;
+    std::deque<std::unique_ptr<ScriptedHidDevice>> toFind;
+    int looks = 0;
     std::unique_ptr<TessarayJogShuttle> jog;
     std::map<std::string, std::unique_ptr<QSignalSpy>> spies;
 
     // `channels`: how many channels the interface has; those after the first have no sides.
-    // With `programOpener` the keypad is found as the program finds it, and not opened yet.
-    explicit JogRig(State state, bool deckMaster = false, int channels = 1, bool programOpener = false)
+    // With `programOpener` the keypad is found as the program finds it, and not opened yet. With
+    // `withInput` the first channel has an input, and so a capture manager of its own.
+    explicit JogRig(State state, bool deckMaster = false, int channels = 1, bool programOpener = false,
+                    bool withInput = false)
     {
         guiApp();
         initEnumNameTables();
-        channel = new ChannelUIManager(ChannelUIManager::Single, nullptr, &output, nullptr, nullptr, nullptr, 0, &ui);
+        source.setClock(clock);
+        channel = new ChannelUIManager(ChannelUIManager::Single, withInput ? &source : nullptr, &output, nullptr,
+                                       nullptr, nullptr, 0, &ui);
         channel->setCaptureSide(&fake);
         channel->setPlaybackSide(&fake.playback);
         channel->setClipManagerView(&fake);
@@ -77,10 +94,16 @@ struct JogRig {
         HidDeviceOpener scripted = [this](unsigned short vendorId, unsigned short productId) {
             EXPECT_EQ(vendorId, 0x0461);
             EXPECT_EQ(productId, 0x0020);
-            auto made = std::make_unique<ScriptedHidDevice>(std::vector<HidRead>{}, L"maker", L"jog", L"");
-            device = made.get();
-            return made;
+            std::lock_guard lock(plugged);
+            ++looks;
+            std::unique_ptr<HidDevice> found;
+            if (!toFind.empty()) {
+                found = std::move(toFind.front());
+                toFind.pop_front();
+            }
+            return found;
         };
+        device = plugIn();
         jog = std::make_unique<TessarayJogShuttle>(&ui, programOpener ? HidDeviceOpener() : scripted);
         const QMetaObject& meta = TessarayJogShuttle::staticMetaObject;
         for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
@@ -97,6 +120,21 @@ struct JogRig {
     {
         jog.reset();
         ui.stop();
+    }
+
+    // A keypad that the next look finds.
+    ScriptedHidDevice* plugIn()
+    {
+        auto made = std::make_unique<ScriptedHidDevice>(std::vector<HidRead>{}, L"maker", L"jog", L"");
+        ScriptedHidDevice* keypad = made.get();
+        std::lock_guard lock(plugged);
+        toFind.push_back(std::move(made));
+        return keypad;
+    }
+    int looksSoFar()
+    {
+        std::lock_guard lock(plugged);
+        return looks;
     }
 
     // The commands emitted since the last call, by name with their argument, sorted.
@@ -139,6 +177,7 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
         bool deckMaster;
         std::vector<uint8_t> events;
         Lines emitted;
+        bool remoteRecorder = false; // the channel shows its remote recorder
     };
     const Row rows[] = {
         {"shuttle on playback", State::Playback, false, {0x06}, {"shuttleForward 4"}},
@@ -155,12 +194,17 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
         {"page keys", State::Playback, false, {0x41, 0x51, 0x41, 0x53},
          {"switchToClipManagerView", "switchToPlaylistManagerView"}},
         {"a deck master's own playback", State::Playback, true, {0x06, 0x4D}, {"playButtonClicked", "shuttleForward 4"}},
+        {"a deck master's remote recorder", State::Playback, true, {0x06, 0x4D, 0x41, 0x55},
+         {"remotePlayButtonClicked", "remoteResetOutButtonClicked", "remoteShuttleForward 10"}, true},
         {"shuttle drives the deck", State::Capture, true, {0x06, 0xFA},
          {"remoteShuttleForward 10", "remoteShuttleReverse 8"}},
         {"deck transport", State::Capture, true, {0x4D, 0x4C, 0x01},
          {"remotePauseButtonClicked", "remotePlayButtonClicked", "remoteShuttleForward 0"}},
         {"deck edit points", State::Capture, true, {0x4F, 0x55, 0x41, 0x4F},
          {"remoteResetInButtonClicked", "remoteSetInButtonClicked", "remoteSetOutButtonClicked"}},
+        {"cue keys on playback", State::Playback, false, {0x50, 0x54}, {"cued", "cued"}},
+        {"no local cue while the deck is driven", State::Playback, true, {0x50, 0x54}, {}, true},
+        {"no cue on capture", State::Capture, false, {0x50, 0x54}, {}},
         {"record needs a channel key first", State::Capture, false, {0x49}, {}},
         {"channel key then record", State::Capture, false, {0x42, 0x49}, {"setCurrentChannelByIndex 0", "startRecord"}},
         {"channel key then play shows playback", State::Capture, false, {0x42, 0x4D},
@@ -174,6 +218,46 @@ TEST(TessarayJogShuttleTest, EachEventCommandsTheDeckOrThePlaybackByTheChannelsS
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         JogRig rig(row.state, row.deckMaster);
+        rig.channel->setShowRemoteRecorder(row.remoteRecorder);
+        // The cue keys act on the playback itself, which says so.
+        QSignalSpy cues(rig.channel->playback(), &PlaybackManager::playbackAction);
+        Lines seen = rig.press(row.events);
+        seen.insert(seen.end(), size_t(cues.size()), "cued");
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, row.emitted);
+    }
+}
+
+// A channel with an input goes from playback to its capture view with the back and record keys.
+// On its capture view, an insert that previews the playback it records into is the playback's to
+// drive until it records; with the input previewed, or without an insert, the transport does
+// nothing.
+TEST(TessarayJogShuttleTest, AnInsertPreviewingItsPlaybackTakesTheTransportUntilItRecords)
+{
+    struct Row {
+        const char* name;
+        State state;
+        bool insert;
+        bool previewsPlayback;
+        std::vector<uint8_t> events;
+        Lines emitted;
+    };
+    const Row rows[] = {
+        {"back key on playback", State::Playback, false, false, {0x48}, {"switchToCaptureView"}},
+        {"record key on playback", State::Playback, false, false, {0x49}, {"switchToCaptureView"}},
+        {"insert previewing playback", State::Capture, true, true, {0x06, 0x4B, 0x4F},
+         {"reversePlayButtonClicked", "shuttleForward 4"}},
+        {"insert previewing the input", State::Capture, true, false, {0x06, 0x4B}, {}},
+        {"assemble previewing playback", State::Capture, false, true, {0x06, 0x4B}, {}},
+        {"insert recording", State::Recording, true, true, {0x06, 0x4B}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        JogRig rig(row.state, false, 1, false, true);
+        ASSERT_NE(rig.channel->captureManager(), nullptr);
+        rig.fake.insert = row.insert;
+        rig.channel->captureManager()->setPreviewMode(row.previewsPlayback ? CaptureManager::PBPreviewMode
+                                                                           : CaptureManager::EEPreviewMode);
         EXPECT_EQ(rig.press(row.events), row.emitted);
     }
 }
@@ -281,32 +365,92 @@ TEST(TessarayJogShuttleTest, TheReaderSkipsEmptyReportsAndReportsEachRunOfFailur
 }
 
 // On a machine without the keypad, prefs.ini may name a replay file of its reports, here written by
-// Python from the record layout alone: a count byte, then the report's bytes.
+// Python from the record layout alone: a count byte, then the report's bytes. The file is followed
+// as Python appends to it; a record cut short waits for its rest, and reading goes on after a
+// failed read. Removed, the file is a keypad unplugged; put back, the keypad found again goes on
+// with the records after the last one taken.
 TEST(TessarayJogShuttleTest, AReplayFileNamedInPrefsStandsInForTheKeypad)
 {
     JogRig rig(State::Playback, false, 1, true);
     const std::string replay = rig.folder / "jog.bin";
-    const auto writeReplay = [&](const std::string& records) {
+    // Appends what the Python expression makes: record(...) is one report, FAILED a failed read.
+    const auto append = [&](const std::string& expression) {
         int status = -1;
         runTool("python3 -c " +
                         shellQuote("import sys\n"
-                                   "records = " + records + "\n"
-                                   "open(sys.argv[1], 'wb').write(b''.join(bytes([len(r)]) + r for r in records))\n") +
+                                   "def record(*report): return bytes([len(report), *report])\n"
+                                   "FAILED = bytes([0xff])\n"
+                                   "open(sys.argv[1], 'ab').write(" + expression + ")\n") +
                         " " + shellQuote(replay),
                 &status);
         return status == 0;
     };
-    ASSERT_TRUE(writeReplay("[b'\\x00\\x04', b'\\x00', b'\\x00\\x4d']"));
+    ASSERT_TRUE(append("record(0x00, 0x04) + record(0x00) + record(0x00, 0x4d)"));
     writePrefsValue("jog_shuttle_replay", QString::fromStdString(replay));
     ASSERT_EQ(rig.jog->open(), TSY_OK);
     ASSERT_TRUE(processUntil([&] { return rig.spies["playButtonClicked"]->size() == 1; }));
     EXPECT_EQ(rig.take(), (Lines{"playButtonClicked", "shuttleForward 1"}));
 
-    // A file cut short inside a record finds no keypad.
-    ASSERT_TRUE(writeReplay("[b'\\x00\\x04']"));
-    std::vector<uint8_t> cut = readFileBytes(replay);
-    cut.push_back(2);
-    writeFileBytes(replay, cut);
+    // A record's count comes alone, then its bytes; then a failed read and a report after it.
+    ASSERT_TRUE(append("bytes([2])"));
+    ASSERT_TRUE(append("bytes([0x00, 0x4e])"));
+    ASSERT_TRUE(processUntil([&] { return rig.spies["fastForwardButtonClicked"]->size() == 1; }));
+    ASSERT_TRUE(append("FAILED + record(0x00, 0x4b)"));
+    ASSERT_TRUE(processUntil([&] { return rig.spies["reversePlayButtonClicked"]->size() == 1; }));
+    EXPECT_EQ(rig.take(), (Lines{"fastForwardButtonClicked", "reversePlayButtonClicked"}));
+    const std::string moved = rig.folder / "away.bin";
+    ASSERT_EQ(std::rename(replay.c_str(), moved.c_str()), 0);
+    LogEntryModel& log = *rig.channel->logger()->model();
+    const int entriesBefore = log.rowCount();
+    ASSERT_TRUE(processUntil([&] { return log.rowCount() > entriesBefore; }));
+    ASSERT_EQ(std::rename(moved.c_str(), replay.c_str()), 0);
+    ASSERT_TRUE(append("record(0x00, 0x4e)"));
+    ASSERT_TRUE(processUntil([&] { return rig.spies["fastForwardButtonClicked"]->size() == 1; }));
+    EXPECT_EQ(rig.take(), (Lines{"fastForwardButtonClicked"}));
+
+    // A file that is not there finds no keypad.
+    writePrefsValue("jog_shuttle_replay", QString::fromStdString(rig.folder / "none.bin"));
     TessarayJogShuttle second(&rig.ui);
     EXPECT_EQ(second.open(), TSY_E_FAIL);
+}
+
+// A keypad whose reads keep failing is taken for unplugged: the loss is reported once however long it
+// stays away, the keypad is looked for again, and once it is back its lamps show the channel as
+// it is then and its events come through; a second loss is reported again.
+TEST(TessarayJogShuttleTest, AnUnpluggedKeypadIsFoundAgainWithItsLampsInStep)
+{
+    JogRig rig(State::Playback);
+    LogEntryModel& log = *rig.channel->logger()->model();
+    const int entriesBefore = log.rowCount();
+    for (int loss = 1; loss <= 2; ++loss) {
+        SCOPED_TRACE("loss " + std::to_string(loss));
+        const int looksBefore = rig.looksSoFar();
+        rig.device->feed({{{}, true}, {{}, true}, {{}, true}});
+        // Looked for twice in vain: still one report of the loss.
+        ASSERT_TRUE(processUntil([&] { return rig.looksSoFar() >= looksBefore + 2; }));
+        ASSERT_TRUE(processUntil([&] { return log.rowCount() == entriesBefore + loss; }));
+        EXPECT_EQ(log.unread()->message(), "JogShuttle controller failure detected!");
+
+        // The view changes while the keypad is away; the keypad found again shows the new one.
+        rig.ui.channelView()->toggleView();
+        const bool single = rig.ui.channelView()->isSingleView();
+        ScriptedHidDevice* back = rig.plugIn();
+        const Reports wanted = {{0x00, 0x21}, {0x00, uint8_t(single ? 0x61 : 0x60)}, {0x00, 0x70}, {0x00, 0xA1}};
+        ASSERT_TRUE(processUntil([&] {
+            const Reports writes = back->writes();
+            return writes.size() >= 10 + wanted.size();
+        }));
+        Reports shown = back->writes();
+        // Every lamp goes out first; then those the channel's state lights.
+        for (size_t i = 0; i < 10; ++i)
+            EXPECT_EQ(shown[i], (std::vector<unsigned char>{0x00, uint8_t(0x10 * (i + 1))}));
+        shown.erase(shown.begin(), shown.begin() + 10);
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, wanted);
+        rig.device = back;
+        rig.take();
+        back->feed({{{0x00, 0x4D}}});
+        ASSERT_TRUE(processUntil([&] { return rig.spies["playButtonClicked"]->size() == 1; }));
+    }
+    EXPECT_EQ(log.rowCount(), entriesBefore + 2);
 }

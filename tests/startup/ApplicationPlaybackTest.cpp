@@ -14,7 +14,7 @@
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
 #include "helpers/AiredFrames.h"
-#include "helpers/DriveEClips.h"
+#include "helpers/PlaybackFolder.h"
 #include "helpers/ProbeRun.h"
 
 #include <gtest/gtest.h>
@@ -36,24 +36,6 @@ namespace {
 constexpr int kClipFrames = 100;
 constexpr size_t kClipPicture = 1920 * 1080 * 2 * sizeof(uint16_t); // a yuv422p10le picture
 constexpr size_t kClipSamplesPerFrame = 48000 / 25;
-
-// The movie in e/Play/, its drive and folder in the clip database, drive E: bound to e/.
-void preparePlaybackFolder(const TempFolder& folder)
-{
-    prepareProbeFolder(folder.path(), R"({"boards": [{"clock": "manual", "inputs": [{}], "outputs": [{}]}]})");
-    int status = -1;
-    const std::string made = runTool(
-        "ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=s=1920x1080:r=25 -f lavfi -i sine=f=1000:r=48000 -t 4 "
-        "-c:v prores_ks -profile:v 3 -c:a pcm_s24le -timecode 10:00:00:00 " +
-            shellQuote(makeDriveEPlayFolder(folder) + "/a.mov") + " 2>&1",
-        &status);
-    ASSERT_EQ(status, 0) << made;
-    ASSERT_EQ(enterDriveEClips(folder, "INSERT INTO takes (id, name, path_id, codec, quality, resolution, fps, "
-                                       "interlaced, dropframe, startTimecodeFrames, durationFrames, audioChannels, "
-                                       "wrapper, pixelFormat) VALUES (1, 'a.mov', 2, 3, 103, 5, 2, 0, 0, 900000, 100, 1, "
-                                       "1, 2);"),
-              "");
-}
 
 // Prepares the folder and runs the probe in `mode` there: it must end with 0 after every step
 // it was given, without a single QML warning.

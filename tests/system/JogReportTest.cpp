@@ -6,11 +6,14 @@
 #include "../support/TempFolder.h"
 #include "../support/Waiting.h"
 
+#include "system/HidReplayFile.h"
 #include "system/JogReport.h"
 #include "system/ScriptedHidDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +103,16 @@ TEST(JogReportTest, AReplayFileWrittenByPythonReplaysItsReportsInOrder)
     cut.push_back(0x00);
     EXPECT_FALSE(parseHidReplay(cut));
     EXPECT_TRUE(parseHidReplay(Bytes{})->empty());
+    // A file still being written gives its whole records, and leaves the cut one for later.
+    const std::vector<HidReplayRecord> whole = parseHidReplayPrefix(cut);
+    ASSERT_EQ(whole.size(), reads->size());
+    size_t taken = 0;
+    for (size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(whole[i].read.bytes, (*reads)[i].bytes);
+        EXPECT_EQ(whole[i].read.fails, (*reads)[i].fails);
+        taken += whole[i].bytes;
+    }
+    EXPECT_EQ(taken, file.size());
 }
 
 TEST(JogReportTest, TheScriptedDeviceCutsLongReportsKeepsWritesAndWaitsToBeFed)
@@ -128,4 +141,34 @@ TEST(JogReportTest, TheScriptedDeviceCutsLongReportsKeepsWritesAndWaitsToBeFed)
     EXPECT_EQ(got, 2);
     EXPECT_EQ(buffer[1], 0x4F);
     EXPECT_EQ(device.readsLeft(), 0u);
+}
+
+// A replay file read as it grows: the next keypad an opener finds goes on with the first record
+// the last one did not hand out, a record cut short waits for its rest, and a removed file fails
+// reads and is found by no opener.
+TEST(JogReportTest, AFollowedReplayFileGoesOnWhereTheLastKeypadStopped)
+{
+    TempFolder folder;
+    const std::string path = folder.path() + "/jog.bin";
+    writeFileBytes(path, {2, 0x00, 0x42, 0xFF, 2, 0x00, 0x4D, 2, 0x00});
+    const HidDeviceOpener open = followHidReplay(path);
+    std::unique_ptr<HidDevice> first = open(0x0461, 0x0020);
+    ASSERT_TRUE(first);
+    unsigned char buffer[8] = {};
+    EXPECT_EQ(first->read(buffer, sizeof buffer, 0), 2);
+    EXPECT_EQ(buffer[1], 0x42);
+    EXPECT_EQ(first->read(buffer, sizeof buffer, 0), -1);
+    first.reset();
+
+    std::unique_ptr<HidDevice> again = open(0x0461, 0x0020);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(readAll(*again), std::vector<std::string>{"event 4d"});
+    Bytes grown = readFileBytes(path);
+    grown.push_back(0x4E);
+    writeFileBytes(path, grown);
+    EXPECT_EQ(readAll(*again), std::vector<std::string>{"event 4e"});
+
+    ASSERT_EQ(std::remove(path.c_str()), 0);
+    EXPECT_EQ(again->read(buffer, sizeof buffer, 0), -1);
+    EXPECT_FALSE(open(0x0461, 0x0020));
 }

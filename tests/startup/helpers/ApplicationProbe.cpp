@@ -78,6 +78,9 @@
 //   ApplicationProbe <folder> play-transport
 //                                       the same, then plays it and drives the page's
 //                                       transport (WindowPlayback.h) and quits
+//   ApplicationProbe <folder> play-jog  the same, then cues the clip from the window and lets the
+//                                       jog/shuttle keypad's replay file play it
+//                                       (KeypadPlayback.h) and quits
 //   ApplicationProbe                    (the restarted copy) starts, writes "restarted.txt", quits
 // A file holds the number of channels and the working folder; it is written under another
 // name and renamed, so the test never reads half a file. A rig file "rig.json" in <folder> is
@@ -91,6 +94,7 @@
 #include "EveryChannelPlaying.h"
 #include "EveryStripRecording.h"
 #include "InputRecording.h"
+#include "KeypadPlayback.h"
 #include "MeterLevels.h"
 #include "PlaylistBuilding.h"
 #include "PlaylistEditing.h"
@@ -288,6 +292,8 @@ int main(int argc, char** argv)
             return driveARemoteDeck(ui);
         if (mode == "play-transport")
             return driveTheTransportFromTheWindow(ui);
+        if (mode == "play-jog")
+            return playFromTheKeypad(ui);
         if (mode == "quit")
             return startRefusedCopy(ui);
         if (mode == "fan-log") {

@@ -43,13 +43,9 @@ bool lookAtThePage()
     return true;
 }
 
-// A run on the first channel that selects the take and shows it loaded on the playback page.
-struct PlaybackRun {
-    AiringRun airing;
-    std::vector<Steps::Step> steps;
-};
+} // namespace
 
-std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0)
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output)
 {
     std::optional<AiringRun> airing = startAiring(ui, kFirstTimecode, output);
     if (!airing)
@@ -81,6 +77,8 @@ std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0)
     };
     return PlaybackRun{*airing, std::move(steps)};
 }
+
+namespace {
 
 void runSteps(UIManager& ui, PlaybackRun run) { runAiringSteps(ui, run.airing, std::move(run.steps)); }
 

@@ -92,5 +92,13 @@ std::optional<AiringRun> startAiring(UIManager& ui, const std::string& firstTime
 // Runs the steps; at their end the clock stops and the kept files are closed.
 void runAiringSteps(UIManager& ui, const AiringRun& run, std::vector<Steps::Step> steps);
 
+// A run on the first channel that selects the take "a.mov" from the window as the play run does
+// and ends with it cued on the playback page, its steps not run yet; none as startAiring says.
+struct PlaybackRun {
+    AiringRun airing;
+    std::vector<Steps::Step> steps;
+};
+std::optional<PlaybackRun> startPlaybackRun(UIManager& ui, int output = 0);
+
 void playFromTheWindow(UIManager& ui, int output = 0);
 void driveTheTransportFromTheWindow(UIManager& ui);
