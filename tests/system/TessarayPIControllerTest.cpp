@@ -341,9 +341,8 @@ TEST_F(PIControllerOverTheLibrary, KeysJogAndShuttleArriveAndAnUnpluggedKeypadCo
     KeypadWindow window;
     controller.setWindow(&window);
     LogCapture log;
+    // The keypad plays its script as soon as it is opened: it may be gone again by now.
     ASSERT_EQ(controller.init(), TSY_OK);
-    ASSERT_EQ(controller.getDeviceCount(), 1u);
-    const uint32_t first = controller.getDeviceHandle(0);
 
     std::vector<KeypadWindow::Seen> seen;
     const auto gather = [&] {
@@ -354,6 +353,7 @@ TEST_F(PIControllerOverTheLibrary, KeysJogAndShuttleArriveAndAnUnpluggedKeypadCo
     constexpr size_t kEvents = 8;
     ASSERT_TRUE(waitWhileProgressing([&] { return gather() >= kEvents; }, gather)) << seen.size();
     ASSERT_EQ(seen.size(), kEvents);
+    const uint32_t first = seen.front().lParam;
     const uint32_t second = seen.back().lParam;
     EXPECT_NE(second, first); // plugged in again, it is another device
     using Seen = KeypadWindow::Seen;
