@@ -198,8 +198,9 @@ TEST_F(PIController, WritesKeyBacklightsAndReportsWhatTheKeypadRefuses)
         LogCapture log;
         EXPECT_EQ(controller.setAllBacklightsOff(), c.logged ? TSY_E_FAIL : TSY_OK);
         const std::string text = log.text();
-        if (c.logged)
+        if (c.logged) {
             EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+        }
         EXPECT_EQ(fake().writes.size(), c.writes);
     }
     EXPECT_EQ(fake().writes.back().second, (Bytes{0x00, 0xB6, 1, 0}));
