@@ -24,21 +24,24 @@ std::string kmlPathFor(const std::string& primaryPath)
     return path + "/" + name + ".kml";
 }
 
-TessarayEncodeMgrImpl::KmlWriter::KmlWriter(std::string path, int32_t interval)
-    : Processor(EncodeStage::KmlBusy, EncodeStage::KmlDone)
-    , m_path(std::move(path))
-    , m_interval(std::max(interval, 1))
+TessarayEncodeMgrImpl::KmlWriter::KmlWriter(int32_t interval)
+    : Processor(EncodeStage::KmlBusy, EncodeStage::KmlDone), m_interval(std::max(interval, 1))
 {
 }
 
 TessarayEncodeMgrImpl::KmlWriter::~KmlWriter() = default;
 
-bool TessarayEncodeMgrImpl::KmlWriter::init()
+void TessarayEncodeMgrImpl::KmlWriter::takeOpened(const RecordParams& params)
 {
-    m_file = std::make_unique<KmlFile>(m_path, m_interval);
+    const std::string path = kmlPathFor(params.primaryPath);
+    m_file = std::make_unique<KmlFile>(path, m_interval);
     if (!m_file->isOpen())
-        TSY_LOG("KML: cannot create %s; the recording goes on without a track", m_path.c_str());
-    return true;
+        TSY_LOG("KML: cannot create %s; the recording goes on without a track", path.c_str());
+}
+
+void TessarayEncodeMgrImpl::KmlWriter::takeClosed()
+{
+    m_file.reset();
 }
 
 void TessarayEncodeMgrImpl::KmlWriter::process()

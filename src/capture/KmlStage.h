@@ -1,6 +1,6 @@
 #pragma once
 // The KML track stage: writes the GPS receiver's latest position, with the frame's capture
-// time, into a KML file beside the recording on the first frame and then every interval frames.
+// time, into a KML file beside each take on its first frame and then every interval frames.
 
 #include "capture/ProcessingChain.h"
 
@@ -16,17 +16,19 @@ std::string kmlPathFor(const std::string& primaryPath);
 
 class TessarayEncodeMgrImpl::KmlWriter final : public Processor {
 public:
-    KmlWriter(std::string path, int32_t interval);
-    // Completes the file.
+    explicit KmlWriter(int32_t interval);
+    // Completes the file of a take still open.
     ~KmlWriter() override;
 
-    // Opens the file; true once the file object exists, even when the file could not be made
-    // (the recording then goes on without a track).
-    bool init() override;
+    bool init() override { return true; }
+    // Each take has its own file, named after the take's primary file (see kmlPathFor): a file
+    // that cannot be made is logged and the take goes on without a track.
+    void takeOpened(const RecordParams& params) override;
+    // Completes the take's file.
+    void takeClosed() override;
     void process() override;
 
 private:
-    const std::string m_path;
     const int32_t m_interval;
     std::unique_ptr<KmlFile> m_file;
 };

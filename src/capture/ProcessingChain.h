@@ -60,6 +60,10 @@ public:
     bool initResult() const { return m_initResult; }
 
     virtual bool init() = 0;
+    // A take begins with these (expanded) settings, and ends: called on the encode thread while
+    // the worker has no frame.
+    virtual void takeOpened(const RecordParams& /*params*/) {}
+    virtual void takeClosed() {}
     virtual void close() {}
     // Finishes frames a worker holds back (long-GOP encoders).
     virtual void drain() {}

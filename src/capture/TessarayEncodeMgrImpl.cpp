@@ -129,9 +129,7 @@ TessarayEncodeMgrImpl::buildChain(const RecordParams& params, const Allocators& 
         stages.push_back(std::move(stage));
     };
     if (encoder.writeKML == 1) {
-        const std::string path = kmlPathFor(params.primaryPath);
-        addStage(EncodeStage::KmlDone, 1,
-                 [&] { return std::make_shared<KmlWriter>(path, encoder.KMLInterval); });
+        addStage(EncodeStage::KmlDone, 1, [&] { return std::make_shared<KmlWriter>(encoder.KMLInterval); });
     }
     // The H.264 encoders draw the texts themselves, from what the single burn-in worker queues.
     std::shared_ptr<BurnInQueue> h264BurnIn;
@@ -257,6 +255,7 @@ void TessarayEncodeMgrImpl::run()
         return;
     }
 
+    forEachWorker([this](Processor& worker) { worker.takeOpened(m_params); });
     m_waitList.clear();
     for (TessarayEvent& event : m_events)
         m_waitList.push_back(&event);
@@ -289,6 +288,7 @@ void TessarayEncodeMgrImpl::run()
     m_waitList.clear();
     m_waitOwners.clear();
     drainChain();
+    forEachWorker([](Processor& worker) { worker.takeClosed(); });
     TSY_LOG("%sdestroying writer...", m_logPrefix.c_str());
     {
         std::shared_ptr<TessarayWriteMgr> writer;
@@ -458,6 +458,14 @@ bool TessarayEncodeMgrImpl::chainIdle() const
             return false;
     }
     return true;
+}
+
+void TessarayEncodeMgrImpl::forEachWorker(const std::function<void(Processor&)>& visit)
+{
+    for (ProcessorMgr* stage = m_chain.get(); stage; stage = stage->next().get()) {
+        for (const std::shared_ptr<Processor>& worker : stage->workers())
+            visit(*worker);
+    }
 }
 
 void TessarayEncodeMgrImpl::drainChain()

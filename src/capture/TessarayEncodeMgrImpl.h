@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,6 +88,7 @@ private:
     // Counts the frames the chain holds back anew, after a stage's frames changed state.
     void countHeld();
     void drainChain();
+    void forEachWorker(const std::function<void(Processor&)>& visit);
     // Hands the last stage's finished frames, in order, to the write manager. A frame of an
     // encoder's flush waits for room in the write queue rather than being dropped.
     void deliverFinished();

@@ -20,7 +20,12 @@ private:
 
 std::unique_ptr<PIEHidLibrary> loadPIEHidLibrary()
 {
-    void* handle = dlopen("libPIEHid.so", RTLD_NOW | RTLD_LOCAL);
+    return loadPIEHidLibraryFrom("libPIEHid.so");
+}
+
+std::unique_ptr<PIEHidLibrary> loadPIEHidLibraryFrom(const char* file)
+{
+    void* handle = dlopen(file, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         TSY_LOG("TessarayPIController: cannot load the keypad library: %s", dlerror());
         return nullptr;

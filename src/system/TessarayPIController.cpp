@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 
 namespace {
@@ -16,6 +17,8 @@ constexpr uint32_t kPIConsumerUsagePage = 0x0C;
 constexpr uint32_t kPIUnplugged = 307;
 // More keypads than anyone attaches to one machine.
 constexpr uint32_t kPIEnumerationCapacity = 128;
+// How often an unplugged keypad is looked for.
+constexpr std::chrono::milliseconds kPISearchPause{500};
 
 std::atomic<TessarayPIController*> g_piInstance{nullptr};
 
@@ -49,12 +52,7 @@ struct TessarayPIController::Entries {
     // call included: a library without them is not the one it was written for.
     bool resolve(PIEHidLibrary& library)
     {
-        static constexpr const char* kNames[] = {
-            "EnumeratePIE", "GetXKeyVersion", "SetupInterface", "SetupInterfaceEx", "CloseInterface",
-            "CleanupInterface", "ReadData", "BlockingReadData", "WriteData", "FastWrite", "ReadLast",
-            "ClearBuffer", "GetReadLength", "GetWriteLength", "SetDataCallback", "SetDataCallbackEx",
-            "SetErrorCallback"};
-        for (const char* name : kNames) {
+        for (const char* name : piehid::kEntryNames) {
             if (!library.resolve(name)) {
                 TSY_LOG("TessarayPIController: the keypad library lacks %s", name);
                 return false;
@@ -102,15 +100,12 @@ TessarayResult TessarayPIController::init()
         shutdown();
         return TSY_E_FAIL;
     }
-    std::vector<PIDeviceInfo> found(kPIEnumerationCapacity);
-    uint32_t count = kPIEnumerationCapacity;
-    if (const uint32_t error = m_entries->enumerate(kPIVendorId, found.data(), &count); error != 0) {
-        libraryError(error);
-        TSY_LOG("TessarayPIController: Error scanning for devices.");
+    std::optional<std::vector<PIDeviceInfo>> enumerated = enumerateKeypads(true);
+    if (!enumerated) {
         shutdown();
         return TSY_E_FAIL;
     }
-    found.resize(std::min(count, kPIEnumerationCapacity));
+    const std::vector<PIDeviceInfo>& found = *enumerated;
     if (found.empty()) {
         TSY_LOG("TessarayPIController: No PI devices found.");
         m_initialised = true;
@@ -122,11 +117,93 @@ TessarayResult TessarayPIController::init()
     }
     TSY_LOG("Found and initialized %d PI Controllers", int(getDeviceCount()));
     m_initialised = true;
-    setBacklightIntensityFull();
-    setIndicatorLed6On();
-    setIndicatorLed7Off();
-    setAllBacklightsOff();
+    setUpLamps(kEveryControllerDevice);
+    m_searchThread = std::thread([this] { searchForLostKeypads(); });
     return TSY_OK;
+}
+
+std::optional<std::vector<PIDeviceInfo>> TessarayPIController::enumerateKeypads(bool logFailure)
+{
+    std::vector<PIDeviceInfo> found(kPIEnumerationCapacity);
+    uint32_t count = kPIEnumerationCapacity;
+    if (const uint32_t error = m_entries->enumerate(kPIVendorId, found.data(), &count); error != 0) {
+        if (logFailure) {
+            libraryError(error);
+            TSY_LOG("TessarayPIController: Error scanning for devices.");
+        }
+        return std::nullopt;
+    }
+    found.resize(std::min(count, kPIEnumerationCapacity));
+    return found;
+}
+
+void TessarayPIController::setUpLamps(uint32_t handle)
+{
+    setBacklightIntensityFull(handle);
+    setIndicatorLed6On(handle);
+    setIndicatorLed7Off(handle);
+    setAllBacklightsOff(handle);
+}
+
+void TessarayPIController::searchForLostKeypads()
+{
+    SetThreadName("TessarayPIScan", 0);
+    bool failureLogged = false;
+    std::unique_lock hold(m_searchLock);
+    while (!m_searchStop) {
+        if (m_lostKeypads == 0) {
+            failureLogged = false;
+            m_searchWake.wait(hold);
+            continue;
+        }
+        // The pause comes first: a keypad just pulled out needs a moment to be gone.
+        m_searchWake.wait_for(hold, kPISearchPause);
+        if (m_searchStop)
+            break;
+        hold.unlock();
+        const uint32_t back = openReturnedKeypads(failureLogged);
+        hold.lock();
+        m_lostKeypads -= std::min(back, m_lostKeypads);
+    }
+}
+
+uint32_t TessarayPIController::openReturnedKeypads(bool& failureLogged)
+{
+    const std::optional<std::vector<PIDeviceInfo>> found = enumerateKeypads(!failureLogged);
+    failureLogged = !found;
+    if (!found)
+        return 0;
+    uint32_t opened = 0;
+    for (const PIDeviceInfo& info : *found) {
+        if (info.usagePage != kPIConsumerUsagePage || !piDeviceName(info.productId))
+            continue;
+        bool open = false;
+        {
+            const std::lock_guard hold(m_lock);
+            open = std::any_of(m_devices.begin(), m_devices.end(),
+                               [&](const Keypad& k) { return k.info.handle == info.handle; });
+        }
+        if (open || !openKeypad(info))
+            continue;
+        TSY_LOG("TessarayPIController: keypad %u is back.", unsigned(info.handle));
+        setUpLamps(info.handle);
+        ++opened;
+    }
+    return opened;
+}
+
+void TessarayPIController::stopSearching()
+{
+    {
+        const std::lock_guard hold(m_searchLock);
+        m_searchStop = true;
+    }
+    m_searchWake.notify_all();
+    if (m_searchThread.joinable())
+        m_searchThread.join();
+    const std::lock_guard hold(m_searchLock);
+    m_searchStop = false;
+    m_lostKeypads = 0;
 }
 
 bool TessarayPIController::openKeypad(const PIDeviceInfo& info)
@@ -150,6 +227,7 @@ bool TessarayPIController::openKeypad(const PIDeviceInfo& info)
 
 void TessarayPIController::shutdown()
 {
+    stopSearching();
     std::vector<Keypad> devices;
     {
         const std::lock_guard hold(m_lock);
@@ -275,6 +353,12 @@ void TessarayPIController::handleReport(const uint8_t* report, uint32_t handle, 
     if (error == kPIUnplugged) {
         m_entries->cleanupInterface(handle);
         m_devices.erase(keypad);
+        TSY_LOG("TessarayPIController: keypad %u unplugged; looking for it again.", unsigned(handle));
+        {
+            const std::lock_guard searching(m_searchLock);
+            ++m_lostKeypads;
+        }
+        m_searchWake.notify_all();
         return;
     }
     if (error != 0 || !report)

@@ -3,6 +3,8 @@
 // library, loaded at run time: it opens the keypads, drives their indicator LEDs and key
 // backlights, and hands each input report to the listeners and, as PIKeypadEvent, to the target
 // object. The library calls back on its own thread; `lock` serialises that with everything else.
+// A keypad that is unplugged is dropped; a thread of the controller ("TessarayPIScan") then looks
+// for it again at a modest pace and, when it is back, opens it and sets its lamps as init does.
 
 #include "base/TessarayCritSec.h"
 #include "system/PIEHidLibrary.h"
@@ -11,8 +13,12 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <optional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class TessarayPIController : public TessarayControllerBase {
@@ -60,7 +66,14 @@ private:
 
     static uint32_t dataCallback(uint8_t* report, uint32_t handle, uint32_t error);
     void handleReport(const uint8_t* report, uint32_t handle, uint32_t error);
+    // The keypads the library finds now; none (logged) when the enumeration fails.
+    std::optional<std::vector<PIDeviceInfo>> enumerateKeypads(bool logFailure);
     bool openKeypad(const PIDeviceInfo& info);
+    void setUpLamps(uint32_t handle);
+    void searchForLostKeypads();
+    // Opens the keypads found that are not open; how many it opened.
+    uint32_t openReturnedKeypads(bool& failureLogged);
+    void stopSearching();
     // Logs the library's error text; TSY_E_FAIL.
     static TessarayResult libraryError(uint32_t code);
 
@@ -73,4 +86,11 @@ private:
     TessarayCritSec m_lock;
     QObject* m_window = nullptr;
     std::atomic<bool> m_callbackThreadNamed{false};
+
+    // The search for unplugged keypads; m_searchLock is taken after m_lock, never before.
+    std::thread m_searchThread;
+    std::mutex m_searchLock;
+    std::condition_variable m_searchWake;
+    uint32_t m_lostKeypads = 0;
+    bool m_searchStop = false;
 };

@@ -388,10 +388,14 @@ TEST(PictureStages, KmlTrackHasAPointOnTheFirstFrameAndEveryIntervalAfter)
     };
     for (const Row row : {Row{60, 25}, Row{1, 1000}, Row{10, 1}}) {
         SCOPED_TRACE(testing::Message() << row.frames << " frames, interval " << row.interval);
-        const std::string path = folder / ("track" + std::to_string(row.interval) + ".kml");
+        const std::string take = folder / ("track" + std::to_string(row.interval));
+        const std::string path = take + ".kml";
         {
-            TessarayEncodeMgrImpl::KmlWriter worker(path, row.interval);
+            TessarayEncodeMgrImpl::KmlWriter worker(row.interval);
             ASSERT_TRUE(worker.init());
+            RecordParams params;
+            params.primaryPath = take + ".mov";
+            worker.takeOpened(params);
             for (int32_t i = 0; i < row.frames; ++i) {
                 auto frame = std::make_shared<TessarayFrame>(uint64_t(i));
                 frame->setCaptureTime({2026, 12, 4, 17, 15, 30, i % 60, 0});
@@ -405,6 +409,45 @@ TEST(PictureStages, KmlTrackHasAPointOnTheFirstFrameAndEveryIntervalAfter)
         EXPECT_EQ(xpathText(path, "string((//*[local-name()='Timestamp'])[1])"), "2026-12-17T15:30:00Z");
     }
     setGpsPosition({});
+}
+
+TEST(PictureStages, EachTakeHasItsOwnKmlTrackNamedLikeTheTake)
+{
+    TempFolder folder;
+    TessarayEncodeMgrImpl::KmlWriter worker(1);
+    ASSERT_TRUE(worker.init());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())); // nothing before a take
+    const struct Take {
+        const char* file;
+        float latitude;
+        int32_t frames;
+        const char* point;
+    } takes[] = {{"A001_input1_master_001.mov", 10.0f, 2, "1.000,10.000,2.000"},
+                 {"A001_input1_master_002.mov", 20.0f, 3, "1.000,20.000,2.000"}};
+    for (const Take& take : takes) {
+        setGpsPosition({1.0f, take.latitude, 2.0f});
+        RecordParams params;
+        params.primaryPath = folder / take.file;
+        worker.takeOpened(params);
+        for (int32_t i = 0; i < take.frames; ++i) {
+            auto frame = std::make_shared<TessarayFrame>(uint64_t(i));
+            frame->setCaptureTime({2026, 12, 4, 17, 15, 30, i, 0});
+            runWorker(worker, frame);
+        }
+        worker.takeClosed();
+    }
+    setGpsPosition({});
+    for (const Take& take : takes) {
+        const std::string path = kmlPathFor(folder / take.file);
+        SCOPED_TRACE(path);
+        EXPECT_EQ(runQuietly("xmllint --noout " + shellQuote(path)), 0);
+        EXPECT_EQ(xpathText(path, "count(//*[local-name()='Placemark'])"), std::to_string(take.frames));
+        EXPECT_EQ(xpathText(path, "string((//*[local-name()='coordinates'])[last()])"), take.point);
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        ++files;
+    EXPECT_EQ(files, 2u);
 }
 
 TEST(PictureStages, KmlPathBesideTheFileOrInsideTheFolderThePathNames)

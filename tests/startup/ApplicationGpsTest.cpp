@@ -1,6 +1,6 @@
 // The program with a GPS receiver: prefs.ini names a file of the packets a receiver sends, written
-// by a program of its own from the receiver's tables, and a take recorded with a KML track holds
-// the receiver's last fix at every point.
+// by a program of its own from the receiver's tables, and a take recorded with a KML track has one
+// track, named like the take, that holds the receiver's last fix at every point.
 
 #include "../support/RunTool.h"
 #include "../support/TempFolder.h"
@@ -31,24 +31,27 @@ TEST(Application, ATakeRecordedWithAReceiverHoldsItsPositionInItsTrack)
     ASSERT_FALSE(std::filesystem::exists(folder / "failed.txt")) << readFileText(folder / "failed.txt");
     ASSERT_EQ(readFileText(folder / "recorded.txt"), "done\n");
 
-    // The track beside the take: the one .kml file with points in it.
-    std::vector<std::string> tracks;
+    // One track, beside the take and named like it.
+    std::vector<std::filesystem::path> tracks;
     std::string found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
-        if (entry.path().extension() != ".kml")
-            continue;
-        const std::string text = readFileText(entry.path().string());
-        found += entry.path().string() + ":\n" + text + "\n";
-        if (text.find("<Placemark>") != std::string::npos)
-            tracks.push_back(entry.path().string());
+        found += entry.path().string() + "\n";
+        if (entry.path().extension() == ".kml")
+            tracks.push_back(entry.path());
     }
     ASSERT_EQ(tracks.size(), 1u) << found;
+    const std::filesystem::path track = tracks[0];
+    EXPECT_EQ(track.string().find('%'), std::string::npos) << track;
+    bool takeBeside = false;
+    for (const auto& entry : std::filesystem::directory_iterator(track.parent_path()))
+        takeBeside = takeBeside || (entry.path() != track && entry.path().stem() == track.stem());
+    EXPECT_TRUE(takeBeside) << found;
     // The first and the last point of the track, as "longitude,latitude,altitude".
     const auto xpath = [&](const std::string& expression) {
-        return runTool("xmllint --xpath " + shellQuote(expression) + " " + shellQuote(tracks[0]));
+        return runTool("xmllint --xpath " + shellQuote(expression) + " " + shellQuote(track.string()));
     };
     const std::string points = "(//*[local-name()='Placemark']/*[local-name()='Point']/*[local-name()='coordinates'])";
-    EXPECT_GT(std::atoi(xpath("count(" + points + ")").c_str()), 0) << readFileText(tracks[0]);
+    EXPECT_GT(std::atoi(xpath("count(" + points + ")").c_str()), 0) << readFileText(track.string());
     for (const char* which : {"[1]", "[last()]"}) {
         const std::string point = xpath("string(" + points + which + ")");
         double longitude = 0, latitude = 0, altitude = 0;

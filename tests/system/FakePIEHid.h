@@ -105,6 +105,8 @@ inline void cleanup(uint32_t handle)
     const std::lock_guard hold(s.lock);
     s.cleanedUp.push_back(handle);
     s.callbacks.erase(handle);
+    // Cleaned up after it was unplugged: no longer there to be found.
+    std::erase_if(s.keypads, [handle](const FakePIKeypad& k) { return k.info.handle == handle; });
 }
 inline uint32_t setCallback(uint32_t handle, uint32_t enable, PIDataCallback callback, uint32_t)
 {

@@ -6,10 +6,16 @@
 
 #include "../support/LogCapture.h"
 #include "../support/QtApplication.h"
+#include "../support/RunTool.h"
+#include "../support/TempFolder.h"
+#include "../support/Waiting.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+
+#include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -279,6 +285,116 @@ TEST_F(PIController, ListenersHearTheKeypadsTheyAskFor)
     ASSERT_EQ(controller.init(), TSY_OK);
     fake().replay(11, report({5, 0, 0, 0}));
     EXPECT_EQ(every.reports.size(), 3u);
+}
+
+// The controller over the stand-in keypad library, whose scripted keypad plays the reports a
+// program of its own wrote from the keypad's report table.
+class PIControllerOverTheLibrary : public PIController {
+protected:
+    void SetUp() override
+    {
+        PIController::SetUp();
+        ASSERT_EQ(runQuietly("python3 " + shellQuote(std::string(TSY_TEST_DATA_DIR) + "/keypad_reports.py") + " " +
+                             shellQuote(m_script)),
+                  0);
+        setenv("TSY_PIE_SCRIPT", m_script.c_str(), 1);
+        setenv("TSY_PIE_WRITTEN", m_written.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("TSY_PIE_SCRIPT");
+        unsetenv("TSY_PIE_WRITTEN");
+    }
+    static TessarayPIController::LibraryLoader standIn()
+    {
+        return [] { return loadPIEHidLibraryFrom(TSY_PIE_LIBRARY); };
+    }
+    // The output reports the keypad received, one line each.
+    std::vector<std::string> written() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(readFileText(m_written));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    TempFolder m_folder;
+    const std::string m_script = m_folder / "keypad.txt";
+    const std::string m_written = m_folder / "written.txt";
+};
+
+// A command as its line in the written file: the report ID first, padded with zeros.
+std::string writtenLine(std::array<uint8_t, 4> bytes)
+{
+    std::string line;
+    char hex[4];
+    for (size_t i = 0; i < 33; ++i) {
+        std::snprintf(hex, sizeof hex, i ? " %02x" : "%02x", i < 4 ? bytes[i] : 0);
+        line += hex;
+    }
+    return line;
+}
+
+TEST_F(PIControllerOverTheLibrary, KeysJogAndShuttleArriveAndAnUnpluggedKeypadComesBack)
+{
+    TessarayPIController controller(standIn());
+    KeypadWindow window;
+    controller.setWindow(&window);
+    LogCapture log;
+    // The keypad plays its script as soon as it is opened: it may be gone again by now.
+    ASSERT_EQ(controller.init(), TSY_OK);
+
+    std::vector<KeypadWindow::Seen> seen;
+    const auto gather = [&] {
+        for (const KeypadWindow::Seen& s : window.take())
+            seen.push_back(s);
+        return seen.size();
+    };
+    constexpr size_t kEvents = 8;
+    ASSERT_TRUE(waitWhileProgressing([&] { return gather() >= kEvents; }, gather)) << seen.size();
+    ASSERT_EQ(seen.size(), kEvents);
+    const uint32_t first = seen.front().lParam;
+    const uint32_t second = seen.back().lParam;
+    EXPECT_NE(second, first); // plugged in again, it is another device
+    using Seen = KeypadWindow::Seen;
+    EXPECT_EQ(seen, (std::vector<Seen>{{WM_PI_KEY_DOWN, 2, first},
+                                       {WM_PI_KEY_UP, 2, first},
+                                       {WM_PI_KEY_DOWN, 10, first},
+                                       {WM_PI_JOG, 1, first},
+                                       {WM_PI_SHUTTLE, 3, first},
+                                       {WM_PI_SHUTTLE, 0, first},
+                                       {WM_PI_KEY_UP, 10, first},
+                                       {WM_PI_KEY_DOWN, 4, second}}));
+    ASSERT_EQ(controller.getDeviceCount(), 1u);
+    EXPECT_EQ(controller.getDeviceHandle(0), second);
+
+    // The lamps are set up when the keypad is opened, and again when it comes back.
+    const std::vector<std::string> lamps = {writtenLine({0x00, 0xBB, 255, 255}), writtenLine({0x00, 0xB3, 6, 1}),
+                                            writtenLine({0x00, 0xB3, 7, 0}), writtenLine({0x00, 0xB6, 0, 0}),
+                                            writtenLine({0x00, 0xB6, 1, 0})};
+    const auto lines = [&] { return written().size(); };
+    ASSERT_TRUE(waitWhileProgressing([&] { return lines() >= 2 * lamps.size(); }, lines));
+    std::vector<std::string> twice = lamps;
+    twice.insert(twice.end(), lamps.begin(), lamps.end());
+    EXPECT_EQ(written(), twice);
+    controller.shutdown();
+    const std::string text = log.text();
+    EXPECT_NE(text.find("keypad " + std::to_string(first) + " unplugged; looking for it again."), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("keypad " + std::to_string(second) + " is back."), std::string::npos) << text;
+}
+
+TEST_F(PIControllerOverTheLibrary, AnUnreadableScriptIsAFailedScan)
+{
+    std::ofstream(m_script) << "00 00 00 01\n00 0g\n";
+    TessarayPIController controller(standIn());
+    LogCapture log;
+    EXPECT_EQ(controller.init(), TSY_E_FAIL);
+    EXPECT_EQ(controller.getDeviceCount(), 0u);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("TessarayPIController: Error 103: Other enumeration error"), std::string::npos) << text;
+    EXPECT_NE(text.find("TessarayPIController: Error scanning for devices."), std::string::npos) << text;
 }
 
 } // namespace
