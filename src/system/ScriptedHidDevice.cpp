@@ -52,10 +52,10 @@ ScriptedHidDevice::ScriptedHidDevice(std::vector<HidRead> script, std::wstring m
 
 void ScriptedHidDevice::feed(std::vector<HidRead> reads)
 {
-    {
-        std::lock_guard lock(m_lock);
-        m_script.insert(m_script.end(), reads.begin(), reads.end());
-    }
+    // Told under the lock: a reader that fails on these reads may let the device go as soon as it
+    // can take them, and must not find the feeder still inside.
+    std::lock_guard lock(m_lock);
+    m_script.insert(m_script.end(), reads.begin(), reads.end());
     m_fed.notify_all();
 }
 
