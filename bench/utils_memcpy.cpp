@@ -54,6 +54,12 @@ void libraryCopy(void* destination, const void* source, size_t length) { std::me
 
 } // namespace
 
-// 8 MiB: a 1080p 10-bit frame; 1 MiB and 33 MiB for the smaller and UHD sizes around it.
-BENCHMARK(BM_Copy<fastMemcpy>)->Name("fastMemcpy")->Arg(1 << 20)->Arg(8 << 20)->Arg(33 << 20);
-BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Arg(1 << 20)->Arg(8 << 20)->Arg(33 << 20);
+// 8 MiB: a 1080p 10-bit frame; 33 MiB a UHD one; 1 to 4 MiB the audio blocks, proxies and
+// smaller pictures below it, where the copy's choice of path by size shows.
+void copySizes(benchmark::internal::Benchmark* copy)
+{
+    for (const int64_t kibibytes : {1024, 1536, 2048, 4096, 8192, 33792})
+        copy->Arg(kibibytes << 10);
+}
+BENCHMARK(BM_Copy<fastMemcpy>)->Name("fastMemcpy")->Apply(copySizes);
+BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Apply(copySizes);
