@@ -1,11 +1,14 @@
-// The streaming frame copy against the library memcpy on frame-sized buffers; the memcpy rows
-// print their time over ours ("ratio", above 1 when ours is faster) for the same size.
+// The frame copy against the library memcpy on frame-sized buffers. After the runs the program
+// prints memcpy's time over ours for each size ("ratio", above 1 when ours is faster), from the
+// medians when it repeats, so that the short runs that size a benchmark's iterations count on
+// neither side.
 
 #include "PeerRatio.h"
 #include "utils/FastMemcpy.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -36,30 +39,42 @@ template <void (*Copy)(void*, const void*, size_t)> void BM_Copy(benchmark::Stat
         destinations[i] = alignedBuffer(bytes);
     }
     int i = 0;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         Copy(destinations[i].get(), sources[i].get(), bytes);
         benchmark::ClobberMemory();
         i = (i + 1) % kFrames;
     }
-    const double seconds = clock.secondsPerIteration(state);
-    if constexpr (Copy == fastMemcpy)
-        peer_ratio::recordOursSeconds(std::to_string(bytes), seconds);
-    else
-        peer_ratio::reportPeerSeconds(state, std::to_string(bytes), seconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 void libraryCopy(void* destination, const void* source, size_t length) { std::memcpy(destination, source, length); }
 
-} // namespace
-
 // 8 MiB: a 1080p 10-bit frame; 33 MiB a UHD one; 1 to 4 MiB the audio blocks, proxies and
 // smaller pictures below it, where the copy's choice of path by size shows.
+constexpr int64_t kKibibytes[] = {1024, 1536, 2048, 3072, 4096, 8192, 33792};
 void copySizes(benchmark::internal::Benchmark* copy)
 {
-    for (const int64_t kibibytes : {1024, 1536, 2048, 4096, 8192, 33792})
+    for (const int64_t kibibytes : kKibibytes)
         copy->Arg(kibibytes << 10);
 }
 BENCHMARK(BM_Copy<fastMemcpy>)->Name("fastMemcpy")->Apply(copySizes);
 BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Apply(copySizes);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    peer_ratio::TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const int64_t kibibytes : kKibibytes) {
+        const std::string size = std::to_string(kibibytes << 10);
+        const double ours = reporter.time("fastMemcpy/" + size);
+        const double library = reporter.time("memcpy/" + size);
+        if (ours > 0 && library > 0)
+            std::printf("%lld KiB: ratio %.2f (memcpy's time over ours)\n", static_cast<long long>(kibibytes),
+                        library / ours);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

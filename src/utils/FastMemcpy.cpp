@@ -10,7 +10,7 @@ constexpr size_t kBlock = 128;
 // Below this a frame, its source and the frames around it stay in the last-level cache, where
 // the library copy's cached stores beat streaming ones, which send every line to memory; from
 // here on the copy would evict the working set, and the streaming stores win.
-constexpr size_t kStreamingFrom = size_t(2) << 20;
+constexpr size_t kStreamingFrom = size_t(3) << 20;
 
 bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 

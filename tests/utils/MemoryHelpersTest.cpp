@@ -17,7 +17,7 @@
 TEST(FastMemcpy, CopiesExactlyTheLengthAlignedOrNot)
 {
     // Both sides of the size from which the copy streams, with tails and shifts.
-    constexpr size_t kStreaming = size_t(2) << 20;
+    constexpr size_t kStreaming = size_t(3) << 20;
     constexpr size_t kRoom = kStreaming + 1024;
     std::vector<uint8_t> sourceBytes(kRoom + 16), destinationBytes(kRoom + 16);
     const auto aligned = [](std::vector<uint8_t>& bytes) {
