@@ -14,7 +14,6 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -251,21 +250,10 @@ BENCHMARK(BM_PlainSend)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    peer_ratio::TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char *ours, *plain, *what;
-    } pairs[] = {{"BM_PoolDispatchBurst/4", "BM_PlainPoolBurst/4", "burst of 4"},
-                 {"BM_PoolDispatchBurst/16", "BM_PlainPoolBurst/16", "burst of 16"},
-                 {"BM_PoolDispatchBurst/64", "BM_PlainPoolBurst/64", "burst of 64"},
-                 {"BM_MessageSend", "BM_PlainSend", "send"}};
-    for (const auto& pair : pairs) {
-        const double ours = reporter.time(std::string(pair.ours) + "/real_time");
-        const double plain = reporter.time(std::string(pair.plain) + "/real_time");
-        if (ours > 0 && plain > 0)
-            std::printf("%s: ratio %.2f (the plain form's time over ours)\n", pair.what, plain / ours);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_PoolDispatchBurst/4/real_time", "BM_PlainPoolBurst/4/real_time", "burst of 4"},
+                                          {"BM_PoolDispatchBurst/16/real_time", "BM_PlainPoolBurst/16/real_time", "burst of 16"},
+                                          {"BM_PoolDispatchBurst/64/real_time", "BM_PlainPoolBurst/64/real_time", "burst of 64"},
+                                          {"BM_MessageSend/real_time", "BM_PlainSend/real_time", "send"}},
+                                         "the plain form's time over ours");
 }

@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -73,19 +72,8 @@ BENCHMARK(BM_MemcpyIntoCachedBlock)->DenseRange(0, 1);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    peer_ratio::TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const struct {
-        const char *ours, *copy, *picture;
-    } pairs[] = {{"BM_UncompressedEncode/0", "BM_MemcpyIntoCachedBlock/0", "1080p"},
-                 {"BM_UncompressedEncode/1", "BM_MemcpyIntoCachedBlock/1", "UHD"}};
-    for (const auto& pair : pairs) {
-        const double ours = reporter.time(pair.ours);
-        const double copy = reporter.time(pair.copy);
-        if (ours > 0 && copy > 0)
-            std::printf("%s: ratio %.2f (the memcpy's time over the encoder's)\n", pair.picture, copy / ours);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_UncompressedEncode/0", "BM_MemcpyIntoCachedBlock/0", "1080p"},
+                                          {"BM_UncompressedEncode/1", "BM_MemcpyIntoCachedBlock/1", "UHD"}},
+                                         "the memcpy's time over the encoder's");
 }

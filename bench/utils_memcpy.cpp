@@ -8,11 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,17 +64,10 @@ BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Apply(copySizes);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    peer_ratio::TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<peer_ratio::RatioCase> sizes;
     for (const int64_t kibibytes : kKibibytes) {
-        const std::string size = std::to_string(kibibytes << 10);
-        const double ours = reporter.time("fastMemcpy/" + size);
-        const double library = reporter.time("memcpy/" + size);
-        if (ours > 0 && library > 0)
-            std::printf("%lld KiB: ratio %.2f (memcpy's time over ours)\n", static_cast<long long>(kibibytes),
-                        library / ours);
+        std::string bytes = std::to_string(kibibytes << 10);
+        sizes.push_back({"fastMemcpy/" + bytes, "memcpy/" + bytes, std::to_string(kibibytes) + " KiB"});
     }
-    benchmark::Shutdown();
-    return 0;
+    return peer_ratio::runPrintingRatios(argc, argv, sizes, "memcpy's time over ours");
 }
