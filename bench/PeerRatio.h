@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -120,5 +121,29 @@ public:
 private:
     std::map<std::string, double> m_medians, m_last;
 };
+
+// A case whose ratio a program prints after its runs: the names of our run and of the peer's
+// (with "/real_time" where the benchmark times real time) and the case's name on the line.
+struct RatioCase {
+    std::string ours, peer, name;
+};
+
+// Runs the benchmarks the command line picks, then prints "<name>: ratio <peer's time over
+// ours> (<whose>)" for every case whose two runs both ran, from the medians when they repeat,
+// so that the short runs that size a benchmark's iterations count on neither side.
+inline int runPrintingRatios(int argc, char** argv, const std::vector<RatioCase>& cases, const char* whose)
+{
+    benchmark::Initialize(&argc, argv);
+    TimeKeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const RatioCase& ratioCase : cases) {
+        const double ours = reporter.time(ratioCase.ours);
+        const double peer = reporter.time(ratioCase.peer);
+        if (ours > 0 && peer > 0)
+            std::printf("%s: ratio %.2f (%s)\n", ratioCase.name.c_str(), peer / ours, whose);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
 
 } // namespace peer_ratio

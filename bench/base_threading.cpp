@@ -1,7 +1,9 @@
 // Throughput of the threading core: thread-pool job dispatch and message posting, each beside
 // the plain form with a condition variable that it must not be slower than (a pool of workers
-// taking jobs from one queue; a send that waits on a condition variable), which prints its time
-// over ours ("ratio", above 1 when ours is faster). Built in CI, never run as a test:
+// taking jobs from one queue; a send that waits on a condition variable). After the runs the
+// program prints the plain form's time over ours ("ratio", above 1 when ours is faster), from the
+// medians when it repeats, so that the short runs that size a benchmark's iterations count on
+// neither side. Built in CI, never run as a test:
 //   build/release/bench/bench_base_threading --benchmark_min_time=0.5
 
 #include "base/TSYThreadPoolImpl.h"
@@ -57,14 +59,12 @@ void BM_PoolDispatchBurst(benchmark::State& state)
     const int jobs = static_cast<int>(state.range(0));
     TSYThreadPoolImpl pool(64);
     Batch batch;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         batch.left.store(jobs);
         for (int i = 0; i < jobs; ++i)
             pool.acquire()->run(&batch, &countDown);
         batch.all.wait(TSY_INFINITE);
     }
-    peer_ratio::recordOursSeconds("burst" + std::to_string(jobs), clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations() * jobs);
 }
 BENCHMARK(BM_PoolDispatchBurst)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
@@ -125,7 +125,6 @@ void BM_PlainPoolBurst(benchmark::State& state)
     std::mutex lock;
     std::condition_variable allDone;
     int left = 0;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         left = jobs;
         for (int i = 0; i < jobs; ++i)
@@ -137,7 +136,6 @@ void BM_PlainPoolBurst(benchmark::State& state)
         std::unique_lock hold(lock);
         allDone.wait(hold, [&] { return left == 0; });
     }
-    peer_ratio::reportPeerSeconds(state, "burst" + std::to_string(jobs), clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations() * jobs);
 }
 BENCHMARK(BM_PlainPoolBurst)->Arg(4)->Arg(16)->Arg(64)->UseRealTime();
@@ -204,12 +202,10 @@ void BM_MessageSend(benchmark::State& state)
 {
     Counter thread;
     thread.start(nullptr, "BenchSend");
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayMessage msg(1, uint64_t{0}, 16u);
         thread.send(msg);
     }
-    peer_ratio::recordOursSeconds("send", clock.secondsPerIteration(state));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_MessageSend)->UseRealTime();
@@ -234,23 +230,30 @@ void BM_PlainSend(benchmark::State& state)
             handled.notify_one();
         }
     });
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         std::unique_lock hold(lock);
         const int64_t mine = ++asked;
         request.notify_one();
         handled.wait(hold, [&] { return done >= mine; });
     }
-    const double seconds = clock.secondsPerIteration(state);
     {
         std::lock_guard hold(lock);
         quit = true;
     }
     request.notify_one();
     worker.join();
-    peer_ratio::reportPeerSeconds(state, "send", seconds);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlainSend)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_PoolDispatchBurst/4/real_time", "BM_PlainPoolBurst/4/real_time", "burst of 4"},
+                                          {"BM_PoolDispatchBurst/16/real_time", "BM_PlainPoolBurst/16/real_time", "burst of 16"},
+                                          {"BM_PoolDispatchBurst/64/real_time", "BM_PlainPoolBurst/64/real_time", "burst of 64"},
+                                          {"BM_MessageSend/real_time", "BM_PlainSend/real_time", "send"}},
+                                         "the plain form's time over ours");
+}

@@ -1,6 +1,8 @@
 // The uncompressed encoder against a plain memcpy of the same picture into a fresh block of the
-// same cache: the encoder's cost over the copy it must make is its own bookkeeping. The memcpy
-// rows print their time over the encoder's ("ratio"; near 1 when the bookkeeping costs nothing).
+// same cache: the encoder's cost over the copy it must make is its own bookkeeping. After the
+// runs the program prints the memcpy's time over the encoder's ("ratio"; near 1 when the
+// bookkeeping costs nothing), from the medians when it repeats, so that the short runs that size
+// a benchmark's iterations count on neither side.
 
 #include "buffers/AlignedAllocator.h"
 #include "buffers/TessarayCachedAllocator.h"
@@ -11,7 +13,6 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -39,7 +40,6 @@ void BM_UncompressedEncode(benchmark::State& state)
     encoder.open(false);
     const std::vector<uint8_t> picture(size_t(encoder.frameSize()), 0x5A);
     const auto allocator = cachedAllocator();
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
         uint32_t encodedSize = 0;
@@ -47,7 +47,6 @@ void BM_UncompressedEncode(benchmark::State& state)
             state.SkipWithError("encode failed");
         benchmark::DoNotOptimize(output.data());
     }
-    peer_ratio::recordOursSeconds(std::to_string(state.range(0)), clock.secondsPerIteration(state));
     state.SetBytesProcessed(int64_t(state.iterations()) * encoder.frameSize());
 }
 
@@ -57,18 +56,24 @@ void BM_MemcpyIntoCachedBlock(benchmark::State& state)
     TessarayUncompressedEncoder geometry(p.resolution, p.format, 0);
     const std::vector<uint8_t> picture(size_t(geometry.frameSize()), 0x5A);
     const auto allocator = cachedAllocator();
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator);
         std::memcpy(output.allocate(picture.size()), picture.data(), picture.size());
         benchmark::DoNotOptimize(output.data());
     }
-    peer_ratio::reportPeerSeconds(state, std::to_string(state.range(0)), clock.secondsPerIteration(state));
     state.SetBytesProcessed(int64_t(state.iterations()) * geometry.frameSize());
 }
-
-} // namespace
 
 // 0: 1080p v210, 1: UHD v210.
 BENCHMARK(BM_UncompressedEncode)->DenseRange(0, 1);
 BENCHMARK(BM_MemcpyIntoCachedBlock)->DenseRange(0, 1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return peer_ratio::runPrintingRatios(argc, argv,
+                                         {{"BM_UncompressedEncode/0", "BM_MemcpyIntoCachedBlock/0", "1080p"},
+                                          {"BM_UncompressedEncode/1", "BM_MemcpyIntoCachedBlock/1", "UHD"}},
+                                         "the memcpy's time over the encoder's");
+}

@@ -1,5 +1,7 @@
-// The streaming frame copy against the library memcpy on frame-sized buffers; the memcpy rows
-// print their time over ours ("ratio", above 1 when ours is faster) for the same size.
+// The frame copy against the library memcpy on frame-sized buffers. After the runs the program
+// prints memcpy's time over ours for each size ("ratio", above 1 when ours is faster), from the
+// medians when it repeats, so that the short runs that size a benchmark's iterations count on
+// neither side.
 
 #include "PeerRatio.h"
 #include "utils/FastMemcpy.h"
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,24 +39,35 @@ template <void (*Copy)(void*, const void*, size_t)> void BM_Copy(benchmark::Stat
         destinations[i] = alignedBuffer(bytes);
     }
     int i = 0;
-    const peer_ratio::LoopClock clock;
     for (auto _ : state) {
         Copy(destinations[i].get(), sources[i].get(), bytes);
         benchmark::ClobberMemory();
         i = (i + 1) % kFrames;
     }
-    const double seconds = clock.secondsPerIteration(state);
-    if constexpr (Copy == fastMemcpy)
-        peer_ratio::recordOursSeconds(std::to_string(bytes), seconds);
-    else
-        peer_ratio::reportPeerSeconds(state, std::to_string(bytes), seconds);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
 void libraryCopy(void* destination, const void* source, size_t length) { std::memcpy(destination, source, length); }
 
+// 8 MiB: a 1080p 10-bit frame; 33 MiB a UHD one; 1 to 4 MiB the audio blocks, proxies and
+// smaller pictures below it, where the copy's choice of path by size shows.
+constexpr int64_t kKibibytes[] = {1024, 1536, 2048, 3072, 4096, 8192, 33792};
+void copySizes(benchmark::internal::Benchmark* copy)
+{
+    for (const int64_t kibibytes : kKibibytes)
+        copy->Arg(kibibytes << 10);
+}
+BENCHMARK(BM_Copy<fastMemcpy>)->Name("fastMemcpy")->Apply(copySizes);
+BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Apply(copySizes);
+
 } // namespace
 
-// 8 MiB: a 1080p 10-bit frame; 1 MiB and 33 MiB for the smaller and UHD sizes around it.
-BENCHMARK(BM_Copy<fastMemcpy>)->Name("fastMemcpy")->Arg(1 << 20)->Arg(8 << 20)->Arg(33 << 20);
-BENCHMARK(BM_Copy<libraryCopy>)->Name("memcpy")->Arg(1 << 20)->Arg(8 << 20)->Arg(33 << 20);
+int main(int argc, char** argv)
+{
+    std::vector<peer_ratio::RatioCase> sizes;
+    for (const int64_t kibibytes : kKibibytes) {
+        std::string bytes = std::to_string(kibibytes << 10);
+        sizes.push_back({"fastMemcpy/" + bytes, "memcpy/" + bytes, std::to_string(kibibytes) + " KiB"});
+    }
+    return peer_ratio::runPrintingRatios(argc, argv, sizes, "memcpy's time over ours");
+}

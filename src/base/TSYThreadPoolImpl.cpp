@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <linux/futex.h>
 #include <mutex>
 #include <pthread.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,9 +36,10 @@ void noJob(void*)
 
 } // namespace
 
-// One pool thread: the one pending job and the quit request, guarded by one mutex, and the
-// condition variable the thread sleeps on. A plain condition variable keeps a burst of jobs as
-// cheap as in any simple pool: one wake-up a job, no descriptors.
+// One pool thread: the one pending job and the quit request, guarded by one mutex, and a count of
+// the times it was handed something, which the thread sleeps on while it is unchanged. A bare
+// futex on the count spares a burst of jobs a condition variable's own bookkeeping: one wake-up
+// a job, no descriptors.
 class TSYThreadImpl final : public TSYThread {
 public:
     TSYThreadImpl(TSYThreadPoolImpl* pool, uint64_t id) : m_pool(pool), m_id(id) {}
@@ -53,11 +57,12 @@ public:
 private:
     static void* entry(void* self);
     void body();
+    void wake(); // after a change of the job fields or the quit request
 
     pthread_t m_handle{};
     bool m_started = false;
     std::mutex m_jobLock; // the job fields and the quit request: written by run(), taken by the thread
-    std::condition_variable m_wake;
+    std::atomic<uint32_t> m_handed{0}; // raised after each change of the fields above
     bool m_quit = false;
     void* m_arg = nullptr;
     TSYJobFunction m_fn = nullptr;
@@ -93,7 +98,13 @@ void TSYThreadImpl::requestQuit()
         std::lock_guard hold(m_jobLock);
         m_quit = true;
     }
-    m_wake.notify_one();
+    wake();
+}
+
+void TSYThreadImpl::wake()
+{
+    m_handed.fetch_add(1, std::memory_order_release);
+    syscall(SYS_futex, &m_handed, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 TSYThreadImpl::~TSYThreadImpl()
@@ -123,11 +134,12 @@ void* TSYThreadImpl::entry(void* self)
 void TSYThreadImpl::body()
 {
     for (;;) {
+        // Read before the fields: a job handed after they were looked at has changed it.
+        const uint32_t handed = m_handed.load(std::memory_order_acquire);
         void* arg;
         TSYJobFunction fn;
         {
-            std::unique_lock hold(m_jobLock);
-            m_wake.wait(hold, [this] { return m_quit || m_fn; });
+            std::lock_guard hold(m_jobLock);
             if (m_quit) { // the quit wins over a pending job
                 m_arg = nullptr;
                 m_fn = nullptr;
@@ -137,6 +149,11 @@ void TSYThreadImpl::body()
             fn = m_fn;
             m_arg = nullptr;
             m_fn = nullptr;
+        }
+        if (!fn) {
+            // Returns at once when the count has moved on since it was read.
+            syscall(SYS_futex, &m_handed, FUTEX_WAIT_PRIVATE, handed, nullptr, nullptr, 0);
+            continue;
         }
         fn(arg);
         m_pool->release(this);
@@ -160,7 +177,7 @@ int TSYThreadImpl::run(void* arg, TSYJobFunction fn)
         m_arg = arg;
         m_fn = fn;
     }
-    m_wake.notify_one();
+    wake();
     return 1;
 }
 

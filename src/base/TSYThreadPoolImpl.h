@@ -13,7 +13,6 @@
 // but never given a job are logged and ended with the others.
 
 #include "base/TSYThreadPool.h"
-#include "base/TessarayCritSec.h"
 #include "base/TessarayEvent.h"
 
 #include <atomic>
@@ -22,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 
 // Pool threads have a stack of 64 KiB.
 constexpr size_t kPoolThreadStackSize = 0x10000;
@@ -54,7 +54,7 @@ private:
 
     std::deque<TSYThread*> m_free; // in the order the threads became free (no allocation a job)
     std::map<uint64_t, std::shared_ptr<TSYThreadImpl>> m_all;  // owns the threads
-    TessarayCritSec m_lock;                                    // guards both, and m_busy's waits
-    std::condition_variable_any m_idle;
+    std::mutex m_lock; // guards both, and m_busy's waits; never taken twice by one thread
+    std::condition_variable m_idle;
     std::atomic<size_t> m_busy{0}; // threads given a job that has not ended; lowered under m_lock
 };

@@ -1,6 +1,9 @@
 #include "utils/CachedReader.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <sys/types.h>
+#include <unistd.h>
 
 CachedReader::CachedReader(InputFile* file) : m_buffer(new uint8_t[kBufferSize]) { setFile(file); }
 
@@ -37,4 +40,33 @@ const uint8_t* CachedReader::read(uint32_t& length)
     m_offset += static_cast<int32_t>(length);
     m_valid -= static_cast<int32_t>(length);
     return data;
+}
+
+bool CachedReader::readAt(int64_t position, uint8_t* out, size_t length)
+{
+    if (!m_file || !m_file->file || position < 0 || position > m_size || length > uint64_t(m_size - position))
+        return false;
+    if (length < size_t(kBufferSize)) {
+        if (this->position() != position)
+            seek(position);
+        auto piece = static_cast<uint32_t>(length);
+        const uint8_t* data = read(piece);
+        if (piece != length)
+            return false;
+        std::copy(data, data + piece, out);
+        return true;
+    }
+    // pread leaves the stream's offset, and so the window, alone.
+    const int descriptor = fileno(m_file->file);
+    while (length > 0) {
+        const ssize_t got = pread(descriptor, out, length, position);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        position += got;
+        length -= size_t(got);
+    }
+    return true;
 }

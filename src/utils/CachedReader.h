@@ -1,10 +1,12 @@
 #pragma once
 // A reader with a 128 KiB window that hands out pointers into its buffer, so that parsers
 // read headers and small records in place. A request is cut to what the file still holds
-// (and to the window size); the caller sees the cut through the returned length.
+// (and to the window size); the caller sees the cut through the returned length. Stretches of
+// a window or more (pictures) are read with readAt() straight into the caller's memory.
 
 #include "utils/InputFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -15,6 +17,8 @@ public:
     virtual void seek(int64_t position) = 0;
     virtual int64_t position() = 0;
     virtual int64_t size() = 0;
+    // Exactly `length` bytes at `position` into `out`; false when the file holds fewer.
+    virtual bool readAt(int64_t position, uint8_t* out, size_t length) = 0;
     virtual ~CachedReaderBase() = default;
 };
 
@@ -36,6 +40,10 @@ public:
     void seek(int64_t position) override;
     int64_t position() override { return m_windowPosition + m_offset; }
     int64_t size() override { return m_size; }
+    // Shorter than the window: copied out of it (refilled there when needed), which leaves the
+    // position after the bytes. Longer: read from the file into `out` once, not into the window
+    // and out again; the window and the position stay as they were.
+    bool readAt(int64_t position, uint8_t* out, size_t length) override;
 
 private:
     InputFile* m_file = nullptr;

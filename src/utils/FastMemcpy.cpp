@@ -7,6 +7,10 @@
 namespace {
 
 constexpr size_t kBlock = 128;
+// Below this a frame, its source and the frames around it stay in the last-level cache, where
+// the library copy's cached stores beat streaming ones, which send every line to memory; from
+// here on the copy would evict the working set, and the streaming stores win.
+constexpr size_t kStreamingFrom = size_t(3) << 20;
 
 bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 0; }
 
@@ -14,7 +18,7 @@ bool aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == 
 
 void fastMemcpy(void* destination, const void* source, size_t length)
 {
-    if (!aligned16(destination) || !aligned16(source)) {
+    if (length < kStreamingFrom || !aligned16(destination) || !aligned16(source)) {
         memcpy(destination, source, length);
         return;
     }

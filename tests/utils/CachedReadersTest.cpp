@@ -86,6 +86,43 @@ TEST(CachedReader, HandsOutAtMostTheWindowAndWhatTheFileHolds)
     EXPECT_EQ(length, 0u);
 }
 
+TEST(CachedReader, ReadsExactStretchesAtOffsetsThroughTheWindowOrPastIt)
+{
+    constexpr int64_t kFile = 3 * CachedReader::kBufferSize + 100;
+    constexpr size_t kWindow = CachedReader::kBufferSize;
+    PatternFile f{size_t(kFile)};
+    CachedReader reader(&f.file);
+    const struct {
+        int64_t position;
+        size_t length;
+        bool held;
+    } cases[] = {{0, 16, true},
+                 {10, kWindow - 1, true},
+                 {kWindow - 8, 16, true}, // across the window's end
+                 {5, kWindow, true},      // one window and more go past it
+                 {7, 2 * kWindow + 3, true},
+                 {kFile - 100, 100, true},
+                 {kFile - kWindow, kWindow, true},
+                 {0, size_t(kFile), true},
+                 {kFile, 0, true},
+                 {kFile - 10, 11, false},
+                 {kFile - kWindow, kWindow + 1, false},
+                 {-1, 4, false}};
+    std::vector<uint8_t> out(size_t(kFile) + 1);
+    for (const auto& c : cases) {
+        EXPECT_EQ(reader.readAt(c.position, out.data(), c.length), c.held) << c.position << " " << c.length;
+        if (c.held) {
+            EXPECT_TRUE(PatternFile::matches(out.data(), size_t(c.position), c.length)) << c.position;
+        }
+    }
+    // A long read leaves the window where it was; a short one leaves the position after it.
+    ASSERT_TRUE(reader.readAt(100, out.data(), 8));
+    ASSERT_TRUE(reader.readAt(1000, out.data(), kWindow + 5));
+    EXPECT_EQ(reader.position(), 108);
+    uint32_t length = 4;
+    EXPECT_TRUE(PatternFile::matches(reader.read(length), 108, 4));
+}
+
 TEST(CachedReader, WithoutAFileEverythingIsEmpty)
 {
     CachedReader reader;
@@ -93,6 +130,8 @@ TEST(CachedReader, WithoutAFileEverythingIsEmpty)
     reader.read(length);
     EXPECT_EQ(length, 0u);
     EXPECT_EQ(reader.size(), 0);
+    uint8_t byte = 0;
+    EXPECT_FALSE(reader.readAt(0, &byte, 1));
     PatternFile f(10);
     reader.setFile(&f.file);
     length = 100;

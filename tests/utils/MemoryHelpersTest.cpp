@@ -12,17 +12,40 @@
 #include <filesystem>
 #include <fstream>
 #include <numeric>
+#include <vector>
 
 TEST(FastMemcpy, CopiesExactlyTheLengthAlignedOrNot)
 {
-    alignas(16) uint8_t source[512 + 32];
-    alignas(16) uint8_t destination[512 + 32];
-    std::iota(std::begin(source), std::end(source), uint8_t{1});
+    // Both sides of the size from which the copy streams, with tails and shifts.
+    constexpr size_t kStreaming = size_t(3) << 20;
+    constexpr size_t kRoom = kStreaming + 1024;
+    std::vector<uint8_t> sourceBytes(kRoom + 16), destinationBytes(kRoom + 16);
+    const auto aligned = [](std::vector<uint8_t>& bytes) {
+        return bytes.data() + ((16 - (reinterpret_cast<uintptr_t>(bytes.data()) & 15)) & 15);
+    };
+    uint8_t* source = aligned(sourceBytes);
+    uint8_t* destination = aligned(destinationBytes);
+    // No period a misplaced block could hide in.
+    for (size_t i = 0; i < kRoom; ++i)
+        source[i] = uint8_t((i * 2654435761u) >> 13);
     const struct {
         size_t length, sourceShift, destinationShift;
-    } cases[] = {{300, 0, 0}, {100, 0, 0}, {256, 0, 0}, {0, 0, 0}, {300, 1, 0}, {300, 0, 1}, {511, 16, 16}};
+    } cases[] = {{300, 0, 0},
+                 {100, 0, 0},
+                 {256, 0, 0},
+                 {0, 0, 0},
+                 {300, 1, 0},
+                 {300, 0, 1},
+                 {511, 16, 16},
+                 {kStreaming - 1, 0, 0},
+                 {kStreaming, 0, 0},
+                 {kStreaming + 1, 0, 0},
+                 {kStreaming + 127, 16, 32},
+                 {kStreaming + 128, 0, 16},
+                 {kStreaming + 200, 1, 0},
+                 {kStreaming + 200, 0, 8}};
     for (const auto& c : cases) {
-        std::fill(std::begin(destination), std::end(destination), 0xEE);
+        std::fill(destination, destination + kRoom, 0xEE);
         fastMemcpy(destination + c.destinationShift, source + c.sourceShift, c.length);
         EXPECT_TRUE(std::equal(source + c.sourceShift, source + c.sourceShift + c.length,
                                destination + c.destinationShift))
