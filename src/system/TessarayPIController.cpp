@@ -215,13 +215,18 @@ bool TessarayPIController::openKeypad(const PIDeviceInfo& info)
     }
     TSY_LOG("%s", piDeviceName(info.productId));
     const uint32_t readLength = m_entries->getReadLength(info.handle);
+    // Known before its reports can come: the first may arrive while the callback is being set.
+    {
+        const std::lock_guard hold(m_lock);
+        m_devices.push_back({info, readLength, {}});
+    }
     if (const uint32_t error = m_entries->setDataCallbackEx(info.handle, 1, &dataCallback, 0); error != 0) {
         libraryError(error);
         TSY_LOG("TessarayPIController: Error setting data callback on device.");
+        const std::lock_guard hold(m_lock);
+        std::erase_if(m_devices, [&](const Keypad& k) { return k.info.handle == info.handle; });
         return false;
     }
-    const std::lock_guard hold(m_lock);
-    m_devices.push_back({info, readLength, {}});
     return true;
 }
 

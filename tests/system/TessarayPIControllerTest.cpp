@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -369,16 +370,20 @@ TEST_F(PIControllerOverTheLibrary, KeysJogAndShuttleArriveAndAnUnpluggedKeypadCo
     ASSERT_EQ(controller.getDeviceCount(), 1u);
     EXPECT_EQ(controller.getDeviceHandle(0), second);
 
-    // The lamps are set up when the keypad is opened, and again when it comes back.
+    // The lamps are set up when the keypad is opened, and again when it comes back; once the
+    // controller has shut down, whatever the search had begun is through. The keypad plays its
+    // script from the moment it is opened, so it may be gone before the first set is through:
+    // those of the first set that reached it come first, then the whole set again.
+    controller.shutdown();
     const std::vector<std::string> lamps = {writtenLine({0x00, 0xBB, 255, 255}), writtenLine({0x00, 0xB3, 6, 1}),
                                             writtenLine({0x00, 0xB3, 7, 0}), writtenLine({0x00, 0xB6, 0, 0}),
                                             writtenLine({0x00, 0xB6, 1, 0})};
-    const auto lines = [&] { return written().size(); };
-    ASSERT_TRUE(waitWhileProgressing([&] { return lines() >= 2 * lamps.size(); }, lines));
-    std::vector<std::string> twice = lamps;
-    twice.insert(twice.end(), lamps.begin(), lamps.end());
-    EXPECT_EQ(written(), twice);
-    controller.shutdown();
+    const std::vector<std::string> all = written();
+    ASSERT_GE(all.size(), lamps.size());
+    ASSERT_LE(all.size(), 2 * lamps.size());
+    const auto secondSet = all.end() - long(lamps.size());
+    EXPECT_TRUE(std::equal(lamps.begin(), lamps.end(), secondSet)) << all.size() << " lines";
+    EXPECT_TRUE(std::equal(all.begin(), secondSet, lamps.begin())) << all.size() << " lines";
     const std::string text = log.text();
     EXPECT_NE(text.find("keypad " + std::to_string(first) + " unplugged; looking for it again."), std::string::npos)
         << text;
