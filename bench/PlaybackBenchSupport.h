@@ -53,6 +53,21 @@ inline const std::string& barsMovie()
     return path;
 }
 
+// `movie` `times` over in one movie beside it, made once by copying its frames (no coding).
+inline std::string repeatedMovie(const std::string& movie, int times)
+{
+    const std::string file = movie.substr(0, movie.size() - 4) + "-x" + std::to_string(times) + ".mov";
+    if (std::filesystem::exists(file))
+        return file;
+    const std::string partial = file + ".part.mov";
+    const std::string copy = "ffmpeg -nostdin -v error -y -stream_loop " + std::to_string(times - 1) + " -i " + movie +
+                             " -c copy " + partial;
+    if (std::system(copy.c_str()) != 0)
+        return {};
+    std::filesystem::rename(partial, file);
+    return file;
+}
+
 // Frames per second, and the same as a multiple of real time.
 inline void setRates(benchmark::State& state, int64_t frames)
 {

@@ -1,15 +1,14 @@
 // How many channels play 1080p59.94 ProRes HQ on the card's real-time clock without a repeated
-// or a dropped frame: N playback managers play a minute of a movie that FFmpeg makes (its
-// two-second movie thirty times in a playlist), a moving, noisy picture (`noise:1`) or
-// scrolling bars (`noise:0`), each into its output manager over a card output of one board whose
+// or a dropped frame: N playback managers each play a one-minute movie (the two-second movie
+// FFmpeg makes, copied thirty times over into one), a moving, noisy picture (`noise:1`) or
+// scrolling bars (`noise:0`), into its output manager over a card output of one board whose
 // real-time clock ticks the outputs at 59.94 and they the channels, as in the program
 // (CardOutputRig.h). Each run times everything from the load on: cueing, reading ahead, playing
 // and unloading. A repeat is a picture that aired again between a channel's first new picture
 // after the play and its last, or a tick at which the card found no new frame, whichever count
-// is larger; a drop is a frame of the playlist that never aired. The peer at each count is as
-// many ffmpeg programs decoding the same movie the same number of times into v210, the picture
-// the card airs, at its rate (`-re`), in the same run (RealTimeChannels.h for the counters and
-// the climb).
+// is larger; a drop is a frame of the movie that never aired. The peer at each count is as many
+// ffmpeg programs decoding the same movie into v210, the picture the card airs, at its rate
+// (`-re`), in the same run (RealTimeChannels.h for the counters and the climb).
 
 #include "base/TSYThreadPoolImpl.h"
 #include "library/TessarayDriveDB.h"
@@ -30,8 +29,11 @@
 
 namespace {
 
-constexpr int kClips = int(realtime::kFrames / playbackbench::kFrames) + 1;
-constexpr int64_t kPlaylistFrames = int64_t(kClips) * playbackbench::kFrames;
+// The movie FFmpeg makes over and over, for a minute or a little more.
+constexpr int kTimes = int(realtime::kFrames / playbackbench::kFrames) + 1;
+constexpr int64_t kMovieFrames = int64_t(kTimes) * playbackbench::kFrames;
+// Longer than the card's five frames of memory take to air.
+constexpr auto kCardMemory = std::chrono::milliseconds(250);
 
 struct Channel {
     Channel(uint64_t index, TSYThreadPool& pool) : manager(index, nullptr, pool) {}
@@ -55,9 +57,7 @@ realtime::Run play(const std::string& movie, int count, TSYThreadPool& pool)
     for (int c = 0; c < count; ++c) {
         channels.push_back(std::make_unique<Channel>(uint64_t(c), pool));
         Channel& channel = *channels.back();
-        const std::vector<TYDbTakeInfo> takes(kClips);
-        channel.playlist =
-            TessarayPlaylist::createFromTakes(noDatabase, takes, std::vector<std::string>(kClips, movie), {});
+        channel.playlist = TessarayPlaylist::createFromTakes(noDatabase, {TYDbTakeInfo()}, {movie}, {});
         TessarayPlaybackMgr::LoadRequest request;
         request.playlist = channel.playlist;
         request.outputMgr = &card.manager(c);
@@ -71,8 +71,8 @@ realtime::Run play(const std::string& movie, int count, TSYThreadPool& pool)
         run.failure = "a channel does not load or cue the playlist";
     } else {
         // The cued first frames go through the card's few frames of memory onto the air, so that
-        // the first new picture each sink sees after the play is the playlist's second frame.
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        // the first new picture each sink sees after the play is the movie's second frame.
+        std::this_thread::sleep_for(kCardMemory);
         std::vector<uint64_t> cardRepeated;
         for (int c = 0; c < count; ++c) {
             card.aired(c).playing();
@@ -82,13 +82,15 @@ realtime::Run play(const std::string& movie, int count, TSYThreadPool& pool)
         // A channel that stalls counts the frames it never played as dropped.
         realtime::waitFor([&] { return !allPaused(); }, 5);
         realtime::waitFor(allPaused, 2 * realtime::kSeconds);
+        // And the last frames onto the air.
+        std::this_thread::sleep_for(kCardMemory);
         run.ran = true;
         for (int c = 0; c < count; ++c) {
             // The card's own repeats are pictures aired again as well; the larger count holds.
             const auto cardCount = int64_t(card.cardRepeated(c) - cardRepeated[size_t(c)]);
             run.repeated += std::max(card.aired(c).repeated(), cardCount);
             // The cued first frame aired before the play.
-            run.dropped += std::max<int64_t>(0, kPlaylistFrames - 1 - card.aired(c).fresh());
+            run.dropped += std::max<int64_t>(0, kMovieFrames - 1 - card.aired(c).fresh());
         }
     }
     for (auto& channel : channels)
@@ -101,13 +103,13 @@ realtime::Run play(const std::string& movie, int count, TSYThreadPool& pool)
 
 std::string ffmpegPlays(const std::string& movie)
 {
-    return "ffmpeg -nostdin -v error -re -stream_loop " + std::to_string(kClips - 1) + " -i " + shellQuote(movie) +
-           " -c:v v210 -f null -";
+    return "ffmpeg -nostdin -v error -re -i " + shellQuote(movie) + " -c:v v210 -f null -";
 }
 
 void BM_ChannelsPlayProResHq1080p5994(benchmark::State& state)
 {
-    const std::string movie = state.range(0) ? playbackbench::movie() : playbackbench::barsMovie();
+    const std::string made = state.range(0) ? playbackbench::movie() : playbackbench::barsMovie();
+    const std::string movie = made.empty() ? made : playbackbench::repeatedMovie(made, kTimes);
     if (movie.empty()) {
         state.SkipWithError("ffmpeg could not make the movie");
         return;
