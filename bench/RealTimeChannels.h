@@ -65,7 +65,7 @@ bool waitFor(Holds holds, int seconds)
 struct Run {
     bool ran = false;      // false: the run could not be made (the reason is `failure`)
     int64_t dropped = 0;   // frames lost, all channels together
-    int64_t repeated = 0;  // ticks a playing channel put out no new picture, all channels
+    int64_t repeated = 0;  // pictures a playing channel aired again, all channels
     double late = 0;       // the peer's: seconds its slowest program ran past the material's length
     double processor = 0;
     double seconds = 0;
