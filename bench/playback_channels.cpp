@@ -1,162 +1,126 @@
-// Four channels playing a 1080p59.94 ProRes HQ movie that FFmpeg makes (moving, noisy picture)
-// at once, each through its own playback manager, all clocked by one manual clock that ticks as
-// soon as every channel has its next frame decoded. Its counters give each channel's frames per
-// second and the same rate as a multiple of real time (59.94); the peer is four ffmpeg programs
-// decoding the same movie into v210 at once, which print their time a frame over ours ("ratio").
+// How many channels play 1080p59.94 ProRes HQ on the card's real-time clock without a repeated
+// or a dropped frame: N playback managers each play a one-minute movie (the two-second movie
+// FFmpeg makes, copied thirty times over into one), a moving, noisy picture (`noise:1`) or
+// scrolling bars (`noise:0`), into its output manager over a card output of one board whose
+// real-time clock ticks the outputs at 59.94 and they the channels, as in the program
+// (CardOutputRig.h). Each run times everything from the load on: cueing, reading ahead, playing
+// and unloading. A repeat is a picture that aired again between a channel's first new picture
+// after the play and its last, or a tick at which the card found no new frame, whichever count
+// is larger; a drop is a frame of the movie that never aired. The peer at each count is as many
+// ffmpeg programs decoding the same movie into v210, the picture the card airs, at its rate
+// (`-re`), in the same run (RealTimeChannels.h for the counters and the climb).
 
 #include "base/TSYThreadPoolImpl.h"
 #include "library/TessarayDriveDB.h"
-#include "output/TessarayOutputMgr.h"
 #include "playback/TessarayPlaybackMgr.h"
-#include "playback/TessaraySinglePlaybackClip.h"
-#include "sdk/vcard/ManualClock.h"
 
+#include "CardOutputRig.h"
 #include "PlaybackBenchSupport.h"
+#include "RealTimeChannels.h"
 
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
-constexpr int kChannels = 4;
-using playbackbench::movie;
-using playbackbench::setRates;
-
-// A card output that takes the pushed frames and counts the new ones.
-class CountingOutput final : public TessarayOutputMgr {
-public:
-    TessarayResult open(const TessarayOutputStreamerSettings&, const TessarayOverlaySwitches&,
-                        TessarayOutputStreamerCallback*, TessarayPlayerHandle& handle, bool) override
-    {
-        handle = 1;
-        m_open = true;
-        return TSY_OK;
-    }
-    void close(TessarayPlayerHandle, bool) override { m_open = false; }
-    bool isOpen() const override { return m_open; }
-    void setAudioMonitorEnabled(TessarayPlayerHandle, bool) override {}
-    void setAudioMonitorPair(TessarayPlayerHandle, TessarayChannelPair) override {}
-    TessarayResult pushFrame(TessarayPlayerHandle, const TessarayFrame& frame) override
-    {
-        if (frame.frameId() != m_last)
-            ++fresh;
-        m_last = frame.frameId();
-        return TSY_OK;
-    }
-    std::atomic<int64_t> fresh{0};
-
-private:
-    std::atomic<bool> m_open{false};
-    uint64_t m_last = ~uint64_t(0);
-};
+// The movie FFmpeg makes over and over, for a minute or a little more.
+constexpr int kTimes = int(realtime::kFrames / playbackbench::kFrames) + 1;
+constexpr int64_t kMovieFrames = int64_t(kTimes) * playbackbench::kFrames;
+// Longer than the card's five frames of memory take to air.
+constexpr auto kCardMemory = std::chrono::milliseconds(250);
 
 struct Channel {
-    explicit Channel(uint64_t index, TSYThreadPool& pool) : manager(index, nullptr, pool) {}
-    CountingOutput output;
+    Channel(uint64_t index, TSYThreadPool& pool) : manager(index, nullptr, pool) {}
     TessarayPlaylist::TPlaylist playlist;
     TessarayPlaybackMgr manager;
-
-    // The frame the next tick plays is decoded, or none will come.
-    bool ready() const
-    {
-        const auto clip = playlist->getCurrentClip();
-        if (!clip || manager.getState() == TessarayPlaybackMgr::StatePaused)
-            return true;
-        if (manager.getState() == TessarayPlaybackMgr::StatePlayReqPending)
-            return clip->isSchedPlayQueueReady();
-        return clip->schedPlayQueueSize() == 0 || clip->isNextFrameReady();
-    }
 };
 
-void BM_FourChannelsPlayProResHq1080(benchmark::State& state)
+realtime::Run play(const std::string& movie, int count, TSYThreadPool& pool)
 {
-    if (movie().empty()) {
+    realtime::Run run;
+    const realtime::Usage usage(RUSAGE_SELF);
+    cardrig::CardOutputRig card(count, pool);
+    if (!card.failure().empty()) {
+        run.failure = card.failure();
+        return run;
+    }
+    // Never opened: the playlists' clips open without registering their file, as the peer does.
+    TessarayDriveDB noDatabase;
+    std::vector<std::unique_ptr<Channel>> channels;
+    bool loaded = true;
+    for (int c = 0; c < count; ++c) {
+        channels.push_back(std::make_unique<Channel>(uint64_t(c), pool));
+        Channel& channel = *channels.back();
+        channel.playlist = TessarayPlaylist::createFromTakes(noDatabase, {TYDbTakeInfo()}, {movie}, {});
+        TessarayPlaybackMgr::LoadRequest request;
+        request.playlist = channel.playlist;
+        request.outputMgr = &card.manager(c);
+        channel.manager.setEndOfClipMode(2);
+        loaded = loaded && channel.manager.loadPlaylist(request);
+    }
+    const auto allPaused = [&] {
+        return std::all_of(channels.begin(), channels.end(), [](const auto& c) { return c->manager.isPaused(); });
+    };
+    if (!loaded || !realtime::waitFor(allPaused, 30)) {
+        run.failure = "a channel does not load or cue the playlist";
+    } else {
+        // The cued first frames go through the card's few frames of memory onto the air, so that
+        // the first new picture each sink sees after the play is the movie's second frame.
+        std::this_thread::sleep_for(kCardMemory);
+        std::vector<uint64_t> cardRepeated;
+        for (int c = 0; c < count; ++c) {
+            card.aired(c).playing();
+            cardRepeated.push_back(card.cardRepeated(c));
+            channels[size_t(c)]->manager.play();
+        }
+        // A channel that stalls counts the frames it never played as dropped.
+        realtime::waitFor([&] { return !allPaused(); }, 5);
+        realtime::waitFor(allPaused, 2 * realtime::kSeconds);
+        // And the last frames onto the air.
+        std::this_thread::sleep_for(kCardMemory);
+        run.ran = true;
+        for (int c = 0; c < count; ++c) {
+            // The card's own repeats are pictures aired again as well; the larger count holds.
+            const auto cardCount = int64_t(card.cardRepeated(c) - cardRepeated[size_t(c)]);
+            run.repeated += std::max(card.aired(c).repeated(), cardCount);
+            // The cued first frame aired before the play.
+            run.dropped += std::max<int64_t>(0, kMovieFrames - 1 - card.aired(c).fresh());
+        }
+    }
+    for (auto& channel : channels)
+        channel->manager.unload();
+    channels.clear();
+    run.seconds = usage.seconds();
+    run.processor = usage.processor();
+    return run;
+}
+
+std::string ffmpegPlays(const std::string& movie)
+{
+    return "ffmpeg -nostdin -v error -re -i " + shellQuote(movie) + " -c:v v210 -f null -";
+}
+
+void BM_ChannelsPlayProResHq1080p5994(benchmark::State& state)
+{
+    const std::string made = state.range(0) ? playbackbench::movie() : playbackbench::barsMovie();
+    const std::string movie = made.empty() ? made : playbackbench::repeatedMovie(made, kTimes);
+    if (movie.empty()) {
         state.SkipWithError("ffmpeg could not make the movie");
         return;
     }
     TSYThreadPoolImpl pool(64);
-    // Never opened: the playlists' clips open without registering their file, as the peer does.
-    TessarayDriveDB noDatabase;
-    std::array<std::unique_ptr<Channel>, kChannels> channels;
-    for (int c = 0; c < kChannels; ++c)
-        channels[size_t(c)] = std::make_unique<Channel>(uint64_t(c), pool);
-    vcard::ManualClock clock;
-    clock.start({60000, 1001}, [&](uint64_t) {
-        for (auto& channel : channels)
-            channel->manager.frameSync();
-    });
-    // One tick once every channel is ready, returning when every channel's tick has run.
-    auto tick = [&] {
-        for (auto& channel : channels)
-            while (!channel->ready())
-                std::this_thread::yield();
-        std::array<uint64_t, kChannels> before{};
-        for (int c = 0; c < kChannels; ++c)
-            before[size_t(c)] = channels[size_t(c)]->manager.ticksProcessed();
-        clock.advance(1);
-        for (int c = 0; c < kChannels; ++c)
-            while (channels[size_t(c)]->manager.ticksProcessed() <= before[size_t(c)])
-                std::this_thread::yield();
-    };
-    auto allPaused = [&] {
-        for (auto& channel : channels)
-            if (!channel->manager.isPaused())
-                return false;
-        return true;
-    };
-    int64_t played = 0;
-    std::chrono::duration<double> playing{};
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (auto& channel : channels) {
-            TYDbTakeInfo take;
-            channel->playlist = TessarayPlaylist::createFromTakes(noDatabase, {take}, {movie()}, {});
-            TessarayPlaybackMgr::LoadRequest request;
-            request.playlist = channel->playlist;
-            request.outputMgr = &channel->output;
-            channel->manager.setEndOfClipMode(2);
-            if (!channel->manager.loadPlaylist(request)) {
-                state.SkipWithError("a channel does not load the movie");
-                return;
-            }
-        }
-        while (!allPaused())
-            tick();
-        for (auto& channel : channels)
-            channel->output.fresh = 0;
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        for (auto& channel : channels)
-            channel->manager.play();
-        do
-            tick();
-        while (!allPaused());
-        playing += std::chrono::steady_clock::now() - start;
-        state.PauseTiming();
-        for (auto& channel : channels) {
-            played += channel->output.fresh.load();
-            std::thread unloader([&] { channel->manager.unload(); });
-            unloader.join();
-        }
-        state.ResumeTiming();
-    }
-    clock.stop();
-    playbackbench::recordOurs(playing.count(), played / kChannels);
-    setRates(state, played / kChannels);
-}
-
-void BM_FourFfmpegsDecodeTheSameMovie(benchmark::State& state)
-{
-    playbackbench::ffmpegDecodes(state, kChannels);
+    realtime::climb(
+        state, true, std::min(16, 2 * realtime::processorsAllowed()),
+        [&](int count) { return play(movie, count, pool); },
+        [&](int count) { return realtime::ffmpegPrograms(count, [&](int) { return ffmpegPlays(movie); }); });
 }
 
 } // namespace
 
-BENCHMARK(BM_FourChannelsPlayProResHq1080)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FourFfmpegsDecodeTheSameMovie)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChannelsPlayProResHq1080p5994)->Apply(realtime::bothPictures);

@@ -1,40 +1,58 @@
-// How many channels of 1080p59.94 uncompressed video (v210, two channels of 24-bit sound) one
-// machine records in real time: N capture managers, each fed on its own thread as fast as its
-// recording takes the frames (a live input keeps only a few frames on their way), record to AVI
-// files on tmpfs (/dev/shm). "fps_per_channel" is the slowest channel's rate; "realtime" is 1
-// when every channel kept up with 59.94 frames a second. The peer is FFmpeg copying the same
-// number of raw v210 frames and the same two-channel sound per channel into AVI, N processes at
-// once, on the same tmpfs (reading them from files there, the page cache); it prints the time
-// of its slowest channel over ours ("ratio", above 1 when ours is faster).
+// How many channels record 1080p59.94 ProRes HQ on the card's real-time clock without dropping a
+// frame: N capture managers on null outputs, each recording a minute into a QuickTime movie on
+// tmpfs (/dev/shm) with two channels of sound, are handed a frame on every tick of one clock of
+// the virtual board's real-time kind at 59.94, as a card's inputs hand them over, with pictures
+// that FFmpeg makes: a moving picture with fresh camera-like noise in every frame (`noise:1`,
+// half a second of them over and over) or bars (`noise:0`). A channel that cannot keep up drops
+// frames where its queues are full; its drops are the frames of the take's length (by its
+// elapsed timecode) missing from its file as ffprobe counts them, or the drops it reported,
+// whichever is more. Each run counts its processor time from the load to the closed files; a
+// count whose takes would not fit in half of the free tmpfs is not tried (the label says so).
+// The peer at each count is as many ffmpeg programs encoding the same pictures at their rate
+// (`-re`) with prores_ks (HQ) into QuickTime movies on the same tmpfs, with the same sound, in
+// the same run (RealTimeChannels.h for the counters and the climb).
 
-#include "AviPeerSupport.h"
-#include "PeerRatio.h"
+#include "RealTimeChannels.h"
+
 #include "buffers/TessarayFrame.h"
-#include "filter/TessarayAudioRoutingHelper.h"
+#include "buffers/TessarayVideoFrameBuffer.h"
 #include "capture/CaptureMgrImpl.h"
+#include "encode/ProResGlue.h"
+#include "filter/TessarayAudioRoutingHelper.h"
 #include "input/SignalGeneratorEngine.h"
 #include "output/NullOutputMgr.h"
+#include "sdk/vcard/Clock.h"
 #include "utils/FrameGeometry.h"
+
+#include <QObject>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kFrames = 240;
 constexpr uint32_t kSoundChannels = 2;
-constexpr double kChannelRate = 60000.0 / 1001.0;
 constexpr int32_t k1080p = 5;
 constexpr int32_t k5994 = 6;
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+// Frames of the noisy picture made; bars are one.
+constexpr int kNoisyPictures = 30;
+// ProRes HQ at 1080p59.94 aims at about 0.92 MB a frame.
+constexpr uint64_t kFrameBytes = 1'200'000;
 
 std::string benchFolder()
 {
@@ -51,11 +69,6 @@ TessarayInputSrcSettings generatorInput()
                                     0, 0, 21, false);
 }
 
-uint64_t pictureBytes()
-{
-    return uint64_t(getPitch(TsyPixelFormat::YUV10, 1920)) * 1080;
-}
-
 CaptureLoadParams loadParams(const TessarayInputSrcSettings& input, const std::string& path)
 {
     CaptureLoadParams params;
@@ -64,129 +77,209 @@ CaptureLoadParams loadParams(const TessarayInputSrcSettings& input, const std::s
     TessarayEncoderParams& encoder = record.encoderParams;
     encoder.resolution = k1080p;
     encoder.frameRate = k5994;
-    encoder.codec = TsyCodec::Uncompressed;
-    encoder.quality = 2000;
+    encoder.codec = TsyCodec::ProRes;
+    encoder.quality = TsyProResQuality::HQ;
     encoder.pixelFormat = TsyPixelFormat::YUV10;
-    encoder.wrapper = TsyWrapper::AVI;
+    encoder.wrapper = TsyWrapper::MOV;
     for (int32_t c = 0; c < int32_t(kSoundChannels); ++c)
         encoder.audioRouting.push_back({AudioRoutingSource::Digital, c});
     record.primaryPath = path;
     return params;
 }
 
-// One channel: its capture manager on a null output and the generator frame it is fed with.
+// The pictures as v210 frames with the generator's sound and timecode, read from the file FFmpeg
+// made, which the peer reads too; none when it could not be made.
+struct Pictures {
+    std::string file;
+    std::vector<std::shared_ptr<TessarayFrame>> frames;
+};
+
+Pictures makePictures(const std::string& folder, bool noise, const TessarayInputSrcSettings& input)
+{
+    Pictures pictures;
+    const int count = noise ? kNoisyPictures : 1;
+    pictures.file = folder + (noise ? "/noise.v210" : "/bars.v210");
+    const std::string source = noise ? "testsrc2=s=1920x1080:r=60000/1001,noise=alls=20:allf=t+u"
+                                     : "smptehdbars=s=1920x1080:r=60000/1001";
+    if (runQuietly("ffmpeg -nostdin -v error -y -f lavfi -i '" + source + "' -frames:v " + std::to_string(count) +
+                   " -c:v v210 -f rawvideo " + shellQuote(pictures.file)) != 0)
+        return {};
+    const size_t pitch = getPitch(TsyPixelFormat::YUV10, kWidth);
+    std::ifstream in(pictures.file, std::ios::binary);
+    std::vector<char> line(pitch);
+    SignalGeneratorEngine engine(input);
+    for (int p = 0; p < count; ++p) {
+        auto frame = engine.buildFrame(nullptr, nullptr);
+        auto* video = static_cast<TessarayVideoFrameBuffer*>(frame->videoBuffer().get());
+        const size_t rowBytes = std::min<size_t>(pitch, video->pitch());
+        for (int y = 0; y < kHeight && in.read(line.data(), std::streamsize(pitch)); ++y)
+            std::memcpy(video->data() + size_t(y) * video->pitch(), line.data(), rowBytes);
+        if (!in)
+            return {};
+        pictures.frames.push_back(std::move(frame));
+    }
+    return pictures;
+}
+
+// One channel: its capture manager on a null output and the drops it reported.
 struct Channel {
-    explicit Channel(uint64_t index, const TessarayInputSrcSettings& input)
+    explicit Channel(uint64_t index)
         : output(uint32_t(index))
         , manager(createCaptureMgr(index, &output))
         , impl(static_cast<Capture::MgrImpl*>(manager.get()))
     {
-        manager->addEncoder(nullptr, "Uncomp");
-        SignalGeneratorEngine engine(input);
-        frame = engine.buildFrame(nullptr, nullptr);
-    }
-
-    // One take of `frames` frames; the seconds it took.
-    double record(const CaptureLoadParams& params, uint32_t frames)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        manager->load(params);
-        manager->record();
-        TessarayTimecode timecode = frame->getTimecode();
-        for (uint32_t i = 0; i < frames + 2; ++i) {
-            while (impl->pendingRecordJobs() + manager->getNumQueuedEnc(0) + manager->getNumQueuedWrite(0) > 3)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            auto next = std::make_shared<TessarayFrame>(*frame);
-            next->setTimecode(TimecodeSourceSdi, timecode);
-            ++timecode;
-            manager->receive(std::move(next));
-            impl->waitForFrameJobs();
-            if (i == frames)
-                manager->stopRecord();
-        }
-        while (!manager->isIdle()) {
-            manager->receive(std::make_shared<TessarayFrame>(*frame));
-            impl->waitForFrameJobs();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        manager->addEncoder(nullptr, "master");
+        QObject::connect(manager.get(), &TessarayCaptureMgr::captureError, [this](int code) {
+            if (code == TsyCaptureError::DroppedFrames)
+                ++dropReports;
+        });
     }
 
     NullOutputMgr output;
     std::shared_ptr<TessarayCaptureMgr> manager;
     Capture::MgrImpl* impl;
-    std::shared_ptr<TessarayFrame> frame;
+    TessarayTimecode timecode;
+    std::atomic<int64_t> dropReports{0};
 };
 
-void BM_RecordChannels1080p5994(benchmark::State& state)
+int64_t framesInFile(const std::string& path)
 {
-    const size_t count = size_t(state.range(0));
+    const std::string counted = runTool("ffprobe -v error -select_streams v:0 -count_packets -show_entries "
+                                        "stream=nb_read_packets -of csv=p=0 " +
+                                        shellQuote(path));
+    return std::atoll(counted.c_str());
+}
+
+// The largest take's bytes in `takeBytes`.
+realtime::Run record(const Pictures& pictures, int count, const std::string& folder,
+                     const TessarayInputSrcSettings& input, uint64_t& takeBytes)
+{
+    realtime::Run run;
+    realtime::Usage usage(RUSAGE_SELF);
+    std::vector<std::unique_ptr<Channel>> channels;
+    std::vector<std::string> paths;
+    for (int c = 0; c < count; ++c) {
+        channels.push_back(std::make_unique<Channel>(uint64_t(c)));
+        paths.push_back(folder + "/take" + std::to_string(c) + ".mov");
+        channels.back()->timecode = pictures.frames.front()->getTimecode();
+        if (channels.back()->manager->load(loadParams(input, paths.back())) != TSY_OK) {
+            run.failure = "a channel does not load";
+            return run;
+        }
+    }
+    const auto clock = vcard::createRealtimeClock("Bench");
+    clock->start({realtime::kRateNum, realtime::kRateDen}, [&](uint64_t k) {
+        const auto& picture = pictures.frames[k % pictures.frames.size()];
+        for (auto& channel : channels) {
+            auto frame = std::make_shared<TessarayFrame>(*picture);
+            frame->setFrameId(k);
+            frame->setTimecode(TimecodeSourceSdi, channel->timecode);
+            ++channel->timecode;
+            channel->manager->receive(std::move(frame));
+        }
+    });
+    const auto every = [&](auto holds) {
+        return std::all_of(channels.begin(), channels.end(), [&](const auto& c) { return holds(*c->manager); });
+    };
+    for (auto& channel : channels)
+        channel->manager->record();
+    if (!realtime::waitFor([&] { return every([](TessarayCaptureMgr& m) { return m.isRecording(); }); }, 10)) {
+        run.failure = "a channel does not start recording";
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(realtime::kSeconds));
+        for (auto& channel : channels)
+            channel->manager->stopRecord();
+        const auto idle = [&] { return every([](TessarayCaptureMgr& m) { return m.isIdle(); }); };
+        if (!realtime::waitFor(idle, 2 * realtime::kSeconds))
+            run.failure = "a channel does not finish its take";
+    }
+    clock->stop();
+    for (auto& channel : channels)
+        channel->impl->waitForFrameJobs();
+    std::vector<int64_t> lengths;
+    for (auto& channel : channels) {
+        TessarayTimecode elapsed;
+        channel->manager->getElapsedTimecode(elapsed);
+        lengths.push_back(int64_t(elapsed.toFrames()) + 1);
+        channel->manager->unload();
+    }
+    run.seconds = usage.seconds();
+    run.processor = usage.processor();
+    if (run.failure.empty()) {
+        run.ran = true;
+        for (size_t c = 0; c < channels.size(); ++c)
+            run.dropped += std::max(channels[c]->dropReports.load(), lengths[c] - framesInFile(paths[c]));
+    }
+    channels.clear();
+    takeBytes = 0;
+    for (const std::string& path : paths) {
+        std::error_code error;
+        const uint64_t bytes = std::filesystem::file_size(path, error);
+        if (!error)
+            takeBytes = std::max(takeBytes, bytes);
+        std::filesystem::remove(path, error);
+    }
+    return run;
+}
+
+std::string peerMovie(const std::string& folder, int program)
+{
+    return folder + "/peer" + std::to_string(program) + ".mov";
+}
+
+std::string ffmpegRecords(const Pictures& pictures, const std::string& folder, int program)
+{
+    return "ffmpeg -nostdin -v error -y -re -stream_loop -1 -f v210 -video_size 1920x1080 -framerate 60000/1001 -i " +
+           shellQuote(pictures.file) + " -re -f lavfi -i sine=f=1000:r=48000:d=" +
+           std::to_string(realtime::kSeconds + 1) + " -frames:v " + std::to_string(realtime::kFrames) +
+           " -c:v prores_ks -profile:v 3 -pix_fmt yuv422p10le -ac 2 -c:a pcm_s24le " +
+           shellQuote(peerMovie(folder, program));
+}
+
+realtime::Run peerRecords(const Pictures& pictures, const std::string& folder, int count)
+{
+    const realtime::Run run =
+        realtime::ffmpegPrograms(count, [&](int p) { return ffmpegRecords(pictures, folder, p); });
+    for (int p = 0; p < count; ++p)
+        std::filesystem::remove(peerMovie(folder, p));
+    return run;
+}
+
+// Whether `count` takes of `takeBytes` each fit in half of the free tmpfs.
+bool takesFit(const std::string& folder, int count, uint64_t takeBytes)
+{
+    struct statvfs space{};
+    return statvfs(folder.c_str(), &space) == 0 &&
+           uint64_t(count) * takeBytes <= uint64_t(space.f_bavail) * space.f_frsize / 2;
+}
+
+void BM_ChannelsRecordProResHq1080p5994(benchmark::State& state)
+{
     const std::string folder = benchFolder();
     const TessarayInputSrcSettings input = generatorInput();
-    std::vector<std::unique_ptr<Channel>> channels;
-    for (size_t i = 0; i < count; ++i)
-        channels.push_back(std::make_unique<Channel>(i, input));
-    double slowest = 0;
-    for (auto _ : state) {
-        std::vector<double> seconds(count);
-        std::vector<std::thread> feeders;
-        for (size_t i = 0; i < count; ++i) {
-            feeders.emplace_back([&, i] {
-                seconds[i] = channels[i]->record(loadParams(input, folder + "/take" + std::to_string(i) + ".avi"),
-                                                 kFrames);
-            });
-        }
-        for (auto& feeder : feeders)
-            feeder.join();
-        slowest = std::max(slowest, *std::max_element(seconds.begin(), seconds.end()));
-        state.PauseTiming();
-        bool lost = false;
-        for (size_t i = 0; i < count; ++i) {
-            const std::string path = folder + "/take" + std::to_string(i) + ".avi";
-            lost = lost || std::filesystem::file_size(path) < uint64_t(kFrames) * pictureBytes();
-            std::filesystem::remove(path);
-        }
-        state.ResumeTiming();
-        if (lost) {
-            state.SkipWithError("frames were lost");
-            break;
-        }
+    const Pictures pictures = makePictures(folder, state.range(0) != 0, input);
+    if (pictures.frames.empty()) {
+        state.SkipWithError("ffmpeg cannot make the pictures");
+        std::filesystem::remove_all(folder);
+        return;
     }
-    peer_ratio::recordOursSeconds(std::to_string(count), slowest);
-    const double fps = slowest > 0 ? kFrames / slowest : 0;
-    state.counters["fps_per_channel"] = fps;
-    state.counters["realtime"] = fps >= kChannelRate ? 1 : 0;
+    // The largest take so far tells whether the next count's takes fit; at first, a rate of
+    // ProRes HQ at this raster with room to spare.
+    uint64_t takeBytes = uint64_t(realtime::kFrames) * kFrameBytes;
+    realtime::climb(
+        state, false, std::min(16, 2 * realtime::processorsAllowed()),
+        [&](int count) {
+            if (!takesFit(folder, count, takeBytes)) {
+                realtime::Run full;
+                full.failure = "the takes would not fit in half of the free tmpfs";
+                return full;
+            }
+            return record(pictures, count, folder, input, takeBytes);
+        },
+        [&](int count) { return peerRecords(pictures, folder, count); });
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RecordChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The peer: N FFmpeg processes at once, each copying the same number of raw v210 frames into
-// an AVI file.
-void BM_FfmpegChannels1080p5994(benchmark::State& state)
-{
-    const size_t count = size_t(state.range(0));
-    const std::string folder = benchFolder();
-    // 48 kHz sound at 59.94 frames a second: 800.8 samples a frame.
-    avipeer::writeRawTake(folder, std::vector<uint8_t>(pictureBytes(), 0), kFrames, kSoundChannels,
-                          uint64_t(kFrames) * 48000 * 1001 / 60000);
-    std::string command;
-    for (size_t i = 0; i < count; ++i)
-        command += avipeer::copyIntoAvi(folder, kSoundChannels, folder + "/peer" + std::to_string(i) + ".avi") + " & ";
-    command += "wait";
-    double slowest = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("ffmpeg failed");
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        slowest = std::max(slowest, seconds);
-        state.SetIterationTime(seconds);
-    }
-    peer_ratio::reportPeerSeconds(state, std::to_string(count), slowest);
-    state.counters["fps_per_channel"] =
-        benchmark::Counter(double(kFrames) * double(state.iterations()), benchmark::Counter::kIsRate);
-    std::filesystem::remove_all(folder);
-}
-BENCHMARK(BM_FfmpegChannels1080p5994)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
+
+BENCHMARK(BM_ChannelsRecordProResHq1080p5994)->Apply(realtime::bothPictures);
