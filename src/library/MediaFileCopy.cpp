@@ -44,7 +44,10 @@ bool copyMediaFile(const std::string& source, const std::string& destination)
     std::error_code error;
     if (fs::exists(to, error))
         return sameBytes(from, to);
-    const fs::path partial = to.parent_path() / ("." + to.filename().string() + ".copying");
+    std::string partialName = ".";
+    partialName += to.filename().string();
+    partialName += ".copying";
+    const fs::path partial = to.parent_path() / partialName;
     const bool copied = fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error) &&
                         TessarayFileMgr::moveFile(partial.string(), to.string()) == 0;
     if (!copied) {

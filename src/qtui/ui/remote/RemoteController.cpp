@@ -733,6 +733,8 @@ bool RemoteController::readPoint(Point point, TessarayTimecodeValue& value)
     // Until the deck gives back the value this controller preset, what the master holds may be
     // the deck's previous point, read back just before the preset reached the deck.
     const auto i = size_t(point);
+    if (i >= std::size(m_presetSent))
+        return false;
     if (m_presetSent[i]) {
         const TessarayTimecodeValue& preset = m_presets[i];
         if (read && std::tie(known.hours, known.minutes, known.seconds, known.frames) ==
