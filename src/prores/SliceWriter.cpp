@@ -411,12 +411,12 @@ void countSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
     finishStatistics(slice, index);
 }
 
-void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
+bool writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
                 const int32_t* componentBudgets)
 {
     const ProResEncoderContext& encoder = *slice.owner->owner;
     const int32_t hs = encoder.sliceHeaderSize;
-    const int32_t room = 65541 - hs - slice.alphaSize;
+    const int32_t room = kProResMaxSliceBytes - hs - slice.alphaSize;
     int32_t limits[3];
     if (componentBudgets) {
         std::copy(componentBudgets, componentBudgets + 3, limits);
@@ -434,6 +434,7 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
     out[1] = uint8_t(index);
     int32_t offset = hs;
     int32_t carry = 0; // bytes a component left of its limit, passed to the next
+    bool whole = true;
     for (int c = 0; c < 3; ++c) {
         const int32_t limit = std::min(limits[c] + carry, capacity - offset);
         const ComponentArea area = componentArea(slice, quantised, c);
@@ -443,6 +444,8 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
         writeComponent(stats, area.values, area.stride, area.blocks, scan, writer);
         storeComponentStatistics(slice, c, stats);
         const int32_t bytes = int32_t(writer.position - writer.start);
+        if (limit < limits[c] + carry && bytes < (stats.dcBits + stats.acBits + 7) / 8)
+            whole = false;
         slice.componentBytes[c] = bytes;
         carry = limits[c] + carry - bytes;
         offset += bytes;
@@ -450,4 +453,5 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
             putBe16(out + 2 + 2 * c, bytes);
     }
     finishStatistics(slice, index);
+    return whole;
 }

@@ -123,9 +123,26 @@ TEST(SliceWriter, SmallLimitsCutAndCarry)
     for (int16_t& v : g.quantised->values)
         v = int16_t(level(random) << 1);
     const int32_t tight[3] = {101, 50, 50};
-    writeSlice(g.slice, *g.quantised, 1, 400, tight);
+    EXPECT_TRUE(writeSlice(g.slice, *g.quantised, 1, 400, tight)); // cut by its budgets, not the buffer
     EXPECT_EQ(100, g.slice.componentBytes[0]);
     EXPECT_LE(g.slice.codedSize, 6 + 101 + 50 + 50);
+}
+
+// A buffer too small for the slice cuts it and says so; the room of any slice holds it whole,
+// as counted.
+TEST(SliceWriter, BufferCutIsReported)
+{
+    SliceFixture f(3);
+    SeededRandom random(1433);
+    std::uniform_int_distribution<int> level(1, 200);
+    for (int16_t& v : f.quantised->values)
+        v = int16_t(level(random) << 1);
+    countSlice(f.slice, *f.quantised, 1);
+    const int32_t counted = f.slice.codedSize;
+    EXPECT_FALSE(writeSlice(f.slice, *f.quantised, 1, counted / 2, nullptr));
+    EXPECT_LT(f.slice.codedSize, counted);
+    EXPECT_TRUE(writeSlice(f.slice, *f.quantised, 1, kProResMaxSliceBytes, nullptr));
+    EXPECT_EQ(counted, f.slice.codedSize);
 }
 
 // The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for every block
