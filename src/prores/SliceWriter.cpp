@@ -167,6 +167,44 @@ struct CountSink {
     void put(const ProResCodeword&) {}
 };
 
+// Where the AC level of each coding position t = (scan position - 1) x blocks + block lies in a
+// component's blocks, for the encoder's two scans, both block strides and every block count: one
+// load finds a level instead of the position's and the block's arithmetic.
+constexpr int32_t kMaxLog2Blocks = 5;
+using CodingOffsets = std::array<uint16_t, size_t(63) << kMaxLog2Blocks>;
+
+void fillCodingOffsets(uint16_t* offsets, const uint8_t* scan, int32_t blockStride, int32_t log2Blocks)
+{
+    const int32_t blocks = 1 << log2Blocks;
+    for (int32_t t = 0; t < (63 << log2Blocks); ++t)
+        offsets[t] = uint16_t(scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride);
+}
+
+struct CodingOffsetTables {
+    CodingOffsets tables[2][2][kMaxLog2Blocks + 1]; // scan (progressive, interlaced), stride 64 or 128
+    CodingOffsetTables()
+    {
+        for (int k = 0; k < 2; ++k) {
+            for (int w = 0; w < 2; ++w) {
+                for (int32_t l = 0; l <= kMaxLog2Blocks; ++l)
+                    fillCodingOffsets(tables[k][w][l].data(), k == 0 ? kProResProgressiveScan : kProResInterlacedScan,
+                                      64 << w, l);
+            }
+        }
+    }
+};
+
+// The offsets of a component: tabulated for the encoder's scans and strides, else made in `own`.
+const uint16_t* codingOffsets(const uint8_t* scan, int32_t blockStride, int32_t log2Blocks, CodingOffsets& own)
+{
+    static const CodingOffsetTables tabulated;
+    const int k = scan == kProResProgressiveScan ? 0 : scan == kProResInterlacedScan ? 1 : -1;
+    if (k >= 0 && (blockStride == 64 || blockStride == 128))
+        return tabulated.tables[k][blockStride / 128][log2Blocks].data();
+    fillCodingOffsets(own.data(), scan, blockStride, log2Blocks);
+    return own.data();
+}
+
 // The run or level codeword of `value` in a codebook, from its packed table row where the value
 // is tabulated; a counting sink looks up only the length.
 template <class Sink, uint32_t N>
@@ -221,25 +259,24 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
     uint64_t nonZero[kBitmapWords];
     mapNonZero(nonZero, folded, blockStride, blocks, scan);
-    const int16_t* positions[63];
-    for (int32_t i = 0; i < 63; ++i)
-        positions[i] = folded + scan[i + 1];
+    CodingOffsets ownOffsets;
+    const uint16_t* offsets = codingOffsets(scan, blockStride, log2Blocks, ownOffsets);
     const int32_t words = ((63 << log2Blocks) + 63) >> 6;
     // The levels are histogrammed after the loop: a count per symbol would chain each symbol to
     // the last one of the same size.
     uint16_t levels[63 * 32];
     int32_t count = 0;
-    uint32_t previousRun = 4, previousLevel = 2;
+    // The codebooks of the next symbol are picked as soon as this one is known.
+    uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
             last = t;
-            const uint32_t v = uint16_t(positions[t >> log2Blocks][(t & (blocks - 1)) * blockStride]);
+            const uint32_t v = uint16_t(folded[offsets[t]]);
             levels[count++] = uint16_t(v);
             const uint32_t level = v >> 1;
-            const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
             const ProResCodeword runCode =
                 acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run);
             const ProResCodeword levelCode = acCode<Sink>(books.levelCodes[levelBook], books.levelLengths[levelBook],
@@ -256,8 +293,8 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
                 put(levelCode);
                 put({v & 1, 1});
             }
-            previousRun = run;
-            previousLevel = level;
+            runBook = std::min(run, 15u);
+            levelBook = std::min(level, 9u);
         }
     }
     stats.runBits = runBits;

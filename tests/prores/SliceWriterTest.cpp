@@ -238,3 +238,24 @@ TEST(SliceWriter, LimitAroundTheComponentsSize)
         EXPECT_EQ(0xA5, cut[size_t(limit)]) << "written past the limit " << limit;
     }
 }
+
+// A scan the coder has no table for (here a copy of the interlaced one) codes exactly as the
+// tabulated one, for every block count.
+TEST(SliceWriter, UntabulatedScanCodesTheSame)
+{
+    SeededRandom random(1440);
+    std::vector<int16_t> values(32 * 128);
+    for (int16_t& v : values)
+        v = random() % 4 == 0 ? int16_t(0) : int16_t(random() % 300);
+    uint8_t scan[64];
+    std::copy(kProResInterlacedScan, kProResInterlacedScan + 64, scan);
+    for (int32_t blocks = 1; blocks <= 32; blocks *= 2) {
+        ComponentStatistics tabulated, made;
+        int64_t tabulatedBits = 0, madeBits = 0;
+        countComponentBits(tabulated, values.data(), 128, blocks, kProResInterlacedScan, tabulatedBits);
+        countComponentBits(made, values.data(), 128, blocks, scan, madeBits);
+        EXPECT_EQ(tabulatedBits, madeBits) << blocks;
+        EXPECT_EQ(tabulated.runBits, made.runBits) << blocks;
+        EXPECT_EQ(tabulated.acBits, made.acBits) << blocks;
+    }
+}
