@@ -135,13 +135,19 @@ const AcBooks& acBooks()
 }
 
 // The codes of a component go to a writer that keeps to the component's byte limit, to an
-// unbounded one, or nowhere (counting, which needs only the lengths). Writers are kept in locals
-// while the component is coded, so that their byte stores cannot be taken to touch the coder's
-// counters.
+// unbounded one, or nowhere (counting, which needs only the lengths); each tells the bits it was
+// given. Writers are kept in locals while the component is coded, so that their byte stores
+// cannot be taken to touch the coder's counters.
 struct WriteSink {
     static constexpr bool kWrites = true;
     SliceBitWriter writer;
-    void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
+    int64_t given = 0;
+    void put(const ProResCodeword& c)
+    {
+        putBits(writer, c.bits, c.length);
+        given += c.length;
+    }
+    int64_t bits() const { return given; }
 };
 
 // Writes without branches into a buffer that holds any component (kUnboundedBytes) with 8 bytes
@@ -149,7 +155,8 @@ struct WriteSink {
 struct UnboundedSink {
     static constexpr bool kWrites = true;
     static constexpr size_t kUnboundedBytes = 63 * 32 * 64 / 8 + 32 * 8;
-    uint8_t* out;
+    uint8_t* const start;
+    uint8_t* out = start;
     uint64_t accumulator = 0; // the low `fill` bits are still to be stored whole
     int32_t fill = 0;
     void put(const ProResCodeword& c)
@@ -161,10 +168,13 @@ struct UnboundedSink {
         out += fill >> 3;
         fill &= 7;
     }
+    int64_t bits() const { return 8 * (out - start) + fill; }
 };
 struct CountSink {
     static constexpr bool kWrites = false;
-    void put(const ProResCodeword&) {}
+    int64_t given = 0;
+    void put(const ProResCodeword& c) { given += c.length; }
+    int64_t bits() const { return given; }
 };
 
 // Where the AC level of each coding position t = (scan position - 1) x blocks + block lies in a
@@ -225,31 +235,25 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     const CodeTables& tables = codeTables();
     const AcBooks& books = acBooks();
     ComponentStatistics stats;
-    int64_t bits = 0;
-    auto put = [&](const ProResCodeword& c) {
-        sink.put(c);
-        bits += c.length;
-        return c.length;
-    };
     auto dcOf = [&](int32_t block) {
         const int32_t v = folded[block * blockStride];
         return (v & 1) ? -(v >> 1) : (v >> 1);
     };
 
     int32_t previousDc = dcOf(0);
-    put(codeword(tables, kProResFirstDcCodebook, foldSigned(previousDc)));
+    sink.put(codeword(tables, kProResFirstDcCodebook, foldSigned(previousDc)));
     stats.dcChanges = previousDc != 0;
     int32_t previousDiff = 3;
     for (int32_t b = 1; b < blocks; ++b) {
         const int32_t dc = dcOf(b);
         const int32_t d = dc - previousDc;
         stats.dcChanges += d != 0;
-        put(codeword(tables, kProResDcCodebooks[std::min(std::abs(previousDiff), 3)],
+        sink.put(codeword(tables, kProResDcCodebooks[std::min(std::abs(previousDiff), 3)],
                      foldSigned(previousDiff < 0 ? -d : d)));
         previousDiff = d;
         previousDc = dc;
     }
-    stats.dcBits = int32_t(bits);
+    stats.dcBits = int32_t(sink.bits());
 
     // AC levels in coding order t = (scan position - 1) x blocks + block. A bitmap of the
     // non-zero ones is built without branches first; the coder then jumps from one to the next,
@@ -265,7 +269,7 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     // The levels are histogrammed after the loop: a count per symbol would chain each symbol to
     // the last one of the same size.
     uint16_t levels[63 * 32];
-    int32_t count = 0;
+    uint16_t* levelEnd = levels;
     // The codebooks of the next symbol are picked as soon as this one is known.
     uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
@@ -275,7 +279,7 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             const uint32_t run = uint32_t(t - last - 1);
             last = t;
             const uint32_t v = uint16_t(folded[offsets[t]]);
-            levels[count++] = uint16_t(v);
+            *levelEnd++ = uint16_t(v);
             const uint32_t level = v >> 1;
             const ProResCodeword runCode =
                 acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run);
@@ -285,13 +289,13 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             // Run, level and sign go out as one code when they fit 32 bits, as they nearly always do.
             const int32_t length = runCode.length + levelCode.length + 1;
             if constexpr (!Sink::kWrites) {
-                bits += length;
+                sink.put({0, length});
             } else if (length <= 32) {
-                put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
+                sink.put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
             } else {
-                put(runCode);
-                put(levelCode);
-                put({v & 1, 1});
+                sink.put(runCode);
+                sink.put(levelCode);
+                sink.put({v & 1, 1});
             }
             runBook = std::min(run, 15u);
             levelBook = std::min(level, 9u);
@@ -300,7 +304,8 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     stats.runBits = runBits;
     const auto histogram =
         proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
-    histogram(stats.levelHistogram, levels, count);
+    histogram(stats.levelHistogram, levels, int32_t(levelEnd - levels));
+    const int64_t bits = sink.bits();
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
     return bits;
