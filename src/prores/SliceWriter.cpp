@@ -103,7 +103,8 @@ inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32
 // The codewords of the run and level codebooks by previous run (0..15) and previous level
 // (0..9), for the values that nearly every symbol has, packed small so that the hot part of the
 // tables stays in the first-level cache: (bits << 5) | length for writing, lengths alone for
-// counting. Larger values are computed.
+// counting. Larger values are computed. A level's codeword is held with a zero bit behind it,
+// the room of the sign that follows every level.
 constexpr uint32_t kTabulatedRuns = 128;
 constexpr uint32_t kTabulatedLevels = 512;
 
@@ -114,17 +115,17 @@ struct AcBooks {
     uint8_t levelLengths[10][kTabulatedLevels];
     AcBooks()
     {
-        auto fill = [](uint8_t codebook, uint32_t* codes, uint8_t* lengths, uint32_t count) {
+        auto fill = [](uint8_t codebook, uint32_t* codes, uint8_t* lengths, uint32_t count, int32_t signRoom) {
             for (uint32_t v = 0; v < count; ++v) {
                 const ProResCodeword c = computeCodeword(codebook, v);
-                codes[v] = (c.bits << 5) | uint32_t(c.length);
-                lengths[v] = uint8_t(c.length);
+                codes[v] = (c.bits << (5 + signRoom)) | uint32_t(c.length + signRoom);
+                lengths[v] = uint8_t(c.length + signRoom);
             }
         };
         for (int i = 0; i < 16; ++i)
-            fill(kProResRunCodebooks[i], runCodes[i], runLengths[i], kTabulatedRuns);
+            fill(kProResRunCodebooks[i], runCodes[i], runLengths[i], kTabulatedRuns, 0);
         for (int i = 0; i < 10; ++i)
-            fill(kProResLevelCodebooks[i], levelCodes[i], levelLengths[i], kTabulatedLevels);
+            fill(kProResLevelCodebooks[i], levelCodes[i], levelLengths[i], kTabulatedLevels, 1);
     }
 };
 
@@ -215,14 +216,17 @@ const uint16_t* codingOffsets(const uint8_t* scan, int32_t blockStride, int32_t 
     return own.data();
 }
 
-// The run or level codeword of `value` in a codebook, from its packed table row where the value
-// is tabulated; a counting sink looks up only the length.
+// The run or level codeword of `value` in a codebook (with `signRoom` zero bits behind it, as its
+// table row holds it), from the row where the value is tabulated; a counting sink looks up only
+// the length. Codewords of levels below 2^15 take at most 31 bits, so the room always fits.
 template <class Sink, uint32_t N>
 inline ProResCodeword acCode(const uint32_t (&codes)[N], const uint8_t (&lengths)[N], uint8_t codebook,
-                             uint32_t value)
+                             uint32_t value, int32_t signRoom)
 {
-    if (value >= N)
-        return computeCodeword(codebook, value);
+    if (value >= N) {
+        const ProResCodeword c = computeCodeword(codebook, value);
+        return {c.bits << signRoom, c.length + signRoom};
+    }
     if constexpr (Sink::kWrites)
         return {codes[value] >> 5, int32_t(codes[value] & 31)};
     return {0, lengths[value]};
@@ -282,20 +286,19 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
             *levelEnd++ = uint16_t(v);
             const uint32_t level = v >> 1;
             const ProResCodeword runCode =
-                acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run);
+                acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0);
             const ProResCodeword levelCode = acCode<Sink>(books.levelCodes[levelBook], books.levelLengths[levelBook],
-                                                          kProResLevelCodebooks[levelBook], level - 1);
+                                                          kProResLevelCodebooks[levelBook], level - 1, 1);
             runBits += runCode.length;
             // Run, level and sign go out as one code when they fit 32 bits, as they nearly always do.
-            const int32_t length = runCode.length + levelCode.length + 1;
+            const int32_t length = runCode.length + levelCode.length;
             if constexpr (!Sink::kWrites) {
                 sink.put({0, length});
             } else if (length <= 32) {
-                sink.put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
+                sink.put({(runCode.bits << levelCode.length) | levelCode.bits | (v & 1), length});
             } else {
                 sink.put(runCode);
-                sink.put(levelCode);
-                sink.put({v & 1, 1});
+                sink.put({levelCode.bits | (v & 1), levelCode.length});
             }
             runBook = std::min(run, 15u);
             levelBook = std::min(level, 9u);

@@ -259,3 +259,32 @@ TEST(SliceWriter, UntabulatedScanCodesTheSame)
         EXPECT_EQ(tabulated.acBits, made.acBits) << blocks;
     }
 }
+
+// Long runs before large levels make symbols of more than 32 bits, which go out in two codes:
+// the component reads back through our decoder and its count matches what was written.
+TEST(SliceWriter, LongSymbolsReadBack)
+{
+    SeededRandom random(1441);
+    std::vector<int16_t> values(32 * 64, 0), decoded(32 * 64, 0);
+    for (int i = 0; i < 40; ++i) {
+        const int level = 1000 + int(random() % 15000);
+        values[random() % values.size()] = int16_t(level << 1 | int(random() % 2));
+    }
+    std::vector<uint8_t> out(20000, 0);
+    ComponentStatistics stats;
+    SliceBitWriter writer;
+    initSliceBitWriter(writer, out.data(), int32_t(out.size()));
+    writeComponent(stats, values.data(), 64, 32, kProResProgressiveScan, writer);
+    const int32_t bytes = int32_t(writer.position - writer.start);
+    int64_t bits = 0;
+    countComponentBits(stats, values.data(), 64, 32, kProResProgressiveScan, bits);
+    EXPECT_EQ(bits / 8, bytes);
+
+    SliceBitReader reader;
+    initBitReader(reader, out.data(), bytes);
+    ASSERT_TRUE(decodeComponent(reader, decoded.data(), 5, 64, 6, kProResProgressiveScan));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int v = values[i];
+        ASSERT_EQ((v & 1) ? -(v >> 1) : (v >> 1), decoded[i]) << i;
+    }
+}
