@@ -78,6 +78,7 @@ struct ProResEncoderSlice {
     uint8_t* alpha = nullptr;
     int32_t alphaCapacity = 0;
     ProResScratch coded;          // the coded slice: header, Y', Cb, Cr
+    ProResScratch earlierCoding;  // the coding that a trial at another index may replace
     int32_t codedSize = 0;        // header included
     int32_t codingMode = 0;       // 0 count or write at the index, 4 to a budget, 5 refinement
     bool final = false;           // mode 0: write (set) or only count (clear)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -151,10 +152,10 @@ void keepCoding(ProResEncoderSlice& s)
 // The size model misjudges the bytes of other scales, so the one index the search picks can
 // miss the target by several percent either way, or overshoot the maximum and then lose more
 // to the cut budgets of the sharing out. Here the searched slices (all coded at `index`) are
-// counted once more at `other`; then, finer: those that grow least take it for as long as the
-// picture stays within `goal`; coarser: those that shrink most take it until the picture is
-// within `goal`. Only the moved slices are coded again; counting and coding at one index give
-// the same sizes, so the goal is met exactly. Returns the picture's payload afterwards, or -1
+// coded once more at `other`, each keeping its last coding beside the new one; then, finer: those
+// that grow least take it for as long as the picture stays within `goal`; coarser: those that
+// shrink most take it until the picture is within `goal`. The others take their last coding
+// back, so the goal is met exactly without coding anything again. Returns the picture's payload afterwards, or -1
 // (and every slice as it was) when even all slices at `other` exceed a coarser goal.
 int64_t mixIndexes(ProResPictureEncoder& picture, const std::function<void()>& runPass, int64_t s1, int64_t goal,
                    int32_t index, int32_t other)
@@ -172,7 +173,8 @@ int64_t mixIndexes(ProResPictureEncoder& picture, const std::function<void()>& r
             order.push_back(int32_t(i));
             s.quantIndex = other;
             s.codingMode = 0;
-            s.final = false;
+            s.final = true;
+            std::swap(s.coded, s.earlierCoding);
         } else {
             keepCoding(s);
         }
@@ -188,23 +190,18 @@ int64_t mixIndexes(ProResPictureEncoder& picture, const std::function<void()>& r
         all += change(i);
     const bool reachable = finer || all <= goal;
     int64_t sum = s1;
-    bool recode = false;
     for (const int32_t i : order) {
         ProResEncoderSlice& s = *picture.slices[size_t(i)];
         const bool move = reachable && (finer ? sum + change(i) <= goal : sum > goal);
         if (move) {
             sum += change(i);
-            s.final = true;
-            recode = true;
         } else {
-            // Back to the coding of the last pass, which its buffer still holds.
             s.quantIndex = index;
             s.codedSize = kept[size_t(i)];
-            keepCoding(s);
+            std::swap(s.coded, s.earlierCoding);
         }
+        keepCoding(s);
     }
-    if (recode)
-        runPass();
     return reachable ? sum : -1;
 }
 

@@ -115,10 +115,12 @@ void quantizeAndCodeSlice(SliceCoderContext& context, ProResEncoderSlice& slice)
     quantizeSlice(context, slice, quantised);
     if (componentBudgets)
         writeSlice(slice, quantised, index, bufferSize, componentBudgets);
-    else if (slice.final)
-        // The room the last count needed, with some over: a slice given a new index for this
-        // pass was counted at another one, and must not be cut for a few bytes.
-        writeSlice(slice, quantised, index, slice.codedSize + slice.codedSize / 8 + 16, nullptr);
-    else
+    else if (slice.final) {
+        // The room the last coding needed, with some over; a slice given a new index for this
+        // pass was coded at another one, and is coded again with all the room a slice may take
+        // rather than be cut for a few bytes.
+        if (!writeSlice(slice, quantised, index, slice.codedSize + slice.codedSize / 8 + 16, nullptr))
+            writeSlice(slice, quantised, index, kProResMaxSliceBytes, nullptr);
+    } else
         countSlice(slice, quantised, index);
 }

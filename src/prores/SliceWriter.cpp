@@ -103,7 +103,8 @@ inline uint32_t foldSigned(int32_t x) { return x >= 0 ? uint32_t(2 * x) : uint32
 // The codewords of the run and level codebooks by previous run (0..15) and previous level
 // (0..9), for the values that nearly every symbol has, packed small so that the hot part of the
 // tables stays in the first-level cache: (bits << 5) | length for writing, lengths alone for
-// counting. Larger values are computed.
+// counting. Larger values are computed. A level's codeword is held with a zero bit behind it,
+// the room of the sign that follows every level.
 constexpr uint32_t kTabulatedRuns = 128;
 constexpr uint32_t kTabulatedLevels = 512;
 
@@ -114,17 +115,17 @@ struct AcBooks {
     uint8_t levelLengths[10][kTabulatedLevels];
     AcBooks()
     {
-        auto fill = [](uint8_t codebook, uint32_t* codes, uint8_t* lengths, uint32_t count) {
+        auto fill = [](uint8_t codebook, uint32_t* codes, uint8_t* lengths, uint32_t count, int32_t signRoom) {
             for (uint32_t v = 0; v < count; ++v) {
                 const ProResCodeword c = computeCodeword(codebook, v);
-                codes[v] = (c.bits << 5) | uint32_t(c.length);
-                lengths[v] = uint8_t(c.length);
+                codes[v] = (c.bits << (5 + signRoom)) | uint32_t(c.length + signRoom);
+                lengths[v] = uint8_t(c.length + signRoom);
             }
         };
         for (int i = 0; i < 16; ++i)
-            fill(kProResRunCodebooks[i], runCodes[i], runLengths[i], kTabulatedRuns);
+            fill(kProResRunCodebooks[i], runCodes[i], runLengths[i], kTabulatedRuns, 0);
         for (int i = 0; i < 10; ++i)
-            fill(kProResLevelCodebooks[i], levelCodes[i], levelLengths[i], kTabulatedLevels);
+            fill(kProResLevelCodebooks[i], levelCodes[i], levelLengths[i], kTabulatedLevels, 1);
     }
 };
 
@@ -135,13 +136,19 @@ const AcBooks& acBooks()
 }
 
 // The codes of a component go to a writer that keeps to the component's byte limit, to an
-// unbounded one, or nowhere (counting, which needs only the lengths). Writers are kept in locals
-// while the component is coded, so that their byte stores cannot be taken to touch the coder's
-// counters.
+// unbounded one, or nowhere (counting, which needs only the lengths); each tells the bits it was
+// given. Writers are kept in locals while the component is coded, so that their byte stores
+// cannot be taken to touch the coder's counters.
 struct WriteSink {
     static constexpr bool kWrites = true;
     SliceBitWriter writer;
-    void put(const ProResCodeword& c) { putBits(writer, c.bits, c.length); }
+    int64_t given = 0;
+    void put(const ProResCodeword& c)
+    {
+        putBits(writer, c.bits, c.length);
+        given += c.length;
+    }
+    int64_t bits() const { return given; }
 };
 
 // Writes without branches into a buffer that holds any component (kUnboundedBytes) with 8 bytes
@@ -149,7 +156,8 @@ struct WriteSink {
 struct UnboundedSink {
     static constexpr bool kWrites = true;
     static constexpr size_t kUnboundedBytes = 63 * 32 * 64 / 8 + 32 * 8;
-    uint8_t* out;
+    uint8_t* const start;
+    uint8_t* out = start;
     uint64_t accumulator = 0; // the low `fill` bits are still to be stored whole
     int32_t fill = 0;
     void put(const ProResCodeword& c)
@@ -161,20 +169,64 @@ struct UnboundedSink {
         out += fill >> 3;
         fill &= 7;
     }
+    int64_t bits() const { return 8 * (out - start) + fill; }
 };
 struct CountSink {
     static constexpr bool kWrites = false;
-    void put(const ProResCodeword&) {}
+    int64_t given = 0;
+    void put(const ProResCodeword& c) { given += c.length; }
+    int64_t bits() const { return given; }
 };
 
-// The run or level codeword of `value` in a codebook, from its packed table row where the value
-// is tabulated; a counting sink looks up only the length.
+// Where the AC level of each coding position t = (scan position - 1) x blocks + block lies in a
+// component's blocks, for the encoder's two scans, both block strides and every block count: one
+// load finds a level instead of the position's and the block's arithmetic.
+constexpr int32_t kMaxLog2Blocks = 5;
+using CodingOffsets = std::array<uint16_t, size_t(63) << kMaxLog2Blocks>;
+
+void fillCodingOffsets(uint16_t* offsets, const uint8_t* scan, int32_t blockStride, int32_t log2Blocks)
+{
+    const int32_t blocks = 1 << log2Blocks;
+    for (int32_t t = 0; t < (63 << log2Blocks); ++t)
+        offsets[t] = uint16_t(scan[(t >> log2Blocks) + 1] + (t & (blocks - 1)) * blockStride);
+}
+
+struct CodingOffsetTables {
+    CodingOffsets tables[2][2][kMaxLog2Blocks + 1]; // scan (progressive, interlaced), stride 64 or 128
+    CodingOffsetTables()
+    {
+        for (int k = 0; k < 2; ++k) {
+            for (int w = 0; w < 2; ++w) {
+                for (int32_t l = 0; l <= kMaxLog2Blocks; ++l)
+                    fillCodingOffsets(tables[k][w][l].data(), k == 0 ? kProResProgressiveScan : kProResInterlacedScan,
+                                      64 << w, l);
+            }
+        }
+    }
+};
+
+// The offsets of a component: tabulated for the encoder's scans and strides, else made in `own`.
+const uint16_t* codingOffsets(const uint8_t* scan, int32_t blockStride, int32_t log2Blocks, CodingOffsets& own)
+{
+    static const CodingOffsetTables tabulated;
+    const int k = scan == kProResProgressiveScan ? 0 : scan == kProResInterlacedScan ? 1 : -1;
+    if (k >= 0 && (blockStride == 64 || blockStride == 128))
+        return tabulated.tables[k][blockStride / 128][log2Blocks].data();
+    fillCodingOffsets(own.data(), scan, blockStride, log2Blocks);
+    return own.data();
+}
+
+// The run or level codeword of `value` in a codebook (with `signRoom` zero bits behind it, as its
+// table row holds it), from the row where the value is tabulated; a counting sink looks up only
+// the length. Codewords of levels below 2^15 take at most 31 bits, so the room always fits.
 template <class Sink, uint32_t N>
 inline ProResCodeword acCode(const uint32_t (&codes)[N], const uint8_t (&lengths)[N], uint8_t codebook,
-                             uint32_t value)
+                             uint32_t value, int32_t signRoom)
 {
-    if (value >= N)
-        return computeCodeword(codebook, value);
+    if (value >= N) {
+        const ProResCodeword c = computeCodeword(codebook, value);
+        return {c.bits << signRoom, c.length + signRoom};
+    }
     if constexpr (Sink::kWrites)
         return {codes[value] >> 5, int32_t(codes[value] & 31)};
     return {0, lengths[value]};
@@ -187,31 +239,25 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     const CodeTables& tables = codeTables();
     const AcBooks& books = acBooks();
     ComponentStatistics stats;
-    int64_t bits = 0;
-    auto put = [&](const ProResCodeword& c) {
-        sink.put(c);
-        bits += c.length;
-        return c.length;
-    };
     auto dcOf = [&](int32_t block) {
         const int32_t v = folded[block * blockStride];
         return (v & 1) ? -(v >> 1) : (v >> 1);
     };
 
     int32_t previousDc = dcOf(0);
-    put(codeword(tables, kProResFirstDcCodebook, foldSigned(previousDc)));
+    sink.put(codeword(tables, kProResFirstDcCodebook, foldSigned(previousDc)));
     stats.dcChanges = previousDc != 0;
     int32_t previousDiff = 3;
     for (int32_t b = 1; b < blocks; ++b) {
         const int32_t dc = dcOf(b);
         const int32_t d = dc - previousDc;
         stats.dcChanges += d != 0;
-        put(codeword(tables, kProResDcCodebooks[std::min(std::abs(previousDiff), 3)],
+        sink.put(codeword(tables, kProResDcCodebooks[std::min(std::abs(previousDiff), 3)],
                      foldSigned(previousDiff < 0 ? -d : d)));
         previousDiff = d;
         previousDc = dc;
     }
-    stats.dcBits = int32_t(bits);
+    stats.dcBits = int32_t(sink.bits());
 
     // AC levels in coding order t = (scan position - 1) x blocks + block. A bitmap of the
     // non-zero ones is built without branches first; the coder then jumps from one to the next,
@@ -221,49 +267,48 @@ int64_t codeComponent(ComponentStatistics& out, const int16_t* folded, int32_t b
     const int32_t log2Blocks = __builtin_ctz(uint32_t(blocks));
     uint64_t nonZero[kBitmapWords];
     mapNonZero(nonZero, folded, blockStride, blocks, scan);
-    const int16_t* positions[63];
-    for (int32_t i = 0; i < 63; ++i)
-        positions[i] = folded + scan[i + 1];
+    CodingOffsets ownOffsets;
+    const uint16_t* offsets = codingOffsets(scan, blockStride, log2Blocks, ownOffsets);
     const int32_t words = ((63 << log2Blocks) + 63) >> 6;
     // The levels are histogrammed after the loop: a count per symbol would chain each symbol to
     // the last one of the same size.
     uint16_t levels[63 * 32];
-    int32_t count = 0;
-    uint32_t previousRun = 4, previousLevel = 2;
+    uint16_t* levelEnd = levels;
+    // The codebooks of the next symbol are picked as soon as this one is known.
+    uint32_t runBook = 4, levelBook = 2;
     int32_t runBits = 0, last = -1;
     for (int32_t w = 0; w < words; ++w) {
         for (uint64_t mask = nonZero[w]; mask != 0; mask &= mask - 1) {
             const int32_t t = (w << 6) + __builtin_ctzll(mask);
             const uint32_t run = uint32_t(t - last - 1);
             last = t;
-            const uint32_t v = uint16_t(positions[t >> log2Blocks][(t & (blocks - 1)) * blockStride]);
-            levels[count++] = uint16_t(v);
+            const uint32_t v = uint16_t(folded[offsets[t]]);
+            *levelEnd++ = uint16_t(v);
             const uint32_t level = v >> 1;
-            const uint32_t runBook = std::min(previousRun, 15u), levelBook = std::min(previousLevel, 9u);
             const ProResCodeword runCode =
-                acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run);
+                acCode<Sink>(books.runCodes[runBook], books.runLengths[runBook], kProResRunCodebooks[runBook], run, 0);
             const ProResCodeword levelCode = acCode<Sink>(books.levelCodes[levelBook], books.levelLengths[levelBook],
-                                                          kProResLevelCodebooks[levelBook], level - 1);
+                                                          kProResLevelCodebooks[levelBook], level - 1, 1);
             runBits += runCode.length;
             // Run, level and sign go out as one code when they fit 32 bits, as they nearly always do.
-            const int32_t length = runCode.length + levelCode.length + 1;
+            const int32_t length = runCode.length + levelCode.length;
             if constexpr (!Sink::kWrites) {
-                bits += length;
+                sink.put({0, length});
             } else if (length <= 32) {
-                put({(runCode.bits << (levelCode.length + 1)) | (levelCode.bits << 1) | (v & 1), length});
+                sink.put({(runCode.bits << levelCode.length) | levelCode.bits | (v & 1), length});
             } else {
-                put(runCode);
-                put(levelCode);
-                put({v & 1, 1});
+                sink.put(runCode);
+                sink.put({levelCode.bits | (v & 1), levelCode.length});
             }
-            previousRun = run;
-            previousLevel = level;
+            runBook = std::min(run, 15u);
+            levelBook = std::min(level, 9u);
         }
     }
     stats.runBits = runBits;
     const auto histogram =
         proResUseAvx2() ? levelHistogramAvx2 : proResUseSimd() ? levelHistogramSse41 : levelHistogram;
-    histogram(stats.levelHistogram, levels, count);
+    histogram(stats.levelHistogram, levels, int32_t(levelEnd - levels));
+    const int64_t bits = sink.bits();
     stats.acBits = int32_t(bits) - stats.dcBits;
     out = stats;
     return bits;
@@ -411,12 +456,12 @@ void countSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
     finishStatistics(slice, index);
 }
 
-void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
+bool writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
                 const int32_t* componentBudgets)
 {
     const ProResEncoderContext& encoder = *slice.owner->owner;
     const int32_t hs = encoder.sliceHeaderSize;
-    const int32_t room = 65541 - hs - slice.alphaSize;
+    const int32_t room = kProResMaxSliceBytes - hs - slice.alphaSize;
     int32_t limits[3];
     if (componentBudgets) {
         std::copy(componentBudgets, componentBudgets + 3, limits);
@@ -434,6 +479,7 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
     out[1] = uint8_t(index);
     int32_t offset = hs;
     int32_t carry = 0; // bytes a component left of its limit, passed to the next
+    bool whole = true;
     for (int c = 0; c < 3; ++c) {
         const int32_t limit = std::min(limits[c] + carry, capacity - offset);
         const ComponentArea area = componentArea(slice, quantised, c);
@@ -443,6 +489,8 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
         writeComponent(stats, area.values, area.stride, area.blocks, scan, writer);
         storeComponentStatistics(slice, c, stats);
         const int32_t bytes = int32_t(writer.position - writer.start);
+        if (limit < limits[c] + carry && bytes < (stats.dcBits + stats.acBits + 7) / 8)
+            whole = false;
         slice.componentBytes[c] = bytes;
         carry = limits[c] + carry - bytes;
         offset += bytes;
@@ -450,4 +498,5 @@ void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t in
             putBe16(out + 2 + 2 * c, bytes);
     }
     finishStatistics(slice, index);
+    return whole;
 }

@@ -65,11 +65,16 @@ void countComponentBits(ComponentStatistics& stats, const int16_t* folded, int32
 // The scan of a picture structure: interlaced for fields (1, 2), progressive for frames (3).
 const uint8_t* proResEncoderScan(int32_t pictureStructure);
 
+// The buffer that holds any slice the writer makes without budgets: what the 16-bit slice index
+// entry allows, with the room for the header's six bytes.
+inline constexpr int32_t kProResMaxSliceBytes = 65541;
+
 // Writes the slice into its coded buffer (grown to at least bufferSize) at quantisation index
 // `index`. componentBudgets null: the limits that keep the slice within 65535 bytes; else the
 // Y', Cb and Cr budgets in bytes, what one component leaves over passing to the next. Sets the
-// component bytes, statistics, coded size and index used.
-void writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
+// component bytes, statistics, coded size and index used. Returns false when a component was cut
+// short by the size of the buffer rather than by its limit.
+bool writeSlice(ProResEncoderSlice& slice, QuantisedSlice& quantised, int32_t index, int32_t bufferSize,
                 const int32_t* componentBudgets);
 
 // Counts the slice's components at `index` (statistics, component bytes, coded size).

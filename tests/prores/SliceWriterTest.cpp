@@ -123,9 +123,26 @@ TEST(SliceWriter, SmallLimitsCutAndCarry)
     for (int16_t& v : g.quantised->values)
         v = int16_t(level(random) << 1);
     const int32_t tight[3] = {101, 50, 50};
-    writeSlice(g.slice, *g.quantised, 1, 400, tight);
+    EXPECT_TRUE(writeSlice(g.slice, *g.quantised, 1, 400, tight)); // cut by its budgets, not the buffer
     EXPECT_EQ(100, g.slice.componentBytes[0]);
     EXPECT_LE(g.slice.codedSize, 6 + 101 + 50 + 50);
+}
+
+// A buffer too small for the slice cuts it and says so; the room of any slice holds it whole,
+// as counted.
+TEST(SliceWriter, BufferCutIsReported)
+{
+    SliceFixture f(3);
+    SeededRandom random(1433);
+    std::uniform_int_distribution<int> level(1, 200);
+    for (int16_t& v : f.quantised->values)
+        v = int16_t(level(random) << 1);
+    countSlice(f.slice, *f.quantised, 1);
+    const int32_t counted = f.slice.codedSize;
+    EXPECT_FALSE(writeSlice(f.slice, *f.quantised, 1, counted / 2, nullptr));
+    EXPECT_LT(f.slice.codedSize, counted);
+    EXPECT_TRUE(writeSlice(f.slice, *f.quantised, 1, kProResMaxSliceBytes, nullptr));
+    EXPECT_EQ(counted, f.slice.codedSize);
 }
 
 // The SSE4.1 map of non-zero levels agrees bit for bit with the scalar one, for every block
@@ -219,5 +236,55 @@ TEST(SliceWriter, LimitAroundTheComponentsSize)
             EXPECT_EQ(0, written % 4) << limit;
         }
         EXPECT_EQ(0xA5, cut[size_t(limit)]) << "written past the limit " << limit;
+    }
+}
+
+// A scan the coder has no table for (here a copy of the interlaced one) codes exactly as the
+// tabulated one, for every block count.
+TEST(SliceWriter, UntabulatedScanCodesTheSame)
+{
+    SeededRandom random(1440);
+    std::vector<int16_t> values(32 * 128);
+    for (int16_t& v : values)
+        v = random() % 4 == 0 ? int16_t(0) : int16_t(random() % 300);
+    uint8_t scan[64];
+    std::copy(kProResInterlacedScan, kProResInterlacedScan + 64, scan);
+    for (int32_t blocks = 1; blocks <= 32; blocks *= 2) {
+        ComponentStatistics tabulated, made;
+        int64_t tabulatedBits = 0, madeBits = 0;
+        countComponentBits(tabulated, values.data(), 128, blocks, kProResInterlacedScan, tabulatedBits);
+        countComponentBits(made, values.data(), 128, blocks, scan, madeBits);
+        EXPECT_EQ(tabulatedBits, madeBits) << blocks;
+        EXPECT_EQ(tabulated.runBits, made.runBits) << blocks;
+        EXPECT_EQ(tabulated.acBits, made.acBits) << blocks;
+    }
+}
+
+// Long runs before large levels make symbols of more than 32 bits, which go out in two codes:
+// the component reads back through our decoder and its count matches what was written.
+TEST(SliceWriter, LongSymbolsReadBack)
+{
+    SeededRandom random(1441);
+    std::vector<int16_t> values(32 * 64, 0), decoded(32 * 64, 0);
+    for (int i = 0; i < 40; ++i) {
+        const int level = 1000 + int(random() % 15000);
+        values[random() % values.size()] = int16_t(level << 1 | int(random() % 2));
+    }
+    std::vector<uint8_t> out(20000, 0);
+    ComponentStatistics stats;
+    SliceBitWriter writer;
+    initSliceBitWriter(writer, out.data(), int32_t(out.size()));
+    writeComponent(stats, values.data(), 64, 32, kProResProgressiveScan, writer);
+    const int32_t bytes = int32_t(writer.position - writer.start);
+    int64_t bits = 0;
+    countComponentBits(stats, values.data(), 64, 32, kProResProgressiveScan, bits);
+    EXPECT_EQ(bits / 8, bytes);
+
+    SliceBitReader reader;
+    initBitReader(reader, out.data(), bytes);
+    ASSERT_TRUE(decodeComponent(reader, decoded.data(), 5, 64, 6, kProResProgressiveScan));
+    for (size_t i = 0; i < values.size(); ++i) {
+        const int v = values[i];
+        ASSERT_EQ((v & 1) ? -(v >> 1) : (v >> 1), decoded[i]) << i;
     }
 }
