@@ -3,11 +3,11 @@
 // planes and raster the coder codes (as ours scales first), printing its time over ours
 // ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
 // (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
-// 1080i50 (of which it codes every other picture) beside mjpeg on 720x592 at the toolkit's fixed
-// quantiser. Our scaler's bilinear taps keep more of the picture's detail than libswscale's
-// filter, which costs the IMX and JFIF coders more time on our picture than on the peer's: the
-// "OnOurPicture" rows hand the same coder the picture ours hands it (interval lines included),
-// which libswscale only unpacks, so that their ratio is the cost of our layer alone.
+// 1080i50 (every picture) beside mjpeg on 720x592 at the toolkit's fixed quantiser.
+// Our scaler's bilinear taps keep more of the picture's detail than libswscale's filter, and the
+// D-10 coder takes about twice as long on our picture as on libswscale's. The "OnOurPicture" rows
+// hand the IMX and JFIF coders the picture ours hands them (interval lines included), which
+// libswscale only unpacks, so that their ratio is the cost of our layer alone.
 
 #include "EncodeBenchSupport.h"
 #include "encode/SdDownConversion.h"
@@ -111,8 +111,8 @@ BENCHMARK(BM_Imx50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTim
 void BM_Jfif20To1From1080i50Ours(benchmark::State& state)
 {
     TessarayJFIFEncoder encoder(params1080i50(TsyCodec::JFIF, 205));
-    // At 50 frames a second it codes every other picture: an iteration gives it two.
-    encodeLoop(state, encoder, hdPicture().uyvy, "jfif20", 2);
+    // Interlaced pictures are coded every one (only progressive ones at 50 and 60 are halved).
+    encodeLoop(state, encoder, hdPicture().uyvy, "jfif20");
 }
 BENCHMARK(BM_Jfif20To1From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
