@@ -24,7 +24,7 @@ __m128i groupBytes(const uint8_t* line, int group)
 }
 
 // Horizontal sums of `groups` output groups, four 16-bit sums each.
-void blendUyvyLine(const uint8_t* line, const ScalerTap* taps, int groups, int /*sourceGroups*/, int16_t* sums)
+void blendUyvyLine(const uint8_t* line, const ScalerTap* taps, int groups, int16_t* sums)
 {
     const __m128i zero = _mm_setzero_si128();
     int j = 0;
@@ -48,38 +48,12 @@ void blendUyvyLine(const uint8_t* line, const ScalerTap* taps, int groups, int /
     }
 }
 
-// Horizontal sums of `units` output units of `Bytes` bytes (one or two) each, of a source line
-// of `sourceUnits`.
+// Horizontal sums of `units` output units of `Bytes` bytes (one or two) each, from plain loads,
+// which measured faster than AVX2 gathers of the taps' samples.
 template <int Bytes>
-void blendUnitLine(const uint8_t* line, const ScalerTap* taps, int units, int sourceUnits, int16_t* sums)
+void blendUnitLine(const uint8_t* line, const ScalerTap* taps, int units, int16_t* sums)
 {
-    int j = 0;
-#if defined(__AVX2__)
-    if constexpr (Bytes == 1) {
-        // Eight samples a step: each tap's four bytes from its left sample (the right one is the
-        // next byte while the four lie inside the line), its index and weight from the taps.
-        const __m256i tapFields = _mm256_setr_epi32(0, 3, 6, 9, 12, 15, 18, 21);
-        const __m256i toWords = _mm256_setr_epi8(0, -1, 1, -1, 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1, 0, -1, 1, -1,
-                                                 4, -1, 5, -1, 8, -1, 9, -1, 12, -1, 13, -1);
-        const __m256i full = _mm256_set1_epi32(128);
-        static_assert(sizeof(ScalerTap) == 3 * sizeof(int));
-        for (; j + 8 <= units && taps[j + 7].index + 4 <= sourceUnits; j += 8) {
-            const int* fields = &taps[j].index;
-            const __m256i index = _mm256_i32gather_epi32(fields, tapFields, 4);
-            const __m256i weight = _mm256_i32gather_epi32(fields + 2, tapFields, 4);
-            const __m256i bytes = _mm256_i32gather_epi32(reinterpret_cast<const int*>(line), index, 1);
-            // Left and right as the two 16-bit halves of each lane, against 128 - w and w.
-            const __m256i pairs = _mm256_shuffle_epi8(bytes, toWords);
-            const __m256i weights = _mm256_or_si256(_mm256_sub_epi32(full, weight), _mm256_slli_epi32(weight, 16));
-            const __m256i sum = _mm256_madd_epi16(pairs, weights);
-            const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(sums + j), packed);
-        }
-    }
-#else
-    (void)sourceUnits;
-#endif
-    for (; j < units; ++j) {
+    for (int j = 0; j < units; ++j) {
         const uint8_t* left = line + taps[j].index * Bytes;
         const uint8_t* right = line + taps[j].next * Bytes;
         const int w = taps[j].weight;
@@ -144,7 +118,7 @@ void scaleByteUnitLines(const uint8_t* source, uint8_t* destination, int srcGrou
             if (blended(line))
                 continue;
             const int k = held[0] == ty.index || held[0] == ty.next ? 1 : 0; // the one not used now
-            blend(source + line * sourcePitch, taps.data(), dstGroups, srcGroups, sums[k].data());
+            blend(source + line * sourcePitch, taps.data(), dstGroups, sums[k].data());
             held[k] = line;
         }
         writeUnitLine(blended(ty.index), blended(ty.next), int(count), ty.weight, destination + i * destinationPitch);
