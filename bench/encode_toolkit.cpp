@@ -5,15 +5,17 @@
 // (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
 // 1080i50 (every picture) beside mjpeg on 720x592 at the toolkit's fixed quantiser.
 // Our scaler's bilinear taps keep more of the picture's detail than libswscale's filter, and the
-// D-10 coder takes about twice as long on our picture as on libswscale's. The "OnOurPicture" rows
-// hand the IMX and JFIF coders the picture ours hands them (interval lines included), which
-// libswscale only unpacks, so that their ratio is the cost of our layer alone.
+// D-10 coder takes about twice as long on our picture as on libswscale's (dvvideo about an eighth
+// longer). The "OnOurPicture" rows hand each coder the picture ours hands it (squeezed, or scaled
+// to SD with the interval lines), which libswscale only unpacks, so that their ratio is the cost
+// of our layer alone.
 
 #include "EncodeBenchSupport.h"
 #include "encode/SdDownConversion.h"
 #include "encode/TessarayDVCEncoder.h"
 #include "encode/TessarayIMXEncoder.h"
 #include "encode/TessarayJFIFEncoder.h"
+#include "video/BilinearScalers.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -64,6 +66,17 @@ const Picture& ourSdPicture(int codedLines)
     return codedLines == imx.height ? imx : jfif;
 }
 
+// hdPicture() squeezed to 1440 pixels by our scaler, as the toolkit's DV coder squeezes it.
+const Picture& ourSqueezedPicture()
+{
+    static Picture squeezed(1440, 1080, AV_PIX_FMT_YUV422P);
+    static const bool drawn = (scaleUyvyRows(hdPicture().uyvy.data(), squeezed.uyvy.data(), 1920, 1080, 1440, 1080,
+                                             1920 * 2, 1440 * 2, 0, 1080),
+                               true);
+    (void)drawn;
+    return squeezed;
+}
+
 void BM_DvcproHd1080i50Ours(benchmark::State& state)
 {
     TessarayDVCEncoder encoder(params1080i50(TsyCodec::DV, 1302));
@@ -71,14 +84,24 @@ void BM_DvcproHd1080i50Ours(benchmark::State& state)
 }
 BENCHMARK(BM_DvcproHd1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void configureDvPeer(AVCodecContext* context)
+{
+    context->field_order = AV_FIELD_TT;
+}
+
 void BM_DvcproHd1080i50FFmpegDvvideo(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
-    ffmpegLoop(
-        state, "dvvideo", input, nullptr, [](AVCodecContext* context) { context->field_order = AV_FIELD_TT; },
-        "dvcprohd");
+    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer, "dvcprohd");
 }
 BENCHMARK(BM_DvcproHd1080i50FFmpegDvvideo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DvcproHd1080i50FFmpegOnOurPicture(benchmark::State& state)
+{
+    PeerInput input(ourSqueezedPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
+    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer, "dvcprohd");
+}
+BENCHMARK(BM_DvcproHd1080i50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Imx50From1080i50Ours(benchmark::State& state)
 {
