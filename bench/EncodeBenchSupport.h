@@ -88,20 +88,16 @@ inline Picture::Picture(int width, int height, AVPixelFormat planarFormat) : wid
     }
 }
 
-// `picturesPerFrame` pictures go in an iteration, for an encoder that codes only one of them
-// (one that halves the frame rate), so that an iteration is one coded frame on both sides.
+// One picture an iteration, one coded frame on both sides.
 template <class Encoder>
 void encodeLoop(benchmark::State& state, Encoder& encoder, const std::vector<uint8_t>& picture,
-                const std::string& caseName, int picturesPerFrame = 1)
+                const std::string& caseName)
 {
     const auto encode = [&] {
-        bool coded = true;
-        for (int n = 0; n < picturesPerFrame; ++n) {
-            TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator());
-            uint32_t size = 0;
-            coded = coded && encoder.encodeRaw(picture.data(), output, size, 0, "", 0) == 1;
-            benchmark::DoNotOptimize(size);
-        }
+        TessarayFrameBuffer output(nullptr, 0, nullptr, false, allocator());
+        uint32_t size = 0;
+        const bool coded = encoder.encodeRaw(picture.data(), output, size, 0, "", 0) == 1;
+        benchmark::DoNotOptimize(size);
         return coded;
     };
     if (!encoder.open(false)) {

@@ -162,7 +162,7 @@ void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
     frame->format = AV_PIX_FMT_NV12;
     frame->width = settings.i_width;
     frame->height = settings.i_height;
-    const std::unique_ptr<AVCodecContext, ContextFree> context(avcodec_alloc_context3(codec));
+    std::unique_ptr<AVCodecContext, ContextFree> context(avcodec_alloc_context3(codec));
     context->width = settings.i_width;
     context->height = settings.i_height;
     context->pix_fmt = AV_PIX_FMT_NV12;
@@ -202,6 +202,9 @@ void BM_H264ProxyFFmpegLibx264(benchmark::State& state)
     avcodec_send_frame(context.get(), nullptr);
     while (avcodec_receive_packet(context.get(), packet.get()) == 0)
         av_packet_unref(packet.get());
+    // Ours ends its stream by closing its engine (libx264's threads and look-ahead) on the
+    // clock: the peer's coder is closed on it too.
+    context.reset();
     peer_ratio::reportPeer(state, "proxy", *clock);
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     // The stream's own account of its settings must be ours, or the two did not do the same work.

@@ -3,13 +3,19 @@
 // planes and raster the coder codes (as ours scales first), printing its time over ours
 // ("ratio"): DVCPRO HD at 1080i50 (squeezed from 1920 to 1440) beside dvvideo, IMX 50 from 1080i50
 // (scaled to SD) beside mpeg2video with the D-10 settings on 720x608, and Avid JFIF 20:1 from
-// 1080i50 (of which it codes every other picture) beside mjpeg on 720x592 at the toolkit's fixed
-// quantiser.
+// 1080i50 (every picture) beside mjpeg on 720x592 at the toolkit's fixed quantiser.
+// Our scaler's bilinear taps keep more of the picture's detail than libswscale's filter, and the
+// D-10 coder takes about twice as long on our picture as on libswscale's (dvvideo about an eighth
+// longer). The "OnOurPicture" rows hand each coder the picture ours hands it (squeezed, or scaled
+// to SD with the interval lines), which libswscale only unpacks, so that their ratio is the cost
+// of our layer alone.
 
 #include "EncodeBenchSupport.h"
+#include "encode/SdDownConversion.h"
 #include "encode/TessarayDVCEncoder.h"
 #include "encode/TessarayIMXEncoder.h"
 #include "encode/TessarayJFIFEncoder.h"
+#include "video/BilinearScalers.h"
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -37,6 +43,40 @@ const Picture& hdPicture()
     return picture;
 }
 
+// `sd` (720 wide, 592 or 608 lines) as the toolkit's coder is handed it from hdPicture(): black
+// lines above the interval lines where the coded raster is taller, the interval lines, then the
+// picture our scaler and matrix change made.
+void drawOurSdPicture(Picture& sd)
+{
+    constexpr int kSampleLines = 16 + 576;
+    uint8_t* line = sd.uyvy.data();
+    for (int i = 0; i < (sd.height - kSampleLines) * 720; ++i, line += 2) {
+        line[0] = 128;
+        line[1] = 16;
+    }
+    fillVbiLines(line, sdVbiLines(true));
+    convertHdToSd(hdPicture().uyvy.data(), TsyResolution::HD1080i, true, line + sdVbiLines(true) * kSdPitch);
+}
+
+const Picture& ourSdPicture(int codedLines)
+{
+    static Picture imx(720, 608, AV_PIX_FMT_YUV422P), jfif(720, 592, AV_PIX_FMT_YUV422P);
+    static const bool drawn = (drawOurSdPicture(imx), drawOurSdPicture(jfif), true);
+    (void)drawn;
+    return codedLines == imx.height ? imx : jfif;
+}
+
+// hdPicture() squeezed to 1440 pixels by our scaler, as the toolkit's DV coder squeezes it.
+const Picture& ourSqueezedPicture()
+{
+    static Picture squeezed(1440, 1080, AV_PIX_FMT_YUV422P);
+    static const bool drawn = (scaleUyvyRows(hdPicture().uyvy.data(), squeezed.uyvy.data(), 1920, 1080, 1440, 1080,
+                                             1920 * 2, 1440 * 2, 0, 1080),
+                               true);
+    (void)drawn;
+    return squeezed;
+}
+
 void BM_DvcproHd1080i50Ours(benchmark::State& state)
 {
     TessarayDVCEncoder encoder(params1080i50(TsyCodec::DV, 1302));
@@ -44,14 +84,24 @@ void BM_DvcproHd1080i50Ours(benchmark::State& state)
 }
 BENCHMARK(BM_DvcproHd1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void configureDvPeer(AVCodecContext* context)
+{
+    context->field_order = AV_FIELD_TT;
+}
+
 void BM_DvcproHd1080i50FFmpegDvvideo(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
-    ffmpegLoop(
-        state, "dvvideo", input, nullptr, [](AVCodecContext* context) { context->field_order = AV_FIELD_TT; },
-        "dvcprohd");
+    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer, "dvcprohd");
 }
 BENCHMARK(BM_DvcproHd1080i50FFmpegDvvideo)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DvcproHd1080i50FFmpegOnOurPicture(benchmark::State& state)
+{
+    PeerInput input(ourSqueezedPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 1440, 1080);
+    ffmpegLoop(state, "dvvideo", input, nullptr, configureDvPeer, "dvcprohd");
+}
+BENCHMARK(BM_DvcproHd1080i50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Imx50From1080i50Ours(benchmark::State& state)
 {
@@ -60,39 +110,60 @@ void BM_Imx50From1080i50Ours(benchmark::State& state)
 }
 BENCHMARK(BM_Imx50From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void configureImxPeer(AVCodecContext* context)
+{
+    configureD10(context);
+    context->thread_count = 2;
+    context->thread_type = FF_THREAD_SLICE;
+}
+
 void BM_Imx50FFmpegMpeg2video(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 608);
-    ffmpegLoop(
-        state, "mpeg2video", input, nullptr,
-        [](AVCodecContext* context) {
-            configureD10(context);
-            context->thread_count = 2;
-            context->thread_type = FF_THREAD_SLICE;
-        },
-        "imx50");
+    ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer, "imx50");
 }
 BENCHMARK(BM_Imx50FFmpegMpeg2video)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Imx50FFmpegOnOurPicture(benchmark::State& state)
+{
+    PeerInput input(ourSdPicture(608), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 608);
+    ffmpegLoop(state, "mpeg2video", input, nullptr, configureImxPeer, "imx50");
+}
+BENCHMARK(BM_Imx50FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Jfif20To1From1080i50Ours(benchmark::State& state)
 {
     TessarayJFIFEncoder encoder(params1080i50(TsyCodec::JFIF, 205));
-    // At 50 frames a second it codes every other picture: an iteration gives it two.
-    encodeLoop(state, encoder, hdPicture().uyvy, "jfif20", 2);
+    // Interlaced pictures are coded every one (only progressive ones at 50 and 60 are halved).
+    encodeLoop(state, encoder, hdPicture().uyvy, "jfif20");
 }
 BENCHMARK(BM_Jfif20To1From1080i50Ours)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void configureJfifPeer(AVCodecContext* context)
+{
+    context->flags |= AV_CODEC_FLAG_QSCALE; // the toolkit's scale for 20:1
+    context->global_quality = FF_QP2LAMBDA * 14;
+}
 
 void BM_Jfif20To1FFmpegMjpeg(benchmark::State& state)
 {
     PeerInput input(hdPicture(), PeerInput::Uyvy, AV_PIX_FMT_YUVJ422P, 720, 592);
+    ffmpegLoop(state, "mjpeg", input, nullptr, configureJfifPeer, "jfif20");
+}
+BENCHMARK(BM_Jfif20To1FFmpegMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Jfif20To1FFmpegOnOurPicture(benchmark::State& state)
+{
+    // In studio range, as the toolkit codes it, so that libswscale leaves the samples alone.
+    PeerInput input(ourSdPicture(592), PeerInput::Uyvy, AV_PIX_FMT_YUV422P, 720, 592);
     ffmpegLoop(
         state, "mjpeg", input, nullptr,
         [](AVCodecContext* context) {
-            context->flags |= AV_CODEC_FLAG_QSCALE; // the toolkit's scale for 20:1
-            context->global_quality = FF_QP2LAMBDA * 14;
+            configureJfifPeer(context);
+            context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
         },
         "jfif20");
 }
-BENCHMARK(BM_Jfif20To1FFmpegMjpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Jfif20To1FFmpegOnOurPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -31,9 +31,9 @@ void scaleByteUnits(const uint8_t* src, uint8_t* dst, int srcUnits, int dstUnits
     const int vstep = fixedStep(sh, dh);
     const int first = std::max(firstLine, 0), end = std::min(endLine, dh);
     const SimdLevel level = videoSimdLevel();
-    if (bytes == 4 && level != SimdLevel::Scalar) {
-        (level == SimdLevel::Avx2 ? csc::avx2::scaleUyvyBand : csc::sse41::scaleUyvyBand)(
-            src, dst, srcUnits, dstUnits, hstep, sh, vstep, spitch, dpitch, first, end);
+    if ((bytes == 1 || bytes == 2 || bytes == 4) && level != SimdLevel::Scalar) {
+        (level == SimdLevel::Avx2 ? csc::avx2::scaleByteUnitBand : csc::sse41::scaleByteUnitBand)(
+            src, dst, srcUnits, dstUnits, hstep, sh, vstep, spitch, dpitch, first, end, bytes);
         return;
     }
     for (int i = first; i < end; ++i) {

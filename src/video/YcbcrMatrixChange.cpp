@@ -2,11 +2,14 @@
 
 #include "video/ByteIo.h"
 #include "video/StripedWork.h"
+#include "video/VideoSimd.h"
+#include "video/x86/YcbcrMatrixSse41.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -49,9 +52,18 @@ void recodePair(const Recoding& m, int32_t* s, int bits)
     s[3] = std::clamp(s[3] + luma, low, high);
 }
 
+// The vector form when every coefficient fits its 16-bit lanes (all of the broadcast matrices'
+// do); the scalar loop otherwise, and for the pairs after its last whole block.
 void recodeUyvyLine(const Recoding& m, uint8_t* line, int32_t width)
 {
-    for (int32_t x = 0; x < width; x += 2) {
+    int32_t done = 0;
+    const auto fits = [](int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; };
+    if (videoSimdEnabled() && fits(m.a) && fits(m.b) && fits(m.c) && fits(m.d) && fits(m.e) && fits(m.f)) {
+        const csc::sse41::UyvyRecoding narrow{int16_t(m.a), int16_t(m.b), int16_t(m.c),
+                                              int16_t(m.d), int16_t(m.e), int16_t(m.f)};
+        done = csc::sse41::recodeUyvyBlocks(narrow, line, width);
+    }
+    for (int32_t x = done; x < width; x += 2) {
         uint8_t* p = line + ptrdiff_t(x) * 2;
         int32_t s[4] = {p[0], p[1], p[2], p[3]};
         recodePair(m, s, 8);

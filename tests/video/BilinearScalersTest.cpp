@@ -228,3 +228,28 @@ TEST(BilinearScalers, V210TwinsAgree)
                 std::to_string(r.dh));
     }
 }
+
+// Planes and Cb Cr pairs, whole and in field mode, with widths that end inside a vector block.
+TEST(BilinearScalers, PlaneAndChromaPairTwinsAgree)
+{
+    const struct {
+        int sw, sh, dw, dh;
+        bool field;
+    } rows[] = {{1920, 12, 960, 6, false}, {1920, 8, 1280, 5, false}, {720, 6, 1921, 9, false},
+                {13, 5, 7, 3, true},       {3840, 6, 960, 3, true},   {5, 3, 38, 4, false}};
+    for (const auto& r : rows) {
+        const auto src = randomBytes(size_t(r.sw) * 2 * r.sh, uint32_t(r.sw + r.dw));
+        expectTwinsAgree([&] { return plane8(src, r.sw, r.sh, r.dw, r.dh, r.field); },
+                         "plane " + std::to_string(r.sw) + "->" + std::to_string(r.dw));
+        expectTwinsAgree(
+            [&] {
+                std::vector<uint8_t> dst(size_t(r.dw) * 2 * r.dh, 0xA5);
+                // Two bands, as striped callers run them.
+                for (auto [first, end] : {std::pair{0, r.dh / 2}, std::pair{r.dh / 2, r.dh}})
+                    scaleChromaPairs8(src.data(), dst.data(), r.sw, r.sh, r.dw, r.dh, r.sw * 2, r.dw * 2, first, end,
+                                      r.field);
+                return dst;
+            },
+            "pairs " + std::to_string(r.sw) + "->" + std::to_string(r.dw));
+    }
+}

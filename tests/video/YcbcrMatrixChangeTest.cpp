@@ -1,6 +1,7 @@
 // Pictures scaled between SD and HD take the colour matrix of the raster they are scaled to:
 // known colours re-coded against the matrices' formulas, and through the frame conversions.
 
+#include "SimdTwins.h"
 #include "VideoTestUtil.h"
 #include "utils/FrameGeometry.h"
 #include "video/ConvertFrame.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -119,4 +121,27 @@ TEST(YcbcrMatrixChange, ConversionsBetweenSdAndHdTakeTheDestinationMatrix)
         for (int k = 0; k < 3; ++k)
             EXPECT_NEAR(got[k], want[k], bits == 8 ? 1.0 : 2.0) << "component " << k;
     }
+}
+
+TEST(YcbcrMatrixChange, VectorFormGivesTheScalarBytesForEveryWidth)
+{
+    // Random codes over the whole byte range, so that the clamps at both ends and the rounding
+    // of negative terms are met; widths that end inside and on a vector block.
+    std::mt19937 noise(79);
+    for (const int width : {2, 6, 8, 10, 16, 22, 720, 1922})
+        for (const auto& matrices : {std::pair{ColourMatrix::Bt709, ColourMatrix::Bt601},
+                                     std::pair{ColourMatrix::Bt601, ColourMatrix::Bt709}}) {
+            const int pitch = getPitch(TsyPixelFormat::YUV8, width) + 32;
+            std::vector<uint8_t> source(size_t(pitch) * 3);
+            for (uint8_t& byte : source)
+                byte = uint8_t(noise());
+            expectTwinsAgree(
+                [&] {
+                    auto bytes = source;
+                    changeYcbcrMatrix(bytes.data(), width, 3, pitch, TsyPixelFormat::YUV8, matrices.first,
+                                      matrices.second, 0);
+                    return bytes;
+                },
+                "width " + std::to_string(width));
+        }
 }

@@ -279,17 +279,23 @@ bool AmtSampleCoder::fillFrame(const uint8_t* uyvy, int lines)
             continue;
         }
         const uint8_t* line = uyvy + ptrdiff_t(y - blank + skipped) * pitch;
-        for (int x = 0; x < m_codedWidth; ++x)
-            luma[x] = line[2 * x + 1];
         if (quarterChroma) {
+            for (int x = 0; x < m_codedWidth; ++x)
+                luma[x] = line[2 * x + 1];
             for (int c = 0; c < chromaWidth; ++c) {
                 cb[c] = uint8_t((line[8 * c] + line[8 * c + 4] + 1) / 2);
                 cr[c] = uint8_t((line[8 * c + 2] + line[8 * c + 6] + 1) / 2);
             }
         } else {
+            // A pixel pair as one little-endian word (Cb, Y0, Cr, Y1 from the low byte up), which
+            // the compiler turns into vector shuffles.
             for (int c = 0; c < chromaWidth; ++c) {
-                cb[c] = line[4 * c];
-                cr[c] = line[4 * c + 2];
+                uint32_t pair;
+                std::memcpy(&pair, line + 4 * c, 4);
+                cb[c] = uint8_t(pair);
+                luma[2 * c] = uint8_t(pair >> 8);
+                cr[c] = uint8_t(pair >> 16);
+                luma[2 * c + 1] = uint8_t(pair >> 24);
             }
         }
     }

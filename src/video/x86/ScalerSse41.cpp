@@ -6,12 +6,12 @@
 
 namespace csc::sse41 {
 
-void scaleUyvyBand(const uint8_t* source, uint8_t* destination, int srcGroups, int dstGroups, int hstep,
-                   int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
-                   int endLine)
+void scaleByteUnitBand(const uint8_t* source, uint8_t* destination, int srcUnits, int dstUnits, int hstep,
+                       int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
+                       int endLine, int bytes)
 {
-    scaleUyvyGroups(source, destination, srcGroups, dstGroups, hstep, sourceHeight, vstep, sourcePitch,
-                    destinationPitch, firstLine, endLine);
+    scaleByteUnitLines(source, destination, srcUnits, dstUnits, hstep, sourceHeight, vstep, sourcePitch,
+                       destinationPitch, firstLine, endLine, bytes);
 }
 
 int scaleV210Band(const uint8_t* source, uint8_t* destination, int sourceWidth, int sourceHeight, int destinationWidth,

@@ -6,11 +6,12 @@
 
 namespace csc::sse41 {
 
-// Lines firstLine .. endLine - 1 of the UYVY scaler (groups of four bytes; valid sizes, lines
-// within the picture), every group of each line.
-void scaleUyvyBand(const uint8_t* source, uint8_t* destination, int srcGroups, int dstGroups, int hstep,
-                   int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
-                   int endLine);
+// Lines firstLine .. endLine - 1 of the scaler of 8-bit units of `bytes` bytes (4: UYVY groups,
+// 2: Cb Cr pairs, 1: plane samples; valid sizes, lines within the picture), every unit of each
+// line.
+void scaleByteUnitBand(const uint8_t* source, uint8_t* destination, int srcUnits, int dstUnits, int hstep,
+                       int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
+                       int endLine, int bytes);
 
 // Lines firstLine .. endLine - 1 of the v210 scaler (valid sizes, lines within the picture),
 // whole groups of three output pairs of each; returns the pairs done a line, which the scalar

@@ -1,10 +1,10 @@
 #pragma once
-// The body of the vector UYVY scaler, included by one file per instruction set (internal
-// linkage, so the forms never mix). As the v210 scaler (ScalerV210Kernel.h): each source line
-// is blended horizontally once into 16-bit sums left x (128 - wx) + right x wx (at most
-// 255 x 128, exact) and kept while consecutive output lines use it; an output line blends two
-// such lines vertically with a 16-bit multiply-add into exact 32-bit sums and shifts by 14, as
-// scalerBlend does.
+// The body of the vector scaler of 8-bit units (UYVY groups of four bytes, Cb Cr pairs, plane
+// samples), included by one file per instruction set (internal linkage, so the forms never mix).
+// As the v210 scaler (ScalerV210Kernel.h): each source line is blended horizontally once into
+// 16-bit sums left x (128 - wx) + right x wx (at most 255 x 128, exact) and kept while
+// consecutive output lines use it; an output line blends two such lines vertically with a 16-bit
+// multiply-add into exact 32-bit sums and shifts by 14, as scalerBlend does.
 
 #include "video/ScalerTaps.h"
 
@@ -48,8 +48,22 @@ void blendUyvyLine(const uint8_t* line, const ScalerTap* taps, int groups, int16
     }
 }
 
-// One output line from the sums of its two source lines: `count` bytes (a multiple of 4).
-void writeUyvyLine(const int16_t* top, const int16_t* below, int count, int wy, uint8_t* out)
+// Horizontal sums of `units` output units of `Bytes` bytes (one or two) each, from plain loads,
+// which measured faster than AVX2 gathers of the taps' samples.
+template <int Bytes>
+void blendUnitLine(const uint8_t* line, const ScalerTap* taps, int units, int16_t* sums)
+{
+    for (int j = 0; j < units; ++j) {
+        const uint8_t* left = line + taps[j].index * Bytes;
+        const uint8_t* right = line + taps[j].next * Bytes;
+        const int w = taps[j].weight;
+        for (int k = 0; k < Bytes; ++k)
+            sums[j * Bytes + k] = int16_t(left[k] * (128 - w) + right[k] * w);
+    }
+}
+
+// One output line from the sums of its two source lines: `count` bytes.
+void writeUnitLine(const int16_t* top, const int16_t* below, int count, int wy, uint8_t* out)
 {
     int i = 0;
 #if defined(__AVX2__)
@@ -73,19 +87,24 @@ void writeUyvyLine(const int16_t* top, const int16_t* below, int count, int wy, 
         const int32_t v = _mm_cvtsi128_si32(bytes);
         std::memcpy(out + i, &v, 4);
     }
+    for (; i < count; ++i)
+        out[i] = uint8_t((top[i] * (128 - wy) + below[i] * wy) >> 14);
 }
 
-// Lines firstLine .. endLine - 1 of the UYVY scaler, every group of every line.
-void scaleUyvyGroups(const uint8_t* source, uint8_t* destination, int srcGroups, int dstGroups, int hstep,
-                     int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
-                     int endLine)
+// Lines firstLine .. endLine - 1 of the scaler of `bytes`-byte units (1, 2 or 4), every unit of
+// every line.
+void scaleByteUnitLines(const uint8_t* source, uint8_t* destination, int srcGroups, int dstGroups, int hstep,
+                        int sourceHeight, int vstep, ptrdiff_t sourcePitch, ptrdiff_t destinationPitch, int firstLine,
+                        int endLine, int bytes)
 {
+    const auto blend = bytes == 4 ? blendUyvyLine : bytes == 2 ? blendUnitLine<2> : blendUnitLine<1>;
     if (dstGroups <= 0 || srcGroups <= 0 || firstLine >= endLine)
         return;
     std::vector<ScalerTap> taps(dstGroups);
     for (int j = 0; j < dstGroups; ++j)
         taps[j] = scalerTapAt(j, hstep, srcGroups);
-    std::vector<int16_t> sums[2] = {std::vector<int16_t>(size_t(dstGroups) * 4), std::vector<int16_t>(size_t(dstGroups) * 4)};
+    const size_t count = size_t(dstGroups) * size_t(bytes);
+    std::vector<int16_t> sums[2] = {std::vector<int16_t>(count), std::vector<int16_t>(count)};
     int held[2] = {-1, -1};
     auto blended = [&](int line) -> const int16_t* {
         for (int k = 0; k < 2; ++k)
@@ -99,10 +118,10 @@ void scaleUyvyGroups(const uint8_t* source, uint8_t* destination, int srcGroups,
             if (blended(line))
                 continue;
             const int k = held[0] == ty.index || held[0] == ty.next ? 1 : 0; // the one not used now
-            blendUyvyLine(source + line * sourcePitch, taps.data(), dstGroups, sums[k].data());
+            blend(source + line * sourcePitch, taps.data(), dstGroups, sums[k].data());
             held[k] = line;
         }
-        writeUyvyLine(blended(ty.index), blended(ty.next), 4 * dstGroups, ty.weight, destination + i * destinationPitch);
+        writeUnitLine(blended(ty.index), blended(ty.next), int(count), ty.weight, destination + i * destinationPitch);
     }
 }
 
