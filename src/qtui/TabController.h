@@ -12,6 +12,8 @@ class TabController : public Controller {
 
 public:
     using Controller::Controller;
+    // Opens the page on the tab it shows (a slot of Controller).
+    using Controller::open;
 
     int currentIndex() const { return m_currentIndex; }
     void setCurrentIndex(int index);
