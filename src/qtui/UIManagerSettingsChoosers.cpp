@@ -42,6 +42,21 @@ DPPMetadataSettings* firstEncoderMetadata(const ChannelUIManager* channel)
     return encoder ? encoder->dppMetadata() : nullptr;
 }
 
+DPPDescriptiveSettings* descriptiveOf(const ChannelUIManager* channel)
+{
+    const DPPMetadataSettings* metadata = firstEncoderMetadata(channel);
+    return metadata ? metadata->descriptiveSettings() : nullptr;
+}
+
+DPPTimecodesSettings* timecodesOf(const ChannelUIManager* channel)
+{
+    const DPPMetadataSettings* metadata = firstEncoderMetadata(channel);
+    return metadata ? metadata->timecodesSettings() : nullptr;
+}
+
+const QString kDescriptiveHint = QStringLiteral("selecte DPP descriptive file");
+const QString kTimecodesHint = QStringLiteral("selecte DPP time codes file");
+
 InputSettings* inputOf(const ChannelUIManager* channel)
 {
     const ProjectSettings* project = channel ? channel->projectSettingsObject() : nullptr;
@@ -149,38 +164,30 @@ void UIManager::switchToScheduleLoadFileManagerView(ChannelUIManager* channel)
 
 void UIManager::switchToDPPDescriptiveImportFileView()
 {
-    const DPPMetadataSettings* metadata = firstEncoderMetadata(currentChannel());
-    DPPDescriptiveSettings* descriptive = metadata ? metadata->descriptiveSettings() : nullptr;
+    DPPDescriptiveSettings* descriptive = descriptiveOf(currentChannel());
     chooseFileFor(descriptive, [descriptive](const QString& file) { descriptive->fileImport(file); },
-                  {.buttonText = kOk, .hint = QStringLiteral("selecte DPP descriptive file"),
-                   .nameFilters = {QStringLiteral("*.txt")}});
+                  {.buttonText = kOk, .hint = kDescriptiveHint, .nameFilters = {QStringLiteral("*.txt")}});
 }
 
 void UIManager::switchToDPPDescriptiveExportFileView()
 {
-    const DPPMetadataSettings* metadata = firstEncoderMetadata(currentChannel());
-    DPPDescriptiveSettings* descriptive = metadata ? metadata->descriptiveSettings() : nullptr;
+    DPPDescriptiveSettings* descriptive = descriptiveOf(currentChannel());
     chooseFileFor(descriptive, [descriptive](const QString& file) { descriptive->fileExport(file); },
-                  {.buttonText = kOk, .hint = QStringLiteral("selecte DPP descriptive file"),
-                   .nameFilters = {QStringLiteral("*.txt")}});
+                  {.buttonText = kOk, .hint = kDescriptiveHint, .nameFilters = {QStringLiteral("*.txt")}});
 }
 
 void UIManager::switchToDPPTimeCodesImportFileView()
 {
-    const DPPMetadataSettings* metadata = firstEncoderMetadata(currentChannel());
-    DPPTimecodesSettings* timecodes = metadata ? metadata->timecodesSettings() : nullptr;
+    DPPTimecodesSettings* timecodes = timecodesOf(currentChannel());
     chooseFileFor(timecodes, [timecodes](const QString& file) { timecodes->fileImport(file); },
-                  {.buttonText = kOk, .hint = QStringLiteral("selecte DPP time codes file"),
-                   .nameFilters = {QStringLiteral("*.txt")}});
+                  {.buttonText = kOk, .hint = kTimecodesHint, .nameFilters = {QStringLiteral("*.txt")}});
 }
 
 void UIManager::switchToDPPTimeCodesExportFileView()
 {
-    const DPPMetadataSettings* metadata = firstEncoderMetadata(currentChannel());
-    DPPTimecodesSettings* timecodes = metadata ? metadata->timecodesSettings() : nullptr;
+    DPPTimecodesSettings* timecodes = timecodesOf(currentChannel());
     chooseFileFor(timecodes, [timecodes](const QString& file) { timecodes->fileExport(file); },
-                  {.buttonText = kOk, .hint = QStringLiteral("selecte DPP time codes file"),
-                   .nameFilters = {QStringLiteral("*.txt")}});
+                  {.buttonText = kOk, .hint = kTimecodesHint, .nameFilters = {QStringLiteral("*.txt")}});
 }
 
 void UIManager::switchToSignalGeneratorFindAudioView()

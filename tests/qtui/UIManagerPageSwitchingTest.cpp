@@ -10,7 +10,13 @@
 #include "qtui/ChannelController.h"
 #include "qtui/FileManager.h"
 #include "qtui/ui/preferences/preview/textures/PreviewManager.h"
+#include "settings/BurnInSettings.h"
 #include "settings/ChannelSpecificSettings.h"
+#include "settings/DriveAssignmentSettings.h"
+#include "settings/EncodeSettings.h"
+#include "settings/ImageBurnSettings.h"
+#include "settings/InputSettings.h"
+#include "settings/LutBurnSettings.h"
 #include "settings/ProjectSettings.h"
 #include "utils/Prefs.h"
 
@@ -126,6 +132,60 @@ TEST_F(UIManagerPageSwitchingTest, OnlyTheLookUpTableChoosersLeaveTheReceiversOf
         EXPECT_EQ(QObject::disconnect(&chooser, &FileManager::filesChosen, nullptr, nullptr), lut);
         closePages();
     }
+}
+
+struct ChooserCase {
+    const char* chooser;
+    std::function<void(UIManager&)> open;
+    const char* buttonText;
+    bool onlyDirectories;
+    // Where the choice lands.
+    std::function<QString(ChannelUIManager&)> chosen;
+};
+
+TEST_F(UIManagerPageSwitchingTest, EachSettingsChooserHandsTheChoiceToItsSetting)
+{
+    FileManager& chooser = *ui.fileManager();
+    ChannelSpecificSettings& settings = *ui.channel(0)->channelSettings();
+    EncodeSettings& proxy = *ui.channel(0)->projectSettingsObject()->encode(1);
+    const std::vector<ChooserCase> cases = {
+        {"primary path", [&](UIManager& ui) { ui.switchToOverrideProjectPathView(settings.driveAssignments(0), true); },
+         "ok", true, [&](ChannelUIManager&) { return settings.driveAssignments(0)->primaryPath(); }},
+        {"secondary path", [&](UIManager& ui) { ui.switchToOverrideProjectPathView(settings.driveAssignments(0), false); },
+         "ok", true, [&](ChannelUIManager&) { return settings.driveAssignments(0)->secondaryPath(); }},
+        {"xml path", [&](UIManager& ui) { ui.switchToOverrideXMLPathView(&proxy); }, "ok", true,
+         [&](ChannelUIManager&) { return proxy.XMLPathQstr(); }},
+        {"aaf path", [&](UIManager& ui) { ui.switchToOverrideAAFPathView(&proxy); }, "ok", true,
+         [&](ChannelUIManager&) { return proxy.overrideAAFPath() ? proxy.AAFPathQstr() : QString(); }},
+        {"burn table", [&](UIManager& ui) { ui.switchToBurnLutFileManagerView(settings.lutBurn(1)); },
+         "load file and close", false, [&](ChannelUIManager&) { return settings.lutBurn(1)->file(); }},
+        {"proxy still image", [](UIManager& ui) { ui.switchToLoadOverlayImageView(false); }, "save", false,
+         [&](ChannelUIManager&) { return settings.burnIn(1)->stillImage()->filePath(); }},
+        {"master sequence", [](UIManager& ui) { ui.switchToLoadOverlaySequenceView(); }, "save", true,
+         [&](ChannelUIManager&) { return settings.burnIn(0)->imageSequence()->filePath(); }},
+        {"generator audio", [](UIManager& ui) { ui.switchToSignalGeneratorFindAudioView(); }, "ok", false,
+         [](ChannelUIManager& channel) { return channel.projectSettingsObject()->input()->audioFilePath(); }},
+        {"generator sequence", [](UIManager& ui) { ui.switchToSignalGeneratorFindSequence(); }, "ok", true,
+         [](ChannelUIManager& channel) { return channel.projectSettingsObject()->input()->sequenceFilesPath(); }},
+    };
+    for (const ChooserCase& row : cases) {
+        SCOPED_TRACE(row.chooser);
+        const QString path = QString::fromStdString(folder / row.chooser);
+        row.open(ui);
+        EXPECT_EQ(ui.top(), ui.fileManager());
+        EXPECT_EQ(chooser.buttonText(), row.buttonText);
+        EXPECT_EQ(chooser.onlyDirectories(), row.onlyDirectories);
+        emit chooser.fileChosen(path);
+        EXPECT_EQ(row.chosen(*ui.channel(0)), path);
+        closePages();
+    }
+}
+
+TEST_F(UIManagerPageSwitchingTest, TheGeneratorsFileChooserStartsOnTheNameOfTheFileSetNow)
+{
+    ui.channel(0)->projectSettingsObject()->input()->setAudioFilePath("E:\\tones\\1k.wav");
+    ui.switchToSignalGeneratorFindAudioView();
+    EXPECT_EQ(ui.fileManager()->fileName(), "1k.wav");
 }
 
 TEST_F(UIManagerPageSwitchingTest, TheLockIsNotSwitchedOnOverASettingsPage)
