@@ -9,7 +9,7 @@
 #include "settings/ProjectSettings.h"
 #include "utils/MediaCodes.h"
 
-AudioRoutingController::AudioRoutingController(UIManager* manager) : PerEncoderController(manager), m_manager(manager)
+AudioRoutingController::AudioRoutingController(UIManager* manager) : EncoderSpecificController(manager), m_manager(manager)
 {
 }
 

@@ -4,7 +4,7 @@
 // while the encoder writes MP4 and the routing has a single channel, which that wrapper does
 // not record, and such a routing is never stored.
 
-#include "qtui/PerEncoderController.h"
+#include "qtui/EncoderSpecificController.h"
 
 #include <QPointer>
 
@@ -14,7 +14,7 @@ class UIManager;
 
 struct QmlModule;
 
-class AudioRoutingController : public PerEncoderController {
+class AudioRoutingController : public EncoderSpecificController {
     Q_OBJECT
 
 public:

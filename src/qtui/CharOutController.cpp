@@ -1,5 +1,6 @@
 #include "qtui/CharOutController.h"
 
+#include "qtui/ui/QmlModule.h"
 #include "settings/CharacterOutputSettings.h"
 
 CharOutController::CharOutController(UIStack* stack)
@@ -12,4 +13,9 @@ void CharOutController::backupSettings(CharacterOutputSettings* settings)
 {
     if (settings)
         m_settings->copyFrom(*settings);
+}
+
+void CharOutController::registerQmlType(const QmlModule& module)
+{
+    module.uncreatable<CharOutController>("CharOutController");
 }

@@ -7,11 +7,15 @@
 
 class CharacterOutputSettings;
 
+struct QmlModule;
+
 class CharOutController : public Controller {
     Q_OBJECT
 
 public:
     explicit CharOutController(UIStack* stack);
+
+    static void registerQmlType(const QmlModule& module);
 
 public slots:
     // A null settings object leaves the backup as it was.

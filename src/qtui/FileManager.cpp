@@ -134,9 +134,11 @@ void FileManager::setUseDriveList(bool useDriveList) { m_diskModel->setShowDrive
 
 void FileManager::forgetReceivers()
 {
-    disconnect(this, &FileManager::fileChosen, nullptr, nullptr);
+    forgetFileReceivers();
     disconnect(this, &FileManager::filesChosen, nullptr, nullptr);
 }
+
+void FileManager::forgetFileReceivers() { disconnect(this, &FileManager::fileChosen, nullptr, nullptr); }
 
 void FileManager::update()
 {

@@ -90,6 +90,8 @@ public:
     // Disconnects every receiver of fileChosen and filesChosen, so that the next choice reaches
     // only the receivers of the use that opens the page next.
     void forgetReceivers();
+    // Only those of fileChosen.
+    void forgetFileReceivers();
     // Ask before an existing file is chosen; cleared each time the page is left.
     void setCheckOverwrite(bool check) { m_checkOverwrite = check; }
     bool checkOverwrite() const { return m_checkOverwrite; }

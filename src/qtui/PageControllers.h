@@ -1,6 +1,7 @@
 #pragma once
 // Page controllers that differ from their base only in their type, so that QML and the
-// meta-object can tell their pages apart.
+// meta-object can tell their pages apart. Each is known to QML (uncreatable), so that the UI
+// manager's getter of its page can hand it to a page.
 
 #include "qtui/TabController.h"
 
@@ -21,6 +22,8 @@ class DPPMetadataController : public TabController {
 
 public:
     using TabController::TabController;
+
+    static void registerQmlType(const QmlModule& module);
 };
 
 class AudioToneController : public Controller {
@@ -29,6 +32,8 @@ class AudioToneController : public Controller {
 public:
     using Controller::Controller;
     bool canSwitchChannels() override { return true; }
+
+    static void registerQmlType(const QmlModule& module);
 };
 
 class InputAudioDelaysController : public Controller {
@@ -37,6 +42,8 @@ class InputAudioDelaysController : public Controller {
 public:
     using Controller::Controller;
     bool canSwitchChannels() override { return true; }
+
+    static void registerQmlType(const QmlModule& module);
 };
 
 // Registered with QML; the edit-list page itself uses a plain Controller.

@@ -1,6 +1,7 @@
 #include "qtui/QmlTypes.h"
 
 #include "qtui/ChannelController.h"
+#include "qtui/CharOutController.h"
 #include "qtui/AudioRoutingController.h"
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/EditAssetController.h"
@@ -8,7 +9,7 @@
 #include "qtui/PlaylistSettingsController.h"
 #include "qtui/EnumProxyQmlTypes.h"
 #include "qtui/PageControllers.h"
-#include "qtui/PerEncoderController.h"
+#include "qtui/EncoderSpecificController.h"
 #include "qtui/SettingsQmlTypes.h"
 #include "qtui/UIManager.h"
 #include "qtui/WildcardsController.h"
@@ -36,7 +37,11 @@
 #include "settings/WildcardSettings.h"
 #include "utils/AudioLabel.h"
 #include "utils/MediaCodes.h"
+#include "utils/TYAutorecFlag.h"
+#include "utils/TYDbPathInfo.h"
+#include "utils/TYDbPlaylistInfo.h"
 #include "utils/TYDbTakeInfo.h"
+#include "utils/TessarayInOutPair.h"
 #include "utils/TYInt64.h"
 
 #include <QMetaType>
@@ -49,18 +54,23 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     qRegisterMetaType<size_t>("size_t");
     qRegisterMetaType<WildcardData>("WildcardData");
     qRegisterMetaType<TessarayPixelFormat_t>("TessarayPixelFormat_t");
-    qRegisterMetaType<AudioLabel>("AudioLabel");
-    qRegisterMetaType<AudioLabelList>("AudioLabelList");
-    qRegisterMetaType<TYInt64>("TYInt64");
-    qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
-    registerAutomationMetaTypes();
     qRegisterMetaType<TessarayAudioRoutingData>("TessarayAudioRoutingData");
     qRegisterMetaType<TessarayAudioLevels>("TessarayAudioLevels");
     qRegisterMetaType<TessarayAudioDelays>("TessarayAudioDelays");
+    qRegisterMetaType<AudioLabel>("AudioLabel");
+    qRegisterMetaType<AudioLabelList>("AudioLabelList");
+    // The record triggers, timecode sources and modes with their lists and parameter records.
+    registerAutomationMetaTypes();
+    qRegisterMetaType<TYInt64>("TYInt64");
+    qRegisterMetaType<TYAutorecFlag>("TYAutorecFlag");
+    qRegisterMetaType<TessarayInOutPair>("TessarayInOutPair");
     qRegisterMetaType<TransportMode>("TransportMode");
     qRegisterMetaType<SegmentRecordMode>("SegmentRecordMode");
     qRegisterMetaType<RemoteCtrlSettings::RemoteMode>("RemoteMode");
     qRegisterMetaType<ClipManager::ProcessMode>("ProcessMode");
+    qRegisterMetaType<TYDbPlaylistInfo>("TYDbPlaylistInfo");
+    qRegisterMetaType<TYDbTakeInfo>("TYDbTakeInfo");
+    qRegisterMetaType<TYDbPathInfo>("TYDbPathInfo");
     qRegisterMetaType<OverlaySettings*>("OverlaySettings*");
     qRegisterMetaType<CharacterOutputSettings*>("CharacterOutputSettings*");
     qRegisterMetaType<AspectOverlayData*>("AspectOverlayData*");
@@ -80,7 +90,11 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
     AddAssetController::registerQmlType(module);
     EditAssetController::registerQmlType(module);
     PreferencesController::registerQmlType(module);
-    PerEncoderController::registerQmlType(module);
+    CharOutController::registerQmlType(module);
+    DPPMetadataController::registerQmlType(module);
+    AudioToneController::registerQmlType(module);
+    InputAudioDelaysController::registerQmlType(module);
+    EncoderSpecificController::registerQmlType(module);
     AudioRoutingController::registerQmlType(module);
     EDLController::registerQmlType(module);
     WildcardsController::registerQmlType(module);

@@ -87,7 +87,8 @@ void registerSettingsQmlTypes(const QmlModule& module)
     module.creatable<RemoteCtrlSettings>("RemoteCtrlSettings");
     // The project makes the deck model list over its input; QML reaches it through the project.
     module.uncreatable<DeckEmulationSettings>("DeckEmulationSettings");
-    module.creatable<AutomationSettings>("AutomationSettings");
+    // A project makes its automation with what the machine has.
+    module.uncreatable<AutomationSettings>("AutomationSettings");
     module.creatable<SharedAutomationInfo>("SharedAutomationInfo");
     // QML names the encoders' enums; the project makes every encoder.
     module.uncreatable<EncodeSettings>("EncodeSettings");

@@ -21,6 +21,9 @@ public:
 public slots:
     // Selects the tab, then opens the page; the tab stays selected when the page is refused.
     bool open(int index);
+    // On the tab it shows. Declared here too, so that a page's call without an index finds it
+    // beside the one with.
+    bool open() { return Controller::open(); }
 
 signals:
     void currentIndexAboutToBeChanged(int oldIndex, int newIndex);

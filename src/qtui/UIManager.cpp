@@ -9,6 +9,10 @@
 #include "qtui/CaptureFilenameChannels.h"
 #include "qtui/EditAssetController.h"
 #include "qtui/ChannelController.h"
+#include "qtui/CharOutController.h"
+#include "qtui/EncoderSpecificController.h"
+#include "qtui/PageControllers.h"
+#include "qtui/WildcardsController.h"
 #include "qtui/ClipManagerControllers.h"
 #include "qtui/EditPlaylistController.h"
 #include "qtui/FileManager.h"
@@ -31,6 +35,7 @@
 #include "qtui/ui/record/ChannelPrefsKeys.h"
 #include "qtui/ui/record/EnterFilenameHelper.h"
 #include "qtui/ui/remote/RemoteController.h"
+#include "settings/ColorChooser.h"
 #include "settings/GlobalSettings.h"
 #include "system/TessarayDriveMgr.h"
 #include "system/TessaraySystem.h"
@@ -107,20 +112,46 @@ UIManager::UIManager(QObject* parent)
     , m_assetTabs(new TabManager(this))
     , m_globalSettings(new GlobalSettings(this))
     , m_overlaySetupTabs(new TabManager(this))
-    , m_channelView(new ChannelController(this))
-    , m_noCardView(new Controller(this))
-    , m_messageLogView(new Controller(this))
-    , m_preferencesView(new Controller(this))
-    , m_audioRoutingView(new AudioRoutingController(this))
-    , m_clipManagerView(new ClipManagerController(this))
     , m_aloneClipManager(new AloneClipManagerViewController(this))
-    , m_editPlaylistView(new EditPlaylistController(this))
+    , m_channelView(new ChannelController(this))
+    , m_clipManagerView(new ClipManagerController(this))
+    , m_preferencesView(new PreferencesController(this))
+    , m_audioRoutingView(new AudioRoutingController(this))
+    , m_writeKMLSetupView(new EncoderSpecificController(this))
+    , m_videoRoutingView(new Controller(this))
+    , m_editSourceTCOffsetsView(new Controller(this))
+    , m_edlEditorView(new Controller(this))
+    , m_noCardView(new Controller(this))
+    , m_defineWildcardsView(new WildcardsController(this))
+    , m_defineAudioLabelsView(new Controller(this))
+    , m_charoutSetupView(new CharOutController(this))
+    , m_overlaysSetupView(new TabController(this))
+    , m_analysisSetupView(new Controller(this))
     , m_playlistSettingsView(new PlaylistSettingsController(this))
     , m_addAssetView(new AddAssetController(this))
     , m_editAssetView(new EditAssetController(this))
+    , m_addToExistingPlaylistView(new Controller(this))
+    , m_audioToneView(new AudioToneController(this))
+    , m_editPlaylistView(new EditPlaylistController(this))
+    , m_messageLogView(new Controller(this))
+    , m_inputAudioDelaysView(new InputAudioDelaysController(this))
+    , m_dppMetadataView(new DPPMetadataController(this))
+    , m_deckEmulationView(new Controller(this))
+    , m_restripeFileTCView(new Controller(this))
     , m_projectManagerView(new TabController(this))
     , m_projectManagerTabs(new TabManager(this))
     , m_rewrapView(new Controller(this))
+    , m_insertAudioRoutingView(new Controller(this))
+    , m_textBurnView(new TabController(this))
+    , m_cueToTimecodeView(new Controller(this))
+    , m_timecodeSelectorView(new Controller(this))
+    , m_segmentIncrementKeyboardView(new Controller(this))
+    , m_tapeCreationView(new Controller(this))
+    , m_trimView(new Controller(this))
+    , m_playbackAudioOutputRouting(new Controller(this))
+    , m_imageCaptureSetupView(new TabController(this))
+    , m_interplaySetupView(new Controller(this))
+    , m_jogModeSetupView(new Controller(this))
     , m_popupNotifier(new PopupNotifier(this))
     , m_captureGang(new CaptureGang(this))
     , m_playbackGang(new PlaybackGang(this))
@@ -130,12 +161,9 @@ UIManager::UIManager(QObject* parent)
     , m_sharedAutomationInfo(new SharedAutomationInfo(this))
     , m_projectModel(new ProjectModel(this))
     , m_edlEditor(new EDLEditor(this))
-    , m_edlEditorView(new Controller(this))
-    , m_tapeCreationView(new Controller(this))
-    , m_videoRoutingView(new Controller(this))
     , m_routingManager(new RoutingManager(this))
+    , m_showTooltips(readPrefsBool("tooltips", false))
 {
-    m_trimView = new Controller(this);
     createTabs();
     m_edlEditor->setPopupNotifier(m_popupNotifier);
     connectChannelWide();
@@ -450,14 +478,41 @@ void UIManager::setOnAir(bool onAir)
     emit onAirChanged();
 }
 
+void UIManager::setDriveDisplay(int driveDisplay)
+{
+    if (driveDisplay == m_driveDisplay)
+        return;
+    m_driveDisplay = driveDisplay;
+    emit driveDisplayChanged();
+}
+
+void UIManager::setShowTooltips(bool show)
+{
+    if (show == m_showTooltips)
+        return;
+    m_showTooltips = show;
+    writePrefsBool("tooltips", show);
+    emit showTooltipsChanged();
+}
+
+ChannelUIManager* UIManager::currentCharout() const
+{
+    return m_charoutIndex < 0 ? nullptr : channel(size_t(m_charoutIndex));
+}
+
+AudioLabelList UIManager::builtInAudioLabels() const { return initAudioChannelLabels(); }
+
+// An invalid colour stands for the operator's cancel; the dialog starts on black.
+QColor UIManager::chooseColor() { return ::chooseColor(QColor()); }
+
 void UIManager::systemError(const QString& message) { m_globalLogger->logError(message); }
 
 void UIManager::systemWarning(const QString& message) { m_globalLogger->logWarning(message); }
 
-void UIManager::switchBack()
+bool UIManager::switchBack()
 {
     emit save();
-    pop();
+    return pop();
 }
 
 void UIManager::closeClipManagerPage()
@@ -466,10 +521,10 @@ void UIManager::closeClipManagerPage()
         switchBack();
 }
 
-void UIManager::switchBackWithoutSaving()
+bool UIManager::switchBackWithoutSaving()
 {
     emit cancel();
-    pop();
+    return pop();
 }
 
 void UIManager::registerQmlType(const QmlModule& module) { module.uncreatable<UIManager>("UIManager"); }

@@ -6,6 +6,7 @@
 // timecode board and deck control, registers the channels, calls start() before the event loop
 // and stop() after it. GUI thread only.
 
+#include "qtui/PageControllers.h"
 #include "qtui/UIStack.h"
 #include "qtui/ui/PopupNotifier.h"
 #include "qtui/ui/channel/ChannelHost.h"
@@ -15,8 +16,10 @@
 #include "qtui/ui/preferences/PreferencesManager.h"
 #include "settings/AutomationSettings.h"
 #include "settings/SharedAutomationInfo.h"
+#include "utils/AudioLabel.h"
 #include "utils/MachineFlags.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -32,6 +35,16 @@ class AddAssetController;
 class AnalogAudioModel;
 class AudioRoutingController;
 class AloneClipManagerViewController;
+class CharOutController;
+class DriveAssignmentSettings;
+class EncodeSettings;
+class EncoderSpecificController;
+class LutBurnSettings;
+class OverlaySettings;
+class PreviewManager;
+class SceneModel;
+class UserListModel;
+class WildcardsController;
 class CaptureGang;
 class ChannelController;
 class ClipManager;
@@ -111,6 +124,20 @@ class UIManager : public UIStack, public ChannelHost, public ClipManagerView {
     // on top, and switched off at any time.
     Q_PROPERTY(bool locked READ locked WRITE setLocked NOTIFY lockedChanged)
     Q_PROPERTY(bool onAir READ onAir WRITE setOnAir NOTIFY onAirChanged)
+    // The channel whose character-output page was opened last; null before the first.
+    Q_PROPERTY(ChannelUIManager* currentCharout READ currentCharout CONSTANT)
+    // The built-in audio channel labels, long names with their short codes.
+    Q_PROPERTY(AudioLabelList builtInAudioLabels READ builtInAudioLabels CONSTANT)
+    // The drive lines show 0 the volume name, 1 the path, 2 the drive type.
+    Q_PROPERTY(int driveDisplay READ driveDisplay WRITE setDriveDisplay NOTIFY driveDisplayChanged)
+    // Kept in prefs.ini ("tooltips").
+    Q_PROPERTY(bool showTooltips READ showTooltips WRITE setShowTooltips NOTIFY showTooltipsChanged)
+    Q_PROPERTY(bool vl READ vl CONSTANT)
+    Q_PROPERTY(bool vlc READ vlc CONSTANT)
+    Q_PROPERTY(bool vl_dual READ vl_dual CONSTANT)
+    Q_PROPERTY(bool vl_dual_single_input_mode READ vl_dual_single_input_mode CONSTANT)
+    Q_PROPERTY(bool vj_hd4k READ vj_hd4k CONSTANT)
+    Q_PROPERTY(bool vj_8input READ vj_8input CONSTANT)
 
 public:
     explicit UIManager(QObject* parent = nullptr);
@@ -186,12 +213,24 @@ public:
     bool vl3g() const { return m_machineFlags.vl3g; }
     bool vl3g_4k() const { return m_machineFlags.vl3g_4k; }
     bool vlb() const { return m_machineFlags.vlb; }
+    bool vl() const { return m_machineFlags.vl; }
+    bool vlc() const { return m_machineFlags.vlc; }
+    bool vl_dual() const { return m_machineFlags.vlb || m_machineFlags.vl3g; }
+    bool vl_dual_single_input_mode() const { return m_machineFlags.vl_dual_single_input_mode; }
+    bool vj_hd4k() const { return m_machineFlags.vj_hd4k; }
+    bool vj_8input() const { return m_machineFlags.vj_8input; }
+    ChannelUIManager* currentCharout() const;
+    AudioLabelList builtInAudioLabels() const;
+    int driveDisplay() const { return m_driveDisplay; }
+    bool showTooltips() const { return m_showTooltips; }
     bool anyChannelActive() const;
 
     static void registerQmlType(const QmlModule& module);
 
 public slots:
     void setLocked(bool locked);
+    void setDriveDisplay(int driveDisplay);
+    void setShowTooltips(bool show);
     void setOnAir(bool onAir);
     // Nothing happens while the top page refuses channel switching, for the current index,
     // or for an index that is not a position of the channel list.
@@ -240,16 +279,16 @@ public slots:
     // Null for an index that is not a position of the channel list.
     ChannelUIManager* channel(size_t index) const override;
 
-    // Close the top page: with save() or cancel() emitted first, so the page can keep or drop
-    // its edits.
-    void switchBack();
-    void switchBackWithoutSaving();
+    // Close the top page: with save() or cancel() emitted first (also when the page stays), so
+    // the page can keep or drop its edits. False when the page stays.
+    bool switchBack();
+    bool switchBackWithoutSaving();
 
     ChannelController* channelView() const { return m_channelView; }
     Controller* noCardView() const { return m_noCardView; }
     Controller* messageLogView() const { return m_messageLogView; }
     // The channel's preference tabs and the setup pages reached from them.
-    Controller* preferencesView() const { return m_preferencesView; }
+    PreferencesController* preferencesView() const { return m_preferencesView; }
     // The routing and levels of one encoder of the current channel; opened with its encoder.
     AudioRoutingController* audioRoutingView() const { return m_audioRoutingView; }
     ClipManagerController* clipManagerView() const { return m_clipManagerView; }
@@ -324,6 +363,103 @@ public slots:
     Controller* trimView() const { return m_trimView; }
     void switchToTrimView();
     void switchToSelectTrimFile();
+
+    // The setup pages (UIManagerSetupPages.cpp).
+    EncoderSpecificController* writeKMLSetupView() const { return m_writeKMLSetupView; }
+    Controller* editSourceTCOffsetsView() const { return m_editSourceTCOffsetsView; }
+    WildcardsController* defineWildcardsView() const { return m_defineWildcardsView; }
+    Controller* defineAudioLabelsView() const { return m_defineAudioLabelsView; }
+    CharOutController* charoutSetupView() const { return m_charoutSetupView; }
+    TabController* overlaysSetupView() const { return m_overlaysSetupView; }
+    Controller* analysisSetupView() const { return m_analysisSetupView; }
+    Controller* addToExistingPlaylistView() const { return m_addToExistingPlaylistView; }
+    AudioToneController* audioToneView() const { return m_audioToneView; }
+    InputAudioDelaysController* inputAudioDelaysView() const { return m_inputAudioDelaysView; }
+    DPPMetadataController* dppMetadataView() const { return m_dppMetadataView; }
+    Controller* deckEmulationView() const { return m_deckEmulationView; }
+    Controller* restripeFileTCView() const { return m_restripeFileTCView; }
+    Controller* insertAudioRoutingView() const { return m_insertAudioRoutingView; }
+    TabController* textBurnView() const { return m_textBurnView; }
+    Controller* cueToTimecodeView() const { return m_cueToTimecodeView; }
+    Controller* timecodeSelectorView() const { return m_timecodeSelectorView; }
+    Controller* segmentIncrementKeyboardView() const { return m_segmentIncrementKeyboardView; }
+    Controller* playbackAudioOutputRouting() const { return m_playbackAudioOutputRouting; }
+    TabController* imageCaptureSetupView() const { return m_imageCaptureSetupView; }
+    Controller* interplaySetupView() const { return m_interplaySetupView; }
+    Controller* jogModeSetupView() const { return m_jogModeSetupView; }
+
+    // The preferences page of channel `channelIndex` on tab `tabIndex` (the channel is selected
+    // first; a refused selection still opens the page). Already on top, only the tab changes.
+    // The tabs: 0 overview, 1 input, 2 + i encoder i, then with E encoders in the channel's
+    // project E + 2 timecode, E + 3 prefs, and the signal generator at E + 4, or at E + 5 on the
+    // machines whose extra tab comes before it (vlc, vlb).
+    void switchToPreferencesView(size_t channelIndex, int tabIndex);
+    void switchToPreferencesView(size_t channelIndex);
+    void switchToOverviewTab(size_t channelIndex);
+    void switchToInputTab(size_t channelIndex);
+    void switchToEncoderTab(size_t channelIndex, int encoderIndex);
+    void switchToTimecodeTab(size_t channelIndex);
+    void switchToPrefsTab(size_t channelIndex);
+    void switchToSignalGeneratorTab(int channelIndex);
+    // The current channel's playlists, one to be chosen, read afresh.
+    void switchToAddToExistingPlaylistView();
+    void switchToAssemblePlaylistView();
+    void switchToPlaylistPreviewView();
+    void switchToAddAudioView();
+    void switchToAspectOverlaySetupView();
+    void switchToSafeOverlaySetupView();
+    void switchToGridOverlaySetupView();
+    void switchToTextBurnView();
+    // The character-output page of channel `channelIndex`; `outputNumber` is not used. An index
+    // that names no channel opens nothing.
+    void switchToCharoutConfig(int channelIndex, uint outputNumber);
+    void switchToAudioToneView();
+    void switchToInputAudioDelaysView();
+    void switchToRestripeFileTCView();
+    void switchToDPPMetadataView();
+    void switchToInsertAudioRoutingView();
+    void switchToCueToTimecodeView();
+    void switchToTimecodeSelectorView();
+    void switchToSegmentIncrementKeyboardView();
+    void switchToPlaybackAudioOutputRouting();
+    void switchToImageCaptureSetupView();
+    void switchToInterplaySetupView();
+    void switchToJogModeSetupView();
+
+    // The file chooser for the settings pages (UIManagerSettingsChoosers.cpp): each points the
+    // choice at one receiver alone; a null object opens nothing.
+    void switchToExportProjectView();
+    void switchToImportProjectView();
+    void switchToPreviewLutFileManagerView(PreviewManager* preview);
+    void switchToBurnLutFileManagerView(LutBurnSettings* lutBurn);
+    void switchToOverrideProjectPathView(DriveAssignmentSettings* driveAssignments, bool primary);
+    void switchToOverrideXMLPathView(EncodeSettings* encodeSettings);
+    void switchToOverrideAAFPathView(EncodeSettings* encodeSettings);
+    void switchToSaveOverlaySettingsView(OverlaySettings* overlay);
+    void switchToLoadOveralySettingsView(OverlaySettings* overlay);
+    void switchToEDLLoadFileManagerView(ChannelUIManager* channel);
+    void switchToScheduleLoadFileManagerView(ChannelUIManager* channel);
+    // The descriptive and time-code metadata of the current channel's first encoder.
+    void switchToDPPDescriptiveImportFileView();
+    void switchToDPPDescriptiveExportFileView();
+    void switchToDPPTimeCodesImportFileView();
+    void switchToDPPTimeCodesExportFileView();
+    // The current channel's signal generator files; the audio and picture choosers start on the
+    // name of the file set now.
+    void switchToSignalGeneratorFindAudioView();
+    void switchToSignalGeneratorFindStillImageView();
+    void switchToSignalGeneratorFindSequence();
+    void switchToExportScenesView(SceneModel* scenes);
+    void switchToImportScenesView(SceneModel* scenes);
+    void switchToImportUserListView(UserListModel* userListModel);
+    void switchToExportUserListView(UserListModel* userListModel);
+    // The burn-in files of the current channel's encoder 0 (`master`) or 1.
+    void switchToLoadOverlayImageView(bool master = true);
+    void switchToLoadOverlaySequenceView(bool master = true);
+    void switchToLoadOverlayClipView(bool master = true);
+    // A colour the operator picks, opaque; an invalid colour when the operator cancels.
+    QColor chooseColor();
+
     // The units that wait for the operator to type a file name (the file-name dialog's queue).
     EnterFilenameHelper* enterFilenameHelper() const override { return m_enterFilenameHelper; }
     void closeClipManagerPage() override;
@@ -390,6 +526,8 @@ signals:
     void onAirChanged();
     // A key of a hardware controller was pressed while the screen is locked.
     void showLockMessage();
+    void driveDisplayChanged();
+    void showTooltipsChanged();
 
 private slots:
     void channelActivated(int index);
@@ -434,10 +572,22 @@ private:
     // The playlist editor over the system's clip database, for every channel's engine and pages.
     void attachPlaylistEditor();
     void connectPlaylistEditor(ChannelUIManager& channel);
-    // Shows the file chooser with its choice going to `receiver` alone.
-    void chooseFileFor(QObject* context, const std::function<void(const QString&)>& receiver, bool checkOverwrite,
-                       const QString& buttonText, bool showDrivesFromDB, const QString& hint,
-                       const QStringList& nameFilters);
+    // One use of the file chooser.
+    struct FileChoice {
+        QString buttonText;
+        QString hint;
+        QStringList nameFilters;
+        bool onlyDirectories = false;
+        bool showDrivesFromDB = false;
+        // Choosing an existing file asks before it is replaced.
+        bool checkOverwrite = false;
+        // The receivers of a multiple choice stay connected (the look-up table choosers).
+        bool keepFilesReceivers = false;
+    };
+    // Shows the file chooser with its choice going to `receiver` alone; nothing for a null
+    // `context`, which is also the receiver's lifetime.
+    void chooseFileFor(QObject* context, const std::function<void(const QString&)>& receiver,
+                       const FileChoice& choice);
     // The clip database that holds the projects; the own one is opened on the first call
     // before attachSystem().
     TessarayDriveDB* projectDB();
@@ -465,20 +615,47 @@ private:
     TabManager* m_assetTabs;
     GlobalSettings* m_globalSettings;
     TabManager* m_overlaySetupTabs;
-    ChannelController* m_channelView;
-    Controller* m_noCardView;
-    Controller* m_messageLogView;
-    Controller* m_preferencesView;
-    AudioRoutingController* m_audioRoutingView;
-    ClipManagerController* m_clipManagerView;
+    // The page controllers, in the order they are made (the clips alone first).
     AloneClipManagerViewController* m_aloneClipManager;
-    EditPlaylistController* m_editPlaylistView;
+    ChannelController* m_channelView;
+    ClipManagerController* m_clipManagerView;
+    PreferencesController* m_preferencesView;
+    AudioRoutingController* m_audioRoutingView;
+    EncoderSpecificController* m_writeKMLSetupView;
+    Controller* m_videoRoutingView;
+    Controller* m_editSourceTCOffsetsView;
+    Controller* m_edlEditorView;
+    Controller* m_noCardView;
+    WildcardsController* m_defineWildcardsView;
+    Controller* m_defineAudioLabelsView;
+    CharOutController* m_charoutSetupView;
+    TabController* m_overlaysSetupView;
+    Controller* m_analysisSetupView;
     PlaylistSettingsController* m_playlistSettingsView;
     AddAssetController* m_addAssetView;
     EditAssetController* m_editAssetView;
+    Controller* m_addToExistingPlaylistView;
+    AudioToneController* m_audioToneView;
+    EditPlaylistController* m_editPlaylistView;
+    Controller* m_messageLogView;
+    InputAudioDelaysController* m_inputAudioDelaysView;
+    DPPMetadataController* m_dppMetadataView;
+    Controller* m_deckEmulationView;
+    Controller* m_restripeFileTCView;
     TabController* m_projectManagerView;
     TabManager* m_projectManagerTabs;
     Controller* m_rewrapView;
+    Controller* m_insertAudioRoutingView;
+    TabController* m_textBurnView;
+    Controller* m_cueToTimecodeView;
+    Controller* m_timecodeSelectorView;
+    Controller* m_segmentIncrementKeyboardView;
+    Controller* m_tapeCreationView;
+    Controller* m_trimView;
+    Controller* m_playbackAudioOutputRouting;
+    TabController* m_imageCaptureSetupView;
+    Controller* m_interplaySetupView;
+    Controller* m_jogModeSetupView;
     size_t m_inputCount = 0;
     PopupNotifier* m_popupNotifier;
     QPointer<PopupBox> m_overheatingWarning;
@@ -498,16 +675,16 @@ private:
     SharedAutomationInfo* m_sharedAutomationInfo;
     ProjectModel* m_projectModel;
     EDLEditor* m_edlEditor;
-    Controller* m_edlEditorView;
     bool m_useRouting = false;
     bool m_garmin = false;
     std::shared_ptr<TessarayDeckCtrlSystem> m_deckCtrlSystem;
     std::shared_ptr<TessarayTimecodeDevice> m_timecodeDevice;
     std::shared_ptr<TessarayTimecodeHw> m_timecodeHw;
-    Controller* m_tapeCreationView;
     // Channel-wide operations.
-    Controller* m_videoRoutingView;
     RoutingManager* m_routingManager;
     MachineFlags m_machineFlags;
-    Controller* m_trimView = nullptr;
+    // -1 until the first character-output page opens.
+    int64_t m_charoutIndex = -1;
+    int m_driveDisplay = 0;
+    bool m_showTooltips;
 };

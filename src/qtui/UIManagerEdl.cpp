@@ -16,8 +16,9 @@ void UIManager::switchToEDLEditorLoadFileView()
 {
     EDLEditor* const editor = m_edlEditor;
     const auto open = [editor](const QString& file) { editor->openFile(file); };
-    chooseFileFor(editor, open, false, QStringLiteral("load file and close"), false, QStringLiteral("edl"),
-                  EDLEditor::edlLoadFileFilters());
+    chooseFileFor(editor, open,
+                  {.buttonText = QStringLiteral("load file and close"), .hint = QStringLiteral("edl"),
+                   .nameFilters = EDLEditor::edlLoadFileFilters()});
 }
 
 // The load list for saving too: an ".edl" name chosen is saved with ".cdl" appended.
@@ -25,6 +26,7 @@ void UIManager::switchToEDLEditorSaveFileView()
 {
     EDLEditor* const editor = m_edlEditor;
     const auto save = [editor](const QString& file) { editor->saveFile(file); };
-    chooseFileFor(editor, save, false, QStringLiteral("save and close"), false, QStringLiteral("edl"),
-                  EDLEditor::edlLoadFileFilters());
+    chooseFileFor(editor, save,
+                  {.buttonText = QStringLiteral("save and close"), .hint = QStringLiteral("edl"),
+                   .nameFilters = EDLEditor::edlLoadFileFilters()});
 }

@@ -51,15 +51,18 @@ void UIManager::onPlaylistEditClicked(const TYDbPlaylistInfo& playlistInfo)
 }
 
 void UIManager::chooseFileFor(QObject* context, const std::function<void(const QString&)>& receiver,
-                              bool checkOverwrite, const QString& buttonText, bool showDrivesFromDB,
-                              const QString& hint, const QStringList& nameFilters)
+                              const FileChoice& choice)
 {
     if (!m_fileManager || !context)
         return;
-    m_fileManager->forgetReceivers();
+    if (choice.keepFilesReceivers)
+        m_fileManager->forgetFileReceivers();
+    else
+        m_fileManager->forgetReceivers();
     connect(m_fileManager, &FileManager::fileChosen, context, receiver);
-    m_fileManager->setCheckOverwrite(checkOverwrite);
-    switchToFileManagerView(buttonText, false, showDrivesFromDB, hint, nameFilters);
+    m_fileManager->setCheckOverwrite(choice.checkOverwrite);
+    switchToFileManagerView(choice.buttonText, choice.onlyDirectories, choice.showDrivesFromDB, choice.hint,
+                            choice.nameFilters);
 }
 
 // The clip manager refuses a file that exists already, so the chooser need not ask.
@@ -69,7 +72,9 @@ void UIManager::switchToAddNewPlaylistView(QObject* clipManagerObj)
     if (!clips)
         return;
     const auto make = [clips](const QString& file) { clips->newPlaylistFromSelected(file); };
-    chooseFileFor(clips, make, false, QStringLiteral("ok"), true, QStringLiteral("playlist"), {QStringLiteral("*.cpl")});
+    chooseFileFor(clips, make,
+                  {.buttonText = QStringLiteral("ok"), .hint = QStringLiteral("playlist"),
+                   .nameFilters = {QStringLiteral("*.cpl")}, .showDrivesFromDB = true});
 }
 
 void UIManager::switchToSavePlaylistAsView()
@@ -78,8 +83,9 @@ void UIManager::switchToSavePlaylistAsView()
     if (!editor || !editor->hasPlaylist())
         return;
     const auto save = [editor](const QString& file) { editor->saveAs(file); };
-    chooseFileFor(editor, save, true, QStringLiteral("save and close"), true, QStringLiteral("playlist"),
-                  {QStringLiteral("*.cpl")});
+    chooseFileFor(editor, save,
+                  {.buttonText = QStringLiteral("save and close"), .hint = QStringLiteral("playlist"),
+                   .nameFilters = {QStringLiteral("*.cpl")}, .showDrivesFromDB = true, .checkOverwrite = true});
 }
 
 void UIManager::switchToExportPlaylistToCSV()
@@ -88,8 +94,9 @@ void UIManager::switchToExportPlaylistToCSV()
     if (!editor || !editor->hasPlaylist())
         return;
     const auto write = [editor](const QString& file) { editor->exportPlaylistToCSV(file); };
-    chooseFileFor(editor, write, true, QStringLiteral("save and close"), false, QStringLiteral("playlist"),
-                  {QStringLiteral("*.csv")});
+    chooseFileFor(editor, write,
+                  {.buttonText = QStringLiteral("save and close"), .hint = QStringLiteral("playlist"),
+                   .nameFilters = {QStringLiteral("*.csv")}, .checkOverwrite = true});
 }
 
 void UIManager::switchToPlaylistSettingsView()

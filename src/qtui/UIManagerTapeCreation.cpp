@@ -14,6 +14,7 @@ void UIManager::switchToSelectTapeFile()
         return;
     TapeCreatorSettings* tape = channel->tapeCreator();
     // No overwrite question: the tape creator itself refuses a file that exists.
-    chooseFileFor(tape, [tape](const QString& file) { tape->setFileName(file); }, false, QStringLiteral("save & close"),
-                  true, QStringLiteral("tape selector"), {});
+    chooseFileFor(tape, [tape](const QString& file) { tape->setFileName(file); },
+                  {.buttonText = QStringLiteral("save & close"), .hint = QStringLiteral("tape selector"),
+                   .showDrivesFromDB = true});
 }

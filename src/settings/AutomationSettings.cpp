@@ -26,12 +26,6 @@ Params withOfferedSource(Params params, const TimecodeSourceList& offered)
 
 } // namespace
 
-AutomationSettings::AutomationSettings() : AutomationSettings(nullptr, false, false, nullptr)
-{
-    Q_ASSERT_X(false, "AutomationSettings::AutomationSettings",
-               "This constructor is provided only for qmlRegisterType and should not be used");
-}
-
 AutomationSettings::AutomationSettings(SharedAutomationInfo* shared, bool ltcBoardAvailable,
                                        bool timecodeDevicePoolAvailable, QObject* parent)
     : QObject(parent), m_ltcBoardAvailable(ltcBoardAvailable), m_timecodeDevicePoolAvailable(timecodeDevicePoolAvailable)

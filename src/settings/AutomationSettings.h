@@ -70,9 +70,6 @@ class AutomationSettings : public QObject {
                    showIrigDateEnabledChanged)
 
 public:
-    // Only for QML's type registration: the automation belongs to a project, which passes what
-    // the machine has.
-    AutomationSettings();
     // `shared` (may be null, not owned) announces master-clock mode changes.
     AutomationSettings(SharedAutomationInfo* shared, bool ltcBoardAvailable, bool timecodeDevicePoolAvailable,
                        QObject* parent);

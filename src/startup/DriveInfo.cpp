@@ -14,12 +14,6 @@ constexpr int kRefreshMs = 1000;
 
 } // namespace
 
-DriveInfo::DriveInfo()
-{
-    Q_ASSERT_X(false, "DriveInfo::DriveInfo",
-               "This constructor is provided only for qmlRegisterType and should not be used");
-}
-
 DriveInfo::DriveInfo(uint64_t position, TessarayDriveMgr* driveMgr, QObject* parent)
     : QObject(parent), m_position(position), m_driveMgr(driveMgr)
 {

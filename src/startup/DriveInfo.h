@@ -23,8 +23,6 @@ class DriveInfo : public QObject {
     Q_PROPERTY(bool space READ space NOTIFY infoChanged)
     Q_PROPERTY(bool halt READ halt NOTIFY infoChanged)
 public:
-    // Exists only so that the type can be registered with QML; no component creates one.
-    DriveInfo();
     // Shows the drive at `position` as `driveMgr` (not owned) lists it; refreshes at once.
     DriveInfo(uint64_t position, TessarayDriveMgr* driveMgr, QObject* parent = nullptr);
 

@@ -9,5 +9,7 @@ void registerStartupQmlTypes(const char* uri, int versionMajor, int versionMinor
 {
     qmlRegisterUncreatableType<KeyboardHandler>(uri, versionMajor, versionMinor, "KeyboardHandler",
                                                 QStringLiteral("Cannot create KeyboardHandler"));
-    qmlRegisterType<DriveInfo>(uri, versionMajor, versionMinor, "DriveInfo");
+    // Made only by C++ with its drive: a page names it as a property type.
+    qmlRegisterUncreatableType<DriveInfo>(uri, versionMajor, versionMinor, "DriveInfo",
+                                          QStringLiteral("Cannot create DriveInfo"));
 }

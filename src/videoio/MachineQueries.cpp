@@ -36,5 +36,10 @@ MachineFlags machineFlags(const VideoIOManager& devices)
     flags.vl3g = isVl3g(devices);
     flags.vl3g_4k = isVl3g4k(devices);
     flags.vlb = isVlb(devices);
+    flags.vl = hardwareFamily() == HardwareFamily::VL;
+    flags.vlc = isVlSingleDeckLink(devices);
+    flags.vl_dual_single_input_mode = isVlDualSingleInput(devices);
+    flags.vj_hd4k = isVjHd4k(devices);
+    flags.vj_8input = isVj8Input(devices);
     return flags;
 }

@@ -3,7 +3,7 @@
 #include "GuiTestSupport.h"
 
 #include "qtui/ChannelController.h"
-#include "qtui/PerEncoderController.h"
+#include "qtui/EncoderSpecificController.h"
 #include "qtui/TabController.h"
 #include "qtui/UIManager.h"
 #include "qtui/WildcardsController.h"
@@ -67,7 +67,7 @@ TEST(ControllerDefaultsTest, EncoderAndWildcardControllersStartEmpty)
 {
     guiApp();
     UIStack stack;
-    PerEncoderController encoder(&stack);
+    EncoderSpecificController encoder(&stack);
     EXPECT_EQ(encoder.encoderIndex(), 0u);
     EXPECT_EQ(encoder.encodersSize(), 2u);
     EXPECT_TRUE(encoder.open(1));

@@ -7,6 +7,7 @@
 #include "../support/TempFolder.h"
 #include "BrowseDatabase.h"
 #include "GuiTestSupport.h"
+#include "SystemChannelsRig.h"
 
 #include "input/TessaraySignalGeneratorSrc.h"
 #include "library/TessarayDriveDB.h"
@@ -40,28 +41,8 @@ namespace fs = std::filesystem;
 
 // A UI manager on the system's clip database with `count` channels of the test signal, each on
 // the project "1" to begin with, in a working folder of its own.
-struct ProjectsRig {
-    SdiCard card;
-    TempFolder folder;
-    WorkingFolderScope inFolder{folder.path()};
-    VideoIOManager devices;
-    TessaraySystem system{devices};
-    std::vector<std::unique_ptr<TessaraySignalGeneratorSrc>> sources;
-    UIManager ui;
-
-    explicit ProjectsRig(int count)
-    {
-        guiApp();
-        initEnumNameTables();
-        EXPECT_EQ(system.init(), TSY_OK);
-        ui.attachSystem(system);
-        for (int i = 0; i < count; ++i) {
-            sources.push_back(std::make_unique<TessaraySignalGeneratorSrc>(i, 0));
-            ui.addChannel(new ChannelUIManager(ChannelUIManager::Single, sources.back().get(), nullptr, nullptr,
-                                               nullptr, nullptr, uint64_t(i), &ui));
-        }
-        ui.setCurrentChannelByIndex(0);
-    }
+struct ProjectsRig : SystemChannelsRig {
+    explicit ProjectsRig(int count) : SystemChannelsRig(count, false) {}
     ChannelUIManager& channel(size_t i) { return *ui.channel(i); }
     int64_t id(const std::string& name) { return system.getDriveDB().getProjectId(name); }
     // The projects of the mode as the database lists them: "name:idx" in list order.

@@ -74,7 +74,8 @@ TEST(SettingsQml, EveryPropertyNameBindsWithoutAWarning)
     qmlRegisterUncreatableType<DeckEmulationSettings>("Tessaray", 1, 0, "DeckEmulationSettings",
                                                       "Cannot create DeckEmulationSettings");
     qmlRegisterType<DPPMetadataSettings>("Tessaray", 1, 0, "DPPMetadataSettings");
-    qmlRegisterType<AutomationSettings>("Tessaray", 1, 0, "AutomationSettings");
+    qmlRegisterUncreatableType<AutomationSettings>("Tessaray", 1, 0, "AutomationSettings",
+                                                   "Cannot create AutomationSettings");
     qmlRegisterType<SharedAutomationInfo>("Tessaray", 1, 0, "SharedAutomationInfo");
     qmlRegisterType<DPPTimecodesSettings>("Tessaray", 1, 0, "DPPTimecodesSettings");
     qmlRegisterType<DPPDescriptiveSettings>("Tessaray", 1, 0, "DPPDescriptiveSettings");

@@ -21,7 +21,7 @@ QString creationErrors(const QByteArray& type)
     return component.errorString();
 }
 
-TEST(QmlUtilityTypes, PagesKnowTheDriveViewButCannotMakeAKeyboardHandler)
+TEST(QmlUtilityTypes, PagesKnowTheDriveViewAndTheKeyboardHandlerButMakeNeither)
 {
     widgetApplication();
     registerStartupQmlTypes("Tessaray", 1, 0);
@@ -29,6 +29,8 @@ TEST(QmlUtilityTypes, PagesKnowTheDriveViewButCannotMakeAKeyboardHandler)
         << creationErrors("KeyboardHandler").toStdString();
     // Known to QML (so a page can name it as a property type), made only by C++ with its drive.
     EXPECT_NE(qmlTypeId("Tessaray", 1, 0, "DriveInfo"), -1);
+    EXPECT_TRUE(creationErrors("DriveInfo").contains("Cannot create DriveInfo"))
+        << creationErrors("DriveInfo").toStdString();
 }
 
 } // namespace

@@ -39,11 +39,6 @@ std::shared_ptr<TessarayAudioEngine> headphoneEngine()
 
 } // namespace
 
-ChannelUIManager::ChannelUIManager()
-{
-    qFatal("This constructor is provided only for qmlRegisterType and should not be used");
-}
-
 ChannelUIManager::ChannelUIManager(Type type, TessarayInputSrc* inputSrc, TessarayOutputStreamer* outputStreamer,
                                    TessarayOutputStreamer* secondOutputStreamer, TessarayDriveMgr* driveMgr,
                                    TessarayDriveDB* driveDB,
@@ -299,5 +294,6 @@ bool ChannelUIManager::isPlaying() const { return m_outputStreamer && m_playback
 
 void ChannelUIManager::registerQmlType(const QmlModule& module)
 {
-    module.creatable<ChannelUIManager>("ChannelUIManager");
+    // The start-up code makes every channel over its input and output; pages receive them.
+    module.uncreatable<ChannelUIManager>("ChannelUIManager");
 }

@@ -135,8 +135,6 @@ public:
     // The name of the project with a clip-database id; empty when there is none.
     using ProjectNameLookup = std::function<std::string(int64_t)>;
 
-    // Exists only so that the QML type registration can name the class; stops the program.
-    ChannelUIManager();
     // The sources and streamers may be null; the drive manager and the database belong to the
     // system and outlive the channel.
     ChannelUIManager(Type type, TessarayInputSrc* inputSrc, TessarayOutputStreamer* outputStreamer,

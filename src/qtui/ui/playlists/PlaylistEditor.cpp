@@ -34,13 +34,6 @@ PlaylistEditor::PlaylistEditor(TessarayDriveDB* database, PopupNotifier* popups,
     connect(m_frameRateModel, &PlaylistFrameRateModel::frameRateChanged, this, &PlaylistEditor::playlistChanged);
 }
 
-PlaylistEditor::PlaylistEditor()
-{
-    TSY_LOG("%s", "This constructor is provided only for qmlRegisterType and should not be used");
-    assert(false && "This constructor is provided only for qmlRegisterType and should not be used");
-    std::abort();
-}
-
 PlaylistEditor::~PlaylistEditor() = default;
 
 void PlaylistEditor::registerQmlType(const QmlModule& module)

@@ -71,8 +71,6 @@ public:
     // The database (the system's connection) and the notifier are not owned and outlive the
     // editor; the notifier may be null (refusals are then only logged).
     PlaylistEditor(TessarayDriveDB* database, PopupNotifier* popups, QObject* parent = nullptr);
-    // Only for the QML type registration; calling it stops the program.
-    PlaylistEditor();
     ~PlaylistEditor() override;
 
     static void registerQmlType(const QmlModule& module);

@@ -46,11 +46,6 @@ QString text(const TessarayTimecode& timecode, bool halveFrames, bool forceTimec
 
 } // namespace
 
-CaptureManager::CaptureManager()
-{
-    qFatal("This constructor is provided only for qmlRegisterType and should not be used");
-}
-
 CaptureManager::CaptureManager(TessarayInputSrc* inputSource, TessarayOutputMgr* outputManager,
                                TessarayDriveMgr* driveManager, TessarayDriveDB* clipDatabase, uint64_t channelIndex,
                                CaptureChannel* channel, QObject* parent)
@@ -502,4 +497,4 @@ std::optional<TessarayAudioRoutingData> CaptureManager::insertRouting() const
 // The automation keeps no timecode device of its own: the takes name the default timecode kind.
 int32_t CaptureManager::timecodeDeviceMode() const { return 0; }
 
-void CaptureManager::registerQmlType(const QmlModule& module) { module.creatable<CaptureManager>("CaptureManager"); }
+void CaptureManager::registerQmlType(const QmlModule& module) { module.uncreatable<CaptureManager>("CaptureManager"); }

@@ -90,8 +90,6 @@ public:
     enum QmlAssemblePreviewMode { EEPreviewMode = 0, PBPreviewMode = 1 };
     Q_ENUM(QmlAssemblePreviewMode)
 
-    // Exists only so that the QML type registration can name the class; stops the program.
-    CaptureManager();
     // The input source, the output manager (never null: the engine plays its preview into it),
     // the drive manager and the clip database are not owned and outlive the manager; `channel`
     // too, and it is usually also `parent`. Without an input source nothing can be loaded.

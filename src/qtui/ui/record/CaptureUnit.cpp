@@ -44,11 +44,6 @@ std::string withLocalTimeNow(const std::string& text)
 
 } // namespace
 
-CaptureUnit::CaptureUnit()
-{
-    qFatal("This constructor is provided only for qmlRegisterType and should not be used");
-}
-
 CaptureUnit::CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHost* host, QObject* parent,
                          AudioChannelModel* inputAudio)
     : QObject(parent), m_engine(engine), m_index(index), m_host(host)
@@ -444,4 +439,5 @@ void CaptureUnit::lowDiskSpace2()
         m_engine->lowDiskSecondary(m_index);
 }
 
-void CaptureUnit::registerQmlType(const QmlModule& module) { module.creatable<CaptureUnit>("CaptureUnit"); }
+// The capture manager makes one per encoder over its engine; pages receive them.
+void CaptureUnit::registerQmlType(const QmlModule& module) { module.uncreatable<CaptureUnit>("CaptureUnit"); }

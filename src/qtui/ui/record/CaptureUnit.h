@@ -55,8 +55,6 @@ class CaptureUnit : public QObject {
     Q_PROPERTY(EncoderAudioModel* audioModel READ audioModel CONSTANT)
 
 public:
-    // Exists only so that the QML type registration can name the class; stops the program.
-    CaptureUnit();
     // `engine` and `host` (the channel's capture manager, also the parent) outlive the unit. The
     // unit's audio model is made over `inputAudio`, the channel's input audio channels, when given.
     CaptureUnit(TessarayCaptureMgr* engine, size_t index, CaptureUnitHost* host, QObject* parent,

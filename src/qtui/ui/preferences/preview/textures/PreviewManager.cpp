@@ -90,5 +90,5 @@ void PreviewManager::updateAspectRatio(const QString& aspectRatio)
 
 void PreviewManager::registerQmlType(const QmlModule& module)
 {
-    module.uncreatable<PreviewManager>("PreviewManager");
+    module.creatable<PreviewManager>("PreviewManager");
 }

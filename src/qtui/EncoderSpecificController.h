@@ -7,7 +7,7 @@
 
 struct QmlModule;
 
-class PerEncoderController : public Controller {
+class EncoderSpecificController : public Controller {
     Q_OBJECT
     // 64-bit in QML's eyes: QML turns qulonglong into a number, but not the unsigned long that
     // size_t is on this platform.
