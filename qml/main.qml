@@ -60,7 +60,41 @@ Rectangle {
             return rewrapPage
         if (controller === ui.trimView())
             return trimPage
-        return null
+        const file = root.pageFiles.find(row => row[0] === controller)
+        return file ? root.componentOf(file[1]) : null
+    }
+
+    // The setup pages, each a file that reads the current channel itself; one whose root
+    // declares a `controller` is given the controller it is shown for.
+    readonly property var pageFiles: [
+        [ui.writeKMLSetupView(), "Setup/WriteKMLSetupView.qml"],
+        [ui.editSourceTCOffsetsView(), "Setup/EditSourceTCOffsetsView.qml"],
+        [ui.defineWildcardsView(), "Setup/DefineWildcardsView.qml"],
+        [ui.defineAudioLabelsView(), "Setup/DefineAudioLabelsView.qml"],
+        [ui.charoutSetupView(), "Setup/CharoutSetupView.qml"],
+        [ui.overlaysSetupView(), "Setup/OverlaysSetupView.qml"],
+        [ui.analysisSetupView(), "Setup/AnalysisSetupView.qml"],
+        [ui.addToExistingPlaylistView(), "Playlists/AddToExistingPlaylistView.qml"],
+        [ui.audioToneView(), "Setup/AudioToneSetup.qml"],
+        [ui.inputAudioDelaysView(), "Setup/InputAudioDelaysView.qml"],
+        [ui.dppMetadataView(), "Setup/DPPMetadataView.qml"],
+        [ui.deckEmulationView(), "Setup/DeckEmulationView.qml"],
+        [ui.restripeFileTCView(), "Setup/RestripeFileTCView.qml"],
+        [ui.insertAudioRoutingView(), "Setup/InsertAudioRouting.qml"],
+        [ui.textBurnView(), "Setup/TextBurnView.qml"],
+        [ui.cueToTimecodeView(), "Setup/CueToKeyboardView.qml"],
+        [ui.timecodeSelectorView(), "Setup/TimecodeSelectorView.qml"],
+        [ui.segmentIncrementKeyboardView(), "Setup/SegmentIncrementKeyboardView.qml"],
+        [ui.playbackAudioOutputRouting(), "Setup/PlaybackAudioOutputRouting.qml"],
+        [ui.imageCaptureSetupView(), "Setup/ImageCaptureSetupView.qml"],
+        [ui.interplaySetupView(), "Setup/InterplaySetupView.qml"],
+        [ui.jogModeSetupView(), "Setup/JogModeSetupView.qml"]
+    ]
+    property var fileComponents: ({})
+    function componentOf(file) {
+        if (!fileComponents[file])
+            fileComponents[file] = Qt.createComponent(Qt.resolvedUrl(file))
+        return fileComponents[file]
     }
 
     function selectNextChannel(step) {
@@ -79,6 +113,10 @@ Rectangle {
         id: page
         anchors.fill: parent
         sourceComponent: root.pageFor(ui.top)
+        onLoaded: {
+            if (root.pageFiles.some(row => row[0] === ui.top) && "controller" in item)
+                item.controller = ui.top
+        }
     }
 
     // Over the pages, under the operator's messages; the main page's keys come back with the
