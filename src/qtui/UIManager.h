@@ -574,9 +574,9 @@ private:
     void connectPlaylistEditor(ChannelUIManager& channel);
     // One use of the file chooser.
     struct FileChoice {
-        QString buttonText;
-        QString hint;
-        QStringList nameFilters;
+        QString buttonText{};
+        QString hint{};
+        QStringList nameFilters{};
         bool onlyDirectories = false;
         bool showDrivesFromDB = false;
         // Choosing an existing file asks before it is replaced.
