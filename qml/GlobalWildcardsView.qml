@@ -11,6 +11,7 @@ Item {
     id: page
     objectName: "GlobalWildcardsView"
 
+    // Given to every tab of the project manager; the installation's list does not depend on it.
     property ChannelUIManager channel: null
     readonly property WildcardSettings wildcards: ui.globalSettings ? ui.globalSettings.wildcards : null
 
