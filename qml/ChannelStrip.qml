@@ -17,6 +17,8 @@ Frame {
     id: strip
     property ChannelUIManager channel
     property bool current: false
+    // The picture's most lines: small enough for four strips in the window.
+    property int pictureHeight: 108
     readonly property CaptureManager capture: channel ? channel.captureManager : null
     readonly property CaptureUnit firstUnit: capture ? capture.unit(0) : null
     readonly property EncoderAudioModel firstAudio: firstUnit ? firstUnit.audioModel : null
@@ -168,9 +170,13 @@ Frame {
                 }
             }
         }
-        // The picture, as tall as the page leaves the strip room for, up to 108 lines, and beside it
-        // the meters.
+        // The picture, as tall as the page leaves the strip room for, up to its most lines and no
+        // wider than the meters leave it room for, and beside it the meters.
         RowLayout {
+            id: pictureRow
+            // The width the meters and the mutes leave the picture.
+            readonly property real pictureRoom: strip.availableWidth - meters.width - spacing
+                                                - (mutes.visible ? mutes.width + spacing : 0)
             Layout.fillHeight: true
             Layout.minimumHeight: 0
             spacing: 8
@@ -179,8 +185,8 @@ Frame {
                 objectName: "stripPreview"
                 Layout.fillHeight: true
                 Layout.minimumHeight: 0
-                Layout.maximumHeight: 108
-                Layout.preferredHeight: 108
+                Layout.maximumHeight: Math.min(strip.pictureHeight, Math.floor(pictureRow.pictureRoom * 9 / 16))
+                Layout.preferredHeight: strip.pictureHeight
                 Layout.preferredWidth: Math.round(height * 16 / 9)
                 videoItem.videoOutput: strip.capture ? strip.capture.videoOutput : null
                 videoItem.analysisManager: strip.channel ? strip.channel.analysis : null
@@ -203,6 +209,7 @@ Frame {
             // The first encoder's left or right channels muted on the meters and the monitor, side
             // by side, so that each has the meters' height for the two lines of its caption.
             RowLayout {
+                id: mutes
                 visible: meters.visible && strip.firstAudio !== null
                 Layout.fillHeight: true
                 Layout.maximumHeight: 119

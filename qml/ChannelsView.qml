@@ -32,42 +32,8 @@ Item {
             Layout.fillHeight: true
         }
 
-        RowLayout {
+        ChannelsPageButtons {
             Layout.fillWidth: true
-
-            PageButton {
-                text: qsTr("message log")
-                onClicked: ui.messageLogView().open()
-            }
-            PageButton {
-                objectName: "clipsButton"
-                text: qsTr("clips")
-                onClicked: ui.switchToClipManagerView()
-            }
-            PageButton {
-                objectName: "projectsButton"
-                text: qsTr("projects")
-                onClicked: ui.projectManagerView().open(0)
-            }
-            PageButton {
-                objectName: "setupButton"
-                text: qsTr("setup")
-                onClicked: ui.preferencesView().open()
-            }
-            PageButton {
-                objectName: "singleMultiButton"
-                text: qsTr("single / multi")
-                enabled: ui.channelView().canSwitchToMultiView()
-                onClicked: ui.channelView().toggleView()
-            }
-            Item {
-                Layout.fillWidth: true
-            }
-            PageButton {
-                objectName: "quitButton"
-                text: qsTr("quit")
-                onClicked: ui.quit()
-            }
         }
     }
 }

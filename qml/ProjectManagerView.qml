@@ -1,12 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQml 2.15
 import Tessaray 1.0
 import "Components"
 
 // The project manager page: the tab of the projects and their assignment to the channel, and
-// the tabs of the lists that are not there yet, which cannot be chosen. The controller keeps
-// which tab is shown.
+// the tabs of the project's lists and of the global lists; a tab without its page cannot be
+// chosen. The controller keeps which tab is shown.
 Item {
     id: page
     objectName: "ProjectManagerView"
@@ -26,7 +27,7 @@ Item {
             Layout.fillWidth: true
             tabs: page.tabs
             currentIndex: page.controller ? page.controller.currentIndex : 0
-            pages: ["../ProjectAssignmentView.qml"]
+            pages: ["../ProjectAssignmentView.qml", "../SceneAssignmentView.qml", "../SubSceneAssignmentView.qml", "../UserListView.qml", "../GlobalWildcardsView.qml", "../GlobalKeywordsView.qml"]
             onTabChosen: page.controller.currentIndex = index
             onBackClicked: ui.switchBack()
         }
@@ -38,6 +39,8 @@ Item {
             // The tabs name their pages from a folder of their own.
             source: page.currentTab && header.pages.indexOf(page.currentTab.source) >= 0
                     ? Qt.resolvedUrl("ProjectManager/" + page.currentTab.source) : ""
+            // Tabs that share a page (the user lists) tell it which tab it shows.
+            onLoaded: if ("tab" in item) item.tab = Qt.binding(function () { return page.currentTab })
         }
     }
 
@@ -46,5 +49,6 @@ Item {
         property: "channel"
         value: page.channel
         when: tabPage.status === Loader.Ready
+        restoreMode: Binding.RestoreBindingOrValue
     }
 }

@@ -18,6 +18,12 @@ Item {
     readonly property bool hasRemote: remote !== null
 
     ColumnLayout {
+        // Named after the remote view the channel's state asks for, while it asks for one.
+        objectName: !page.channel ? ""
+                    : page.channel.state === ChannelUIManager.RemotePrerollSelectState ? "ChannelPrerollSelectView"
+                    : page.channel.state === ChannelUIManager.RemoteGoToTimecodeState ? "ChannelGoToTimecodeView"
+                    : page.channel.state === ChannelUIManager.RemoteInOutTimecodeState ? "ChannelRemoteInOutTimecodeView"
+                    : ""
         anchors.fill: parent
         anchors.margins: 8
         spacing: 8

@@ -24,6 +24,9 @@ Rectangle {
                             || channel.state === ChannelUIManager.RemoteGoToTimecodeState
                             || channel.state === ChannelUIManager.RemoteInOutTimecodeState))
                 return remoteDeckPage
+            if (channel && channel.state === ChannelUIManager.CaptureState
+                    && ui.channelView().view === ChannelController.Single)
+                return capturePage
             return channel && channel.state === ChannelUIManager.PlaybackState ? playbackPage : channelsPage
         }
         if (controller === ui.noCardView())
@@ -145,6 +148,13 @@ Rectangle {
     Component {
         id: channelsPage
         ChannelsView {}
+    }
+
+    Component {
+        id: capturePage
+        CaptureView {
+            channel: ui.currentChannel
+        }
     }
 
     // The channel strips have no transport: the current channel's playback page takes the

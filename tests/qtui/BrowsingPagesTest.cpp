@@ -36,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -257,12 +258,12 @@ TEST_F(BrowsingPagesTest, OnlyTheTabsWithAPageCanBeChosen)
     struct Case {
         QString page;
         QString tabPage;
-        int tabs;
-        int withPage;
+        std::vector<bool> withPage; // of each tab
         QString secondTabPage; // empty when the second tab has none
     };
-    for (const Case& c : {Case{"ClipManagerView.qml", "ClipManager", 2, 2, "PlaylistManager"},
-                          Case{"ProjectManagerView.qml", "ProjectAssignmentView", 9, 1, ""}}) {
+    for (const Case& c : {Case{"ClipManagerView.qml", "ClipManager", {true, true}, "PlaylistManager"},
+                          Case{"ProjectManagerView.qml", "ProjectAssignmentView",
+                               {true, false, true, true, true, true, true, true, true}, ""}}) {
         SCOPED_TRACE(c.page.toStdString());
         TabController controller(&ui);
         ASSERT_TRUE(showPage(c.page, {{"controller", QVariant::fromValue<QObject*>(&controller)},
@@ -271,11 +272,9 @@ TEST_F(BrowsingPagesTest, OnlyTheTabsWithAPageCanBeChosen)
         EXPECT_EQ(view->rootObject()->objectName() + ".qml", c.page);
         EXPECT_EQ(shown(c.tabPage).size(), 1);
         std::vector<bool> enabled;
-        for (int i = 0; i < c.tabs; ++i)
+        for (size_t i = 0; i < c.withPage.size(); ++i)
             enabled.push_back(button("tab" + QString::number(i)) && button("tab" + QString::number(i))->isEnabled());
-        std::vector<bool> expected(size_t(c.tabs), false);
-        std::fill_n(expected.begin(), c.withPage, true);
-        EXPECT_EQ(enabled, expected);
+        EXPECT_EQ(enabled, c.withPage);
         ASSERT_TRUE(tap(button("tab1"), true));
         if (c.secondTabPage.isEmpty()) {
             EXPECT_EQ(controller.currentIndex(), 0);
