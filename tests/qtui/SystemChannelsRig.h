@@ -1,6 +1,7 @@
 #pragma once
 // A UI manager bound to a system object on the test card, with `count` channels of the test
-// signal (channel 0 current), in a working folder of its own.
+// signal (channel 0 current), in a working folder of its own, on the machine configuration
+// `syscfg` (the default when empty).
 
 #include "../settings/SdiCard.h"
 #include "../support/TempFolder.h"
@@ -11,12 +12,14 @@
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "settings/EnumNameTables.h"
 #include "system/TessaraySystem.h"
+#include "utils/Syscfg.h"
 #include "videoio/VideoIOManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct SystemChannelsRig {
@@ -31,9 +34,11 @@ struct SystemChannelsRig {
 
     // With `withClips` the channels have the system's drives and clip database, and so their
     // clip managers.
-    SystemChannelsRig(int count, bool withClips)
+    SystemChannelsRig(int count, bool withClips, const std::string& syscfg = {})
     {
         initEnumNameTables();
+        if (!syscfg.empty())
+            setSyscfg(syscfg);
         EXPECT_EQ(system.init(), TSY_OK);
         ui.attachSystem(system);
         TessarayDriveMgr* drives = withClips ? &system.getDriveMgr() : nullptr;

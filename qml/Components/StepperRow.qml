@@ -1,0 +1,60 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import "."
+
+// A setting a finger steps: its label, its value as text between a "-" and a "+" button. The
+// owner writes the setting on down() and up(); the buttons take the row's objectName with
+// "Down" and "Up" after it, the value "Value".
+RowLayout {
+    id: row
+
+    property string label: ""
+    property string valueText: ""
+    property bool downEnabled: true
+    property bool upEnabled: true
+    property int labelWidth: Theme.buttonWidth
+
+    signal down()
+    signal up()
+
+    spacing: 8
+
+    Label {
+        Layout.preferredWidth: row.labelWidth
+        visible: row.label !== ""
+        text: row.label
+        color: Theme.text
+        font.pointSize: Theme.pointSize
+        elide: Text.ElideRight
+    }
+
+    PageButton {
+        objectName: row.objectName + "Down"
+        Layout.preferredWidth: Theme.buttonHeight
+        Layout.preferredHeight: Theme.buttonHeight
+        text: "-"
+        enabled: row.downEnabled
+        autoRepeat: true
+        onClicked: row.down()
+    }
+
+    Label {
+        objectName: row.objectName + "Value"
+        Layout.preferredWidth: Theme.buttonWidth * 2 / 3
+        horizontalAlignment: Text.AlignHCenter
+        text: row.valueText
+        color: Theme.text
+        font.pointSize: Theme.pointSize
+    }
+
+    PageButton {
+        objectName: row.objectName + "Up"
+        Layout.preferredWidth: Theme.buttonHeight
+        Layout.preferredHeight: Theme.buttonHeight
+        text: "+"
+        enabled: row.upEnabled
+        autoRepeat: true
+        onClicked: row.up()
+    }
+}
