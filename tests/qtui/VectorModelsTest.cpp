@@ -12,11 +12,13 @@
 #include "qtui/UIManager.h"
 #include "qtui/ui/channel/ChannelUIManager.h"
 #include "settings/ProjectSettings.h"
+#include "settings/SharedAutomationInfo.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlComponent>
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -248,6 +250,51 @@ TEST(ProxyListPageTest, APageEditsTheProjectsUserAudioLabelsThroughAList)
         titles << row->property("title").toString();
     }
     EXPECT_EQ(titles, (QStringList{"manual", "external device via SDI", "EDL", "input\nrec-run TC"}));
+    EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
+}
+
+// Every list of choices a settings face hands out, bound into the list proxy of its values as
+// a menu binds it; a list with a change signal is followed.
+TEST(ProxyListPageTest, EveryChoiceListOfTheSettingsReachesItsListProxy)
+{
+    guiApp();
+    WarningCatcher warnings;
+    ProjectSettings project;
+    SharedAutomationInfo shared;
+    shared.setMasterClockDeviceModes({MasterClockLtcReader, MasterClockIrigGenerator});
+    shared.setMasterClockGenModes({MasterClockExtJamSync, MasterClockPreset});
+    QQmlEngine engine;
+    engine.rootContext()->setContextProperty("automation", project.automation());
+    engine.rootContext()->setContextProperty("shared", &shared);
+    struct Binding {
+        const char* type;
+        QObject* face;
+        const char* name;
+        const char* property;
+    };
+    const std::vector<Binding> bindings{{"ProxyRecordTriggerList", project.automation(), "automation", "triggers"},
+                                        {"ProxyTimecodeSourceList", project.automation(), "automation", "tcSources"},
+                                        {"ProxyTimecodeSourceList", project.automation(), "automation",
+                                         "triggerTCSources"},
+                                        {"ProxyDeviceSourceList", project.automation(), "automation", "deviceSources"},
+                                        {"ProxyGenTimecodeTypeList", project.automation(), "automation", "genTCTypes"},
+                                        {"ProxyGenTimecodeSourceList", project.automation(), "automation",
+                                         "genTCSources"},
+                                        {"ProxyMasterClockDeviceModeList", &shared, "shared", "masterClockDeviceModes"},
+                                        {"ProxyMasterClockGenModeList", &shared, "shared", "masterClockGenModes"}};
+    std::vector<std::unique_ptr<QObject>> menus;
+    for (const Binding& binding : bindings) {
+        QQmlComponent component(&engine);
+        const QString page = QString("import Tessaray 1.0\n%1 { list: %2.%3 }\n");
+        component.setData(page.arg(binding.type, binding.name, binding.property).toUtf8(), QUrl("qrc:/menu.qml"));
+        menus.emplace_back(component.create());
+        ASSERT_TRUE(menus.back()) << component.errorString().toStdString();
+        EXPECT_GT(qobject_cast<BaseVectorModel*>(menus.back().get())->count(), 0) << binding.property;
+        EXPECT_EQ(menus.back()->property("list"), binding.face->property(binding.property)) << binding.property;
+    }
+    shared.setMasterClockDeviceModes({MasterClockLtcGenerator});
+    EXPECT_EQ(menus[6]->property("list").value<MasterClockDeviceModeList>(),
+              MasterClockDeviceModeList{MasterClockLtcGenerator});
     EXPECT_TRUE(warnings.warnings().isEmpty()) << warnings.warnings().join('\n').toStdString();
 }
 
