@@ -3,6 +3,7 @@
 // project's user audio labels through them, and the project selector that hands a page the
 // settings of a project by its id.
 
+#include "../support/TempFolder.h"
 #include "DeclaredType.h"
 #include "GuiTestSupport.h"
 #include "SystemChannelsRig.h"
@@ -218,6 +219,9 @@ Item {
 TEST(ProxyListPageTest, APageEditsTheProjectsUserAudioLabelsThroughAList)
 {
     guiApp();
+    // The settings keep the operator's choices of the machine in prefs.ini of the working folder.
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
     WarningCatcher warnings;
     ProjectSettings project;
     QQmlEngine engine;
@@ -258,6 +262,9 @@ TEST(ProxyListPageTest, APageEditsTheProjectsUserAudioLabelsThroughAList)
 TEST(ProxyListPageTest, EveryChoiceListOfTheSettingsReachesItsListProxy)
 {
     guiApp();
+    // The settings keep the operator's choices of the machine in prefs.ini of the working folder.
+    TempFolder folder;
+    WorkingFolderScope inFolder{folder.path()};
     WarningCatcher warnings;
     ProjectSettings project;
     SharedAutomationInfo shared;
