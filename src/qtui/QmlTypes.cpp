@@ -9,6 +9,7 @@
 #include "qtui/PlaylistSettingsController.h"
 #include "qtui/EnumProxyQmlTypes.h"
 #include "qtui/PageControllers.h"
+#include "qtui/QmlProjectSelector.h"
 #include "qtui/EncoderSpecificController.h"
 #include "qtui/SettingsQmlTypes.h"
 #include "qtui/UIManager.h"
@@ -80,6 +81,7 @@ void registerQmlTypes(const char* uri, int versionMajor, int versionMinor)
 
     const QmlModule module{uri, versionMajor, versionMinor};
     UIManager::registerQmlType(module);
+    module.creatable<QmlProjectSelector>("QmlProjectSelector");
     Controller::registerQmlType(module);
     ChannelController::registerQmlType(module);
     TabController::registerQmlType(module);

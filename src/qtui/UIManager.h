@@ -473,6 +473,10 @@ public slots:
     // The id of the project `name` in the current hardware mode, which is added when it is new;
     // 0 when it cannot be added.
     int64_t projectIdByName(const std::string& name);
+    // The settings of project `name`: those of the first channel on it, shared, or else new ones
+    // read from the project's file (a project without a file starts as a channel's new one),
+    // which this manager does not keep.
+    std::shared_ptr<ProjectSettings> projectSettingsByName(const std::string& name) const;
 
     // The projects of the current hardware mode: rows of the clip database (the system's, or
     // until attachSystem() one in memory of this object's own) and their files

@@ -171,6 +171,21 @@ int64_t UIManager::projectIdByName(const std::string& name)
     return id;
 }
 
+std::shared_ptr<ProjectSettings> UIManager::projectSettingsByName(const std::string& name) const
+{
+    for (const ChannelUIManager* channel : m_channels) {
+        if (channel->projectSettingsObject() && channel->projectSettingsObject()->nameText() == name)
+            return channel->projectSettings();
+    }
+    const std::shared_ptr<ProjectSettings> project = makeDetachedProject(name);
+    const QString path = projectSettingsPath(getSyscfg(), name, true);
+    if (QFileInfo(path).isFile())
+        loadFrom(*project, path);
+    else if (!path.isEmpty())
+        applyNewProjectDefaults(*project);
+    return project;
+}
+
 bool UIManager::acceptProjectName(const QString& name, const char* emptyNameLog, const QString& emptyNameMessage)
 {
     if (name.trimmed().isEmpty()) {

@@ -1,9 +1,10 @@
 // The module Tessaray 1.0 as a page sees it: which types a page may declare, and the error it
-// gets for those it may not.
+// gets for those it may not. The start-up's own two (KeyboardHandler, DriveInfo) are checked
+// with the start-up.
 
+#include "DeclaredType.h"
 #include "GuiTestSupport.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <gtest/gtest.h>
@@ -24,16 +25,14 @@ TEST_P(QmlTypesTest, APageMayCreateExactlyTheCreatableTypes)
 {
     guiApp();
     QQmlEngine engine;
-    QQmlComponent component(&engine);
-    component.setData(QByteArray("import Tessaray 1.0\n") + GetParam().type + " {}\n", QUrl("qrc:/test.qml"));
-    std::unique_ptr<QObject> object(component.create());
+    QString errors;
+    std::unique_ptr<QObject> object = declareType(engine, GetParam().type, errors);
     if (GetParam().creatable) {
-        ASSERT_TRUE(object) << component.errorString().toStdString();
+        ASSERT_TRUE(object) << errors.toStdString();
         EXPECT_EQ(object->parent(), nullptr);
     } else {
         EXPECT_FALSE(object);
-        EXPECT_TRUE(component.errorString().contains(QString("Cannot create ") + GetParam().type))
-            << component.errorString().toStdString();
+        EXPECT_TRUE(errors.contains(QString("Cannot create ") + GetParam().type)) << errors.toStdString();
     }
 }
 
@@ -66,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"PlaybackGang", false}, TypeCase{"AutomationSettings", false},
                                            TypeCase{"SharedAutomationInfo", true}, TypeCase{"TabManager", true},
                                            TypeCase{"PreferencesManager", false}, TypeCase{"ImageCaptureSettings", true},
-                                           TypeCase{"DurationTimecodeProxy", true}, TypeCase{"InterplaySettings", true},
+                                           TypeCase{"DurationTimecodeProxy", true},
+                                           TypeCase{"QmlProjectSelector", true}, TypeCase{"InterplaySettings", true},
                                            TypeCase{"VideoItem", true}, TypeCase{"AudioMeter", true},
                                            TypeCase{"MouseActivity", true}, TypeCase{"AudioChannel", false},
                                            TypeCase{"PhonesGain", false}, TypeCase{"HeadphonesAudio", false},
@@ -88,12 +88,21 @@ INSTANTIATE_TEST_SUITE_P(Types, QmlTypesTest,
                                            TypeCase{"RemoteAudioChannelsModel", false},
                                            TypeCase{"InsertModeSettings", true}, TypeCase{"SeekModeSettings", true},
                                            TypeCase{"EnterFilenameHelper", false}, TypeCase{"ProxyAudioLabel", true},
-                                           TypeCase{"ProxyRecordTrigger", true}, TypeCase{"ProxyTimecodeSource", true},
+                                           TypeCase{"ProxyAudioLabelList", true},
+                                           TypeCase{"ProxyRecordTrigger", true},
+                                           TypeCase{"ProxyRecordTriggerList", true},
+                                           TypeCase{"ProxyTimecodeSource", true},
+                                           TypeCase{"ProxyTimecodeSourceList", true},
                                            TypeCase{"ProxyGenTimecodeType", true},
+                                           TypeCase{"ProxyGenTimecodeTypeList", true},
                                            TypeCase{"ProxyGenTimecodeSource", true},
+                                           TypeCase{"ProxyGenTimecodeSourceList", true},
                                            TypeCase{"ProxyMasterClockDeviceMode", true},
+                                           TypeCase{"ProxyMasterClockDeviceModeList", true},
                                            TypeCase{"ProxyMasterClockGenMode", true},
+                                           TypeCase{"ProxyMasterClockGenModeList", true},
                                            TypeCase{"ProxyManualTriggerParams", true}, TypeCase{"ProxyDeviceSource", true},
+                                           TypeCase{"ProxyDeviceSourceList", true},
                                            TypeCase{"ProxyDeviceTriggerParams", true},
                                            TypeCase{"ProxyEDLTriggerParams", true},
                                            TypeCase{"ProxyScheduleTriggerParams", true},

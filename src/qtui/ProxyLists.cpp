@@ -1,0 +1,7 @@
+#include "qtui/ProxyLists.h"
+
+RecordTriggerList everyRecordTrigger()
+{
+    return {RecordTriggerNo,       RecordTriggerDevice,      RecordTriggerEdl,
+            RecordTriggerSchedule, RecordTriggerInputRecRun, RecordTriggerRs422};
+}
