@@ -1,0 +1,235 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Tessaray 1.0
+import "../Components"
+
+// One encoder of the channel's project: whether it records, the codec, quality and wrapper it
+// records with (each list offers only what can be recorded with the present input, and a tap
+// goes through the encoder's own setter), the drives it writes to by bay, its switches, and the
+// ways to its own setup pages and folder choosers. The tab names the encoder; a tab without an
+// index shows the first one.
+Item {
+    id: page
+    objectName: "Encode"
+
+    property QtObject tab: null
+    property ChannelUIManager channel: ui.currentChannel
+    readonly property int encoderIndex: tab && tab.index !== undefined ? tab.index : 0
+    readonly property ProjectSettings project: channel ? channel.projectSettings : null
+    readonly property EncodeSettings encoder: project ? project.encode(encoderIndex) : null
+    readonly property DriveAssignmentSettings drives:
+        channel && channel.channelSettings ? channel.channelSettings.driveAssignments(encoderIndex) : null
+
+    // A folder chooser's caption over the folder chosen, if any.
+    function folderText(caption, folder) {
+        return folder === "" ? caption : caption + "\n" + folder
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: content.implicitWidth
+        contentHeight: content.implicitHeight
+        clip: true
+
+        ColumnLayout {
+            id: content
+            spacing: 12
+
+            RowLayout {
+                spacing: 16
+
+                Label {
+                    objectName: "encodeName"
+                    text: page.encoder ? page.encoder.name : ""
+                    color: Theme.text
+                    font.pointSize: Theme.headingPointSize
+                }
+
+                SettingSwitch {
+                    objectName: "encodeEnabledSwitch"
+                    text: qsTr("enabled")
+                    target: page.encoder
+                    key: "enabled"
+                }
+            }
+
+            RowLayout {
+                spacing: 16
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 12
+
+                    SettingChoiceList {
+                        objectName: "encodeCodecList"
+                        title: qsTr("codec")
+                        choices: page.encoder ? page.encoder.codecs : null
+                        rowPrefix: "encodeCodec_"
+                        columns: 4
+                    }
+
+                    SettingChoiceList {
+                        objectName: "encodeQualityList"
+                        title: qsTr("quality")
+                        choices: page.encoder ? page.encoder.qualities : null
+                        rowPrefix: "encodeQuality_"
+                        columns: 3
+                        buttonWidth: Theme.buttonWidth + 42
+                        maximumHeight: Theme.touchRowHeight * 3
+                    }
+                }
+
+                SettingChoiceList {
+                    objectName: "encodeWrapperList"
+                    Layout.alignment: Qt.AlignTop
+                    title: qsTr("wrapper")
+                    choices: page.encoder ? page.encoder.wrappers : null
+                    rowPrefix: "encodeWrapper_"
+                    columns: 2
+                    buttonWidth: Theme.buttonWidth * 2 - 40
+                    rowHeight: Theme.touchRowHeight
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 12
+
+                    SettingChoiceList {
+                        objectName: "encodeWriteModeList"
+                        title: qsTr("drive mode")
+                        choices: page.drives ? page.drives.writeModes : null
+                        rowPrefix: "encodeWriteMode_"
+                        columns: 3
+                        buttonWidth: Theme.buttonWidth - 20
+                    }
+
+                    DriveChoiceList {
+                        objectName: "encodePrimaryDriveList"
+                        title: qsTr("primary drive")
+                        drives: page.drives ? page.drives.primaryDrives : null
+                        rowPrefix: "encodePrimaryDrive_"
+                    }
+
+                    DriveChoiceList {
+                        objectName: "encodeSecondaryDriveList"
+                        visible: page.drives !== null && !page.drives.singleDiskMode
+                        title: qsTr("secondary drive")
+                        drives: page.drives ? page.drives.secondaryDrives : null
+                        rowPrefix: "encodeSecondaryDrive_"
+                    }
+                }
+            }
+
+            Flow {
+                Layout.preferredWidth: page.width
+                spacing: 8
+
+                SettingSwitch {
+                    objectName: "encodeCbrSwitch"
+                    text: qsTr("CBR")
+                    target: page.encoder
+                    key: "CBR"
+                }
+                SettingSwitch {
+                    objectName: "encodeLetterboxSwitch"
+                    text: qsTr("letterbox")
+                    target: page.encoder
+                    key: "letterbox"
+                }
+                SettingSwitch {
+                    objectName: "encodeAnamorphicSwitch"
+                    text: qsTr("anamorphic")
+                    target: page.encoder
+                    key: "anamorphic"
+                }
+                SettingSwitch {
+                    objectName: "encodeKmlSwitch"
+                    text: qsTr("write KML")
+                    target: page.encoder
+                    key: "writeKMLModeBool"
+                }
+                SettingSwitch {
+                    objectName: "encodeOverrideXmlPathSwitch"
+                    text: qsTr("own XML folder")
+                    target: page.encoder
+                    key: "overrideXMLPath"
+                }
+                SettingSwitch {
+                    objectName: "encodeOverrideAafPathSwitch"
+                    text: qsTr("own AAF folder")
+                    target: page.encoder
+                    key: "overrideAAFPath"
+                }
+                SettingSwitch {
+                    objectName: "encodeOverridePrimaryPathSwitch"
+                    text: qsTr("own primary folder")
+                    target: page.drives
+                    key: "overridePrimaryPath"
+                }
+            }
+
+            Flow {
+                Layout.preferredWidth: page.width
+                spacing: 8
+
+                PageButton {
+                    objectName: "encodeKmlSetupButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("KML")
+                    enabled: page.encoder !== null
+                    onClicked: ui.writeKMLSetupView().open(page.encoderIndex)
+                }
+                PageButton {
+                    objectName: "encodeDppMetadataButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("DPP metadata")
+                    enabled: page.encoder !== null
+                    onClicked: ui.switchToDPPMetadataView()
+                }
+                PageButton {
+                    objectName: "encodeBurnInButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("burn-ins")
+                    enabled: page.encoder !== null
+                    onClicked: ui.textBurnView().open(page.encoderIndex)
+                }
+                PageButton {
+                    objectName: "encodeXmlPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("XML folder"), page.encoder ? page.encoder.XMLPath : "")
+                    enabled: page.encoder !== null
+                    onClicked: ui.switchToOverrideXMLPathView(page.encoder)
+                }
+                PageButton {
+                    objectName: "encodeAafPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("AAF folder"), page.encoder ? page.encoder.AAFPath : "")
+                    enabled: page.encoder !== null
+                    onClicked: ui.switchToOverrideAAFPathView(page.encoder)
+                }
+                PageButton {
+                    objectName: "encodePrimaryPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("primary folder"), page.drives ? page.drives.primaryPath : "")
+                    enabled: page.drives !== null
+                    onClicked: ui.switchToOverrideProjectPathView(page.drives, true)
+                }
+                PageButton {
+                    objectName: "encodeSecondaryPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("secondary folder"), page.drives ? page.drives.secondaryPath : "")
+                    visible: page.drives !== null && !page.drives.singleDiskMode
+                    onClicked: ui.switchToOverrideProjectPathView(page.drives, false)
+                }
+            }
+        }
+    }
+}
