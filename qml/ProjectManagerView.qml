@@ -1,12 +1,13 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
 import QtQuick.Layouts 1.15
+import QtQml 2.15
 import Tessaray 1.0
 import "Components"
 
-// The project manager page: the tab of the projects and their assignment to the channel, and
-// the tabs of the lists that are not there yet, which cannot be chosen. The controller keeps
-// which tab is shown.
+// The project manager page: the tab of the projects and their assignment to the channel, the
+// tab of the path and file-name templates, and the tabs of the lists that are not there yet,
+// which cannot be chosen. The controller keeps which tab is shown.
 Item {
     id: page
     objectName: "ProjectManagerView"
@@ -26,7 +27,7 @@ Item {
             Layout.fillWidth: true
             tabs: page.tabs
             currentIndex: page.controller ? page.controller.currentIndex : 0
-            pages: ["../ProjectAssignmentView.qml"]
+            pages: ["../ProjectAssignmentView.qml", "Projects.qml"]
             onTabChosen: page.controller.currentIndex = index
             onBackClicked: ui.switchBack()
         }
@@ -46,5 +47,7 @@ Item {
         property: "channel"
         value: page.channel
         when: tabPage.status === Loader.Ready
+        // The item it was set on goes with its tab.
+        restoreMode: Binding.RestoreNone
     }
 }

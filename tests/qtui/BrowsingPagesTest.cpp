@@ -262,7 +262,7 @@ TEST_F(BrowsingPagesTest, OnlyTheTabsWithAPageCanBeChosen)
         QString secondTabPage; // empty when the second tab has none
     };
     for (const Case& c : {Case{"ClipManagerView.qml", "ClipManager", 2, 2, "PlaylistManager"},
-                          Case{"ProjectManagerView.qml", "ProjectAssignmentView", 9, 1, ""}}) {
+                          Case{"ProjectManagerView.qml", "ProjectAssignmentView", 9, 2, "Projects"}}) {
         SCOPED_TRACE(c.page.toStdString());
         TabController controller(&ui);
         ASSERT_TRUE(showPage(c.page, {{"controller", QVariant::fromValue<QObject*>(&controller)},
