@@ -39,24 +39,6 @@ Item {
             RowLayout {
                 spacing: 16
 
-                Label {
-                    objectName: "encodeName"
-                    text: page.encoder ? page.encoder.name : ""
-                    color: Theme.text
-                    font.pointSize: Theme.headingPointSize
-                }
-
-                SettingSwitch {
-                    objectName: "encodeEnabledSwitch"
-                    text: qsTr("enabled")
-                    target: page.encoder
-                    key: "enabled"
-                }
-            }
-
-            RowLayout {
-                spacing: 16
-
                 ColumnLayout {
                     Layout.alignment: Qt.AlignTop
                     spacing: 12
@@ -76,7 +58,7 @@ Item {
                         rowPrefix: "encodeQuality_"
                         columns: 3
                         buttonWidth: Theme.buttonWidth + 42
-                        maximumHeight: Theme.touchRowHeight * 3
+                        maximumHeight: Theme.touchRowHeight * 2 + 4
                     }
                 }
 
@@ -88,7 +70,6 @@ Item {
                     rowPrefix: "encodeWrapper_"
                     columns: 2
                     buttonWidth: Theme.buttonWidth * 2 - 40
-                    rowHeight: Theme.touchRowHeight
                 }
 
                 ColumnLayout {
@@ -121,10 +102,80 @@ Item {
                 }
             }
 
+            RowLayout {
+                spacing: 16
+
+                SettingValueRow {
+                    objectName: "encodeXmlModeRow"
+                    Layout.alignment: Qt.AlignTop
+                    title: qsTr("XML sidecar")
+                    target: page.encoder
+                    key: "generateXML"
+                    rowPrefix: "encodeXmlMode_"
+                    options: [
+                        { value: EncodeSettings.No, name: "off", text: qsTr("off") },
+                        { value: EncodeSettings.Msg, name: "msg", text: qsTr("msg") },
+                        { value: EncodeSettings.Tessaray, name: "tessaray", text: qsTr("tessaray") },
+                        { value: EncodeSettings.AS11Sidecar, name: "as-11", text: qsTr("as-11") },
+                        { value: EncodeSettings.Vizuzore, name: "vizuzore", text: qsTr("vizuzore") },
+                        { value: EncodeSettings.Doze, name: "doze", text: qsTr("doze") }
+                    ]
+                }
+
+                // The first encoder leads: the project gives the others its segmenting.
+                SettingValueRow {
+                    objectName: "encodeSegmentModeRow"
+                    Layout.alignment: Qt.AlignTop
+                    enabled: page.encoderIndex === 0
+                    title: qsTr("segments")
+                    target: page.encoder
+                    key: "segmentModeInt"
+                    rowPrefix: "encodeSegmentMode_"
+                    options: [
+                        { value: ProxySegmentRecordMode.No, name: "no", text: qsTr("no") },
+                        { value: ProxySegmentRecordMode.Incremental, name: "increment", text: qsTr("increment") },
+                        { value: ProxySegmentRecordMode.Manual, name: "manual", text: qsTr("manual") },
+                        { value: ProxySegmentRecordMode.TCBreak, name: "tc_break", text: qsTr("tc break") }
+                    ]
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    visible: page.encoder !== null && page.encoder.segmentModeInt === ProxySegmentRecordMode.Incremental
+                    spacing: 4
+
+                    Label {
+                        text: qsTr("frames a segment")
+                        color: Theme.text
+                        font.pointSize: Theme.headingPointSize
+                    }
+                    // The encoder raises a duration below its minimum, which the field then shows.
+                    TextField {
+                        objectName: "encodeSegmentDuration"
+                        Layout.preferredWidth: Theme.buttonWidth
+                        Layout.preferredHeight: Theme.rowHeight
+                        enabled: page.encoderIndex === 0
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        validator: IntValidator { bottom: 0 }
+                        text: page.encoder ? page.encoder.segmentDuration : ""
+                        onEditingFinished: {
+                            page.encoder.segmentDuration = parseInt(text)
+                            text = Qt.binding(function() { return page.encoder ? page.encoder.segmentDuration : "" })
+                        }
+                    }
+                }
+            }
+
             Flow {
                 Layout.preferredWidth: page.width
                 spacing: 8
 
+                SettingSwitch {
+                    objectName: "encodeEnabledSwitch"
+                    text: qsTr("enabled")
+                    target: page.encoder
+                    key: "enabled"
+                }
                 SettingSwitch {
                     objectName: "encodeCbrSwitch"
                     text: qsTr("CBR")

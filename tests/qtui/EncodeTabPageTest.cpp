@@ -8,6 +8,7 @@
 #include "settings/ChannelSpecificSettings.h"
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/EncodeSettings.h"
+#include "settings/SegmentRecordMode.h"
 #include "utils/MediaCodes.h"
 
 #include <QJsonArray>
@@ -58,7 +59,7 @@ protected:
         page.view->setSource(QUrl("qrc:/qml/Preferences/Encode.qml"));
         if (page.view->status() != QQuickView::Ready)
             return false;
-        page.view->resize(1280, 560);
+        page.view->resize(1280, 470); // as the setup page leaves it
         page.view->show();
         return QTest::qWaitForWindowExposed(page.view.get(), int(kMustSucceedMs)) && page.showsItem("Encode");
     }
@@ -152,17 +153,43 @@ TEST_F(EncodeTabPageTest, ButtonsOpenTheEncodersOwnPagesAndSwitchesWriteIt)
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
+// A value row writes the tab's own encoder; the segmenting is chosen on the first encoder only,
+// which the project copies into the others.
+TEST_F(EncodeTabPageTest, ValueRowsWriteTheEncoderAndTheFirstLeadsTheSegments)
+{
+    addChannel();
+    const EncodeSettings& master = *channel->projectSettingsObject()->encode(0);
+    const EncodeSettings& proxy = *channel->projectSettingsObject()->encode(1);
+    ASSERT_TRUE(openPage(0));
+    ASSERT_TRUE(page.tap("encodeXmlMode_as-11"));
+    ASSERT_TRUE(page.tap("encodeSegmentMode_manual"));
+    EXPECT_EQ(master.generateXML(), EncodeSettings::AS11Sidecar);
+    EXPECT_EQ(master.segmentModeInt(), SegmentRecordManual);
+    EXPECT_EQ(proxy.segmentModeInt(), SegmentRecordManual);
+    EXPECT_TRUE(page.item("encodeSegmentMode_manual")->property("checked").toBool());
+
+    ASSERT_TRUE(openPage(1));
+    ASSERT_TRUE(page.tap("encodeXmlMode_msg"));
+    EXPECT_EQ(proxy.generateXML(), EncodeSettings::Msg);
+    EXPECT_EQ(master.generateXML(), EncodeSettings::AS11Sidecar);
+    EXPECT_FALSE(page.tap("encodeSegmentMode_no"));
+    EXPECT_EQ(proxy.segmentModeInt(), SegmentRecordManual);
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
 // Without a channel nothing is offered; a tab without an index shows the first encoder.
 TEST_F(EncodeTabPageTest, OpensWithoutAChannelAndWithoutAnIndex)
 {
     ASSERT_TRUE(openPage(std::nullopt));
     EXPECT_FALSE(page.item("encodeKmlSetupButton")->isEnabled());
-    EXPECT_EQ(page.item("encodeName")->property("text").toString(), "");
+    EXPECT_FALSE(page.item("encodeCbrSwitch")->isEnabled());
     page.view.reset();
 
     addChannel();
+    channel->projectSettingsObject()->encode(0)->setCBR(true);
     ASSERT_TRUE(openPage(std::nullopt));
-    EXPECT_EQ(page.item("encodeName")->property("text").toString(), channel->projectSettingsObject()->encode(0)->name());
+    EXPECT_TRUE(page.item("encodeCbrSwitch")->property("checked").toBool());
     page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
