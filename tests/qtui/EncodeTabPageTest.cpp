@@ -153,6 +153,25 @@ TEST_F(EncodeTabPageTest, ButtonsOpenTheEncodersOwnPagesAndSwitchesWriteIt)
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
+// A second set of files is written only in the redundant and rollover modes, to a drive other
+// than the primary one.
+TEST_F(EncodeTabPageTest, TheSecondaryDriveIsChosenInARedundantModeAmongTheOtherDrives)
+{
+    addChannel();
+    const DriveAssignmentSettings& drives = *channel->channelSettings()->driveAssignments(0);
+    ASSERT_TRUE(openPage(0));
+    EXPECT_EQ(page.item("encodeSecondaryDriveList"), nullptr);
+    ASSERT_TRUE(choose("encodePrimaryDrive_usb_a"));
+    ASSERT_TRUE(choose("encodeWriteMode_redundant"));
+    ASSERT_TRUE(choose("encodeSecondaryDrive_local_disk_c"));
+    EXPECT_EQ(page.item("encodeSecondaryDrive_usb_a"), nullptr);
+    EXPECT_TRUE(drives.redundantDiskMode());
+    EXPECT_EQ(drives.activePrimaryDrivePos(), kUsbA);
+    EXPECT_EQ(drives.activeSecondaryDrivePos(), kLocalDiskC);
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
 // A value row writes the tab's own encoder; the segmenting is chosen on the first encoder only,
 // which the project copies into the others.
 TEST_F(EncodeTabPageTest, ValueRowsWriteTheEncoderAndTheFirstLeadsTheSegments)
