@@ -6,9 +6,10 @@ import "../Components"
 
 // One encoder of the channel's project: whether it records, the codec, quality and wrapper it
 // records with (each list offers only what can be recorded with the present input, and a tap
-// goes through the encoder's own setter), the drives it writes to by bay, its switches, and the
-// ways to its own setup pages and folder choosers. The tab names the encoder; a tab without an
-// index shows the first one.
+// goes through the encoder's own setter), the drives it writes to by bay, its XML sidecar, the
+// segmenting (chosen on the first encoder, which the others follow), its switches, and the ways
+// to its own setup pages and folder choosers. The tab names the encoder; a tab without an index
+// shows the first one.
 Item {
     id: page
     objectName: "Encode"
