@@ -212,3 +212,19 @@ TEST_F(EncodeTabPageTest, OpensWithoutAChannelAndWithoutAnIndex)
     page.view.reset();
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
+
+// A project of one encoder: its tab offers its lists; a tab past the project's encoders offers
+// nothing.
+TEST_F(EncodeTabPageTest, AOneEncoderProjectOpensAndATabPastItOffersNothing)
+{
+    setSyscfg(kSyscfg8Inputs);
+    addChannel();
+    ASSERT_EQ(channel->projectSettingsObject()->numEncoders(), 1u);
+    ASSERT_TRUE(openPage(0));
+    EXPECT_TRUE(page.showsItem("encodeCodec_ProRes"));
+    ASSERT_TRUE(openPage(1));
+    EXPECT_TRUE(page.shown([](QQuickItem* item) { return item->objectName().startsWith("encodeCodec_"); }).isEmpty());
+    EXPECT_FALSE(page.item("encodeKmlSetupButton")->isEnabled());
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}

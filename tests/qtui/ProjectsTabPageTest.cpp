@@ -78,6 +78,22 @@ TEST_F(ProjectsTabPageTest, TemplatesTypedAndSavedReachTheProjectFile)
     EXPECT_EQ(catcher.warnings(), QStringList());
 }
 
+TEST_F(ProjectsTabPageTest, AOneEncoderProjectOffersItsOneEncoder)
+{
+    setSyscfg(kSyscfg8Inputs);
+    addChannel();
+    ASSERT_EQ(channel->projectSettingsObject()->numNameTemplates(), 1u);
+    ASSERT_TRUE(openTab());
+    EXPECT_NE(page.item("projectsEncoder_0"), nullptr);
+    EXPECT_EQ(page.item("projectsEncoder_1"), nullptr);
+    ASSERT_TRUE(typeInto("projectsTapeIdTemplate", "roll_"));
+    ASSERT_TRUE(page.tap("projectsWildcard_%I"));
+    ASSERT_TRUE(page.tap("projectsSaveButton"));
+    EXPECT_EQ(channel->projectSettingsObject()->nameTemplates(0)->tapeId(), "roll_%I");
+    page.view.reset();
+    EXPECT_EQ(catcher.warnings(), QStringList());
+}
+
 TEST_F(ProjectsTabPageTest, OpensWithoutAChannel)
 {
     ASSERT_TRUE(openTab());
