@@ -5,9 +5,9 @@ import QtQml 2.15
 import Tessaray 1.0
 import "Components"
 
-// The project manager page: the tab of the projects and their assignment to the channel, and
-// the tabs of the project's lists and of the global lists; a tab without its page cannot be
-// chosen. The controller keeps which tab is shown.
+// The project manager page: the tab of the projects and their assignment to the channel, the
+// tab of the path and file-name templates, and the tabs of the project's lists and of the
+// global lists. The controller keeps which tab is shown.
 Item {
     id: page
     objectName: "ProjectManagerView"
@@ -27,7 +27,8 @@ Item {
             Layout.fillWidth: true
             tabs: page.tabs
             currentIndex: page.controller ? page.controller.currentIndex : 0
-            pages: ["../ProjectAssignmentView.qml", "../SceneAssignmentView.qml", "../SubSceneAssignmentView.qml", "../UserListView.qml", "../GlobalWildcardsView.qml", "../GlobalKeywordsView.qml"]
+            pages: ["../ProjectAssignmentView.qml", "Projects.qml", "../SceneAssignmentView.qml", "../SubSceneAssignmentView.qml",
+                "../UserListView.qml", "../GlobalWildcardsView.qml", "../GlobalKeywordsView.qml"]
             onTabChosen: page.controller.currentIndex = index
             onBackClicked: ui.switchBack()
         }

@@ -2,6 +2,7 @@
 
 #include "settings/DriveAssignmentSettings.h"
 #include "settings/DriveList.h"
+#include "settings/EnumNameTables.h"
 
 bool isFat32(const std::string& fileSystem)
 {
@@ -40,6 +41,8 @@ QVariant HardwareModel::data(const QModelIndex& index, int role) const
     const DrivePosition position = drives[size_t(index.row())];
     if (role == CurrentRole)
         return position == m_controller->currentDrive();
+    if (role == BayRole)
+        return QString::fromStdString(enumToName(position.position, driveBayNames));
     if (role < IconRole || role > SpaceRole)
         return {};
 
@@ -61,7 +64,7 @@ QVariant HardwareModel::data(const QModelIndex& index, int role) const
 QHash<int, QByteArray> HardwareModel::roleNames() const
 {
     return {{IconRole, "icon"},     {DisabledRole, "disabled"}, {LabelRole, "label"},
-            {DiskPathRole, "diskPath"}, {SpaceRole, "space"},       {CurrentRole, "current"}};
+            {DiskPathRole, "diskPath"}, {SpaceRole, "space"},       {CurrentRole, "current"}, {BayRole, "bay"}};
 }
 
 void HardwareModel::handleClickByIndex(int index)

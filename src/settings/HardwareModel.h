@@ -1,7 +1,8 @@
 #pragma once
 // The list of candidate drives of one drive choice, for QML: one row per offered position with
 // the bay picture, the volume label, the root path, the free space ("%1 GB"), whether the
-// drive may not be chosen (absent, or formatted FAT32) and whether it is the current choice.
+// drive may not be chosen (absent, or formatted FAT32), whether it is the current choice and
+// the bay's stored name ("sata6g_a", "local_disk_c"), by which a page names the row.
 // It keeps no rows: every call reads the settings' list and asks the drive list afresh.
 
 #include "settings/PriorityController.h"
@@ -25,6 +26,7 @@ public:
         DiskPathRole = 279,
         SpaceRole = 280,
         CurrentRole = 281,
+        BayRole = 282,
     };
 
     // The primary choice's list, or the secondary one's when `secondary` is set; a child of

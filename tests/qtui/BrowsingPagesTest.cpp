@@ -263,7 +263,7 @@ TEST_F(BrowsingPagesTest, OnlyTheTabsWithAPageCanBeChosen)
     };
     for (const Case& c : {Case{"ClipManagerView.qml", "ClipManager", {true, true}, "PlaylistManager"},
                           Case{"ProjectManagerView.qml", "ProjectAssignmentView",
-                               {true, false, true, true, true, true, true, true, true}, ""}}) {
+                               {true, true, true, true, true, true, true, true, true}, "Projects"}}) {
         SCOPED_TRACE(c.page.toStdString());
         TabController controller(&ui);
         ASSERT_TRUE(showPage(c.page, {{"controller", QVariant::fromValue<QObject*>(&controller)},

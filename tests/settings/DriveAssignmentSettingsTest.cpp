@@ -247,6 +247,7 @@ TEST_F(DriveAssignmentSettingsTest, DriveListRowsShowTheDrives)
     QAbstractItemModel* model = primaryModel();
     EXPECT_EQ(model->roleNames().value(HardwareModel::IconRole), "icon");
     EXPECT_EQ(model->roleNames().value(HardwareModel::CurrentRole), "current");
+    EXPECT_EQ(model->roleNames().value(HardwareModel::BayRole), "bay");
     const struct {
         int row;
         const char* icon;
@@ -255,10 +256,11 @@ TEST_F(DriveAssignmentSettingsTest, DriveListRowsShowTheDrives)
         const char* path;
         const char* space;
         bool current;
+        const char* bay;
     } rows[] = {
-        {0, "usb.png", false, "Media", "F:\\", "  7 GB", false},
-        {1, "disk.png", false, "Mirror", "E:\\", "931 GB", true},
-        {2, "sata.png", true, "Camera", "G:\\", "1863 GB", false}, // FAT32 (vfat) is listed, not chosen
+        {0, "usb.png", false, "Media", "F:\\", "  7 GB", false, "usb_a"},
+        {1, "disk.png", false, "Mirror", "E:\\", "931 GB", true, "local_disk_e"},
+        {2, "sata.png", true, "Camera", "G:\\", "1863 GB", false, "sata6g_a"}, // FAT32 (vfat) is listed, not chosen
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.row);
@@ -269,6 +271,7 @@ TEST_F(DriveAssignmentSettingsTest, DriveListRowsShowTheDrives)
         EXPECT_EQ(model->data(index, HardwareModel::DiskPathRole).toString(), row.path);
         EXPECT_EQ(model->data(index, HardwareModel::SpaceRole).toString(), row.space);
         EXPECT_EQ(model->data(index, HardwareModel::CurrentRole).toBool(), row.current);
+        EXPECT_EQ(model->data(index, HardwareModel::BayRole).toString(), row.bay);
         EXPECT_FALSE(model->data(index, Qt::DisplayRole).isValid());
     }
 }

@@ -1,0 +1,297 @@
+import QtQuick 2.15
+import QtQuick.Controls 2.15
+import QtQuick.Layouts 1.15
+import Tessaray 1.0
+import "../Components"
+
+// One encoder of the channel's project: whether it records, the codec, quality and wrapper it
+// records with (each list offers only what can be recorded with the present input, and a tap
+// goes through the encoder's own setter), the drives it writes to by bay, its XML sidecar, the
+// segmenting (chosen on the first encoder, which the others follow), its switches, and the ways
+// to its own setup pages and folder choosers. The tab names the encoder; a tab without an index
+// shows the first one.
+Item {
+    id: page
+    objectName: "Encode"
+
+    property QtObject tab: null
+    property ChannelUIManager channel: ui.currentChannel
+    readonly property int encoderIndex: tab && tab.index !== undefined ? tab.index : 0
+    readonly property ProjectSettings project: channel ? channel.projectSettings : null
+    readonly property EncodeSettings encoder: project ? project.encode(encoderIndex) : null
+    readonly property DriveAssignmentSettings drives:
+        channel && channel.channelSettings ? channel.channelSettings.driveAssignments(encoderIndex) : null
+
+    // A folder chooser's caption over the folder chosen, if any.
+    function folderText(caption, folder) {
+        return folder === "" ? caption : caption + "\n" + folder
+    }
+
+    Flickable {
+        anchors.fill: parent
+        contentWidth: content.implicitWidth
+        contentHeight: content.implicitHeight
+        clip: true
+
+        ColumnLayout {
+            id: content
+            spacing: 12
+
+            RowLayout {
+                spacing: 16
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 12
+
+                    SettingChoiceList {
+                        objectName: "encodeCodecList"
+                        title: qsTr("codec")
+                        choices: page.encoder ? page.encoder.codecs : null
+                        rowPrefix: "encodeCodec_"
+                        columns: 4
+                    }
+
+                    SettingChoiceList {
+                        objectName: "encodeQualityList"
+                        title: qsTr("quality")
+                        choices: page.encoder ? page.encoder.qualities : null
+                        rowPrefix: "encodeQuality_"
+                        columns: 3
+                        buttonWidth: Theme.buttonWidth + 42
+                        maximumHeight: Theme.touchRowHeight * 2 + 4
+                    }
+                }
+
+                SettingChoiceList {
+                    objectName: "encodeWrapperList"
+                    Layout.alignment: Qt.AlignTop
+                    title: qsTr("wrapper")
+                    choices: page.encoder ? page.encoder.wrappers : null
+                    rowPrefix: "encodeWrapper_"
+                    columns: 2
+                    buttonWidth: Theme.buttonWidth * 2 - 40
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 12
+
+                    SettingChoiceList {
+                        objectName: "encodeWriteModeList"
+                        title: qsTr("drive mode")
+                        choices: page.drives ? page.drives.writeModes : null
+                        rowPrefix: "encodeWriteMode_"
+                        columns: 3
+                        buttonWidth: Theme.buttonWidth - 20
+                    }
+
+                    DriveChoiceList {
+                        objectName: "encodePrimaryDriveList"
+                        title: qsTr("primary drive")
+                        drives: page.drives ? page.drives.primaryDrives : null
+                        rowPrefix: "encodePrimaryDrive_"
+                    }
+
+                    DriveChoiceList {
+                        objectName: "encodeSecondaryDriveList"
+                        visible: page.drives !== null && !page.drives.singleDiskMode
+                        title: qsTr("secondary drive")
+                        drives: page.drives ? page.drives.secondaryDrives : null
+                        rowPrefix: "encodeSecondaryDrive_"
+                    }
+                }
+            }
+
+            RowLayout {
+                spacing: 16
+
+                SettingValueRow {
+                    objectName: "encodeXmlModeRow"
+                    Layout.alignment: Qt.AlignTop
+                    title: qsTr("XML sidecar")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.generateXML === true
+                    onSwitched: page.encoder.generateXML = wanted
+                    rowPrefix: "encodeXmlMode_"
+                    options: [
+                        { value: EncodeSettings.No, name: "off", text: qsTr("off") },
+                        { value: EncodeSettings.Msg, name: "msg", text: qsTr("msg") },
+                        { value: EncodeSettings.Tessaray, name: "tessaray", text: qsTr("tessaray") },
+                        { value: EncodeSettings.AS11Sidecar, name: "as-11", text: qsTr("as-11") },
+                        { value: EncodeSettings.Vizuzore, name: "vizuzore", text: qsTr("vizuzore") },
+                        { value: EncodeSettings.Doze, name: "doze", text: qsTr("doze") }
+                    ]
+                }
+
+                // The first encoder leads: the project gives the others its segmenting.
+                SettingValueRow {
+                    objectName: "encodeSegmentModeRow"
+                    Layout.alignment: Qt.AlignTop
+                    enabled: page.encoderIndex === 0
+                    title: qsTr("segments")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.segmentModeInt === true
+                    onSwitched: page.encoder.segmentModeInt = wanted
+                    rowPrefix: "encodeSegmentMode_"
+                    options: [
+                        { value: ProxySegmentRecordMode.No, name: "no", text: qsTr("no") },
+                        { value: ProxySegmentRecordMode.Incremental, name: "increment", text: qsTr("increment") },
+                        { value: ProxySegmentRecordMode.Manual, name: "manual", text: qsTr("manual") },
+                        { value: ProxySegmentRecordMode.TCBreak, name: "tc_break", text: qsTr("tc break") }
+                    ]
+                }
+
+                ColumnLayout {
+                    Layout.alignment: Qt.AlignTop
+                    visible: page.encoder !== null && page.encoder.segmentModeInt === ProxySegmentRecordMode.Incremental
+                    spacing: 4
+
+                    Label {
+                        text: qsTr("frames a segment")
+                        color: Theme.text
+                        font.pointSize: Theme.headingPointSize
+                    }
+                    // The encoder raises a duration below its minimum, which the field then shows.
+                    TextField {
+                        objectName: "encodeSegmentDuration"
+                        Layout.preferredWidth: Theme.buttonWidth
+                        Layout.preferredHeight: Theme.rowHeight
+                        enabled: page.encoderIndex === 0
+                        inputMethodHints: Qt.ImhDigitsOnly
+                        validator: IntValidator { bottom: 0 }
+                        text: page.encoder ? page.encoder.segmentDuration : ""
+                        onEditingFinished: {
+                            page.encoder.segmentDuration = parseInt(text)
+                            text = Qt.binding(function() { return page.encoder ? page.encoder.segmentDuration : "" })
+                        }
+                    }
+                }
+            }
+
+            Flow {
+                Layout.preferredWidth: page.width
+                spacing: 8
+
+                SettingSwitch {
+                    objectName: "encodeEnabledSwitch"
+                    text: qsTr("enabled")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.enabled === true
+                    onSwitched: page.encoder.enabled = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeCbrSwitch"
+                    text: qsTr("CBR")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.CBR === true
+                    onSwitched: page.encoder.CBR = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeLetterboxSwitch"
+                    text: qsTr("letterbox")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.letterbox === true
+                    onSwitched: page.encoder.letterbox = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeAnamorphicSwitch"
+                    text: qsTr("anamorphic")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.anamorphic === true
+                    onSwitched: page.encoder.anamorphic = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeKmlSwitch"
+                    text: qsTr("write KML")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.writeKMLModeBool === true
+                    onSwitched: page.encoder.writeKMLModeBool = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeOverrideXmlPathSwitch"
+                    text: qsTr("own XML folder")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.overrideXMLPath === true
+                    onSwitched: page.encoder.overrideXMLPath = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeOverrideAafPathSwitch"
+                    text: qsTr("own AAF folder")
+                    enabled: page.encoder !== null
+                    on: page.encoder !== null && page.encoder.overrideAAFPath === true
+                    onSwitched: page.encoder.overrideAAFPath = wanted
+                }
+                SettingSwitch {
+                    objectName: "encodeOverridePrimaryPathSwitch"
+                    text: qsTr("own primary folder")
+                    enabled: page.drives !== null
+                    on: page.drives !== null && page.drives.overridePrimaryPath === true
+                    onSwitched: page.drives.overridePrimaryPath = wanted
+                }
+            }
+
+            Flow {
+                Layout.preferredWidth: page.width
+                spacing: 8
+
+                PageButton {
+                    objectName: "encodeKmlSetupButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("KML")
+                    enabled: page.encoder !== null
+                    onClicked: ui.writeKMLSetupView().open(page.encoderIndex)
+                }
+                PageButton {
+                    objectName: "encodeDppMetadataButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("DPP metadata")
+                    enabled: page.encoder !== null
+                    onClicked: ui.switchToDPPMetadataView()
+                }
+                PageButton {
+                    objectName: "encodeBurnInButton"
+                    width: Theme.buttonWidth
+                    height: Theme.buttonHeight
+                    text: qsTr("burn-ins")
+                    enabled: page.encoder !== null
+                    onClicked: ui.textBurnView().open(page.encoderIndex)
+                }
+                PageButton {
+                    objectName: "encodeXmlPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("XML folder"), page.encoder ? page.encoder.XMLPath : "")
+                    enabled: page.encoder !== null
+                    onClicked: ui.switchToOverrideXMLPathView(page.encoder)
+                }
+                PageButton {
+                    objectName: "encodeAafPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("AAF folder"), page.encoder ? page.encoder.AAFPath : "")
+                    enabled: page.encoder !== null
+                    onClicked: ui.switchToOverrideAAFPathView(page.encoder)
+                }
+                PageButton {
+                    objectName: "encodePrimaryPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("primary folder"), page.drives ? page.drives.primaryPath : "")
+                    enabled: page.drives !== null
+                    onClicked: ui.switchToOverrideProjectPathView(page.drives, true)
+                }
+                PageButton {
+                    objectName: "encodeSecondaryPathButton"
+                    width: Theme.buttonWidth + 40
+                    height: Theme.buttonHeight
+                    text: page.folderText(qsTr("secondary folder"), page.drives ? page.drives.secondaryPath : "")
+                    visible: page.drives !== null && !page.drives.singleDiskMode
+                    onClicked: ui.switchToOverrideProjectPathView(page.drives, false)
+                }
+            }
+        }
+    }
+}
