@@ -52,7 +52,10 @@ Column {
             height: Theme.rowHeight
             checkable: true
             checked: isCurrent()
-            text: row[choice.textRole] !== undefined ? row[choice.textRole] : modelData
+            // A caption may break its line (a name above its code): one line here. A button takes
+            // "&" for the mark of a shortcut key; the captions mean the sign.
+            text: String(row[choice.textRole] !== undefined ? row[choice.textRole] : modelData)
+                  .replace(/\n/g, " ").replace(/&/g, "&&")
             onClicked: {
                 if (choice.model && choice.model.handleClickByIndex)
                     choice.model.handleClickByIndex(index)

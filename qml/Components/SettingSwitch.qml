@@ -1,5 +1,6 @@
 import QtQuick 2.15
 import QtQuick.Controls 2.15
+import "."
 
 // A switch of a setting: it shows `value`, hands a toggle on as `chosen`, and shows the
 // setting again afterwards, so a value the setting refuses does not stay switched.
@@ -11,6 +12,7 @@ Switch {
     signal chosen(bool on)
 
     focusPolicy: Qt.NoFocus
+    palette.windowText: Theme.text
     checked: value
     onToggled: {
         setting.chosen(checked)

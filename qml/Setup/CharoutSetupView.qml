@@ -57,7 +57,6 @@ Item {
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.fillHeight: true
             spacing: 24
 
             SettingChoice {
@@ -163,6 +162,10 @@ Item {
                     onEdited: page.block.text = text
                 }
             }
+        }
+
+        Item {
+            Layout.fillHeight: true
         }
     }
 }

@@ -264,6 +264,7 @@ Item {
                         objectName: "dppTrackLayoutList"
                         title: qsTr("track layout")
                         rows: 4
+                        rowWidth: Theme.buttonWidth * 3
                         textRole: "tlName"
                         valueRole: "tlIndex"
                         model: audioTab.part && audioTab.routing
