@@ -189,11 +189,85 @@ Item {
                 }
                 TextFields {
                     Layout.alignment: Qt.AlignTop
-                    Layout.fillWidth: true
+                    Layout.preferredWidth: Theme.buttonWidth * 2 + 40
                     part: timecodesTab.part
                     prefix: "dpp"
                     fields: [[qsTr("material start"), "materialStart"], [qsTr("line-up start"), "lineUpStart"],
                              [qsTr("identifier"), "identifier"]]
+                }
+                // The programme parts, each a start and a duration, with their total.
+                ColumnLayout {
+                    id: partsEditor
+                    readonly property TimecodesModel parts: timecodesTab.part ? timecodesTab.part.timecodesModel : null
+                    Layout.alignment: Qt.AlignTop
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Label {
+                        text: qsTr("programme parts (total %1)").arg(partsEditor.parts ? partsEditor.parts.sum : "")
+                        color: Theme.text
+                        font.pixelSize: Theme.pixelSize
+                    }
+                    ListView {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: Theme.rowHeight * 8 + spacing * 7
+                        clip: true
+                        spacing: 4
+                        boundsBehavior: Flickable.StopAtBounds
+                        model: partsEditor.parts
+                        delegate: RowLayout {
+                            spacing: 8
+                            Label {
+                                Layout.preferredWidth: 32
+                                text: index + 1
+                                color: Theme.text
+                                font.pixelSize: Theme.pixelSize
+                            }
+                            TextField {
+                                id: start
+                                objectName: "dppPartTimecode" + index
+                                Layout.preferredWidth: Theme.buttonWidth + 40
+                                Layout.preferredHeight: Theme.rowHeight
+                                font.family: Theme.monospace
+                                font.pixelSize: Theme.pixelSize
+                                text: model.timecode
+                                onTextEdited: partsEditor.parts.updateTimecode(text, duration.text, index)
+                            }
+                            TextField {
+                                id: duration
+                                objectName: "dppPartDuration" + index
+                                Layout.preferredWidth: Theme.buttonWidth + 40
+                                Layout.preferredHeight: Theme.rowHeight
+                                font.family: Theme.monospace
+                                font.pixelSize: Theme.pixelSize
+                                text: model.duration
+                                onTextEdited: partsEditor.parts.updateTimecode(start.text, text, index)
+                            }
+                            PageButton {
+                                objectName: "dppRemovePartButton" + index
+                                Layout.preferredWidth: Theme.buttonWidth
+                                Layout.preferredHeight: Theme.rowHeight
+                                text: qsTr("remove")
+                                onClicked: partsEditor.parts.removeElement(index)
+                            }
+                        }
+                    }
+                    RowLayout {
+                        spacing: 8
+                        PageButton {
+                            objectName: "dppAddPartButton"
+                            Layout.preferredWidth: Theme.buttonWidth
+                            Layout.preferredHeight: Theme.buttonHeight
+                            text: qsTr("add")
+                            onClicked: partsEditor.parts.addElement("00:00:00:00", "00:00:00:00")
+                        }
+                        PageButton {
+                            objectName: "dppUndoPartsButton"
+                            Layout.preferredWidth: Theme.buttonWidth
+                            Layout.preferredHeight: Theme.buttonHeight
+                            text: qsTr("undo")
+                            onClicked: timecodesTab.part.undo()
+                        }
+                    }
                 }
             }
 

@@ -157,6 +157,22 @@ TEST_F(MetadataPagesTest, TheProgrammeMetadataTakesATitleAndAPictureRatio)
     EXPECT_EQ(saved.count(), 1);
 }
 
+// A programme part added on the timecodes tab takes the duration typed for it.
+TEST_F(MetadataPagesTest, TheProgrammeMetadataAddsAPartAndTakesItsDuration)
+{
+    const TimecodesModel& parts = *project().encode(0)->dppMetadata()->timecodesSettings()->timecodesModel();
+    const int before = parts.size();
+    open("DPPMetadataView");
+    ASSERT_TRUE(page.tap("dppTab1"));
+    ASSERT_TRUE(page.showsItem("dppAddPartButton"));
+    ASSERT_TRUE(page.tap("dppAddPartButton"));
+    ASSERT_EQ(parts.size(), before + 1);
+    const QByteArray field = "dppPartDuration" + QByteArray::number(before);
+    ASSERT_TRUE(page.showsItem(field));
+    ASSERT_TRUE(type(field.constData(), "00:00:10:00"));
+    EXPECT_EQ(parts.elements().back().duration, "00:00:10:00");
+}
+
 // A full name typed for the third user label lands in the project and its file.
 TEST_F(MetadataPagesTest, AUserAudioLabelTypedOnThePageIsKeptInTheProjectFile)
 {
