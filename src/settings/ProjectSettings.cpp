@@ -185,6 +185,15 @@ void ProjectSettings::setUserAudioLabels(const AudioLabelList& labels)
     storeAndNotify(this, m_userAudioLabels, labels, &ProjectSettings::userAudioLabelsChanged);
 }
 
+void ProjectSettings::setUserAudioLabel(int index, const QString& shortLabel, const QString& fullLabel)
+{
+    if (index < 0 || size_t(index) >= m_userAudioLabels.size())
+        return;
+    AudioLabelList labels = m_userAudioLabels;
+    labels[size_t(index)] = AudioLabel{shortLabel.toStdString(), fullLabel.toStdString()};
+    setUserAudioLabels(labels);
+}
+
 void ProjectSettings::setMetadata(QString& field, const QString& text)
 {
     storeAndNotify(this, field, text, &ProjectSettings::metadataChanged);

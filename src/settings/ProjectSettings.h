@@ -157,6 +157,8 @@ public slots:
     EncodeSettings* encode(size_t index) const;
     // Takes over the other list's entries inside a model reset of the own list.
     void setWildcards(WildcardSettings* other);
+    // Label `index` of the user audio labels; an index outside the list changes nothing.
+    void setUserAudioLabel(int index, const QString& shortLabel, const QString& fullLabel);
     SceneModel* scenes() const { return m_scenes; }
     SceneModel* subScenes() const { return m_subScenes; }
     LoggerSettings* logger() const { return m_logger; }

@@ -94,6 +94,23 @@ TEST_F(ProjectSettingsTest, EveryPropertyReadsWritesAndNotifiesOnChangeOnly)
     EXPECT_EQ(project.property("interplaySettings").value<InterplaySettings*>(), project.interplaySettings());
 }
 
+// One user audio label is replaced by its position; a position outside the list changes
+// nothing and announces nothing.
+TEST_F(ProjectSettingsTest, OneUserAudioLabelIsReplacedByItsPosition)
+{
+    QSignalSpy changes(&project, &ProjectSettings::userAudioLabelsChanged);
+    project.setUserAudioLabel(2, "BM", "Boom");
+    AudioLabelList expected = ProjectSettings::defaultUserAudioLabels();
+    expected[2] = AudioLabel{"BM", "Boom"};
+    EXPECT_EQ(project.userAudioLabels(), expected);
+    EXPECT_EQ(changes.count(), 1);
+    for (const int outside : {-1, 12}) {
+        project.setUserAudioLabel(outside, "X", "Y");
+    }
+    EXPECT_EQ(project.userAudioLabels(), expected);
+    EXPECT_EQ(changes.count(), 1);
+}
+
 TEST_F(ProjectSettingsTest, ChangesAnywhereInTheTreeGiveOneSettingsChangedPerPass)
 {
     QSignalSpy saves(&project, &ProjectSettings::settingsChanged);
