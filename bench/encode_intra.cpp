@@ -1,13 +1,13 @@
 // JPEG 2000 and JPEG encoding in frames per second, each next to a peer coding the same picture
 // with the same settings; after the runs the program prints the peer's time over ours ("ratio").
 // JPEG 2000: our encoder (OpenJPEG, broadcast coding, 1080p25 at 200 Mbit/s, from v210) beside
-// OpenJPEG called directly with the same settings (CPRL, five levels, 9/7 wavelet, 32x32 code blocks, the same precincts,
-// byte budget and threads) on the planes libavcodec's v210 decoder makes of the same v210
-// picture; FFmpeg's libopenjpeg wrapper cannot be given those code blocks, precincts or budget.
-// The peer checks that both codestreams have the same main header. JPEG: our Avid JFIF encoder
-// (libjpeg, NTSC at quality 204, from UYVY) beside FFmpeg's mjpeg encoder on the same UYVY
-// picture brought to planes by libswscale, with our AC quantisers (read from our own frame and
-// checked in the peer's; the DC quantiser is FFmpeg's fixed 8).
+// OpenJPEG called directly with the same settings (CPRL, five levels, 9/7 wavelet, 32x32 code
+// blocks, the same precincts, byte budget and threads) on the planes libavcodec's v210 decoder
+// makes of the same v210 picture; FFmpeg's libopenjpeg wrapper cannot be given those code blocks,
+// precincts or budget. The peer checks that both codestreams have the same main header. JPEG: our
+// Avid JFIF encoder (libjpeg, NTSC at quality 204, from UYVY) beside FFmpeg's mjpeg encoder on the
+// same UYVY picture brought to planes by libswscale, with our AC quantisers (read from our own
+// frame and checked in the peer's; the DC quantiser is FFmpeg's fixed 8).
 
 #include "EncodeBenchSupport.h"
 #include "codec/OpenJpegHandles.h"
